@@ -31,7 +31,8 @@ void Decode(const QByteArray& stream, qsizetype segment, qint64& frames) {
   FrameReader reader;
   frames = 0;
   for (qsizetype pos = 0; pos < stream.size(); pos += segment) {
-    frames += reader.Feed(QByteArrayView(stream).sliced(pos, qMin(segment, stream.size() - pos))).size();
+    reader.Append(QByteArrayView(stream).sliced(pos, qMin(segment, stream.size() - pos)));
+    while (reader.Next()) ++frames;
   }
 }
 

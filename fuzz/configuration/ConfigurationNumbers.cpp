@@ -1,9 +1,9 @@
 // Feeds arbitrary configuration texts through the readers of the numbers they hold and everything
 // worked out from those numbers: "fixtures/patch.cfg" into the Fixture Patch list (its three
-// views, cell texts, next fixture and channel, adding fixtures), "/show.cfg" into the Ports
-// table's cells and the universe list's positions and counts, and each line of the text as a
-// station button's file name. Every number is read into a sum here; the sanitizer build aborts on
-// an overflow. Input: the text, read as both files.
+// views, cell texts, next fixture and channel, adding fixtures, whose numbers must read back),
+// "/show.cfg" into the Ports table's cells and the universe list's positions and counts, and each
+// line of the text as a station button's file name. Every number is read into a sum here; the
+// sanitizer build aborts on an overflow. Input: the text, read as both files.
 #include <cstdint>
 #include <cstdlib>
 
@@ -92,7 +92,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   const qint64 next = PatchList::NextFixture(fixtures);
   const qint64 channel = PatchList::NextChannel(fixtures, profiles);
-  PatchList::PlanAdd(fixtures, 1, next, channel, 3, PatchList::Step(PatchList::kSkipping, 4, 2), 4, universes.channels);
+  // What adding writes, the patch reads back as numbers.
+  const PatchList::AddPlan plan = PatchList::PlanAdd(fixtures, 1, next, channel, 3,
+                                                     PatchList::Step(PatchList::kSkipping, 4, 2), 4, universes.channels);
+  for (const PatchedFixture& added : plan.added)
+    if (added.fixtureNumber < PatchedFixture::kLeastNumber || added.fixtureNumber > PatchedFixture::kMostNumber ||
+        added.startChannel < PatchedFixture::kLeastNumber || added.startChannel > PatchedFixture::kMostNumber)
+      std::abort();
   for (qint64 u = 0; u <= universes.channels.size() + 1; ++u) PatchList::UniverseRangeText(universes.channels, u);
 
   // Each line as a station button's file name.

@@ -1,11 +1,13 @@
-// Discovery replies arrive from anyone on the network: split them and take them into a device
-// of each class that reads them, then open the station page the reply names.
+// Discovery replies arrive from anyone on the network: split them as discovery does, within its
+// bounds of fields and of one field's length, and take them into a device of each class that
+// reads them, then open the station page the reply names.
 #include <QCoreApplication>
 
 #include "catalogue/Device.h"
 #include "catalogue/DeviceExtensions.h"
 #include "catalogue/DeviceWindowPresenter.h"
 #include "catalogue/Touchscreen.h"
+#include "discovery/DeviceManager.h"
 
 namespace {
 class NullPresenter : public DeviceWindowPresenter {
@@ -22,8 +24,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool installed = (DeviceWindowPresenter::Install(&presenter), true);
   (void)installed;
   const QByteArray reply(reinterpret_cast<const char*>(data), qsizetype(size));
-  const std::optional<QStringList> fields = Device::ParsePingReply(reply);
+  const std::optional<QStringList> fields = DeviceManager::SplitReply(reply);
   if (!fields) return 0;
+  if (fields->size() > DeviceManager::kMaximumReplyFields) __builtin_trap();
+  // A byte read as UTF-8 gives at most one character.
+  for (const QString& field : *fields)
+    if (field.size() > DeviceManager::kLongestReplyField) __builtin_trap();
   Device device;
   Touchscreen station;
   for (int round = 0; round < 2; ++round) {

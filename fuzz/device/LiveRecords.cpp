@@ -1,7 +1,7 @@
-// Live records come from the controller. The message is cut into records, and every record, and
-// the whole input as one record too, goes through every decoder: none may read outside its bytes,
-// every cut record must agree with its own length field, and the context buffers and the module
-// items must keep their sizes.
+// Live records come from the controller. The message is cut into records, at most the bound's
+// count of them, and every record, and the whole input as one record too, goes through every
+// decoder: none may read outside its bytes, every cut record must agree with its own length
+// field, and the context buffers and the module items must keep their sizes.
 #include "live/LiveRecords.h"
 #include "live/PortStatusRecords.h"
 
@@ -61,7 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QByteArray message(reinterpret_cast<const char*>(data), qsizetype(size));
   CmdContext context;
   qsizetype total = 0;
-  for (const Record& record : SplitMessage(message)) {
+  const QList<Record> records = SplitMessage(message);
+  Check(records.size() <= kMostRecordsPerMessage);
+  for (const Record& record : records) {
     Check(record.bytes.size() >= kHeaderSize);
     Check(qFromBigEndian<quint32>(record.bytes.constData()) == record.code);
     Check(qFromBigEndian<quint32>(record.bytes.constData() + 4) == quint32(record.bytes.size()));

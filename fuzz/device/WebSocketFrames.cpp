@@ -45,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   QString readsError;
   try {
     for (qsizetype pos = 0; pos < input.size(); pos += step) {
-      inReads += reader.Feed(input.sliced(pos, qMin(step, input.size() - pos)));
+      reader.Append(input.sliced(pos, qMin(step, input.size() - pos)));
+      while (std::optional<Frame> frame = reader.Next()) inReads.append(std::move(*frame));
     }
   } catch (const WebSocketException& e) {
     readsError = e.Message();

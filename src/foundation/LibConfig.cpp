@@ -1,5 +1,6 @@
 #include "LibConfig.h"
 
+#include <QByteArrayView>
 #include <QVarLengthArray>
 #include <algorithm>
 #include <array>
@@ -393,6 +394,42 @@ QByteArray GetNextToken(QByteArray& text) {
   return result;
 }
 
+std::optional<qint64> IntegerValue(QByteArrayView text) {
+  bool wide = false;
+  for (int suffix = 0; suffix < 2 && text.endsWith('L'); ++suffix) {
+    text.chop(1);
+    wide = true;
+  }
+  const int bits = wide ? 64 : 32;
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    quint64 value = 0;
+    for (const char c : text.sliced(2)) {
+      const int digit = c >= '0' && c <= '9'   ? c - '0'
+                        : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                        : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                               : -1;
+      // A digit more would push set bits out of the setting.
+      if (digit < 0 || value >> (bits - 4) != 0) return std::nullopt;
+      value = value << 4 | quint64(digit);
+    }
+    return wide ? qint64(value) : qint64(qint32(quint32(value)));
+  }
+  qsizetype at = 0;
+  const bool negative = !text.isEmpty() && text[0] == '-';
+  if (!text.isEmpty() && (text[0] == '-' || text[0] == '+')) ++at;
+  if (at == text.size()) return std::nullopt;
+  // The magnitude the setting holds: one more below zero than above.
+  const quint64 most = (quint64(1) << (bits - 1)) - (negative ? 0 : 1);
+  quint64 magnitude = 0;
+  for (const char c : text.sliced(at)) {
+    if (c < '0' || c > '9') return std::nullopt;
+    const unsigned digit = unsigned(c - '0');
+    if (magnitude > (most - digit) / 10) return std::nullopt;
+    magnitude = magnitude * 10 + digit;
+  }
+  return negative ? qint64(0 - magnitude) : qint64(magnitude);
+}
+
 QByteArray Indent(const QByteArray& text, qint64 level) {
   QByteArray out;
   AppendSpaces(out, level);
@@ -648,9 +685,9 @@ StringConversions::FieldNumber Config::GetFieldNumber(const QString& path, qint6
     if (absent) return {std::clamp(*absent, least, most), std::nullopt};
     return {least, QString()};
   }
-  const QString words = QString::fromUtf8(*text);
-  if (const std::optional<qint64> value = StringConversions::WholeNumber(words, least, most, true)) return {*value, {}};
-  return {std::clamp(GetIntValue(path, least), least, most), words};
+  const std::optional<qint64> number = IntegerValue(*text);
+  if (number && *number >= least && *number <= most) return {*number, std::nullopt};
+  return {std::clamp(number.value_or(GetIntValue(path, least)), least, most), QString::fromUtf8(*text)};
 }
 
 bool Config::GetBoolValue(const QString& path, bool defaultValue) const {

@@ -5,6 +5,7 @@
 // "dmx,universes,3,name", and written back whole with StringValue(0).
 #include <QByteArray>
 #include <QByteArrayList>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <memory>
@@ -54,6 +55,15 @@ QByteArray GetNextToken(QByteArray& text);
 // `text` with four spaces put in front of it once per level (a negative level counts as 0).
 QByteArray Indent(const QByteArray& text, qint64 level);
 
+// The whole number a value's text gives where libconfig (and so the controller) reads an integer
+// setting: decimal digits after an optional "-" or "+", or "0x" (or "0X") and hexadecimal digits
+// without a sign, either followed by "L" or "LL" for a 64-bit setting. Without that suffix the
+// setting holds 32 bits: a decimal number must fit them, and hexadecimal digits are its bits
+// (0xFFFFFFFF is -1, as libconfig writes -1 in hexadecimal); with it, 64 bits alike. None for any
+// other text (a real, a quoted text, "256l", "-0x10") and for a number beyond its bits, which
+// libconfig would wrap or cut to the limit as it reads it.
+std::optional<qint64> IntegerValue(QByteArrayView text);
+
 // One node of a configuration tree. A node with list elements is a list; any other node is a
 // group (an empty list reads and writes as an empty group). Group entry names may repeat and keep
 // their case; path lookups ignore case.
@@ -81,10 +91,10 @@ class Config {
   virtual double GetDoubleValue(const QString& path, double defaultValue) const;
   virtual qint64 GetIntValue(const QString& path, qint64 defaultValue) const;
   // The number of a field that takes `least` to `most`, bounded to that range here so that no sum
-  // of it overflows: in range only for a plain decimal whole number inside it (a sign allowed),
-  // otherwise the nearest bound to what GetIntValue reads, with the raw text as written (quotes
-  // included) kept for showing. A path that holds no text gives `absent`, in range, when there is
-  // one, and otherwise an empty text outside the range.
+  // of it overflows: in range only for a text whose IntegerValue lies inside it, otherwise the
+  // nearest bound to that number (to what GetIntValue reads where the text gives none), with the
+  // raw text as written (quotes included) kept for showing. A path that holds no text gives
+  // `absent`, in range, when there is one, and otherwise an empty text outside the range.
   StringConversions::FieldNumber GetFieldNumber(const QString& path, qint64 least, qint64 most,
                                                 std::optional<qint64> absent) const;
   // Quoted text comes back unquoted with its escapes decoded; other text unchanged.

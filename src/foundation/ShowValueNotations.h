@@ -50,7 +50,9 @@ int BoundedInt(double value);
 
 // The whole text as a decimal whole number from `least` to `most`: ASCII digits only, after a
 // "-" or "+" where `withSign` allows one; no blanks, other digits, decimal marks or exponents.
-// None for any other text, and for a number outside the range however many digits it has.
+// None for any other text, and for a number outside the range however many digits it has. The
+// form of a typed record number or a file name; a configuration file's integers take libconfig's
+// forms (LibConfig::IntegerValue).
 std::optional<qint64> WholeNumber(QStringView text, qint64 least, qint64 most, bool withSign);
 
 // A number read from outside (a file, a reply) for a field that takes a range of whole numbers:

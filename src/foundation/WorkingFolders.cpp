@@ -14,6 +14,7 @@
 #include <QLockFile>
 #include <QMutex>
 #include <QSaveFile>
+#include <QSet>
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <algorithm>
@@ -31,17 +32,20 @@ const QLatin1String kWorkingMarkName("changed");
 // A record is a few hundred bytes; anything far larger is no record of ours.
 constexpr qint64 kWorkingRecordMaxBytes = 64 * 1024;
 
-// A working folder this program holds: its lock, and whether its mark of a change is made.
+// A working folder this program holds: its lock, whether its mark of a change is made, and how
+// many changes were marked.
 struct HeldWorkingFolder {
   std::shared_ptr<QLockFile> lock;
   bool marked = false;
+  quint64 changes = 0;
 };
 
-// The folders this program holds, by working folder. Never freed: a pack still running while the
-// program ends may yet ask for them.
+// The folders this program holds, by working folder, and those it let go with their work. Never
+// freed: a pack still running while the program ends may yet ask for them.
 struct HeldWorkingFolders {
   QMutex lock;
   QHash<QString, HeldWorkingFolder> held;
+  QSet<QString> released;
 };
 HeldWorkingFolders& Held() {
   static HeldWorkingFolders* const held = new HeldWorkingFolders;
@@ -89,6 +93,17 @@ struct WorkingRecord {
   QString projectFile;
   QString show;
 };
+
+// Writes the record of `folder`, whose show `show` came from `projectFile`.
+bool WriteWorkingRecord(const QString& folder, const QString& show, const QString& projectFile, const QDateTime& since) {
+  QJsonObject object;
+  object.insert(QLatin1String("project"), QFileInfo(projectFile).absoluteFilePath());
+  object.insert(QLatin1String("show"), show);
+  object.insert(QLatin1String("since"), since.toUTC().toString(Qt::ISODateWithMs));
+  QSaveFile file(QDir(folder).filePath(kWorkingRecordName));
+  const QByteArray bytes = QJsonDocument(object).toJson();
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
 
 std::optional<WorkingRecord> ReadWorkingRecord(const QString& folder) {
   QFile file(QDir(folder).filePath(kWorkingRecordName));
@@ -167,7 +182,9 @@ QString WorkingFolders::Make(const QString& projectFile) {
   const QString folder = QFile::decodeName(name);
   const std::shared_ptr<QLockFile> lock = ClaimWorkingFolder(folder);
   const QString show = QDir(folder).filePath(leaf);
-  if (!lock || !QDir().mkdir(show)) {
+  // Recorded at once, so that another program sees whose folder it is while the unpack runs; with
+  // no mark yet it holds no work, and a folder left by an unpack that never ended goes.
+  if (!lock || !QDir().mkdir(show) || !WriteWorkingRecord(folder, leaf, projectFile, QDateTime::currentDateTimeUtc())) {
     if (lock) lock->unlock();
     QDir(folder).removeRecursively();
     throw FileExtensions::FileError(QStringLiteral("Could not make a folder for %1").arg(leaf));
@@ -176,20 +193,17 @@ QString WorkingFolders::Make(const QString& projectFile) {
   return show;
 }
 
-bool WorkingFolders::Record(const QString& showFolder, const QString& projectFile, const QDateTime& since) {
+bool WorkingFolders::Record(const QString& showFolder, const QString& projectFile, const QDateTime& since,
+                            std::optional<quint64> changesSeen) {
   const QString folder = WorkingFolderOf(showFolder);
   const QString show = QFileInfo(QDir::cleanPath(QDir(showFolder).absolutePath())).fileName();
   if (!IsWorkingFolder(folder) || !IsPlainName(show)) return false;
-  QJsonObject object;
-  object.insert(QLatin1String("project"), QFileInfo(projectFile).absoluteFilePath());
-  object.insert(QLatin1String("show"), show);
-  object.insert(QLatin1String("since"), since.toUTC().toString(Qt::ISODateWithMs));
-  QSaveFile file(QDir(folder).filePath(kWorkingRecordName));
-  const QByteArray bytes = QJsonDocument(object).toJson();
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) return false;
+  if (!WriteWorkingRecord(folder, show, projectFile, since)) return false;
   // With the mark, under the lock: a change marked meanwhile is not taken for marked already.
   HeldWorkingFolders& held = Held();
   const QMutexLocker locked(&held.lock);
+  const auto holder = held.held.constFind(folder);
+  if (changesSeen && holder != held.held.cend() && holder->changes != *changesSeen) return true;
   const QString mark = QDir(folder).filePath(kWorkingMarkName);
   if (!QFile::remove(mark) && WorkingEntryExists(mark)) return false;
   if (const auto found = held.held.find(folder); found != held.held.end()) found->marked = false;
@@ -202,11 +216,43 @@ bool WorkingFolders::MarkChanged(const QString& showFolder) {
   const QMutexLocker locked(&held.lock);
   const auto found = held.held.find(folder);
   if (found == held.held.end()) return false;
+  ++found->changes;
   if (found->marked) return true;
   // An empty file: its name is the mark. Written without waiting for the disk, as the change is.
   QFile mark(QDir(folder).filePath(kWorkingMarkName));
   found->marked = mark.open(QIODevice::WriteOnly);
   return found->marked;
+}
+
+quint64 WorkingFolders::Changes(const QString& showFolder) {
+  HeldWorkingFolders& held = Held();
+  const QMutexLocker locked(&held.lock);
+  return held.held.value(WorkingFolderOf(showFolder)).changes;
+}
+
+bool WorkingFolders::HeldByAnother(const QString& projectFile) {
+  QString root;
+  try {
+    root = Root();
+  } catch (const FileExtensions::FileError&) {
+    return false;
+  }
+  HeldWorkingFolders& held = Held();
+  for (const QFileInfo& entry : QDir(root).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+    const QString folder = entry.absoluteFilePath();
+    {
+      const QMutexLocker locked(&held.lock);
+      if (held.held.contains(folder)) continue;
+      // A folder no one holds is left work (FindLeft's), not another program's.
+      if (const std::shared_ptr<QLockFile> lock = ClaimWorkingFolder(folder)) {
+        lock->unlock();
+        continue;
+      }
+    }
+    const std::optional<WorkingRecord> record = ReadWorkingRecord(folder);
+    if (record && FileExtensions::SameFile(record->projectFile, projectFile)) return true;
+  }
+  return false;
 }
 
 QList<WorkingFolders::Left> WorkingFolders::FindLeft(const QString& projectFile) {
@@ -245,16 +291,20 @@ QList<WorkingFolders::Left> WorkingFolders::FindLeft(const QString& projectFile)
     }
     const QMutexLocker locked(&held.lock);
     held.held.insert(folder, HeldWorkingFolder{lock, true});
-    found.append(Left{show, record->projectFile, LastChangeBelow(show)});
+    found.append(Left{show, record->projectFile, LastChangeBelow(show), held.released.contains(folder)});
   }
   std::sort(found.begin(), found.end(), [](const Left& a, const Left& b) { return a.lastChange > b.lastChange; });
   return found;
 }
 
-void WorkingFolders::Release(const QString& showFolder) {
+void WorkingFolders::Release(const QString& showFolder, bool unsaved) {
   HeldWorkingFolders& held = Held();
   const QMutexLocker locked(&held.lock);
-  if (const std::shared_ptr<QLockFile> lock = held.held.take(WorkingFolderOf(showFolder)).lock) lock->unlock();
+  const QString folder = WorkingFolderOf(showFolder);
+  if (const std::shared_ptr<QLockFile> lock = held.held.take(folder).lock) {
+    lock->unlock();
+    if (unsaved) held.released.insert(folder);
+  }
 }
 
 void WorkingFolders::Remove(const QString& showFolder) {

@@ -23,6 +23,8 @@
 #include <QList>
 #include <QString>
 #include <QThreadPool>
+#include <QtGlobal>
+#include <optional>
 
 namespace WorkingFolders {
 // The pool the packs and unpacks of working folders run on (UnwaitedWork): the program's end
@@ -38,15 +40,26 @@ QString Root();
 QString Make(const QString& projectFile);
 
 // Records that the show in `showFolder` holds what `projectFile` holds as of `since` (the end of
-// its unpack, the start of a pack into it), and removes its mark of a change. False when
-// `showFolder` is not the show of a working folder or the record cannot be written (nothing is
-// written then, and the mark stays), or the mark cannot be removed.
-bool Record(const QString& showFolder, const QString& projectFile, const QDateTime& since);
+// its unpack, the start of a pack into it), and removes its mark of a change. With `changesSeen`
+// (Changes() as the pack started) the mark stays when a change was marked since: a file that
+// arrived while the pack read the folder may not be in it. False when `showFolder` is not the
+// show of a working folder or the record cannot be written (nothing is written then, and the mark
+// stays), or the mark cannot be removed.
+bool Record(const QString& showFolder, const QString& projectFile, const QDateTime& since,
+            std::optional<quint64> changesSeen = std::nullopt);
 
 // Marks the show in `showFolder`, a working folder this program holds, as changed since its
 // record: called before each change reaches it (only the first after a record writes anything).
 // False when it is no such show or the mark cannot be made (the next call tries again).
 bool MarkChanged(const QString& showFolder);
+
+// How many changes were marked in the show in `showFolder` since this program took it; 0 for a
+// folder it does not hold.
+quint64 Changes(const QString& showFolder);
+
+// Whether another running program holds a working folder of `projectFile` (any path to it): it
+// has the project open, and two programs packing into one file would each lose the other's work.
+bool HeldByAnother(const QString& projectFile);
 
 // A working folder that no running program holds, marked changed since its record: work that was
 // never packed.
@@ -54,6 +67,7 @@ struct Left {
   QString showFolder;
   QString projectFile;
   QDateTime lastChange;  // the newest modification time in the show, for telling the user
+  bool releasedHere = false;  // let go by this program (its pack failed), not left by an ended one
 };
 
 // The working folders no running program holds, newest change first; only those of
@@ -66,7 +80,9 @@ struct Left {
 QList<Left> FindLeft(const QString& projectFile = QString());
 
 // Stops holding the working folder of `showFolder`, which stays as it is: a left folder now.
-void Release(const QString& showFolder);
+// `unsaved`: let go with work this program could not save (its pack failed), which is how it is
+// told when it is offered again while this program runs.
+void Release(const QString& showFolder, bool unsaved = false);
 
 // Removes `showFolder`, and when it is the show of a working folder that whole folder with its
 // record and lock. Raises FileError when an entry cannot be removed.

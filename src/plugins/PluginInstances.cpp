@@ -1,6 +1,10 @@
 #include "PluginInstances.h"
 
 #include <QRegularExpression>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "ShowValueNotations.h"
 
@@ -15,13 +19,24 @@ QString Text(const Json& value) {
 }  // namespace
 
 Json DefaultInstance(const QList<Json>& settings) {
-  Json instance = Json::object();
+  std::vector<std::pair<std::string, std::string>> members;
+  std::unordered_map<std::string, size_t> placeOfKey;
   for (const Json& entry : settings) {
     if (!entry.is_object()) continue;
     const QString key = Text(entry.value("key", Json()));
     const QString fallback = Text(entry.value("default", Json()));
-    if (!key.isEmpty() && !fallback.isEmpty()) instance[key.toStdString()] = fallback.toStdString();
+    if (key.isEmpty() || fallback.isEmpty()) continue;
+    const auto [place, first] = placeOfKey.emplace(key.toStdString(), members.size());
+    if (first)
+      members.emplace_back(place->first, fallback.toStdString());
+    else
+      members[place->second].second = fallback.toStdString();
   }
+  Json instance = Json::object();
+  auto& object = instance.get_ref<Json::object_t&>();
+  object.reserve(members.size());
+  // Straight into the list: the keys are known to differ.
+  for (auto& [key, value] : members) object.Container::emplace_back(std::move(key), Json(std::move(value)));
   return instance;
 }
 

@@ -7,11 +7,20 @@
 #include <QVariant>
 #include <nlohmann/json.hpp>
 
+#include "JsonReading.h"
+
 namespace PluginInstances {
 using Json = nlohmann::ordered_json;
 
+// The instance file is read with JsonReading, which takes no object wider than kMostMembers: a
+// plugin holds no more instances, nor an instance more values, or the file the page writes would
+// not be read again.
+constexpr qsizetype kMostInstances = JsonReading::kMostMembers;
+constexpr qsizetype kMostValues = JsonReading::kMostMembers;
+
 // A new instance's settings: every definition entry with both a "key" and a "default" (as text,
-// not empty) maps the key to the default as text; a later entry of the same key wins.
+// not empty) maps the key to the default as text; a later entry of the same key wins, in the
+// place of the first. Built without a search of the keys made so far for each entry.
 Json DefaultInstance(const QList<Json>& settings);
 
 // "Untitled_Instance", else "Untitled_Instance_" + 2, 3, … : the first name not in `taken`.

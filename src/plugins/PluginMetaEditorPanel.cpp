@@ -14,7 +14,6 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <utility>
 
 #include "PluginResource.h"
@@ -253,8 +252,7 @@ void PluginMetaEditorContainer::Populate() {
   mExtension->setEnabled(true);
   mService->setEnabled(true);
   mSettings->clear();
-  const qsizetype shown = std::min(mPlugin->settings.size(), PluginResource::kMostShownSettings);
-  for (const PluginResource::Json& entry : mPlugin->settings.first(shown)) {
+  for (const PluginResource::Json& entry : mPlugin->settings) {
     QString name = QStringLiteral("?");
     if (entry.is_object() && entry.contains("name")) {
       const PluginResource::Json& value = entry["name"];
@@ -263,11 +261,6 @@ void PluginMetaEditorContainer::Populate() {
           PluginResource::kLongestMetaLine);
     }
     new QTreeWidgetItem(mSettings, {name});
-  }
-  if (const QString leftOut = mPlugin->SettingsLeftOutText(); !leftOut.isEmpty()) {
-    auto* note = new QTreeWidgetItem(mSettings, {leftOut});
-    note->setFlags(Qt::ItemNeverHasChildren);  // a remark, not a setting: never selected
-    note->setFirstColumnSpanned(true);
   }
 }
 

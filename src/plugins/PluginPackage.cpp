@@ -11,6 +11,7 @@
 #include "DebugExtensions.h"
 #include "JsonReading.h"
 #include "NumberNotations.h"
+#include "PluginResource.h"
 #include "StringHelpers.h"
 #include "VestroProjectArchiver.h"
 
@@ -194,6 +195,9 @@ std::optional<Meta> MetaFromText(const QByteArray& data, QString* refusal) {
   QString error;
   const nlohmann::json json = JsonReading::Parse(data, &error);
   if (error.isEmpty() && !json.is_object()) error = JsonReading::kNoObject;
+  if (error.isEmpty())
+    if (const auto settings = json.find("settings"); settings != json.end() && settings->is_array())
+      error = PluginResource::SettingsRefusal(qsizetype(settings->size()));
   QString reason;
   Meta meta;
   if (!error.isEmpty()) {

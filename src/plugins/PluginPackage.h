@@ -47,7 +47,8 @@ struct Meta {
 };
 // The "name" and "version" of the "meta.json" at the top of `folder`; none when the file is
 // missing, larger than kLargestPluginFile, not a JSON object JsonReading takes (no JSON, nested
-// too deep, an object too wide), or its name is missing, empty or not a safe name. Then
+// too deep, an object too wide), declares more settings than a plugin has
+// (PluginResource::SettingsRefusal), or its name is missing, empty or not a safe name. Then
 // `refusal`, when given, says which, as a sentence about the plugin ("Its "meta.json" …").
 std::optional<Meta> ReadMeta(const QString& folder, QString* refusal = nullptr);
 // The same for the text of a "meta.json".

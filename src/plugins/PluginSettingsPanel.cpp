@@ -119,9 +119,10 @@ void PluginPropertyPanel::Show(const std::shared_ptr<PluginResource>& plugin, co
       !plugin->instances.contains(instance.toStdString()))
     return;
   const Json& values = plugin->instances[instance.toStdString()];
+  // An instance holding as many values as the file's reader takes has no room for one more.
+  const bool full = values.is_object() && qsizetype(values.size()) >= PluginInstances::kMostValues;
   bool first = true;
-  const qsizetype shown = std::min(plugin->settings.size(), PluginResource::kMostShownSettings);
-  for (const Json& entry : plugin->settings.first(shown)) {
+  for (const Json& entry : plugin->settings) {
     const bool wasFirst = std::exchange(first, false);
     if (!entry.is_object()) continue;
     const QString type = EntryText(entry, "type").toLower();
@@ -155,6 +156,11 @@ void PluginPropertyPanel::Show(const std::shared_ptr<PluginResource>& plugin, co
                               .arg(field->maxLength()));
       }
       field->setText(value);
+    } else if (full) {
+      field->setReadOnly(true);
+      field->setToolTip(QStringLiteral("This instance already holds %1 values, the most an instance can hold, so "
+                                       "this one cannot be added.")
+                            .arg(PluginInstances::kMostValues));
     }
     field->setAccessibleName(name);
     connect(field, &QLineEdit::textEdited, this, [this, key, type](const QString& text) {
@@ -165,17 +171,6 @@ void PluginPropertyPanel::Show(const std::shared_ptr<PluginResource>& plugin, co
     label->setBuddy(field);
     mForm->addRow(label, field);
   }
-  if (const QString leftOut = plugin->SettingsLeftOutText(); !leftOut.isEmpty()) {
-    // The instance keeps every value it holds: the form changes only the fields it shows.
-    auto* note = new QLabel(leftOut + QStringLiteral(" Values of settings not shown stay as they are; to change them, "
-                                                     "edit the instance \u201C%1\u201D in the show\u2019s file "
-                                                     "\u201C%2\u201D.")
-                                          .arg(instance, plugin->InstanceFilePath()),
-                            this);
-    note->setTextFormat(Qt::PlainText);
-    note->setWordWrap(true);
-    mForm->addRow(note);
-  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -185,6 +180,7 @@ PluginSettingsPanel::PluginSettingsPanel(QWidget* parent)
       mList(new PluginListWidget(this)),
       mAdd(new QToolButton(this)),
       mDelete(new QToolButton(this)),
+      mUnreadNote(new QLabel(this)),
       mProperties(new PluginPropertyPanel) {
   mList->setItemDelegate(new NameDelegate(mList));
   mList->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
@@ -200,10 +196,16 @@ PluginSettingsPanel::PluginSettingsPanel(QWidget* parent)
   mDelete->setToolTip(QStringLiteral("Delete Instance"));
   mDelete->setIcon(QIcon::fromTheme(QStringLiteral("list-remove")));
   mDelete->setEnabled(false);
+  // Laid out and wrapped, not painted in the list: the reason is long and must be read whole.
+  mUnreadNote->setTextFormat(Qt::PlainText);
+  mUnreadNote->setWordWrap(true);
+  mUnreadNote->hide();
   auto* scroll = new QScrollArea(this);
   scroll->setWidgetResizable(true);
   scroll->setWidget(mProperties);
-  auto* strip = new QHBoxLayout;
+  mStrip = new QWidget(this);
+  auto* strip = new QHBoxLayout(mStrip);
+  strip->setContentsMargins(0, 0, 0, 0);
   strip->setSpacing(0);
   strip->addWidget(mAdd);
   strip->addWidget(mDelete);
@@ -211,8 +213,9 @@ PluginSettingsPanel::PluginSettingsPanel(QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(16, 16, 16, 16);
   layout->addWidget(BoldLabel(QStringLiteral("Plugin Instances:"), this));
+  layout->addWidget(mUnreadNote);
   layout->addWidget(mList, 1);
-  layout->addLayout(strip);
+  layout->addWidget(mStrip);
   layout->addWidget(BoldLabel(QStringLiteral("Properties:"), this));
   layout->addWidget(scroll, 2);
 
@@ -261,6 +264,18 @@ void PluginSettingsPanel::ClearFields() { mProperties->ClearFields(); }
 void PluginSettingsPanel::BuildInstanceList() {
   const QSignalBlocker quiet(mList);
   mList->clear();
+  // Instances that could not be read are still in their file: none is added over them, and the
+  // empty list and its buttons give way to why.
+  const bool unread = mPlugin && !mPlugin->instancesError.isEmpty();
+  mAdd->setEnabled(!unread);
+  mUnreadNote->setText(unread ? QStringLiteral("The show\u2019s file \u201C%1\u201D could not be read, so its "
+                                               "instances are not shown and none can be added. %2 Correct the file, "
+                                               "then open the show again.")
+                                    .arg(mPlugin->InstanceFilePath(), mPlugin->instancesError)
+                              : QString());
+  mUnreadNote->setVisible(unread);
+  mList->setVisible(!unread);
+  mStrip->setVisible(!unread);
   if (!mPlugin) return;
   for (const QString& name : PluginInstances::Names(mPlugin->instances)) {
     auto* row = new QListWidgetItem(name, mList);
@@ -275,8 +290,18 @@ void PluginSettingsPanel::DisplayInstance(const QString& name) {
 }
 
 void PluginSettingsPanel::DoInstanceAdd() {
-  if (!mPlugin) return;
-  const QString name = PluginInstances::NewInstanceName(PluginInstances::Names(mPlugin->instances));
+  if (!mPlugin || !mPlugin->instancesError.isEmpty()) return;
+  const QStringList names = PluginInstances::Names(mPlugin->instances);
+  if (names.size() >= PluginInstances::kMostInstances) {
+    MessageDialog dialog;
+    dialog.icon = MessageDialog::Icon::Caution;
+    dialog.message =
+        QStringLiteral("This plugin has %1 instances, the most a plugin can have.").arg(PluginInstances::kMostInstances);
+    dialog.explanation = QStringLiteral("Delete an instance it no longer needs, then add the new one.");
+    DialogPresenter::AskAbout(this, dialog);
+    return;
+  }
+  const QString name = PluginInstances::NewInstanceName(names);
   if (!mPlugin->instances.is_object()) mPlugin->instances = PluginInstances::Json::object();
   mPlugin->instances[name.toStdString()] = PluginInstances::DefaultInstance(mPlugin->settings);
   BuildInstanceList();

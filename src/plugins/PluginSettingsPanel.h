@@ -1,8 +1,10 @@
 #pragma once
 // The Instances tab of a service plugin: its instances listed by name, added with the settings'
-// defaults, renamed in place (a name of letters, digits and "_", unique within the plugin) and
-// deleted; below, the property form of the selected instance. Every change goes into the
-// plugin's instances in memory and is reported with PluginTouched; the page stores it.
+// defaults (up to PluginInstances::kMostInstances; none while the instance file could not be
+// read, which the tab then says in place of the list), renamed in place (a name of letters, digits and "_",
+// unique within the plugin) and deleted; below, the property form of the selected instance.
+// Every change goes into the plugin's instances in memory and is reported with PluginTouched;
+// the page stores it.
 #include <QString>
 #include <memory>
 
@@ -11,9 +13,11 @@
 
 class PluginResource;
 class QFormLayout;
+class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QToolButton;
+class QWidget;
 
 // The form of one instance, built from the plugin's "settings": bold section headings, and a
 // field per "number", "ip" and "text" setting; other kinds are skipped.
@@ -53,7 +57,10 @@ class PluginSettingsPanel : public VSEditorPanel {
   void DisplayInstance(const QString& name);
 
   PluginListWidget* InstanceList() const { return mList; }
+  QToolButton* AddButton() const { return mAdd; }
   QToolButton* DeleteButton() const { return mDelete; }
+  // Why the instance file could not be read; hidden while it was.
+  QLabel* UnreadNote() const { return mUnreadNote; }
   PluginPropertyPanel* PropertyPanel() const { return mProperties; }
   const QString& currentInstance() const { return mCurrentInstance; }
 
@@ -69,5 +76,8 @@ class PluginSettingsPanel : public VSEditorPanel {
   PluginListWidget* mList;
   QToolButton* mAdd;
   QToolButton* mDelete;
+  // The + and − buttons under the list.
+  QWidget* mStrip;
+  QLabel* mUnreadNote;
   PluginPropertyPanel* mProperties;
 };

@@ -4,6 +4,7 @@
 
 #include "DebugExtensions.h"
 #include "GDTFHelpers.h"
+#include "JsonReading.h"
 #include "RuntimeException.h"
 
 namespace GDTFHelpers {
@@ -432,6 +433,37 @@ json MakeModelsJSON(const XmlElement& fixtureType) {
   return list;
 }
 
+namespace {
+// What the description's members are, in the words of the definition.
+QString DescriptionPartWords(const std::string& key) {
+  if (key == "emitters") return QStringLiteral("emitters and filters");
+  if (key == "channels") return QStringLiteral("DMX channels");
+  return QString::fromStdString(key);
+}
+
+// A description is stored to be read again: one the fixture profile reader would refuse (a GDTF
+// nests its geometries far deeper, or lists far more emitters, than a JSON reader follows) is not
+// made, and the reason names the part that goes past the reader's bounds.
+void RefuseUnreadableDescription(const json& document) {
+  const QString reason = JsonReading::ShapeError(DescriptionText(document, -1));
+  if (reason.isEmpty()) return;
+  QString part = QStringLiteral("parts");
+  for (auto it = document.begin(); it != document.end(); ++it) {
+    json alone = json::object();
+    alone[it.key()] = it.value();
+    if (!JsonReading::ShapeError(DescriptionText(alone, -1)).isEmpty()) {
+      part = DescriptionPartWords(it.key());
+      break;
+    }
+  }
+  // The reader's sentence speaks of the text as "It".
+  const QString why = reason.startsWith(QLatin1String("It ")) ? QStringLiteral("the description ") + reason.mid(3)
+                                                               : reason;
+  throw RuntimeException(QStringLiteral("Its %1 are beyond what a show can read back (%2)").arg(part, why.chopped(1)) +
+                         u'.');
+}
+}  // namespace
+
 json MakeJSONFromDMXMode(const DMXMode& mode, QStringList* errors) {
   gGDTFMediaList.clear();
   const AvailableFixtureDefinition* definition = mode.fixtureDefinition;
@@ -481,6 +513,7 @@ json MakeJSONFromDMXMode(const DMXMode& mode, QStringList* errors) {
   if (HasEntries(wheels)) document["wheels"] = std::move(wheels);
   if (HasEntries(geometries)) document["geometries"] = std::move(geometries);
   if (HasEntries(models)) document["models"] = std::move(models);
+  RefuseUnreadableDescription(document);
   return document;
 }
 

@@ -5,7 +5,8 @@
 // fixture profile configuration ("profile.cfg") that the controller stores for a patched fixture.
 //
 // The description builders raise RuntimeException on what stops a build (no such mode, a
-// malformed description handed to the profile conversion); the package operations never raise.
+// description a show could not read back, a malformed description handed to the profile
+// conversion); the package operations never raise.
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -121,7 +122,9 @@ bool IsSafeMediaName(const QString& name);
 extern QStringList gGDTFMediaList;
 
 // The fixture description of one mode. Problems that only drop some of it (an emitter without
-// colour, an unsafe media name) are appended to `errors` and logged.
+// colour, an unsafe media name) are appended to `errors` and logged. Raises RuntimeException,
+// saying why, for a description whose text JsonReading would refuse: what a show stores of it
+// must read back.
 json MakeJSONFromDMXMode(const DMXMode& mode, QStringList* errors = nullptr);
 json MakeModelsJSON(const XmlElement& fixtureType);
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "AsyncItem.h"
+#include "DebugExtensions.h"
 #include "DictionaryExtensions.h"
 #include "EditorWindow.h"
 #include "JsonReading.h"
@@ -77,11 +78,9 @@ void PluginResource::CopyMetaFrom(const PluginResource& other) {
   metaError = other.metaError;
 }
 
-QString PluginResource::SettingsLeftOutText() const {
-  const qsizetype left = settings.size() - kMostShownSettings;
-  if (left <= 0) return QString();
-  return left == 1 ? QStringLiteral("1 more setting is not shown.")
-                   : QStringLiteral("%1 more settings are not shown.").arg(left);
+QString PluginResource::SettingsRefusal(qsizetype count) {
+  if (count <= kMostSettings) return QString();
+  return QStringLiteral("It declares %1 settings; a plugin has at most %2.").arg(count).arg(kMostSettings);
 }
 
 QString PluginResource::WholeText(QString PluginResource::*field) const {
@@ -101,6 +100,7 @@ std::shared_ptr<Resource> PluginResource::Clone() const {
   plugin.name = name;
   plugin.CopyMetaFrom(*this);
   plugin.instances = DictionaryExtensions::DeepClone(instances);
+  plugin.instancesError = instancesError;
   plugin.code = code;
   plugin.info = info;
   plugin.icon = icon;
@@ -140,10 +140,20 @@ void PluginResource::Load(ResourceLoadedDelegate delegate) {
 }
 
 void PluginResource::ReadConfig(const QByteArray& data) {
-  const Json object = JsonReading::ReadObject(data, InstanceFilePath());
-  if (object.is_null()) return;
+  QString error;
+  const Json object = JsonReading::ReadObject(data, InstanceFilePath(), &error);
+  // A load that found no file arrives empty: there are no instances to keep.
+  if (object.is_null()) {
+    instancesError = data.isEmpty() ? QString() : error;
+    return;
+  }
   const auto it = object.find("instances");
-  if (it != object.end() && !it->is_object()) return;
+  if (it != object.end() && !it->is_object()) {
+    instancesError = QStringLiteral("Its \"instances\" member holds no JSON object.");
+    DebugExtensions::Log(InstanceFilePath() + QStringLiteral(" is not read. ") + instancesError);
+    return;
+  }
+  instancesError.clear();
   instances = it == object.end() ? Json() : *it;
   // Reloaded instances are no change.
   if (const std::shared_ptr<PluginResource> original = mOriginalResource())
@@ -151,8 +161,17 @@ void PluginResource::ReadConfig(const QByteArray& data) {
 }
 
 void PluginResource::ReadMeta(const QByteArray& data) {
-  const Json object = JsonReading::ReadObject(data, directory + QStringLiteral("meta.json"), &metaError);
+  const QString path = directory + QStringLiteral("meta.json");
+  const Json object = JsonReading::ReadObject(data, path, &metaError);
   if (object.is_null()) return;
+  // Refused before anything changes: the form of so many settings would hold the interface.
+  if (const auto declared = object.find("settings"); declared != object.end() && declared->is_array()) {
+    metaError = SettingsRefusal(qsizetype(declared->size()));
+    if (!metaError.isEmpty()) {
+      DebugExtensions::Log(path + QStringLiteral(" is not read. ") + metaError);
+      return;
+    }
+  }
   wholeTexts.clear();
   for (const MetaTextMember& member : kMetaTextMembers) {
     const QString whole = WholeMemberText(object, member.key);

@@ -62,7 +62,8 @@ class PluginResource : public Resource {
   // The readers of the files, as the loads use them. Data that is not what the file holds
   // changes nothing or, for meta.json, stops at the first member that is not; a file that holds
   // no object JsonReading takes (no JSON, nested too deep, an object too wide) changes nothing
-  // and is logged, and for meta.json the reason is kept in `metaError`.
+  // and is logged, and the reason is kept in `metaError` or `instancesError`. A meta.json that
+  // declares more than kMostSettings settings changes nothing either, and says so in `metaError`.
   void ReadConfig(const QByteArray& data);
   void ReadMeta(const QByteArray& data);
 
@@ -76,19 +77,25 @@ class PluginResource : public Resource {
   // The text one of the meta text fields stands for: the file's own text while the field still
   // holds the cut form of it, else the field as it is (as typed).
   QString WholeText(QString PluginResource::*field) const;
-  // The most settings a form lays out: each is a row, and a form of thousands holds the interface
-  // for minutes. The rest are said to be left out, and stay in `settings` as the file has them.
-  static constexpr qsizetype kMostShownSettings = 256;
-  // "1 more setting is not shown." and the like; empty when every setting is shown.
-  QString SettingsLeftOutText() const;
+  // The most settings a plugin declares: each is a row of its instances' form and a value of each
+  // new instance, and a form of thousands would hold the interface for minutes. A meta.json that
+  // declares more is no plugin the page reads.
+  static constexpr qsizetype kMostSettings = 256;
+  // Why a meta.json declaring `count` settings is refused, as a sentence about the file ("It …");
+  // empty when it is not.
+  static QString SettingsRefusal(qsizetype count);
 
   std::shared_ptr<PluginResource> mOriginalResource() const;
   void setOriginalResource(const std::shared_ptr<PluginResource>& original) { mOriginal = original; }
 
   QString name;  // the folder name; never loaded from a file nor written
-  // Why meta.json was not read when it was last loaded (JsonReading::ReadObject); empty when it
-  // was. Cleared when the record's own meta.json is stored.
+  // Why meta.json was not read when it was last loaded (JsonReading::ReadObject, SettingsRefusal);
+  // empty when it was. Cleared when the record's own meta.json is stored.
   QString metaError;
+  // Why the instance file was not read when it was last loaded; empty when it was, or when there
+  // is none. While it is set the user's instances are still in that file: they are not changed
+  // here, so that no store replaces the file.
+  QString instancesError;
   QString author;
   QString brief;
   QString className;

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -488,6 +489,33 @@ class OpenGateTest : public QObject {
     QVERIFY(fixture.editors.constFirst().showPath != held);
     WorkingFolders::Remove(fixture.editors.constFirst().showPath);
     WorkingFolders::Remove(held);
+    delete fixture.editors.constFirst().window;
+  }
+
+  // A project another running program has open is not opened here too (each would pack over the
+  // other's saves): the user is told where it is, and nothing is unpacked or offered.
+  void projectOpenInAnotherProgramIsRefused() {
+    ScopedDataHome data;
+    GateFixture fixture;
+    QTemporaryDir work;
+    QVERIFY(WriteShow(work.filePath("Demo"), kShowConfig));
+    const QString file = work.filePath("Gala.vs2");
+    QVERIFY(VestroProjectArchiver::PackProject(work.filePath("Demo"), file));
+    const QString theirs = WorkingFolders::Make(file);
+    WorkingFolders::Release(theirs);
+    QLockFile other(QFileInfo(theirs).path() + "/in-use.lock");
+    QVERIFY(other.tryLock(0));
+    std::unique_ptr<Vestro> project = Project(file);
+    fixture.app.InvokeEditorWindow(project.get(), file);
+    QTRY_COMPARE(fixture.presenter.messages(), QStringList({"\"Gala.vs2\" is open in another Vestro Studio."}));
+    QTest::qWait(200);
+    QVERIFY(fixture.editors.isEmpty());
+    QCOMPARE(QDir(WorkingFolders::Root()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+    // Closed there, it opens here.
+    other.unlock();
+    fixture.app.InvokeEditorWindow(project.get(), file);
+    QVERIFY(QTest::qWaitFor([&] { return fixture.editors.size() == 1; }));
+    WorkingFolders::Remove(fixture.editors.constFirst().showPath);
     delete fixture.editors.constFirst().window;
   }
 

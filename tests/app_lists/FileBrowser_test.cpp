@@ -529,12 +529,14 @@ class FileBrowserTest : public QObject {
   // moved: it stood two hours ahead as the project was opened and was set right before the work,
   // so all the work wrote is older than the folder's record. So it is whether the work came
   // through one of the window's requests, a drop, or a request asked while a save ran (held until
-  // the save's record is written).
+  // the save's record is written), or a folder dropped while a save ran (the upload is no request
+  // of the window: it lands as the pack reads the folder, and the pack's record keeps the mark).
   void workIsOfferedBackWhateverTheClock_data() {
     QTest::addColumn<QString>("way");
     QTest::newRow("a request of the window") << "request";
     QTest::newRow("a dropped file") << "drop";
     QTest::newRow("a request asked during a save") << "during a save";
+    QTest::newRow("a folder dropped during a save") << "drop during a save";
   }
   void workIsOfferedBackWhateverTheClock() {
     QFETCH(QString, way);
@@ -543,13 +545,17 @@ class FileBrowserTest : public QObject {
     QVERIFY(show.Start(true));
     QVERIFY(WorkingFolders::Record(show.folder, show.bundle, QDateTime::currentDateTimeUtc().addSecs(7200)));
     QString arrived = show.folder + "/web/made";
-    if (way == "drop") {
-      QVERIFY(WriteLocal(show.source.filePath("cue.wav"), "cue"));
-      show.Drop({show.source.filePath("cue.wav")});
+    const auto drop = [&](const QString& name) {
+      show.Drop({show.source.filePath(name)});
       const QPointer<UploadFileWindow> upload = OpenUploadWindow();
       QVERIFY(upload);
       QTRY_VERIFY_WITH_TIMEOUT(!upload, 10000);
-      arrived = show.folder + "/web/cue.wav";
+      arrived = show.folder + "/web/" + name;
+    };
+    if (way == "drop") {
+      QVERIFY(WriteLocal(show.source.filePath("cue.wav"), "cue"));
+      drop("cue.wav");
+      if (QTest::currentTestFailed()) return;
     } else if (way == "request") {
       QVERIFY(show.window->RequestCreateDirectory("web/made/", nullptr, QVariant()));
     } else {
@@ -568,8 +574,15 @@ class FileBrowserTest : public QObject {
       QSignalSpy ended(show.window, &ShowEditorWindow::Saved);
       show.window->SaveProject();
       QVERIFY(EventLoopWait::Until([&] { return packing.available() > 0; }, 10000));
-      QVERIFY(show.window->RequestCreateDirectory("web/made/", nullptr, QVariant()));
-      QVERIFY(!QFileInfo::exists(arrived));
+      if (way == "during a save") {
+        QVERIFY(show.window->RequestCreateDirectory("web/made/", nullptr, QVariant()));
+        QVERIFY(!QFileInfo::exists(arrived));
+      } else {
+        QVERIFY(WriteLocal(show.source.filePath("kit/cue.wav"), "cue"));
+        drop("kit");
+        if (QTest::currentTestFailed()) return;
+        QVERIFY(QFileInfo::exists(arrived + "/cue.wav"));
+      }
       go.release();
       QVERIFY(ended.wait(20000));
       QCOMPARE(ended.constFirst().constFirst().toBool(), true);

@@ -7,6 +7,7 @@
 
 #include "PeakMemory.h"
 #include "PeerProcess.h"
+#include "StallProbe.h"
 #include "TestRegistry.h"
 #include "WebDAVTestDoubles.h"
 #include "transport/ListenerErrors.h"
@@ -18,6 +19,10 @@ using WebSockets::WebSocketClient;
 
 namespace {
 constexpr qint64 kMB = 1024 * 1024;
+// The longest the event loop may stand still while the client reads a flood of frames: the
+// program's 50 ms, doubled for the sanitizers this build runs under (one read of the flood at once
+// stood still for two seconds).
+constexpr qint64 kTinyFramesLongestStallMs = 100;
 
 // Writes down what the live channel's client reports, as WebSocketClient_test does.
 class Delegate : public WebSockets::WebSocketClientDelegate {
@@ -29,6 +34,21 @@ class Delegate : public WebSockets::WebSocketClientDelegate {
     events << "message:" + QString::fromLatin1(content.toHex());
   }
   QStringList events;
+};
+
+// Counts the messages only: a flood of them would fill any list.
+class CountingDelegate : public WebSockets::WebSocketClientDelegate {
+ public:
+  void Connected(WebSocketClient*) override {
+    if (onConnected) onConnected();
+  }
+  void Error(WebSocketClient*, const QString& message) override { errors << message; }
+  void Failed(WebSocketClient*) override { failed = true; }
+  void MessageReceived(WebSocketClient*, const QByteArray&, bool) override { ++messages; }
+  std::function<void()> onConnected;
+  qint64 messages = 0;
+  QStringList errors;
+  bool failed = false;
 };
 }  // namespace
 
@@ -155,6 +175,25 @@ class HostileControllerTest : public QObject {
     QCOMPARE(delegate.events, events);
     QVERIFY2(clock.elapsed() < 15000, qPrintable(QString::number(clock.elapsed())));
     QVERIFY2(memory.GrowthBytes() < memoryBound, qPrintable(QString::number(memory.GrowthBytes() / kMB)));
+  }
+
+  // A million empty messages as fast as the peer can send them: the client takes them a bounded
+  // read at a time, so the event loop keeps turning, and holds no more than one read.
+  void tinyFramesKeepTheLoopTurning() {
+    constexpr qint64 kMessages = 1 << 20;
+    CountingDelegate delegate;
+    WebSocketClient client(&delegate);
+    const PeakMemory memory;
+    // Measured from the open connection on: setting up the socket is not the reading.
+    StallProbe probe;
+    delegate.onConnected = [&probe] { probe.Start(); };
+    client.Connect(mPeer.WebSocketUrl(QStringLiteral("/ws/tinyframes/%1").arg(kMessages)));
+    QVERIFY(probe.RunUntil([&] { return delegate.messages == kMessages || delegate.failed; }, 60000));
+    probe.Stop();
+    QCOMPARE(delegate.messages, kMessages);
+    QVERIFY2(delegate.errors.isEmpty(), qPrintable(delegate.errors.join(u'|')));
+    QVERIFY2(probe.LongestGapMs() < kTinyFramesLongestStallMs, qPrintable(QString::number(probe.LongestGapMs())));
+    QVERIFY2(memory.GrowthBytes() < 8 * kMB, qPrintable(QString::number(memory.GrowthBytes() / kMB)));
   }
 };
 VS_TEST(HostileControllerTest)

@@ -446,31 +446,35 @@ class WebSocketClientTest : public QObject {
   void malformedFrames_data() {
     QTest::addColumn<QByteArray>("frames");
     QTest::addColumn<QString>("error");
+    QTest::addColumn<QStringList>("before");
     const QString invalidType = QStringLiteral("Packet type is invalid");
-    QTest::newRow("reserved bit") << QByteArray::fromHex("c10161") << invalidType;
-    QTest::newRow("opcode 3") << QByteArray::fromHex("830161") << invalidType;
-    QTest::newRow("opcode 11") << QByteArray::fromHex("8b00") << invalidType;
-    QTest::newRow("good frame in the same read is not delivered") << QByteArray::fromHex("810161c100") << invalidType;
+    QTest::newRow("reserved bit") << QByteArray::fromHex("c10161") << invalidType << QStringList();
+    QTest::newRow("opcode 3") << QByteArray::fromHex("830161") << invalidType << QStringList();
+    QTest::newRow("opcode 11") << QByteArray::fromHex("8b00") << invalidType << QStringList();
+    // Frames are taken one by one as they are cut, so the one before the bad frame arrives.
+    QTest::newRow("good frame before a bad one is delivered")
+        << QByteArray::fromHex("810161c100") << invalidType << QStringList{"text:a"};
     QTest::newRow("final text not UTF-8")
-        << QByteArray::fromHex("8102c328") << QStringLiteral("The data was not valid UTF-8");
+        << QByteArray::fromHex("8102c328") << QStringLiteral("The data was not valid UTF-8") << QStringList();
     QTest::newRow("fragmented ping") << QByteArray::fromHex("09026869")
-                                     << QStringLiteral("Control frame is fragmented");
+                                     << QStringLiteral("Control frame is fragmented") << QStringList();
     QTest::newRow("ping over 125 bytes") << ServerFrame(0x89, Pattern(126))
-                                         << QStringLiteral("Control frame is too long");
+                                         << QStringLiteral("Control frame is too long") << QStringList();
     QTest::newRow("64-bit length with its top bit")
-        << QByteArray::fromHex("827fffffffffffffffff") << QStringLiteral("Frame length is invalid");
+        << QByteArray::fromHex("827fffffffffffffffff") << QStringLiteral("Frame length is invalid") << QStringList();
     QTest::newRow("beyond the frame bound")
-        << QByteArray::fromHex("827f0000000100000000") << QStringLiteral("Frame is too large");
+        << QByteArray::fromHex("827f0000000100000000") << QStringLiteral("Frame is too large") << QStringList();
   }
   void malformedFrames() {
     QFETCH(QByteArray, frames);
     QFETCH(QString, error);
+    QFETCH(QStringList, before);
     RecordingClientDelegate delegate;
     WebSocketClient client(&delegate);
     QVERIFY(Open(client, delegate, mRawPeer.WebSocketUrl(HexPath("frames", frames))));
     QVERIFY(QTest::qWaitFor([&] { return delegate.Ended(); }, kWaitMs));
     QTest::qWait(50);
-    QCOMPARE(delegate.events, (QStringList{"connected", "error:" + error, "failed"}));
+    QCOMPARE(delegate.events, (QStringList{"connected"} + before + QStringList{"error:" + error, "failed"}));
     QCOMPARE(client.state(), WebSocketClient::Disconnected);
   }
 

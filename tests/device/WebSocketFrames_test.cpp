@@ -33,6 +33,14 @@ QStringList DescribeAll(const QList<Frame>& frames) {
   return lines;
 }
 
+// Hands one read to the reader and describes the frames it completes, as the client takes them.
+QStringList DescribeRead(FrameReader& reader, QByteArrayView bytes) {
+  reader.Append(bytes);
+  QStringList lines;
+  while (const std::optional<Frame> frame = reader.Next()) lines << Describe(*frame);
+  return lines;
+}
+
 // The message of the WebSocketException the call raises; empty when it raises none.
 template <typename Call>
 QString RaisedMessage(Call call) {
@@ -150,7 +158,7 @@ class WebSocketFramesTest : public QObject {
     // The same bytes arriving one at a time fail alike.
     FrameReader reader;
     QCOMPARE(RaisedMessage([&] {
-               for (char byte : input) reader.Feed(QByteArrayView(&byte, 1));
+               for (char byte : input) DescribeRead(reader, QByteArrayView(&byte, 1));
              }),
              message);
   }
@@ -181,7 +189,7 @@ class WebSocketFramesTest : public QObject {
       QStringList inReads;
       for (qsizetype pos = 0; pos < stream.size(); pos += step) {
         const QByteArrayView chunk = QByteArrayView(stream).sliced(pos, qMin(step, stream.size() - pos));
-        inReads << DescribeAll(reader.Feed(chunk));
+        inReads << DescribeRead(reader, chunk);
         QByteArray expectedPending;
         Frame::Decode(QByteArrayView(stream).first(pos + chunk.size()), expectedPending);
         QCOMPARE(reader.Pending(), expectedPending);

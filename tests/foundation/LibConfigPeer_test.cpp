@@ -1,9 +1,11 @@
 // libconfig is an independent reader and writer of the same nested text: what our writer
 // produces must read in libconfig with every value intact, and what libconfig writes must read
-// in ours.
+// in ours; and what it reads as an integer, ours reads as the same number.
 #include <QTest>
 #include <cstdio>
 #include <libconfig.h++>
+#include <limits>
+#include <optional>
 
 #include "LibConfig.h"
 #include "LibConfigTestSupport.h"
@@ -182,6 +184,79 @@ class LibConfigPeerTest : public QObject {
     QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch + "\n" + text));
     QCOMPARE(ours.GetStringValue("patch,2,name", QString()), QString("Wash } 2"));
     QCOMPARE(ours.GetIntValue("big", 0), qint64(9000000000LL));
+  }
+
+  // Every form of integer libconfig takes reads as the number libconfig gives it; every text it
+  // refuses or takes as no integer gives none. Where libconfig's conversion wraps a number beyond
+  // its setting's bits into another, or cuts it to the limit, ours gives none: that number is not
+  // what the text says.
+  void integersAsLibconfigReadsThem_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<std::optional<qint64>>("number");
+    QTest::addColumn<bool>("libconfigWraps");
+    const auto row = [](const char* text, std::optional<qint64> number, bool wraps = false) {
+      QTest::newRow(text) << QByteArray(text) << number << wraps;
+    };
+    constexpr qint64 kInt32Min = std::numeric_limits<qint32>::min();
+    constexpr qint64 kInt64Min = std::numeric_limits<qint64>::min();
+    constexpr qint64 kInt64Max = std::numeric_limits<qint64>::max();
+    row("256", 256);
+    row("+256", 256);
+    row("-256", -256);
+    row("-0", 0);
+    row("00256", 256);
+    row("0x100", 256);
+    row("0X1aBc", 0x1abc);
+    row("0x00000000000000000001", 1);
+    row("256L", 256);
+    row("256LL", 256);
+    row("-256L", -256);
+    row("0x100L", 256);
+    row("0x100LL", 256);
+    row("2147483647", 2147483647);
+    row("-2147483648", kInt32Min);
+    row("0x7FFFFFFF", 2147483647);
+    row("0xFFFFFFFF", -1);
+    row("0x80000000", kInt32Min);
+    row("2147483648L", 2147483648LL);
+    row("0xFFFFFFFFL", 4294967295LL);
+    row("9223372036854775807L", kInt64Max);
+    row("-9223372036854775808L", kInt64Min);
+    row("0xFFFFFFFFFFFFFFFFL", -1);
+    row("0x8000000000000000L", kInt64Min);
+    // Beyond the bits of the setting.
+    row("2147483648", std::nullopt, true);
+    row("-2147483649", std::nullopt, true);
+    row("4294967552", std::nullopt, true);
+    row("9223372036854775807", std::nullopt, true);
+    row("0x100000000", std::nullopt, true);
+    row("0x100000100", std::nullopt, true);
+    row("9223372036854775808L", std::nullopt, true);
+    row("-9223372036854775809L", std::nullopt, true);
+    row("0x10000000000000000L", std::nullopt, true);
+    // No integer.
+    for (const char* text : {"256l", "256Ll", "256LLL", "0x100l", "0x100LLL", "-0x10", "+0x10", "0x", "0xg", "0xL",
+                             "L", "1e2", "256.0", "0b101", "1_000", "\"256\"", "true"})
+      row(text, std::nullopt);
+  }
+  void integersAsLibconfigReadsThem() {
+    QFETCH(QByteArray, text);
+    QFETCH(std::optional<qint64>, number);
+    QFETCH(bool, libconfigWraps);
+    QCOMPARE(LibConfig::IntegerValue(text), number);
+    libconfig::Config theirs;
+    std::optional<qint64> read;
+    try {
+      theirs.readString(("v = " + text + ";").constData());
+      const libconfig::Setting& setting = theirs.lookup("v");
+      if (setting.getType() == libconfig::Setting::TypeInt) read = static_cast<int>(setting);
+      if (setting.getType() == libconfig::Setting::TypeInt64) read = static_cast<long long>(setting);
+    } catch (const libconfig::ParseException&) {
+    }
+    if (libconfigWraps)
+      QVERIFY2(read, "libconfig reads some number");
+    else
+      QCOMPARE(read, number);
   }
 };
 

@@ -361,7 +361,7 @@ class LibConfigTreeTest : public QObject {
     QCOMPARE(log.lines, QStringList{"Could not read show.cfg: Line 2"});
   }
 
-  // A number of a field that takes 1 to 512, in every sign and length a file may hold: held
+  // A number of a field that takes 1 to 512, in every sign, length and form a file may hold: held
   // within the range, and a text outside it kept as the file writes it.
   void fieldNumber_data() {
     QTest::addColumn<QByteArray>("text");
@@ -369,8 +369,11 @@ class LibConfigTreeTest : public QObject {
     QTest::addColumn<qint64>("value");
     QTest::addColumn<QString>("shown");
     for (const NumberShapes::Shape& shape : NumberShapes::Shapes(1, 512)) {
-      // Outside the range: the nearest bound to what the plain reader takes.
-      const qint64 bound = std::clamp<qint64>(Parsed("v = " + shape.text + ";")->GetIntValue("v", 0), 1, 512);
+      // Outside the range: the nearest bound to the integer libconfig reads, or where it reads
+      // none, to what the plain reader takes.
+      const qint64 read = LibConfig::IntegerValue(shape.text)
+                              .value_or(Parsed("v = " + shape.text + ";")->GetIntValue("v", 0));
+      const qint64 bound = std::clamp<qint64>(read, 1, 512);
       QTest::newRow(shape.name.constData())
           << shape.text << shape.inRange << (shape.inRange ? shape.value : bound) << shape.Shown();
     }

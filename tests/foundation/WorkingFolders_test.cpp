@@ -227,6 +227,84 @@ class WorkingFoldersTest : public QObject {
     QVERIFY(QDir(plain.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
   }
 
+  // A pack's record clears the mark only when nothing was marked since the pack started: a change
+  // that came while it read the folder may not be in the file.
+  void changeDuringAPackKeepsTheMark_data() {
+    QTest::addColumn<bool>("changedDuringThePack");
+    QTest::newRow("nothing changed meanwhile") << false;
+    QTest::newRow("a change marked meanwhile") << true;
+  }
+  void changeDuringAPackKeepsTheMark() {
+    QFETCH(bool, changedDuringThePack);
+    WorkingDataHome data;
+    const QString show = WorkingFolders::Make(data.Project());
+    QCOMPARE(WorkingFolders::Changes(show), quint64(0));
+    QVERIFY(WorkingFolders::Record(show, data.Project(), QDateTime::currentDateTimeUtc()));
+    QVERIFY(ApplyWorkingChange(show));
+    const quint64 atStart = WorkingFolders::Changes(show);
+    QVERIFY(atStart > 0);
+    if (changedDuringThePack) QVERIFY(ApplyWorkingChange(show, QStringLiteral("late.txt")));
+    QVERIFY(WorkingFolders::Record(show, data.Project(), QDateTime::currentDateTimeUtc(), atStart));
+    QCOMPARE(QFileInfo::exists(QFileInfo(show).path() + "/changed"), changedDuringThePack);
+    WorkingFolders::Release(show);
+    QCOMPARE(WorkingFolders::FindLeft(data.Project()).size(), changedDuringThePack ? 1 : 0);
+    QCOMPARE(QFileInfo::exists(show), changedDuringThePack);
+    if (changedDuringThePack) WorkingFolders::Remove(show);
+    QCOMPARE(WorkingFolders::Changes(show), quint64(0));
+  }
+
+  // A project whose working folder another running program holds is open there, from the moment
+  // its folder is made; folders of other projects, this program's own and left ones are not.
+  void projectHeldByAnotherProgram_data() {
+    QTest::addColumn<bool>("recorded");  // the unpack ended and recorded the show
+    QTest::newRow("while it unpacks") << false;
+    QTest::newRow("once it is recorded") << true;
+  }
+  void projectHeldByAnotherProgram() {
+    QFETCH(bool, recorded);
+    WorkingDataHome data;
+    const QString show = WorkingFolders::Make(data.Project());
+    if (recorded) QVERIFY(WorkingFolders::Record(show, data.Project(), QDateTime::currentDateTimeUtc()));
+    QVERIFY(!WorkingFolders::HeldByAnother(data.Project()));
+    WorkingFolders::Release(show);
+    QVERIFY(!WorkingFolders::HeldByAnother(data.Project()));
+    // Another program takes it (a lock this program does not hold).
+    QLockFile other(QFileInfo(show).path() + "/in-use.lock");
+    QVERIFY(other.tryLock(0));
+    QVERIFY(WorkingFolders::HeldByAnother(data.Project()));
+    QVERIFY(WorkingFolders::HeldByAnother(QDir(data.files.path()).filePath("./Gala.vs2")));
+    QVERIFY(!WorkingFolders::HeldByAnother(data.Project("Tour.vs2")));
+    QVERIFY(WorkingFolders::FindLeft(data.Project()).isEmpty());
+    other.unlock();
+    QVERIFY(!WorkingFolders::HeldByAnother(data.Project()));
+    // Let go by this program, the folder was not removed by the look.
+    QVERIFY(QFileInfo::exists(QFileInfo(show).path()));
+  }
+
+  // A folder this program let go with work it could not save is told so when it is offered again;
+  // one only put off (the offer cancelled) keeps how it was left.
+  void folderLetGoUnsavedIsToldSo() {
+    WorkingDataHome data;
+    const QString show = WorkingFolders::Make(data.Project());
+    QVERIFY(WorkingFolders::Record(show, data.Project(), QDateTime::currentDateTimeUtc()));
+    QVERIFY(ApplyWorkingChange(show));
+    WorkingFolders::Release(show, true);
+    QList<WorkingFolders::Left> left = WorkingFolders::FindLeft(data.Project());
+    QCOMPARE(left.size(), 1);
+    QVERIFY(left.constFirst().releasedHere);
+    WorkingFolders::Release(show);
+    left = WorkingFolders::FindLeft(data.Project());
+    QCOMPARE(left.size(), 1);
+    QVERIFY(left.constFirst().releasedHere);
+    WorkingFolders::Remove(show);
+    const QString other = LeftWorkingFolder(data.Project("Tour.vs2"));
+    QVERIFY(!other.isEmpty());
+    left = WorkingFolders::FindLeft(data.Project("Tour.vs2"));
+    QCOMPARE(left.size(), 1);
+    QVERIFY(!left.constFirst().releasedHere);
+    WorkingFolders::Remove(other);
+  }
+
   // A lock naming a process that has gone (a program killed, or a power cut) is stale; one a
   // running program holds is not, whatever its process.
   void onlyLocksOfGoneProgramsAreStale_data() {

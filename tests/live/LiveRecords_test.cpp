@@ -737,18 +737,19 @@ class LogRecordsTest : public QObject {
   // line after it starts whole.
   void lineContinuedOverRecords() {
     constexpr qsizetype kLength = LogText::kMaximumLineLength;
-    LogText piece = LogText::Continue(QByteArray("start\n") + QByteArray(kLength - 10, 'x'), 0);
+    constexpr qsizetype kLines = 100;
+    LogText piece = LogText::Continue(QByteArray("start\n") + QByteArray(kLength - 10, 'x'), 0, kLines);
     QCOMPARE(piece.text, "start\n" + QString(kLength - 10, QLatin1Char('x')));
     QVERIFY(!piece.shortened);
     QCOMPARE(piece.openLineBytes, kLength - 10);
-    piece = LogText::Continue(QByteArray(20, 'y'), piece.openLineBytes);
+    piece = LogText::Continue(QByteArray(20, 'y'), piece.openLineBytes, kLines);
     QCOMPARE(piece.text, QString(10, QLatin1Char('y')) + QChar(0x2026));
     QVERIFY(piece.shortened);
-    piece = LogText::Continue(QByteArray(1000, 'z') + "\nnext\n", piece.openLineBytes);
+    piece = LogText::Continue(QByteArray(1000, 'z') + "\nnext\n", piece.openLineBytes, kLines);
     QCOMPARE(piece.text, QStringLiteral("\nnext\n"));
     QVERIFY(piece.shortened);
     QCOMPARE(piece.openLineBytes, qsizetype(0));
-    piece = LogText::Continue("more", piece.openLineBytes);
+    piece = LogText::Continue("more", piece.openLineBytes, kLines);
     QCOMPARE(piece.text, QStringLiteral("more"));
     QVERIFY(!piece.shortened);
   }

@@ -425,6 +425,26 @@ class LogViewTest : public QObject {
     view->DeactivatePanel();
   }
 
+  // A record of the session shown with more lines than the field holds takes the field's place:
+  // the line left open before goes with the lines before it, never joined to the first one kept.
+  void continuedPastTheField() {
+    auto view = Hosted<LogViewPanel>(mController.vestro.get());
+    view->ActivatePanel();
+    QVERIFY(mController.peer.WaitFor(QStringLiteral("RLOG text=")));
+    QVERIFY(mController.peer.Command(QStringLiteral("push LOGREC 8 pos-1 open")));
+    QTRY_COMPARE(view->LogField()->toPlainText(), QStringLiteral("open"));
+    QVERIFY(mController.peer.Command(QStringLiteral("push STATUS 0x1001 0 8 0 0xFFF 0")));
+    QVERIFY(mController.peer.WaitFor(QStringLiteral("RLOG text=pos-1")));
+    QStringList lines;
+    for (int i = 0; i <= LogViewPanel::kMaximumLines; ++i) lines << QStringLiteral("line%1").arg(i);
+    lines << QStringLiteral("tail");
+    QVERIFY(mController.peer.Command(QStringLiteral("push LOGREC 8 pos-2 ") + lines.join(QStringLiteral("\\n"))));
+    QTRY_VERIFY(view->LogField()->toPlainText().endsWith(QLatin1String("\ntail")));
+    QCOMPARE(view->LogField()->toPlainText(), lines.mid(2).join(QLatin1Char('\n')));
+    QCOMPARE(view->LeftOutNote()->text(), QStringLiteral("Only the last 5000 lines of the log are shown."));
+    view->DeactivatePanel();
+  }
+
   // A controller that leaves the request unanswered: the view says so in time and asks again on
   // Try Again; the answer then clears the note.
   void unansweredRequestSaysSo() {
@@ -640,6 +660,13 @@ class FrontPanelViewTest : public QObject {
     QVERIFY(mController.peer.Command(QStringLiteral("push FBUF bad")));
     QTRY_COMPARE(view->picturesDecoded(), 2);
     QCOMPARE(view->TouchscreenDisplay()->grab().toImage(), before);
+    // Of many pictures in one message only the last is decoded.
+    QStringList pictures;
+    for (int i = 0; i < 300; ++i) pictures << QStringLiteral("FBUF good");
+    QVERIFY(mController.peer.Command(QStringLiteral("push ") + pictures.join(QStringLiteral(" + "))));
+    QTRY_COMPARE(view->picturesDecoded(), 3);
+    QTest::qWait(200);
+    QCOMPARE(view->picturesDecoded(), 3);
 
     QVERIFY(mController.peer.Command(QStringLiteral("push STATUS 0x20E1 0 0 0 0 0 + FPANEL 200 5 HELLO")));
     QTRY_COMPARE(view->LightLabel(4)->text(), QStringLiteral("DMX Input 1"));

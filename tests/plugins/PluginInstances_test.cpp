@@ -14,6 +14,7 @@
 #include "PluginResource.h"
 #include "PluginSettingsPanel.h"
 #include "PluginTabPanels.h"
+#include "RecordingPresenter.h"
 #include "TestRegistry.h"
 
 using PluginInstances::Json;
@@ -54,14 +55,22 @@ class PluginInstancesTest : public QObject {
                                              "[{\"key\":\"a\",\"default\":\"1\"},{\"key\":\"a\",\"default\":\"2\"}]")
                                       << QByteArray("{\"a\":\"2\"}");
     QTest::newRow("no settings") << QByteArray("[]") << QByteArray("{}");
+    // Made without a search of the keys so far for each entry: 40,000 distinct keys took seconds.
+    QByteArray many = "[";
+    QByteArray made = "{";
+    for (int i = 0; i < 40000; ++i) {
+      const QByteArray key = "\"k" + QByteArray::number(i) + "\"";
+      many += (i ? ",{\"key\":" : "{\"key\":") + key + ",\"default\":\"v\"}";
+      made += (i ? "," : "") + key + (i == 7 ? ":\"last\"" : ":\"v\"");
+    }
+    QTest::newRow("40,000 keys, one again") << many + ",{\"key\":\"k7\",\"default\":\"last\"}]" << made + "}";
   }
   void defaults() {
     QFETCH(QByteArray, settings);
     QFETCH(QByteArray, instance);
     QList<Json> entries;
     for (const Json& entry : Json::parse(settings.toStdString())) entries << entry;
-    QCOMPARE(QByteArray::fromStdString(PluginInstances::DefaultInstance(entries).dump()),
-             QByteArray::fromStdString(Json::parse(instance.toStdString()).dump()));
+    QCOMPARE(QByteArray::fromStdString(PluginInstances::DefaultInstance(entries).dump()), instance);
   }
 
   void newNames_data() {
@@ -218,28 +227,17 @@ class PluginInstancesTest : public QObject {
     QVERIFY(!panel.DeleteButton()->isEnabled());
   }
 
-  // Thousands of settings, or a name of megabytes: the form lays out the first ones, names cut,
-  // says how many are left out, and the plugin keeps every setting as the file has them.
-  void manySettingsBounded_data() {
+  // As many settings as a plugin may declare, or a name of megabytes: the form lays out every
+  // setting, names cut, and the plugin keeps every setting as the file has them.
+  void manySettingsShown_data() {
     QTest::addColumn<int>("count");
     QTest::addColumn<int>("nameLength");
-    QTest::addColumn<int>("rows");
-    QTest::addColumn<QString>("note");
-    const int most = int(PluginResource::kMostShownSettings);
-    QTest::newRow("at the bound") << most << 8 << most << QString();
-    // Where the others can be set, and that the form keeps them.
-    const QString where = QStringLiteral(" Values of settings not shown stay as they are; to change them, edit the "
-                                         "instance \u201CRoof\u201D in the show\u2019s file "
-                                         "\u201Cplugins/Weather.conf\u201D.");
-    QTest::newRow("one past") << most + 1 << 8 << most + 1 << QStringLiteral("1 more setting is not shown.") + where;
-    QTest::newRow("10,000") << 10000 << 8 << most + 1 << QStringLiteral("9744 more settings are not shown.") + where;
-    QTest::newRow("7 MB name") << 1 << 7 * 1024 * 1024 << 1 << QString();
+    QTest::newRow("the most") << int(PluginResource::kMostSettings) << 8;
+    QTest::newRow("7 MB name") << 1 << 7 * 1024 * 1024;
   }
-  void manySettingsBounded() {
+  void manySettingsShown() {
     QFETCH(int, count);
     QFETCH(int, nameLength);
-    QFETCH(int, rows);
-    QFETCH(QString, note);
     Json settings = Json::array();
     for (int i = 0; i < count; ++i)
       settings.push_back({{"type", "text"},
@@ -247,36 +245,129 @@ class PluginInstancesTest : public QObject {
                           {"name", std::string(size_t(nameLength), 'n') + std::to_string(i)}});
     NullEditorWindow window;
     auto plugin = ServicePlugin(window, settings.dump().c_str());
-    plugin->directory = QStringLiteral("plugins/Weather/");
-    // A value of the last setting, which the form leaves out.
-    const std::string lastKey = "k" + std::to_string(count - 1);
-    const bool leftOut = count > PluginResource::kMostShownSettings;
-    if (leftOut) plugin->instances["Roof"][lastKey] = "kept";
+    QVERIFY(plugin->metaError.isEmpty());
     QCOMPARE(plugin->settings.size(), count);
     PluginSettingsPanel panel;
     panel.CopyToFields(QVariant::fromValue(plugin), false);
     panel.InstanceList()->setCurrentRow(0);
     QFormLayout* form = panel.PropertyPanel()->Form();
-    QCOMPARE(form->rowCount(), rows);
+    QCOMPARE(form->rowCount(), count);
     for (int row = 0; row < form->rowCount(); ++row) {
-      if (QLayoutItem* label = form->itemAt(row, QFormLayout::LabelRole)) {
-        const QString text = qobject_cast<QLabel*>(label->widget())->text();
-        QVERIFY2(text.size() <= PluginResource::kLongestMetaLine, qPrintable(QString::number(text.size())));
-        if (nameLength > PluginResource::kLongestMetaLine) QVERIFY(text.endsWith(u'…'));
-      }
+      const QString text = qobject_cast<QLabel*>(form->itemAt(row, QFormLayout::LabelRole)->widget())->text();
+      QVERIFY2(text.size() <= PluginResource::kLongestMetaLine, qPrintable(QString::number(text.size())));
+      if (nameLength > PluginResource::kLongestMetaLine) QVERIFY(text.endsWith(u'…'));
     }
-    QLayoutItem* last = form->itemAt(form->rowCount() - 1, QFormLayout::SpanningRole);
-    QCOMPARE(last ? qobject_cast<QLabel*>(last->widget())->text() : QString(), note);
-    // The first setting's field still stores under its own key.
-    auto* field = qobject_cast<QLineEdit*>(form->itemAt(0, QFormLayout::FieldRole)->widget());
+    // The last setting's field stores under its own key.
+    auto* field = qobject_cast<QLineEdit*>(form->itemAt(count - 1, QFormLayout::FieldRole)->widget());
     field->setFocus();
     QTest::keyClicks(field, "ab");
     QTest::keyClick(field, Qt::Key_Tab);
-    QCOMPARE(plugin->instances["Roof"]["k0"], Json("ab"));
-    if (leftOut) QCOMPARE(plugin->instances["Roof"][lastKey], Json("kept"));
+    QCOMPARE(plugin->instances["Roof"]["k" + std::to_string(count - 1)], Json("ab"));
     // What is written back is every setting, names whole.
     const Json written = Json::parse(plugin->MetaText().toStdString());
     QCOMPARE(written["settings"], settings);
+  }
+
+  // A plugin holds no more instances than its instance file's reader takes: one more is refused
+  // and the user told, and the file the page writes reads back with every instance.
+  void instancesAtTheMostRefuseAnother() {
+    RecordingPresenter presenter;
+    NullEditorWindow window;
+    auto plugin = ServicePlugin(window, kSettings);
+    Json instances = Json::object();
+    for (qsizetype i = 1; i < PluginInstances::kMostInstances; ++i)
+      instances["Site_" + std::to_string(i)] = Json::object();
+    plugin->instances = instances;
+    PluginSettingsPanel panel;
+    panel.CopyToFields(QVariant::fromValue(plugin), false);
+    QTest::mouseClick(panel.AddButton(), Qt::LeftButton);
+    QCOMPARE(qsizetype(plugin->instances.size()), PluginInstances::kMostInstances);
+    QVERIFY(presenter.shown.isEmpty());
+    QTest::mouseClick(panel.AddButton(), Qt::LeftButton);
+    QCOMPARE(qsizetype(plugin->instances.size()), PluginInstances::kMostInstances);
+    QCOMPARE(presenter.messages(), QStringList{"This plugin has 1000 instances, the most a plugin can have."});
+    QCOMPARE(presenter.explanations(), QStringList{"Delete an instance it no longer needs, then add the new one."});
+    auto again = std::make_shared<PluginResource>(window);
+    again->ReadConfig(plugin->InstancesText());
+    QVERIFY(again->instancesError.isEmpty());
+    QCOMPARE(again->instances, plugin->instances);
+  }
+
+  // An instance holding as many values as the reader takes gets no other: the field of a setting
+  // it has no value for is shown read-only and says why.
+  void fullInstanceTakesNoOtherValue() {
+    NullEditorWindow window;
+    auto plugin = ServicePlugin(window, kSettings);
+    Json roof = Json::object();
+    for (qsizetype i = 0; i < PluginInstances::kMostValues - 1; ++i) roof["v" + std::to_string(i)] = "x";
+    roof["host"] = "10.0.0.9";
+    plugin->instances["Roof"] = roof;
+    PluginSettingsPanel panel;
+    panel.CopyToFields(QVariant::fromValue(plugin), false);
+    panel.InstanceList()->setCurrentRow(0);
+    QFormLayout* form = panel.PropertyPanel()->Form();
+    auto* host = qobject_cast<QLineEdit*>(form->itemAt(1, QFormLayout::FieldRole)->widget());
+    auto* port = qobject_cast<QLineEdit*>(form->itemAt(2, QFormLayout::FieldRole)->widget());
+    QVERIFY(!host->isReadOnly());
+    QVERIFY(port->isReadOnly());
+    QCOMPARE(port->toolTip(), QStringLiteral("This instance already holds 1000 values, the most an instance can hold, "
+                                             "so this one cannot be added."));
+    port->setFocus();
+    QTest::keyClicks(port, "91");
+    QVERIFY(!plugin->instances["Roof"].contains("port"));
+    host->setFocus();
+    host->selectAll();
+    QTest::keyClicks(host, "10.0.0.7");
+    QCOMPARE(plugin->instances["Roof"]["host"], Json("10.0.0.7"));
+    QCOMPARE(qsizetype(plugin->instances["Roof"].size()), PluginInstances::kMostValues);
+  }
+
+  // An instance file that could not be read still holds the user's instances: the tab says so and
+  // adds none, so that no store replaces the file.
+  void unreadableInstanceFileIsLeftAlone_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("reason");
+    QByteArray wide = "{\"instances\":{";
+    for (int i = 0; i <= 1000; ++i) wide += (i ? ",\"s" : "\"s") + QByteArray::number(i) + "\":{}";
+    QTest::newRow("1001 instances") << wide + "}}" << "It holds an object of more than 1000 members.";
+    QTest::newRow("no JSON") << QByteArray("{\"instances\":") << "It is not valid JSON.";
+    QTest::newRow("instances no object") << QByteArray("{\"instances\":[]}")
+                                         << "Its \"instances\" member holds no JSON object.";
+  }
+  void unreadableInstanceFileIsLeftAlone() {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, reason);
+    NullEditorWindow window;
+    auto plugin = std::make_shared<PluginResource>(window);
+    plugin->name = QStringLiteral("Weather");
+    plugin->directory = QStringLiteral("plugins/Weather/");
+    plugin->ReadMeta(QByteArray("{\"name\":\"Weather\",\"service\":true,\"settings\":") + kSettings + "}");
+    plugin->ReadConfig(file);
+    plugin->valid = true;
+    plugin->setOriginalResource(std::dynamic_pointer_cast<PluginResource>(plugin->Clone()));
+    QCOMPARE(plugin->instancesError, reason);
+    PluginSettingsPanel panel;
+    panel.CopyToFields(QVariant::fromValue(plugin), false);
+    QVERIFY(!panel.AddButton()->isEnabled());
+    // Said in the tab's layout in place of the empty list, so that it is read whole.
+    QVERIFY(!panel.UnreadNote()->isHidden());
+    QVERIFY(panel.InstanceList()->isHidden());
+    QCOMPARE(panel.UnreadNote()->text(),
+             QStringLiteral("The show\u2019s file \u201Cplugins/Weather.conf\u201D could not be read, so its instances "
+                            "are not shown and none can be added. ") +
+                 reason + QStringLiteral(" Correct the file, then open the show again."));
+    panel.DoInstanceAdd();
+    QVERIFY(plugin->instances.is_null());
+    QVERIFY(!plugin->IsInstancesChanged());
+    // Read once it can be, the tab adds again.
+    plugin->ReadConfig("{\"instances\":{}}");
+    QVERIFY(plugin->instancesError.isEmpty());
+    panel.CopyToFields(QVariant::fromValue(plugin), false);
+    QVERIFY(panel.UnreadNote()->isHidden());
+    QVERIFY(!panel.InstanceList()->isHidden());
+    QVERIFY(panel.AddButton()->isEnabled());
+    QTest::mouseClick(panel.AddButton(), Qt::LeftButton);
+    QCOMPARE(PluginInstances::Names(plugin->instances), QStringList{"Untitled_Instance"});
   }
 };
 

@@ -315,25 +315,22 @@ class PluginMetaEditorTest : public QObject {
     QVERIFY(text.contains(scheme));
   }
 
-  // The settings list shows the first settings, names cut, and says how many are left out.
-  void settingsListBounded() {
+  // The settings list shows every setting a plugin may declare, names cut.
+  void settingsListShowsEverySetting() {
     nlohmann::json settings = nlohmann::json::array();
-    const int count = int(PluginResource::kMostShownSettings) + 44;
+    const int count = int(PluginResource::kMostSettings);
     for (int i = 0; i < count; ++i) settings.push_back({{"name", std::string(100000, 'n')}, {"key", "k"}});
     NullEditorWindow window;
     auto plugin = LoadedPlugin(window, QByteArray::fromStdString(nlohmann::json{{"settings", settings}}.dump()));
     PluginMetaEditorPanel panel;
     panel.CopyToFields(MetaValue(plugin), false);
     QTreeWidget* list = panel.Form()->SettingsList();
-    QCOMPARE(list->topLevelItemCount(), PluginResource::kMostShownSettings + 1);
-    for (int row = 0; row < PluginResource::kMostShownSettings; ++row) {
+    QCOMPARE(list->topLevelItemCount(), count);
+    for (int row = 0; row < count; ++row) {
       const QString name = list->topLevelItem(row)->text(0);
       QVERIFY(name.size() <= PluginResource::kLongestMetaLine && name.endsWith(u'…'));
     }
-    QTreeWidgetItem* note = list->topLevelItem(list->topLevelItemCount() - 1);
-    QCOMPARE(note->text(0), QStringLiteral("44 more settings are not shown."));
-    QVERIFY(!(note->flags() & Qt::ItemIsSelectable));
-    QCOMPARE(plugin->settings.size(), count);  // the plugin keeps them all
+    QCOMPARE(plugin->settings.size(), count);
   }
 };
 

@@ -11,6 +11,7 @@
 #include "../show/HostileArchives.h"
 #include "PeakMemory.h"
 #include "PluginPackage.h"
+#include "PluginResource.h"
 #include "ScopedLog.h"
 #include "TestFiles.h"
 #include "TestRegistry.h"
@@ -170,6 +171,16 @@ class PluginPackageTest : public QObject {
                            << "";
     QTest::newRow("not JSON") << QByteArray("{name: Weather") << ""
                               << "";
+    // The Plugins page reads no plugin that declares more settings than a plugin has.
+    const auto settings = [](int count) {
+      QByteArray list;
+      for (int i = 0; i < count; ++i) list += QByteArray(i ? "," : "") + "{\"key\":\"k\"}";
+      return "{\"name\":\"Weather\",\"settings\":[" + list + "]}";
+    };
+    QTest::newRow("the most settings") << settings(int(PluginResource::kMostSettings)) << "Weather"
+                                       << "";
+    QTest::newRow("one setting more") << settings(int(PluginResource::kMostSettings) + 1) << ""
+                                      << "";
   }
   void meta() {
     QFETCH(QByteArray, json);

@@ -27,6 +27,7 @@
 
 using PluginsTest::Meta;
 using PluginsTest::Package;
+using PluginsTest::PluginSettingsList;
 using PluginsTest::Show;
 
 namespace {
@@ -214,6 +215,8 @@ class PluginsEditorPanelTest : public QObject {
                                       << "Its \"meta.json\" could not be read. It holds no JSON object.";
     QTest::newRow("meta.json without a name") << "nameless"
                                               << "Its \"meta.json\" gives no plugin name.";
+    QTest::newRow("meta.json with too many settings")
+        << "settings" << "Its \"meta.json\" could not be read. It declares 257 settings; a plugin has at most 256.";
   }
   void refusedPackages() {
     QFETCH(QString, kind);
@@ -229,15 +232,17 @@ class PluginsEditorPanelTest : public QObject {
     } else if (kind == u"nested") {
       QVERIFY(Package(
           package, {{QStringLiteral("Bad/meta.json"), Meta("Bad", "1.0")}, {QStringLiteral("Bad/plugin.js"), "//\n"}}));
-    } else if (kind == u"deep" || kind == u"wide" || kind == u"broken" || kind == u"list" || kind == u"nameless") {
+    } else if (kind == u"deep" || kind == u"wide" || kind == u"broken" || kind == u"list" || kind == u"nameless" ||
+               kind == u"settings") {
       QByteArray members;
       for (int i = 0; i < 1000; ++i) members += ",\"k" + QByteArray::number(i) + "\":1";
-      const QByteArray meta = kind == u"deep"     ? Meta("Bad", "1.0", ",\"x\":" + QByteArray("[").repeated(65) +
-                                                                          QByteArray("]").repeated(65))
-                              : kind == u"wide"   ? Meta("Bad", "1.0", members)
-                              : kind == u"broken" ? Meta("Bad", "1.0").chopped(1)
-                              : kind == u"list"   ? "[" + Meta("Bad", "1.0") + "]"
-                                                  : QByteArray("{\"version\": \"1.0\"}");
+      const QByteArray meta = kind == u"deep"       ? Meta("Bad", "1.0", ",\"x\":" + QByteArray("[").repeated(65) +
+                                                                            QByteArray("]").repeated(65))
+                              : kind == u"wide"     ? Meta("Bad", "1.0", members)
+                              : kind == u"settings" ? Meta("Bad", "1.0", PluginSettingsList(257))
+                              : kind == u"broken"   ? Meta("Bad", "1.0").chopped(1)
+                              : kind == u"list"     ? "[" + Meta("Bad", "1.0") + "]"
+                                                    : QByteArray("{\"version\": \"1.0\"}");
       QVERIFY(Package(package, {{QStringLiteral("meta.json"), meta}, {QStringLiteral("plugin.js"), "//\n"}}));
     } else if (kind == u"many") {
       QList<std::pair<QString, QByteArray>> files{{QStringLiteral("meta.json"), Meta("Bad", "1.0")}};
@@ -485,6 +490,8 @@ class PluginsEditorPanelTest : public QObject {
                                      << "It holds an object of more than 1000 members.";
     QTest::newRow("no JSON") << QByteArray("{\"name\": ") << "It is not valid JSON.";
     QTest::newRow("a list") << QByteArray("[1]") << "It holds no JSON object.";
+    QTest::newRow("257 settings") << Meta("Odd", "1.0", PluginSettingsList(257))
+                                  << "It declares 257 settings; a plugin has at most 256.";
   }
   void unreadableMetaSaysWhy() {
     QFETCH(QByteArray, meta);

@@ -59,8 +59,11 @@ class PluginsPicturesTest : public QObject {
          {QStringLiteral("plugins/AVeryLongPluginNameThatDoesNotFitTheList/meta.json"),
           Meta("AVeryLongPluginNameThatDoesNotFitTheList", "0.1")},
          {QStringLiteral("plugins/Broken/meta.json"),
-          Meta("Broken", "1.0", ",\"x\":" + QByteArray("[").repeated(100) + QByteArray("]").repeated(100))}}));
-    PluginsEditorPanel* panel = show.Select(4);
+          Meta("Broken", "1.0", ",\"x\":" + QByteArray("[").repeated(100) + QByteArray("]").repeated(100))},
+         {QStringLiteral("plugins/Meter/meta.json"),
+          Meta("Meter", "1.0", ", \"service\": true, \"settings\": [{\"type\": \"text\", \"key\": \"a\"}]")},
+         {QStringLiteral("plugins/Meter.conf"), "{\"instances\": {\"Hall\": "}}));
+    PluginsEditorPanel* panel = show.Select(5);
     QVERIFY(panel);
     // The first row's name and credit read on the list's background, the selected row's on the
     // selection.
@@ -134,6 +137,17 @@ class PluginsPicturesTest : public QObject {
     QTRY_VERIFY(panel->DisplayedPlugin() && panel->DisplayedPlugin()->valid);
     QTest::qWait(50);
     problems = WindowFit::Shoot(*show.window, QStringLiteral("Plugins-UnreadableMeta-%1").arg(DesktopAppearance::Name(dark)),
+                                QSize(1100, 760), readable);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    // A service plugin whose instance file could not be read: its Instances tab says why.
+    panel->List()->setCurrentItem(Show::Row(panel, QStringLiteral("Meter")));
+    QTRY_VERIFY(panel->DisplayedPlugin() && panel->DisplayedPlugin()->valid);
+    panel->TabButtons()->setCurrentIndex(PluginsEditorPanel::kInstances);
+    panel->ShowTabPanel(PluginsEditorPanel::kInstances);
+    QTRY_VERIFY(panel->SettingsPanel()->UnreadNote()->isVisible());
+    QVERIFY(!panel->SettingsPanel()->AddButton()->isEnabled());
+    problems = WindowFit::Shoot(*show.window,
+                                QStringLiteral("Plugins-UnreadableInstances-%1").arg(DesktopAppearance::Name(dark)),
                                 QSize(1100, 760), readable);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
   }

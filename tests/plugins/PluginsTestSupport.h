@@ -24,6 +24,14 @@ inline QByteArray Meta(const QByteArray& name, const QByteArray& version, const 
          name + "\"" + extra + "}";
 }
 
+// The member `count` text settings make in a meta.json, with the comma before it.
+inline QByteArray PluginSettingsList(int count) {
+  QByteArray list;
+  for (int i = 0; i < count; ++i)
+    list += QByteArray(i ? "," : "") + "{\"type\":\"text\",\"key\":\"k" + QByteArray::number(i) + "\"}";
+  return ",\"settings\":[" + list + "]";
+}
+
 // Writes a ".v2p" package ("Vestro 2" header line, NUL, GNU tar archive) of the files given
 // (relative path, content) to `output`.
 inline bool Package(const QString& output, const QList<std::pair<QString, QByteArray>>& files) {

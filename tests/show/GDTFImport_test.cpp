@@ -7,9 +7,11 @@
 #include <libconfig.h++>
 #include <limits>
 
+#include "FixtureResource.h"
 #include "GDTFHelpers.h"
 #include "GDTFTestPackages.h"
 #include "RuntimeException.h"
+#include "ShowTestDoubles.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 
@@ -150,6 +152,23 @@ QStringList Cells(const QStringList& cells, bool wide = false) {
     }
   }
   return footprint;
+}
+
+// A definition of one mode "M" whose geometries nest `depth` levels deep, each with a position,
+// and with `emitters` emitters of their own names.
+QByteArray DeepAndWideDefinition(int depth, int emitters) {
+  QByteArray geometries;
+  for (int level = 0; level < depth; ++level)
+    geometries += "<Geometry Name=\"G" + QByteArray::number(level) +
+                  "\" Position=\"{1,0,0,0}{0,1,0,0}{0,0,1,0.5}{0,0,0,1}\">";
+  for (int level = 0; level < depth; ++level) geometries += "</Geometry>";
+  QByteArray emitterList;
+  for (int i = 0; i < emitters; ++i)
+    emitterList += "<Emitter Name=\"E" + QByteArray::number(i) + "\" Color=\"0.3,0.3,100\"/>";
+  return GDTFTestPackages::Description(
+      "Name=\"Deep\"", "<PhysicalDescriptions><Emitters>" + emitterList + "</Emitters></PhysicalDescriptions>" +
+                           "<Geometries>" + geometries + "</Geometries><DMXModes><DMXMode Name=\"M\" " +
+                           "Geometry=\"G0\"><DMXChannels/></DMXMode></DMXModes>");
 }
 
 QString OtherBreaks(const QString& mode, const QString& count, const QString& others) {
@@ -351,6 +370,49 @@ class GDTFImportTest : public QObject {
              QByteArray("[{\"size\":2,\"attribute\":\"ColorAdd_G\",\"default\":65535,\"highlight\":65535,"
                         "\"master\":\"Group\",\"geometry\":\"Wide cell 3\",\"channel\":[17,18],\"functions\":"
                         "[{\"valueFrom\":0,\"name\":\"Green\",\"attribute\":\"ColorAdd_G\",\"default\":65535}]}]"));
+  }
+
+  // What a show stores of a mode is read back by the fixture profile reader: a definition nesting
+  // its geometries, or listing its emitters, past what that reader takes is refused with a reason
+  // as its description is made; one at the bounds is made and reads back whole.
+  void descriptionsReadBack_data() {
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<int>("emitters");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("30 geometries deep") << 30 << 1 << QString();
+    QTest::newRow("31 geometries deep")
+        << 31 << 1
+        << "Its geometries are beyond what a show can read back (the description nests deeper than 64 levels of "
+           "lists and objects).";
+    QTest::newRow("1000 emitters") << 1 << 1000 << QString();
+    QTest::newRow("1001 emitters")
+        << 1 << 1001
+        << "Its emitters and filters are beyond what a show can read back (the description holds an object of more "
+           "than 1000 members).";
+  }
+  void descriptionsReadBack() {
+    QFETCH(int, depth);
+    QFETCH(int, emitters);
+    QFETCH(QString, refusal);
+    const auto definition = GDTFHelpers::LoadGDTFDescription(DeepAndWideDefinition(depth, emitters), QString());
+    QVERIFY(definition);
+    QCOMPARE(definition->modes.size(), size_t(1));
+    GDTFHelpers::json description;
+    try {
+      description = GDTFHelpers::MakeJSONFromDMXMode(*definition->modes[0]);
+    } catch (const RuntimeException& error) {
+      QCOMPARE(error.Message(), refusal);
+      return;
+    }
+    QVERIFY2(refusal.isEmpty(), "the description was made");
+    QCOMPARE(description["emitters"].size(), size_t(emitters));
+    // As a show stores it and reads it again.
+    NullEditorWindow window;
+    FixtureResource stored(window);
+    bool uuidRead = false;
+    QVERIFY(stored.ReadJSON(QByteArray::fromStdString(GDTFHelpers::DescriptionText(description, -1)), &uuidRead));
+    QVERIFY(uuidRead);
+    QVERIFY(stored.json == description);
   }
 
   // Every top-level geometry is described, whatever its kind; one that is no Geometry says its kind.

@@ -84,13 +84,19 @@ class PluginResourceTest : public QObject {
     QCOMPARE(p->InstanceFilePath(), QString("plugins/a b.c.conf"));
   }
 
+  // A file that is not read keeps the instances there were and says why: they are still in it.
   void instanceFile_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QByteArray>("instances");  // "null": absent
-    QTest::newRow("empty instances") << QByteArray(R"({"instances":{}})") << QByteArray("{}");
-    QTest::newRow("no member") << QByteArray(R"({"other":{}})") << QByteArray("null");
-    QTest::newRow("member not an object keeps old") << QByteArray(R"({"instances":[1]})") << QByteArray("{\"x\":1}");
-    QTest::newRow("not JSON keeps old") << QByteArray("{") << QByteArray("{\"x\":1}");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("empty instances") << QByteArray(R"({"instances":{}})") << QByteArray("{}") << QString();
+    QTest::newRow("no member") << QByteArray(R"({"other":{}})") << QByteArray("null") << QString();
+    QTest::newRow("no file keeps old") << QByteArray() << QByteArray("{\"x\":1}") << QString();
+    QTest::newRow("member not an object keeps old")
+        << QByteArray(R"({"instances":[1]})") << QByteArray("{\"x\":1}")
+        << QStringLiteral("Its \"instances\" member holds no JSON object.");
+    QTest::newRow("not JSON keeps old") << QByteArray("{") << QByteArray("{\"x\":1}")
+                                        << QStringLiteral("It is not valid JSON.");
   }
 
   void instanceFile() {
@@ -99,8 +105,35 @@ class PluginResourceTest : public QObject {
     PluginSetup s;
     auto p = s.Make("P/");
     p->instances = Json::parse(R"({"x":1})");
+    p->instancesError = QStringLiteral("from before");
     p->ReadConfig(content);
     QCOMPARE(p->instances, Json::parse(instances.toStdString()));
+    QTEST(p->instancesError, "error");
+    QCOMPARE(std::dynamic_pointer_cast<PluginResource>(p->Clone())->instancesError, p->instancesError);
+  }
+
+  // A meta.json that declares more settings than a plugin has is refused as it is read, and the
+  // record keeps what it had; one at the bound is read whole.
+  void settingsBounded_data() {
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("the most") << int(PluginResource::kMostSettings) << QString();
+    QTest::newRow("one more") << int(PluginResource::kMostSettings) + 1
+                              << QStringLiteral("It declares 257 settings; a plugin has at most 256.");
+    QTest::newRow("10,000") << 10000 << QStringLiteral("It declares 10000 settings; a plugin has at most 256.");
+  }
+  void settingsBounded() {
+    QFETCH(int, count);
+    QFETCH(QString, error);
+    Json settings = Json::array();
+    for (int i = 0; i < count; ++i) settings.push_back({{"key", "k" + std::to_string(i)}, {"default", "1"}});
+    PluginSetup s;
+    auto p = s.Make("P/");
+    p->author = QStringLiteral("Old");
+    p->ReadMeta(QByteArray::fromStdString(Json{{"author", "New"}, {"settings", settings}}.dump()));
+    QCOMPARE(p->metaError, error);
+    QCOMPARE(p->author, error.isEmpty() ? QStringLiteral("New") : QStringLiteral("Old"));
+    QCOMPARE(p->settings.size(), error.isEmpty() ? count : 0);
   }
 
   void metaReading_data() {

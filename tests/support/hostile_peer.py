@@ -17,6 +17,8 @@ numbers in the path are the fault's parameters:
   /ws/pingflood/N      (WebSocket) accepts, then sends N bytes of 125-byte pings and never reads
   /ws/interleave       (WebSocket) accepts, then a text message's first fragment, a whole binary
                        message, and the text message's last fragment
+  /ws/tinyframes/N     (WebSocket) accepts, then sends N empty text messages as fast as the
+                       client takes them, and a close frame
 """
 import socket
 import time
@@ -118,6 +120,14 @@ def serve_websocket(conn, request, parts):
         for _ in range(int(parts[2]) // len(batch)):
             conn.sendall(batch)
         time.sleep(30)
+    elif parts[1] == "tinyframes":
+        conn.sendall(answer)
+        batch = frame(1, b"") * 65536
+        for _ in range(int(parts[2]) // 65536):
+            conn.sendall(batch)
+        conn.sendall(frame(8, b""))
+        while conn.recv(65536):
+            pass
     elif parts[1] == "interleave":
         conn.sendall(answer + frame(1, b"Hel", fin=False) + frame(2, b"\x01\x02") + frame(0, b"lo"))
         while conn.recv(65536):

@@ -448,9 +448,10 @@ void ShowEditorWindow::PackInto(const QString& destination, std::function<void(b
   // later, only what changed after that is offered back.
   mPackRefusal.clear();
   auto refusal = std::make_shared<QString>();
-  auto pack = [job = PackJob(), folder = showPath, destination, refusal, since = QDateTime::currentDateTimeUtc()] {
+  auto pack = [job = PackJob(), folder = showPath, destination, refusal, since = QDateTime::currentDateTimeUtc(),
+               changes = WorkingFolders::Changes(showPath)] {
     const bool packed = job(folder, destination, refusal.get());
-    if (packed) WorkingFolders::Record(folder, destination, since);
+    if (packed) WorkingFolders::Record(folder, destination, since, changes);
     return packed;
   };
   if (mQuitting) {
@@ -484,7 +485,7 @@ void ShowEditorWindow::ProjectPacked(bool packed) {
   } else {
     // The folder holds the only copy of the changes: it stays, no longer held by the window, so
     // that opening the project offers them back.
-    WorkingFolders::Release(StringExtensions::PlatformPath(showPath));
+    WorkingFolders::Release(StringExtensions::PlatformPath(showPath), true);
     if (!Tell(this, QStringLiteral("Unable to save changes to \"") + bundlePath + QStringLiteral("\"."),
               (mPackRefusal.isEmpty() ? QString() : mPackRefusal + u' ') +
                   QStringLiteral("Your changes are kept in the folder \"") + StringExtensions::PlatformPath(showPath) +

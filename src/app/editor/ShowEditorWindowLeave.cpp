@@ -158,7 +158,10 @@ void ShowEditorWindow::FinishLeave(const std::shared_ptr<Leave>& leave, bool sto
 
 void ShowEditorWindow::RestorePageFocus(const QPointer<QWidget>& focus) {
   if (mClosing || !isVisible()) return;
-  activateWindow();
+  // Back from the message that told of the leave, not from another window or program the user
+  // went to meanwhile (a Save that waited long).
+  const QWidget* active = QApplication::activeWindow();
+  if (QGuiApplication::applicationState() == Qt::ApplicationActive && (!active || active == this)) activateWindow();
   QWidget* target = focus;
   if (!target || !target->isVisible() || !target->isEnabled()) {
     VSEditorPanel* panel = currentPanel();

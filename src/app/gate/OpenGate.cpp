@@ -95,7 +95,9 @@ std::optional<DialogPresenter::Button> AskAboutLeftWork(const QObject* subject, 
   dialog.message = QStringLiteral("\"") + QFileInfo(left.projectFile).fileName() +
                    QStringLiteral("\" has changes that were not saved.");
   dialog.explanation =
-      QStringLiteral("Vestro Studio ended before it saved them. They were last changed on ") +
+      (left.releasedHere ? QStringLiteral("They could not be saved when the project's window closed.")
+                         : QStringLiteral("Vestro Studio ended before it saved them.")) +
+      QStringLiteral(" They were last changed on ") +
       StringConversions::MediumDateTime(QLocale(), left.lastChange.toLocalTime()) +
       QStringLiteral(" and are kept in the folder \"") + StringExtensions::PlatformPath(left.showFolder) +
       QStringLiteral("\".\n\nRecover opens the project with these changes; save it to keep them. Discard deletes "
@@ -252,14 +254,27 @@ void App::ContinueAfterChecks(Vestro* vestro, const QString& showPath) {
   // at start holds what it finds until it ends: this one waits for it.
   const QPointer<Vestro> device(vestro);
   const QString serial = vestro->serialNumber;
+  // A project another running Vestro Studio has open is not opened here too: each program's save
+  // would pack over the other's.
+  using Looked = std::optional<QList<WorkingFolders::Left>>;
   auto look = [this, device, serial, showPath] {
-    auto* watcher = new QFutureWatcher<QList<WorkingFolders::Left>>(this);
+    auto* watcher = new QFutureWatcher<Looked>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, device, serial, showPath] {
       watcher->deleteLater();
-      OfferLeftWork(device, serial, showPath, watcher->result());
+      const Looked left = watcher->result();
+      if (left) {
+        OfferLeftWork(device, serial, showPath, *left);
+        return;
+      }
+      DropPending(serial, showPath);
+      Inform(this, QStringLiteral("\"") + QFileInfo(showPath).fileName() +
+                       QStringLiteral("\" is open in another Vestro Studio."),
+             QStringLiteral("Switch to that Vestro Studio, or close the project there and open it again here."));
     });
-    watcher->setFuture(
-        QtConcurrent::run(&WorkingFolders::Workers(), [showPath] { return WorkingFolders::FindLeft(showPath); }));
+    watcher->setFuture(QtConcurrent::run(&WorkingFolders::Workers(), [showPath]() -> Looked {
+      if (WorkingFolders::HeldByAnother(showPath)) return std::nullopt;
+      return WorkingFolders::FindLeft(showPath);
+    }));
   };
   if (mLeftWorkScanRunning) {
     mAfterLeftWorkScan.append(std::move(look));

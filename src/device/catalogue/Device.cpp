@@ -1,34 +1,17 @@
 #include "catalogue/Device.h"
 
 #include <QUrl>
-#include <cmath>
 
 #include "NumberNotations.h"
 #include "ShowValueNotations.h"
 #include "controller/DeviceWebAddress.h"
 #include "discovery/RemoteAddress.h"
 
-namespace {
-// A reply's number field: its leading number cut toward zero; values beyond the integer range
-// are held at its ends so a hostile field cannot overflow the conversion.
-qint64 LeadingInteger(const QString& text) {
-  const double value = std::trunc(StringConversions::LeadingNumber(text));
-  if (std::isnan(value)) return 0;
-  constexpr double kLimit = 9.2e18;
-  return qint64(std::clamp(value, -kLimit, kLimit));
-}
-}  // namespace
-
 Device::Device(QObject* parent) : QObject(parent) {}
 
 Device::~Device() = default;
 
-std::optional<QStringList> Device::ParsePingReply(const QByteArray& reply) {
-  QStringList fields = QString::fromUtf8(reply).split(QLatin1Char('|'));
-  if (fields.first() != QLatin1String("#PING")) return std::nullopt;
-  fields.removeFirst();
-  return fields;
-}
+qint64 Device::ReplyNumber(const QString& field) { return StringConversions::LeadingInteger(field); }
 
 bool Device::IsDottedIPv4(const QString& text) {
   const QStringList parts = text.split(QLatin1Char('.'));
@@ -110,7 +93,7 @@ bool Device::UpdatePingParam(const QStringList& fields, qsizetype index, bool& c
 }
 
 qint64 Device::UpdatePingParam(const QStringList& fields, qsizetype index, bool& changed, qint64 current) {
-  const qint64 value = index >= 0 && index < fields.size() ? LeadingInteger(fields.at(index)) : 0;
+  const qint64 value = index >= 0 && index < fields.size() ? ReplyNumber(fields.at(index)) : 0;
   if (value != current) changed = true;
   return value;
 }

@@ -1,13 +1,11 @@
 #pragma once
 // The base of every device the program knows: the identity and network values a device
 // reports in its discovery reply, the countdowns discovery keeps for it, and its online state.
-#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
 #include <functional>
-#include <optional>
 
 class Device : public QObject {
   Q_OBJECT
@@ -45,9 +43,10 @@ class Device : public QObject {
   explicit Device(QObject* parent = nullptr);
   ~Device() override;
 
-  // Splits one discovery reply ("#PING|field|field...") into its fields, the leading "#PING"
-  // removed. nullopt when the text is not a discovery reply.
-  static std::optional<QStringList> ParsePingReply(const QByteArray& reply);
+  // A number field of a discovery reply: its leading decimal number, cut toward zero and held at
+  // the 64-bit limits (StringConversions::LeadingInteger); 0 when it does not begin with one.
+  // Discovery recognises a reply by it, and the device stores it, alike.
+  static qint64 ReplyNumber(const QString& field);
 
   // True for an address of exactly four decimal numbers 0 to 255 joined by "." ("10.0.0.5").
   // Addresses from replies are checked with it before they become part of a URL.

@@ -9,6 +9,7 @@
 #include "DialogPresenter.h"
 #include "FolderHandle.h"
 #include "StringHelpers.h"
+#include "WorkingFolders.h"
 #include "controller/VestroExceptions.h"
 #include "transport/ListenerErrors.h"
 #include "transport/VSWebDAVListener.h"
@@ -58,7 +59,9 @@ OfflineFileService::OfflineFileService(QObject* parent) : QObject(parent), mTime
 OfflineFileService::~OfflineFileService() = default;
 
 void OfflineFileService::Serve(const QString& prefix, VSWebDAVListener* listener, const QString& pathText,
-                               const QVariant& userData, const std::function<void(const FolderHandle&)>& work) {
+                               const QVariant& userData, bool changes,
+                               const std::function<void(const FolderHandle&)>& work) {
+  if (changes) WorkingFolders::MarkChanged(StringExtensions::PlatformPath(prefix));
   try {
     const std::optional<FolderHandle> folder = FolderHandle::Open(StringExtensions::PlatformPath(prefix));
     if (!folder) Refuse(ListenerErrors::kNotFound);
@@ -83,7 +86,7 @@ bool OfflineFileService::ListDirectory(const QString& prefix, const QString& pat
     DialogPresenter::AskAbout(this, dialog);
     throw VestroExceptions::CloseEditorWindow(FolderGoneMessage());
   }
-  Serve(prefix, listener, path, userData, [&](const FolderHandle& folder) {
+  Serve(prefix, listener, path, userData, false, [&](const FolderHandle& folder) {
     QList<FolderHandle::Entry> entries;
     try {
       entries = folder.List(path);
@@ -107,7 +110,7 @@ bool OfflineFileService::ListDirectory(const QString& prefix, const QString& pat
 
 bool OfflineFileService::LoadFile(const QString& prefix, const QString& path, VSWebDAVListener* listener,
                                   const QVariant& userData) {
-  Serve(prefix, listener, path, userData, [&](const FolderHandle& folder) {
+  Serve(prefix, listener, path, userData, false, [&](const FolderHandle& folder) {
     const FolderHandle::Kind kind = folder.Stat(path).kind;
     if (kind == FolderHandle::Kind::Missing) Refuse(ListenerErrors::kNotFound);
     Data(listener, kind == FolderHandle::Kind::Folder ? QByteArray() : folder.Read(path), userData);
@@ -118,7 +121,7 @@ bool OfflineFileService::LoadFile(const QString& prefix, const QString& path, VS
 bool OfflineFileService::LoadRecord(const QString& prefix, const QString& path, VSWebDAVRecord* record,
                                     std::optional<ByteRange> range, VSWebDAVListener* listener,
                                     const QVariant& userData) {
-  Serve(prefix, listener, path, userData, [&](const FolderHandle& folder) {
+  Serve(prefix, listener, path, userData, false, [&](const FolderHandle& folder) {
     const QByteArray bytes =
         range ? folder.Read(path, range->start, qMax<qint64>(0, range->length)) : folder.Read(path);
     if (record) record->SetStringValue(bytes);
@@ -130,7 +133,7 @@ bool OfflineFileService::LoadRecord(const QString& prefix, const QString& path, 
 bool OfflineFileService::StoreFile(const QString& prefix, const QString& path, const QByteArray& data,
                                    std::optional<ByteRange> range, VSWebDAVListener* listener,
                                    const QVariant& userData) {
-  Serve(prefix, listener, path, userData, [&](const FolderHandle& folder) {
+  Serve(prefix, listener, path, userData, true, [&](const FolderHandle& folder) {
     folder.Write(path, data, StartOf(range));
     Ack(listener, path, VSWebDAVListener::kAckStore, userData);
   });
@@ -139,7 +142,7 @@ bool OfflineFileService::StoreFile(const QString& prefix, const QString& path, c
 
 bool OfflineFileService::StoreLocalFile(const QString& prefix, const QString& path, const QString& localFilePath,
                                         VSWebDAVListener* listener, const QVariant& userData) {
-  Serve(prefix, listener, path, userData, [&](const FolderHandle& folder) {
+  Serve(prefix, listener, path, userData, true, [&](const FolderHandle& folder) {
     // Only a regular file: opening a FIFO would wait for a writer.
     QFile source(localFilePath);
     if (!QFileInfo(localFilePath).isFile() || !source.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
@@ -164,7 +167,7 @@ bool OfflineFileService::StoreLocalFile(const QString& prefix, const QString& pa
 bool OfflineFileService::StoreRenumberedRecord(const QString& prefix, const QString& oldPath, const QString& path,
                                                const QByteArray& data, std::optional<ByteRange> range,
                                                VSWebDAVListener* listener, const QVariant& userData) {
-  Serve(prefix, listener, path, userData, [&](const FolderHandle& folder) {
+  Serve(prefix, listener, path, userData, true, [&](const FolderHandle& folder) {
     FolderHandle::Entry old;
     try {
       old = folder.Stat(oldPath);
@@ -189,7 +192,7 @@ bool OfflineFileService::StoreRenumberedRecord(const QString& prefix, const QStr
 
 bool OfflineFileService::DeletePath(const QString& prefix, const QString& path, VSWebDAVListener* listener,
                                     const QVariant& userData) {
-  Serve(prefix, listener, path, userData, [&](const FolderHandle& folder) {
+  Serve(prefix, listener, path, userData, true, [&](const FolderHandle& folder) {
     folder.Remove(path);
     Ack(listener, path, VSWebDAVListener::kAckDelete, userData);
   });
@@ -209,7 +212,7 @@ bool OfflineFileService::CopyFile(const QString& prefix, const QString& source, 
 bool OfflineFileService::Transfer(const QString& prefix, const QString& source, const QString& destination, bool move,
                                   VSWebDAVListener* listener, const QVariant& userData) {
   const QString pathText = JoinPair(source, destination);
-  Serve(prefix, listener, pathText, userData, [&](const FolderHandle& folder) {
+  Serve(prefix, listener, pathText, userData, true, [&](const FolderHandle& folder) {
     if (folder.Stat(source).kind == FolderHandle::Kind::Missing) Refuse(ListenerErrors::kNotFound);
     try {
       if (move) {
@@ -230,7 +233,7 @@ bool OfflineFileService::Transfer(const QString& prefix, const QString& source, 
 
 bool OfflineFileService::CreateDirectory(const QString& prefix, const QString& path, VSWebDAVListener* listener,
                                          const QVariant& userData) {
-  Serve(prefix, listener, path, userData, [&](const FolderHandle& folder) {
+  Serve(prefix, listener, path, userData, true, [&](const FolderHandle& folder) {
     folder.MakeFolders(path.left(path.lastIndexOf(QLatin1Char('/')) + 1));
     Ack(listener, path, VSWebDAVListener::kAckCreateDirectory, userData);
   });

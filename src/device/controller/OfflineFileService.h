@@ -102,9 +102,11 @@ class OfflineFileService : public QObject {
 
   // Carries out one request on the project folder: `work` does the file work and queues the
   // request's outcome; a refusal or failure it raises becomes the request's one error, reported
-  // with pathText unless the refusal names its own path.
+  // with pathText unless the refusal names its own path. A request that `changes` the folder marks
+  // the project's working folder first (WorkingFolders::MarkChanged), whoever asked for it: until
+  // it is packed, that folder holds the only copy of the change.
   void Serve(const QString& prefix, VSWebDAVListener* listener, const QString& pathText, const QVariant& userData,
-             const std::function<void(const FolderHandle&)>& work);
+             bool changes, const std::function<void(const FolderHandle&)>& work);
   // Move (or copy) with the file channel's replace-the-destination rule.
   bool Transfer(const QString& prefix, const QString& source, const QString& destination, bool move,
                 VSWebDAVListener* listener, const QVariant& userData);

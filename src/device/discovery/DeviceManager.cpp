@@ -48,10 +48,9 @@ const QString kNullAddress = QStringLiteral("0.0.0.0");
 
 bool SameText(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
-// The leading decimal number of a field, cut toward zero and held inside the integer range.
+// The leading decimal number of a field, as the device classes read it.
 qint64 FieldNumber(const QStringList& fields, qsizetype index) {
-  if (index >= fields.size()) return 0;
-  return StringConversions::BoundedInteger(StringConversions::LeadingNumber(fields.at(index)));
+  return index < fields.size() ? Device::ReplyNumber(fields.at(index)) : 0;
 }
 
 bool IsController(qint64 model) { return DeviceExtensions::IsVestro1or2(model) || DeviceExtensions::IsVestro3(model); }
@@ -156,15 +155,30 @@ void DeviceManager::AutodiscoveryTimer() {
 }
 
 std::optional<QStringList> DeviceManager::SplitReply(const QByteArray& payload) {
-  // The marker and kMaximumReplyFields fields: the bytes up to the separator after them.
-  qsizetype end = -1;
-  for (qsizetype separators = 0; separators <= kMaximumReplyFields; ++separators) {
-    end = payload.indexOf('|', end + 1);
-    if (end < 0) break;
+  static constexpr char kMarker[] = "#PING";
+  const qsizetype markerEnd = payload.indexOf('|');
+  const qsizetype markerSize = markerEnd < 0 ? payload.size() : markerEnd;
+  if (markerSize != qsizetype(std::size(kMarker) - 1) ||
+      qstrnicmp(payload.constData(), markerSize, kMarker, markerSize) != 0) {
+    return std::nullopt;
+  }
+  // The marker and kMaximumReplyFields fields, each measured on the bytes before anything is
+  // converted: the bytes up to the separator after them.
+  qsizetype end = markerEnd;
+  for (qsizetype field = 0; field < kMaximumReplyFields && end >= 0; ++field) {
+    const qsizetype from = end + 1;
+    end = payload.indexOf('|', from);
+    const qsizetype size = (end < 0 ? payload.size() : end) - from;
+    if (size > kLongestReplyField) {
+      DebugExtensions::Log(QStringLiteral("Discovery: a reply whose field %1 holds %2 bytes (more than %3) is not taken")
+                               .arg(field)
+                               .arg(size)
+                               .arg(kLongestReplyField));
+      return std::nullopt;
+    }
   }
   QStringList fields =
       QString::fromUtf8(QByteArrayView(payload).first(end < 0 ? payload.size() : end)).split(QLatin1Char('|'));
-  if (!SameText(fields.first(), QStringLiteral("#PING"))) return std::nullopt;
   fields.removeFirst();
   return fields;
 }

@@ -49,6 +49,9 @@ class DeviceManager : public QObject, private VSHTTPListener {
   static constexpr qsizetype kMaximumDevices = 2000;
   // The fields of a reply read; those beyond are neither converted nor split.
   static constexpr qsizetype kMaximumReplyFields = 64;
+  // The longest of those fields, in bytes: a name, an address or a show's path. A remote
+  // controller's reply is an HTTP body of up to 32 MB; a field longer than this refuses the reply.
+  static constexpr qsizetype kLongestReplyField = 1024;
 
   // Opens the discovery sockets, starts the tick, runs the first tick at once and loads the
   // remote devices from the preferences. promptCounter reports how many modal prompts of the
@@ -80,7 +83,8 @@ class DeviceManager : public QObject, private VSHTTPListener {
   void ProcessPingReply(const QStringList& fields, qint64 interfaceNumber, const QString& remoteAddress,
                         const QString& senderAddress = QString());
   // The reply's fields without the marker, at most kMaximumReplyFields; nullopt when the text
-  // does not start with "#PING" (letter case ignored).
+  // does not start with "#PING" (letter case ignored), and, logged, when one of those fields is
+  // longer than kLongestReplyField.
   static std::optional<QStringList> SplitReply(const QByteArray& payload);
   // Over which interface of a two-interface controller the reply came, by its sender address.
   static qint64 InterfaceNumber(const QStringList& fields, const QString& senderAddress);

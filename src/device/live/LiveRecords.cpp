@@ -41,7 +41,13 @@ qsizetype MaximumLength(quint32 code) {
 QList<Record> SplitMessage(const QByteArray& message) {
   QList<Record> records;
   qsizetype position = 0;
-  while (message.size() - position >= kHeaderSize) {
+  for (qsizetype cut = 0; message.size() - position >= kHeaderSize; ++cut) {
+    if (cut == kMostRecordsPerMessage) {
+      DebugExtensions::Log(QStringLiteral("Live message holds more than %1 records: its last %2 bytes are dropped")
+                               .arg(kMostRecordsPerMessage)
+                               .arg(message.size() - position));
+      break;
+    }
     const quint32 code = qFromBigEndian<quint32>(message.constData() + position);
     const quint32 length = qFromBigEndian<quint32>(message.constData() + position + 4);
     if (length < kHeaderSize) {

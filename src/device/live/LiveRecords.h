@@ -70,9 +70,15 @@ struct Record {
   QByteArray bytes;
 };
 
+// The most records one message may carry: a controller sends one per subscribed playback or
+// module and a few of its own, a few hundred at most. A message of tiny records would otherwise
+// make every observer read a million of them in one turn.
+inline constexpr qsizetype kMostRecordsPerMessage = 1024;
+
 // Cuts one live message into its records, in order. A record whose length is below the header's
 // or beyond the bytes that arrived ends the message (nothing after it can be framed); one longer
-// than its code's maximum is skipped. Each is logged; none is returned.
+// than its code's maximum is skipped; the records after the first kMostRecordsPerMessage
+// (skipped ones counted) are not cut at all. Each is logged; none is returned.
 QList<Record> SplitMessage(const QByteArray& message);
 
 // Fixed-size structure over wire bytes; Endian is the byte order of its multi-byte fields.

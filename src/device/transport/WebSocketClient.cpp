@@ -11,6 +11,8 @@ namespace WebSockets {
 
 WebSocketClient::WebSocketClient(WebSocketClientDelegate* delegate, QObject* parent)
     : QObject(parent), mDelegate(delegate), mSocket(new QSslSocket(this)), mTimer(new QTimer(this)) {
+  // The socket takes no more from the system than one turn handles; the peer waits for the rest.
+  mSocket->setReadBufferSize(kReadBufferBytes);
   mTimer->setInterval(kInactivityTimeoutMs);
   connect(mTimer, &QTimer::timeout, this, &WebSocketClient::PerformAction);
   connect(mSocket, &QSslSocket::connected, this, [this] {
@@ -111,15 +113,16 @@ void WebSocketClient::ValidateHandshake(const QByteArray& input) {
 }
 
 void WebSocketClient::HandleFrames(const QByteArray& input) {
-  QList<Frame> frames;
-  try {
-    frames = mReader.Feed(input);
-  } catch (const WebSocketException& e) {
-    FailProtocol(e.Message());
-    return;
-  }
-  for (const Frame& frame : frames) {
-    if (!HandleFrame(frame)) return;
+  mReader.Append(input);
+  for (;;) {
+    std::optional<Frame> frame;
+    try {
+      frame = mReader.Next();
+    } catch (const WebSocketException& e) {
+      FailProtocol(e.Message());
+      return;
+    }
+    if (!frame || !HandleFrame(*frame)) return;
   }
 }
 

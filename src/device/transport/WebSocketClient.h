@@ -65,6 +65,9 @@ class WebSocketClient : public QObject {
   // it the connection fails. Every received ping queues a pong, so a peer that pings and never
   // reads could otherwise make the client hold any amount.
   static constexpr qint64 kMaxUnsentBytes = 1024 * 1024;
+  // Most received bytes taken from the socket in one turn of the event loop: a read of tiny frames
+  // is handled frame by frame, and this bounds how long one turn takes however fast they come.
+  static constexpr qint64 kReadBufferBytes = 4 * 1024;
 
   explicit WebSocketClient(WebSocketClientDelegate* delegate, QObject* parent = nullptr);
   ~WebSocketClient() override;

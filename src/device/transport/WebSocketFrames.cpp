@@ -2,6 +2,7 @@
 
 #include <QRandomGenerator>
 #include <QtEndian>
+#include <cstring>
 
 namespace WebSockets {
 namespace {
@@ -12,7 +13,19 @@ void RequireUTF8(QByteArrayView payload) {
 }
 
 void ApplyMask(char* payload, qsizetype size, const uchar key[4]) {
-  for (qsizetype i = 0; i < size; ++i) payload[i] = char(uchar(payload[i]) ^ key[i % 4]);
+  // Eight bytes at a time: a frame of megabytes is one pass over its words. Eight is a multiple of
+  // the key's four, so the bytes after the last whole word meet the key where it left off.
+  const uchar pattern[8] = {key[0], key[1], key[2], key[3], key[0], key[1], key[2], key[3]};
+  quint64 word;
+  std::memcpy(&word, pattern, sizeof word);
+  qsizetype i = 0;
+  for (; size - i >= 8; i += 8) {
+    quint64 chunk;
+    std::memcpy(&chunk, payload + i, sizeof chunk);
+    chunk ^= word;
+    std::memcpy(payload + i, &chunk, sizeof chunk);
+  }
+  for (; i < size; ++i) payload[i] = char(uchar(payload[i]) ^ key[i % 4]);
 }
 
 // A close frame's payload is empty, or a status code a peer may send followed by a UTF-8 reason.
@@ -153,7 +166,9 @@ QByteArray Frame::ToString() const {
 
 QList<Frame> Frame::Decode(QByteArrayView bytes, QByteArray& remainder) {
   FrameReader reader;
-  QList<Frame> frames = reader.Feed(bytes);
+  reader.Append(bytes);
+  QList<Frame> frames;
+  while (std::optional<Frame> frame = reader.Next()) frames.append(std::move(*frame));
   remainder = reader.Pending();
   return frames;
 }
@@ -197,21 +212,19 @@ MessageAssembler::Outcome MessageAssembler::Add(const Frame& frame) {
 
 // ---- FrameReader
 
-QList<Frame> FrameReader::Feed(QByteArrayView bytes) {
-  mBuffer.append(bytes);
-  QList<Frame> frames;
+std::optional<Frame> FrameReader::Next() {
   Frame frame;
-  while (CutFrame(mBuffer, mPosition, frame)) frames.append(std::move(frame));
+  if (!CutFrame(mBuffer, mPosition, frame)) return std::nullopt;
   // Drop the bytes already cut once they outweigh the rest, so that moving the rest down costs no
   // more than the bytes that were consumed.
   if (mPosition == mBuffer.size()) {
     mBuffer.truncate(0);
     mPosition = 0;
-  } else if (mPosition > 0 && mPosition >= mBuffer.size() - mPosition) {
+  } else if (mPosition >= mBuffer.size() - mPosition) {
     mBuffer.remove(0, mPosition);
     mPosition = 0;
   }
-  return frames;
+  return frame;
 }
 
 void FrameReader::Clear() {

@@ -133,22 +133,26 @@ class MessageAssembler {
   std::optional<Message> mPending;
 };
 
-// Cuts the frames out of a byte stream that arrives in reads of any size. Each received byte is examined a
-// fixed number of times, however the stream is cut, and the bytes of a frame not yet complete are
-// kept only once.
+// Cuts the frames out of a byte stream that arrives in reads of any size, one frame at a time, so
+// that a read of many small frames costs no more memory than its bytes. Each received byte is
+// examined a fixed number of times, however the stream is cut, and the bytes of a frame not yet
+// complete are kept only once.
 class FrameReader {
  public:
   // A frame may announce at most this many payload bytes; more is refused as soon as its header
   // is in, before the payload is waited for.
   static constexpr qint64 kMaxFrameBytes = 16 * 1024 * 1024;
 
-  // Appends received bytes and returns the frames they complete. Raises WebSocketException on a
-  // frame that cannot be used: "Packet type is invalid" (also for a set reserved bit), "The data
-  // was not valid UTF-8" (final text frame), "Control frame is fragmented", "Control frame is too
-  // long" (over 125 bytes), "Frame length is invalid" (64-bit length with its top bit set) and
-  // "Frame is too large" (over kMaxFrameBytes). After an exception the reader is to be cleared.
-  QList<Frame> Feed(QByteArrayView bytes);
-  // The bytes of the incomplete frame held for the next Feed.
+  // Appends received bytes.
+  void Append(QByteArrayView bytes) { mBuffer.append(bytes); }
+  // The next complete frame of the bytes appended; none until one has fully arrived. Raises
+  // WebSocketException on a frame that cannot be used: "Packet type is invalid" (also for a set
+  // reserved bit), "The data was not valid UTF-8" (final text frame), "Control frame is
+  // fragmented", "Control frame is too long" (over 125 bytes), "Frame length is invalid" (64-bit
+  // length with its top bit set) and "Frame is too large" (over kMaxFrameBytes). After an
+  // exception the reader is to be cleared.
+  std::optional<Frame> Next();
+  // The bytes of the incomplete frame held for the next Append.
   QByteArray Pending() const { return mBuffer.mid(mPosition); }
   void Clear();
 

@@ -55,14 +55,10 @@ CuesEditorPanel::CuesEditorPanel(bool cueIdiom, QWidget* parent) : VSEditorPanel
   mTimer.setSingleShot(true);
   mTimer.setInterval(1);
   connect(&mTimer, &QTimer::timeout, this, &CuesEditorPanel::RefreshTimerHandler);
-  mHandOverTimer.setSingleShot(true);
-  mHandOverTimer.setInterval(kLevelsHandOverMs);
-  // The limit the user is told of: not a coarse timer's early turn.
-  mHandOverTimer.setTimerType(Qt::PreciseTimer);
-  connect(&mHandOverTimer, &QTimer::timeout, this, [this] {
+  connect(&mHandOverTimer, &WebLibAnswerTimer::timeout, this, [this] {
     EndHandOver(QStringLiteral("Its levels could not be read from the content editor, which did not hand them over "
-                               "within %1 seconds.")
-                    .arg(kLevelsHandOverMs / 1000),
+                               "within %1.")
+                    .arg(WebLibAnswerTimer::LimitText()),
                 false);
   });
   resize(620, 500);

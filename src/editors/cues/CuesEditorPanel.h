@@ -32,6 +32,7 @@
 #include <optional>
 
 #include "CueStackInfo.h"
+#include "WebLibAnswerTimer.h"
 #include "controller/WebSocketObserver.h"
 #include "panels/VSEditorPanel.h"
 #include "transport/VSHTTPListener.h"
@@ -79,11 +80,8 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
   using ContentPageMaker = std::function<std::unique_ptr<CueContentPage>(
       QWidget* parent, std::function<void(const QString& name, const QJsonValue& data)> message,
       std::function<void()> gone)>;
-  // How long the content page has to hand over the levels asked of it. The hand-over is one
-  // message each way between the program and its own page, answered in milliseconds even by a
-  // page busy drawing a large cue; five seconds leave room for a loaded machine while a leave
-  // (Close, Quit) that waits for a stalled page is not held long.
-  static constexpr int kLevelsHandOverMs = 5000;
+  // How long the content page has to hand over the levels asked of it.
+  static constexpr int kLevelsHandOverMs = WebLibAnswerTimer::kAnswerMs;
   static ContentPageMaker& ContentPages();
 
   // Registers the panel with the show editor window's registry (and the web library's content
@@ -310,7 +308,7 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
   QList<std::weak_ptr<CueResource>> mLevelsAskedFor;
   // The answers still to come no longer belong to the record.
   void ForgetLevelsAskedFor(const CueResource* record);
-  QTimer mHandOverTimer;
+  WebLibAnswerTimer mHandOverTimer;
   QString mLastColumnWidths;
   QString mLiveColumnWidth;
   int mShownTab = 0;

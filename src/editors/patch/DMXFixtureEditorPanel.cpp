@@ -889,11 +889,7 @@ void DMXFixtureEditorPanel::AddFixture(const DMXMode& mode, qint64 fixture, qint
   const PatchList::AddPlan plan =
       PatchList::PlanAdd(mFixtures, mode.uuid, fixture, channel, count, step, footprint, ReadUniverses().channels);
   for (const PatchedFixture& added : plan.added) mPatch->PatchedFixture(mPatch->PatchedFixtureCount(), added);
-  if (!plan.skippedNumbers.isEmpty()) {
-    QStringList numbers;
-    for (qint64 n : plan.skippedNumbers) numbers << QString::number(n);
-    ShowMessage(QStringLiteral("Already patched, so skipped: fixture %1.").arg(numbers.join(QStringLiteral(", "))));
-  }
+  if (const QString told = PatchList::PlanText(plan); !told.isEmpty()) ShowMessage(told);
   BuildList();
   CheckTouched();
 }
@@ -902,8 +898,9 @@ std::shared_ptr<FixtureResource> DMXFixtureEditorPanel::MakeProfile(const DMXMod
   nlohmann::ordered_json json;
   try {
     json = GDTFHelpers::MakeJSONFromDMXMode(mode);
-  } catch (const std::exception&) {
-    ShowMessage(QStringLiteral("The fixture profile of \"%1\" could not be made from its definition.").arg(mode.name));
+  } catch (const std::exception& error) {
+    ShowMessage(QStringLiteral("The fixture profile of \"%1\" could not be made from its definition. %2")
+                    .arg(mode.name, QString::fromUtf8(error.what())));
     return nullptr;
   }
   auto profile = std::make_shared<FixtureResource>(*mEditorWindow);

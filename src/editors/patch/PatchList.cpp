@@ -298,7 +298,8 @@ QString BandText(const Row& row, const Universes& universes, const Profiles& pro
 }
 
 qint64 NextFixture(const std::vector<PatchedFixture>& patch) {
-  return patch.empty() ? 1 : patch.back().fixtureNumber + 1;
+  const auto last = std::find_if(patch.rbegin(), patch.rend(), [](const PatchedFixture& f) { return !f.fixtureOutside; });
+  return last == patch.rend() ? 1 : std::min(last->fixtureNumber + 1, kMaxNumber);
 }
 
 qint64 NextChannel(const std::vector<PatchedFixture>& patch, const Profiles& profiles) {
@@ -308,7 +309,7 @@ qint64 NextChannel(const std::vector<PatchedFixture>& patch, const Profiles& pro
     if (found == profiles.constEnd() || f.channelOutside) continue;
     result = std::max(result, f.startChannel + found->channels);
   }
-  return result;
+  return std::min(result, kMaxNumber);
 }
 
 qint64 Step(qint64 spacing, qint64 modeChannels, qint64 n) {
@@ -328,9 +329,15 @@ AddPlan PlanAdd(const std::vector<PatchedFixture>& patch, quint32 uuid, qint64 f
                 qint64 step, qint64 footprint, const QList<qint64>& counts) {
   AddPlan plan;
   QSet<qint64> taken;
-  for (const PatchedFixture& f : patch) taken.insert(f.fixtureNumber);
+  for (const PatchedFixture& f : patch)
+    if (!f.fixtureOutside) taken.insert(f.fixtureNumber);
+  const auto inRange = [](qint64 number) { return number >= 1 && number <= kMaxNumber; };
   for (qint64 j = 0; j < count; ++j) {
     while (taken.contains(fixture)) plan.skippedNumbers << fixture++;
+    if (!inRange(fixture) || !inRange(channel)) {
+      plan.leftOut = count - j;
+      break;
+    }
     PatchedFixture added;
     added.fixtureNumber = fixture;
     added.startChannel = channel;
@@ -342,6 +349,21 @@ AddPlan PlanAdd(const std::vector<PatchedFixture>& patch, quint32 uuid, qint64 f
     channel = FitChannel(counts, channel + step, footprint);
   }
   return plan;
+}
+
+QString PlanText(const AddPlan& plan) {
+  QStringList sentences;
+  if (!plan.skippedNumbers.isEmpty()) {
+    QStringList numbers;
+    for (qint64 n : plan.skippedNumbers) numbers << QString::number(n);
+    sentences << QStringLiteral("Already patched, so skipped: fixture %1.").arg(numbers.join(QStringLiteral(", ")));
+  }
+  if (plan.leftOut > 0)
+    sentences << QStringLiteral("%1 not added: fixture numbers and start channels run from 1 to %2.")
+                     .arg(plan.leftOut == 1 ? QStringLiteral("1 fixture was")
+                                            : QStringLiteral("%1 fixtures were").arg(plan.leftOut))
+                     .arg(kMaxNumber);
+  return sentences.join(u' ');
 }
 
 CellError ValidateCell(qint64 column, const QString& text, const std::vector<PatchedFixture>& patch, qint64 index,

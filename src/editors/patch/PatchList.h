@@ -78,27 +78,34 @@ QString BandText(const Row& row, const Universes& universes, const Profiles& pro
 // The channel range drawn at the right of a universe header.
 QString UniverseRangeText(const QList<qint64>& counts, qint64 universe);
 
-// The number after the last entry's, 1 for an empty patch.
+// The number after the last entry's, 1 for a patch without one; entries whose number is outside
+// the range are skipped. At most kMaxNumber.
 qint64 NextFixture(const std::vector<PatchedFixture>& patch);
 // The channel after the fixture that ends last; entries without a profile or a start channel in
-// the range are skipped.
+// the range are skipped. At most kMaxNumber.
 qint64 NextChannel(const std::vector<PatchedFixture>& patch, const Profiles& profiles);
 
 enum Spacing { kTightestFit = 0, kSkipping = 1, kAdvancing = 2 };
 qint64 Step(qint64 spacing, qint64 modeChannels, qint64 n);
 
-// The entries that adding `count` fixtures of a type makes. A number already patched is never
-// replaced: it is skipped, the fixture takes the next free number, and the skipped numbers are
-// listed. The first start channel is taken as given; each later one is fitted to its universe.
+// Fixture numbers and start channels run from 1 to this.
+constexpr qint64 kMaxNumber = PatchedFixture::kMostNumber;
+
+// The entries that adding `count` fixtures of a type makes. A number already patched (an entry
+// whose number is outside the range holds none) is never replaced: it is skipped, the fixture
+// takes the next free number, and the skipped numbers are listed. The first start channel is
+// taken as given; each later one is fitted to its universe. The plan ends where a fixture number
+// or start channel would leave 1 to kMaxNumber, which the patch would read back as no number:
+// the fixtures not added are counted.
 struct AddPlan {
   std::vector<PatchedFixture> added;
   QList<qint64> skippedNumbers;
+  qint64 leftOut = 0;
 };
 AddPlan PlanAdd(const std::vector<PatchedFixture>& patch, quint32 uuid, qint64 fixture, qint64 channel, qint64 count,
                 qint64 step, qint64 footprint, const QList<qint64>& counts);
-
-// Fixture numbers and start channels run from 1 to this.
-constexpr qint64 kMaxNumber = PatchedFixture::kMostNumber;
+// What the page says of a plan: the numbers skipped and the fixtures left out; empty when neither.
+QString PlanText(const AddPlan& plan);
 
 enum class CellError { kNone, kNotANumber, kOutOfRange, kNumberTaken };
 // Checks the text typed into `column` of patch[index]; `value` gets the number read.

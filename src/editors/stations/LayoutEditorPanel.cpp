@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QUrl>
 #include <QWebEnginePage>
+#include <algorithm>
 #include <utility>
 
 #include "EditorWindow.h"
@@ -36,6 +37,11 @@ LayoutEditorPanel::LayoutEditorPanel(QWidget* parent) : VSEditorPanel(parent) {
   connect(mStationView, &WebLibViewer::WebLibMessage, this, &LayoutEditorPanel::HandleMessageFromWebLib);
   connect(mStationView->page(), &QWebEnginePage::renderProcessTerminated, this,
           &LayoutEditorPanel::StationView_RendererEnded);
+  mSaveTimer.Watch(mStationView);
+  connect(&mSaveTimer, &WebLibAnswerTimer::timeout, this, &LayoutEditorPanel::SavesTimedOut);
+  connect(mStationView, &WebLibViewer::FileRequestsRunningChanged, this, [this] {
+    if (saving()) mSaveRequestsRan = true;
+  });
   WebViewEditing::Route(mStationView);
   VSEditorPanel::setVisible(false);
 }
@@ -44,9 +50,11 @@ LayoutEditorPanel::~LayoutEditorPanel() {
   // The viewer goes after this object: its last signals must not reach it.
   mStationView->disconnect(this);
   mStationView->page()->disconnect(this);
+  mSaveTimer.stop();
   for (const std::shared_ptr<PendingStore>& save : std::as_const(mSaves))
-    save->Answer(ListenerErrors::kNotHandedOver, false,
-                 QStringLiteral("The layout editor closed before the page had stored the layout."));
+    if (save)
+      save->Answer(ListenerErrors::kNotHandedOver, false,
+                   QStringLiteral("The layout editor closed before the page had stored the layout."));
 }
 
 void LayoutEditorPanel::ShowPage(qint64 station, qint64 page) {
@@ -58,28 +66,67 @@ void LayoutEditorPanel::ShowPage(qint64 station, qint64 page) {
 }
 
 void LayoutEditorPanel::DoApply() {
-  if (EditorWindow* window = mStationView->editorWindow()) {
-    mSaves.append(window->BeginStore(
-        mPage > 0 ? QStringLiteral("The layout of page %1 of station %2 could not be stored.").arg(mPage).arg(mStation)
-                  : QStringLiteral("The layout of station %1 could not be stored.").arg(mStation)));
-  }
+  EditorWindow* window = mStationView->editorWindow();
+  const QString failure =
+      mPage > 0 ? QStringLiteral("The layout of page %1 of station %2 could not be stored.").arg(mPage).arg(mStation)
+                : QStringLiteral("The layout of station %1 could not be stored.").arg(mStation);
+  // Without a window nothing is counted, yet the page's answer to it comes in its turn.
+  mSaves.append(window ? window->BeginStore(failure) : nullptr);
+  if (saving() && !mSaveTimer.isActive()) mSaveTimer.start();
   mStationView->SendMessage(QStringLiteral("saveLayout"));
 }
 
-std::shared_ptr<PendingStore> LayoutEditorPanel::TakeSave() { return mSaves.isEmpty() ? nullptr : mSaves.takeFirst(); }
+bool LayoutEditorPanel::saving() const {
+  return std::any_of(mSaves.cbegin(), mSaves.cend(), [](const std::shared_ptr<PendingStore>& save) { return save; });
+}
+
+std::shared_ptr<PendingStore> LayoutEditorPanel::TakeSave() {
+  const std::shared_ptr<PendingStore> save = mSaves.isEmpty() ? nullptr : mSaves.takeFirst();
+  // The next save has the page's whole time from now on.
+  if (saving()) {
+    mSaveTimer.start();
+  } else {
+    mSaveTimer.stop();
+    mSaveRequestsRan = false;
+  }
+  return save;
+}
+
+void LayoutEditorPanel::SavesTimedOut() {
+  // Were the page's requests out meanwhile, the layout may have arrived before the page stopped.
+  const QString detail =
+      std::exchange(mSaveRequestsRan, false)
+          ? QStringLiteral("The layout editor stopped answering while it stored the layout and gave no answer for %1, "
+                           "so it is not known whether the layout arrived.")
+                .arg(WebLibAnswerTimer::LimitText())
+          : QStringLiteral("The layout editor did not answer within %1; nothing of the layout was stored.")
+                .arg(WebLibAnswerTimer::LimitText());
+  QList<std::shared_ptr<PendingStore>> open;
+  for (std::shared_ptr<PendingStore>& save : mSaves)
+    if (save) open.append(std::exchange(save, nullptr));
+  const bool kept = mPageTouched;
+  emit LayoutNotSaved(this);
+  for (const std::shared_ptr<PendingStore>& save : std::as_const(open))
+    save->Answer(ListenerErrors::kNotHandedOver, kept, detail);
+}
 
 void LayoutEditorPanel::StationView_RendererEnded() {
   const QList<std::shared_ptr<PendingStore>> saves = std::exchange(mSaves, {});
+  mSaveTimer.stop();
+  mSaveRequestsRan = false;
   // What the page held is gone with it; a fresh page shows the stored layout.
+  mPageTouched = false;
   if (Visible()) emit Touched(this, false);
   mStationView->reload();
   for (const std::shared_ptr<PendingStore>& save : saves)
-    save->Answer(ListenerErrors::kNotHandedOver, false,
-                 QStringLiteral("The layout editor stopped before it had stored the layout; its changes are lost."));
+    if (save)
+      save->Answer(ListenerErrors::kNotHandedOver, false,
+                   QStringLiteral("The layout editor stopped before it had stored the layout; its changes are lost."));
 }
 
 void LayoutEditorPanel::DoRevert() {
   mStationView->SendMessage(QStringLiteral("revertLayout"));
+  mPageTouched = false;
   emit Touched(this, false);
 }
 
@@ -103,12 +150,18 @@ QString LayoutEditorPanel::ReloadCommand(qint64 station, qint64 page) {
 }
 
 void LayoutEditorPanel::HandleMessageFromWebLib(const QString& name, const QJsonValue& data) {
-  const auto number = [&data](const char* member) {
-    return LayoutMessages::PositiveMember(data, QString::fromLatin1(member));
+  // A number past the records' range is refused here, and the page is told why.
+  const auto number = [this, &data](const char* member, const QString& undone) {
+    const LayoutMessages::RecordNumber read = LayoutMessages::RecordMember(data, QString::fromLatin1(member), undone);
+    if (!read.refusal.isEmpty()) mStationView->SendMessage(QStringLiteral("error"), {read.refusal});
+    return read.number;
   };
   if (name == QLatin1String("touchedChanged")) {
     // Without an object there is no state to report; an object without "value" reports false.
-    if (data.isObject()) emit Touched(this, LayoutMessages::TouchedValue(data));
+    if (data.isObject()) {
+      mPageTouched = LayoutMessages::TouchedValue(data);
+      emit Touched(this, mPageTouched);
+    }
   } else if (name == QLatin1String("layoutSaved")) {
     // Sent whatever the controller's state; an unreachable one simply gets nothing.
     if (Vestro* device = vestro()) device->SendTalvic(ReloadCommand(mStation, mPage), nullptr, QVariant(), -1);
@@ -118,21 +171,22 @@ void LayoutEditorPanel::HandleMessageFromWebLib(const QString& name, const QJson
   } else if (name == QLatin1String("layoutNotSaved")) {
     // The request's own number; a failure before any request (none, or the viewer's own below 1)
     // is one that could not start.
-    const qint64 code = number("code").value_or(ListenerErrors::kRequestNotAccepted);
+    const qint64 code =
+        LayoutMessages::PositiveMember(data, QStringLiteral("code")).value_or(ListenerErrors::kRequestNotAccepted);
     const std::shared_ptr<PendingStore> save = TakeSave();
     emit LayoutNotSaved(this);
     if (save) save->Answer(code, true);
   } else if (name == QLatin1String("createButtonResource")) {
-    if (const auto button = number("buttonID")) emit AddButtonResource(this, *button);
+    if (const auto button = number("buttonID", QStringLiteral("made"))) emit AddButtonResource(this, *button);
   } else if (name == QLatin1String("deleteButtonResource")) {
-    if (const auto button = number("buttonID")) emit DeleteButtonResource(this, *button);
+    if (const auto button = number("buttonID", QStringLiteral("deleted"))) emit DeleteButtonResource(this, *button);
   } else if (name == QLatin1String("showButton")) {
-    if (const auto button = number("buttonID")) emit LinkToButton(this, *button);
+    if (const auto button = number("buttonID", QStringLiteral("shown"))) emit LinkToButton(this, *button);
   } else if (name == QLatin1String("showStation")) {
-    const auto station = number("stationID");
+    const auto station = number("stationID", QStringLiteral("shown"));
     if (station && mParentPanel && mParentPanel->StationMenu()) mParentPanel->StationMenu()->SelectRowWithID(*station);
   } else if (name == QLatin1String("showPage")) {
-    const auto page = number("pageID");
+    const auto page = number("pageID", QStringLiteral("shown"));
     if (page && mParentPanel && mParentPanel->PageMenu()) mParentPanel->PageMenu()->SelectRowWithID(*page);
   }
 }

@@ -8,13 +8,17 @@
 // (RequestLoadLayoutFile). Page to host: "touchedChanged" becomes Touched, "createButtonResource",
 // "deleteButtonResource" and "showButton" become the button events, "showStation" and "showPage"
 // move the owner's menus, and "layoutSaved" makes the controller read the saved layout again
-// before LayoutSaved is raised. Numbers arrive as JSON numbers or texts; below 1 they are ignored.
+// before LayoutSaved is raised. Numbers arrive as JSON numbers or texts; below 1 they are ignored,
+// and one beyond the numbers a record has is refused with an "error" message to the page.
 //
 // Each "saveLayout" is a store of the editor window (EditorWindow::BeginStore) until the page
 // answers it, in order: "layoutSaved", or "layoutNotSaved" with the "code" of the request that
 // failed, which the window tells the user (the page keeps its changes). A page whose renderer has
 // ended answers nothing more: its saves are answered as not stored, the changes it held being
-// lost, and the page is loaded afresh.
+// lost, and the page is loaded afresh. A page that hangs has its time to answer
+// (WebLibAnswerTimer, its file requests to the controller not counted): then its saves are
+// answered as not stored, the changes kept on the page while it still reports them, and the
+// answers it gives when it wakes still belong to those saves.
 //
 // The viewer stays hidden while the page still carries its start-up title "WebLib", so the user
 // never sees the page before it has drawn itself.
@@ -23,6 +27,7 @@
 #include <QString>
 #include <memory>
 
+#include "WebLibAnswerTimer.h"
 #include "panels/VSEditorPanel.h"
 
 class PendingStore;
@@ -58,7 +63,7 @@ class LayoutEditorPanel : public VSEditorPanel {
   // Asks the page to store its layout ("saveLayout").
   void DoApply();
   // A save asked for has not been answered yet.
-  bool saving() const { return !mSaves.isEmpty(); }
+  bool saving() const;
   // Asks the page to drop its changes ("revertLayout"), then raises Touched(false) at once.
   void DoRevert();
   qint64 nextButtonID() const { return mNextButtonID; }
@@ -91,14 +96,23 @@ class LayoutEditorPanel : public VSEditorPanel {
   void StationView_DocumentComplete();
   void StationView_TitleChanged(const QString& title);
   void StationView_RendererEnded();
-  // The oldest save asked for, taken out; none when none is open.
+  // The page answered the oldest save asked of it: that save, taken out; none when it was
+  // answered already (the page's time ran out) or none is open.
   std::shared_ptr<PendingStore> TakeSave();
+  // The page's time ran out: every save still open is answered as not stored.
+  void SavesTimedOut();
 
   WebLibViewer* mStationView = nullptr;
   qint64 mStation = 0;
   qint64 mPage = 0;
   qint64 mNextButtonID = 0;
   bool mDocumentIsComplete = false;
-  // The saves asked of the page and not answered yet, oldest first.
+  // The page holds changes, as it last reported.
+  bool mPageTouched = false;
+  // The saves asked of the page and not answered by it yet, oldest first; one answered when the
+  // page's time ran out stays as none, for the page's late answer.
   QList<std::shared_ptr<PendingStore>> mSaves;
+  WebLibAnswerTimer mSaveTimer;
+  // The page's file requests ran while a save was open: it may have stored the layout.
+  bool mSaveRequestsRan = false;
 };

@@ -416,9 +416,13 @@ bool StationsEditorPanel::HasPendingEdits() const {
 
 bool StationsEditorPanel::EditsHandedOver() const {
   if (mLayoutEditor->Visible()) return mLayoutEditor->saving();
-  return std::any_of(mHandedOver.cbegin(), mHandedOver.cend(), [this](const HandedOverRow& handed) {
-    return handed.row == mLastRowData && handed.row->res() && handed.row->res()->IsEqualTo(handed.sent.get());
-  });
+  return HandedOver(mLastRowData);
+}
+
+bool StationsEditorPanel::HandedOver(const VSResourceListRowDataPtr& row) const {
+  return row && std::any_of(mHandedOver.cbegin(), mHandedOver.cend(), [&row](const HandedOverRow& handed) {
+           return handed.row == row && row->res() && row->res()->IsEqualTo(handed.sent.get());
+         });
 }
 
 bool StationsEditorPanel::ShowsRefusedNumber() const {
@@ -549,9 +553,12 @@ void StationsEditorPanel::ChangeNavigationToPage(qint64 page) {
   qint64 item = -1;
   mNavigationList->GetSectionedSelection(section, item);
   BuildNavigationList(mCurrentStation(), false);
+  // The page's settings, or the button of the same place, are shown untouched: the edits of the
+  // page left are the store's now (or kept by it when it fails).
   if (pagePanel) {
     CopyRecordToFields(record, false);
     mLastRowData = mCurrentRowData();
+    setTouched(false);
   }
   if (mLayoutEditor->Visible()) mLayoutEditor->ShowPage(mCurrentStationID(), page);
   if (triggerPanel && section >= 0 && section == mButtonsSection) {
@@ -560,6 +567,7 @@ void StationsEditorPanel::ChangeNavigationToPage(qint64 page) {
     const VSResourceListRowDataPtr rd = row < 0 ? nullptr : mNavigationList->rowData(row);
     if (rd && rd->res() && !rd->loading) CopyRecordToFields(rd->res(), false);
     mLastRowData = mCurrentRowData();
+    setTouched(false);
   }
 }
 

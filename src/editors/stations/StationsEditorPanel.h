@@ -149,9 +149,9 @@ class StationsEditorPanel : public VSEditorPanel,
   // number the station has no row for, only beeps. Always true: the list's own paste, which
   // would store the record outside the station, never runs.
   bool NavigationList_PasteResource(std::shared_ptr<Resource>& record);
-  // Puts a definition into the row of its number and kind (a new row at its place when none), as
-  // that row's stored state, in the folder the current station keeps it in. The row's text is
-  // left to the caller.
+  // Puts a definition into the row of its number and kind (a new row at its place when none), in
+  // the folder the current station keeps it in; the row's stored copy stays what the controller
+  // holds (none for a new row). The row's text is left to the caller.
   void AddResourceItem(const std::shared_ptr<Resource>& record, const QString& category);
 
   // ---- Storing
@@ -238,6 +238,12 @@ class StationsEditorPanel : public VSEditorPanel,
   // Chooses a row as the user would, storing the row shown so far first when it was edited;
   // `readAgain` has the chosen definition read from the controller again.
   void ChooseRow(qint64 row, bool readAgain);
+  // Before the row is shown: a refused number is told, the edits shown are stored (the layout's
+  // save shows the row once it is answered). False when the row is not to be shown now (also
+  // when the page went while a question was up).
+  bool LeaveShownRow(qint64 row);
+  // Shows the row's record in its property panel, untouched.
+  void ShowRow(qint64 row, bool readAgain);
   // Whether the user agrees to a pasted definition taking the place of the row's record; nothing
   // when the page went while the question was up.
   std::optional<bool> PasteReplaces(qint64 row) const;
@@ -253,7 +259,9 @@ class StationsEditorPanel : public VSEditorPanel,
 
   // Storing.
   void ApplyStation(const VSResourceListRowDataPtr& rowData, bool newStationAfterApply);
-  void ApplyDefinition(const VSResourceListRowDataPtr& rowData);
+  void ApplyDefinition(const VSResourceListRowDataPtr& rowData, bool newStationAfterApply = false);
+  // Makes a new station once the steps queued before it went through.
+  void AddNewStationStep();
   void RefuseStationChange(const VSResourceListRowDataPtr& rowData, qint64 renumberedFrom);
   // When the controller does not move the station's folder, the station goes back to its old
   // number in the editor too.
@@ -264,12 +272,16 @@ class StationsEditorPanel : public VSEditorPanel,
   void DeleteStationCallback(qint64 number);
   // The running sequence stores the row's record as it stands now.
   void HandOver(const VSResourceListRowDataPtr& row);
+  // The row's record is on its way as it stands: the running sequence stores it.
+  bool HandedOver(const VSResourceListRowDataPtr& row) const;
   // A sequence failed: the rows it was to store keep their edits where the user can apply them
   // again; true when every one of them does.
   bool KeepFailedEdits();
   bool KeepFailedEdit(const VSResourceListRowDataPtr& row);
-  // The row's record goes back to its stored copy (in its folder), and the lists show it so.
-  void RevertRow(const VSResourceListRowDataPtr& row);
+  // The row's record goes back to its stored copy (in its folder), and the lists show it so. A
+  // button row with no stored copy is listed again (it stays if the controller holds its file):
+  // true then.
+  bool RevertRow(const VSResourceListRowDataPtr& row);
   // Removes the row of the station being created.
   void DropNewStation();
   void NewStationRevealPageCallback(qint64 page);

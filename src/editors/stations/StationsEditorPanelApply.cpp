@@ -47,6 +47,15 @@ void StationsEditorPanel::DoApply(const VSResourceListRowDataPtr& rowData, bool 
     return;
   }
   if (!rowData->res() || !editorWindow()) return;
+  // One store for each edit: one on its way as it stands (Apply or New Station pressed while it is
+  // stored) is not stored again, and the new station asked for follows its store.
+  if (HandedOver(rowData)) {
+    if (newStationAfterApply) {
+      AddNewStationStep();
+      FileQueue().ProcessFileQueue();
+    }
+    return;
+  }
   // A ticked PIN box without digits would store a page that looks guarded and is not: the panel
   // says so and unticks the box, and nothing is stored until the user applies again.
   if (pagePanel && pagePanel->page() == rowData->res() && pagePanel->RefuseEmptyPIN()) return;
@@ -59,7 +68,11 @@ void StationsEditorPanel::DoApply(const VSResourceListRowDataPtr& rowData, bool 
   if (std::dynamic_pointer_cast<StationResource>(rowData->res()))
     ApplyStation(rowData, newStationAfterApply);
   else
-    ApplyDefinition(rowData);
+    ApplyDefinition(rowData, newStationAfterApply);
+}
+
+void StationsEditorPanel::AddNewStationStep() {
+  FileQueue().AddCallback([this] { DoNewStation(); });
 }
 
 std::optional<bool> StationsEditorPanel::VerifyResourceChange(const StationResource& before,
@@ -121,7 +134,7 @@ void StationsEditorPanel::ApplyStation(const VSResourceListRowDataPtr& rowData, 
     if (paged) queue.AddCallback([this] { NewStationRevealPageCallback(1); });
     queue.AddCallback([this] { BuildNavigationListCallback(); });
     queue.AddReloadStations();
-    if (newStationAfterApply) queue.AddCallback([this] { DoNewStation(); });
+    if (newStationAfterApply) AddNewStationStep();
     queue.OpenFileProgressModal(QStringLiteral("Creating new Station…"));
     HandOver(rowData);
     queue.ProcessFileQueue();
@@ -150,6 +163,7 @@ void StationsEditorPanel::ApplyStation(const VSResourceListRowDataPtr& rowData, 
   queue.AddCallback([this] { BuildNavigationListCallback(); });
   queue.AddReloadStations();
   if (renumberedFrom >= 0) queue.AddCallback([this, station] { CopyRecordToFields(station, true); });
+  if (newStationAfterApply) AddNewStationStep();
   queue.OpenFileProgressModal(QStringLiteral("Updating Station…"));
   HandOver(rowData);
   queue.ProcessFileQueue();
@@ -195,7 +209,7 @@ void StationsEditorPanel::RefuseStationChange(const VSResourceListRowDataPtr& ro
   setTouched(!record->IsEqualTo(rowData->resCopy.get()));
 }
 
-void StationsEditorPanel::ApplyDefinition(const VSResourceListRowDataPtr& rowData) {
+void StationsEditorPanel::ApplyDefinition(const VSResourceListRowDataPtr& rowData, bool newStationAfterApply) {
   const std::shared_ptr<Resource> record = rowData->res();
   StationFileQueue& queue = FileQueue();
   // The record's own station: the menu may show another station by now (its edits are stored
@@ -287,6 +301,7 @@ void StationsEditorPanel::ApplyDefinition(const VSResourceListRowDataPtr& rowDat
     const QString selection = QStringLiteral("%1/%2").arg(record->newResID).arg(category);
     queue.AddCallback([this, selection] { SelectResourceID(selection); });
   }
+  if (newStationAfterApply) AddNewStationStep();
   mNavigationList->RefreshRowWithResource(record, false);
   HandOver(finishing);
   queue.ProcessFileQueue();
@@ -332,19 +347,35 @@ bool StationsEditorPanel::KeepFailedEdit(const VSResourceListRowDataPtr& row) {
       setTouched(differs());
       return true;
     }
+    // A page of the station shown: chosen again, with its settings.
+    if (const qint64 at = mPageMenu->RowWithResource(record); at >= 0 && mPageMenu->rowData(at) == row) {
+      mPageMenu->setItemIndex(record->resID);
+      ShowPage(record->resID);
+      setTouched(differs());
+      return true;
+    }
   }
   RevertRow(row);
   return false;
 }
 
-void StationsEditorPanel::RevertRow(const VSResourceListRowDataPtr& row) {
-  if (!row || !row->resCopy || !row->res()) return;
+bool StationsEditorPanel::RevertRow(const VSResourceListRowDataPtr& row) {
+  if (!row || !row->res()) return false;
+  if (!row->resCopy) {
+    // Nothing of it was read or stored (a button pasted under a new number): the page's button
+    // files, listed again, show whether the controller holds one.
+    const auto button = std::dynamic_pointer_cast<TriggerResource>(row->res());
+    if (!button || button->resType != TriggerResource::kButton || !mIsVariableButtonStation()) return false;
+    EnumerateButtonResources();
+    return true;
+  }
   const QString folder = row->res()->directory;
   row->setRes(row->resCopy->Clone());
   row->res()->directory = folder;
   mStationMenu->RefreshRowWithResource(row->res(), false);
   mPageMenu->RefreshRowWithResource(row->res(), false);
   mNavigationList->RefreshRowWithResource(row->res(), false);
+  return false;
 }
 
 void StationsEditorPanel::DoApplyCallback(const VSResourceListRowDataPtr& rowData) {
@@ -400,6 +431,9 @@ void StationsEditorPanel::DoRevert() {
   if (rd && rd->resCopy && rd->res()) {
     RevertRow(rd);
     CopyRecordToFields(rd->res(), false);
+  } else if (rd && RevertRow(rd)) {
+    // Nothing to show until the listing has told whether the row stays.
+    ClearFields();
   }
   setTouched(false);
   if (QWidget* top = window()) top->activateWindow();

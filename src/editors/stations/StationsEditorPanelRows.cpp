@@ -1,5 +1,6 @@
 // Reading the rows one record at a time, the replies of those reads, selections by number and
 // the controller's notice that its triggers changed.
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <algorithm>
 
@@ -227,18 +228,24 @@ void StationsEditorPanel::SelectButtonWithID(qint64 number) {
 }
 
 void StationsEditorPanel::ChooseRow(qint64 row, bool readAgain) {
-  const VSResourceListRowDataPtr rd = mNavigationList->rowData(row);
-  if (KeepsRefusedNumber()) return;
-  if (touched()) {
-    if (mLayoutEditor->Visible()) {
-      mLayoutEditor->DoApply();
-      const QScopedValueRollback<bool> selecting(mSelectingRows, true);
-      mNavigationList->setSelectedRow(row);
-      mReselectRowAfterLayoutSave = true;
-      return;
-    }
-    if (!ModalAnswer::About(this, [this] { DoApply(mLastRowData, false); })) return;
+  if (LeaveShownRow(row)) ShowRow(row, readAgain);
+}
+
+bool StationsEditorPanel::LeaveShownRow(qint64 row) {
+  if (KeepsRefusedNumber()) return false;
+  if (!touched()) return true;
+  if (mLayoutEditor->Visible()) {
+    mLayoutEditor->DoApply();
+    const QScopedValueRollback<bool> selecting(mSelectingRows, true);
+    mNavigationList->setSelectedRow(row);
+    mReselectRowAfterLayoutSave = true;
+    return false;
   }
+  return ModalAnswer::About(this, [this] { DoApply(mLastRowData, false); });
+}
+
+void StationsEditorPanel::ShowRow(qint64 row, bool readAgain) {
+  const VSResourceListRowDataPtr rd = mNavigationList->rowData(row);
   {
     const QScopedValueRollback<bool> selecting(mSelectingRows, true);
     mNavigationList->setSelectedRow(row);
@@ -275,19 +282,31 @@ bool StationsEditorPanel::NavigationList_PasteResource(std::shared_ptr<Resource>
     return true;
   }
   if (row >= 0 && PasteReplaces(row) != true) return true;
+  // The edits of the row the paste replaces go with it; another row shown is left as a choice of
+  // the pasted row leaves it (its edits stored first).
+  const bool replacesShown = row >= 0 && mNavigationList->rowData(row) == mLastRowData;
   if (newButton && record->resID > mHighestButtonID) {
     // The layout editor must not offer the pasted number for its next new button.
     mHighestButtonID = record->resID;
     if (mLayoutEditor->Visible()) mLayoutEditor->setNextButtonID(mHighestButtonID + 1);
   }
   AddResourceItem(record, category);
-  StationFileQueue& queue = FileQueue();
-  queue.AddStoreResource(record);
-  queue.AddReloadStations();
-  queue.ProcessFileQueue();
+  const qint64 at = mNavigationList->RowWithResource(record);
+  const VSResourceListRowDataPtr rd = mNavigationList->rowData(at);
   mNavigationList->RefreshRowWithResource(record, false);
-  // The row is what was stored: it is not read again while its store is on its way.
-  ChooseRow(mNavigationList->RowWithResource(record), false);
+  const QPointer<StationsEditorPanel> alive(this);
+  const bool shown = replacesShown || LeaveShownRow(at);
+  if (!alive) return true;
+  if (shown) {
+    // Not read again while its store is on its way.
+    ShowRow(at, false);
+    setTouched(!record->IsEqualTo(rd->resCopy.get()));
+  }
+  // The pasted definition is an edit of its row, stored as Apply stores one: the row's stored copy
+  // becomes the pasted definition once the controller has taken it. A refused store leaves it on
+  // the page, unapplied, to be applied again (or reverted to what the controller holds), as the
+  // list editors leave every refused edit.
+  ApplyDefinition(rd);
   return true;
 }
 
@@ -317,7 +336,6 @@ void StationsEditorPanel::AddResourceItem(const std::shared_ptr<Resource>& recor
   const VSResourceListRowDataPtr rd = mNavigationList->rowData(row);
   if (added) rd->setResID(record->resID);
   rd->setRes(record);
-  rd->resCopy = record->Clone();
   record->directory = GetResourcePath(*record);
   if (added) rd->setCategory(category);
   rd->visited = true;

@@ -14,7 +14,9 @@ QString CPUTextOrDash(const QByteArray& text) { return text.isEmpty() ? QStringL
 
 CPUInfoReading CPUInfoReading::Read(const QByteArray& reply) {
   CPUInfoReading reading;
-  if (QString::fromLatin1(reply).contains(QLatin1String("500 Internal Server Error"), Qt::CaseInsensitive)) {
+  // Looked for in the bytes as they came: a reply of megabytes is not converted for it.
+  if (QLatin1StringView(reply.constData(), reply.size()).contains(QLatin1StringView("500 Internal Server Error"),
+                                                                 Qt::CaseInsensitive)) {
     reading.outcome = Outcome::ServerError;
     return reading;
   }

@@ -17,7 +17,10 @@ std::optional<LogRecordFrame> LogRecordFrame::Read(const QByteArray& record) {
   return frame;
 }
 
-LogText LogText::LastLines(QByteArrayView text, qsizetype count) {
+namespace {
+// Where the last `count` lines of the text begin (a final line feed ends the last line): 0 when it
+// holds no more.
+qsizetype LogLinesStart(QByteArrayView text, qsizetype count) {
   qsizetype from = text.size() - 1;
   if (from >= 0 && text[from] == '\n') --from;
   // From line break to line break, not byte by byte: a line may be megabytes long.
@@ -25,16 +28,21 @@ LogText LogText::LastLines(QByteArrayView text, qsizetype count) {
     from = text.lastIndexOf('\n', from);
     if (from < 0 || ++lines == count) break;
   }
-  LogText taken = Continue(text.sliced(from + 1), 0);
-  taken.earlierLeftOut = from >= 0;
-  return taken;
+  return from + 1;
 }
+}  // namespace
 
-LogText LogText::Continue(QByteArrayView text, qsizetype openLineBytes) {
+LogText LogText::LastLines(QByteArrayView text, qsizetype count) { return Continue(text, 0, count); }
+
+LogText LogText::Continue(QByteArrayView text, qsizetype openLineBytes, qsizetype count) {
+  // Only the lines the view can hold are cut and converted, however many the text has.
+  const qsizetype start = LogLinesStart(text, count);
   LogText shown;
+  shown.earlierLeftOut = start > 0;
   qsizetype& open = shown.openLineBytes;
-  open = openLineBytes;
-  for (qsizetype from = 0; from < text.size();) {
+  // The line left open before is among those left out.
+  open = start > 0 ? 0 : openLineBytes;
+  for (qsizetype from = start; from < text.size();) {
     const qsizetype end = text.indexOf('\n', from);
     const qsizetype stop = end < 0 ? text.size() : end;
     const qsizetype room = std::max<qsizetype>(kMaximumLineLength - open, 0);

@@ -34,8 +34,9 @@ struct LogText {
   // The last `count` lines of the text (a final line feed ends the last line), each cut.
   static LogText LastLines(QByteArrayView text, qsizetype count);
   // Text that continues a shown log whose last, unended line already had openLineBytes bytes:
-  // each line cut, the first one counting those bytes.
-  static LogText Continue(QByteArrayView text, qsizetype openLineBytes);
+  // its last `count` lines, each cut, the first one counting those bytes when it is the line
+  // left open.
+  static LogText Continue(QByteArrayView text, qsizetype openLineBytes, qsizetype count);
 };
 
 namespace LogCommands {

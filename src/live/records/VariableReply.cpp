@@ -42,7 +42,14 @@ VariableReplyRows VariableReply::Read(const QByteArray& body) {
   VariableReplyRows read;
   qsizetype position = 0;
   bool nonVolatile = false;
-  while (position < body.size()) {
+  // The rows and the one marker between them: past as many pairs of either kind (a reply may
+  // repeat the marker a million times) the variables are only counted.
+  constexpr qsizetype kMostPairsRead = VariableReplyRows::kMaximumRows + 1;
+  for (qsizetype pairs = 0; position < body.size(); ++pairs) {
+    if (pairs == kMostPairsRead) {
+      read.omitted = CountPairs(body, position);
+      break;
+    }
     const QByteArrayView name = NextVariableText(body, position);
     if (name.isEmpty()) break;
     const QByteArrayView value = NextVariableText(body, position);

@@ -3,8 +3,9 @@
 // the volatile variables first, then the pair "*", "*", then the non-volatile ones; an empty name
 // or the body's end ends the list. Names and values are kept as sent, up to the bounds below: a
 // controller has a few dozen variables of short values, and a reply of a million rows or one of
-// megabytes must not hold the view up. Past kMaximumRows the pairs are only counted, never
-// converted; a text longer than kMaximumTextLength bytes is cut and ends in "…".
+// megabytes must not hold the view up. Past kMaximumRows rows, or as many pairs and one more of
+// any kind (the marker repeated), the pairs are only counted, never converted; a text longer
+// than kMaximumTextLength bytes is cut and ends in "…".
 #include <QByteArray>
 #include <QList>
 #include <QString>

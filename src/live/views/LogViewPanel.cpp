@@ -155,11 +155,15 @@ void LogViewPanel::Record(quint32 id, const QByteArray& data) {
   mLogCursor = frame->cursor;
   StopFill();
   const bool follow = FollowsEnd();
-  if (qint64(frame->session) == mLogSession) {
+  const bool sameSession = qint64(frame->session) == mLogSession;
+  const LogText text = sameSession ? LogText::Continue(frame->text, mOpenLineBytes, kMaximumLines)
+                                   : LogText::LastLines(frame->text, kMaximumLines);
+  if (sameSession && !text.earlierLeftOut) {
     // Appended as it came: the text carries its own line breaks.
-    Continue(LogText::Continue(frame->text, mOpenLineBytes));
+    Continue(text);
   } else {
-    const LogText text = LogText::LastLines(frame->text, kMaximumLines);
+    // A new session, or more lines than the field holds: they take its place, the line left open
+    // gone with the lines before.
     mField->setPlainText(text.text);
     Replace(text);
     mLogSession = frame->session;

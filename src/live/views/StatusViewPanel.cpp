@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QLabel>
+#include <QTimer>
 
 #include "LCDView.h"
 #include "LEDIndicator.h"
@@ -55,6 +56,10 @@ StatusViewPanel::StatusViewPanel(QWidget* parent) : LiveViewPanel("StatusViewPan
   }
   layout->addWidget(grid);
   layout->addStretch(1);
+  mPictureTimer = new QTimer(this);
+  mPictureTimer->setSingleShot(true);
+  mPictureTimer->setInterval(0);
+  connect(mPictureTimer, &QTimer::timeout, this, &StatusViewPanel::ShowPicture);
 }
 
 void StatusViewPanel::resizeEvent(QResizeEvent* event) {
@@ -105,7 +110,8 @@ void StatusViewPanel::Record(quint32 id, const QByteArray& data) {
     for (int i = 0; i < 12; ++i) mLights[size_t(i)]->SetFromPCBIndicatorValue(panel->indicators[size_t(i)], i == 0);
   } else if (id == LiveRecords::kFBUF) {
     mPendingPicture = FrontPanelRecords::Picture(data);
-    if (isVisible() && mTouchscreen->isVisible()) ShowPicture();
+    // Decoded once the records at hand are read: of many in one message only the last is shown.
+    if (isVisible() && mTouchscreen->isVisible()) mPictureTimer->start();
   }
 }
 

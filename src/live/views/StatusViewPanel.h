@@ -2,13 +2,15 @@
 // The front panel view: what a controller's own front panel shows now, from its live records: the
 // LCD (or, on generation-3 controllers, the touchscreen's picture, which the mouse operates) and
 // the indicator lights, the port lights named after the model and its modules. Pictures are
-// decoded only while the view is shown (the last one waits until it is); one that does not
-// decode leaves the picture before it.
+// decoded only while the view is shown (the last one waits until it is), and only the last of
+// those that arrive in one turn of the event loop; one that does not decode leaves the picture
+// before it.
 #include <array>
 
 #include "LiveViewPanel.h"
 
 class QLabel;
+class QTimer;
 class LCDView;
 class LEDIndicator;
 class TouchscreenView;
@@ -55,5 +57,7 @@ class StatusViewPanel : public LiveViewPanel {
   quint16 mBoardID = 0;
   bool mHasTouchscreen = false;
   QByteArray mPendingPicture;
+  // Decodes the pending picture at the next turn.
+  QTimer* mPictureTimer;
   int mPicturesDecoded = 0;
 };

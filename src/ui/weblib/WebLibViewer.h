@@ -109,10 +109,16 @@ class WebLibViewer : public SuperHTMLViewer {
   EditorWindow* editorWindow() const;
   void setEditorWindowLookup(std::function<EditorWindow*()> lookup) { mEditorWindowLookup = std::move(lookup); }
 
+  // The page's file requests queued and not answered yet (the last answer of a listing): the
+  // device's time, which a host waiting for the page's answer does not count against the page.
+  int fileRequestsRunning() const { return mFileRequestsRunning; }
+
  signals:
   void Closing();
   // The loaded page has connected: from now on its messages go straight to it.
   void PageReady();
+  // fileRequestsRunning() changed.
+  void FileRequestsRunningChanged(int running);
   // A request that is none of the viewer's own: its name and its parsed parameter (null without
   // exactly one).
   void WebLibMessage(const QString& name, const QJsonValue& data);
@@ -125,9 +131,13 @@ class WebLibViewer : public SuperHTMLViewer {
   // The window for a file request, or the failure to answer with.
   EditorWindow* FileRequestWindow(const QString& path, WebLibPaths::Use use, Reply& failure) const;
   void FixtureStored(quint32 uuid, const QStringList& failures);
+  // Counts a file request from now on; the function returned ends the count (once), and may be
+  // called after the viewer has gone.
+  std::function<void()> FileRequestBegun();
 
   WebLibBridge* mBridge;
   QWebChannel* mChannel;
   bool mDark = false;
   std::function<EditorWindow*()> mEditorWindowLookup;
+  int mFileRequestsRunning = 0;
 };

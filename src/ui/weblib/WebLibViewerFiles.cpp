@@ -1,7 +1,9 @@
 // The page's file requests: each checks its path, queues one operation on the show editor
 // window's queue and answers "0"; the operation's outcome reaches the page later as a message
-// that carries the request's context first.
+// that carries the request's context first. Each is counted from its queuing to its last answer.
 #include <QPointer>
+#include <memory>
+#include <utility>
 
 #include "AsyncItem.h"
 #include "EditorWindow.h"
@@ -12,7 +14,30 @@
 
 namespace {
 QString ContextOf(const QVariant& userData) { return WebLibRequest::ContextText(QJsonValue::fromVariant(userData)); }
+
+// One queued file request in its viewer's count: ended by its last answer, or, when none comes
+// (the queue dropped with its window), when the operation holding it goes.
+class ViewerFilesRunning {
+ public:
+  explicit ViewerFilesRunning(std::function<void()> ended) : mEnded(std::move(ended)) {}
+  ~ViewerFilesRunning() { End(); }
+  ViewerFilesRunning(const ViewerFilesRunning&) = delete;
+  ViewerFilesRunning& operator=(const ViewerFilesRunning&) = delete;
+  void End() {
+    if (const std::function<void()> ended = std::exchange(mEnded, nullptr)) ended();
+  }
+
+ private:
+  std::function<void()> mEnded;
+};
 }  // namespace
+
+std::function<void()> WebLibViewer::FileRequestBegun() {
+  emit FileRequestsRunningChanged(++mFileRequestsRunning);
+  return [self = QPointer<WebLibViewer>(this)] {
+    if (self) emit self->FileRequestsRunningChanged(--self->mFileRequestsRunning);
+  };
+}
 
 EditorWindow* WebLibViewer::FileRequestWindow(const QString& path, WebLibPaths::Use use, Reply& failure) const {
   EditorWindow* window = editorWindow();
@@ -38,9 +63,11 @@ WebLibViewer::Reply WebLibViewer::CreateDirectory(const QString& path, const QJs
   EditorWindow* window = FileRequestWindow(path, WebLibPaths::Use::Write, failure);
   if (!window) return failure;
   QPointer<WebLibViewer> self(this);
+  const auto running = std::make_shared<ViewerFilesRunning>(FileRequestBegun());
   window->AsyncAdd(AsyncItem::CreateDirectory(
                        path,
-                       [self](const QString&, const QVariant& userData, qint64 result) {
+                       [self, running](const QString&, const QVariant& userData, qint64 result) {
+                         running->End();
                          if (self)
                            self->SendMessage(QStringLiteral("handleCreateDirectory"), {ContextOf(userData), result});
                        },
@@ -54,8 +81,10 @@ WebLibViewer::Reply WebLibViewer::DeleteFileData(const QString& path, const QJso
   EditorWindow* window = FileRequestWindow(path, WebLibPaths::Use::Read, failure);
   if (!window) return failure;
   QPointer<WebLibViewer> self(this);
+  const auto running = std::make_shared<ViewerFilesRunning>(FileRequestBegun());
   window->AsyncAdd(AsyncItem::DeleteFile(path, context.toVariant(),
-                                         [self, path](const QString&, qint64 result, const QVariant& userData) {
+                                         [self, path, running](const QString&, qint64 result, const QVariant& userData) {
+                                           running->End();
                                            if (self)
                                              self->SendMessage(QStringLiteral("handleDeleteFileResult"),
                                                                {ContextOf(userData), path, result});
@@ -69,10 +98,13 @@ WebLibViewer::Reply WebLibViewer::GetDirectory(const QString& path, const QJsonV
   EditorWindow* window = FileRequestWindow(path, WebLibPaths::Use::List, failure);
   if (!window) return failure;
   QPointer<WebLibViewer> self(this);
+  const auto running = std::make_shared<ViewerFilesRunning>(FileRequestBegun());
   window->AsyncAdd(AsyncItem::GetDirectory(
                        path,
-                       [self](const QString& name, const QDateTime&, qint64, bool, const QVariant& userData,
-                              qint64 result) {
+                       [self, running](const QString& name, const QDateTime&, qint64, bool, const QVariant& userData,
+                                       qint64 result) {
+                         // An entry; the end of the listing, or its failure, is the last answer.
+                         if (result != AsyncItem::kResultSuccess) running->End();
                          if (!self) return;
                          const QString reply = QStringLiteral("handleGetDirectoryItem");
                          if (result == AsyncItem::kResultSuccess)
@@ -93,10 +125,12 @@ WebLibViewer::Reply WebLibViewer::LoadFileData(const QString& path, const QJsonV
   EditorWindow* window = FileRequestWindow(path, WebLibPaths::Use::Read, failure);
   if (!window) return failure;
   QPointer<WebLibViewer> self(this);
+  const auto running = std::make_shared<ViewerFilesRunning>(FileRequestBegun());
   window->AsyncAdd(AsyncItem::LoadFile(
                        path,
-                       [self, path](const QString&, const QByteArray& contents, const QVariant& userData,
-                                    qint64 result) {
+                       [self, path, running](const QString&, const QByteArray& contents, const QVariant& userData,
+                                             qint64 result) {
+                         running->End();
                          if (self)
                            self->SendMessage(QStringLiteral("handleLoadFile"),
                                              {ContextOf(userData), path, QString::fromLatin1(contents.toBase64()),
@@ -128,8 +162,10 @@ WebLibViewer::Reply WebLibViewer::SaveFileData(const QString& path, const QStrin
     return Reply::Failed(QStringLiteral("The data for \"%1\" is not valid Base64; nothing was stored.").arg(path),
                          kFailed);
   QPointer<WebLibViewer> self(this);
+  const auto running = std::make_shared<ViewerFilesRunning>(FileRequestBegun());
   window->AsyncAdd(AsyncItem::StoreFile(path, *decoded, context.toVariant(),
-                                        [self, path](const QString&, qint64 result, const QVariant& userData) {
+                                        [self, path, running](const QString&, qint64 result, const QVariant& userData) {
+                                          running->End();
                                           if (self)
                                             self->SendMessage(QStringLiteral("handleSaveFileResult"),
                                                               {ContextOf(userData), path, result});

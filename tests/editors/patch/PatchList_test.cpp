@@ -131,6 +131,66 @@ class PatchListTest : public QObject {
     QCOMPARE(StartChannels(plan), (QList<qint64>{1, 17, 33}));
   }
 
+  // A fixture number or start channel past the last one the patch reads is never written: the plan
+  // ends there and says how many fixtures it left out. 32 universes of 512 channels run past it.
+  void addingStopsAtTheLastNumber_data() {
+    QTest::addColumn<qint64>("fixture");
+    QTest::addColumn<qint64>("channel");
+    QTest::addColumn<qint64>("count");
+    QTest::addColumn<QList<qint64>>("numbers");
+    QTest::addColumn<QList<qint64>>("channels");
+    QTest::addColumn<QString>("told");
+    const QString leftOut = QStringLiteral(" not added: fixture numbers and start channels run from 1 to 16383.");
+    QTest::newRow("the last number") << qint64(16383) << qint64(1) << qint64(1) << QList<qint64>{16383}
+                                     << QList<qint64>{1} << QString();
+    // Fixture 16382 is patched: skipped, and the count goes on past it.
+    QTest::newRow("numbers run out") << qint64(16381) << qint64(1) << qint64(3) << QList<qint64>{16381, 16383}
+                                     << QList<qint64>{1, 9}
+                                     << "Already patched, so skipped: fixture 16382. 1 fixture was" + leftOut;
+    QTest::newRow("no number left") << qint64(16382) << qint64(1) << qint64(4) << QList<qint64>{16383}
+                                    << QList<qint64>{1}
+                                    << "Already patched, so skipped: fixture 16382. 3 fixtures were" + leftOut;
+    // The fourth would start past the last universe's end, at 16385.
+    QTest::newRow("channels run out") << qint64(1) << qint64(16360) << qint64(5) << QList<qint64>{1, 2, 3}
+                                      << QList<qint64>{16360, 16368, 16376} << "2 fixtures were" + leftOut;
+  }
+  void addingStopsAtTheLastNumber() {
+    QFETCH(qint64, fixture);
+    QFETCH(qint64, channel);
+    QFETCH(qint64, count);
+    QFETCH(QList<qint64>, numbers);
+    QFETCH(QList<qint64>, channels);
+    const QList<qint64> universes(32, 512);
+    const AddPlan plan = PlanAdd({Fixture(0, 16382, 1, kPar)}, kPar, fixture, channel, count, 8, 8, universes);
+    QList<qint64> added;
+    for (const PatchedFixture& f : plan.added) added << f.fixtureNumber;
+    QCOMPARE(added, numbers);
+    QCOMPARE(StartChannels(plan), channels);
+    QCOMPARE(plan.leftOut, count - numbers.size());
+    QTEST(PlanText(plan), "told");
+  }
+
+  // An entry whose number is outside the range holds its nearest bound as a number, but no fixture
+  // number: the next number and the numbers taken pass over it, as the cell check does.
+  void entriesOutsideTheRangeHoldNoNumber() {
+    PatchedFixture clamped = Fixture(1, 16383, 30, kPar);
+    clamped.fixtureOutside = QStringLiteral("99999");
+    PatchedFixture clampedLow = Fixture(2, 1, 40, kPar);
+    clampedLow.fixtureOutside = QStringLiteral("0x");
+    const std::vector<PatchedFixture> patch = {Fixture(0, 7, 1, kPar), clamped, clampedLow};
+    QCOMPARE(NextFixture(patch), 8);
+    QCOMPARE(NextFixture({clamped}), 1);
+    QCOMPARE(NextFixture({Fixture(0, 16383, 1, kPar)}), 16383);
+    const AddPlan plan = PlanAdd(patch, kPar, 1, 100, 1, 8, 8, {512});
+    QCOMPARE(plan.added.size(), size_t(1));
+    QCOMPARE(plan.added[0].fixtureNumber, 1);
+    QVERIFY(plan.skippedNumbers.isEmpty());
+    QCOMPARE(int(ValidateCell(0, QStringLiteral("1"), patch, 0)), int(CellError::kNone));
+    Profiles profiles;
+    profiles.insert(kPar, {QStringLiteral("Par"), QStringLiteral("8ch"), 8, false});
+    QCOMPARE(NextChannel({Fixture(0, 1, 16380, kPar)}, profiles), 16383);
+  }
+
   void universeArithmetic() {
     const QList<qint64> counts = {512, 512};
     qint64 first = 0, last = 0;

@@ -218,6 +218,33 @@ class PatchPageTest : public QObject {
     QVERIFY(!s.section->touched());
   }
 
+  // Adding after the last fixture number the patch holds writes no number past it: the page says
+  // what was skipped and left out, and the patch keeps its one entry.
+  void addingStopsAtTheLastNumber() {
+    PatchTest::Home home;
+    PatchSection s;
+    QVERIFY(s.StartWith("patch = ( { fixture = 16383; channel = 16380; uuid = \"0000ABCD\"; } );\n"));
+    DMXFixtureEditorPanel* page = s.OpenPage();
+    QVERIFY(page);
+    const DMXMode* mode = ParMode(App::Instance()->fixtureLibrary());
+    QVERIFY(mode);
+    QTest::mouseClick(page->NewButton(), Qt::LeftButton);
+    auto* dialog = page->findChild<AddFixtureWindow*>();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->FixtureField()->value(), 16383);
+    QVERIFY(dialog->SelectMode(mode->uuid));
+    dialog->CountField()->setFocus();
+    dialog->CountField()->selectAll();
+    QTest::keyClicks(dialog->CountField(), "3");
+    QCOMPARE(dialog->CountField()->value(), 3);
+    QTest::mouseClick(dialog->AddButton(), Qt::LeftButton);
+    QCOMPARE(s.Numbers(page), QList<qint64>{16383});
+    QCOMPARE(page->MessageLabel()->text(),
+             QStringLiteral("Already patched, so skipped: fixture 16383. 3 fixtures were not added: fixture numbers "
+                            "and start channels run from 1 to 16383."));
+    QVERIFY(!page->MessageLabel()->isHidden());
+  }
+
   // The patch counts as changed by any difference, letter case included.
   void renameInLetterCase() {
     PatchTest::Home home;

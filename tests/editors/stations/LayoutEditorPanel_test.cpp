@@ -4,6 +4,7 @@
 // layout, the viewer kept hidden until the page has drawn itself, and a whole round with the real
 // page over Apache: the owner's layout shown, Apply storing it and the controller told to reload.
 #include <QApplication>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTest>
@@ -19,6 +20,7 @@
 #include "StationTestSupport.h"
 #include "TestRegistry.h"
 #include "WebEngineTest.h"
+#include "WebLibBridge.h"
 #include "WebLibViewer.h"
 #include "WebPageScript.h"
 #include "lists/VSPageMenu.h"
@@ -119,6 +121,25 @@ class LayoutEditorPanelTest : public QObject {
         << "createButtonResource" << QByteArray(R"({"buttonID":"four"})") << QStringList{};
     QTest::newRow("create without member") << "createButtonResource" << QByteArray("{}") << QStringList{};
     QTest::newRow("create without object") << "createButtonResource" << QByteArray() << QStringList{};
+    // The numbers a record has end at the list's eight digits: a button beyond them would be stored
+    // under a file name the button list never shows.
+    QTest::newRow("create the largest") << "createButtonResource" << QByteArray(R"({"buttonID":99999999})")
+                                        << QStringList{"add 99999999"};
+    QTest::newRow("create one past the largest")
+        << "createButtonResource" << QByteArray(R"({"buttonID":100000000})")
+        << QStringList{"page told: Button 100000000 was not made: button numbers run from 1 to 99999999."};
+    QTest::newRow("delete one past the largest")
+        << "deleteButtonResource" << QByteArray(R"({"buttonID":"100000000"})")
+        << QStringList{"page told: Button 100000000 was not deleted: button numbers run from 1 to 99999999."};
+    QTest::newRow("show a button far past the largest")
+        << "showButton" << QByteArray(R"({"buttonID":"9223372036854775808"})")
+        << QStringList{"page told: Button 9223372036854775808 was not shown: button numbers run from 1 to 99999999."};
+    QTest::newRow("show a station past the largest")
+        << "showStation" << QByteArray(R"({"stationID":100000003})")
+        << QStringList{"page told: Station 100000003 was not shown: station numbers run from 1 to 99999999."};
+    QTest::newRow("show a page past the largest")
+        << "showPage" << QByteArray(R"({"pageID":100000002})")
+        << QStringList{"page told: Page 100000002 was not shown: page numbers run from 1 to 99999999."};
     QTest::newRow("delete 4") << "deleteButtonResource" << QByteArray(R"({"buttonID":4})") << QStringList{"delete 4"};
     QTest::newRow("delete 0") << "deleteButtonResource" << QByteArray(R"({"buttonID":0})") << QStringList{};
     QTest::newRow("show button 5") << "showButton" << QByteArray(R"({"buttonID":5})") << QStringList{"link 5"};
@@ -132,12 +153,15 @@ class LayoutEditorPanelTest : public QObject {
     QTest::newRow("saved") << "layoutSaved" << QByteArray("{}") << QStringList{"saved"};
     QTest::newRow("saved without object") << "layoutSaved" << QByteArray() << QStringList{"saved"};
     QTest::newRow("not saved") << "layoutNotSaved" << QByteArray(R"({"code":"403"})") << QStringList{"not saved"};
+    // A request's code is no record number: one past them is passed on, and the page told nothing.
+    QTest::newRow("not saved, a code past the records' numbers")
+        << "layoutNotSaved" << QByteArray(R"({"code":100000000})") << QStringList{"not saved"};
     QTest::newRow("not saved without code") << "layoutNotSaved" << QByteArray("{}") << QStringList{"not saved"};
     QTest::newRow("the host's own message") << "saveLayout" << QByteArray("{}") << QStringList{};
     QTest::newRow("unknown") << "deleteEverything" << QByteArray(R"({"buttonID":1})") << QStringList{};
   }
-  // Each message of the page, as the viewer passes it on, raises its event or moves its menu, and
-  // nothing else.
+  // Each message of the page, as the viewer passes it on, raises its event or moves its menu (or
+  // tells the page why it did not), and nothing else.
   void pageMessages() {
     QFETCH(QString, name);
     QFETCH(QByteArray, argument);
@@ -145,7 +169,14 @@ class LayoutEditorPanelTest : public QObject {
     RecordingLayoutOwner owner;
     LayoutEditorPanel panel;
     panel.mParentPanel = &owner;
-    const QStringList* seen = RecordLayoutEvents(panel, owner);
+    QStringList* seen = RecordLayoutEvents(panel, owner);
+    // What the host says to the page, as the page's end of the channel hears it.
+    auto* bridge = panel.StationView()->findChild<WebLibBridge*>();
+    QVERIFY(bridge);
+    bridge->ready();
+    connect(bridge, &WebLibBridge::message, &panel, [seen](const QString& told, const QJsonArray& arguments) {
+      *seen << QStringLiteral("page told: ") + (told == u"error" ? arguments.first().toString() : told);
+    });
     emit panel.StationView()->WebLibMessage(name, LayoutArgument(argument));
     QCOMPARE(*seen, expected);
     QCOMPARE(owner.loads, 0);

@@ -4,6 +4,7 @@
 // the leave does not happen and the edits stay on the page; one answered late lets the leave go
 // on when the answer comes.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
 #include <QScopeGuard>
@@ -14,17 +15,22 @@
 #include <signal.h>
 
 #include "EventLoopWait.h"
+#include "PagePropertiesPanel.h"
+#include "PageResource.h"
 #include "StationsEditorTestSupport.h"
 #include "TestRegistry.h"
 #include "TriggerPropertiesPanel.h"
 #include "VestroProjectArchiver.h"
 #include "WebEngineTest.h"
+#include "WebLibAnswerTimer.h"
 #include "WebLibViewer.h"
 #include "WebPageScript.h"
 #include "base/RecordNumberField.h"
 #include "base/SuperPushButton.h"
 #include "base/SuperSpriteButton.h"
 #include "base/SuperTextField.h"
+#include "lists/VSPageMenu.h"
+#include "lists/VSResourceListBox.h"
 
 using namespace StationsEditorTest;
 
@@ -253,6 +259,150 @@ class StationsEditorLeaveTest : public QObject {
     QCOMPARE(show.presenter.shown.size(), 1);
   }
 
+  // A pasted definition is an edit like a typed one: a store the controller refuses is told once,
+  // by the window, and the pasted definition stays on the page, unapplied, to be applied again;
+  // the row's stored copy is still what the controller holds, and Revert shows that (a button
+  // pasted under a number the page had no button for goes).
+  void refusedPasteStaysUnapplied_data() {
+    QTest::addColumn<bool>("newButton");  // pasted under a new number of a touchscreen page
+    QTest::newRow("over a button") << false;
+    QTest::newRow("as a new button") << true;
+  }
+  void refusedPasteStaysUnapplied() {
+    QFETCH(bool, newButton);
+    const QString stored = newButton ? QStringLiteral("stations/0/p1/4.button") : QStringLiteral("stations/3/1.button");
+    Show show;
+    const QList<std::pair<QString, QByteArray>> wall = {
+        {"stations/0/station.cfg", StationFile(0, "Wall", "Tarbel", 4, -1, 0, 0, 0, true)},
+        {"stations/0/p1/0.page", PageFile(1, "Main")},
+        {"stations/0/p1/1.button", TriggerFile(1, TriggerResource::kButton, "Go")}};
+    STATIONS_OPEN(show, panel, newButton ? wall : LeaveStations(), {{"PUT", stored}});
+    VSResourceListBox* list = panel->NavigationList();
+    if (newButton) {
+      QTRY_VERIFY(Show::Rows(panel).contains("Button 1: Go"));
+      QVERIFY(Show::Settled(panel));
+      Show::Choose(panel, "Button 1: Go");
+      auto button = std::make_shared<TriggerResource>(4);
+      button->resType = TriggerResource::kButton;
+      button->name = QStringLiteral("House");
+      PutOnClipboard(button);
+    } else {
+      Show::Choose(panel, "Button 1: House");
+      QVERIFY(list->EditCopy());
+      panel->StationMenu()->setFocus();
+      panel->StationMenu()->setCurrentIndex(
+          int(panel->StationMenu()->RowWithID(3) + panel->StationMenu()->rowOffset()));
+      QVERIFY(Show::Settled(panel));
+      Show::Choose(panel, "Button 1: Walk-in");
+    }
+    QVERIFY(list->EditPaste());
+    // The user agrees to the pasted definition taking the row's place.
+    const qsizetype asked = newButton ? 0 : 1;
+    if (!newButton)
+      QCOMPARE(show.presenter.messages().value(0),
+               QStringLiteral("Replace Button 1: Walk-in with the pasted definition?"));
+    QTRY_COMPARE_WITH_TIMEOUT(show.presenter.shown.size(), asked + 1, 10000);
+    QCOMPARE(show.presenter.messages().at(asked), QStringLiteral("The change to the stations could not be made."));
+    QVERIFY2(show.presenter.explanations().at(asked).contains(
+                 QStringLiteral("The changes are kept on the page; apply them again.")),
+             qPrintable(show.presenter.explanations().at(asked)));
+    QVERIFY(!show.window->storesPending());
+    const QString pastedRow = newButton ? QStringLiteral("Button 4: House") : QStringLiteral("Button 1: House");
+    const qint64 row = list->FindRowByName(pastedRow, 0);
+    QVERIFY(row >= 0);
+    QCOMPARE(list->selectedRow(), row);
+    const VSResourceListRowDataPtr rd = list->rowData(row);
+    if (newButton) {
+      QVERIFY(!show.Exists(stored));
+      QVERIFY(!rd->resCopy);
+    } else {
+      QCOMPARE(LeaveStoredName(show.File(stored)), QStringLiteral("Walk-in"));
+      QCOMPARE(std::static_pointer_cast<TriggerResource>(rd->resCopy)->name, QStringLiteral("Walk-in"));
+    }
+    QVERIFY(panel->triggerPanel);
+    QCOMPARE(panel->triggerPanel->NameField()->mText(), QStringLiteral("House"));
+    QVERIFY(panel->touched());
+    QVERIFY(panel->HasPendingEdits());
+    QVERIFY(panel->ApplyButton()->isEnabled());
+    QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
+    QVERIFY(!panel->HasPendingEdits());
+    if (newButton)
+      QTRY_VERIFY_WITH_TIMEOUT(!Show::Rows(panel).contains(pastedRow), 10000);
+    else
+      QCOMPARE(list->CellText(list->selectedRow(), 0), QStringLiteral("Button 1: Walk-in"));
+    QVERIFY(Show::Rows(panel).contains(newButton ? "Button 1: Go" : "Button 1: Walk-in"));
+    QCOMPARE(show.presenter.shown.size(), asked + 1);
+  }
+
+  // New Station (the button or File > New) while an applied definition is still being stored
+  // does not store that edit again: the definition is written once, and the new station follows
+  // its store.
+  void newStationWhileADefinitionStores() {
+    Show show;
+    show.replyDelay = 1;
+    STATIONS_OPEN(show, panel, LeaveStations());
+    LeaveRenameContact(panel, QStringLiteral("Fire door"));
+    const qsizetype logged = show.apache.AccessLog().size();
+    QVERIFY(show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(!panel->HasPendingEdits());
+    QTest::mouseClick(panel->StationAddButton(), Qt::LeftButton);
+    QVERIFY(show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QTRY_VERIFY_WITH_TIMEOUT(!panel->busy() && !show.window->storesPending(), 10000);
+    QCOMPARE(LeaveStoredName(show.File("stations/0/1.contact")), QStringLiteral("Fire door"));
+    qsizetype stores = 0;
+    for (const QByteArray& line : show.apache.AccessLog().mid(logged))
+      if (line.contains(" PUT ") && line.endsWith("stations/0/1.contact")) ++stores;
+    QCOMPARE(stores, 1);
+    QCOMPARE(panel->mNewResource, 4);
+    QCOMPARE(panel->mCurrentStationID(), 4);
+    QCOMPARE(panel->ApplyButton()->text(), QStringLiteral("Save"));
+    QVERIFY(show.presenter.shown.isEmpty());
+    QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
+    QVERIFY(!panel->HasPendingEdits());
+  }
+
+  // A page's settings whose store is refused after the user went on to another page are shown
+  // again, as a refused definition is: the page chosen again, its edits kept and touched, behind
+  // the window's one message.
+  void refusedPageSettingsAfterGoingOnShowsTheEditAgain() {
+    Show show;
+    STATIONS_OPEN(show, panel,
+                  {{"stations/0/station.cfg", StationFile(0, "Wall", "Tarbel", 4, -1, 0, 0, 0, true)},
+                   {"stations/0/p1/0.page", PageFile(1, "Main")},
+                   {"stations/0/p2/0.page", PageFile(2, "Lights")}},
+                  {{"PUT", "stations/0/p1/0.page"}});
+    QTRY_COMPARE(panel->PageMenu()->PageCount(), 2);
+    QVERIFY(Show::Settled(panel));
+    QCOMPARE(panel->mCurrentPageID(), 1);
+    Show::Choose(panel, "Page Settings");
+    QVERIFY(panel->pagePanel);
+    SuperTextField* field = panel->pagePanel->NameField();
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("Front"));
+    QTest::keyClick(field, Qt::Key_Tab);
+    QVERIFY(panel->touched());
+    VSPageMenu* pages = panel->PageMenu();
+    pages->setFocus();
+    pages->setCurrentIndex(int(pages->RowWithID(2) + pages->rowOffset()));
+    QTRY_COMPARE_WITH_TIMEOUT(show.presenter.shown.size(), 1, 10000);
+    QVERIFY2(show.presenter.explanations().at(0).contains(QStringLiteral("The changes are kept on the page")),
+             qPrintable(show.presenter.explanations().at(0)));
+    QCOMPARE(panel->mCurrentPageID(), 1);
+    QVERIFY(panel->pagePanel);
+    QCOMPARE(panel->NavigationList()->CellText(panel->NavigationList()->selectedRow(), 0), QStringLiteral("Page Settings"));
+    QCOMPARE(panel->pagePanel->NameField()->mText(), QStringLiteral("Front"));
+    QCOMPARE(panel->mCurrentPage()->name, QStringLiteral("Front"));
+    QVERIFY(panel->touched());
+    QVERIFY(panel->HasPendingEdits());
+    QCOMPARE(Decoded(show.File("stations/0/p1/0.page"), std::make_shared<PageResource>())->name, QStringLiteral("Main"));
+    QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
+    QVERIFY(!panel->HasPendingEdits());
+    QCOMPARE(panel->pagePanel->NameField()->mText(), QStringLiteral("Main"));
+    QCOMPARE(show.presenter.shown.size(), 1);
+  }
+
   // An offline project's Save stores the station editor's edits before it packs the project, and
   // says "Saved" only then; a store the project folder refuses keeps the project unsaved and is
   // told once.
@@ -341,22 +491,31 @@ class StationsEditorLeaveTest : public QObject {
   // The layout page's save is a store of the window: a leave waits for the page to store the
   // layout and goes on; a store the controller refuses is told once, by the window (the page
   // shows no error of its own), the layout keeps its change and the leave does not happen. A
-  // page whose renderer ends while it stores answers as not stored, and a fresh page follows.
+  // page whose renderer ends while it stores answers as not stored, and a fresh page follows. A
+  // page that hangs is given its time to answer and no more: the save is told as not stored, the
+  // changes kept on the page, which stores them when it wakes; the controller's own time (its
+  // answers held past the page's time) does not count against the page.
   void layoutStoredBeforeALeave_data() {
-    QTest::addColumn<QString>("store");  // "stored", "refused", "renderer gone"
+    QTest::addColumn<QString>("store");  // "stored", "refused", "renderer gone", "renderer hangs", "held"
     QTest::addColumn<int>("reason");
     QTest::newRow("stored, close") << "stored" << int(Reason::Close);
     QTest::newRow("stored, another section") << "stored" << int(Reason::Section);
     QTest::newRow("refused, close") << "refused" << int(Reason::Close);
     QTest::newRow("refused, quit") << "refused" << int(Reason::Quit);
     QTest::newRow("renderer gone, close") << "renderer gone" << int(Reason::Close);
+    QTest::newRow("renderer hangs, close") << "renderer hangs" << int(Reason::Close);
+    QTest::newRow("renderer hangs, another section") << "renderer hangs" << int(Reason::Section);
+    QTest::newRow("controller answers after the page's time, close") << "held" << int(Reason::Close);
   }
   void layoutStoredBeforeALeave() {
     QFETCH(QString, store);
     QFETCH(int, reason);
     const auto leave = Reason(reason);
     const QString layoutFile = QStringLiteral("stations/3/html/0.layout");
+    const bool hangs = store == QLatin1String("renderer hangs");
+    const bool held = store == QLatin1String("held");
     Show show;
+    show.replyDelay = held ? 1 : 0;
     QList<std::pair<QByteArray, QString>> refusals;
     if (store == QLatin1String("refused")) refusals.append({QByteArrayLiteral("PUT"), layoutFile});
     STATIONS_OPEN(show, panel, LeaveStations(), refusals);
@@ -372,12 +531,37 @@ class StationsEditorLeaveTest : public QObject {
     QVERIFY(EventLoopWait::Until([&] { return panel->touched(); }, 20000));
     const qint64 renderer = viewer->page()->renderProcessPid();
     // The renderer stops before it can store: the leave waits for it.
-    if (store == QLatin1String("renderer gone")) QCOMPARE(::kill(pid_t(renderer), SIGSTOP), 0);
+    bool stopped = false;
+    const auto wake = qScopeGuard([&] {
+      if (stopped) ::kill(pid_t(renderer), SIGCONT);
+    });
+    if (store == QLatin1String("renderer gone") || hangs) {
+      QCOMPARE(::kill(pid_t(renderer), SIGSTOP), 0);
+      stopped = true;
+    }
+    if (held) QVERIFY(show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
     const QPointer<ShowEditorWindow> window(show.window);
     QSignalSpy cancelled(show.window, &ShowEditorWindow::CloseCancelled);
+    QElapsedTimer waited;
+    waited.start();
     LeaveBegin(show.window, leave);
     QVERIFY(panel->LayoutEditor()->saving());
     QVERIFY(!panel->HasPendingEdits());
+    if (held) {
+      // The page has handed its layout on and waits for the controller, which it may: nothing is
+      // said, and the leave goes on once the controller answers.
+      EventLoopWait::Pause(WebLibAnswerTimer::kAnswerMs + 1000);
+      QVERIFY(window);
+      QCOMPARE(show.window->currentPanel(), panel);
+      QVERIFY(show.presenter.shown.isEmpty());
+      QVERIFY(panel->LayoutEditor()->saving());
+      QVERIFY(show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+      QTRY_VERIFY_WITH_TIMEOUT(LeaveHappened(window, panel), 20000);
+      if (!window) show.window = nullptr;
+      QVERIFY(show.File(layoutFile).contains("vsLabel"));
+      QVERIFY(show.presenter.shown.isEmpty());
+      return;
+    }
     if (store == QLatin1String("stored")) {
       QTRY_VERIFY_WITH_TIMEOUT(LeaveHappened(window, panel), 20000);
       if (!window) show.window = nullptr;
@@ -389,17 +573,41 @@ class StationsEditorLeaveTest : public QObject {
       EventLoopWait::Pause(500);
       QVERIFY(window && show.presenter.shown.isEmpty());
       QCOMPARE(::kill(pid_t(renderer), SIGKILL), 0);
+      stopped = false;
     }
     QVERIFY(EventLoopWait::Until([&] { return !show.presenter.shown.isEmpty(); }, 20000));
+    const qint64 answeredAfter = waited.elapsed();
     EventLoopWait::Pause(300);
     QCOMPARE(show.presenter.shown.size(), 1);
     const MessageDialog told = show.presenter.shown.at(0);
     QCOMPARE(told.message, QStringLiteral("The layout of station 3 could not be stored."));
     QVERIFY2(told.explanation.endsWith(LeaveConsequence(leave)), qPrintable(told.explanation));
     QVERIFY(window && show.window->isVisible());
-    QCOMPARE(cancelled.size(), 1);
+    QCOMPARE(show.window->currentPanel(), panel);
+    QCOMPARE(cancelled.size(), leave == Reason::Section ? 0 : 1);
     QVERIFY(!panel->LayoutEditor()->saving());
     QVERIFY(show.File(layoutFile).isEmpty());
+    if (hangs) {
+      // Told when the page's time was up, not before; the label is still on the page.
+      QVERIFY2(answeredAfter >= WebLibAnswerTimer::kAnswerMs, qPrintable(QString::number(answeredAfter)));
+      QVERIFY2(told.explanation.startsWith(QStringLiteral("The layout editor did not answer within 5 seconds")),
+               qPrintable(told.explanation));
+      QVERIFY2(told.explanation.contains(QStringLiteral("The changes are kept on the page")), qPrintable(told.explanation));
+      QVERIFY(panel->touched());
+      QVERIFY(panel->HasPendingEdits());
+      // Woken, the page answers the save it was asked for: the layout is stored, nothing more is
+      // said, and the window closes with nothing left to store.
+      QCOMPARE(::kill(pid_t(renderer), SIGCONT), 0);
+      stopped = false;
+      QVERIFY(EventLoopWait::Until([&] { return show.File(layoutFile).contains("vsLabel"); }, 20000));
+      QVERIFY(EventLoopWait::Until([&] { return !panel->touched(); }, 20000));
+      QVERIFY(!panel->HasPendingEdits());
+      show.window->CloseWindow();
+      QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 20000);
+      show.window = nullptr;
+      QCOMPARE(show.presenter.shown.size(), 1);
+      return;
+    }
     if (store == QLatin1String("refused")) {
       QVERIFY2(told.explanation.contains(QStringLiteral("HTTP status 403")), qPrintable(told.explanation));
       QVERIFY2(told.explanation.contains(QStringLiteral("The changes are kept on the page")), qPrintable(told.explanation));

@@ -56,12 +56,6 @@ void PickStation(StationsEditorPanel* panel, qint64 number) {
   menu->setCurrentIndex(int(menu->RowWithID(number) + menu->rowOffset()));
 }
 
-void PutOnClipboard(const std::shared_ptr<Resource>& record) {
-  ResourceBundle bundle;
-  bundle.AddResource(record, record->resID, record->resType);
-  bundle.CopyToClipboard();
-}
-
 // The name in a stored definition file; empty when it is not there.
 QString StoredTriggerName(const Show& show, const QString& path) {
   const auto trigger = Decoded(show.File(path), std::make_shared<TriggerResource>(0));
@@ -668,7 +662,7 @@ class StationsEditorPanelTest : public QObject {
     QTest::addColumn<bool>("listed");
     for (const NumberShapes::Shape& shape : NumberShapes::Shapes(1, RecordNumberField::kLargest))
       if (!shape.text.contains('"'))
-        QTest::newRow(shape.name.constData()) << shape.text << (shape.inRange && shape.text[0] != '+');
+        QTest::newRow(shape.name.constData()) << shape.text << (shape.inRange && shape.digits);
     QTest::newRow("leading zeros") << QByteArray("007") << false;
   }
   void buttonFileNumbersOutsideTheirRange() {
@@ -1093,12 +1087,13 @@ class StationsEditorPanelTest : public QObject {
     QCOMPARE(list->CellText(list->selectedRow(), 0), QStringLiteral("Button 2: Stage"));
     QVERIFY(panel->triggerPanel);
     QCOMPARE(panel->triggerPanel->resID, 2);
-    QVERIFY(!panel->touched());
     const VSResourceListRowDataPtr pasted = list->rowData(list->selectedRow());
     QCOMPARE(pasted->category(), QStringLiteral("3"));
-    QVERIFY(pasted->res()->IsEqualTo(pasted->resCopy.get()));
     QVERIFY(show.controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=LOAD STATIONS"), 10000));
     QVERIFY(QueueRanEmpty(panel));
+    // Stored, the row's clean copy is the pasted definition.
+    QVERIFY(!panel->touched());
+    QVERIFY(pasted->res()->IsEqualTo(pasted->resCopy.get()));
     QCOMPARE(StoredTriggerName(show, "stations/3/2.button"), QStringLiteral("Stage"));
     QCOMPARE(StoredTriggerName(show, "stations/0/2.button"), QStringLiteral("Stage"));
     QCOMPARE(Show::Rows(panel).count("Button 2: Stage"), 1);

@@ -13,6 +13,7 @@
 #include "StationsEditorPanel.h"
 #include "TextResources.h"
 #include "TriggerResource.h"
+#include "lists/ResourceBundle.h"
 #include "lists/VSResourceListBox.h"
 #include "lists/VSStationMenu.h"
 
@@ -48,6 +49,13 @@ inline QByteArray PageFile(qint64 number, const QString& name) {
   page.resID = number;
   page.name = name;
   return page.StringValue();
+}
+
+// Puts the record on the clipboard, as Copy in another list would.
+inline void PutOnClipboard(const std::shared_ptr<Resource>& record) {
+  ResourceBundle bundle;
+  bundle.AddResource(record, record->resID, record->resType);
+  bundle.CopyToClipboard();
 }
 
 // The record a file holds, read back.
