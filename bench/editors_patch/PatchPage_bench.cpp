@@ -1,8 +1,10 @@
 // The Fixture Patch page in the show editor window with a full show (2,000 fixtures over 32
-// universes of 512 channels) against Apache and the fake controller: switching to each view (rows
-// rebuilt and the list repainted, goal < 100 ms), a full repaint of the list, and a committed cell
-// edit until the rebuilt list has painted (goal < 50 ms); and the add-fixture dialog's preview of a
-// manufacturer with 300 fixtures, the first time (thumbnails read) and the second (reused).
+// universes of 512 channels, of 40 profiles), with 16,000 fixtures, and with one fixture named
+// with 200 KB of text, against Apache and the fake controller: switching to each view (rows
+// rebuilt and the list repainted, goal < 100 ms), a full repaint of the list, a resize of the page
+// until the list has repainted and a committed cell edit until the rebuilt list has painted (goal
+// < 50 ms); and the add-fixture dialog's preview of a manufacturer with 300 fixtures, the first
+// time (thumbnails read) and the second (reused).
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QDir>
@@ -17,6 +19,7 @@
 #include "DMXFixtureEditorPanel.h"
 #include "EventLoopWait.h"
 #include "FileHelpers.h"
+#include "FixtureResource.h"
 #include "StallProbe.h"
 #include "TestRegistry.h"
 #include "base/SuperListBox.h"
@@ -36,13 +39,17 @@ QByteArray PatchBenchShowConfig() {
   return text + " );\n};\n";
 }
 
-// 2,000 fixtures of eight channels, scattered numbers with gaps.
-QByteArray PatchBenchPatch() {
+constexpr int kPatchBenchProfiles = 40;
+QByteArray PatchBenchUUID(int profile) { return QByteArray::number(0x10000000 + profile, 16).toUpper(); }
+
+// `count` fixtures of eight channels of the 40 profiles, scattered numbers with gaps; with
+// `longName` the first is named with 200 KB of text.
+QByteArray PatchBenchPatch(int count, bool longName) {
   QByteArray text = "patch = (";
-  for (int i = 0; i < 2000; ++i) {
-    text += QByteArray(i ? ",\n" : "\n") + "  { fixture = " + QByteArray::number((i * 7919) % 4000 + 1) +
-            "; channel = " + QByteArray::number(1 + 8 * i) + "; uuid = \"" +
-            QByteArray::number(0x10000000 + i % 40, 16).toUpper() + "\"; name = \"Fixture " + QByteArray::number(i) +
+  for (int i = 0; i < count; ++i) {
+    text += QByteArray(i ? ",\n" : "\n") + "  { fixture = " + QByteArray::number((i * 7919) % (2 * count) + 1) +
+            "; channel = " + QByteArray::number(1 + 8 * i) + "; uuid = \"" + PatchBenchUUID(i % kPatchBenchProfiles) +
+            "\"; name = \"" + (i == 0 && longName ? QByteArray(200 << 10, 'n') : "Fixture " + QByteArray::number(i)) +
             "\"; }";
   }
   return text + "\n);\n";
@@ -58,7 +65,16 @@ QLineEdit* PatchBenchOpenCell(SuperListBox* list) {
 class PatchPageBench : public QObject {
   Q_OBJECT
  private slots:
+  void fullPatch_data() {
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("longName");
+    QTest::newRow("2,000 fixtures") << 2000 << false;
+    QTest::newRow("16,000 fixtures") << 16000 << false;
+    QTest::newRow("2,000 fixtures, one named with 200 KB") << 2000 << true;
+  }
   void fullPatch() {
+    QFETCH(int, count);
+    QFETCH(bool, longName);
     PatchTest::Home home;
     DMXTest::Section s;
     DMXFixtureEditorPanel::Register();
@@ -66,7 +82,14 @@ class PatchPageBench : public QObject {
     s.apache.ForwardOtherRequestsTo(s.controller.port());
     QVERIFY(s.apache.Start());
     QVERIFY(s.apache.MakeFolder(s.kShow + "fixtures"));
-    QVERIFY(s.apache.WriteFile(s.kShow + "fixtures/patch.cfg", PatchBenchPatch()));
+    for (int profile = 0; profile < kPatchBenchProfiles; ++profile) {
+      const QByteArray uuid = PatchBenchUUID(profile);
+      QVERIFY(s.apache.MakeFolder(s.kShow + "fixtures/" + uuid));
+      QVERIFY(s.apache.WriteFile(s.kShow + "fixtures/" + uuid + "/profile.json",
+                                 "{\"uuid\":\"" + uuid + "\",\"name\":\"Wash " + QByteArray::number(profile) +
+                                     "\",\"mode\":\"Extended\",\"channelCount\":8,\"srcType\":\"GDTF 4\"}"));
+    }
+    QVERIFY(s.apache.WriteFile(s.kShow + "fixtures/patch.cfg", PatchBenchPatch(count, longName)));
     QVERIFY(s.apache.WriteFile(s.kShow + "show.cfg", PatchBenchShowConfig()));
     s.vestro = EditorTest::Controller(s.apache, s.kShow);
     s.window = EditorTest::Open(s.vestro.get(), s.kShow);
@@ -77,7 +100,11 @@ class PatchPageBench : public QObject {
     QVERIFY(section);
     auto* page = DMXTest::Section::Choose<DMXFixtureEditorPanel>(section, QStringLiteral("  Fixture Patch"));
     QVERIFY(page);
-    QVERIFY(EventLoopWait::Until([&] { return page->patch().size() == 2000 && !page->rows().empty(); }, 30000));
+    QVERIFY(EventLoopWait::Until(
+        [&] {
+          return page->patch().size() == size_t(count) && !page->rows().empty() && s.window->fixtures()->IsValid();
+        },
+        60000));
     SuperListBox* list = page->FixtureList();
     QWidget* viewport = list->viewport();
     EventLoopWait::Pause(200);
@@ -105,6 +132,20 @@ class PatchPageBench : public QObject {
     }
     qInfo("repaint of the list (%d x %d): median %.2f ms, worst %.2f ms", viewport->width(), viewport->height(),
           PatchBenchMedian(paints), *std::max_element(paints.begin(), paints.end()));
+
+    // The page made wider and narrower by 40 px, as a dragged window edge does, until the list
+    // has repainted.
+    QList<double> resizes;
+    const QSize size = page->size();
+    for (int i = 0; i < 10; ++i) {
+      QElapsedTimer timer;
+      timer.start();
+      page->resize(size + QSize(i % 2 ? 0 : 40, 0));
+      viewport->repaint();
+      resizes << double(timer.nsecsElapsed()) / 1e6;
+    }
+    qInfo("resize of the page to the repainted list: median %.1f ms, worst %.1f ms (goal < 50 ms)",
+          PatchBenchMedian(resizes), *std::max_element(resizes.begin(), resizes.end()));
 
     // Committed cell edits in the middle of the list: the name of a fixture, typed and ended with
     // Enter, until the rebuilt list shows it.

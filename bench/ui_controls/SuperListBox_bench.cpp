@@ -1,7 +1,10 @@
 // Costs of the list box every list is built on, at 10,000 rows, beside a plain QTreeWidget doing
 // the same work in the same run: filling, finding rows by name, selecting by section and item,
 // painting every row, and sorting in natural order. The ratio shows what the list box's own
-// painting and bookkeeping add on top of the tree widget it extends.
+// painting and bookkeeping add on top of the tree widget it extends. Then a list that shares its
+// width among its columns (3 columns, 20,000 rows) with one cell of 100,000 and of 1,000,000
+// characters: a change of another cell, and a resize, each until the list has repainted (goal
+// < 50 ms).
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QImage>
@@ -251,6 +254,11 @@ QList<Operation> Operations() {
 
 const QStringList kKinds = {QStringLiteral("SuperListBox"), QStringLiteral("QTreeWidget")};
 
+double SuperListBoxBenchMedian(QList<double> samples) {
+  std::sort(samples.begin(), samples.end());
+  return samples[samples.size() / 2];
+}
+
 // Mean nanoseconds of one round of the operation.
 double MeanNanoseconds(ListUnderTest& list, const Operation& operation, int rounds) {
   qint64 total = 0;
@@ -316,6 +324,48 @@ class SuperListBoxBench : public QObject {
     op.prepare(*list);
     QBENCHMARK { op.run(*list); }
     QCOMPARE(list->Widget().topLevelItemCount(), kRows);
+  }
+
+  void longCellText_data() {
+    QTest::addColumn<int>("length");
+    QTest::newRow("100,000 characters") << 100000;
+    QTest::newRow("1,000,000 characters") << 1000000;
+  }
+  void longCellText() {
+    QFETCH(int, length);
+    SuperListBox list;
+    list.setColumnCount(3);
+    list.resize(kWindow);
+    list.SetColumnWidths(QStringLiteral("30%,*,80"));
+    QList<QStringList> rows;
+    rows.reserve(20000);
+    for (int row = 0; row < 20000; ++row)
+      rows.append({ItemName(row), QStringLiteral("comment %1").arg(row % 37), QString::number(row)});
+    rows[5][1] = QString(length, u'w');
+    list.AddRows(rows);
+    list.show();
+    QCoreApplication::processEvents();
+    QList<double> changes;
+    for (int i = 0; i < 10; ++i) {
+      QElapsedTimer timer;
+      timer.start();
+      list.SetCellText(12000 + i, 2, QString::number(i));
+      QCoreApplication::processEvents();
+      list.viewport()->repaint();
+      changes << double(timer.nsecsElapsed()) / 1e6;
+    }
+    QList<double> resizes;
+    for (int i = 0; i < 10; ++i) {
+      QElapsedTimer timer;
+      timer.start();
+      list.resize(kWindow + QSize(i % 2 ? 0 : 40, 0));
+      QCoreApplication::processEvents();
+      list.viewport()->repaint();
+      resizes << double(timer.nsecsElapsed()) / 1e6;
+    }
+    qInfo("one cell of %d characters: a change of another cell %.1f ms, a resize %.1f ms (medians, goal < 50 ms)",
+          length, SuperListBoxBenchMedian(changes), SuperListBoxBenchMedian(resizes));
+    QCOMPARE(list.CellText(5, 1).size(), qsizetype(length));
   }
 
   // Both widgets side by side, per unit of work, and how many times the list box takes.

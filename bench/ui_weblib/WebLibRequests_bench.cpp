@@ -1,8 +1,9 @@
 // The page's pop-up menu, message dialog and popover requests on the interface thread, from the
 // request's text to the menu, dialog or popover shown and laid out on the screen: a menu of 256,
 // 50,000 and 200,000 entries, a dialog at its bounds and with 1 MB of explanation, a script and a
-// help page at their bounds and of 1 MB. Figures in milliseconds, one run each (goal: under 50 ms
-// at the bounds).
+// help page at their bounds and of 1 MB; a panel's message: the largest cue contents the page
+// sends, and 12 MB of message as text, as an object and as a list. Figures in milliseconds, one run
+// each (goal: under 50 ms at the bounds).
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -13,6 +14,7 @@
 #include <QTest>
 #include <memory>
 
+#include "CueResource.h"
 #include "DialogPresenter.h"
 #include "MessageBoxPresenter.h"
 #include "ScopedInstall.h"
@@ -111,6 +113,35 @@ class WebLibRequestsBench : public QObject {
          {"payload", QJsonObject{{"message", words(message)}, {"explanation", words(explanation)}}}});
     const double ms = WebLibRequestsBenchAnswer(viewer, QStringLiteral("displayDialog"), parameter);
     qInfo("message dialog of %d characters of message and %d of explanation: %.1f ms", message, explanation, ms);
+  }
+
+  // The longest contents of a cue the page sends: a cue file's room all effects, each byte a
+  // character the page writes as six; and 12 MB of message in the forms a page may hand over.
+  void panelMessage_data() {
+    QTest::addColumn<QVariant>("parameter");
+    const qsizetype effects = CueResource::kLoadRange - CueResource::kHeaderSize - 8 - 1 - 4;
+    QTest::newRow("longest cue contents")
+        << QVariant(WebLibRequestsBenchText({{"mask", QString::fromLatin1(QByteArray(1, '\xff').toBase64())},
+                                             {"levels", QString::fromLatin1(QByteArray(8, '\x7f').toBase64())},
+                                             {"effects", QString(effects, QChar(1))}}));
+    QJsonArray words;
+    while (words.size() < 750000) words.append(QStringLiteral("a longer word"));
+    const QJsonObject big{{"levels", words}};
+    QTest::newRow("12 MB as text") << QVariant(WebLibRequestsBenchText(big));
+    QTest::newRow("12 MB as an object") << QVariant(big.toVariantMap());
+    QTest::newRow("12 MB as a list") << QVariant(words.toVariantList());
+  }
+  void panelMessage() {
+    QFETCH(QVariant, parameter);
+    WebLibViewer viewer;
+    QElapsedTimer clock;
+    clock.start();
+    const WebLibViewer::Reply reply = viewer.HandleRequest(QStringLiteral("currentCueData"), {parameter});
+    const double ms = clock.nsecsElapsed() / 1e6;
+    const qsizetype length = parameter.typeId() == QMetaType::QString ? parameter.toString().size() : 0;
+    qInfo("panel message (%s, %lld characters of text): %.1f ms%s", QTest::currentDataTag(),
+          static_cast<long long>(length), ms,
+          reply.error.isEmpty() ? "" : qPrintable(QStringLiteral(", refused: ") + reply.error.left(120)));
   }
 
   void popover_data() {

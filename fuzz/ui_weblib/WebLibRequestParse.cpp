@@ -1,8 +1,9 @@
 // A request of the web library page: its first line is the request name, the rest the parameter
-// text. Whatever the page sends must end in a request or an error line, never a crash; a file
-// path that passes the show-path check never leaves the show folder, and one passed for writing
-// is one a project file can hold; a message argument reaches the page as an object only when it
-// is a JSON object's text, else as the text unchanged.
+// text. Whatever the page sends must end in a request or an error line, never a crash; a text
+// longer than the request's bound is never taken; a file path that passes the show-path check
+// never leaves the show folder, and one passed for writing is one a project file can hold; a
+// message argument reaches the page as an object only when it is a JSON object's text, else as
+// the text unchanged.
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -23,6 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const WebLibRequest::Parsed parsed = WebLibRequest::Parse(name, {parameter});
   if (parsed.request.has_value() == !parsed.error.isEmpty()) __builtin_trap();
+  // A parameter longer than any the page sends with the request is never read.
+  if (const qsizetype longest = WebLibRequest::LongestParameter(name);
+      parsed.request && longest > 0 && parameter.size() > longest)
+    __builtin_trap();
   if (parsed.request) {
     (void)WebLibRequest::ContextText(parsed.request->uuid);
     for (const WebLibPaths::Use use : {WebLibPaths::Use::Read, WebLibPaths::Use::List, WebLibPaths::Use::Write}) {

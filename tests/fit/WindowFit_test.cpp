@@ -58,6 +58,21 @@ void WindowFitStretchedList(QWidget& window, int nameWidth, const QString& other
   list->topLevelItem(0)->setText(1, other);
 }
 
+// Three columns: a name `nameWidth` wide, a full one of 40 and one that stretches to the view's
+// edge and shows `other`; the check asks each column apart what room it holds.
+void WindowFitThreeColumns(QWidget& window, int nameWidth, const QString& other) {
+  auto* layout = new QVBoxLayout(&window);
+  auto* list = new QTreeWidget;
+  list->setColumnCount(3);
+  list->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Ch"), QStringLiteral("Note")});
+  list->header()->setStretchLastSection(true);
+  list->addTopLevelItem(new QTreeWidgetItem({QStringLiteral("Front of House Left"),
+                                             QStringLiteral("Channel 101"), other}));
+  list->setColumnWidth(0, nameWidth);
+  list->setColumnWidth(1, 40);
+  layout->addWidget(list);
+}
+
 // A list sorted by its "Number" column, as wide as its heading asks for with the sort indicator
 // (`arrowRoom`) or without it; `sorted` shows the indicator, `pressable` lets the user sort by any
 // heading.
@@ -202,6 +217,23 @@ class WindowFitTest : public QObject {
         << QStringLiteral("row 0 column 0 shows '");
     QTest::newRow("column cut beside a full stretching one") << WindowFitBuilder([](QWidget& window) {
       WindowFitStretchedList(window, 40, QStringLiteral("A long text that fills the rest of the list, and more"));
+    }) << QString();
+    // A text that runs past its cell stands in its cell's column, however far it runs.
+    QTest::newRow("text running past its cell beside a roomy stretching one")
+        << WindowFitBuilder([](QWidget& window) {
+             WindowFitStretchedList(window, 40, QStringLiteral("1"));
+             auto* list = window.findChild<QTreeWidget*>();
+             list->setTextElideMode(Qt::ElideNone);
+             list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+           })
+        << QStringLiteral("row 0 column 0 shows 'Front of House Left'");
+    // A middle column cut beside a roomy stretching one is reported; beside a stretching column
+    // that cuts its own text it is not, and that column has no room of its own to give.
+    QTest::newRow("middle column cut beside a roomy stretching one")
+        << WindowFitBuilder([](QWidget& window) { WindowFitThreeColumns(window, 150, QStringLiteral("1")); })
+        << QStringLiteral("row 0 column 1 shows '");
+    QTest::newRow("middle column cut beside a full stretching one") << WindowFitBuilder([](QWidget& window) {
+      WindowFitThreeColumns(window, 150, QStringLiteral("A long text that fills the rest of the list, and more, and more"));
     }) << QString();
     // The sort indicator takes its room from the heading it marks.
     QTest::newRow("heading cut by its sort indicator")

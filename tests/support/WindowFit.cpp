@@ -344,72 +344,108 @@ void WindowFitCheckHeader(const QHeaderView& header, QStringList& problems) {
   }
 }
 
-// The room a stretching column holds beyond what it shows: its width less the widest of its cells'
-// texts and its heading. A cell cut in another column could have had it.
-int WindowFitStretchSpare(const QAbstractItemView& view, const QHeaderView& header, const QList<WindowFitInk>& inks,
-                          const QRectF& cut) {
-  int spare = 0;
-  const int cutColumn = header.logicalIndexAt(int(cut.center().x()));
-  for (int logical = 0; logical < header.count(); ++logical) {
-    if (logical == cutColumn || header.isSectionHidden(logical) || !WindowFitStretches(header, logical)) continue;
-    const int left = header.sectionViewportPosition(logical);
-    const int width = header.sectionSize(logical);
-    if (width <= 0) continue;
-    int used = 0;
-    for (const WindowFitInk& ink : inks) {
-      if (ink.box.isEmpty() || ink.box.center().x() < left || ink.box.center().x() >= left + width) continue;
-      used = std::max(used, int(std::ceil(ink.box.right())) - left);
-    }
-    const QString heading = header.model()->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString();
-    if (!header.isHidden() && !heading.trimmed().isEmpty()) {
-      // The heading keeps its text beside the sort indicator's room.
-      const WindowFitHeading room = WindowFitHeadingRoom(header, logical, width);
-      used = std::max(used, width - room.room + room.needed);
-    }
-    spare = std::max(spare, std::min(width, view.viewport()->width() - left) - used);
-  }
-  return spare;
-}
-
-// The width the view leaves unused beside a cut text: beyond its last column, in a stretching
-// column beyond what it shows, and in the columns an owner draws inside one cell, the least room
-// each such column's cells leave beside what they show. Other columns of the view's own are not
-// asked to give up their room: the header sets them.
-int WindowFitSpareWidth(const QAbstractItemView& view, const QList<WindowFitInk>& inks, const WindowFitInk& cut) {
-  int spare = 0;
-  const QRectF& cutClip = cut.clip;
-  if (const QHeaderView* header = WindowFitColumnHeader(view); header && header->count() > 0) {
-    spare = std::max(0, view.viewport()->width() - header->length());
-    spare = std::max(spare, WindowFitStretchSpare(view, *header, inks, cut.box));
-  }
+// The width a view leaves unused beside its cells, worked out once for all its drawn texts: beyond
+// its last column; in each stretching column, beyond what it shows; and in each column an owner
+// draws inside one cell, the least room its cells leave beside what they show. Which of these a
+// cut text may take depends only on the column it stands in (WindowFitSpareWidth).
+struct WindowFitRoom {
+  const QHeaderView* header = nullptr;
+  int beyond = 0;
+  // Each stretching column and the room it holds beyond its cells' texts and its heading.
+  QList<std::pair<int, int>> stretched;
   // A drawn column is the clips of one left and right edge; its cells, one per row, span what
   // they show.
+  struct Drawn {
+    int left = 0;
+    int right = 0;
+    QSet<int> rows;  // the tops of the rows it draws in
+    int least = 0;
+  };
+  QList<Drawn> drawn;
+};
+
+// Where the ink stands in its view: across, the middle of its clip, the cell it was drawn in (a
+// text that runs past its cell is clipped to it, however far its box runs); down, its middle.
+QPoint WindowFitInkCell(const WindowFitInk& ink) {
+  return QPoint(ink.clip.toAlignedRect().center().x(), ink.box.toAlignedRect().center().y());
+}
+
+WindowFitRoom WindowFitViewRoom(const QAbstractItemView& view, const QList<WindowFitInk>& inks) {
+  WindowFitRoom room;
+  const int viewWidth = view.viewport()->width();
+  if (const QHeaderView* header = WindowFitColumnHeader(view); header && header->count() > 0) {
+    room.header = header;
+    room.beyond = std::max(0, viewWidth - header->length());
+    for (int logical = 0; logical < header->count(); ++logical) {
+      if (header->isSectionHidden(logical) || !WindowFitStretches(*header, logical)) continue;
+      const int left = header->sectionViewportPosition(logical);
+      const int width = header->sectionSize(logical);
+      if (width <= 0) continue;
+      int used = 0;
+      for (const WindowFitInk& ink : inks) {
+        const int across = WindowFitInkCell(ink).x();
+        if (ink.box.isEmpty() || across < left || across >= left + width) continue;
+        used = std::max(used, int(std::ceil(std::min(ink.box.right(), ink.clip.right()))) - left);
+      }
+      const QString heading = header->model()->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString();
+      if (!header->isHidden() && !heading.trimmed().isEmpty()) {
+        // The heading keeps its text beside the sort indicator's room.
+        const WindowFitHeading shown = WindowFitHeadingRoom(*header, logical, width);
+        used = std::max(used, width - shown.room + shown.needed);
+      }
+      room.stretched.append({logical, std::min(width, viewWidth - left) - used});
+    }
+  }
+  // Each drawn text's cell is asked for once: where its clip is across, where it is down.
   QMap<std::pair<int, int>, QMap<int, std::pair<qreal, qreal>>> columns;
   for (const WindowFitInk& ink : inks) {
     const QRect clip = ink.clip.toAlignedRect();
-    // The cell the ink was drawn in: where its clip is across, where it is down.
-    const QPoint at(clip.center().x(), ink.box.toAlignedRect().center().y());
-    const QRect cell = view.visualRect(view.indexAt(at)).intersected(view.viewport()->rect());
-    const bool drawnColumn = cell.isValid() && clip.width() + 1 < cell.width();
-    if (!drawnColumn || (clip.left() < cutClip.right() && clip.right() > cutClip.left())) continue;
+    const QRect cell = view.visualRect(view.indexAt(WindowFitInkCell(ink))).intersected(view.viewport()->rect());
+    if (!cell.isValid() || clip.width() + 1 >= cell.width()) continue;
     auto& rows = columns[{clip.left(), clip.right()}];
     const auto shown = rows.constFind(clip.top());
     rows[clip.top()] = shown == rows.constEnd() ? std::pair(ink.box.left(), ink.box.right())
                                                 : std::pair(std::min(shown->first, ink.box.left()),
                                                             std::max(shown->second, ink.box.right()));
   }
-  // A column some rows draw elsewhere is no column of the view's.
-  QSet<int> drawnRows;
-  for (const auto& rows : std::as_const(columns))
-    for (auto row = rows.cbegin(); row != rows.cend(); ++row) drawnRows.insert(row.key());
   for (auto column = columns.cbegin(); column != columns.cend(); ++column) {
-    if (column.value().size() < drawnRows.size()) continue;
-    const qreal left = column.key().first, right = column.key().second + 1;
+    WindowFitRoom::Drawn drawn;
+    drawn.left = column.key().first;
+    drawn.right = column.key().second;
+    const qreal left = drawn.left, right = drawn.right + 1;
     qreal least = right - left;
-    for (const auto& [first, last] : column.value())
+    for (auto row = column.value().cbegin(); row != column.value().cend(); ++row) {
+      drawn.rows.insert(row.key());
+      const auto [first, last] = row.value();
       least = std::min(least, (right - left) - (std::min(last, right) - std::max(first, left)));
-    spare = std::max(spare, int(least));
+    }
+    drawn.least = int(least);
+    room.drawn.append(drawn);
   }
+  return room;
+}
+
+// The room of the view a cut text could have had: none of its own column's. Other columns of the
+// view's own are not asked to give up their room: the header sets them.
+int WindowFitSpareWidth(const WindowFitRoom& room, const WindowFitInk& cut) {
+  int spare = room.beyond;
+  if (room.header) {
+    const int cutColumn = room.header->logicalIndexAt(WindowFitInkCell(cut).x());
+    for (const auto& [logical, holds] : room.stretched)
+      if (logical != cutColumn) spare = std::max(spare, holds);
+  }
+  // The drawn columns beside the cut text's; one some rows draw elsewhere is no column of the
+  // view's.
+  const QRectF& cutClip = cut.clip;
+  QList<const WindowFitRoom::Drawn*> beside;
+  QSet<int> drawnRows;
+  for (const WindowFitRoom::Drawn& drawn : room.drawn) {
+    if (drawn.left < cutClip.right() && drawn.right > cutClip.left()) continue;
+    beside << &drawn;
+    drawnRows.unite(drawn.rows);
+  }
+  for (const WindowFitRoom::Drawn* drawn : std::as_const(beside))
+    if (drawn->rows.size() >= drawnRows.size()) spare = std::max(spare, drawn->least);
   return spare;
 }
 
@@ -429,11 +465,12 @@ void WindowFitCheckItemView(const QAbstractItemView& view, QStringList& problems
     besideRoom = std::max(0, parent->width() - parent->minimumSizeHint().width());
   const bool scrolls =
       view.horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && view.horizontalScrollBar()->maximum() > 0;
+  const WindowFitRoom room = WindowFitViewRoom(view, inks);
   QStringList found;
   for (const WindowFitInk& ink : inks) {
     if (ink.text.trimmed().isEmpty() || !ink.box.intersects(QRectF(viewport->rect()))) continue;
     const QFontMetricsF metrics(ink.font);
-    const QModelIndex index = view.indexAt(ink.box.center().toPoint());
+    const QModelIndex index = view.indexAt(WindowFitInkCell(ink));
     qreal need = 0;
     if (WindowFitElided(ink.text)) {
       // The whole text where the view's model holds it, else room for a few more letters: a cell
@@ -444,11 +481,23 @@ void WindowFitCheckItemView(const QAbstractItemView& view, QStringList& problems
       if (!full.isEmpty() && full != ink.text && full.startsWith(kept))
         need = std::max(need, metrics.horizontalAdvance(full) - ink.box.width());
     } else if (!scrolls && ink.box.right() > ink.clip.right() + 1) {
-      need = ink.box.right() - ink.clip.right();
+      // A line an owner draws across cells, each drawing its part, is shown whole where the clips
+      // of its parts meet up to its end.
+      qreal shown = ink.clip.right();
+      for (bool grew = true; grew && shown <= ink.box.right() + 1;) {
+        grew = false;
+        for (const WindowFitInk& part : inks)
+          if (part.text == ink.text && part.box == ink.box && part.clip.left() <= shown + 1 && part.clip.right() > shown) {
+            shown = part.clip.right();
+            grew = true;
+          }
+      }
+      if (shown + 1 >= ink.box.right()) continue;
+      need = ink.box.right() - shown;
     } else {
       continue;
     }
-    const int spare = std::max(WindowFitSpareWidth(view, inks, ink), besideRoom);
+    const int spare = std::max(WindowFitSpareWidth(room, ink), besideRoom);
     if (spare < need) continue;
     const QString where = index.isValid() ? QStringLiteral("row %1 column %2").arg(index.row()).arg(index.column())
                                           : QStringLiteral("at %1,%2").arg(ink.box.x()).arg(ink.box.y());

@@ -11,11 +11,16 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSet>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <functional>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 #include "AddFixtureWindow.h"
 #include "App.h"
@@ -31,6 +36,7 @@
 #include "ProfileAge.h"
 #include "ResourcePictures.h"
 #include "ShowConfig.h"
+#include "StringExtensionsTruncate.h"
 #include "VSPatchConfig.h"
 #include "VSShowConfig.h"
 #include "base/SuperListBox.h"
@@ -53,13 +59,14 @@ const QColor kPatchMissingGrey(0xAA, 0xAA, 0xAA);
 
 // Draws `text` at x on the baseline y in the painter's font and pen, cut with "…" at `limit`;
 // answers where the next run starts, or -1 once a run was cut (the runs after it are not drawn).
+// A long text is measured only as far as the room shows it (the profile's texts come from the
+// device).
 qint64 PatchPrintRun(QPainter& g, qint64 x, qint64 y, qint64 limit, const QString& text) {
   if (x < 0) return -1;
   const QFontMetrics metrics = g.fontMetrics();
-  const int room = int(std::max<qint64>(0, limit - x));
-  const int width = metrics.horizontalAdvance(text);
-  g.drawText(QPointF(double(x), double(y)), width <= room ? text : metrics.elidedText(text, Qt::ElideRight, room));
-  return width <= room ? x + width : -1;
+  const QString shown = StringExtensions::Truncate(text, metrics, std::max<qint64>(0, limit - x));
+  g.drawText(QPointF(double(x), double(y)), shown);
+  return shown == text ? x + metrics.horizontalAdvance(text) : -1;
 }
 
 // A profile's texts after its name, as the profile cell shows them.
@@ -68,9 +75,14 @@ const QString kPatchUpdateAvailable = QStringLiteral(" (Fixture update available
 QString PatchChannelsText(qint64 channels) {
   return QStringLiteral("(%1 channel%2)").arg(channels).arg(channels == 1 ? QString() : QStringLiteral("s"));
 }
-// The fonts of the profile cell's runs: the name bold, the channel count smaller and italic.
+// The fonts of the profile cell's runs: the name bold, the channel count smaller and italic, a
+// missing profile italic.
 QFont PatchBoldFont(QFont font) {
   font.setBold(true);
+  return font;
+}
+QFont PatchItalicFont(QFont font) {
+  font.setItalic(true);
   return font;
 }
 QFont PatchSmallFont(QFont font) {
@@ -78,6 +90,42 @@ QFont PatchSmallFont(QFont font) {
   if (font.pointSizeF() > 0) font.setPointSizeF(font.pointSizeF() * 0.85);
   return font;
 }
+
+// The longest few of (length, item) pairs: the ones the column widths measure.
+template <typename T>
+std::vector<std::pair<qsizetype, T>>& PatchLongest(std::vector<std::pair<qsizetype, T>>& items) {
+  const auto count = std::ptrdiff_t(SuperListBox::kMeasuredTexts);
+  if (std::ssize(items) > count) {
+    std::nth_element(items.begin(), items.begin() + count, items.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    items.resize(size_t(count));
+  }
+  return items;
+}
+
+// The metrics of the profile cell's fonts, made once for all the profiles measured.
+struct PatchProfileMetrics {
+  explicit PatchProfileMetrics(const QFont& font)
+      : missing(PatchItalicFont(font)),
+        bold(PatchBoldFont(font)),
+        plain(font),
+        small(PatchSmallFont(font)),
+        warning(ResourcePictures::Picture(QStringLiteral("Bullet_Warning")).width() + 6) {}
+  // The width the profile's cell takes (none: "Missing") as PaintProfile draws it, each run
+  // measured as far as `most` pixels show it.
+  int Width(const PatchList::ProfileInfo* profile, qint64 most) const {
+    const auto run = [most](const QFontMetrics& metrics, const QString& text, const QString& after = QString()) {
+      return metrics.horizontalAdvance(StringExtensions::ShowablePrefix(text, most) + after);
+    };
+    if (!profile) return run(missing, kPatchMissingProfile);
+    int width = run(bold, profile->name, QStringLiteral(", ")) + run(plain, profile->mode, QStringLiteral(" ")) +
+                run(small, PatchChannelsText(profile->channels));
+    if (profile->outdated) width += warning + run(small, kPatchUpdateAvailable);
+    return width;
+  }
+  QFontMetrics missing, bold, plain, small;
+  int warning;
+};
 
 // Decrements the build interlock however the build ends.
 struct PatchBuildGuard {
@@ -183,6 +231,10 @@ void DMXFixtureEditorPanel::CreateControls() {
   connect(mList, &SuperListBox::CellAction, this, &DMXFixtureEditorPanel::CellEdited);
   connect(mList, &SuperListBox::DoublePressed, this, &DMXFixtureEditorPanel::DoublePressed);
   outer->addWidget(mList, 1);
+  // Rows scrolled into view may need more room than those measured so far.
+  connect(mList->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+    if (MeasureShownRows()) LayoutColumns();
+  });
 
   mPlacard = new QLabel(QStringLiteral("Loading\u2026"), mList->viewport());
   mPlacard->setAlignment(Qt::AlignCenter);
@@ -221,26 +273,73 @@ void DMXFixtureEditorPanel::LayoutColumns() {
   // texts, which an empty row's line runs through. The name is given 30 % of it, less where the
   // names need less (often none is given) and more where they need more and the profiles leave
   // it. The header's own size hint is what its heading needs in the header's font and style.
-  const QFontMetrics metrics(mList->font());
+  const QFont font = mList->font();
+  const QFontMetrics metrics(font);
   const int digits = metrics.horizontalAdvance(QStringLiteral("16383")) + 2 * int(SuperListBox::kTextInset);
   const int fixture = std::max(digits, mList->HeadingWidth(0));
   const int number = std::max(digits, mList->HeadingWidth(1));
   mList->setColumnWidth(0, fixture);
   mList->setColumnWidth(1, number);
   const int rest = mList->viewport()->width() - fixture - number;
-  int names = 0;
-  int profiles = mList->HeadingWidth(3);
-  for (qint64 row = 0; row < qint64(mRows.size()); ++row) {
-    if (mRows[row].kind != PatchList::kFixtureRow) continue;
-    names = std::max(names, metrics.horizontalAdvance(mList->CellText(row, 2)));
-    profiles = std::max(profiles, ProfileWidth(row, mList->font()));
+  // Measuring every row on each rebuild and resize would stall the window: as the list does, of
+  // the names and of the profiles the rows show only the longest few are measured, each as far as
+  // the list can show it, with one set of metrics per font.
+  const qint64 most = std::max(1, mList->viewport()->width());
+  std::vector<std::pair<qsizetype, const QString*>> names;
+  QSet<quint32> uuids;
+  for (const Row& row : mRows) {
+    if (row.kind != PatchList::kFixtureRow) continue;
+    const PatchedFixture& f = mFixtures[size_t(row.fixtureIndex)];
+    if (!f.name.isEmpty()) names.push_back({f.name.size(), &f.name});
+    uuids.insert(f.uuid);
   }
+  std::vector<std::pair<qsizetype, const PatchList::ProfileInfo*>> profiles;
+  for (const quint32 uuid : std::as_const(uuids)) {
+    const auto found = mProfiles.constFind(uuid);
+    const PatchList::ProfileInfo* profile = found == mProfiles.constEnd() ? nullptr : &*found;
+    profiles.push_back({profile ? profile->name.size() + profile->mode.size() +
+                                      (profile->outdated ? kPatchUpdateAvailable.size() : 0)
+                                : kPatchMissingProfile.size(),
+                        profile});
+  }
+  // The rows in view are measured too: in a font far from even a name of fewer characters than
+  // those measured may be the wider.
+  MeasureShownRows();
+  int namesWidth = mShownWidths.first;
+  for (const auto& [length, name] : PatchLongest(names))
+    namesWidth = std::max(namesWidth, metrics.horizontalAdvance(StringExtensions::ShowablePrefix(*name, most)));
+  const PatchProfileMetrics measure(font);
+  int profilesWidth = std::max(mList->HeadingWidth(3), mShownWidths.second);
+  for (const auto& [length, profile] : PatchLongest(profiles))
+    profilesWidth = std::max(profilesWidth, measure.Width(profile, most));
   const int pad = 2 * int(SuperListBox::kTextInset);
   const int heading = mList->HeadingWidth(2);
   const int designed = std::max(heading, rest * 3 / 10);
-  const int needed = std::max(heading, names > 0 ? names + pad : 0);
-  const int name = needed <= designed ? needed : std::max(designed, std::min(needed, rest - profiles - pad));
+  const int needed = std::max(heading, namesWidth > 0 ? namesWidth + pad : 0);
+  const int name = needed <= designed ? needed : std::max(designed, std::min(needed, rest - profilesWidth - pad));
   mList->setColumnWidth(2, name);
+}
+
+bool DMXFixtureEditorPanel::MeasureShownRows() {
+  const QRect view = mList->viewport()->rect();
+  const QModelIndex top = mList->indexAt(view.topLeft());
+  if (!top.isValid()) return false;
+  const QModelIndex bottom = mList->indexAt(QPoint(0, view.bottom()));
+  const qint64 last = std::min<qint64>(bottom.isValid() ? bottom.row() : qint64(mRows.size()) - 1, qint64(mRows.size()) - 1);
+  const qint64 most = std::max(1, view.width());
+  const QFontMetrics metrics(mList->font());
+  const PatchProfileMetrics measure(mList->font());
+  std::pair<int, int> shown = mShownWidths;
+  for (qint64 row = top.row(); row <= last; ++row) {
+    if (mRows[size_t(row)].kind != PatchList::kFixtureRow) continue;
+    const PatchedFixture& f = mFixtures[size_t(mRows[size_t(row)].fixtureIndex)];
+    shown.first = std::max(shown.first, metrics.horizontalAdvance(StringExtensions::ShowablePrefix(f.name, most)));
+    const auto profile = mProfiles.constFind(f.uuid);
+    shown.second = std::max(shown.second, measure.Width(profile == mProfiles.constEnd() ? nullptr : &*profile, most));
+  }
+  const bool grew = shown != mShownWidths;
+  mShownWidths = shown;
+  return grew;
 }
 
 void DMXFixtureEditorPanel::resizeEvent(QResizeEvent* event) {
@@ -515,6 +614,7 @@ void DMXFixtureEditorPanel::BuildList() {
   }
   mList->SetScrollPosition(scroll);
   // The names and profiles listed share the width anew.
+  mShownWidths = {0, 0};
   LayoutColumns();
 }
 
@@ -575,24 +675,6 @@ void DMXFixtureEditorPanel::PaintProfile(QPainter& g, qint64 row, qint64 x, qint
   PatchPrintRun(g, x, y, limit, kPatchUpdateAvailable);
 }
 
-int DMXFixtureEditorPanel::ProfileWidth(qint64 row, const QFont& font) const {
-  const PatchedFixture& f = mFixtures[size_t(mRows[row].fixtureIndex)];
-  const auto profile = mProfiles.constFind(f.uuid);
-  if (profile == mProfiles.constEnd()) {
-    QFont italic = font;
-    italic.setItalic(true);
-    return QFontMetrics(italic).horizontalAdvance(kPatchMissingProfile);
-  }
-  int width = QFontMetrics(PatchBoldFont(font)).horizontalAdvance(profile->name + QStringLiteral(", ")) +
-              QFontMetrics(font).horizontalAdvance(profile->mode + u' ');
-  const QFontMetrics small(PatchSmallFont(font));
-  width += small.horizontalAdvance(PatchChannelsText(profile->channels));
-  if (profile->outdated)
-    width += ResourcePictures::Picture(QStringLiteral("Bullet_Warning")).width() + 6 +
-             small.horizontalAdvance(kPatchUpdateAvailable);
-  return width;
-}
-
 void DMXFixtureEditorPanel::PaintCell(QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y) {
   if (row < 0 || row >= qint64(mRows.size())) return;
   const Row& r = mRows[row];
@@ -626,8 +708,9 @@ void DMXFixtureEditorPanel::PaintCell(QPainter& g, qint64 row, qint64 column, qi
     const int textWidth = g.fontMetrics().horizontalAdvance(value);
     x = std::max<qint64>(x, (cell.width() - textWidth) / 2);
   }
+  // A name from the patch file may be of any length: only what the cell can show is measured.
   g.drawText(QPointF(double(x), double(y)),
-             g.fontMetrics().elidedText(value, Qt::ElideRight, std::max(0, width - int(x) + 4)));
+             StringExtensions::Truncate(value, g.fontMetrics(), std::max(0, width - int(x) + 4)));
 }
 
 QString DMXFixtureEditorPanel::EmptyRowText(qint64 row) const {

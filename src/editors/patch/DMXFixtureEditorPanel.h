@@ -89,8 +89,10 @@ class DMXFixtureEditorPanel : public VSEditorPanel,
  private:
   void CreateControls();
   void LayoutColumns();
-  // The width the row's profile cell takes in the font, as PaintProfile draws it.
-  int ProfileWidth(qint64 row, const QFont& font) const;
+  // The widest name and profile of the fixture rows in view, measured as PaintCell shows them;
+  // kept in mShownWidths, which grows as rows come into view until the rows are built again.
+  // Answers whether it grew.
+  bool MeasureShownRows();
   void ConnectPatch();
   void PatchLoaded();
   void PatchError(qint64 code);
@@ -145,6 +147,7 @@ class DMXFixtureEditorPanel : public VSEditorPanel,
   std::vector<PatchList::Row> mRows;
   PatchList::Profiles mProfiles;
   PatchList::Universes mUniverses;
+  std::pair<int, int> mShownWidths{0, 0};  // names, profiles (MeasureShownRows)
 
   QLabel* mTitle = nullptr;
   QButtonGroup* mView = nullptr;

@@ -1,5 +1,7 @@
 #include "StringExtensionsTruncate.h"
 
+#include <algorithm>
+
 namespace {
 const QString kEllipsis(QChar(0x2026));
 
@@ -16,13 +18,21 @@ void DropLast(QString& candidate) {
 }
 }  // namespace
 
+QString StringExtensions::ShowablePrefix(const QString& text, qint64 width) {
+  const qint64 room = std::max<qint64>(width, 0);
+  if (room >= text.size()) return text;
+  const qsizetype units = static_cast<qsizetype>(2 * room + 2);
+  return text.size() <= units ? text : text.left(units);
+}
+
 QString StringExtensions::Truncate(const QString& text, const QFontMetrics& graphics, qint64 width) {
-  if (graphics.horizontalAdvance(text) <= width) return text;
+  const QString shown = ShowablePrefix(text, width);
+  if (shown.size() == text.size() && graphics.horizontalAdvance(text) <= width) return text;
   // A first guess from the width of ".", so that few lengths need measuring. Should "." measure
-  // nothing in this font, start from the whole text.
+  // nothing in this font, start from all that was measured.
   const int dot = graphics.horizontalAdvance(QStringLiteral("."));
   const qint64 guess = dot > 0 ? width / dot : text.size();
-  QString candidate = guess > 0 ? text.left(static_cast<qsizetype>(qMin<qint64>(guess, text.size()))) : QString();
+  QString candidate = guess > 0 ? shown.left(static_cast<qsizetype>(qMin<qint64>(guess, shown.size()))) : QString();
   TrimEnd(candidate);
   while (!candidate.isEmpty() && graphics.horizontalAdvance(candidate + kEllipsis) > width) {
     DropLast(candidate);

@@ -7,6 +7,14 @@
 namespace StringExtensions {
 // The text when it fits `width` pixels in the font of `graphics`; otherwise the longest prefix
 // that fits when followed by "…", with blanks before the "…" removed. When no character fits the
-// answer is "…" alone. A painter passes painter.fontMetrics(), a widget its fontMetrics().
+// answer is "…" alone. A painter passes painter.fontMetrics(), a widget its fontMetrics(). Only
+// ShowablePrefix of a long text is measured.
 QString Truncate(const QString& text, const QFontMetrics& graphics, qint64 width);
+
+// The start of `text` that `width` pixels can show, all of it when it is that short: measured, it
+// tells whether the text is wider than `width`, and how wide while it is not. A character shown
+// takes a pixel or more and two code units at most (a surrogate pair). Measuring a long text whole
+// holds the interface for as long as the text is long. Marks that take no room (combining,
+// zero-width) may make a text measure short; it is then cut with "…" like any text too wide.
+QString ShowablePrefix(const QString& text, qint64 width);
 }  // namespace StringExtensions

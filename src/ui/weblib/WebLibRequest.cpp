@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <stdexcept>
 
+#include "CueResource.h"
 #include "JsonReading.h"
 #include "WebLibChoosers.h"
 
@@ -25,6 +26,14 @@ struct Row {
 // Reading 2 MB takes the interface thread about 50 ms.
 constexpr qsizetype kLongestParameter = qsizetype(2) << 20;
 constexpr qsizetype kLongestFileParameter = WebLibChoosers::kMaxFileBase64 + kLongestParameter;
+// The page's messages to its panel carry a touched state, a few playback or button numbers or a
+// command line, the longest (1,024 characters) at most six characters a character as JSON.
+constexpr qsizetype kLongestPanelMessage = qsizetype(64) << 10;
+// A cue's contents: its mask, levels and effects, all within the part of its file a list loads
+// (CueResource::kLoadRange, a record that does not fit is not stored). The page writes a byte of
+// them as six characters at most (an escaped control character; Base64 takes four for three), so
+// a longer message holds a cue no file can.
+constexpr qsizetype kLongestCueContents = 6 * qsizetype(CueResource::kLoadRange);
 
 // In the order the names are compared.
 constexpr Row kTable[] = {
@@ -42,6 +51,8 @@ constexpr Row kTable[] = {
     {"chooseFile", Kind::ChooseFile, true, "chooseFile", kLongestParameter},
     {"getFonts", Kind::GetFonts, true, "getFonts", kLongestParameter},
     {"navigateTo", Kind::NavigateTo, true, "navigateTo", kLongestParameter},
+    // Messages of the panels whose bound is not kLongestPanelMessage.
+    {"currentCueData", Kind::Panel, false, "message", kLongestCueContents},
 };
 
 const Row* RowOf(const QString& name) {
@@ -56,10 +67,8 @@ struct RefusedParameter : std::runtime_error {
   QString reason;
 };
 
-// One parameter as JSON: its text parsed, or the object or list the page handed over as it is.
+// One parameter as JSON: its text parsed by the bounded reader.
 QJsonValue ParameterJSON(const QVariant& param) {
-  const QJsonValue given = QJsonValue::fromVariant(param);
-  if (given.isObject() || given.isArray()) return given;
   QString error;
   const QJsonDocument document = JsonReading::ParseDocument(param.toString().toUtf8(), &error);
   if (!error.isEmpty()) throw RefusedParameter(error);
@@ -150,37 +159,44 @@ Kind KindOf(const QString& name) {
   return row ? row->kind : Kind::Panel;
 }
 
+qsizetype LongestParameter(const QString& name) {
+  const Row* row = RowOf(name);
+  return row ? row->longest : kLongestPanelMessage;
+}
+
 Parsed Parse(const QString& name, const QVariantList& params) {
   Request request;
   request.name = name;
   const Row* row = RowOf(name);
-  if (!row) {
-    request.kind = Kind::Panel;
-    if (params.size() == 1) {
-      const QString error = QStringLiteral("Error occurred while parsing JSON message from WebLib");
-      try {
-        request.message = ParameterJSON(params.first());
-      } catch (const RefusedParameter& refused) {
-        return {std::nullopt, error + QStringLiteral(". ") + refused.reason};
-      } catch (const std::exception&) {
-        return {std::nullopt, error};
-      }
-    }
-    return {request, {}};
-  }
-  request.kind = row->kind;
-  if (!row->checked) return {request, {}};
-  if (params.size() != 1)
+  request.kind = row ? row->kind : Kind::Panel;
+  const bool panel = request.kind == Kind::Panel;
+  // A request that reads no parameter takes any.
+  if (row && !row->checked && !panel) return {request, {}};
+  if (params.size() != 1) {
+    // A panel's message goes without its parameter when it has not exactly one.
+    if (panel) return {request, {}};
     return {std::nullopt, QStringLiteral("Received %1 message from WebLib with wrong number of parameters").arg(name)};
-  if (params.first().typeId() == QMetaType::QString && params.first().toString().size() > row->longest)
+  }
+  // The page sends each parameter as JSON text; an object or list handed over already made (by
+  // the channel, from a page's own call) would reach no bound before it is copied and read.
+  const QVariant& param = params.first();
+  if (param.typeId() != QMetaType::QString)
+    return {std::nullopt, QStringLiteral("Received %1 message from WebLib with a parameter that is not JSON text").arg(name)};
+  const qsizetype longest = LongestParameter(name);
+  if (param.toString().size() > longest)
     return {std::nullopt, QStringLiteral("Received %1 message from WebLib with a parameter of more than %2 characters")
                               .arg(name)
-                              .arg(row->longest)};
-  const QString error = QStringLiteral("Error occurred while parsing JSON %1 data from WebLib").arg(QLatin1String(row->what));
+                              .arg(longest)};
+  const QString error = panel ? QStringLiteral("Error occurred while parsing JSON message from WebLib")
+                              : QStringLiteral("Error occurred while parsing JSON %1 data from WebLib").arg(QLatin1String(row->what));
   try {
-    const QJsonValue json = ParameterJSON(params.first());
-    if (!json.isObject()) throw std::runtime_error("not an object");
-    ReadKeys(request, json.toObject());
+    const QJsonValue json = ParameterJSON(param);
+    if (panel) {
+      request.message = json;
+    } else {
+      if (!json.isObject()) throw std::runtime_error("not an object");
+      ReadKeys(request, json.toObject());
+    }
   } catch (const RefusedParameter& refused) {
     return {std::nullopt, error + QStringLiteral(". ") + refused.reason};
   } catch (const std::exception&) {

@@ -61,10 +61,14 @@ struct Parsed {
 
 // The request table. Names compare exactly, as the page writes them.
 Kind KindOf(const QString& name);
+// The most characters of the parameter's text the page sends with the request (0 for a request
+// that reads no parameter).
+qsizetype LongestParameter(const QString& name);
 
-// Checks and reads one request. A parameter is the JSON text of an object (an object handed
-// over already parsed is taken as well); a text longer than any the page sends for the request
-// (2 MB, a file's data more) is refused unread.
+// Checks and reads one request. A parameter is the JSON text of an object, as the page sends it;
+// one that is not text is refused, and so is a text longer than any the page sends for the
+// request, unread: 2 MB, a file's data more; a panel's message 64 KB, a cue's contents six
+// characters for each byte of the part of a cue file a list loads.
 Parsed Parse(const QString& name, const QVariantList& params);
 
 // The context as the replies carry it: text as is, a number in decimal, an object or list as

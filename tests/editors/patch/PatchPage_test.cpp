@@ -4,6 +4,8 @@
 // follows a store that succeeded and only that, and a patch that could not be read is never
 // overwritten.
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -15,6 +17,7 @@
 #include <QSpinBox>
 #include <QTreeWidget>
 #include <algorithm>
+#include <limits>
 
 #include "../dmx/DMXTestSupport.h"
 #include "AddFixtureWindow.h"
@@ -120,6 +123,15 @@ QLineEdit* OpenCell(DMXFixtureEditorPanel* page) {
   for (QLineEdit* field : page->FixtureList()->findChildren<QLineEdit*>())
     if (field->isVisible()) return field;
   return nullptr;
+}
+
+// A patch of fixtures 1, 2, … on channels 1, 2, … named in turn.
+QByteArray PatchOfNames(const QList<QByteArray>& names) {
+  QByteArray patch = "patch = (";
+  for (qsizetype i = 0; i < names.size(); ++i)
+    patch += QByteArray(i ? ",\n" : "\n") + "  { fixture = " + QByteArray::number(i + 1) +
+             "; channel = " + QByteArray::number(i + 1) + "; name = \"" + names[i] + "\"; }";
+  return patch + "\n);\n";
 }
 
 const DMXMode* ParMode(FixtureLibrary& library) {
@@ -704,6 +716,55 @@ class PatchPageTest : public QObject {
   }
 
   // Revert returns to the patch as loaded; unused profiles go only with a stored patch.
+  // The Name column is sized from a bounded few of the names: a name of millions of characters
+  // neither holds the page up as it lays out and paints nor widens the column past the list.
+  void hugeNameDoesNotHoldThePage() {
+    PatchTest::Home home;
+    PatchSection s;
+    QList<QByteArray> names(2 * SuperListBox::kMeasuredTexts, QByteArray("Front wash"));
+    names[5] = QByteArray(4 << 20, 'n');
+    QVERIFY(s.StartWith(PatchOfNames(names)));
+    DMXFixtureEditorPanel* page = s.OpenPage();
+    QVERIFY(page);
+    QCOMPARE(page->patch()[5].name.size(), qsizetype(4 << 20));
+    SuperListBox* list = page->FixtureList();
+    // The page made wider and narrower, each until the list has painted: the least of three, so
+    // that the machine's other work does not count.
+    const QSize size = page->size();
+    qint64 least = std::numeric_limits<qint64>::max();
+    for (int i = 0; i < 3; ++i) {
+      QElapsedTimer timer;
+      timer.start();
+      page->resize(size + QSize(i % 2 ? 0 : 40, 0));
+      list->viewport()->repaint();
+      least = std::min(least, timer.elapsed());
+    }
+    QVERIFY2(least < 50, qPrintable(QString::number(least) + " ms"));
+    QVERIFY(list->columnWidth(2) < list->viewport()->width());
+  }
+
+  // A name of fewer characters than those measured, but wider in its letters, is measured once
+  // it is in view, and its column widened to show it.
+  void widerNameIsMeasuredInView() {
+    PatchTest::Home home;
+    PatchSection s;
+    const QString wide(20, u'W');
+    const qint64 number = 3 * SuperListBox::kMeasuredTexts;
+    QList<QByteArray> names(number + 10, QByteArray(40, 'i'));
+    names[number - 1] = wide.toLatin1();
+    QVERIFY(s.StartWith(PatchOfNames(names)));
+    DMXFixtureEditorPanel* page = s.OpenPage();
+    QVERIFY(page);
+    SuperListBox* list = page->FixtureList();
+    const int needed = QFontMetrics(list->font()).horizontalAdvance(wide) + 2 * int(SuperListBox::kTextInset);
+    // Out of view it was not measured.
+    QVERIFY2(list->columnWidth(2) < needed, qPrintable(QString::number(list->columnWidth(2))));
+    const qint64 row = RowOfFixture(page, number);
+    QVERIFY(row >= 0);
+    list->scrollToItem(list->topLevelItem(int(row)), QAbstractItemView::PositionAtCenter);
+    QTRY_VERIFY2(list->columnWidth(2) >= needed, qPrintable(QString::number(list->columnWidth(2))));
+  }
+
   void revertAndUnusedProfiles() {
     PatchTest::Home home;
     PatchSection s;

@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
@@ -8,6 +10,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+#include <cmath>
+#include <functional>
+#include <limits>
 
 #include "ColorExtensions.h"
 #include "DesktopAppearance.h"
@@ -590,6 +595,93 @@ class SuperListBoxTest : public QObject {
     } else {
       QTest::qWait(20);
       QCOMPARE(list.columnWidth(0), designed);
+    }
+  }
+
+  // A list that shares its width among its columns, with one text of a million characters: a
+  // change of another cell, painted, and a resize hold the interface well under 50 ms (the least
+  // of five each, so that the machine's other work does not count).
+  void longTextHoldsNoUpdate() {
+    SuperListBox list;
+    list.setColumnCount(3);
+    list.resize(800, 400);
+    list.SetColumnWidths(QStringLiteral("30%,*,80"));
+    QList<QStringList> rows;
+    for (int row = 0; row < 2000; ++row)
+      rows.append({QStringLiteral("Item %1").arg(row), QStringLiteral("comment %1").arg(row % 37), QString::number(row)});
+    rows[5][1] = QString(1000000, u'w');
+    list.AddRows(rows);
+    list.show();
+    QCoreApplication::processEvents();
+    const auto least = [&list](const std::function<void(int)>& step) {
+      qint64 fastest = std::numeric_limits<qint64>::max();
+      for (int i = 0; i < 5; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        step(i);
+        QCoreApplication::processEvents();
+        list.viewport()->repaint();
+        fastest = std::min(fastest, timer.elapsed());
+      }
+      return fastest;
+    };
+    const qint64 change = least([&list](int i) { list.SetCellText(7, 2, QString::number(i)); });
+    QVERIFY2(change < 50, qPrintable(QString::number(change) + " ms"));
+    const qint64 resize = least([&list](int i) { list.resize(800 + (i % 2 ? 0 : 40), 400); });
+    QVERIFY2(resize < 50, qPrintable(QString::number(resize) + " ms"));
+    QCOMPARE(list.CellText(7, 2), QStringLiteral("4"));
+  }
+
+  // What the columns' texts need is measured again after a change that can change it, and only
+  // then: a row's text grown as long as those measured, the widest text shortened or made a
+  // section's heading, its font, the list's font.
+  void changedTextsShareTheRoomAgain_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("longAtFirst");
+    QTest::addColumn<bool>("whole");  // the first column shows the long text whole
+    QTest::newRow("a short text grown long") << "grow" << false << true;
+    QTest::newRow("the long text shortened") << "shorten" << true << false;
+    QTest::newRow("the long text's row made a section") << "section" << true << false;
+    QTest::newRow("a short text changed") << "other" << true << true;
+    QTest::newRow("the long text's font") << "cell font" << true << true;
+    QTest::newRow("the list's font") << "list font" << true << true;
+  }
+  void changedTextsShareTheRoomAgain() {
+    QFETCH(QString, change);
+    QFETCH(bool, longAtFirst);
+    QFETCH(bool, whole);
+    SuperListBox list;
+    list.setColumnCount(3);
+    list.resize(1000, 100);
+    list.SetColumnWidths(QStringLiteral("100,100"));
+    // More rows than the texts measured of a column: a text shorter than all of those is not.
+    const QString name = QStringLiteral("A name far too long for a column of a hundred pixels");
+    for (int row = 0; row < 2 * SuperListBox::kMeasuredTexts; ++row)
+      list.AddRow({row == 20 && longAtFirst ? name : QStringLiteral("Row %1").arg(row), QStringLiteral("2"),
+                   QStringLiteral("3")});
+    list.show();
+    const auto needed = [&list, &name] {
+      const QFont font = list.topLevelItem(20)->data(0, Qt::FontRole).isValid() ? list.topLevelItem(20)->font(0)
+                                                                                 : list.font();
+      return int(std::ceil(QFontMetricsF(font).horizontalAdvance(name))) + 2 * int(SuperListBox::kTextInset);
+    };
+    if (longAtFirst) QTRY_COMPARE(list.columnWidth(0), needed());
+    if (change == u"grow") list.SetCellText(20, 0, name);
+    if (change == u"shorten") list.SetCellText(20, 0, QStringLiteral("Row 20"));
+    if (change == u"section") list.SetCellText(20, 0, QStringLiteral("-Section"));
+    if (change == u"other") list.SetCellText(7, 0, QStringLiteral("Row 7."));
+    QFont larger = list.font();
+    larger.setPointSizeF(larger.pointSizeF() * 1.5);
+    if (change == u"cell font") list.topLevelItem(20)->setFont(0, larger);
+    if (change == u"list font") {
+      list.setFont(larger);
+      // The font alone lays nothing out again; the next resize does.
+      list.resize(1001, 100);
+    }
+    if (whole) {
+      QTRY_COMPARE(list.columnWidth(0), needed());
+    } else {
+      QTRY_COMPARE(list.columnWidth(0), 100);
     }
   }
 

@@ -64,6 +64,35 @@ class TruncateTest : public QObject {
     QCOMPARE(StringExtensions::Truncate(text, metrics, width), expected);
   }
 
+  // Of a long text only the start a width can show is measured: that start is as wide as the
+  // width or wider, whatever its letters, and the text is cut as it would be measured whole.
+  void longTextsAreMeasuredByTheirStart_data() {
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("letter");
+    for (const QString& family : {QStringLiteral("DejaVu Sans Mono"), QStringLiteral("DejaVu Sans")}) {
+      QTest::addRow("%s: narrow letters", qPrintable(family)) << family << "i";
+      QTest::addRow("%s: wide letters", qPrintable(family)) << family << "W";
+      QTest::addRow("%s: letters of two units", qPrintable(family)) << family << QString::fromUtf8("\xF0\x9F\x98\x80");
+    }
+  }
+  void longTextsAreMeasuredByTheirStart() {
+    QFETCH(QString, family);
+    QFETCH(QString, letter);
+    const QFontMetrics metrics(FontNamed(family));
+    const QString text = letter.repeated(500000);
+    QCOMPARE(StringExtensions::ShowablePrefix(letter.repeated(3), 400), letter.repeated(3));
+    for (const qint64 width : {0, 1, 37, 400}) {
+      const QString start = StringExtensions::ShowablePrefix(text, width);
+      QVERIFY(start.size() <= 2 * width + 2);
+      QVERIFY(text.startsWith(start));
+      QVERIFY2(metrics.horizontalAdvance(start) >= width, qPrintable(QString::number(width)));
+      // As its start is cut when that is all the text, and so measured whole.
+      const QString cut = StringExtensions::Truncate(start, metrics, width);
+      QVERIFY2(cut.endsWith(kEllipsis), qPrintable(cut));
+      QCOMPARE(StringExtensions::Truncate(text, metrics, width), cut);
+    }
+  }
+
   void neverSplitsASurrogatePair() {
     const QString face = QString::fromUtf8("\xF0\x9F\x98\x80");  // one character, two UTF-16 units
     const QString text = face.repeated(12);

@@ -275,28 +275,35 @@ class WebLibBoundsTest : public QObject {
   }
 
   // The web library's readers of JSON take every form in bounded time and memory and tell
-  // JsonReading's reason for each they refuse: a panel's message from the page (the reply's error)
-  // and a text sent to the page (the log).
+  // JsonReading's reason for each they refuse: a request's parameter (the reply's error; a file's
+  // data is the longest any request takes), a panel's message, which refuses a form longer than it
+  // unread, and a text sent to the page (the log).
   void pageJsonReadersTakeEveryForm_data() {
-    QTest::addColumn<bool>("request");
+    QTest::addColumn<QString>("reader");
     QTest::addColumn<int>("form");
     const QList<JsonForms::Form> forms = JsonForms::All();
-    for (int f = 0; f < forms.size(); ++f) {
-      QTest::newRow(qPrintable(QStringLiteral("request parameter, ") + forms[f].name)) << true << f;
-      QTest::newRow(qPrintable(QStringLiteral("message argument, ") + forms[f].name)) << false << f;
-    }
+    for (int f = 0; f < forms.size(); ++f)
+      for (const char* reader : {"request parameter", "panel message", "message argument"})
+        QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(reader), forms[f].name)))
+            << QString::fromLatin1(reader) << f;
   }
   void pageJsonReadersTakeEveryForm() {
-    QFETCH(bool, request);
+    QFETCH(QString, reader);
     QFETCH(int, form);
     static const QList<JsonForms::Form> forms = JsonForms::All();
     const JsonForms::Form& shape = forms.at(form);
     const QString text = QString::fromUtf8(shape.text);
+    const QString panel = QStringLiteral("panelMessage");
+    QString refusal = shape.refusal;
+    if (reader == u"panel message" && text.size() > WebLibRequest::LongestParameter(panel))
+      refusal = QStringLiteral("with a parameter of more than %1 characters").arg(WebLibRequest::LongestParameter(panel));
     ScopedLog log;
     QString told;
     const JsonForms::Cost cost = JsonForms::Measure([&] {
-      if (request) {
-        const WebLibRequest::Parsed parsed = WebLibRequest::Parse(QStringLiteral("panelMessage"), {text});
+      if (reader == u"request parameter") {
+        told = WebLibRequest::Parse(QStringLiteral("saveFile"), {text}).error;
+      } else if (reader == u"panel message") {
+        const WebLibRequest::Parsed parsed = WebLibRequest::Parse(panel, {text});
         told = parsed.error;
         if (parsed.request && !parsed.request->message.isObject()) told = QStringLiteral("no object");
       } else {
@@ -308,10 +315,10 @@ class WebLibBoundsTest : public QObject {
     QVERIFY2(cost.milliseconds <= JsonForms::kMostMilliseconds, qPrintable(QString::number(cost.milliseconds)));
     QVERIFY2(cost.bytes <= JsonForms::MostBytes(shape.text.size() * 3),
              qPrintable(QString::number(cost.bytes >> 20) + " MB"));
-    if (shape.refusal.isEmpty())
+    if (refusal.isEmpty())
       QVERIFY2(told.isEmpty(), qPrintable(told.left(300)));
     else
-      QVERIFY2(told.contains(shape.refusal), qPrintable(told.left(300)));
+      QVERIFY2(told.contains(refusal), qPrintable(told.left(300)));
   }
 };
 

@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QTest>
 
+#include "CueResource.h"
 #include "ProjectBounds.h"
 #include "TestRegistry.h"
 #include "WebLibMessage.h"
@@ -131,6 +132,52 @@ class WebLibRequestTest : public QObject {
     QVERIFY(!broken.request);
     QCOMPARE(broken.error, QStringLiteral("Error occurred while parsing JSON message from WebLib. It is not valid JSON: "
                                           "unterminated object at byte 2."));
+  }
+
+  // A parameter is taken only as the JSON text the page sends, and no longer than any the page
+  // sends with its request, a panel's message too: at the bound it is read, one past it is refused
+  // unread, and so is an object, a list or a number handed over as it is.
+  void parametersAreBoundedText_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QVariant>("parameter");
+    QTest::addColumn<QString>("error");  // empty where it is taken
+    // An object the request takes, padded to `length` characters.
+    const auto padded = [](qsizetype length) {
+      const QString head = QStringLiteral("{\"payload\":{},\"x\":\"");
+      return QVariant(head + QString(length - head.size() - 2, u'x') + QStringLiteral("\"}"));
+    };
+    for (const char* name : {"popover", "touchedChanged", "currentCueData"}) {
+      const qsizetype longest = WebLibRequest::LongestParameter(QString::fromLatin1(name));
+      const QString prefix = QStringLiteral("Received %1 message from WebLib with a parameter ").arg(name);
+      const QString notText = prefix + QStringLiteral("that is not JSON text");
+      QTest::addRow("%s at its bound", name) << name << padded(longest) << QString();
+      QTest::addRow("%s one past", name) << name << padded(longest + 1)
+                                         << prefix + QStringLiteral("of more than %1 characters").arg(longest);
+      QTest::addRow("%s far past", name) << name << padded(4 << 20)
+                                         << prefix + QStringLiteral("of more than %1 characters").arg(longest);
+      QTest::addRow("%s an object", name) << name << QVariant(QVariantMap{{"payload", QVariantMap()}}) << notText;
+      QTest::addRow("%s a list", name) << name << QVariant(QVariantList{1, 2}) << notText;
+      QTest::addRow("%s a number", name) << name << QVariant(5) << notText;
+    }
+    // The longest contents of a cue the page sends: all the room of a cue file in effects of
+    // characters it writes as six each, beside one channel.
+    const qsizetype effects = CueResource::kLoadRange - CueResource::kHeaderSize - 8 - 1 - 4;
+    QTest::newRow("the longest cue contents")
+        << "currentCueData"
+        << QVariant(QString::fromUtf8(QJsonDocument(QJsonObject{{"mask", "/w=="},
+                                                                {"levels", "f39/f39/f38="},
+                                                                {"effects", QString(effects, QChar(1))}})
+                                          .toJson(QJsonDocument::Compact)))
+        << QString();
+  }
+  void parametersAreBoundedText() {
+    QFETCH(QString, name);
+    QFETCH(QVariant, parameter);
+    QFETCH(QString, error);
+    const WebLibRequest::Parsed parsed = WebLibRequest::Parse(name, {parameter});
+    QCOMPARE(parsed.error, error);
+    QCOMPARE(parsed.request.has_value(), error.isEmpty());
+    if (parsed.request && parsed.request->kind == Kind::Panel) QVERIFY(parsed.request->message.isObject());
   }
 
   void messageArgumentsTravelAsValues_data() {

@@ -170,10 +170,25 @@ SuperListBox::SuperListBox(QWidget* parent) : QTreeWidget(parent) {
       ApplyColumnWidths();
     });
   };
+  // What was measured holds until the rows or the columns change, or a cell whose text could be
+  // among those measured.
+  const auto measureAgain = [this] { mMeasured.valid = false; };
+  connect(model(), &QAbstractItemModel::rowsInserted, this, measureAgain);
+  connect(model(), &QAbstractItemModel::rowsRemoved, this, measureAgain);
+  connect(model(), &QAbstractItemModel::rowsMoved, this, measureAgain);
+  connect(model(), &QAbstractItemModel::columnsInserted, this, measureAgain);
+  connect(model(), &QAbstractItemModel::columnsRemoved, this, measureAgain);
+  connect(model(), &QAbstractItemModel::layoutChanged, this, measureAgain);
+  connect(model(), &QAbstractItemModel::modelReset, this, measureAgain);
   connect(model(), &QAbstractItemModel::rowsInserted, this, shareAgain);
   connect(model(), &QAbstractItemModel::rowsRemoved, this, shareAgain);
-  connect(model(), &QAbstractItemModel::dataChanged, this, shareAgain);
   connect(model(), &QAbstractItemModel::modelReset, this, shareAgain);
+  connect(model(), &QAbstractItemModel::dataChanged, this,
+          [this, shareAgain](const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
+            if (!ChangesMeasuredTexts(topLeft, bottomRight, roles)) return;
+            mMeasured.valid = false;
+            shareAgain();
+          });
 }
 
 SuperListBox::~SuperListBox() {
@@ -434,35 +449,78 @@ void SuperListBox::ApplyColumnWidths() {
   }
 }
 
-QList<double> SuperListBox::ColumnTextWidths() const {
-  // Measuring every text of a long list on every resize would stall the window: of the first
-  // kMeasuredRows rows (as the header measures contents), each column's longest texts are
-  // measured, which hold the widest of them but in fonts far from even.
-  const int count = columnCount();
-  QList<QList<std::pair<qsizetype, const QTreeWidgetItem*>>> longest(count);
-  const int rows = std::min(topLevelItemCount(), kMeasuredRows);
-  for (int row = 0; row < rows; ++row) {
+bool SuperListBox::ChangesMeasuredTexts(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                                        const QList<int>& roles) const {
+  if (!mMeasured.valid) return true;
+  if (!roles.isEmpty() && !roles.contains(Qt::DisplayRole) && !roles.contains(Qt::EditRole) &&
+      !roles.contains(Qt::FontRole))
+    return false;
+  // Deeper rows and rows past the measured ones are not measured.
+  if (topLeft.parent().isValid()) return false;
+  const int last = std::min(bottomRight.row(), kMeasuredRows - 1);
+  for (int row = std::max(0, topLeft.row()); row <= last; ++row) {
     const QTreeWidgetItem* item = topLevelItem(row);
-    // A section's heading spans the row, whatever the columns.
+    if (!item) continue;
+    // A row measured may have become shorter, or a section; one not measured matters once one of
+    // its texts is as long as the shortest measured of its column (a section's texts never are).
+    if (mMeasured.rows.contains(item)) return true;
     if (SectionText(item->text(0))) continue;
-    for (int column = 0; column < count; ++column)
-      if (const qsizetype length = item->text(column).size(); length > 0) longest[column].append({length, item});
+    for (int column = 0; column < columnCount() && column < mMeasured.shortest.size(); ++column)
+      if (const qsizetype length = item->text(column).size(); length > 0 && length >= mMeasured.shortest[column])
+        return true;
+  }
+  return false;
+}
+
+void SuperListBox::changeEvent(QEvent* event) {
+  QTreeWidget::changeEvent(event);
+  if (event->type() == QEvent::FontChange) mMeasured.valid = false;
+}
+
+QList<double> SuperListBox::ColumnTextWidths() const {
+  // Of the first kMeasuredRows rows (as the header measures contents), each column's longest
+  // texts are measured, which hold the widest of them but in fonts far from even; each only as far
+  // as the view is wide.
+  const int count = columnCount();
+  const int most = std::max(1, viewport()->width());
+  if (!mMeasured.valid || mMeasured.widths.size() != count || most > mMeasured.most) {
+    mMeasured = MeasuredTexts{true, most, QList<double>(count, 0), QList<qsizetype>(count, 1), {}};
+    const QFontMetricsF listMetrics(font());
+    QList<QList<std::pair<qsizetype, const QTreeWidgetItem*>>> longest(count);
+    const int rows = std::min(topLevelItemCount(), kMeasuredRows);
+    for (int row = 0; row < rows; ++row) {
+      const QTreeWidgetItem* item = topLevelItem(row);
+      // A section's heading spans the row, whatever the columns.
+      if (SectionText(item->text(0))) continue;
+      for (int column = 0; column < count; ++column)
+        if (const qsizetype length = item->text(column).size(); length > 0) longest[column].append({length, item});
+    }
+    for (int column = 0; column < count; ++column) {
+      auto& texts = longest[column];
+      if (texts.size() > kMeasuredTexts) {
+        std::nth_element(texts.begin(), texts.begin() + kMeasuredTexts, texts.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        texts.resize(kMeasuredTexts);
+        // A text shorter than every one measured is not measured either.
+        mMeasured.shortest[column] =
+            std::min_element(texts.cbegin(), texts.cend(), [](const auto& a, const auto& b) { return a.first < b.first; })
+                ->first;
+      }
+      double widest = 0;
+      for (const auto& [length, item] : std::as_const(texts)) {
+        const QString shown = StringExtensions::ShowablePrefix(item->text(column), most);
+        widest = std::max(widest, item->data(column, Qt::FontRole).isValid()
+                                      ? QFontMetricsF(item->font(column)).horizontalAdvance(shown)
+                                      : listMetrics.horizontalAdvance(shown));
+        mMeasured.rows.insert(item);
+      }
+      mMeasured.widths[column] = widest;
+    }
   }
   QList<double> widths(count, 0);
-  for (int column = 0; column < count; ++column) {
-    auto& texts = longest[column];
-    if (texts.size() > kMeasuredTexts) {
-      std::nth_element(texts.begin(), texts.begin() + kMeasuredTexts, texts.end(),
-                       [](const auto& a, const auto& b) { return a.first > b.first; });
-      texts.resize(kMeasuredTexts);
-    }
-    double widest = 0;
-    for (const auto& [length, item] : std::as_const(texts)) {
-      const QFont shown = item->data(column, Qt::FontRole).isValid() ? item->font(column) : font();
-      widest = std::max(widest, QFontMetricsF(shown).horizontalAdvance(item->text(column)));
-    }
-    if (widest > 0) widths[column] = std::ceil(widest) + 2 * kTextInset + (column == 0 && Indent ? kIndent : 0);
-  }
+  for (int column = 0; column < count; ++column)
+    if (const double widest = mMeasured.widths[column]; widest > 0)
+      widths[column] = std::ceil(widest) + 2 * kTextInset + (column == 0 && Indent ? kIndent : 0);
   return widths;
 }
 

@@ -15,6 +15,7 @@
 #include <QPixmap>
 #include <QPointF>
 #include <QPointer>
+#include <QSet>
 #include <QTreeWidget>
 #include <functional>
 #include <memory>
@@ -38,6 +39,10 @@ class SuperListBox : public QTreeWidget {
 
   // How far a cell's text stands from the cell's left edge, and stops short of its right one.
   static constexpr qint64 kTextInset = 4;
+  // Measuring every text of a long list would stall the window: a list's column widths measure
+  // the texts of its first kMeasuredRows rows, of each column the kMeasuredTexts longest.
+  static constexpr int kMeasuredRows = 1000;
+  static constexpr int kMeasuredTexts = 32;
 
   // Owner-settable state.
   bool dragRealImage = false;
@@ -216,6 +221,7 @@ class SuperListBox : public QTreeWidget {
   bool viewportEvent(QEvent* event) override;
   void startDrag(Qt::DropActions supportedActions) override;
   void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   friend class SuperListBoxDelegate;
@@ -226,10 +232,23 @@ class SuperListBox : public QTreeWidget {
   void ScrollSelectionToMiddle();
   void ApplyColumnWidths();
   // The width each column's widest text takes as its cells draw it (0 for none): of the first
-  // kMeasuredRows rows, the kMeasuredTexts longest texts of each column.
+  // kMeasuredRows rows, the kMeasuredTexts longest texts of each column, each measured as far as
+  // the view's width shows it (a text wider than the view needs no exact width). Measured again
+  // only once a change could change the answer.
   QList<double> ColumnTextWidths() const;
-  static constexpr int kMeasuredRows = 1000;
-  static constexpr int kMeasuredTexts = 32;
+  // What ColumnTextWidths measured: the view's width it measured to, each column's widest (the
+  // indent left out), the length a text of the column must reach to be among those measured, and
+  // the rows whose texts were measured.
+  struct MeasuredTexts {
+    bool valid = false;
+    int most = 0;
+    QList<double> widths;
+    QList<qsizetype> shortest;
+    QSet<const QTreeWidgetItem*> rows;
+  };
+  mutable MeasuredTexts mMeasured;
+  // Whether a change of these cells' data could change what ColumnTextWidths answers.
+  bool ChangesMeasuredTexts(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) const;
   // Moves room a stretching column does not need to the columns that cut their texts.
   void GiveStretchedRoom(const QStringList& fields, QList<double>& widths) const;
   // Each column's least width: its heading's (while the header shows) and its least text's.
