@@ -131,6 +131,10 @@ class App::QuitRun : public QObject {
       connect(editor, &ShowEditorWindow::CloseCancelled, this, [this] { End(false); });
     }
     mNotice.start(QuitNoticeMs());
+    // A window closing already joins the quit before any other is asked, so that its refusal,
+    // arriving while another window's question is up, is told as the quit's.
+    std::stable_partition(mWaiting.begin(), mWaiting.end(),
+                          [](const QPointer<ShowEditorWindow>& editor) { return editor && editor->closing(); });
     // Each window is asked on its own: one that refuses leaves the others as they are going. A
     // window's question may run the event loop, in which another window's refusal ends this quit
     // and frees it: nothing of it is touched after that.

@@ -417,7 +417,7 @@ class LeaveContractTest : public QObject {
     QVERIFY(OpenShow(show, LeaveDrivers::Table().value(QStringLiteral("VariablesEditorPanel")), false, false));
     ShowEditorWindow* window = show.window;
     const auto closeAtEnd = qScopeGuard([&] {
-      if (show.window && !EditorTest::CloseAndWait(show.window, 5000)) delete show.window.data();
+      if (show.window) EditorTest::Dismiss(show.window);
     });
     auto* panel = dynamic_cast<VariablesEditorPanel*>(LeaveSelect(window, QStringLiteral("RESOURCES/Variables")));
     QVERIFY(panel);
@@ -637,7 +637,7 @@ class LeaveContractTest : public QObject {
     // A window left open by a failed row goes while its device is still there.
     const auto closeAtEnd = qScopeGuard([&] {
       (void)mRelay.Command(QStringLiteral("release"), QStringLiteral("RELEASED"));
-      if (window && !EditorTest::CloseAndWait(window, 5000)) delete window.data();
+      if (window) EditorTest::Dismiss(window);
     });
     QPointer<VSEditorPanel> panel = LeaveSelect(window, driver.item);
     QVERIFY(panel);

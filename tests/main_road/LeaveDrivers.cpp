@@ -452,7 +452,9 @@ LeaveDriver LeaveDriversLiveWebView() {
   driver.live = true;
   driver.files = {{QStringLiteral("fixtures/patch.cfg"),
                    "patch = (\n  { fixture = 1; channel = 1; name = \"Key\"; uuid = \"0000ABCD\"; },\n"
-                   "  { fixture = 4; channel = 9; name = \"Fill\"; uuid = \"0000ABCD\"; }\n);\n"}};
+                   "  { fixture = 4; channel = 9; name = \"Fill\"; uuid = \"0000ABCD\"; }\n);\n"},
+                  {QStringLiteral("fixtures/0000ABCD/profile.json"), R"({"manufacturer":"Acme","name":"Spot 300"})"},
+                  {QStringLiteral("stageplan.json"), R"({"version":1,"width":1000,"height":600,"fixtures":[]})"}};
   driver.file = QStringLiteral("stageplan.json");
   const auto page = [](VSEditorPanel* panel) -> QWebEnginePage& {
     return *static_cast<LiveWebViewPanel*>(panel)->WebLibView()->page();
