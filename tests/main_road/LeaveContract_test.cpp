@@ -6,7 +6,8 @@
 // shown never crashes. The pages come from the registry, so a new one joins the table by itself;
 // one the table has no driver for fails it. Most rows run on an offline project (a directory in
 // place of its file refuses a store); the unanswered ones on a controller whose replies a relay
-// holds back.
+// holds back. Beside the table: a refused leave gives the keyboard back to the page, and Quit over
+// two refusing windows, over a store that hangs and under another question.
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -33,18 +34,19 @@
 #include "ApachePeer.h"
 #include "App.h"
 #include "DesktopAppearance.h"
+#include "EventLoopWait.h"
 #include "LeaveDrivers.h"
 #include "MessageBoxPresenter.h"
 #include "PeerProcess.h"
 #include "ProgramPanels.h"
 #include "RecordingPresenter.h"
-#include "ScriptedChooser.h"
 #include "ScopedInstall.h"
+#include "ScriptedChooser.h"
 #include "ShowFilesSnapshot.h"
-#include "VariablesEditorPanel.h"
-#include "base/SuperSpriteButton.h"
 #include "TestRegistry.h"
+#include "VariablesEditorPanel.h"
 #include "VestroProjectArchiver.h"
+#include "base/SuperSpriteButton.h"
 #include "editor/EditorPanelRegistry.h"
 #include "editor/ShowEditorWindow.h"
 #include "menus/MainMenuBar.h"
@@ -161,13 +163,13 @@ VSEditorPanel* LeaveSelect(ShowEditorWindow* window, const QString& item) {
   const std::pair<QString, QString> names = LeaveDrivers::ItemAndParent(item);
   // A cue stack's item comes once the stacks are listed.
   SourceListItemPtr target;
-  if (!QTest::qWaitFor(
+  if (!EventLoopWait::Until(
           [&] { return (target = window->SourceListControl()->ChildWithParent(names.first, names.second)) != nullptr; },
           10000))
     return nullptr;
   window->SourceListControl()->SelectItem(target);
   VSEditorPanel* panel = nullptr;
-  (void)QTest::qWaitFor(
+  (void)EventLoopWait::Until(
       [&] {
         if (window->leavingSection() || window->SourceListControl()->SelectedItem() != target) return false;
         panel = window->currentPanel();
@@ -317,7 +319,7 @@ class LeaveContractTest : public QObject {
       show.device = EditorTest::Project(show.bundle);
       // Opened through the gate, as the navigator opens a project file.
       mApp->InvokeEditorWindow(show.device.get(), show.bundle);
-      if (!QTest::qWaitFor([&] { return !show.device->editorWindows.isEmpty(); }, 10000)) return false;
+      if (!EventLoopWait::Until([&] { return !show.device->editorWindows.isEmpty(); }, 10000)) return false;
       show.window = dynamic_cast<ShowEditorWindow*>(show.device->editorWindows.constFirst());
       if (show.window) show.folder = show.window->showPath;
     }
@@ -325,7 +327,7 @@ class LeaveContractTest : public QObject {
     show.window->resize(1000, 900);
     show.window->show();
     QApplication::setActiveWindow(show.window);
-    return QTest::qWaitFor([&] { return QApplication::activeWindow() == show.window; }, 5000);
+    return EventLoopWait::Until([&] { return QApplication::activeWindow() == show.window; }, 5000);
   }
 
   // The replies that reached the relay since it was asked last (held back while it holds them);
@@ -333,7 +335,7 @@ class LeaveContractTest : public QObject {
   int RelayReplies() {
     mRelay.WriteLine(QStringLiteral("count"));
     int replies = -1;
-    (void)QTest::qWaitFor(
+    (void)EventLoopWait::Until(
         [&] {
           for (const QString& line : mRelay.Lines())
             if (line.startsWith(QLatin1String("REPLIES "))) replies = line.mid(8).toInt();
@@ -345,7 +347,7 @@ class LeaveContractTest : public QObject {
   // Waits until the relay holds back a reply while the window waits for a store: the store
   // cannot be answered before the reply is let through (it may be queued behind the one held).
   bool StoreHeld(ShowEditorWindow* window, int& held) {
-    return QTest::qWaitFor(
+    return EventLoopWait::Until(
         [&] {
           held += std::max(RelayReplies(), 0);
           return held > 0 && window && window->storesPending();
@@ -475,9 +477,10 @@ class LeaveContractTest : public QObject {
 
     // The page's question is up, in its own event loop, when the other window's refusal arrives.
     LeaveBoxPresenter boxes;
+    bool released = false;
     boxes.answerWhen = [&](const MessageDialog& dialog) {
       if (dialog.message != variables.refusal) return true;
-      if (held > 0) held = mRelay.Command(QStringLiteral("release"), QStringLiteral("RELEASED")) ? 0 : -1;
+      if (!released) released = mRelay.Command(QStringLiteral("release"), QStringLiteral("RELEASED"));
       return !closingCancelled.isEmpty();
     };
     MainMenuBar::Item("FileQuit")->trigger();

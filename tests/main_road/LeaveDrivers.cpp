@@ -26,6 +26,7 @@
 #include "DMXUniversesEditorPanel.h"
 #include "DescriptionEditorPanel.h"
 #include "DialogPresenter.h"
+#include "EventLoopWait.h"
 #include "FileBrowserPanel.h"
 #include "FunctionsEditorPanel.h"
 #include "GeneralEditorPanel.h"
@@ -77,7 +78,7 @@ LeaveDriver LeaveDriversListEditor(const ListEditorTest::ListEditor& list) {
     auto* panel = dynamic_cast<ListEditorPanel*>(page);
     if (!panel || !ListEditorTest::Show::Loaded(panel, 1)) return false;
     ListEditorTest::Show::SelectRow(panel, 0);
-    return QTest::qWaitFor([&] { return editor.nameField(panel)->mText() == QLatin1String("Door"); }, 5000);
+    return EventLoopWait::Until([&] { return editor.nameField(panel)->mText() == QLatin1String("Door"); }, 5000);
   };
   driver.type = [editor](VSEditorPanel* page) {
     auto* panel = static_cast<ListEditorPanel*>(page);
@@ -122,7 +123,7 @@ LeaveDriver LeaveDriversVariables() {
   driver.file = QStringLiteral("variables.cfg");
   driver.ready = [](VSEditorPanel* page) {
     auto* panel = dynamic_cast<VariablesEditorPanel*>(page);
-    return panel && QTest::qWaitFor([&] { return panel->config != nullptr; }, 10000);
+    return panel && EventLoopWait::Until([&] { return panel->config != nullptr; }, 10000);
   };
   driver.type = [](VSEditorPanel* page) {
     auto* panel = static_cast<VariablesEditorPanel*>(page);
@@ -140,7 +141,7 @@ LeaveDriver LeaveDriversVariables() {
   driver.typeRefused = [](VSEditorPanel* page) {
     auto* panel = static_cast<VariablesEditorPanel*>(page);
     QTest::mouseClick(panel->newButton(), Qt::LeftButton);
-    return QTest::qWaitFor([&] { return panel->cellEditor() != nullptr; }, 2000);
+    return EventLoopWait::Until([&] { return panel->cellEditor() != nullptr; }, 2000);
   };
   driver.showsRefused = [](VSEditorPanel* page) {
     auto* panel = static_cast<VariablesEditorPanel*>(page);
@@ -152,7 +153,7 @@ LeaveDriver LeaveDriversVariables() {
     QLineEdit* cell = panel->cellEditor();
     if (!cell) return false;
     QTest::keyClick(cell, Qt::Key_Escape);
-    return QTest::qWaitFor([&] { return panel->cellEditor() == nullptr; }, 2000) &&
+    return EventLoopWait::Until([&] { return panel->cellEditor() == nullptr; }, 2000) &&
            VariablesTest::RowOf(panel, QStringLiteral("Level")) >= 0 && panel->HasPendingEdits();
   };
   driver.refusal = QStringLiteral("The variable has no name.");
@@ -171,7 +172,7 @@ LeaveDriver LeaveDriversNotes() {
   driver.file = QStringLiteral("show.cfg");
   driver.ready = [](VSEditorPanel* page) {
     auto* panel = dynamic_cast<DescriptionEditorPanel*>(page);
-    return panel && QTest::qWaitFor([&] { return panel->config != nullptr; }, 10000);
+    return panel && EventLoopWait::Until([&] { return panel->config != nullptr; }, 10000);
   };
   driver.type = [](VSEditorPanel* page) {
     auto* panel = static_cast<DescriptionEditorPanel*>(page);
@@ -217,9 +218,9 @@ template <typename Section, typename Page>
 std::function<bool(VSEditorPanel*)> LeaveDriversSectionPage(qint64 row) {
   return [row](VSEditorPanel* page) {
     auto* section = dynamic_cast<Section*>(page);
-    if (!section || !QTest::qWaitFor([&] { return section->config != nullptr; }, 10000)) return false;
+    if (!section || !EventLoopWait::Until([&] { return section->config != nullptr; }, 10000)) return false;
     LeaveDriversClickRow(section->SettingListBox(), row);
-    return QTest::qWaitFor([&] { return dynamic_cast<Page*>(section->currentPage()) != nullptr; }, 5000);
+    return EventLoopWait::Until([&] { return dynamic_cast<Page*>(section->currentPage()) != nullptr; }, 5000);
   };
 }
 template <typename Page>
@@ -313,7 +314,7 @@ LeaveDriver LeaveDriversDMX() {
   driver.file = QStringLiteral("show.cfg");
   driver.ready = [](VSEditorPanel* page) {
     auto* panel = dynamic_cast<DMXEditorPanel*>(page);
-    return panel && QTest::qWaitFor([&] { return panel->config != nullptr; }, 10000) &&
+    return panel && EventLoopWait::Until([&] { return panel->config != nullptr; }, 10000) &&
            DMXTest::Section::Choose<DMXUniversesEditorPanel>(panel, QStringLiteral("  Universe Patch"));
   };
   // Opens the first universe's popover with Return and types the name; the popover stays open.
@@ -323,7 +324,7 @@ LeaveDriver LeaveDriversDMX() {
     LeaveDriversClickRow(universes->UniverseList(), 0);
     QTest::keyClick(universes->UniverseList(), Qt::Key_Return);
     DMXUniverseDetailsWindow* popover = nullptr;
-    if (!QTest::qWaitFor([&] { return (popover = page->window()->findChild<DMXUniverseDetailsWindow*>()) != nullptr; },
+    if (!EventLoopWait::Until([&] { return (popover = page->window()->findChild<DMXUniverseDetailsWindow*>()) != nullptr; },
                          5000))
       return nullptr;
     LeaveDriversRetype(popover->NameField(), QStringLiteral("Front"));
@@ -333,7 +334,7 @@ LeaveDriver LeaveDriversDMX() {
     QPointer<DMXUniverseDetailsWindow> popover = typeName(page);
     if (!popover) return false;
     QTest::keyClick(popover, Qt::Key_Escape);
-    return QTest::qWaitFor([&] { return popover.isNull(); }, 5000) && page->HasPendingEdits();
+    return EventLoopWait::Until([&] { return popover.isNull(); }, 5000) && page->HasPendingEdits();
   };
   driver.shows = [](VSEditorPanel* page) {
     auto* panel = static_cast<DMXEditorPanel*>(page);
@@ -358,7 +359,7 @@ LeaveDriver LeaveDriversZones() {
   driver.file = QStringLiteral("presets/Balcony/0.zone");
   driver.ready = [](VSEditorPanel* page) {
     auto* panel = dynamic_cast<ZoneListPanel*>(page);
-    return panel && QTest::qWaitFor(
+    return panel && EventLoopWait::Until(
                         [&] {
                           const qsizetype row = panel->GetRowForZoneName(QStringLiteral("House"));
                           return row >= 0 && !panel->rows().at(row).loading;
@@ -369,7 +370,7 @@ LeaveDriver LeaveDriversZones() {
     auto* panel = static_cast<ZoneListPanel*>(page);
     QTest::mouseClick(panel->newButton(), Qt::LeftButton);
     NewCueStackWindow* sheet = nullptr;
-    if (!QTest::qWaitFor([&] { return (sheet = panel->window()->findChild<NewCueStackWindow*>()) && sheet->isVisible(); },
+    if (!EventLoopWait::Until([&] { return (sheet = panel->window()->findChild<NewCueStackWindow*>()) && sheet->isVisible(); },
                          5000))
       return false;
     QTest::keyClicks(sheet->NameField(), QStringLiteral("Balcony"));
@@ -410,7 +411,7 @@ LeaveDriver LeaveDriversFileBrowser(const QString& item, const QString& file) {
   driver.file = file;
   driver.ready = [file](VSEditorPanel* page) {
     auto* panel = dynamic_cast<FileBrowserPanel*>(page);
-    return panel && QTest::qWaitFor([&] { return panel->ObjectList()->RowWithPath(file) >= 0; }, 10000);
+    return panel && EventLoopWait::Until([&] { return panel->ObjectList()->RowWithPath(file) >= 0; }, 10000);
   };
   driver.type = [file](VSEditorPanel* page) {
     auto* panel = static_cast<FileBrowserPanel*>(page);
@@ -461,7 +462,7 @@ LeaveDriver LeaveDriversLiveWebView() {
   };
   driver.ready = [page](VSEditorPanel* panel) {
     auto* live = dynamic_cast<LiveWebViewPanel*>(panel);
-    return live && QTest::qWaitFor([&] { return !live->WebLibView()->isHidden(); }, 20000) &&
+    return live && EventLoopWait::Until([&] { return !live->WebLibView()->isHidden(); }, 20000) &&
            WebPageScript::WaitFor(page(panel), QStringLiteral("document.body.dataset.route === 'layouts' && "
                                                               "document.querySelector(\"button[aria-label='Place "
                                                               "fixture 4']\") && !document.querySelector('.live-loading')"));
@@ -469,7 +470,7 @@ LeaveDriver LeaveDriversLiveWebView() {
   driver.type = [page](VSEditorPanel* panel) {
     WebPageScript::Evaluate(page(panel),
                             QStringLiteral("document.querySelector(\"button[aria-label='Place fixture 4']\").click()"));
-    return QTest::qWaitFor([&] { return panel->touched(); }, 10000);
+    return EventLoopWait::Until([&] { return panel->touched(); }, 10000);
   };
   driver.shows = [](VSEditorPanel* panel) { return panel->touched(); };
   driver.holds = [](const QByteArray& file) {
@@ -493,7 +494,7 @@ LeaveDriver LeaveDriversCues() {
     auto* panel = dynamic_cast<CuesEditorPanel*>(page);
     if (!panel || !CueEditorTest::Show::Loaded(panel, 1)) return false;
     CueEditorTest::Show::SelectRow(panel, 0);
-    return QTest::qWaitFor([&] { return panel->PropertiesPanel()->NameField()->mText() == QLatin1String("Walk-in"); },
+    return EventLoopWait::Until([&] { return panel->PropertiesPanel()->NameField()->mText() == QLatin1String("Walk-in"); },
                            5000);
   };
   driver.type = [](VSEditorPanel* page) {
@@ -525,7 +526,7 @@ LeaveDriver LeaveDriversStations() {
   driver.ready = [name](VSEditorPanel* page) {
     auto* panel = dynamic_cast<StationsEditorPanel*>(page);
     return panel && StationsEditorTest::Show::Settled(panel) &&
-           QTest::qWaitFor([&] { return panel->stationPanel && name(page)->mText() == QLatin1String("Desk"); }, 5000);
+           EventLoopWait::Until([&] { return panel->stationPanel && name(page)->mText() == QLatin1String("Desk"); }, 5000);
   };
   driver.type = [name](VSEditorPanel* page) {
     LeaveDriversRetype(name(page), QStringLiteral("Foyer"));
@@ -556,11 +557,11 @@ LeaveDriver LeaveDriversFunctions() {
     auto* panel = dynamic_cast<FunctionsEditorPanel*>(page);
     if (!panel) return false;
     qint64 row = -1;
-    if (!QTest::qWaitFor([&] { return (row = FunctionsEditorTest::Show::RowOf(panel->List(), QStringLiteral("fade"))) >= 0; },
+    if (!EventLoopWait::Until([&] { return (row = FunctionsEditorTest::Show::RowOf(panel->List(), QStringLiteral("fade"))) >= 0; },
                          15000))
       return false;
     FunctionsEditorTest::Show::Choose(panel->List(), row);
-    return QTest::qWaitFor([&] { return panel->CodeField()->toPlainText() == QLatin1String("GO"); }, 5000);
+    return EventLoopWait::Until([&] { return panel->CodeField()->toPlainText() == QLatin1String("GO"); }, 5000);
   };
   driver.type = [](VSEditorPanel* page) {
     SuperTextArea* code = static_cast<FunctionsEditorPanel*>(page)->CodeField();
