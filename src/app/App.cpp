@@ -1,6 +1,7 @@
 #include "App.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QFileInfo>
 #include <QFutureWatcher>
@@ -187,8 +188,16 @@ class App::QuitRun : public QObject {
     dialog.actionCaption = QStringLiteral("Wait");
     dialog.alternateVisible = true;
     dialog.alternateCaption = QStringLiteral("Quit Anyway");
+    // The question is the modal step on top once its own event loop runs.
+    mAsking = true;
+    QTimer::singleShot(0, this, [this] {
+      if (mAsking) mQuestion = QApplication::activeModalWidget();
+    });
     const std::optional<DialogPresenter::Button> answer = DialogPresenter::AskAbout(this, dialog);
-    if (!answer || this != mApp.mQuit) return;
+    if (!answer) return;
+    mAsking = false;
+    mQuestion = nullptr;
+    if (this != mApp.mQuit) return;
     if (*answer != DialogPresenter::Button::Alternate) {
       if (!StillWaiting().isEmpty()) mNotice.start(QuitNoticeMs());
       return;
@@ -202,6 +211,9 @@ class App::QuitRun : public QObject {
     if (this != mApp.mQuit) return;
     mApp.mQuit = nullptr;
     mNotice.stop();
+    // A refusal ended the quit while its question was up: the question goes with it, and nothing
+    // is left asking whether to wait for what no longer waits.
+    if (auto* question = qobject_cast<QDialog*>(mQuestion.data())) question->reject();
     deleteLater();
     if (quit && mQuitNow) mQuitNow();
   }
@@ -210,6 +222,9 @@ class App::QuitRun : public QObject {
   std::function<void()> mQuitNow;
   QList<QPointer<ShowEditorWindow>> mWaiting;
   QTimer mNotice;
+  // The quit's own question while it is up.
+  bool mAsking = false;
+  QPointer<QWidget> mQuestion;
 };
 
 int& App::QuitNoticeMs() {

@@ -198,8 +198,9 @@ QStringList LeaveItems(ShowEditorWindow* window) {
 
 // Shows every message as the program does, in a real message box over its window, and answers it
 // as a user does once the box is the active window: with a key press (Return takes the default
-// button), as soon as `answerWhen` holds for it (at once without). Keeps what it showed, and how
-// many boxes were on the screen under each.
+// button), as soon as `answerWhen` holds for it (at once without). Keeps what it showed, how many
+// boxes were on the screen under each, and whether the user answered it (the program may take a
+// question back).
 class LeaveBoxPresenter : public DialogPresenter {
  public:
   Button ShowModal(const MessageDialog& dialog) override {
@@ -209,9 +210,12 @@ class LeaveBoxPresenter : public DialogPresenter {
       return window->isVisible() && qobject_cast<const QMessageBox*>(window);
     })));
     const QPointer<QMessageBox> box(MessageBoxPresenter::Build(dialog));
+    const qsizetype index = answered.size();
+    answered.append(false);
     QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, box, [this, box, dialog] {
+    QObject::connect(&answer, &QTimer::timeout, box, [this, box, dialog, index] {
       if (QApplication::activeWindow() != box.data() || (answerWhen && !answerWhen(dialog))) return;
+      answered[index] = true;
       QTest::keyClick(box->windowHandle(), Qt::Key_Return);
     });
     answer.start(10);
@@ -226,6 +230,7 @@ class LeaveBoxPresenter : public DialogPresenter {
   }
   QList<MessageDialog> shown;
   QList<int> under;
+  QList<bool> answered;
   std::function<bool(const MessageDialog&)> answerWhen;
 
  private:
@@ -553,6 +558,61 @@ class LeaveContractTest : public QObject {
     QCOMPARE(mPresenter->shown.size(), qsizetype(2));
     QVERIFY(EditorTest::CloseAndWait(window));
     QCOMPARE(mPresenter->shown.size(), qsizetype(2));
+  }
+
+  // The store times out while the quit's own question is up, unanswered: the quit ends, and its
+  // question goes with it (no "Quit Anyway" is left on the screen that would do nothing); the
+  // refusal is told once, and nothing else is left asking.
+  void quitQuestionGoesWithTheQuit() {
+    const LeaveDriver& macros = LeaveDrivers::Table().value(QStringLiteral("MacrosEditorPanel"));
+    Show show;
+    QVERIFY(OpenShow(show, macros, true, false));
+    QPointer<ShowEditorWindow> window = show.window;
+    const auto closeAtEnd = qScopeGuard([&] {
+      (void)mRelay.Command(QStringLiteral("release"), QStringLiteral("RELEASED"));
+      if (window) EditorTest::Dismiss(window);
+    });
+    QPointer<VSEditorPanel> panel = LeaveSelect(window, macros.item);
+    QVERIFY(panel && macros.ready(panel) && macros.type(panel));
+    QVERIFY(RelayReplies() >= 0);
+    QVERIFY(mRelay.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    const int notice = std::exchange(App::QuitNoticeMs(), 50);
+    const auto restore = qScopeGuard([notice] { App::QuitNoticeMs() = notice; });
+    LeaveBoxPresenter boxes;
+    // The user reads the quit's question and does not answer it; meanwhile the store runs out of
+    // time, as a hung controller's does. (A question still up long after the refusal was read is
+    // answered at last, so that a failure shows as one.)
+    QElapsedTimer toldSince;
+    // Each socket is given the short time-out once, as it comes (setting it again restarts it).
+    QList<QPointer<VSWebDAVSocket>> hung;
+    boxes.answerWhen = [&](const MessageDialog& dialog) {
+      if (!dialog.message.startsWith(QStringLiteral("Still storing before quitting"))) {
+        toldSince.start();
+        return true;
+      }
+      for (VSWebDAVSocket* socket : show.device->findChildren<VSWebDAVSocket*>()) {
+        if (hung.contains(socket)) continue;
+        hung << socket;
+        socket->SetInactivityTimeout(100);
+      }
+      return toldSince.isValid() && toldSince.elapsed() > 3000;
+    };
+    QTimer::singleShot(0, [] { MainMenuBar::Item("FileQuit")->trigger(); });
+    QEventLoop cancelled;
+    connect(window, &ShowEditorWindow::CloseCancelled, &cancelled, [&] { cancelled.exit(2); });
+    QTimer::singleShot(30000, &cancelled, [&] { cancelled.exit(1); });
+    QCOMPARE(cancelled.exec(), 2);
+
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 10000);
+    QVERIFY(!mApp->quitting());
+    QCOMPARE(boxes.messages().size(), qsizetype(2));
+    QVERIFY(boxes.messages().constFirst().startsWith(QStringLiteral("Still storing before quitting")));
+    QCOMPARE(boxes.messages().constLast(), QStringLiteral("Macro 3 could not be stored."));
+    // The question was taken back, not answered.
+    QCOMPARE(boxes.answered, QList<bool>({false, true}));
+    QVERIFY(boxes.shown.constLast().explanation.endsWith(
+        QStringLiteral("Vestro Studio did not quit, and this window stays open.")));
+    QVERIFY(window->isVisible() && macros.shows(panel));
   }
 
   // A modal step during Quit: another question of the program is up while the quit waits for a
