@@ -2,6 +2,8 @@
 // - 200 controllers answering one discovery pass, each reply arriving as its own event, until the
 //   list is painted with all of them; the longest time the UI thread went without running its
 //   event loop (the stall probe measures the gaps);
+// - replies from 4,000 and 6,000 hosts of a network until the list holds its bound, and the
+//   list's steps over all its rows then;
 // - one controller with 1,000 shows on its card (Apache as its file channel): from opening its
 //   row to the painted show rows, with the longest stall.
 #include <QElapsedTimer>
@@ -79,6 +81,65 @@ class DeviceListBench : public QObject {
     list.DeviceListUpdated();
     std::printf("device list: one update pass over %d rows in %lld ms\n", kControllers,
                 static_cast<long long>(pass.elapsed()));
+  }
+
+  // Replies from thousands of hosts of a network, 100 every 10 ms, until the list holds its bound:
+  // the longest stall while they come, then the list's steps over all its rows (a sort by
+  // another heading, the tick at which every device times out, a repaint).
+  void repliesFromManyHosts_data() {
+    QTest::addColumn<int>("hosts");
+    QTest::newRow("4,000 hosts") << 4000;
+    QTest::newRow("6,000 hosts") << 6000;
+  }
+  void repliesFromManyHosts() {
+    QFETCH(int, hosts);
+    constexpr int kPerTurn = 100;
+    qint64 prompts = 1;
+    DeviceManager manager([&prompts] { return prompts; });
+    VSDeviceListBox list(&manager);
+    list.resize(900, 600);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    int sent = 0;
+    QTimer feed;
+    QObject::connect(&feed, &QTimer::timeout, [&] {
+      for (const int end = std::min(hosts, sent + kPerTurn); sent < end; ++sent) {
+        const QStringList fields = Reply(sent);
+        manager.ProcessPingReply(fields, 0, QString(), fields.at(1));
+      }
+      if (sent == hosts) feed.stop();
+    });
+    const qsizetype rows = std::min<qsizetype>(hosts, DeviceManager::kMaximumDevices);
+    QElapsedTimer clock;
+    StallProbe watch;
+    watch.Start();
+    clock.start();
+    feed.start(10);
+    QVERIFY(watch.RunUntil([&] { return sent == hosts && list.RowCount() == rows; }, 120000));
+    list.viewport()->repaint();
+    watch.Stop();
+    std::printf("device list: replies from %d hosts, %d every 10 ms: %lld rows in %lld ms, longest stall %lld ms\n",
+                hosts, kPerTurn, static_cast<long long>(rows), static_cast<long long>(clock.elapsed()),
+                static_cast<long long>(watch.LongestGapMs()));
+    QElapsedTimer step;
+    step.start();
+    list.SetSort(VSDeviceListBox::kAddress, true);
+    const qint64 sort = step.elapsed();
+    // The ticks run: the third without replies times every device out.
+    prompts = 0;
+    qint64 tick = 0;
+    for (int t = 0; t < int(DeviceManager::kRefreshTicks); ++t) {
+      step.start();
+      manager.AutodiscoveryTimer();
+      tick = std::max(tick, step.elapsed());
+    }
+    step.start();
+    list.viewport()->repaint();
+    std::printf(
+        "device list: %lld rows sorted by address in %lld ms, all timed out in a tick of %lld ms, "
+        "repainted in %lld ms\n",
+        static_cast<long long>(list.RowCount()), static_cast<long long>(sort), static_cast<long long>(tick),
+        static_cast<long long>(step.elapsed()));
   }
 
   void thousandShows() {

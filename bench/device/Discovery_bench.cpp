@@ -1,5 +1,5 @@
 // Cost of one discovery tick's worth of replies from 1,000 devices: each reply is matched to its
-// device by a linear search of the list, then the tick's count-down pass walks the whole list.
+// device by its key, then the tick's count-down pass walks the whole list.
 // Unchanged replies (the usual case) and replies that all change a value are measured apart.
 #include <QTest>
 

@@ -1,10 +1,10 @@
 // The cue stack editor against Apache (file channel) and the fake controller: opening a stack of
 // 1,000 cues to a fully loaded list (on the loop-back, and with every reply 10 ms late, with the
 // number of connections the server counted), beside curl fetching the same 1,000 files in turn on
-// one kept-alive connection; repainting a list of 1,000 cues, applying 100 edited cues one after another (Apply to the controller's "LOAD CUES"),
-// and polling the cue-stack-info record over a long run (requests per second, and the process's
-// resident memory early and late in the run). VS_BENCH_POLL_SECONDS sets the polling run's length
-// (600 by default). Every wait runs the event loop freely.
+// one kept-alive connection, and the longest stall of the UI thread in each run; repainting a list of 1,000 cues,
+// applying 100 edited cues one after another (Apply to the controller's "LOAD CUES"), and polling the cue-stack-info
+// record over a long run (requests per second, and the process's resident memory early and late in the run).
+// VS_BENCH_POLL_SECONDS sets the polling run's length (600 by default). Every wait runs the event loop freely.
 #include <sys/resource.h>
 
 #include <QElapsedTimer>
@@ -19,6 +19,7 @@
 #include "../../tests/editors/cues/CueEditorTestSupport.h"
 #include "CuePropertiesPanel.h"
 #include "EventLoopWait.h"
+#include "StallProbe.h"
 #include "TestRegistry.h"
 #include "base/SuperTextField.h"
 
@@ -110,6 +111,7 @@ class CuesEditorBench : public QObject {
     QList<double> opened;
     QList<double> processor;
     QList<double> connections;
+    QList<double> stalls;
     double curl = 0;
     for (int run = 0; run < 5; ++run) {
       Show show;
@@ -119,12 +121,18 @@ class CuesEditorBench : public QObject {
                                    10000));
       QElapsedTimer clock;
       const double processorBefore = ProcessorSeconds();
+      StallProbe probe;
+      probe.Start();
       clock.start();
       show.window->SelectItemByName(QStringLiteral("Main"), QStringLiteral("Cues"));
       auto* panel = dynamic_cast<CuesEditorPanel*>(show.window->currentPanel());
       QVERIFY(panel);
       QVERIFY(AllLoaded(panel, kCues, 300000));
       opened << double(clock.nsecsElapsed()) / 1e9;
+      probe.Stop();
+      stalls << double(probe.LongestGapMs());
+      std::printf("  run %d: longest stall %lld ms, ending at %.6f s\n", run, probe.LongestGapMs(),
+                  probe.LongestGapEndSeconds());
       processor << ProcessorSeconds() - processorBefore;
       connections << double(ServerConnections(show.apache));
       if (run == 0 && delay == 0) {
@@ -145,6 +153,8 @@ class CuesEditorBench : public QObject {
                 Median(opened), qlonglong(opened.size()), *std::min_element(opened.begin(), opened.end()));
     std::printf(", the program's processor time %.2f s (median), %.0f connections to the server (median)",
                 Median(processor), Median(connections));
+    std::printf(", longest stall %.0f ms (median), %.0f to %.0f ms", Median(stalls),
+                *std::min_element(stalls.begin(), stalls.end()), *std::max_element(stalls.begin(), stalls.end()));
     if (curl > 0) std::printf("; curl fetching the same files in turn: %.2f s", curl);
     std::printf("\n");
     std::fflush(stdout);

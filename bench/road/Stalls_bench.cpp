@@ -7,6 +7,10 @@
 //
 // VS_BENCH_SECONDS sets how long the status page's views and the sACN monitor are watched
 // (default 60 and 10).
+//
+// Each line ends with the moment its longest gap ended: run the bench under `perf record -k
+// CLOCK_MONOTONIC --call-graph dwarf` and `perf script --tid` of the bench's main thread, with
+// `--time` from that moment less the gap to it, shows what the UI thread ran in the gap.
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -43,8 +47,9 @@
 
 namespace {
 void Report(const char* operation, const char* window, qint64 elapsedMs, const StallProbe& probe) {
-  std::printf("stall: %s in %s: longest gap %lld ms (%lld ms in all)\n", operation, window,
-              static_cast<long long>(probe.LongestGapMs()), static_cast<long long>(elapsedMs));
+  std::printf("stall: %s in %s: longest gap %lld ms (%lld ms in all), ending at %.6f s\n", operation, window,
+              static_cast<long long>(probe.LongestGapMs()), static_cast<long long>(elapsedMs),
+              probe.LongestGapEndSeconds());
   std::fflush(stdout);
 }
 }  // namespace

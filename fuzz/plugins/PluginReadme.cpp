@@ -1,16 +1,21 @@
 // A plugin's readme, from a package from anywhere, turned into the page the Information tab
 // shows: whatever the text, the conversion ends, no raw HTML tag of the readme reaches the page
-// as markup, no link of the page leads to a script, and the converter keeps within a small stack.
+// as markup, no link of the page leads to a script, the page's quotes and lists nest about as
+// deep as the bound allows, and the converter keeps within a small stack.
 #include <QByteArray>
 #include <QRegularExpression>
 #include <QString>
 #include <QThread>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
+#include <vector>
 
+#include "../../tests/plugins/ReadmePageNesting.h"
 #include "PluginReadme.h"
 
 namespace {
@@ -42,8 +47,10 @@ QString ReadmeLinkScheme(const QString& attribute) {
   return scheme.hasMatch() ? scheme.captured(1).toLower() : QString();
 }
 
-// The readme converts on a worker thread; this one's stack is far smaller than a worker's, so a
-// conversion that descends once per nesting level an input makes runs out of it at once.
+// The readme converts in a child process, whose stack is the system's; this thread's is far
+// smaller, so a conversion that descends once per nesting level an input makes runs out of it at
+// once, and the page is checked to nest about as deep as the bound in front of the converter lets
+// it.
 constexpr uint kReadmeFuzzStack = 256 * 1024;
 
 void CheckReadme(const QString& markdown) {
@@ -56,9 +63,33 @@ void CheckReadme(const QString& markdown) {
     if (const QString scheme = ReadmeLinkScheme(links.next().captured(1));
         scheme == u"javascript" || scheme == u"vbscript" || scheme == u"data")
       std::abort();
-  (void)PluginReadme::Page(markdown);
+  // Within a few levels more over lines (PluginReadme::kDeepestNesting): twice as deep is a form
+  // the bound lets through without end.
+  if (ReadmePageNesting(*body) > 2 * PluginReadme::kDeepestNesting) std::abort();
+  (void)PluginReadme::PageOf(*body);
+  (void)PluginReadme::PlainPage(markdown);
 }
 }  // namespace
+
+// Inputs as long as this unless the run says otherwise: the shapes that ran the converter out of
+// stack take a few kilobytes to tens of them, beyond the 4 KB libFuzzer keeps to by itself. And
+// memory up to 4 GB: at this length emphasis marks alone ("*_") take the converter 2 GB under the
+// address sanitizer, whose quarantine keeps its many small buffers (6 MB without it).
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  static std::vector<char*> arguments(*argv, *argv + *argc);
+  static char kReadmeFuzzLength[] = "-max_len=32768";
+  static char kReadmeFuzzMemory[] = "-rss_limit_mb=4096";
+  for (char* option : {kReadmeFuzzLength, kReadmeFuzzMemory}) {
+    const size_t name = size_t(std::strchr(option, '=') - option) + 1;
+    const bool given = std::any_of(arguments.begin(), arguments.end(),
+                                   [&](const char* argument) { return std::strncmp(argument, option, name) == 0; });
+    if (!given) arguments.insert(arguments.begin() + 1, option);
+  }
+  arguments.push_back(nullptr);
+  *argc = int(arguments.size()) - 1;
+  *argv = arguments.data();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QString markdown = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));

@@ -1,7 +1,9 @@
 // Unpacks arbitrary bytes as a project data file or plugin package (the last byte's low bit picks
 // the extension, and a package gets a plugin's narrow bounds) into a fresh folder, and checks what
-// the unpack promises: on failure the destination is gone, in no case is anything left beside it,
-// and nothing unpacked lies deeper or has a longer name than the bounds allow.
+// the unpack promises: on failure the destination is gone and the failure says why, in no case is
+// anything left beside it, and nothing unpacked lies deeper or has a longer name than the bounds
+// allow. The seeds hold sparse maps in each form, many entries, deep and long names, headers of
+// every kind and bzip2 behind the header line, each small enough to be a starting point.
 #include <ftw.h>
 #include <unistd.h>
 #include <QDir>
@@ -80,7 +82,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const VestroProjectArchiver::UnpackBounds bounds =
       package ? VestroProjectArchiver::UnpackBounds{1 << 20, 4 << 20, 1000} : VestroProjectArchiver::UnpackBounds();
-  const bool unpacked = VestroProjectArchiver::UnpackProject(input, QFileInfo(destination), bounds);
+  VestroProjectArchiver::UnpackFailure failure;
+  const bool unpacked = VestroProjectArchiver::UnpackProject(input, QFileInfo(destination), bounds, &failure);
+  Require(unpacked || !VestroProjectArchiver::FailureSentence(failure).isEmpty(), "a refusal says why");
   const QStringList expected =
       unpacked ? QStringList{QFileInfo(input).fileName(), "unpacked"} : QStringList{QFileInfo(input).fileName()};
   Require(Entries(sandbox.path()) == expected, "the sandbox holds only the input and, after success, the destination");

@@ -1,7 +1,8 @@
 // A request of the web library page: its first line is the request name, the rest the parameter
 // text. Whatever the page sends must end in a request or an error line, never a crash; a file
-// path that passes the show-path check never leaves the show folder; a message argument reaches
-// the page as an object only when it is a JSON object's text, else as the text unchanged.
+// path that passes the show-path check never leaves the show folder, and one passed for writing
+// is one a project file can hold; a message argument reaches the page as an object only when it
+// is a JSON object's text, else as the text unchanged.
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -9,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "ProjectBounds.h"
 #include "WebLibMessage.h"
 #include "WebLibPaths.h"
 #include "WebLibRequest.h"
@@ -23,13 +25,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (parsed.request.has_value() == !parsed.error.isEmpty()) __builtin_trap();
   if (parsed.request) {
     (void)WebLibRequest::ContextText(parsed.request->uuid);
-    for (const bool showFolder : {false, true}) {
+    for (const WebLibPaths::Use use : {WebLibPaths::Use::Read, WebLibPaths::Use::List, WebLibPaths::Use::Write}) {
       const QString& path = parsed.request->path;
-      if (!WebLibPaths::Refusal(path, showFolder).isEmpty()) continue;
+      if (!WebLibPaths::Refusal(path, use).isEmpty()) continue;
       if (path == QLatin1String("/")) {
-        if (!showFolder) __builtin_trap();
+        if (use != WebLibPaths::Use::List) __builtin_trap();
         continue;
       }
+      // What the page may write, a project file can hold.
+      if (use == WebLibPaths::Use::Write && !ProjectBounds::RefusedPath(path).isEmpty()) __builtin_trap();
       if (path.startsWith(QLatin1Char('/')) || path.contains(QLatin1Char('\\')) ||
           path.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
         __builtin_trap();

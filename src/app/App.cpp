@@ -7,10 +7,12 @@
 #include <QFutureWatcher>
 #include <QPointer>
 #include <QStringList>
+#include <QThreadPool>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "AppIdentity.h"
 #include "ColorExtensions.h"
@@ -23,6 +25,7 @@
 #include "PreferencesModule.h"
 #include "StringHelpers.h"
 #include "Transfers.h"
+#include "UnwaitedWork.h"
 #include "WorkingFolders.h"
 #include "base/SystemBeep.h"
 #include "catalogue/FirmwareExtensions.h"
@@ -35,6 +38,7 @@
 #include "gate/AppEditorWindow.h"
 #include "lists/VSFileBrowserDropTypes.h"
 #include "menus/MenuDispatcher.h"
+#include "transport/TLSBackend.h"
 
 namespace {
 App* gInstance = nullptr;
@@ -253,6 +257,8 @@ App::~App() {
 App* App::Instance() { return gInstance; }
 
 void App::Event_Opening() {
+  // Before the first controller is found or the first transfer starts, which would load it here.
+  TLSBackend::LoadInBackground();
   // The file types that windows accept as drops, before any window opens.
   VSFileBrowserDropTypes::Initialize();
   PreferencesModule::Initialize(QLatin1String(AppIdentity::kPreferencesName));
@@ -292,9 +298,12 @@ void App::Event_Opening() {
 void App::OfferLeftWorkAtStart() {
   // Each project with work an earlier program left unpacked opens as a document handed over, and
   // its gate offers the work back. They are looked for off the UI thread: each show is walked.
+  mLeftWorkScanRunning = true;
   auto* watcher = new QFutureWatcher<QStringList>(this);
   connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
     watcher->deleteLater();
+    mLeftWorkScanRunning = false;
+    for (const std::function<void()>& step : std::exchange(mAfterLeftWorkScan, {})) step();
     for (const QString& file : watcher->result()) Event_DocumentOpened(QFileInfo(file));
   });
   watcher->setFuture(QtConcurrent::run(&WorkingFolders::Workers(), [] {
@@ -346,7 +355,9 @@ void App::StartInternetTest() {
     watcher->deleteLater();
     emit InternetTestFinished(internetIsReachable);
   });
-  watcher->setFuture(QtConcurrent::run(mServices.internetTest));
+  // Each probe waits seconds for an answer that may never come: the program's end does not wait.
+  static QThreadPool& probes = UnwaitedWork::NewPool();
+  watcher->setFuture(QtConcurrent::run(&probes, mServices.internetTest));
 }
 
 void App::Event_Closing() {

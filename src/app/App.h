@@ -265,6 +265,10 @@ class App : public QObject {
   QList<EditorWindowEntry> mEditorWindowList;
   // Shows being unpacked or loaded, so that a second request for one is refused meanwhile.
   QList<EditorWindowEntry> mPendingShows;
+  // While the look for left work at start runs it holds the folders it finds: a project's gate
+  // looks for its own once it has ended (the steps waiting here), or it would miss them.
+  bool mLeftWorkScanRunning = false;
+  QList<std::function<void()>> mAfterLeftWorkScan;
   std::unique_ptr<FixtureLibrary> mFixtureLibrary;
   // The main window; valid while mNavigatorWidget (the same object) is.
   NavigatorWindowBase* mNavigator = nullptr;

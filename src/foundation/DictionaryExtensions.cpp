@@ -1,6 +1,8 @@
 #include "DictionaryExtensions.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 
 #include "RuntimeException.h"
 
@@ -79,9 +81,21 @@ bool MapsEqual(const QVariantMap& a, const QVariantMap& b) {
 bool JsonEqual(const nlohmann::ordered_json& a, const nlohmann::ordered_json& b) {
   if (a.is_object()) {
     if (!b.is_object() || a.size() != b.size()) return false;
-    for (const auto& [key, value] : a.items()) {
-      const auto other = b.find(key);
-      if (other == b.end() || !JsonEqual(value, *other)) return false;
+    // Members in the same order compare side by side. From the first that is not, the other's
+    // members are found through an index of their keys: a search of its members for each one
+    // would cost the square of the object's width.
+    const auto& left = a.get_ref<const nlohmann::ordered_json::object_t&>();
+    const auto& right = b.get_ref<const nlohmann::ordered_json::object_t&>();
+    auto mine = left.begin();
+    auto theirs = right.begin();
+    for (; mine != left.end() && mine->first == theirs->first; ++mine, ++theirs)
+      if (!JsonEqual(mine->second, theirs->second)) return false;
+    if (mine == left.end()) return true;
+    std::unordered_map<std::string_view, const nlohmann::ordered_json*> others;
+    for (; theirs != right.end(); ++theirs) others.emplace(theirs->first, &theirs->second);
+    for (; mine != left.end(); ++mine) {
+      const auto other = others.find(mine->first);
+      if (other == others.end() || !JsonEqual(mine->second, *other->second)) return false;
     }
     return true;
   }

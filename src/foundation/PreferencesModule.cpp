@@ -179,16 +179,19 @@ bool Prefs::Load() {
     mPreferences = document.object();
     return true;
   }
+  if (error.isEmpty()) error = JsonReading::kNoObject;
 
   // Keep the user's file: a later save would otherwise replace it with what this session holds.
   mUnreadableFileMovedTo = MoveAside(mPreferencesFile);
   if (mUnreadableFileMovedTo.isEmpty()) {
     mSaveRefused = true;
     DebugExtensions::Log(QStringLiteral("The preferences file ") + mPreferencesFile +
-                         QStringLiteral(" is unreadable and could not be moved aside; preferences will not be saved"));
+                         QStringLiteral(" is unreadable and could not be moved aside; preferences will not be saved. ") +
+                         error);
   } else {
     DebugExtensions::Log(QStringLiteral("The preferences file ") + mPreferencesFile +
-                         QStringLiteral(" is unreadable; it was moved to ") + mUnreadableFileMovedTo);
+                         QStringLiteral(" is unreadable; it was moved to ") + mUnreadableFileMovedTo +
+                         QStringLiteral(". ") + error);
   }
   return false;
 }

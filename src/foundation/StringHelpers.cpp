@@ -174,3 +174,10 @@ QString StringExtensions::ShownText(const QString& text) {
 }
 
 QString StringExtensions::InQuotes(const QString& text) { return u'"' + ShownText(text) + u'"'; }
+
+QString StringExtensions::CutText(const QString& text, qsizetype longest) {
+  if (text.size() <= longest) return text;
+  qsizetype cut = longest - 1;
+  if (text.at(cut - 1).isHighSurrogate()) --cut;
+  return text.left(cut) + u'…';
+}

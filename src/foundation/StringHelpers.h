@@ -44,6 +44,9 @@ constexpr qsizetype kShownCharacters = 64;
 QString ShownText(const QString& text);
 // ShownText in double quotes.
 QString InQuotes(const QString& text);
+// At most `longest` characters of `text` (at least 2): a longer one cut, never within a
+// character, and ended with "…".
+QString CutText(const QString& text, qsizetype longest);
 
 // Paths: components separated by "/", a final "/" marks a folder. Nothing is resolved against
 // the file system; "\" is no separator.

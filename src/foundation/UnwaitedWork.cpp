@@ -1,10 +1,13 @@
 #include "UnwaitedWork.h"
 
 #include <QMutex>
+#include <QThread>
 #include <algorithm>
 #include <vector>
 
 namespace {
+constexpr int kUnwaitedWorkThreads = 32;
+
 struct UnwaitedPools {
   QMutex lock;
   std::vector<QThreadPool*> pools;
@@ -20,8 +23,10 @@ UnwaitedPools& AllUnwaitedPools() {
 QThreadPool& UnwaitedWork::NewPool() {
   UnwaitedPools& all = AllUnwaitedPools();
   const QMutexLocker locked(&all.lock);
-  all.pools.push_back(new QThreadPool);
-  return *all.pools.back();
+  auto* pool = new QThreadPool;
+  pool->setMaxThreadCount(std::max(QThread::idealThreadCount(), kUnwaitedWorkThreads));
+  all.pools.push_back(pool);
+  return *pool;
 }
 
 bool UnwaitedWork::Busy() {

@@ -8,7 +8,8 @@
 
 namespace UnwaitedWork {
 // A new pool of its own, never freed; callers keep it in a function-local static. Safe to call
-// from any thread.
+// from any thread. Its jobs wait for the disk or the network, not the processor, and one hung on
+// a dead file system must not hold back the next: it has more threads than processors.
 QThreadPool& NewPool();
 
 // Whether a job still runs on one of those pools. The program asks as it ends: what still runs

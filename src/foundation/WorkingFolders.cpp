@@ -16,7 +16,6 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QSysInfo>
-#include <QThread>
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -28,14 +27,21 @@
 namespace {
 const QLatin1String kWorkingLockName("in-use.lock");
 const QLatin1String kWorkingRecordName("project.json");
+const QLatin1String kWorkingMarkName("changed");
 // A record is a few hundred bytes; anything far larger is no record of ours.
 constexpr qint64 kWorkingRecordMaxBytes = 64 * 1024;
 
-// The locks this program holds, by working folder. Never freed: a pack still running while the
+// A working folder this program holds: its lock, and whether its mark of a change is made.
+struct HeldWorkingFolder {
+  std::shared_ptr<QLockFile> lock;
+  bool marked = false;
+};
+
+// The folders this program holds, by working folder. Never freed: a pack still running while the
 // program ends may yet ask for them.
 struct HeldWorkingFolders {
   QMutex lock;
-  QHash<QString, std::shared_ptr<QLockFile>> held;
+  QHash<QString, HeldWorkingFolder> held;
 };
 HeldWorkingFolders& Held() {
   static HeldWorkingFolders* const held = new HeldWorkingFolders;
@@ -78,10 +84,10 @@ std::shared_ptr<QLockFile> ClaimWorkingFolder(const QString& folder) {
   return nullptr;
 }
 
+// What a record says that is read back ("since" is there for a person looking at the folder).
 struct WorkingRecord {
   QString projectFile;
   QString show;
-  QDateTime since;
 };
 
 std::optional<WorkingRecord> ReadWorkingRecord(const QString& folder) {
@@ -89,9 +95,8 @@ std::optional<WorkingRecord> ReadWorkingRecord(const QString& folder) {
   if (!file.open(QIODevice::ReadOnly) || file.size() > kWorkingRecordMaxBytes) return std::nullopt;
   const QJsonObject object = QJsonDocument::fromJson(file.read(kWorkingRecordMaxBytes)).object();
   WorkingRecord record{object.value(QLatin1String("project")).toString(),
-                       object.value(QLatin1String("show")).toString(),
-                       QDateTime::fromString(object.value(QLatin1String("since")).toString(), Qt::ISODateWithMs)};
-  if (record.projectFile.isEmpty() || !IsPlainName(record.show) || !record.since.isValid()) return std::nullopt;
+                       object.value(QLatin1String("show")).toString()};
+  if (record.projectFile.isEmpty() || !IsPlainName(record.show)) return std::nullopt;
   return record;
 }
 
@@ -106,6 +111,12 @@ void RemoveWorkingFolder(const QString& folder, const std::shared_ptr<QLockFile>
   if (lock) lock->unlock();
   if (!QDir().rmdir(folder) && QFileInfo::exists(folder))
     throw FileExtensions::FileError(QStringLiteral("Could not remove the folder \"%1\"").arg(folder));
+}
+
+// Whether anything is at `path`, a link not followed.
+bool WorkingEntryExists(const QString& path) {
+  struct stat status {};
+  return ::lstat(QFile::encodeName(path).constData(), &status) == 0;
 }
 
 QDateTime ModifiedAt(const QString& path) {
@@ -127,13 +138,7 @@ QDateTime LastChangeBelow(const QString& folder) {
 }  // namespace
 
 QThreadPool& WorkingFolders::Workers() {
-  static QThreadPool& workers = [] () -> QThreadPool& {
-    QThreadPool& pool = UnwaitedWork::NewPool();
-    // The jobs wait for the disk, not the processor; one hung on a dead file system must not hold
-    // back the next open or save, so there are more threads than processors.
-    pool.setMaxThreadCount(std::max(QThread::idealThreadCount(), 32));
-    return pool;
-  }();
+  static QThreadPool& workers = UnwaitedWork::NewPool();
   return workers;
 }
 
@@ -167,7 +172,7 @@ QString WorkingFolders::Make(const QString& projectFile) {
     QDir(folder).removeRecursively();
     throw FileExtensions::FileError(QStringLiteral("Could not make a folder for %1").arg(leaf));
   }
-  held.held.insert(folder, lock);
+  held.held.insert(folder, HeldWorkingFolder{lock, false});
   return show;
 }
 
@@ -181,7 +186,27 @@ bool WorkingFolders::Record(const QString& showFolder, const QString& projectFil
   object.insert(QLatin1String("since"), since.toUTC().toString(Qt::ISODateWithMs));
   QSaveFile file(QDir(folder).filePath(kWorkingRecordName));
   const QByteArray bytes = QJsonDocument(object).toJson();
-  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) return false;
+  // With the mark, under the lock: a change marked meanwhile is not taken for marked already.
+  HeldWorkingFolders& held = Held();
+  const QMutexLocker locked(&held.lock);
+  const QString mark = QDir(folder).filePath(kWorkingMarkName);
+  if (!QFile::remove(mark) && WorkingEntryExists(mark)) return false;
+  if (const auto found = held.held.find(folder); found != held.held.end()) found->marked = false;
+  return true;
+}
+
+bool WorkingFolders::MarkChanged(const QString& showFolder) {
+  const QString folder = WorkingFolderOf(showFolder);
+  HeldWorkingFolders& held = Held();
+  const QMutexLocker locked(&held.lock);
+  const auto found = held.held.find(folder);
+  if (found == held.held.end()) return false;
+  if (found->marked) return true;
+  // An empty file: its name is the mark. Written without waiting for the disk, as the change is.
+  QFile mark(QDir(folder).filePath(kWorkingMarkName));
+  found->marked = mark.open(QIODevice::WriteOnly);
+  return found->marked;
 }
 
 QList<WorkingFolders::Left> WorkingFolders::FindLeft(const QString& projectFile) {
@@ -205,12 +230,13 @@ QList<WorkingFolders::Left> WorkingFolders::FindLeft(const QString& projectFile)
     const std::optional<WorkingRecord> record = ReadWorkingRecord(folder);
     // Another project's folder is not walked: it is let go at once.
     if (record && !projectFile.isEmpty() && !FileExtensions::SameFile(record->projectFile, projectFile)) continue;
+    const bool marked = WorkingEntryExists(QDir(folder).filePath(kWorkingMarkName));
+    // Work of a project that cannot be told: neither offered nor removed.
+    if (!record && marked) continue;
     const QString show = record ? QDir(folder).filePath(record->show) : QString();
-    Left left;
-    if (record && QFileInfo(show).isDir() && !QFileInfo(show).isSymLink())
-      left = Left{show, record->projectFile, LastChangeBelow(show)};
-    if (!left.lastChange.isValid() || left.lastChange <= record->since) {
-      // Nothing was ever unpacked there, or nothing changed since: no work to offer.
+    if (!marked || !QFileInfo(show).isDir() || QFileInfo(show).isSymLink()) {
+      // Nothing was ever unpacked there, nothing changed since it was recorded, or the show is
+      // gone: no work to offer.
       try {
         RemoveWorkingFolder(folder, lock);
       } catch (const FileExtensions::FileError&) {
@@ -218,8 +244,8 @@ QList<WorkingFolders::Left> WorkingFolders::FindLeft(const QString& projectFile)
       continue;
     }
     const QMutexLocker locked(&held.lock);
-    held.held.insert(folder, lock);
-    found.append(left);
+    held.held.insert(folder, HeldWorkingFolder{lock, true});
+    found.append(Left{show, record->projectFile, LastChangeBelow(show)});
   }
   std::sort(found.begin(), found.end(), [](const Left& a, const Left& b) { return a.lastChange > b.lastChange; });
   return found;
@@ -228,7 +254,7 @@ QList<WorkingFolders::Left> WorkingFolders::FindLeft(const QString& projectFile)
 void WorkingFolders::Release(const QString& showFolder) {
   HeldWorkingFolders& held = Held();
   const QMutexLocker locked(&held.lock);
-  if (const std::shared_ptr<QLockFile> lock = held.held.take(WorkingFolderOf(showFolder))) lock->unlock();
+  if (const std::shared_ptr<QLockFile> lock = held.held.take(WorkingFolderOf(showFolder)).lock) lock->unlock();
 }
 
 void WorkingFolders::Remove(const QString& showFolder) {
@@ -241,7 +267,7 @@ void WorkingFolders::Remove(const QString& showFolder) {
   {
     HeldWorkingFolders& held = Held();
     const QMutexLocker locked(&held.lock);
-    lock = held.held.take(folder);
+    lock = held.held.take(folder).lock;
   }
   RemoveWorkingFolder(folder, lock);
 }

@@ -18,9 +18,11 @@
 #include "DialogPresenter.h"
 #include "FileHelpers.h"
 #include "ModalAnswer.h"
+#include "PendingStore.h"
 #include "PluginPackage.h"
 #include "PluginResource.h"
 #include "StringHelpers.h"
+#include "UnwaitedWork.h"
 #include "editor/ShowEditorWindow.h"
 
 namespace {
@@ -54,8 +56,7 @@ struct PreparedPlugin {
 PreparedPlugin PreparePlugin(const QFileInfo& item, const QString& copy, const std::atomic<bool>* cancelled) {
   PreparedPlugin prepared;
   if (!PluginPackage::MakeWorkingCopy(item, copy, &prepared.reason, cancelled)) return prepared;
-  prepared.meta = PluginPackage::ReadMeta(copy);
-  if (!prepared.meta) prepared.reason = QStringLiteral("Its \"meta.json\" is missing or holds no usable plugin name.");
+  prepared.meta = PluginPackage::ReadMeta(copy, &prepared.reason);
   return prepared;
 }
 
@@ -101,9 +102,10 @@ void UploadPreparedPlugin(ShowEditorWindow& window, const PluginPackage::Meta& m
 }
 
 // Preparations run here, not on the shared pool: they neither wait behind other work nor hold it
-// up. Each one stops soon once cancelled, so the wait for them at exit is short.
+// up. Each one stops soon once cancelled, but one reading a package from a share that stops
+// answering never looks: the program's end does not wait for them (UnwaitedWork).
 QThreadPool& PreparationPool() {
-  static QThreadPool pool;
+  static QThreadPool& pool = UnwaitedWork::NewPool();
   return pool;
 }
 
@@ -239,32 +241,31 @@ void Remove(ShowEditorWindow& window, const std::shared_ptr<PluginResource>& plu
 }
 
 void Store(ShowEditorWindow& window, const std::shared_ptr<PluginResource>& plugin, std::function<void(bool)> done) {
-  if (!plugin || !plugin->Touched()) return;
-  plugin->Store();
-  std::weak_ptr<PluginResource> stored = plugin;
-  QPointer<ShowEditorWindow> target(&window);
-  window.AsyncAdd(AsyncItem::Callback(
-                      [stored, target, done](const QVariant&) {
-                        const auto plugin = stored.lock();
-                        if (!plugin || !target) return;
-                        // A write that failed marks its file changed again.
-                        if (plugin->Touched()) {
-                          if (Tell(target,
-                                   QStringLiteral("The changes of the plugin ") +
-                                       StringExtensions::InQuotes(plugin->name) +
-                                       QStringLiteral(" could not all be stored."),
-                                   QStringLiteral("The plugin was not reloaded. Its changes are kept; apply them "
-                                                  "again to retry.")) &&
-                              done)
-                            done(false);
-                          return;
-                        }
-                        if (PluginPackage::IsSafeName(plugin->name))
-                          target->SendTalvic(PluginPackage::ReloadCommand(plugin->name));
-                        if (done) done(true);
-                      },
-                      QVariant()),
-                  false);
+  // A plugin never loaded has nothing known to write.
+  if (!plugin || !plugin->mOriginalResource() || !plugin->Touched()) return;
+  // The window counts the store from here to its answer and tells a refusal itself, also once the
+  // page has gone.
+  const std::shared_ptr<PendingStore> pending = window.BeginStore(
+      QStringLiteral("The changes of the plugin ") + StringExtensions::InQuotes(plugin->name) +
+      QStringLiteral(" could not all be stored."));
+  const std::weak_ptr<PluginResource> stored = plugin;
+  const QPointer<ShowEditorWindow> target(&window);
+  plugin->Store([stored, target, done, pending](qint64 result) {
+    const auto plugin = stored.lock();
+    if (result != AsyncItem::kResultSuccess) {
+      // A write that failed marks its file changed again: the page shows it so before the
+      // refusal is told.
+      if (done) done(false);
+      const bool kept = plugin && target && target->plugins() && target->plugins()->List().contains(plugin);
+      pending->Answer(result, kept, QStringLiteral("The plugin was not reloaded."));
+      return;
+    }
+    // The controller reads the plugin again only once every file of it is in place.
+    if (plugin && target && PluginPackage::IsSafeName(plugin->name))
+      target->SendTalvic(PluginPackage::ReloadCommand(plugin->name));
+    if (done) done(true);
+    pending->Answer(result);
+  });
 }
 
 }  // namespace PluginActions

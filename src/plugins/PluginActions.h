@@ -2,7 +2,8 @@
 // What the Plugins page does to the controller, through the show editor window's queue of file
 // operations: install a package or folder, remove a plugin, store a plugin's edits. Command lines
 // go out only for safe plugin names, and a reload only after the files it is about are in place.
-// Every failure the user should know of is told through the dialog presenter.
+// Every failure the user should know of is told through the dialog presenter; a refused store of
+// the plugin's edits by the window that counted it.
 #include <QFileInfo>
 #include <functional>
 #include <memory>
@@ -27,9 +28,10 @@ void Install(ShowEditorWindow& window, const QFileInfo& item, std::function<void
 // is reported.
 void Remove(ShowEditorWindow& window, const std::shared_ptr<PluginResource>& plugin);
 
-// Queues the writes of the plugin's changed files, then, behind them, the reload command when
-// every write succeeded, or a report of the failure (the plugin then stays touched); `done`, when
-// given, hears which.
+// Queues the writes of the plugin's changed files as one store the window counts (BeginStore),
+// then, once every write succeeded, sends the reload command; a write that failed leaves the plugin
+// touched, and the window tells the refusal. `done`, when given, hears which, before the window
+// hears the store answered.
 void Store(ShowEditorWindow& window, const std::shared_ptr<PluginResource>& plugin,
            std::function<void(bool ok)> done = nullptr);
 

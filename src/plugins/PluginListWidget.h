@@ -1,9 +1,11 @@
 #pragma once
 // A list of the Plugins page that says what to do while it is empty, in the banner every list of
-// the program uses.
+// the program uses, and asks for the width its page wants it to have.
 #include <QListWidget>
 #include <QPaintEvent>
+#include <QScrollBar>
 #include <QString>
+#include <algorithm>
 
 #include "base/ListBanner.h"
 
@@ -17,6 +19,21 @@ class PluginListWidget : public QListWidget {
     viewport()->update();
   }
 
+  // The width the list asks for (at least its minimum): its page works out what the rows' texts
+  // need and the room it has for them.
+  void setWantedWidth(int width) {
+    if (width == mWantedWidth) return;
+    mWantedWidth = width;
+    updateGeometry();
+  }
+  // The width a row's texts `textWidth` wide take in the list: its frame and scroll bar with them.
+  int OuterWidth(int textWidth) const { return textWidth + 2 * frameWidth() + verticalScrollBar()->sizeHint().width(); }
+  QSize sizeHint() const override {
+    QSize hint = QListWidget::sizeHint();
+    if (mWantedWidth > 0) hint.setWidth(std::max(minimumWidth(), mWantedWidth));
+    return hint;
+  }
+
  protected:
   void paintEvent(QPaintEvent* event) override {
     QListWidget::paintEvent(event);
@@ -25,4 +42,5 @@ class PluginListWidget : public QListWidget {
 
  private:
   QString mEmptyText;
+  int mWantedWidth = 0;
 };

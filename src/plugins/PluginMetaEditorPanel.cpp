@@ -19,6 +19,7 @@
 
 #include "PluginResource.h"
 #include "PluginTabPanels.h"
+#include "StringHelpers.h"
 
 namespace {
 
@@ -92,7 +93,9 @@ PluginMetaEditorContainer::PluginMetaEditorContainer(QWidget* parent)
   mSettings->setColumnCount(4);
   mSettings->setHeaderLabels(
       {QStringLiteral("Name"), QStringLiteral("Type"), QStringLiteral("Key"), QStringLiteral("Default")});
-  mSettings->header()->setSectionResizeMode(QHeaderView::Stretch);
+  // Only the names are shown: the other columns keep their headings' width and the names the rest.
+  mSettings->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  mSettings->header()->setSectionResizeMode(0, QHeaderView::Stretch);
   mSettings->header()->setSectionsMovable(false);
   mSettings->setRootIsDecorated(false);
   mSettings->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -255,8 +258,9 @@ void PluginMetaEditorContainer::Populate() {
     QString name = QStringLiteral("?");
     if (entry.is_object() && entry.contains("name")) {
       const PluginResource::Json& value = entry["name"];
-      name = PluginResource::ShownText(
-          QString::fromStdString(value.is_string() ? value.get<std::string>() : value.dump()));
+      name = StringExtensions::CutText(
+          QString::fromStdString(value.is_string() ? value.get<std::string>() : value.dump()),
+          PluginResource::kLongestMetaLine);
     }
     new QTreeWidgetItem(mSettings, {name});
   }

@@ -21,6 +21,9 @@ bool Fail(QString* error, const QString& reason) {
   return false;
 }
 
+// No more than a folder name may have.
+constexpr qsizetype kLongestPluginName = 255;
+
 // The reasons a plugin's bounds give, for a folder and a package alike.
 QString PluginFileTooLarge(const QString& name) {
   return StringExtensions::ShownText(name) + QStringLiteral(" is larger than the %1 MB a plugin's file may have")
@@ -105,6 +108,7 @@ bool UnpackPlugin(const QString& package, const QString& destination, QString* e
       return Fail(error, failure.reason);
     case Failure::Kind::Cancelled:
       return Fail(error, QStringLiteral("the install was cancelled"));
+    case Failure::Kind::NotRecognised:
     case Failure::Kind::Other:
       break;
   }
@@ -122,8 +126,7 @@ QString JsonText(const nlohmann::json& value) {
 namespace PluginPackage {
 
 bool IsSafeName(const QString& name) {
-  constexpr qsizetype kLongestFolderName = 255;
-  if (name.isEmpty() || name.size() > kLongestFolderName || name == u"." || name == u"..") return false;
+  if (name.isEmpty() || name.size() > kLongestPluginName || name == u"." || name == u"..") return false;
   for (const QChar c : name) {
     const bool allowed = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
                          c == u'_' || c == u'-' || c == u'.';
@@ -167,29 +170,49 @@ bool MakeWorkingCopy(const QFileInfo& source, const QString& destination, QStrin
   return copied;
 }
 
-std::optional<Meta> ReadMeta(const QString& folder) {
+std::optional<Meta> ReadMeta(const QString& folder, QString* refusal) {
   const QString path = folder + QStringLiteral("/meta.json");
   const auto status = EntryStatus(path);
-  if (!status || !S_ISREG(status->st_mode)) return std::nullopt;
+  if (!status || !S_ISREG(status->st_mode)) {
+    if (refusal) *refusal = QStringLiteral("There is no \"meta.json\" file at the top of the plugin.");
+    return std::nullopt;
+  }
+  if (status->st_size > kLargestPluginFile) {
+    if (refusal) *refusal = PluginFileTooLarge(QStringLiteral("meta.json"));
+    return std::nullopt;
+  }
   QFile file(path);
-  if (status->st_size > kLargestPluginFile || !file.open(QIODevice::ReadOnly)) return std::nullopt;
-  return MetaFromText(file.read(kLargestPluginFile));
+  if (!file.open(QIODevice::ReadOnly)) {
+    if (refusal) *refusal = QStringLiteral("Its \"meta.json\" could not be read: %1.").arg(file.errorString());
+    return std::nullopt;
+  }
+  return MetaFromText(file.read(kLargestPluginFile), refusal);
 }
 
-std::optional<Meta> MetaFromText(const QByteArray& data) {
+std::optional<Meta> MetaFromText(const QByteArray& data, QString* refusal) {
   // The Plugins page reads this file again once installed: one it could not read is no plugin.
   QString error;
   const nlohmann::json json = JsonReading::Parse(data, &error);
-  if (!error.isEmpty()) DebugExtensions::Log(QStringLiteral("Plugin meta.json refused: ") + error);
-  if (!json.is_object()) return std::nullopt;
+  if (error.isEmpty() && !json.is_object()) error = JsonReading::kNoObject;
+  QString reason;
   Meta meta;
-  if (const auto name = json.find("name"); name != json.end()) meta.name = JsonText(*name);
-  if (const auto version = json.find("version"); version != json.end()) meta.version = JsonText(*version);
-  if (!IsSafeName(meta.name)) {
-    DebugExtensions::Log(QStringLiteral("Plugin name refused: ") + StringExtensions::ShownText(meta.name));
-    return std::nullopt;
+  if (!error.isEmpty()) {
+    reason = QStringLiteral("Its \"meta.json\" could not be read. ") + error;
+  } else {
+    if (const auto name = json.find("name"); name != json.end()) meta.name = JsonText(*name);
+    if (const auto version = json.find("version"); version != json.end()) meta.version = JsonText(*version);
+    if (meta.name.isEmpty())
+      reason = QStringLiteral("Its \"meta.json\" gives no plugin name.");
+    else if (!IsSafeName(meta.name))
+      reason = QStringLiteral("Its \"meta.json\" gives the plugin name %1, which cannot be used: a name holds up "
+                              "to %2 letters, digits, \"_\", \"-\" and \".\", and is neither \".\" nor \"..\".")
+                   .arg(StringExtensions::InQuotes(meta.name))
+                   .arg(kLongestPluginName);
   }
-  return meta;
+  if (reason.isEmpty()) return meta;
+  DebugExtensions::Log(QStringLiteral("Plugin meta.json refused. ") + reason);
+  if (refusal) *refusal = reason;
+  return std::nullopt;
 }
 
 Question QuestionFor(const QString& name, const QString& installedVersionText, const QString& newVersionText) {

@@ -46,10 +46,12 @@ struct Meta {
   QString version;  // empty when "meta.json" has none
 };
 // The "name" and "version" of the "meta.json" at the top of `folder`; none when the file is
-// missing, not a JSON object, or its name is missing, empty or not a safe name.
-std::optional<Meta> ReadMeta(const QString& folder);
+// missing, larger than kLargestPluginFile, not a JSON object JsonReading takes (no JSON, nested
+// too deep, an object too wide), or its name is missing, empty or not a safe name. Then
+// `refusal`, when given, says which, as a sentence about the plugin ("Its "meta.json" …").
+std::optional<Meta> ReadMeta(const QString& folder, QString* refusal = nullptr);
 // The same for the text of a "meta.json".
-std::optional<Meta> MetaFromText(const QByteArray& data);
+std::optional<Meta> MetaFromText(const QByteArray& data, QString* refusal = nullptr);
 
 // The confirmation asked before a package replaces an installed plugin of the same name; the
 // versions are shown as StringExtensions::ShownText gives them.

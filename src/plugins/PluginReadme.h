@@ -2,7 +2,8 @@
 // A plugin's readme ("readme.md") as the page the Information tab shows: markdown turned into
 // HTML under the tab's fixed style sheet. Raw HTML and style blocks of the readme are shown as
 // text, and links of unknown protocols are not made, because the readme comes with a package
-// from anywhere.
+// from anywhere. The Information tab has the converter program (readme/, PluginReadmeConversion)
+// convert it in a child process, as BodyHtml does here, which the fuzz target and tests call.
 #include <QString>
 #include <QtGlobal>
 #include <optional>
@@ -17,6 +18,15 @@ unsigned ConversionFlags();
 // The longest readme shown, in characters: far beyond what a person writes about a plugin, and
 // still laid out by the viewer in a few seconds.
 constexpr qsizetype kLongestReadme = 4 * 1024 * 1024;
+
+// How deep quotes, lists and footnotes may nest, on one line or over many by indentation: the
+// converter descends once per level, runs out of stack long before a readme's 100 KB run out, and
+// reads the lines of each level again (a readme nested one more tab a line took time growing
+// faster than the square of its depth). The page the converter makes nests its quotes and lists
+// no deeper on any one line; over lines, its rules for a line that goes on in a level (lazily,
+// after blank lines) are followed as far as they were measured, which keeps the page within a few
+// levels more.
+constexpr int kDeepestNesting = 16;
 
 // The readme as the converter is given it: line endings CR LF and CR read as LF, no control
 // characters, and quotes and lists nested very deep (on one line or by indentation), very many
@@ -34,7 +44,16 @@ std::optional<QString> BodyHtml(const QString& markdown);
 // has no such line.
 QString Beginning(const QString& markdown, qsizetype length);
 
-// The whole page: head with the fixed style sheet, then the body; none when the conversion fails.
-std::optional<QString> Page(const QString& markdown);
+// The whole page of a readme's body (its BodyHtml): head with the fixed style sheet, then the
+// body.
+QString PageOf(const QString& body);
+
+// What a readme shown as plain text says first.
+inline const QString kPlainNote =
+    QStringLiteral("This readme could not be shown formatted, so it is shown as plain text.");
+
+// The page of a readme that cannot be shown formatted: the note, then the readme as plain text
+// (line endings and control characters read as for the converter), under the same style sheet.
+QString PlainPage(const QString& markdown);
 
 }  // namespace PluginReadme

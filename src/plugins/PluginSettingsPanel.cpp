@@ -6,18 +6,22 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPersistentModelIndex>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QValidator>
 #include <algorithm>
 #include <utility>
 
+#include "DialogPresenter.h"
 #include "PluginInstances.h"
 #include "PluginListWidget.h"
 #include "PluginResource.h"
 #include "PluginTabPanels.h"
+#include "StringHelpers.h"
 
 namespace {
 
@@ -52,15 +56,47 @@ class SettingField : public QLineEdit {
   const bool mAllowReturn;
 };
 
-// The cell editor of an instance name takes only the characters a name may hold.
+// The instance a row of the instance list stands for, whatever its cell shows while it is edited.
+constexpr int kInstanceNameRole = Qt::UserRole;
+
+// A name typed into a row of the instance list: only the characters a name may hold, and a name
+// no other row has. An empty or taken one is not yet a name the list takes.
+class InstanceNameValidator : public QValidator {
+ public:
+  InstanceNameValidator(const QModelIndex& row, QObject* parent) : QValidator(parent), mRow(row) {}
+  State validate(QString& input, int&) const override {
+    if (!std::all_of(input.cbegin(), input.cend(), PluginInstances::IsNameCharacter)) return Invalid;
+    return input.isEmpty() || Taken(input) ? Intermediate : Acceptable;
+  }
+
+ private:
+  bool Taken(const QString& name) const {
+    const QAbstractItemModel* model = mRow.model();
+    if (!model) return false;
+    for (int row = 0; row < model->rowCount(); ++row)
+      if (row != mRow.row() && model->index(row, 0).data(kInstanceNameRole).toString() == name) return true;
+    return false;
+  }
+  const QPersistentModelIndex mRow;
+};
+
+// The cell editor of an instance name takes only a name the instance may have. One it refuses is
+// not given up as the editor loses the keyboard (a click elsewhere, a message shown over the
+// window): the cell stays open with it, and Return does not end it.
 class NameDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-    if (auto* line = qobject_cast<QLineEdit*>(editor))
-      line->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z0-9_]*")), line));
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) line->setValidator(new InstanceNameValidator(index, line));
     return editor;
+  }
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    const auto* line = qobject_cast<const QLineEdit*>(object);
+    if (event->type() == QEvent::FocusOut && line && !line->hasAcceptableInput()) return false;
+    return QStyledItemDelegate::eventFilter(object, event);
   }
 };
 
@@ -89,7 +125,7 @@ void PluginPropertyPanel::Show(const std::shared_ptr<PluginResource>& plugin, co
     const bool wasFirst = std::exchange(first, false);
     if (!entry.is_object()) continue;
     const QString type = EntryText(entry, "type").toLower();
-    const QString name = PluginResource::ShownText(EntryText(entry, "name"));
+    const QString name = StringExtensions::CutText(EntryText(entry, "name"), PluginResource::kLongestMetaLine);
     if (type == u"section") {
       if (!wasFirst) {
         auto* line = new QFrame(this);
@@ -130,7 +166,12 @@ void PluginPropertyPanel::Show(const std::shared_ptr<PluginResource>& plugin, co
     mForm->addRow(label, field);
   }
   if (const QString leftOut = plugin->SettingsLeftOutText(); !leftOut.isEmpty()) {
-    auto* note = new QLabel(leftOut, this);
+    // The instance keeps every value it holds: the form changes only the fields it shows.
+    auto* note = new QLabel(leftOut + QStringLiteral(" Values of settings not shown stay as they are; to change them, "
+                                                     "edit the instance \u201C%1\u201D in the show\u2019s file "
+                                                     "\u201C%2\u201D.")
+                                          .arg(instance, plugin->InstanceFilePath()),
+                            this);
     note->setTextFormat(Qt::PlainText);
     note->setWordWrap(true);
     mForm->addRow(note);
@@ -184,8 +225,11 @@ PluginSettingsPanel::PluginSettingsPanel(QWidget* parent)
     DisplayInstance(name);
     mDelete->setEnabled(!name.isEmpty());
   });
-  connect(mList->itemDelegate(), &QAbstractItemDelegate::commitData, this, [this](QWidget* editor) {
-    if (auto* line = qobject_cast<QLineEdit*>(editor)) ChangeInstanceName(mCurrentInstance, line->text());
+  // However the cell's edit ends (Return, the focus going elsewhere, a leave of the page taking the
+  // cell), the name it holds is what the row now says.
+  connect(mList, &QListWidget::itemChanged, this, [this](QListWidgetItem* row) {
+    const QString instance = row->data(kInstanceNameRole).toString();
+    if (row->text() != instance) ChangeInstanceName(instance, row->text());
   });
   connect(mProperties, &PluginPropertyPanel::ValueChanged, this,
           [this](const QString& key, const QString&, const QVariant& value) {
@@ -220,6 +264,7 @@ void PluginSettingsPanel::BuildInstanceList() {
   if (!mPlugin) return;
   for (const QString& name : PluginInstances::Names(mPlugin->instances)) {
     auto* row = new QListWidgetItem(name, mList);
+    row->setData(kInstanceNameRole, name);
     row->setFlags(row->flags() | Qt::ItemIsEditable);
   }
 }
@@ -250,14 +295,31 @@ void PluginSettingsPanel::DoInstanceAdd() {
 void PluginSettingsPanel::ChangeInstanceName(const QString& oldName, const QString& newName) {
   if (!mPlugin) return;
   const PluginInstances::RenameResult result = PluginInstances::Rename(mPlugin->instances, oldName, newName);
-  if (result == PluginInstances::RenameResult::Renamed) {
-    DisplayInstance(newName);
-  } else if (QListWidgetItem* row = mList->currentItem(); row && row->text() != oldName) {
-    // Refused: the row shows the name the instance still has.
+  const bool renamed = result == PluginInstances::RenameResult::Renamed;
+  // The row shows the name the instance has now: the new one, or, refused, the one it still has.
+  for (int index = 0; index < mList->count(); ++index) {
+    QListWidgetItem* row = mList->item(index);
+    if (row->data(kInstanceNameRole).toString() != oldName) continue;
     const QSignalBlocker quiet(mList);
-    row->setText(oldName);
+    row->setText(renamed ? newName : oldName);
+    row->setData(kInstanceNameRole, row->text());
   }
+  if (renamed && mCurrentInstance == oldName) DisplayInstance(newName);
   ReportTouched();
+}
+
+void PluginSettingsPanel::TellCellRefused(const QString& typed) {
+  MessageDialog dialog;
+  dialog.icon = MessageDialog::Icon::Caution;
+  if (typed.isEmpty()) {
+    dialog.message = QStringLiteral("The instance has no name.");
+    dialog.explanation = QStringLiteral("Type a name of letters, digits and \"_\", or press Escape to keep the one "
+                                        "it had.");
+  } else {
+    dialog.message = QStringLiteral("Another instance is named %1.").arg(StringExtensions::InQuotes(typed));
+    dialog.explanation = QStringLiteral("Type another name, or press Escape to keep the one it had.");
+  }
+  DialogPresenter::AskAbout(this, dialog);
 }
 
 void PluginSettingsPanel::DoInstanceDelete(const QString& name) {

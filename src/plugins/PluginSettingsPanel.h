@@ -47,6 +47,8 @@ class PluginSettingsPanel : public VSEditorPanel {
   void DoInstanceAdd();
   // Refused, with the row put back, for an empty name or one another instance has.
   void ChangeInstanceName(const QString& oldName, const QString& newName);
+  // A leave took the open name cell and the list refused `typed` (empty, or another instance's).
+  void TellCellRefused(const QString& typed) override;
   void DoInstanceDelete(const QString& name);
   void DisplayInstance(const QString& name);
 

@@ -34,6 +34,7 @@
 
 #include "DebugExtensions.h"
 #include "PluginReadme.h"
+#include "PluginReadmeConversion.h"
 #include "PluginResource.h"
 #include "ResourcePictures.h"
 #include "UnwaitedWork.h"
@@ -154,41 +155,59 @@ ReadmeView::~ReadmeView() {
 
 void ReadmeView::ShowReadme(const QString& markdown, const QByteArray& pluginIcon) {
   StopStream();
+  EndConversions();
   if (mRequest) *mRequest = true;
   const auto request = mRequest = std::make_shared<std::atomic_bool>(false);
   mConverting = true;
   mPluginIcon = pluginIcon;
-  // Converting and parsing a page of a megabyte takes seconds: it is done off the interface
-  // thread, into a document of its own that then comes here. The beginning of a long readme is
-  // made the same way beside it and shown first, until the whole is ready. The document is only
-  // parsed there, never laid out: the viewer lays out what it shows, on this thread.
+  mStarted = false;
+  mWholeArrived = false;
+  mPlain = false;
+  if (markdown.size() > PluginReadme::kLongestReadme) {
+    // As every readme's, later.
+    QTimer::singleShot(0, this, [this, request] {
+      if (*request) return;
+      mConverting = false;
+      mWholeArrived = true;
+      ShowNotice();
+    });
+    return;
+  }
+  // The converter runs in a child process (PluginReadmeConversion). Parsing its page of a megabyte
+  // takes seconds: that is done off the interface thread, into a document of its own that then
+  // comes here. The beginning of a long readme is made the same way beside it and shown first,
+  // until the whole is ready. The document is only parsed there, never laid out: the viewer lays
+  // out what it shows, on this thread.
   // As text, for a font freed on the worker could outlive the interface's font cache.
   const QString font = this->font().toString();
   ReadmeGate::Instance();  // open before any job may pass it
   // Copied as a future's result must be; taken once by whoever gets it, freed off the interface
   // thread by whoever drops it last.
   using BuiltReadme = std::shared_ptr<Document>;
-  const auto build = [pluginIcon, font, request](const QString& text) -> BuiltReadme {
+  enum class Part { Beginning, Whole, Plain };
+  // `text`: the body the converter made, or the readme itself to show as plain text.
+  const auto build = [pluginIcon, font, request](const QString& text, Part part) -> BuiltReadme {
     if (*request) return nullptr;
-    const std::optional<QString> page = PluginReadme::Page(text);
-    if (!page || *request) return nullptr;
+    const QString page = part == Part::Plain ? PluginReadme::PlainPage(text) : PluginReadme::PageOf(text);
     BuiltReadme document;
     ReadmeGate::Instance().Pass([&] {
       document = std::make_shared<Document>(new ReadmeDocument(pluginIcon));
       QFont defaultFont;
       defaultFont.fromString(font);
       (*document)->setDefaultFont(defaultFont);
-      (*document)->setHtml(*page);
+      (*document)->setHtml(page);
       (*document)->moveToThread(nullptr);  // belongs to no thread: whoever takes it brings it to its own
     });
     return document;
   };
-  const auto launch = [this, request, build](const QString& text, bool whole) {
+  // Once the plain text is on its way, nothing formatted is shown.
+  const auto launch = [this, request, build](const QString& text, Part part) {
     auto* watcher = new QFutureWatcher<BuiltReadme>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, request, whole] {
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, request, part] {
       watcher->deleteLater();
+      const bool whole = part != Part::Beginning;
       // The beginning is of no use once the whole is there.
-      if (*request || (!whole && mWholeArrived)) return;
+      if (*request || (!whole && mWholeArrived) || (part != Part::Plain && mPlain)) return;
       const BuiltReadme built = watcher->result();
       if (whole) {
         mConverting = false;
@@ -208,19 +227,31 @@ void ReadmeView::ShowReadme(const QString& markdown, const QByteArray& pluginIco
       if (!std::exchange(mStarted, true)) emit ReadmeStarted();
       if (whole) emit ReadmeShown();
     });
-    watcher->setFuture(QtConcurrent::run(&ReadmeWorkers(), build, text));
+    watcher->setFuture(QtConcurrent::run(&ReadmeWorkers(), build, text, part));
   };
-  mStarted = false;
-  mWholeArrived = false;
+  const auto convert = [this, request, launch, markdown](const QString& text, Part part) {
+    const auto converted = [this, request, launch, markdown, part](std::optional<QString> body) {
+      if (*request) return;
+      if (body) return launch(*body, part);
+      if (part == Part::Beginning) return;
+      // A readme that could not be converted, or not in time, shows as plain text; its beginning
+      // is of no use then.
+      mPlain = true;
+      EndConversions();
+      launch(markdown, Part::Plain);
+    };
+    mConversions.append(new PluginReadmeConversion(text, kConversionLimitMs, converted, this));
+  };
   const QString beginning = PluginReadme::Beginning(markdown, kFirstPartLength);
-  if (beginning.size() < markdown.size()) launch(beginning, false);
-  launch(markdown, true);
-  QTimer::singleShot(kConversionLimitMs, this, [this, request] {
-    if (*request || mWholeArrived) return;
-    *request = true;  // a result that comes later is dropped
-    mConverting = false;
-    ShowNotice();
-  });
+  if (beginning.size() < markdown.size()) convert(beginning, Part::Beginning);
+  convert(markdown, Part::Whole);
+}
+
+void ReadmeView::EndConversions() {
+  // Later, for this may be called from one of them as it ends; their answers are dropped.
+  for (const QPointer<PluginReadmeConversion>& conversion : std::as_const(mConversions))
+    if (conversion) conversion->deleteLater();
+  mConversions.clear();
 }
 
 void ReadmeView::Stream(Document whole) {
@@ -460,11 +491,18 @@ void PluginOverviewPanel::CopyToFields(const QVariant& data, bool) {
   mIcon->setPixmap(PluginIcon(*plugin, 96));
   mName->setText(plugin->name);
   mBrief->setText(plugin->brief);
-  mDescription->setText(plugin->description);
+  // A meta.json that could not be read leaves the card empty but for this, so the user knows why.
+  mDescription->setText(plugin->metaError.isEmpty()
+                            ? plugin->description
+                            : QStringLiteral("The plugin's \"meta.json\" could not be read. ") + plugin->metaError +
+                                  QStringLiteral(" Install a corrected version of the plugin."));
   FactValue(QStringLiteral("Version:"))->setText(plugin->version);
   FactValue(QStringLiteral("Date:"))->setText(plugin->date);
+  // Its type is not known either.
   FactValue(QStringLiteral("Type:"))
-      ->setText(plugin->service ? QStringLiteral("Service") : QStringLiteral("Extension"));
+      ->setText(!plugin->metaError.isEmpty() ? QString()
+                : plugin->service            ? QStringLiteral("Service")
+                                             : QStringLiteral("Extension"));
   FactValue(QStringLiteral("Author:"))->setText(plugin->author);
   ShowLinks();
 }

@@ -18,6 +18,7 @@
 #include "SealedTextViewer.h"
 #include "panels/VSEditorPanel.h"
 
+class PluginReadmeConversion;
 class PluginResource;
 class QGridLayout;
 class QLabel;
@@ -50,7 +51,7 @@ class ReadmeView : public SealedTextViewer {
   Q_OBJECT
 
  public:
-  // A readme whose conversion takes longer than this is not shown.
+  // A readme whose conversion takes longer than this is shown as plain text.
   static constexpr int kConversionLimitMs = 10000;
   // A readme longer than this many characters shows its beginning of about this length first.
   static constexpr qsizetype kFirstPartLength = 8 * 1024;
@@ -59,10 +60,11 @@ class ReadmeView : public SealedTextViewer {
 
   explicit ReadmeView(QWidget* parent = nullptr);
   ~ReadmeView() override;
-  // Converts the readme and builds its page off the interface thread; the page replaces the one
-  // shown when it is ready, and the beginning of a long readme comes first. A readme that cannot
-  // be converted, or not in time, shows a notice instead. Another call drops the result of the
-  // one before.
+  // Converts the readme in a child process and builds its page off the interface thread; the
+  // page replaces the one shown when it is ready, and the beginning of a long readme comes first.
+  // A readme that cannot be converted, or not in time, shows as plain text under a note; one longer
+  // than the longest shown, a notice. Another call drops the result of the one before and ends its
+  // conversion.
   void ShowReadme(const QString& markdown, const QByteArray& pluginIcon);
   // Whether a readme is still being converted.
   bool converting() const { return mConverting; }
@@ -84,6 +86,8 @@ class ReadmeView : public SealedTextViewer {
   using Document = std::unique_ptr<QTextDocument, DocumentFree>;
 
   void ShowNotice();
+  // Ends the conversions under way.
+  void EndConversions();
   // Hands the whole page to the viewer a part a turn, until it is all there or another readme is
   // asked for.
   void Stream(Document whole);
@@ -91,9 +95,8 @@ class ReadmeView : public SealedTextViewer {
   void StopStream();
 
   QByteArray mPluginIcon;
-  // Set once the readme asked for last is no longer wanted: another is asked for, it took too
-  // long, or the viewer goes. Its conversion, where not begun, is not begun, and its result is
-  // dropped.
+  // Set once the readme asked for last is no longer wanted: another is asked for, or the viewer
+  // goes. Its page, where not begun, is not built, and its results are dropped.
   std::shared_ptr<std::atomic_bool> mRequest;
   QTimer mFeeder;
   Document mWhole;                 // the page being handed to the viewer
@@ -102,6 +105,8 @@ class ReadmeView : public SealedTextViewer {
   bool mConverting = false;
   bool mStarted = false;
   bool mWholeArrived = false;
+  bool mPlain = false;  // the readme is coming as plain text
+  QList<QPointer<PluginReadmeConversion>> mConversions;
 };
 
 class PluginOverviewPanel : public VSEditorPanel {
@@ -113,7 +118,8 @@ class PluginOverviewPanel : public VSEditorPanel {
 
   explicit PluginOverviewPanel(QWidget* parent = nullptr);
   // data: a std::shared_ptr<PluginResource> or nothing (clears the card: nothing of it shows, its
-  // captions neither); a plugin not loaded yet (not valid) clears it too.
+  // captions neither); a plugin not loaded yet (not valid) clears it too. A plugin whose
+  // meta.json could not be read shows why in place of its description.
   void CopyToFields(const QVariant& data, bool flag) override;
 
   // The Edit button, which asks for the metadata editor, shows only in developer mode.

@@ -72,6 +72,17 @@ class PluginRowDelegate : public QStyledItemDelegate {
     return font;
   }
 
+  // The width a row's texts take whole: the icon's column, then the longest of its three lines.
+  static int TextWidth(const QFont& base, const QString& rowText) {
+    const QStringList lines = rowText.split(u'\n');
+    int widest = 0;
+    for (int line = 0; line < lines.size() && line < 3; ++line) {
+      const QFont font = line == 0 ? NameFont(base) : SmallFont(base, line == 2);
+      widest = std::max(widest, QFontMetrics(font).horizontalAdvance(lines.at(line)));
+    }
+    return kTextLeft + widest + 8;
+  }
+
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
     const int text = QFontMetrics(NameFont(option.font)).height() +
                      2 * QFontMetrics(SmallFont(option.font, false)).height() + 2 * kMargin;
@@ -124,6 +135,23 @@ class PluginRowDelegate : public QStyledItemDelegate {
   }
 };
 
+}  // namespace
+
+// The tabs and their page: they ask for the width the tabs take whole (or the least the page
+// needs, if more), so that the list beside them takes no more than they leave.
+class PluginTabsArea : public QWidget {
+ public:
+  using QWidget::QWidget;
+  QTabBar* tabs = nullptr;
+  QSize sizeHint() const override {
+    QSize hint = QWidget::sizeHint();
+    hint.setWidth(std::max(minimumSizeHint().width(), tabs ? tabs->sizeHint().width() : 0));
+    return hint;
+  }
+};
+
+namespace {
+
 QToolButton* StripButton(const QString& text, const QString& tip, const QString& iconName, QWidget* parent) {
   auto* button = new QToolButton(parent);
   button->setText(text);
@@ -149,8 +177,9 @@ PluginsEditorPanel::PluginsEditorPanel(QWidget* parent)
       mDelete(StripButton(QStringLiteral("−"), QStringLiteral("Remove Plugin"), QStringLiteral("list-remove"), this)),
       mSettings(StripButton(QStringLiteral("⚙"), QStringLiteral("Plugin Settings"), QStringLiteral("configure"), this)),
       mCaption(new QLabel(this)),
-      mTabs(new QTabBar(this)),
-      mPanelView(new QStackedWidget(this)),
+      mTabsArea(new PluginTabsArea(this)),
+      mTabs(new QTabBar(mTabsArea)),
+      mPanelView(new QStackedWidget(mTabsArea)),
       mRevert(new QPushButton(QStringLiteral("Revert"), this)),
       mApply(new QPushButton(QStringLiteral("Apply"), this)) {
   QFont bold = font();
@@ -217,7 +246,10 @@ PluginsEditorPanel::PluginsEditorPanel(QWidget* parent)
   mTabs->setTabVisible(kCode, false);
   mTabs->setExpanding(false);
   mTabs->setUsesScrollButtons(false);
-  mTabs->setElideMode(Qt::ElideNone);
+  // Where the page is too narrow for the tabs (800×600 at 12 pt in developer mode), their names
+  // end in "…" rather than the last tab running past the page's edge.
+  mTabs->setElideMode(Qt::ElideRight);
+  mTabsArea->tabs = mTabs;
   mTabs->setDrawBase(false);
   mPanelView->setFrameShape(QFrame::StyledPanel);
   mPanelView->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -234,7 +266,8 @@ PluginsEditorPanel::PluginsEditorPanel(QWidget* parent)
   left->setSpacing(0);
   left->addWidget(mList, 1);
   left->addLayout(strip);
-  auto* right = new QVBoxLayout;
+  auto* right = new QVBoxLayout(mTabsArea);
+  right->setContentsMargins(0, 0, 0, 0);
   right->setSpacing(0);
   right->addWidget(mTabs, 0, Qt::AlignLeft);
   right->addWidget(mPanelView, 1);
@@ -250,10 +283,13 @@ PluginsEditorPanel::PluginsEditorPanel(QWidget* parent)
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setHorizontalSpacing(12);
   layout->addLayout(left, 0, 0);
-  layout->addLayout(right, 0, 1);
+  layout->addWidget(mTabsArea, 0, 1);
   layout->addLayout(buttons, 1, 0, 1, 2);
-  layout->setColumnStretch(0, 2);
-  layout->setColumnStretch(1, 5);
+  // The list takes the width its rows need as far as the tabs keep theirs (FitListToRows); the
+  // tabs' page takes the rest.
+  layout->setColumnStretch(0, 0);
+  layout->setColumnStretch(1, 1);
+  mGrid = layout;
   layout->setRowStretch(0, 1);
   page->addLayout(layout, 1);
 
@@ -359,6 +395,7 @@ void PluginsEditorPanel::ResourceListChanged(qint64 code, const ResourceManager:
       const QSignalBlocker quiet(mList);
       delete mList->takeItem(index);
       mRows.removeAt(index);
+      FitListToRows();
       if (wasDisplayed) mList->clearSelection();
     }
   } else if (code == ResourceManager::kUpdated) {
@@ -383,6 +420,26 @@ void PluginsEditorPanel::RefreshRow(QListWidgetItem* row) {
   row->setIcon(QIcon(PluginIcon(*plugin, PluginRowDelegate::kIconSize)));
   // A tool tip reads a name that looks like markup as rich text, and loads the files it names.
   row->setToolTip(Qt::convertFromPlainText(plugin->name, Qt::WhiteSpaceNoWrap));
+  FitListToRows();
+}
+
+void PluginsEditorPanel::FitListToRows() {
+  // As wide as the rows' texts, up to some 48 characters (a brief of hundreds is cut there), as far
+  // as the tabs beside keep the width they ask for: they come first, the list's rows next, and the
+  // tabs' page has the rest.
+  const QFont font = mList->font();
+  int widest = 0;
+  for (int i = 0; i < mList->count(); ++i)
+    widest = std::max(widest, PluginRowDelegate::TextWidth(font, mList->item(i)->text()));
+  const int most = PluginRowDelegate::kTextLeft + 8 + 48 * QFontMetrics(font).averageCharWidth();
+  const QRect room = mGrid ? mGrid->geometry() : QRect();
+  const int left = room.width() - (mGrid ? mGrid->horizontalSpacing() : 0) - mTabsArea->sizeHint().width();
+  mList->setWantedWidth(std::min(mList->OuterWidth(std::min(widest, most)), left));
+}
+
+void PluginsEditorPanel::resizeEvent(QResizeEvent* event) {
+  VSEditorPanel::resizeEvent(event);
+  FitListToRows();
 }
 
 QListWidgetItem* PluginsEditorPanel::RowOf(const Resource* resource) const {
@@ -409,12 +466,20 @@ void PluginsEditorPanel::SelectionChanged() {
   if (plugin == mPlugin) return;
   if (touched()) ApplyChanges();
   DisplayPlugin(plugin);
+  // The page is touched by the plugin it shows: one whose store was refused still holds its
+  // edits, while the one left may have been refused before ApplyChanges returned.
+  CheckTouched();
 }
 
 bool PluginsEditorPanel::AcceptsDrop(const QMimeData* data) {
   if (!data || !data->hasUrls() || data->urls().isEmpty()) return false;
   const QUrl first = data->urls().first();
   return first.isLocalFile() && FileExtensions::IsValidVestroPlugin(QFileInfo(first.toLocalFile()));
+}
+
+void PluginsEditorPanel::changeEvent(QEvent* event) {
+  VSEditorPanel::changeEvent(event);
+  if (event->type() == QEvent::FontChange) FitListToRows();
 }
 
 bool PluginsEditorPanel::eventFilter(QObject* watched, QEvent* event) {
@@ -602,17 +667,33 @@ bool PluginsEditorPanel::EditingState() const { return mMetaEditorPanel || (mInf
 void PluginsEditorPanel::ApplyChanges() {
   VSEditorPanel::ApplyChanges();
   ShowEditorWindow* window = Window();
-  if (mPlugin && window && mPlugin->Touched()) {
+  const std::shared_ptr<PluginResource> plugin = mPlugin;
+  // Before the store: a project folder may answer before Store returns.
+  setTouched(false);
+  if (plugin && window && plugin->Touched()) {
     // A write that fails leaves the plugin touched; the page shows that when it still shows it.
     QPointer<PluginsEditorPanel> self(this);
-    PluginActions::Store(*window, mPlugin, [self, stored = mPlugin](bool ok) {
-      if (!ok && self && self->mPlugin == stored) self->CheckTouched();
+    PluginActions::Store(*window, plugin, [self, plugin](bool ok) {
+      if (!ok && self && self->mPlugin == plugin) self->CheckTouched();
     });
-    if (QListWidgetItem* row = RowOf(mPlugin.get())) RefreshRow(row);
+    if (!self) return;
+    if (QListWidgetItem* row = RowOf(plugin.get())) RefreshRow(row);
   }
-  setTouched(false);
   if (mMetaEditorPanel) ShowTabPanel(kOverview);
   if (mInfoPanel) mInfoPanel->EditModeApply();
+}
+
+bool PluginsEditorPanel::StorePendingEdits() {
+  if (touched()) ApplyChanges();
+  return true;
+}
+
+void PluginsEditorPanel::TellCellRefused(const QString& typed) {
+  // The instance list is the page's only list whose cells are edited.
+  if (mSettingsPanel)
+    mSettingsPanel->TellCellRefused(typed);
+  else
+    VSEditorPanel::TellCellRefused(typed);
 }
 
 void PluginsEditorPanel::RevertChanges() {
@@ -623,7 +704,10 @@ void PluginsEditorPanel::RevertChanges() {
   DisplayPlugin(mPlugin);
 }
 
-void PluginsEditorPanel::CheckTouched() { setTouched(mPlugin && mPlugin->Touched()); }
+void PluginsEditorPanel::CheckTouched() {
+  // A plugin still loading has nothing stored to differ from.
+  setTouched(mPlugin && mPlugin->mOriginalResource() && mPlugin->Touched());
+}
 
 void PluginsEditorPanel::UpdateApplyButtons() {
   const bool editing = EditingState();

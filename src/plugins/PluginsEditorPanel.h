@@ -18,7 +18,9 @@ class PluginMetaEditorPanel;
 class PluginOverviewPanel;
 class PluginResource;
 class PluginSettingsPanel;
+class PluginTabsArea;
 class QFrame;
+class QGridLayout;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -54,6 +56,10 @@ class PluginsEditorPanel : public VSEditorPanel, public ResourceManager::Resourc
   void DeletePlugin(const std::shared_ptr<PluginResource>& plugin);
   void ApplyChanges() override;
   void RevertChanges();
+  // The leave contract: the shown plugin's edits go to their store.
+  bool StorePendingEdits() override;
+  // An instance name the list refused is told in the instance list's words.
+  void TellCellRefused(const QString& typed) override;
 
   PluginListWidget* List() const { return mList; }
   QLabel* ListCaption() const { return mCaption; }
@@ -77,9 +83,13 @@ class PluginsEditorPanel : public VSEditorPanel, public ResourceManager::Resourc
   void PanelWillBecomeInactive() override;
   void TouchedChanged(bool touched) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   ShowEditorWindow* Window() const;
+  // Asks the list for the width its rows' texts need in its font.
+  void FitListToRows();
   void AddRow(const std::shared_ptr<PluginResource>& plugin);
   void RefreshRow(QListWidgetItem* row);
   QListWidgetItem* RowOf(const Resource* resource) const;
@@ -108,8 +118,10 @@ class PluginsEditorPanel : public VSEditorPanel, public ResourceManager::Resourc
   QToolButton* mDelete;
   QToolButton* mSettings;
   QLabel* mCaption;
+  PluginTabsArea* mTabsArea;
   QTabBar* mTabs;
   QStackedWidget* mPanelView;
   QPushButton* mRevert;
   QPushButton* mApply;
+  QGridLayout* mGrid = nullptr;
 };

@@ -70,8 +70,8 @@ void FixtureResource::Load(ResourceLoadedDelegate delegate) {
 
 bool FixtureResource::ReadJSON(const QByteArray& data, bool* uuidRead) {
   *uuidRead = false;
-  nlohmann::ordered_json object = JsonReading::ParseOrdered(data);
-  if (!object.is_object()) return false;
+  nlohmann::ordered_json object = JsonReading::ReadObject(data, Path());
+  if (object.is_null()) return false;
   json = std::move(object);
   const auto it = json.find("uuid");
   if (it == json.end()) return true;

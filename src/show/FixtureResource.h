@@ -30,8 +30,9 @@ class FixtureResource : public Resource {
   // True without a snapshot, or when the identifier or the description differs from it.
   bool Touched() const override;
 
-  // Reads profile.json's text: false, changing nothing, unless it is a JSON object; then the
-  // description is replaced and, when it carries "uuid", the identifier with it (`uuidRead`).
+  // Reads profile.json's text: false, changing nothing, unless it is a JSON object JsonReading
+  // takes (any other is logged with its reason); then the description is replaced and, when it
+  // carries "uuid", the identifier with it (`uuidRead`).
   bool ReadJSON(const QByteArray& data, bool* uuidRead);
 
   std::shared_ptr<FixtureResource> mOriginalResource() const;

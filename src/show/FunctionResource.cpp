@@ -64,8 +64,8 @@ void FunctionResource::Load(ResourceLoadedDelegate delegate) {
 }
 
 bool FunctionResource::ReadJSON(const QByteArray& data) {
-  const nlohmann::ordered_json object = JsonReading::ParseOrdered(data);
-  if (!object.is_object()) return false;
+  const nlohmann::ordered_json object = JsonReading::ReadObject(data, Path());
+  if (object.is_null()) return false;
   className = MemberText(object, "class");
   code = MemberText(object, "code");
   name = MemberText(object, "name");
@@ -97,10 +97,10 @@ bool FunctionResource::Touched() const {
          className != original->className || parameters != original->parameters || returns != original->returns;
 }
 
-void FunctionResource::Store(DoneDelegate done) {
+void FunctionResource::Store(StoredDelegate done) {
   if (!Touched()) {
     TakeSnapshot();
-    if (done) done(AsyncItem::kResultSuccess);
+    if (done) done(AsyncItem::kResultSuccess, false);
     return;
   }
   const std::shared_ptr<Resource> previous = mOriginal;
@@ -108,17 +108,18 @@ void FunctionResource::Store(DoneDelegate done) {
   TakeSnapshot();
   const std::shared_ptr<Resource> snapshot = mOriginal;
   // A failure puts the snapshot from before back, unless a later store has replaced it since.
-  auto failed = [weak = std::weak_ptr<FunctionResource*>(mSelf), previous, snapshot, done](qint64 result) {
+  auto failed = [weak = std::weak_ptr<FunctionResource*>(mSelf), previous, snapshot, done](qint64 result,
+                                                                                         bool oldFileLeft) {
     if (const auto self = weak.lock(); self && (*self)->mOriginal == snapshot) (*self)->mOriginal = previous;
-    if (done) done(result);
+    if (done) done(result, oldFileLeft);
   };
   EditorWindow* window = mEditorWindow;
   mEditorWindow->AsyncAdd(
       AsyncItem::StoreFile(Path(), JSONText(), QVariant(),
                            [window, oldPath, failed, done](const QString&, qint64 result, const QVariant&) {
-                             if (result != AsyncItem::kResultSuccess) return failed(result);
+                             if (result != AsyncItem::kResultSuccess) return failed(result, false);
                              if (oldPath.isEmpty()) {
-                               if (done) done(result);
+                               if (done) done(result, false);
                                return;
                              }
                              // Next in the queue, before anything queued behind the store.
@@ -126,8 +127,8 @@ void FunctionResource::Store(DoneDelegate done) {
                                  AsyncItem::DeleteFile(oldPath, QVariant(),
                                                        [failed, done](const QString&, qint64 deleted, const QVariant&) {
                                                          if (deleted != AsyncItem::kResultSuccess)
-                                                           return failed(deleted);
-                                                         if (done) done(deleted);
+                                                           return failed(deleted, true);
+                                                         if (done) done(deleted, false);
                                                        }),
                                  true);
                            }),

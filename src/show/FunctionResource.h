@@ -13,9 +13,12 @@ class FunctionResource : public Resource {
  public:
   enum Language : qint64 { kTalvic = 0, kJavaScript = 1 };
 
-  // Told once a queued store or deletion has ended: 0 (AsyncItem::kResultSuccess) or the error
-  // number of the operation that failed.
+  // Told once a queued deletion has ended: 0 (AsyncItem::kResultSuccess) or the error number of
+  // the operation that failed.
   using DoneDelegate = std::function<void(qint64 result)>;
+  // Told once a queued store has ended, the same way; `oldFileLeft`: the file under the new name
+  // was written, and the deletion of the old one is what failed.
+  using StoredDelegate = std::function<void(qint64 result, bool oldFileLeft)>;
 
   explicit FunctionResource(EditorWindow& editorWindow);
 
@@ -33,7 +36,7 @@ class FunctionResource : public Resource {
   // When the store (or that deletion) fails the snapshot goes back to what it was, and the
   // function counts as changed again. `done` hears how it ended (at once with 0 when there was
   // nothing to store).
-  void Store(DoneDelegate done);
+  void Store(StoredDelegate done);
   void Store() override { Store(nullptr); }
   // True without a snapshot or when any field differs from it. Texts compare exactly: scripts and
   // names tell letter case apart, so a change of case is a change to store.
@@ -41,7 +44,8 @@ class FunctionResource : public Resource {
 
   // The file's JSON text, members in their written order.
   QByteArray JSONText() const;
-  // Reads the file's content into the fields; false, changing nothing, unless it is a JSON object.
+  // Reads the file's content into the fields; false, changing nothing, unless it is a JSON object
+  // JsonReading takes (any other is logged with its reason).
   bool ReadJSON(const QByteArray& data);
 
   // The snapshot as a function record; none before the first load or store.

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFutureWatcher>
 #include <QObject>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 #include <cerrno>
 #include <cstring>
@@ -15,6 +16,8 @@
 
 #include "FolderHandle.h"
 #include "StringHelpers.h"
+#include "UnwaitedWork.h"
+#include "WorkingFolders.h"
 
 namespace {
 using Result = LocalFileCopy::Outcome::Result;
@@ -137,6 +140,8 @@ LocalFileCopy::Outcome LocalFileCopy::CopyInto(const QString& localPath, const Q
       if (progress.cancelled) {
         outcome.result = Result::Cancelled;
       } else {
+        // An offline project's working folder is marked changed before the file reaches its show.
+        WorkingFolders::MarkChanged(root);
         folder->MakeFolders(StringExtensions::PathDir(target));
         folder->Move(staged, target);
       }
@@ -165,5 +170,7 @@ void LocalFileCopy::Run(QObject* context, std::function<Outcome()> work, std::fu
     watcher->deleteLater();
     done(watcher->result());
   });
-  watcher->setFuture(QtConcurrent::run(std::move(work)));
+  // A worker stuck on a share that hangs must not hold up the program's end either.
+  static QThreadPool& workers = UnwaitedWork::NewPool();
+  watcher->setFuture(QtConcurrent::run(&workers, std::move(work)));
 }

@@ -47,13 +47,15 @@ Outcome Read(const QString& localPath, Progress& progress);
 // replacing a file there: written whole into the folder `staging` (relative to root, made for it)
 // first and moved into place only when complete, so that a copy cancelled or failed leaves
 // nothing at `target` and, once the owner has removed `staging`, nothing in the folder at all.
-// Nothing in `root` is reached through a link. The staging folder is removed in every case.
+// Nothing in `root` is reached through a link. The staging folder is removed in every case. When
+// `root` is the show of a working folder (WorkingFolders), it is marked changed before the file
+// is moved into place.
 Outcome CopyInto(const QString& localPath, const QString& root, const QString& staging, const QString& target,
                  Progress& progress);
 
 // Runs `work` on a worker thread and hands its outcome to `done` on the thread of `context`,
 // unless the context has been destroyed by then (`done` itself may end it only by deleteLater).
-// Returns at once; nothing ever waits for the worker.
+// Returns at once; nothing ever waits for the worker, the program's end neither (UnwaitedWork).
 void Run(QObject* context, std::function<Outcome()> work, std::function<void(const Outcome&)> done);
 
 // Called on the worker after every piece it has read; tests hold the worker there to play a share

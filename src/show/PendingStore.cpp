@@ -8,7 +8,7 @@ PendingStore::PendingStore(QString failureMessage, Answered answered)
     : mFailureMessage(std::move(failureMessage)), mAnsweredHook(std::move(answered)) {}
 
 PendingStore::~PendingStore() {
-  if (!mAnswered) Answer(ListenerErrors::kRequestNotAccepted);
+  if (!mAnswered) Answer(ListenerErrors::kNotHandedOver, true, QStringLiteral("It was dropped before it was stored."));
 }
 
 void PendingStore::Answer(qint64 result, bool kept, const QString& detail) {

@@ -1,9 +1,10 @@
 #include "PluginResource.h"
 
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "AsyncItem.h"
-#include "DebugExtensions.h"
 #include "DictionaryExtensions.h"
 #include "EditorWindow.h"
 #include "JsonReading.h"
@@ -11,15 +12,6 @@
 
 namespace {
 using Json = PluginResource::Json;
-
-// The object a file holds, or null; a file nested too deep is refused before any copy of it.
-Json ParseObject(const QByteArray& data, const QString& path) {
-  QString error;
-  Json parsed = JsonReading::ParseOrdered(data, &error);
-  if (!error.isEmpty() && !data.isEmpty()) DebugExtensions::Log(path + QStringLiteral(" is not read: ") + error);
-  if (!parsed.is_object()) return Json();
-  return parsed;
-}
 
 // A member's whole text: a text as it is, a number or flag in its written form, else empty.
 QString WholeMemberText(const Json& object, const char* key) {
@@ -82,13 +74,7 @@ void PluginResource::CopyMetaFrom(const PluginResource& other) {
   instanceHandlers = other.instanceHandlers;
   settings = other.settings;
   wholeTexts = other.wholeTexts;
-}
-
-QString PluginResource::ShownText(const QString& text, qsizetype longest) {
-  if (text.size() <= longest) return text;
-  qsizetype cut = longest - 1;
-  if (text.at(cut - 1).isHighSurrogate()) --cut;
-  return text.left(cut) + u'…';
+  metaError = other.metaError;
 }
 
 QString PluginResource::SettingsLeftOutText() const {
@@ -104,7 +90,7 @@ QString PluginResource::WholeText(QString PluginResource::*field) const {
     const QString shown = this->*field;
     const auto whole = wholeTexts.constFind(QByteArray(member.key));
     // A field the user changed is stored as typed; one still showing the cut form, as the file had it.
-    return whole != wholeTexts.constEnd() && ShownText(*whole, member.longest) == shown ? *whole : shown;
+    return whole != wholeTexts.constEnd() && StringExtensions::CutText(*whole, member.longest) == shown ? *whole : shown;
   }
   return this->*field;
 }
@@ -154,7 +140,7 @@ void PluginResource::Load(ResourceLoadedDelegate delegate) {
 }
 
 void PluginResource::ReadConfig(const QByteArray& data) {
-  const Json object = ParseObject(data, InstanceFilePath());
+  const Json object = JsonReading::ReadObject(data, InstanceFilePath());
   if (object.is_null()) return;
   const auto it = object.find("instances");
   if (it != object.end() && !it->is_object()) return;
@@ -165,12 +151,12 @@ void PluginResource::ReadConfig(const QByteArray& data) {
 }
 
 void PluginResource::ReadMeta(const QByteArray& data) {
-  const Json object = ParseObject(data, directory + QStringLiteral("meta.json"));
+  const Json object = JsonReading::ReadObject(data, directory + QStringLiteral("meta.json"), &metaError);
   if (object.is_null()) return;
   wholeTexts.clear();
   for (const MetaTextMember& member : kMetaTextMembers) {
     const QString whole = WholeMemberText(object, member.key);
-    this->*member.field = ShownText(whole, member.longest);
+    this->*member.field = StringExtensions::CutText(whole, member.longest);
     if (whole.size() > member.longest) wholeTexts.insert(QByteArray(member.key), whole);
   }
   const auto serviceMember = object.find("service");
@@ -247,37 +233,61 @@ bool PluginResource::Touched() const {
   return IsInstancesChanged() || IsMetaChanged() || IsCodeChanged() || IsInfoChanged();
 }
 
-void PluginResource::Store() {
+void PluginResource::Store(StoredDelegate done) {
   const std::shared_ptr<PluginResource> previous = mOriginalResource();
-  if (!previous) return;  // never loaded: nothing to compare with, nothing known to write
+  // Never loaded: nothing to compare with, nothing known to write.
+  if (!previous) {
+    if (done) done(AsyncItem::kResultSuccess);
+    return;
+  }
   const bool instancesChanged = IsInstancesChanged();
   const bool metaChanged = IsMetaChanged();
   const bool codeChanged = IsCodeChanged();
   const bool infoChanged = IsInfoChanged();
+  // The file about to be written is the record's own: what kept the old one from being read no
+  // longer holds.
+  if (metaChanged) metaError.clear();
   TakeSnapshot();
   const std::shared_ptr<PluginResource> snapshot = mOriginalResource();
+  // The stores end in the order they were queued: the last one tells how they all went.
+  struct Outcome {
+    int left = 0;
+    qint64 result = AsyncItem::kResultSuccess;
+    StoredDelegate done;
+  };
+  const auto outcome = std::make_shared<Outcome>();
+  outcome->left = int(instancesChanged) + int(metaChanged) + int(codeChanged) + int(infoChanged);
+  if (outcome->left == 0) {
+    if (done) done(AsyncItem::kResultSuccess);
+    return;
+  }
+  outcome->done = std::move(done);
   // A file whose store fails gets its part of the snapshot back from before, so that the record
   // shows the edits as unsaved again.
   enum Part { kInstances, kMeta, kCode, kInfo };
   auto queueStore = [&](const QString& path, const QByteArray& data, Part part) {
     mEditorWindow->AsyncAdd(
         AsyncItem::StoreFile(path, data, QVariant(),
-                             [snapshot, previous, part](const QString&, qint64 result, const QVariant&) {
-                               if (result == AsyncItem::kResultSuccess) return;
-                               switch (part) {
-                                 case kInstances:
-                                   snapshot->instances = DictionaryExtensions::DeepClone(previous->instances);
-                                   break;
-                                 case kMeta:
-                                   snapshot->CopyMetaFrom(*previous);
-                                   break;
-                                 case kCode:
-                                   snapshot->code = previous->code;
-                                   break;
-                                 case kInfo:
-                                   snapshot->info = previous->info;
-                                   break;
+                             [snapshot, previous, part, outcome](const QString&, qint64 result, const QVariant&) {
+                               if (result != AsyncItem::kResultSuccess) {
+                                 switch (part) {
+                                   case kInstances:
+                                     snapshot->instances = DictionaryExtensions::DeepClone(previous->instances);
+                                     break;
+                                   case kMeta:
+                                     snapshot->CopyMetaFrom(*previous);
+                                     break;
+                                   case kCode:
+                                     snapshot->code = previous->code;
+                                     break;
+                                   case kInfo:
+                                     snapshot->info = previous->info;
+                                     break;
+                                 }
+                                 if (outcome->result == AsyncItem::kResultSuccess) outcome->result = result;
                                }
+                               if (--outcome->left == 0 && outcome->done)
+                                 std::exchange(outcome->done, nullptr)(outcome->result);
                              }),
         false);
   };

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -36,9 +37,14 @@ class PluginResource : public Resource {
   QString Path() const override { return directory; }
   // Copies every field but `name` back from the snapshot.
   void Revert() override;
+  // Told once the stores queued by Store(done) have all ended: 0 (AsyncItem::kResultSuccess), or
+  // the error number of the first that failed.
+  using StoredDelegate = std::function<void(qint64 result)>;
   // Queues the stores of the changed files (instance file, meta.json, plugin.js, readme.md) and
-  // takes the snapshot at once; a file whose store fails counts as changed again.
-  void Store() override;
+  // takes the snapshot at once; a file whose store fails counts as changed again. `done` hears how
+  // they ended (at once with 0 when there was nothing to store).
+  void Store(StoredDelegate done);
+  void Store() override { Store(nullptr); }
   bool Touched() const override;
 
   // Each false without a snapshot.
@@ -54,21 +60,19 @@ class PluginResource : public Resource {
   QByteArray InstancesText() const;
 
   // The readers of the files, as the loads use them. Data that is not what the file holds
-  // changes nothing or, for meta.json, stops at the first member that is not; a file nested
-  // deeper than JsonReading takes changes nothing and is logged.
+  // changes nothing or, for meta.json, stops at the first member that is not; a file that holds
+  // no object JsonReading takes (no JSON, nested too deep, an object too wide) changes nothing
+  // and is logged, and for meta.json the reason is kept in `metaError`.
   void ReadConfig(const QByteArray& data);
   void ReadMeta(const QByteArray& data);
 
-  // The most characters shown of a text meta.json gives, longer ones cut there and ended with "…":
-  // the card, the editor's fields and the lists lay them out whole, and a package's megabytes
+  // The most characters shown of a text meta.json gives, longer ones cut there and ended with "…"
+  // (StringExtensions::CutText): the card, the editor's fields and the lists lay them out whole, and a package's megabytes
   // would hold the interface for minutes. A fact of one line (author, brief, class, date,
   // e-mail, version, web site) and the description of a few paragraphs. The text fields below
   // hold the shown form; the file's own text is kept and written back (WholeText).
   static constexpr qsizetype kLongestMetaLine = 256;
   static constexpr qsizetype kLongestMetaDescription = 4 * 1024;
-  // At most `longest` characters of `text`, a longer one cut (never within a character) and ended
-  // with "…".
-  static QString ShownText(const QString& text, qsizetype longest = kLongestMetaLine);
   // The text one of the meta text fields stands for: the file's own text while the field still
   // holds the cut form of it, else the field as it is (as typed).
   QString WholeText(QString PluginResource::*field) const;
@@ -82,6 +86,9 @@ class PluginResource : public Resource {
   void setOriginalResource(const std::shared_ptr<PluginResource>& original) { mOriginal = original; }
 
   QString name;  // the folder name; never loaded from a file nor written
+  // Why meta.json was not read when it was last loaded (JsonReading::ReadObject); empty when it
+  // was. Cleared when the record's own meta.json is stored.
+  QString metaError;
   QString author;
   QString brief;
   QString className;

@@ -1,15 +1,23 @@
 #include "ProjectBounds.h"
 
-#include <QByteArray>
+#include <QFile>
 
-QString ProjectBounds::RefusedPath(const QString& relativePath) {
-  // The archive names it "./" + the path, in the system's file-name encoding.
-  const QByteArray name = QByteArrayLiteral("./") + relativePath.toUtf8();
-  if (name.size() > kMaxNameBytes)
-    return QStringLiteral("has a name longer than %1 bytes").arg(kMaxNameBytes - 2);
+QString ProjectBounds::RefusedEntryName(const QByteArray& name) {
+  // The path: without "./" before it and "/" after it. Its length is looked at before it is split,
+  // so a name of megabytes costs no more than one of a kilobyte.
+  qsizetype start = 0;
+  while (start + 1 < name.size() && name.at(start) == '.' && name.at(start + 1) == '/') start += 2;
+  qsizetype end = name.size();
+  while (end > start && name.at(end - 1) == '/') --end;
+  if (end - start > kMaxNameBytes) return QStringLiteral("has a name longer than %1 bytes").arg(kMaxNameBytes);
   qsizetype folders = -1;
-  for (const QByteArray& part : name.split('/'))
+  for (const QByteArray& part : name.mid(start, end - start).split('/'))
     if (!part.isEmpty() && part != ".") ++folders;
   if (folders > kMaxDepth) return QStringLiteral("lies more than %1 folders deep").arg(kMaxDepth);
   return QString();
+}
+
+QString ProjectBounds::RefusedPath(const QString& relativePath) {
+  // The archive names it "./" + the path, in the system's file-name encoding.
+  return RefusedEntryName(QByteArrayLiteral("./") + QFile::encodeName(relativePath));
 }

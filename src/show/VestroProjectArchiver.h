@@ -6,11 +6,15 @@
 // Both operations keep no state, never raise, report failures to the debug log ("PackProject: " or
 // "UnpackProject: " and the reason) and answer false. They use neither the process's working
 // directory nor any shared state, so several may run at once on different threads.
+#include <sys/types.h>
+
 #include <QByteArray>
 #include <QFileInfo>
+#include <QSet>
 #include <QString>
 #include <QtGlobal>
 #include <atomic>
+#include <optional>
 
 #include "ProjectBounds.h"
 
@@ -24,29 +28,70 @@ constexpr qint64 kArchiveOverheadBytes = 1024 * 1024;
 // checked before each entry and each block is written, so an unpack that stops at one has
 // written no more than it allows.
 struct UnpackBounds {
-  qint64 entryBytes = ProjectBounds::kMaxEntryBytes;  // one file, holes of a sparse file included
+  qint64 entryBytes = ProjectBounds::kMaxEntryBytes;  // one file
   qint64 totalBytes = ProjectBounds::kMaxTotalBytes;  // every file together
-  qint64 entries = ProjectBounds::kMaxEntries;        // every entry: files, folders, links, "./" included
+  // Every entry (files, folders, links, "./" included) and every folder made for an entry whose
+  // folder the archive does not list.
+  qint64 entries = ProjectBounds::kMaxEntries;
 
-  // What the archive may decompress to, every entry's data (a folder's or link's too) and its
-  // headers counted; checked after each header and block read, whatever was written.
+  // What the archive may decompress to, every entry's data and headers counted; counted as it
+  // is decompressed, whatever is written.
   qint64 decompressedBytes() const { return totalBytes + entries * kEntryOverheadBytes + kArchiveOverheadBytes; }
 };
 
 // Why an unpack failed, for a caller that words it in its own terms.
 struct UnpackFailure {
   enum class Kind {
-    Other,           // anything but a bound
+    Other,           // the system failed: the file could not be read, or its files not written
     EntryTooLarge,   // one file would pass `entryBytes`
     TotalTooLarge,   // the files together would pass `totalBytes`
     TooManyEntries,  // the archive holds more than `entries` entries
-    Refused,         // not an archive of ours, or one past a bound of names or decompressed bytes;
-                     // `reason` says which in words a person can read
+    Refused,         // what the file holds is refused: no tar archive, a damaged one, one past a
+                     // bound of names, headers or decompressed bytes, or an entry no project has
+    NotRecognised,   // neither a project data file nor a bzip2 archive; the unpack said so
     Cancelled,       // the caller's cancel flag was raised
   };
   Kind kind = Kind::Other;
   QByteArray entry;  // the archive's name of the file too large; empty for the other kinds
-  QString reason;    // the text logged after "UnpackProject: "
+  QString reason;    // the text logged after "UnpackProject: ", in words a person can read
+};
+
+// The failure as one sentence for the person who chose the file ("Entry "…" lies more than 32
+// folders deep.").
+QString FailureSentence(const UnpackFailure& failure);
+
+// What a pack takes in from a show folder, counted and held to a project's bounds with the checks
+// the pack makes. PackProject surveys the folder with one before it writes anything; an upload
+// into an offline project surveys the project's folder and adds what it brings, so that what no
+// project file could hold is refused before anything is copied. Every answer is nothing while a
+// project file can hold what was counted, else why not; once refused, a tally counts no further.
+class ProjectTally {
+ public:
+  struct Refusal {
+    // EntryTooLarge, TotalTooLarge or TooManyEntries; Refused for a name, link or special file
+    // (as an unpack refuses them); Other when the folder could not be read.
+    UnpackFailure::Kind kind = UnpackFailure::Kind::Other;
+    QString sentence;  // for a person, as PackProject's refusal says it
+  };
+
+  // Every entry below `folder` as a pack finds it, but those at the paths in `leftOut` (relative
+  // to the folder, "web/site") and what they hold.
+  std::optional<Refusal> AddFolderContents(const QString& folder, const QSet<QString>& leftOut = {});
+  // One entry more at `relativePath` ("web/site/a.png"): a folder, or a regular file of `size`
+  // bytes.
+  std::optional<Refusal> Add(const QString& relativePath, bool isFolder, qint64 size);
+
+  // As the pack meets them: an entry named as the archive holds it ("./" and its path) at `depth`
+  // folders below the show, with its type (S_IFMT bits), size and link target; and a folder the
+  // unpack makes for the entries inside it.
+  std::optional<Refusal> Admit(const QByteArray& name, mode_t type, qint64 size, const QByteArray& linkTarget,
+                               size_t depth);
+  std::optional<Refusal> AdmitEntry();
+
+ private:
+  qint64 mEntries = 0;
+  qint64 mBytes = 0;
+  std::optional<Refusal> mRefusal;
 };
 
 // The text before the NUL of a file written now: "Vestro 2 Data File v1.1, Created by Vestro
@@ -61,7 +106,11 @@ QByteArray HeaderLine();
 // inside the source folder is refused. The source folder is never changed. Each file's header and
 // bytes come from one opening of it; a file replaced, cut, grown or written while it is read (its
 // identity, size or times change) fails the pack.
-bool PackProject(const QString& sourceFolder, const QString& destinationPath);
+// A folder holding what UnpackProject would refuse with a project's bounds (a name, depth, size or
+// count past ProjectBounds, a link leading out, a device, FIFO or socket) is refused before
+// anything is written; then `refusal`, when given, says why in a sentence for a person. It stays
+// empty for the other failures, which only the log tells.
+bool PackProject(const QString& sourceFolder, const QString& destinationPath, QString* refusal = nullptr);
 
 // Unpacks the project data file or plugin package `filePath` into `destinationFolder`, which must
 // exist and be empty. Entries are extracted into a private folder beside it that takes its place
@@ -69,13 +118,14 @@ bool PackProject(const QString& sourceFolder, const QString& destinationPath);
 // failure the (empty) destination folder is removed. Every entry must stay inside the
 // destination: names with "..", absolute names, names through a symbolic link, links leading
 // out, hard links to anything but an entry extracted before, devices, FIFOs and sockets are
-// refused, as are truncated or damaged archives and archives beyond `bounds`. Files get the
-// archive's read/write/execute bits within the user's file-creation mask and always stay
-// readable and writable by the user; set-id bits, ownership, access lists, extended attributes
-// and file flags are not applied. A file that is no recognised container shows a message. Only
-// tar archives, plain or bzip2-compressed, are read; entry names are bounded as ProjectBounds says.
-// `cancelled`, when given, is looked at before each entry and block: once it is raised
-// the unpack stops soon and leaves nothing. On failure `failure`, when given, says why.
+// refused, as are sparse files, folders and links that carry data, truncated or damaged archives
+// and archives beyond `bounds`. Files get the archive's read/write/execute bits within the user's
+// file-creation mask and always stay readable and writable by the user; set-id bits, ownership,
+// access lists, extended attributes and file flags are not applied. A file that is no recognised
+// container shows a message. Only tar archives, plain or bzip2-compressed, are read; entry names
+// are bounded as ProjectBounds says, and so is what the headers of one entry may decompress to.
+// `cancelled`, when given, is looked at before each entry and block: once it is raised the unpack
+// stops soon and leaves nothing. On failure `failure`, when given, says why.
 bool UnpackProject(const QString& filePath, const QFileInfo& destinationFolder,
                    const UnpackBounds& bounds = UnpackBounds(), UnpackFailure* failure = nullptr,
                    const std::atomic<bool>* cancelled = nullptr);

@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QCheckBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -13,6 +14,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "App.h"
 #include "ColorExtensions.h"
@@ -215,15 +217,11 @@ PaviloMonitorWindow::PaviloMonitorWindow(bool listen, QWidget* parent) : QWidget
   mEventList->setEditTriggers(QAbstractItemView::NoEditTriggers);
   mEventList->setWordWrap(false);
   mEventList->verticalHeader()->hide();
-  mEventList->verticalHeader()->setDefaultSectionSize(18 + fontMetrics().height() / 3);
   // One height for every row: a rebuild of thousands of rows measures none of them.
   mEventList->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   mEventList->horizontalHeader()->setSectionsClickable(false);
   mEventList->horizontalHeader()->setStretchLastSection(true);
-  mEventList->setColumnWidth(0, fontMetrics().horizontalAdvance(QStringLiteral("00:00:00: ")) + 12);
-  mEventList->setColumnWidth(1, fontMetrics().horizontalAdvance(QStringLiteral("Indicator")) + 40);
-  for (int column = 2; column <= 4; ++column)
-    mEventList->setColumnWidth(column, fontMetrics().horizontalAdvance(QStringLiteral("Station")) + 16);
+  SizeEventList();
   layout->addWidget(mEventList, 1);
   mEventLabel = new QLabel(this);
   layout->addWidget(mEventLabel);
@@ -306,6 +304,26 @@ void PaviloMonitorWindow::AddLine(const StationEvent& event) {
     mShowAllButton->setEnabled(true);
   }
   UpdateEventCaption();
+}
+
+void PaviloMonitorWindow::SizeEventList() {
+  // Measured in the list's font, again whenever it changes: columns cut at a larger font would
+  // hide what the stretching Source column has room for.
+  const QFontMetrics metrics(mEventList->font());
+  mEventList->verticalHeader()->setDefaultSectionSize(18 + metrics.height() / 3);
+  const QHeaderView* header = mEventList->horizontalHeader();
+  mEventList->setColumnWidth(
+      0, std::max(header->sectionSizeHint(0), metrics.horizontalAdvance(QStringLiteral("00:00:00: ")) + 12));
+  mEventList->setColumnWidth(
+      1, std::max(header->sectionSizeHint(1), metrics.horizontalAdvance(QStringLiteral("Indicator")) + 40));
+  for (int column = 2; column <= 4; ++column)
+    mEventList->setColumnWidth(
+        column, std::max(header->sectionSizeHint(column), metrics.horizontalAdvance(QStringLiteral("Station")) + 16));
+}
+
+void PaviloMonitorWindow::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::FontChange && mEventList) SizeEventList();
 }
 
 StationEvents::Filter PaviloMonitorWindow::CurrentFilter() const {

@@ -60,7 +60,12 @@ class PaviloMonitorWindow : public QWidget {
   // Narrows the filters to the event in the row, as a double click does.
   void NarrowToRow(int row);
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
+  // The event list's row height and column widths in its font.
+  void SizeEventList();
   StationEvents::Filter CurrentFilter() const;
   void HandleReachedLimit();
   void UpdateEventCaption();

@@ -114,7 +114,9 @@ SACNMonitorWindow::SACNMonitorWindow(bool listen, QWidget* parent)
   mSourceList->setSelectionBehavior(QAbstractItemView::SelectRows);
   mSourceList->setSelectionMode(QAbstractItemView::SingleSelection);
   mSourceList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  mSourceList->setColumnWidth(kSourceColumn, fontMetrics().horizontalAdvance(QStringLiteral("255.255.255.255")) + 16);
+  // A source is its address and the name of the controller there, if the navigator knows it: the
+  // column is as wide as the longest of the few it lists, in the list's font.
+  mSourceList->horizontalHeader()->setSectionResizeMode(kSourceColumn, QHeaderView::ResizeToContents);
   mSourceList->horizontalHeader()->setSectionResizeMode(kPriorityColumn, QHeaderView::ResizeToContents);
   mSourceList->horizontalHeader()->setSectionResizeMode(kSequenceColumn, QHeaderView::ResizeToContents);
   sources->addWidget(mSourceList, 1);

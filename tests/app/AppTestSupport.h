@@ -9,7 +9,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 #include <QUrl>
 #include <deque>
 #include <functional>
@@ -181,14 +180,14 @@ struct ScopedDataHome {
   QByteArray previous;
 };
 
-// The project file unpacked into a working folder with `notes.txt` written there afterwards, as
+// The project file unpacked into a working folder with `notes.txt` applied there afterwards, as
 // a program that ended without packing leaves it; its show folder, or nothing.
 inline QString LeftWork(const QString& projectFile, const QByteArray& notes) {
   const QString show = WorkingFolders::Make(projectFile);
   if (!VestroProjectArchiver::UnpackProject(projectFile, QFileInfo(show)) ||
-      !WorkingFolders::Record(show, projectFile, QDateTime::currentDateTimeUtc()))
+      !WorkingFolders::Record(show, projectFile, QDateTime::currentDateTimeUtc()) ||
+      !WorkingFolders::MarkChanged(show))
     return {};
-  QThread::msleep(5);  // file times are read to the millisecond
   QFile file(show + QStringLiteral("/notes.txt"));
   if (!file.open(QIODevice::WriteOnly) || file.write(notes) != notes.size()) return {};
   WorkingFolders::Release(show);

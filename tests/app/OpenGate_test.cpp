@@ -2,6 +2,10 @@
 // registry of open editors, project data files unpacked first, the configuration loaded over the
 // controller's file channel (Apache) or from a project folder, the password prompt after a refused
 // login, and the controller's own answers to the SD-card dialogs (the fake controller).
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -13,6 +17,7 @@
 #include <QTest>
 
 #include "../device/ControllerPeer.h"
+#include "../show/HostileArchives.h"
 #include "ApachePeer.h"
 #include "App.h"
 #include "AppDeviceWindows.h"
@@ -421,6 +426,50 @@ class OpenGateTest : public QObject {
     delete editor.window;
   }
 
+  // A project opened while the look for left work at start still runs (one given on the command
+  // line) waits for it: that look holds the folders it finds, and the gate would otherwise find
+  // none, open the file fresh and leave the older work to be offered later, and recovered over
+  // newer saves. The look is held here on the record of a folder after the left work's, a FIFO
+  // that answers once the test writes to it.
+  void openWaitsForTheLookAtStart() {
+    ScopedDataHome data;
+    GateFixture fixture;
+    QTemporaryDir work;
+    QVERIFY(WriteShow(work.filePath("Demo"), kShowConfig));
+    const QString file = work.filePath("Gala.vs2");
+    QVERIFY(VestroProjectArchiver::PackProject(work.filePath("Demo"), file));
+    const QString left = LeftWork(file, "applied");
+    QVERIFY(!left.isEmpty());
+    // Working folders have names of six letters and digits: this one is looked at last.
+    const QString stuck = WorkingFolders::Root() + "/zzzzzzz";
+    QVERIFY(QDir().mkpath(stuck));
+    const QByteArray record = QFile::encodeName(stuck + "/project.json");
+    QCOMPARE(::mkfifo(record.constData(), 0600), 0);
+    // A writer that opens and closes ends the look's read, also when the test fails early.
+    const auto answer = [&record](int flags) {
+      const int fd = ::open(record.constData(), O_WRONLY | O_CLOEXEC | flags);
+      if (fd >= 0) ::close(fd);
+      return fd >= 0;
+    };
+    const auto letGo = qScopeGuard([&] { answer(O_NONBLOCK); });
+    fixture.app.Event_Opening();
+    QTRY_VERIFY(QFileInfo::exists(stuck + "/in-use.lock"));
+    std::unique_ptr<Vestro> project = Project(file);
+    fixture.app.InvokeEditorWindow(project.get(), file);
+    // Time enough to open a small project: nothing is, nor asked, while the look runs.
+    QTest::qWait(300);
+    QVERIFY(fixture.editors.isEmpty());
+    QVERIFY(fixture.presenter.shown.isEmpty());
+    QVERIFY(answer(0));
+    QTRY_COMPARE(fixture.presenter.messages(), QStringList({"\"Gala.vs2\" has changes that were not saved."}));
+    QVERIFY(fixture.presenter.shown.constFirst().explanation.contains("\"" + left + "\""));
+    // Cancelled: nothing opens, and the work stays as it was.
+    QTest::qWait(200);
+    QVERIFY(fixture.editors.isEmpty());
+    QCOMPARE(ReadFileBytes(left + "/notes.txt"), QByteArray("applied"));
+    WorkingFolders::Remove(left);
+  }
+
   // Work held by a program that still runs (this one) is not offered: the project opens from its
   // file in a folder of its own.
   void heldWorkIsNotOffered() {
@@ -488,6 +537,37 @@ class OpenGateTest : public QObject {
     WorkingFolders::Remove(fixture.editors.constFirst().showPath);
     QVERIFY(QDir(WorkingFolders::Root()).isEmpty());
     delete fixture.editors.constFirst().window;
+  }
+
+  // A project file the unpack refuses tells why, beside which file could not be opened.
+  void refusedProjectFileSaysWhy_data() {
+    using namespace HostileArchives;
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("explanation");
+    QTest::newRow("too deep") << Container(TarEntry(QByteArray("d/").repeated(40) + "show.cfg", '0', "x") + TarEnd())
+                              << R"(Entry "d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/…" )"
+                                 "lies more than 32 folders deep.";
+    const QByteArray compressed = Bzip2(TarEntry("show.cfg", '0', QByteArray(300000, 's')) + TarEnd());
+    QTest::newRow("compressed data cut short") << Container(compressed.left(compressed.size() / 2))
+                                               << "The archive is damaged: the compressed data ends early.";
+    QTest::newRow("no tar archive") << Container("\x1f\x8b\x08 compressed otherwise")
+                                    << R"("Broken.vs2" is not a tar archive, plain or compressed with bzip2.)";
+  }
+  void refusedProjectFileSaysWhy() {
+    QFETCH(QByteArray, content);
+    QFETCH(QString, explanation);
+    GateFixture fixture;
+    QTemporaryDir work;
+    const QString file = work.filePath("Broken.vs2");
+    QFile broken(file);
+    QVERIFY(broken.open(QIODevice::WriteOnly) && broken.write(content) == content.size());
+    broken.close();
+    std::unique_ptr<Vestro> project = Project(file);
+    fixture.app.InvokeEditorWindow(project.get(), file);
+    QVERIFY(QTest::qWaitFor([&] { return fixture.presenter.shown.size() == 1; }));
+    QCOMPARE(fixture.presenter.messages(), QStringList({"Could not open the project archive \"" + file + "\"."}));
+    QCOMPARE(fixture.presenter.explanations(), QStringList({explanation}));
+    QVERIFY(fixture.editors.isEmpty());
   }
 
   // A show whose configuration cannot be read for another reason than a login says so.

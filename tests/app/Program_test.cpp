@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
 #include "AppTestSupport.h"
 #include "TestRegistry.h"
@@ -23,10 +24,50 @@ class ProgramTest : public QObject {
 
   bool Run(const QStringList& arguments) { return QProcess::execute(mIP, arguments) == 0; }
 
+  // Runs a script of tests/support under the private X server with the program and the project
+  // file, HOME and the user's folders in `home`; the script's output, or nothing when it did not
+  // end well (the output is then in the test's log).
+  std::optional<QString> RunScript(const QTemporaryDir& home, const QString& script, const QString& project,
+                                   int ms) {
+    if (!QDir().mkpath(home.filePath("runtime"))) return std::nullopt;
+    QFile::setPermissions(home.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", home.path());
+    environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    environment.insert("XDG_DATA_HOME", home.filePath("data"));
+    environment.insert("XDG_RUNTIME_DIR", home.filePath("runtime"));
+    environment.insert("VESTRO_SERVICE_ROOT", "http://127.0.0.1:9");
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    environment.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    environment.remove("DISPLAY");
+    // The program's own exit is not judged here, only what it showed.
+    environment.insert("ASAN_OPTIONS", "detect_leaks=0:new_delete_type_mismatch=0");
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(mIP, {"netns", "exec", mNamespace, TestSupport::SupportDir() + u'/' + script,
+                        QStringLiteral(VS_PROGRAM), project});
+    if (!program.waitForStarted() || !program.waitForFinished(ms)) return std::nullopt;
+    const QString output = QString::fromUtf8(program.readAll());
+    if (program.exitCode() != 0) {
+      qWarning("%s", qPrintable(output));
+      return std::nullopt;
+    }
+    return output;
+  }
+
+  // The lines of the output that are among `known`, in order.
+  static QStringList Steps(const QString& output, const QStringList& known) {
+    QStringList steps;
+    for (const QString& line : output.split('\n'))
+      if (known.contains(line.trimmed())) steps << line.trimmed();
+    return steps;
+  }
+
  private slots:
   void initTestCase() {
-    if (QStandardPaths::findExecutable("xvfb-run").isEmpty() || QStandardPaths::findExecutable("xdotool").isEmpty())
-      QSKIP("xvfb-run and xdotool are needed");
+    if (QStandardPaths::findExecutable("Xvfb").isEmpty() || QStandardPaths::findExecutable("xdotool").isEmpty())
+      QSKIP("Xvfb and xdotool are needed");
     mIP = QStandardPaths::findExecutable(QStringLiteral("ip"), {"/usr/sbin", "/sbin", "/usr/bin", "/bin"});
     if (::geteuid() == 0 && !mIP.isEmpty()) {
       mNamespace = QStringLiteral("vsprog%1").arg(QCoreApplication::applicationPid());
@@ -47,32 +88,9 @@ class ProgramTest : public QObject {
     QVERIFY(AppTest::WriteShow(home.filePath("Demo")));
     const QString project = home.filePath("Demo.vs2");
     QVERIFY(VestroProjectArchiver::PackProject(home.filePath("Demo"), project));
-    QVERIFY(QDir().mkpath(home.filePath("runtime")));
-    QFile::setPermissions(home.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-
-    QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("HOME", home.path());
-    environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
-    environment.insert("XDG_RUNTIME_DIR", home.filePath("runtime"));
-    environment.insert("VESTRO_SERVICE_ROOT", "http://127.0.0.1:9");
-    environment.insert("QT_QPA_PLATFORM", "xcb");
-    environment.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    environment.remove("DISPLAY");
-    // The program's own exit is not judged here, only what it showed.
-    environment.insert("ASAN_OPTIONS", "detect_leaks=0:new_delete_type_mismatch=0");
-    program.setProcessEnvironment(environment);
-    program.setProcessChannelMode(QProcess::MergedChannels);
-    program.start(mIP, {"netns", "exec", mNamespace, TestSupport::SupportDir() + "/program_under_xvfb.sh",
-                        QStringLiteral(VS_PROGRAM), project});
-    QVERIFY(program.waitForStarted());
-    QVERIFY(program.waitForFinished(240000));
-    const QString output = QString::fromUtf8(program.readAll());
-    QVERIFY2(program.exitCode() == 0, qPrintable(output));
-    QStringList steps;
-    for (const QString& line : output.split('\n')) {
-      if (QStringList({"splash", "main", "handed-over", "quit"}).contains(line.trimmed())) steps << line.trimmed();
-    }
+    const std::optional<QString> output = RunScript(home, "program_under_xvfb.sh", project, 240000);
+    QVERIFY(output);
+    const QStringList steps = Steps(*output, {"splash", "main", "handed-over", "quit"});
     QCOMPARE(steps, QStringList({"splash", "main", "handed-over", "quit"}));
   }
 
@@ -83,32 +101,10 @@ class ProgramTest : public QObject {
     QVERIFY(AppTest::WriteShow(home.filePath("Gala")));
     const QString project = home.filePath("Gala.vs2");
     QVERIFY(VestroProjectArchiver::PackProject(home.filePath("Gala"), project));
-    QVERIFY(QDir().mkpath(home.filePath("runtime")));
-    QFile::setPermissions(home.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-
-    QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("HOME", home.path());
-    environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
-    environment.insert("XDG_DATA_HOME", home.filePath("data"));
-    environment.insert("XDG_RUNTIME_DIR", home.filePath("runtime"));
-    environment.insert("VESTRO_SERVICE_ROOT", "http://127.0.0.1:9");
-    environment.insert("QT_QPA_PLATFORM", "xcb");
-    environment.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    environment.remove("DISPLAY");
-    environment.insert("ASAN_OPTIONS", "detect_leaks=0:new_delete_type_mismatch=0");
-    program.setProcessEnvironment(environment);
-    program.setProcessChannelMode(QProcess::MergedChannels);
-    program.start(mIP, {"netns", "exec", mNamespace, TestSupport::SupportDir() + "/recovery_under_xvfb.sh",
-                        QStringLiteral(VS_PROGRAM), project});
-    QVERIFY(program.waitForStarted());
-    QVERIFY(program.waitForFinished(300000));
-    const QString output = QString::fromUtf8(program.readAll());
-    QVERIFY2(program.exitCode() == 0, qPrintable(output));
-    QStringList steps;
     const QStringList known = {"opened", "applied", "killed", "offered", "recovered", "saved", "quit"};
-    for (const QString& line : output.split('\n'))
-      if (known.contains(line.trimmed())) steps << line.trimmed();
+    const std::optional<QString> output = RunScript(home, "recovery_under_xvfb.sh", project, 300000);
+    QVERIFY(output);
+    const QStringList steps = Steps(*output, known);
     QCOMPARE(steps, known);
     QTemporaryDir unpacked;
     QVERIFY(VestroProjectArchiver::UnpackProject(project, QFileInfo(unpacked.path())));

@@ -160,6 +160,8 @@ class ProjectDiagnosticsTest : public QObject {
     QCOMPARE(presenter.messages().mid(presenter.messages().size() - 2),
              QStringList({"The format of this Vestro file is not recognized.  It cannot be opened.",
                           "Could not open the project archive \"" + work.filePath("Junk.vs2") + "\"."}));
+    QCOMPARE(presenter.explanations().constLast(),
+             "The file is neither a Vestro project file nor a plugin package. Nothing was unpacked.");
     QVERIFY(!QFileInfo::exists(work.filePath("Junk (Unpacked)")));
 
     // A file where the folder would go: said in a message, not the crash reporter.

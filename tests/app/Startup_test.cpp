@@ -1,12 +1,18 @@
-// The application object: its opening step in order (preferences, firmware files, the internet test
-// off the UI thread, help texts, discovery), the appearance listeners, the documents handed over at
-// launch, the application's menu items, and saving the preferences at quit.
+// The application object: its opening step in order (the TLS backend loaded off the UI thread,
+// preferences, firmware files, the internet test off the UI thread, help texts, discovery), the
+// appearance listeners, the documents handed over at launch, the application's menu items, and
+// saving the preferences at quit.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QSslSocket>
 #include <QTest>
+#include <QThread>
+#include <QThreadPool>
+#include <ctime>
 
 #include "App.h"
 #include "AppTestSupport.h"
@@ -96,6 +102,49 @@ class StartupTest : public QObject {
   }
 
   // A listener is told once when it registers and at every switch between light and dark.
+  // The first secure socket of a process loads Qt's TLS backend on the thread that makes it (some
+  // 15 ms); the opening step has it loaded on a worker, so the interface thread's first socket (a
+  // controller's live channel, a transfer) finds it ready. Run in a process of its own, where no
+  // socket was made before.
+  void openingLoadsTheTLSBackendOffTheInterfaceThread() {
+    if (qEnvironmentVariableIsSet("VS_TLS_STARTUP_RUN")) {
+      ScopedPreferences preferences;
+      App::Services services;
+      services.internetTest = [] { return false; };
+      services.makeDeviceManager = [](App&) { return nullptr; };
+      App app(services);
+      app.Event_Opening();
+      QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
+      const auto threadMs = [] {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+      };
+      const double before = threadMs();
+      const QSslSocket socket;
+      const double spent = threadMs() - before;
+      qInfo("the first secure socket took %.2f ms of the interface thread", spent);
+      QVERIFY2(spent < 3, qPrintable(QString::number(spent)));
+      return;
+    }
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("VS_TLS_STARTUP_RUN"), QStringLiteral("1"));
+    run.setProcessEnvironment(environment);
+    run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    run.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("-class"), QStringLiteral("StartupTest"),
+               QStringLiteral("openingLoadsTheTLSBackendOffTheInterfaceThread")});
+    QVERIFY(run.waitForStarted(10000));
+    const bool ended = run.waitForFinished(60000);
+    if (!ended) run.kill();
+    QVERIFY(ended);
+    const QByteArray output = run.readAllStandardOutput();
+    QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, output.constData());
+    QVERIFY2(output.contains("PASS   : StartupTest::openingLoadsTheTLSBackendOffTheInterfaceThread()"),
+             output.constData());
+  }
+
   void appearanceListenersFollowThePalette() {
     const QPalette saved = QApplication::palette();
     QApplication::setPalette(QPalette(QColor(236, 236, 236)));

@@ -103,10 +103,10 @@ void QuitAnywayDuringAStuckPack(const QString& fifo, const QString& folder) {
   const QString bundle = folder + "/Gala.vs2";
   QVERIFY(!UnpackedProject(source, bundle).isEmpty());
   QVERIFY(QFile::copy(bundle, folder + "/Gala.before"));
-  ShowEditorWindow::PackJob() = [fifo](const QString& show, const QString& file) {
+  ShowEditorWindow::PackJob() = [fifo](const QString& show, const QString& file, QString* refusal) {
     QFile deadFileSystem(fifo);
     deadFileSystem.open(QIODevice::ReadOnly);  // waits for a writer, who never comes
-    return VestroProjectArchiver::PackProject(show, file);
+    return VestroProjectArchiver::PackProject(show, file, refusal);
   };
   RecordingPresenter presenter(DialogPresenter::Button::Alternate);
   App app;
@@ -453,6 +453,10 @@ class EditorQueueTest : public QObject {
     QCOMPARE(ReadFile(bundle), before);
     QVERIFY(window->changed());
     QCOMPARE(mPresenter->messages(), QStringList({"Unable to save changes to \"" + bundle + "\"."}));
+    // The pack's reason comes first.
+    QVERIFY2(mPresenter->shown.constFirst().explanation.startsWith(
+                 "\"control\" is a device, FIFO or socket, which a project cannot hold. The file was left as it was."),
+             qPrintable(mPresenter->shown.constFirst().explanation));
     // Once the folder can be packed again, closing writes the edits.
     socket.reset();
     QVERIFY(!QFileInfo::exists(folder + "/control"));

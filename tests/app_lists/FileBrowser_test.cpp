@@ -3,12 +3,18 @@
 // folder made when it is missing, adding a local file, drops handed to the upload window and what
 // that window reports back, entries from outside the folder; uploads into an offline project (what
 // arrives is kept, also when the upload is cancelled; what a project file could not hold is
-// refused); and the drop types.
+// refused); work in an offline project offered back after an abnormal end; and the drop types.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QDirIterator>
 #include <QDragMoveEvent>
 #include <QMimeData>
 #include <QPointer>
+#include <QScopeGuard>
+#include <QSemaphore>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -22,8 +28,10 @@
 #include "ListTestSupport.h"
 #include "RecordingPresenter.h"
 #include "StringHelpers.h"
+#include "ProjectBounds.h"
 #include "TestRegistry.h"
 #include "VestroProjectArchiver.h"
+#include "WorkingFolders.h"
 #include "base/SuperPushButton.h"
 #include "folders/UploadFileWindow.h"
 #include "lists/UploadWindowFactory.h"
@@ -120,6 +128,13 @@ bool WriteLocal(const QString& path, const QByteArray& data) {
   return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
 }
 
+// A file of `size` bytes with nothing on the disk.
+bool WriteSparse(const QString& path, qint64 size) {
+  QDir().mkpath(QFileInfo(path).path());
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.resize(size);
+}
+
 QByteArray ReadLocal(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -140,9 +155,10 @@ void SendDrag(QWidget* viewport, QEvent::Type type, const QPoint& point, QMimeDa
 // it closes changed), its editor window and a browser of "web/" with the program's upload window;
 // local files to upload go into `source`.
 struct OfflineBrowser {
-  bool Start() {
-    folder = dir.filePath("Tour");
+  // working: unpacked into a working folder (WorkingFolders) instead, as the gate unpacks it.
+  bool Start(bool working = false) {
     bundle = dir.filePath("Tour.vs2");
+    folder = working ? WorkingFolders::Make(bundle) : dir.filePath("Tour");
     if (!WriteLocal(folder + "/show.cfg", EditorTest::kShowConfig) || !QDir().mkpath(folder + "/web")) return false;
     project = EditorTest::Project(bundle);
     window = EditorTest::Open(project.get(), folder + u'/', bundle);
@@ -509,6 +525,65 @@ class FileBrowserTest : public QObject {
     QCOMPARE(show.Packed("web/fx/c.wav"), std::optional<QByteArray>());
   }
 
+  // Work applied to an offline project is offered back after an abnormal end, however the clock
+  // moved: it stood two hours ahead as the project was opened and was set right before the work,
+  // so all the work wrote is older than the folder's record. So it is whether the work came
+  // through one of the window's requests, a drop, or a request asked while a save ran (held until
+  // the save's record is written).
+  void workIsOfferedBackWhateverTheClock_data() {
+    QTest::addColumn<QString>("way");
+    QTest::newRow("a request of the window") << "request";
+    QTest::newRow("a dropped file") << "drop";
+    QTest::newRow("a request asked during a save") << "during a save";
+  }
+  void workIsOfferedBackWhateverTheClock() {
+    QFETCH(QString, way);
+    AppTest::ScopedDataHome data;
+    OfflineBrowser show;
+    QVERIFY(show.Start(true));
+    QVERIFY(WorkingFolders::Record(show.folder, show.bundle, QDateTime::currentDateTimeUtc().addSecs(7200)));
+    QString arrived = show.folder + "/web/made";
+    if (way == "drop") {
+      QVERIFY(WriteLocal(show.source.filePath("cue.wav"), "cue"));
+      show.Drop({show.source.filePath("cue.wav")});
+      const QPointer<UploadFileWindow> upload = OpenUploadWindow();
+      QVERIFY(upload);
+      QTRY_VERIFY_WITH_TIMEOUT(!upload, 10000);
+      arrived = show.folder + "/web/cue.wav";
+    } else if (way == "request") {
+      QVERIFY(show.window->RequestCreateDirectory("web/made/", nullptr, QVariant()));
+    } else {
+      QSemaphore packing;
+      QSemaphore go;
+      const ShowEditorWindow::PackFunction saved = ShowEditorWindow::PackJob();
+      ShowEditorWindow::PackJob() = [&](const QString& folder, const QString& file, QString* refusal) {
+        packing.release();
+        go.acquire();
+        return VestroProjectArchiver::PackProject(folder, file, refusal);
+      };
+      const auto restore = qScopeGuard([&] {
+        go.release();
+        ShowEditorWindow::PackJob() = saved;
+      });
+      QSignalSpy ended(show.window, &ShowEditorWindow::Saved);
+      show.window->SaveProject();
+      QVERIFY(EventLoopWait::Until([&] { return packing.available() > 0; }, 10000));
+      QVERIFY(show.window->RequestCreateDirectory("web/made/", nullptr, QVariant()));
+      QVERIFY(!QFileInfo::exists(arrived));
+      go.release();
+      QVERIFY(ended.wait(20000));
+      QCOMPARE(ended.constFirst().constFirst().toBool(), true);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(arrived), 10000);
+    // The program ends here: the folder is held by no one, and the next open looks for it.
+    WorkingFolders::Release(show.folder);
+    const QList<WorkingFolders::Left> left = WorkingFolders::FindLeft(show.bundle);
+    QCOMPARE(left.size(), 1);
+    QCOMPARE(left.constFirst().showFolder, show.folder);
+    QVERIFY(QFileInfo::exists(arrived));
+    WorkingFolders::Release(show.folder);
+  }
+
   // Into an offline project nothing is uploaded of a drop that holds a path a project file could
   // not hold: the walk stops at the first such path, and the user is told which and why. The
   // deepest and the longest path a project file holds go in.
@@ -523,8 +598,10 @@ class FileBrowserTest : public QObject {
     QTest::newRow("33 folders deep") << deep << qsizetype(5) << "lies more than 32 folders deep";
     // "web/top/" is 8 bytes; four folders of 200 bytes and their "/" 804 more.
     const QStringList longNames(4, QString(200, u'n'));
-    QTest::newRow("1,022 bytes") << longNames << qsizetype(1022 - 812) << QString();
-    QTest::newRow("1,023 bytes") << longNames << qsizetype(1023 - 812) << "has a name longer than 1022 bytes";
+    const qsizetype longest = ProjectBounds::kMaxNameBytes;
+    QTest::newRow("longest name") << longNames << qsizetype(longest - 812) << QString();
+    QTest::newRow("one byte longer") << longNames << qsizetype(longest + 1 - 812)
+                                     << QStringLiteral("has a name longer than %1 bytes").arg(longest);
   }
   void dropBeyondProjectBounds() {
     QFETCH(QStringList, folders);
@@ -554,6 +631,79 @@ class FileBrowserTest : public QObject {
                  .arg(StringExtensions::InQuotes(path), refusal));
     QTRY_VERIFY(!window);
     QCOMPARE(show.Tree(), QStringList({"show.cfg", "web/"}));
+    QVERIFY(!show.window->changed());
+  }
+
+  // Nor is anything uploaded of a drop that would make the project one no project file can hold:
+  // a file past a file's bound, or what the project holds counted with what is dropped, as a pack
+  // counts it, past the total of bytes or of files and folders; a file the drop replaces counts
+  // once. The project's own files of gigabytes are sparse: nothing reads them.
+  void dropPastProjectSizes_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("a file past its bound")
+        << "huge file" << R"("web/huge.bin" is larger than the 8192 MB a project's file may have. Upload a smaller file.)";
+    QTest::newRow("the total reached") << "total reached" << QString();
+    QTest::newRow("the total passed")
+        << "total passed"
+        << "With what was dropped, the project's files would be larger than the 32768 MB a project file may hold. "
+           "Upload fewer or smaller files, or remove others from the project first.";
+    QTest::newRow("a file replaced at the total") << "total replaced" << QString();
+    QTest::newRow("the count reached") << "count reached" << QString();
+    QTest::newRow("the count passed")
+        << "count passed"
+        << "With what was dropped, the project would hold more than the 100000 files and folders a project file may "
+           "hold. Upload fewer, or remove others from the project first.";
+  }
+  void dropPastProjectSizes() {
+    QFETCH(QString, kind);
+    QFETCH(QString, refusal);
+    OfflineBrowser show;
+    QVERIFY(show.Start());
+    QStringList dropped;
+    if (kind == "huge file") {
+      QVERIFY(WriteSparse(show.source.filePath("huge.bin"), ProjectBounds::kMaxEntryBytes + 1));
+      dropped << show.source.filePath("huge.bin");
+    } else if (kind.startsWith("total")) {
+      // With "show.cfg" and three bytes more the project's files are at the total.
+      const qint64 room = ProjectBounds::kMaxTotalBytes - EditorTest::kShowConfig.size() - 3;
+      for (int part = 0; part < 4; ++part)
+        QVERIFY(WriteSparse(show.folder + QStringLiteral("/media/part%1.bin").arg(part),
+                            part < 3 ? ProjectBounds::kMaxEntryBytes : room - 3 * ProjectBounds::kMaxEntryBytes));
+      if (kind == "total replaced") QVERIFY(WriteLocal(show.folder + "/web/cue.txt", "old"));
+      QVERIFY(WriteLocal(show.source.filePath("cue.txt"), kind == "total passed" ? "cues" : "cue"));
+      dropped << show.source.filePath("cue.txt");
+    } else {
+      // "show.cfg", "web", "media" and "media/many" are four.
+      const QByteArray many = QFile::encodeName(show.folder + "/media/many/");
+      QVERIFY(QDir().mkpath(show.folder + "/media/many"));
+      for (qint64 i = 0; i < ProjectBounds::kMaxEntries - 5; ++i) {
+        const int fd = ::open((many + QByteArray::number(i)).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+      }
+      for (const char* name : {"cue.txt", "bell.txt"}) {
+        QVERIFY(WriteLocal(show.source.filePath(QLatin1String(name)), "cue"));
+        if (dropped.isEmpty() || kind == "count passed") dropped << show.source.filePath(QLatin1String(name));
+      }
+    }
+    show.Drop(dropped);
+    const QPointer<UploadFileWindow> window = OpenUploadWindow();
+    QVERIFY(window);
+    QVERIFY(EventLoopWait::Until([&] { return !window || window->closeTimerActive() || window->showsError(); }, 60000));
+    if (refusal.isEmpty()) {
+      QVERIFY2(window && !window->showsError(), qPrintable(window ? window->progressText() : QString()));
+      QCOMPARE(ReadLocal(show.folder + "/web/cue.txt"), QByteArray("cue"));
+      QVERIFY(show.window->changed());
+      // Nothing to save: the project's gigabytes need not be packed for the test.
+      show.window->setWindowModified(false);
+      return;
+    }
+    QCOMPARE(show.presenter.messages(), QStringList({"Nothing was uploaded."}));
+    QCOMPARE(show.presenter.shown.constFirst().explanation, refusal);
+    QTRY_VERIFY(!window);
+    QCOMPARE(QDir(show.folder + "/web").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
     QVERIFY(!show.window->changed());
   }
 

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "EventLoopWait.h"
 #include "ListTestSupport.h"
 #include "RecordingPresenter.h"
 #include "TestRegistry.h"
@@ -336,7 +337,9 @@ class ResourceListCycleTest : public QObject {
     QVERIFY2(show.Start("Big", 1000, true), qPrintable(show.apache.errorText()));
     VSResourceListBox& list = show.list;
     show.list.RefreshListing(-1);
-    QTRY_VERIFY_WITH_TIMEOUT(show.owner.Settled(), 120000);
+    // A thousand loads one after another: the event loop runs freely (QTRY's waits would sleep
+    // 10 ms between its turns, three quarters of the test's time).
+    QVERIFY(EventLoopWait::Until([&] { return show.owner.Settled(); }, 120000));
     QVERIFY2(show.owner.failed.isEmpty(), qPrintable(QStringLiteral("%1 failed, the first %2 with error %3")
                                                          .arg(show.owner.failed.size())
                                                          .arg(show.owner.failed.value(0))

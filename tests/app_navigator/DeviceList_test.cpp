@@ -7,6 +7,8 @@
 #include <QTreeWidgetItem>
 
 #include "NavigatorTestSupport.h"
+#include "ScopedLog.h"
+#include "StallProbe.h"
 #include "TestRegistry.h"
 #include "devicelist/DeviceContext.h"
 #include "devicelist/DeviceListTexts.h"
@@ -133,8 +135,7 @@ class DeviceListTest : public QObject {
     QCOMPARE(f.devices().FindDeviceByIPAddress("127.0.0.1:9"), static_cast<Device*>(booth));
     QVERIFY(!f.devices().FindDeviceBySerial("S9"));
     // The manager drops a device: its row goes, the others stay.
-    f.app.deviceManager->devices.removeOne(booth);
-    f.devices().DeviceListUpdated();
+    f.app.deviceManager->RemoveDevice(booth);
     QCOMPARE(f.devices().RowCount(), 2);
     QCOMPARE(f.devices().RowForDevice(booth), -1);
     // Delete on a device row removes it from the list and from the manager.
@@ -146,7 +147,60 @@ class DeviceListTest : public QObject {
     QTest::keyClick(&f.devices(), Qt::Key_Backspace);
     QCOMPARE(f.devices().RowCount(), 0);
     QCOMPARE(empty.last().first().toBool(), true);
-    delete booth;
+  }
+
+  // Replies from 4,000 hosts of a network, a burst of 100 each turn as the discovery sockets hand
+  // them over: the rows come a batch a turn into their sorted places, up to the bound (said once
+  // in the log), and the interface keeps running. Each new row once searched the list for its
+  // place, and each reply passed over the whole list: the turns grew with the list, to seconds.
+  void repliesFromManyHostsListedInBatches() {
+    constexpr int kHosts = 4000;
+    constexpr int kPerTurn = 100;
+    Fixture f;
+    ScopedLog log;
+    DeviceManager& manager = *f.app.deviceManager;
+    const auto reply = [](int i) {
+      QStringList fields(21);
+      fields[0] = QStringLiteral("VS2-%1").arg(10000 + i);
+      fields[1] = QStringLiteral("10.%1.%2.%3").arg(20 + i / 62500).arg(i / 250 % 250).arg(i % 250 + 1);
+      // Firmware below the live channel's: no connection is tried to these addresses.
+      fields[2] = QStringLiteral("4.9.0");
+      fields[3] = QStringLiteral("Truss %1").arg((i * 7919) % kHosts, 4, 10, QLatin1Char('0'));
+      fields[7] = QStringLiteral("224");
+      fields[13] = QStringLiteral("1");
+      fields[17] = QStringLiteral("02:00:%1").arg(i, 8, 16, QLatin1Char('0'));
+      return fields;
+    };
+    int sent = 0;
+    QTimer feed;
+    connect(&feed, &QTimer::timeout, [&] {
+      for (const int end = std::min(kHosts, sent + kPerTurn); sent < end; ++sent) {
+        const QStringList fields = reply(sent);
+        manager.ProcessPingReply(fields, 0, QString(), fields.at(1));
+      }
+      if (sent == kHosts) feed.stop();
+    });
+    StallProbe probe;
+    probe.Start();
+    feed.start(0);
+    const bool listed = probe.RunUntil(
+        [&] { return sent == kHosts && f.devices().RowCount() == DeviceManager::kMaximumDevices; }, 120000);
+    probe.Stop();
+    QVERIFY2(listed, qPrintable(QStringLiteral("%1 sent, %2 rows").arg(sent).arg(f.devices().RowCount())));
+    qInfo("replies from %d hosts: longest stall %lld ms", kHosts, probe.LongestGapMs());
+    QVERIFY2(probe.LongestGapMs() < 500, qPrintable(QString::number(probe.LongestGapMs())));
+    QCOMPARE(manager.devices.size(), DeviceManager::kMaximumDevices);
+    QCOMPARE(log.lines.filter(QStringLiteral("the device list holds")).size(), 1);
+    // Sorted by name, every device once.
+    QSet<const Device*> rows;
+    for (qint64 row = 0; row < f.devices().RowCount(); ++row) {
+      rows.insert(f.devices().rowData(row)->device);
+      if (row > 0)
+        QVERIFY(f.devices().CellText(row - 1, VSDeviceListBox::kName) <
+                f.devices().CellText(row, VSDeviceListBox::kName));
+    }
+    QCOMPARE(rows.size(), DeviceManager::kMaximumDevices);
+    for (const Device* device : std::as_const(manager.devices)) QVERIFY(f.devices().RowForDevice(device) >= 0);
   }
 
   // A discovery reply's name and serial number written as markup show as text: drawn as typed, with

@@ -325,6 +325,49 @@ class NavigatorWindowTest : public QObject {
     QCOMPARE(f.devices().RowCount(), 1);
   }
 
+  // The collapse that follows an editor window's close keeps the user's selection: a show of the
+  // collapsed controller leaves the controller selected, another device stays selected, and a list
+  // with nothing selected stays so, wherever the current row was. The device below is never chosen.
+  void editorClosedKeepsTheSelection_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("its show") << "show" << "Stage";
+    QTest::newRow("another device") << "Truss Node" << "Truss Node";
+    QTest::newRow("the controller") << "Stage" << "Stage";
+    QTest::newRow("none, the show current") << "" << "";
+  }
+  void editorClosedKeepsTheSelection() {
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    Fixture f;
+    CardPeer card;
+    QVERIFY(card.Start({"Gala"}, "Gala"));
+    Vestro* stage = f.AddOnCard(card);
+    Node* truss = f.Add<Node>("Truss Node", "N1", 12300);
+    QVERIFY(f.OpenShows(stage, 1));
+    const qint64 show = f.ShowRow(stage, QStringLiteral("Gala"));
+    QVERIFY(show > f.devices().RowForDevice(stage));
+    QVERIFY(f.devices().RowForDevice(truss) > show);
+    if (before == QLatin1String("show")) {
+      f.SelectDevice(show);
+    } else if (!before.isEmpty()) {
+      f.SelectDevice(before == QLatin1String("Stage") ? f.devices().RowForDevice(stage) : f.devices().RowForDevice(truss));
+    } else {
+      f.SelectDevice(show);
+      f.devices().clearSelection();
+    }
+    stage->hasPassword = true;
+    f.navigator->HandleEditorWindowClosedForVestro(stage);
+    QCOMPARE(f.devices().RowCount(), 2);
+    const qint64 selected = f.devices().selectedRow();
+    const QList<qint64> rows = f.devices().SelectedRows();
+    QCOMPARE(rows.size(), after.isEmpty() ? 0 : 1);
+    if (!after.isEmpty()) QCOMPARE(f.devices().CellText(selected, VSDeviceListBox::kName), after);
+    // Nor does the current row move onto it, where the next key or click would select it.
+    if (before != QLatin1String("Truss Node"))
+      QVERIFY(f.devices().currentIndex().row() != f.devices().RowForDevice(truss));
+  }
+
   // A remote controller put into the list with the ping flag is pinged at the next tick; a row
   // is redrawn from its controller's state.
   void rowsAddedAndRefreshedByTheWindow() {
@@ -514,14 +557,14 @@ class NavigatorWindowTest : public QObject {
     Fixture f;
     f.Add("Stage", "S1");
     f.Add<Node>("Node", "N1", 12300);
-    f.SelectDevice(f.devices().FindRowWithDevice(f.devices().FindDeviceBySerial("N1")));
+    f.SelectDevice(f.devices().RowForDevice(f.devices().FindDeviceBySerial("N1")));
     f.navigator->HandleTimeSettings();
     f.navigator->HandleNetworkSettings();
     f.navigator->HandleSetPassword();
     f.navigator->HandleUpdateFirmware();
     QCOMPARE(f.asked, QStringList({"network:Node", "firmware:Node"}));
     f.asked.clear();
-    f.SelectDevice(f.devices().FindRowWithDevice(f.devices().FindDeviceBySerial("S1")));
+    f.SelectDevice(f.devices().RowForDevice(f.devices().FindDeviceBySerial("S1")));
     f.navigator->HandleTimeSettings();
     f.navigator->HandleSetPassword();
     QCOMPARE(f.asked, QStringList({"time:Stage", "password:Stage"}));

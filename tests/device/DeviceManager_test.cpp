@@ -47,6 +47,13 @@ class DeviceManagerTest : public QObject {
     mManager = std::make_unique<DeviceManager>();
     mManager->AddDeviceManagerDelegate(&mDelegate);
   }
+  // Devices that replies add are told of together, once the turn of the event loop that added
+  // them is over: not before it, and once.
+  bool ListToldAfterThisTurn() {
+    if (mDelegate.events.contains(QStringLiteral("list"))) return false;
+    QCoreApplication::processEvents();
+    return mDelegate.events.count(QStringLiteral("list")) == 1;
+  }
 
  private slots:
   void init() {
@@ -180,11 +187,47 @@ class DeviceManagerTest : public QObject {
     announce(QStringLiteral("10.0.0.5"), 1000, 2);
     QCOMPARE(mManager->devices.size(), DeviceManager::kMaximumDevicesPerHost);
     QCOMPARE(mManager->devices.last()->serialNumber, QStringLiteral("S1000"));
-    // Other hosts until the whole list is full.
-    for (int host = 1; host <= 16; ++host)
+    // Other hosts until the whole list is full, and beyond.
+    const qsizetype hosts = DeviceManager::kMaximumDevices / DeviceManager::kMaximumDevicesPerHost + 2;
+    for (int host = 1; host <= hosts; ++host)
       announce(QStringLiteral("10.0.1.%1").arg(host), 10000 * host, int(DeviceManager::kMaximumDevicesPerHost));
     QCOMPARE(mManager->devices.size(), DeviceManager::kMaximumDevices);
-    QCOMPARE(mLog.filter(QStringLiteral("holds 4096 devices")).size(), 1);
+    QCOMPARE(mLog.filter(QStringLiteral("holds %1 devices").arg(DeviceManager::kMaximumDevices)).size(), 1);
+  }
+
+  // Devices new in one turn are told of once, after it; each reply is matched to its device as it
+  // comes (the same key again, letter case aside, is that device), and a device removed is not
+  // found by its key any more.
+  void newDevicesToldOncePerTurn() {
+    Start();
+    constexpr int kHosts = 300;
+    const auto reply = [](int i, const QString& name = QStringLiteral("Stage")) {
+      const QString mac = QStringLiteral("02:00:%1").arg(i, 8, 16, QLatin1Char('0'));
+      return ControllerReply(QStringLiteral("S%1").arg(i), QStringLiteral("10.1.%1.%2").arg(i / 200).arg(i % 200 + 1),
+                             name, mac, mac);
+    };
+    for (int i = 0; i < kHosts; ++i) {
+      const QStringList fields = reply(i);
+      mManager->ProcessPingReply(fields, 0, QString(), fields.at(1));
+    }
+    QStringList renamed = reply(7, QStringLiteral("Renamed"));
+    renamed[Vestro::kFieldMACAddressA] = renamed[Vestro::kFieldMACAddressA].toUpper();
+    mManager->ProcessPingReply(renamed, 0, QString(), renamed.at(1));
+    QCOMPARE(mManager->devices.size(), kHosts);
+    QCOMPARE(mManager->devices.at(7)->deviceName, QStringLiteral("Renamed"));
+    QCOMPARE(mDelegate.events.count(QStringLiteral("updated:S7")), 1);
+    QVERIFY(ListToldAfterThisTurn());
+    QCoreApplication::processEvents();
+    QCOMPARE(mDelegate.events.count(QStringLiteral("list")), 1);
+    mDelegate.events.clear();
+    Device* gone = mManager->devices.at(3);
+    mManager->RemoveDevice(gone);
+    QCOMPARE(mDelegate.TakeEvents(), QStringList{"list"});
+    const QStringList again = reply(3);
+    mManager->ProcessPingReply(again, 0, QString(), again.at(1));
+    QCOMPARE(mManager->devices.size(), kHosts);
+    QVERIFY(mManager->devices.last() != gone);
+    QCOMPARE(mManager->devices.last()->serialNumber, QStringLiteral("S3"));
   }
 
   void unknownModelIsLogged() {
@@ -196,7 +239,9 @@ class DeviceManagerTest : public QObject {
   void firstReplyThenUnchangedThenChanged() {
     Start();
     mManager->ProcessPingReply(ControllerReply("S1", "10.0.0.5"), 0, QString());
-    QCOMPARE(mDelegate.TakeEvents(), (QStringList{"state:S1", "list"}));
+    QCOMPARE(mDelegate.TakeEvents(), QStringList{"state:S1"});
+    QVERIFY(ListToldAfterThisTurn());
+    QCOMPARE(mDelegate.TakeEvents(), QStringList{"list"});
     mManager->ProcessPingReply(ControllerReply("S1", "10.0.0.5"), 0, QString());
     QCOMPARE(mDelegate.TakeEvents(), QStringList{});
     mManager->ProcessPingReply(ControllerReply("S1", "10.0.0.5", "Renamed"), 0, QString());
@@ -272,6 +317,7 @@ class DeviceManagerTest : public QObject {
   void localTimeout() {
     Start();
     mManager->ProcessPingReply(ControllerReply("S1", "10.0.0.5"), 0, QString());
+    QVERIFY(ListToldAfterThisTurn());
     mManager->AutodiscoveryTimer();  // second tick: the no-devices message may show from now on
     QCOMPARE(mDelegate.TakeEvents(), (QStringList{"state:S1", "list", "enable"}));
     mManager->ProcessPingReply(ControllerReply("S1", "10.0.0.5"), 0, QString());
@@ -366,7 +412,9 @@ class DeviceManagerTest : public QObject {
     mDelegate.onEvent = [this](const QString&) { mManager->RemoveDeviceManagerDelegate(&mDelegate); };
     mManager->ProcessPingReply(ControllerReply("S1", "10.0.0.5"), 0, QString());
     QCOMPARE(mDelegate.TakeEvents(), QStringList{"state:S1"});
-    QCOMPARE(second.TakeEvents(), QStringList{"list"});
+    QCOMPARE(second.TakeEvents(), QStringList{});
+    QTRY_COMPARE(second.events, QStringList{"list"});
+    QCOMPARE(mDelegate.TakeEvents(), QStringList{});
   }
 
   void addDeviceTwiceAndRemove() {

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "ApachePeer.h"
+#include "EventLoopWait.h"
 #include "TestRegistry.h"
 #include "controller/Vestro.h"
 #include "controller/VestroExceptions.h"
@@ -376,7 +377,9 @@ class VestroOfflineTest : public QObject {
       --depth;
     };
     QVERIFY(mVestro.RequestStoreFile(mPrefix, "f/0", "x", &listener, 0));
-    QVERIFY2(QTest::qWaitFor([&] { return stored >= total; }, 120000), qPrintable(QString::number(stored)));
+    // Each store starts in the turn after the previous one's acknowledgement: the event loop runs
+    // freely (QTest::qWaitFor would sleep 10 ms between turns, most of the test's time).
+    QVERIFY2(EventLoopWait::Until([&] { return stored >= total; }, 120000), qPrintable(QString::number(stored)));
     QCOMPARE(maxDepth, 1);
   }
 };

@@ -50,6 +50,31 @@ QTreeWidget* WindowFitNameList(QWidget& window, int nameWidth) {
   return list;
 }
 
+// A list whose name column is `nameWidth` wide beside a column that stretches to the view's edge
+// and shows `other`.
+void WindowFitStretchedList(QWidget& window, int nameWidth, const QString& other) {
+  QTreeWidget* list = WindowFitNameList(window, nameWidth);
+  list->header()->setStretchLastSection(true);
+  list->topLevelItem(0)->setText(1, other);
+}
+
+// A list sorted by its "Number" column, as wide as its heading asks for with the sort indicator
+// (`arrowRoom`) or without it; `sorted` shows the indicator, `pressable` lets the user sort by any
+// heading.
+void WindowFitSortedList(QWidget& window, bool arrowRoom, bool sorted, bool pressable) {
+  auto* layout = new QVBoxLayout(&window);
+  auto* list = new QTreeWidget;
+  list->setColumnCount(3);
+  list->setHeaderLabels({QStringLiteral("Number"), QStringLiteral("Name"), QStringLiteral("Script")});
+  list->header()->setSectionsClickable(pressable);
+  list->header()->setSortIndicatorShown(arrowRoom);
+  list->setColumnWidth(0, list->header()->sectionSizeHint(0));
+  list->setColumnWidth(1, 120);
+  list->header()->setSortIndicatorShown(sorted);
+  list->header()->setSortIndicator(0, Qt::AscendingOrder);
+  layout->addWidget(list);
+}
+
 // A list that draws its own columns in one cell, as the port table does: a name cut to 24 px
 // and a value elided to its own column.
 void WindowFitOwnColumns(QWidget& window, int valueRoom) {
@@ -171,6 +196,24 @@ class WindowFitTest : public QObject {
         << QString();
     QTest::newRow("column whole") << WindowFitBuilder([](QWidget& window) { WindowFitNameList(window, 250); })
                                   << QString();
+    // A column that stretches to the view's edge holds the room a cut column beside it needs.
+    QTest::newRow("column cut beside a roomy stretching one")
+        << WindowFitBuilder([](QWidget& window) { WindowFitStretchedList(window, 40, QStringLiteral("1")); })
+        << QStringLiteral("row 0 column 0 shows '");
+    QTest::newRow("column cut beside a full stretching one") << WindowFitBuilder([](QWidget& window) {
+      WindowFitStretchedList(window, 40, QStringLiteral("A long text that fills the rest of the list, and more"));
+    }) << QString();
+    // The sort indicator takes its room from the heading it marks.
+    QTest::newRow("heading cut by its sort indicator")
+        << WindowFitBuilder([](QWidget& window) { WindowFitSortedList(window, false, true, false); })
+        << QStringLiteral("heading 'Number' needs");
+    QTest::newRow("pressable heading without room for the indicator")
+        << WindowFitBuilder([](QWidget& window) { WindowFitSortedList(window, false, false, true); })
+        << QStringLiteral("heading 'Number' needs");
+    QTest::newRow("heading beside its sort indicator")
+        << WindowFitBuilder([](QWidget& window) { WindowFitSortedList(window, true, true, true); }) << QString();
+    QTest::newRow("unpressable heading without its indicator")
+        << WindowFitBuilder([](QWidget& window) { WindowFitSortedList(window, false, false, false); }) << QString();
     QTest::newRow("drawn column cut beside a roomy one")
         << WindowFitBuilder([](QWidget& window) { WindowFitOwnColumns(window, 300); }) << QStringLiteral("shows 'P");
     QTest::newRow("drawn column cut beside a full one")

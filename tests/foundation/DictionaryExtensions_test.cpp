@@ -1,8 +1,11 @@
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QTest>
+#include <string>
 
 #include "DictionaryExtensions.h"
+#include "JsonForms.h"
 #include "RuntimeException.h"
 #include "TestRegistry.h"
 
@@ -72,6 +75,9 @@ class DictionaryExtensionsTest : public QObject {
     QTest::newRow("empty and empty") << "{}" << "{}" << true;
     QTest::newRow("same content") << R"({"a":1,"b":"x"})" << R"({"a":1,"b":"x"})" << true;
     QTest::newRow("key order") << R"({"a":1,"b":2})" << R"({"b":2,"a":1})" << true;
+    QTest::newRow("same start, then another order") << R"({"a":1,"b":2,"c":3})" << R"({"a":1,"c":3,"b":2})" << true;
+    QTest::newRow("same start, then another key") << R"({"a":1,"b":2,"c":3})" << R"({"a":1,"c":3,"d":2})" << false;
+    QTest::newRow("same start, then another value") << R"({"a":1,"b":2,"c":3})" << R"({"a":1,"c":3,"b":4})" << false;
     QTest::newRow("nested equal") << R"({"k":{"x":1,"y":[1,2]}})" << R"({"k":{"y":[1,2],"x":1}})" << true;
     QTest::newRow("nested differs deep") << R"({"k":{"x":{"z":1}}})" << R"({"k":{"x":{"z":2}}})" << false;
     QTest::newRow("dictionary against number") << R"({"k":{"x":1}})" << R"({"k":1})" << false;
@@ -107,6 +113,24 @@ class DictionaryExtensionsTest : public QObject {
     QCOMPARE(DictionaryExtensions::DeepEqual(jsonA, jsonB), equal);
     QCOMPARE(DictionaryExtensions::DeepEqual(jsonB, jsonA), equal);
     QVERIFY(DictionaryExtensions::DeepEqual(jsonA, jsonA));
+  }
+
+  // Two objects of 100,000 members, one in the other's reverse order, compare without a search
+  // of the other's members for each member.
+  void deepEqualOfWideObjectsIsQuick() {
+    Json forward = Json::object();
+    Json backward = Json::object();
+    // Straight into the member lists: operator[] would search them.
+    auto& first = forward.get_ref<Json::object_t&>();
+    auto& second = backward.get_ref<Json::object_t&>();
+    for (int i = 0; i < 100000; ++i) first.Container::emplace_back("k" + std::to_string(i), Json(i));
+    for (int i = 100000; i-- > 0;) second.Container::emplace_back("k" + std::to_string(i), Json(i));
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(DictionaryExtensions::DeepEqual(forward, backward));
+    second.back().second = -1;  // "k0"
+    QVERIFY(!DictionaryExtensions::DeepEqual(forward, backward));
+    QVERIFY2(clock.elapsed() < JsonForms::kMostMilliseconds, qPrintable(QString::number(clock.elapsed())));
   }
 
   // Values that JSON never produces but a QVariantMap may hold.

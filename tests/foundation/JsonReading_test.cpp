@@ -1,8 +1,12 @@
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTest>
+#include <algorithm>
+#include <limits>
 
 #include "JsonReading.h"
+#include "ScopedLog.h"
 #include "TestRegistry.h"
 
 namespace {
@@ -19,6 +23,29 @@ QByteArray NestedObjects(int depth) {
   QByteArray text;
   for (int i = 0; i < depth; ++i) text += "{\"a\":";
   return text + "1" + QByteArray("}").repeated(depth);
+}
+
+// The milliseconds ParseOrdered takes over the text, the faster of two runs.
+qint64 JsonReadingOrderedMs(const QByteArray& text) {
+  qint64 fastest = std::numeric_limits<qint64>::max();
+  for (int run = 0; run < 2; ++run) {
+    QElapsedTimer clock;
+    clock.start();
+    if (JsonReading::ParseOrdered(text).is_discarded()) return -1;
+    fastest = std::min(fastest, clock.elapsed());
+  }
+  return fastest;
+}
+
+// `objects` objects of `members` members each, keys of one width ("k0000" …), in a list.
+QByteArray JsonReadingObjects(int objects, int members) {
+  QByteArray object = "{";
+  for (int i = 0; i < members; ++i)
+    object += (i ? ",\"k" : "\"k") + QByteArray::number(i).rightJustified(4, '0') + "\":" + QByteArray::number(i % 10);
+  object += "}";
+  QByteArray text = "[" + object;
+  for (int i = 1; i < objects; ++i) text += "," + object;
+  return text + "]";
 }
 }  // namespace
 
@@ -49,7 +76,7 @@ class JsonReadingTest : public QObject {
   void nesting() {
     QFETCH(QByteArray, text);
     QFETCH(bool, refused);
-    QCOMPARE(!JsonReading::NestingError(text).isEmpty(), refused);
+    QCOMPARE(!JsonReading::ShapeError(text).isEmpty(), refused);
 
     QString error;
     const nlohmann::json parsed = JsonReading::Parse(text, &error);
@@ -68,6 +95,104 @@ class JsonReadingTest : public QObject {
       QVERIFY(document.isNull());
       QCOMPARE(documentError, error);
     }
+  }
+
+  // Objects are counted by their own members, whatever lies inside them or around, in every
+  // container and every reader; lists are not counted.
+  void members_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("refused");
+    const qsizetype bound = JsonReading::kMostMembers;
+    const auto members = [](qsizetype count, const QByteArray& key = QByteArray()) {
+      QByteArray text;
+      for (qsizetype i = 0; i < count; ++i)
+        text += (i ? ",\"" : "\"") + (key.isEmpty() ? "k" + QByteArray::number(i) : key) + "\":[1,2]";
+      return text;
+    };
+    QTest::newRow("at the bound") << "{" + members(bound) + "}" << false;
+    QTest::newRow("one past") << "{" + members(bound + 1) + "}" << true;
+    QTest::newRow("300,000") << "{" + members(300000) + "}" << true;
+    QTest::newRow("duplicate keys one past") << "{" + members(bound + 1, "a") + "}" << true;
+    QTest::newRow("inner object one past") << "[1,{\"x\":{" + members(bound + 1) + "}}]" << true;
+    QTest::newRow("inner objects at the bound side by side")
+        << "{\"a\":{" + members(bound) + "},\"b\":{" + members(bound) + "}}" << false;
+    QTest::newRow("members of inner objects are theirs")
+        << "{\"a\":{" + members(bound - 1) + "}," + members(bound - 1) + "}" << false;
+    QTest::newRow("commas in texts and keys")
+        << "{\"a,b,c\":\"" + QByteArray(",").repeated(5000) + "\",\"x\\\",,\":1}" << false;
+    QTest::newRow("a list of 300,000") << "[" + QByteArray("0,").repeated(300000) + "0]" << false;
+  }
+  void members() {
+    QFETCH(QByteArray, text);
+    QFETCH(bool, refused);
+    const QString reason = JsonReading::ShapeError(text);
+    QCOMPARE(!reason.isEmpty(), refused);
+    if (refused)
+      QCOMPARE(reason, QStringLiteral("It holds an object of more than %1 members.").arg(JsonReading::kMostMembers));
+    QString error;
+    QCOMPARE(JsonReading::Parse(text, &error).is_discarded(), refused);
+    QCOMPARE(error, reason);
+    QCOMPARE(JsonReading::ParseOrdered(text, &error).is_discarded(), refused);
+    QCOMPARE(error, reason);
+    QCOMPARE(JsonReading::ParseDocument(text, &error).isNull(), refused);
+    QCOMPARE(error, reason);
+  }
+
+  // The ordered tree is ordered_json's own, members in the text's order; a key given again keeps
+  // its first place and takes its last value, also past the members a key is searched among.
+  void orderedTreeIsOrderedJsonsOwn_data() {
+    QTest::addColumn<QByteArray>("text");
+    QByteArray wide = "{";
+    for (int i = 0; i < 40; ++i) wide += "\"k" + QByteArray::number(i % 25) + "\":" + QByteArray::number(i) + ",";
+    wide += "\"last\":{\"z\":1,\"a\":[{\"b\":2,\"b\":3}]}}";
+    QTest::newRow("order and a closing bracket in a text") << QByteArray(kOrdered);
+    QTest::newRow("a key given again") << QByteArray(R"({"b":1,"a":2,"b":3})");
+    QTest::newRow("keys given again past the searched ones") << wide;
+    QTest::newRow("every kind of value")
+        << QByteArray(R"([null,true,false,-1,18446744073709551615,1.5e300,"t\u00e9\n",{},[],{"":0}])");
+    QTest::newRow("a number alone") << QByteArray("42");
+  }
+  void orderedTreeIsOrderedJsonsOwn() {
+    QFETCH(QByteArray, text);
+    QString error;
+    const nlohmann::ordered_json read = JsonReading::ParseOrdered(text, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(read.dump(), nlohmann::ordered_json::parse(text.toStdString()).dump());
+  }
+
+  // Reading objects each as wide as the bound costs what reading as many members in narrow
+  // objects does: no member is searched for among those read before (ordered_json's own parser
+  // searches, and took six times as long on these wide objects as on the narrow ones).
+  void wideObjectsReadAsQuicklyAsNarrowOnes() {
+    const qint64 wide = JsonReadingOrderedMs(JsonReadingObjects(100, 1000));
+    const qint64 narrow = JsonReadingOrderedMs(JsonReadingObjects(10000, 10));
+    QVERIFY(wide >= 0 && narrow >= 0);
+    QVERIFY2(wide <= 2 * narrow + 20, qPrintable(QStringLiteral("%1 ms against %2 ms").arg(wide).arg(narrow)));
+  }
+
+  // A file's object, or the reason it holds none, logged with the file's name unless it is empty.
+  void readObjectSaysWhy_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("an object") << QByteArray(R"({"a":1})") << QString();
+    QTest::newRow("empty") << QByteArray() << "It is missing or empty.";
+    QTest::newRow("a list") << QByteArray("[1]") << "It holds no JSON object.";
+    QTest::newRow("no JSON") << QByteArray("{") << "It is not valid JSON.";
+    QTest::newRow("too deep") << Nested(JsonReading::kDeepestNesting + 1, "{\"a\":", "}", "1")
+                              << "It nests deeper than 64 levels of lists and objects.";
+  }
+  void readObjectSaysWhy() {
+    QFETCH(QByteArray, text);
+    QFETCH(QString, reason);
+    ScopedLog log;
+    QString error = QStringLiteral("stale");
+    const nlohmann::ordered_json object = JsonReading::ReadObject(text, QStringLiteral("shows/x.json"), &error);
+    QCOMPARE(error, reason);
+    QCOMPARE(object.is_object(), reason.isEmpty());
+    QCOMPARE(object.is_null(), !reason.isEmpty());
+    QCOMPARE(log.lines, reason.isEmpty() || text.isEmpty()
+                            ? QStringList()
+                            : QStringList{QStringLiteral("shows/x.json is not read. ") + reason});
   }
 
   void validTextIsParsed() {
@@ -95,7 +220,7 @@ class JsonReadingTest : public QObject {
     QVERIFY(JsonReading::ParseOrdered(text, &error).is_discarded());
     QVERIFY(!error.isEmpty());
     QVERIFY(JsonReading::ParseDocument(text, &error).isNull());
-    QVERIFY(!error.isEmpty());
+    QVERIFY2(error.startsWith(QStringLiteral("It is not valid JSON: ")), qPrintable(error));
   }
 };
 

@@ -1,5 +1,6 @@
 // The working folders of offline projects: private, held by the program that uses them, found
-// again when the program that held one has gone, and removed only when they hold no work.
+// again when the program that held one has gone, and removed only when they were not marked
+// changed since their record, whatever the clock says.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,11 +34,15 @@ mode_t WorkingMode(const QString& path) {
   return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 0777 : 0;
 }
 
-// A change applied after the record: file times are read to the millisecond.
-bool ApplyWorkingChange(const QString& show, const QString& name = QStringLiteral("notes.txt")) {
-  QThread::msleep(5);
+// A file written into the show, as a change reaches it.
+bool WriteWorkingFile(const QString& show, const QString& name = QStringLiteral("notes.txt")) {
   QFile file(QDir(show).filePath(name));
   return file.open(QIODevice::WriteOnly) && file.write("applied") == 7;
+}
+
+// A change applied as the editor applies it: the folder is marked first.
+bool ApplyWorkingChange(const QString& show, const QString& name = QStringLiteral("notes.txt")) {
+  return WorkingFolders::MarkChanged(show) && WriteWorkingFile(show, name);
 }
 
 // A working folder with a change, as a program that ended without packing leaves it.
@@ -117,24 +122,34 @@ class WorkingFoldersTest : public QObject {
     QVERIFY(WorkingFolders::FindLeft().isEmpty());
   }
 
-  // A folder whose unpack never ended or whose show has not changed since it was recorded holds
-  // no work: it goes as it is found. A removed file is a change too.
+  // A folder whose unpack never ended, or that was not marked changed since its record, holds no
+  // work: it goes as it is found. File times decide nothing: a change made after the clock was set
+  // back (older than the record) is kept, a file newer than the record but never marked is not
+  // work, and a marked folder whose record cannot be read is left alone.
   void foldersWithoutWorkAreRemoved_data() {
     QTest::addColumn<QString>("state");
     QTest::addColumn<bool>("kept");
-    QTest::newRow("unpack never ended") << "unrecorded" << false;
-    QTest::newRow("unchanged") << "unchanged" << false;
-    QTest::newRow("changed since a pack") << "packed, then changed" << true;
-    QTest::newRow("unchanged since a pack") << "changed, then packed" << false;
-    QTest::newRow("a file removed") << "removed" << true;
+    QTest::addColumn<bool>("offered");
+    QTest::newRow("unpack never ended") << "unrecorded" << false << false;
+    QTest::newRow("unchanged") << "unchanged" << false << false;
+    QTest::newRow("changed") << "changed" << true << true;
+    QTest::newRow("changed, the clock set back since") << "changed, clock back" << true << true;
+    QTest::newRow("changed since a pack") << "packed, then changed" << true << true;
+    QTest::newRow("unchanged since a pack") << "changed, then packed" << false << false;
+    QTest::newRow("written but never marked") << "unmarked" << false << false;
+    QTest::newRow("marked, its record unreadable") << "unreadable record" << true << false;
   }
   void foldersWithoutWorkAreRemoved() {
     QFETCH(QString, state);
     QFETCH(bool, kept);
+    QFETCH(bool, offered);
     WorkingDataHome data;
     const QString show = WorkingFolders::Make(data.Project());
-    QVERIFY(ApplyWorkingChange(show, "show.cfg"));
-    if (state != "unrecorded") QVERIFY(WorkingFolders::Record(show, data.Project(), QDateTime::currentDateTimeUtc()));
+    QVERIFY(WriteWorkingFile(show, "show.cfg"));
+    // The clock stood two hours ahead as the unpack ended; set right since, it writes older times.
+    const QDateTime recorded = QDateTime::currentDateTimeUtc().addSecs(state == "changed, clock back" ? 7200 : 0);
+    if (state != "unrecorded") QVERIFY(WorkingFolders::Record(show, data.Project(), recorded));
+    if (state == "changed" || state == "changed, clock back") QVERIFY(ApplyWorkingChange(show));
     if (state == "packed, then changed") {
       QVERIFY(ApplyWorkingChange(show));
       QVERIFY(WorkingFolders::Record(show, data.Project(), QDateTime::currentDateTimeUtc()));
@@ -142,24 +157,65 @@ class WorkingFoldersTest : public QObject {
     }
     if (state == "changed, then packed") {
       QVERIFY(ApplyWorkingChange(show));
-      QThread::msleep(5);
       QVERIFY(WorkingFolders::Record(show, data.Project(), QDateTime::currentDateTimeUtc()));
     }
-    if (state == "removed") {
+    if (state == "unmarked") {
       QThread::msleep(5);
-      QVERIFY(QFile::remove(show + "/show.cfg"));
+      QVERIFY(WriteWorkingFile(show));
+    }
+    if (state == "unreadable record") {
+      QVERIFY(ApplyWorkingChange(show));
+      QFile record(QFileInfo(show).path() + "/project.json");
+      QVERIFY(record.open(QIODevice::WriteOnly) && record.write("{ torn") == 6);
     }
     WorkingFolders::Release(show);
-    QCOMPARE(WorkingFolders::FindLeft().size(), kept ? 1 : 0);
+    const QList<WorkingFolders::Left> left = WorkingFolders::FindLeft();
+    QCOMPARE(left.size(), offered ? 1 : 0);
     QCOMPARE(QFileInfo::exists(show), kept);
+    if (offered) {
+      QCOMPARE(left.constFirst().showFolder, show);
+      QVERIFY(left.constFirst().lastChange.isValid());
+    }
     if (kept) WorkingFolders::Remove(show);
+  }
+
+  // The mark is made once after each record, by whoever changes the folder first, and only in a
+  // folder this program holds.
+  void markIsMadeOnceAfterEachRecord() {
+    WorkingDataHome data;
+    const QString show = WorkingFolders::Make(data.Project());
+    const QString mark = QFileInfo(show).path() + "/changed";
+    QVERIFY(WorkingFolders::Record(show, data.Project(), QDateTime::currentDateTimeUtc()));
+    QVERIFY(!QFileInfo::exists(mark));
+    QVERIFY(WorkingFolders::MarkChanged(show + "/"));
+    QVERIFY(QFileInfo::exists(mark));
+    QVERIFY(WorkingFolders::MarkChanged(show));
+    // A record clears it; the next change marks again.
+    QVERIFY(WorkingFolders::Record(show, data.Project(), QDateTime::currentDateTimeUtc()));
+    QVERIFY(WorkingFolders::MarkChanged(show));
+    QVERIFY(QFileInfo::exists(mark));
+    QVERIFY(WorkingFolders::Record(show, data.Project(), QDateTime::currentDateTimeUtc()));
+    QVERIFY(!QFileInfo::exists(mark));
+    // Released, the folder is no longer this program's to mark; nor is a folder of no project.
+    WorkingFolders::Release(show);
+    QVERIFY(!WorkingFolders::MarkChanged(show));
+    QVERIFY(!QFileInfo::exists(mark));
+    QTemporaryDir plain;
+    QVERIFY(!WorkingFolders::MarkChanged(plain.path()));
+    QVERIFY(QDir(plain.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    QVERIFY(WorkingFolders::FindLeft().isEmpty());
+    QVERIFY(!QFileInfo::exists(show));
   }
 
   // After a pack into another file (Save As) the folder is that file's.
   void recordFollowsThePack() {
     WorkingDataHome data;
-    const QString show = LeftWorkingFolder(data.Project());
-    QVERIFY(WorkingFolders::Record(show, data.Project("Tour.vs2"), QDateTime::currentDateTimeUtc().addSecs(-60)));
+    const QString show = WorkingFolders::Make(data.Project());
+    QVERIFY(WorkingFolders::Record(show, data.Project(), QDateTime::currentDateTimeUtc()));
+    QVERIFY(ApplyWorkingChange(show));
+    QVERIFY(WorkingFolders::Record(show, data.Project("Tour.vs2"), QDateTime::currentDateTimeUtc()));
+    QVERIFY(ApplyWorkingChange(show));
+    WorkingFolders::Release(show);
     QVERIFY(WorkingFolders::FindLeft(data.Project()).isEmpty());
     const QList<WorkingFolders::Left> left = WorkingFolders::FindLeft(data.Project("Tour.vs2"));
     QCOMPARE(left.size(), 1);

@@ -188,6 +188,23 @@ class LiveWebViewTest : public QObject {
     QVERIFY(!host.window.log.join(' ').contains(QStringLiteral("load ")));
   }
 
+  // An offline project's window has no controller: the page says so and how the show gets to one,
+  // not that the running show is not open.
+  void anOfflineProjectRunsOnNoController() {
+    Vestro project;
+    project.setIsRealDevice(false);
+    LiveHost host(&project, QStringLiteral("layouts"));
+    QVERIFY(EventLoopWait::Until([&] { return !host.viewer().isHidden(); }, kTimeout));
+    QVERIFY(host.viewer().url().toString().contains(QStringLiteral("?ip=0&path=%2F&offline=1")));
+    QVERIFY(WaitFor(host.viewer(), "document.querySelector('h1') && document.querySelector('h1').textContent === "
+                                   "'No controller runs this project'"));
+    const QString text = host.Text(QStringLiteral(".live-empty p"));
+    QVERIFY2(text.startsWith(QStringLiteral("Stage Layouts works on the show a controller is running")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("\"Upload Show…\"")), qPrintable(text));
+    QVERIFY(!host.window.log.join(' ').contains(QStringLiteral("load ")));
+    SavePicture(&host.window, QStringLiteral("layouts-offline"), false);
+  }
+
   // The viewer is shown once the page names itself, and stays shown.
   void revealedWhenTheTitleIsNoLongerWebLib() {
     LiveHost host(device(), QStringLiteral("stage"));

@@ -227,8 +227,12 @@ class PluginInstancesTest : public QObject {
     QTest::addColumn<QString>("note");
     const int most = int(PluginResource::kMostShownSettings);
     QTest::newRow("at the bound") << most << 8 << most << QString();
-    QTest::newRow("one past") << most + 1 << 8 << most + 1 << QStringLiteral("1 more setting is not shown.");
-    QTest::newRow("10,000") << 10000 << 8 << most + 1 << QStringLiteral("9744 more settings are not shown.");
+    // Where the others can be set, and that the form keeps them.
+    const QString where = QStringLiteral(" Values of settings not shown stay as they are; to change them, edit the "
+                                         "instance \u201CRoof\u201D in the show\u2019s file "
+                                         "\u201Cplugins/Weather.conf\u201D.");
+    QTest::newRow("one past") << most + 1 << 8 << most + 1 << QStringLiteral("1 more setting is not shown.") + where;
+    QTest::newRow("10,000") << 10000 << 8 << most + 1 << QStringLiteral("9744 more settings are not shown.") + where;
     QTest::newRow("7 MB name") << 1 << 7 * 1024 * 1024 << 1 << QString();
   }
   void manySettingsBounded() {
@@ -243,6 +247,11 @@ class PluginInstancesTest : public QObject {
                           {"name", std::string(size_t(nameLength), 'n') + std::to_string(i)}});
     NullEditorWindow window;
     auto plugin = ServicePlugin(window, settings.dump().c_str());
+    plugin->directory = QStringLiteral("plugins/Weather/");
+    // A value of the last setting, which the form leaves out.
+    const std::string lastKey = "k" + std::to_string(count - 1);
+    const bool leftOut = count > PluginResource::kMostShownSettings;
+    if (leftOut) plugin->instances["Roof"][lastKey] = "kept";
     QCOMPARE(plugin->settings.size(), count);
     PluginSettingsPanel panel;
     panel.CopyToFields(QVariant::fromValue(plugin), false);
@@ -264,6 +273,7 @@ class PluginInstancesTest : public QObject {
     QTest::keyClicks(field, "ab");
     QTest::keyClick(field, Qt::Key_Tab);
     QCOMPARE(plugin->instances["Roof"]["k0"], Json("ab"));
+    if (leftOut) QCOMPARE(plugin->instances["Roof"][lastKey], Json("kept"));
     // What is written back is every setting, names whole.
     const Json written = Json::parse(plugin->MetaText().toStdString());
     QCOMPARE(written["settings"], settings);

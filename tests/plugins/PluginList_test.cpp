@@ -73,7 +73,8 @@ class PluginListTest : public QObject {
     const WindowFit::ScopedFontSize font(points);
     NullEditorWindow window;
     PluginsEditorPanel panel;
-    panel.resize(800, 500);
+    // Narrow enough that the list, which takes the width the tabs leave, cannot hold the long name.
+    panel.resize(600, 500);
     panel.show();
     panel.ResourceListChanged(ResourceManager::kNotListedYet, {});
     QVERIFY(panel.LoadingPlacard()->isVisible());

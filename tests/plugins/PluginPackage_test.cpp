@@ -2,11 +2,14 @@
 // copy of packages made with GNU tar and bzip2 (good and hostile) and of plugin folders, the name
 // and version read from "meta.json", and the question asked before an installed plugin changes.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <atomic>
 
+#include "../show/HostileArchives.h"
+#include "PeakMemory.h"
 #include "PluginPackage.h"
 #include "ScopedLog.h"
 #include "TestFiles.h"
@@ -277,7 +280,7 @@ class PluginPackageTest : public QObject {
   // plugin may have: a small package may unpack to a sparse file of gigabytes, to gigabytes of
   // zeros, or to hundreds of thousands of empty files.
   void sizeBounds_data() {
-    QTest::addColumn<QString>("form");         // "folder", "package" (GNU tar, sparse) or "bzip2 package"
+    QTest::addColumn<QString>("form");         // "folder", "package" (GNU tar), "sparse package" or "bzip2 package"
     QTest::addColumn<QList<qint64>>("sizes");  // of files in "lib/", beside "meta.json"
     QTest::addColumn<QString>("reason");       // empty: taken
     const qint64 mb = 1024 * 1024;
@@ -300,6 +303,8 @@ class PluginPackageTest : public QObject {
       QTest::newRow(qPrintable(row + QStringLiteral("one file more"))) << form << oneFileMore << tooMany;
     }
     QTest::newRow("folder: sparse file of 3 GiB") << "folder" << QList<qint64>{3 * 1024 * mb} << fileTooLarge;
+    // GNU tar keeps the holes of a file that has them: a sparse entry, which no plugin needs.
+    QTest::newRow("sparse package: file of 1 MB") << "sparse package" << QList<qint64>{mb} << "is a sparse file";
     QTest::newRow("bzip2 package: 64 MB of zeros") << "bzip2 package" << QList<qint64>{64 * mb} << fileTooLarge;
     QTest::newRow("bzip2 package: five files of 8 MB of zeros")
         << "bzip2 package" << QList<qint64>{8 * mb, 8 * mb, 8 * mb, 8 * mb, 8 * mb} << pluginTooLarge;
@@ -319,8 +324,10 @@ class PluginPackageTest : public QObject {
     QString from = source;
     if (form != u"folder") {
       from = work.filePath(QStringLiteral("Weather.v2p"));
-      QVERIFY(form == u"package" ? TarPackage(source, from, false, {QStringLiteral("--sparse")})
-                                 : CompressedPackage(source, from));
+      QVERIFY(
+          form == u"bzip2 package"
+              ? CompressedPackage(source, from)
+              : TarPackage(source, from, false, form == u"sparse package" ? QStringList{"--sparse"} : QStringList{}));
     }
     const QString copy = work.filePath(QStringLiteral("copy"));
     QString error;
@@ -333,6 +340,53 @@ class PluginPackageTest : public QObject {
     QCOMPARE(QFileInfo::exists(copy), copied);
     if (!copied)
       QVERIFY2(written <= PluginPackage::kLargestPlugin, qPrintable(QStringLiteral("%1 bytes written").arg(written)));
+  }
+
+  // Packages made to cost the install preparation gigabytes or minutes while it reads a single
+  // header, or to be taken for what they are not: each refused at once, in little memory, with
+  // the reason it was refused for.
+  void hostilePackageShapes_data() {
+    using namespace HostileArchives;
+    QTest::addColumn<QByteArray>("package");
+    QTest::addColumn<QString>("reason");
+    const QByteArray meta = TarEntry("./meta.json", '0', MetaJson("Weather"));
+    // 16,777,216 pieces in the map of one sparse file, in 2.5 KB of bzip2 behind the header line.
+    QTest::newRow("sparse map of 16 M pieces")
+        << Container(Sparse10({}, 1 << 24, 0, QByteArray(), true)) << "the headers of one entry take more than 256 KB";
+    QTest::newRow("old sparse map of 16 M pieces")
+        << Container(Bzip2Repeated(OldSparseHeader({{0, 0}, {0, 0}, {0, 0}, {0, 0}}, true, 0, 0),
+                                   OldSparseExtension(true).repeated(2048), 390, OldSparseExtension(false) + TarEnd()))
+        << "the headers of one entry take more than 256 KB";
+    QTest::newRow("sparse file of two pieces")
+        << Container(meta + Sparse10({{0, 5}, {4096, 5}}, 0, 8192, "helloworld")) << "is a sparse file";
+    QTest::newRow("folder carrying 4 GiB of zeros")
+        << Container(Bzip2Repeated(meta + TarHeader("./lib/", 'D', qint64(4) << 30), QByteArray(32 << 20, '\0'), 128,
+                                   TarEnd()))
+        << "carries data, which only a file may";
+    const QByteArray compressed = Bzip2(meta + TarEntry("./plugin.js", '0', QByteArray(200000, 'j')) + TarEnd());
+    QTest::newRow("bzip2 cut short") << compressed.left(compressed.size() / 2)
+                                     << "the archive is damaged: the compressed data ends early";
+    QTest::newRow("bzip2 cut short behind the header line") << Container(compressed.left(compressed.size() / 2))
+                                                            << "the archive is damaged: the compressed data ends early";
+  }
+  void hostilePackageShapes() {
+    QFETCH(QByteArray, package);
+    QFETCH(QString, reason);
+    QTemporaryDir work;
+    const QString file = work.filePath(QStringLiteral("Weather.v2p"));
+    QVERIFY(TestFiles::Write(file, package));
+    const QString copy = work.filePath(QStringLiteral("copy"));
+    QString error;
+    ScopedLog log;
+    QElapsedTimer clock;
+    clock.start();
+    const PeakMemory memory;
+    QVERIFY(!PluginPackage::MakeWorkingCopy(QFileInfo(file), copy, &error));
+    const qint64 grown = memory.GrowthBytes();
+    QVERIFY2(clock.elapsed() < 5000, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
+    QVERIFY2(grown < 16 << 20, qPrintable(QStringLiteral("%1 bytes").arg(grown)));
+    QVERIFY2(error.contains(reason), qPrintable(error));
+    QVERIFY(!QFileInfo::exists(copy));
   }
 
   // A package in any other archive format or compression than the ones packages are made in is
@@ -376,8 +430,9 @@ class PluginPackageTest : public QObject {
     QVERIFY(!PluginPackage::MetaFromText("{\"name\": \"" + name + "\"}"));
     QCOMPARE(log.lines.size(), 1);
     QVERIFY(!log.lines.first().contains(u'\n'));
-    QVERIFY(log.lines.first().startsWith(QStringLiteral("Plugin name refused: Evil\\nINFO forged line")));
-    QVERIFY2(log.lines.first().size() < 200, qPrintable(log.lines.first().left(300)));
+    QVERIFY(log.lines.first().startsWith(
+        QStringLiteral("Plugin meta.json refused. Its \"meta.json\" gives the plugin name \"Evil\\nINFO forged line")));
+    QVERIFY2(log.lines.first().size() < 300, qPrintable(log.lines.first().left(400)));
   }
 
   // A meta.json nested too deep for the Plugins page fails the install check, with the reason

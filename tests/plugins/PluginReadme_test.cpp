@@ -2,15 +2,18 @@
 // the same options, and a hostile readme can neither run script nor load anything nor navigate
 // the viewer.
 #include <sys/resource.h>
+#include <unistd.h>
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,12 +24,19 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <utility>
 
+#include "DesktopAppearance.h"
 #include "EventLoopWait.h"
 #include "MarkupProbe.h"
+#include "PeakMemory.h"
 #include "PluginReadme.h"
+#include "PluginReadmeConversion.h"
 #include "PluginTabPanels.h"
+#include "ReadmePageNesting.h"
+#include "ScopedLog.h"
 #include "TestRegistry.h"
+#include "WindowFit.h"
 
 namespace {
 
@@ -108,6 +118,42 @@ bool ReadmeShowsBlue(QWidget& view) {
   return false;
 }
 
+// The readme's body as the converter program makes it in its child process; none when it fails.
+std::optional<QString> ReadmeByProgram(const QString& markdown) {
+  bool ended = false;
+  std::optional<QString> body;
+  QObject owner;  // frees the conversion, and ends its child, should it outlive the wait
+  new PluginReadmeConversion(
+      markdown, ReadmeView::kConversionLimitMs,
+      [&](std::optional<QString> made) {
+        ended = true;
+        body = std::move(made);
+      },
+      &owner);
+  if (!EventLoopWait::Until([&] { return ended; }, 2 * ReadmeView::kConversionLimitMs))
+    return QStringLiteral("<no end>");
+  return body;
+}
+
+// A stand-in for the converter program: a shell script of `body` in `folder`.
+QString ReadmeStandIn(const QTemporaryDir& folder, const QString& body) {
+  const QString path = folder.filePath(QStringLiteral("converter"));
+  QFile script(path);
+  if (!script.open(QIODevice::WriteOnly)) return QString();
+  script.write("#!/bin/sh\n" + body.toUtf8() + '\n');
+  script.close();
+  script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  return path;
+}
+
+// Whether the process `pid` is gone: ended, or ended and not yet reaped.
+bool ReadmeProcessGone(qint64 pid) {
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!stat.open(QIODevice::ReadOnly)) return true;
+  const QByteArray fields = stat.readAll();
+  return fields.mid(fields.lastIndexOf(')') + 2, 1) == "Z";
+}
+
 }  // namespace
 
 class PluginReadmeTest : public QObject {
@@ -127,11 +173,13 @@ class PluginReadmeTest : public QObject {
     QTest::newRow("empty") << "";
     QTest::newRow("non-ASCII") << QString::fromUtf8("Grüße – ✓\n");
   }
+  // As converted in process and by the converter program in its child process alike.
   void sameAsDiscount() {
     QFETCH(QString, markdown);
     const std::optional<QString> html = PluginReadme::BodyHtml(markdown);
     QVERIFY(html);
     QCOMPARE(html->trimmed(), Reference(markdown).trimmed());
+    QCOMPARE(ReadmeByProgram(markdown), html);
   }
 
   // A readme of a megabyte made of fences that all need cleaning reads in one pass, not one copy
@@ -173,6 +221,22 @@ class PluginReadmeTest : public QObject {
         << QStringLiteral("a. ") + QStringLiteral("1. ").repeated(40000) + u'x' << QChar(u'x') << 0;
     QTest::newRow("every marker mixed") << QStringLiteral("> a. 1. - * + >> i. 22. ").repeated(8000) + u'x'
                                         << QChar(u'x') << 0;
+    // Numbers as the converter reads them: with a sign, of any length.
+    QTest::newRow("ten digits, then numbers")
+        << QStringLiteral("1234567890. ") + QStringLiteral("1. ").repeated(40000) + u'x' << QChar(u'x') << 0;
+    QTest::newRow("negative numbers") << QStringLiteral("-1. ").repeated(40000) + u'x' << QChar(u'x') << 0;
+    QTest::newRow("positive numbers") << QStringLiteral("+1. ").repeated(40000) + u'x' << QChar(u'x') << 0;
+    QTest::newRow("letters and negative numbers")
+        << QStringLiteral("a. -1. ").repeated(40000) + u'x' << QChar(u'x') << 0;
+    QTest::newRow("numbers of twenty digits")
+        << QStringLiteral("-00000000000000000001. ").repeated(40000) + u'x' << QChar(u'x') << 0;
+    QTest::newRow("numbers before tabs") << QStringLiteral("+7.\t").repeated(40000) + u'x' << QChar(u'x') << 0;
+    QTest::newRow("task boxes") << QStringLiteral("- [ ] ").repeated(40000) + u'x' << QChar(u'x') << 0;
+    // A footnote's text is read as a readme of its own.
+    QTest::newRow("quotes in a footnote")
+        << QStringLiteral("x[^1]\n\n[^1]: ") + QStringLiteral("> ").repeated(50000) + u'x' << QChar(u'x') << 0;
+    QTest::newRow("numbers in a footnote")
+        << QStringLiteral("x[^a b]\n\n[^a b]:") + QStringLiteral("-1. ").repeated(40000) + u'x' << QChar(u'x') << 0;
     QTest::newRow("brackets") << QStringLiteral("[").repeated(100000) << QChar(u'[') << 0;
     QTest::newRow("brackets with text") << QStringLiteral("[a").repeated(50000) << QChar(u'[') << 0;
     QTest::newRow("pictures") << QStringLiteral("![").repeated(50000) << QChar(u'[') << 0;
@@ -191,6 +255,11 @@ class PluginReadmeTest : public QObject {
     };
     QTest::newRow("lists by indentation") << indented(QStringLiteral("* x\n")) << QChar(u'x') << 0;
     QTest::newRow("numbers by indentation") << indented(QStringLiteral("1. x\n")) << QChar(u'x') << 0;
+    QTest::newRow("negative numbers by indentation") << indented(QStringLiteral("-1. x\n")) << QChar(u'x') << 0;
+    QTest::newRow("long numbers by indentation") << indented(QStringLiteral("1234567890. x\n")) << QChar(u'x') << 0;
+    // A line the converter reads as going on in the deepest item ends none of them.
+    QTest::newRow("lists by indentation between dotted words")
+        << indented(QStringLiteral("* x\nab. y\n")) << QChar(u'x') << 0;
     QTest::newRow("lists apart by indentation") << indented(QStringLiteral("+ x\n\n")) << QChar(u'x') << 0;
     QTest::newRow("letters by indentation") << indented(QStringLiteral("a. x\n")) << QChar(u'x') << 0;
     QTest::newRow("markers ending lines by indentation") << indented(QStringLiteral("1.\n")) << QChar(u'x') << 0;
@@ -217,17 +286,25 @@ class PluginReadmeTest : public QObject {
   // ran out: converted on a thread with a small stack, each of these ends with the readme's text.
   void deepNestingConvertsOnASmallStack_data() {
     QTest::addColumn<QString>("markers");
-    QTest::newRow("quotes") << QStringLiteral("> ");
-    QTest::newRow("bullets") << QStringLiteral("* ");
-    QTest::newRow("numbers") << QStringLiteral("1. ");
-    QTest::newRow("letters") << QStringLiteral("a. ");
-    QTest::newRow("capitals") << QStringLiteral("Z. ");
-    QTest::newRow("letters and numbers") << QStringLiteral("b. 7. ");
-    QTest::newRow("every marker") << QStringLiteral("> a. 1. - * + >> i. 22. ");
+    QTest::addColumn<QString>("before");
+    QTest::newRow("quotes") << QStringLiteral("> ") << QString();
+    QTest::newRow("bullets") << QStringLiteral("* ") << QString();
+    QTest::newRow("numbers") << QStringLiteral("1. ") << QString();
+    QTest::newRow("letters") << QStringLiteral("a. ") << QString();
+    QTest::newRow("capitals") << QStringLiteral("Z. ") << QString();
+    QTest::newRow("letters and numbers") << QStringLiteral("b. 7. ") << QString();
+    QTest::newRow("every marker") << QStringLiteral("> a. 1. - * + >> i. 22. ") << QString();
+    QTest::newRow("negative numbers") << QStringLiteral("-1. ") << QString();
+    QTest::newRow("positive numbers") << QStringLiteral("+1. ") << QString();
+    QTest::newRow("ten digits") << QStringLiteral("1234567890. ") << QString();
+    QTest::newRow("letters and negative numbers") << QStringLiteral("a. -1. ") << QString();
+    QTest::newRow("quotes in a footnote") << QStringLiteral("> ") << QStringLiteral("x[^1]\n\n[^1]: ");
+    QTest::newRow("task boxes") << QStringLiteral("- [X] ") << QString();
   }
   void deepNestingConvertsOnASmallStack() {
     QFETCH(QString, markers);
-    const QString markdown = markers.repeated(5000) + QStringLiteral("end");
+    QFETCH(QString, before);
+    const QString markdown = before + markers.repeated(5000) + QStringLiteral("end");
     std::optional<QString> html;
     std::unique_ptr<QThread> worker(QThread::create([&] { html = PluginReadme::BodyHtml(markdown); }));
     worker->setStackSize(1024 * 1024);
@@ -262,6 +339,185 @@ class PluginReadmeTest : public QObject {
         "> > > quoted\n\n1. one\n2. two\n\n\\[not a link](x)\n\n* a\n\t* b\n\t\t1. c\n\t\t\t> d\n  * e\n\n"
         "> * f\n>\t* g\n>\t\t* h\n\ntext\n\n    code\n");
     QCOMPARE(PluginReadme::BodyHtml(shallow)->trimmed(), Reference(shallow).trimmed());
+  }
+
+  // The shapes that ran the converter out of stack on the readme's worker thread and so ended the
+  // program (signed numbers, numbers of ten digits, footnotes), and emphasis marks over megabytes,
+  // which took it 790 MB: shown through the converter program, each arrives soon, the program's
+  // own memory stays far below that, and the one cut at the child's memory limit shows as plain
+  // text under the note.
+  void hostileReadmesShown_data() {
+    QTest::addColumn<QString>("markdown");
+    QTest::addColumn<bool>("plain");
+    QTest::newRow("ten digits, then numbers")
+        << QStringLiteral("1234567890. ") + QStringLiteral("1. ").repeated(40000) + u'x' << false;
+    QTest::newRow("negative numbers") << QStringLiteral("-1. ").repeated(40000) + u'x' << false;
+    QTest::newRow("positive numbers") << QStringLiteral("+1. ").repeated(40000) + u'x' << false;
+    QTest::newRow("letters and negative numbers") << QStringLiteral("a. -1. ").repeated(40000) + u'x' << false;
+    QTest::newRow("quotes in a footnote")
+        << QStringLiteral("x[^1]\n\n[^1]: ") + QStringLiteral("> ").repeated(50000) + u'x' << false;
+    // One more tab a line, as deep as the longest readme shown allows: 21 s in the converter.
+    QString indented;
+    for (int depth = 0; indented.size() + depth + 6 <= PluginReadme::kLongestReadme; ++depth)
+      indented += QString(depth, u'\t') + QStringLiteral("-1. x\n");
+    QTest::newRow("negative numbers by indentation") << indented << false;
+    QTest::newRow("emphasis marks") << QStringLiteral("*_").repeated(PluginReadme::kLongestReadme / 2) << true;
+  }
+  void hostileReadmesShown() {
+    QFETCH(QString, markdown);
+    QFETCH(bool, plain);
+    ReadmeView view;
+    view.resize(600, 400);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QSignalSpy shown(&view, &ReadmeView::ReadmeShown);
+    const PeakMemory memory;
+    QElapsedTimer clock;
+    clock.start();
+    view.ShowReadme(markdown, QByteArray());
+    QVERIFY(shown.wait(60000));
+    QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(memory.GrowthBytes() < 400LL * 1024 * 1024, qPrintable(QString::number(memory.GrowthBytes())));
+    QCOMPARE(view.toPlainText().startsWith(PluginReadme::kPlainNote), plain);
+    // All of the readme's text, its marks too when it is plain.
+    const QString readme = view.toPlainText().sliced(plain ? PluginReadme::kPlainNote.size() : 0);
+    QCOMPARE(readme.count(u'x'), markdown.count(u'x'));
+    QCOMPARE(readme.count(u'*'), plain ? markdown.count(u'*') : 0);
+  }
+
+  // A converter program that crashes, fails, hangs, floods its output, takes more memory than the
+  // child may, or is not there: the readme shows as plain text under the note, at once (a hung one
+  // at the time limit, and then ended), and the next readme is converted again.
+  void failedConversionShowsPlainText_data() {
+    QTest::addColumn<QString>("script");  // the stand-in program's shell script; none: no program
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("crashes") << QStringLiteral("kill -SEGV $$") << QStringLiteral("crashed");
+    QTest::newRow("fails") << QStringLiteral("cat >/dev/null; exit 3") << QStringLiteral("ended with code 3");
+    QTest::newRow("hangs") << QStringLiteral("echo $$ >\"$0.pid\"; exec sleep 600")
+                           << QStringLiteral("took longer than 10000 ms");
+    QTest::newRow("floods its output") << QStringLiteral("exec yes '<p>x</p>'")
+                                       << QStringLiteral("wrote more than 33554432 bytes");
+    QTest::newRow("takes memory") << QStringLiteral(
+                                         "exec python3 -c \"b = bytearray(1 << 30); print('<p>x</p>')\" 2>/dev/null")
+                                  << QStringLiteral("ended with code 1");
+    QTest::newRow("missing") << QString() << QStringLiteral("could not be started");
+  }
+  void failedConversionShowsPlainText() {
+    QFETCH(QString, script);
+    QFETCH(QString, logged);
+    QTemporaryDir folder;
+    const QString program = script.isEmpty() ? folder.filePath(QStringLiteral("none")) : ReadmeStandIn(folder, script);
+    PluginReadmeConversion::SetProgram(program);
+    const auto restore = qScopeGuard([] { PluginReadmeConversion::SetProgram(QString()); });
+    ScopedLog log;
+    ReadmeView view;
+    QSignalSpy shown(&view, &ReadmeView::ReadmeShown);
+    const QString markdown = QStringLiteral("# Notes\n\nThe *first* line, <b>as written</b>.\n");
+    QElapsedTimer clock;
+    clock.start();
+    view.ShowReadme(markdown, QByteArray());
+    QVERIFY(shown.wait(ReadmeView::kConversionLimitMs + 10000));
+    const qint64 took = clock.elapsed();
+    const bool hangs = script.contains(QStringLiteral("sleep"));
+    // A timer of seconds keeps to 5 %.
+    QVERIFY2(hangs ? took >= ReadmeView::kConversionLimitMs * 95 / 100 && took < ReadmeView::kConversionLimitMs + 5000
+                   : took < 5000,
+             qPrintable(QString::number(took)));
+    QCOMPARE(view.toPlainText().trimmed(), PluginReadme::kPlainNote + u'\n' + markdown.trimmed());
+    QVERIFY2(log.all().contains(QStringLiteral("The readme converter ") + logged), qPrintable(log.all()));
+    if (hangs) {
+      QFile pid(program + QStringLiteral(".pid"));
+      QVERIFY(pid.open(QIODevice::ReadOnly));
+      const qint64 standIn = pid.readAll().trimmed().toLongLong();
+      QVERIFY(EventLoopWait::Until([&] { return ReadmeProcessGone(standIn); }, 2000));
+    }
+    PluginReadmeConversion::SetProgram(QString());
+    view.ShowReadme(QStringLiteral("*Back*"), QByteArray());
+    QVERIFY(shown.wait(10000));
+    QCOMPARE(view.toPlainText().trimmed(), QStringLiteral("Back"));
+  }
+
+  // Markers the bound did not know, or took for ends of what the converter keeps open, let the
+  // page nest deeper than the limit (a readme only longer ran the converter out of stack): what
+  // the converter makes of each nests no deeper, and keeps its text.
+  void pageNestsNoDeeperThanTheLimit_data() {
+    QTest::addColumn<QString>("markdown");
+    const auto indented = [](const QString& line, int lines) {
+      QString text;
+      for (int depth = 0; depth < lines; ++depth) text += QString(depth, u'\t') + line;
+      return text;
+    };
+    QTest::newRow("negative numbers") << QStringLiteral("-1. ").repeated(30) + u'x';
+    QTest::newRow("positive numbers") << QStringLiteral("+1. ").repeated(30) + u'x';
+    QTest::newRow("numbers of ten digits") << QStringLiteral("1234567890. ").repeated(30) + u'x';
+    QTest::newRow("letters and negative numbers") << QStringLiteral("a. -1. ").repeated(15) + u'x';
+    QTest::newRow("quotes in a footnote")
+        << QStringLiteral("x[^1]\n\n[^1]: ") + QStringLiteral("> ").repeated(30) + u'x';
+    QTest::newRow("numbers in a footnote, by indentation")
+        << QStringLiteral("x[^1]\n\n[^1]: ") + indented(QStringLiteral("    -1. x\n"), 30);
+    // A task's box begins an item's text, which goes on after it.
+    QTest::newRow("task boxes") << QStringLiteral("* [X] ").repeated(30) + u'x';
+    QTest::newRow("task boxes without blanks") << QStringLiteral("1. [ ]").repeated(30) + u'x';
+    // A line goes on in an item 4 columns right of the item around it, however wide its marker.
+    QTest::newRow("a line going on in wide markers")
+        << indented(QStringLiteral("1. x\n"), 4) + QStringLiteral("567890. ") + QStringLiteral("1. ").repeated(9) +
+               QStringLiteral("x\n") + QString(7, u'\t') + QStringLiteral("1. ").repeated(9) + u'x';
+    // After a line left of them and a blank line, the lines go on in the levels with less
+    // indentation than they had.
+    QTest::newRow("a blank line after a line left of the levels")
+        << QStringLiteral("1. ").repeated(15) + QStringLiteral("x\n h\n\n") + QString(24, u' ') +
+               QStringLiteral("1. ").repeated(15) + u'x';
+    // A quote goes on in the deepest item, whatever its column, and over the line after it.
+    QTest::newRow("lists on the line after a quote")
+        << QStringLiteral(">1. \n- ") + QStringLiteral("1. ").repeated(20) + u'x';
+    QTest::newRow("quotes after lists by indentation")
+        << indented(QStringLiteral("* x\n"), 20) + QStringLiteral(">").repeated(30) + u'x';
+    QTest::newRow("lists by indentation between quotes")
+        << indented(QStringLiteral("* x\n") + QStringLiteral(">\n"), 40);
+    // A word that ends in a dot and is no marker goes on in the deepest item as text.
+    QTest::newRow("lists by indentation between dotted words") << indented(QStringLiteral("* x\nab. y\n"), 40);
+  }
+  void pageNestsNoDeeperThanTheLimit() {
+    QFETCH(QString, markdown);
+    const std::optional<QString> html = PluginReadme::BodyHtml(markdown);
+    QVERIFY(html);
+    QVERIFY2(ReadmePageNesting(*html) <= PluginReadme::kDeepestNesting,
+             qPrintable(QString::number(ReadmePageNesting(*html))));
+    QTextDocument page;
+    page.setHtml(*html);
+    QCOMPARE(page.toPlainText().count(u'x'), markdown.count(u'x'));
+  }
+
+  // A readme shown as plain text, in both palettes and both fonts, for a person to look at: the
+  // note reads on the page, and the readme's lines, long ones too, wrap within the viewer.
+  void plainTextPictures_data() { WindowFit::AddPaletteAndFontRows(); }
+  void plainTextPictures() {
+    QFETCH(bool, dark);
+    QFETCH(qreal, points);
+    DesktopAppearance::ScopedAppearance appearance(dark);
+    WindowFit::ScopedFontSize font(points);
+    QTemporaryDir folder;
+    PluginReadmeConversion::SetProgram(ReadmeStandIn(folder, QStringLiteral("kill -SEGV $$")));
+    const auto restore = qScopeGuard([] { PluginReadmeConversion::SetProgram(QString()); });
+    ReadmeView view;
+    view.resize(580, 400);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QSignalSpy shown(&view, &ReadmeView::ReadmeShown);
+    view.ShowReadme(QStringLiteral("# Weather\n\nShows the **forecast** of a city on the stations.\n\n"
+                                   "- `city`: the city\n- `units`: metric or imperial\n\n") +
+                        QStringLiteral("A line too long for the viewer, ").repeated(8) + u'\n',
+                    QByteArray());
+    QVERIFY(shown.wait(10000));
+    WindowFit::Settle(view);
+    QVERIFY(!WindowFit::SavePicture(
+                 view, QStringLiteral("Readme-PlainText-%1-%2pt").arg(DesktopAppearance::Name(dark)).arg(points))
+                 .isEmpty());
+    QCOMPARE(view.horizontalScrollBar()->maximum(), 0);
+    const QFontMetrics metrics(view.font());
+    const QRect note(view.viewport()->rect().topLeft(), QSize(view.viewport()->width(), metrics.height() * 2));
+    const DesktopAppearance::TextSample seen = DesktopAppearance::MeasureText(view.viewport()->grab().toImage(), note);
+    QVERIFY2(seen.ratio >= DesktopAppearance::kTextContrast, qPrintable(seen.Describe()));
   }
 
   // The viewer shows no picture but the plugin's own icon, and that only when it is a PNG of a
@@ -378,7 +634,7 @@ class PluginReadmeTest : public QObject {
     QVERIFY(shown.wait(20000));
     QCOMPARE(started.size(), 1);
     QTextDocument expected;
-    expected.setHtml(*PluginReadme::Page(sections));
+    expected.setHtml(PluginReadme::PageOf(*PluginReadme::BodyHtml(sections)));
     QCOMPARE(view.toPlainText(), expected.toPlainText());
 
     view.ShowReadme(QString(PluginReadme::kLongestReadme + 1, u'x'), QByteArray());
@@ -444,30 +700,53 @@ class PluginReadmeTest : public QObject {
     QVERIFY(shown.wait(20000));
   }
 
-  // The program ends at once though a readme is still being converted: run as a program of its
-  // own, this test shows the beginning of a readme whose whole takes the converter minutes under
-  // the address sanitizer, and ends; the leak checker and the sanitizers see the end too.
+  // The program ends at once though a readme is still being converted, and its converter goes
+  // with it: run as a program of its own, this test shows a readme and ends while it is converted,
+  // the leak checker and the sanitizers seeing the end too. Its beginning is shown while the whole
+  // page is built; a converter that hangs is ended as the program quits, and also when the program
+  // ends without a word (killed, or crashed), as a child the system ends with it.
+  void quitLeavesTheConversion_data() {
+    QTest::addColumn<bool>("hanging");
+    QTest::addColumn<bool>("abrupt");
+    QTest::newRow("beginning shown") << false << false;
+    QTest::newRow("converter hangs") << true << false;
+    QTest::newRow("program ends abruptly") << true << true;
+  }
   void quitLeavesTheConversion() {
+    QFETCH(bool, hanging);
+    QFETCH(bool, abrupt);
     if (qEnvironmentVariableIsSet("VS_README_QUIT_RUN")) {
+      const QString standIn = qEnvironmentVariable("VS_README_QUIT_PROGRAM");
+      if (hanging) PluginReadmeConversion::SetProgram(standIn);
       ReadmeView view;
       QSignalSpy started(&view, &ReadmeView::ReadmeStarted);
       QString markdown;
       for (int i = 0; markdown.size() < PluginReadme::kLongestReadme / 2; ++i)
         markdown += QStringLiteral("Line %1.\n\n").arg(i);
       view.ShowReadme(markdown, QByteArray());
-      QVERIFY(started.wait(60000));
+      if (!hanging) {
+        QVERIFY(started.wait(60000));
+        QVERIFY(view.converting());
+        return;
+      }
+      QVERIFY(EventLoopWait::Until([&] { return QFile::exists(standIn + QStringLiteral(".pid")); }, 10000));
       QVERIFY(view.converting());
+      if (abrupt) _exit(0);
       return;
     }
+    QTemporaryDir folder;
+    const QString standIn = ReadmeStandIn(folder, QStringLiteral("echo $$ >\"$0.pid\"; exec sleep 600"));
     QProcess run;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("VS_README_QUIT_RUN"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("VS_README_QUIT_PROGRAM"), standIn);
     run.setProcessEnvironment(environment);
     run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QElapsedTimer clock;
     clock.start();
-    run.start(QCoreApplication::applicationFilePath(), {QStringLiteral("-class"), QStringLiteral("PluginReadmeTest"),
-                                                        QStringLiteral("quitLeavesTheConversion")});
+    const QString test = QStringLiteral("quitLeavesTheConversion:") + QString::fromLatin1(QTest::currentDataTag());
+    run.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("-class"), QStringLiteral("PluginReadmeTest"), test});
     QVERIFY(run.waitForStarted(10000));
     const bool ended = run.waitForFinished(60000);
     if (!ended) run.kill();
@@ -475,8 +754,19 @@ class PluginReadmeTest : public QObject {
     const QByteArray output = run.readAllStandardOutput();
     QCOMPARE(run.exitStatus(), QProcess::NormalExit);
     QVERIFY2(run.exitCode() == 0, output.constData());
-    QVERIFY2(output.contains("PASS   : PluginReadmeTest::quitLeavesTheConversion()"), output.constData());
+    if (!abrupt) {
+      QVERIFY2(output.contains("PASS   : PluginReadmeTest::quitLeavesTheConversion(" +
+                               QByteArray(QTest::currentDataTag()) + ")"),
+               output.constData());
+    }
     QVERIFY2(clock.elapsed() < 30000, qPrintable(QString::number(clock.elapsed())));
+    if (!hanging) return;
+    QFile pid(standIn + QStringLiteral(".pid"));
+    QVERIFY(pid.open(QIODevice::ReadOnly));
+    const qint64 converter = pid.readAll().trimmed().toLongLong();
+    QVERIFY(converter > 0);
+    QVERIFY2(EventLoopWait::Until([&] { return ReadmeProcessGone(converter); }, 3000),
+             "the converter outlived the program");
   }
 
   // CR LF and CR line endings read as LF.
@@ -491,7 +781,7 @@ class PluginReadmeTest : public QObject {
   }
 
   void page() {
-    const QString page = *PluginReadme::Page(QString());
+    const QString page = PluginReadme::PageOf(QString());
     QVERIFY(page.startsWith(QStringLiteral("<html><head><style>body { font-family:")));
     QVERIFY(page.contains(QStringLiteral("h1, h2 { color:#0074bc }")));
     QVERIFY(page.contains(QStringLiteral("hr::before { right:calc(50% + (50px / 2)); width:100% }")));
@@ -510,7 +800,7 @@ class PluginReadmeTest : public QObject {
     QVERIFY(!html.contains(QStringLiteral("href=\"javascript:")));
 
     ReadmeView view;
-    view.setHtml(*PluginReadme::Page(QString::fromLatin1(kHostile)));
+    view.setHtml(PluginReadme::PageOf(*PluginReadme::BodyHtml(QString::fromLatin1(kHostile))));
     QVERIFY(view.toPlainText().contains(QStringLiteral("<script>")));  // shown as text
     QVERIFY(view.document()->metaInformation(QTextDocument::DocumentTitle).isEmpty());
     // Nothing, from the viewer and its document alike.

@@ -188,22 +188,32 @@ class PluginsEditorPanelTest : public QObject {
     QCOMPARE(show.File(QStringLiteral("plugins/Clock/plugin.js")), QByteArray("// clock\n"));
   }
 
-  // A package whose name would end the command's string, that holds a link, or that holds more
-  // files than a plugin may have is refused with the failure message before anything reaches the
-  // controller. The package is unpacked off the interface thread: the refusal comes after the drop
-  // has returned.
+  // A package whose name would end the command's string, that holds a link, that holds more
+  // files than a plugin may have, or whose meta.json cannot be read is refused with the failure
+  // message before anything reaches the controller, and the explanation names the true cause. The
+  // package is unpacked off the interface thread: the refusal comes after the drop has returned.
   void refusedPackages_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("explanation");  // what the refusal's explanation says, in part
     QTest::newRow("quote in the name") << "quote"
-                                       << "holds no usable plugin name";
+                                       << "gives the plugin name \"x');[SHUTDOWN];('\", which cannot be used";
     QTest::newRow("link to a file outside") << "link"
                                             << "is a link or special file";
     QTest::newRow("meta.json inside a folder") << "nested"
-                                               << "holds no usable plugin name";
+                                               << "There is no \"meta.json\" file at the top of the plugin.";
     QTest::newRow("more files than a plugin may have")
         << "many"
         << "it holds more than the 1000 files and folders a plugin may have";
+    QTest::newRow("meta.json nested too deep")
+        << "deep" << "Its \"meta.json\" could not be read. It nests deeper than 64 levels of lists and objects.";
+    QTest::newRow("meta.json with too many members")
+        << "wide" << "Its \"meta.json\" could not be read. It holds an object of more than 1000 members.";
+    QTest::newRow("meta.json no JSON") << "broken"
+                                       << "Its \"meta.json\" could not be read. It is not valid JSON.";
+    QTest::newRow("meta.json a list") << "list"
+                                      << "Its \"meta.json\" could not be read. It holds no JSON object.";
+    QTest::newRow("meta.json without a name") << "nameless"
+                                              << "Its \"meta.json\" gives no plugin name.";
   }
   void refusedPackages() {
     QFETCH(QString, kind);
@@ -219,6 +229,16 @@ class PluginsEditorPanelTest : public QObject {
     } else if (kind == u"nested") {
       QVERIFY(Package(
           package, {{QStringLiteral("Bad/meta.json"), Meta("Bad", "1.0")}, {QStringLiteral("Bad/plugin.js"), "//\n"}}));
+    } else if (kind == u"deep" || kind == u"wide" || kind == u"broken" || kind == u"list" || kind == u"nameless") {
+      QByteArray members;
+      for (int i = 0; i < 1000; ++i) members += ",\"k" + QByteArray::number(i) + "\":1";
+      const QByteArray meta = kind == u"deep"     ? Meta("Bad", "1.0", ",\"x\":" + QByteArray("[").repeated(65) +
+                                                                          QByteArray("]").repeated(65))
+                              : kind == u"wide"   ? Meta("Bad", "1.0", members)
+                              : kind == u"broken" ? Meta("Bad", "1.0").chopped(1)
+                              : kind == u"list"   ? "[" + Meta("Bad", "1.0") + "]"
+                                                  : QByteArray("{\"version\": \"1.0\"}");
+      QVERIFY(Package(package, {{QStringLiteral("meta.json"), meta}, {QStringLiteral("plugin.js"), "//\n"}}));
     } else if (kind == u"many") {
       QList<std::pair<QString, QByteArray>> files{{QStringLiteral("meta.json"), Meta("Bad", "1.0")}};
       for (int i = 0; i < 1000; ++i) files.append({QStringLiteral("empty%1.js").arg(i), QByteArray()});
@@ -449,6 +469,41 @@ class PluginsEditorPanelTest : public QObject {
       if (label->text().startsWith(QStringLiteral("word word"))) QVERIFY(label->text().endsWith(u'…'));
     }
     QCOMPARE(panel->DisplayedPlugin()->description.size(), PluginResource::kLongestMetaDescription);
+  }
+
+  // An installed plugin whose meta.json cannot be read says why on its card, whatever the cause,
+  // and the card lays out only that.
+  void unreadableMetaSaysWhy_data() {
+    QTest::addColumn<QByteArray>("meta");
+    QTest::addColumn<QString>("reason");
+    QByteArray members;
+    for (int i = 0; i < 100000; ++i) members += ",\"k" + QByteArray::number(i) + "\":1";
+    QTest::newRow("nested too deep") << Meta("Odd", "1.0", ",\"x\":" + QByteArray("[").repeated(65) +
+                                                                QByteArray("]").repeated(65))
+                                     << "It nests deeper than 64 levels of lists and objects.";
+    QTest::newRow("100,000 members") << Meta("Odd", "1.0", members)
+                                     << "It holds an object of more than 1000 members.";
+    QTest::newRow("no JSON") << QByteArray("{\"name\": ") << "It is not valid JSON.";
+    QTest::newRow("a list") << QByteArray("[1]") << "It holds no JSON object.";
+  }
+  void unreadableMetaSaysWhy() {
+    QFETCH(QByteArray, meta);
+    QFETCH(QString, reason);
+    Show show;
+    QVERIFY(show.Start({{QStringLiteral("plugins/Odd/meta.json"), meta}}));
+    PluginsEditorPanel* panel = show.Select(1);
+    QVERIFY(panel);
+    panel->List()->setCurrentRow(0);
+    QTRY_VERIFY(panel->DisplayedPlugin() && panel->DisplayedPlugin()->valid);
+    PluginOverviewPanel* overview = panel->OverviewPanel();
+    QVERIFY(overview);
+    QTRY_COMPARE(overview->NameLabel()->text(), QStringLiteral("Odd"));
+    const QString told = QStringLiteral("The plugin's \"meta.json\" could not be read. ") + reason +
+                         QStringLiteral(" Install a corrected version of the plugin.");
+    QStringList texts;
+    for (const QLabel* label : overview->findChildren<QLabel*>())
+      if (label->isVisibleTo(overview)) texts << label->text();
+    QVERIFY2(texts.contains(told), qPrintable(texts.join(u'|')));
   }
 
   // Another plugin shown while the readme is being edited ends the edit: the text field never

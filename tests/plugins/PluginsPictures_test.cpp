@@ -1,7 +1,8 @@
 // Pictures of the Plugins page with no plugin chosen, with each of its tabs and the metadata
-// editor, in the light and dark desktop palettes, at 800×600, a larger window size and
-// 1600×1000, with 10 pt and 12 pt application fonts, left in the test-output folder for a person
-// to look at. Each fits as the fit table checks, and the list's texts are measured for contrast.
+// editor, and the card of a plugin whose meta.json could not be read, in the light and dark
+// desktop palettes, at 800×600, a larger window size and 1600×1000, with 10 pt and 12 pt
+// application fonts, left in the test-output folder for a person to look at. Each fits as the fit
+// table checks, and the list's texts are measured for contrast.
 #include <QLabel>
 #include <QTabBar>
 #include <QTest>
@@ -56,8 +57,10 @@ class PluginsPicturesTest : public QObject {
          {QStringLiteral("plugins/Weather.conf"), "{\"instances\": {\"Roof\": {\"city\": \"Oslo\", \"hours\": 6}}}"},
          {QStringLiteral("plugins/Weather/readme.md"), kReadme},
          {QStringLiteral("plugins/AVeryLongPluginNameThatDoesNotFitTheList/meta.json"),
-          Meta("AVeryLongPluginNameThatDoesNotFitTheList", "0.1")}}));
-    PluginsEditorPanel* panel = show.Select(3);
+          Meta("AVeryLongPluginNameThatDoesNotFitTheList", "0.1")},
+         {QStringLiteral("plugins/Broken/meta.json"),
+          Meta("Broken", "1.0", ",\"x\":" + QByteArray("[").repeated(100) + QByteArray("]").repeated(100))}}));
+    PluginsEditorPanel* panel = show.Select(4);
     QVERIFY(panel);
     // The first row's name and credit read on the list's background, the selected row's on the
     // selection.
@@ -70,6 +73,24 @@ class PluginsPicturesTest : public QObject {
             DesktopAppearance::MeasureText(list->viewport()->grab().toImage(), row);
         QVERIFY2(seen.ratio >= DesktopAppearance::kTextContrast,
                  qPrintable(shot + u' ' + item->text().section(u'\n', 0, 0) + u' ' + seen.Describe()));
+      }
+      // A brief or credit cut in the list leaves the tabs beside it no more than the width they
+      // ask for: the page gives the list's rows the room it has beyond the tabs.
+      QFont small = list->font();
+      small.setPointSizeF(small.pointSizeF() * 0.9);
+      const int room = list->viewport()->width() - 62 - 8;
+      // The page's 12 px margin and the 12 px between the list and the tabs.
+      const int beside = panel->width() - 12 - list->mapTo(panel, QPoint(list->width(), 0)).x() - 12;
+      const int tabs = panel->TabButtons()->sizeHint().width();
+      for (int row = 0; row < list->count(); ++row) {
+        const QString brief = list->item(row)->text().section(u'\n', 1, 1);
+        if (QFontMetrics(small).horizontalAdvance(brief) <= room) continue;
+        QVERIFY2(beside <= tabs + 1,
+                 qPrintable(shot + QStringLiteral(": '%1' cut in a list %2 wide beside %3 px, the tabs ask for %4")
+                                       .arg(brief)
+                                       .arg(list->width())
+                                       .arg(beside)
+                                       .arg(tabs)));
       }
     };
     // No plugin chosen yet: the Overview draws nothing, its captions neither.
@@ -106,6 +127,15 @@ class PluginsPicturesTest : public QObject {
       problems = WindowFit::Shoot(*show.window, name, QSize(1100, 760), readable);
       QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     }
+    // A plugin whose meta.json could not be read: its card says why.
+    panel->TabButtons()->setCurrentIndex(PluginsEditorPanel::kOverview);
+    panel->ShowTabPanel(PluginsEditorPanel::kOverview);
+    panel->List()->setCurrentItem(Show::Row(panel, QStringLiteral("Broken")));
+    QTRY_VERIFY(panel->DisplayedPlugin() && panel->DisplayedPlugin()->valid);
+    QTest::qWait(50);
+    problems = WindowFit::Shoot(*show.window, QStringLiteral("Plugins-UnreadableMeta-%1").arg(DesktopAppearance::Name(dark)),
+                                QSize(1100, 760), readable);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
   }
 };
 

@@ -179,7 +179,7 @@ class FunctionResourceTest : public QObject {
     record->resName = "beta";
     QCOMPARE(record->oldName(), QString("alpha"));
     QList<qint64> results;
-    record->Store([&](qint64 result) { results << result; });
+    record->Store([&](qint64 result, bool) { results << result; });
     QCOMPARE(record->oldName(), QString("beta"));
     QTRY_VERIFY(s.window.idle());
     QCOMPARE(s.window.log.filter(QRegularExpression("^(store|delete)")),
@@ -209,9 +209,14 @@ class FunctionResourceTest : public QObject {
     record->name = "beta";
     record->resName = "beta";
     QList<qint64> results;
-    record->Store([&](qint64 result) { results << result; });
+    bool oldFileLeft = storeFails;
+    record->Store([&](qint64 result, bool left) {
+      results << result;
+      oldFileLeft = left;
+    });
     QTRY_VERIFY(s.window.idle());
     QCOMPARE(results, QList<qint64>{storeFails ? 507 : 403});
+    QCOMPARE(oldFileLeft, !storeFails);
     QVERIFY(s.vestro.files.contains("functions/alpha.code"));
     QCOMPARE(s.window.log.filter(QRegularExpression("^delete")).size(), storeFails ? 0 : 1);
     QVERIFY(record->Touched());
@@ -221,7 +226,7 @@ class FunctionResourceTest : public QObject {
     s.window.storeErrors.clear();
     s.window.requestErrors.clear();
     results.clear();
-    record->Store([&](qint64 result) { results << result; });
+    record->Store([&](qint64 result, bool) { results << result; });
     QTRY_VERIFY(s.window.idle());
     QCOMPARE(results, QList<qint64>{0});
     QVERIFY(!s.vestro.files.contains("functions/alpha.code"));

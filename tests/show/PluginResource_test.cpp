@@ -2,6 +2,7 @@
 
 #include "PluginResource.h"
 #include "ShowTestDoubles.h"
+#include "StringHelpers.h"
 #include "TestRegistry.h"
 
 namespace {
@@ -366,6 +367,7 @@ class PluginResourceTest : public QObject {
     QCOMPARE(p->settings.size(), meta ? 0 : 1);
     QCOMPARE(p->instances, meta ? Json::parse(R"({"main":{"zone":"UTC"}})") : Json());
     QVERIFY(!p->Touched());
+    QCOMPARE(p->metaError.contains(QStringLiteral("deeper than")), meta);
   }
 
   // Texts cut for showing are written back as the file has them, whatever else is edited.
@@ -378,7 +380,7 @@ class PluginResourceTest : public QObject {
     meta["web"] = web.toStdString();
     s.vestro.files.insert("plugins/Clock/meta.json", QByteArray::fromStdString(meta.dump()));
     auto p = s.Loaded("Clock");
-    QCOMPARE(p->description, PluginResource::ShownText(description, PluginResource::kLongestMetaDescription));
+    QCOMPARE(p->description, StringExtensions::CutText(description, PluginResource::kLongestMetaDescription));
     QCOMPARE(p->WholeText(&PluginResource::description), description);
     QCOMPARE(p->WholeText(&PluginResource::web), web);
     p->author = "Bea";

@@ -11,6 +11,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -19,15 +20,25 @@
 #include <thread>
 
 #include "DebugExtensions.h"
+#include "HostileArchives.h"
+#include "PeakMemory.h"
+#include "ProjectBounds.h"
 #include "RecordingPresenter.h"
 #include "ScopedLog.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 #include "VestroProjectArchiver.h"
 
+using HostileArchives::Bzip2;
+using HostileArchives::NestedFolders;
+using HostileArchives::Padded;
+using HostileArchives::TarEnd;
+using HostileArchives::TarEntry;
+using HostileArchives::TarHeader;
+
 namespace {
 const QByteArray kHeaderStart = "Vestro 2 Data File v1.1, Created by Vestro Studio v";
-constexpr qint64 kFixedTime = 1700000000;
+using HostileArchives::kFixedTime;
 
 void WriteArchiveFile(const QString& path, const QByteArray& data) {
   QDir().mkpath(QFileInfo(path).absolutePath());
@@ -146,60 +157,6 @@ bool Unpack(const Sandbox& box) {
 // The archive part of a packed file: everything after the header line and its NUL.
 QByteArray ArchivePart(const QByteArray& packed) { return packed.mid(packed.indexOf('\0') + 1); }
 
-// `data` followed by NULs up to a whole tar block.
-QByteArray Padded(const QByteArray& data) { return data + QByteArray((512 - data.size() % 512) % 512, '\0'); }
-
-// One GNU tar header block for `name` of `type` announcing `size` bytes of data.
-QByteArray TarHeader(const QByteArray& name, char type, qint64 size, const QByteArray& link = QByteArray()) {
-  QByteArray header(512, '\0');
-  const auto put = [&](int at, int width, const QByteArray& value) {
-    std::memcpy(header.data() + at, value.constData(), size_t(std::min<qsizetype>(width, value.size())));
-  };
-  const auto octal = [&](int at, int width, qint64 value) {
-    put(at, width, QByteArray::number(value, 8).rightJustified(width - 1, '0'));
-  };
-  put(0, 100, name);
-  octal(100, 8, type == '5' ? 0755 : 0644);
-  octal(108, 8, 0);
-  octal(116, 8, 0);
-  octal(124, 12, size);
-  octal(136, 12, kFixedTime);
-  header[156] = type;
-  put(157, 100, link);
-  put(257, 8, QByteArray("ustar  \0", 8));
-  std::memset(header.data() + 148, ' ', 8);
-  int sum = 0;
-  for (const char c : header) sum += uchar(c);
-  put(148, 8, QByteArray::number(sum, 8).rightJustified(6, '0') + '\0' + ' ');
-  return header;
-}
-
-// A tar entry as any writer may make it, also a folder or link that carries data; a name too
-// long for the header goes before it as GNU tar writes it.
-QByteArray TarEntry(const QByteArray& name, char type, const QByteArray& data = QByteArray(),
-                    const QByteArray& link = QByteArray()) {
-  QByteArray entry;
-  if (name.size() >= 100) entry = TarHeader("././@LongLink", 'L', name.size() + 1) + Padded(name + '\0');
-  return entry + TarHeader(name.left(99), type, data.size(), link) + Padded(data);
-}
-
-QByteArray TarEnd() { return QByteArray(1024, '\0'); }
-
-QByteArray Bzip2(const QByteArray& data) {
-  QProcess process;
-  process.start(QStringLiteral("/usr/bin/bzip2"), {QStringLiteral("-c")});
-  process.write(data);
-  process.closeWriteChannel();
-  if (!process.waitForFinished(120000) || process.exitCode() != 0) return QByteArray("<failed>");
-  return process.readAllStandardOutput();
-}
-
-// `count` folders one inside the other, "d/d/…/", each its own entry.
-QByteArray NestedFolders(int count) {
-  QByteArray archive, name;
-  for (int i = 0; i < count; ++i) archive += TarEntry(name += "d/", '5');
-  return archive;
-}
 }  // namespace
 
 class VestroProjectArchiverTest : public QObject {
@@ -397,6 +354,173 @@ class VestroProjectArchiverTest : public QObject {
     QVERIFY(written > 2);
   }
 
+  // Every shape a user or a page can put into a project comes back from the file Save writes;
+  // what the one table of bounds refuses is refused where it would be packed, before anything
+  // is written, and where it would be unpacked, each with the table's reason.
+  void saveWritesWhatOpenReads_data() {
+    QTest::addColumn<QStringList>("paths");  // below the show folder; a folder's ends in "/"
+    const qsizetype depth = ProjectBounds::kMaxDepth;
+    // A path of exactly `bytes` bytes in names of 100.
+    const auto pathOf = [](qsizetype bytes) {
+      QString path;
+      while (bytes - path.size() > 101) path += QString(100, u'n') + u'/';
+      return path + QString(bytes - path.size(), u'f');
+    };
+    const qsizetype longest = ProjectBounds::kMaxNameBytes;
+    QTest::newRow("deepest file") << QStringList{QStringLiteral("d/").repeated(depth) + "f"};
+    QTest::newRow("deepest folder") << QStringList{QStringLiteral("d/").repeated(depth + 1)};
+    QTest::newRow("file a folder deeper") << QStringList{QStringLiteral("d/").repeated(depth + 1) + "f"};
+    QTest::newRow("folder a folder deeper") << QStringList{QStringLiteral("d/").repeated(depth + 2)};
+    QTest::newRow("longest file name") << QStringList{pathOf(longest)};
+    QTest::newRow("file name a byte longer") << QStringList{pathOf(longest + 1)};
+    QTest::newRow("longest folder name") << QStringList{pathOf(longest) + u'/'};
+    QTest::newRow("folder name a byte longer") << QStringList{pathOf(longest + 1) + u'/'};
+    // Bytes, not letters: names of 100 letters of two bytes and a slash, 201 bytes each.
+    QTest::newRow("longest name in letters of two bytes") << QStringList{
+        (QStringLiteral("ü").repeated(100) + u'/').repeated(4) + QStringLiteral("ö").repeated((longest - 4 * 201) / 2)};
+    QTest::newRow("letters of two bytes a byte longer")
+        << QStringList{(QStringLiteral("ü").repeated(100) + u'/').repeated(4) +
+                       QStringLiteral("ö").repeated((longest - 4 * 201) / 2) + u'f'};
+    QStringList many;
+    for (int i = 0; i < 3000; ++i) many << QStringLiteral("cues/Stack %1/%2.cue").arg(i / 100).arg(i % 100);
+    QTest::newRow("many files") << many;
+    QTest::newRow("empty folders") << QStringList{"empty/", "a/b/c/", "cues/Main/"};
+    QTest::newRow("odd names") << QStringList{"with blank",
+                                              " leading blank",
+                                              QStringLiteral("Bühne.txt"),
+                                              QStringLiteral("日本語/ショー"),
+                                              QStringLiteral("🎭.cue"),
+                                              "quote\"s and 'apostrophes'",
+                                              "back\\slash",
+                                              "-dash",
+                                              "tab\tname",
+                                              "new\nline",
+                                              "trailing dot.",
+                                              "#hash %41 &amp; *?[]",
+                                              QString(255, u'x'),
+                                              "a b/c d/e f"};
+  }
+
+  void saveWritesWhatOpenReads() {
+    QFETCH(QStringList, paths);
+    QTemporaryDir work;
+    const QString source = work.path() + "/show";
+    QVERIFY(QDir().mkpath(source));
+    QString refused;         // what the table says of the first path it refuses
+    QByteArray refusedName;  // that path's name in an archive
+    QByteArray archive;      // the paths as an archive written by hand
+    for (const QString& path : paths) {
+      const bool folder = path.endsWith(u'/');
+      if (folder)
+        QVERIFY(QDir().mkpath(source + u'/' + path));
+      else
+        WriteArchiveFile(source + u'/' + path, path.toUtf8());
+      const QByteArray name = "./" + QFile::encodeName(path);
+      archive += TarEntry(name, folder ? '5' : '0', folder ? QByteArray() : path.toUtf8());
+      if (refused.isEmpty()) {
+        refused = ProjectBounds::RefusedPath(path);
+        refusedName = name;
+      }
+    }
+    const QString packed = work.path() + "/show.vs2";
+    QString refusal;
+    ScopedLog log;
+    const bool saved = VestroProjectArchiver::PackProject(source, packed, &refusal);
+    QCOMPARE(saved, refused.isEmpty());
+    const Sandbox box;
+    if (saved) {
+      QVERIFY(refusal.isEmpty());
+      QVERIFY(QFile::copy(packed, box.input()));
+      QVERIFY2(Unpack(box), qPrintable(log.all()));
+      QCOMPARE(Snapshot(box.destination()), Snapshot(source));
+      return;
+    }
+    QVERIFY2(refusal.contains(refused), qPrintable(refusal));
+    QVERIFY(!QFileInfo::exists(packed));
+    // The file Save would have written is refused by the unpack for the same bound.
+    WriteArchiveFile(box.input(), Container(kHeaderStart, archive + TarEnd()));
+    VestroProjectArchiver::UnpackFailure failure;
+    QVERIFY(!VestroProjectArchiver::UnpackProject(box.input(), QFileInfo(box.destination()), {}, &failure));
+    const QString bound = ProjectBounds::RefusedEntryName(refusedName);
+    QVERIFY(!bound.isEmpty());
+    QVERIFY2(failure.reason.contains(bound), qPrintable(failure.reason));
+  }
+
+  // What else no project file can hold is refused before anything is written, saying why, and the
+  // file that was there stays as it was.
+  void packRefusesWhatOpenWouldRefuse_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("FIFO") << "fifo"
+                          << R"("media/pipe" is a device, FIFO or socket, which a project cannot hold.)";
+    QTest::newRow("link leading out") << "link out"
+                                      << R"("plugins/current" is a symbolic link that leads out of the project )"
+                                         R"((to "../../elsewhere").)";
+    QTest::newRow("absolute link") << "absolute link"
+                                   << R"("plugins/current" is a symbolic link that leads out of the project )"
+                                      R"((to "/etc/passwd").)";
+    QTest::newRow("link to a long name")
+        << "long link"
+        << R"("plugins/current" is a symbolic link that leads to a name longer than 1024 bytes.)";
+    QTest::newRow("file a byte past the bound")
+        << "huge file"
+        << R"("media/huge.bin" is larger than the 8192 MB a project's file may have.)";
+    QTest::newRow("files past the total") << "huge files"
+                                          << "The show's files are larger than the 32768 MB a project file may hold.";
+    QTest::newRow("an entry past the bound")
+        << "many"
+        << "The show holds more than the 100000 files and folders a project file may hold.";
+  }
+
+  void packRefusesWhatOpenWouldRefuse() {
+    QFETCH(QString, kind);
+    QFETCH(QString, refusal);
+    QTemporaryDir work;
+    const QString source = work.path() + "/show";
+    WriteArchiveFile(source + "/show.cfg", "x\n");
+    QVERIFY(QDir().mkpath(source + "/media"));
+    QVERIFY(QDir().mkpath(source + "/plugins"));
+    const QByteArray link = QFile::encodeName(source + "/plugins/current");
+    // Files of gigabytes with nothing on the disk: the pack never reads them.
+    const auto sparseFile = [&](const QString& name, qint64 size) {
+      QFile file(source + "/media/" + name);
+      QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(size));
+    };
+    if (kind == u"fifo") {
+      QCOMPARE(::mkfifo(QFile::encodeName(source + "/media/pipe").constData(), 0600), 0);
+    } else if (kind == u"link out") {
+      QCOMPARE(::symlink("../../elsewhere", link.constData()), 0);
+    } else if (kind == u"absolute link") {
+      QCOMPARE(::symlink("/etc/passwd", link.constData()), 0);
+    } else if (kind == u"long link") {
+      QCOMPARE(::symlink(QByteArray("x").repeated(ProjectBounds::kMaxNameBytes + 1).constData(), link.constData()), 0);
+    } else if (kind == u"huge file") {
+      sparseFile("huge.bin", ProjectBounds::kMaxEntryBytes + 1);
+    } else if (kind == u"huge files") {
+      for (int i = 0; i < 5; ++i)
+        sparseFile(QStringLiteral("part%1.bin").arg(i), ProjectBounds::kMaxTotalBytes / 5 + 1);
+    } else {
+      // "show.cfg", "media", "plugins" and "many" are four.
+      const QByteArray folder = QFile::encodeName(source + "/many/");
+      QVERIFY(QDir().mkpath(source + "/many"));
+      for (qint64 i = 0; i < ProjectBounds::kMaxEntries - 3; ++i) {
+        const int fd = ::open((folder + QByteArray::number(i)).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+      }
+    }
+    const QString destination = work.path() + "/show.vs2";
+    WriteArchiveFile(destination, "previous");
+    QString said;
+    ScopedLog log;
+    QVERIFY(!VestroProjectArchiver::PackProject(source, destination, &said));
+    QCOMPARE(said, refusal);
+    QVERIFY2(log.all().startsWith("PackProject: "), qPrintable(log.all()));
+    QCOMPARE(ReadArchiveFile(destination), QByteArray("previous"));
+    QCOMPARE(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList({"show", "show.vs2"}));
+  }
+
   void roundTrip() {
     QTemporaryDir work;
     MakeShow(work.path() + "/show");
@@ -498,17 +622,16 @@ class VestroProjectArchiverTest : public QObject {
                               << R"(entry "fixtures/../../outside/new" leads outside)";
     QTest::newRow("absolute path") << "absolute"
                                    << "/outside/victim\" has an absolute path";
-    QTest::newRow("link out, file through it")
-        << "symlink-out"
-        << R"(symbolic link "link" leads outside the destination folder (to "../outside"))";
+    QTest::newRow("link out, file through it") << "symlink-out"
+                                               << R"(symbolic link "link" leads out of the project (to "../outside"))";
     QTest::newRow("absolute link") << "symlink-absolute"
-                                   << R"(symbolic link "link" leads outside)";
+                                   << R"(symbolic link "link" leads out of the project)";
     QTest::newRow("link over a file name") << "symlink-file-out"
-                                           << R"(symbolic link "victim" leads outside)";
+                                           << R"(symbolic link "victim" leads out of the project)";
     QTest::newRow("file through a link inside") << "symlink-through-inside"
                                                 << R"(entry "link/file" leads through a symbolic link)";
     QTest::newRow("chain of links") << "symlink-chain"
-                                    << R"(symbolic link "x" leads outside)";
+                                    << R"(symbolic link "x" leads out of the project)";
     QTest::newRow("hard link out") << "hardlink-out"
                                    << R"(hard link target "../outside/victim" leads outside)";
     QTest::newRow("absolute hard link") << "hardlink-absolute"
@@ -520,9 +643,9 @@ class VestroProjectArchiverTest : public QObject {
     QTest::newRow("device") << "device"
                             << R"(entry "null" is a device, FIFO or socket)";
     QTest::newRow("huge entry") << "huge"
-                                << R"(entry "media/huge.bin" is larger than the limit of 8589934592 bytes)";
+                                << R"(entry "media/huge.bin" is larger than the 8192 MB a file may have)";
     QTest::newRow("truncated") << "truncated"
-                               << "reader.ReadData failed with \"-30:Truncated tar archive";
+                               << "the archive is damaged: it ends early";
   }
 
   void unpackRefusesHostileArchives() {
@@ -598,33 +721,230 @@ class VestroProjectArchiverTest : public QObject {
              QStringList({"input.vs2", "outside"}));
   }
 
-  // The data of entries that are not files counts against what the archive may decompress to,
-  // as do the files' own bytes; the unpack stops there and leaves nothing.
-  void unpackBoundsDecompressedBytes_data() {
-    QTest::addColumn<QByteArray>("archive");
-    const QByteArray block(2 << 20, 'x');
-    // A GNU tar folder ("D") carries a listing of its contents.
-    QTest::newRow("folder carrying data") << TarEntry("d/", 'D', block + block) + TarEnd();
-    QByteArray many;
-    for (int i = 0; i < 8; ++i) many += TarEntry("d" + QByteArray::number(i) + "/", 'D', block.left(512 * 1024));
-    QTest::newRow("folders each carrying some") << many + TarEnd();
-    QTest::newRow("files and a folder") << TarEntry("a", '0', block.left(900 * 1024)) + TarEntry("d/", 'D', block) +
-                                               TarEntry("b", '0', block.left(900 * 1024)) + TarEnd();
+  // Shapes nobody listed, as project files and as packages (a caller's narrower bounds): every
+  // prefix a library may take for structure, sparse files in each form, headers of every kind
+  // far past what one entry's headers may take, folders and links that carry data, many entries
+  // and one huge one, deep and wide, damaged compression, and values at, one past and far past
+  // each bound. None may crash, take long or take much memory, and each refusal says why.
+  void unpackHostileShapes_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("package");
+    QTest::addColumn<QString>("reason");  // empty: unpacked
+    using namespace HostileArchives;
+    const auto row = [](const char* name, const QByteArray& file, bool package, const QString& reason) {
+      QTest::newRow(qPrintable(QString::fromLatin1(package ? "package: " : "project: ") + QLatin1String(name)))
+          << file << package << reason;
+    };
+    const auto both = [&](const char* name, const QByteArray& file, const QString& reason) {
+      row(name, file, false, reason);
+      row(name, file, true, reason);
+    };
+    QByteArray noise(4096, Qt::Uninitialized);
+    for (qsizetype i = 0; i < noise.size(); ++i) noise[i] = char((i * 7919 + 13) >> 3 ^ i);
+    const QByteArray file = TarEntry("show.cfg", '0', "x\n");
+    const QString notTar = QStringLiteral("is not a tar archive, plain or compressed with bzip2");
+    const QString headers = QStringLiteral("the headers of one entry take more than 256 KB");
+    const QString sparse = QStringLiteral("is a sparse file");
+    const QString carries = QStringLiteral("carries data, which only a file may");
+    const QString entries = QStringLiteral("the archive holds more than 1000 files and folders");
+
+    // What other archive formats and compressions start with, after the header line.
+    const QList<std::pair<const char*, QByteArray>> prefixes{
+        {"gzip", "\x1f\x8b\x08"},
+        {"compress", "\x1f\x9d\x90"},
+        {"xz",
+         "\xfd"
+         "7zXZ\0"},
+        {"lzma", QByteArray("\x5d\0\0\x80\0", 5)},
+        {"zstd", "\x28\xb5\x2f\xfd"},
+        {"lz4", "\x04\x22\x4d\x18"},
+        {"lzip", "LZIP\x01"},
+        {"lzop", "\x89LZO\0\r\n\x1a\n"},
+        {"lrzip", "LRZI\0"},
+        {"grzip", "GRZipII\0\x02\x04:)"},
+        {"uuencode", "begin 644 show.tar\n"},
+        {"base64 uuencode", "begin-base64 644 show.tar\n"},
+        {"rpm", "\xed\xab\xee\xdb"},
+        {"cpio", "070707"},
+        {"new cpio", "070701"},
+        {"binary cpio", "\xc7\x71"},
+        {"ar", "!<arch>\n"},
+        {"zip", "PK\x03\x04"},
+        {"7-Zip", "7z\xbc\xaf\x27\x1c"},
+        {"rar", QByteArray("Rar!\x1a\x07\0", 7)},
+        {"cab", QByteArray("MSCF\0\0\0\0", 8)},
+        {"xar", "xar!"},
+        {"lha", "\0\0-lh5-"},
+        {"mtree", "#mtree\n"},
+        {"warc", "WARC/1.0\r\n"},
+        {"shell archive", "#!/bin/sh\n# This is a shell archive\n"},
+    };
+    for (const auto& [name, magic] : prefixes) both(name, Container(magic + noise), notTar);
+    both("bzip2 name, then noise", Container("BZh91AY&SY" + noise), "the archive is damaged");
+    both("bzip2 name alone, then noise", "BZh9" + noise, "the archive is damaged");
+
+    // Compression that ends early, is damaged or holds no tar archive.
+    // Three files a package may hold, in bzip2 blocks of 900 KB that nothing compresses.
+    QByteArray random(900000, Qt::Uninitialized);
+    QRandomGenerator numbers(7);
+    for (qsizetype i = 0; i < random.size(); ++i) random[i] = char(numbers.bounded(256));
+    const QByteArray compressed = Bzip2(file + TarEntry("a.bin", '0', random) + TarEntry("b.bin", '0', random) +
+                                        TarEntry("c.bin", '0', random) + TarEnd());
+    both("bzip2 cut in its first block", Container(compressed.left(200)), "the compressed data ends early");
+    both("bzip2 alone, cut in its first block", compressed.left(200), "the compressed data ends early");
+    both("bzip2 cut after whole blocks", Container(compressed.left(compressed.size() * 2 / 3)),
+         "the compressed data ends early");
+    QByteArray flipped = compressed;
+    flipped[flipped.size() / 2] = char(flipped[flipped.size() / 2] ^ 0x55);
+    both("bzip2 with a damaged byte", Container(flipped), "the archive is damaged");
+    both("bzip2 of no tar archive", Container(Bzip2(noise)), notTar);
+    both("bzip2 of bzip2", Container(Bzip2(Bzip2(file + TarEnd()))), notTar);
+    both("bzip2 of gzip", Container(Bzip2("\x1f\x8b\x08" + noise)), notTar);
+
+    // Headers that stand before an entry, each far past what one entry's headers may take.
+    for (const char type : {'L', 'K', 'x', 'g', 'X', 'A'})
+      both(qPrintable(QStringLiteral("1 MB header '%1'").arg(QLatin1Char(type))),
+           Container(Special(type, QByteArray(1000000, 'a')) + file + TarEnd()), headers);
+    both("33 long names of 150 KB", Container(Special('L', QByteArray(150000, 'n')).repeated(33) + file + TarEnd()),
+         headers);
+    both("long name of 150 KB", Container(Special('L', QByteArray(150000, 'n')) + file + TarEnd()),
+         "has a name longer than 1024 bytes");
+    both("extended header of 150 KB",
+         Container(Special('x', PaxRecord("comment", QByteArray(150000, 'c'))) + file + TarEnd()), QString());
+    // Counted as the blocks (64 KB) are handed to the reader: within a block of the bound.
+    both("extended header of 400 KB",
+         Container(Special('x', PaxRecord("comment", QByteArray(400000, 'c'))) + file + TarEnd()), headers);
+
+    // Sparse files, which nothing this program writes holds: refused, their maps never read whole.
+    both("sparse 1.0, two pieces", Container(Sparse10({{0, 5}, {4096, 5}}, 0, 8192, "helloworld")), sparse);
+    both("sparse 1.0, one empty piece", Container(Sparse10({{0, 0}}, 0, 1000, QByteArray())), sparse);
+    // The library drops a piece past the file's end from what it reports: a hole all the same.
+    both("sparse 1.0, a piece past its end", Container(Sparse10({{5000, 0}}, 0, 1000, QByteArray())), sparse);
+    both("sparse 1.0, two pieces and 37,500 empty ones",
+         Container(Sparse10({{0, 5}, {4096, 5}}, 37500, 8192, "helloworld")), sparse);
+    // The library finds no piece in it: it is the empty file it claims to be.
+    both("sparse 1.0 of nothing but 37,500 empty pieces", Container(Sparse10({}, 37500, 0, QByteArray())), QString());
+    both("sparse 1.0, 16,777,216 empty pieces in bzip2", Container(Sparse10({}, 1 << 24, 0, QByteArray(), true)),
+         headers);
+    const QByteArray sparse00 = PaxRecord("GNU.sparse.size", "8192") + PaxRecord("GNU.sparse.numblocks", "2") +
+                                PaxRecord("GNU.sparse.offset", "0") + PaxRecord("GNU.sparse.numbytes", "5") +
+                                PaxRecord("GNU.sparse.offset", "4096") + PaxRecord("GNU.sparse.numbytes", "5");
+    both("sparse 0.0", Container(Special('x', sparse00) + TarEntry("sparse.bin", '0', "helloworld") + TarEnd()),
+         sparse);
+    const auto sparse01 = [](const QByteArray& map, qint64 pieces) {
+      return PaxRecord("GNU.sparse.size", "8192") + PaxRecord("GNU.sparse.numblocks", QByteArray::number(pieces)) +
+             PaxRecord("GNU.sparse.map", map);
+    };
+    both("sparse 0.1",
+         Container(Special('x', sparse01("0,5,4096,5", 2)) + TarEntry("sparse.bin", '0', "helloworld") + TarEnd()),
+         sparse);
+    both("sparse 0.1, a map of 400 KB",
+         Container(Special('x', sparse01(QByteArray("0,0,").repeated(100000) + "0,0", 100001)) +
+                   TarEntry("sparse.bin", '0', QByteArray()) + TarEnd()),
+         headers);
+    both("old sparse, two pieces",
+         Container(OldSparseHeader({{0, 5}, {4096, 5}}, false, 8192, 10) + Padded("helloworld") + TarEnd()), sparse);
+    // 4 pieces in the header, 21 in each extension block: 16,777,216 in all.
+    both("old sparse, 16,777,216 empty pieces in bzip2",
+         Container(Bzip2Repeated(OldSparseHeader({{0, 0}, {0, 0}, {0, 0}, {0, 0}}, true, 0, 0),
+                                 OldSparseExtension(true).repeated(2048), 390, OldSparseExtension(false) + TarEnd())),
+         headers);
+
+    // Folders and links carry no data in anything this program writes: refused at its first block.
+    both("folder carrying 4 GiB of zeros in bzip2",
+         Container(
+             Bzip2Repeated(TarHeader("./media/", 'D', qint64(4) << 30), QByteArray(32 << 20, '\0'), 128, TarEnd())),
+         carries);
+    both("folder carrying a listing", Container(TarEntry("fixtures/", 'D', "Yprofile.json\n") + TarEnd()), carries);
+    both("hard link carrying data",
+         Container(TarEntry("a", '0', "hello") + Special('x', PaxRecord("path", "h")) + UstarHeader("h", '1', 5, "a") +
+                   Padded("hello") + TarEnd()),
+         carries);
+
+    // One huge entry, each file's bound (a package's is 1 MB).
+    row("file at the bound", Container(TarEntry("f", '0', QByteArray(1 << 20, 'x')) + TarEnd()), true, QString());
+    row("file a byte past the bound", Container(TarEntry("f", '0', QByteArray((1 << 20) + 1, 'x')) + TarEnd()), true,
+        "is larger than the 1 MB a file may have");
+    row("file of 64 MB of zeros in bzip2",
+        Container(Bzip2Repeated(TarHeader("f", '0', 64 << 20), QByteArray(1 << 20, '\0'), 64, TarEnd())), true,
+        "is larger than the 1 MB a file may have");
+    row("file of 64 GB whose data never comes",
+        Container(Special('x', PaxRecord("size", QByteArray::number(qint64(64) << 30))) +
+                  UstarHeader("media/huge.bin", '0', 0) + QByteArray(4096, '\0')),
+        false, "is larger than the 8192 MB a file may have");
+    // The files together (a package's may have 4 MB).
+    const QByteArray megabyte = TarEntry("m", '0', QByteArray(1 << 20, 'x'));
+    row("files at the total", Container(megabyte.repeated(4) + TarEnd()), true, QString());
+    row("files a byte past the total", Container(megabyte.repeated(4) + TarEntry("b", '0', "x") + TarEnd()), true,
+        "the archive's files are larger than the 4 MB they may have together");
+    row("1000 files of 1 MB of zeros in bzip2",
+        Container(Bzip2Repeated(QByteArray(), TarEntry("m", '0', QByteArray(1 << 20, '\0')), 1000, TarEnd())), true,
+        "the archive's files are larger than the 4 MB they may have together");
+    // Many small entries, and the folders made for them (a package may have 1000).
+    QByteArray flat, withFolders, deep;
+    for (int i = 0; i < 1000; ++i) flat += TarEntry("f" + QByteArray::number(i), '0');
+    for (int i = 0; i < 500; ++i) withFolders += TarEntry("d" + QByteArray::number(i) + "/f", '0');
+    for (int i = 0; i < 1000; ++i) deep += TarEntry(QByteArray("d/").repeated(31) + QByteArray::number(i) + '/', '5');
+    row("entries at the bound", Container(flat + TarEnd()), true, QString());
+    row("an entry past the bound", Container(flat + TarEntry("g", '0') + TarEnd()), true, entries);
+    row("files in folders they make, at the bound", Container(withFolders + TarEnd()), true, QString());
+    row("files in folders they make, one past", Container(withFolders + TarEntry("g", '0') + TarEnd()), true, entries);
+    row("490,000 folders 32 deep in bzip2", Container(Bzip2Repeated(QByteArray(), deep, 490, TarEnd())), true, entries);
+    QByteArray small;
+    for (int i = 0; i < 20000; ++i) small += TarEntry("cues/Main/" + QByteArray::number(i) + ".cue", '0', "cue");
+    row("20,000 small files", Container(Bzip2(small + TarEnd())), false, QString());
+    // What the archive may decompress to, headers included (a package's: 13 MB).
+    const QByteArray globalHeader = Special('g', PaxRecord("comment", QByteArray(150000, 'c')));
+    QByteArray headed;
+    for (int i = 0; i < 100; ++i) headed += globalHeader + TarEntry("f" + QByteArray::number(i), '0');
+    row("100 files behind global headers of 150 KB", Container(headed + TarEnd()), true,
+        "the archive unpacks to more than 13 MB");
+    row("1000 files behind global headers of 150 KB in bzip2",
+        Container(Bzip2Repeated(QByteArray(), globalHeader + TarEntry("f", '0'), 1000, TarEnd())), true,
+        "the archive unpacks to more than 13 MB");
+    // Names far past their bound, deep and long.
+    both("name of 200 KB", Container(TarEntry(QByteArray(200000, 'n'), '0') + TarEnd()),
+         "has a name longer than 1024 bytes");
+    both("name 10,000 folders deep", Container(TarEntry(QByteArray("d/").repeated(10000) + "f", '0') + TarEnd()),
+         "has a name longer than 1024 bytes");
+    both("name 400 folders deep", Container(TarEntry(QByteArray("d/").repeated(400) + "f", '0') + TarEnd()),
+         "lies more than 32 folders deep");
   }
 
-  void unpackBoundsDecompressedBytes() {
-    QFETCH(QByteArray, archive);
+  void unpackHostileShapes() {
+    QFETCH(QByteArray, file);
+    QFETCH(bool, package);
+    QFETCH(QString, reason);
     const Sandbox box;
-    WriteArchiveFile(box.input(), Bzip2(archive));
-    const VestroProjectArchiver::UnpackBounds bounds{qint64(1) << 20, qint64(2) << 20, 10};
-    QCOMPARE(bounds.decompressedBytes(), (qint64(3) << 20) + 10 * VestroProjectArchiver::kEntryOverheadBytes);
+    const QString input = box.dir.path() + (package ? "/input.v2p" : "/input.vs2");
+    WriteArchiveFile(input, file);
+    // A package's bounds, as an install prepares it with.
+    const VestroProjectArchiver::UnpackBounds bounds =
+        package ? VestroProjectArchiver::UnpackBounds{1 << 20, 4 << 20, 1000} : VestroProjectArchiver::UnpackBounds();
     VestroProjectArchiver::UnpackFailure failure;
     ScopedLog log;
-    QVERIFY(!VestroProjectArchiver::UnpackProject(box.input(), QFileInfo(box.destination()), bounds, &failure));
-    QCOMPARE(failure.reason, QStringLiteral("the archive unpacks to more than 4 MB"));
-    QCOMPARE(failure.kind, VestroProjectArchiver::UnpackFailure::Kind::Refused);
+    QElapsedTimer clock;
+    clock.start();
+    const PeakMemory memory;
+    const bool unpacked = VestroProjectArchiver::UnpackProject(input, QFileInfo(box.destination()), bounds, &failure);
+    const qint64 grown = memory.GrowthBytes();
+    const qint64 took = clock.elapsed();
+    // A second and a few megabytes at most (the decompressor's own state among them); a shape the
+    // bounds let through whole would take gigabytes and minutes. An archive that unpacks writes its
+    // files, which takes the disk's time (over a second for 20,000 under the sanitizer, several on a
+    // busy machine); a search per entry would still take minutes there.
+    const qint64 limitMs = reason.isEmpty() ? 30000 : 5000;
+    QVERIFY2(took < limitMs, qPrintable(QStringLiteral("%1 ms").arg(took)));
+    QVERIFY2(grown < 16 << 20, qPrintable(QStringLiteral("%1 bytes").arg(grown)));
+    if (reason.isEmpty()) {
+      QVERIFY2(unpacked, qPrintable(failure.reason));
+      return;
+    }
+    QVERIFY(!unpacked);
+    QVERIFY2(failure.reason.contains(reason), qPrintable(failure.reason));
+    QVERIFY2(!VestroProjectArchiver::FailureSentence(failure).isEmpty(), qPrintable(failure.reason));
     QCOMPARE(QDir(box.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-             QStringList({"input.vs2", "outside"}));
+             QStringList({QFileInfo(input).fileName(), "outside"}));
   }
 
   // Names are bounded in length and depth before anything is made; a refusal leaves nothing.

@@ -12,6 +12,7 @@
 //
 // The wait must run the event loop freely: QTest::qWaitFor and QTest::qWait sleep about 10 ms
 // between rounds of events, and the probe would read each sleep as a stall.
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
@@ -26,13 +27,14 @@ class StallProbe {
     mTicker.setTimerType(Qt::PreciseTimer);
     mTicker.setInterval(intervalMs);
     QObject::connect(&mTicker, &QTimer::timeout, [this] {
-      mLongest = std::max(mLongest, mSinceTick.restart());
+      Note(mSinceTick.restart());
       ++mTicks;
     });
   }
   // Starts a fresh measurement.
   void Start() {
     mLongest = 0;
+    mLongestEndNs = 0;
     mTicks = 0;
     mSinceTick.start();
     mTicker.start();
@@ -40,7 +42,7 @@ class StallProbe {
   // Ends it; the time since the last tick counts as a gap too.
   void Stop() {
     if (!mTicker.isActive()) return;
-    mLongest = std::max(mLongest, mSinceTick.elapsed());
+    Note(mSinceTick.elapsed());
     mTicker.stop();
   }
   qint64 LongestGapMs() const { return mTicker.isActive() ? std::max(mLongest, mSinceTick.elapsed()) : mLongest; }
@@ -51,10 +53,20 @@ class StallProbe {
   }
   // Ticks seen: none means the event loop never ran while the probe was on.
   qint64 Ticks() const { return mTicks; }
+  // When the longest gap ended, in seconds on the monotonic clock: what the UI thread ran in it
+  // shows in `perf record -k CLOCK_MONOTONIC` of the process, with `perf script --time` from the
+  // end less the gap to the end, on that thread.
+  double LongestGapEndSeconds() const { return double(mLongestEndNs) / 1e9; }
 
  private:
   QTimer mTicker;
   QElapsedTimer mSinceTick;
+  void Note(qint64 gapMs) {
+    if (gapMs <= mLongest && mLongestEndNs) return;
+    mLongest = gapMs;
+    mLongestEndNs = QDeadlineTimer::current(Qt::PreciseTimer).deadlineNSecs();
+  }
   qint64 mLongest = 0;
+  qint64 mLongestEndNs = 0;
   qint64 mTicks = 0;
 };

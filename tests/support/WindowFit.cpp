@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLayout>
 #include <QMap>
@@ -33,6 +34,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -272,15 +274,114 @@ bool WindowFitElided(const QString& text) {
   return text.contains(kWindowFitEllipsis) || text.contains(QLatin1String("..."));
 }
 
-// The width the view leaves unused beside a cut text: beyond its last column, and in the columns
-// an owner draws inside one cell, the least room each such column's cells leave beside what they
-// show. Columns of the view's own are not asked to give up their room: the header sets them.
-int WindowFitSpareWidth(const QAbstractItemView& view, const QList<WindowFitInk>& inks, const QRectF& cutClip) {
+// The header of a view's columns, if it has one.
+const QHeaderView* WindowFitColumnHeader(const QAbstractItemView& view) {
+  if (const auto* tree = qobject_cast<const QTreeView*>(&view)) return tree->header();
+  if (const auto* table = qobject_cast<const QTableView*>(&view)) return table->horizontalHeader();
+  return nullptr;
+}
+
+// Whether a column takes the width its neighbours leave: the last one of a header that stretches
+// it, or one of the stretching mode.
+bool WindowFitStretches(const QHeaderView& header, int logical) {
+  if (header.sectionResizeMode(logical) == QHeaderView::Stretch) return true;
+  if (!header.stretchLastSection()) return false;
+  for (int visual = header.count() - 1; visual >= 0; --visual) {
+    const int last = header.logicalIndex(visual);
+    if (!header.isSectionHidden(last)) return last == logical;
+  }
+  return false;
+}
+
+// The width a heading needs for its text, in its header's font, and the room the style leaves it
+// in a section of `width` while the section shows the sort indicator (QHeaderView draws the arrow
+// inside the section, and elides the text 4 pixels short of the label's room).
+struct WindowFitHeading {
+  int needed = 0;
+  int room = 0;
+};
+WindowFitHeading WindowFitHeadingRoom(const QHeaderView& header, int logical, int width) {
+  QStyleOptionHeader option;
+  option.initFrom(&header);
+  option.state |= QStyle::State_Horizontal;
+  option.orientation = Qt::Horizontal;
+  option.section = logical;
+  option.rect = QRect(0, 0, width, header.height());
+  option.text = header.model()->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString();
+  option.icon = qvariant_cast<QIcon>(header.model()->headerData(logical, Qt::Horizontal, Qt::DecorationRole));
+  option.sortIndicator = QStyleOptionHeader::SortDown;
+  const QStyle* style = header.style();
+  const QRect label = style->subElementRect(QStyle::SE_HeaderLabel, &option, &header);
+  const QRect arrow = style->subElementRect(QStyle::SE_HeaderArrow, &option, &header);
+  int right = label.right() + 1 - 4;
+  // A style that does not take the arrow's room from the label draws the arrow over the text.
+  if (arrow.isValid() && arrow.left() > label.left()) right = std::min(right, arrow.left());
+  const int icon = option.icon.isNull() ? 0 : style->pixelMetric(QStyle::PM_SmallIconSize, &option, &header) +
+                                                   style->pixelMetric(QStyle::PM_HeaderMargin, &option, &header);
+  return {header.fontMetrics().horizontalAdvance(option.text) + icon, right - label.left()};
+}
+
+// Headings cut by the sort indicator: a section shows the arrow while the list is sorted by it, and
+// every section of a header the user can press may come to show it.
+void WindowFitCheckHeader(const QHeaderView& header, QStringList& problems) {
+  if (header.orientation() != Qt::Horizontal || !header.model()) return;
+  for (int logical = 0; logical < header.count(); ++logical) {
+    const bool sorted = header.isSortIndicatorShown() && header.sortIndicatorSection() == logical;
+    if (header.isSectionHidden(logical) || (!sorted && !header.sectionsClickable())) continue;
+    const int width = header.sectionSize(logical);
+    const int at = header.sectionViewportPosition(logical);
+    if (width <= 0 || at + width <= 0 || at >= header.width()) continue;
+    const QString text = header.model()->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString();
+    if (text.trimmed().isEmpty()) continue;
+    const WindowFitHeading heading = WindowFitHeadingRoom(header, logical, width);
+    if (heading.needed > heading.room)
+      problems << WindowFitLine(header, QStringLiteral("heading '%1' needs %2 px beside its sort indicator, the "
+                                                       "section leaves it %3 (%4 wide)")
+                                            .arg(text)
+                                            .arg(heading.needed)
+                                            .arg(heading.room)
+                                            .arg(width));
+  }
+}
+
+// The room a stretching column holds beyond what it shows: its width less the widest of its cells'
+// texts and its heading. A cell cut in another column could have had it.
+int WindowFitStretchSpare(const QAbstractItemView& view, const QHeaderView& header, const QList<WindowFitInk>& inks,
+                          const QRectF& cut) {
   int spare = 0;
-  const QHeaderView* header = nullptr;
-  if (const auto* tree = qobject_cast<const QTreeView*>(&view)) header = tree->header();
-  if (const auto* table = qobject_cast<const QTableView*>(&view)) header = table->horizontalHeader();
-  if (header && header->count() > 0) spare = std::max(0, view.viewport()->width() - header->length());
+  const int cutColumn = header.logicalIndexAt(int(cut.center().x()));
+  for (int logical = 0; logical < header.count(); ++logical) {
+    if (logical == cutColumn || header.isSectionHidden(logical) || !WindowFitStretches(header, logical)) continue;
+    const int left = header.sectionViewportPosition(logical);
+    const int width = header.sectionSize(logical);
+    if (width <= 0) continue;
+    int used = 0;
+    for (const WindowFitInk& ink : inks) {
+      if (ink.box.isEmpty() || ink.box.center().x() < left || ink.box.center().x() >= left + width) continue;
+      used = std::max(used, int(std::ceil(ink.box.right())) - left);
+    }
+    const QString heading = header.model()->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString();
+    if (!header.isHidden() && !heading.trimmed().isEmpty()) {
+      // The heading keeps its text beside the sort indicator's room.
+      const WindowFitHeading room = WindowFitHeadingRoom(header, logical, width);
+      used = std::max(used, width - room.room + room.needed);
+    }
+    spare = std::max(spare, std::min(width, view.viewport()->width() - left) - used);
+  }
+  return spare;
+}
+
+// The width the view leaves unused beside a cut text: beyond its last column, in a stretching
+// column beyond what it shows, and in the columns an owner draws inside one cell, the least room
+// each such column's cells leave beside what they show. Other columns of the view's own are not
+// asked to give up their room: the header sets them.
+int WindowFitSpareWidth(const QAbstractItemView& view, const QList<WindowFitInk>& inks, const WindowFitInk& cut) {
+  int spare = 0;
+  const QRectF& cutClip = cut.clip;
+  if (const QHeaderView* header = WindowFitColumnHeader(view); header && header->count() > 0) {
+    spare = std::max(0, view.viewport()->width() - header->length());
+    spare = std::max(spare, WindowFitStretchSpare(view, *header, inks, cut.box));
+  }
   // A drawn column is the clips of one left and right edge; its cells, one per row, span what
   // they show.
   QMap<std::pair<int, int>, QMap<int, std::pair<qreal, qreal>>> columns;
@@ -347,7 +448,7 @@ void WindowFitCheckItemView(const QAbstractItemView& view, QStringList& problems
     } else {
       continue;
     }
-    const int spare = std::max(WindowFitSpareWidth(view, inks, ink.clip), besideRoom);
+    const int spare = std::max(WindowFitSpareWidth(view, inks, ink), besideRoom);
     if (spare < need) continue;
     const QString where = index.isValid() ? QStringLiteral("row %1 column %2").arg(index.row()).arg(index.column())
                                           : QStringLiteral("at %1,%2").arg(ink.box.x()).arg(ink.box.y());
@@ -445,6 +546,7 @@ void WindowFitWalk(const QWidget& parent, QStringList& problems) {
     if (const auto* box = qobject_cast<const QGroupBox*>(child)) WindowFitCheckGroupBox(*box, problems);
     if (const auto* area = qobject_cast<const QScrollArea*>(child)) WindowFitCheckScrollArea(*area, problems);
     if (const auto* view = qobject_cast<const QAbstractItemView*>(child)) WindowFitCheckItemView(*view, problems);
+    if (const auto* header = qobject_cast<const QHeaderView*>(child)) WindowFitCheckHeader(*header, problems);
     WindowFitWalk(*child, problems);
   }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Whether a window's contents fit it: every visible child inside its parent's visible area, and
-// every caption (label, button, check box, radio button, group box title) given the room its text
-// needs in its font, unless it ends in "…", and no caption covered by a neighbour of its layout.
+// every caption (label, button, check box, radio button, group box title, list heading) given the
+// room its text needs in its font, unless it ends in "…", and no caption covered by a neighbour of
+// its layout.
 //
 // Typical use in a table test:
 //
@@ -40,8 +41,12 @@ class ScopedFontSize {
 // The problems of a shown window, one line each naming the widget (its class, object name and
 // text) and what does not fit. Children inside a scroll area's viewport may lie below it, but the
 // scroll area must then be able to scroll down to them; a scroll area's content wider than its
-// view (a page that scrolls sideways) is a problem. Children that are windows of their own are
-// not looked into (check them as windows).
+// view (a page that scrolls sideways) is a problem. A list's cell text cut while the list has the
+// room is one: room beyond its last column, or in a column that stretches beyond what its own
+// texts and heading need. So is a heading cut once its section shows the sort indicator, which
+// the header draws inside the section: on the section the list is sorted by, and on every section
+// of a header the user may press to sort. Children that are windows of their own are not looked
+// into (check them as windows).
 QStringList Problems(const QWidget& window);
 
 // Lets the window's layouts and what they post settle, however slowly the machine runs: a

@@ -10,25 +10,11 @@
 set -u
 program=$1
 project=$2
-if [ -z "${INSIDE_XVFB:-}" ]; then
-  export INSIDE_XVFB=1
-  exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
-fi
+. "$(dirname "$0")/xvfb_program.sh"
+run_inside_xvfb "$0" "$@"
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 fail() { echo "FAILED $1"; cat "$log"; kill "$pid" 2>/dev/null; exit 1; }
-# Prints the first visible window of that title within SECONDS, while the program runs. xdotool
-# ends with an X error when a window it looks at goes meanwhile (the splash closing, a progress
-# popup, a window Qt makes anew), so a failed look is only a reason to look again.
-find_window() {
-  local deadline=$(( $(date +%s) + $2 ))
-  while [ "$(date +%s)" -lt "$deadline" ] && kill -0 "$pid" 2>/dev/null; do
-    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
-    [ -n "$found" ] && { echo "$found"; return 0; }
-    sleep 0.05
-  done
-  return 1
-}
 start=$(date +%s%N)
 "$program" >"$log" 2>&1 &
 pid=$!

@@ -2,8 +2,8 @@
 # Kills the program (SIGKILL) while an offline project has applied work, starts it again under the
 # same private X server and recovers the work, reporting one line each:
 #   opened      the project's editor window appeared
-#   applied     a change was written into the project's working folder (where the editor's stores
-#               write), the program still running
+#   applied     a change was written into the project's working folder as the editor's stores
+#               write one (the folder marked changed first), the program still running
 #   killed      the program was killed
 #   offered     the next start offered the work back
 #   recovered   Recover (the offer's default) opened the project's editor window again
@@ -14,24 +14,12 @@
 set -u
 program=$1
 project=$2
-if [ -z "${INSIDE_XVFB:-}" ]; then
-  export INSIDE_XVFB=1
-  exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
-fi
+. "$(dirname "$0")/xvfb_program.sh"
+run_inside_xvfb "$0" "$@"
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 pid=
 fail() { echo "FAILED $1"; cat "$log"; [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; exit 1; }
-# As in program_under_xvfb.sh: a failed look is only a reason to look again.
-find_window() {
-  local deadline=$(( $(date +%s) + $2 ))
-  while [ "$(date +%s)" -lt "$deadline" ] && kill -0 "$pid" 2>/dev/null; do
-    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
-    [ -n "$found" ] && { echo "$found"; return 0; }
-    sleep 0.05
-  done
-  return 1
-}
 # Focuses the window of that title and types the keys.
 type_into() {
   local window
@@ -54,7 +42,7 @@ find_window "$name" 90 >/dev/null || fail opened
 echo opened
 show=$(ls -d "$working"/*/"$name" 2>/dev/null | head -n 1)
 [ -d "$show" ] || fail applied
-printf 'applied offline' >"$show/notes.txt" || fail applied
+touch "$(dirname "$show")/changed" && printf 'applied offline' >"$show/notes.txt" || fail applied
 echo applied
 sleep 0.5
 kill -9 "$pid"

@@ -11,6 +11,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "App.h"
 #include "DesktopAppearance.h"
 #include "NetworkWindow.h"
 #include "PaviloMonitorWindow.h"
@@ -18,6 +19,8 @@
 #include "TestRegistry.h"
 #include "TestSupport.h"
 #include "ToolsTestSupport.h"
+#include "controller/Vestro.h"
+#include "discovery/DeviceManager.h"
 #include "WindowFit.h"
 
 namespace {
@@ -76,6 +79,17 @@ class ToolPicturesTest : public QObject {
     const auto closeWaiting = qScopeGuard([&] { delete waiting; });
     CheckToolSizes(waiting, QStringLiteral("sacn-waiting") + suffix);
 
+    // A source the navigator knows as a controller is listed with its name.
+    App::Services services;
+    services.internetTest = [] { return false; };
+    services.makeDeviceManager = [](App&) { return nullptr; };
+    App app(std::move(services));
+    // Discovery rests while the counter is above 0.
+    app.deviceManager = new DeviceManager([] { return 1; }, &app);
+    auto* controller = new Vestro;
+    controller->deviceName = QStringLiteral("Main Stage");
+    controller->setIPAddress(QStringLiteral("127.0.0.1"));
+    app.deviceManager->AddDevice(controller);
     QPointer<SACNMonitorWindow> sacn = new SACNMonitorWindow(false);
     const auto closeSACN = qScopeGuard([&] { delete sacn; });
     for (quint16 universe : {1, 2, 5})
@@ -89,6 +103,9 @@ class ToolPicturesTest : public QObject {
                                  QHostAddress(QStringLiteral("10.0.0.7")));
     sacn->UniversePacketReceived(ToolsTest::E131Datagram(2, 150, 9, "Backup Console", 0, levels),
                                  QHostAddress(QStringLiteral("10.0.0.8")));
+    sacn->UniversePacketReceived(ToolsTest::E131Datagram(2, 120, 4, "Show Control", 0, levels),
+                                 QHostAddress(QStringLiteral("127.0.0.1")));
+    QCOMPARE(sacn->SourceList()->item(2, 0)->text(), QStringLiteral("127.0.0.1 (Main Stage)"));
     CheckToolSizes(sacn, QStringLiteral("sacn") + suffix);
   }
 };

@@ -78,6 +78,8 @@ export class LiveView {
     this.address = address;
     this.files = new ShowFiles(bridge);
     this.noShow = !address.ip || address.ip === "0";
+    // An offline project's window: no controller runs its show.
+    this.offline = Boolean(address.offline);
     this.route = "";
     this.serial = 0;  // a newer route drops what an older one was still loading
     this.states = new Map();
@@ -120,6 +122,13 @@ export class LiveView {
     this.route = route;
     if (!LIVE_ROUTES.includes(route)) {
       this.empty("This view is not available", "Vestro Studio has no view called \"" + route + "\".");
+      return false;
+    }
+    if (this.noShow && this.offline) {
+      this.empty("No controller runs this project",
+        TITLES[route] + " works on the show a controller is running, and no controller runs an offline project. " +
+        "To see it here, upload the show to a controller from the navigator (\"Upload Show…\"), make it the " +
+        "active show there (\"Set Active Show\") and open it from the controller's row.");
       return false;
     }
     if (this.noShow) {

@@ -1,4 +1,4 @@
-// Entry point: reads the route from the address ("#/route?ip=…&path=…"), follows the host's
+// Entry point: reads the route from the address ("#/route?ip=…&path=…[&offline=1]"), follows the host's
 // colour scheme, connects to the host and shows the route's view.
 import { Bridge } from "./bridge.js";
 import { showError, unavailableView } from "./ui.js";
@@ -9,7 +9,7 @@ window.vestroBridge = bridge;
 function parseAddress() {
   const hash = decodeURIComponent(location.hash.replace(/^#\/?/, "").split("?")[0] || "");
   const query = new URLSearchParams(location.hash.includes("?") ? location.hash.slice(location.hash.indexOf("?") + 1) : "");
-  return { route: hash, ip: query.get("ip") || "0", showPath: query.get("path") || "/" };
+  return { route: hash, ip: query.get("ip") || "0", showPath: query.get("path") || "/", offline: query.get("offline") === "1" };
 }
 
 function applyScheme(scheme) {

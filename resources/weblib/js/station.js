@@ -1,8 +1,10 @@
 // The station layout editor ("station" route): shows the layout of one station page at the
 // station's viewport size and lets the user add, move, resize and delete its controls. The
 // hosting panel sends "editLayout", "saveLayout" and "revertLayout"; the page reads and writes
-// the layout file through the host's file requests and reports "touchedChanged", "layoutSaved",
-// "createButtonResource", "deleteButtonResource" and "showButton".
+// the layout file through the host's file requests and reports "touchedChanged",
+// "createButtonResource", "deleteButtonResource" and "showButton". Every "saveLayout" is answered
+// once, in order: "layoutSaved", or "layoutNotSaved" with the "code" of the request that failed
+// (the host tells the user; the changes stay on the page).
 import { ShowFiles } from "./files.js";
 import { CONTROL_KINDS, SCALE_MODES, blankLayout, buttonFolder, buttonNumbers, layoutFolder, keepOnPage, layoutPath, newControl, parseLayout, serializeLayout } from "./layout-model.js";
 import { el, notice, showError } from "./ui.js";
@@ -26,7 +28,8 @@ export class StationEditor {
     this.loadToken = 0;
     this.build();
     bridge.on("editLayout", (message) => this.editLayout(message).catch(showError));
-    bridge.on("saveLayout", () => this.save().catch(showError));
+    bridge.on("saveLayout", () => this.save().then(() => this.bridge.notify("layoutSaved", {}),
+      (error) => this.bridge.notify("layoutNotSaved", { code: String((error && error.code) || "") })));
     bridge.on("revertLayout", () => this.revert());
     new ResizeObserver(() => this.fit()).observe(this.canvas);
   }
@@ -96,7 +99,6 @@ export class StationEditor {
     }
     this.baseline = text;
     this.updateTouched();
-    this.bridge.notify("layoutSaved", {});
   }
 
   revert() {

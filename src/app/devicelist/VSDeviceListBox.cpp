@@ -3,6 +3,7 @@
 #include "devicelist/VSDeviceListBox.h"
 
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMimeData>
 
@@ -73,57 +74,85 @@ VSDeviceListRowDataPtr VSDeviceListBox::rowData(qint64 row) { return RowDataOf<V
 
 void VSDeviceListBox::setRowData(qint64 row, const VSDeviceListRowDataPtr& data) { SetRowDataOf(row, data); }
 
-VSDeviceListRowDataPtr VSDeviceListBox::AddDeviceToList(Device* device) {
+void VSDeviceListBox::AddDevicesToList(const QList<Device*>& fresh) {
+  if (fresh.isEmpty()) return;
   emit ListBecameEmpty(false);
-  auto data = std::make_shared<VSDeviceListRowData>();
-  data->device = device;
-  device->refreshTimeout = DeviceManager::kRefreshTicks;
-  if (device->isRemote) {
-    device->stateUnknown = true;
-    device->remotePingTimeout = DeviceManager::kRemotePingTicks;
-  } else {
-    device->stateUnknown = false;
-  }
-  // A controller that is online already (found before the list opened) can be opened at once.
-  data->expandable = qobject_cast<Vestro*>(device) && device->onlineState == Device::kStateAnswering;
-  QStringList cells;
-  for (qint64 column = 0; column < columnCount(); ++column) cells << GetCellText(*data, column);
-  // The row goes straight to its sorted place, after the rows that sort equal to it: the list
-  // stays sorted without sorting all of it for every device a discovery pass brings.
+  struct NewRow {
+    QStringList cells;
+    VSDeviceListRowDataPtr data;
+  };
   const int column = std::max(0, header()->sortIndicatorSection());
   const bool descending = header()->isSortIndicatorShown() && header()->sortIndicatorOrder() == Qt::DescendingOrder;
-  const QString key = cells.value(column);
-  qint64 at = RowCount();
-  for (qint64 row = 0; row < RowCount(); ++row) {
-    if (RowDepth(row) > 0) continue;
-    const int order = CellText(row, column).compare(key, Qt::CaseInsensitive);
-    if (descending ? order < 0 : order > 0) {
-      at = row;
-      break;
+  // Whether a row whose sort text is `listed` goes after one whose text is `key`.
+  const auto after = [descending](const QString& listed, const QString& key) {
+    const int order = listed.compare(key, Qt::CaseInsensitive);
+    return descending ? order < 0 : order > 0;
+  };
+  QList<NewRow> rows;
+  rows.reserve(fresh.size());
+  for (Device* device : fresh) {
+    auto data = std::make_shared<VSDeviceListRowData>();
+    data->device = device;
+    device->refreshTimeout = DeviceManager::kRefreshTicks;
+    if (device->isRemote) {
+      device->stateUnknown = true;
+      device->remotePingTimeout = DeviceManager::kRemotePingTicks;
+    } else {
+      device->stateUnknown = false;
     }
+    // A controller that is online already (found before the list opened) can be opened at once.
+    data->expandable = qobject_cast<Vestro*>(device) && device->onlineState == Device::kStateAnswering;
+    QStringList cells;
+    for (qint64 c = 0; c < columnCount(); ++c) cells << GetCellText(*data, c);
+    rows.append({cells, data});
   }
-  insertTopLevelItem(int(at), new QTreeWidgetItem(cells));
-  SetRowDepth(at, 0);
-  setRowData(at, data);
-  return data;
+  std::stable_sort(rows.begin(), rows.end(), [&](const NewRow& a, const NewRow& b) {
+    return after(b.cells.value(column), a.cells.value(column));
+  });
+  // The list is sorted: each run of new rows goes before the first device row that sorts after
+  // its first, as one insertion.
+  qint64 row = 0;
+  for (qsizetype next = 0; next < rows.size();) {
+    const QString key = rows.at(next).cells.value(column);
+    while (row < RowCount() && (RowDepth(row) > 0 || !after(CellText(row, column), key))) ++row;
+    qsizetype end = next + 1;
+    if (row < RowCount()) {
+      const QString bound = CellText(row, column);
+      while (end < rows.size() && after(bound, rows.at(end).cells.value(column))) ++end;
+    } else {
+      end = rows.size();
+    }
+    QList<QStringList> cells;
+    QVariantList tags;
+    for (qsizetype i = next; i < end; ++i) {
+      cells << rows.at(i).cells;
+      tags << QVariant::fromValue(rows.at(i).data);
+    }
+    InsertRows(row, cells, 0, tags);
+    for (qsizetype i = next; i < end; ++i)
+      mDeviceRows.insert(rows.at(i).data->device, topLevelItem(int(row + i - next)));
+    row += end - next;
+    next = end;
+  }
+}
+
+void VSDeviceListBox::RemoveDeviceRow(qint64 row) {
+  Collapse(row);
+  QTreeWidgetItem* item = topLevelItem(int(row));
+  if (const Device* device = rowData(row)->device; device && mDeviceRows.value(device) == item) {
+    mDeviceRows.remove(device);
+  } else {
+    // The row of a device already deleted.
+    mDeviceRows.removeIf([item](const auto& entry) { return entry.value() == item; });
+  }
+  RemoveRow(row);
 }
 
 qint64 VSDeviceListBox::RowForDevice(const Device* device) {
-  if (!device) return -1;
-  for (qint64 row = 0; row < RowCount(); ++row) {
-    if (RowDepth(row) != 0) continue;
-    const VSDeviceListRowDataPtr data = rowData(row);
-    if (!data->isShow && data->device == device) return row;
-  }
-  return -1;
-}
-
-qint64 VSDeviceListBox::FindRowWithDevice(const Device* device) {
-  if (!device) return -1;
-  for (qint64 row = 0; row < RowCount(); ++row) {
-    if (RowDepth(row) == 0 && rowData(row)->device == device) return row;
-  }
-  return -1;
+  const auto found = mDeviceRows.constFind(device);
+  if (!device || found == mDeviceRows.cend()) return -1;
+  const qint64 row = indexOfTopLevelItem(*found);
+  return row >= 0 && rowData(row)->device == device ? row : -1;
 }
 
 Device* VSDeviceListBox::FindParentDeviceForRow(qint64 row) {
@@ -165,8 +194,7 @@ void VSDeviceListBox::HandleRemoveRow(qint64 row) {
     return;
   }
   const QPointer<Device> device = data->device;
-  Collapse(row);
-  RemoveRow(row);
+  RemoveDeviceRow(row);
   if (device && mManager) mManager->RemoveDevice(device);
   if (RowCount() == 0) emit ListBecameEmpty(true);
 }
@@ -197,13 +225,25 @@ void VSDeviceListBox::DeleteMarkedRows(const Vestro* vestro) {
 }
 
 void VSDeviceListBox::RemoveShowRowsBelow(qint64 row) {
-  while (row + 1 < RowCount() && RowDepth(row + 1) > 0) RemoveRow(row + 1);
+  qint64 end = row + 1;
+  while (end < RowCount() && RowDepth(end) > 0) ++end;
+  if (end == row + 1) return;
+  // The shows going is no choice of the user's, but the view moves its current row off a row it
+  // removes, and the selection with it, onto the next row: another device. The current row steps
+  // onto the controller first; a show that was selected leaves its controller selected, and any
+  // other selection, or none, stays as it was.
+  bool showSelected = false;
+  for (qint64 show = row + 1; show < end; ++show) showSelected = showSelected || RowSelected(show);
+  if (const QModelIndex current = currentIndex(); current.isValid() && current.row() > row && current.row() < end)
+    selectionModel()->setCurrentIndex(model()->index(int(row), current.column()), QItemSelectionModel::NoUpdate);
+  for (qint64 show = end - 1; show > row; --show) RemoveRow(show);
+  if (showSelected) setSelectedRow(row);
 }
 
 // ---- Device manager events ---------------------------------------------------------------------
 
 void VSDeviceListBox::DeviceChangedState(Device* device) {
-  const qint64 row = FindRowWithDevice(device);
+  const qint64 row = RowForDevice(device);
   if (row < 0) return;
   if (qobject_cast<Vestro*>(device)) {
     const VSDeviceListRowDataPtr data = rowData(row);
@@ -217,12 +257,12 @@ void VSDeviceListBox::DeviceChangedState(Device* device) {
 }
 
 void VSDeviceListBox::DeviceUpdated(Device* device) {
-  const qint64 row = FindRowWithDevice(device);
+  const qint64 row = RowForDevice(device);
   if (row >= 0) RefreshRow(row);
 }
 
 void VSDeviceListBox::DeviceTimedOut(Device* device) {
-  const qint64 row = FindRowWithDevice(device);
+  const qint64 row = RowForDevice(device);
   if (row >= 0) HandleRowTimeout(row);
 }
 
@@ -236,21 +276,21 @@ void VSDeviceListBox::DeviceListUpdated() {
     data->visited = false;
     if (!data->isShow && data->device && !rows.contains(data->device)) rows.insert(data->device, data);
   }
-  const QList<Device*> devices = mManager->devices;
-  for (Device* device : devices) {
-    VSDeviceListRowDataPtr data = rows.value(device);
-    if (!data) {
-      data = AddDeviceToList(device);
-      rows.insert(device, data);
+  QList<Device*> fresh;
+  for (Device* device : std::as_const(mManager->devices)) {
+    const auto listed = rows.constFind(device);
+    if (listed == rows.cend()) {
+      rows.insert(device, nullptr);
+      fresh.append(device);
+    } else if (*listed) {
+      (*listed)->visited = true;
     }
-    data->visited = true;
   }
   for (qint64 row = RowCount() - 1; row >= 0; --row) {
     const VSDeviceListRowDataPtr data = rowData(row);
-    if (data->isShow || data->visited) continue;
-    Collapse(row);
-    RemoveRow(row);
+    if (!data->isShow && !data->visited) RemoveDeviceRow(row);
   }
+  AddDevicesToList(fresh);
 }
 
 // ---- Sorting ------------------------------------------------------------------------------------

@@ -68,14 +68,14 @@ class VSDeviceListBox : public NavigatorListBox, public VSWebDAVListener, public
   void Close();
 
   // ---- Rows and devices
-  VSDeviceListRowDataPtr AddDeviceToList(Device* device);
+  // Gives the devices rows, each in its sorted place after the rows that sort equal to it: the
+  // devices sorted among themselves, then merged into the list in one walk over it.
+  void AddDevicesToList(const QList<Device*>& fresh);
   // The row's data, made on first use; none for a row outside the list.
   VSDeviceListRowDataPtr rowData(qint64 row);
   void setRowData(qint64 row, const VSDeviceListRowDataPtr& data);
-  // The first device row (not a show row) of this very device object; -1 when none.
+  // The device row (not a show row) of this very device object; -1 when none.
   qint64 RowForDevice(const Device* device);
-  // The first row of any kind whose device is this object; -1 when none.
-  qint64 FindRowWithDevice(const Device* device);
   // The device a row belongs to: its own on a device row, its controller's on a show row.
   Device* FindParentDeviceForRow(qint64 row);
   // The device of the first device row with this address or serial number (letter case ignored).
@@ -162,6 +162,8 @@ class VSDeviceListBox : public NavigatorListBox, public VSWebDAVListener, public
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  // Removes a device row (collapsed first) and forgets it.
+  void RemoveDeviceRow(qint64 row);
   void RowExpandingHandler(qint64 row);
   void RowCollapsingHandler(qint64 row);
   // The drag moved to point: the controller there becomes the drop target.
@@ -198,6 +200,10 @@ class VSDeviceListBox : public NavigatorListBox, public VSWebDAVListener, public
   qint64 CompareRows(qint64 first, qint64 second, qint64 column);
 
   QPointer<DeviceManager> mManager;
+  // The item of each device row, so a device's row is found without reading every row's data
+  // (a reply or a time-out asks for it once per device). Items keep their place in it however
+  // the rows move.
+  QHash<const Device*, QTreeWidgetItem*> mDeviceRows;
   bool mOpened = false;
   bool mClosed = false;
   bool mEnableBannerMessage = false;

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFutureWatcher>
 #include <QLocale>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 #include <atomic>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "FileHelpers.h"
 #include "StringHelpers.h"
 #include "TimeTexts.h"
+#include "UnwaitedWork.h"
 #include "VestroProjectArchiver.h"
 
 namespace ProjectDiagnostics {
@@ -117,8 +119,9 @@ void UnpackToFolder(std::function<void(bool)> done) {
   QCoreApplication* app = QCoreApplication::instance();
   auto cancelled = std::make_shared<std::atomic<bool>>(false);
   auto* watcher = new QFutureWatcher<bool>(app);
+  auto failure = std::make_shared<VestroProjectArchiver::UnpackFailure>();
   QObject::connect(app, &QCoreApplication::aboutToQuit, watcher, [cancelled] { *cancelled = true; });
-  QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher, file = *file, folder, done] {
+  QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher, file = *file, folder, done, failure] {
     watcher->deleteLater();
     const bool unpacked = watcher->result();
     if (unpacked) {
@@ -126,14 +129,16 @@ void UnpackToFolder(std::function<void(bool)> done) {
     } else {
       if (QFileInfo::exists(folder)) FileExtensions::DeleteEntireFolder(QFileInfo(folder));
       Tell(QStringLiteral("Could not open the project archive ") + Quoted(file) + u'.',
-           QStringLiteral("The file may be damaged or not a Vestro show file, or there may be no room for its "
-                          "files. Nothing was unpacked."),
+           VestroProjectArchiver::FailureSentence(*failure) + QStringLiteral(" Nothing was unpacked."),
            MessageDialog::Icon::Stop);
     }
     if (done) done(unpacked);
   });
-  watcher->setFuture(QtConcurrent::run([file = *file, folder, cancelled] {
-    return VestroProjectArchiver::UnpackProject(file, QFileInfo(folder), {}, nullptr, cancelled.get());
+  // The chosen file may lie on a share that stops answering, where the cancel is never looked at:
+  // the program's end does not wait for the unpack.
+  static QThreadPool& unpackers = UnwaitedWork::NewPool();
+  watcher->setFuture(QtConcurrent::run(&unpackers, [file = *file, folder, cancelled, failure] {
+    return VestroProjectArchiver::UnpackProject(file, QFileInfo(folder), {}, failure.get(), cancelled.get());
   }));
 }
 
@@ -159,10 +164,13 @@ void CreateFromFolder() {
       !ConfirmReplace(QStringLiteral("The file ") + Quoted(file) + QStringLiteral(" already exists."),
                       QStringLiteral("Do you want to replace it with a new .vs2 file made from the folder?")))
     return;
-  if (!VestroProjectArchiver::PackProject(*folder, file)) {
+  QString refusal;
+  if (!VestroProjectArchiver::PackProject(*folder, file, &refusal)) {
     Tell(QStringLiteral("Could not create ") + Quoted(*folder) + u'.',
-         QStringLiteral("A file of the folder could not be read, or the show file could not be written beside it. "
-                        "The folder was left as it was."),
+         (refusal.isEmpty() ? QStringLiteral("A file of the folder could not be read, or the show file could not be "
+                                             "written beside it.")
+                            : refusal) +
+             QStringLiteral(" The folder was left as it was."),
          MessageDialog::Icon::Stop);
   }
 }

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 #include "App.h"
@@ -450,14 +451,18 @@ ShowEditorWindow::PackFunction& ShowEditorWindow::PackJob() {
 void ShowEditorWindow::PackInto(const QString& destination, std::function<void(bool)> done) {
   // The file holds what the folder held as the pack starts: should the program end abnormally
   // later, only what changed after that is offered back.
-  auto pack = [job = PackJob(), folder = showPath, destination, since = QDateTime::currentDateTimeUtc()] {
-    const bool packed = job(folder, destination);
+  mPackRefusal.clear();
+  auto refusal = std::make_shared<QString>();
+  auto pack = [job = PackJob(), folder = showPath, destination, refusal, since = QDateTime::currentDateTimeUtc()] {
+    const bool packed = job(folder, destination, refusal.get());
     if (packed) WorkingFolders::Record(folder, destination, since);
     return packed;
   };
   if (mQuitting) {
     // Nothing else is shown any more: the pack runs here.
-    done(pack());
+    const bool packed = pack();
+    mPackRefusal = *refusal;
+    done(packed);
     return;
   }
   // Packing a large project takes longer than the user interface may wait; the window's requests
@@ -466,9 +471,10 @@ void ShowEditorWindow::PackInto(const QString& destination, std::function<void(b
   // user quits anyway (the file is only replaced once the pack is whole).
   mPacking = true;
   auto* watcher = new QFutureWatcher<bool>(this);
-  connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher, done = std::move(done)] {
+  connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher, refusal, done = std::move(done)] {
     watcher->deleteLater();
     mPacking = false;
+    mPackRefusal = *refusal;
     done(watcher->result());
   });
   watcher->setFuture(QtConcurrent::run(&WorkingFolders::Workers(), std::move(pack)));
@@ -485,7 +491,8 @@ void ShowEditorWindow::ProjectPacked(bool packed) {
     // that opening the project offers them back.
     WorkingFolders::Release(StringExtensions::PlatformPath(showPath));
     if (!Tell(this, QStringLiteral("Unable to save changes to \"") + bundlePath + QStringLiteral("\"."),
-              QStringLiteral("Your changes are kept in the folder \"") + StringExtensions::PlatformPath(showPath) +
+              (mPackRefusal.isEmpty() ? QString() : mPackRefusal + u' ') +
+                  QStringLiteral("Your changes are kept in the folder \"") + StringExtensions::PlatformPath(showPath) +
                   QStringLiteral("\". Open the project again to recover them."),
               MessageDialog::Icon::Stop))
       return;
@@ -563,7 +570,8 @@ void ShowEditorWindow::SaveFinished(const QString& destination, quint64 changeSe
     if (navigatorWindow) navigatorWindow->RefreshProjectList();
   } else {
     if (!Tell(this, QStringLiteral("Unable to save changes to \"") + destination + QStringLiteral("\"."),
-              QStringLiteral("The file was left as it was. Your changes are kept while this window stays open."),
+              (mPackRefusal.isEmpty() ? QString() : mPackRefusal + u' ') +
+                  QStringLiteral("The file was left as it was. Your changes are kept while this window stays open."),
               MessageDialog::Icon::Stop))
       return;
   }

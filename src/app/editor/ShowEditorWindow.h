@@ -128,7 +128,7 @@ class ShowEditorWindow : public QMainWindow,
   static int& QuitWaitMs();
   // What packs the window's folder into a project file, on a worker thread (the default is
   // VestroProjectArchiver::PackProject); tests make it hang.
-  using PackFunction = std::function<bool(const QString& folder, const QString& file)>;
+  using PackFunction = std::function<bool(const QString& folder, const QString& file, QString* refusal)>;
   static PackFunction& PackJob();
 
   // The show's resource managers, made with the window.
@@ -435,6 +435,8 @@ class ShowEditorWindow : public QMainWindow,
   bool mSaving = false;
   // The project folder is being packed on a worker thread: requests wait in mHeldRequests.
   bool mPacking = false;
+  // Why the last pack refused the folder, for the message that says it failed; empty otherwise.
+  QString mPackRefusal;
   struct HeldRequest {
     VSWebDAVListener* listener = nullptr;
     // What the device answers: the listener, or the relay of a request that changes files.

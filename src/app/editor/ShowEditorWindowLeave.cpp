@@ -28,6 +28,9 @@ struct ShowEditorWindow::Leave {
   int rounds = 0;
   // The last round handed something to a store.
   bool storedInRound = false;
+  // A round asks its pages, whose questions run the event loop: the checks that come meanwhile
+  // wait for the round's end, which checks itself.
+  bool asking = false;
   // Where the keyboard focus was on the page when the leave began.
   QPointer<QWidget> focus;
   bool done = false;
@@ -71,6 +74,8 @@ void ShowEditorWindow::StoreShownPage(LeaveReason reason, std::function<void(boo
 
 void ShowEditorWindow::StorePages(const std::shared_ptr<Leave>& leave) {
   ++leave->rounds;
+  leave->storedInRound = false;
+  leave->asking = true;
   const quint64 asked = mAskedSerial;
   const QPointer<ShowEditorWindow> window(this);
   if (!leave->pages.isEmpty() && leave->pages.constLast()) {
@@ -78,7 +83,7 @@ void ShowEditorWindow::StorePages(const std::shared_ptr<Leave>& leave) {
     QAbstractItemView* refusedIn = nullptr;
     if (!OpenEditors::End(shown, &refusedIn)) {
       // The cell stays open with what was typed, and the focus goes back into it.
-      if (refusedIn) leave->focus = refusedIn->indexWidget(refusedIn->currentIndex());
+      if (refusedIn) leave->focus = OpenEditors::CellEditor(*refusedIn);
       shown.TellCellRefused(refusedIn ? OpenEditors::OpenCellText(*refusedIn) : QString());
       if (!window) return;
       FinishLeave(leave, false);
@@ -94,11 +99,12 @@ void ShowEditorWindow::StorePages(const std::shared_ptr<Leave>& leave) {
     }
   }
   leave->storedInRound = asked != mAskedSerial;
+  leave->asking = false;
   CheckLeave(leave);
 }
 
 void ShowEditorWindow::CheckLeave(const std::shared_ptr<Leave>& leave) {
-  if (leave->done) return;
+  if (leave->done || leave->asking) return;
   // A refusal while the leave waited keeps the page: it was told with what became of the leave.
   if (mStoreFailures != leave->failures) {
     FinishLeave(leave, false);
@@ -194,11 +200,12 @@ void ShowEditorWindow::StoreAnswered(const PendingStore& store) {
   CheckLeaves();
   const QString device = bundlePath.isEmpty() ? QStringLiteral("The controller") : QStringLiteral("The project folder");
   QString explanation;
+  // A store that never left the program is the page's to explain; the others the device's answer.
   if (store.result() == ListenerErrors::kNoAnswer)
     explanation = device + QStringLiteral(" did not answer in time, so it is not known whether the change arrived.");
-  else
+  else if (store.result() != ListenerErrors::kNotHandedOver)
     explanation = device + QStringLiteral(" did not store it: ") + ListenerErrors::Reason(store.result()) + u'.';
-  if (!store.detail().isEmpty()) explanation += u' ' + store.detail();
+  if (!store.detail().isEmpty()) explanation += (explanation.isEmpty() ? QString() : QStringLiteral(" ")) + store.detail();
   explanation += store.kept() ? QStringLiteral(" The changes are kept on the page; apply them again.")
                               : QStringLiteral(" The changes could not be kept: make them again.");
   if (!consequence.isEmpty()) explanation += u' ' + consequence;

@@ -7,6 +7,7 @@
 #include "Resource.h"
 #include "ResourceTransfer.h"
 #include "VSShowConfig.h"
+#include "WorkingFolders.h"
 #include "controller/Vestro.h"
 #include "transport/ListenerErrors.h"
 #include "editor/FileOperationQueue.h"
@@ -80,7 +81,16 @@ bool ShowEditorWindow::Forward(bool modifies, VSWebDAVListener* listener, const 
   std::shared_ptr<StoreRelay> relay;
   if (modifies) {
     ++mAskedSerial;
-    if (!bundlePath.isEmpty()) SetChanged();
+    if (!bundlePath.isEmpty()) {
+      SetChanged();
+      // The working folder is marked before the change reaches it, also when the change waits
+      // for a pack (whose record would clear an earlier mark): else an abnormal end would leave
+      // the only copy of it unoffered.
+      request = [folder = showPath, request = std::move(request)](Vestro& vestro, VSWebDAVListener* answered) {
+        WorkingFolders::MarkChanged(folder);
+        return request(vestro, answered);
+      };
+    }
     relay = std::make_shared<StoreRelay>(*this, listener);
     mStoreRelays.append(relay);
     answered = relay.get();

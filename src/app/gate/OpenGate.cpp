@@ -248,16 +248,24 @@ void App::ContinueAfterChecks(Vestro* vestro, const QString& showPath) {
   }
   mPendingShows.append(EntryFor(vestro, showPath));
   // Changes a program left unpacked are looked for first (off the UI thread: each left show is
-  // walked for its last change), and offered back before anything is unpacked over them.
+  // walked for its last change), and offered back before anything is unpacked over them. The look
+  // at start holds what it finds until it ends: this one waits for it.
   const QPointer<Vestro> device(vestro);
   const QString serial = vestro->serialNumber;
-  auto* watcher = new QFutureWatcher<QList<WorkingFolders::Left>>(this);
-  connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, device, serial, showPath] {
-    watcher->deleteLater();
-    OfferLeftWork(device, serial, showPath, watcher->result());
-  });
-  watcher->setFuture(
-      QtConcurrent::run(&WorkingFolders::Workers(), [showPath] { return WorkingFolders::FindLeft(showPath); }));
+  auto look = [this, device, serial, showPath] {
+    auto* watcher = new QFutureWatcher<QList<WorkingFolders::Left>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, device, serial, showPath] {
+      watcher->deleteLater();
+      OfferLeftWork(device, serial, showPath, watcher->result());
+    });
+    watcher->setFuture(
+        QtConcurrent::run(&WorkingFolders::Workers(), [showPath] { return WorkingFolders::FindLeft(showPath); }));
+  };
+  if (mLeftWorkScanRunning) {
+    mAfterLeftWorkScan.append(std::move(look));
+    return;
+  }
+  look();
 }
 
 void App::OfferLeftWork(Vestro* vestro, const QString& serial, const QString& showPath,
@@ -334,7 +342,8 @@ void App::UnpackProjectFile(Vestro* vestro, const QString& serial, const QString
               DropPending(serial, showPath);
               if (result.unpacked) RemoveWorkingFolder(folder);
               if (!result.unpacked)
-                Inform(this, QStringLiteral("Could not open the project archive \"") + showPath + QStringLiteral("\"."));
+                Inform(this, QStringLiteral("Could not open the project archive \"") + showPath + QStringLiteral("\"."),
+                       VestroProjectArchiver::FailureSentence(result.failure));
               return;
             }
             LoadShowConfiguration(device, folder, showPath);

@@ -121,7 +121,7 @@ void NavigatorWindow::AddFolderItemToProjectList(const QFileInfo& item, bool ope
 
 void NavigatorWindow::AddVestroToList(Vestro* vestro, bool ping) {
   if (!vestro) return;
-  mDeviceList->AddDeviceToList(vestro);
+  mDeviceList->AddDevicesToList({vestro});
   if (ping && vestro->isRemote) vestro->remotePingTimeout = 1;
 }
 

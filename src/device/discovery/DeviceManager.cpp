@@ -85,6 +85,10 @@ std::optional<QList<QJsonValue>> ReadRemoteEntries() {
 
 DeviceManager::DeviceManager(std::function<qint64()> promptCounter, QObject* parent)
     : QObject(parent), mPromptCounter(std::move(promptCounter)) {
+  mListUpdateTimer = new QTimer(this);
+  mListUpdateTimer->setSingleShot(true);
+  mListUpdateTimer->setInterval(0);
+  connect(mListUpdateTimer, &QTimer::timeout, this, &DeviceManager::NotifyDeviceListUpdated);
   CheckInterfaces();
   mAutodiscoveryTimer = new QTimer(this);
   connect(mAutodiscoveryTimer, &QTimer::timeout, this, &DeviceManager::AutodiscoveryTimer);
@@ -212,15 +216,7 @@ void DeviceManager::ProcessPingReply(const QStringList& fields, qint64 interface
     return;
   }
 
-  for (qsizetype i = 0; i < devices.size(); ++i) {
-    Device* device = devices.at(i);
-    // A local reply of another kind under a known key (a station and a node both keyed by the
-    // same text) is another device: taken into the known one it would be shown, opened and set
-    // up as what it is not.
-    const bool matches = remote
-                             ? device->isRemote && SameText(device->ipAddress(), remoteAddress)
-                             : !device->isRemote && SameText(device->macAddress, key) && device->IsKindOfModel(model);
-    if (!matches) continue;
+  if (Device* device = remote ? RemoteDevice(remoteAddress) : LocalDevice(key, model)) {
     if (!device->IsKindOfModel(model)) {
       // A remote device was entered as a controller: a station's or node's reply at its address
       // is not taken, or the row would name a kind the device does not act as.
@@ -274,8 +270,38 @@ void DeviceManager::ProcessPingReply(const QStringList& fields, qint64 interface
   if (remote) device->remotePingTimeout = kRemotePingTicks;
   device->isRemote = remote;
   devices.append(device);
+  if (!remote) IndexLocalDevice(device);
   RefreshOnlineState(device);
-  NotifyDeviceListUpdated();
+  NotifyDeviceListUpdatedSoon();
+}
+
+Device* DeviceManager::LocalDevice(const QString& key, qint64 model) const {
+  // A local reply of another kind under a known key (a station and a node both keyed by the same
+  // text) is another device: taken into the known one it would be shown, opened and set up as
+  // what it is not.
+  for (Device* device : mLocalDevices.value(key.toCaseFolded())) {
+    if (device->IsKindOfModel(model)) return device;
+  }
+  return nullptr;
+}
+
+Device* DeviceManager::RemoteDevice(const QString& address) const {
+  // The user enters remote devices one by one: a few, searched in turn.
+  for (Device* device : devices) {
+    if (device->isRemote && SameText(device->ipAddress(), address)) return device;
+  }
+  return nullptr;
+}
+
+void DeviceManager::IndexLocalDevice(Device* device) {
+  mLocalDevices[device->macAddress.toCaseFolded()].append(device);
+}
+
+void DeviceManager::UnindexLocalDevice(Device* device) {
+  const auto listed = mLocalDevices.find(device->macAddress.toCaseFolded());
+  if (listed == mLocalDevices.end()) return;
+  listed->removeOne(device);
+  if (listed->isEmpty()) mLocalDevices.erase(listed);
 }
 
 // ---- The device list and its observers
@@ -284,7 +310,11 @@ void DeviceManager::AddDevice(Device* device) {
   if (!device) return;
   device->setParent(this);
   devices.append(device);
-  if (device->isRemote) UpdateRemoteDevicePreferences(device);
+  if (device->isRemote) {
+    UpdateRemoteDevicePreferences(device);
+  } else {
+    IndexLocalDevice(device);
+  }
   NotifyDeviceListUpdated();
 }
 
@@ -297,7 +327,10 @@ void DeviceManager::DeviceBecameOnline(Device* device) { NotifyDeviceUpdated(dev
 void DeviceManager::RemoveDevice(Device* device) {
   if (!device) return;
   const qsizetype index = devices.indexOf(device);
-  if (index >= 0) devices.removeAt(index);
+  if (index >= 0) {
+    devices.removeAt(index);
+    if (!device->isRemote) UnindexLocalDevice(device);
+  }
   DiscardDevice(device);
   if (index >= 0) NotifyDeviceListUpdated();
 }
@@ -332,7 +365,12 @@ void DeviceManager::NotifyDeviceChangedState(Device* device) {
   Notify([device](DeviceManagerDelegate* d) { d->DeviceChangedState(device); });
 }
 void DeviceManager::NotifyDeviceListUpdated() {
+  // The observers read the whole list now: an announcement still due has nothing left to say.
+  mListUpdateTimer->stop();
   Notify([](DeviceManagerDelegate* d) { d->DeviceListUpdated(); });
+}
+void DeviceManager::NotifyDeviceListUpdatedSoon() {
+  if (!mListUpdateTimer->isActive()) mListUpdateTimer->start();
 }
 void DeviceManager::NotifyDeviceTimeout(Device* device) {
   Notify([device](DeviceManagerDelegate* d) { d->DeviceTimedOut(device); });
@@ -413,6 +451,7 @@ void DeviceManager::PromptForMissingAddress(Device* device) {
 void DeviceManager::LoadRemoteDevices() {
   const std::optional<QList<QJsonValue>> entries = ReadRemoteEntries();
   if (!entries) return;
+  const qsizetype before = devices.size();
   for (const QJsonValue& value : *entries) {
     const QJsonObject entry = value.toObject();
     if (!entry.contains(QLatin1String("Name")) || !entry.contains(QLatin1String("Address")) ||
@@ -420,7 +459,7 @@ void DeviceManager::LoadRemoteDevices() {
       continue;
     }
     Device* device = Device::NewInstanceFromModel(kUnheardControllerModel);
-    if (!device) return;
+    if (!device) break;
     device->deviceName = ValueText(entry, "Name");
     device->serialNumber = ValueText(entry, "Serial");
     device->model = entry.value(QLatin1String("Model")).toVariant().toLongLong();
@@ -431,8 +470,8 @@ void DeviceManager::LoadRemoteDevices() {
     // Taken in without writing back: the entry is already stored as it is.
     device->setParent(this);
     devices.append(device);
-    NotifyDeviceListUpdated();
   }
+  if (devices.size() > before) NotifyDeviceListUpdated();
 }
 
 void DeviceManager::SendRemotePing(Device* device) {
@@ -468,6 +507,7 @@ void DeviceManager::HandlePingReplyReceived(const QString& url, qint64 status, c
       Device* device = devices.at(i);
       if (!SameText(device->ipAddress(), host)) continue;
       devices.removeAt(i);
+      if (!device->isRemote) UnindexLocalDevice(device);
       DiscardDevice(device);
       removed = true;
     }

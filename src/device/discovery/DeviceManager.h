@@ -41,9 +41,12 @@ class DeviceManager : public QObject, private VSHTTPListener {
   static constexpr int kRemotePingTimeoutSeconds = 60;
   static constexpr const char* kRemoteDevicesKey = "RemoteDevices";
   // A venue has a few hundred devices: a host that announces more (or a flood of forged serials)
-  // adds no more devices than these, and the log says so once.
+  // adds no more devices than these, and the log says so once. The whole list is held to what
+  // the navigator lists within the interface's 50 ms: with 2,000 rows its longest steps over the
+  // whole list (a sort by a heading, a tick that times every device out) take 10 to 15 ms at
+  // load 30, with 4,000 rows 31 to 61 ms.
   static constexpr qsizetype kMaximumDevicesPerHost = 256;
-  static constexpr qsizetype kMaximumDevices = 4096;
+  static constexpr qsizetype kMaximumDevices = 2000;
   // The fields of a reply read; those beyond are neither converted nor split.
   static constexpr qsizetype kMaximumReplyFields = 64;
 
@@ -72,6 +75,8 @@ class DeviceManager : public QObject, private VSHTTPListener {
   // Applies one reply (marker removed). interfaceNumber: 1 interface A, 2 interface B, 0 not
   // known; remoteAddress: empty for a multicast reply, else the address the device was pinged at;
   // senderAddress: where a multicast reply came from, the host its new devices count against.
+  // A device it adds is in `devices` at once; the observers hear of it once the turn of the event
+  // loop is over, together with the others that turn brought.
   void ProcessPingReply(const QStringList& fields, qint64 interfaceNumber, const QString& remoteAddress,
                         const QString& senderAddress = QString());
   // The reply's fields without the marker, at most kMaximumReplyFields; nullopt when the text
@@ -84,6 +89,8 @@ class DeviceManager : public QObject, private VSHTTPListener {
   void AutodiscoveryTimer();
   int autodiscoveryPeriod() const;
 
+  // Read by everyone; changed only through AddDevice and RemoveDevice, which keep the replies'
+  // look-up of it.
   QList<Device*> devices;
 
  private:
@@ -97,6 +104,8 @@ class DeviceManager : public QObject, private VSHTTPListener {
   void LoadRemoteDevices();
   void NotifyDeviceChangedState(Device* device);
   void NotifyDeviceListUpdated();
+  // Tells the observers of devices added by replies once this turn of the event loop is over.
+  void NotifyDeviceListUpdatedSoon();
   void NotifyDeviceTimeout(Device* device);
   void NotifyDeviceUpdated(Device* device);
   void NotifyEnableNoDevicesMessage();
@@ -110,8 +119,21 @@ class DeviceManager : public QObject, private VSHTTPListener {
   void DiscardDevice(Device* device);
   // Sets the device's state code anew; tells the observers when it changed.
   void RefreshOnlineState(Device* device);
+  // The device a reply of this kind under this key comes from, or the remote device at the
+  // address; none when it is not listed.
+  Device* LocalDevice(const QString& key, qint64 model) const;
+  Device* RemoteDevice(const QString& address) const;
+  // A listing of a local device entering or leaving `devices`, kept in mLocalDevices.
+  void IndexLocalDevice(Device* device);
+  void UnindexLocalDevice(Device* device);
 
   QTimer* mAutodiscoveryTimer = nullptr;
+  // Runs once the turn that added devices is over: a burst of replies makes one pass of the
+  // observers over the list, not one per new device.
+  QTimer* mListUpdateTimer = nullptr;
+  // The local devices listed, by their key (case-folded) in the order they were listed: a reply
+  // finds its device without a search of the whole list. One entry per listing.
+  QHash<QString, QList<Device*>> mLocalDevices;
   QList<DeviceManagerDelegate*> mDelegates;
   QList<QUdpSocket*> mDiscoverySockets;
   qint64 mLastInterfaceCount = 0;

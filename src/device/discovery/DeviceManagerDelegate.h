@@ -9,7 +9,8 @@ class DeviceManagerDelegate {
   virtual ~DeviceManagerDelegate() = default;
   // A reply or a count-down changed the device's online-state code.
   virtual void DeviceChangedState(Device* device) = 0;
-  // A device was added to or removed from the list.
+  // A device was added to or removed from the list. Devices that replies add come in one call
+  // after the turn of the event loop that brought them.
   virtual void DeviceListUpdated() = 0;
   // A count-down ran out; sent at every such time-out, whether or not the state code changed.
   virtual void DeviceTimedOut(Device* device) = 0;

@@ -39,6 +39,7 @@ QString Reason(qint64 code) {
     case kUnreadable: return QStringLiteral("a file on this computer could not be read");
     case kRequestNotAccepted: return QStringLiteral("the request could not start (no free connection)");
     case kCouldNotParse: return QStringLiteral("the reply could not be read");
+    case kNotHandedOver: return QStringLiteral("it never left this computer");
     default: break;
   }
   // The platform's numbers lie below the first HTTP status; its own text names them.

@@ -50,6 +50,9 @@ inline constexpr qint64 kOwnFirst = 10000;
 inline constexpr qint64 kRequestNotAccepted = kOwnFirst + 1;
 // The text arrived but could not be read (a configuration that does not parse).
 inline constexpr qint64 kCouldNotParse = kOwnFirst + 2;
+// What was to be stored never left the program: the page that held it could not hand it over
+// (it closed, its web page stopped, the levels never came), so no device was asked.
+inline constexpr qint64 kNotHandedOver = kOwnFirst + 3;
 
 // True for a number the device sent as its HTTP status.
 constexpr bool IsHTTPStatus(qint64 code) { return code >= kFirstStatus && code <= kLastStatus; }

@@ -16,6 +16,7 @@
 #include "DebugExtensions.h"
 #include "ListControlFillerBar.h"
 #include "ModalAnswer.h"
+#include "PendingStore.h"
 #include "PreferencesModule.h"
 #include "ResourcePictures.h"
 #include "ScrollContainer.h"
@@ -31,6 +32,7 @@
 #include "menus/MainMenuBar.h"
 #include "menus/MenuDispatcher.h"
 #include "splitter/SmartSplitter.h"
+#include "transport/ListenerErrors.h"
 
 namespace {
 quint32 Code(const char (&letters)[5]) {
@@ -53,11 +55,27 @@ CuesEditorPanel::CuesEditorPanel(bool cueIdiom, QWidget* parent) : VSEditorPanel
   mTimer.setSingleShot(true);
   mTimer.setInterval(1);
   connect(&mTimer, &QTimer::timeout, this, &CuesEditorPanel::RefreshTimerHandler);
+  mHandOverTimer.setSingleShot(true);
+  mHandOverTimer.setInterval(kLevelsHandOverMs);
+  // The limit the user is told of: not a coarse timer's early turn.
+  mHandOverTimer.setTimerType(Qt::PreciseTimer);
+  connect(&mHandOverTimer, &QTimer::timeout, this, [this] {
+    EndHandOver(QStringLiteral("Its levels could not be read from the content editor, which did not hand them over "
+                               "within %1 seconds.")
+                    .arg(kLevelsHandOverMs / 1000),
+                false);
+  });
   resize(620, 500);
   CreateControls();
 }
 
 CuesEditorPanel::~CuesEditorPanel() {
+  // The content page goes first: nothing of it reaches the panel from here on.
+  mContentPage.reset();
+  mHandOverTimer.stop();
+  if (const std::unique_ptr<HandOver> handOver = std::move(mHandOver))
+    handOver->pending->Answer(ListenerErrors::kNotHandedOver, false,
+                              QStringLiteral("The cue editor closed before the content editor handed over its levels."));
   StopPolling();
   Subscribe(false);
   if (editorWindow()) editorWindow()->CancelRequestsForListener(this);
@@ -155,7 +173,8 @@ void CuesEditorPanel::CreateControls() {
 
   if (ContentPages()) {
     mContentPage = ContentPages()(
-        this, [this](const QString& name, const QJsonValue& data) { HandleMessageFromWebLib(name, data); });
+        this, [this](const QString& name, const QJsonValue& data) { HandleMessageFromWebLib(name, data); },
+        [this] { ContentPageGone(); });
   }
   if (mContentPage) mContentPage->widget()->hide();
 

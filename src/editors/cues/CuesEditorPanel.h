@@ -11,10 +11,18 @@
 // reports changes. Leaving a record with unapplied edits stores it without asking; only Revert
 // discards edits.
 //
-// Stores are never reported as done before they are: a store that fails leaves the record
-// unapplied (touched, its edits kept) and tells the user; a new record is not stored over an
-// existing one without asking; a record of which only the head was loaded is loaded whole before
-// it is stored under a new number.
+// Stores are never reported as done before they are: every store is one of the window's
+// (EditorWindow::BeginStore), which tells the user of a refusal; a store that fails leaves the
+// record unapplied (touched, its edits kept); a new record is not stored over an existing one
+// without asking; a record of which only the head was loaded is loaded whole before it is stored
+// under a new number.
+//
+// Levels edited on the content page are asked of the page when the record is applied; the page
+// hands them over in a message of its own. That hand-over is the first part of the record's store:
+// the window counts the store from the asking on (a leave waits for it), and the record (with the
+// levels) is stored when they come. The page has kLevelsHandOverMs to hand them over; a page that
+// does not, or whose renderer has gone, leaves the store answered as not stored, the record's
+// edits kept.
 #include <QHash>
 #include <QJsonValue>
 #include <QPointer>
@@ -33,6 +41,7 @@ class CueCapturePanel;
 class CuePropertiesPanel;
 class CueZonePanel;
 class CueResource;
+class PendingStore;
 class QLabel;
 class QMenu;
 class QPainter;
@@ -50,7 +59,10 @@ class QTabBar;
 class VSResourceListBox;
 class ZoneResource;
 
-// What the panel needs of the web library viewer that shows the content editor page.
+// What the panel needs of the web library viewer that shows the content editor page. The page is
+// made with the panel's two hooks: `message` for each of its messages (name, JSON object), `gone`
+// when what it held is lost and no answer of it will come (its renderer ended); such a page loads
+// itself afresh.
 class CueContentPage {
  public:
   virtual ~CueContentPage() = default;
@@ -63,9 +75,15 @@ class CueContentPage {
 class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VSHTTPListener, public WebSocketObserver {
   Q_OBJECT
  public:
-  // Makes the content editor page; `message` receives the page's messages (name, JSON object).
+  // Makes the content editor page with its hooks (see CueContentPage).
   using ContentPageMaker = std::function<std::unique_ptr<CueContentPage>(
-      QWidget* parent, std::function<void(const QString& name, const QJsonValue& data)> message)>;
+      QWidget* parent, std::function<void(const QString& name, const QJsonValue& data)> message,
+      std::function<void()> gone)>;
+  // How long the content page has to hand over the levels asked of it. The hand-over is one
+  // message each way between the program and its own page, answered in milliseconds even by a
+  // page busy drawing a large cue; five seconds leave room for a loaded machine while a leave
+  // (Close, Quit) that waits for a stalled page is not held long.
+  static constexpr int kLevelsHandOverMs = 5000;
   static ContentPageMaker& ContentPages();
 
   // Registers the panel with the show editor window's registry (and the web library's content
@@ -153,10 +171,12 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
   static const QList<quint32>& LiveCodes();
 
   // The leave contract: the shown cue's edits (or the zone settings') are applied; false when
-  // they were kept unapplied, the user told. Pending while edits are unapplied or a store is
-  // unanswered.
+  // they were kept unapplied, the user told. Pending while edits are unapplied and not on their way
+  // (the levels asked of the content page are).
   bool StorePendingEdits() override;
   bool HasPendingEdits() const override;
+  // Levels asked of the content page are on their way.
+  bool handingOver() const { return mHandOver != nullptr; }
 
  protected:
   void PanelDidBecomeActive() override;
@@ -198,6 +218,8 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
   void CheckTouched();
   void UpdateTouched(bool touched);
   void CueChangedCallback();
+  // Stores the row's record, as the window's store `pending` (one begun here when none is given).
+  void StoreRecord(qint64 row, std::shared_ptr<PendingStore> pending);
   void StoreFinished(const std::shared_ptr<Resource>& record, qint64 result);
   // A store has been answered: edits typed into its record meanwhile are stored behind it.
   void ApplyEditsMadeMeanwhile(const std::shared_ptr<Resource>& stored);
@@ -230,8 +252,17 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
   void OverrideTouchedHandler(bool touched, bool release);
   void ZoneUpdatedHandler(const std::shared_ptr<ZoneResource>& zone, bool stored);
   void SendCueDataToWebLib();
-  void SendRequestCueDataToWebLib();
+  // Asks the content page for the record's levels: the record's store begins.
+  void AskForLevels(const std::shared_ptr<CueResource>& record);
   void ReceiveDataFromContentEditor(const QJsonValue& data);
+  // The levels asked for did not come: the store is answered as not stored, with `detail`; the
+  // record keeps its edits, and the page's levels are asked for again at the next Apply unless
+  // `levelsLost`.
+  void EndHandOver(const QString& detail, bool levelsLost);
+  // The user dropped the record's edits (Revert, Delete) while its levels were on their way:
+  // nothing is left to store.
+  void WithdrawHandOver();
+  void ContentPageGone();
 
   // Layout.
   void BuildLayout();
@@ -267,8 +298,19 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
   std::optional<CueStackInfo> mCSI;
   bool mTouchedCache = false;
   bool mContentsTouched = false;
-  qint64 mInFlightApplyRow = -1;
   QString mLastCueData;
+  // The store of a record whose levels the content page is to hand over, and the record.
+  struct HandOver {
+    std::shared_ptr<CueResource> record;
+    std::shared_ptr<PendingStore> pending;
+  };
+  std::unique_ptr<HandOver> mHandOver;
+  // The records levels were asked for, oldest first: the page answers in order, and an answer
+  // that comes after its time limit still belongs to its record (none: dropped meanwhile).
+  QList<std::weak_ptr<CueResource>> mLevelsAskedFor;
+  // The answers still to come no longer belong to the record.
+  void ForgetLevelsAskedFor(const CueResource* record);
+  QTimer mHandOverTimer;
   QString mLastColumnWidths;
   QString mLiveColumnWidth;
   int mShownTab = 0;

@@ -13,10 +13,12 @@
 #include "DialogPresenter.h"
 #include "EditorWindow.h"
 #include "ModalAnswer.h"
+#include "PendingStore.h"
 #include "StringHelpers.h"
 #include "base/SuperPushButton.h"
 #include "editor/ShowEditorWindow.h"
 #include "lists/VSResourceListBox.h"
+#include "transport/ListenerErrors.h"
 
 namespace {
 // Tells the user about the page's records; false when the page went while the message was up.
@@ -45,17 +47,12 @@ std::optional<bool> CuesEditorPanel::AskToReplaceExisting(const CueResource& rec
 }
 
 void CuesEditorPanel::DoApply(qint64 row) {
+  // Levels on their way from the content page: the store follows them.
+  if (mHandOver) return;
   VSResourceListRowDataPtr d = mObjectList->rowData(row);
   if (row < 0 || !d) return;
   const std::shared_ptr<CueResource> record = std::dynamic_pointer_cast<CueResource>(d->res());
   if (!record) return;
-  if (mContentsTouched) {
-    mContentsTouched = false;
-    SendRequestCueDataToWebLib();
-    mInFlightApplyRow = row;
-    return;
-  }
-  mInFlightApplyRow = -1;
   EditorWindow* editor = editorWindow();
   if (!editor) return;
 
@@ -68,6 +65,7 @@ void CuesEditorPanel::DoApply(qint64 row) {
   }
 
   // A new record takes the number typed for it; one that would replace an existing record asks.
+  // The questions come first: what the user decides is settled before the levels are asked for.
   const bool isNew = mNewResource >= 0;
   if (isNew) {
     if (record->newResID >= 0) {
@@ -117,6 +115,39 @@ void CuesEditorPanel::DoApply(qint64 row) {
     return;
   }
 
+  if (mContentsTouched) {
+    AskForLevels(record);
+    return;
+  }
+  StoreRecord(row, nullptr);
+}
+
+void CuesEditorPanel::StoreRecord(qint64 row, std::shared_ptr<PendingStore> pending) {
+  VSResourceListRowDataPtr d = mObjectList->rowData(row);
+  EditorWindow* editor = editorWindow();
+  const std::shared_ptr<CueResource> record = d ? std::dynamic_pointer_cast<CueResource>(d->res()) : nullptr;
+  if (row < 0 || !record || !editor) {
+    if (pending)
+      pending->Answer(ListenerErrors::kNotHandedOver, false,
+                      QStringLiteral("It was no longer listed when the content editor handed over its levels."));
+    return;
+  }
+  if (pending) {
+    // The levels the page handed over may make the record more than its file holds.
+    try {
+      record->StringValue();
+    } catch (const RecordLimitException& error) {
+      CheckTouched();
+      pending->Answer(ListenerErrors::kNotHandedOver, true, error.Message());
+      return;
+    }
+  }
+  const bool isNew = mNewResource >= 0;
+  const bool renumbered = record->newResID != -1 && record->newResID != record->resID;
+  if (!pending)
+    pending = editor->BeginStore(RecordName(renumbered ? record->newResID : record->resID) +
+                                 QStringLiteral(" could not be stored."));
+
   // The record moves into the row of the number it replaces.
   const qint64 k = renumbered ? mObjectList->RowWithID(record->newResID, QString(), 0) : -1;
   const std::shared_ptr<Resource> previousCopy = d->resCopy;
@@ -128,10 +159,13 @@ void CuesEditorPanel::DoApply(qint64 row) {
   // reload the old file and the user could take the failure for a change that went through.
   const auto storedOk = std::make_shared<bool>(false);
   editor->AsyncAdd(AsyncItem::StoreResource(record, QVariant(),
-                                            [this, guard, storedOk](const std::shared_ptr<Resource>& stored,
-                                                                    qint64 result, const QVariant&) {
+                                            [this, guard, storedOk, pending](const std::shared_ptr<Resource>& stored,
+                                                                             qint64 result, const QVariant&) {
                                               *storedOk = result == AsyncItem::kResultSuccess;
+                                              // The page keeps a refused record's edits; the
+                                              // window tells the refusal.
                                               if (guard) StoreFinished(stored, result);
+                                              pending->Answer(result, bool(guard));
                                             }),
                    false);
   editor->AsyncAdd(AsyncItem::Callback(
@@ -148,9 +182,11 @@ void CuesEditorPanel::DoApply(qint64 row) {
     d->resCopy.reset();
     d = target;
   }
+  if (isNew) {
+    mNewResource = -1;
+    record->newResource = false;
+  }
   mObjectList->selectIDAfterRefresh = record->newResID != -1 ? record->newResID : record->resID;
-  mNewResource = -1;
-  record->newResource = false;
   mObjectList->RemoveNilRows();
   mObjectList->RefreshRowWithResource(record, false);
   d->resCopy = record->Clone();
@@ -212,9 +248,6 @@ void CuesEditorPanel::StoreFinished(const std::shared_ptr<Resource>& stored, qin
     rd->resCopy.reset();
     if (row == SelectedRow()) CheckTouched();
   }
-  CuesApplyTell(this, RecordName(stored->resID) + QStringLiteral(" could not be stored."),
-       QStringLiteral("The controller answered with error %1. The changes are kept here; apply them again.")
-           .arg(result));
 }
 
 void CuesEditorPanel::ApplyEditsMadeMeanwhile(const std::shared_ptr<Resource>& stored) {
@@ -229,21 +262,14 @@ bool CuesEditorPanel::StorePendingEdits() {
     if (!ModalAnswer::About(this, [this] { mZonePanel->DoApply(); })) return false;
     if (mZonePanel->touched()) return false;
   }
-  if (!touched()) return true;
-  // DoApply tells the user whenever it keeps edits unapplied.
-  if (mInFlightApplyRow < 0 && !ModalAnswer::About(this, [this] { DoApply(SelectedRow()); })) return false;
-  // The content page hands its levels over in a message of its own, which the leave cannot wait
-  // for: they are stored when it comes, and the user leaves once they are.
-  if (mInFlightApplyRow >= 0) {
-    const QString record = mCue ? RecordName(mCue->resID) : QStringLiteral("The record");
-    CuesApplyTell(this, record + QStringLiteral(" is still being stored."),
-                  QStringLiteral("Its levels are read from the content editor first. Try again in a moment."));
-    return false;
-  }
-  return !touched();
+  if (!HasPendingEdits()) return true;
+  // DoApply tells the user whenever it keeps edits unapplied. Levels it asks the content page for
+  // are part of the record's store, which the window waits for.
+  if (!ModalAnswer::About(this, [this] { DoApply(SelectedRow()); })) return false;
+  return !HasPendingEdits();
 }
 
-bool CuesEditorPanel::HasPendingEdits() const { return touched() || !mPendingStores.isEmpty(); }
+bool CuesEditorPanel::HasPendingEdits() const { return touched() && !mHandOver; }
 
 void CuesEditorPanel::CueChangedCallback() { Send(CueCommandLines::Reload(mCueIdiom, mStackName)); }
 

@@ -3,6 +3,7 @@
 // tab; and the messages between the panel and the content page.
 #include <QSignalBlocker>
 #include <QTabBar>
+#include <memory>
 #include <utility>
 
 #include "CueCapturePanel.h"
@@ -13,12 +14,16 @@
 #include "CueZonePanel.h"
 #include "CuesEditorPanel.h"
 #include "DebugExtensions.h"
+#include "EditorWindow.h"
+#include "PendingStore.h"
 #include "ScrollContainer.h"
 #include "VSShowConfig.h"
 #include "ZoneResource.h"
 #include "base/SuperPushButton.h"
 #include "controller/Vestro.h"
 #include "editor/ShowEditorWindow.h"
+#include "lists/VSResourceListBox.h"
+#include "transport/ListenerErrors.h"
 
 namespace {
 enum Tab : int { kGeneral = 0, kContents = 1, kCapture = 2, kZoneSettings = 3 };
@@ -138,8 +143,17 @@ void CuesEditorPanel::SendCueDataToWebLib() {
   mLastCueData = *text;
 }
 
-void CuesEditorPanel::SendRequestCueDataToWebLib() {
-  if (mContentPage) mContentPage->SendMessage(CueContentData::kRequestCueData, {});
+void CuesEditorPanel::AskForLevels(const std::shared_ptr<CueResource>& record) {
+  EditorWindow* editor = editorWindow();
+  if (!mContentPage || !editor) return;
+  const bool renumbered = record->newResID != -1 && record->newResID != record->resID;
+  mHandOver = std::make_unique<HandOver>(HandOver{
+      record, editor->BeginStore(RecordName(renumbered ? record->newResID : record->resID) +
+                                 QStringLiteral(" could not be stored."))});
+  mLevelsAskedFor.append(record);
+  mContentsTouched = false;
+  mHandOverTimer.start();
+  mContentPage->SendMessage(CueContentData::kRequestCueData, {});
 }
 
 void CuesEditorPanel::HandleMessageFromWebLib(const QString& name, const QJsonValue& data) {
@@ -152,18 +166,69 @@ void CuesEditorPanel::HandleMessageFromWebLib(const QString& name, const QJsonVa
 }
 
 void CuesEditorPanel::ReceiveDataFromContentEditor(const QJsonValue& data) {
-  // The apply that asked for these levels is answered, whether or not they can be used.
-  const qint64 row = std::exchange(mInFlightApplyRow, -1);
-  if (!mCue) {
+  // The levels belong to the record they were asked for, whichever is shown now.
+  const std::shared_ptr<CueResource> record = mLevelsAskedFor.isEmpty() ? nullptr : mLevelsAskedFor.takeFirst().lock();
+  if (!record) {
     DebugExtensions::Log(QStringLiteral("No cue is available for updating"));
     return;
   }
+  // Else they come after their time limit.
+  const bool awaited = mHandOver && mHandOver->record == record;
   const std::variant<CueContentData::Contents, QString> read = CueContentData::ReadCurrentCueData(data);
   if (const QString* problem = std::get_if<QString>(&read)) {
     DebugExtensions::Log(*problem);
+    if (awaited)
+      EndHandOver(QStringLiteral("Its levels could not be read from the content editor (%1).").arg(problem->toLower()),
+                  false);
     return;
   }
-  CueContentData::Apply(std::get<CueContentData::Contents>(read), *mCue);
+  CueContentData::Apply(std::get<CueContentData::Contents>(read), *record);
+  if (!awaited) {
+    // Kept with the record's other edits, for the next Apply.
+    if (record == mCue) CheckTouched();
+    mObjectList->RefreshRowWithResource(record, false);
+    return;
+  }
+  mHandOverTimer.stop();
+  const std::unique_ptr<HandOver> handOver = std::move(mHandOver);
   // The zone is reloaded by the store's own reload line, once the preset is stored.
-  DoApply(row);
+  StoreRecord(mObjectList->RowWithResource(record), handOver->pending);
+}
+
+void CuesEditorPanel::EndHandOver(const QString& detail, bool levelsLost) {
+  mHandOverTimer.stop();
+  const std::unique_ptr<HandOver> handOver = std::move(mHandOver);
+  if (!handOver) return;
+  // What the page holds is asked for again at the next Apply, unless it is gone with the page.
+  if (!levelsLost) mContentsTouched = true;
+  if (handOver->record == mCue) CheckTouched();
+  const bool kept = touched() && handOver->record == mCue;
+  handOver->pending->Answer(ListenerErrors::kNotHandedOver, kept, detail);
+}
+
+void CuesEditorPanel::WithdrawHandOver() {
+  mHandOverTimer.stop();
+  const std::unique_ptr<HandOver> handOver = std::move(mHandOver);
+  if (!handOver) return;
+  ForgetLevelsAskedFor(handOver->record.get());
+  // Nothing of the edits is left to store: the store ends as one that has nothing more to do.
+  handOver->pending->Answer(ListenerErrors::kNone);
+}
+
+void CuesEditorPanel::ForgetLevelsAskedFor(const CueResource* record) {
+  for (std::weak_ptr<CueResource>& asked : mLevelsAskedFor)
+    if (asked.lock().get() == record) asked.reset();
+}
+
+void CuesEditorPanel::ContentPageGone() {
+  // The fresh page answers none of the old page's requests.
+  mLevelsAskedFor.clear();
+  mContentsTouched = false;
+  EndHandOver(QStringLiteral("Its levels could not be read from the content editor, which stopped before it handed "
+                             "them over; the levels changed there are lost."),
+              true);
+  // The page loads afresh: it is sent the record shown once it is there.
+  mLastCueData.clear();
+  SendCueDataToWebLib();
+  if (mCue) CheckTouched();
 }

@@ -105,7 +105,8 @@ qint64 CuesEditorPanel::SelectedRow() const { return mObjectList->selectedRow();
 bool CuesEditorPanel::ObjectList_SelectionWillChange(qint64 current, qint64) {
   // A page gone while the apply asked keeps the list from going on as well.
   if (touched() && !ModalAnswer::About(this, [&] { DoApply(current); })) return true;
-  return false;
+  // The record stays shown while the content page hands over its levels.
+  return mHandOver != nullptr;
 }
 
 void CuesEditorPanel::ObjectList_UserChanged() {
@@ -259,6 +260,8 @@ void CuesEditorPanel::DataChangedHandler(const std::shared_ptr<CueResource>& rec
 
 void CuesEditorPanel::DoNewCue() {
   if (touched() && !ModalAnswer::About(this, [this] { DoApply(SelectedRow()); })) return;
+  // The record shown is not left while the content page hands over its levels.
+  if (mHandOver) return;
   const qint64 id = CueNumbering::NextWholeID(mObjectList->HighestID(QString()), mCueIdiom);
   auto record = std::make_shared<CueResource>(id);
   record->valid = true;
@@ -305,6 +308,8 @@ void CuesEditorPanel::DeleteSelectedCue() {
     RevertButton_Pressed();
     return;
   }
+  if (mHandOver && mHandOver->record == record) WithdrawHandOver();
+  ForgetLevelsAskedFor(record.get());
   editorWindow()->RequestDeletePath(record->Path(), this, QVariant());
   editorWindow()->AsyncAdd(AsyncItem::Callback([this, guard = QPointer<CuesEditorPanel>(this)](const QVariant&) {
                              if (guard) CueChangedCallback();
@@ -322,6 +327,9 @@ void CuesEditorPanel::RevertButton_Pressed() {
   const qint64 row = SelectedRow();
   const VSResourceListRowDataPtr rd = mObjectList->rowData(row);
   if (row < 0 || !rd) return;
+  // Levels still to come from the content page are the edits dropped.
+  WithdrawHandOver();
+  ForgetLevelsAskedFor(AsCue(rd->res()).get());
   if (mNewResource >= 0) {
     mNewResource = -1;
     mObjectList->RemoveRow(row);

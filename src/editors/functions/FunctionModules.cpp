@@ -29,8 +29,8 @@ QList<std::shared_ptr<PluginResource>> LoadModules(EditorWindow& editorWindow, c
     auto module = std::make_shared<PluginResource>(editorWindow);
     module->name = item.fileName();
     module->instances = Json::object();
-    const QByteArray meta = ReadModuleFile(item.filePath() + QStringLiteral("/meta.json"));
-    const Json parsed = JsonReading::ParseOrdered(meta);
+    const QString metaPath = item.filePath() + QStringLiteral("/meta.json");
+    const Json parsed = JsonReading::ReadObject(ReadModuleFile(metaPath), metaPath);
     if (parsed.is_object()) {
       for (const auto& [key, value] : parsed.items()) module->instances[key] = Json{{"name", key}, {"list", value}};
       module->icon = ReadModuleFile(item.filePath() + QStringLiteral("/icon.png"));

@@ -19,7 +19,8 @@ using Json = nlohmann::ordered_json;
 // order of the folder listing: name = folder name, `instances` = one group record {"name": K,
 // "list": V} per top-level member K of "meta.json", `icon` the bytes of a non-empty "icon.png"
 // when "meta.json" was read; `valid` true. A "meta.json" that cannot be read or is no JSON
-// object leaves the module without groups. Nothing is cached.
+// object JsonReading takes leaves the module without groups (and is logged with its reason).
+// Nothing is cached.
 QList<std::shared_ptr<PluginResource>> LoadModules(EditorWindow& editorWindow, const QDir& functions);
 // The same for "functions" in the application's resources folder; empty without one.
 QList<std::shared_ptr<PluginResource>> LoadRootFunctions(EditorWindow& editorWindow);

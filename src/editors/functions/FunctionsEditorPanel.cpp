@@ -16,9 +16,11 @@
 #include "CommandSequence.h"
 #include "DialogPresenter.h"
 #include "DisclosureListBox.h"
+#include "EditorWindow.h"
 #include "FunctionResource.h"
 #include "FunctionTexts.h"
 #include "ListControlFillerBar.h"
+#include "PendingStore.h"
 #include "PluginResource.h"
 #include "PreferencesModule.h"
 #include "ResourcePictures.h"
@@ -440,16 +442,9 @@ void FunctionsEditorPanel::UpdateFunctionHeader(const FunctionResource* function
 
 void FunctionsEditorPanel::CheckTouched() { setTouched(mFunction && mFunction->Touched()); }
 
-void FunctionsEditorPanel::ReportFailure(const QString& what, const QString& name, qint64 result) {
-  MessageDialog dialog;
-  dialog.icon = MessageDialog::Icon::Caution;
-  dialog.message = QStringLiteral("The function ") + StringExtensions::InQuotes(name) +
-                   QStringLiteral(" could not be ") + what + u'.';
-  dialog.explanation = QStringLiteral("The controller answered with error ") + QString::number(result) +
-                       QStringLiteral(". Your changes are kept; apply them again to retry.");
-  // Asked from a store's reply, which may come after the panel has gone: the callers look for
-  // their panel afresh after it.
-  DialogPresenter::AskAbout(QCoreApplication::instance(), dialog);
+QString FunctionsEditorPanel::StoreRefusal(bool eventMode, const QString& className, const QString& name) {
+  return (eventMode ? QStringLiteral("The event handler ") : QStringLiteral("The function ")) +
+         StringExtensions::InQuotes(FunctionTexts::FullName(className, name)) + QStringLiteral(" could not be stored.");
 }
 
 QPointer<Vestro> FunctionsEditorPanel::NoticeTarget() const {
@@ -463,7 +458,8 @@ void FunctionsEditorPanel::SendNotice(Vestro* device, const std::optional<QStrin
 
 void FunctionsEditorPanel::ApplyChanges() {
   if (!mFunction) return;
-  if (!mFunction->Touched()) {
+  EditorWindow* editor = editorWindow();
+  if (!mFunction->Touched() || !editor) {
     setTouched(false);
     return;
   }
@@ -475,21 +471,63 @@ void FunctionsEditorPanel::ApplyChanges() {
   const bool eventMode = mEventMode;
   QPointer<FunctionsEditorPanel> self(this);
   const QPointer<Vestro> device = NoticeTarget();
-  function->Store([self, device, function, previousName, previousClass, className, name, eventMode](qint64 result) {
+  // The window counts the store until the old file of a rename is gone and the controller told,
+  // and tells a refusal itself: the page may have gone by then.
+  const std::shared_ptr<PendingStore> pending = editor->BeginStore(StoreRefusal(eventMode, className, name));
+  // Before the store: a project folder may answer before Store returns.
+  setTouched(false);
+  function->Store([self, device, function, previousName, previousClass, className, name, eventMode, pending](
+                      qint64 result, bool oldFileLeft) {
     if (result != 0) {
-      ReportFailure(QStringLiteral("stored"), name, result);
-      if (self && self->mFunction == function) self->CheckTouched();
+      // The function counts as changed again: the page shows it so before the refusal is told.
+      const bool listed = self && self->RowWithResource(function.get()) >= 0;
+      if (listed && self->mFunction == function) self->CheckTouched();
+      pending->Answer(result, listed,
+                      oldFileLeft ? QStringLiteral("It was stored under its new name, but its old file could not "
+                                                   "be deleted, so the controller was not told of it.")
+                                  : QString());
       return;
     }
     // The controller hears of the new name only once its file is there and the old one gone.
     if (!previousName.isEmpty() && (previousName != name || previousClass != className))
       SendNotice(device, FunctionTexts::RemovalNotice(eventMode, previousClass, previousName));
     SendNotice(device, FunctionTexts::ReloadNotice(eventMode, className, name));
+    pending->Answer(result);
   });
+  if (!self) return;
+  // The buttons follow the snapshot the store took (Apply and Revert once it was stored).
+  TouchedChanged(touched());
   RefreshRow(RowWithResource(function.get()));
   // The applied row takes its place in the chosen order.
   SortList();
-  setTouched(false);
+}
+
+bool FunctionsEditorPanel::StorePendingEdits() {
+  if (touched()) ApplyChanges();
+  return true;
+}
+
+void FunctionsEditorPanel::TellCellRefused(const QString& typed) {
+  if (mList->editingColumn() != 0) {
+    VSEditorPanel::TellCellRefused(typed);
+    return;
+  }
+  const QString kind = mEventMode ? QStringLiteral("event handler") : QStringLiteral("function");
+  MessageDialog dialog;
+  dialog.icon = MessageDialog::Icon::Caution;
+  if (typed.isEmpty()) {
+    dialog.message = QStringLiteral("The %1 has no name.").arg(kind);
+    dialog.explanation = QStringLiteral("Type a name of letters, digits and \"_\", or press Escape to keep the "
+                                        "one it had.");
+  } else if (FunctionTexts::IsValidName(typed)) {
+    dialog.message = QStringLiteral("Another %1 is named %2.").arg(kind, StringExtensions::InQuotes(typed));
+    dialog.explanation = QStringLiteral("Type another name, or press Escape to keep the one it had.");
+  } else {
+    dialog.message = QStringLiteral("%1 cannot be the name of a %2.").arg(StringExtensions::InQuotes(typed), kind);
+    dialog.explanation = QStringLiteral("A name is made of letters, digits and \"_\" and does not begin with a "
+                                        "digit. Correct it, or press Escape to keep the one it had.");
+  }
+  DialogPresenter::AskAbout(this, dialog);
 }
 
 void FunctionsEditorPanel::RevertChanges() {

@@ -7,8 +7,9 @@
 //
 // Stores and deletions go through the editor window's queue; the controller is told of a stored
 // or removed function ("[_functionReload('…');]" and the like) only after the file operation
-// succeeded. A failure is reported and leaves the panel touched, so nothing looks applied that
-// is not.
+// succeeded. Each store is one the window counts (EditorWindow::BeginStore) and tells the refusal
+// of; a refused store leaves the function changed and the panel touched, so nothing looks applied
+// that is not.
 #include <QPointer>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -54,6 +55,11 @@ class FunctionsEditorPanel : public VSEditorPanel, public ResourceManager::Resou
   void CheckTouched();
   void ApplyChanges() override;
   void RevertChanges();
+  // The leave contract: the shown function's edits go to their store.
+  bool StorePendingEdits() override;
+  // A name cell the list refused (empty, against the naming rule, another function's) is told in
+  // the naming rule's words.
+  void TellCellRefused(const QString& typed) override;
   // 0 blank, 1 the Talvic example, 2 the JavaScript example.
   void CreateNewFunction(qint64 kind);
   // Opens the event picker.
@@ -133,8 +139,10 @@ class FunctionsEditorPanel : public VSEditorPanel, public ResourceManager::Resou
   QPointer<Vestro> NoticeTarget() const;
   // Tells the controller, after every notice given before.
   static void SendNotice(Vestro* device, const std::optional<QString>& line);
-  // Reports a failed file operation of a function.
-  static void ReportFailure(const QString& what, const QString& name, qint64 result);
+  // What the user reads when the store of a function is refused.
+  static QString StoreRefusal(bool eventMode, const QString& className, const QString& name);
+  // Tells the user that the deletion of a function failed.
+  static void ReportDeletionFailure(bool eventMode, const QString& className, const QString& name, qint64 result);
 
   const bool mEventMode;
   std::shared_ptr<FunctionResource> mFunction;

@@ -4,17 +4,20 @@
 
 #include "DialogPresenter.h"
 #include "DisclosureListBox.h"
+#include "EditorWindow.h"
 #include "FunctionHelpPage.h"
 #include "FunctionResource.h"
 #include "FunctionTexts.h"
 #include "FunctionsAddEventWindow.h"
 #include "FunctionsEditorPanel.h"
 #include "OptionKey.h"
+#include "PendingStore.h"
 #include "StringHelpers.h"
 #include "base/SuperTextArea.h"
 #include "base/SystemBeep.h"
 #include "editor/DuplicateWindow.h"
 #include "editor/ShowEditorWindow.h"
+#include "transport/ListenerErrors.h"
 
 void FunctionsEditorPanel::NewButton_Action() {
   if (mEventMode) {
@@ -125,7 +128,7 @@ void FunctionsEditorPanel::DeleteFunction(const std::shared_ptr<FunctionResource
     const QPointer<Vestro> device = NoticeTarget();
     function->deleteDone = [self, device, className, name, eventMode](qint64 result) {
       if (result != 0) {
-        ReportFailure(QStringLiteral("deleted"), name, result);
+        ReportDeletionFailure(eventMode, className, name, result);
         // The next listing brings back what is still on the controller.
         if (FunctionResourceManager* manager = self ? self->mResourceManager() : nullptr) manager->Refresh();
         return;
@@ -176,13 +179,32 @@ void FunctionsEditorPanel::DuplicateFunction(const QString& newName) {
   const QString className = copy->className;
   const bool eventMode = mEventMode;
   const QPointer<Vestro> device = NoticeTarget();
-  copy->Store([device, copy, className, newName, eventMode](qint64 result) {
+  QPointer<FunctionsEditorPanel> self(this);
+  const std::shared_ptr<PendingStore> pending = editorWindow()->BeginStore(StoreRefusal(eventMode, className, newName));
+  copy->Store([self, device, copy, className, newName, eventMode, pending](qint64 result, bool) {
     if (result != 0) {
-      ReportFailure(QStringLiteral("stored"), newName, result);
+      // The copy stays listed, changed, for another Apply.
+      pending->Answer(result, self && self->RowWithResource(copy.get()) >= 0);
       return;
     }
     SendNotice(device, FunctionTexts::ReloadNotice(eventMode, className, newName));
+    pending->Answer(result);
   });
+}
+
+void FunctionsEditorPanel::ReportDeletionFailure(bool eventMode, const QString& className, const QString& name,
+                                                 qint64 result) {
+  const QString kind = eventMode ? QStringLiteral("event handler") : QStringLiteral("function");
+  MessageDialog dialog;
+  dialog.icon = MessageDialog::Icon::Caution;
+  dialog.message = QStringLiteral("The %1 %2 could not be deleted.")
+                       .arg(kind, StringExtensions::InQuotes(FunctionTexts::FullName(className, name)));
+  dialog.explanation = QStringLiteral("The deletion did not go through: %1. The %2 is listed again; delete it "
+                                      "again to retry.")
+                           .arg(ListenerErrors::Reason(result), kind);
+  // Asked from the deletion's reply, which may come after the panel has gone: the caller looks
+  // for its panel afresh after it.
+  DialogPresenter::AskAbout(QCoreApplication::instance(), dialog);
 }
 
 // ---- Inserting a call ---------------------------------------------------------------------------

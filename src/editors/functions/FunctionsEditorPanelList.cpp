@@ -42,6 +42,8 @@ void FunctionsEditorPanel::RefreshRow(qint64 row) {
 
 void FunctionsEditorPanel::ResourceListChanged(qint64 code, const ResourceManager::ResourceList& resources) {
   if (code == ResourceManager::kNotListedYet) {
+    // Not known to be empty yet: the placard, not the empty list's banner.
+    mList->setEmptyText(QString());
     mLoadingPlacard->resize(172, 88);
     mLoadingPlacard->move((mList->viewport()->width() - 172) / 2, (mList->viewport()->height() - 88) / 2);
     mLoadingPlacard->show();
@@ -174,17 +176,21 @@ void FunctionsEditorPanel::UpdateListCaption() {
   for (qint64 row = 0; row < mList->RowCount(); ++row) {
     if (std::dynamic_pointer_cast<FunctionResource>(RowResource(row))) ++count;
   }
+  // The empty list says it in its banner, as every list does, and in its caption.
+  const QString none = mEventMode ? QStringLiteral("No Event Handlers (Click \"+\" to add a new Event Handler)")
+                                  : QStringLiteral("No Functions (Click \"+\" to add a new Function)");
   QString text;
   if (mEventMode) {
-    text = count == 0   ? QStringLiteral("No Event Handlers (Click \"+\" to add a new Event Handler)")
+    text = count == 0   ? none
            : count == 1 ? QStringLiteral("1 event handler")
                         : QString::number(count) + QStringLiteral(" event handlers");
   } else {
-    text = count == 0   ? QStringLiteral("No Functions (Click \"+\" to add a new Function)")
+    text = count == 0   ? none
            : count == 1 ? QStringLiteral("1 function")
                         : QString::number(count) + QStringLiteral(" functions");
   }
   mListCaption->SetText(text);
+  mList->setEmptyText(none);
 }
 
 bool FunctionsEditorPanel::List_PaintCellText(QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y) {
@@ -219,6 +225,10 @@ void FunctionsEditorPanel::List_UserChanged() {
   if (function == mFunction) return;
   if (touched()) ApplyChanges();
   DisplayFunction(function);
+  // The page is touched by the function it shows: one whose store was refused still holds its
+  // edits, while the one left may have been refused before ApplyChanges returned. One whose file
+  // could not be read has nothing stored to differ from.
+  setTouched(function && function->mOriginalResource() && function->Touched());
 }
 
 void FunctionsEditorPanel::List_DoublePressed() {
@@ -252,8 +262,9 @@ void FunctionsEditorPanel::EditCell(qint64 row, qint64 column) {
   editor->installEventFilter(this);
 }
 
-bool FunctionsEditorPanel::List_ValidateCell(qint64, qint64 column, const QString& text) {
-  if (column == 0 && !FunctionTexts::IsValidName(text)) return true;
+bool FunctionsEditorPanel::List_ValidateCell(qint64 row, qint64 column, const QString& text) {
+  // A name another row has stays in its cell too: taken, it would be given up without a word.
+  if (column == 0 && (!FunctionTexts::IsValidName(text) || DoesFunctionNameExist(text, row))) return true;
   if (column == 1 && !FunctionTexts::IsValidParameters(text)) return true;
   return false;
 }

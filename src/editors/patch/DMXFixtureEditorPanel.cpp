@@ -62,6 +62,23 @@ qint64 PatchPrintRun(QPainter& g, qint64 x, qint64 y, qint64 limit, const QStrin
   return width <= room ? x + width : -1;
 }
 
+// A profile's texts after its name, as the profile cell shows them.
+const QString kPatchMissingProfile = QStringLiteral("Missing");
+const QString kPatchUpdateAvailable = QStringLiteral(" (Fixture update available)");
+QString PatchChannelsText(qint64 channels) {
+  return QStringLiteral("(%1 channel%2)").arg(channels).arg(channels == 1 ? QString() : QStringLiteral("s"));
+}
+// The fonts of the profile cell's runs: the name bold, the channel count smaller and italic.
+QFont PatchBoldFont(QFont font) {
+  font.setBold(true);
+  return font;
+}
+QFont PatchSmallFont(QFont font) {
+  font.setItalic(true);
+  if (font.pointSizeF() > 0) font.setPointSizeF(font.pointSizeF() * 0.85);
+  return font;
+}
+
 // Decrements the build interlock however the build ends.
 struct PatchBuildGuard {
   qint64& count;
@@ -201,17 +218,29 @@ void DMXFixtureEditorPanel::CreateControls() {
 
 void DMXFixtureEditorPanel::LayoutColumns() {
   // Numbers and headings fit whatever the font, and take no more: what they leave goes to the
-  // texts (the name 30 % of it), which an empty row's line runs through. The header's own size
-  // hint is what its heading needs in the header's font and style.
+  // texts, which an empty row's line runs through. The name is given 30 % of it, less where the
+  // names need less (often none is given) and more where they need more and the profiles leave
+  // it. The header's own size hint is what its heading needs in the header's font and style.
   const QFontMetrics metrics(mList->font());
-  QHeaderView* header = mList->header();
   const int digits = metrics.horizontalAdvance(QStringLiteral("16383")) + 2 * int(SuperListBox::kTextInset);
-  const int fixture = std::max(digits, header->sectionSizeHint(0));
-  const int number = std::max(digits, header->sectionSizeHint(1));
+  const int fixture = std::max(digits, mList->HeadingWidth(0));
+  const int number = std::max(digits, mList->HeadingWidth(1));
   mList->setColumnWidth(0, fixture);
   mList->setColumnWidth(1, number);
   const int rest = mList->viewport()->width() - fixture - number;
-  mList->setColumnWidth(2, std::max(header->sectionSizeHint(2), rest * 3 / 10));
+  int names = 0;
+  int profiles = mList->HeadingWidth(3);
+  for (qint64 row = 0; row < qint64(mRows.size()); ++row) {
+    if (mRows[row].kind != PatchList::kFixtureRow) continue;
+    names = std::max(names, metrics.horizontalAdvance(mList->CellText(row, 2)));
+    profiles = std::max(profiles, ProfileWidth(row, mList->font()));
+  }
+  const int pad = 2 * int(SuperListBox::kTextInset);
+  const int heading = mList->HeadingWidth(2);
+  const int designed = std::max(heading, rest * 3 / 10);
+  const int needed = std::max(heading, names > 0 ? names + pad : 0);
+  const int name = needed <= designed ? needed : std::max(designed, std::min(needed, rest - profiles - pad));
+  mList->setColumnWidth(2, name);
 }
 
 void DMXFixtureEditorPanel::resizeEvent(QResizeEvent* event) {
@@ -485,6 +514,8 @@ void DMXFixtureEditorPanel::BuildList() {
       mList->SetRowSelected(row, true);
   }
   mList->SetScrollPosition(scroll);
+  // The names and profiles listed share the width anew.
+  LayoutColumns();
 }
 
 QColor DMXFixtureEditorPanel::BandBackground(qint64 row) const {
@@ -517,7 +548,7 @@ void DMXFixtureEditorPanel::PaintProfile(QPainter& g, qint64 row, qint64 x, qint
     font.setItalic(true);
     g.setFont(font);
     g.setPen(ColorExtensions::Legible(kPatchMissingGrey, back));
-    PatchPrintRun(g, x, y, limit, QStringLiteral("Missing"));
+    PatchPrintRun(g, x, y, limit, kPatchMissingProfile);
     return;
   }
   if (profile->outdated) {
@@ -531,25 +562,35 @@ void DMXFixtureEditorPanel::PaintProfile(QPainter& g, qint64 row, qint64 x, qint
   // background, each kept readable on it.
   const QColor c = g.pen().color();
   const QColor base = c.valueF() < 0.5 ? QColor(Qt::white) : palette().color(QPalette::Highlight);
-  QFont bold = font;
-  bold.setBold(true);
-  g.setFont(bold);
+  g.setFont(PatchBoldFont(font));
   x = PatchPrintRun(g, x, y, limit, profile->name + QStringLiteral(", "));
   g.setFont(font);
   g.setPen(ColorExtensions::Legible(ColorExtensions::Mix(c, base, 0.1), back));
   x = PatchPrintRun(g, x, y, limit, profile->mode + u' ');
-  QFont small = font;
-  small.setItalic(true);
-  small.setPointSizeF(font.pointSizeF() > 0 ? font.pointSizeF() * 0.85 : font.pointSizeF());
-  g.setFont(small);
+  g.setFont(PatchSmallFont(font));
   g.setPen(ColorExtensions::Legible(ColorExtensions::Mix(c, base, 0.6), back));
-  x = PatchPrintRun(g, x, y, limit,
-                    QStringLiteral("(%1 channel%2)")
-                        .arg(profile->channels)
-                        .arg(profile->channels == 1 ? QString() : QStringLiteral("s")));
+  x = PatchPrintRun(g, x, y, limit, PatchChannelsText(profile->channels));
   if (!profile->outdated) return;
   g.setPen(ColorExtensions::Legible(kPatchUpdateRed, back));
-  PatchPrintRun(g, x, y, limit, QStringLiteral(" (Fixture update available)"));
+  PatchPrintRun(g, x, y, limit, kPatchUpdateAvailable);
+}
+
+int DMXFixtureEditorPanel::ProfileWidth(qint64 row, const QFont& font) const {
+  const PatchedFixture& f = mFixtures[size_t(mRows[row].fixtureIndex)];
+  const auto profile = mProfiles.constFind(f.uuid);
+  if (profile == mProfiles.constEnd()) {
+    QFont italic = font;
+    italic.setItalic(true);
+    return QFontMetrics(italic).horizontalAdvance(kPatchMissingProfile);
+  }
+  int width = QFontMetrics(PatchBoldFont(font)).horizontalAdvance(profile->name + QStringLiteral(", ")) +
+              QFontMetrics(font).horizontalAdvance(profile->mode + u' ');
+  const QFontMetrics small(PatchSmallFont(font));
+  width += small.horizontalAdvance(PatchChannelsText(profile->channels));
+  if (profile->outdated)
+    width += ResourcePictures::Picture(QStringLiteral("Bullet_Warning")).width() + 6 +
+             small.horizontalAdvance(kPatchUpdateAvailable);
+  return width;
 }
 
 void DMXFixtureEditorPanel::PaintCell(QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y) {

@@ -89,6 +89,8 @@ class DMXFixtureEditorPanel : public VSEditorPanel,
  private:
   void CreateControls();
   void LayoutColumns();
+  // The width the row's profile cell takes in the font, as PaintProfile draws it.
+  int ProfileWidth(qint64 row, const QFont& font) const;
   void ConnectPatch();
   void PatchLoaded();
   void PatchError(qint64 code);

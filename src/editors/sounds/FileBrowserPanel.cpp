@@ -106,7 +106,7 @@ void FileBrowserPanel::PanelDidBecomeActive() {
 }
 
 void FileBrowserPanel::UpdateListCaption(const QString& text) {
-  mListCaption->SetText(text.isEmpty() ? QStringLiteral("no selection") : text);
+  mListCaption->SetText(text.isEmpty() ? QStringLiteral("No selection") : text);
   mDeleteButton->setEnabled(mObjectList->selectedRow() >= 0);
 }
 

@@ -22,7 +22,7 @@ class FileBrowserPanel : public VSEditorPanel {
   SuperSpriteButton* SettingsButton() const { return mSettingsButton; }
   QLabel* TitleLabel() const { return mTitleLabel; }
 
-  // Shows the list's caption ("no selection" for none) and enables Delete for a selected row.
+  // Shows the list's caption ("No selection" for none) and enables Delete for a selected row.
   void UpdateListCaption(const QString& text);
   std::unique_ptr<QMenu> SettingsButton_BuildMenu();
   // Lists the folder again without emptying the list first.

@@ -3,14 +3,18 @@
 #include <QBoxLayout>
 #include <QUrl>
 #include <QWebEnginePage>
+#include <utility>
 
+#include "EditorWindow.h"
 #include "LayoutMessages.h"
+#include "PendingStore.h"
 #include "StationCommands.h"
 #include "WebLibViewer.h"
 #include "controller/Vestro.h"
 #include "lists/VSPageMenu.h"
 #include "lists/VSStationMenu.h"
 #include "menus/WebViewEditing.h"
+#include "transport/ListenerErrors.h"
 
 namespace {
 // The page keeps this title until it has drawn itself.
@@ -30,6 +34,8 @@ LayoutEditorPanel::LayoutEditorPanel(QWidget* parent) : VSEditorPanel(parent) {
   connect(mStationView, &WebLibViewer::DocumentComplete, this, &LayoutEditorPanel::StationView_DocumentComplete);
   connect(mStationView, &QWebEngineView::titleChanged, this, &LayoutEditorPanel::StationView_TitleChanged);
   connect(mStationView, &WebLibViewer::WebLibMessage, this, &LayoutEditorPanel::HandleMessageFromWebLib);
+  connect(mStationView->page(), &QWebEnginePage::renderProcessTerminated, this,
+          &LayoutEditorPanel::StationView_RendererEnded);
   WebViewEditing::Route(mStationView);
   VSEditorPanel::setVisible(false);
 }
@@ -37,6 +43,10 @@ LayoutEditorPanel::LayoutEditorPanel(QWidget* parent) : VSEditorPanel(parent) {
 LayoutEditorPanel::~LayoutEditorPanel() {
   // The viewer goes after this object: its last signals must not reach it.
   mStationView->disconnect(this);
+  mStationView->page()->disconnect(this);
+  for (const std::shared_ptr<PendingStore>& save : std::as_const(mSaves))
+    save->Answer(ListenerErrors::kNotHandedOver, false,
+                 QStringLiteral("The layout editor closed before the page had stored the layout."));
 }
 
 void LayoutEditorPanel::ShowPage(qint64 station, qint64 page) {
@@ -47,7 +57,26 @@ void LayoutEditorPanel::ShowPage(qint64 station, qint64 page) {
   if (changed && mDocumentIsComplete && mParentPanel) mParentPanel->RequestLoadLayoutFile();
 }
 
-void LayoutEditorPanel::DoApply() { mStationView->SendMessage(QStringLiteral("saveLayout")); }
+void LayoutEditorPanel::DoApply() {
+  if (EditorWindow* window = mStationView->editorWindow()) {
+    mSaves.append(window->BeginStore(
+        mPage > 0 ? QStringLiteral("The layout of page %1 of station %2 could not be stored.").arg(mPage).arg(mStation)
+                  : QStringLiteral("The layout of station %1 could not be stored.").arg(mStation)));
+  }
+  mStationView->SendMessage(QStringLiteral("saveLayout"));
+}
+
+std::shared_ptr<PendingStore> LayoutEditorPanel::TakeSave() { return mSaves.isEmpty() ? nullptr : mSaves.takeFirst(); }
+
+void LayoutEditorPanel::StationView_RendererEnded() {
+  const QList<std::shared_ptr<PendingStore>> saves = std::exchange(mSaves, {});
+  // What the page held is gone with it; a fresh page shows the stored layout.
+  if (Visible()) emit Touched(this, false);
+  mStationView->reload();
+  for (const std::shared_ptr<PendingStore>& save : saves)
+    save->Answer(ListenerErrors::kNotHandedOver, false,
+                 QStringLiteral("The layout editor stopped before it had stored the layout; its changes are lost."));
+}
 
 void LayoutEditorPanel::DoRevert() {
   mStationView->SendMessage(QStringLiteral("revertLayout"));
@@ -83,7 +112,16 @@ void LayoutEditorPanel::HandleMessageFromWebLib(const QString& name, const QJson
   } else if (name == QLatin1String("layoutSaved")) {
     // Sent whatever the controller's state; an unreachable one simply gets nothing.
     if (Vestro* device = vestro()) device->SendTalvic(ReloadCommand(mStation, mPage), nullptr, QVariant(), -1);
+    const std::shared_ptr<PendingStore> save = TakeSave();
     emit LayoutSaved(this);
+    if (save) save->Answer(ListenerErrors::kNone);
+  } else if (name == QLatin1String("layoutNotSaved")) {
+    // The request's own number; a failure before any request (none, or the viewer's own below 1)
+    // is one that could not start.
+    const qint64 code = number("code").value_or(ListenerErrors::kRequestNotAccepted);
+    const std::shared_ptr<PendingStore> save = TakeSave();
+    emit LayoutNotSaved(this);
+    if (save) save->Answer(code, true);
   } else if (name == QLatin1String("createButtonResource")) {
     if (const auto button = number("buttonID")) emit AddButtonResource(this, *button);
   } else if (name == QLatin1String("deleteButtonResource")) {

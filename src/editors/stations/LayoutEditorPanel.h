@@ -10,13 +10,22 @@
 // move the owner's menus, and "layoutSaved" makes the controller read the saved layout again
 // before LayoutSaved is raised. Numbers arrive as JSON numbers or texts; below 1 they are ignored.
 //
+// Each "saveLayout" is a store of the editor window (EditorWindow::BeginStore) until the page
+// answers it, in order: "layoutSaved", or "layoutNotSaved" with the "code" of the request that
+// failed, which the window tells the user (the page keeps its changes). A page whose renderer has
+// ended answers nothing more: its saves are answered as not stored, the changes it held being
+// lost, and the page is loaded afresh.
+//
 // The viewer stays hidden while the page still carries its start-up title "WebLib", so the user
 // never sees the page before it has drawn itself.
 #include <QJsonValue>
+#include <QList>
 #include <QString>
+#include <memory>
 
 #include "panels/VSEditorPanel.h"
 
+class PendingStore;
 class VSPageMenu;
 class VSStationMenu;
 class WebLibViewer;
@@ -48,6 +57,8 @@ class LayoutEditorPanel : public VSEditorPanel {
   void ShowPage(qint64 station, qint64 page);
   // Asks the page to store its layout ("saveLayout").
   void DoApply();
+  // A save asked for has not been answered yet.
+  bool saving() const { return !mSaves.isEmpty(); }
   // Asks the page to drop its changes ("revertLayout"), then raises Touched(false) at once.
   void DoRevert();
   qint64 nextButtonID() const { return mNextButtonID; }
@@ -70,6 +81,8 @@ class LayoutEditorPanel : public VSEditorPanel {
   void AddButtonResource(LayoutEditorPanel* sender, qint64 button);
   void DeleteButtonResource(LayoutEditorPanel* sender, qint64 button);
   void LayoutSaved(LayoutEditorPanel* sender);
+  // The page could not store its layout; it keeps the changes.
+  void LayoutNotSaved(LayoutEditorPanel* sender);
   void LinkToButton(LayoutEditorPanel* sender, qint64 button);
   void Touched(LayoutEditorPanel* sender, bool touched);
 
@@ -77,10 +90,15 @@ class LayoutEditorPanel : public VSEditorPanel {
   void StationView_Opening();
   void StationView_DocumentComplete();
   void StationView_TitleChanged(const QString& title);
+  void StationView_RendererEnded();
+  // The oldest save asked for, taken out; none when none is open.
+  std::shared_ptr<PendingStore> TakeSave();
 
   WebLibViewer* mStationView = nullptr;
   qint64 mStation = 0;
   qint64 mPage = 0;
   qint64 mNextButtonID = 0;
   bool mDocumentIsComplete = false;
+  // The saves asked of the page and not answered yet, oldest first.
+  QList<std::shared_ptr<PendingStore>> mSaves;
 };

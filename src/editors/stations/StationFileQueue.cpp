@@ -3,11 +3,12 @@
 #include <QProgressBar>
 #include <QLabel>
 #include <QWidget>
+#include <utility>
 
 #include "AsyncItem.h"
 #include "DebugExtensions.h"
-#include "DialogPresenter.h"
 #include "EditorWindow.h"
+#include "PendingStore.h"
 #include "Resource.h"
 #include "StationCommands.h"
 #include "dialogs/FileQueueProgressWindow.h"
@@ -17,15 +18,24 @@
 namespace {
 // The steps a failure message lists before it sums up the rest.
 constexpr qsizetype kListedSteps = 8;
+// What the user reads when a sequence fails; the window's explanation says why and the steps.
+const QString kStationQueueFailure = QStringLiteral("The change to the stations could not be made.");
 }  // namespace
 
 StationFileQueue::StationFileQueue(EditorWindow& window, QWidget* progressParent, QObject* parent)
     : QObject(parent), mWindow(window), mProgressParent(progressParent) {}
 
-StationFileQueue::~StationFileQueue() { CloseProgress(); }
+StationFileQueue::~StationFileQueue() {
+  CloseProgress();
+  // The editor goes with a sequence under way: what its step out did is never heard.
+  if (mStore)
+    mStore->Answer(ListenerErrors::kNotHandedOver, false,
+                   QStringLiteral("The station editor closed before all its steps were made."));
+}
 
 void StationFileQueue::Add(std::shared_ptr<FileQueueItem> item, const QString& description, Kind kind) {
   mSteps.append({std::move(item), description, kind});
+  ++mAdded;
 }
 
 void StationFileQueue::AddCreateDirectory(const QString& path) {
@@ -91,12 +101,16 @@ void StationFileQueue::ProcessFileQueue() {
   if (mStepOut) return;
   if (mSteps.isEmpty()) {
     CloseProgress();
+    const std::shared_ptr<PendingStore> store = std::exchange(mStore, nullptr);
     if (!mDone.isEmpty()) {
       mDone.clear();
       emit Finished();
     }
+    if (store) store->Answer(ListenerErrors::kNone);
     return;
   }
+  // Known to the window from the first step on: a leave waits for the whole sequence.
+  if (!mStore) mStore = mWindow.BeginStore(kStationQueueFailure);
   const Step step = mSteps.takeFirst();
   if (mProgressWindow) mProgressWindow->Progress->setValue(int(mFileQueueProgressSize - mSteps.size()));
   mCurrent = step.description;
@@ -150,21 +164,24 @@ void StationFileQueue::Fail(qint64 code, const QString& step) {
   mDone.clear();
   CloseProgress();
   DebugExtensions::Log(QStringLiteral("Received error %1 for %2").arg(code).arg(step));
-  MessageDialog dialog;
-  dialog.icon = MessageDialog::Icon::Caution;
-  dialog.message = QStringLiteral("The change could not be made on the controller.");
-  QString explanation = QStringLiteral("\"%1\" failed: %2.").arg(step, FailureReason(code));
-  if (done.isEmpty()) {
-    explanation += QStringLiteral("\n\nNothing had been changed before it.");
-  } else {
-    explanation += QStringLiteral("\n\nDone before it:");
-    for (qsizetype i = 0; i < done.size() && i < kListedSteps; ++i) explanation += QStringLiteral("\n• ") + done.at(i);
-    if (done.size() > kListedSteps) explanation += QStringLiteral("\n• and %1 more").arg(done.size() - kListedSteps);
-  }
-  explanation += QStringLiteral("\n\nThe steps after it were not made.");
-  dialog.explanation = explanation;
-  if (!DialogPresenter::AskAbout(this, dialog)) return;
+  const std::shared_ptr<PendingStore> store = std::exchange(mStore, nullptr);
+  const QPointer<StationFileQueue> alive(this);
+  // The editor puts back what it keeps first: the window's message of the refusal comes after.
   emit Failed(code, step, done);
+  const bool kept = alive && FailedEditsKept && FailedEditsKept();
+  if (store) store->Answer(code, kept, FailureDetail(step, done));
+}
+
+QString StationFileQueue::FailureDetail(const QString& step, const QStringList& done) {
+  QString detail = QStringLiteral("\"%1\" failed.").arg(step);
+  if (done.isEmpty()) {
+    detail += QStringLiteral("\n\nNothing had been changed before it.");
+  } else {
+    detail += QStringLiteral("\n\nDone before it:");
+    for (qsizetype i = 0; i < done.size() && i < kListedSteps; ++i) detail += QStringLiteral("\n• ") + done.at(i);
+    if (done.size() > kListedSteps) detail += QStringLiteral("\n• and %1 more").arg(done.size() - kListedSteps);
+  }
+  return detail + QStringLiteral("\n\nThe steps after it were not made.");
 }
 
 void StationFileQueue::CloseProgress() {

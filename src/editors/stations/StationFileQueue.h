@@ -4,9 +4,11 @@
 // one before has been answered), with the panel's updates as callback steps between them and the
 // command "LOAD STATIONS" at the end.
 //
-// A failed step ends the sequence: the steps after it are dropped (a half-converted station is
-// not converted further, and the controller is not told to reload what is incomplete), the
-// progress window closes and the user is told which step failed, why, and which steps were done.
+// Each sequence is one store of the editor window (EditorWindow::BeginStore), from its first step
+// to its end, so a leave of the window waits for it. A failed step ends the sequence: the steps
+// after it are dropped (a half-converted station is not converted further, and the controller is
+// not told to reload what is incomplete), the progress window closes and the window tells the
+// user which step failed, why, and which steps were done.
 // Some failures are expected and let the sequence go on: the access files, which are deleted
 // whether or not they exist, and a missing first button of a station folder. So are the answers
 // that say the step's aim holds already, so that a store that failed half-way can simply be tried
@@ -25,6 +27,7 @@
 
 class EditorWindow;
 class FileQueueItem;
+class PendingStore;
 class FileQueueProgressWindow;
 class QWidget;
 class Resource;
@@ -58,6 +61,12 @@ class StationFileQueue : public QObject, public VSWebDAVListener {
 
   bool busy() const { return mStepOut; }
   qsizetype pending() const { return mSteps.size(); }
+  // The steps ever added: a caller tells from it whether an edit was handed to the queue.
+  quint64 added() const { return mAdded; }
+
+  // Asked once a sequence has failed, after Failed: whether the edits it was to store are still on
+  // the editor, to be applied again (what the window tells the user). Unset: they are not.
+  std::function<bool()> FailedEditsKept;
   FileQueueProgressWindow* progressWindow() const;
 
   // How a move step is named to the user (and in Failed).
@@ -95,6 +104,9 @@ class StationFileQueue : public QObject, public VSWebDAVListener {
   void StepEnded(bool succeeded, qint64 code, const QString& path);
   void CloseProgress();
   void Fail(qint64 code, const QString& step);
+  // What the window adds to its message of a failed sequence: the step, what was done before it
+  // and that nothing after it was made.
+  static QString FailureDetail(const QString& step, const QStringList& done);
 
   EditorWindow& mWindow;
   QPointer<QWidget> mProgressParent;
@@ -106,4 +118,7 @@ class StationFileQueue : public QObject, public VSWebDAVListener {
   QStringList mDone;
   qint64 mFileQueueProgressSize = 0;
   QPointer<FileQueueProgressWindow> mProgressWindow;
+  quint64 mAdded = 0;
+  // The window's store of the sequence running; none between sequences.
+  std::shared_ptr<PendingStore> mStore;
 };

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScopedValueRollback>
+#include <algorithm>
 #include <optional>
 
 #include "EditorWindow.h"
@@ -138,6 +139,8 @@ StationsEditorPanel::~StationsEditorPanel() {
 StationFileQueue& StationsEditorPanel::FileQueue() {
   if (!mFileQueue) {
     mFileQueue = new StationFileQueue(*editorWindow(), this, this);
+    mFileQueue->FailedEditsKept = [this] { return KeepFailedEdits(); };
+    connect(mFileQueue, &StationFileQueue::Finished, this, [this] { mHandedOver.clear(); });
   }
   return *mFileQueue;
 }
@@ -216,6 +219,8 @@ void StationsEditorPanel::CreateControls() {
   mScrollView = new ScrollContainer(this);
   mScrollView->setBorderVisible(false);
   mScrollView->setScrollBarVisible(false);
+  mScrollView->setNothingChosenText(
+      QStringLiteral("Nothing chosen.\nWhat you choose in the list at the left is edited here."));
 
   mLayoutEditor = new LayoutEditorPanel(this);
   mLayoutEditor->mParentPanel = this;
@@ -386,25 +391,35 @@ void StationsEditorPanel::PanelDidResume() { Subscribe(true); }
 
 void StationsEditorPanel::PanelWillBecomeInactive() { Subscribe(false); }
 
-// The edits go to the queue as an Apply sends them. An apply that refuses (a number no definition
-// can take, a page number in use, an empty PIN) has told the user and leaves the panel touched
-// with nothing queued: the leave waits.
+// The edits go to the queue as an Apply sends them, and the window waits for the sequence. An
+// apply that refuses (a number no definition can take, a page number in use, an empty PIN) has
+// told the user and leaves the panel touched with nothing queued: the leave does not happen.
 bool StationsEditorPanel::StorePendingEdits() {
   // A refused number leaves the definition untouched, yet it is an edit that may not be lost.
   if (ShowsRefusedNumber()) {
     const std::optional<bool> told = ModalAnswer::About(this, [this] { return triggerPanel->RefuseNumber(); });
     if (!told || *told) return false;
   }
-  if (!touched()) return true;
+  if (!HasPendingEdits()) return true;
   if (mLayoutEditor->Visible()) {
     mLayoutEditor->DoApply();
     return true;
   }
+  const quint64 before = FileQueue().added();
   if (!ModalAnswer::About(this, [this] { DoApply(mLastRowData, false); })) return false;
-  return !touched() || busy();
+  return !touched() || FileQueue().added() != before;
 }
 
-bool StationsEditorPanel::HasPendingEdits() const { return touched() || busy() || ShowsRefusedNumber(); }
+bool StationsEditorPanel::HasPendingEdits() const {
+  return ShowsRefusedNumber() || (touched() && !EditsHandedOver());
+}
+
+bool StationsEditorPanel::EditsHandedOver() const {
+  if (mLayoutEditor->Visible()) return mLayoutEditor->saving();
+  return std::any_of(mHandedOver.cbegin(), mHandedOver.cend(), [this](const HandedOverRow& handed) {
+    return handed.row == mLastRowData && handed.row->res() && handed.row->res()->IsEqualTo(handed.sent.get());
+  });
+}
 
 bool StationsEditorPanel::ShowsRefusedNumber() const {
   return triggerPanel && mLastRowData && triggerPanel->trigger() == mLastRowData->res() &&

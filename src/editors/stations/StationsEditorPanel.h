@@ -8,11 +8,14 @@
 // menu, then navigation list). Each row's `res` is the record the property panels edit in place;
 // its `resCopy` the record as last read or stored, and the panel is touched while they differ.
 // Every applied edit becomes a sequence of file steps on the editor's own queue, ending with
-// "LOAD STATIONS"; a sequence that fails stops there and the edit stays unapplied (touched).
+// "LOAD STATIONS", and each sequence is a store the window counts; a sequence that fails stops
+// there and the edit stays unapplied (touched, shown again when the user had gone on), or, where
+// it can no longer be shown, the row goes back to what the controller holds.
 //
 // While shown the panel listens for the controller's "TRGC" notice and reads the button and
 // contact definitions again (not the one being edited with unapplied changes).
 #include <QHash>
+#include <QList>
 #include <QPointer>
 #include <functional>
 #include <memory>
@@ -172,6 +175,9 @@ class StationsEditorPanel : public VSEditorPanel,
 
   // Rows are being read, a page's buttons listed or file steps run.
   bool busy() const;
+  // The edits shown are on their way: the running sequence (or the layout page's save) stores
+  // them as they stand.
+  bool EditsHandedOver() const;
 
   // ---- Listeners
   void FILE_ReceiveACK(const QString& path, qint64 ackType, const QVariant& userData) override;
@@ -224,6 +230,7 @@ class StationsEditorPanel : public VSEditorPanel,
   VSResourceListRowDataPtr DisplayedRow(Keep kind) const;
   void RefreshDisplayedRow(Keep kind, const std::shared_ptr<Resource>& record);
   void LayoutSavedHandler();
+  void LayoutNotSavedHandler();
   void UndirtyStation();
 
   // Rows.
@@ -255,6 +262,14 @@ class StationsEditorPanel : public VSEditorPanel,
   void BuildNavigationListCallback();
   void RefreshPagesCallback();
   void DeleteStationCallback(qint64 number);
+  // The running sequence stores the row's record as it stands now.
+  void HandOver(const VSResourceListRowDataPtr& row);
+  // A sequence failed: the rows it was to store keep their edits where the user can apply them
+  // again; true when every one of them does.
+  bool KeepFailedEdits();
+  bool KeepFailedEdit(const VSResourceListRowDataPtr& row);
+  // The row's record goes back to its stored copy (in its folder), and the lists show it so.
+  void RevertRow(const VSResourceListRowDataPtr& row);
   // Removes the row of the station being created.
   void DropNewStation();
   void NewStationRevealPageCallback(qint64 page);
@@ -288,4 +303,11 @@ class StationsEditorPanel : public VSEditorPanel,
   bool mPassReadOut = false;
   // Failed reads of page and definition records, by record.
   QHash<const Resource*, int> mFailedReads;
+  // The rows the running sequence stores, each with its record as handed over; a row leaves once
+  // its store has been answered.
+  struct HandedOverRow {
+    VSResourceListRowDataPtr row;
+    std::shared_ptr<Resource> sent;
+  };
+  QList<HandedOverRow> mHandedOver;
 };

@@ -1,5 +1,6 @@
 // Applying, reverting, creating and deleting: what an edit turns into on the controller.
 #include <QGuiApplication>
+#include <utility>
 
 #include "DefinitionCounts.h"
 #include "DialogPresenter.h"
@@ -122,6 +123,7 @@ void StationsEditorPanel::ApplyStation(const VSResourceListRowDataPtr& rowData, 
     queue.AddReloadStations();
     if (newStationAfterApply) queue.AddCallback([this] { DoNewStation(); });
     queue.OpenFileProgressModal(QStringLiteral("Creating new Station…"));
+    HandOver(rowData);
     queue.ProcessFileQueue();
     return;
   }
@@ -149,6 +151,7 @@ void StationsEditorPanel::ApplyStation(const VSResourceListRowDataPtr& rowData, 
   queue.AddReloadStations();
   if (renumberedFrom >= 0) queue.AddCallback([this, station] { CopyRecordToFields(station, true); });
   queue.OpenFileProgressModal(QStringLiteral("Updating Station…"));
+  HandOver(rowData);
   queue.ProcessFileQueue();
 }
 
@@ -272,6 +275,8 @@ void StationsEditorPanel::ApplyDefinition(const VSResourceListRowDataPtr& rowDat
       rowData->setRes(nullptr);
       rowData->resCopy = nullptr;
       takenOver = true;
+      // The record shown lives in that row from now on.
+      if (mLastRowData == rowData) mLastRowData = finishing;
     }
   }
   // The row is settled (clean copy, untouched) once the store has been answered, not before.
@@ -283,11 +288,68 @@ void StationsEditorPanel::ApplyDefinition(const VSResourceListRowDataPtr& rowDat
     queue.AddCallback([this, selection] { SelectResourceID(selection); });
   }
   mNavigationList->RefreshRowWithResource(record, false);
+  HandOver(finishing);
   queue.ProcessFileQueue();
+}
+
+void StationsEditorPanel::HandOver(const VSResourceListRowDataPtr& row) {
+  if (!row || !row->res()) return;
+  // As handed over, the number it goes to included (a copy does not carry it).
+  const std::shared_ptr<Resource> sent = row->res()->Clone();
+  sent->newResID = row->res()->newResID;
+  mHandedOver.append({row, sent});
+}
+
+bool StationsEditorPanel::KeepFailedEdits() {
+  const QList<HandedOverRow> failed = std::exchange(mHandedOver, {});
+  bool kept = !failed.isEmpty();
+  for (const HandedOverRow& handed : failed) kept = KeepFailedEdit(handed.row) && kept;
+  return kept;
+}
+
+bool StationsEditorPanel::KeepFailedEdit(const VSResourceListRowDataPtr& row) {
+  const std::shared_ptr<Resource> record = row->res();
+  if (!record) return false;
+  const auto differs = [&] {
+    return (mNewResource >= 0 && mNewResource == record->resID) || !record->IsEqualTo(row->resCopy.get());
+  };
+  if (row == mLastRowData) {
+    // Still shown: the edits stay in the fields, to be applied again.
+    setTouched(differs());
+    return true;
+  }
+  // The user went on to another row: as long as nothing there is edited, the failed row is shown
+  // again with its edits; otherwise it shows what the controller holds.
+  if (!touched()) {
+    if (const qint64 at = mNavigationList->RowWithResource(record); at >= 0 && mNavigationList->rowData(at) == row) {
+      ChooseRow(at, false);
+      setTouched(differs());
+      return true;
+    }
+    if (const qint64 at = mStationMenu->RowWithResource(record); at >= 0 && mStationMenu->rowData(at) == row) {
+      mStationMenu->setItemIndex(record->resID);
+      ShowStation(record->resID);
+      setTouched(differs());
+      return true;
+    }
+  }
+  RevertRow(row);
+  return false;
+}
+
+void StationsEditorPanel::RevertRow(const VSResourceListRowDataPtr& row) {
+  if (!row || !row->resCopy || !row->res()) return;
+  const QString folder = row->res()->directory;
+  row->setRes(row->resCopy->Clone());
+  row->res()->directory = folder;
+  mStationMenu->RefreshRowWithResource(row->res(), false);
+  mPageMenu->RefreshRowWithResource(row->res(), false);
+  mNavigationList->RefreshRowWithResource(row->res(), false);
 }
 
 void StationsEditorPanel::DoApplyCallback(const VSResourceListRowDataPtr& rowData) {
   // The store has been answered: what was applied is now what the controller holds.
+  mHandedOver.removeIf([&rowData](const HandedOverRow& handed) { return handed.row == rowData; });
   if (rowData && rowData->res()) rowData->resCopy = rowData->res()->Clone();
   mNewResource = -1;
   setTouched(false);
@@ -336,13 +398,8 @@ void StationsEditorPanel::DoRevert() {
     rd = row < 0 ? nullptr : mNavigationList->rowData(row);
   }
   if (rd && rd->resCopy && rd->res()) {
-    const QString folder = rd->res()->directory;
-    rd->setRes(rd->resCopy->Clone());
-    rd->res()->directory = folder;
+    RevertRow(rd);
     CopyRecordToFields(rd->res(), false);
-    mStationMenu->RefreshRowWithResource(rd->res(), false);
-    mPageMenu->RefreshRowWithResource(rd->res(), false);
-    mNavigationList->RefreshRowWithResource(rd->res(), false);
   }
   setTouched(false);
   if (QWidget* top = window()) top->activateWindow();

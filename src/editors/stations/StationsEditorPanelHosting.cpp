@@ -2,6 +2,7 @@
 #include <QGuiApplication>
 #include <QScopedValueRollback>
 #include <optional>
+#include <utility>
 
 #include "DebugExtensions.h"
 #include "EditorWindow.h"
@@ -79,6 +80,8 @@ void StationsEditorPanel::ShowLayoutEditor() {
     connect(mLayoutEditor, &LayoutEditorPanel::LinkToButton, this,
             [this](LayoutEditorPanel*, qint64 button) { SelectButtonWithID(button); });
     connect(mLayoutEditor, &LayoutEditorPanel::LayoutSaved, this, [this](LayoutEditorPanel*) { LayoutSavedHandler(); });
+    connect(mLayoutEditor, &LayoutEditorPanel::LayoutNotSaved, this,
+            [this](LayoutEditorPanel*) { LayoutNotSavedHandler(); });
     // The address is taken once: the page keeps the controller it was opened for.
     const auto* window = dynamic_cast<ShowEditorWindow*>(editorWindow());
     mLayoutAddress = vestro() && window && window->isActive() ? vestro()->ipAddress() : QString();
@@ -322,6 +325,13 @@ void StationsEditorPanel::LayoutSavedHandler() {
   mNavigationList->setSelectedRow(-1);
   mNavigationList->forceUserChanged = true;
   mNavigationList->setSelectedRow(row);
+}
+
+void StationsEditorPanel::LayoutNotSavedHandler() {
+  // The layout stays with its changes: the row the user chose meanwhile is not shown.
+  if (!std::exchange(mReselectRowAfterLayoutSave, false)) return;
+  const QScopedValueRollback<bool> selecting(mSelectingRows, true);
+  mNavigationList->setSelectedRow(mNavigationList->FindRowByName(kHostingLayoutRow, 0));
 }
 
 void StationsEditorPanel::UndirtyStation() {

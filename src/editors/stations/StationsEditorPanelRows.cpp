@@ -1,6 +1,7 @@
 // Reading the rows one record at a time, the replies of those reads, selections by number and
 // the controller's notice that its triggers changed.
 #include <QScopedValueRollback>
+#include <algorithm>
 
 #include "DebugExtensions.h"
 #include "DialogPresenter.h"
@@ -63,9 +64,10 @@ void StationsEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVa
     const qint64 row = mNavigationList->RowWithResource(rowRecord);
     if (row < 0) return;
     const bool shown = mNavigationList->selectedRow() == row;
-    // What the user has typed meanwhile is not read over.
-    if (shown && touched()) return;
     const VSResourceListRowDataPtr rd = mNavigationList->rowData(row);
+    // What the user has typed meanwhile is not read over, nor edits on their way to the controller.
+    const auto handedOver = [&rd](const HandedOverRow& handed) { return handed.row == rd; };
+    if ((shown && touched()) || std::any_of(mHandedOver.cbegin(), mHandedOver.cend(), handedOver)) return;
     rd->setRes(record);
     settle(rd);
     if (shown) {

@@ -197,6 +197,12 @@ VariablesEditorPanel::VariablesEditorPanel(QWidget* parent) : VSConfigEditorPane
   bar->addWidget(mCaption, 1);
   listBlock->addLayout(bar);
   layout->addLayout(listBlock, 1);
+  mNameRefusal = new QLabel(this);
+  mNameRefusal->setObjectName(QStringLiteral("NameRefusal"));
+  mNameRefusal->setTextFormat(Qt::PlainText);
+  mNameRefusal->setWordWrap(true);
+  mNameRefusal->setVisible(false);
+  layout->addWidget(mNameRefusal);
 
   auto* buttons = new QHBoxLayout();
   buttons->addStretch(1);
@@ -331,16 +337,42 @@ void VariablesEditorPanel::ApplyChanges() {
 
 bool VariablesEditorPanel::StorePendingEdits() { return TakeOpenCell() && VSConfigEditorPanel::StorePendingEdits(); }
 
+VariablesEditorPanel::NameRefusalText VariablesEditorPanel::NameRefusal(qint64 row, const QString& typed) const {
+  return {typed.isEmpty() ? QStringLiteral("The variable has no name.")
+                          : QStringLiteral("The name \"%1\" cannot be kept.").arg(typed),
+          row >= 0 && !typed.isEmpty() && VariableStatements::IsName(typed)
+              ? QStringLiteral("Another variable has this name. Type another name, or press Escape.")
+              : QStringLiteral("Type a name for the variable, or press Escape.")};
+}
+
+bool VariablesEditorPanel::RefuseOpenName() {
+  if (mEditingRow < 0 || mEditingColumn != VariablesTable::kNameColumn) return false;
+  const QString typed = mCellEditor ? mCellEditor->text() : mList->CellText(mEditingRow, mEditingColumn);
+  if (ValidateName(mEditingRow, typed)) return false;
+  SystemBeep::Beep();
+  const NameRefusalText refusal = NameRefusal(mEditingRow, typed);
+  mNameRefusal->setText(refusal.message + QLatin1Char(' ') + refusal.explanation);
+  mNameRefusal->setVisible(true);
+  if (mCellEditor) mCellEditor->setToolTip(mNameRefusal->text());
+  return true;
+}
+
+void VariablesEditorPanel::ClearNameRefusal() {
+  mNameRefusal->setVisible(false);
+  mNameRefusal->clear();
+  if (mCellEditor) mCellEditor->setToolTip(QString());
+}
+
 bool VariablesEditorPanel::TakeOpenCell() {
-  const qint64 row = mEditingRow;
   const QString typed = mCellEditor ? mCellEditor->text() : QString();
   if (mList->EditCellEnd()) return true;
-  ReportFailure(typed.isEmpty() ? QStringLiteral("The variable has no name.")
-                                : QStringLiteral("The name \"%1\" cannot be kept.").arg(typed),
-                row >= 0 && !typed.isEmpty() && VariableStatements::IsName(typed)
-                    ? QStringLiteral("Another variable has this name. Type another name, or press Escape.")
-                    : QStringLiteral("Type a name for the variable, or press Escape."));
+  TellCellRefused(typed);
   return false;
+}
+
+void VariablesEditorPanel::TellCellRefused(const QString& typed) {
+  const NameRefusalText refusal = NameRefusal(mEditingRow, typed);
+  ReportFailure(refusal.message, refusal.explanation);
 }
 
 void VariablesEditorPanel::PanelWillBecomeInactive() {
@@ -582,11 +614,7 @@ void VariablesEditorPanel::ListboxEditCell(qint64 row, qint64 column) {
   if (row < 0 || row >= mTable.rows.size() || column < 0 || column > VariablesTable::kCurrentColumn) return;
   if (mEditingRow >= 0) {
     if (row == mEditingRow && column == mEditingColumn) return;
-    const QString typed = mCellEditor ? mCellEditor->text() : mList->CellText(mEditingRow, mEditingColumn);
-    if (mEditingColumn == VariablesTable::kNameColumn && !ValidateName(mEditingRow, typed)) {
-      SystemBeep::Beep();
-      return;
-    }
+    if (RefuseOpenName()) return;
     // The edit ends first (the rows may move with a new name); the cell opens after it.
     mPendingKey = mTable.rows[row].key;
     mPendingColumn = column;
@@ -621,6 +649,8 @@ void VariablesEditorPanel::ListboxEditCell(qint64 row, qint64 column) {
   // the cell with the rest.
   connect(mCellEditor, &QLineEdit::textEdited, this, [this] {
     if (config) setTouched(true);
+    // A reason given for what was typed before no longer holds.
+    ClearNameRefusal();
   });
 }
 
@@ -632,13 +662,9 @@ bool VariablesEditorPanel::eventFilter(QObject* watched, QEvent* event) {
   if (watched != mCellEditor || event->type() != QEvent::KeyPress || mEditingRow < 0)
     return VSConfigEditorPanel::eventFilter(watched, event);
   const auto* key = static_cast<QKeyEvent*>(event);
-  if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && mEditingColumn == VariablesTable::kNameColumn &&
-      !ValidateName(mEditingRow, mCellEditor->text())) {
-    // Return would end the edit and so remove the variable: a name that may not stay is kept open,
-    // as when moving to another cell.
-    SystemBeep::Beep();
-    return true;
-  }
+  // Return would end the edit and so remove the variable: a name that may not stay is kept open,
+  // as when moving to another cell.
+  if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && RefuseOpenName()) return true;
   if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab)
     return VSConfigEditorPanel::eventFilter(watched, event);
   // Tab walks the editable cells row by row (the current value only while it is shown) and wraps
@@ -661,6 +687,7 @@ bool VariablesEditorPanel::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void VariablesEditorPanel::CellEdited(qint64 row, qint64 column) {
+  ClearNameRefusal();
   mIsEditing = false;
   mEditingRow = -1;
   mEditingColumn = -1;
@@ -752,13 +779,7 @@ void VariablesEditorPanel::ToggleNonVolatile(qint64 row) {
 }
 
 void VariablesEditorPanel::DoNewVariable() {
-  if (mEditingRow >= 0) {
-    const QString typed = mCellEditor ? mCellEditor->text() : mList->CellText(mEditingRow, mEditingColumn);
-    if (mEditingColumn == VariablesTable::kNameColumn && !ValidateName(mEditingRow, typed)) {
-      SystemBeep::Beep();
-      return;
-    }
-  }
+  if (RefuseOpenName()) return;
   VariableRow fresh;
   fresh.hasCurrent = false;
   // Made by the user: stored even with no more than its name.

@@ -18,6 +18,7 @@
 #include "transport/VSHTTPListener.h"
 
 class ListControlFillerBar;
+class QLabel;
 class QLineEdit;
 class SuperListBox;
 class SuperPushButton;
@@ -42,6 +43,8 @@ class VariablesEditorPanel : public VSConfigEditorPanel,
   void ApplyChanges() override;
   // Refuses (and tells why) while the open cell holds a name that may not stay.
   bool StorePendingEdits() override;
+  // A name that may not stay: the page's own words for it.
+  void TellCellRefused(const QString& typed) override;
   bool IsConfigTouched() const override;
   void DoApply() override;
   void DoRevert() override {}
@@ -64,6 +67,8 @@ class VariablesEditorPanel : public VSConfigEditorPanel,
   SuperSpriteButton* deleteButton() const { return mDeleteButton; }
   // The cell editor while a cell is under edit.
   QLineEdit* cellEditor() const { return mCellEditor; }
+  // The line below the list that says why a name under edit cannot be kept; shown while it cannot.
+  QLabel* nameRefusalNote() const { return mNameRefusal; }
   bool liveColumnVisible() const;
 
  protected:
@@ -95,6 +100,16 @@ class VariablesEditorPanel : public VSConfigEditorPanel,
   int TextColumnWidth(qint64 column) const;
   void KeepColumnWidths();
   bool ValidateName(qint64 row, const QString& name) const;
+  // Why the name typed in the row cannot be kept, and what to do.
+  struct NameRefusalText {
+    QString message;
+    QString explanation;
+  };
+  NameRefusalText NameRefusal(qint64 row, const QString& typed) const;
+  // While the name under edit may not stay: a beep, the reason below the list and in the cell's
+  // tool tip, and true (the cell stays open).
+  bool RefuseOpenName();
+  void ClearNameRefusal();
   // Takes the cell under edit; false, with the user told, when its name may not stay.
   bool TakeOpenCell();
   void CellEdited(qint64 row, qint64 column);
@@ -119,6 +134,7 @@ class VariablesEditorPanel : public VSConfigEditorPanel,
   SuperSpriteButton* mDeleteButton = nullptr;
   SuperSpriteButton* mSettingsButton = nullptr;
   ListControlFillerBar* mCaption = nullptr;
+  QLabel* mNameRefusal = nullptr;
   SuperPushButton* mApplyButton = nullptr;
   SuperPushButton* mRevertButton = nullptr;
   QPointer<QLineEdit> mCellEditor;

@@ -108,7 +108,10 @@ QString LiveWebViewPanel::LaunchAddress() const {
 void LiveWebViewPanel::Opening() {
   if (mLaunched) return;
   mLaunched = true;
-  mView->Launch(LaunchAddress(), mInitialResource);
+  // A show editor window's offline project runs on no controller: the page says so, not that the
+  // running show is not open.
+  const Vestro* device = vestro();
+  mView->Launch(LaunchAddress(), mInitialResource, device && !device->isRealDevice());
 }
 
 void LiveWebViewPanel::LoadPath(const QString& route) { mView->SendMessage(QStringLiteral("loadPath"), {route}); }

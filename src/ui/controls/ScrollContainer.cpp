@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "ColorExtensions.h"
+#include "base/ListBanner.h"
 
 namespace {
 constexpr int kBarWidth = 15;
@@ -27,6 +28,7 @@ ScrollContainer::ScrollContainer(QWidget* parent) : QWidget(parent) {
   ScrollCanvas = new QWidget(this);
   ScrollCanvas->setFocusPolicy(Qt::NoFocus);
   ScrollCanvas->setAutoFillBackground(true);
+  ScrollCanvas->installEventFilter(this);
   setFocusPolicy(Qt::NoFocus);
   connect(ScrollBarV, &QScrollBar::valueChanged, this, &ScrollContainer::ScrollBarV_ValueChanged);
   resize(300, 300);
@@ -101,8 +103,21 @@ void ScrollContainer::FitCurrentPanel() {
 
 bool ScrollContainer::eventFilter(QObject* watched, QEvent* event) {
   if (watched == mCurrentPanel && event->type() == QEvent::LayoutRequest) FitCurrentPanel();
+  // The area has painted its background by now; the banner goes over it.
+  if (watched == ScrollCanvas && event->type() == QEvent::Paint && !mNothingChosenText.isEmpty() && !ShowsPanel())
+    ListBanner::PaintText(*ScrollCanvas, mNothingChosenText);
+  // A panel leaving (or destroyed by its owner) brings the banner back.
+  if (watched == ScrollCanvas && event->type() == QEvent::ChildRemoved) ScrollCanvas->update();
   return QWidget::eventFilter(watched, event);
 }
+
+void ScrollContainer::setNothingChosenText(const QString& text) {
+  if (text == mNothingChosenText) return;
+  mNothingChosenText = text;
+  ScrollCanvas->update();
+}
+
+bool ScrollContainer::ShowsPanel() const { return mCurrentPanel && !mCurrentPanel->isHidden(); }
 
 int ScrollContainer::PanelHeightFor(int width) const {
   const QLayout* layout = mCurrentPanel ? mCurrentPanel->layout() : nullptr;

@@ -44,6 +44,11 @@ class ScrollContainer : public QWidget {
   // width keeps the room of the widest, so that its layout does not move as they change.
   void setLeastPanelWidth(int width);
 
+  // What the empty area says while it shows no panel: what to do, in the empty lists' banner ("\n"
+  // between its lines); empty says nothing.
+  QString nothingChosenText() const { return mNothingChosenText; }
+  void setNothingChosenText(const QString& text);
+
   // The inner controls, for hosts that lay out beside them.
   QScrollBar* ScrollBarV;
   QWidget* ScrollCanvas;
@@ -53,6 +58,9 @@ class ScrollContainer : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Whether the area shows a panel, which the banner then leaves alone: the panel last embedded,
+  // while it is not hidden.
+  virtual bool ShowsPanel() const;
 
  private:
   void ScrollBarV_ValueChanged();
@@ -68,4 +76,5 @@ class ScrollContainer : public QWidget {
   bool mFitting = false;
   int mPanelMinimumWidth = 0;
   int mLeastPanelWidth = 0;
+  QString mNothingChosenText;
 };

@@ -8,6 +8,8 @@ namespace WebLibChoosers {
 
 // A chosen file larger than this is refused: it would travel whole, in one message.
 constexpr qint64 kMaxFileBytes = qint64(64) << 20;
+// The characters of such a file in Base64, as it travels.
+constexpr qint64 kMaxFileBase64 = (kMaxFileBytes + 2) / 3 * 4;
 
 struct FileKind {
   QString title;            // empty: the dialog's own

@@ -12,6 +12,7 @@
 
 #include "ColorExtensions.h"
 #include "ResourcePictures.h"
+#include "StringHelpers.h"
 #include "base/GraphicsExtensions.h"
 
 namespace WebLibMenus {
@@ -49,27 +50,34 @@ QIcon NamedIcon(const QString& name) {
   return picture.isNull() ? QIcon() : QIcon(QPixmap::fromImage(picture));
 }
 
-void Fill(QMenu& menu, const QJsonValue& entries, qreal ratio) {
-  for (const QJsonValue& value : EntryList(entries)) {
+// Fills the menu from the entries while `room` lasts: each entry takes one, and a submenu's
+// entries take theirs from the same room.
+void Fill(QMenu& menu, const QJsonValue& entries, qreal ratio, qsizetype& room) {
+  const QJsonArray list = EntryList(entries);
+  qsizetype taken = 0;
+  for (const QJsonValue& value : list) {
+    if (room == 0) break;
+    --room;
+    ++taken;
     const QJsonObject entry = value.toObject();
     const QString name = TextOf(entry, "name");
     if (name == QLatin1String("-")) {
       menu.addSeparator();
       continue;
     }
-    QString shown = name;
-    shown.replace(QLatin1Char('&'), QLatin1String("&&"));
+    QString caption = StringExtensions::CutText(name, kLongestName);
+    caption.replace(QLatin1Char('&'), QLatin1String("&&"));
     QAction* action = nullptr;
     if (entry.contains(QLatin1String("submenu"))) {
-      QMenu* submenu = menu.addMenu(shown);
-      Fill(*submenu, entry.value(QLatin1String("submenu")), ratio);
+      QMenu* submenu = menu.addMenu(caption);
+      Fill(*submenu, entry.value(QLatin1String("submenu")), ratio, room);
       action = submenu->menuAction();
     } else {
-      action = menu.addAction(shown);
+      action = menu.addAction(caption);
       action->setCheckable(FlagOf(entry, "checked", false));
       action->setChecked(FlagOf(entry, "checked", false));
       const QString shortcut = TextOf(entry, "shortcut");
-      if (!shortcut.isEmpty()) {
+      if (!shortcut.isEmpty() && shortcut.size() <= kLongestShortcut) {
         action->setShortcut(QKeySequence::fromString(shortcut));
         action->setShortcutVisibleInContextMenu(true);
       }
@@ -82,14 +90,21 @@ void Fill(QMenu& menu, const QJsonValue& entries, qreal ratio) {
     const QIcon picture = NamedIcon(TextOf(entry, "icon"));
     if (!picture.isNull()) action->setIcon(picture);
   }
+  if (taken < list.size()) menu.addAction(LeftOutText(list.size() - taken))->setEnabled(false);
 }
 }  // namespace
 
 std::unique_ptr<QMenu> Build(const QJsonValue& entries, qreal devicePixelRatio) {
   auto menu = std::make_unique<QMenu>();
   menu->setTitle(QStringLiteral("Menu"));
-  Fill(*menu, entries, devicePixelRatio);
+  qsizetype room = kMostEntries;
+  Fill(*menu, entries, devicePixelRatio, room);
   return menu;
+}
+
+QString LeftOutText(qsizetype entries) {
+  return entries == 1 ? QStringLiteral("1 more entry is not shown.")
+                      : QStringLiteral("%1 more entries are not shown.").arg(entries);
 }
 
 QString ChosenValue(const QAction& action) {

@@ -13,9 +13,24 @@ class QMenu;
 
 namespace WebLibMenus {
 
-// The menu of a description; raises std::runtime_error for an entry list, or a "submenu", that
-// is neither a JSON list nor an object. A disabled submenu stays disabled while the menu is up.
+// The most entries a menu shows, its submenus' entries included: the page's menus hold a dozen, a
+// menu taller than the screen scrolls, and each entry Qt adds is looked for among those added
+// before (a menu of 200,000 took half a minute). The entries past it are left out, and the list
+// they belong to ends in a disabled entry that says how many.
+constexpr qsizetype kMostEntries = 256;
+// The most characters of an entry's name shown; a longer one is cut and ends in "…". A chosen
+// entry still reports its whole name.
+constexpr qsizetype kLongestName = 100;
+// A shortcut text longer than any key sequence is not shown.
+constexpr qsizetype kLongestShortcut = 40;
+
+// The menu of a description; raises std::runtime_error for an entry list, or a "submenu" among the
+// entries shown, that is neither a JSON list nor an object. A disabled submenu stays disabled
+// while the menu is up.
 std::unique_ptr<QMenu> Build(const QJsonValue& entries, qreal devicePixelRatio);
+
+// "1 more entry is not shown." and the like.
+QString LeftOutText(qsizetype entries);
 
 // The value the page is told for a chosen entry.
 QString ChosenValue(const QAction& action);

@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QVariant>
 
+#include "DebugExtensions.h"
 #include "JsonReading.h"
 
 namespace WebLibMessage {
@@ -29,12 +30,16 @@ QJsonArray Arguments(const QVariantList& arguments) {
         text = argument.toString();
     }
     if (text.startsWith(QLatin1Char('{'))) {
+      const QByteArray bytes = text.toUtf8();
       QString error;
-      const QJsonDocument document = JsonReading::ParseDocument(text.toUtf8(), &error);
+      const QJsonDocument document = JsonReading::ParseDocument(bytes, &error);
       if (error.isEmpty() && document.isObject()) {
         values.append(document.object());
         continue;
       }
+      // A text that only looks like an object is text; one past the reader's bounds is said.
+      if (const QString shape = JsonReading::ShapeError(bytes); !shape.isEmpty())
+        DebugExtensions::Log(QStringLiteral("A message argument goes to the page as text. ") + shape);
     }
     values.append(text);
   }

@@ -2,10 +2,12 @@
 
 #include <QRegularExpression>
 
+#include "ProjectBounds.h"
+
 namespace WebLibPaths {
 
-QString Refusal(const QString& path, bool showFolder) {
-  if (showFolder && path == QLatin1String("/")) return {};
+QString Refusal(const QString& path, Use use) {
+  if (use == Use::List && path == QLatin1String("/")) return {};
   const QString refused = QStringLiteral("The path \"%1\" is not a file of this show.").arg(path.left(200));
   if (path.startsWith(QLatin1Char('/')) || path.contains(QLatin1Char('\\'))) return refused;
   // A scheme ("file:", "http:") or a drive ("C:") at the start.
@@ -20,6 +22,11 @@ QString Refusal(const QString& path, bool showFolder) {
     // Only a folder's closing "/" leaves an empty step.
     if (step.isEmpty() && i != steps.size() - 1) return refused;
   }
+  // A path it only reads or removes may be one no project holds: removing it is how to mend that.
+  if (use == Use::Write)
+    if (const QString bound = ProjectBounds::RefusedPath(path); !bound.isEmpty())
+      return QStringLiteral("The path \"%1\" %2, more than a project file can hold; nothing was stored.")
+          .arg(path.left(200), bound);
   return {};
 }
 

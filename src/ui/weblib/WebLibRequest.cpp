@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "JsonReading.h"
+#include "WebLibChoosers.h"
 
 namespace WebLibRequest {
 namespace {
@@ -16,24 +17,31 @@ struct Row {
   Kind kind;
   bool checked;     // exactly one parameter, a JSON object
   const char* what;  // the word of its error lines
+  qsizetype longest;  // the most characters of the parameter's text
 };
+
+// A parameter is refused before it is read when it is longer than any the page sends: a file's
+// data goes in Base64 (WebLibChoosers::kMaxFileBytes), everything else fits in a few kilobytes.
+// Reading 2 MB takes the interface thread about 50 ms.
+constexpr qsizetype kLongestParameter = qsizetype(2) << 20;
+constexpr qsizetype kLongestFileParameter = WebLibChoosers::kMaxFileBase64 + kLongestParameter;
 
 // In the order the names are compared.
 constexpr Row kTable[] = {
-    {"popover", Kind::Popover, true, "popover"},
-    {"popupMenu", Kind::PopupMenu, true, "menu"},
-    {"displayDialog", Kind::DisplayDialog, true, "dialog"},
-    {"zoomIn", Kind::ZoomIn, false, "zoomIn"},
-    {"zoomOut", Kind::ZoomOut, false, "zoomOut"},
-    {"createDirectory", Kind::CreateDirectory, true, "createDirectory"},
-    {"saveFile", Kind::SaveFile, true, "saveFile"},
-    {"loadFile", Kind::LoadFile, true, "loadFile"},
-    {"deleteFile", Kind::DeleteFile, true, "deleteFile"},
-    {"getDirectory", Kind::GetDirectory, true, "getDirectory"},
-    {"chooseFixture", Kind::ChooseFixture, false, "chooseFixture"},
-    {"chooseFile", Kind::ChooseFile, true, "chooseFile"},
-    {"getFonts", Kind::GetFonts, true, "getFonts"},
-    {"navigateTo", Kind::NavigateTo, true, "navigateTo"},
+    {"popover", Kind::Popover, true, "popover", kLongestParameter},
+    {"popupMenu", Kind::PopupMenu, true, "menu", kLongestParameter},
+    {"displayDialog", Kind::DisplayDialog, true, "dialog", kLongestParameter},
+    {"zoomIn", Kind::ZoomIn, false, "zoomIn", 0},
+    {"zoomOut", Kind::ZoomOut, false, "zoomOut", 0},
+    {"createDirectory", Kind::CreateDirectory, true, "createDirectory", kLongestParameter},
+    {"saveFile", Kind::SaveFile, true, "saveFile", kLongestFileParameter},
+    {"loadFile", Kind::LoadFile, true, "loadFile", kLongestParameter},
+    {"deleteFile", Kind::DeleteFile, true, "deleteFile", kLongestParameter},
+    {"getDirectory", Kind::GetDirectory, true, "getDirectory", kLongestParameter},
+    {"chooseFixture", Kind::ChooseFixture, false, "chooseFixture", 0},
+    {"chooseFile", Kind::ChooseFile, true, "chooseFile", kLongestParameter},
+    {"getFonts", Kind::GetFonts, true, "getFonts", kLongestParameter},
+    {"navigateTo", Kind::NavigateTo, true, "navigateTo", kLongestParameter},
 };
 
 const Row* RowOf(const QString& name) {
@@ -42,13 +50,19 @@ const Row* RowOf(const QString& name) {
   return nullptr;
 }
 
+// A parameter the JSON reader refused, with the reader's reason.
+struct RefusedParameter : std::runtime_error {
+  explicit RefusedParameter(const QString& why) : std::runtime_error("not JSON"), reason(why) {}
+  QString reason;
+};
+
 // One parameter as JSON: its text parsed, or the object or list the page handed over as it is.
 QJsonValue ParameterJSON(const QVariant& param) {
   const QJsonValue given = QJsonValue::fromVariant(param);
   if (given.isObject() || given.isArray()) return given;
   QString error;
   const QJsonDocument document = JsonReading::ParseDocument(param.toString().toUtf8(), &error);
-  if (!error.isEmpty()) throw std::runtime_error("not JSON");
+  if (!error.isEmpty()) throw RefusedParameter(error);
   if (document.isObject()) return document.object();
   if (document.isArray()) return document.array();
   throw std::runtime_error("not an object");
@@ -143,10 +157,13 @@ Parsed Parse(const QString& name, const QVariantList& params) {
   if (!row) {
     request.kind = Kind::Panel;
     if (params.size() == 1) {
+      const QString error = QStringLiteral("Error occurred while parsing JSON message from WebLib");
       try {
         request.message = ParameterJSON(params.first());
+      } catch (const RefusedParameter& refused) {
+        return {std::nullopt, error + QStringLiteral(". ") + refused.reason};
       } catch (const std::exception&) {
-        return {std::nullopt, QStringLiteral("Error occurred while parsing JSON message from WebLib")};
+        return {std::nullopt, error};
       }
     }
     return {request, {}};
@@ -155,13 +172,19 @@ Parsed Parse(const QString& name, const QVariantList& params) {
   if (!row->checked) return {request, {}};
   if (params.size() != 1)
     return {std::nullopt, QStringLiteral("Received %1 message from WebLib with wrong number of parameters").arg(name)};
+  if (params.first().typeId() == QMetaType::QString && params.first().toString().size() > row->longest)
+    return {std::nullopt, QStringLiteral("Received %1 message from WebLib with a parameter of more than %2 characters")
+                              .arg(name)
+                              .arg(row->longest)};
+  const QString error = QStringLiteral("Error occurred while parsing JSON %1 data from WebLib").arg(QLatin1String(row->what));
   try {
     const QJsonValue json = ParameterJSON(params.first());
     if (!json.isObject()) throw std::runtime_error("not an object");
     ReadKeys(request, json.toObject());
+  } catch (const RefusedParameter& refused) {
+    return {std::nullopt, error + QStringLiteral(". ") + refused.reason};
   } catch (const std::exception&) {
-    return {std::nullopt, QStringLiteral("Error occurred while parsing JSON %1 data from WebLib")
-                              .arg(QLatin1String(row->what))};
+    return {std::nullopt, error};
   }
   return {request, {}};
 }

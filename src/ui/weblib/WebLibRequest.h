@@ -52,7 +52,8 @@ struct Request {
   QJsonValue message;
 };
 
-// A request taken apart, or the line that says why it was refused.
+// A request taken apart, or the line that says why it was refused (with the JSON reader's
+// reason when it refused the parameter's text).
 struct Parsed {
   std::optional<Request> request;
   QString error;
@@ -62,7 +63,8 @@ struct Parsed {
 Kind KindOf(const QString& name);
 
 // Checks and reads one request. A parameter is the JSON text of an object (an object handed
-// over already parsed is taken as well).
+// over already parsed is taken as well); a text longer than any the page sends for the request
+// (2 MB, a file's data more) is refused unread.
 Parsed Parse(const QString& name, const QVariantList& params);
 
 // The context as the replies carry it: text as is, a number in decimal, an object or list as

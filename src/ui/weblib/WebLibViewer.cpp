@@ -72,22 +72,24 @@ QString WebLibViewer::PageFile() {
   return QDir(FileExtensions::GetResourcesFolder().absoluteFilePath()).filePath(QStringLiteral("weblib/index.html"));
 }
 
-QUrl WebLibViewer::PageAddress(const QString& address, const QString& route, const QString& showPath) {
+QUrl WebLibViewer::PageAddress(const QString& address, const QString& route, const QString& showPath,
+                               bool offlineProject) {
   const QString page = QStringLiteral("%1://%2/%3")
                            .arg(QLatin1String(WebLibScheme::kScheme), QLatin1String(WebLibScheme::kHost),
                                 QFileInfo(PageFile()).fileName());
-  const QString text = page + QStringLiteral("#/") + route + QStringLiteral("?ip=") + address +
-                       QStringLiteral("&path=") + QString::fromUtf8(QUrl::toPercentEncoding(showPath));
+  QString text = page + QStringLiteral("#/") + route + QStringLiteral("?ip=") + address + QStringLiteral("&path=") +
+                 QString::fromUtf8(QUrl::toPercentEncoding(showPath));
+  if (offlineProject) text += QStringLiteral("&offline=1");
   return QUrl(text, QUrl::TolerantMode);
 }
 
-void WebLibViewer::Launch(const QString& address, const QString& route) {
+void WebLibViewer::Launch(const QString& address, const QString& route, bool offlineProject) {
   const QString device = address.isEmpty() ? QStringLiteral("0") : address;
   EditorWindow* window = editorWindow();
   const QString showPath = window && device != QLatin1String("0") ? window->EditorShowPath() : QStringLiteral("/");
   // What is sent from now on is for the new document, not the one still shown.
   mBridge->PageLoading();
-  load(PageAddress(device, route, showPath));
+  load(PageAddress(device, route, showPath, offlineProject));
 }
 
 void WebLibViewer::SendMessage(const QString& name, const QVariantList& arguments) {

@@ -21,6 +21,7 @@
 #include <QVariantList>
 #include <functional>
 
+#include "WebLibPaths.h"
 #include "base/SuperHTMLViewer.h"
 
 class DMXMode;
@@ -39,6 +40,21 @@ class WebLibViewer : public SuperHTMLViewer {
   static constexpr const char* kFailed = "-1";
   static constexpr const char* kNoEditorWindow = "-2";
   static constexpr const char* kEmptyPath = "-4";
+  // The most characters of the page's texts a message dialog shows: a message of a sentence or
+  // two and an explanation of a few paragraphs, as the program's own dialogs have, and captions of
+  // a few words; the page's megabytes would hold the interface while they are laid out. Longer
+  // texts are cut and end in "…", and the explanation says so; the answer is the page's whole
+  // caption.
+  static constexpr qsizetype kLongestDialogMessage = 500;
+  static constexpr qsizetype kLongestDialogExplanation = 2000;
+  static constexpr qsizetype kLongestDialogCaption = 40;
+  // The longest script the script popover edits: a button's or a rule's script is a few lines,
+  // and the popover draws the caret's line whole (a megabyte on one line took half a second, 64 KB
+  // up to 70 ms). A longer one is refused, as a cut one would be stored back cut.
+  static constexpr qsizetype kLongestPopoverScript = 32 * 1024;
+  // The most characters of a help popover's page shown (its paragraphs take a few hundred; a page
+  // of 16 KB took 40 ms to lay out, one of 1 MB seconds); a longer one is cut and ends in "…".
+  static constexpr qsizetype kLongestPopoverContent = 8 * 1024;
 
   // What a request answers: text, or an error the page shows.
   struct Reply {
@@ -52,11 +68,14 @@ class WebLibViewer : public SuperHTMLViewer {
   explicit WebLibViewer(QWidget* parent = nullptr);
   ~WebLibViewer() override;
 
-  // Loads the page for the device address (empty: "0") and the route.
-  void Launch(const QString& address, const QString& route);
+  // Loads the page for the device address (empty: "0") and the route; `offlineProject` tells the
+  // page that the show is an offline project, which no controller runs.
+  void Launch(const QString& address, const QString& route, bool offlineProject = false);
   // The page address: the page file on the page's own scheme (WebLibScheme) + "#/" + route +
-  // "?ip=" + address + "&path=" + the show path encoded as a query value.
-  static QUrl PageAddress(const QString& address, const QString& route, const QString& showPath);
+  // "?ip=" + address + "&path=" + the show path encoded as a query value, and "&offline=1" for an
+  // offline project.
+  static QUrl PageAddress(const QString& address, const QString& route, const QString& showPath,
+                          bool offlineProject = false);
   // The page file of the resources folder.
   static QString PageFile();
 
@@ -104,7 +123,7 @@ class WebLibViewer : public SuperHTMLViewer {
  private:
   Reply Dispatch(const WebLibRequest::Request& request);
   // The window for a file request, or the failure to answer with.
-  EditorWindow* FileRequestWindow(const QString& path, bool showFolder, Reply& failure) const;
+  EditorWindow* FileRequestWindow(const QString& path, WebLibPaths::Use use, Reply& failure) const;
   void FixtureStored(quint32 uuid, const QStringList& failures);
 
   WebLibBridge* mBridge;

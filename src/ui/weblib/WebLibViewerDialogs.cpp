@@ -22,6 +22,7 @@
 #include "ModalAnswer.h"
 #include "NumberNotations.h"
 #include "ShowValueNotations.h"
+#include "StringHelpers.h"
 #include "WebLibChoosers.h"
 #include "WebLibMenus.h"
 #include "WebLibPopovers.h"
@@ -92,21 +93,33 @@ WebLibViewer::Reply WebLibViewer::DisplayDialog(qint64 type, const QJsonValue& p
   if (!payloadValue.isObject()) return Reply::Failed(QStringLiteral("Error occurred while parsing JSON dialog data from WebLib"));
   const QJsonObject payload = payloadValue.toObject();
   if (!DialogPresenter::Current()) return Reply::Failed(QStringLiteral("No message dialog can be shown here."));
+  const QString action = PayloadText(payload, "actionButton", QStringLiteral("OK"));
+  const QString cancel = PayloadText(payload, "cancelButton");
+  const QString alternate = PayloadText(payload, "altButton");
+  bool cut = false;
+  const auto shown = [&cut](const QString& text, qsizetype longest) {
+    cut = cut || text.size() > longest;
+    return StringExtensions::CutText(text, longest);
+  };
   MessageDialog dialog;
   dialog.icon = DialogIcon(type);
-  dialog.message = PayloadText(payload, "message");
-  dialog.explanation = PayloadText(payload, "explanation");
-  dialog.actionCaption = PayloadText(payload, "actionButton", QStringLiteral("OK"));
+  dialog.message = shown(PayloadText(payload, "message"), kLongestDialogMessage);
+  dialog.explanation = shown(PayloadText(payload, "explanation"), kLongestDialogExplanation);
+  dialog.actionCaption = shown(action, kLongestDialogCaption);
   dialog.cancelVisible = payload.contains(QLatin1String("cancelButton"));
-  dialog.cancelCaption = PayloadText(payload, "cancelButton");
+  dialog.cancelCaption = shown(cancel, kLongestDialogCaption);
   dialog.alternateVisible = payload.contains(QLatin1String("altButton"));
-  dialog.alternateCaption = PayloadText(payload, "altButton");
+  dialog.alternateCaption = shown(alternate, kLongestDialogCaption);
+  if (cut)
+    dialog.explanation += (dialog.explanation.isEmpty() ? QString() : QStringLiteral("\n\n")) +
+                          QStringLiteral("(The page's text is longer: the rest is not shown.)");
   const std::optional<DialogPresenter::Button> answer = DialogPresenter::AskAbout(this, dialog);
   if (!answer) return Reply::Ok();
   const DialogPresenter::Button pressed = *answer;
-  const QString caption = pressed == DialogPresenter::Button::Cancel      ? dialog.cancelCaption
-                          : pressed == DialogPresenter::Button::Alternate ? dialog.alternateCaption
-                                                                           : dialog.actionCaption;
+  // The page hears its own caption, whole.
+  const QString caption = pressed == DialogPresenter::Button::Cancel      ? cancel
+                          : pressed == DialogPresenter::Button::Alternate ? alternate
+                                                                           : action;
   SendMessage(QStringLiteral("handleDialogResult"), {WebLibRequest::ContextText(context), caption});
   return Reply::Ok(caption);
 }
@@ -123,11 +136,15 @@ WebLibViewer::Reply WebLibViewer::DisplayPopover(qint64 type, const QJsonValue& 
   const QRect room = screen() ? screen()->availableGeometry() : QRect();
   const QString contextText = WebLibRequest::ContextText(context);
   QPointer<WebLibViewer> self(this);
+  const QString scriptText = PayloadText(payload, "script");
+  if (type == 1 && scriptText.size() > kLongestPopoverScript)
+    return Reply::Failed(QStringLiteral("The script is longer than the %1 characters the script popover edits.")
+                             .arg(kLongestPopoverScript));
   if (type == 1) {
     const QJsonValue enableTest = payload.value(QLatin1String("enableTest"));
     // No tester is attached: the page offers none. Losing activation commits, as every popover of
     // the program does.
-    auto* popover = new VSScriptWindow(this, PayloadText(payload, "script"), enableTest.isBool() && enableTest.toBool(),
+    auto* popover = new VSScriptWindow(this, scriptText, enableTest.isBool() && enableTest.toBool(),
                                        local.x(), local.y(), -1, 0, false, contextText);
     connect(popover, &VSScriptWindow::ChangeScript, this, [self, popover](const QString& script) {
       QString text = script;
@@ -148,7 +165,8 @@ WebLibViewer::Reply WebLibViewer::DisplayPopover(qint64 type, const QJsonValue& 
     help.resize(Clamped(PayloadInteger(payload, "width", 300), 64, 4000),
                 Clamped(PayloadInteger(payload, "height", 90), 64, 4000));
     help.userData = contextText;
-    help.LoadPage(HelpExtensions::HelpTextTemplate(PayloadText(payload, "content")));
+    help.LoadPage(HelpExtensions::HelpTextTemplate(
+        StringExtensions::CutText(PayloadText(payload, "content"), kLongestPopoverContent)));
     auto connection = std::make_shared<QMetaObject::Connection>();
     *connection = connect(&help, &HelpPopoverHelper::DidClose, this, [self, connection, helper = &help] {
       QObject::disconnect(*connection);

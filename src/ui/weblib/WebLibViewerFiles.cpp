@@ -14,7 +14,7 @@ namespace {
 QString ContextOf(const QVariant& userData) { return WebLibRequest::ContextText(QJsonValue::fromVariant(userData)); }
 }  // namespace
 
-EditorWindow* WebLibViewer::FileRequestWindow(const QString& path, bool showFolder, Reply& failure) const {
+EditorWindow* WebLibViewer::FileRequestWindow(const QString& path, WebLibPaths::Use use, Reply& failure) const {
   EditorWindow* window = editorWindow();
   if (!window) {
     failure = Reply::Failed(QStringLiteral("Files can only be read and written in a show editor window."),
@@ -25,7 +25,7 @@ EditorWindow* WebLibViewer::FileRequestWindow(const QString& path, bool showFold
     failure = Reply::Failed(QStringLiteral("The request names no file."), kEmptyPath);
     return nullptr;
   }
-  const QString refusal = WebLibPaths::Refusal(path, showFolder);
+  const QString refusal = WebLibPaths::Refusal(path, use);
   if (!refusal.isEmpty()) {
     failure = Reply::Failed(refusal, kFailed);
     return nullptr;
@@ -35,7 +35,7 @@ EditorWindow* WebLibViewer::FileRequestWindow(const QString& path, bool showFold
 
 WebLibViewer::Reply WebLibViewer::CreateDirectory(const QString& path, const QJsonValue& context) {
   Reply failure;
-  EditorWindow* window = FileRequestWindow(path, false, failure);
+  EditorWindow* window = FileRequestWindow(path, WebLibPaths::Use::Write, failure);
   if (!window) return failure;
   QPointer<WebLibViewer> self(this);
   window->AsyncAdd(AsyncItem::CreateDirectory(
@@ -51,7 +51,7 @@ WebLibViewer::Reply WebLibViewer::CreateDirectory(const QString& path, const QJs
 
 WebLibViewer::Reply WebLibViewer::DeleteFileData(const QString& path, const QJsonValue& context) {
   Reply failure;
-  EditorWindow* window = FileRequestWindow(path, false, failure);
+  EditorWindow* window = FileRequestWindow(path, WebLibPaths::Use::Read, failure);
   if (!window) return failure;
   QPointer<WebLibViewer> self(this);
   window->AsyncAdd(AsyncItem::DeleteFile(path, context.toVariant(),
@@ -66,7 +66,7 @@ WebLibViewer::Reply WebLibViewer::DeleteFileData(const QString& path, const QJso
 
 WebLibViewer::Reply WebLibViewer::GetDirectory(const QString& path, const QJsonValue& context) {
   Reply failure;
-  EditorWindow* window = FileRequestWindow(path, true, failure);
+  EditorWindow* window = FileRequestWindow(path, WebLibPaths::Use::List, failure);
   if (!window) return failure;
   QPointer<WebLibViewer> self(this);
   window->AsyncAdd(AsyncItem::GetDirectory(
@@ -90,7 +90,7 @@ WebLibViewer::Reply WebLibViewer::GetDirectory(const QString& path, const QJsonV
 
 WebLibViewer::Reply WebLibViewer::LoadFileData(const QString& path, const QJsonValue& context) {
   Reply failure;
-  EditorWindow* window = FileRequestWindow(path, false, failure);
+  EditorWindow* window = FileRequestWindow(path, WebLibPaths::Use::Read, failure);
   if (!window) return failure;
   QPointer<WebLibViewer> self(this);
   window->AsyncAdd(AsyncItem::LoadFile(
@@ -109,7 +109,7 @@ WebLibViewer::Reply WebLibViewer::LoadFileData(const QString& path, const QJsonV
 
 WebLibViewer::Reply WebLibViewer::SaveFileData(const QString& path, const QString& data, const QJsonValue& context) {
   Reply failure;
-  EditorWindow* window = FileRequestWindow(path, false, failure);
+  EditorWindow* window = FileRequestWindow(path, WebLibPaths::Use::Write, failure);
   if (!window) return failure;
   // Refused before it is decoded: the page may hand over any amount, and a file of the page's
   // own never comes near what a chosen file may hold.
@@ -118,7 +118,7 @@ WebLibViewer::Reply WebLibViewer::SaveFileData(const QString& path, const QStrin
                         .arg(path)
                         .arg(WebLibChoosers::kMaxFileBytes >> 20),
                     kFailed);
-  if (data.size() > (WebLibChoosers::kMaxFileBytes + 2) / 3 * 4) return tooLarge;
+  if (data.size() > WebLibChoosers::kMaxFileBase64) return tooLarge;
   const QByteArray::FromBase64Result decoded =
       QByteArray::fromBase64Encoding(data.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
   if (decoded && decoded.decoded.size() > WebLibChoosers::kMaxFileBytes) return tooLarge;

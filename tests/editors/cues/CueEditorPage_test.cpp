@@ -1,7 +1,9 @@
 // End to end with the web library's real content editor page: a show is opened, a stack created,
 // cues added, levels typed on the page's command line, applied, and the cue files read back.
+#include <QPointer>
 #include <QTest>
 #include <QWebEnginePage>
+#include <signal.h>
 
 #include "CueEditorTestSupport.h"
 #include "CuePropertiesPanel.h"
@@ -11,6 +13,7 @@
 #include "WebLibViewer.h"
 #include "WebPageScript.h"
 #include "base/SuperPushButton.h"
+#include "base/SuperTextField.h"
 
 using namespace CueEditorTest;
 
@@ -53,6 +56,62 @@ class CueEditorPageTest : public QObject {
     QCOMPARE(second->ChannelValue(20), qint64(255));
     QCOMPARE(second->ChannelValue(1), qint64(-1));
     QVERIFY(show.controller.WaitFor("EXE usr=-1 cmd=LOAD CUES", 10000));
+  }
+
+  // The page's renderer stops while the cue's levels are asked of it: the close waits, saying
+  // nothing. When the renderer ends, the window tells once that the cue was not stored, stays
+  // open with the cue's name as typed, and a fresh page follows; the next close stores the name.
+  void rendererEndingWhileTheLevelsAreAskedFor() {
+    Show show(Show::kRealPage);
+    QVERIFY(show.Start({{"cues/Show/1.00.cue", CueFile(100, "One")}}));
+    CuesEditorPanel* panel = show.Select("Show", "Cues", 1);
+    QVERIFY(panel);
+    Show::SelectRow(panel, 0);
+    QTRY_VERIFY(panel->cue());
+    auto* viewer = qobject_cast<WebLibViewer*>(panel->ContentPage()->widget());
+    QVERIFY(viewer);
+    panel->ShowTabPanel(1);
+    const char* const ready =
+        "document.querySelector('.command-input') && !document.querySelector('.command-input').disabled";
+    QVERIFY(WebPageScript::WaitFor(*viewer->page(), ready));
+    WebPageScript::TypeLine(*viewer->page(), QStringLiteral(".command-input"), QStringLiteral("1 @ 50"));
+    QVERIFY(EventLoopWait::Until([&] { return panel->ApplyButton()->isEnabled(); }, WebPageScript::kTimeoutMs));
+    panel->ShowTabPanel(0);
+    SuperTextField* name = panel->PropertiesPanel()->NameField();
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Uno"));
+    panel->ShowTabPanel(1);
+    const qint64 renderer = viewer->page()->renderProcessPid();
+    QVERIFY(renderer > 0);
+    QCOMPARE(::kill(pid_t(renderer), SIGSTOP), 0);
+    const QPointer<ShowEditorWindow> window(show.window);
+    show.window->CloseWindow();
+    EventLoopWait::Pause(500);
+    QVERIFY(window);
+    QVERIFY(panel->handingOver());
+    QVERIFY(show.presenter.shown.isEmpty());
+    QCOMPARE(::kill(pid_t(renderer), SIGKILL), 0);
+    QVERIFY(EventLoopWait::Until([&] { return !show.presenter.shown.isEmpty(); }, WebPageScript::kTimeoutMs));
+    EventLoopWait::Pause(300);
+    QCOMPARE(show.presenter.messages(), QStringList{"Cue 1 could not be stored."});
+    QVERIFY2(show.presenter.explanations().at(0).contains("stopped before it handed them over"),
+             qPrintable(show.presenter.explanations().at(0)));
+    QVERIFY(window && show.window->isVisible());
+    QVERIFY(!panel->handingOver());
+    QCOMPARE(name->mText(), QStringLiteral("Uno"));
+    QVERIFY(panel->touched());
+    QCOMPARE(Decoded(Show::File(show, "cues/Show/1.00.cue"))->name, QStringLiteral("One"));
+    // A fresh page, with the cue as stored.
+    QVERIFY(WebPageScript::WaitFor(*viewer->page(), ready));
+    show.window->CloseWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 20000);
+    show.window = nullptr;
+    const std::shared_ptr<CueResource> stored = Decoded(Show::File(show, "cues/Show/1.00.cue"));
+    QVERIFY(stored);
+    QCOMPARE(stored->name, QStringLiteral("Uno"));
+    QCOMPARE(stored->ChannelValue(1), qint64(-1));
+    QCOMPARE(show.presenter.shown.size(), 1);
   }
 };
 VS_TEST(CueEditorPageTest)

@@ -151,9 +151,10 @@ class CueEditorPicturesTest : public QObject {
     QVERIFY2(seen.ratio >= DesktopAppearance::kTextContrast, qPrintable(seen.Describe()));
   }
 
-  // A zone's presets and a cue stack of new records, at 800×600, the window's default size and on
-  // a large screen, in both fonts and palettes: the title keeps the stack's or zone's name, every
-  // heading of the list is whole, and a new record's name reads whole in its column.
+  // A zone's presets and a cue stack of new records and a long name, at 800×600, the window's
+  // default size and on a large screen, in both fonts and palettes: the title keeps the stack's or
+  // zone's name, every heading of the list is whole, and a new record's name reads whole in its
+  // column.
   void listAndTitleFit_data() {
     QTest::addColumn<bool>("dark");
     QTest::addColumn<bool>("zone");
@@ -168,12 +169,16 @@ class CueEditorPicturesTest : public QObject {
     PreferencesModule::Preferences()->SetIntegerValue(QStringLiteral("CueListOrientation"), 0);
     Show show;
     const QString name = zone ? QStringLiteral("Untitled Preset") : QStringLiteral("Untitled Cue");
+    // A name longer than a new record's, which the fit check sees cut while the list has room.
+    const QString longName = QStringLiteral("Quit Hanging Lanterns Over the Stalls");
     QVERIFY(show.Start(
         zone ? QList<std::pair<QString, QByteArray>>{{"presets/Stage/0.zone", ZoneResource(0).StringValue()},
-                                                     {"presets/Stage/1.preset", CueFile(1, name, CueResource::kPreset)}}
+                                                     {"presets/Stage/1.preset", CueFile(1, name, CueResource::kPreset)},
+                                                     {"presets/Stage/2.preset", CueFile(2, longName, CueResource::kPreset)}}
              : QList<std::pair<QString, QByteArray>>{{"cues/Main/1.00.cue", CueFile(100, name)},
-                                                     {"cues/Main/2.00.cue", CueFile(200, name)}}));
-    CuesEditorPanel* panel = zone ? show.Select("Stage", "Presets", 1) : show.Select("Main", "Cues", 2);
+                                                     {"cues/Main/2.00.cue", CueFile(200, name)},
+                                                     {"cues/Main/3.00.cue", CueFile(300, longName)}}));
+    CuesEditorPanel* panel = zone ? show.Select("Stage", "Presets", 2) : show.Select("Main", "Cues", 3);
     QVERIFY(panel);
     Show::SelectRow(panel, 0);
     QTRY_VERIFY(panel->cue() && panel->cue()->valid);
@@ -216,34 +221,39 @@ class CueEditorPicturesTest : public QObject {
                    QStringLiteral(": name column %1 of %2").arg(header->sectionSize(CueListTexts::kName)).arg(needed);
     };
     const QStringList problems = WindowFit::Shoot(
-        *show.window, QStringLiteral("CueList-%1-%2").arg(zone ? "zone" : "stack", DesktopAppearance::Name(dark)),
+        *show.window,
+        QStringLiteral("CueList-%1-%2").arg(zone ? "zone" : "stack", DesktopAppearance::Name(dark)),
         QSize(1000, 760), each);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
   }
 
-  // An empty stack or zone at 800×600 with 12 pt, in both palettes: the list says what to do in at
-  // most two lines, scrolls nowhere sideways and its caption reads whole.
+  // An empty stack or zone at 800×600 with 12 pt, in both palettes and both stored layouts: the list
+  // says what to do in at most two lines, scrolls nowhere sideways and its caption reads whole.
   void emptyListFits_data() {
     QTest::addColumn<bool>("dark");
     QTest::addColumn<bool>("zone");
+    QTest::addColumn<bool>("tall");
     for (const bool dark : {false, true})
       for (const bool zone : {true, false})
-        QTest::newRow(qPrintable(DesktopAppearance::Name(dark) + (zone ? " zone" : " stack"))) << dark << zone;
+        for (const bool tall : {true, false})
+          QTest::newRow(qPrintable(DesktopAppearance::Name(dark) + (zone ? " zone" : " stack") + (tall ? " tall" : " wide")))
+              << dark << zone << tall;
   }
   void emptyListFits() {
     QFETCH(bool, dark);
     QFETCH(bool, zone);
+    QFETCH(bool, tall);
     DesktopAppearance::ScopedAppearance appearance(dark);
-    PreferencesModule::Preferences()->SetIntegerValue(QStringLiteral("CueListOrientation"), 0);
+    PreferencesModule::Preferences()->SetIntegerValue(QStringLiteral("CueListOrientation"), tall ? 0 : 1);
     Show show;
     QVERIFY(
         show.Start(zone ? QList<std::pair<QString, QByteArray>>{{"presets/Stage/0.zone", ZoneResource(0).StringValue()}}
                         : QList<std::pair<QString, QByteArray>>{{"cues/Empty/", QByteArray()}}));
     CuesEditorPanel* panel = zone ? show.Select("Stage", "Presets", 0) : show.Select("Empty", "Cues", 0);
     QVERIFY(panel);
-    const QString picture =
-        QStringLiteral("CueListEmpty-%1-%2-800x600-12pt").arg(zone ? "zone" : "stack", DesktopAppearance::Name(dark));
+    const QString picture = QStringLiteral("CueListEmpty-%1-%2-%3-800x600-12pt")
+                                .arg(zone ? "zone" : "stack", tall ? "tall" : "wide", DesktopAppearance::Name(dark));
     WindowFit::ScopedFontSize font(12);
     const QStringList problems = WindowFit::ShowAndCheck(*show.window, QSize(800, 600));
     WindowFit::SavePicture(*show.window, picture);

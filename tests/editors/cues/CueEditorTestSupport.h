@@ -24,11 +24,12 @@ inline const QByteArray kShowConfig =
     "name = \"Demo\";\npreferredModel = 0;\ndmx = {\n    universeCount = 1;\n    channelCount = 512;\n"
     "    playbackCount = 4;\n};\n";
 
-// The page double: every message the panel sends, in order; `Answer` plays the page's replies.
+// The page double: every message the panel sends, in order; `Answer` plays the page's replies and
+// `Gone` its renderer ending.
 class FakePage : public CueContentPage {
  public:
-  FakePage(QWidget* parent, std::function<void(const QString&, const QJsonValue&)> message)
-      : mWidget(new QWidget(parent)), mMessage(std::move(message)) {}
+  FakePage(QWidget* parent, std::function<void(const QString&, const QJsonValue&)> message, std::function<void()> gone)
+      : mWidget(new QWidget(parent)), mMessage(std::move(message)), mGone(std::move(gone)) {}
   QWidget* widget() override { return mWidget; }
   void Launch(const QString& address, const QString& route) override { launched << address + u' ' + route; }
   void SendMessage(const QString& name, const QVariantList& arguments) override {
@@ -37,12 +38,14 @@ class FakePage : public CueContentPage {
   void Answer(const QString& name, const QByteArray& json) {
     mMessage(name, QJsonDocument::fromJson(json).object());
   }
+  void Gone() { mGone(); }
   QStringList launched;
   QStringList sent;
 
  private:
   QWidget* mWidget;
   std::function<void(const QString&, const QJsonValue&)> mMessage;
+  std::function<void()> mGone;
 };
 
 // The line the fake controller prints for a command line it ran.
@@ -70,8 +73,9 @@ struct Show {
   explicit Show(Page page = kFakePage) {
     pages = CuesEditorPanel::ContentPages();
     CuesEditorPanel::ContentPages() = nullptr;
-    if (page == kFakePage) CuesEditorPanel::ContentPages() = [this](QWidget* parent, std::function<void(const QString&, const QJsonValue&)> m) {
-      auto page = std::make_unique<FakePage>(parent, std::move(m));
+    if (page == kFakePage) CuesEditorPanel::ContentPages() = [this](QWidget* parent, std::function<void(const QString&, const QJsonValue&)> m,
+                                                                    std::function<void()> gone) {
+      auto page = std::make_unique<FakePage>(parent, std::move(m), std::move(gone));
       lastPage = page.get();
       return page;
     };

@@ -1,7 +1,10 @@
 // The cue stack editor in a show editor window, against Apache as the controller's file channel
 // and the fake controller for commands, cue-stack-info replies and the live channel. Stored cue
 // files are read back with the record decoder.
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QPointer>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
 
@@ -190,7 +193,9 @@ class CuesEditorPanelTest : public QObject {
     name->selectAll();
     QTest::keyClicks(name, QStringLiteral("First Edit"));
     QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
-    QVERIFY(panel->HasPendingEdits());
+    // Handed to its store, which the window counts until the controller answers.
+    QVERIFY(!panel->HasPendingEdits());
+    QVERIFY(show.window->storesPending());
     name->setFocus();
     name->selectAll();
     QTest::keyClicks(name, QStringLiteral("Second Edit"));
@@ -242,11 +247,27 @@ class CuesEditorPanelTest : public QObject {
     }
   }
 
-  // Levels edited on the content page are asked for when a leave comes; until the page hands
-  // them over the leave is refused and the user is told why, each time, and asked for them once.
-  void contentEditsAtALeaveAreToldThenStored() {
+  // Levels edited on the content page are asked for when a leave comes, and their hand-over is
+  // the first part of the cue's store: the leave waits for it (no message, the window open or the
+  // page shown) and goes on once the cue is stored with them. A page that does not hand them over
+  // within the time limit, or whose renderer ends, leaves the store refused: the user is told
+  // once, the leave does not happen, and the cue keeps its other edits as typed.
+  void contentLevelsAtALeave_data() {
+    QTest::addColumn<QString>("page");  // "handed over", "never" (the time limit), "gone"
+    QTest::addColumn<int>("reason");    // ShowEditorWindow::LeaveReason
+    using Reason = ShowEditorWindow::LeaveReason;
+    QTest::newRow("handed over, close") << "handed over" << int(Reason::Close);
+    QTest::newRow("handed over, another section") << "handed over" << int(Reason::Section);
+    QTest::newRow("never handed over, close") << "never" << int(Reason::Close);
+    QTest::newRow("never handed over, quit") << "never" << int(Reason::Quit);
+    QTest::newRow("renderer gone, close") << "gone" << int(Reason::Close);
+  }
+  void contentLevelsAtALeave() {
+    QFETCH(QString, page);
+    QFETCH(int, reason);
+    const auto leave = ShowEditorWindow::LeaveReason(reason);
     Show show;
-    QVERIFY(show.Start({{"cues/Main/1.00.cue", CueFile(100, "One")}}));
+    QVERIFY(show.Start({{"cues/Main/1.00.cue", CueFile(100, "One")}, {"cues/Other/1.00.cue", CueFile(100, "Else")}}));
     CuesEditorPanel* panel = show.Select("Main", "Cues", 1);
     QVERIFY(panel);
     Show::SelectRow(panel, 0);
@@ -255,24 +276,116 @@ class CuesEditorPanelTest : public QObject {
     name->setFocus();
     name->selectAll();
     QTest::keyClicks(name, QStringLiteral("Uno"));
-    QTest::keyClick(name, Qt::Key_Tab);
     show.lastPage->Answer("touchedChanged", R"({"value": true})");
-    for (int leave = 1; leave <= 2; ++leave) {
-      QVERIFY(!panel->StorePendingEdits());
-      QCOMPARE(show.presenter.messages(), QStringList(leave, QStringLiteral("Cue 1 is still being stored.")));
-      QVERIFY(panel->HasPendingEdits());
+    const QPointer<ShowEditorWindow> window(show.window);
+    QSignalSpy cancelled(show.window, &ShowEditorWindow::CloseCancelled);
+    QElapsedTimer clock;
+    clock.start();
+    if (leave == ShowEditorWindow::LeaveReason::Section)
+      show.window->SelectItemByName(QStringLiteral("Other"), QStringLiteral("Cues"));
+    else
+      show.window->CloseWindow(leave);
+    // The levels are asked for once, and the leave waits for them.
+    QTRY_COMPARE(show.lastPage->sent.count(QStringLiteral("requestCueData")), 1);
+    QTest::qWait(300);
+    QVERIFY(window);
+    QCOMPARE(show.window->currentPanel(), panel);
+    QVERIFY(show.presenter.shown.isEmpty());
+    QVERIFY(panel->handingOver());
+    QVERIFY(show.window->storesPending());
+    const QByteArray levels = QStringLiteral(R"({"mask":"%1","levels":"%2"})")
+                                  .arg(QString::fromLatin1(QByteArray(1, char(0x80)).toBase64()),
+                                       QString::fromLatin1(QByteArray(8, char(200)).toBase64()))
+                                  .toUtf8();
+    if (page == QLatin1String("handed over")) {
+      show.lastPage->Answer("currentCueData", levels);
+      QTRY_COMPARE_WITH_TIMEOUT(Decoded(show.File("cues/Main/1.00.cue"))->name, QStringLiteral("Uno"), 10000);
+      QCOMPARE(Decoded(show.File("cues/Main/1.00.cue"))->ChannelValue(1), qint64(200));
+      if (leave == ShowEditorWindow::LeaveReason::Section) {
+        QTRY_VERIFY_WITH_TIMEOUT(show.window->currentPanel() != panel, 10000);
+        // No time limit is left running for levels that came.
+        QTest::qWait(CuesEditorPanel::kLevelsHandOverMs + 500);
+        QVERIFY(show.presenter.shown.isEmpty());
+      } else {
+        QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 10000);
+        show.window = nullptr;
+        QVERIFY(show.presenter.shown.isEmpty());
+      }
+      return;
     }
-    QCOMPARE(show.lastPage->sent.count(QStringLiteral("requestCueData")), 1);
+    if (page == QLatin1String("gone")) show.lastPage->Gone();
+    QTRY_COMPARE_WITH_TIMEOUT(show.presenter.shown.size(), 1, CuesEditorPanel::kLevelsHandOverMs + 5000);
+    const qint64 waited = clock.elapsed();
+    const MessageDialog told = show.presenter.shown.at(0);
+    QCOMPARE(told.message, QStringLiteral("Cue 1 could not be stored."));
+    QVERIFY2(told.explanation.contains(page == QLatin1String("never")
+                                           ? QStringLiteral("did not hand them over within 5 seconds")
+                                           : QStringLiteral("stopped before it handed them over")),
+             qPrintable(told.explanation));
+    QVERIFY2(told.explanation.contains(QStringLiteral("The changes are kept on the page")), qPrintable(told.explanation));
+    QVERIFY2(told.explanation.contains(leave == ShowEditorWindow::LeaveReason::Quit
+                                           ? QStringLiteral("Vestro Studio did not quit")
+                                           : QStringLiteral("The window stays open.")),
+             qPrintable(told.explanation));
+    if (page == QLatin1String("never"))
+      QVERIFY2(waited >= CuesEditorPanel::kLevelsHandOverMs, qPrintable(QString::number(waited)));
+    else
+      QVERIFY2(waited < CuesEditorPanel::kLevelsHandOverMs, qPrintable(QString::number(waited)));
+    QCOMPARE(cancelled.size(), 1);
+    QVERIFY(window && show.window->isVisible());
+    QVERIFY(!panel->handingOver());
+    QVERIFY(!show.window->storesPending());
     QCOMPARE(name->mText(), QStringLiteral("Uno"));
+    QVERIFY(panel->touched());
+    QVERIFY(panel->ApplyButton()->isEnabled());
+    QCOMPARE(Decoded(show.File("cues/Main/1.00.cue"))->name, QStringLiteral("One"));
+    // Told once: nothing more follows.
+    QTest::qWait(300);
+    QCOMPARE(show.presenter.shown.size(), 1);
+    if (page != QLatin1String("never") || leave != ShowEditorWindow::LeaveReason::Close) {
+      // Reverted, the window has nothing left to store when the test ends.
+      QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
+      QVERIFY(!panel->HasPendingEdits());
+    } else {
+      // Levels that come after all are kept with the cue, and the next close stores them without
+      // asking again.
+      show.lastPage->Answer("currentCueData", levels);
+      show.lastPage->Answer("touchedChanged", R"({"value": false})");
+      QVERIFY(panel->touched());
+      show.window->CloseWindow();
+      QCOMPARE(show.lastPage->sent.count(QStringLiteral("requestCueData")), 1);
+      QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 10000);
+      show.window = nullptr;
+      QCOMPARE(Decoded(show.File("cues/Main/1.00.cue"))->name, QStringLiteral("Uno"));
+      QCOMPARE(Decoded(show.File("cues/Main/1.00.cue"))->ChannelValue(1), qint64(200));
+      QCOMPARE(show.presenter.shown.size(), 1);
+    }
+  }
+
+  // Revert while the levels are on their way ends the cue's store: no message, nothing stored,
+  // nothing left pending; the levels that come after are not applied to anything.
+  void revertWhileLevelsAreOnTheirWay() {
+    Show show;
+    QVERIFY(show.Start({{"cues/Main/1.00.cue", CueFile(100, "One")}}));
+    CuesEditorPanel* panel = show.Select("Main", "Cues", 1);
+    QVERIFY(panel);
+    Show::SelectRow(panel, 0);
+    QTRY_VERIFY(panel->cue());
+    show.lastPage->Answer("touchedChanged", R"({"value": true})");
+    panel->ApplyButton_Pressed();
+    QVERIFY(panel->handingOver());
+    QVERIFY(show.window->storesPending());
+    QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
+    QVERIFY(!panel->handingOver());
+    QVERIFY(!show.window->storesPending());
     show.lastPage->Answer("currentCueData", QStringLiteral(R"({"mask":"%1","levels":"%2"})")
                                                 .arg(QString::fromLatin1(QByteArray(1, char(0x80)).toBase64()),
                                                      QString::fromLatin1(QByteArray(8, char(200)).toBase64()))
                                                 .toUtf8());
-    QTRY_COMPARE_WITH_TIMEOUT(Decoded(show.File("cues/Main/1.00.cue"))->name, QStringLiteral("Uno"), 10000);
-    QCOMPARE(Decoded(show.File("cues/Main/1.00.cue"))->ChannelValue(1), qint64(200));
-    QTRY_VERIFY_WITH_TIMEOUT(!panel->HasPendingEdits(), 10000);
-    QVERIFY(panel->StorePendingEdits());
-    QCOMPARE(show.presenter.shown.size(), 2);
+    QVERIFY(!panel->touched());
+    QVERIFY(EditorTest::QueueIdle(show.window));
+    QCOMPARE(Decoded(show.File("cues/Main/1.00.cue"))->ChannelValue(1), qint64(-1));
+    QVERIFY(show.presenter.shown.isEmpty());
   }
 
   // A store the controller refuses leaves the cue unapplied, its edits kept, and says so; the

@@ -13,6 +13,7 @@
 #include "OptionKey.h"
 #include "PreferencesModule.h"
 #include "TestRegistry.h"
+#include "WindowFit.h"
 #include "base/SuperPopupMenu.h"
 #include "base/SuperPushButton.h"
 #include "base/SuperTextArea.h"
@@ -81,6 +82,29 @@ class FunctionsEditorPanelTest : public QObject {
     QCOMPARE(handlers->CodeHeaderLabel()->fullText(), QStringLiteral("[Stage.onLevel()] = "));
     QCOMPARE(handlers->CodeField()->toPlainText(), QStringLiteral("// level"));
     QVERIFY(!handlers->touched());
+  }
+
+  // A show without functions or handlers: each list says so in the banner every empty list has,
+  // and what to do, once its folder has been listed (not while it loads).
+  void emptyListsSayWhatToDo_data() {
+    QTest::addColumn<bool>("eventMode");
+    QTest::addColumn<QString>("none");
+    QTest::newRow("functions") << false << QStringLiteral("No Functions (Click \"+\" to add a new Function)");
+    QTest::newRow("event handlers") << true
+                                    << QStringLiteral("No Event Handlers (Click \"+\" to add a new Event Handler)");
+  }
+  void emptyListsSayWhatToDo() {
+    QFETCH(bool, eventMode);
+    QFETCH(QString, none);
+    Show show;
+    QVERIFY(show.Start({{QStringLiteral("plugins/Lights/meta.json"), FunctionsEditorTest::kLightsMeta},
+                        {QStringLiteral("plugins/Lights.conf"), FunctionsEditorTest::kLightsConf}}));
+    FunctionsEditorPanel* panel = show.Select(eventMode, 0);
+    QVERIFY(panel);
+    QTRY_COMPARE(panel->List()->emptyText(), none);
+    QCOMPARE(panel->ListCaption()->Text(), none);
+    WindowFit::SavePicture(*show.window,
+                           QStringLiteral("FunctionsEmpty-%1").arg(eventMode ? "handlers" : "functions"));
   }
 
   // The Talvic example, renamed, a plugin instance's function inserted from the picker, applied:

@@ -125,6 +125,45 @@ class PatchPicturesTest : public QObject {
     }
   }
 
+  // Fixtures without names leave the Name column no more than its heading: the profiles beside it
+  // have the room, and are whole where the list has it.
+  void unnamedFixtures_data() {
+    QTest::addColumn<bool>("dark");
+    for (const bool dark : {false, true}) QTest::newRow(qPrintable(DesktopAppearance::Name(dark))) << dark;
+  }
+  void unnamedFixtures() {
+    QFETCH(bool, dark);
+    DesktopAppearance::ScopedAppearance appearance(dark);
+    Section section;
+    DMXFixtureEditorPanel::Register();
+    const auto unregister = qScopeGuard([] { DMXEditorPanel::SetFixturePatchMaker(nullptr); });
+    const QString show = section.kShow;
+    QVERIFY(section.apache.MakeFolder(show + "fixtures/0000DDDD"));
+    QVERIFY(section.apache.WriteFile(
+        show + "fixtures/0000DDDD/profile.json",
+        R"({"uuid":"0000DDDD","name":"RGB PAR","mode":"4 Channel","channelCount":4,"srcType":"GDTF 4"})"));
+    QVERIFY(section.apache.WriteFile(show + "fixtures/patch.cfg",
+                                     "patch = (\n  { fixture = 1; channel = 1; uuid = \"0000DDDD\"; },\n"
+                                     "  { fixture = 2; channel = 5; uuid = \"0000DDDD\"; }\n);\n"));
+    QVERIFY(section.Start(kPatchPictureConfig));
+    DMXEditorPanel* panel = section.Open();
+    QVERIFY(panel);
+    auto* page = Section::Choose<DMXFixtureEditorPanel>(panel, QStringLiteral("  Fixture Patch"));
+    QVERIFY(page);
+    QTRY_VERIFY_WITH_TIMEOUT(page->patch().size() == 2 && section.window->fixtures()->IsValid() &&
+                                 !App::Instance()->fixtureLibrary().isLoading(),
+                             20000);
+    page->ViewControl()->button(1)->click();
+    const auto roomy = [page](const QImage&, const QString& shot) {
+      SuperListBox* list = page->FixtureList();
+      QVERIFY2(list->columnWidth(2) == list->HeadingWidth(2),
+               qPrintable(shot + QStringLiteral(": the empty Name column is %1 wide").arg(list->columnWidth(2))));
+    };
+    const QStringList problems = WindowFit::Shoot(
+        *section.window, QStringLiteral("Patch-Unnamed-%1").arg(DesktopAppearance::Name(dark)), QSize(1000, 700), roomy);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+  }
+
   void dialogs_data() {
     WindowFit::AddPaletteAndFontRows();
   }

@@ -1,7 +1,8 @@
 // Adding a file with the Sounds page's "+" to an offline project, through the program's upload
 // window: the file is copied off the interface thread, so neither a large file nor a FIFO nor a
-// file that stops answering part-way holds the windows up; Cancel leaves nothing behind and Close
-// does not wait for the copy it abandoned; what is added lands byte for byte.
+// file that stops answering part-way holds the windows up; Cancel leaves nothing behind and
+// neither Close nor the program's end waits for the copy it abandoned; what is added lands byte
+// for byte.
 #include <sys/stat.h>
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTest>
 
 #include "../../app_editor/EditorTestSupport.h"
@@ -23,6 +25,7 @@
 #include "SoundsEditorPanel.h"
 #include "StallProbe.h"
 #include "TestRegistry.h"
+#include "UnwaitedWork.h"
 #include "base/SuperPushButton.h"
 #include "base/SuperSpriteButton.h"
 #include "folders/UploadFileWindow.h"
@@ -174,8 +177,8 @@ class AddingFilesTest : public QObject {
   }
 
   // A file that stops answering part-way: the window tells how far the copy has come, Cancel
-  // closes it at once and leaves nothing in the project, and Close of the project does not wait
-  // for the copy either.
+  // closes it at once and leaves nothing in the project, and neither Close of the project nor the
+  // program's end waits for the copy.
   void cancelLeavesNothing() {
     OfflineSounds show;
     QVERIFY(show.Start());
@@ -204,6 +207,10 @@ class AddingFilesTest : public QObject {
     QVERIFY(EditorTest::CloseAndWait(show.window));
     show.window = nullptr;
     QVERIFY(!QFileInfo::exists(show.folder));
+    // Nor does quitting: the application object's end waits for the shared pool, which the
+    // stuck read is not on, and the program ends at once while such a read is known to run.
+    QCOMPARE(QThreadPool::globalInstance()->activeThreadCount(), 0);
+    QVERIFY(UnwaitedWork::Busy());
   }
 };
 

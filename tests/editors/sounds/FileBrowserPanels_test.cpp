@@ -72,7 +72,7 @@ void FileBrowserPanelsTest::soundsListedAddedAndDeleted() {
   QVERIFY(panel);
   QVERIFY(dynamic_cast<SoundsEditorPanel*>(panel));
   QCOMPARE(panel->TitleLabel()->text(), QStringLiteral("Sound Files"));
-  QCOMPARE(panel->ListCaption()->Text(), QStringLiteral("no selection"));
+  QCOMPARE(panel->ListCaption()->Text(), QStringLiteral("No selection"));
   QVERIFY(!panel->DeleteButton()->isEnabled());
   VSFileBrowserListBox* list = panel->ObjectList();
   Select(list, QStringLiteral("audio/door.wav"));

@@ -10,6 +10,7 @@
 #include <QWebEnginePage>
 
 #include "../../device/ControllerPeer.h"
+#include "../../show/ShowTestDoubles.h"
 #include "EventLoopWait.h"
 #include "LayoutEditorPanel.h"
 #include "LayoutMessages.h"
@@ -23,6 +24,7 @@
 #include "lists/VSPageMenu.h"
 #include "lists/VSStationMenu.h"
 #include "menus/MenuDispatcher.h"
+#include "transport/ListenerErrors.h"
 
 namespace {
 // The owner as the layout panel sees it: it counts the requests for the layout (and may answer
@@ -62,6 +64,8 @@ QStringList* RecordLayoutEvents(LayoutEditorPanel& panel, RecordingLayoutOwner& 
                    [seen](LayoutEditorPanel*, qint64 button) { *seen << QStringLiteral("link %1").arg(button); });
   QObject::connect(&panel, &LayoutEditorPanel::LayoutSaved, &panel,
                    [seen](LayoutEditorPanel*) { *seen << QStringLiteral("saved"); });
+  QObject::connect(&panel, &LayoutEditorPanel::LayoutNotSaved, &panel,
+                   [seen](LayoutEditorPanel*) { *seen << QStringLiteral("not saved"); });
   QObject::connect(&owner.stations, &SuperPopupMenu::UserChanged, &panel,
                    [seen, &owner] { *seen << QStringLiteral("station %1").arg(owner.stations.itemIndex()); });
   QObject::connect(&owner.pages, &SuperPopupMenu::UserChanged, &panel,
@@ -127,6 +131,8 @@ class LayoutEditorPanelTest : public QObject {
     QTest::newRow("show page without number") << "showPage" << QByteArray(R"({"pageID":"next"})") << QStringList{};
     QTest::newRow("saved") << "layoutSaved" << QByteArray("{}") << QStringList{"saved"};
     QTest::newRow("saved without object") << "layoutSaved" << QByteArray() << QStringList{"saved"};
+    QTest::newRow("not saved") << "layoutNotSaved" << QByteArray(R"({"code":"403"})") << QStringList{"not saved"};
+    QTest::newRow("not saved without code") << "layoutNotSaved" << QByteArray("{}") << QStringList{"not saved"};
     QTest::newRow("the host's own message") << "saveLayout" << QByteArray("{}") << QStringList{};
     QTest::newRow("unknown") << "deleteEverything" << QByteArray(R"({"buttonID":1})") << QStringList{};
   }
@@ -180,6 +186,38 @@ class LayoutEditorPanelTest : public QObject {
     panel.ShowPage(3, 1);
     emit panel.StationView()->WebLibMessage(QStringLiteral("layoutSaved"), QJsonObject());
     QCOMPARE(saved.size(), 1);
+  }
+
+  // Each save asked of the page is a store of the editor window, answered in order by the page's
+  // answers: "layoutSaved" as stored, "layoutNotSaved" with the failed request's number (none: one
+  // that could not start) and the changes kept on the page.
+  void savesAreStoresOfTheWindow() {
+    FakeVestro vestro;
+    QueueEditorWindow window(&vestro);
+    LayoutEditorPanel panel;
+    panel.StationView()->setEditorWindowLookup([&window]() -> EditorWindow* { return &window; });
+    panel.ShowPage(3, 2);
+    QVERIFY(!panel.saving());
+    panel.DoApply();
+    panel.DoApply();
+    panel.DoApply();
+    QVERIFY(panel.saving());
+    const auto answer = [&panel](const char* name, const QByteArray& argument) {
+      emit panel.StationView()->WebLibMessage(QLatin1String(name), LayoutArgument(argument));
+    };
+    answer("layoutNotSaved", R"({"code":"403"})");
+    QCOMPARE(window.log, QStringList{"refused The layout of page 2 of station 3 could not be stored. (403, kept)"});
+    answer("layoutSaved", "{}");
+    QVERIFY(panel.saving());
+    answer("layoutNotSaved", "{}");
+    QVERIFY(!panel.saving());
+    QCOMPARE(window.log, QStringList({"refused The layout of page 2 of station 3 could not be stored. (403, kept)",
+                                      QStringLiteral("refused The layout of page 2 of station 3 could not be stored. "
+                                                     "(%1, kept)")
+                                          .arg(ListenerErrors::kRequestNotAccepted)}));
+    // An answer nobody asked for answers nothing.
+    answer("layoutSaved", "{}");
+    QCOMPARE(window.log.size(), 2);
   }
 
   // Before the page has loaded the numbers are only kept; the completed load asks for the layout

@@ -1,7 +1,8 @@
 // The station editor's queue of file steps: steps one after another with the progress window
-// following them, "LOAD STATIONS" only after every step went through, a failure ending the
-// sequence with a message naming the step, its reason and the steps done, the expected failures
-// going on, doubled replies, and the real thing against Apache and the fake controller.
+// following them, each sequence one store of the window answered at its end, "LOAD STATIONS" only
+// after every step went through, a failure ending the sequence and answering its store with the
+// step's error and the steps done (the queue itself tells nothing), the expected failures going
+// on, doubled replies, and the real thing against Apache and the fake controller.
 #include <QLabel>
 #include <QProgressBar>
 #include <QTest>
@@ -10,6 +11,7 @@
 #include "../../show/ShowTestDoubles.h"
 #include "../../ui/controls/DrawnControlTestSupport.h"
 #include "RecordingPresenter.h"
+#include "PendingStore.h"
 #include "ScopedLog.h"
 #include "StationFileQueue.h"
 #include "StationResource.h"
@@ -18,6 +20,7 @@
 #include "TestRegistry.h"
 #include "TriggerResource.h"
 #include "dialogs/FileQueueProgressWindow.h"
+#include "transport/ListenerErrors.h"
 
 using StationTest::Button;
 
@@ -26,6 +29,17 @@ namespace {
 qsizetype Requests(const QStringList& log) {
   return std::count_if(log.cbegin(), log.cend(), [](const QString& line) { return !line.startsWith("talvic "); });
 }
+
+// The queue's window, keeping every store it handed out.
+class StationQueueWindow : public QueueEditorWindow {
+ public:
+  using QueueEditorWindow::QueueEditorWindow;
+  std::shared_ptr<PendingStore> BeginStore(const QString& failureMessage) override {
+    stores << std::make_shared<PendingStore>(failureMessage, nullptr);
+    return stores.last();
+  }
+  QList<std::shared_ptr<PendingStore>> stores;
+};
 }  // namespace
 
 class StationFileQueueTest : public QObject {
@@ -36,7 +50,7 @@ class StationFileQueueTest : public QObject {
   // steps start; the window closes when the last has ended. A second title reuses the window.
   void progressFollowsTheSteps() {
     FakeVestro vestro;
-    QueueEditorWindow window(&vestro);
+    StationQueueWindow window(&vestro);
     QWidget editor;
     StationFileQueue queue(window, &editor);
     QList<int> values;
@@ -59,26 +73,30 @@ class StationFileQueueTest : public QObject {
     QVERIFY(!queue.progressWindow());
     QTRY_VERIFY(progress.isNull());
     QCOMPARE(window.log, QStringList({"mkdir stations/3/"}));
+    // One store, from the first step to the end.
+    QCOMPARE(window.stores.size(), 1);
+    QVERIFY(window.stores.at(0)->stored());
   }
 
   // Whichever step fails, the sequence ends there: the rest is not run, "LOAD STATIONS" is not
-  // sent, the progress window closes and the user reads the step, the reason and what was done.
-  // The access files, a missing first button, a folder that exists, a folder or file deleted
-  // already and a layout not there to move are expected to fail and the sequence goes on.
+  // sent, the progress window closes and the sequence's store is answered with the step's error
+  // and the words naming the step and what was done; the queue tells the user nothing itself (the
+  // window does). The access files, a missing first button, a folder that exists, a folder or file
+  // deleted already and a layout not there to move are expected to fail and the sequence goes on.
   void failuresEndTheSequence_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<qint64>("code");
-    QTest::addColumn<QString>("explanation");  // empty: the sequence goes on
+    QTest::addColumn<QString>("explanation");  // the store's detail; empty: the sequence goes on
     // A station's first button need not exist: its move goes on when it is not found.
     QTest::newRow("first button missing") << "stations/3/1.button" << qint64(404) << "";
     QTest::newRow("configuration refused")
         << "stations/3/station.cfg" << qint64(401)
-        << "\"Store stations/3/station.cfg\" failed: access was refused (error 401).\n\nDone before it:\n• Delete "
+        << "\"Store stations/3/station.cfg\" failed.\n\nDone before it:\n• Delete "
            "stations/3/html/.htaccess\n• Create the folder stations/3/p1/\n• Move stations/3/1.button to "
            "stations/3/p1/1.button\n\nThe steps after it were not made.";
     QTest::newRow("first step") << "stations/3/html/.htaccess" << qint64(-1) << "";
     QTest::newRow("folder not made") << "stations/3/p1/" << qint64(500)
-                                     << "\"Create the folder stations/3/p1/\" failed: error 500.\n\nDone before "
+                                     << "\"Create the folder stations/3/p1/\" failed.\n\nDone before "
                                         "it:\n• Delete stations/3/html/.htaccess\n\nThe steps after it were not made.";
     QTest::newRow("access file") << "stations/3/html/.htaccess" << qint64(500) << "";
     // A folder that exists is what its creation wanted; a move refused the same way is a failure.
@@ -87,18 +105,18 @@ class StationFileQueueTest : public QObject {
     QTest::newRow("no layout to move") << "stations/3/html/0.layout" << qint64(404) << "";
     QTest::newRow("deleted already") << "stations/3/p2/" << qint64(404) << "";
     QTest::newRow("layout not moved") << "stations/3/html/0.layout" << qint64(403)
-                                      << "\"Move stations/3/html/0.layout to stations/3/html/1.layout\" failed: access "
-                                         "was refused (error 403).\n\nDone before it:\n• Delete "
+                                      << "\"Move stations/3/html/0.layout to stations/3/html/1.layout\" failed.\n\nDone "
+                                         "before it:\n• Delete "
                                          "stations/3/html/.htaccess\n• Create the folder stations/3/p1/\n• Move "
                                          "stations/3/1.button to stations/3/p1/1.button\n• Store "
                                          "stations/3/station.cfg\n\nThe steps after it were not made.";
     QTest::newRow("move not allowed") << "stations/3/1.button" << qint64(405)
-                                      << "\"Move stations/3/1.button to stations/3/p1/1.button\" failed: error "
-                                         "405.\n\nDone before it:\n• Delete stations/3/html/.htaccess\n• Create the "
+                                      << "\"Move stations/3/1.button to stations/3/p1/1.button\" failed.\n\nDone "
+                                         "before it:\n• Delete stations/3/html/.htaccess\n• Create the "
                                          "folder stations/3/p1/\n\nThe steps after it were not made.";
     QTest::newRow("first button of a station") << "stations/3/1.button" << qint64(403)
-                                               << "\"Move stations/3/1.button to stations/3/p1/1.button\" failed: "
-                                                  "access was refused (error 403).\n\nDone before it:\n• Delete "
+                                               << "\"Move stations/3/1.button to stations/3/p1/1.button\" failed."
+                                                  "\n\nDone before it:\n• Delete "
                                                   "stations/3/html/.htaccess\n• Create the folder stations/3/p1/\n\n"
                                                   "The steps after it were not made.";
   }
@@ -109,7 +127,7 @@ class StationFileQueueTest : public QObject {
     RecordingPresenter presenter;
     ScopedLog log;
     FakeVestro vestro;
-    QueueEditorWindow window(&vestro);
+    StationQueueWindow window(&vestro);
     if (code >= 0) window.requestErrors.insert(path, code);
     QWidget editor;
     StationFileQueue queue(window, &editor);
@@ -136,22 +154,29 @@ class StationFileQueueTest : public QObject {
     QVERIFY(!queue.progressWindow());
     QVERIFY(!queue.busy());
     QCOMPARE(queue.pending(), 0);
+    QCOMPARE(presenter.shown.size(), 0);
+    QCOMPARE(window.stores.size(), 1);
+    const PendingStore& store = *window.stores.at(0);
+    QVERIFY(store.answered());
+    QCOMPARE(store.failureMessage(), QStringLiteral("The change to the stations could not be made."));
     if (explanation.isEmpty()) {
-      QCOMPARE(presenter.shown.size(), 0);
+      QVERIFY(store.stored());
       QCOMPARE(ran, QStringList("callback"));
       QCOMPARE(window.log.last(), QStringLiteral("talvic LOAD STATIONS"));
       QCOMPARE(finished.size(), 1);
       return;
     }
-    // The station's web-access password reaches neither the log nor the message.
+    // The station's web-access password reaches neither the log nor the words.
     QVERIFY(!log.all().contains("door-9173"));
-    QVERIFY(!presenter.shown.at(0).explanation.contains("door-9173"));
+    QVERIFY(!store.detail().contains("door-9173"));
     QVERIFY(!log.lines.isEmpty());
     QCOMPARE(finished.size(), 0);
     QCOMPARE(failed.size(), 1);
     QCOMPARE(failed.at(0).at(0).toLongLong(), code);
-    QCOMPARE(presenter.messages(), QStringList("The change could not be made on the controller."));
-    QCOMPARE(presenter.shown.at(0).explanation, explanation);
+    QCOMPARE(store.result(), code);
+    // No editor said it keeps the edits.
+    QVERIFY(!store.kept());
+    QCOMPARE(store.detail(), explanation);
     QVERIFY(ran.isEmpty());
     QVERIFY(!window.log.contains("talvic LOAD STATIONS"));
     // Nothing after the failed step was asked for.
@@ -163,7 +188,7 @@ class StationFileQueueTest : public QObject {
   void stepNotTakenEndsTheSequence() {
     RecordingPresenter presenter;
     FakeVestro vestro;
-    QueueEditorWindow window(&vestro);
+    StationQueueWindow window(&vestro);
     window.acceptingRequests = false;
     QWidget editor;
     StationFileQueue queue(window, &editor);
@@ -172,13 +197,46 @@ class StationFileQueueTest : public QObject {
     queue.OpenFileProgressModal(QStringLiteral("Creating new Station…"));
     queue.ProcessFileQueue();
     QTRY_VERIFY(!queue.progressWindow());
-    QCOMPARE(presenter.shown.size(), 1);
-    QVERIFY2(presenter.shown.at(0).explanation.startsWith(
-                 "\"Create the folder stations/4/\" failed: the controller could not take the request (no free "
-                 "connection)."),
-             qPrintable(presenter.shown.at(0).explanation));
-    QVERIFY(presenter.shown.at(0).explanation.contains("Nothing had been changed before it."));
+    QCOMPARE(presenter.shown.size(), 0);
+    QCOMPARE(window.stores.size(), 1);
+    QCOMPARE(window.stores.at(0)->result(), ListenerErrors::kRequestNotAccepted);
+    QCOMPARE(window.stores.at(0)->detail(),
+             QStringLiteral("\"Create the folder stations/4/\" failed.\n\nNothing had been changed before it.\n\n"
+                            "The steps after it were not made."));
     QVERIFY(!window.log.contains("talvic LOAD STATIONS"));
+  }
+
+  // A failed sequence's store says kept only when the editor, asked after Failed, still holds the
+  // edits; steps added while a sequence runs belong to its one store.
+  void keptEditsAndOneStorePerSequence_data() {
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("kept") << true;
+    QTest::newRow("not kept") << false;
+  }
+  void keptEditsAndOneStorePerSequence() {
+    QFETCH(bool, kept);
+    FakeVestro vestro;
+    StationQueueWindow window(&vestro);
+    window.requestErrors.insert(QStringLiteral("stations/2/3.button"), 403);
+    QWidget editor;
+    StationFileQueue queue(window, &editor);
+    QStringList heard;
+    connect(&queue, &StationFileQueue::Failed, &queue, [&] { heard << QStringLiteral("failed"); });
+    queue.FailedEditsKept = [&] {
+      heard << QStringLiteral("asked");
+      return kept;
+    };
+    queue.AddStoreResource(Button(5, QStringLiteral("stations/2/")));
+    queue.ProcessFileQueue();
+    // Joins the sequence under way.
+    queue.AddDelete(QStringLiteral("stations/2/3.button"));
+    queue.AddReloadStations();
+    queue.ProcessFileQueue();
+    QTRY_VERIFY(!window.stores.isEmpty() && window.stores.at(0)->answered());
+    QCOMPARE(window.stores.size(), 1);
+    QCOMPARE(window.stores.at(0)->result(), qint64(403));
+    QCOMPARE(window.stores.at(0)->kept(), kept);
+    QCOMPARE(heard, QStringList({"failed", "asked"}));
   }
 
   // A start while a step is out starts nothing more: every step runs once and in order.
@@ -206,7 +264,7 @@ class StationFileQueueTest : public QObject {
   // The queue going away with a step out: the late reply reaches nobody.
   void queueClosedWithAStepOut() {
     FakeVestro vestro;
-    QueueEditorWindow window(&vestro);
+    StationQueueWindow window(&vestro);
     auto queue = std::make_unique<StationFileQueue>(window, nullptr);
     queue->AddDelete(QStringLiteral("stations/9/"));
     queue->AddReloadStations();
@@ -217,6 +275,11 @@ class StationFileQueueTest : public QObject {
     QTRY_VERIFY(progress.isNull());
     QTest::qWait(20);
     QCOMPARE(window.log, QStringList("delete stations/9/"));
+    // Its store is answered as not stored, nothing kept: no leave waits for it.
+    QCOMPARE(window.stores.size(), 1);
+    QVERIFY(window.stores.at(0)->answered());
+    QVERIFY(!window.stores.at(0)->stored());
+    QVERIFY(!window.stores.at(0)->kept());
   }
 
   // The progress window in both appearances: its title readable, the bar showing the steps done.

@@ -188,6 +188,10 @@ class StationsEditorPanelTest : public QObject {
     QVERIFY(!panel->portPanel && !panel->stationPanel && !panel->triggerPanel);
     QVERIFY(!panel->ApplyButton()->isEnabled());
     QVERIFY(!panel->touched());
+    // The area beside the list says what goes there, in the empty lists' banner.
+    ScrollContainer* area = panel->ScrollView();
+    const QRect band(40, 18, area->width() - 80, area->fontMetrics().height());
+    QTRY_VERIFY(DesktopAppearance::MeasureText(area->grab().toImage(), band).inkPixels > 0);
   }
 
   // An edit reported by the panel makes the editor touched while the record differs from its
@@ -340,7 +344,7 @@ class StationsEditorPanelTest : public QObject {
     emit panel->stationPanel->DataChanged(panel->stationPanel, station, false);
     QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
     QTRY_VERIFY(!show.presenter.shown.isEmpty());
-    QCOMPARE(show.presenter.messages(), QStringList("The change could not be made on the controller."));
+    QCOMPARE(show.presenter.messages(), QStringList("The change to the stations could not be made."));
     QVERIFY(QueueRanEmpty(panel));
     QVERIFY(show.Exists("stations/5/7.button"));
     QVERIFY(panel->mNewResource >= 0);
@@ -421,7 +425,7 @@ class StationsEditorPanelTest : public QObject {
     station->setName(QStringLiteral("Hall"));
     emit panel->stationPanel->DataChanged(panel->stationPanel, station, false);
     panel->DoApply(rd, false);
-    QTRY_COMPARE(show.presenter.messages(), QStringList("The change could not be made on the controller."));
+    QTRY_COMPARE(show.presenter.messages(), QStringList("The change to the stations could not be made."));
     QVERIFY(QueueRanEmpty(panel));
     QCOMPARE(panel->StationMenu()->RowWithID(7), -1);
     QVERIFY(panel->StationMenu()->RowWithID(3) >= 0);
@@ -466,7 +470,7 @@ class StationsEditorPanelTest : public QObject {
     show.controller.Clear();
     panel->DeleteSelectedStation();
     QTRY_COMPARE_WITH_TIMEOUT(show.presenter.shown.size(), 2, 10000);
-    QCOMPARE(show.presenter.messages().value(1), QStringLiteral("The change could not be made on the controller."));
+    QCOMPARE(show.presenter.messages().value(1), QStringLiteral("The change to the stations could not be made."));
     QVERIFY(QueueRanEmpty(panel));
     QVERIFY(show.Exists("stations/3/station.cfg"));
     QVERIFY(panel->StationMenu()->RowWithID(3) >= 0);
@@ -801,8 +805,9 @@ class StationsEditorPanelTest : public QObject {
     QCOMPARE(StoredTriggerName(show, "stations/0/1.button"), QStringLiteral("House"));
   }
 
-  // A name typed and not applied is stored when a leave asks: the store counts as pending until
-  // the controller has answered it; one the controller refuses is told and the edit stays.
+  // A name typed and not applied is stored when a leave asks: handed to the store it is no longer
+  // the page's to store, and the window counts the store pending until the controller has answered
+  // it; one the controller refuses is told and the edit stays, pending again.
   void storeBeforeLeaveStoresTheEdit_data() {
     QTest::addColumn<bool>("refused");
     QTest::newRow("stored") << false;
@@ -824,11 +829,16 @@ class StationsEditorPanelTest : public QObject {
     QTest::keyClick(name, Qt::Key_Tab);
     QVERIFY(panel->touched());
     QVERIFY(panel->StorePendingEdits());
-    QVERIFY(panel->HasPendingEdits());
+    QVERIFY(!panel->HasPendingEdits());
+    QVERIFY(show.window->storesPending());
+    // Asked again while the store is out, the page hands nothing over twice.
+    const quint64 steps = panel->FileQueue().added();
+    QVERIFY(panel->StorePendingEdits());
+    QCOMPARE(panel->FileQueue().added(), steps);
     QVERIFY(QueueRanEmpty(panel));
     QCOMPARE(panel->HasPendingEdits(), refused);
     if (refused) {
-      QTRY_COMPARE(show.presenter.messages(), QStringList("The change could not be made on the controller."));
+      QTRY_COMPARE(show.presenter.messages(), QStringList("The change to the stations could not be made."));
       QCOMPARE(StoredTriggerName(show, "stations/0/1.contact"), QStringLiteral("Door"));
       QCOMPARE(name->mText(), QStringLiteral("Fire door"));
       QVERIFY(panel->ApplyButton()->isEnabled());

@@ -7,6 +7,7 @@
 #include "../../app_editor/EditorTestSupport.h"
 #include "../../device/ControllerPeer.h"
 #include "PageResource.h"
+#include "PeerProcess.h"
 #include "RecordingPresenter.h"
 #include "StationResource.h"
 #include "StationsEditorPanel.h"
@@ -60,11 +61,9 @@ struct Show {
   Show() { StationsEditorPanel::Register(); }
   ~Show() {
     // Replies still on their way when the window closes would reach a listener that is gone: the
-    // editor's reads, listings and file steps are let finish first.
+    // editor's reads and listings are let finish first. The close stores what a test left
+    // unapplied and waits for the stores itself.
     if (window) {
-      // The close stores what a test left unapplied; the window does not wait for the station
-      // queue's replies, so they are stored and answered here, before the controller goes.
-      for (StationsEditorPanel* panel : window->findChildren<StationsEditorPanel*>()) (void)panel->StorePendingEdits();
       (void)QTest::qWaitFor(
           [this] {
             for (const StationsEditorPanel* panel : window->findChildren<StationsEditorPanel*>())
@@ -92,6 +91,12 @@ struct Show {
       if (!written) return false;
     }
     vestro = EditorTest::Controller(apache, active ? kShow : QString());
+    if (replyDelay > 0) {
+      // Every reply comes that much later, through the delaying proxy, which can hold them too.
+      if (!proxy.Start(QStringLiteral("delay_proxy.py"), {QString::number(apache.port()), QString::number(replyDelay)}))
+        return false;
+      vestro->setIPAddress(proxy.Address());
+    }
     if (live) {
       // A controller with a live channel, which Apache passes on to the fake controller.
       vestro->model = 100;
@@ -155,12 +160,15 @@ struct Show {
   bool active = false;
   // The controller's live channel is opened before the window.
   bool live = false;
+  // Milliseconds added to every reply (before Start); 0 talks to Apache directly.
+  int replyDelay = 0;
   RecordingPresenter presenter;
   std::unique_ptr<App> app = EditorTest::MakeApp();
   ControllerPeer controller;
   ApachePeer apache;
   std::unique_ptr<Vestro> vestro;
   ShowEditorWindow* window = nullptr;
+  PeerProcess proxy;
 };
 
 }  // namespace StationsEditorTest

@@ -3,6 +3,7 @@
 // libconfig) and naming the volatile and non-volatile variables; and the failures that must never
 // look like success or lose the stored file.
 #include <QHeaderView>
+#include <QLabel>
 #include <QPointer>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -16,6 +17,7 @@
 #include "ShowConfig.h"
 #include "TestRegistry.h"
 #include "VariablesEditorTestSupport.h"
+#include "WindowFit.h"
 #include "base/SuperPushButton.h"
 #include "base/SuperSpriteButton.h"
 #include "base/SystemBeep.h"
@@ -666,6 +668,15 @@ void VariablesEditorPanelTest::openNameThatMayNotStayIsRefused() {
     QCOMPARE(beeps, 1);
     QVERIFY(panel->cellEditor());
     QVERIFY(show.presenter.shown.isEmpty());
+    // The reason is on screen below the list, whole, and on the cell.
+    QLabel* note = panel->nameRefusalNote();
+    QVERIFY(note->isVisible());
+    const QString reason = note->text();
+    QVERIFY2(reason.startsWith(message + u' ') && reason.endsWith(QStringLiteral("or press Escape.")),
+             qPrintable(reason));
+    WindowFit::Settle(*panel->window());
+    QVERIFY2(WindowFit::Problems(*panel).isEmpty(), qPrintable(WindowFit::Problems(*panel).join(u'\n')));
+    QCOMPARE(panel->cellEditor()->toolTip(), reason);
     QVERIFY(!panel->StorePendingEdits());
   }
   QTRY_COMPARE(show.presenter.messages(), QStringList{message});
@@ -682,6 +693,10 @@ void VariablesEditorPanelTest::openNameThatMayNotStayIsRefused() {
   QVERIFY(QueueIdle(show.window));
   QVERIFY(NothingSent(show.controller.Pending(300)));
   QCOMPARE(show.File(QStringLiteral("variables.cfg")), kTwoVariables);
+  // What is typed next is a new name: the reason for the old one goes.
+  QTest::keyClicks(panel->cellEditor(), QStringLiteral("x"));
+  QVERIFY(panel->nameRefusalNote()->isHidden());
+  QVERIFY(panel->cellEditor()->toolTip().isEmpty());
 }
 
 // A controller that refuses the file hears no scope request for it, and the user hears one thing:

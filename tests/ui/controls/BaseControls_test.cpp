@@ -7,11 +7,13 @@
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "ColorExtensions.h"
 #include "DesktopAppearance.h"
 #include "DrawnControlTestSupport.h"
 #include "TestRegistry.h"
+#include "WindowFit.h"
 #include "TestSupport.h"
 #include "base/DesktopUIExtensions.h"
 #include "base/GraphicsExtensions.h"
@@ -558,13 +560,77 @@ class SuperListBoxTest : public QObject {
 
   // In a list of several columns the row's button and badges are drawn once, at the right of the
   // first column; that column's text ends in an ellipsis short of them and the button is hot there.
+  // A column that cuts its text takes the room the stretching column holds beyond its own texts,
+  // as far as it goes; rows that come after the list was laid out share it again.
+  void cutColumnTakesTheStretchedRoom_data() {
+    QTest::addColumn<QString>("widths");
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<bool>("grows");
+    QTest::newRow("pixels beside a roomy last column") << "100,100" << "3" << true;
+    QTest::newRow("a share beside a roomy last column") << "20%,100" << "3" << true;
+    QTest::newRow("beside a full last column") << "100,100" << QString(60, u'w') << false;
+    QTest::newRow("beside a roomy share of the rest") << "100,1*,100" << "3" << true;
+  }
+  void cutColumnTakesTheStretchedRoom() {
+    QFETCH(QString, widths);
+    QFETCH(QString, last);
+    QFETCH(bool, grows);
+    SuperListBox list;
+    list.setColumnCount(3);
+    list.resize(500, 100);
+    list.SetColumnWidths(widths);
+    list.show();
+    const QString name = QStringLiteral("A name far too long for a column of a hundred pixels");
+    const int designed = list.columnWidth(0);
+    // Added after the list was laid out: the room is shared again once the rows are in.
+    list.AddRow({name, QStringLiteral("2"), last});
+    const int needed = QFontMetrics(list.font()).horizontalAdvance(name) + 2 * int(SuperListBox::kTextInset);
+    if (grows) {
+      QTRY_VERIFY2(list.columnWidth(0) >= needed, qPrintable(QString::number(list.columnWidth(0))));
+    } else {
+      QTest::qWait(20);
+      QCOMPARE(list.columnWidth(0), designed);
+    }
+  }
+
+  // A heading the user may press to sort by keeps the sort indicator's room before it shows, so
+  // the arrow never cuts it ("Numbe▾"); the fit check sees a heading cut by its arrow.
+  void pressableHeadingKeepsTheIndicatorsRoom_data() {
+    QTest::addColumn<bool>("pressable");
+    QTest::newRow("pressable") << true;
+    QTest::newRow("not pressable") << false;
+  }
+  void pressableHeadingKeepsTheIndicatorsRoom() {
+    QFETCH(bool, pressable);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* list = new SuperListBox;
+    list->setColumnCount(2);
+    list->setHeaderLabels({QStringLiteral("Number"), QStringLiteral("Name")});
+    list->setHeaderHidden(false);
+    list->setHeadingsPressable(pressable);
+    list->SetColumnWidths(QStringLiteral("10,1*"));
+    layout->addWidget(list);
+    const QStringList problems = WindowFit::ShowAndCheck(window, QSize(400, 200));
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    QCOMPARE(list->HeadingWidth(0) > list->header()->sectionSizeHint(0), pressable);
+    // Sorted by the column, the arrow shows and the heading stays whole.
+    if (pressable) {
+      QTest::mouseClick(list->header()->viewport(), Qt::LeftButton, {}, QPoint(list->columnWidth(0) / 2, 5));
+      QVERIFY(list->header()->isSortIndicatorShown());
+      const QStringList sorted = WindowFit::ShowAndCheck(window, QSize(400, 200));
+      QVERIFY2(sorted.isEmpty(), qPrintable(sorted.join(u'\n')));
+    }
+  }
+
   void badgesAndButtonOncePerRow() {
     SuperListBox list;
     list.setColumnCount(3);
     list.SetDefaultRowHeight(20);
     list.resize(300, 100);
     list.SetColumnWidths("100,100,100");
-    list.AddRow({"A name far too long for its column", "Second", "Third"});
+    // The last column, which stretches, holds no room beyond its own text to give the first.
+    list.AddRow({"A name far too long for its column", "Second", "A third text as long as its column"});
     const QColor button(0, 200, 0), badge(0, 0, 200);
     list.ButtonAdd(0, SolidPixmap(16, 16, button), SolidPixmap(16, 16, QColor(200, 0, 0)), QPixmap(), QPixmap());
     list.BadgeAdd(0, SolidPixmap(16, 16, badge), false);

@@ -11,6 +11,7 @@
 #include "DrawnControlTestSupport.h"
 #include "ResourcePictures.h"
 #include "RuntimeException.h"
+#include "ScrollContainer.h"
 #include "TestRegistry.h"
 #include "panels/EditorPanelScrollContainer.h"
 #include "panels/EditorPanelView.h"
@@ -482,6 +483,26 @@ class EditorPanelHostsTest : public QObject {
     QCOMPARE(DesktopAppearance::MeasureText(shown, QRect(40, 18, host.width() - 80, line)).inkPixels, 0);
     delete panel;
     QVERIFY(DesktopAppearance::MeasureText(Grab(host), QRect(40, 18, host.width() - 80, line)).inkPixels > 0);
+  }
+
+  // A plain scrolling area says it too while the panel it last embedded is hidden (its owner
+  // closing it), and not while the panel shows.
+  void plainScrollingAreaSaysWhatToDo() {
+    ScrollContainer area;
+    area.setNothingChosenText(QStringLiteral("Nothing chosen.\nWhat you choose in the list at the left is edited here."));
+    area.resize(400, 300);
+    area.show();
+    const int line = area.fontMetrics().height();
+    const QRect band(40, 18, area.width() - 80, line);
+    QVERIFY(DesktopAppearance::MeasureText(Grab(area), band).inkPixels > 0);
+    auto* panel = new QWidget;
+    panel->setAutoFillBackground(true);
+    panel->resize(400, 300);
+    area.EmbedPanel(panel, 0, 0, true);
+    panel->show();
+    QCOMPARE(DesktopAppearance::MeasureText(Grab(area), band).inkPixels, 0);
+    panel->hide();
+    QVERIFY(DesktopAppearance::MeasureText(Grab(area), band).inkPixels > 0);
   }
 
   void emptyHostDrawsPlaceholder_data() {

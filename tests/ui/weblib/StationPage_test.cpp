@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTest>
 
 #include "EventLoopWait.h"
@@ -180,6 +181,27 @@ class StationPageTest : public QObject {
     const QJsonObject saved = QJsonDocument::fromJson(window().controller.files.value("stations/3/html/5.layout")).object();
     QCOMPARE(saved.value("background"), QJsonValue("#69c"));
     QCOMPARE(saved.value("controls").toArray().at(0).toObject().value("type"), QJsonValue("vsLabel"));
+  }
+
+  // A store the show refuses is answered "layoutNotSaved" with the request's code, in place of
+  // "layoutSaved": the host tells the user, so the page shows no error of its own, and it keeps
+  // the change.
+  void refusedSaveIsAnsweredWithItsCode() {
+    const auto accepting = qScopeGuard([this] { window().storeErrors.clear(); });
+    Click(".tool[title^='Add a text label']");
+    QVERIFY(WaitForMessage("touchedChanged"));
+    window().storeErrors.insert("stations/3/html/2.layout", 403);
+    viewer().SendMessage("saveLayout");
+    QVERIFY(WaitForMessage("layoutNotSaved"));
+    EventLoopWait::Pause(100);
+    QCOMPARE(Payload("layoutNotSaved").value("code"), QJsonValue("403"));
+    QStringList answers;
+    for (const QList<QVariant>& m : *mSpy)
+      if (m[0].toString().startsWith(QLatin1String("layout"))) answers << m[0].toString();
+    QCOMPARE(answers, QStringList{"layoutNotSaved"});
+    QCOMPARE(Evaluate(viewer(), "document.querySelectorAll('.control').length").toInt(), 3);
+    QCOMPARE(Evaluate(viewer(), "document.querySelectorAll('.notice-error').length").toInt(), 0);
+    QCOMPARE(window().controller.files.value("stations/3/html/2.layout"), kLayout);
   }
 
   void unreadableLayoutIsLeftAlone() {

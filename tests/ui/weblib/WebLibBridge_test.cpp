@@ -19,6 +19,7 @@
 #include "WebLibTestSupport.h"
 #include "help/HelpPopover.h"
 #include "NumberNotations.h"
+#include "ProjectBounds.h"
 
 using namespace WebLibTest;
 
@@ -136,6 +137,55 @@ class WebLibBridgeTest : public QObject {
     EventLoopWait::Pause(20);
     QVERIFY(window().log.isEmpty());
     QCOMPARE(Seen(viewer()).size(), 0);
+  }
+
+  // A file or folder the page would make where no project file could hold it (Save would write
+  // a project that cannot be opened again) is refused with the reason, and nothing is queued;
+  // the page may still read and remove it.
+  void pathsNoProjectCanHoldAreNotWritten_data() {
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("written");
+    const QString deepest = QStringLiteral("d/").repeated(ProjectBounds::kMaxDepth) + "f";
+    const QString longest = QString(100, u'n') + u'/' + QString(ProjectBounds::kMaxNameBytes - 101, u'f');
+    QTest::newRow("save, deepest") << "saveFile" << deepest << true;
+    QTest::newRow("save, a folder deeper") << "saveFile"
+                                           << "d/" + deepest << false;
+    QTest::newRow("save, longest") << "saveFile" << longest << true;
+    QTest::newRow("save, a byte longer") << "saveFile" << longest + u'f' << false;
+    QTest::newRow("make folder, deepest")
+        << "createDirectory" << QStringLiteral("d/").repeated(ProjectBounds::kMaxDepth + 1) << true;
+    QTest::newRow("make folder, a folder deeper")
+        << "createDirectory" << QStringLiteral("d/").repeated(ProjectBounds::kMaxDepth + 2) << false;
+  }
+  void pathsNoProjectCanHoldAreNotWritten() {
+    QFETCH(QString, request);
+    QFETCH(QString, path);
+    QFETCH(bool, written);
+    const QJsonObject reply = Request(
+        viewer(), request, QStringLiteral("{\"path\":%1,\"uuid\":\"w\",\"data\":\"aGVsbG8=\"}").arg(Quoted(path)));
+    QCOMPARE(reply.value("ok").toBool(), written);
+    if (written) {
+      QVERIFY(WaitFor(viewer(), "window.seen.length === 1"));
+      const QString done = (request == u"saveFile" ? QStringLiteral("store ") : QStringLiteral("mkdir ")) + path;
+      QVERIFY2(window().log.contains(done), qPrintable(window().log.join(u'\n')));
+      window().controller.files.remove(path);
+      return;
+    }
+    QCOMPARE(reply.value("code").toString(), QStringLiteral("-1"));
+    QVERIFY2(reply.value("error").toString().contains(ProjectBounds::RefusedPath(path)),
+             qPrintable(reply.value("error").toString()));
+    EventLoopWait::Pause(20);
+    QVERIFY(window().log.isEmpty());
+    QCOMPARE(Seen(viewer()).size(), 0);
+    QVERIFY(!window().controller.files.contains(path));
+    // Reading and removing it are no writes.
+    for (const char* other : {"loadFile", "deleteFile"})
+      QCOMPARE(Request(viewer(), other, QStringLiteral("{\"path\":%1,\"uuid\":\"r\"}").arg(Quoted(path)))
+                   .value("ok")
+                   .toBool(),
+               true);
+    QVERIFY(WaitFor(viewer(), "window.seen.length === 2"));
   }
 
   void invalidBase64IsNotStored() {

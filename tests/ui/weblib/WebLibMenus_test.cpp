@@ -2,6 +2,7 @@
 #include <QFontDatabase>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QMenu>
 #include <QTest>
 
@@ -42,6 +43,20 @@ class WebLibMenusTest : public QObject {
     QCOMPARE(WebLibMenus::ChosenValue(*entries[0]), QStringLiteral("cut"));
     QCOMPARE(WebLibMenus::ChosenValue(*entries[3]), QStringLiteral("Off"));
     QCOMPARE(WebLibMenus::ChosenValue(*entries[4]), QString());
+  }
+
+  // A shortcut text longer than any key sequence is not made into one.
+  void longShortcutsAreNotShown() {
+    const QString longest = QStringLiteral("Ctrl+Shift+F1, Ctrl+Shift+F2, Ctrl+Alt+F3");
+    QCOMPARE(longest.size(), WebLibMenus::kLongestShortcut + 1);
+    const auto menu = WebLibMenus::Build(QJsonArray{QJsonObject{{"name", "A"}, {"shortcut", longest.chopped(1)}},
+                                                    QJsonObject{{"name", "B"}, {"shortcut", longest}},
+                                                    QJsonObject{{"name", "C"}, {"shortcut", QString(1 << 20, u'x')}}},
+                                         1);
+    QCOMPARE(menu->actions()[0]->shortcut(), QKeySequence::fromString(longest.chopped(1)));
+    QVERIFY(!menu->actions()[0]->shortcut().isEmpty());
+    QVERIFY(menu->actions()[1]->shortcut().isEmpty());
+    QVERIFY(menu->actions()[2]->shortcut().isEmpty());
   }
 
   void emptyTagReportsTheName() {

@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QTest>
 
+#include "ProjectBounds.h"
 #include "TestRegistry.h"
 #include "WebLibMessage.h"
 #include "WebLibPaths.h"
@@ -54,14 +55,29 @@ class WebLibRequestTest : public QObject {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("parameter");
     QTest::addColumn<QString>("error");
-    QTest::newRow("popover not json") << "popover" << "{" << "Error occurred while parsing JSON popover data from WebLib";
+    QTest::newRow("popover not json") << "popover" << "{"
+                                      << "Error occurred while parsing JSON popover data from WebLib. It is not valid "
+                                         "JSON: unterminated object at byte 1.";
     QTest::newRow("popover without payload") << "popover" << "{\"type\":2}" << "Error occurred while parsing JSON popover data from WebLib";
     QTest::newRow("popover payload text") << "popover" << "{\"payload\":\"x\"}" << "Error occurred while parsing JSON popover data from WebLib";
     QTest::newRow("menu without menu") << "popupMenu" << "{\"x\":1}" << "Error occurred while parsing JSON menu data from WebLib";
     QTest::newRow("menu x not a number") << "popupMenu" << "{\"x\":\"left\",\"menu\":[]}" << "Error occurred while parsing JSON menu data from WebLib";
     QTest::newRow("dialog list") << "displayDialog" << "[1,2]" << "Error occurred while parsing JSON dialog data from WebLib";
     QTest::newRow("save path object") << "saveFile" << "{\"path\":{}}" << "Error occurred while parsing JSON saveFile data from WebLib";
-    QTest::newRow("load text") << "loadFile" << "stations" << "Error occurred while parsing JSON loadFile data from WebLib";
+    QTest::newRow("load text") << "loadFile" << "stations"
+                               << "Error occurred while parsing JSON loadFile data from WebLib. It is not valid JSON: "
+                                  "illegal value at byte 1.";
+    QTest::newRow("menu nested too deep")
+        << "popupMenu" << "{\"menu\":" + QString("[").repeated(64) + QString("]").repeated(64) + "}"
+        << "Error occurred while parsing JSON menu data from WebLib. It nests deeper than 64 levels of lists and objects.";
+    QString members;
+    for (int i = 0; i <= 1000; ++i) members += QStringLiteral(",\"k%1\":1").arg(i);
+    QTest::newRow("dialog payload too wide")
+        << "displayDialog" << "{\"payload\":{" + members.mid(1) + "}}"
+        << "Error occurred while parsing JSON dialog data from WebLib. It holds an object of more than 1000 members.";
+    QTest::newRow("menu longer than any") << "popupMenu" << "{\"menu\":[\"" + QString(2 << 20, u'x') + "\"]}"
+                                          << "Received popupMenu message from WebLib with a parameter of more than "
+                                             "2097152 characters";
   }
   void malformedParametersAreRefused() {
     QFETCH(QString, name);
@@ -113,7 +129,8 @@ class WebLibRequestTest : public QObject {
     QVERIFY(bare->message.isNull());
     const auto broken = WebLibRequest::Parse(QStringLiteral("touchedChanged"), {"{value"});
     QVERIFY(!broken.request);
-    QCOMPARE(broken.error, QStringLiteral("Error occurred while parsing JSON message from WebLib"));
+    QCOMPARE(broken.error, QStringLiteral("Error occurred while parsing JSON message from WebLib. It is not valid JSON: "
+                                          "unterminated object at byte 2."));
   }
 
   void messageArgumentsTravelAsValues_data() {
@@ -160,7 +177,39 @@ class WebLibRequestTest : public QObject {
     QFETCH(QString, path);
     QFETCH(bool, showFolder);
     QFETCH(bool, allowed);
-    QCOMPARE(WebLibPaths::Refusal(path, showFolder).isEmpty(), allowed);
+    QCOMPARE(WebLibPaths::Refusal(path, showFolder ? WebLibPaths::Use::List : WebLibPaths::Use::Read).isEmpty(),
+             allowed);
+  }
+
+  // What the page writes is a file a project file can hold: exactly what the one table of project
+  // bounds takes, refused with its reason. Reading, listing and removing such a path stay allowed,
+  // so a show that holds one can be mended.
+  void writtenPathsAProjectCanHold_data() {
+    QTest::addColumn<QString>("path");
+    const QString deepest = QStringLiteral("d/").repeated(ProjectBounds::kMaxDepth) + "f";
+    QTest::newRow("deepest file") << deepest;
+    QTest::newRow("a folder deeper") << "d/" + deepest;
+    QTest::newRow("deepest folder") << QStringLiteral("d/").repeated(ProjectBounds::kMaxDepth + 1);
+    QTest::newRow("folder a folder deeper") << QStringLiteral("d/").repeated(ProjectBounds::kMaxDepth + 2);
+    QTest::newRow("40 folders deep") << QStringLiteral("stations/").repeated(40) + "0.layout";
+    const QString longest = QString(100, u'n') + u'/' + QString(ProjectBounds::kMaxNameBytes - 101, u'f');
+    QTest::newRow("longest name") << longest;
+    QTest::newRow("a byte longer") << longest + u'f';
+    QTest::newRow("1,113 bytes") << QString(100, u'n') + u'/' + QString(1012, u'f');
+    QTest::newRow("longest name in letters of two bytes")
+        << QString(100, u'n') + u'/' + QStringLiteral("ü").repeated((ProjectBounds::kMaxNameBytes - 101) / 2);
+    QTest::newRow("letters of two bytes, a byte longer")
+        << QString(100, u'n') + u'/' + QStringLiteral("ü").repeated((ProjectBounds::kMaxNameBytes - 101) / 2) + u'f';
+  }
+  void writtenPathsAProjectCanHold() {
+    QFETCH(QString, path);
+    const QString bound = ProjectBounds::RefusedPath(path);
+    const QString refusal = WebLibPaths::Refusal(path, WebLibPaths::Use::Write);
+    QCOMPARE(refusal.isEmpty(), bound.isEmpty());
+    QVERIFY2(refusal.contains(bound), qPrintable(refusal));
+    if (!bound.isEmpty()) QVERIFY2(refusal.endsWith("nothing was stored."), qPrintable(refusal));
+    QCOMPARE(WebLibPaths::Refusal(path, WebLibPaths::Use::Read), QString());
+    QCOMPARE(WebLibPaths::Refusal(path, WebLibPaths::Use::List), QString());
   }
 };
 

@@ -10,7 +10,9 @@
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -158,9 +160,26 @@ SuperListBox::SuperListBox(QWidget* parent) : QTreeWidget(parent) {
   connect(header(), &QHeaderView::sectionResized, this,
           [this](int column, int, int width) { KeepDraggedWidth(column, width); });
   connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { OnPlatformSelectionChanged(); });
+  // The texts decide how the width is shared (GiveStretchedRoom): rows that come, go or change
+  // share it again, once for all the changes of one turn of the event loop.
+  const auto shareAgain = [this] {
+    if (mColumnWidths.isEmpty() || mSharingAgain) return;
+    mSharingAgain = true;
+    QTimer::singleShot(0, this, [this] {
+      mSharingAgain = false;
+      ApplyColumnWidths();
+    });
+  };
+  connect(model(), &QAbstractItemModel::rowsInserted, this, shareAgain);
+  connect(model(), &QAbstractItemModel::rowsRemoved, this, shareAgain);
+  connect(model(), &QAbstractItemModel::dataChanged, this, shareAgain);
+  connect(model(), &QAbstractItemModel::modelReset, this, shareAgain);
 }
 
-SuperListBox::~SuperListBox() = default;
+SuperListBox::~SuperListBox() {
+  // The tree widget empties its model after this object has gone: no notice of it may come here.
+  disconnect(model(), nullptr, this, nullptr);
+}
 
 // ---- rows and cells ------------------------------------------------------------------------
 
@@ -321,10 +340,21 @@ void SuperListBox::SetColumnLeastText(int column, const QString& text) {
   ApplyColumnWidths();
 }
 
+int SuperListBox::HeadingWidth(int column) const {
+  const QHeaderView* heading = header();
+  int width = heading->sectionSizeHint(column);
+  // The header measures the sort indicator's room (its height and a margin) only while it shows
+  // one; a heading that may be pressed to sort by keeps it before, so the arrow never cuts it.
+  if (heading->sectionsClickable() && !heading->isSortIndicatorShown() && headerItem() &&
+      !headerItem()->text(column).trimmed().isEmpty())
+    width += heading->sizeHint().height() + style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, heading);
+  return width;
+}
+
 QList<double> SuperListBox::LeastColumnWidths() const {
   QList<double> least(columnCount(), 0);
   for (int c = 0; c < columnCount(); ++c) {
-    if (!isHeaderHidden()) least[c] = header()->sectionSizeHint(c);
+    if (!isHeaderHidden()) least[c] = HeadingWidth(c);
     if (const auto text = mLeastTexts.constFind(c); text != mLeastTexts.constEnd())
       least[c] = std::max(least[c], double(fontMetrics().horizontalAdvance(*text) + 2 * kTextInset));
   }
@@ -394,10 +424,88 @@ void SuperListBox::ApplyColumnWidths() {
     if (widths[c] < 0 && c < fields.size() && shares > 0) {
       widths[c] = std::max(least[c], std::max(0.0, total - used) * std::max(LeadingNumber(fields[c]), 1.0) / shares);
     }
+  }
+  GiveStretchedRoom(fields, widths);
+  for (int c = 0; c < columnCount(); ++c) {
     if (widths[c] >= 0) {
       const QScopedValueRollback<bool> applying(mApplyingWidths, true);
       setColumnWidth(c, int(widths[c]));
     }
+  }
+}
+
+QList<double> SuperListBox::ColumnTextWidths() const {
+  // Measuring every text of a long list on every resize would stall the window: of the first
+  // kMeasuredRows rows (as the header measures contents), each column's longest texts are
+  // measured, which hold the widest of them but in fonts far from even.
+  const int count = columnCount();
+  QList<QList<std::pair<qsizetype, const QTreeWidgetItem*>>> longest(count);
+  const int rows = std::min(topLevelItemCount(), kMeasuredRows);
+  for (int row = 0; row < rows; ++row) {
+    const QTreeWidgetItem* item = topLevelItem(row);
+    // A section's heading spans the row, whatever the columns.
+    if (SectionText(item->text(0))) continue;
+    for (int column = 0; column < count; ++column)
+      if (const qsizetype length = item->text(column).size(); length > 0) longest[column].append({length, item});
+  }
+  QList<double> widths(count, 0);
+  for (int column = 0; column < count; ++column) {
+    auto& texts = longest[column];
+    if (texts.size() > kMeasuredTexts) {
+      std::nth_element(texts.begin(), texts.begin() + kMeasuredTexts, texts.end(),
+                       [](const auto& a, const auto& b) { return a.first > b.first; });
+      texts.resize(kMeasuredTexts);
+    }
+    double widest = 0;
+    for (const auto& [length, item] : std::as_const(texts)) {
+      const QFont shown = item->data(column, Qt::FontRole).isValid() ? item->font(column) : font();
+      widest = std::max(widest, QFontMetricsF(shown).horizontalAdvance(item->text(column)));
+    }
+    if (widest > 0) widths[column] = std::ceil(widest) + 2 * kTextInset + (column == 0 && Indent ? kIndent : 0);
+  }
+  return widths;
+}
+
+void SuperListBox::GiveStretchedRoom(const QStringList& fields, QList<double>& widths) const {
+  // A column that stretches (one sharing the rest, "*"; else the last one, which the header
+  // stretches) may hold more than its texts need while another column cuts its texts: that column
+  // takes what it needs of the room, as far as the room goes. A width in pixels or a share is the
+  // width a column is designed to, not the most it may have.
+  const int count = columnCount();
+  if (count < 2 || viewport()->width() <= 0) return;
+  const QList<double> least = LeastColumnWidths();
+  QList<double> need = ColumnTextWidths();
+  for (int c = 0; c < count; ++c) need[c] = std::max(least[c], need[c]);
+  const auto field = [&fields](int c) { return c < fields.size() ? fields[c].trimmed() : QString(); };
+  QList<int> stars;
+  for (int c = 0; c < count; ++c)
+    if (field(c).endsWith(QLatin1Char('*')) && widths[c] > 0 && !header()->isSectionHidden(c)) stars << c;
+  // Without "*" columns the last shown one takes what the others leave; the header gives it less
+  // as they grow.
+  int last = count - 1;
+  while (last > 0 && header()->isSectionHidden(last)) --last;
+  double lastRoom = 0;
+  if (stars.isEmpty() && header()->stretchLastSection()) {
+    double others = 0;
+    for (int c = 0; c < last; ++c)
+      if (!header()->isSectionHidden(c)) others += std::max(0.0, widths[c]);
+    lastRoom = std::max(0.0, std::max(widths[last], viewport()->width() - others) - need[last]);
+  }
+  for (int c = 0; c < count; ++c) {
+    // A hidden column ("0") stays hidden.
+    if (widths[c] <= 0 || header()->isSectionHidden(c)) continue;
+    if (c == last && stars.isEmpty() && header()->stretchLastSection()) continue;
+    double owed = need[c] - widths[c];
+    for (int s : std::as_const(stars)) {
+      if (s == c || owed <= 0) continue;
+      const double taken = std::min(std::max(0.0, widths[s] - need[s]), owed);
+      widths[s] -= taken;
+      widths[c] += taken;
+      owed -= taken;
+    }
+    const double taken = std::clamp(owed, 0.0, lastRoom);
+    widths[c] += taken;
+    lastRoom -= taken;
   }
 }
 

@@ -93,17 +93,22 @@ class SuperListBox : public QTreeWidget {
   // Each row's height; 0 leaves it to the font.
   void SetDefaultRowHeight(qint64 height);
   qint64 RowHeight() const;
-  // Comma-separated column widths: pixels, "N%" of the list's width, or "N*" shares of the rest.
   // What an empty list says in place of rows (in the banner of ListBanner, lines wrapped to its
   // width), telling the user what to do.
   QString emptyText() const { return mEmptyText; }
   void setEmptyText(const QString& text);
+  // Comma-separated column widths: pixels, "N%" of the list's width, or "N*" shares of the rest.
+  // They are the widths the columns are designed to: a column that cuts its texts takes the room
+  // a stretching column holds beyond its own texts, as the rows come and go.
   void SetColumnWidths(const QString& widths);
   QString ColumnWidths() const { return mColumnWidths; }
   // A column is never narrower than its heading (while the header shows) nor than the room `text`
   // takes in the list's font, whatever its width says: a text the column must show whole. Where
   // these need more than the list has, the list scrolls sideways (when it may).
   void SetColumnLeastText(int column, const QString& text);
+  // The width the column's heading needs: its text, and beside it the sort indicator wherever the
+  // list may be sorted by the column (a pressable heading) or is sorted by it.
+  int HeadingWidth(int column) const;
   // The width the list needs to show every column of `widths` (as SetColumnWidths takes them)
   // whole without scrolling sideways: pixel columns at their widths, the others at the least their
   // headings and least texts need, with the frame and the vertical scroll bar.
@@ -220,6 +225,13 @@ class SuperListBox : public QTreeWidget {
   bool IsSelectionVisible() const;
   void ScrollSelectionToMiddle();
   void ApplyColumnWidths();
+  // The width each column's widest text takes as its cells draw it (0 for none): of the first
+  // kMeasuredRows rows, the kMeasuredTexts longest texts of each column.
+  QList<double> ColumnTextWidths() const;
+  static constexpr int kMeasuredRows = 1000;
+  static constexpr int kMeasuredTexts = 32;
+  // Moves room a stretching column does not need to the columns that cut their texts.
+  void GiveStretchedRoom(const QStringList& fields, QList<double>& widths) const;
   // Each column's least width: its heading's (while the header shows) and its least text's.
   QList<double> LeastColumnWidths() const;
   void KeepDraggedWidth(int column, int width);
@@ -251,6 +263,7 @@ class SuperListBox : public QTreeWidget {
   QHash<int, QString> mLeastTexts;
   QString mEmptyText;
   bool mApplyingWidths = false;
+  bool mSharingAgain = false;
   QPointer<QLineEdit> mEditor;
   // The sort column and direction when a heading press began.
   std::pair<qint64, bool> mSortAtPress{-1, true};

@@ -1,28 +1,8 @@
 #include "panels/EditorPanelScrollContainer.h"
 
-#include <QEvent>
-
-#include "base/ListBanner.h"
 #include "panels/VSEditorPanel.h"
 
-EditorPanelScrollContainer::EditorPanelScrollContainer(QWidget* parent) : ScrollContainer(parent) {
-  ScrollCanvas->installEventFilter(this);
-}
-
-void EditorPanelScrollContainer::setNothingChosenText(const QString& text) {
-  if (text == mNothingChosenText) return;
-  mNothingChosenText = text;
-  ScrollCanvas->update();
-}
-
-bool EditorPanelScrollContainer::eventFilter(QObject* watched, QEvent* event) {
-  // The area has painted its background by now; the banner goes over it.
-  if (watched == ScrollCanvas && event->type() == QEvent::Paint && !currentPanel() && !mNothingChosenText.isEmpty())
-    ListBanner::PaintText(*ScrollCanvas, mNothingChosenText);
-  // A panel leaving (or destroyed by its owner) brings the banner back.
-  if (watched == ScrollCanvas && event->type() == QEvent::ChildRemoved) ScrollCanvas->update();
-  return ScrollContainer::eventFilter(watched, event);
-}
+EditorPanelScrollContainer::EditorPanelScrollContainer(QWidget* parent) : ScrollContainer(parent) {}
 
 void EditorPanelScrollContainer::setCurrentPanel(VSEditorPanel* panel) { ShowPanel(panel, QVariant(), 0, 0); }
 

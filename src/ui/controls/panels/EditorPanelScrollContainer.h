@@ -36,17 +36,11 @@ class EditorPanelScrollContainer : public ScrollContainer {
   // host. Showing the current panel with equal data does nothing.
   virtual void ShowPanel(VSEditorPanel* panel, const QVariant& data, qint64 left, qint64 top);
 
-  // What the empty host says instead of a panel: what to do, in the empty lists' banner ("\n"
-  // between its lines); empty says nothing.
-  QString nothingChosenText() const { return mNothingChosenText; }
-  void setNothingChosenText(const QString& text);
-
  protected:
   void resizeEvent(QResizeEvent* event) override;
-  // Draws the banner on the scrolled area while it holds no panel.
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  // The empty host's banner (nothingChosenText) shows while the switcher holds no panel.
+  bool ShowsPanel() const override { return currentPanel() != nullptr; }
 
  private:
   PanelSwitcher mSwitcher;
-  QString mNothingChosenText;
 };

@@ -15,17 +15,27 @@ bool OpenEditorsInside(const QWidget& page, const QWidget* widget) {
   return widget && (widget == &page || page.isAncestorOf(widget));
 }
 
-// The editor of the cell being edited; a widget the list keeps in a cell for good is none.
-QWidget* OpenEditorsCellEditor(const QAbstractItemView& list) {
+}  // namespace
+
+// The editor of the cell being edited: the one the program's own list opened (not always in its
+// current cell), else the view's current cell's. No list of the program keeps a widget in a cell
+// for good, and Qt's isPersistentEditorOpen could not tell one apart: it answers true for every
+// open editor.
+QWidget* OpenEditors::CellEditor(const QAbstractItemView& list) {
+  if (const auto* own = qobject_cast<const SuperListBox*>(&list)) {
+    if (own->editingRow() < 0 || own->editingColumn() < 0) return nullptr;
+    return own->indexWidget(own->model()->index(int(own->editingRow()), int(own->editingColumn())));
+  }
   const QModelIndex cell = list.currentIndex();
-  if (!cell.isValid() || list.isPersistentEditorOpen(cell)) return nullptr;
-  return list.indexWidget(cell);
+  return cell.isValid() ? list.indexWidget(cell) : nullptr;
 }
+
+namespace {
 
 // Takes the list's open cell; false when the list refuses its text.
 bool OpenEditorsTakeCell(QAbstractItemView& list) {
   if (auto* own = qobject_cast<SuperListBox*>(&list)) return own->EditCellEnd();
-  QWidget* editor = OpenEditorsCellEditor(list);
+  QWidget* editor = OpenEditors::CellEditor(list);
   if (!editor) return true;
   if (const auto* line = qobject_cast<const QLineEdit*>(editor); line && !line->hasAcceptableInput()) return false;
   // The view's own slots, as its delegate calls them when the editor loses the focus.
@@ -37,7 +47,7 @@ bool OpenEditorsTakeCell(QAbstractItemView& list) {
 }  // namespace
 
 QString OpenEditors::OpenCellText(const QAbstractItemView& list) {
-  const auto* line = qobject_cast<const QLineEdit*>(OpenEditorsCellEditor(list));
+  const auto* line = qobject_cast<const QLineEdit*>(OpenEditors::CellEditor(list));
   return line ? line->text() : QString();
 }
 
@@ -53,7 +63,7 @@ bool OpenEditors::End(QWidget& page, QAbstractItemView** refusedIn) {
   QList<QPointer<QAbstractItemView>> lists;
   for (QAbstractItemView* list : page.findChildren<QAbstractItemView*>()) lists << list;
   for (const QPointer<QAbstractItemView>& list : std::as_const(lists)) {
-    if (!list || !OpenEditorsCellEditor(*list)) continue;
+    if (!list || !OpenEditors::CellEditor(*list)) continue;
     if (!OpenEditorsTakeCell(*list)) {
       if (refusedIn) *refusedIn = list;
       return false;

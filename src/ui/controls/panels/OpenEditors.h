@@ -13,6 +13,8 @@ namespace OpenEditors {
 // False when a list's open cell holds a text the list refuses: the cell stays open with it and
 // nothing further is ended; `refusedIn`, when given, is set to that list.
 bool End(QWidget& page, QAbstractItemView** refusedIn = nullptr);
+// The editor of the list's open cell; none when no cell is open.
+QWidget* CellEditor(const QAbstractItemView& list);
 // The text in the list's open cell; empty when none is open.
 QString OpenCellText(const QAbstractItemView& list);
 }  // namespace OpenEditors

@@ -4,16 +4,69 @@
 #include <QFutureWatcher>
 #include <QPointer>
 #include <QProgressBar>
+#include <QSet>
+#include <QThreadPool>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
+#include <memory>
+#include <optional>
 
 #include "DebugExtensions.h"
 #include "DialogPresenter.h"
 #include "ProjectBounds.h"
 #include "StringHelpers.h"
+#include "UnwaitedWork.h"
+#include "VestroProjectArchiver.h"
 #include "base/SuperPushButton.h"
 #include "controller/Vestro.h"
 #include "transport/ListenerErrors.h"
+
+namespace {
+using UploadTallyRefusal = VestroProjectArchiver::ProjectTally::Refusal;
+
+// Why what was dropped would make the project one no project file can hold, for the person who
+// dropped it.
+QString DroppedPastProjectBounds(const UploadTallyRefusal& refusal) {
+  using Kind = VestroProjectArchiver::UnpackFailure::Kind;
+  switch (refusal.kind) {
+    case Kind::TotalTooLarge:
+      return QStringLiteral("With what was dropped, the project's files would be larger than the %1 MB a project file "
+                            "may hold. Upload fewer or smaller files, or remove others from the project first.")
+          .arg(ProjectBounds::kMaxTotalBytes >> 20);
+    case Kind::TooManyEntries:
+      return QStringLiteral("With what was dropped, the project would hold more than the %1 files and folders a "
+                            "project file may hold. Upload fewer, or remove others from the project first.")
+          .arg(ProjectBounds::kMaxEntries);
+    case Kind::EntryTooLarge:
+      return refusal.sentence + QStringLiteral(" Upload a smaller file.");
+    default:
+      return refusal.sentence;
+  }
+}
+
+// The bound of an upload into the offline project in `root`: a path a project file could not hold
+// is refused, and so is what would make the project pass a project's bounds, its own files counted
+// with what is dropped as a pack counts them. Run on the walk's worker.
+UploadQueue::Bound ProjectUploadBound(const QString& root, const QString& deviceFolder, const QStringList& items) {
+  // What the drop replaces is counted as dropped, not twice.
+  QSet<QString> replaced;
+  for (const QString& item : items)
+    replaced.insert(deviceFolder + QFileInfo(StringExtensions::PathStripTrailingSlash(item)).fileName());
+  auto tally = std::make_shared<VestroProjectArchiver::ProjectTally>();
+  // What the project holds already is told as a pack would tell it.
+  const std::optional<UploadTallyRefusal> held = tally->AddFolderContents(root, replaced);
+  return [tally, held](const UploadQueue::Item& item, qint64 size) -> QString {
+    if (held) return held->sentence;
+    const QString path = StringExtensions::PathStripTrailingSlash(item.devicePath);
+    if (const QString reason = ProjectBounds::RefusedPath(path); !reason.isEmpty())
+      return QStringLiteral("%1 %2, which a project file cannot hold. Upload it with fewer folders or shorter names.")
+          .arg(StringExtensions::InQuotes(path), reason);
+    if (const std::optional<UploadTallyRefusal> refusal = tally->Add(path, item.isFolder, size))
+      return DroppedPastProjectBounds(*refusal);
+    return QString();
+  };
+}
+}  // namespace
 
 UploadFileWindow::UploadFileWindow(Vestro* vestro, const QString& dstPath, const QStringList& items,
                                    const QString& prefix, QWidget* parent)
@@ -25,15 +78,18 @@ UploadFileWindow::UploadFileWindow(Vestro* vestro, const QString& dstPath, const
 
 void UploadFileWindow::Start() {
   AddProgress(QStringLiteral("Starting upload of files to '%1'.").arg(mVestro ? mVestro->deviceName : QString()));
-  // Walked off the interface thread: a dropped folder may be large, or on a share that hangs.
-  UploadQueue queue = mQueue;
-  if (mVestro && mVestro->IsOffline()) queue.SetBound(&ProjectBounds::RefusedPath);
+  // Walked off the interface thread, where neither the window nor the program's end waits for it:
+  // a dropped folder may be large, or on a share that hangs.
+  static QThreadPool& walkers = UnwaitedWork::NewPool();
+  const bool offline = mVestro && mVestro->IsOffline();
   auto* walk = new QFutureWatcher<UploadQueue>(this);
   connect(walk, &QFutureWatcher<UploadQueue>::finished, this, [this, walk] {
     walk->deleteLater();
     QueueWalked(walk->result());
   });
-  walk->setFuture(QtConcurrent::run([queue, items = mSrcItems]() mutable {
+  walk->setFuture(QtConcurrent::run(&walkers, [queue = mQueue, items = mSrcItems, offline, root = mPrefix,
+                                               folder = mDstPath]() mutable {
+    if (offline) queue.SetBound(ProjectUploadBound(root, folder, items));
     for (const QString& item : std::as_const(items)) {
       if (QFileInfo(item).isDir()) {
         queue.AddFolder(item);
@@ -55,9 +111,7 @@ void UploadFileWindow::QueueWalked(const UploadQueue& queue) {
     MessageDialog dialog;
     dialog.icon = MessageDialog::Icon::Stop;
     dialog.message = QStringLiteral("Nothing was uploaded.");
-    dialog.explanation =
-        QStringLiteral("%1 %2, which a project file cannot hold. Upload it with fewer folders or shorter names.")
-            .arg(StringExtensions::InQuotes(refusal->devicePath), refusal->reason);
+    dialog.explanation = refusal->reason;
     if (DialogPresenter::AskAbout(this, dialog) && !hasClosed()) CloseWindow();
     return;
   }

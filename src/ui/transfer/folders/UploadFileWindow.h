@@ -8,8 +8,9 @@
 // entries (names beginning with ".") inside dropped folders stay behind.
 //
 // The dropped items are walked off the interface thread before anything is sent. Into an offline
-// project, a path that a project file could not hold (ProjectBounds) is refused then, with its
-// reason, and nothing at all is sent. Every change the upload makes to the device folder is told
+// project, what a project file could not hold is refused then, with its reason, and nothing at all
+// is sent: a path, a file, or a project whose files and folders (its own counted with what is
+// dropped, as a pack counts them: VestroProjectArchiver::ProjectTally) pass a project's bounds. Every change the upload makes to the device folder is told
 // as it happens (ShowChanged), also when the upload is cancelled later.
 #include <QString>
 #include <QStringList>

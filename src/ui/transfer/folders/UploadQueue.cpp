@@ -14,20 +14,19 @@ void UploadQueue::AddFolder(const QString& localFolder) {
 
 void UploadQueue::AddFile(const QString& localFile) {
   const QFileInfo file(localFile);
-  Append({file.filePath(), mDeviceFolder + file.fileName(), false});
+  Append({file.filePath(), mDeviceFolder + file.fileName(), false}, file.size());
 }
 
 qsizetype UploadQueue::RemoveInside(const QString& devicePath) {
   return mItems.removeIf([&](const Item& item) { return item.devicePath.startsWith(devicePath); });
 }
 
-bool UploadQueue::Append(Item item) {
+bool UploadQueue::Append(Item item, qint64 size) {
   if (mRefusal) return false;
   if (mBound) {
-    const QString path = StringExtensions::PathStripTrailingSlash(item.devicePath);
-    const QString reason = mBound(path);
+    const QString reason = mBound(item, size);
     if (!reason.isEmpty()) {
-      mRefusal = Refusal{path, reason};
+      mRefusal = Refusal{StringExtensions::PathStripTrailingSlash(item.devicePath), reason};
       return false;
     }
   }
@@ -37,7 +36,7 @@ bool UploadQueue::Append(Item item) {
 
 void UploadQueue::AddTree(const QFileInfo& folder, const QString& devicePath, QSet<QString>& enclosing) {
   const QString canonical = folder.canonicalFilePath();
-  if (!Append({StringExtensions::PathForceTrailingSlash(folder.filePath()), devicePath, true})) return;
+  if (!Append({StringExtensions::PathForceTrailingSlash(folder.filePath()), devicePath, true}, 0)) return;
   if (canonical.isEmpty() || enclosing.contains(canonical)) return;
   enclosing.insert(canonical);
   const QFileInfoList children =
@@ -48,7 +47,7 @@ void UploadQueue::AddTree(const QFileInfo& folder, const QString& devicePath, QS
     if (IsSkipped(child.fileName())) continue;
     if (child.isDir()) {
       subfolders.append(child);
-    } else if (child.isFile() && !Append({child.filePath(), devicePath + child.fileName(), false})) {
+    } else if (child.isFile() && !Append({child.filePath(), devicePath + child.fileName(), false}, child.size())) {
       return;
     }
   }

@@ -22,8 +22,9 @@ class UploadQueue {
     bool isFolder = false;
   };
 
-  // Why an item's device path may not be sent (empty when it may), and the first item refused.
-  using Bound = std::function<QString(const QString& devicePath)>;
+  // Why an item may not be sent, a sentence for a person (empty when it may); `size` is a file's
+  // (0 for a folder). And the first item refused.
+  using Bound = std::function<QString(const Item& item, qint64 size)>;
   struct Refusal {
     QString devicePath;
     QString reason;
@@ -32,9 +33,9 @@ class UploadQueue {
   // deviceFolder: the device folder the items go into, ending in "/".
   UploadQueue(const QString& deviceFolder, HiddenRule rule) : mDeviceFolder(deviceFolder), mRule(rule) {}
 
-  // Items are checked against the bound as they are found (a folder's path without its final
-  // "/"). The first one it refuses ends the walk: nothing more is added, by this call or any
-  // later one, and refusal() names it.
+  // Items are checked against the bound as they are found, in the order they are sent. The first
+  // one it refuses ends the walk: nothing more is added, by this call or any later one, and
+  // refusal() names it (a folder's path without its final "/").
   void SetBound(Bound bound) { mBound = std::move(bound); }
   const std::optional<Refusal>& refusal() const { return mRefusal; }
 
@@ -55,7 +56,7 @@ class UploadQueue {
   void AddTree(const QFileInfo& folder, const QString& devicePath, QSet<QString>& enclosing);
   bool IsSkipped(const QString& name) const;
   // Appends the item unless the bound refuses it; false once anything was refused.
-  bool Append(Item item);
+  bool Append(Item item, qint64 size);
 
   QString mDeviceFolder;
   HiddenRule mRule;

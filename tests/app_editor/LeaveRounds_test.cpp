@@ -1,0 +1,107 @@
+// A page's question during a leave runs the event loop; what the window hears meanwhile (a queued
+// operation ending, a store answered) waits for the page's answer: the leave neither gives up
+// with a "not stored" the page is about to make untrue, nor asks the page again inside its own
+// question.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "AsyncItem.h"
+#include "EditorTestSupport.h"
+#include "PendingStore.h"
+#include "RecordingPresenter.h"
+#include "TestRegistry.h"
+#include "VestroProjectArchiver.h"
+#include "editor/EditorPanelRegistry.h"
+#include "editor/FileOperationQueue.h"
+#include "panels/VSEditorPanel.h"
+
+namespace {
+// Stores its field after asking whether to, as some pages ask before an apply.
+class AskingPage : public VSEditorPanel {
+ public:
+  AskingPage() {
+    field = new QLineEdit(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(field);
+    connect(field, &QLineEdit::textEdited, this, [this] { setTouched(true); });
+  }
+  bool StorePendingEdits() override {
+    if (!touched()) return true;
+    ++asked;
+    MessageDialog question{MessageDialog::Icon::Caution, {}, "Apply the change?", {}};
+    if (!DialogPresenter::AskAbout(this, question)) return false;
+    EditorWindow* window = editorWindow();
+    const std::shared_ptr<PendingStore> pending = window->BeginStore("Could not store the page.");
+    const QPointer<AskingPage> self(this);
+    window->AsyncAdd(AsyncItem::StoreFile("page.txt", field->text().toUtf8(), QVariant(),
+                                          [self, pending](const QString&, qint64 result, const QVariant&) {
+                                            if (result == AsyncItem::kResultSuccess && self) self->setTouched(false);
+                                            pending->Answer(result, true);
+                                          }),
+                     false);
+    return true;
+  }
+  QLineEdit* field = nullptr;
+  int asked = 0;
+};
+
+QByteArray LeaveRoundsRead(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+}  // namespace
+
+class LeaveRoundsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void questionWhileAnOperationEnds() {
+    RecordingPresenter presenter;
+    std::unique_ptr<App> app = EditorTest::MakeApp();
+    QPointer<AskingPage> page;
+    const QString macros = QLatin1String(EditorPanelRegistry::kMacros);
+    EditorPanelRegistry::Register(macros, [&page](const QVariant&) -> VSEditorPanel* { return page = new AskingPage; });
+    const auto unregister = qScopeGuard([&] { EditorPanelRegistry::Register(macros, nullptr); });
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath("Source"));
+    QFile config(dir.filePath("Source/show.cfg"));
+    QVERIFY(config.open(QIODevice::WriteOnly) && config.write(EditorTest::kShowConfig) > 0);
+    config.close();
+    const QString bundle = dir.filePath("Gala.vs2");
+    QVERIFY(VestroProjectArchiver::PackProject(dir.filePath("Source"), bundle));
+    std::unique_ptr<Vestro> project = EditorTest::Project(bundle);
+    app->InvokeEditorWindow(project.get(), bundle);
+    QVERIFY(QTest::qWaitFor([&] { return !project->editorWindows.isEmpty(); }, 10000));
+    QPointer<ShowEditorWindow> window = dynamic_cast<ShowEditorWindow*>(project->editorWindows.constFirst());
+    QVERIFY(window);
+    window->show();
+    window->NavigateTo("Resources/Macros");
+    QVERIFY(page && window->currentPanel() == page.data());
+    QTRY_VERIFY(window->Queue().idle());
+    page->field->setFocus();
+    QTest::keyClicks(page->field, "Strobe");
+
+    // A listing of the window ends while the page's question is up, answered after a moment as
+    // a person answers it; the question's own loop runs meanwhile.
+    window->AsyncAdd(AsyncItem::GetDirectory("/", nullptr, QVariant()), false);
+    presenter.during = [] { QTest::qWait(300); };
+    window->NavigateTo("Settings/General");
+    QTRY_VERIFY(!window->leavingSection());
+    QCOMPARE(presenter.messages(), QStringList{"Apply the change?"});
+    QCOMPARE(page ? page->asked : 1, 1);
+    QCOMPARE(LeaveRoundsRead(window->showPath + "/page.txt"), QByteArray("Strobe"));
+    QVERIFY(window->SourceListControl()->SelectedItem());
+    QCOMPARE(window->SourceListControl()->SelectedItem()->Name, QStringLiteral("General"));
+    QVERIFY(EditorTest::CloseAndWait(window));
+  }
+};
+
+VS_TEST(LeaveRoundsTest)
+#include "LeaveRounds_test.moc"

@@ -1,0 +1,427 @@
+// The station editor and its layout page under the window's leave (another section, Close, Quit,
+// Save) through the real window: every sequence of file steps, and every save of the layout page,
+// is a store the window waits for; a store the controller refuses is told once, by the window,
+// the leave does not happen and the edits stay on the page; one answered late lets the leave go
+// on when the answer comes.
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEnginePage>
+#include <signal.h>
+
+#include "EventLoopWait.h"
+#include "StationsEditorTestSupport.h"
+#include "TestRegistry.h"
+#include "TriggerPropertiesPanel.h"
+#include "VestroProjectArchiver.h"
+#include "WebEngineTest.h"
+#include "WebLibViewer.h"
+#include "WebPageScript.h"
+#include "base/RecordNumberField.h"
+#include "base/SuperPushButton.h"
+#include "base/SuperSpriteButton.h"
+#include "base/SuperTextField.h"
+
+using namespace StationsEditorTest;
+
+namespace {
+using Reason = ShowEditorWindow::LeaveReason;
+
+QList<std::pair<QString, QByteArray>> LeaveStations() {
+  return {{"stations/0/station.cfg", StationFile(0, "Desk", "Selvane", 1, 2, 1)},
+          {"stations/0/1.button", TriggerFile(1, TriggerResource::kButton, "House")},
+          {"stations/0/2.button", TriggerFile(2, TriggerResource::kButton, "Stage")},
+          {"stations/0/1.contact", TriggerFile(1, TriggerResource::kContact, "Door")},
+          {"stations/0/html/", {}},
+          {"stations/3/station.cfg", StationFile(3, "Lobby", "Selvane", 1, 1)},
+          {"stations/3/1.button", TriggerFile(1, TriggerResource::kButton, "Walk-in")},
+          {"stations/3/html/", {}}};
+}
+
+// Types a new name for the contact, as the user does, and leaves the field.
+void LeaveRenameContact(StationsEditorPanel* panel, const QString& name) {
+  Show::Choose(panel, "Contact 1: Door");
+  QVERIFY(panel->triggerPanel);
+  SuperTextField* field = panel->triggerPanel->NameField();
+  field->setFocus();
+  field->selectAll();
+  QTest::keyClicks(field, name);
+  QTest::keyClick(field, Qt::Key_Tab);
+  QVERIFY(panel->touched());
+}
+
+// The name in a stored definition file; empty when it is not there.
+QString LeaveStoredName(const QByteArray& file) {
+  const auto trigger = Decoded(file, std::make_shared<TriggerResource>(0));
+  return trigger ? trigger->name : QString();
+}
+
+// Starts the leave: another section, the window's close or the quit's.
+void LeaveBegin(ShowEditorWindow* window, Reason reason) {
+  if (reason == Reason::Section)
+    window->SelectItemByName(QStringLiteral("Cues"), QStringLiteral("RESOURCES"));
+  else
+    window->CloseWindow(reason);
+}
+
+// The leave went on: the window is gone, or shows another section.
+bool LeaveHappened(const QPointer<ShowEditorWindow>& window, StationsEditorPanel* panel) {
+  return !window || (!window->leavingSection() && window->currentPanel() != panel);
+}
+
+// What the window adds to its refusal about the leave.
+QString LeaveConsequence(Reason reason) {
+  switch (reason) {
+    case Reason::Quit:
+      return QStringLiteral("Vestro Studio did not quit, and this window stays open.");
+    case Reason::Close:
+      return QStringLiteral("The window stays open.");
+    case Reason::Save:
+      return QStringLiteral("The project was not saved.");
+    case Reason::Section:
+      break;
+  }
+  return QString();
+}
+
+// Presses the layout page's "Add Label" tool.
+const QString kLeaveAddLabel =
+    QStringLiteral("[...document.querySelectorAll('button.tool')].find(b => b.textContent === 'Add Label').click()");
+}  // namespace
+
+class StationsEditorLeaveTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void storesBeforeALeave_data() {
+    QTest::addColumn<QString>("edit");  // "contact": a name typed; "station": a new station
+    QTest::addColumn<bool>("refused");  // the controller refuses the edit's first store
+    QTest::addColumn<bool>("held");     // the controller's answers are held until the leave waits
+    QTest::addColumn<bool>("applied");  // Apply is pressed before the leave
+    QTest::addColumn<int>("reason");
+    QTest::newRow("contact, close") << "contact" << false << false << false << int(Reason::Close);
+    QTest::newRow("contact, another section") << "contact" << false << false << false << int(Reason::Section);
+    QTest::newRow("contact refused, close") << "contact" << true << false << false << int(Reason::Close);
+    QTest::newRow("contact refused, quit") << "contact" << true << false << false << int(Reason::Quit);
+    QTest::newRow("contact refused, another section") << "contact" << true << false << false << int(Reason::Section);
+    QTest::newRow("contact answered late, close") << "contact" << false << true << false << int(Reason::Close);
+    QTest::newRow("contact answered late, quit") << "contact" << false << true << false << int(Reason::Quit);
+    QTest::newRow("applied, close before the answer") << "contact" << false << true << true << int(Reason::Close);
+    QTest::newRow("applied and refused, close before the answer")
+        << "contact" << true << true << true << int(Reason::Close);
+    QTest::newRow("new station, close") << "station" << false << false << false << int(Reason::Close);
+    QTest::newRow("new station answered late, another section")
+        << "station" << false << true << false << int(Reason::Section);
+    QTest::newRow("new station refused, close") << "station" << true << false << false << int(Reason::Close);
+  }
+  void storesBeforeALeave() {
+    QFETCH(QString, edit);
+    QFETCH(bool, refused);
+    QFETCH(bool, held);
+    QFETCH(bool, applied);
+    QFETCH(int, reason);
+    const auto leave = Reason(reason);
+    const bool station = edit == QLatin1String("station");
+    const QString stored = station ? QStringLiteral("stations/4/station.cfg") : QStringLiteral("stations/0/1.contact");
+    Show show;
+    show.replyDelay = held ? 1 : 0;
+    QList<std::pair<QByteArray, QString>> refusals;
+    if (refused) refusals.append({QByteArrayLiteral("PUT"), stored});
+    STATIONS_OPEN(show, panel, LeaveStations(), refusals);
+    if (station) {
+      QTest::mouseClick(panel->StationAddButton(), Qt::LeftButton);
+      QCOMPARE(panel->mNewResource, 4);
+    } else {
+      LeaveRenameContact(panel, QStringLiteral("Fire door"));
+    }
+    if (held) QVERIFY(show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    if (applied) QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    const QPointer<ShowEditorWindow> window(show.window);
+    QSignalSpy cancelled(show.window, &ShowEditorWindow::CloseCancelled);
+    LeaveBegin(show.window, leave);
+    if (held) {
+      // Nothing is answered: the leave waits, with nothing said and nothing asked twice.
+      QTest::qWait(800);
+      QVERIFY(window);
+      QCOMPARE(show.window->currentPanel(), panel);
+      QVERIFY(show.window->storesPending());
+      QVERIFY(show.presenter.shown.isEmpty());
+      QVERIFY(!panel->HasPendingEdits());
+      QVERIFY(show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    }
+    if (!refused) {
+      QTRY_VERIFY_WITH_TIMEOUT(LeaveHappened(window, panel), 10000);
+      if (!window) show.window = nullptr;
+      QVERIFY(show.presenter.shown.isEmpty());
+      if (station)
+        QCOMPARE(Decoded(show.File(stored), std::make_shared<StationResource>())->name(),
+                 QStringLiteral("Untitled Station"));
+      else
+        QCOMPARE(LeaveStoredName(show.File(stored)), QStringLiteral("Fire door"));
+      return;
+    }
+    // Told once, by the window, with the step that failed and what became of the leave.
+    QTRY_COMPARE_WITH_TIMEOUT(show.presenter.shown.size(), 1, 10000);
+    const MessageDialog told = show.presenter.shown.at(0);
+    QCOMPARE(told.message, QStringLiteral("The change to the stations could not be made."));
+    QVERIFY2(told.explanation.contains(QStringLiteral("\"Store ") + stored + QStringLiteral("\" failed.")),
+             qPrintable(told.explanation));
+    QVERIFY2(told.explanation.contains(QStringLiteral("The changes are kept on the page; apply them again.")),
+             qPrintable(told.explanation));
+    QVERIFY2(told.explanation.endsWith(LeaveConsequence(leave)), qPrintable(told.explanation));
+    QVERIFY(window && show.window->isVisible());
+    QCOMPARE(show.window->currentPanel(), panel);
+    QCOMPARE(cancelled.size(), leave == Reason::Section ? 0 : 1);
+    QVERIFY(!show.window->storesPending());
+    // The edits are there to be applied again.
+    QVERIFY(panel->touched());
+    QVERIFY(panel->HasPendingEdits());
+    QVERIFY(panel->ApplyButton()->isEnabled());
+    if (station) {
+      QCOMPARE(panel->mNewResource, 4);
+      QCOMPARE(panel->mCurrentStationID(), 4);
+    } else {
+      QVERIFY(panel->triggerPanel);
+      QCOMPARE(panel->triggerPanel->NameField()->mText(), QStringLiteral("Fire door"));
+      QCOMPARE(LeaveStoredName(show.File(stored)), QStringLiteral("Door"));
+    }
+    // Nothing more is said about it.
+    QTest::qWait(300);
+    QCOMPARE(show.presenter.shown.size(), 1);
+    // Reverted, the window has nothing left to store when the test ends.
+    QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
+    QVERIFY(!panel->HasPendingEdits());
+  }
+
+  // A button renumbered onto another button's number moves into that row; a close before the
+  // controller has answered waits for the store (the row the page shows is the one it went to)
+  // and then goes on, with nothing said after the question.
+  void renumberedButtonThenClose() {
+    Show show;
+    show.replyDelay = 1;
+    STATIONS_OPEN(show, panel,
+                  {{"stations/0/station.cfg", StationFile(0, "Wall", "Custom", 4, -1)},
+                   {"stations/0/1.button", TriggerFile(1, TriggerResource::kButton, "Go")},
+                   {"stations/0/2.button", TriggerFile(2, TriggerResource::kButton, "Stop")}});
+    QTRY_VERIFY(Show::Rows(panel).contains("Button 2: Stop"));
+    QVERIFY(Show::Settled(panel));
+    Show::Choose(panel, "Button 1: Go");
+    QVERIFY(panel->triggerPanel);
+    RecordNumberField* number = panel->triggerPanel->NumberField();
+    number->setFocus();
+    number->selectAll();
+    QTest::keyClicks(number, QStringLiteral("2"));
+    QTest::keyClick(number, Qt::Key_Tab);
+    QVERIFY(show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    // The user agrees to the button taking the other's place.
+    QCOMPARE(show.presenter.shown.size(), 1);
+    QVERIFY(!panel->HasPendingEdits());
+    const QPointer<ShowEditorWindow> window(show.window);
+    show.window->CloseWindow();
+    QTest::qWait(500);
+    QVERIFY(window);
+    QCOMPARE(show.presenter.shown.size(), 1);
+    QVERIFY(show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 10000);
+    show.window = nullptr;
+    QCOMPARE(show.presenter.shown.size(), 1);
+    QCOMPARE(LeaveStoredName(show.File("stations/0/2.button")), QStringLiteral("Go"));
+  }
+
+  // A definition whose store is refused after the user went on to another row is shown again,
+  // its edits kept and touched, behind the window's one message.
+  void refusedAfterGoingOnShowsTheEditAgain() {
+    Show show;
+    STATIONS_OPEN(show, panel, LeaveStations(), {{"PUT", "stations/0/1.contact"}});
+    LeaveRenameContact(panel, QStringLiteral("Fire door"));
+    Show::Choose(panel, "Button 1: House");
+    QTRY_COMPARE_WITH_TIMEOUT(show.presenter.shown.size(), 1, 10000);
+    QVERIFY(show.presenter.explanations().at(0).contains(QStringLiteral("The changes are kept on the page")));
+    QVERIFY(panel->triggerPanel);
+    QCOMPARE(panel->NavigationList()->CellText(panel->NavigationList()->selectedRow(), 0),
+             QStringLiteral("Contact 1: Fire door"));
+    QCOMPARE(panel->triggerPanel->NameField()->mText(), QStringLiteral("Fire door"));
+    QVERIFY(panel->touched());
+    QVERIFY(panel->HasPendingEdits());
+    QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
+    QVERIFY(!panel->HasPendingEdits());
+    QCOMPARE(show.presenter.shown.size(), 1);
+  }
+
+  // An offline project's Save stores the station editor's edits before it packs the project, and
+  // says "Saved" only then; a store the project folder refuses keeps the project unsaved and is
+  // told once.
+  void saveStoresTheStationsFirst_data() {
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("stored") << false;
+    QTest::newRow("refused") << true;
+  }
+  void saveStoresTheStationsFirst() {
+    QFETCH(bool, refused);
+    QTemporaryDir dir;
+    const QString source = dir.filePath("Source");
+    const QString folder = dir.filePath("Unpacked");
+    const QString bundle = dir.filePath("Gala.vs2");
+    QList<std::pair<QString, QByteArray>> files = LeaveStations();
+    files.append({QStringLiteral("show.cfg"), EditorTest::kShowConfig});
+    for (const auto& [path, data] : files) {
+      if (path.endsWith(u'/')) {
+        QVERIFY(QDir().mkpath(source + u'/' + path));
+        continue;
+      }
+      QVERIFY(QDir().mkpath(QFileInfo(source + u'/' + path).path()));
+      QFile file(source + u'/' + path);
+      QVERIFY(file.open(QIODevice::WriteOnly) && file.write(data) == data.size());
+    }
+    QVERIFY(VestroProjectArchiver::PackProject(source, bundle));
+    QVERIFY(QDir().mkpath(folder) && VestroProjectArchiver::UnpackProject(bundle, QFileInfo(folder)));
+    StationsEditorPanel::Register();
+    RecordingPresenter presenter;
+    std::unique_ptr<App> app = EditorTest::MakeApp();
+    std::unique_ptr<Vestro> project = EditorTest::Project(bundle);
+    QPointer<ShowEditorWindow> window = EditorTest::Open(project.get(), folder + u'/', bundle);
+    QVERIFY(window);
+    const auto end = qScopeGuard([&] {
+      if (window) EditorTest::Dismiss(window);
+      EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kStations), nullptr);
+    });
+    window->resize(1000, 640);
+    window->show();
+    window->SelectItemByName(QStringLiteral("Stations"), QStringLiteral("TRIGGERS"));
+    auto* panel = dynamic_cast<StationsEditorPanel*>(window->currentPanel());
+    QVERIFY(panel && Show::Settled(panel));
+    LeaveRenameContact(panel, QStringLiteral("Fire door"));
+    // Applied, the contact is in the project folder; the new station is what Save stores.
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!panel->touched() && !window->storesPending(), 10000);
+    QTest::mouseClick(panel->StationAddButton(), Qt::LeftButton);
+    QCOMPARE(panel->mNewResource, 4);
+    if (refused) {
+      // A file where the new station's folder goes: nothing can be made inside it.
+      QFile inTheWay(folder + QStringLiteral("/stations/4"));
+      QVERIFY(inTheWay.open(QIODevice::WriteOnly) && inTheWay.write("in the way") > 0);
+    }
+    QSignalSpy saved(window.data(), &ShowEditorWindow::Saved);
+    window->SaveProject();
+    QTRY_VERIFY_WITH_TIMEOUT(!saved.isEmpty() || !presenter.shown.isEmpty(), 10000);
+    QTest::qWait(200);
+    QTemporaryDir readBack;
+    QVERIFY(VestroProjectArchiver::UnpackProject(bundle, QFileInfo(readBack.path())));
+    const auto file = [&](const QString& path) {
+      QFile read(readBack.filePath(path));
+      return read.open(QIODevice::ReadOnly) ? read.readAll() : QByteArray();
+    };
+    if (!refused) {
+      QCOMPARE(saved.size(), 1);
+      QVERIFY(saved.at(0).at(0).toBool());
+      QVERIFY(presenter.shown.isEmpty());
+      QCOMPARE(LeaveStoredName(file("stations/0/1.contact")), QStringLiteral("Fire door"));
+      QVERIFY(Decoded(file("stations/4/station.cfg"), std::make_shared<StationResource>()));
+      QVERIFY(!panel->HasPendingEdits());
+      return;
+    }
+    QCOMPARE(presenter.shown.size(), 1);
+    QCOMPARE(presenter.messages().at(0), QStringLiteral("The change to the stations could not be made."));
+    QVERIFY2(presenter.explanations().at(0).endsWith(LeaveConsequence(Reason::Save)),
+             qPrintable(presenter.explanations().at(0)));
+    QVERIFY(saved.isEmpty() || !saved.at(0).at(0).toBool());
+    // The project file is as it was; the station waits on the page to be applied again.
+    QCOMPARE(LeaveStoredName(file("stations/0/1.contact")), QStringLiteral("Door"));
+    QVERIFY(window->changed());
+    QCOMPARE(panel->mNewResource, 4);
+    QVERIFY(panel->HasPendingEdits());
+    QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
+  }
+
+  // The layout page's save is a store of the window: a leave waits for the page to store the
+  // layout and goes on; a store the controller refuses is told once, by the window (the page
+  // shows no error of its own), the layout keeps its change and the leave does not happen. A
+  // page whose renderer ends while it stores answers as not stored, and a fresh page follows.
+  void layoutStoredBeforeALeave_data() {
+    QTest::addColumn<QString>("store");  // "stored", "refused", "renderer gone"
+    QTest::addColumn<int>("reason");
+    QTest::newRow("stored, close") << "stored" << int(Reason::Close);
+    QTest::newRow("stored, another section") << "stored" << int(Reason::Section);
+    QTest::newRow("refused, close") << "refused" << int(Reason::Close);
+    QTest::newRow("refused, quit") << "refused" << int(Reason::Quit);
+    QTest::newRow("renderer gone, close") << "renderer gone" << int(Reason::Close);
+  }
+  void layoutStoredBeforeALeave() {
+    QFETCH(QString, store);
+    QFETCH(int, reason);
+    const auto leave = Reason(reason);
+    const QString layoutFile = QStringLiteral("stations/3/html/0.layout");
+    Show show;
+    QList<std::pair<QByteArray, QString>> refusals;
+    if (store == QLatin1String("refused")) refusals.append({QByteArrayLiteral("PUT"), layoutFile});
+    STATIONS_OPEN(show, panel, LeaveStations(), refusals);
+    panel->StationMenu()->setFocus();
+    panel->StationMenu()->setCurrentIndex(int(panel->StationMenu()->RowWithID(3) + panel->StationMenu()->rowOffset()));
+    QVERIFY(Show::Settled(panel));
+    Show::Choose(panel, "Layout");
+    WebLibViewer* viewer = panel->LayoutEditor()->StationView();
+    QVERIFY(EventLoopWait::Until([&] { return !viewer->isHidden(); }, 20000));
+    QVERIFY(WebPageScript::WaitFor(*viewer->page(), "(document.querySelector('.selection-info') || {}).textContent"
+                                                    "?.startsWith('Station 3')"));
+    WebPageScript::Evaluate(*viewer->page(), kLeaveAddLabel);
+    QVERIFY(EventLoopWait::Until([&] { return panel->touched(); }, 20000));
+    const qint64 renderer = viewer->page()->renderProcessPid();
+    // The renderer stops before it can store: the leave waits for it.
+    if (store == QLatin1String("renderer gone")) QCOMPARE(::kill(pid_t(renderer), SIGSTOP), 0);
+    const QPointer<ShowEditorWindow> window(show.window);
+    QSignalSpy cancelled(show.window, &ShowEditorWindow::CloseCancelled);
+    LeaveBegin(show.window, leave);
+    QVERIFY(panel->LayoutEditor()->saving());
+    QVERIFY(!panel->HasPendingEdits());
+    if (store == QLatin1String("stored")) {
+      QTRY_VERIFY_WITH_TIMEOUT(LeaveHappened(window, panel), 20000);
+      if (!window) show.window = nullptr;
+      QVERIFY(show.File(layoutFile).contains("vsLabel"));
+      QVERIFY(show.presenter.shown.isEmpty());
+      return;
+    }
+    if (store == QLatin1String("renderer gone")) {
+      EventLoopWait::Pause(500);
+      QVERIFY(window && show.presenter.shown.isEmpty());
+      QCOMPARE(::kill(pid_t(renderer), SIGKILL), 0);
+    }
+    QVERIFY(EventLoopWait::Until([&] { return !show.presenter.shown.isEmpty(); }, 20000));
+    EventLoopWait::Pause(300);
+    QCOMPARE(show.presenter.shown.size(), 1);
+    const MessageDialog told = show.presenter.shown.at(0);
+    QCOMPARE(told.message, QStringLiteral("The layout of station 3 could not be stored."));
+    QVERIFY2(told.explanation.endsWith(LeaveConsequence(leave)), qPrintable(told.explanation));
+    QVERIFY(window && show.window->isVisible());
+    QCOMPARE(cancelled.size(), 1);
+    QVERIFY(!panel->LayoutEditor()->saving());
+    QVERIFY(show.File(layoutFile).isEmpty());
+    if (store == QLatin1String("refused")) {
+      QVERIFY2(told.explanation.contains(QStringLiteral("HTTP status 403")), qPrintable(told.explanation));
+      QVERIFY2(told.explanation.contains(QStringLiteral("The changes are kept on the page")), qPrintable(told.explanation));
+      // The page keeps the label and says nothing of its own.
+      QVERIFY(panel->touched());
+      QCOMPARE(WebPageScript::Evaluate(*viewer->page(), "document.querySelectorAll('.control').length").toInt(), 1);
+      QCOMPARE(WebPageScript::Evaluate(*viewer->page(), "document.querySelectorAll('.notice-error').length").toInt(), 0);
+      panel->DoRevert();
+      QVERIFY(!panel->HasPendingEdits());
+      return;
+    }
+    // The label went with the renderer: nothing is left to store, and a fresh page shows station 3.
+    QVERIFY2(told.explanation.contains(QStringLiteral("its changes are lost")), qPrintable(told.explanation));
+    QVERIFY(!panel->HasPendingEdits());
+    QVERIFY(WebPageScript::WaitFor(*viewer->page(), "(document.querySelector('.selection-info') || {}).textContent"
+                                                    "?.startsWith('Station 3')"));
+    show.window->CloseWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 20000);
+    show.window = nullptr;
+    QCOMPARE(show.presenter.shown.size(), 1);
+  }
+};
+
+VS_TEST(StationsEditorLeaveTest)
+#include "StationsEditorLeave_test.moc"
