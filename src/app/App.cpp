@@ -23,7 +23,6 @@
 #include "ModalAnswer.h"
 #include "NumberNotations.h"
 #include "PreferencesModule.h"
-#include "StringHelpers.h"
 #include "Transfers.h"
 #include "UnwaitedWork.h"
 #include "WorkingFolders.h"
@@ -175,20 +174,21 @@ class App::QuitRun : public QObject {
       mNotice.start(QuitNoticeMs());
       return;
     }
-    QStringList kept;
+    // What an offline project has applied is in its working folder, which the next start offers
+    // back; only what is still on its way may be lost.
+    QStringList projects;
     for (const QPointer<ShowEditorWindow>& editor : std::as_const(mWaiting))
-      if (!editor->bundlePath.isEmpty())
-        kept << QStringLiteral("the changes to \"") + QFileInfo(editor->bundlePath).fileName() +
-                    QStringLiteral("\" stay in the folder \"") + StringExtensions::PlatformPath(editor->showPath) +
-                    u'"';
+      if (!editor->bundlePath.isEmpty()) projects << u'"' + QFileInfo(editor->bundlePath).fileName() + u'"';
     MessageDialog dialog;
     dialog.icon = MessageDialog::Icon::Caution;
     dialog.message = QStringLiteral("Still storing before quitting: ") + shows.join(QStringLiteral(", ")) + u'.';
-    dialog.explanation = QStringLiteral("Vestro Studio quits once they have finished.");
-    if (!kept.isEmpty())
-      dialog.explanation += QStringLiteral(" If you quit anyway, ") + kept.join(QStringLiteral("; ")) + u'.';
-    else
-      dialog.explanation += QStringLiteral(" If you quit anyway, what is still being stored may be lost.");
+    dialog.explanation = QStringLiteral("Vestro Studio quits once they have finished. If you quit anyway, ");
+    if (!projects.isEmpty())
+      dialog.explanation += QStringLiteral("the changes already applied to ") + projects.join(QStringLiteral(", ")) +
+                            (projects.size() == 1 ? QStringLiteral(" are kept in its working folder")
+                                                  : QStringLiteral(" are kept in their working folders")) +
+                            QStringLiteral(" and offered again when Vestro Studio next starts; ");
+    dialog.explanation += QStringLiteral("edits still being stored may be lost.");
     dialog.actionCaption = QStringLiteral("Wait");
     dialog.alternateVisible = true;
     dialog.alternateCaption = QStringLiteral("Quit Anyway");

@@ -755,7 +755,7 @@ class LeaveContractTest : public QObject {
     const auto heldThenReleased = [&] {
       if (!LeaveHeld(edit)) return;
       QVERIFY(StoreHeld(window, held));
-      QVERIFY(mPresenter->shown.isEmpty());
+      QVERIFY2(mPresenter->shown.isEmpty(), qPrintable(mPresenter->messages().join(u'\n')));
       QVERIFY(window && window->isVisible());
       if (sectionWaits) QCOMPARE(window->currentPanel(), panel.data());
       QVERIFY(mRelay.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
