@@ -128,9 +128,14 @@ QList<std::pair<LeaveWay, LeaveEdit>> LeaveRows(const LeaveDriver& driver) {
     if (driver.openCell) edits << LeaveEdit::OpenCell;
     if (driver.apply) edits << LeaveEdit::AppliedThenLeft;
   }
+  // While an Apply's progress blocks the window, only another window's Quit is open to the user.
+  const QList<LeaveWay> blocked = {LeaveWay::Quit};
   QList<std::pair<LeaveWay, LeaveEdit>> rows;
   for (const LeaveEdit edit : edits)
-    for (const LeaveWay way : driver.live || LeaveHeld(edit) ? online : all) rows.append({way, edit});
+    for (const LeaveWay way : edit == LeaveEdit::AppliedThenLeft && driver.applyBlocks ? blocked
+                              : driver.live || LeaveHeld(edit)                         ? online
+                                                                                       : all)
+      rows.append({way, edit});
   return rows;
 }
 
@@ -739,6 +744,7 @@ class LeaveContractTest : public QObject {
         hold();
         QVERIFY(driver.apply(panel));
         QVERIFY(StoreHeld(window, held));
+        QCOMPARE(QApplication::activeModalWidget() != nullptr, driver.applyBlocks);
         break;
     }
     if (edit == LeaveEdit::RefusedByStore && !online)

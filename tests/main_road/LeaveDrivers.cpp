@@ -544,6 +544,7 @@ LeaveDriver LeaveDriversStations() {
   driver.apply = [](VSEditorPanel* page) {
     return LeaveDriversPress(static_cast<StationsEditorPanel*>(page)->ApplyButton());
   };
+  driver.applyBlocks = true;
   return driver;
 }
 

@@ -41,6 +41,8 @@ struct LeaveDriver {
   std::function<bool(const QByteArray&)> holds;
   // Presses the page's Apply; none for a page without one.
   std::function<bool(VSEditorPanel*)> apply;
+  // The Apply shows a progress that blocks the window until its store has ended.
+  bool applyBlocks = false;
 
   // An edit the page refuses (none when it refuses nothing): typed over the valid one, shown as
   // typed after the refusal, and put right as the user does so the valid edit is pending again.
