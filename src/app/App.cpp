@@ -1,6 +1,7 @@
 #include "App.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QFileInfo>
 #include <QFutureWatcher>
@@ -22,7 +23,6 @@
 #include "ModalAnswer.h"
 #include "NumberNotations.h"
 #include "PreferencesModule.h"
-#include "StringHelpers.h"
 #include "Transfers.h"
 #include "UnwaitedWork.h"
 #include "WorkingFolders.h"
@@ -135,6 +135,10 @@ class App::QuitRun : public QObject {
       connect(editor, &ShowEditorWindow::CloseCancelled, this, [this] { End(false); });
     }
     mNotice.start(QuitNoticeMs());
+    // A window closing already joins the quit before any other is asked, so that its refusal,
+    // arriving while another window's question is up, is told as the quit's.
+    std::stable_partition(mWaiting.begin(), mWaiting.end(),
+                          [](const QPointer<ShowEditorWindow>& editor) { return editor && editor->closing(); });
     // Each window is asked on its own: one that refuses leaves the others as they are going. A
     // window's question may run the event loop, in which another window's refusal ends this quit
     // and frees it: nothing of it is touched after that.
@@ -170,25 +174,34 @@ class App::QuitRun : public QObject {
       mNotice.start(QuitNoticeMs());
       return;
     }
-    QStringList kept;
+    // What an offline project has applied is in its working folder, which the next start offers
+    // back; only what is still on its way may be lost.
+    QStringList projects;
     for (const QPointer<ShowEditorWindow>& editor : std::as_const(mWaiting))
-      if (!editor->bundlePath.isEmpty())
-        kept << QStringLiteral("the changes to \"") + QFileInfo(editor->bundlePath).fileName() +
-                    QStringLiteral("\" stay in the folder \"") + StringExtensions::PlatformPath(editor->showPath) +
-                    u'"';
+      if (!editor->bundlePath.isEmpty()) projects << u'"' + QFileInfo(editor->bundlePath).fileName() + u'"';
     MessageDialog dialog;
     dialog.icon = MessageDialog::Icon::Caution;
     dialog.message = QStringLiteral("Still storing before quitting: ") + shows.join(QStringLiteral(", ")) + u'.';
-    dialog.explanation = QStringLiteral("Vestro Studio quits once they have finished.");
-    if (!kept.isEmpty())
-      dialog.explanation += QStringLiteral(" If you quit anyway, ") + kept.join(QStringLiteral("; ")) + u'.';
-    else
-      dialog.explanation += QStringLiteral(" If you quit anyway, what is still being stored may be lost.");
+    dialog.explanation = QStringLiteral("Vestro Studio quits once they have finished. If you quit anyway, ");
+    if (!projects.isEmpty())
+      dialog.explanation += QStringLiteral("the changes already applied to ") + projects.join(QStringLiteral(", ")) +
+                            (projects.size() == 1 ? QStringLiteral(" are kept in its working folder")
+                                                  : QStringLiteral(" are kept in their working folders")) +
+                            QStringLiteral(" and offered again when Vestro Studio next starts; ");
+    dialog.explanation += QStringLiteral("edits still being stored may be lost.");
     dialog.actionCaption = QStringLiteral("Wait");
     dialog.alternateVisible = true;
     dialog.alternateCaption = QStringLiteral("Quit Anyway");
+    // The question is the modal step on top once its own event loop runs.
+    mAsking = true;
+    QTimer::singleShot(0, this, [this] {
+      if (mAsking) mQuestion = QApplication::activeModalWidget();
+    });
     const std::optional<DialogPresenter::Button> answer = DialogPresenter::AskAbout(this, dialog);
-    if (!answer || this != mApp.mQuit) return;
+    if (!answer) return;
+    mAsking = false;
+    mQuestion = nullptr;
+    if (this != mApp.mQuit) return;
     if (*answer != DialogPresenter::Button::Alternate) {
       if (!StillWaiting().isEmpty()) mNotice.start(QuitNoticeMs());
       return;
@@ -202,6 +215,9 @@ class App::QuitRun : public QObject {
     if (this != mApp.mQuit) return;
     mApp.mQuit = nullptr;
     mNotice.stop();
+    // A refusal ended the quit while its question was up: the question goes with it, and nothing
+    // is left asking whether to wait for what no longer waits.
+    if (auto* question = qobject_cast<QDialog*>(mQuestion.data())) question->reject();
     deleteLater();
     if (quit && mQuitNow) mQuitNow();
   }
@@ -210,6 +226,9 @@ class App::QuitRun : public QObject {
   std::function<void()> mQuitNow;
   QList<QPointer<ShowEditorWindow>> mWaiting;
   QTimer mNotice;
+  // The quit's own question while it is up.
+  bool mAsking = false;
+  QPointer<QWidget> mQuestion;
 };
 
 int& App::QuitNoticeMs() {

@@ -27,7 +27,6 @@
 #include "FileHelpers.h"
 #include "RecordingPresenter.h"
 #include "ScriptedChooser.h"
-#include "StringHelpers.h"
 #include "TestRegistry.h"
 #include "VestroProjectArchiver.h"
 #include "WorkingFolders.h"
@@ -815,8 +814,9 @@ class EditorQueueTest : public QObject {
     QCOMPARE(ProjectFile(bundle, "macro.txt"), std::optional<QByteArray>("Fog"));
   }
 
-  // A quit that waits longer than a moment says which project still waits and where its folder
-  // is; Wait lets it finish and quit, Quit Anyway quits at once and keeps the folder.
+  // A quit that waits longer than a moment says which project still waits and that its applied
+  // work is kept and offered again; Wait lets it finish and quit, Quit Anyway quits at once and
+  // keeps the folder.
   void quitSaysWhatWaits_data() {
     QTest::addColumn<bool>("anyway");
     QTest::newRow("wait") << false;
@@ -852,8 +852,11 @@ class EditorQueueTest : public QObject {
     WorkingFolders::Workers().waitForDone();
     QCoreApplication::processEvents();
     QCOMPARE(mPresenter->messages(), QStringList({"Still storing before quitting: \u201CGala \u2014 Gala.vs2\u201D."}));
-    QVERIFY2(mPresenter->shown.constFirst().explanation.contains(StringExtensions::PlatformPath(folder)),
-             qPrintable(mPresenter->shown.constFirst().explanation));
+    // What Quit Anyway does with the project's work, as it is.
+    QCOMPARE(mPresenter->shown.constFirst().explanation,
+             QString("Vestro Studio quits once they have finished. If you quit anyway, the changes already applied to "
+                     "\"Gala.vs2\" are kept in its working folder and offered again when Vestro Studio next starts; "
+                     "edits still being stored may be lost."));
     if (anyway) {
       QVERIFY(QFileInfo::exists(folder + "/notes.txt"));
       QVERIFY(window);

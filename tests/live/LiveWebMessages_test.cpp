@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "TestRegistry.h"
+#include "transport/ListenerErrors.h"
 #include "web/LiveWebMessages.h"
 
 namespace {
@@ -51,6 +52,28 @@ class LiveWebMessagesTest : public QObject {
     const std::optional<bool> value = LiveWebMessages::TouchedValue(LiveWebJSON(qPrintable(argument)));
     QCOMPARE(value.has_value(), expected >= 0);
     if (value) QCOMPARE(int(*value), expected);
+  }
+
+  void saveResult_data() {
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<qint64>("expected");
+    const qint64 unreadable = ListenerErrors::kProtocol;
+    QTest::newRow("stored") << R"({"result":0})" << qint64(0);
+    QTest::newRow("refused") << R"({"result":403})" << qint64(403);
+    QTest::newRow("no answer") << R"({"result":110})" << qint64(110);
+    QTest::newRow("the program's own") << R"({"result":10001})" << qint64(10001);
+    QTest::newRow("negative") << R"({"result":-1})" << unreadable;
+    QTest::newRow("fraction") << R"({"result":1.5})" << unreadable;
+    QTest::newRow("beyond an int") << R"({"result":1e300})" << unreadable;
+    QTest::newRow("text") << R"({"result":"0"})" << unreadable;
+    QTest::newRow("missing") << R"({"other":0})" << unreadable;
+    QTest::newRow("no object") << "" << unreadable;
+  }
+  // A save the page cannot say more of is never taken for a stored one.
+  void saveResult() {
+    QFETCH(QString, argument);
+    QFETCH(qint64, expected);
+    QCOMPARE(LiveWebMessages::SaveResult(LiveWebJSON(qPrintable(argument))), expected);
   }
 
   void watchedPlaybacks_data() {

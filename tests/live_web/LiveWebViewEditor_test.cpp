@@ -94,8 +94,10 @@ class LiveWebViewEditorTest : public QObject {
     QCOMPARE(plan.value("fixtures").toArray().size(), 1);
     QCOMPARE(plan.value("fixtures").toArray().at(0).toObject().value("fixture").toInt(), 4);
 
-    // The same panel and page show the stage, without the buttons.
+    // The same panel and page show the stage, without the buttons, once the page has said how the
+    // save ended: until then the window counts it pending.
     window->NavigateTo("Live/Stage");
+    QTRY_VERIFY(!window->leavingSection());
     QCOMPARE(window->currentPanel(), static_cast<VSEditorPanel*>(live));
     QVERIFY(!live->applyRevertVisible());
     QVERIFY(live->ApplyButton()->isHidden());

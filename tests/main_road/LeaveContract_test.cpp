@@ -1,200 +1,378 @@
-// Every way out of a real page of an offline project (another section, Close, Quit, Save) keeps
-// what the user typed: the edit is stored and the project file holds it, or, when the page or the
-// project folder refuses it, the user is told once, the edit stays on the page as typed, the leave
-// does not happen and the project file is left byte for byte as it was. A page only looked at
-// rewrites nothing.
+// Every page kind the editor registry knows, each shown in the real editor window, left every way
+// there is (another section, Close, Quit, Save, Save As) after every kind of edit (none; valid;
+// refused by the page; refused by the store; unanswered; applied and left before the answer; left
+// in an open cell): nothing is lost (the file holds the edit, or the page still shows it), the
+// user is told once, Save says "Saved" only when the project was packed, and closing with the page
+// shown never crashes. The pages come from the registry, so a new one joins the table by itself;
+// one the table has no driver for fails it. Most rows run on an offline project (a directory in
+// place of its file refuses a store); the unanswered ones on a controller whose replies a relay
+// holds back. Beside the table: a refused leave gives the keyboard back to the page, and Quit over
+// two refusing windows, over a store that hangs and under another question.
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
-#include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "../app_editor/EditorTestSupport.h"
-#include "../editors/macros/MacrosEditorTestSupport.h"
-#include "../editors/variables/VariablesEditorTestSupport.h"
+#include "../device/ControllerPeer.h"
+#include "ApachePeer.h"
 #include "App.h"
-#include "MacroPropertiesPanel.h"
-#include "MacrosEditorPanel.h"
+#include "DesktopAppearance.h"
+#include "EventLoopWait.h"
+#include "LeaveDrivers.h"
+#include "MessageBoxPresenter.h"
+#include "PeerProcess.h"
+#include "ProgramPanels.h"
 #include "RecordingPresenter.h"
+#include "ScopedInstall.h"
+#include "ScriptedChooser.h"
+#include "ShowFilesSnapshot.h"
 #include "TestRegistry.h"
 #include "VariablesEditorPanel.h"
 #include "VestroProjectArchiver.h"
-#include "base/RecordNumberField.h"
-#include "base/SuperTextField.h"
+#include "base/SuperSpriteButton.h"
+#include "editor/EditorPanelRegistry.h"
 #include "editor/ShowEditorWindow.h"
 #include "menus/MainMenuBar.h"
+#include "panels/VSEditorPanel.h"
+#include "sourcelist/SourceList.h"
+#include "transport/VSWebDAVSocket.h"
 
 namespace {
-QByteArray ReadFile(const QString& path) {
+// How the page is left.
+enum class LeaveWay { Section, Close, Quit, Save, SaveAs };
+// What the user did on the page before.
+enum class LeaveEdit {
+  Unchanged,
+  // On a page that stores nothing: what a user does there.
+  Looked,
+  Valid,
+  RefusedByPage,
+  RefusedByStore,
+  OpenCell,
+  // The store is sent on the leave and its answer held back, then let through.
+  Unanswered,
+  // Applied, then left while the store's answer is held back.
+  AppliedThenLeft
+};
+
+const char* LeaveWayName(LeaveWay way) {
+  switch (way) {
+    case LeaveWay::Section:
+      return "section";
+    case LeaveWay::Close:
+      return "close";
+    case LeaveWay::Quit:
+      return "quit";
+    case LeaveWay::Save:
+      return "save";
+    case LeaveWay::SaveAs:
+      return "save as";
+  }
+  return "";
+}
+
+const char* LeaveEditName(LeaveEdit edit) {
+  switch (edit) {
+    case LeaveEdit::Unchanged:
+      return "unchanged";
+    case LeaveEdit::Looked:
+      return "looked at";
+    case LeaveEdit::Valid:
+      return "valid";
+    case LeaveEdit::RefusedByPage:
+      return "refused by the page";
+    case LeaveEdit::RefusedByStore:
+      return "refused by the store";
+    case LeaveEdit::OpenCell:
+      return "open cell";
+    case LeaveEdit::Unanswered:
+      return "unanswered";
+    case LeaveEdit::AppliedThenLeft:
+      return "applied, left before the answer";
+  }
+  return "";
+}
+
+bool LeaveHeld(LeaveEdit edit) { return edit == LeaveEdit::Unanswered || edit == LeaveEdit::AppliedThenLeft; }
+
+// The edits a driver has, and the ways out each is tried with.
+QList<std::pair<LeaveWay, LeaveEdit>> LeaveRows(const LeaveDriver& driver) {
+  const QList<LeaveWay> all = {LeaveWay::Section, LeaveWay::Close, LeaveWay::Quit, LeaveWay::Save, LeaveWay::SaveAs};
+  // A controller's show is not saved: it has no Save.
+  const QList<LeaveWay> online = {LeaveWay::Section, LeaveWay::Close, LeaveWay::Quit};
+  QList<LeaveEdit> edits = {LeaveEdit::Unchanged};
+  if (driver.storesNothing) {
+    edits << LeaveEdit::Looked;
+  } else if (driver.storesAsTyped) {
+    edits << LeaveEdit::Valid << LeaveEdit::Unanswered;
+  } else {
+    edits << LeaveEdit::Valid << LeaveEdit::RefusedByStore << LeaveEdit::Unanswered;
+    if (driver.typeRefused) edits << LeaveEdit::RefusedByPage;
+    if (driver.openCell) edits << LeaveEdit::OpenCell;
+    if (driver.apply) edits << LeaveEdit::AppliedThenLeft;
+  }
+  // While an Apply's progress blocks the window, only another window's Quit is open to the user.
+  const QList<LeaveWay> blocked = {LeaveWay::Quit};
+  QList<std::pair<LeaveWay, LeaveEdit>> rows;
+  for (const LeaveEdit edit : edits)
+    for (const LeaveWay way : edit == LeaveEdit::AppliedThenLeft && driver.applyBlocks ? blocked
+                              : driver.live || LeaveHeld(edit)                         ? online
+                                                                                       : all)
+      rows.append({way, edit});
+  return rows;
+}
+
+QByteArray LeaveReadFile(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-bool WriteFile(const QString& path, const QByteArray& data) {
+bool LeaveWriteFile(const QString& path, const QByteArray& data) {
   QDir().mkpath(QFileInfo(path).path());
   QFile file(path);
   return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
 }
 
 // A file of a project file as unpacking it gives it; nothing when it does not unpack.
-std::optional<QByteArray> PackedFile(const QString& project, const QString& name) {
+std::optional<QByteArray> LeavePackedFile(const QString& project, const QString& name) {
   QTemporaryDir into;
   if (!VestroProjectArchiver::UnpackProject(project, QFileInfo(into.path()))) return std::nullopt;
-  return ReadFile(into.filePath(name));
+  return LeaveReadFile(into.filePath(name));
 }
 
 // A store the folder refuses: a directory where the page writes its file.
-bool DirectoryInPlaceOf(const QString& path) {
+bool LeaveDirectoryInPlaceOf(const QString& path) {
   return (!QFileInfo::exists(path) || QFile::remove(path)) && QDir().mkpath(path);
 }
 
-// What the user types on a page: a value it takes, one it refuses, or nothing at all.
-enum class Edit { None, Valid, RefusedByPage, RefusedByStore };
-
-// A real page of the project: how it is opened, edited, read back.
-struct Page {
-  QString item;
-  QString section;
-  QString file;  // the file of the project folder the page stores
-  // Opens the page in the window, once it has read its file; none when it did not come.
-  std::function<VSEditorPanel*(ShowEditorWindow*)> open;
-  // Types the edit as the user does (Edit::RefusedByStore types the valid one).
-  std::function<bool(VSEditorPanel*, Edit)> type;
-  // Whether the page still shows the edit as it was typed.
-  std::function<bool(VSEditorPanel*, Edit)> shows;
-  // Whether the file holds the valid edit.
-  std::function<bool(const QByteArray&)> holds;
-  // Puts right an edit the page refused, as the user does, so that the valid one is pending.
-  std::function<bool(VSEditorPanel*)> mend;
-  // The first words of what the user is told when the page refuses the edit.
-  QString refusal;
-};
-
-VSEditorPanel* Opened(ShowEditorWindow* window, const Page& page) {
-  window->SelectItemByName(page.item, page.section);
+// Selects the item ("SECTION/Item[/Child]") and waits until the window shows its page, once
+// the page before has been left; none when it did not come.
+VSEditorPanel* LeaveSelect(ShowEditorWindow* window, const QString& item) {
+  const std::pair<QString, QString> names = LeaveDrivers::ItemAndParent(item);
+  // A cue stack's item comes once the stacks are listed.
+  SourceListItemPtr target;
+  if (!EventLoopWait::Until(
+          [&] { return (target = window->SourceListControl()->ChildWithParent(names.first, names.second)) != nullptr; },
+          10000))
+    return nullptr;
+  window->SourceListControl()->SelectItem(target);
   VSEditorPanel* panel = nullptr;
-  (void)QTest::qWaitFor(
+  (void)EventLoopWait::Until(
       [&] {
-        if (window->leavingSection()) return false;
+        if (window->leavingSection() || window->SourceListControl()->SelectedItem() != target) return false;
         panel = window->currentPanel();
-        return panel && window->SourceListControl()->SelectedItem()->Name == page.item;
+        return panel != nullptr;
       },
       10000);
   return panel;
 }
 
-Page Macros() {
-  Page page;
-  page.item = QStringLiteral("Macros");
-  page.section = QStringLiteral("RESOURCES");
-  page.file = QStringLiteral("macros/3.macro");
-  page.open = [page](ShowEditorWindow* window) -> VSEditorPanel* {
-    auto* panel = dynamic_cast<MacrosEditorPanel*>(Opened(window, page));
-    if (!panel || !ListEditorTest::Show::Loaded(panel, 1)) return nullptr;
-    ListEditorTest::Show::SelectRow(panel, 0);
-    if (!QTest::qWaitFor([&] { return panel->propertiesPanel()->NameField()->mText() == QLatin1String("Door"); }, 5000))
-      return nullptr;
-    return panel;
-  };
-  page.type = [](VSEditorPanel* page, Edit edit) {
-    auto* panel = static_cast<MacrosEditorPanel*>(page);
-    SuperTextField* name = panel->propertiesPanel()->NameField();
-    ListEditorTest::Retype(name, QStringLiteral("Dormer"));
-    QTest::keyClick(name, Qt::Key_Tab);
-    if (edit == Edit::RefusedByPage) {
-      auto* number = panel->findChild<RecordNumberField*>();
-      if (!number) return false;
-      ListEditorTest::Retype(number, QStringLiteral("123456789"));
-      QTest::keyClick(number, Qt::Key_Tab);
+// Every item of the window's section list with the children of "Cues" and "Presets", as
+// "SECTION/Item[/Child]".
+QStringList LeaveItems(ShowEditorWindow* window) {
+  QStringList items;
+  SourceList& list = *window->SourceListControl();
+  for (const QString& section : {"LIVE", "RESOURCES", "TRIGGERS", "SETTINGS"}) {
+    const SourceListItemPtr heading = list.GetSection(section);
+    if (!heading) continue;
+    for (const SourceListItemPtr& item : heading->Children()) {
+      items << section + u'/' + item->Name;
+      if (item == window->cuesItem() || item == window->presetsItem())
+        for (const SourceListItemPtr& child : item->Children()) items << section + u'/' + item->Name + u'/' + child->Name;
     }
-    return panel->HasPendingEdits();
-  };
-  page.shows = [](VSEditorPanel* page, Edit edit) {
-    auto* panel = static_cast<MacrosEditorPanel*>(page);
-    const bool number =
-        edit != Edit::RefusedByPage || panel->findChild<RecordNumberField*>()->text() == QLatin1String("123456789");
-    return number && panel->propertiesPanel()->NameField()->mText() == QLatin1String("Dormer") &&
-           panel->HasPendingEdits();
-  };
-  page.holds = [](const QByteArray& file) {
-    const std::shared_ptr<MacroResource> macro = ListEditorTest::Decoded<MacroResource>(file);
-    return macro && macro->name == QLatin1String("Dormer");
-  };
-  page.mend = [](VSEditorPanel* page) {
-    auto* number = page->findChild<RecordNumberField*>();
-    ListEditorTest::Retype(number, QStringLiteral("3"));
-    QTest::keyClick(number, Qt::Key_Tab);
-    return number->text() == QLatin1String("3");
-  };
-  page.refusal = QStringLiteral("“123456789” cannot be a Macro number.");
-  return page;
+  }
+  return items;
 }
 
-Page Variables() {
-  Page page;
-  page.item = QStringLiteral("Variables");
-  page.section = QStringLiteral("RESOURCES");
-  page.file = QStringLiteral("variables.cfg");
-  page.open = [page](ShowEditorWindow* window) -> VSEditorPanel* {
-    auto* panel = dynamic_cast<VariablesEditorPanel*>(Opened(window, page));
-    return panel && QTest::qWaitFor([&] { return panel->config != nullptr; }, 10000) ? panel : nullptr;
-  };
-  page.type = [](VSEditorPanel* page, Edit edit) {
-    auto* panel = static_cast<VariablesEditorPanel*>(page);
-    // A name left empty stays open in its cell.
-    if (edit == Edit::RefusedByPage) {
-      QTest::mouseClick(panel->newButton(), Qt::LeftButton);
-      return QTest::qWaitFor([&] { return panel->cellEditor() != nullptr; }, 2000);
-    }
-    return VariablesTest::AddVariableAsUser(panel, QStringLiteral("Level"), QStringLiteral("7"), true) &&
-           panel->HasPendingEdits();
-  };
-  page.shows = [](VSEditorPanel* page, Edit edit) {
-    auto* panel = static_cast<VariablesEditorPanel*>(page);
-    if (edit == Edit::RefusedByPage) return panel->cellEditor() && panel->cellEditor()->text().isEmpty();
-    return VariablesTest::RowOf(panel, QStringLiteral("Level")) >= 0 && panel->HasPendingEdits();
-  };
-  page.holds = [](const QByteArray& file) { return VariablesTest::StoredVariables(file) == QLatin1String("Level=7"); };
-  page.mend = [](VSEditorPanel* page) {
-    auto* panel = static_cast<VariablesEditorPanel*>(page);
-    QLineEdit* cell = panel->cellEditor();
-    if (!cell) return false;
-    QTest::keyClicks(cell, QStringLiteral("Level"));
-    QTest::keyClick(cell, Qt::Key_Return);
-    return QTest::qWaitFor([&] { return panel->cellEditor() == nullptr; }, 2000) &&
-           VariablesTest::TypeIntoCell(panel, VariablesTest::RowOf(panel, QStringLiteral("Level")), 1,
-                                       QStringLiteral("7"));
-  };
-  page.refusal = QStringLiteral("The variable has no name.");
-  return page;
+// Shows every message as the program does, in a real message box over its window, and answers it
+// as a user does once the box is the active window: with a key press (Return takes the default
+// button), as soon as `answerWhen` holds for it (at once without). Keeps what it showed, how many
+// boxes were on the screen under each, and whether the user answered it (the program may take a
+// question back).
+class LeaveBoxPresenter : public DialogPresenter {
+ public:
+  Button ShowModal(const MessageDialog& dialog) override {
+    shown.append(dialog);
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    under.append(int(std::count_if(windows.cbegin(), windows.cend(), [](const QWidget* window) {
+      return window->isVisible() && qobject_cast<const QMessageBox*>(window);
+    })));
+    const QPointer<QMessageBox> box(MessageBoxPresenter::Build(dialog));
+    const qsizetype index = answered.size();
+    answered.append(false);
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, box, [this, box, dialog, index] {
+      if (QApplication::activeWindow() != box.data() || (answerWhen && !answerWhen(dialog))) return;
+      answered[index] = true;
+      QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+    });
+    answer.start(10);
+    box->exec();
+    delete box.data();
+    return Button::Action;
+  }
+  QStringList messages() const {
+    QStringList texts;
+    for (const MessageDialog& dialog : shown) texts << dialog.message;
+    return texts;
+  }
+  QList<MessageDialog> shown;
+  QList<int> under;
+  QList<bool> answered;
+  std::function<bool(const MessageDialog&)> answerWhen;
+
+ private:
+  ScopedInstall<DialogPresenter> mInstalled{this};
+};
+
+// Clicks the item's row of the section list with the mouse, as the user chooses a section.
+void LeaveClickSection(ShowEditorWindow* window, const QString& name, const QString& parent) {
+  SourceList* list = window->SourceListControl();
+  const qint64 row = list->RowNumberOfItem(list->ChildWithParent(name, parent));
+  QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(list->width() / 2, int(row * list->RowHeight() + list->RowHeight() / 2)));
 }
+
+// Counts the paints of a widget from the moment its window was last activated.
+class LeavePaintsSinceActivation : public QObject {
+ public:
+  explicit LeavePaintsSinceActivation(QWidget* widget) : mWidget(widget) {
+    widget->installEventFilter(this);
+    widget->window()->installEventFilter(this);
+  }
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == mWidget && event->type() == QEvent::Paint) ++paints;
+    if (watched == mWidget->window() && event->type() == QEvent::WindowActivate) paints = 0;
+    return false;
+  }
+
+ private:
+  QWidget* mWidget;
+};
 }  // namespace
 
-Q_DECLARE_METATYPE(Edit)
-Q_DECLARE_METATYPE(Page)
+Q_DECLARE_METATYPE(LeaveWay)
+Q_DECLARE_METATYPE(LeaveEdit)
 
 class LeaveContractTest : public QObject {
   Q_OBJECT
 
   std::unique_ptr<RecordingPresenter> mPresenter;
   std::unique_ptr<App> mApp;
+  // The controller of the rows that need one: the fake controller behind Apache (its file
+  // channel), every reply relayed by a proxy that can hold them back.
+  ControllerPeer mController;
+  ApachePeer mApache;
+  PeerProcess mRelay;
+  int mShows = 0;
+  // The show in which Apache refuses every store, emptied for each use.
+  const QString kRefusing = QStringLiteral("shows/Refusing/");
+
+  // One row's show: an offline project opened through the gate, or a show on the controller.
+  struct Show {
+    QTemporaryDir dir;
+    QString bundle;
+    // Offline: the folder the gate unpacked the project into. Online: the show's folder below
+    // Apache's root.
+    QString folder;
+    bool online = false;
+    std::unique_ptr<Vestro> device;
+    QPointer<ShowEditorWindow> window;
+  };
+
+  QByteArray Stored(const Show& show, const QString& file) const {
+    return show.online ? mApache.ReadFile(show.folder + file) : LeaveReadFile(show.folder + u'/' + file);
+  }
+
+  // Writes the driver's show and opens it in a window, shown and active; none when it failed.
+  // `refusing`: the controller refuses to store any file of it.
+  bool OpenShow(Show& show, const LeaveDriver& driver, bool online, bool running, bool refusing = false) {
+    const QByteArray config = driver.showConfig.isEmpty() ? EditorTest::kShowConfig : driver.showConfig;
+    show.online = online;
+    if (online) {
+      show.folder = refusing ? kRefusing : QStringLiteral("shows/Leave%1/").arg(++mShows);
+      if (refusing && !QDir(mApache.root() + u'/' + kRefusing).removeRecursively()) return false;
+      if (!mApache.WriteFile(show.folder + QStringLiteral("show.cfg"), config)) return false;
+      for (const auto& [path, data] : driver.files)
+        if (!(path.endsWith(u'/') ? mApache.MakeFolder(show.folder + path) : mApache.WriteFile(show.folder + path, data)))
+          return false;
+      show.device = EditorTest::Controller(mApache, running ? show.folder : QString());
+      show.device->setIPAddress(mRelay.Address());
+      show.window = EditorTest::Open(show.device.get(), show.folder);
+    } else {
+      const QString source = show.dir.filePath(QStringLiteral("Source"));
+      show.bundle = show.dir.filePath(QStringLiteral("Tour.vs2"));
+      if (!LeaveWriteFile(source + QStringLiteral("/show.cfg"), config)) return false;
+      for (const auto& [path, data] : driver.files)
+        if (!(path.endsWith(u'/') ? QDir().mkpath(source + u'/' + path) : LeaveWriteFile(source + u'/' + path, data)))
+          return false;
+      if (!VestroProjectArchiver::PackProject(source, show.bundle)) return false;
+      show.device = EditorTest::Project(show.bundle);
+      // Opened through the gate, as the navigator opens a project file.
+      mApp->InvokeEditorWindow(show.device.get(), show.bundle);
+      if (!EventLoopWait::Until([&] { return !show.device->editorWindows.isEmpty(); }, 10000)) return false;
+      show.window = dynamic_cast<ShowEditorWindow*>(show.device->editorWindows.constFirst());
+      if (show.window) show.folder = show.window->showPath;
+    }
+    if (!show.window) return false;
+    show.window->resize(1000, 900);
+    show.window->show();
+    QApplication::setActiveWindow(show.window);
+    return EventLoopWait::Until([&] { return QApplication::activeWindow() == show.window; }, 5000);
+  }
+
+  // The replies that reached the relay since it was asked last (held back while it holds them);
+  // -1 when it did not say.
+  int RelayReplies() {
+    mRelay.WriteLine(QStringLiteral("count"));
+    int replies = -1;
+    (void)EventLoopWait::Until(
+        [&] {
+          for (const QString& line : mRelay.Lines())
+            if (line.startsWith(QLatin1String("REPLIES "))) replies = line.mid(8).toInt();
+          return replies >= 0;
+        },
+        5000);
+    return replies;
+  }
+  // Waits until the relay holds back a reply while the window waits for a store: the store
+  // cannot be answered before the reply is let through (it may be queued behind the one held).
+  bool StoreHeld(ShowEditorWindow* window, int& held) {
+    return EventLoopWait::Until(
+        [&] {
+          held += std::max(RelayReplies(), 0);
+          return held > 0 && window && window->storesPending();
+        },
+        10000);
+  }
 
  private slots:
   void initTestCase() {
-    MacrosEditorPanel::Register();
-    VariablesEditorPanel::Register();
+    ProgramPanels::RegisterAll();
+    QVERIFY(mController.Start());
+    mApache.ForwardOtherRequestsTo(mController.port());
+    mApache.Refuse("PUT", kRefusing);
+    QVERIFY2(mApache.Start(), qPrintable(mApache.errorText()));
+    QVERIFY(mRelay.Start(QStringLiteral("delay_proxy.py"), {QString::number(mApache.port()), QStringLiteral("1")}));
   }
   void init() {
     mPresenter = std::make_unique<RecordingPresenter>(DialogPresenter::Button::Cancel);
@@ -203,151 +381,539 @@ class LeaveContractTest : public QObject {
   void cleanup() {
     mApp.reset();
     mPresenter.reset();
+    (void)mRelay.Command(QStringLiteral("release"), QStringLiteral("RELEASED"));
   }
   void cleanupTestCase() {
-    for (const char* kind :
-         {EditorPanelRegistry::kMacros, EditorPanelRegistry::kVariables, EditorPanelRegistry::kDescription})
-      EditorPanelRegistry::Register(QLatin1String(kind), nullptr);
+    for (const QString& panelClass : EditorPanelRegistry::Classes()) EditorPanelRegistry::Register(panelClass, nullptr);
   }
 
-  void everyLeaveOfARealPage_data() {
-    QTest::addColumn<Page>("page");
-    QTest::addColumn<QString>("way");
-    QTest::addColumn<Edit>("edit");
-    const QList<std::pair<const char*, Edit>> edits = {{"unchanged", Edit::None},
-                                                       {"valid", Edit::Valid},
-                                                       {"refused by the page", Edit::RefusedByPage},
-                                                       {"refused by the folder", Edit::RefusedByStore}};
-    for (const Page& page : {Macros(), Variables()})
-      for (const char* way : {"section", "close", "quit", "save"})
-        for (const auto& [name, edit] : edits)
-          QTest::addRow("%s, %s, %s", qPrintable(page.item), way, name) << page << QString::fromLatin1(way) << edit;
-  }
-  void everyLeaveOfARealPage() {
-    QFETCH(Page, page);
-    QFETCH(QString, way);
-    QFETCH(Edit, edit);
-    const bool leaves = edit == Edit::None || edit == Edit::Valid;
-
-    QTemporaryDir dir;
-    const QString source = dir.filePath(QStringLiteral("Source"));
-    const QString bundle = dir.filePath(QStringLiteral("Tour.vs2"));
-    QVERIFY(WriteFile(source + QStringLiteral("/show.cfg"), EditorTest::kShowConfig));
-    QVERIFY(WriteFile(source + QStringLiteral("/macros/3.macro"),
-                      MacrosEditorTest::MacroFile(3, QStringLiteral("Door"), QStringLiteral("Channel 1 @ FL"))));
-    QVERIFY(VestroProjectArchiver::PackProject(source, bundle));
-    const QByteArray before = ReadFile(bundle);
-    std::unique_ptr<Vestro> project = EditorTest::Project(bundle);
-    // Opened through the gate, as the navigator opens a project file.
-    mApp->InvokeEditorWindow(project.get(), bundle);
-    QVERIFY(QTest::qWaitFor([&] { return !project->editorWindows.isEmpty(); }, 10000));
-    QPointer<ShowEditorWindow> window = dynamic_cast<ShowEditorWindow*>(project->editorWindows.constFirst());
-    QVERIFY(window);
-    const QString folder = window->showPath;
-    window->resize(1000, 760);
-    window->show();
-    QApplication::setActiveWindow(window);
-    QVERIFY(QTest::qWaitForWindowActive(window));
-    // A window left open by a failed row goes while its project is still there.
+  // Every registered page is shown by an item of the section list (the children of "Cues" and
+  // "Presets" among them) of a show that is the controller's running show, and has a driver
+  // whose item shows it.
+  void everyPageHasAnItemAndADriver() {
+    LeaveDriver walked;
+    walked.files = {{QStringLiteral("cues/Main/"), {}}};
+    Show show;
+    QVERIFY(OpenShow(show, walked, true, true));
     const auto closeAtEnd = qScopeGuard([&] {
-      if (window && !EditorTest::CloseAndWait(window, 2000)) delete window.data();
+      if (show.window) EditorTest::Dismiss(show.window);
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(!show.window->cuesItem()->Children().isEmpty(), 10000);
+    QHash<QString, QStringList> itemsOf;
+    for (const QString& item : LeaveItems(show.window)) {
+      VSEditorPanel* panel = LeaveSelect(show.window, item);
+      if (panel) itemsOf[QString::fromLatin1(panel->metaObject()->className())] << item;
+    }
+    QStringList faults;
+    for (const QString& panelClass : EditorPanelRegistry::Classes()) {
+      const auto driver = LeaveDrivers::Table().constFind(panelClass);
+      if (!itemsOf.contains(panelClass))
+        faults << QStringLiteral("no item shows %1").arg(panelClass);
+      else if (driver == LeaveDrivers::Table().constEnd())
+        faults << QStringLiteral("no leave driver for %1").arg(panelClass);
+      else if (!itemsOf.value(panelClass).contains(driver->item))
+        faults << QStringLiteral("%1 is shown by %2, not by %3")
+                      .arg(panelClass, itemsOf.value(panelClass).join(QStringLiteral(", ")), driver->item);
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+  }
+
+  // A leave the page refused gives the keyboard back to the page: after the real message box the
+  // user closed, the window is active again, its section list is drawn so (not greyed), and the
+  // Escape the message asks for, pressed on the keyboard, takes the nameless variable back.
+  void refusedLeaveGivesTheKeysBack() {
+    // A desktop whose inactive colours are its active ones, as most are.
+    DesktopAppearance::ScopedAppearance appearance(false);
+    LeaveBoxPresenter boxes;
+    Show show;
+    QVERIFY(OpenShow(show, LeaveDrivers::Table().value(QStringLiteral("VariablesEditorPanel")), false, false));
+    ShowEditorWindow* window = show.window;
+    const auto closeAtEnd = qScopeGuard([&] {
+      if (show.window) EditorTest::Dismiss(show.window);
+    });
+    auto* panel = dynamic_cast<VariablesEditorPanel*>(LeaveSelect(window, QStringLiteral("RESOURCES/Variables")));
+    QVERIFY(panel);
+    QTRY_VERIFY(panel->config != nullptr);
+    QTest::mouseClick(panel->newButton(), Qt::LeftButton);
+    QTRY_VERIFY(panel->cellEditor() != nullptr);
+    QCOMPARE(QApplication::focusWidget(), panel->cellEditor());
+    LeavePaintsSinceActivation paints(window->SourceListControl());
+
+    LeaveClickSection(window, QStringLiteral("Notes"), QStringLiteral("SETTINGS"));
+    QCOMPARE(boxes.messages(), QStringList{QStringLiteral("The variable has no name.")});
+    QCOMPARE(window->currentPanel(), panel);
+    QTRY_COMPARE(window->SourceListControl()->SelectedItem()->Name, QStringLiteral("Variables"));
+    QTRY_COMPARE(QApplication::activeWindow(), window);
+    QTRY_VERIFY(paints.paints > 0);
+    QVERIFY(panel->cellEditor());
+    QCOMPARE(QApplication::focusWidget(), panel->cellEditor());
+
+    QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+    QTRY_VERIFY(panel->cellEditor() == nullptr);
+    QVERIFY(panel->table().rows.isEmpty());
+    QVERIFY(!panel->HasPendingEdits());
+    LeaveClickSection(window, QStringLiteral("Notes"), QStringLiteral("SETTINGS"));
+    QTRY_VERIFY(window->currentPanel() != panel);
+    QCOMPARE(boxes.shown.size(), qsizetype(1));
+  }
+
+  // Quit over two windows that both refuse it, a refusal arriving while the other window's
+  // question runs its own event loop: the quit ends there, once, and nothing of it is touched
+  // afterwards (the sanitizer sees to that); each refusal is told once and both windows stay.
+  // One window was already closing, its store on its way, when Quit was chosen: its refusal says
+  // that the program did not quit.
+  void twoWindowsRefuseOneQuit() {
+    const LeaveDriver& macros = LeaveDrivers::Table().value(QStringLiteral("MacrosEditorPanel"));
+    Show closing;
+    QVERIFY(OpenShow(closing, macros, true, false, true));
+    QPointer<VSEditorPanel> stored = LeaveSelect(closing.window, macros.item);
+    QVERIFY(stored && macros.ready(stored) && macros.type(stored));
+    QVERIFY(RelayReplies() >= 0);
+    QVERIFY(mRelay.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    QSignalSpy closingCancelled(closing.window.data(), &ShowEditorWindow::CloseCancelled);
+    QTest::keyClick(closing.window, Qt::Key_W, Qt::ControlModifier);
+    int held = 0;
+    QVERIFY(StoreHeld(closing.window, held));
+
+    const LeaveDriver& variables = LeaveDrivers::Table().value(QStringLiteral("VariablesEditorPanel"));
+    Show asking;
+    QVERIFY(OpenShow(asking, variables, false, false));
+    QPointer<VSEditorPanel> named = LeaveSelect(asking.window, variables.item);
+    QVERIFY(named && variables.ready(named) && variables.typeRefused(named));
+    const auto closeAtEnd = qScopeGuard([&] {
+      for (ShowEditorWindow* window : {closing.window.data(), asking.window.data()})
+        if (window) EditorTest::Dismiss(window);
     });
 
-    QPointer<VSEditorPanel> panel = page.open(window);
-    QVERIFY(panel);
-    const QByteArray stored = ReadFile(folder + u'/' + page.file);
-    if (edit != Edit::None) QVERIFY(page.type(panel, edit));
-    if (edit == Edit::RefusedByStore) QVERIFY(DirectoryInPlaceOf(folder + u'/' + page.file));
-    QSignalSpy saved(window.data(), &ShowEditorWindow::Saved);
+    // The page's question is up, in its own event loop, when the other window's refusal arrives.
+    LeaveBoxPresenter boxes;
+    bool released = false;
+    boxes.answerWhen = [&](const MessageDialog& dialog) {
+      if (dialog.message != variables.refusal) return true;
+      if (!released) released = mRelay.Command(QStringLiteral("release"), QStringLiteral("RELEASED"));
+      return !closingCancelled.isEmpty();
+    };
+    MainMenuBar::Item("FileQuit")->trigger();
 
+    QVERIFY(!mApp->quitting());
+    QCOMPARE(closingCancelled.size(), 1);
+    QCOMPARE(boxes.messages(), QStringList({variables.refusal, QStringLiteral("Macro 3 could not be stored.")}));
+    QVERIFY2(boxes.shown.constLast().explanation.endsWith(
+                 QStringLiteral("Vestro Studio did not quit, and this window stays open.")),
+             qPrintable(boxes.shown.constLast().explanation));
+    for (ShowEditorWindow* window : {closing.window.data(), asking.window.data()}) {
+      QVERIFY(window && window->isVisible() && !window->closing());
+    }
+    QVERIFY(macros.shows(stored));
+    QVERIFY(variables.showsRefused(named));
+  }
+
+  // Quit while the controller holds back the answer to a store: the quit says what it waits for;
+  // when the store times out, the user is told once that it is not known whether the change
+  // arrived (no raw error number), that the program did not quit and the window stays; the quit
+  // has ended (no question comes again) and the edit is still on the page. The controller's late
+  // answer changes nothing; Close then stores the edit.
+  void quitWhileAStoreHangs() {
+    const LeaveDriver& macros = LeaveDrivers::Table().value(QStringLiteral("MacrosEditorPanel"));
+    Show show;
+    QVERIFY(OpenShow(show, macros, true, false));
+    QPointer<ShowEditorWindow> window = show.window;
+    const auto closeAtEnd = qScopeGuard([&] {
+      (void)mRelay.Command(QStringLiteral("release"), QStringLiteral("RELEASED"));
+      if (window) EditorTest::Dismiss(window);
+    });
+    QPointer<VSEditorPanel> panel = LeaveSelect(window, macros.item);
+    QVERIFY(panel && macros.ready(panel) && macros.type(panel));
+    QVERIFY(RelayReplies() >= 0);
+    QVERIFY(mRelay.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    const int notice = std::exchange(App::QuitNoticeMs(), 50);
+    const auto restore = qScopeGuard([notice] { App::QuitNoticeMs() = notice; });
+    // Waits, once asked; the store then runs out of time as a hung controller's does.
+    mPresenter->answer = DialogPresenter::Button::Action;
+    mPresenter->during = [&] {
+      if (!mPresenter->shown.constLast().message.startsWith(QStringLiteral("Still storing before quitting"))) return;
+      App::QuitNoticeMs() = 600000;
+      for (VSWebDAVSocket* socket : show.device->findChildren<VSWebDAVSocket*>()) socket->SetInactivityTimeout(100);
+    };
+    QTimer::singleShot(0, [] { MainMenuBar::Item("FileQuit")->trigger(); });
+    QEventLoop cancelled;
+    connect(window, &ShowEditorWindow::CloseCancelled, &cancelled, [&] { cancelled.exit(2); });
+    QTimer::singleShot(30000, &cancelled, [&] { cancelled.exit(1); });
+    QCOMPARE(cancelled.exec(), 2);
+    mPresenter->during = nullptr;
+
+    QVERIFY(!mApp->quitting());
+    QCOMPARE(mPresenter->messages(),
+             QStringList({QStringLiteral("Still storing before quitting: \u201C") +
+                              window->windowTitle().remove(QStringLiteral("[*]")) + QStringLiteral("\u201D."),
+                          QStringLiteral("Macro 3 could not be stored.")}));
+    const QString explanation = mPresenter->explanations().constLast();
+    QVERIFY2(explanation.startsWith(
+                 QStringLiteral("The controller did not answer in time, so it is not known whether the change arrived.")),
+             qPrintable(explanation));
+    QVERIFY2(explanation.endsWith(QStringLiteral("Vestro Studio did not quit, and this window stays open.")),
+             qPrintable(explanation));
+    QVERIFY2(!explanation.contains(QStringLiteral("110")), qPrintable(explanation));
+    QVERIFY(window->isVisible() && !window->closing());
+    QVERIFY(macros.shows(panel));
+
+    // The controller answers at last: it has the edit, and nothing more is said.
+    QVERIFY(mRelay.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QTRY_VERIFY(macros.holds(Stored(show, macros.file)));
+    QCOMPARE(mPresenter->shown.size(), qsizetype(2));
+    QVERIFY(EditorTest::CloseAndWait(window));
+    QCOMPARE(mPresenter->shown.size(), qsizetype(2));
+  }
+
+  // The store times out while the quit's own question is up, unanswered: the quit ends, and its
+  // question goes with it (no "Quit Anyway" is left on the screen that would do nothing); the
+  // refusal is told once, and nothing else is left asking.
+  void quitQuestionGoesWithTheQuit() {
+    const LeaveDriver& macros = LeaveDrivers::Table().value(QStringLiteral("MacrosEditorPanel"));
+    Show show;
+    QVERIFY(OpenShow(show, macros, true, false));
+    QPointer<ShowEditorWindow> window = show.window;
+    const auto closeAtEnd = qScopeGuard([&] {
+      (void)mRelay.Command(QStringLiteral("release"), QStringLiteral("RELEASED"));
+      if (window) EditorTest::Dismiss(window);
+    });
+    QPointer<VSEditorPanel> panel = LeaveSelect(window, macros.item);
+    QVERIFY(panel && macros.ready(panel) && macros.type(panel));
+    QVERIFY(RelayReplies() >= 0);
+    QVERIFY(mRelay.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    const int notice = std::exchange(App::QuitNoticeMs(), 50);
+    const auto restore = qScopeGuard([notice] { App::QuitNoticeMs() = notice; });
+    LeaveBoxPresenter boxes;
+    // The user reads the quit's question and does not answer it; meanwhile the store runs out of
+    // time, as a hung controller's does. (A question still up long after the refusal was read is
+    // answered at last, so that a failure shows as one.)
+    QElapsedTimer toldSince;
+    // Each socket is given the short time-out once, as it comes (setting it again restarts it).
+    QList<QPointer<VSWebDAVSocket>> hung;
+    boxes.answerWhen = [&](const MessageDialog& dialog) {
+      if (!dialog.message.startsWith(QStringLiteral("Still storing before quitting"))) {
+        toldSince.start();
+        return true;
+      }
+      for (VSWebDAVSocket* socket : show.device->findChildren<VSWebDAVSocket*>()) {
+        if (hung.contains(socket)) continue;
+        hung << socket;
+        socket->SetInactivityTimeout(100);
+      }
+      return toldSince.isValid() && toldSince.elapsed() > 3000;
+    };
+    QTimer::singleShot(0, [] { MainMenuBar::Item("FileQuit")->trigger(); });
+    QEventLoop cancelled;
+    connect(window, &ShowEditorWindow::CloseCancelled, &cancelled, [&] { cancelled.exit(2); });
+    QTimer::singleShot(30000, &cancelled, [&] { cancelled.exit(1); });
+    QCOMPARE(cancelled.exec(), 2);
+
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 10000);
+    QVERIFY(!mApp->quitting());
+    QCOMPARE(boxes.messages().size(), qsizetype(2));
+    QVERIFY(boxes.messages().constFirst().startsWith(QStringLiteral("Still storing before quitting")));
+    QCOMPARE(boxes.messages().constLast(), QStringLiteral("Macro 3 could not be stored."));
+    // The question was taken back, not answered.
+    QCOMPARE(boxes.answered, QList<bool>({false, true}));
+    QVERIFY(boxes.shown.constLast().explanation.endsWith(
+        QStringLiteral("Vestro Studio did not quit, and this window stays open.")));
+    QVERIFY(window->isVisible() && macros.shows(panel));
+  }
+
+  // A modal step during Quit: another question of the program is up while the quit waits for a
+  // store the controller holds back. The quit's own question does not come over it, however long
+  // it is up; it comes once that question is answered, and the quit ends when the store is.
+  void quitAsksNothingOverAnotherQuestion() {
+    const LeaveDriver& macros = LeaveDrivers::Table().value(QStringLiteral("MacrosEditorPanel"));
+    Show show;
+    QVERIFY(OpenShow(show, macros, true, false));
+    QPointer<VSEditorPanel> panel = LeaveSelect(show.window, macros.item);
+    QVERIFY(panel && macros.ready(panel) && macros.type(panel));
+    const auto cleanUp = qScopeGuard([&] {
+      (void)mRelay.Command(QStringLiteral("release"), QStringLiteral("RELEASED"));
+      if (show.window) EditorTest::Dismiss(show.window);
+    });
+    const QString title = show.window->windowTitle().remove(QStringLiteral("[*]"));
+    QVERIFY(RelayReplies() >= 0);
+    QVERIFY(mRelay.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    const int notice = std::exchange(App::QuitNoticeMs(), 20);
+    const auto restore = qScopeGuard([&] { App::QuitNoticeMs() = notice; });
+
+    LeaveBoxPresenter boxes;
+    QElapsedTimer up;
+    boxes.answerWhen = [&](const MessageDialog& dialog) {
+      // The other question is read for twenty of the quit's notice times.
+      if (dialog.message == QLatin1String("Another question.")) {
+        if (!up.isValid()) up.start();
+        return up.elapsed() > 20 * 20;
+      }
+      // Wait, and the controller answers.
+      App::QuitNoticeMs() = 600000;
+      return mRelay.Command(QStringLiteral("release"), QStringLiteral("RELEASED"));
+    };
+    QTimer::singleShot(0, [&] {
+      MainMenuBar::Item("FileQuit")->trigger();
+      MessageDialog other;
+      other.message = QStringLiteral("Another question.");
+      DialogPresenter::AskAbout(mApp.get(), other);
+    });
+    QTimer limit;
+    limit.setSingleShot(true);
+    connect(&limit, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    limit.start(30000);
+    QCOMPARE(QCoreApplication::exec(), 0);
+
+    QCOMPARE(boxes.messages(),
+             QStringList({QStringLiteral("Another question."),
+                          QStringLiteral("Still storing before quitting: \u201C") + title + QStringLiteral("\u201D.")}));
+    QCOMPARE(boxes.under, QList<int>({0, 0}));
+    QVERIFY(macros.holds(Stored(show, macros.file)));
+  }
+
+  void everyLeaveOfEveryPage_data() {
+    QTest::addColumn<QString>("panelClass");
+    QTest::addColumn<LeaveWay>("way");
+    QTest::addColumn<LeaveEdit>("edit");
+    // The pages the program registers, as it does (also when the rows are only listed).
+    ProgramPanels::RegisterAll();
+    for (const QString& panelClass : EditorPanelRegistry::Classes()) {
+      const auto driver = LeaveDrivers::Table().constFind(panelClass);
+      if (driver == LeaveDrivers::Table().constEnd()) {
+        QTest::addRow("%s, no driver", qPrintable(panelClass)) << panelClass << LeaveWay::Close << LeaveEdit::Valid;
+        continue;
+      }
+      for (const auto& [way, edit] : LeaveRows(*driver))
+        QTest::addRow("%s, %s, %s", qPrintable(panelClass), LeaveWayName(way), LeaveEditName(edit))
+            << panelClass << way << edit;
+    }
+  }
+  void everyLeaveOfEveryPage() {
+    QFETCH(QString, panelClass);
+    QFETCH(LeaveWay, way);
+    QFETCH(LeaveEdit, edit);
+    const auto found = LeaveDrivers::Table().constFind(panelClass);
+    if (found == LeaveDrivers::Table().constEnd()) QFAIL(qPrintable(QStringLiteral("no leave driver for ") + panelClass));
+    const LeaveDriver& driver = *found;
+    const bool online = driver.live || LeaveHeld(edit);
+    const bool leaves = edit != LeaveEdit::RefusedByPage && edit != LeaveEdit::RefusedByStore;
+    const bool typed = edit != LeaveEdit::Unchanged;
+    const bool stores = typed && edit != LeaveEdit::Looked;
+
+    Show show;
+    QVERIFY(OpenShow(show, driver, online, driver.live, online && edit == LeaveEdit::RefusedByStore));
+    QPointer<ShowEditorWindow> window = show.window;
+    // A window left open by a failed row goes while its device is still there.
+    const auto closeAtEnd = qScopeGuard([&] {
+      (void)mRelay.Command(QStringLiteral("release"), QStringLiteral("RELEASED"));
+      if (window) EditorTest::Dismiss(window);
+    });
+    QPointer<VSEditorPanel> panel = LeaveSelect(window, driver.item);
+    QVERIFY(panel);
+    QCOMPARE(panel->metaObject()->className(), panelClass);
+    QVERIFY(driver.ready(panel));
+    const QMap<QString, QByteArray> before =
+        show.online ? QMap<QString, QByteArray>() : ShowFilesSnapshot::Files(show.folder);
+    const QByteArray bundleBefore = LeaveReadFile(show.bundle);
+
+    // The replies of the changes from here on are held back.
+    // The replies held back since the hold.
+    int held = 0;
+    const auto hold = [&] {
+      QVERIFY(RelayReplies() >= 0);
+      QVERIFY(mRelay.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    };
+    if (edit == LeaveEdit::Unanswered && driver.storesAsTyped) hold();
+    switch (edit) {
+      case LeaveEdit::Unchanged:
+        break;
+      case LeaveEdit::Looked:
+      case LeaveEdit::Valid:
+      case LeaveEdit::RefusedByStore:
+      case LeaveEdit::Unanswered:
+        QVERIFY(driver.type(panel));
+        break;
+      case LeaveEdit::RefusedByPage:
+        QVERIFY(driver.type(panel));
+        QVERIFY(driver.typeRefused(panel));
+        break;
+      case LeaveEdit::OpenCell:
+        QVERIFY(driver.openCell(panel));
+        break;
+      case LeaveEdit::AppliedThenLeft:
+        QVERIFY(driver.type(panel));
+        hold();
+        QVERIFY(driver.apply(panel));
+        QVERIFY(StoreHeld(window, held));
+        QCOMPARE(QApplication::activeModalWidget() != nullptr, driver.applyBlocks);
+        break;
+    }
+    if (edit == LeaveEdit::RefusedByStore && !online)
+      QVERIFY(LeaveDirectoryInPlaceOf(show.folder + u'/' + driver.file));
+    if (edit == LeaveEdit::Unanswered && !driver.storesAsTyped) hold();
+    // What the page asked while the edit was made (a deletion's question) is no message of the leave.
+    mPresenter->shown.clear();
+
+    // While the store's answer is held back the leave waits, telling nothing; then the answer is
+    // let through.
+    // Another section waits only for the stores of edits: a change the page made as the user acted
+    // (a file deleted) reaches the page after it was left, which the window keeps.
+    const bool sectionWaits = !(way == LeaveWay::Section && driver.storesAsTyped);
+    const auto heldThenReleased = [&] {
+      if (!LeaveHeld(edit)) return;
+      QVERIFY(StoreHeld(window, held));
+      QVERIFY2(mPresenter->shown.isEmpty(), qPrintable(mPresenter->messages().join(u'\n')));
+      QVERIFY(window && window->isVisible());
+      if (sectionWaits) QCOMPARE(window->currentPanel(), panel.data());
+      QVERIFY(mRelay.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    };
+    QSignalSpy saved(window.data(), &ShowEditorWindow::Saved);
+    ScriptedChooser chooser;
+    const QString copy = show.dir.filePath(QStringLiteral("Copy.vs2"));
     int quitResult = -1;
-    if (way == QLatin1String("section")) {
-      window->SelectItemByName(QStringLiteral("Notes"), QStringLiteral("SETTINGS"));
-      QTRY_VERIFY_WITH_TIMEOUT(!mPresenter->shown.isEmpty() || window->currentPanel() != panel.data(), 10000);
-    } else if (way == QLatin1String("close")) {
-      QSignalSpy cancelled(window.data(), &ShowEditorWindow::CloseCancelled);
-      QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
-      // A refused store is told before the close hears of it: the close ends with its cancel.
-      QTRY_VERIFY_WITH_TIMEOUT(!window || !cancelled.isEmpty(), 10000);
-    } else if (way == QLatin1String("quit")) {
-      // The menu's own item, while the event loop runs. A quit that goes on ends the
-      // application's loop; one the page cancels leaves it running and a loop of the test's own
-      // waits for the cancel.
-      QTimer::singleShot(0, [] { MainMenuBar::Item("FileQuit")->trigger(); });
-      QEventLoop cancelled;
-      QTimer limit;
-      limit.setSingleShot(true);
-      connect(&limit, &QTimer::timeout, [&] { leaves ? QCoreApplication::exit(1) : cancelled.exit(1); });
-      connect(window, &ShowEditorWindow::CloseCancelled, &cancelled, [&] { cancelled.exit(2); });
-      limit.start(30000);
-      quitResult = leaves ? QCoreApplication::exec() : cancelled.exec();
-      QVERIFY(!mApp->quitting());
-    } else {
-      MainMenuBar::Item("FileSave")->trigger();
-      QTRY_COMPARE_WITH_TIMEOUT(saved.size(), 1, 10000);
-      QCOMPARE(saved.constFirst().constFirst().toBool(), leaves);
+    switch (way) {
+      case LeaveWay::Section: {
+        const QString target = driver.item == QLatin1String("SETTINGS/Notes") ? QStringLiteral("Sounds")
+                                                                               : QStringLiteral("Notes");
+        window->SelectItemByName(target, QString());
+        heldThenReleased();
+        QTRY_VERIFY_WITH_TIMEOUT(!mPresenter->shown.isEmpty() || window->currentPanel() != panel.data(), 10000);
+        break;
+      }
+      case LeaveWay::Close: {
+        QSignalSpy cancelled(window.data(), &ShowEditorWindow::CloseCancelled);
+        QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+        heldThenReleased();
+        // A refused store is told before the close hears of it: the close ends with its cancel.
+        QTRY_VERIFY_WITH_TIMEOUT(!window || !cancelled.isEmpty(), 10000);
+        break;
+      }
+      case LeaveWay::Quit: {
+        // The menu's own item, while the event loop runs. A quit that goes on ends the
+        // application's loop; one the page cancels leaves it running and a loop of the test's own
+        // waits for the cancel.
+        QTimer::singleShot(0, [&] {
+          MainMenuBar::Item("FileQuit")->trigger();
+          heldThenReleased();
+        });
+        QEventLoop cancelled;
+        QTimer limit;
+        limit.setSingleShot(true);
+        connect(&limit, &QTimer::timeout, [&] { leaves ? QCoreApplication::exit(1) : cancelled.exit(1); });
+        connect(window, &ShowEditorWindow::CloseCancelled, &cancelled, [&] { cancelled.exit(2); });
+        limit.start(30000);
+        quitResult = leaves ? QCoreApplication::exec() : cancelled.exec();
+        QVERIFY(!mApp->quitting());
+        break;
+      }
+      case LeaveWay::Save:
+      case LeaveWay::SaveAs:
+        window->MenuBarSelected();
+        if (way == LeaveWay::SaveAs) chooser.answers.push_back(copy);
+        MainMenuBar::Item(way == LeaveWay::Save ? "FileSave" : "FileSaveAs")->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(saved.size(), 1, 10000);
+        QCOMPARE(saved.constFirst().constFirst().toBool(), leaves);
+        break;
     }
 
+    // What the file the page stores holds now, in the project file or on the controller.
+    const auto storedInTheEnd = [&](const QString& project) -> std::optional<QByteArray> {
+      if (show.online) return mApache.ReadFile(show.folder + driver.file);
+      return LeavePackedFile(project, driver.file);
+    };
     if (leaves) {
       QVERIFY2(mPresenter->shown.isEmpty(), qPrintable(mPresenter->messages().join(u'\n')));
-      if (way == QLatin1String("section")) {
-        QVERIFY(window->currentPanel() != panel.data());
-        if (edit == Edit::Valid) QVERIFY(page.holds(ReadFile(folder + u'/' + page.file)));
-        // A page only looked at writes nothing, and the project is not marked changed.
-        if (edit == Edit::None) {
-          QCOMPARE(ReadFile(folder + u'/' + page.file), stored);
-          QVERIFY(!window->changed());
-        }
-        QVERIFY(EditorTest::CloseAndWait(window));
-      } else if (way == QLatin1String("save")) {
-        QVERIFY(!window->isWindowModified());
-        QVERIFY(window->StatusLabel()->toolTip().startsWith(QStringLiteral("Saved at ")));
-        QCOMPARE(window->currentPanel(), panel.data());
-        QVERIFY(EditorTest::CloseAndWait(window));
-      } else if (way == QLatin1String("close")) {
-        QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 10000);
-      } else {
-        QCOMPARE(quitResult, 0);
-        QVERIFY(window.isNull() || window->closed());
+      switch (way) {
+        case LeaveWay::Section:
+          QVERIFY(window->currentPanel() != panel.data());
+          if (stores && sectionWaits) QVERIFY(driver.holds(Stored(show, driver.file)));
+          if (stores && !sectionWaits) QTRY_VERIFY_WITH_TIMEOUT(driver.holds(Stored(show, driver.file)), 10000);
+          // A page only looked at writes nothing, and the project is not marked changed.
+          if (!stores && !show.online) {
+            QCOMPARE(ShowFilesSnapshot::Files(show.folder), before);
+            QVERIFY(!window->changed());
+          }
+          QVERIFY(EditorTest::CloseAndWait(window));
+          break;
+        case LeaveWay::Save:
+        case LeaveWay::SaveAs:
+          QVERIFY(!window->isWindowModified());
+          QVERIFY(window->StatusLabel()->toolTip().startsWith(QStringLiteral("Saved at ")));
+          QCOMPARE(window->currentPanel(), panel.data());
+          if (way == LeaveWay::SaveAs) QCOMPARE(window->bundlePath, copy);
+          QVERIFY(EditorTest::CloseAndWait(window));
+          break;
+        case LeaveWay::Close:
+          QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 10000);
+          break;
+        case LeaveWay::Quit:
+          QCOMPARE(quitResult, 0);
+          QVERIFY(window.isNull() || window->closed());
+          break;
       }
-      if (edit == Edit::Valid) {
-        const std::optional<QByteArray> packed = PackedFile(bundle, page.file);
-        QVERIFY(packed);
-        QVERIFY2(page.holds(*packed), packed->constData());
-      } else if (way != QLatin1String("save")) {
+      const QString project = way == LeaveWay::SaveAs ? copy : show.bundle;
+      if (stores) {
+        const std::optional<QByteArray> file = storedInTheEnd(project);
+        QVERIFY(file);
+        QVERIFY2(driver.holds(*file), file->constData());
+      } else if (!show.online && way != LeaveWay::Save && way != LeaveWay::SaveAs) {
         // Save writes the file whatever it holds; every other way leaves an unchanged one alone.
-        QCOMPARE(ReadFile(bundle), before);
+        QCOMPARE(LeaveReadFile(show.bundle), bundleBefore);
       }
-      QVERIFY(!QFileInfo::exists(folder));
+      // Save As leaves the file the project came from as it was.
+      if (way == LeaveWay::SaveAs) QCOMPARE(LeaveReadFile(show.bundle), bundleBefore);
+      if (!show.online) QVERIFY(!QFileInfo::exists(show.folder));
       return;
     }
 
     // Told once, the page still shown with the edit as typed, the project file as it was.
-    QCOMPARE(mPresenter->shown.size(), qsizetype(1));
-    if (edit == Edit::RefusedByPage)
-      QVERIFY2(mPresenter->messages().constFirst().startsWith(page.refusal),
-               qPrintable(mPresenter->messages().join(u'\n')));
+    QVERIFY2(mPresenter->shown.size() == 1, qPrintable(mPresenter->messages().join(u'\n')));
+    const MessageDialog told = mPresenter->shown.constFirst();
+    if (edit == LeaveEdit::RefusedByPage)
+      QVERIFY2(told.message.startsWith(driver.refusal), qPrintable(told.message));
+    if (edit == LeaveEdit::RefusedByStore) {
+      const QString cause = online ? QStringLiteral("The controller did not store it: ")
+                                   : QStringLiteral("The project folder did not store it: ");
+      QVERIFY2(told.explanation.startsWith(cause), qPrintable(told.explanation));
+      // What became of the leave, said once at the end.
+      const QString consequence = way == LeaveWay::Close  ? QStringLiteral("The window stays open.")
+                                  : way == LeaveWay::Quit ? QStringLiteral("Vestro Studio did not quit, and this window stays open.")
+                                  : way == LeaveWay::Section ? QStringLiteral("apply them again.")
+                                                             : QStringLiteral("The project was not saved.");
+      QVERIFY2(told.explanation.endsWith(consequence), qPrintable(told.explanation));
+    }
     QVERIFY(window && window->isVisible() && !window->closing());
     QCOMPARE(window->currentPanel(), panel.data());
-    QVERIFY(page.shows(panel, edit));
-    QCOMPARE(ReadFile(bundle), before);
-    if (way == QLatin1String("section")) QTRY_COMPARE(window->SourceListControl()->SelectedItem()->Name, page.item);
-    if (way == QLatin1String("quit")) QCOMPARE(quitResult, 2);
-    if (way == QLatin1String("save")) {
-      QVERIFY(!window->StatusLabel()->toolTip().startsWith(QStringLiteral("Saved at ")));
-      QVERIFY(window->isWindowModified() || edit == Edit::RefusedByPage);
+    QVERIFY(edit == LeaveEdit::RefusedByPage ? driver.showsRefused(panel) : driver.shows(panel));
+    QCOMPARE(LeaveReadFile(show.bundle), bundleBefore);
+    switch (way) {
+      case LeaveWay::Section:
+        QTRY_COMPARE(window->SourceListControl()->SelectedItem()->Name, LeaveDrivers::ItemAndParent(driver.item).first);
+        break;
+      case LeaveWay::Quit:
+        QCOMPARE(quitResult, 2);
+        break;
+      case LeaveWay::Save:
+      case LeaveWay::SaveAs:
+        QVERIFY(!window->StatusLabel()->toolTip().startsWith(QStringLiteral("Saved at ")));
+        QVERIFY(!QFileInfo::exists(copy));
+        QCOMPARE(window->bundlePath, show.bundle);
+        break;
+      case LeaveWay::Close:
+        break;
     }
-    if (edit == Edit::RefusedByStore) QVERIFY(window->changed());
+    if (edit == LeaveEdit::RefusedByStore && !online) QVERIFY(window->changed());
+    // A controller that refuses stays so; the window goes at the end.
+    if (online) return;
 
     // Nothing is lost: once the edit can be stored, Close stores it and writes the project file.
-    if (edit == Edit::RefusedByPage) QVERIFY(page.mend(panel));
-    if (edit == Edit::RefusedByStore) QVERIFY(QDir(folder + u'/' + page.file).removeRecursively());
+    if (edit == LeaveEdit::RefusedByPage) QVERIFY(driver.mend(panel));
+    if (edit == LeaveEdit::RefusedByStore) QVERIFY(QDir(show.folder + u'/' + driver.file).removeRecursively());
     mPresenter->shown.clear();
     QVERIFY(EditorTest::CloseAndWait(window));
     QVERIFY2(mPresenter->shown.isEmpty(), qPrintable(mPresenter->messages().join(u'\n')));
-    const std::optional<QByteArray> packed = PackedFile(bundle, page.file);
+    const std::optional<QByteArray> packed = storedInTheEnd(show.bundle);
     QVERIFY(packed);
-    QVERIFY2(page.holds(*packed), packed->constData());
+    QVERIFY2(driver.holds(*packed), packed->constData());
   }
 };
 VS_TEST(LeaveContractTest)

@@ -440,12 +440,23 @@ export class LiveView {
     this.bridge.notify("touchedChanged", { value });
   }
 
+  // Every save the host asks for ends in one "layoutSaved": its result is 0 when the plan is stored
+  // (or there was nothing to store), else the host's error number. The host tells a refusal.
   async save() {
-    if (!this.draft || this.noShow) return;
+    if (!this.draft || this.noShow) {
+      this.bridge.notify("layoutSaved", { result: 0 });
+      return;
+    }
     const draft = clonePlan(this.draft);
-    await this.files.saveText(PLAN_PATH, writePlan(draft));
+    try {
+      await this.files.saveText(PLAN_PATH, writePlan(draft));
+    } catch (error) {
+      this.bridge.notify("layoutSaved", { result: Number(error && error.code) || -1 });
+      return;
+    }
     this.plan = draft;
     this.setTouched(!samePlan(this.draft, this.plan));
+    this.bridge.notify("layoutSaved", { result: 0 });
     notice("The stage plan was saved.");
     if (this.route === "stage" || this.route === "layouts") this.drawStage();
   }

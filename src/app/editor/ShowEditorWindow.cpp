@@ -362,7 +362,12 @@ void ShowEditorWindow::closeEvent(QCloseEvent* event) {
 }
 
 void ShowEditorWindow::CloseWindow(LeaveReason reason) {
-  if (mClosing || mCloseAsked) return;
+  if (mClosing) return;
+  if (mCloseAsked) {
+    // A quit asked while the close waits for its stores: a refusal now keeps the program too.
+    if (reason == LeaveReason::Quit) QuitAwaitedClose();
+    return;
+  }
   mCloseAsked = true;
   StoreShownPage(reason, [this](bool stored) {
     mCloseAsked = false;

@@ -152,8 +152,9 @@ class ShowEditorWindow : public QMainWindow,
   enum class LeaveReason { Section, Close, Quit, Save };
   // Has the shown page store its edits (StoreShownPage); when it could not, the window stays as it
   // was and CloseCancelled follows. Else it takes the window out of every registry, lets the queue
-  // run out, saves an offline project back and closes. Safe to call more than once. `reason` is
-  // Close or Quit: what the user is told when a store keeps the window open.
+  // run out, saves an offline project back and closes. Safe to call more than once: a Quit asked
+  // while a Close waits makes it the quit's. `reason` is Close or Quit: what the user is told when
+  // a store keeps the window open.
   void CloseWindow(LeaveReason reason = LeaveReason::Close);
   // The application quits without waiting for this window any longer: nothing of it is packed or
   // removed from then on, so an offline project's folder stays as it is.
@@ -341,6 +342,8 @@ class ShowEditorWindow : public QMainWindow,
   void StoreAnswered(const PendingStore& store);
   // What a refused store means for the leaves waiting now, as the sentence that ends its message.
   QString LeaveConsequence() const;
+  // The application's quit joins the close under way: the close's leave is told as the quit's.
+  void QuitAwaitedClose();
   // The keyboard focus back on the page, where it was before a leave that did not happen.
   void RestorePageFocus(const QPointer<QWidget>& focus);
   // The close after the leave: the page is left, the window hidden and the queue run out.

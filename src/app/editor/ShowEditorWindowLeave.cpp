@@ -170,6 +170,11 @@ void ShowEditorWindow::RestorePageFocus(const QPointer<QWidget>& focus) {
   if (target) target->setFocus(Qt::OtherFocusReason);
 }
 
+void ShowEditorWindow::QuitAwaitedClose() {
+  for (const std::shared_ptr<Leave>& leave : std::as_const(mLeaves))
+    if (leave->reason == LeaveReason::Close) leave->reason = LeaveReason::Quit;
+}
+
 QString ShowEditorWindow::LeaveConsequence() const {
   const auto any = [this](LeaveReason reason) {
     return std::any_of(mLeaves.cbegin(), mLeaves.cend(),

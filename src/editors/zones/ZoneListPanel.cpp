@@ -17,6 +17,7 @@
 #include "ListControlFillerBar.h"
 #include "NaturalOrder.h"
 #include "OptionKey.h"
+#include "PendingStore.h"
 #include "PresetsListPanel.h"
 #include "StringExtensionsTruncate.h"
 #include "ZoneFolders.h"
@@ -41,6 +42,9 @@ QString ZoneRequestText(const QVariant& userData) { return userData.toMap().valu
 
 // Zone records are read with this context kind; the text is the zone's name.
 constexpr int kZoneRecordRequest = 7;
+
+// A zone folder's path as the creations are kept by: ending in "/".
+QString ZoneFolderKey(const QString& folder) { return folder.endsWith(QLatin1Char('/')) ? folder : folder + u'/'; }
 
 SuperSpriteButton* ZoneListButton(QWidget* parent, const QString& sprite, const QString& tip) {
   auto* button = new SuperSpriteButton(parent);
@@ -263,8 +267,9 @@ void ZoneListPanel::RefreshDirtyZones() {
 void ZoneListPanel::FILE_ReceiveObjectData(const QVariant& data, const QVariant& userData) {
   const int kind = ZoneRequestKind(userData);
   if (kind == kNewRecordCheck) {
-    // The folder held a zone already: it stays as it is.
-    ReportZoneFailure(QStringLiteral("A zone exists already in \"%1\".").arg(ZoneRequestText(userData)), 0);
+    // The folder held a zone already: it stays as it is, as the controller keeps a folder it has.
+    EndCreation(ZoneRequestText(userData), ListenerErrors::kMethodNotAllowed,
+                QStringLiteral("A zone exists already in \"%1\".").arg(ZoneRequestText(userData)));
     return;
   }
   if (kind != kZoneRecordRequest) return;
@@ -309,19 +314,17 @@ void ZoneListPanel::FILE_ReceiveError(qint64 code, const QString& path, const QV
     }
     case kNewFolder:
       // An existing folder is refused by the controller (405): its zone stays as it is.
-      ReportZoneFailure(code == ListenerErrors::kMethodNotAllowed
-                            ? QStringLiteral("The zone \"%1\" exists already.").arg(text)
-                            : QStringLiteral("The zone \"%1\" could not be created.").arg(text),
-                        code);
+      EndCreation(path, code,
+                  code == ListenerErrors::kMethodNotAllowed ? QStringLiteral("The zone exists already.") : QString());
       break;
     case kNewRecordCheck:
       if (code == ListenerErrors::kNotFound)
         StoreNewZoneRecord(text);
       else
-        ReportZoneFailure(QStringLiteral("The zone folder \"%1\" could not be read.").arg(text), code);
+        EndCreation(text, code, QStringLiteral("Its folder could not be read."));
       break;
     case kNewRecordStore:
-      ReportZoneFailure(QStringLiteral("The zone record \"%1\" could not be stored.").arg(path), code);
+      EndCreation(text, code);
       break;
     default:
       break;
@@ -343,6 +346,7 @@ void ZoneListPanel::FILE_ReceiveACK(const QString& path, qint64 ackType, const Q
       return window.RequestLoadResource(record, listener, ZoneRequest(kNewRecordCheck, folder));
     });
   } else if (ackType == kAckStore && path.endsWith(QLatin1String(".zone"), Qt::CaseInsensitive)) {
+    EndCreation(ZoneRequestText(userData), 0);
     RefreshListing();
     if (vestro()) vestro()->SendTalvic(QStringLiteral("LOAD ZONES"), nullptr, QVariant(), -1);
   }
@@ -355,8 +359,12 @@ void ZoneListPanel::StoreNewZoneRecord(const QString& folder) {
   if (!Ask([&](EditorWindow& window, VSWebDAVListener* listener) {
         return window.RequestStoreResource(record, listener, ZoneRequest(kNewRecordStore, folder));
       }))
-    ReportZoneFailure(QStringLiteral("The zone record in \"%1\" could not be stored.").arg(folder),
-                      ListenerErrors::kRequestNotAccepted);
+    EndCreation(folder, ListenerErrors::kRequestNotAccepted);
+}
+
+void ZoneListPanel::EndCreation(const QString& folder, qint64 result, const QString& detail) {
+  if (const std::shared_ptr<PendingStore> pending = mCreations.take(ZoneFolderKey(folder)))
+    pending->Answer(result, false, detail);
 }
 
 // ---- Creating, deleting, opening
@@ -373,18 +381,20 @@ void ZoneListPanel::DoNewZone() {
 void ZoneListPanel::CreateNewZoneHandler(const QString& name) {
   const std::optional<QString> folder = ZoneFolders::FolderOf(name);
   if (!folder) {
-    ReportZoneFailure(ZoneFolders::NameProblem(name), 0);
+    ReportZoneFailure(ZoneFolders::NameProblem(name));
     return;
   }
   if (GetRowForZoneName(name) >= 0) {
-    ReportZoneFailure(QStringLiteral("The zone \"%1\" exists already.").arg(name), 0);
+    ReportZoneFailure(QStringLiteral("The zone \"%1\" exists already.").arg(name));
     return;
   }
-  if (!Ask([&](EditorWindow& window, VSWebDAVListener* listener) {
-        return window.RequestCreateDirectory(*folder, listener, ZoneRequest(kNewFolder, name));
-      }))
-    ReportZoneFailure(QStringLiteral("The zone \"%1\" could not be created.").arg(name),
-                      ListenerErrors::kRequestNotAccepted);
+  EditorWindow* window = editorWindow();
+  if (!window) return;
+  // From its folder to its record the zone is one store, which the window tells if it fails.
+  const QString key = ZoneFolderKey(*folder);
+  mCreations.insert(key, window->BeginStore(QStringLiteral("The zone \"%1\" could not be created.").arg(name)));
+  if (!window->RequestCreateDirectory(*folder, this, ZoneRequest(kNewFolder, name)))
+    EndCreation(key, ListenerErrors::kRequestNotAccepted);
 }
 
 void ZoneListPanel::DeleteSelectedZone(bool ask) {
@@ -402,18 +412,19 @@ void ZoneListPanel::DeleteSelectedZone(bool ask) {
     if (DialogPresenter::AskAbout(this, dialog) != DialogPresenter::Button::Action) return;
   }
   QPointer<ZoneListPanel> self(this);
+  const std::shared_ptr<PendingStore> pending =
+      editorWindow()->BeginStore(QStringLiteral("The zone \"%1\" could not be deleted.").arg(zone.name));
   editorWindow()->AsyncAdd(AsyncItem::DeleteFile(zone.path, QVariant(),
-                                                 [self](const QString& path, qint64 result, const QVariant&) {
-                                                   if (self) self->ZoneDeleted(path, result);
+                                                 [self, pending](const QString&, qint64 result, const QVariant&) {
+                                                   pending->Answer(result, false);
+                                                   if (self) self->ZoneDeleted(result);
                                                  }),
                            false);
 }
 
-void ZoneListPanel::ZoneDeleted(const QString& path, qint64 result) {
-  if (result != 0 &&
-      !ReportZoneFailure(QStringLiteral("The zone folder \"%1\" could not be deleted.").arg(path), result))
-    return;
-  if (vestro()) vestro()->SendTalvic(QStringLiteral("LOAD ZONES"), nullptr, QVariant(), -1);
+void ZoneListPanel::ZoneDeleted(qint64 result) {
+  // A refusal is the window's to tell; the list shows what the controller holds either way.
+  if (result == 0 && vestro()) vestro()->SendTalvic(QStringLiteral("LOAD ZONES"), nullptr, QVariant(), -1);
   RefreshListing();
   if (auto* window = dynamic_cast<ShowEditorWindow*>(editorWindow())) window->RefreshCueStacks();
 }
@@ -432,13 +443,12 @@ void ZoneListPanel::OpenSelectedZone() {
   window->SelectItemByName(mRows[row].name, QStringLiteral("Presets"));
 }
 
-bool ZoneListPanel::ReportZoneFailure(const QString& message, qint64 code) {
-  DebugExtensions::Log(QStringLiteral("%1 (error %2)").arg(message).arg(code));
+void ZoneListPanel::ReportZoneFailure(const QString& message) {
+  DebugExtensions::Log(message);
   MessageDialog dialog;
   dialog.icon = MessageDialog::Icon::Caution;
   dialog.message = message;
-  if (code != 0) dialog.explanation = QStringLiteral("The controller answered with error %1.").arg(code);
-  return DialogPresenter::AskAbout(this, dialog).has_value();
+  DialogPresenter::AskAbout(this, dialog);
 }
 
 // ---- The list

@@ -2,16 +2,21 @@
 // The "Zones" page of the show editor window: one row per folder under "presets/" with its
 // preset count, playback and channels, read one request at a time from the top; zones created
 // (folder, then "0.zone", then "LOAD ZONES") and deleted through the window's queue. A name that
-// would leave "presets/" is refused, a zone that exists is never replaced, and a failed creation,
-// deletion or store is reported.
+// would leave "presets/" is refused and a zone that exists is never replaced. A creation (from its
+// folder to its record) and a deletion are each one store the window knows of from start to answer
+// and tells when it fails.
+#include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QString>
+#include <memory>
 
 #include "editor/EditorPanelRegistry.h"
 #include "panels/VSEditorPanel.h"
 #include "transport/VSWebDAVListener.h"
 
 class ListControlFillerBar;
+class PendingStore;
 class SuperListBox;
 class SuperSpriteButton;
 
@@ -92,12 +97,16 @@ class ZoneListPanel : public VSEditorPanel, public VSWebDAVListener, public Zone
   void ShowRows();
   void EnableControls();
   void StoreNewZoneRecord(const QString& folder);
-  void ZoneDeleted(const QString& path, qint64 result);
-  // Tells the user; false when the page went while the message was up.
-  bool ReportZoneFailure(const QString& message, qint64 code);
+  // The creation of the zone in the folder has ended: 0 when its record is stored, else why not.
+  void EndCreation(const QString& folder, qint64 result, const QString& detail = QString());
+  void ZoneDeleted(qint64 result);
+  // Tells the user why a zone is not made (its name), before anything is stored.
+  void ReportZoneFailure(const QString& message);
   bool PaintCellText(QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y);
 
   QList<ZoneListRowData> mRows;
+  // The zones being created, by folder (ending in "/"): each is one store of the window's.
+  QHash<QString, std::shared_ptr<PendingStore>> mCreations;
   bool mListing = false;
   bool mReading = false;
   bool mZonesAdded = false;

@@ -3,9 +3,11 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <cmath>
+#include <limits>
 
 #include "PlaybackLine.h"
 #include "model/ActionTalvic.h"
+#include "transport/ListenerErrors.h"
 
 namespace LiveWebMessages {
 
@@ -18,6 +20,14 @@ std::optional<bool> TouchedValue(const QJsonValue& argument) {
   else if (value.isString())
     text = value.toString();
   return text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+}
+
+qint64 SaveResult(const QJsonValue& argument) {
+  const QJsonValue result = argument.toObject().value(QStringLiteral("result"));
+  const double number = result.toDouble(-1);
+  if (!result.isDouble() || number < 0 || number != std::floor(number) || number > double(std::numeric_limits<int>::max()))
+    return ListenerErrors::kProtocol;
+  return qint64(number);
 }
 
 QList<qint64> WatchedPlaybacks(const QJsonValue& argument) {

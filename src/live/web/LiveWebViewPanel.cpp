@@ -5,7 +5,9 @@
 #include <QPushButton>
 #include <QUrl>
 
+#include "EditorWindow.h"
 #include "LiveWebMessages.h"
+#include "PendingStore.h"
 #include "WebLibViewer.h"
 #include "controller/Vestro.h"
 #include "editor/ConsoleView.h"
@@ -114,7 +116,15 @@ void LiveWebViewPanel::Opening() {
 
 void LiveWebViewPanel::LoadPath(const QString& route) { mView->SendMessage(QStringLiteral("loadPath"), {route}); }
 
-void LiveWebViewPanel::DoApply() { mView->SendMessage(QStringLiteral("saveLayout")); }
+void LiveWebViewPanel::DoApply() {
+  if (EditorWindow* window = editorWindow()) mSaves.append(window->BeginStore(tr("The stage plan could not be stored.")));
+  mView->SendMessage(QStringLiteral("saveLayout"));
+}
+
+bool LiveWebViewPanel::StorePendingEdits() {
+  if (touched()) DoApply();
+  return true;
+}
 
 void LiveWebViewPanel::DoRevert() { mView->SendMessage(QStringLiteral("revertLayout")); }
 
@@ -148,6 +158,9 @@ void LiveWebViewPanel::WebLibView_TitleChanged(const QString& title) {
 void LiveWebViewPanel::HandleMessageFromWebLib(const QString& name, const QJsonValue& data) {
   if (name.compare(QLatin1String("touchedChanged"), Qt::CaseInsensitive) == 0) {
     if (const std::optional<bool> touched = LiveWebMessages::TouchedValue(data)) setTouched(*touched);
+  } else if (name.compare(QLatin1String("layoutSaved"), Qt::CaseInsensitive) == 0) {
+    // The plan stays on the page when it was not stored.
+    if (!mSaves.isEmpty()) mSaves.takeFirst()->Answer(LiveWebMessages::SaveResult(data), true);
   } else if (name.compare(QLatin1String("watchPlaybacks"), Qt::CaseInsensitive) == 0) {
     Watch(LiveWebMessages::WatchedPlaybacks(data));
   } else if (name.compare(QLatin1String("sendCommand"), Qt::CaseInsensitive) == 0) {

@@ -3,7 +3,8 @@
 // "layouts") for the panel's controller, in the show editor window (one panel for all its web
 // items) or filling a palette window. The page is launched once, when the panel opens; later
 // routes go to the same page as "loadPath". Apply and Revert go to the page as "saveLayout" and
-// "revertLayout"; the page's "touchedChanged" sets `touched`, which enables both buttons.
+// "revertLayout"; the page's "touchedChanged" sets `touched`, which enables both buttons, and its
+// "layoutSaved" answers the save, which the window tells when it failed.
 //
 // Beside those the panel relays what the page may not reach itself (LiveWebMessages.h): the
 // live records of the playbacks it watches, and command lines, each sent only when it is one
@@ -14,12 +15,14 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <memory>
 
 #include "controller/WebSocketObserver.h"
 #include "editor/EditorPanelRegistry.h"
 #include "panels/VSEditorPanel.h"
 
 class EditorWindow;
+class PendingStore;
 class QPushButton;
 class QWidget;
 class WebLibViewer;
@@ -41,8 +44,11 @@ class LiveWebViewPanel : public VSEditorPanel, public LiveWebViewControl, public
   // Stores the route the page opens with, once.
   void Constructor(const QString& route);
   void LoadPath(const QString& route) override;
+  // Has the page store the stage plan: a store the window knows of until the page says how it ended.
   void DoApply();
   void DoRevert();
+  // A pending stage plan is stored as the page is left.
+  bool StorePendingEdits() override;
   void HandleMessageFromWebLib(const QString& name, const QJsonValue& data);
 
   bool applyRevertVisible() const { return mApplyRevertVisible; }
@@ -83,4 +89,6 @@ class LiveWebViewPanel : public VSEditorPanel, public LiveWebViewControl, public
   bool mLaunched = false;
   QList<qint64> mWatched;
   QPointer<Vestro> mWatchedOn;
+  // The saves asked of the page and not answered yet, oldest first; the page ends them in order.
+  QList<std::shared_ptr<PendingStore>> mSaves;
 };

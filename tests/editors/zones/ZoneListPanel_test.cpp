@@ -159,7 +159,8 @@ void ZoneListPanelTest::existingZoneIsNeverReplaced() {
   QVERIFY(show.apache.WriteFile(show.kShow + QStringLiteral("presets/Late/0.zone"), late));
   panel->CreateNewZoneHandler(QStringLiteral("Late"));
   QTRY_COMPARE(show.presenter.shown.size(), 2);
-  QVERIFY(show.presenter.messages().last().contains(QStringLiteral("exists already")));
+  QCOMPARE(show.presenter.messages().last(), QStringLiteral("The zone \"Late\" could not be created."));
+  QVERIFY(show.presenter.explanations().last().contains(QStringLiteral("The zone exists already.")));
   QCOMPARE(show.File(QStringLiteral("presets/Late/0.zone")), late);
 }
 
@@ -192,7 +193,8 @@ void ZoneListPanelTest::existingZoneIsNeverReplacedOffline() {
   again.close();
   panel->CreateNewZoneHandler(QStringLiteral("Again"));
   QTRY_COMPARE(presenter.shown.size(), 1);
-  QVERIFY(presenter.messages().first().contains(QStringLiteral("exists already")));
+  QCOMPARE(presenter.messages().first(), QStringLiteral("The zone \"Again\" could not be created."));
+  QVERIFY(presenter.explanations().first().contains(QStringLiteral("A zone exists already in")));
   QFile check(dir.filePath("Tour/presets/Again/0.zone"));
   QVERIFY(check.open(QIODevice::ReadOnly));
   QCOMPARE(check.readAll(), late);
@@ -209,7 +211,7 @@ void ZoneListPanelTest::failuresAreReported_data() {
   QTest::addColumn<QString>("refusal");
   QTest::addColumn<QString>("message");
   QTest::newRow("folder") << QStringLiteral("MKCOL presets/Balcony/") << QStringLiteral("could not be created");
-  QTest::newRow("record") << QStringLiteral("PUT presets/Balcony/0.zone") << QStringLiteral("could not be stored");
+  QTest::newRow("record") << QStringLiteral("PUT presets/Balcony/0.zone") << QStringLiteral("could not be created");
   QTest::newRow("deletion") << QStringLiteral("DELETE presets/Stage/") << QStringLiteral("could not be deleted");
 }
 
@@ -228,6 +230,10 @@ void ZoneListPanelTest::failuresAreReported() {
   }
   QTRY_COMPARE(show.presenter.shown.size(), 1);
   QVERIFY2(show.presenter.messages().first().contains(message), qPrintable(show.presenter.messages().first()));
+  // Told by the window, in words.
+  QVERIFY2(show.presenter.explanations().first().startsWith(
+               QStringLiteral("The controller did not store it: HTTP status 403 (Forbidden).")),
+           qPrintable(show.presenter.explanations().first()));
 }
 
 void ZoneListPanelTest::markedZoneIsReadAgain() {

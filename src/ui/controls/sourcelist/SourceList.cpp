@@ -968,12 +968,6 @@ QColor SourceList::RowBackground(qint64 row) {
   return ColorExtensions::UIColor(Emphasized() ? kSourceSelection : kSourceUnemphasizedSelection);
 }
 
-void SourceList::changeEvent(QEvent* event) {
-  QWidget::changeEvent(event);
-  // The rows' colours tell an active window from an inactive one.
-  if (event->type() == QEvent::ActivationChange) update();
-}
-
 void SourceList::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   const QRect area = event->rect();
@@ -1135,6 +1129,10 @@ void SourceList::DrawBadge(const SourceListItemPtr& item, QPainter& g, bool sele
 }
 
 bool SourceList::event(QEvent* event) {
+  // The rows' colours tell an active window from an inactive one. Its window's activation reaches
+  // the list as these events (ActivationChange goes to the window alone), and Qt repaints for them
+  // only where the palette's inactive colours differ from its active ones.
+  if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) update();
   if (event->type() != QEvent::ToolTip) return QWidget::event(event);
   const auto* help = static_cast<QHelpEvent*>(event);
   const qint64 row = RowAtListY(help->pos().y() + mScrollY);

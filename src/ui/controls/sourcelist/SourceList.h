@@ -151,8 +151,8 @@ class SourceList : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
-  void changeEvent(QEvent* event) override;
-  // The tool tip of a row's badge pictures (BadgeToolTip) while the pointer rests on them.
+  // The tool tip of a row's badge pictures (BadgeToolTip) while the pointer rests on them; a
+  // repaint when the window is activated or deactivated.
   bool event(QEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
