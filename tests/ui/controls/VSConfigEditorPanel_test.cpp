@@ -348,12 +348,34 @@ class VSConfigEditorPanelTest : public QObject {
     QCOMPARE(f.panel.config->StringValue(0) != f.panel.configBackup->StringValue(0), touched);
   }
 
-  void refusedLoadAsserts() {
+  // A load that could not start (every connection busy) is tried again while the page is shown,
+  // and only then told, in words; a later try that starts loads the page with nothing said.
+  void loadNotStartedIsTriedAgain_data() {
+    QTest::addColumn<bool>("freedLater");
+    QTest::newRow("a connection frees") << true;
+    QTest::newRow("none frees") << false;
+  }
+  void loadNotStartedIsTriedAgain() {
+    QFETCH(bool, freedLater);
     RecordingPresenter presenter;
     ConfigFixture f("/variables.cfg");
     f.vestro.accepting = false;
-    f.panel.LoadConfig();
-    QCOMPARE(presenter.messages(), QStringList{"Assertion Failed"});
+    f.panel.NotifyPanelDidBecomeActive();
+    QTest::qWait(100);
+    QVERIFY(presenter.shown.isEmpty());
+    QVERIFY(!f.panel.config);
+    if (freedLater) {
+      f.vestro.accepting = true;
+      QTRY_VERIFY(f.panel.config != nullptr);
+      QTest::qWait(100);
+      QVERIFY(presenter.shown.isEmpty());
+      return;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!presenter.shown.isEmpty(), 10000);
+    QCOMPARE(presenter.messages(), QStringList{"The file \"/variables.cfg\" could not be read."});
+    QVERIFY2(presenter.shown.constFirst().explanation.contains("every connection to the controller was busy"),
+             qPrintable(presenter.shown.constFirst().explanation));
+    QVERIFY(!f.panel.config);
   }
 
   // A panel deleted while its store is under way: the window's copy of "/show.cfg" and the

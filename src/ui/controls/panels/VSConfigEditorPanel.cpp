@@ -1,6 +1,8 @@
 #include "panels/VSConfigEditorPanel.h"
 
 #include <QPointer>
+#include <QTimer>
+#include <iterator>
 
 #include "AsyncItem.h"
 #include "PendingStore.h"
@@ -25,6 +27,7 @@ VSConfigEditorPanel::VSConfigEditorPanel(QWidget* parent) : VSEditorPanel(parent
 
 void VSConfigEditorPanel::HandlePanelDidBecomeActive() {
   mActive = true;
+  mLoadRetries = 0;
   LoadConfig();
   PanelDidBecomeActive();
 }
@@ -56,9 +59,20 @@ void VSConfigEditorPanel::LoadConfig() {
 
 void VSConfigEditorPanel::LoadFinished(const QByteArray& text, qint64 result) {
   if (result == ListenerErrors::kRequestNotAccepted) {
-    DebugExtensions::Assert(QStringLiteral("Failed to load ") + path);
+    // Every connection to the controller was busy (pages walked quickly on a slow network): the
+    // load is tried again while the page is shown, a little later each time, and only then told.
+    if (mActive && mLoadRetries < qsizetype(std::size(kLoadRetryDelaysMs))) {
+      QTimer::singleShot(kLoadRetryDelaysMs[mLoadRetries++], this, [this] {
+        if (mActive) LoadConfig();
+      });
+      return;
+    }
+    DebugExtensions::Log(QStringLiteral("Loading %1 could not start").arg(path));
+    ShowUnreadable(QStringLiteral("The request could not start: every connection to the controller was busy. "
+                                  "Choose the page again to try once more."));
     return;
   }
+  mLoadRetries = 0;
   if (result != AsyncItem::kResultSuccess) {
     DebugExtensions::Log(QStringLiteral("Loading %1 failed with error %2").arg(path).arg(result));
     if (LoadNotTaken(result)) return;
