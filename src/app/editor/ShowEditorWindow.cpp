@@ -525,6 +525,12 @@ void ShowEditorWindow::SaveProjectAs(const QString& destination) {
          QStringLiteral("Save the project under another name, or close the other window first."));
     return;
   }
+  // Another running Vestro Studio's window on it (a look at a few small files).
+  if (target != bundlePath && WorkingFolders::HeldByAnother(target)) {
+    Tell(this, QStringLiteral("\"") + QFileInfo(target).fileName() + QStringLiteral("\" is open in another Vestro Studio."),
+         QStringLiteral("Save the project under another name, or close it in the other Vestro Studio first."));
+    return;
+  }
   mSaving = true;
   if (target != bundlePath && app) app->SetEditorWindowSavingTo(this, target);
   StoreShownPage(LeaveReason::Save, [this, target](bool stored) {
@@ -604,7 +610,8 @@ void ShowEditorWindow::ChooseSaveDestination() {
     destination->append(QStringLiteral(".vs2"));
   const QString target = QFileInfo(*destination).absoluteFilePath();
   App* app = App::Instance();
-  const bool taken = app && app->ProjectFileTaken(target, this);
+  const bool taken = (app && app->ProjectFileTaken(target, this)) ||
+                     (!FileExtensions::SameFile(target, bundlePath) && WorkingFolders::HeldByAnother(target));
   if (!taken && QFileInfo::exists(target) && !FileExtensions::SameFile(target, bundlePath)) {
     MessageDialog dialog;
     dialog.icon = MessageDialog::Icon::Caution;

@@ -4,7 +4,6 @@
 
 #include "App.h"
 #include "FileHelpers.h"
-#include "WorkingFolders.h"
 #include "controller/Vestro.h"
 
 bool App::EditorWindowEntry::Holds(const QString& serial, const QString& path, bool localShow) const {
@@ -50,10 +49,9 @@ bool App::ProjectFileTaken(const QString& file, const QWidget* except) const {
     return entry.local &&
            (FileExtensions::SameFile(entry.showPath, file) || FileExtensions::SameFile(entry.savingTo, file));
   };
-  // Another running program's window on it counts too (a look at a few small files).
   return std::any_of(mEditorWindowList.cbegin(), mEditorWindowList.cend(),
                      [&](const EditorWindowEntry& entry) { return entry.editorWindow != except && takes(entry); }) ||
-         std::any_of(mPendingShows.cbegin(), mPendingShows.cend(), takes) || WorkingFolders::HeldByAnother(file);
+         std::any_of(mPendingShows.cbegin(), mPendingShows.cend(), takes);
 }
 
 void App::SetEditorWindowSavingTo(QWidget* window, const QString& file) {

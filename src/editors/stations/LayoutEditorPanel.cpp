@@ -99,7 +99,7 @@ void LayoutEditorPanel::SavesTimedOut() {
           ? QStringLiteral("The layout editor stopped answering while it stored the layout and gave no answer for %1, "
                            "so it is not known whether the layout arrived.")
                 .arg(WebLibAnswerTimer::LimitText())
-          : QStringLiteral("The layout editor did not answer within %1; nothing of the layout was stored.")
+          : QStringLiteral("The layout editor did not answer within %1 and has stored nothing of the layout so far.")
                 .arg(WebLibAnswerTimer::LimitText());
   QList<std::shared_ptr<PendingStore>> open;
   for (std::shared_ptr<PendingStore>& save : mSaves)

@@ -342,9 +342,10 @@ void ZoneListPanel::FILE_ReceiveACK(const QString& path, qint64 ackType, const Q
     auto record = std::make_shared<ZoneResource>(-1);
     record->resID = 0;
     record->directory = folder;
-    Ask([&](EditorWindow& window, VSWebDAVListener* listener) {
-      return window.RequestLoadResource(record, listener, ZoneRequest(kNewRecordCheck, folder));
-    });
+    if (!Ask([&](EditorWindow& window, VSWebDAVListener* listener) {
+          return window.RequestLoadResource(record, listener, ZoneRequest(kNewRecordCheck, folder));
+        }))
+      EndCreation(folder, ListenerErrors::kRequestNotAccepted);
   } else if (ackType == kAckStore && path.endsWith(QLatin1String(".zone"), Qt::CaseInsensitive)) {
     EndCreation(ZoneRequestText(userData), 0);
     RefreshListing();
@@ -392,6 +393,11 @@ void ZoneListPanel::CreateNewZoneHandler(const QString& name) {
   if (!window) return;
   // From its folder to its record the zone is one store, which the window tells if it fails.
   const QString key = ZoneFolderKey(*folder);
+  // Its row shows once it is made: until then a second creation of it is refused here.
+  if (mCreations.contains(key)) {
+    ReportZoneFailure(QStringLiteral("The zone \"%1\" is being created already.").arg(name));
+    return;
+  }
   mCreations.insert(key, window->BeginStore(QStringLiteral("The zone \"%1\" could not be created.").arg(name)));
   if (!window->RequestCreateDirectory(*folder, this, ZoneRequest(kNewFolder, name)))
     EndCreation(key, ListenerErrors::kRequestNotAccepted);

@@ -40,6 +40,7 @@ class ZoneListPanelTest : public QObject {
   void emptyShowSaysHowToAddAZone();
   void playbackTheShowHasNotReadsNone();
   void createsAndDeletesAZone();
+  void zoneBeingCreatedIsNotCreatedTwice();
   void namesOutsidePresetsAreRefused_data();
   void namesOutsidePresetsAreRefused();
   void existingZoneIsNeverReplaced();
@@ -120,6 +121,25 @@ void ZoneListPanelTest::createsAndDeletesAZone() {
   QTRY_COMPARE(panel->GetRowForZoneName(QStringLiteral("Stage")), -1);
   QVERIFY(!show.apache.Exists(show.kShow + QStringLiteral("presets/Stage/1.preset")));
   QCOMPARE(show.presenter.shown.size(), 2);
+}
+
+// A zone's row shows once it is made: asked for again meanwhile (New Zone twice on a slow link),
+// the second is refused in words, and the first is made and told as nothing but made.
+void ZoneListPanelTest::zoneBeingCreatedIsNotCreatedTwice() {
+  ZoneShow show;
+  QVERIFY(show.Start(kZoneFiles));
+  ZoneListPanel* panel = show.Zones();
+  QVERIFY(panel);
+  show.controller.Clear();
+  panel->CreateNewZoneHandler(QStringLiteral("Balcony"));
+  panel->CreateNewZoneHandler(QStringLiteral("Balcony"));
+  QVERIFY(show.controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=LOAD ZONES"), 10000));
+  QTRY_VERIFY(panel->GetRowForZoneName(QStringLiteral("Balcony")) >= 0);
+  QTest::qWait(200);
+  QCOMPARE(show.presenter.messages(), QStringList{QStringLiteral("The zone \"Balcony\" is being created already.")});
+  ZoneResource stored;
+  stored.SetStringValue(show.File(QStringLiteral("presets/Balcony/0.zone")));
+  QVERIFY(stored.valid);
 }
 
 void ZoneListPanelTest::namesOutsidePresetsAreRefused_data() {

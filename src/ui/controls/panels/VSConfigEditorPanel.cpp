@@ -28,6 +28,7 @@ VSConfigEditorPanel::VSConfigEditorPanel(QWidget* parent) : VSEditorPanel(parent
 void VSConfigEditorPanel::HandlePanelDidBecomeActive() {
   mActive = true;
   mLoadRetries = 0;
+  ++mActivations;
   LoadConfig();
   PanelDidBecomeActive();
 }
@@ -62,8 +63,9 @@ void VSConfigEditorPanel::LoadFinished(const QByteArray& text, qint64 result) {
     // Every connection to the controller was busy (pages walked quickly on a slow network): the
     // load is tried again while the page is shown, a little later each time, and only then told.
     if (mActive && mLoadRetries < qsizetype(std::size(kLoadRetryDelaysMs))) {
-      QTimer::singleShot(kLoadRetryDelaysMs[mLoadRetries++], this, [this] {
-        if (mActive) LoadConfig();
+      // Only while the page stays shown: one shown again has loaded afresh.
+      QTimer::singleShot(kLoadRetryDelaysMs[mLoadRetries++], this, [this, activation = mActivations] {
+        if (mActive && activation == mActivations) LoadConfig();
       });
       return;
     }

@@ -79,6 +79,7 @@ class VSConfigEditorPanel : public VSEditorPanel {
   // A load that could not start (no free connection) is tried again after these, while shown.
   static constexpr int kLoadRetryDelaysMs[] = {250, 500, 1000, 2000};
   qsizetype mLoadRetries = 0;
+  quint64 mActivations = 0;
   // Between an activation and the next leave: a refused store then finds its changes kept here.
   bool mActive = false;
   // The tree of the latest store not answered yet.
