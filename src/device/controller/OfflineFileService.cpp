@@ -11,6 +11,7 @@
 #include "StringHelpers.h"
 #include "WorkingFolders.h"
 #include "controller/VestroExceptions.h"
+#include "transport/GuardedWebDAVListener.h"
 #include "transport/ListenerErrors.h"
 #include "transport/VSWebDAVListener.h"
 #include "transport/VSWebDAVRecord.h"
@@ -56,7 +57,10 @@ OfflineFileService::OfflineFileService(QObject* parent) : QObject(parent), mTime
   connect(mTimer, &QTimer::timeout, this, &OfflineFileService::Drain);
 }
 
-OfflineFileService::~OfflineFileService() = default;
+OfflineFileService::~OfflineFileService() {
+  // Outcomes never delivered: nobody hears of them, and a guard standing for a listener is freed.
+  for (const Completion& completion : mQueue) GuardedWebDAVListener::Abandoned(completion.listener);
+}
 
 void OfflineFileService::Serve(const QString& prefix, VSWebDAVListener* listener, const QString& pathText,
                                const QVariant& userData, bool changes,

@@ -9,10 +9,12 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <limits>
+#include <utility>
 
 #include "DebugExtensions.h"
 #include "ModalAnswer.h"
 #include "URLEncoding.h"
+#include "transport/GuardedWebDAVListener.h"
 #include "transport/ListenerErrors.h"
 #include "transport/SocketErrors.h"
 #include "transport/VSWebDAVListener.h"
@@ -86,8 +88,9 @@ VSWebDAVSocket::VSWebDAVSocket(VSWebDAVOwner* owner, const QString& prefix, QObj
 
 VSWebDAVSocket::~VSWebDAVSocket() {
   LiveSockets().removeOne(this);
-  // Nobody hears of a request still running when its object goes away.
-  listener = nullptr;
+  // Nobody hears of a request still running when its object goes away (a guard standing for its
+  // listener is freed).
+  GuardedWebDAVListener::Abandoned(std::exchange(listener, nullptr));
   if (mSocket) {
     mSocket->disconnect(this);
     mSocket->abort();
