@@ -19,23 +19,6 @@
 #include "base/RecordNumberField.h"
 
 namespace {
-// Answers every load with the same bytes before the request returns; runs each item at once.
-class ConfigurationNumbersWindow : public NullEditorWindow {
- public:
-  explicit ConfigurationNumbersWindow(QByteArray data) : mData(std::move(data)) {}
-  void AsyncAdd(std::shared_ptr<AsyncItem> item, bool) override {
-    item->setEditorWindow(this);
-    item->Execute();
-  }
-  bool RequestLoadFile(const QString&, VSWebDAVListener* listener, const QVariant& userData) override {
-    listener->FILE_ReceiveObjectData(QVariant(mData), userData);
-    return true;
-  }
-
- private:
-  QByteArray mData;
-};
-
 // Ports and patch entries looked at; a list longer than this says nothing more about numbers.
 constexpr qint64 kConfigurationNumbersLooked = 64;
 }  // namespace
@@ -66,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   // The Fixture Patch list of "fixtures/patch.cfg", over the universes above.
-  ConfigurationNumbersWindow window(text);
+  InstantLoadWindow window(text);
   VSPatchConfig patch(&window);
   patch.LoadConfig();
   std::vector<PatchedFixture> fixtures;

@@ -9,23 +9,6 @@
 #include "VSShowConfig.h"
 
 namespace {
-// Answers every load with the same bytes before the request returns; runs each item at once.
-class InstantWindow : public NullEditorWindow {
- public:
-  explicit InstantWindow(QByteArray data) : mData(std::move(data)) {}
-  void AsyncAdd(std::shared_ptr<AsyncItem> item, bool) override {
-    item->setEditorWindow(this);
-    item->Execute();
-  }
-  bool RequestLoadFile(const QString&, VSWebDAVListener* listener, const QVariant& userData) override {
-    listener->FILE_ReceiveObjectData(QVariant(mData), userData);
-    return true;
-  }
-
- private:
-  QByteArray mData;
-};
-
 constexpr qint64 kMaxPortsLooked = 64;
 }  // namespace
 
@@ -50,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   show.Playbacks();
   for (qint64 n = -1; n < 4; ++n) show.PlaybackName(n);
 
-  InstantWindow window(text);
+  InstantLoadWindow window(text);
   VSPatchConfig patch(&window);
   patch.LoadConfig();
   const qint64 fixtures = std::min(patch.PatchedFixtureCount(), kMaxPortsLooked);

@@ -122,6 +122,13 @@ PasswordWindow* OpenPrompt() {
   }
   return nullptr;
 }
+// The show "Demo" packed into the project file `name` in `work`; empty when it could not be.
+QString PackedDemoProject(const QTemporaryDir& work, const QString& name) {
+  const QString file = work.filePath(name);
+  return WriteShow(work.filePath("Demo"), kShowConfig) && VestroProjectArchiver::PackProject(work.filePath("Demo"), file)
+             ? file
+             : QString();
+}
 }  // namespace
 
 class OpenGateTest : public QObject {
@@ -266,9 +273,8 @@ class OpenGateTest : public QObject {
   void projectFileIsUnpackedFirst() {
     GateFixture fixture;
     QTemporaryDir work;
-    QVERIFY(WriteShow(work.filePath("Demo"), kShowConfig));
-    const QString file = work.filePath("Demo.VS2");
-    QVERIFY(VestroProjectArchiver::PackProject(work.filePath("Demo"), file));
+    const QString file = PackedDemoProject(work, "Demo.VS2");
+    QVERIFY(!file.isEmpty());
     std::unique_ptr<Vestro> project = Project(file);
     fixture.app.InvokeEditorWindow(project.get(), file);
     QVERIFY(QTest::qWaitFor([&] { return fixture.editors.size() == 1; }));
@@ -319,9 +325,8 @@ class OpenGateTest : public QObject {
   void sameFileByAnotherPathOpensOnce() {
     GateFixture fixture;
     QTemporaryDir work;
-    QVERIFY(WriteShow(work.filePath("Demo"), kShowConfig));
-    const QString file = work.filePath("Demo.vs2");
-    QVERIFY(VestroProjectArchiver::PackProject(work.filePath("Demo"), file));
+    const QString file = PackedDemoProject(work, "Demo.vs2");
+    QVERIFY(!file.isEmpty());
     QVERIFY(QFile::link(work.path(), work.filePath("also")));
     std::unique_ptr<Vestro> project = Project(file);
     fixture.app.InvokeEditorWindow(project.get(), file);
@@ -371,9 +376,8 @@ class OpenGateTest : public QObject {
     ScopedDataHome data;
     GateFixture fixture;
     QTemporaryDir work;
-    QVERIFY(WriteShow(work.filePath("Demo"), kShowConfig));
-    const QString file = work.filePath("Gala.vs2");
-    QVERIFY(VestroProjectArchiver::PackProject(work.filePath("Demo"), file));
+    const QString file = PackedDemoProject(work, "Gala.vs2");
+    QVERIFY(!file.isEmpty());
     const QString left = LeftWork(file, "applied");
     QVERIFY(!left.isEmpty());
     const QDateTime changed = QFileInfo(left + "/notes.txt").lastModified();
@@ -436,9 +440,8 @@ class OpenGateTest : public QObject {
     ScopedDataHome data;
     GateFixture fixture;
     QTemporaryDir work;
-    QVERIFY(WriteShow(work.filePath("Demo"), kShowConfig));
-    const QString file = work.filePath("Gala.vs2");
-    QVERIFY(VestroProjectArchiver::PackProject(work.filePath("Demo"), file));
+    const QString file = PackedDemoProject(work, "Gala.vs2");
+    QVERIFY(!file.isEmpty());
     const QString left = LeftWork(file, "applied");
     QVERIFY(!left.isEmpty());
     // Working folders have names of six letters and digits: this one is looked at last.
@@ -477,9 +480,8 @@ class OpenGateTest : public QObject {
     ScopedDataHome data;
     GateFixture fixture;
     QTemporaryDir work;
-    QVERIFY(WriteShow(work.filePath("Demo"), kShowConfig));
-    const QString file = work.filePath("Gala.vs2");
-    QVERIFY(VestroProjectArchiver::PackProject(work.filePath("Demo"), file));
+    const QString file = PackedDemoProject(work, "Gala.vs2");
+    QVERIFY(!file.isEmpty());
     const QString held = WorkingFolders::Make(file);
     QVERIFY(WorkingFolders::Record(held, file, QDateTime::currentDateTimeUtc().addSecs(-60)));
     std::unique_ptr<Vestro> project = Project(file);
@@ -498,9 +500,8 @@ class OpenGateTest : public QObject {
     ScopedDataHome data;
     GateFixture fixture;
     QTemporaryDir work;
-    QVERIFY(WriteShow(work.filePath("Demo"), kShowConfig));
-    const QString file = work.filePath("Gala.vs2");
-    QVERIFY(VestroProjectArchiver::PackProject(work.filePath("Demo"), file));
+    const QString file = PackedDemoProject(work, "Gala.vs2");
+    QVERIFY(!file.isEmpty());
     const QString theirs = WorkingFolders::Make(file);
     WorkingFolders::Release(theirs);
     QLockFile other(QFileInfo(theirs).path() + "/in-use.lock");
@@ -526,9 +527,8 @@ class OpenGateTest : public QObject {
     ScopedDataHome data;
     GateFixture fixture;
     QTemporaryDir work;
-    QVERIFY(WriteShow(work.filePath("Demo"), kShowConfig));
-    const QString file = work.filePath("Gala.vs2");
-    QVERIFY(VestroProjectArchiver::PackProject(work.filePath("Demo"), file));
+    const QString file = PackedDemoProject(work, "Gala.vs2");
+    QVERIFY(!file.isEmpty());
     QThreadPool& workers = WorkingFolders::Workers();
     const int threads = workers.maxThreadCount();
     workers.setMaxThreadCount(1);

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <deque>
 #include <memory>
+#include <utility>
 
 #include "AsyncItem.h"
 #include "EditorWindow.h"
@@ -99,6 +100,24 @@ class NullEditorWindow : public EditorWindow {
   void NavigateTo(const QString&) override {}
   bool SendTalvic(const QString&) override { return false; }
   FixtureResourceManager* fixtures() override { return nullptr; }
+};
+
+// Answers every load with the same bytes before the request returns and runs each item at once:
+// a file's reading in one call, as the fuzz targets drive it.
+class InstantLoadWindow : public NullEditorWindow {
+ public:
+  explicit InstantLoadWindow(QByteArray data) : mData(std::move(data)) {}
+  void AsyncAdd(std::shared_ptr<AsyncItem> item, bool) override {
+    item->setEditorWindow(this);
+    item->Execute();
+  }
+  bool RequestLoadFile(const QString&, VSWebDAVListener* listener, const QVariant& userData) override {
+    listener->FILE_ReceiveObjectData(QVariant(mData), userData);
+    return true;
+  }
+
+ private:
+  QByteArray mData;
 };
 
 // The queue protocol of an editor window: items run one at a time in queue order, and a finished
