@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QDirIterator>
 #include <QDragMoveEvent>
 #include <QMimeData>
 #include <QPointer>
@@ -29,6 +28,7 @@
 #include "RecordingPresenter.h"
 #include "StringHelpers.h"
 #include "ProjectBounds.h"
+#include "TestFiles.h"
 #include "TestRegistry.h"
 #include "VestroProjectArchiver.h"
 #include "WorkingFolders.h"
@@ -184,18 +184,7 @@ struct OfflineBrowser {
       SendDrag(browser.viewport(), type, empty, &data);
   }
   // Every entry of the project's folder, as sorted relative paths; folders end in "/".
-  QStringList Tree() const {
-    QStringList entries;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-      it.next();
-      const QString relative = QDir(folder).relativeFilePath(it.filePath());
-      entries << (it.fileInfo().isDir() ? relative + u'/' : relative);
-    }
-    entries.sort();
-    return entries;
-  }
+  QStringList Tree() const { return TestFiles::Tree(folder); }
   // A file of the project file as unpacking it gives it; nothing when it is not there.
   std::optional<QByteArray> Packed(const QString& name) const {
     QTemporaryDir into;

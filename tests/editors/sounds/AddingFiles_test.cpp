@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QCryptographicHash>
-#include <QDirIterator>
 #include <QFile>
 #include <QPointer>
 #include <QRandomGenerator>
@@ -24,6 +23,7 @@
 #include "ScriptedChooser.h"
 #include "SoundsEditorPanel.h"
 #include "StallProbe.h"
+#include "TestFiles.h"
 #include "TestRegistry.h"
 #include "UnwaitedWork.h"
 #include "base/SuperPushButton.h"
@@ -97,18 +97,7 @@ struct OfflineSounds {
     return OpenUploadWindow();
   }
   // Every entry of the project's folder, as sorted relative paths; folders end in "/".
-  QStringList Tree() const {
-    QStringList entries;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-      it.next();
-      const QString relative = QDir(folder).relativeFilePath(it.filePath());
-      entries << (it.fileInfo().isDir() ? relative + u'/' : relative);
-    }
-    entries.sort();
-    return entries;
-  }
+  QStringList Tree() const { return TestFiles::Tree(folder); }
 
   RecordingPresenter presenter;
   std::unique_ptr<App> app = EditorTest::MakeApp();
