@@ -5,8 +5,7 @@
 // its method at once, and the method starts the next step itself.
 //
 // A step that makes a request is its own listener and hands its listener exactly one reply: the
-// first that comes (a doubled answer, or the second acknowledgement of a renumbered record, would
-// otherwise run a step twice). A request the window does not take is answered with
+// first that comes (a doubled answer would otherwise run a step twice). A request the window does not take is answered with
 // FILE_ReceiveError(ListenerErrors::kRequestNotAccepted) from the event loop, and a local file that
 // cannot be read with FILE_ReceiveError(AsyncItem::kResultLocalFileUnreadable), so the queue
 // always goes on. A listener that is a QObject and goes away hears nothing more; the step keeps

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QTabBar>
 #include <algorithm>
+#include <utility>
 
 #include "CueCapturePanel.h"
 #include "CueColumnWidths.h"
@@ -69,7 +70,7 @@ CuesEditorPanel::~CuesEditorPanel() {
   // The content page goes first: nothing of it reaches the panel from here on.
   mContentPage.reset();
   mHandOverTimer.stop();
-  if (const std::unique_ptr<HandOver> handOver = std::move(mHandOver))
+  if (const std::shared_ptr<Store> handOver = std::exchange(mHandOver, nullptr))
     handOver->pending->Answer(ListenerErrors::kNotHandedOver, false,
                               QStringLiteral("The cue editor closed before the content editor handed over its levels."));
   StopPolling();

@@ -70,7 +70,7 @@ void CuesEditorPanel::ConfigureList() {
   list.IsResourceUnsaved = [this](const std::shared_ptr<Resource>& record) {
     if (!record) return false;
     if (mNewResource >= 0 && record->resID == mNewResource) return true;
-    if (mPendingStores.contains(record)) return true;
+    if (Storing(record.get())) return true;
     const VSResourceListRowDataPtr rd = mObjectList->rowData(mObjectList->RowWithResource(record));
     // A row loaded once and without a stored copy holds a store the controller refused.
     return rd && !rd->loading && (!rd->resCopy || !record->IsEqualTo(rd->resCopy.get()));
@@ -196,7 +196,7 @@ void CuesEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVarian
   if (rowRecord) {
     // Only a reread no store has overtaken, of a record neither edited nor on its way.
     if (!currentReread || rd->res() != rowRecord || (rowRecord == mCue && touched()) ||
-        mPendingStores.contains(rowRecord))
+        Storing(rowRecord.get()))
       return;
     rd->setRes(object);
   }

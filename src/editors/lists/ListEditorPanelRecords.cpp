@@ -12,6 +12,7 @@
 #include "EditorWindow.h"
 #include "ListEditorPanel.h"
 #include "ModalAnswer.h"
+#include "RenumberedRecords.h"
 #include "Resource.h"
 #include "base/RecordNumberField.h"
 #include "base/SuperPushButton.h"
@@ -238,6 +239,8 @@ void ListEditorPanel::FILE_ReceiveACK(const QString&, qint64, const QVariant&) {
 void ListEditorPanel::ApplyButton_Pressed() { DoApply(SelectedRow()); }
 
 bool ListEditorPanel::DoApply(qint64 row) {
+  // Whoever asks (the user, a leave): a follow-up waiting for the number's entry to end is this one.
+  mApplyWhenNumberEnds = false;
   const VSResourceListRowDataPtr rd = mObjectList->rowData(row);
   EditorWindow* editor = editorWindow();
   if (row < 0 || !rd || !rd->res() || !editor) return false;
@@ -286,18 +289,17 @@ bool ListEditorPanel::DoApply(qint64 row) {
   mObjectList->selectIDAfterRefresh = target;
 
   mStoring.append(record.get());
-  mApplyWhenNumberEnds = false;
   // A reread asked for before this store may bring the file as it was before it.
   DropRereadsOf(record.get());
   const QPointer<ListEditorPanel> guard(this);
   // The record as applied: the queue may start the store later, when the user has typed on (a
-  // number typed meanwhile would otherwise renumber it unasked).
-  editor->AsyncAdd(
-      AsyncItem::StoreResource(record->Clone(), QVariant(),
-                               [this, guard, store](const std::shared_ptr<Resource>&, qint64 result, const QVariant&) {
-                                 if (guard) StoreFinished(store, result);
-                               }),
-      false);
+  // number typed meanwhile would otherwise renumber it unasked). A new record has no old file.
+  editor->AsyncAdd(AsyncItem::StoreRecord(record->Clone(), isNew ? QString() : store->oldPath,
+                                          [this, guard, store](const std::shared_ptr<Resource>&, qint64 stored,
+                                                               qint64 removed) {
+                                            if (guard) StoreFinished(store, stored, removed);
+                                          }),
+                   false);
   mObjectList->RefreshRowWithResource(record, false);
   mObjectList->SortWithNoUpdates();
   if (record == mShown) {
@@ -308,23 +310,16 @@ bool ListEditorPanel::DoApply(qint64 row) {
   return true;
 }
 
-void ListEditorPanel::StoreFinished(const std::shared_ptr<Stored>& store, qint64 result) {
-  EditorWindow* editor = editorWindow();
+void ListEditorPanel::StoreFinished(const std::shared_ptr<Stored>& store, qint64 result, qint64 removed) {
   mStoring.removeOne(store->record.get());
   if (result == AsyncItem::kResultSuccess) {
-    const bool renumbered = !store->wasNew && store->oldID != store->newID;
-    if (renumbered && editor) {
-      // The record is stored; what follows tells of its old file itself.
-      store->pending->Answer(result);
-      const QPointer<ListEditorPanel> guard(this);
-      editor->AsyncAdd(AsyncItem::DeleteFile(store->oldPath, QVariant(),
-                                             [this, guard, store](const QString&, qint64 deleted, const QVariant&) {
-                                               if (guard) OldFileDeleted(store, deleted);
-                                             }),
-                       false);
-      return;
-    }
+    const QPointer<ListEditorPanel> guard(this);
     store->pending->Answer(result);
+    if (!guard) return;
+    if (removed != AsyncItem::kResultSuccess &&
+        !RenumberedRecords::TellOldFileKept(this, RecordName(store->oldID), RecordName(store->newID),
+                                            mKind.resourceName.toLower(), removed))
+      return;
     ApplyEditsMadeMeanwhile();
     Reload();
     return;
@@ -332,8 +327,11 @@ void ListEditorPanel::StoreFinished(const std::shared_ptr<Stored>& store, qint64
   // Not stored: the record goes back to what it was before Apply, edits and all, unapplied.
   const std::shared_ptr<Resource>& record = store->record;
   const qint64 row = mObjectList->RowWithResource(record);
+  // A number typed since the Apply stays the one typed; else the one applied is pending again.
+  const qint64 typed = record->newResID;
   record->resID = store->oldID;
-  record->newResID = store->newID != store->oldID ? store->newID : -1;
+  record->newResID = typed != -1 ? typed : store->newID;
+  if (record->newResID == store->oldID) record->newResID = -1;
   if (const VSResourceListRowDataPtr rd = mObjectList->rowData(row)) {
     rd->setResID(store->oldID);
     rd->resCopy = store->previousCopy;
@@ -360,30 +358,17 @@ void ListEditorPanel::StoreFinished(const std::shared_ptr<Stored>& store, qint64
   RefreshList();
 }
 
-void ListEditorPanel::OldFileDeleted(const std::shared_ptr<Stored>& store, qint64 result) {
-  if (result != AsyncItem::kResultSuccess) {
-    if (!Tell(RecordName(store->oldID) + QStringLiteral(" could not be removed."),
-              QStringLiteral("The %1 was stored as %2, but its old file could not be deleted (error %3): it now "
-                             "exists under both numbers.")
-                  .arg(mKind.resourceName.toLower(), RecordName(store->newID))
-                  .arg(result)))
-      return;
-  }
-  ApplyEditsMadeMeanwhile();
-  Reload();
-}
-
 void ListEditorPanel::ApplyEditsMadeMeanwhile() {
   if (!touched()) return;
   const VSResourceListRowDataPtr rd = mObjectList->rowData(SelectedRow());
   if (!rd || !rd->res() || (mNewResource >= 0 && rd->res()->resID == mNewResource)) return;
   // A number the user is typing ("1" of "12") or that stands refused is not taken half-way.
+  const QWidget* entry = NumberEntry();
   const RecordNumberField* field = NumberField();
-  if (field && (field->hasFocus() || field->refused())) {
+  if ((entry && entry->hasFocus()) || (field && field->refused())) {
     mApplyWhenNumberEnds = true;
     return;
   }
-  mApplyWhenNumberEnds = false;
   DoApply(SelectedRow());
 }
 
