@@ -300,8 +300,11 @@ void CuesEditorPanel::ApplyEditsMadeMeanwhile(const std::shared_ptr<Resource>& s
 
 void CuesEditorPanel::NumberEntryEnded() {
   if (!mApplyWhenNumberEnds) return;
+  // Another store of the record on its way takes the edits on when it is answered.
+  const VSResourceListRowDataPtr rd = mObjectList->rowData(SelectedRow());
+  if (mHandOver || (rd && Storing(rd->res().get()))) return;
   mApplyWhenNumberEnds = false;
-  if (touched() && mPendingStores.isEmpty() && !mHandOver) ModalAnswer::About(this, [this] { DoApply(SelectedRow()); });
+  if (touched()) ModalAnswer::About(this, [this] { DoApply(SelectedRow()); });
 }
 
 bool CuesEditorPanel::StorePendingEdits() {

@@ -324,8 +324,13 @@ void ListEditorPanel::StoreFinished(const std::shared_ptr<Stored>& store, qint64
     Reload();
     return;
   }
-  // Not stored: the record goes back to what it was before Apply, edits and all, unapplied.
+  // Not stored: the record goes back to what it was before Apply, edits and all, unapplied;
+  // unless it was applied again since (the queue answers in order): that store holds these edits.
   const std::shared_ptr<Resource>& record = store->record;
+  if (mStoring.contains(record.get())) {
+    store->pending->Answer(result, true);
+    return;
+  }
   const qint64 row = mObjectList->RowWithResource(record);
   // A number typed since the Apply stays the one typed; else the one applied is pending again.
   const qint64 typed = record->newResID;
