@@ -415,8 +415,7 @@ class VestroApacheTest : public QObject {
          1},
         {[](Vestro& v, const QString& p, Recorder* l) { return v.RequestDeletePath(p, "moved.cfg", l, 7); }, 1},
         {[](Vestro& v, const QString& p, Recorder* l) {
-           return v.RequestStoreResource(p, {"cues/1/1.cue", Pattern(24576, 1), Vestro::ByteRange{0, 24576}}, l,
-                                         8);
+           return v.RequestStoreResource(p, {"cues/1/1.cue", Pattern(24576, 1), Vestro::ByteRange{0, 24576}}, l, 8);
          },
          1},
         {[](Vestro& v, const QString& p, Recorder* l) {

@@ -142,9 +142,7 @@ NumberedDriver NumberedCues(const QString& name, const QString& item, const QStr
     return static_cast<CuesEditorPanel*>(page)->PropertiesPanel()->NumberField();
   };
   // A cue's number is typed as the cue number (200 is cue 2), a preset's as it is.
-  driver.keys = [type](qint64 number) {
-    return QString::number(type == CueResource::kPreset ? number : number / 100);
-  };
+  driver.keys = [type](qint64 number) { return QString::number(type == CueResource::kPreset ? number : number / 100); };
   driver.shown = driver.keys;
   return driver;
 }
@@ -162,10 +160,11 @@ NumberedDriver NumberedStationButtons() {
   LeaveDriver& page = driver.page;
   page.item = QStringLiteral("TRIGGERS/Stations");
   page.file = driver.path(1);
-  page.files = {{QStringLiteral("stations/0/station.cfg"),
-                 StationsEditorTest::StationFile(0, QStringLiteral("Wall"), QStringLiteral("Tarbel"), 4, -1, 0, 0, 0, true)},
-                {QStringLiteral("stations/0/p1/0.page"), StationsEditorTest::PageFile(1, QStringLiteral("Main"))},
-                {page.file, TriggerFile(1, TriggerResource::kButton, QStringLiteral("Go"))}};
+  page.files = {
+      {QStringLiteral("stations/0/station.cfg"),
+       StationsEditorTest::StationFile(0, QStringLiteral("Wall"), QStringLiteral("Tarbel"), 4, -1, 0, 0, 0, true)},
+      {QStringLiteral("stations/0/p1/0.page"), StationsEditorTest::PageFile(1, QStringLiteral("Main"))},
+      {page.file, TriggerFile(1, TriggerResource::kButton, QStringLiteral("Go"))}};
   const auto name = [](VSEditorPanel* panel) -> SuperTextField* {
     TriggerPropertiesPanel* trigger = static_cast<StationsEditorPanel*>(panel)->triggerPanel;
     return trigger ? trigger->NameField() : nullptr;
@@ -173,8 +172,8 @@ NumberedDriver NumberedStationButtons() {
   page.ready = [name](VSEditorPanel* panel) {
     auto* stations = dynamic_cast<StationsEditorPanel*>(panel);
     if (!stations || !StationsEditorTest::Show::Settled(stations)) return false;
-    if (!EventLoopWait::Until([&] { return StationsEditorTest::Show::Rows(stations).contains(QStringLiteral("Button 4: Stop")); },
-                              10000))
+    if (!EventLoopWait::Until(
+            [&] { return StationsEditorTest::Show::Rows(stations).contains(QStringLiteral("Button 4: Stop")); }, 10000))
       return false;
     StationsEditorTest::Show::Choose(stations, QStringLiteral("Button 1: Go"));
     return EventLoopWait::Until([&] { return name(panel) && name(panel)->mText() == QLatin1String("Go"); }, 5000);
@@ -212,11 +211,11 @@ QHash<QString, QList<NumberedDriver>> NumberedDriversMade() {
     for (auto driver = LeaveDrivers::Table().cbegin(); driver != LeaveDrivers::Table().cend(); ++driver)
       if (driver->item == item) table[driver.key()] << NumberedListEditor(list, driver.key());
   }
-  table[QStringLiteral("CuesEditorPanel")] << NumberedCues(QStringLiteral("Cues"), QStringLiteral("RESOURCES/Cues/Main"),
-                                                           QStringLiteral("cues/Main/"), 100, 200, 500, CueResource::kCue)
-                                           << NumberedCues(QStringLiteral("Presets"),
-                                                           QStringLiteral("RESOURCES/Presets/House"),
-                                                           QStringLiteral("presets/House/"), 1, 2, 5, CueResource::kPreset);
+  table[QStringLiteral("CuesEditorPanel")]
+      << NumberedCues(QStringLiteral("Cues"), QStringLiteral("RESOURCES/Cues/Main"), QStringLiteral("cues/Main/"), 100,
+                      200, 500, CueResource::kCue)
+      << NumberedCues(QStringLiteral("Presets"), QStringLiteral("RESOURCES/Presets/House"),
+                      QStringLiteral("presets/House/"), 1, 2, 5, CueResource::kPreset);
   table[QStringLiteral("StationsEditorPanel")] << NumberedStationButtons();
   return table;
 }
@@ -227,14 +226,13 @@ const QHash<QString, QList<NumberedDriver>>& NumberedDrivers() {
 }
 
 // The pages that number no records: their files are named, or they are settings and views.
-const QStringList kNumberedNone = {
-    QStringLiteral("VariablesEditorPanel"), QStringLiteral("DescriptionEditorPanel"),
-    QStringLiteral("GeneralEditorPanel"),   QStringLiteral("HardwareEditorPanel"),
-    QStringLiteral("DMXEditorPanel"),       QStringLiteral("ZoneListPanel"),
-    QStringLiteral("PresetsListPanel"),     QStringLiteral("SoundsEditorPanel"),
-    QStringLiteral("WebEditorPanel"),       QStringLiteral("StatusEditorPanel"),
-    QStringLiteral("LiveWebViewPanel"),     QStringLiteral("FunctionsEditorPanel"),
-    QStringLiteral("PluginsEditorPanel")};
+const QStringList kNumberedNone = {QStringLiteral("VariablesEditorPanel"), QStringLiteral("DescriptionEditorPanel"),
+                                   QStringLiteral("GeneralEditorPanel"),   QStringLiteral("HardwareEditorPanel"),
+                                   QStringLiteral("DMXEditorPanel"),       QStringLiteral("ZoneListPanel"),
+                                   QStringLiteral("PresetsListPanel"),     QStringLiteral("SoundsEditorPanel"),
+                                   QStringLiteral("WebEditorPanel"),       QStringLiteral("StatusEditorPanel"),
+                                   QStringLiteral("LiveWebViewPanel"),     QStringLiteral("FunctionsEditorPanel"),
+                                   QStringLiteral("PluginsEditorPanel")};
 
 // Types the number key by key over the field's text, as the user does, and stays in the field.
 void NumberedType(const NumberedDriver& driver, QLineEdit* field, qint64 number) {
@@ -250,8 +248,6 @@ void NumberedType(const NumberedDriver& driver, QLineEdit* field, qint64 number)
 class NumberTypedWhileStoringTest : public QObject {
   Q_OBJECT
 
-  std::unique_ptr<RecordingPresenter> mPresenter;
-  std::unique_ptr<App> mApp;
   // The controller of the online rows: the fake controller behind Apache, every reply relayed by a
   // proxy that can hold them back.
   ControllerPeer mController;
@@ -270,8 +266,9 @@ class NumberTypedWhileStoringTest : public QObject {
 
   bool OpenShow(Show& show, const LeaveDriver& page, const std::pair<QString, QByteArray>& taken, bool online) {
     QList<std::pair<QString, QByteArray>> files = page.files;
-    files << taken << std::pair<QString, QByteArray>(QStringLiteral("show.cfg"),
-                                                     page.showConfig.isEmpty() ? EditorTest::kShowConfig : page.showConfig);
+    files << taken
+          << std::pair<QString, QByteArray>(QStringLiteral("show.cfg"),
+                                            page.showConfig.isEmpty() ? EditorTest::kShowConfig : page.showConfig);
     const QString showPath = online ? QStringLiteral("shows/Numbered%1/").arg(++mShows) : show.dir.filePath("Show/");
     show.folder = online ? mApache.root() + u'/' + showPath : showPath;
     for (const auto& [path, data] : files) {
@@ -300,18 +297,17 @@ class NumberTypedWhileStoringTest : public QObject {
     return EventLoopWait::Until([&] { return QApplication::activeWindow() == show.window; }, 5000);
   }
 
-  // Chooses the page's item ("SECTION/Item[/Child]") and waits for its page.
+  // Chooses the page's item ("SECTION/Item[/Child]") as the window's own items do, once it is
+  // listed, and waits for its page.
   static VSEditorPanel* Choose(ShowEditorWindow* window, const QString& item) {
     const std::pair<QString, QString> names = LeaveDrivers::ItemAndParent(item);
-    SourceListItemPtr target;
     if (!EventLoopWait::Until(
-            [&] { return (target = window->SourceListControl()->ChildWithParent(names.first, names.second)) != nullptr; },
-            10000))
+            [&] { return window->SourceListControl()->ChildWithParent(names.first, names.second) != nullptr; }, 10000))
       return nullptr;
-    window->SourceListControl()->SelectItem(target);
+    window->SelectItemByName(names.first, names.second);
     VSEditorPanel* page = nullptr;
-    (void)EventLoopWait::Until(
-        [&] { return !window->leavingSection() && (page = window->currentPanel()) != nullptr; }, 10000);
+    (void)EventLoopWait::Until([&] { return !window->leavingSection() && (page = window->currentPanel()) != nullptr; },
+                               10000);
     return page;
   }
 
@@ -322,15 +318,6 @@ class NumberTypedWhileStoringTest : public QObject {
     mApache.ForwardOtherRequestsTo(mController.port());
     QVERIFY2(mApache.Start(), qPrintable(mApache.errorText()));
     QVERIFY(mRelay.Start(QStringLiteral("delay_proxy.py"), {QString::number(mApache.port()), QStringLiteral("1")}));
-  }
-  void init() {
-    mPresenter = std::make_unique<RecordingPresenter>(DialogPresenter::Button::Cancel);
-    mApp = EditorTest::MakeApp();
-  }
-  void cleanup() {
-    mApp.reset();
-    mPresenter.reset();
-    (void)mRelay.Command(QStringLiteral("release"), QStringLiteral("RELEASED"));
   }
   void cleanupTestCase() {
     for (const QString& panelClass : EditorPanelRegistry::Classes()) EditorPanelRegistry::Register(panelClass, nullptr);
@@ -361,6 +348,9 @@ class NumberTypedWhileStoringTest : public QObject {
     QFETCH(bool, taken);
     if (driver < 0) QFAIL(qPrintable(panelClass + QStringLiteral(" numbers records and has no driver here")));
     const NumberedDriver& d = NumberedDrivers().value(panelClass).at(driver);
+    // Every question is answered with Cancel.
+    RecordingPresenter presenter(DialogPresenter::Button::Cancel);
+    const std::unique_ptr<App> app = EditorTest::MakeApp();
     Show show;
     QVERIFY(OpenShow(show, d.page, {d.path(d.taken), d.takenFile}, online));
     const auto closeAtEnd = qScopeGuard([&] {
@@ -395,7 +385,7 @@ class NumberTypedWhileStoringTest : public QObject {
     othersBefore.remove(applied);
     QCOMPARE(others.keys(), othersBefore.keys());
     QCOMPARE(others, othersBefore);
-    QVERIFY2(mPresenter->shown.isEmpty(), qPrintable(mPresenter->messages().join(u'\n')));
+    QVERIFY2(presenter.shown.isEmpty(), qPrintable(presenter.messages().join(u'\n')));
     // The number typed is the next edit: shown, pending, stored nowhere.
     QVERIFY(page);
     QCOMPARE(field->text(), d.shown(typed));
@@ -407,11 +397,11 @@ class NumberTypedWhileStoringTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(!show.window->storesPending(), 10000);
     const QMap<QString, QByteArray> after = ShowFilesSnapshot::Files(show.folder);
     if (taken) {
-      QCOMPARE(mPresenter->shown.size(), qsizetype(1));
-      QVERIFY(mPresenter->shown.constFirst().cancelVisible);
+      QCOMPARE(presenter.shown.size(), qsizetype(1));
+      QVERIFY(presenter.shown.constFirst().cancelVisible);
       QCOMPARE(after, answered);
     } else {
-      QVERIFY2(mPresenter->shown.isEmpty(), qPrintable(mPresenter->messages().join(u'\n')));
+      QVERIFY2(presenter.shown.isEmpty(), qPrintable(presenter.messages().join(u'\n')));
       const QString moved = d.path(typed);
       QVERIFY2(d.page.holds(after.value(moved)), qPrintable(moved));
       QMap<QString, QByteArray> rest = after;

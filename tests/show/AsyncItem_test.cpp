@@ -579,8 +579,8 @@ class AsyncItemTest : public QObject {
                                    << qint64(507) << qint64(0);
     QTest::newRow("old file kept") << "x/old.txt" << qint64(0) << qint64(403) << both << qint64(0) << qint64(403);
     QTest::newRow("old file already gone") << "x/old.txt" << qint64(0) << qint64(404) << both << qint64(0) << qint64(0);
-    QTest::newRow("same file, other letters") << "x/NEW.txt" << qint64(0) << qint64(0) << QStringList{"store x/new.txt"}
-                                              << qint64(0) << qint64(0);
+    QTest::newRow("same file, other letters")
+        << "x/NEW.txt" << qint64(0) << qint64(0) << QStringList{"store x/new.txt"} << qint64(0) << qint64(0);
   }
   void renumberedStoreThenRemoval() {
     QFETCH(QString, oldPath);
@@ -599,12 +599,11 @@ class AsyncItemTest : public QObject {
     if (storeError) window.requestErrors.insert(copy->Path(), storeError);
     if (deleteError) window.requestErrors.insert(oldPath, deleteError);
     QStringList reports;
-    window.AsyncAdd(AsyncItem::StoreRecord(
-                        copy, oldPath,
-                        [&](const std::shared_ptr<Resource>& res, qint64 s, qint64 r) {
-                          QCOMPARE(res.get(), copy.get());
-                          reports << QString("%1 %2").arg(s).arg(r);
-                        }),
+    window.AsyncAdd(AsyncItem::StoreRecord(copy, oldPath,
+                                           [&](const std::shared_ptr<Resource>& res, qint64 s, qint64 r) {
+                                             QCOMPARE(res.get(), copy.get());
+                                             reports << QString("%1 %2").arg(s).arg(r);
+                                           }),
                     false);
     window.AsyncAdd(AsyncItem::Callback([&](const QVariant&) { reports << "next"; }, QVariant()), false);
     QTRY_VERIFY(window.idle());

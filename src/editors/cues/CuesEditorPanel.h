@@ -41,6 +41,7 @@
 #include "transport/VSHTTPListener.h"
 #include "transport/VSWebDAVListener.h"
 
+struct AppliedStore;
 class CueCapturePanel;
 class CuePropertiesPanel;
 class CueZonePanel;
@@ -219,30 +220,16 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
   void CheckTouched();
   void UpdateTouched(bool touched);
   void CueChangedCallback();
-  // One store of a record, from its Apply to its answer.
-  struct Store {
-    // The row's record, which the user goes on editing, and the copy stored: the record as applied.
-    std::shared_ptr<CueResource> record;
-    std::shared_ptr<CueResource> applied;
-    // The number and file before the Apply, and the number applied.
-    qint64 oldID = -1;
-    QString oldPath;
-    qint64 newID = -1;
-    bool wasNew = false;
-    // The row's copy before the Apply, and the window's count of the store.
-    std::shared_ptr<Resource> previousCopy;
-    std::shared_ptr<PendingStore> pending;
-  };
   // The record of the row takes the number applied (moving into the row of a record it replaces)
   // and the store begins; the copy to store is taken.
-  std::shared_ptr<Store> Settle(qint64 row, const std::shared_ptr<CueResource>& record);
+  std::shared_ptr<AppliedStore> Settle(qint64 row, const std::shared_ptr<CueResource>& record);
   // Queues the store of the record as applied, its old file deleted after it when renumbered.
-  void Send(const std::shared_ptr<Store>& store);
-  void StoreFinished(const std::shared_ptr<Store>& store, qint64 result, qint64 removed);
+  void Send(const std::shared_ptr<AppliedStore>& store);
+  void StoreFinished(const std::shared_ptr<AppliedStore>& store, qint64 result, qint64 removed);
   // The store did not happen: unless a later store of the record is on its way, the record goes
   // back to its number and row copy before the Apply, its edits kept unapplied (and a number typed
   // since stays typed). The store is no longer counted as on its way.
-  void Unsettle(const std::shared_ptr<Store>& store);
+  void Unsettle(const std::shared_ptr<AppliedStore>& store);
   // Whether a store of the record is on its way.
   bool Storing(const Resource* record) const;
   // A store has been answered: edits typed into its record meanwhile are stored behind it, unless
@@ -280,7 +267,7 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
   void SendCueDataToWebLib();
   // Asks the content page for the levels of the store's record: they are applied to it and to the
   // copy stored, which is sent when they come.
-  void AskForLevels(const std::shared_ptr<Store>& store);
+  void AskForLevels(const std::shared_ptr<AppliedStore>& store);
   void ReceiveDataFromContentEditor(const QJsonValue& data);
   // The levels asked for did not come: the store is answered as not stored, with `detail`; the
   // record keeps its edits, and the page's levels are asked for again at the next Apply unless
@@ -327,12 +314,12 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
   bool mContentsTouched = false;
   QString mLastCueData;
   // The store of a record whose levels the content page is to hand over.
-  std::shared_ptr<Store> mHandOver;
+  std::shared_ptr<AppliedStore> mHandOver;
   // The records levels were asked for, oldest first: the page answers in order, and an answer
   // that comes after its time limit still belongs to its record (none: dropped meanwhile).
   QList<std::weak_ptr<CueResource>> mLevelsAskedFor;
   // The answers still to come no longer belong to the record.
-  void ForgetLevelsAskedFor(const CueResource* record);
+  void ForgetLevelsAskedFor(const Resource* record);
   WebLibAnswerTimer mHandOverTimer;
   QString mLastColumnWidths;
   QString mLiveColumnWidth;
@@ -348,7 +335,7 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
   bool mPageLaunched = false;
   // Stores settled and not answered yet, in the order of their Apply: their rows are read over by
   // no listing or reread until they are.
-  QList<std::shared_ptr<Store>> mPendingStores;
+  QList<std::shared_ptr<AppliedStore>> mPendingStores;
   // Edits made during a store wait for the number field's entry to end.
   bool mApplyWhenNumberEnds = false;
   // Rereads of the chosen record on their way: the copy read into, and the row's record. A store

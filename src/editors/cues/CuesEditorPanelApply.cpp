@@ -2,6 +2,7 @@
 #include <QTabBar>
 #include <algorithm>
 
+#include "AppliedStore.h"
 #include "AsyncItem.h"
 #include "CueCommandLines.h"
 #include "CueCapturePanel.h"
@@ -15,7 +16,6 @@
 #include "EditorWindow.h"
 #include "ModalAnswer.h"
 #include "PendingStore.h"
-#include "RenumberedRecords.h"
 #include "StringHelpers.h"
 #include "base/SuperPushButton.h"
 #include "editor/ShowEditorWindow.h"
@@ -120,7 +120,7 @@ void CuesEditorPanel::DoApply(qint64 row) {
   }
 
   const bool levels = mContentsTouched && mContentPage;
-  const std::shared_ptr<Store> store = Settle(row, record);
+  const std::shared_ptr<AppliedStore> store = Settle(row, record);
   if (QWidget* top = QWidget::window()) top->setFocus();
   if (levels)
     AskForLevels(store);
@@ -128,17 +128,12 @@ void CuesEditorPanel::DoApply(qint64 row) {
     Send(store);
 }
 
-std::shared_ptr<CuesEditorPanel::Store> CuesEditorPanel::Settle(qint64 row, const std::shared_ptr<CueResource>& record) {
+std::shared_ptr<AppliedStore> CuesEditorPanel::Settle(qint64 row, const std::shared_ptr<CueResource>& record) {
   VSResourceListRowDataPtr d = mObjectList->rowData(row);
   const qint64 target = record->newResID != -1 ? record->newResID : record->resID;
-  auto store = std::make_shared<Store>();
-  store->record = record;
-  store->oldID = record->resID;
-  store->oldPath = record->Path();
-  store->newID = target;
-  store->wasNew = mNewResource >= 0;
-  store->previousCopy = d->resCopy;
-  store->pending = editorWindow()->BeginStore(RecordName(target) + QStringLiteral(" could not be stored."));
+  const std::shared_ptr<AppliedStore> store =
+      AppliedStore::Begin(*editorWindow(), record, target, mNewResource >= 0, d->resCopy,
+                          RecordName(target) + QStringLiteral(" could not be stored."));
 
   // The record moves into the row of the number it replaces.
   const qint64 k = target != d->resID() ? mObjectList->RowWithID(target, QString(), 0) : -1;
@@ -150,14 +145,12 @@ std::shared_ptr<CuesEditorPanel::Store> CuesEditorPanel::Settle(qint64 row, cons
     d->resCopy.reset();
     d = replaced;
   }
-  record->resID = target;
-  record->newResID = -1;
+  store->TakeNumber();
   d->setResID(target);
   if (store->wasNew) {
     mNewResource = -1;
     record->newResource = false;
   }
-  store->applied = std::static_pointer_cast<CueResource>(record->Clone());
   mPendingStores.append(store);
   // A reread asked for before this store may bring the file as it was before it.
   DropRereadsOf(record.get());
@@ -169,7 +162,7 @@ std::shared_ptr<CuesEditorPanel::Store> CuesEditorPanel::Settle(qint64 row, cons
   return store;
 }
 
-void CuesEditorPanel::Send(const std::shared_ptr<Store>& store) {
+void CuesEditorPanel::Send(const std::shared_ptr<AppliedStore>& store) {
   EditorWindow* editor = editorWindow();
   const VSResourceListRowDataPtr d = mObjectList->rowData(mObjectList->RowWithResource(store->record));
   if (!d || !editor) {
@@ -183,16 +176,15 @@ void CuesEditorPanel::Send(const std::shared_ptr<Store>& store) {
   // The controller is told to reload only what was written: after a refused store it would
   // reload the old file and the user could take the failure for a change that went through.
   const auto storedOk = std::make_shared<bool>(false);
-  const bool renumbered = !store->wasNew && store->oldID != store->newID;
-  editor->AsyncAdd(AsyncItem::StoreRecord(store->applied, renumbered ? store->oldPath : QString(),
-                                          [this, guard, storedOk, store](const std::shared_ptr<Resource>&,
-                                                                         qint64 result, qint64 removed) {
-                                            *storedOk = result == AsyncItem::kResultSuccess;
-                                            // The page keeps a refused record's edits; the
-                                            // window tells the refusal.
-                                            if (guard) StoreFinished(store, result, removed);
-                                            store->pending->Answer(result, bool(guard));
-                                          }),
+  editor->AsyncAdd(AsyncItem::StoreRecord(
+                       store->applied, store->ReplacedPath(),
+                       [this, guard, storedOk, store](const std::shared_ptr<Resource>&, qint64 result, qint64 removed) {
+                         *storedOk = result == AsyncItem::kResultSuccess;
+                         // The page keeps a refused record's edits; the
+                         // window tells the refusal.
+                         if (guard) StoreFinished(store, result, removed);
+                         store->pending->Answer(result, bool(guard));
+                       }),
                    false);
   editor->AsyncAdd(AsyncItem::Callback(
                        [this, guard, storedOk](const QVariant&) {
@@ -226,7 +218,7 @@ void CuesEditorPanel::WholeRecordLoaded(qint64 row, const QString& path, const Q
   if (row == SelectedRow() || touched()) DoApply(row);
 }
 
-void CuesEditorPanel::StoreFinished(const std::shared_ptr<Store>& store, qint64 result, qint64 removed) {
+void CuesEditorPanel::StoreFinished(const std::shared_ptr<AppliedStore>& store, qint64 result, qint64 removed) {
   if (result != AsyncItem::kResultSuccess) {
     Unsettle(store);
     return;
@@ -239,26 +231,22 @@ void CuesEditorPanel::StoreFinished(const std::shared_ptr<Store>& store, qint64 
     if (ShowEditorWindow* editor = window()) editor->MarkZoneDirty(mStackName);
   }
   if (removed != AsyncItem::kResultSuccess &&
-      !RenumberedRecords::TellOldFileKept(this, RecordName(store->oldID), RecordName(store->newID),
-                                          mCueIdiom ? QStringLiteral("cue") : QStringLiteral("preset"), removed))
+      !AppliedStore::TellOldFileKept(this, RecordName(store->oldID), RecordName(store->newID),
+                                     mCueIdiom ? QStringLiteral("cue") : QStringLiteral("preset"), removed))
     return;
   ApplyEditsMadeMeanwhile(store->record);
 }
 
-void CuesEditorPanel::Unsettle(const std::shared_ptr<Store>& store) {
+void CuesEditorPanel::Unsettle(const std::shared_ptr<AppliedStore>& store) {
   const qsizetype at = mPendingStores.indexOf(store);
-  const bool later = std::any_of(mPendingStores.cbegin() + (at < 0 ? mPendingStores.size() : at + 1),
-                                 mPendingStores.cend(), [&](const std::shared_ptr<Store>& other) {
-                                   return other->record == store->record;
-                                 });
+  const bool later =
+      std::any_of(mPendingStores.cbegin() + (at < 0 ? mPendingStores.size() : at + 1), mPendingStores.cend(),
+                  [&](const std::shared_ptr<AppliedStore>& other) { return other->record == store->record; });
   if (at >= 0) mPendingStores.removeAt(at);
   // A later Apply of the record settled it anew, and its copy holds these edits too.
   if (later) return;
-  const std::shared_ptr<CueResource>& record = store->record;
-  const qint64 typed = record->newResID;
-  record->resID = store->oldID;
-  record->newResID = typed != -1 ? typed : store->newID;
-  if (record->newResID == store->oldID) record->newResID = -1;
+  const std::shared_ptr<CueResource> record = std::static_pointer_cast<CueResource>(store->record);
+  store->PutNumberBack();
   if (store->wasNew) {
     mNewResource = store->oldID;
     record->newResource = true;
@@ -283,7 +271,7 @@ void CuesEditorPanel::Unsettle(const std::shared_ptr<Store>& store) {
 
 bool CuesEditorPanel::Storing(const Resource* record) const {
   return std::any_of(mPendingStores.cbegin(), mPendingStores.cend(),
-                     [record](const std::shared_ptr<Store>& store) { return store->record.get() == record; });
+                     [record](const std::shared_ptr<AppliedStore>& store) { return store->record.get() == record; });
 }
 
 void CuesEditorPanel::ApplyEditsMadeMeanwhile(const std::shared_ptr<Resource>& stored) {

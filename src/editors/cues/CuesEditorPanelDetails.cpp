@@ -6,6 +6,7 @@
 #include <memory>
 #include <utility>
 
+#include "AppliedStore.h"
 #include "CueCapturePanel.h"
 #include "CueCommandLines.h"
 #include "CueContentData.h"
@@ -145,9 +146,9 @@ void CuesEditorPanel::SendCueDataToWebLib() {
   mLastCueData = *text;
 }
 
-void CuesEditorPanel::AskForLevels(const std::shared_ptr<Store>& store) {
+void CuesEditorPanel::AskForLevels(const std::shared_ptr<AppliedStore>& store) {
   mHandOver = store;
-  mLevelsAskedFor.append(store->record);
+  mLevelsAskedFor.append(std::static_pointer_cast<CueResource>(store->record));
   mContentsTouched = false;
   mHandOverTimer.start();
   mContentPage->SendMessage(CueContentData::kRequestCueData, {});
@@ -188,9 +189,9 @@ void CuesEditorPanel::ReceiveDataFromContentEditor(const QJsonValue& data) {
     return;
   }
   mHandOverTimer.stop();
-  const std::shared_ptr<Store> handOver = std::exchange(mHandOver, nullptr);
+  const std::shared_ptr<AppliedStore> handOver = std::exchange(mHandOver, nullptr);
   // The levels belong to what was applied; what was typed since stays the next edit.
-  CueContentData::Apply(contents, *handOver->applied);
+  CueContentData::Apply(contents, static_cast<CueResource&>(*handOver->applied));
   try {
     // The levels the page handed over may make the record more than its file holds.
     handOver->applied->StringValue();
@@ -206,7 +207,7 @@ void CuesEditorPanel::ReceiveDataFromContentEditor(const QJsonValue& data) {
 
 void CuesEditorPanel::EndHandOver(const QString& detail, bool levelsLost) {
   mHandOverTimer.stop();
-  const std::shared_ptr<Store> handOver = std::exchange(mHandOver, nullptr);
+  const std::shared_ptr<AppliedStore> handOver = std::exchange(mHandOver, nullptr);
   if (!handOver) return;
   // What the page holds is asked for again at the next Apply, unless it is gone with the page.
   if (!levelsLost) mContentsTouched = true;
@@ -218,7 +219,7 @@ void CuesEditorPanel::EndHandOver(const QString& detail, bool levelsLost) {
 
 void CuesEditorPanel::WithdrawHandOver() {
   mHandOverTimer.stop();
-  const std::shared_ptr<Store> handOver = std::exchange(mHandOver, nullptr);
+  const std::shared_ptr<AppliedStore> handOver = std::exchange(mHandOver, nullptr);
   if (!handOver) return;
   // The record is what it was before the Apply again, for the Revert or Delete that follows.
   Unsettle(handOver);
@@ -227,7 +228,7 @@ void CuesEditorPanel::WithdrawHandOver() {
   handOver->pending->Answer(ListenerErrors::kNone);
 }
 
-void CuesEditorPanel::ForgetLevelsAskedFor(const CueResource* record) {
+void CuesEditorPanel::ForgetLevelsAskedFor(const Resource* record) {
   for (std::weak_ptr<CueResource>& asked : mLevelsAskedFor)
     if (asked.lock().get() == record) asked.reset();
 }

@@ -195,8 +195,7 @@ void CuesEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVarian
   const VSResourceListRowDataPtr rd = mObjectList->rowData(row);
   if (rowRecord) {
     // Only a reread no store has overtaken, of a record neither edited nor on its way.
-    if (!currentReread || rd->res() != rowRecord || (rowRecord == mCue && touched()) ||
-        Storing(rowRecord.get()))
+    if (!currentReread || rd->res() != rowRecord || (rowRecord == mCue && touched()) || Storing(rowRecord.get()))
       return;
     rd->setRes(object);
   }

@@ -29,6 +29,7 @@
 #include "panels/VSEditorPanel.h"
 #include "transport/VSWebDAVListener.h"
 
+struct AppliedStore;
 class HelpRegionControl;
 class ListControlFillerBar;
 class QLabel;
@@ -184,7 +185,6 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  struct Stored;
   void CreateControls();
   void ConfigureList();
   void PlaceSplitterControls();
@@ -203,7 +203,7 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   bool Tell(const QString& message, const QString& explanation) const;
   // The store of the record as applied has been answered (and, for a renumbered record, the
   // deletion of its old file: `removed`).
-  void StoreFinished(const std::shared_ptr<Stored>& store, qint64 result, qint64 removed);
+  void StoreFinished(const std::shared_ptr<AppliedStore>& store, qint64 result, qint64 removed);
   // A store (or copy) has been answered: edits made while it was on its way are stored behind it,
   // unless they belong to a new record (stored by the user's Apply only) or a number is still
   // being typed (stored when its entry ends).

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPointer>
 
+#include "AppliedStore.h"
 #include "AsyncItem.h"
 #include "DebugExtensions.h"
 #include "DialogPresenter.h"
@@ -12,7 +13,6 @@
 #include "EditorWindow.h"
 #include "ListEditorPanel.h"
 #include "ModalAnswer.h"
-#include "RenumberedRecords.h"
 #include "Resource.h"
 #include "base/RecordNumberField.h"
 #include "base/SuperPushButton.h"
@@ -20,18 +20,6 @@
 #include "editor/DuplicateWindow.h"
 #include "editor/ShowEditorWindow.h"
 #include "lists/VSResourceListBox.h"
-
-// One store on its way: what to put back when it fails.
-struct ListEditorPanel::Stored {
-  std::shared_ptr<Resource> record;
-  qint64 oldID = -1;
-  QString oldPath;
-  qint64 newID = -1;
-  bool wasNew = false;
-  std::shared_ptr<Resource> previousCopy;
-  // The window's count of it, answered once the record is stored (and its old file gone) or not.
-  std::shared_ptr<PendingStore> pending;
-};
 
 bool ListEditorPanel::Tell(const QString& message, const QString& explanation) const {
   MessageDialog dialog;
@@ -267,24 +255,17 @@ bool ListEditorPanel::DoApply(qint64 row) {
     return false;
   }
 
-  auto store = std::make_shared<Stored>();
-  store->record = record;
-  store->oldID = record->resID;
-  store->oldPath = record->Path();
-  store->newID = target;
-  store->wasNew = isNew;
-  store->previousCopy = rd->resCopy;
-  store->pending = editor->BeginStore(RecordName(target) + QStringLiteral(" could not be stored."));
+  const std::shared_ptr<AppliedStore> store = AppliedStore::Begin(
+      *editor, record, target, isNew, rd->resCopy, RecordName(target) + QStringLiteral(" could not be stored."));
 
   if (other >= 0 && other != row) {
     mObjectList->RemoveRow(other);
   }
-  record->resID = target;
-  record->newResID = -1;
+  store->TakeNumber();
   const qint64 at = mObjectList->RowWithResource(record);
   const VSResourceListRowDataPtr data = mObjectList->rowData(at);
   data->setResID(target);
-  data->resCopy = record->Clone();
+  data->resCopy = store->applied->Clone();
   if (isNew) mNewResource = -1;
   mObjectList->selectIDAfterRefresh = target;
 
@@ -293,13 +274,13 @@ bool ListEditorPanel::DoApply(qint64 row) {
   DropRereadsOf(record.get());
   const QPointer<ListEditorPanel> guard(this);
   // The record as applied: the queue may start the store later, when the user has typed on (a
-  // number typed meanwhile would otherwise renumber it unasked). A new record has no old file.
-  editor->AsyncAdd(AsyncItem::StoreRecord(record->Clone(), isNew ? QString() : store->oldPath,
-                                          [this, guard, store](const std::shared_ptr<Resource>&, qint64 stored,
-                                                               qint64 removed) {
-                                            if (guard) StoreFinished(store, stored, removed);
-                                          }),
-                   false);
+  // number typed meanwhile would otherwise renumber it unasked).
+  editor->AsyncAdd(
+      AsyncItem::StoreRecord(store->applied, store->ReplacedPath(),
+                             [this, guard, store](const std::shared_ptr<Resource>&, qint64 stored, qint64 removed) {
+                               if (guard) StoreFinished(store, stored, removed);
+                             }),
+      false);
   mObjectList->RefreshRowWithResource(record, false);
   mObjectList->SortWithNoUpdates();
   if (record == mShown) {
@@ -310,15 +291,15 @@ bool ListEditorPanel::DoApply(qint64 row) {
   return true;
 }
 
-void ListEditorPanel::StoreFinished(const std::shared_ptr<Stored>& store, qint64 result, qint64 removed) {
+void ListEditorPanel::StoreFinished(const std::shared_ptr<AppliedStore>& store, qint64 result, qint64 removed) {
   mStoring.removeOne(store->record.get());
   if (result == AsyncItem::kResultSuccess) {
     const QPointer<ListEditorPanel> guard(this);
     store->pending->Answer(result);
     if (!guard) return;
     if (removed != AsyncItem::kResultSuccess &&
-        !RenumberedRecords::TellOldFileKept(this, RecordName(store->oldID), RecordName(store->newID),
-                                            mKind.resourceName.toLower(), removed))
+        !AppliedStore::TellOldFileKept(this, RecordName(store->oldID), RecordName(store->newID),
+                                       mKind.resourceName.toLower(), removed))
       return;
     ApplyEditsMadeMeanwhile();
     Reload();
@@ -332,11 +313,7 @@ void ListEditorPanel::StoreFinished(const std::shared_ptr<Stored>& store, qint64
     return;
   }
   const qint64 row = mObjectList->RowWithResource(record);
-  // A number typed since the Apply stays the one typed; else the one applied is pending again.
-  const qint64 typed = record->newResID;
-  record->resID = store->oldID;
-  record->newResID = typed != -1 ? typed : store->newID;
-  if (record->newResID == store->oldID) record->newResID = -1;
+  store->PutNumberBack();
   if (const VSResourceListRowDataPtr rd = mObjectList->rowData(row)) {
     rd->setResID(store->oldID);
     rd->resCopy = store->previousCopy;

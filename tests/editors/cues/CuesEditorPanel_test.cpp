@@ -19,6 +19,21 @@
 
 using namespace CueEditorTest;
 
+namespace {
+// Shows the stack "Main" of `rows` cues and types "Uno" over the name of its first, "One".
+CuesEditorPanel* CuesPanelFirstRenamed(Show& show, int rows) {
+  CuesEditorPanel* panel = show.Select("Main", "Cues", rows);
+  if (!panel) return nullptr;
+  Show::SelectRow(panel, 0);
+  SuperTextField* name = panel->PropertiesPanel()->NameField();
+  if (!QTest::qWaitFor([&] { return name->mText() == QLatin1String("One"); }, 5000)) return nullptr;
+  name->setFocus();
+  name->selectAll();
+  QTest::keyClicks(name, QStringLiteral("Uno"));
+  return panel;
+}
+}  // namespace
+
 class CuesEditorPanelTest : public QObject {
   Q_OBJECT
  private slots:
@@ -218,14 +233,9 @@ class CuesEditorPanelTest : public QObject {
   void numberTypedWhileLevelsAreHandedOver() {
     Show show;
     QVERIFY(show.Start({{"cues/Main/1.00.cue", CueFile(100, "One")}, {"cues/Main/2.00.cue", CueFile(200, "Two")}}));
-    CuesEditorPanel* panel = show.Select("Main", "Cues", 2);
+    CuesEditorPanel* panel = CuesPanelFirstRenamed(show, 2);
     QVERIFY(panel);
-    Show::SelectRow(panel, 0);
     CuePropertiesPanel* properties = panel->PropertiesPanel();
-    QTRY_COMPARE(properties->NameField()->mText(), QStringLiteral("One"));
-    properties->NameField()->setFocus();
-    properties->NameField()->selectAll();
-    QTest::keyClicks(properties->NameField(), QStringLiteral("Uno"));
     show.lastPage->Answer("touchedChanged", R"({"value": true})");
     QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
     QVERIFY(panel->handingOver());
@@ -263,14 +273,9 @@ class CuesEditorPanelTest : public QObject {
     Show show;
     show.apache.Refuse("PUT", show.kShow + QStringLiteral("cues/Main/3.00.cue"));
     QVERIFY(show.Start({{"cues/Main/1.00.cue", CueFile(100, "One")}}));
-    CuesEditorPanel* panel = show.Select("Main", "Cues", 1);
+    CuesEditorPanel* panel = CuesPanelFirstRenamed(show, 1);
     QVERIFY(panel);
-    Show::SelectRow(panel, 0);
     CuePropertiesPanel* properties = panel->PropertiesPanel();
-    QTRY_COMPARE(properties->NameField()->mText(), QStringLiteral("One"));
-    properties->NameField()->setFocus();
-    properties->NameField()->selectAll();
-    QTest::keyClicks(properties->NameField(), QStringLiteral("Uno"));
     properties->NumberField()->setFocus();
     properties->NumberField()->selectAll();
     QTest::keyClicks(properties->NumberField(), QStringLiteral("3"));
