@@ -43,6 +43,7 @@
 #include "TriggerPropertiesPanel.h"
 #include "TriggerResource.h"
 #include "base/RecordNumberField.h"
+#include "base/SuperPushButton.h"
 #include "base/SuperTextField.h"
 #include "base/TimecodeTextField.h"
 #include "editor/EditorPanelRegistry.h"

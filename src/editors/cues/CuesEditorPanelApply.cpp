@@ -18,6 +18,7 @@
 #include "PendingStore.h"
 #include "StringHelpers.h"
 #include "base/SuperPushButton.h"
+#include "base/SuperTextField.h"
 #include "editor/ShowEditorWindow.h"
 #include "lists/VSResourceListBox.h"
 #include "transport/ListenerErrors.h"

@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QTabBar>
 
+#include "AppliedStore.h"
 #include "AsyncItem.h"
 #include "CueCapturePanel.h"
 #include "CueListTexts.h"
