@@ -7,6 +7,7 @@
 #include "LocalFileCopy.h"
 #include "Resource.h"
 #include "controller/Vestro.h"
+#include "transport/ListenerErrors.h"
 
 std::shared_ptr<AsyncItem> AsyncItem::Callback(CallbackDelegate callback, const QVariant& userData) {
   return std::make_shared<AsyncCallback>(std::move(callback), userData);
@@ -50,6 +51,11 @@ std::shared_ptr<AsyncItem> AsyncItem::MovePath(const QString& srcPath, const QSt
 std::shared_ptr<AsyncItem> AsyncItem::StoreResource(const std::shared_ptr<Resource>& res, const QVariant& userData,
                                                     StoreResourceDelegate delegate) {
   return std::make_shared<AsyncStoreResource>(res, userData, std::move(delegate));
+}
+
+std::shared_ptr<AsyncItem> AsyncItem::StoreRecord(const std::shared_ptr<Resource>& res, const QString& oldPath,
+                                                  StoreRecordDelegate delegate) {
+  return std::make_shared<AsyncStoreRecord>(res, oldPath, std::move(delegate));
 }
 
 QString AsyncItem::Description() const { return QString(); }
@@ -320,5 +326,59 @@ void AsyncStoreResource::FILE_ReceiveError(qint64 code, const QString&, const QV
 void AsyncStoreResource::Report(qint64 result, const QVariant& context) {
   Finish([&] {
     if (mDelegate) mDelegate(mRes, result, context);
+  });
+}
+
+AsyncStoreRecord::AsyncStoreRecord(const std::shared_ptr<Resource>& res, const QString& oldPath,
+                                   StoreRecordDelegate delegate)
+    : mRes(res), mOldPath(oldPath), mDelegate(std::move(delegate)) {}
+
+bool AsyncStoreRecord::Renumbers() const {
+  return mRes && !mOldPath.isEmpty() && mOldPath.compare(mRes->Path(), Qt::CaseInsensitive) != 0;
+}
+
+QString AsyncStoreRecord::Description() const {
+  return QStringLiteral("Store Resource ") + (mRes ? mRes->Path() : QString()) +
+         (Renumbers() ? QStringLiteral(" in place of ") + mOldPath : QString());
+}
+
+bool AsyncStoreRecord::Execute() {
+  EditorWindow* window = editorWindow();
+  const QString path = mRes ? mRes->Path() : QString();
+  return RequestStarted(window && mRes && window->RequestStoreResource(mRes, this, QVariant()), path, QVariant());
+}
+
+void AsyncStoreRecord::FILE_ReceiveACK(const QString&, qint64 ackType, const QVariant&) {
+  if (!mStored) {
+    // Only the store's own acknowledgement starts the deletion.
+    if (ackType != kAckStore) return;
+    mStored = true;
+    RemoveOldFile();
+    return;
+  }
+  if (ackType == kAckDelete) Report(kResultSuccess, kResultSuccess);
+}
+
+void AsyncStoreRecord::FILE_ReceiveError(qint64 code, const QString&, const QVariant&) {
+  if (!mStored) {
+    Report(FailureCode(code), kResultSuccess);
+    return;
+  }
+  // Nothing left under the old number is what the deletion was for.
+  Report(kResultSuccess, code == ListenerErrors::kNotFound ? kResultSuccess : FailureCode(code));
+}
+
+void AsyncStoreRecord::RemoveOldFile() {
+  EditorWindow* window = editorWindow();
+  if (!Renumbers()) {
+    Report(kResultSuccess, kResultSuccess);
+    return;
+  }
+  (void)RequestStarted(window && window->RequestDeletePath(mOldPath, this, QVariant()), mOldPath, QVariant());
+}
+
+void AsyncStoreRecord::Report(qint64 stored, qint64 removed) {
+  Finish([&] {
+    if (mDelegate) mDelegate(mRes, stored, removed);
   });
 }

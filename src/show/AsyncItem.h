@@ -1,7 +1,8 @@
 #pragma once
 // One queued file operation of an editor window. The window's queue runs its items one at a
-// time: an item makes exactly one request through its window, with itself as listener, reports
-// the outcome to its delegate and then lets the queue go on, after a failure as well.
+// time: an item makes its request through its window (a renumbered record's store two, one after
+// the other), with itself as listener, reports the outcome to its delegate and then lets the queue
+// go on, after a failure as well.
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -27,6 +28,8 @@ class AsyncItem : public VSWebDAVListener {
   using MovePathDelegate = std::function<void(const QString& srcPath, const QString& dstPath, qint64 result)>;
   using StoreResourceDelegate =
       std::function<void(const std::shared_ptr<Resource>& resource, qint64 result, const QVariant& userData)>;
+  using StoreRecordDelegate =
+      std::function<void(const std::shared_ptr<Resource>& resource, qint64 stored, qint64 removed)>;
 
   // Result codes handed to the delegates besides the file channel's error numbers.
   static constexpr qint64 kResultSuccess = 0;
@@ -72,6 +75,17 @@ class AsyncItem : public VSWebDAVListener {
   // Writes the record's file; delegate(res, 0 or error, userData).
   static std::shared_ptr<AsyncItem> StoreResource(const std::shared_ptr<Resource>& res, const QVariant& userData,
                                                   StoreResourceDelegate delegate);
+  // What an editor's Apply stores: `res`, a copy of the record as applied, written to its file
+  // (its Path(), under the number applied). When the record had another file before (oldPath: its
+  // number was changed) that file is deleted once the store has been acknowledged, before the
+  // queue goes on: the one road by which a record changes its number. A store that fails deletes
+  // nothing, so the record is never lost; an empty oldPath, or one naming the same file (letter
+  // case ignored: the controller's card does not tell names apart by case), deletes nothing.
+  // delegate(res, stored, removed): stored 0 or the store's error; removed 0 (also when there was
+  // nothing to delete, or the store failed and nothing was tried) or the deletion's error, the
+  // record then being under both numbers.
+  static std::shared_ptr<AsyncItem> StoreRecord(const std::shared_ptr<Resource>& res, const QString& oldPath,
+                                                StoreRecordDelegate delegate);
 
   ~AsyncItem() override = default;
   AsyncItem(const AsyncItem&) = delete;
@@ -270,4 +284,27 @@ class AsyncStoreResource : public AsyncItem {
   const std::shared_ptr<Resource> mRes;
   const StoreResourceDelegate mDelegate;
   const QVariant mUserData;
+};
+
+class AsyncStoreRecord : public AsyncItem {
+ public:
+  AsyncStoreRecord(const std::shared_ptr<Resource>& res, const QString& oldPath, StoreRecordDelegate delegate);
+  QString Description() const override;
+  bool Modifies() const override { return true; }
+  bool Execute() override;
+  void FILE_ReceiveACK(const QString& path, qint64 ackType, const QVariant& userData) override;
+  void FILE_ReceiveError(qint64 code, const QString& path, const QVariant& userData) override;
+
+ private:
+  // The old file is another than the one stored.
+  bool Renumbers() const;
+  // After the store: deletes the old file, or reports when there is none to delete.
+  void RemoveOldFile();
+  void Report(qint64 stored, qint64 removed);
+
+  const std::shared_ptr<Resource> mRes;
+  const QString mOldPath;
+  const StoreRecordDelegate mDelegate;
+  // The store has been acknowledged: what comes now answers the deletion.
+  bool mStored = false;
 };

@@ -127,7 +127,7 @@ class Resource {
   qint64 LoadedImageLength() const { return mLoadedImage ? mLoadedImage->size() : -1; }
 
   qint64 resID = 0;       // the number in the file name; -1 for a record made by a factory
-  qint64 newResID = -1;   // the number the next store gives the record; -1 when none is pending
+  qint64 newResID = -1;   // a number typed and not applied yet; -1 when none (a store writes Path())
   QString resName;        // base file name of a resource known by name (folder resources)
   qint64 resType = 0;     // kind within one record class (button, contact or control trigger)
   QDateTime resModified;  // modification time the device listed; invalid when not known

@@ -8,18 +8,7 @@ std::optional<Vestro::ByteRange> DeviceRange(const std::optional<ByteRange>& ran
 }  // namespace
 
 Vestro::RecordImage ResourceTransfer::RecordImageOf(const Resource& record) {
-  Vestro::RecordImage result{record.Path(), record.StringValue(), DeviceRange(record.StoreRange()), QString()};
-  if (record.newResID != -1 && record.newResID != record.resID) {
-    // The file name may depend on the content (a preset is named differently from a cue), so the
-    // new path is the one a copy carrying the new number would have.
-    const std::shared_ptr<Resource> renumbered = record.Clone();
-    if (renumbered) {
-      renumbered->resID = record.newResID;
-      result.oldPath = result.path;
-      result.path = renumbered->Path();
-    }
-  }
-  return result;
+  return {record.Path(), record.StringValue(), DeviceRange(record.StoreRange())};
 }
 
 std::optional<Vestro::ByteRange> ResourceTransfer::LoadRangeOf(const Resource& record) {

@@ -12,9 +12,8 @@
 
 namespace ResourceTransfer {
 // What storing the record writes: its file image at Path(), over StoreRange() when that names a
-// range. A record with a pending new number (newResID not -1 and not resID) goes to the path that
-// number gives and names its current path as oldPath, so the old file is removed once the new
-// one is stored. Raises RecordLimitException when the record does not fit its format.
+// range, whatever number it has been given and not applied (newResID). Raises RecordLimitException
+// when the record does not fit its format.
 Vestro::RecordImage RecordImageOf(const Resource& record);
 
 // The part of a record's file that a load fetches (its Range()) as the file channel takes it.

@@ -165,7 +165,7 @@ class FileQueueItemTest : public QObject {
     queue.Add(step);
     queue.Add(FileQueueItem::StoreFile("b.txt", "b", &queue));
     queue.Next();
-    // A renumbered record's store acknowledges twice (the store, then the old file's removal).
+    // A request answered twice (a doubled answer, then another acknowledgement).
     step->FILE_ReceiveACK("a.txt", VSWebDAVListener::kAckStore, "a.txt");
     step->FILE_ReceiveACK("a.txt", VSWebDAVListener::kAckDelete, QVariant());
     QTRY_VERIFY(queue.done);

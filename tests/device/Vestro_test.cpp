@@ -193,7 +193,7 @@ class VestroOfflineTest : public QObject {
     if (request == u"record") QVERIFY(mVestro.RequestLoadResource(mPrefix, path, &record, std::nullopt, &listener, 1));
     if (request == u"store") QVERIFY(mVestro.RequestStoreFile(mPrefix, path, "data", &listener, 1));
     if (request == u"range")
-      QVERIFY(mVestro.RequestStoreResource(mPrefix, {path, "data", Vestro::ByteRange{0, 4}, {}}, &listener, 1));
+      QVERIFY(mVestro.RequestStoreResource(mPrefix, {path, "data", Vestro::ByteRange{0, 4}}, &listener, 1));
     if (request == u"copy") QVERIFY(mVestro.RequestCopyFile(mPrefix, path, "cues/2.cue", &listener, 1));
     QVERIFY(clock.elapsed() < 2000);
     QVERIFY(WaitEvents(listener, 1));
@@ -303,7 +303,7 @@ class VestroOfflineTest : public QObject {
     QFETCH(QByteArray, expected);
     QVERIFY(Write(mPrefix + "macros/1.mac", Pattern(100, 1)));
     Recorder listener;
-    Vestro::RecordImage image{"macros/1.mac", "0123456789", std::nullopt, QString()};
+    Vestro::RecordImage image{"macros/1.mac", "0123456789", std::nullopt};
     if (ranged) image.range = Vestro::ByteRange{0, 10};
     QVERIFY(mVestro.RequestStoreResource(mPrefix, image, &listener, 4));
     QVERIFY(WaitEvents(listener, 1));
@@ -311,41 +311,12 @@ class VestroOfflineTest : public QObject {
     QCOMPARE(Read(mPrefix + "macros/1.mac"), expected);
   }
 
-  void renumber_data() {
-    QTest::addColumn<QString>("oldPath");
-    QTest::addColumn<QString>("newPath");
-    QTest::addColumn<QString>("expected");
-    QTest::addColumn<bool>("oldGone");
-    QTest::newRow("5 to 9") << "groups/5.grp"
-                            << "groups/9.grp"
-                            << "ACK groups/5.grp,groups/9.grp 4 1" << true;
-    QTest::newRow("same path keeps the file") << "groups/5.grp"
-                                              << "groups/5.grp"
-                                              << "ACK groups/5.grp 4 1" << false;
-  }
-  void renumber() {
-    QFETCH(QString, oldPath);
-    QFETCH(QString, newPath);
-    QFETCH(QString, expected);
-    QFETCH(bool, oldGone);
-    QVERIFY(Write(mPrefix + oldPath, "old record"));
-    QVERIFY(Write(mPrefix + "groups/9.grp", Pattern(500, 2)));  // a longer file in the way
-    Recorder listener;
-    QVERIFY(mVestro.RequestStoreResource(mPrefix, {newPath, "new", std::nullopt, oldPath}, &listener, 1));
-    QVERIFY(WaitEvents(listener, 1));
-    QCOMPARE(listener.events, QStringList{expected});
-    QCOMPARE(Read(mPrefix + newPath), QByteArray("new"));
-    QCOMPARE(!QFileInfo::exists(mPrefix + oldPath), oldGone);
-  }
-
-  void failedWriteReportsErrorAndKeepsOld() {
-    QVERIFY(Write(mPrefix + "groups/5.grp", "old record"));
+  void failedWriteReportsError() {
     QVERIFY(QDir().mkpath(mPrefix + "groups/9.grp"));  // a folder where the file should go
     Recorder listener;
-    QVERIFY(mVestro.RequestStoreResource(mPrefix, {"groups/9.grp", "new", std::nullopt, "groups/5.grp"}, &listener, 1));
+    QVERIFY(mVestro.RequestStoreResource(mPrefix, {"groups/9.grp", "new", std::nullopt}, &listener, 1));
     QVERIFY(WaitEvents(listener, 1));
     QCOMPARE(listener.events, QStringList{"ERR 500 groups/9.grp 1"});
-    QCOMPARE(Read(mPrefix + "groups/5.grp"), QByteArray("old record"));
     Recorder plain;
     QVERIFY(mVestro.RequestStoreFile(mPrefix, "groups/9.grp", "x", &plain, 2));
     QVERIFY(WaitEvents(plain, 1));
@@ -444,12 +415,11 @@ class VestroApacheTest : public QObject {
          1},
         {[](Vestro& v, const QString& p, Recorder* l) { return v.RequestDeletePath(p, "moved.cfg", l, 7); }, 1},
         {[](Vestro& v, const QString& p, Recorder* l) {
-           return v.RequestStoreResource(p, {"cues/1/1.cue", Pattern(24576, 1), Vestro::ByteRange{0, 24576}, {}}, l,
-                                         8);
+           return v.RequestStoreResource(p, {"cues/1/1.cue", Pattern(24576, 1), Vestro::ByteRange{0, 24576}}, l, 8);
          },
          1},
         {[](Vestro& v, const QString& p, Recorder* l) {
-           return v.RequestStoreResource(p, {"groups/5.grp", "short", std::nullopt, {}}, l, 9);
+           return v.RequestStoreResource(p, {"groups/5.grp", "short", std::nullopt}, l, 9);
          },
          1},
     };
@@ -498,45 +468,13 @@ class VestroApacheTest : public QObject {
     QVERIFY(names(offline).contains(path.isEmpty() ? "ITEM show.cfg" : "ITEM cues/1.cue"));
   }
 
-  // A renumbered record: stored at the new path, then the old file removed, on both.
-  void renumber_data() {
-    QTest::addColumn<bool>("ranged");
-    QTest::addColumn<QStringList>("deviceEvents");
-    QTest::newRow("group") << false << QStringList{"ACK groups/9.grp 4 1"};
-    QTest::newRow("cue") << true << QStringList{"ACK cues/9/9.cue 4 1", "ACK cues/5/5.cue 2 "};
-  }
-  void renumber() {
-    QFETCH(bool, ranged);
-    QFETCH(QStringList, deviceEvents);
-    const QString oldPath = ranged ? "cues/5/5.cue" : "groups/5.grp";
-    const QString newPath = ranged ? "cues/9/9.cue" : "groups/9.grp";
-    const QByteArray image = ranged ? Pattern(24576, 4) : QByteArray("renumbered");
-    QVERIFY(mPeer->WriteFile("shows/demo/" + oldPath, ranged ? Pattern(30000, 5) : QByteArray("old")));
-    QVERIFY(mPeer->WriteFile("shows/demo/" + newPath, Pattern(40000, 6)));  // longer file in the way
-    QVERIFY(mPeer->MakeFolder("shows/demo/" + QFileInfo(newPath).path()));
-    std::optional<Vestro::ByteRange> range;
-    if (ranged) range = Vestro::ByteRange{0, 24576};
+  void failedStoreReportsOnce() {
     Recorder listener;
-    QVERIFY(mDevice.RequestStoreResource("shows/demo/", {newPath, image, range, oldPath}, &listener, 1));
-    QVERIFY(WaitEvents(listener, deviceEvents.size()));
-    QTest::qWait(300);
-    QCOMPARE(listener.events, deviceEvents);
-    QVERIFY(!mPeer->Exists("shows/demo/" + oldPath));
-    const QByteArray stored = mPeer->ReadFile("shows/demo/" + newPath);
-    QCOMPARE(stored.left(image.size()), image);
-    if (!ranged) QCOMPARE(stored.size(), image.size());
-  }
-
-  void failedRenumberKeepsOldFile() {
-    QVERIFY(mPeer->WriteFile("shows/demo/groups/6.grp", "six"));
-    Recorder listener;
-    QVERIFY(mDevice.RequestStoreResource("shows/demo/", {"../../forbidden/6.grp", "x", std::nullopt, "groups/6.grp"},
-                                         &listener, 3));
+    QVERIFY(mDevice.RequestStoreResource("shows/demo/", {"../../forbidden/6.grp", "x", std::nullopt}, &listener, 3));
     QVERIFY(WaitEvents(listener, 1));
     QTest::qWait(200);
     QCOMPARE(listener.events.size(), 1);
     QVERIFY(listener.events.first().startsWith("ERR "));
-    QCOMPARE(mPeer->ReadFile("shows/demo/groups/6.grp"), QByteArray("six"));
   }
 
   void fullPoolRefuses() {

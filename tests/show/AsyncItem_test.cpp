@@ -562,6 +562,60 @@ class AsyncItemTest : public QObject {
     QCOMPARE(vestro.files.value("notes/intro.txt"), QByteArray("hello"));
   }
 
+  // A record stored under a new number: the copy is stored under it, then the file of the old
+  // number deleted, before the queue goes on. A store that fails deletes nothing; a deletion that
+  // fails is told apart from the store (the record then stands under both numbers); an old file
+  // already gone, or the same file in other letters, is nothing to delete.
+  void renumberedStoreThenRemoval_data() {
+    QTest::addColumn<QString>("oldPath");
+    QTest::addColumn<qint64>("storeError");   // 0: stored
+    QTest::addColumn<qint64>("deleteError");  // 0: deleted
+    QTest::addColumn<QStringList>("requests");
+    QTest::addColumn<qint64>("stored");
+    QTest::addColumn<qint64>("removed");
+    const QStringList both = {"store x/new.txt", "delete x/old.txt"};
+    QTest::newRow("moved") << "x/old.txt" << qint64(0) << qint64(0) << both << qint64(0) << qint64(0);
+    QTest::newRow("store refused") << "x/old.txt" << qint64(507) << qint64(0) << QStringList{"store x/new.txt"}
+                                   << qint64(507) << qint64(0);
+    QTest::newRow("old file kept") << "x/old.txt" << qint64(0) << qint64(403) << both << qint64(0) << qint64(403);
+    QTest::newRow("old file already gone") << "x/old.txt" << qint64(0) << qint64(404) << both << qint64(0) << qint64(0);
+    QTest::newRow("same file, other letters")
+        << "x/NEW.txt" << qint64(0) << qint64(0) << QStringList{"store x/new.txt"} << qint64(0) << qint64(0);
+  }
+  void renumberedStoreThenRemoval() {
+    QFETCH(QString, oldPath);
+    QFETCH(qint64, storeError);
+    QFETCH(qint64, deleteError);
+    QFETCH(QStringList, requests);
+    QFETCH(qint64, stored);
+    QFETCH(qint64, removed);
+    FakeVestro vestro;
+    vestro.files.insert(oldPath, "old");
+    QueueEditorWindow window(&vestro);
+    auto copy = std::make_shared<NamedRecord>();
+    copy->directory = "x/";
+    copy->resName = "new";
+    copy->text = "renumbered";
+    if (storeError) window.requestErrors.insert(copy->Path(), storeError);
+    if (deleteError) window.requestErrors.insert(oldPath, deleteError);
+    QStringList reports;
+    window.AsyncAdd(AsyncItem::StoreRecord(copy, oldPath,
+                                           [&](const std::shared_ptr<Resource>& res, qint64 s, qint64 r) {
+                                             QCOMPARE(res.get(), copy.get());
+                                             reports << QString("%1 %2").arg(s).arg(r);
+                                           }),
+                    false);
+    window.AsyncAdd(AsyncItem::Callback([&](const QVariant&) { reports << "next"; }, QVariant()), false);
+    QTRY_VERIFY(window.idle());
+    QCOMPARE(reports, QStringList({QString("%1 %2").arg(stored).arg(removed), "next"}));
+    QStringList made;
+    for (const QString& line : window.log)
+      if (line.startsWith("store ") || line.startsWith("delete ")) made << line;
+    QCOMPARE(made, requests);
+    QCOMPARE(vestro.files.value("x/new.txt"), storeError ? QByteArray() : QByteArray("renumbered"));
+    QCOMPARE(vestro.files.contains(oldPath), requests.size() == 1 || deleteError != 0);
+  }
+
   // An offline project answers create-directory and move before the request returns: the run of
   // such items works off at once, each once, in order.
   void answersBeforeRequestReturnsRunInOrder() {

@@ -306,46 +306,38 @@ class ResourceApacheTest : public QObject {
     QCOMPARE(stored, tailKept ? image + before.mid(image.size()) : image);
   }
 
-  // A record with a pending new number is stored under it and its old file goes.
-  void renumber_data() {
-    QTest::addColumn<QString>("oldPath");
-    QTest::addColumn<qint64>("newNumber");
-    QTest::addColumn<QString>("newPath");
-    QTest::addColumn<QStringList>("events");
-    QTest::newRow("group") << "groups/5.group" << qint64(9) << "groups/9.group"
-                           << QStringList{"ACK groups/9.group 4 1"};
-    QTest::newRow("cue") << "cues/1/1.50.cue" << qint64(275) << "cues/1/2.75.cue"
-                         << QStringList{"ACK cues/1/2.75.cue 4 1"};
+  // A number typed and not applied (newResID) is no part of a store: the record is written in
+  // place, under the number it has, and no other file is touched. Its editor applies a new number
+  // by storing a copy that bears it (AsyncItem::StoreRecord).
+  void pendingNumberStaysOutOfTheStore_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<qint64>("pendingNumber");
+    QTest::addColumn<QString>("otherPath");
+    QTest::newRow("group") << "groups/5.group" << qint64(9) << "groups/9.group";
+    QTest::newRow("cue") << "cues/1/1.50.cue" << qint64(275) << "cues/1/2.75.cue";
     // The name of a preset comes from its content, not only its number.
-    QTest::newRow("preset") << "presets/12.preset" << qint64(40) << "presets/40.preset"
-                            << QStringList{"ACK presets/40.preset 4 1"};
+    QTest::newRow("preset") << "presets/12.preset" << qint64(40) << "presets/40.preset";
   }
-  void renumber() {
-    QFETCH(QString, oldPath);
-    QFETCH(qint64, newNumber);
-    QFETCH(QString, newPath);
-    QFETCH(QStringList, events);
+  void pendingNumberStaysOutOfTheStore() {
+    QFETCH(QString, path);
+    QFETCH(qint64, pendingNumber);
+    QFETCH(QString, otherPath);
     const Sample* sample = nullptr;
     for (const Sample& s : Samples()) {
-      if (s.path == oldPath) sample = &s;
+      if (s.path == path) sample = &s;
     }
     QVERIFY(sample);
-    const std::shared_ptr<Resource> record = Blank(oldPath, sample->number);
+    const std::shared_ptr<Resource> record = Blank(path, sample->number);
     QVERIFY(sample->fill(*record));
-    QVERIFY(MakeFolderOf(oldPath));
-    QVERIFY(mPeer->WriteFile(kPrefix + oldPath, "old file"));
+    QVERIFY(MakeFolderOf(path));
+    QVERIFY(mPeer->WriteFile(kPrefix + path, "old file"));
+    QVERIFY(mPeer->WriteFile(kPrefix + otherPath, "other record"));
 
-    record->newResID = newNumber;
-    const Vestro::RecordImage image = ResourceTransfer::RecordImageOf(*record);
-    QCOMPARE(image.path, newPath);
-    QCOMPARE(image.oldPath, oldPath);
-    QCOMPARE(Store(*record, events.size()), events);
-    QVERIFY(!mPeer->Exists(kPrefix + oldPath));
-    QCOMPARE(mPeer->ReadFile(kPrefix + newPath), record->StringValue());
-
-    // The same number again is no renumbering.
-    record->newResID = record->resID;
-    QCOMPARE(ResourceTransfer::RecordImageOf(*record).oldPath, QString());
+    record->newResID = pendingNumber;
+    QCOMPARE(ResourceTransfer::RecordImageOf(*record).path, path);
+    QCOMPARE(Store(*record, 1), QStringList{"ACK " + path + " 4 1"});
+    QCOMPARE(mPeer->ReadFile(kPrefix + path), record->StringValue());
+    QCOMPARE(mPeer->ReadFile(kPrefix + otherPath), QByteArray("other record"));
   }
 };
 VS_TEST(ResourceApacheTest)

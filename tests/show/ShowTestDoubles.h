@@ -201,8 +201,8 @@ class ControllerEditorWindow : public QueueWindow {
   }
   bool RequestStoreResource(const std::shared_ptr<Resource>& resource, VSWebDAVListener* listener,
                             const QVariant& userData) override {
-    return device->RequestStoreResource(showPath, {resource->Path(), resource->StringValue(), std::nullopt, {}},
-                                        listener, userData);
+    return device->RequestStoreResource(showPath, {resource->Path(), resource->StringValue(), std::nullopt}, listener,
+                                        userData);
   }
   bool GetDirectoryListingFromPath(const QString& path, VSWebDAVListener* listener, const QVariant& userData) override {
     return device->GetDirectoryListingFromPath(showPath, path, listener, userData);

@@ -5,12 +5,12 @@
 // its method at once, and the method starts the next step itself.
 //
 // A step that makes a request is its own listener and hands its listener exactly one reply: the
-// first that comes (a doubled answer, or the second acknowledgement of a renumbered record, would
-// otherwise run a step twice). A request the window does not take is answered with
-// FILE_ReceiveError(ListenerErrors::kRequestNotAccepted) from the event loop, and a local file that
-// cannot be read with FILE_ReceiveError(AsyncItem::kResultLocalFileUnreadable), so the queue
-// always goes on. A listener that is a QObject and goes away hears nothing more; the step keeps
-// itself alive until its reply has come.
+// first that comes (a doubled answer would otherwise run a step twice). A request the window does
+// not take is answered with FILE_ReceiveError(ListenerErrors::kRequestNotAccepted) from the event
+// loop, and a local file that cannot be read with
+// FILE_ReceiveError(AsyncItem::kResultLocalFileUnreadable), so the queue always goes on. A listener
+// that is a QObject and goes away hears nothing more; the step keeps itself alive until its reply
+// has come.
 #include <QByteArray>
 #include <QPointer>
 #include <QString>

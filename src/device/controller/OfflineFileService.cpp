@@ -168,32 +168,6 @@ bool OfflineFileService::StoreLocalFile(const QString& prefix, const QString& pa
   return true;
 }
 
-bool OfflineFileService::StoreRenumberedRecord(const QString& prefix, const QString& oldPath, const QString& path,
-                                               const QByteArray& data, std::optional<ByteRange> range,
-                                               VSWebDAVListener* listener, const QVariant& userData) {
-  Serve(prefix, listener, path, userData, true, [&](const FolderHandle& folder) {
-    FolderHandle::Entry old;
-    try {
-      old = folder.Stat(oldPath);
-    } catch (const FolderHandle::Error& error) {
-      Refuse(CodeOf(error), oldPath);
-    }
-    // Two names of one file (the same path, or a hard link) leave it alone.
-    const bool sameFile = old.kind != FolderHandle::Kind::Missing && folder.Stat(path).identity == old.identity;
-    folder.Write(path, data, StartOf(range));
-    // Only now that the new file holds the record may the old one go.
-    if (old.kind != FolderHandle::Kind::Missing && !sameFile) {
-      try {
-        folder.Remove(oldPath);
-      } catch (const FolderHandle::Error& error) {
-        Refuse(CodeOf(error), oldPath);
-      }
-    }
-    Ack(listener, JoinPair(oldPath, path), VSWebDAVListener::kAckStore, userData);
-  });
-  return true;
-}
-
 bool OfflineFileService::DeletePath(const QString& prefix, const QString& path, VSWebDAVListener* listener,
                                     const QVariant& userData) {
   Serve(prefix, listener, path, userData, true, [&](const FolderHandle& folder) {

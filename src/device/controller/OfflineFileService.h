@@ -65,12 +65,6 @@ class OfflineFileService : public QObject {
   // is no regular file or cannot be read fails with ListenerErrors::kUnreadable.
   bool StoreLocalFile(const QString& prefix, const QString& path, const QString& localFilePath,
                       VSWebDAVListener* listener, const QVariant& userData);
-  // A record that moves to a new number: stores it at path, then removes oldPath (only once the
-  // new file is written, and never when both name the same file); acknowledged with type 4 and
-  // oldPath + "," + path.
-  bool StoreRenumberedRecord(const QString& prefix, const QString& oldPath, const QString& path,
-                             const QByteArray& data, std::optional<ByteRange> range, VSWebDAVListener* listener,
-                             const QVariant& userData);
   // Deletes a file, or a folder with everything in it; acknowledged also when nothing was there.
   bool DeletePath(const QString& prefix, const QString& path, VSWebDAVListener* listener, const QVariant& userData);
   // Move and copy replace an existing destination, as the file channel does. A missing source

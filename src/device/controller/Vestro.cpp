@@ -13,23 +13,12 @@
 #include "transport/VSHTTPSocket.h"
 
 namespace {
-// The context value of this object's own file-channel requests: the number of a pending step.
-struct RenumberTicket {
-  qint64 id = 0;
-};
-
 const QString kNoWebDAVSockets = QStringLiteral("No WebDAV Sockets Available");
 }  // namespace
 
-Q_DECLARE_METATYPE(RenumberTicket)
-
 Vestro::Vestro(QObject* parent) : Device(parent) {}
 
-Vestro::~Vestro() {
-  // Connections still running must not report to a controller that is gone.
-  VSWebDAVSocket::CancelRequestsForListener(this);
-  CloseLiveWindows();
-}
+Vestro::~Vestro() { CloseLiveWindows(); }
 
 quint32 Vestro::GetModuleDataMessageID(qint64 module) { return 0x04000000u + quint32(module & 0xFF); }
 
@@ -168,19 +157,13 @@ void Vestro::DequeueRequestsForListener(VSHTTPListener* listener) {
     mHTTPSocket[slot] = nullptr;
     mHTTPListener[slot] = nullptr;
   }
-  if (auto* fileListener = dynamic_cast<VSWebDAVListener*>(listener)) {
-    if (fileListener != static_cast<VSWebDAVListener*>(this)) DequeueRequestsForListener(fileListener);
-  }
+  if (auto* fileListener = dynamic_cast<VSWebDAVListener*>(listener)) DequeueRequestsForListener(fileListener);
 }
 
 void Vestro::DequeueRequestsForListener(VSWebDAVListener* listener) {
-  if (!listener || listener == static_cast<VSWebDAVListener*>(this)) return;
+  if (!listener) return;
   VSWebDAVSocket::CancelRequestsForListener(listener);
   if (mOffline) mOffline->CancelRequestsForListener(listener);
-  // A renumbering store still finishes its file work, but reports to nobody.
-  for (PendingRenumber& pending : mPendingRenumbers) {
-    if (pending.listener == listener) pending.listener = nullptr;
-  }
   if (auto* httpListener = dynamic_cast<VSHTTPListener*>(listener)) {
     for (int slot = 0; slot < kPoolSize; ++slot) {
       if (mHTTPSocket[slot] && mHTTPListener[slot] == httpListener) {
@@ -300,71 +283,15 @@ bool Vestro::RequestStoreLocalFile(const QString& prefix, const QString& path, c
 
 bool Vestro::RequestStoreResource(const QString& prefix, const RecordImage& record, VSWebDAVListener* listener,
                                   const QVariant& userData) {
-  // Case is ignored: the controller's card does not tell names apart by case, and removing the
-  // "old" file would remove the new one.
-  const bool renumbered =
-      !record.oldPath.isEmpty() && record.oldPath.compare(record.path, Qt::CaseInsensitive) != 0;
-  if (IsOffline()) {
-    if (renumbered) {
-      return Offline().StoreRenumberedRecord(prefix, record.oldPath, record.path, record.image, record.range,
-                                             listener, userData);
-    }
-    return Offline().StoreFile(prefix, record.path, record.image, record.range, listener, userData);
-  }
+  if (IsOffline()) return Offline().StoreFile(prefix, record.path, record.image, record.range, listener, userData);
   VSWebDAVSocket* socket = TakeWebDAVSocket(prefix);
   if (!socket) return false;
-  if (!renumbered) {
-    socket->PutDataAtPath(record.path, record.image, listener, userData, record.range);
-    return true;
-  }
-  // The new file is stored first; the old one is removed when that store is acknowledged
-  // (FILE_ReceiveACK below), so a failure never loses the record.
-  const qint64 ticket = mNextRenumberTicket++;
-  mPendingRenumbers.insert(ticket,
-                           PendingRenumber{listener, prefix, record.path, record.oldPath, userData, record.range.has_value()});
-  socket->PutDataAtPath(record.path, record.image, this, QVariant::fromValue(RenumberTicket{ticket}), record.range);
+  socket->PutDataAtPath(record.path, record.image, listener, userData, record.range);
   return true;
 }
 
 // ---------------------------------------------------------------------------------------------
-// The controller's own listeners
-
-std::optional<Vestro::PendingRenumber> Vestro::TakePendingRenumber(const QVariant& userData) {
-  if (!userData.canConvert<RenumberTicket>() || userData.metaType() != QMetaType::fromType<RenumberTicket>()) {
-    return std::nullopt;
-  }
-  const qint64 ticket = userData.value<RenumberTicket>().id;
-  if (!mPendingRenumbers.contains(ticket)) return std::nullopt;
-  return mPendingRenumbers.take(ticket);
-}
-
-void Vestro::FILE_ReceiveACK(const QString& path, qint64 ackType, const QVariant& userData) {
-  Q_UNUSED(path);
-  if (ackType != kAckStore) return;
-  const std::optional<PendingRenumber> pending = TakePendingRenumber(userData);
-  if (!pending) return;
-  if (pending->listener) pending->listener->FILE_ReceiveACK(pending->path, kAckStore, pending->userData);
-  VSWebDAVSocket* socket = NextAvailableWebDAVSocket(pending->prefix);
-  if (!socket) {
-    DebugExtensions::Log(QStringLiteral("No WebDAV Sockets Available when trying to remove source of moved resource"));
-    return;
-  }
-  socket->DeleteFileAtPath(pending->oldPath, pending->reportRemoval ? pending->listener : nullptr, QVariant());
-}
-
-void Vestro::FILE_ReceiveDirectoryItem(const QString&, const QDateTime&, qint64, bool, const QVariant&) {}
-
-void Vestro::FILE_ReceiveError(qint64 code, const QString& path, const QVariant& userData) {
-  const std::optional<PendingRenumber> pending = TakePendingRenumber(userData);
-  if (!pending) {
-    DebugExtensions::Log(QStringLiteral("Received error %1 for %2 in Vestro FILE_ReceiveError").arg(code).arg(path));
-    return;
-  }
-  // The store at the new path failed: the old file stays, and the requester hears of it.
-  if (pending->listener) pending->listener->FILE_ReceiveError(code, pending->path, pending->userData);
-}
-
-void Vestro::FILE_ReceiveObjectData(const QVariant&, const QVariant&) {}
+// The controller's own listener
 
 void Vestro::HTTP_ReceiveResponse(const QByteArray&, qint64, const QVariant&, qint64 errorCode) {
   if (errorCode == ListenerErrors::kNone || errorCode == ListenerErrors::kInvalid) return;

@@ -6,7 +6,6 @@
 // an empty address; its file requests work on the project's folder instead (OfflineFileService)
 // and answer through the same callbacks.
 #include <QByteArray>
-#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -27,7 +26,7 @@ class EditorWindow;
 class OfflineFileService;
 class VSHTTPSocket;
 
-class Vestro : public Device, public VSWebDAVOwner, public VSHTTPListener, public VSWebDAVListener {
+class Vestro : public Device, public VSWebDAVOwner, public VSHTTPListener {
   Q_OBJECT
 
  public:
@@ -35,13 +34,13 @@ class Vestro : public Device, public VSWebDAVOwner, public VSHTTPListener, publi
   using ByteRange = VSWebDAVSocket::ByteRange;
 
   // What a record store writes: the record's file image at `path`, only over `range` when given
-  // (the rest of the file stays), else as the whole file. A record being renumbered names its
-  // old file in `oldPath`; that file is removed once the new one is stored, never before.
+  // (the rest of the file stays), else as the whole file. A record changes its number through
+  // its editor (AsyncItem::StoreRecord): stored under the new one, then the old file
+  // deleted.
   struct RecordImage {
     QString path;
     QByteArray image;
     std::optional<ByteRange> range;
-    QString oldPath;
   };
 
   // Positions of the discovery-reply fields only a controller reports (after Device::PingField).
@@ -169,21 +168,11 @@ class Vestro : public Device, public VSWebDAVOwner, public VSHTTPListener, publi
   // or shrinks while it is sent fails with ListenerErrors::kUnreadable.
   virtual bool RequestStoreLocalFile(const QString& prefix, const QString& path, const QString& localFilePath,
                                      VSWebDAVListener* listener, const QVariant& userData);
-  // In place: FILE_ReceiveACK(path, 4, userData). Renumbered: the image is stored at the new path
-  // first and the old file removed only after that store is acknowledged; the listener gets
-  // FILE_ReceiveACK(path, 4, userData) from a device (and, for a ranged record, also
-  // FILE_ReceiveACK(oldPath, 2, none) when the old file is gone), or FILE_ReceiveACK(oldPath +
-  // "," + path, 4, userData) offline; a failed store leaves the old file.
+  // FILE_ReceiveACK(path, 4, userData), or FILE_ReceiveError.
   virtual bool RequestStoreResource(const QString& prefix, const RecordImage& record, VSWebDAVListener* listener,
                                     const QVariant& userData);
 
-  // The controller's own listeners: the file-channel steps of a renumbering store come back
-  // here; HTTP errors are logged.
-  void FILE_ReceiveACK(const QString& path, qint64 ackType, const QVariant& userData) override;
-  void FILE_ReceiveDirectoryItem(const QString& path, const QDateTime& modified, qint64 size, bool isDirectory,
-                                 const QVariant& userData) override;
-  void FILE_ReceiveError(qint64 code, const QString& path, const QVariant& userData) override;
-  void FILE_ReceiveObjectData(const QVariant& data, const QVariant& userData) override;
+  // The controller's own listener: HTTP errors are logged.
   void HTTP_ReceiveResponse(const QByteArray& text, qint64 requestType, const QVariant& userData,
                             qint64 errorCode) override;
 
@@ -359,25 +348,11 @@ class Vestro : public Device, public VSWebDAVOwner, public VSHTTPListener, publi
   VSWebDAVSocket* TakeWebDAVSocket(const QString& prefix);
   OfflineFileService& Offline();
 
-  // A renumbering store on a device between its steps: stored at the new path, old file still there.
-  struct PendingRenumber {
-    VSWebDAVListener* listener = nullptr;
-    QString prefix;
-    QString path;
-    QString oldPath;
-    QVariant userData;
-    bool reportRemoval = false;
-  };
-  // The pending step named by a context value of this object's own requests; none for others.
-  std::optional<PendingRenumber> TakePendingRenumber(const QVariant& userData);
-
   bool mIsRealDevice = true;
   std::array<QPointer<VSHTTPSocket>, kPoolSize> mHTTPSocket{};
   std::array<VSHTTPListener*, kPoolSize> mHTTPListener{};
   std::array<QPointer<VSWebDAVSocket>, kPoolSize> mWebDAVSocket{};
   OfflineFileService* mOffline = nullptr;
-  QHash<qint64, PendingRenumber> mPendingRenumbers;
-  qint64 mNextRenumberTicket = 1;
 
   // The live windows, made on first use by the Show...Window operations; the controller owns
   // each while it is open.

@@ -15,7 +15,7 @@ class VSWebDAVListener {
     kAckCreateDirectory = 1,  // path: the new directory
     kAckDelete = 2,           // path: the deleted path
     kAckMove = 3,             // path: source + "," + destination
-    kAckStore = 4,            // path: the stored file (old + "," + new after a renumbered offline store)
+    kAckStore = 4,            // path: the stored file
     kAckCopy = 5,             // path: source + "," + destination
   };
 

@@ -123,6 +123,8 @@ void CuePropertiesPanel::CreateControls() {
   mNumberLabel = label(QStringLiteral("Number:"));
   mNumberField = field(true);
   connect(mNumberField, &SuperTextField::TextChanged, this, &CuePropertiesPanel::NumberField_TextChanged);
+  connect(mNumberField, &QLineEdit::returnPressed, this, [this] { emit NumberEntryEnded(this); });
+  connect(mNumberField, &SuperTextField::FocusLost, this, [this] { emit NumberEntryEnded(this); });
   mNameLabel = label(QStringLiteral("Name:"));
   mNameField = field(false, false);
   mNameField->setMinimumWidth(kFieldWidth);

@@ -128,6 +128,8 @@ class CuePropertiesPanel : public QWidget, public AppearanceListener {
   void DataChanged(CuePropertiesPanel* sender, const std::shared_ptr<CueResource>& record, bool refresh);
   void RequestApply(CuePropertiesPanel* sender);
   void SizeChanged(CuePropertiesPanel* sender);
+  // The entry of the number has ended: Return was pressed in its field or the focus left it.
+  void NumberEntryEnded(CuePropertiesPanel* sender);
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -6,7 +6,9 @@
 #include <QMenu>
 #include <QTabBar>
 #include <algorithm>
+#include <utility>
 
+#include "AppliedStore.h"
 #include "CueCapturePanel.h"
 #include "CueColumnWidths.h"
 #include "CueListTexts.h"
@@ -69,9 +71,10 @@ CuesEditorPanel::~CuesEditorPanel() {
   // The content page goes first: nothing of it reaches the panel from here on.
   mContentPage.reset();
   mHandOverTimer.stop();
-  if (const std::unique_ptr<HandOver> handOver = std::move(mHandOver))
-    handOver->pending->Answer(ListenerErrors::kNotHandedOver, false,
-                              QStringLiteral("The cue editor closed before the content editor handed over its levels."));
+  if (const std::shared_ptr<AppliedStore> handOver = std::exchange(mHandOver, nullptr))
+    handOver->pending->Answer(
+        ListenerErrors::kNotHandedOver, false,
+        QStringLiteral("The cue editor closed before the content editor handed over its levels."));
   StopPolling();
   Subscribe(false);
   if (editorWindow()) editorWindow()->CancelRequestsForListener(this);

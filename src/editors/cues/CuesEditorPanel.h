@@ -13,9 +13,12 @@
 //
 // Stores are never reported as done before they are: every store is one of the window's
 // (EditorWindow::BeginStore), which tells the user of a refusal; a store that fails leaves the
-// record unapplied (touched, its edits kept); a new record is not stored over an existing one
-// without asking; a record of which only the head was loaded is loaded whole before it is stored
-// under a new number.
+// record unapplied (touched, its edits kept, back under its number); a new record is not stored
+// over an existing one without asking; a record of which only the head was loaded is loaded whole
+// before it is stored under a new number. Every store is a copy of the record as applied, under
+// the number applied, which the record and its row take at the Apply; what the user types
+// meanwhile is the next edit, stored once the store before it has been answered (a number being
+// typed once its entry has ended), with the question before it overwrites another record.
 //
 // Levels edited on the content page are asked of the page when the record is applied; the page
 // hands them over in a message of its own. That hand-over is the first part of the record's store:
@@ -38,6 +41,7 @@
 #include "transport/VSHTTPListener.h"
 #include "transport/VSWebDAVListener.h"
 
+struct AppliedStore;
 class CueCapturePanel;
 class CuePropertiesPanel;
 class CueZonePanel;
@@ -216,11 +220,22 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
   void CheckTouched();
   void UpdateTouched(bool touched);
   void CueChangedCallback();
-  // Stores the row's record, as the window's store `pending` (one begun here when none is given).
-  void StoreRecord(qint64 row, std::shared_ptr<PendingStore> pending);
-  void StoreFinished(const std::shared_ptr<Resource>& record, qint64 result);
-  // A store has been answered: edits typed into its record meanwhile are stored behind it.
+  // The record of the row takes the number applied (moving into the row of a record it replaces)
+  // and the store begins; the copy to store is taken.
+  std::shared_ptr<AppliedStore> Settle(qint64 row, const std::shared_ptr<CueResource>& record);
+  // Queues the store of the record as applied, its old file deleted after it when renumbered.
+  void Send(const std::shared_ptr<AppliedStore>& store);
+  void StoreFinished(const std::shared_ptr<AppliedStore>& store, qint64 result, qint64 removed);
+  // The store did not happen: unless a later store of the record is on its way, the record goes
+  // back to its number and row copy before the Apply, its edits kept unapplied (and a number typed
+  // since stays typed). The store is no longer counted as on its way.
+  void Unsettle(const std::shared_ptr<AppliedStore>& store);
+  // Whether a store of the record is on its way.
+  bool Storing(const Resource* record) const;
+  // A store has been answered: edits typed into its record meanwhile are stored behind it, unless
+  // a number is still being typed (stored when its entry ends).
   void ApplyEditsMadeMeanwhile(const std::shared_ptr<Resource>& stored);
+  void NumberEntryEnded();
   void WholeRecordLoaded(qint64 row, const QString& path, const QByteArray& image, qint64 result);
   // Nothing when the page went while the question was up.
   std::optional<bool> AskToReplaceExisting(const CueResource& record);
@@ -250,8 +265,9 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
   void OverrideTouchedHandler(bool touched, bool release);
   void ZoneUpdatedHandler(const std::shared_ptr<ZoneResource>& zone, bool stored);
   void SendCueDataToWebLib();
-  // Asks the content page for the record's levels: the record's store begins.
-  void AskForLevels(const std::shared_ptr<CueResource>& record);
+  // Asks the content page for the levels of the store's record: they are applied to it and to the
+  // copy stored, which is sent when they come.
+  void AskForLevels(const std::shared_ptr<AppliedStore>& store);
   void ReceiveDataFromContentEditor(const QJsonValue& data);
   // The levels asked for did not come: the store is answered as not stored, with `detail`; the
   // record keeps its edits, and the page's levels are asked for again at the next Apply unless
@@ -297,17 +313,13 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
   bool mTouchedCache = false;
   bool mContentsTouched = false;
   QString mLastCueData;
-  // The store of a record whose levels the content page is to hand over, and the record.
-  struct HandOver {
-    std::shared_ptr<CueResource> record;
-    std::shared_ptr<PendingStore> pending;
-  };
-  std::unique_ptr<HandOver> mHandOver;
+  // The store of a record whose levels the content page is to hand over.
+  std::shared_ptr<AppliedStore> mHandOver;
   // The records levels were asked for, oldest first: the page answers in order, and an answer
   // that comes after its time limit still belongs to its record (none: dropped meanwhile).
   QList<std::weak_ptr<CueResource>> mLevelsAskedFor;
   // The answers still to come no longer belong to the record.
-  void ForgetLevelsAskedFor(const CueResource* record);
+  void ForgetLevelsAskedFor(const Resource* record);
   WebLibAnswerTimer mHandOverTimer;
   QString mLastColumnWidths;
   QString mLiveColumnWidth;
@@ -321,8 +333,11 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
   int mSplitterWide = -1;
   bool mSubscribed = false;
   bool mPageLaunched = false;
-  // Stores queued and not acknowledged yet, by record: the row stays touched until they are.
-  QList<std::shared_ptr<Resource>> mPendingStores;
+  // Stores settled and not answered yet, in the order of their Apply: their rows are read over by
+  // no listing or reread until they are.
+  QList<std::shared_ptr<AppliedStore>> mPendingStores;
+  // Edits made during a store wait for the number field's entry to end.
+  bool mApplyWhenNumberEnds = false;
   // Rereads of the chosen record on their way: the copy read into, and the row's record. A store
   // of the record drops them, since the file they bring may be the one before it.
   QHash<const Resource*, const Resource*> mRereads;

@@ -1,6 +1,8 @@
 // Apply and store, the touched state and the acknowledgements of the panel's own file requests.
 #include <QTabBar>
+#include <algorithm>
 
+#include "AppliedStore.h"
 #include "AsyncItem.h"
 #include "CueCommandLines.h"
 #include "CueCapturePanel.h"
@@ -16,6 +18,7 @@
 #include "PendingStore.h"
 #include "StringHelpers.h"
 #include "base/SuperPushButton.h"
+#include "base/SuperTextField.h"
 #include "editor/ShowEditorWindow.h"
 #include "lists/VSResourceListBox.h"
 #include "transport/ListenerErrors.h"
@@ -47,6 +50,8 @@ std::optional<bool> CuesEditorPanel::AskToReplaceExisting(const CueResource& rec
 }
 
 void CuesEditorPanel::DoApply(qint64 row) {
+  // Whoever asks (the user, a leave): a follow-up waiting for the number's entry to end is this one.
+  mApplyWhenNumberEnds = false;
   // Levels on their way from the content page: the store follows them.
   if (mHandOver) return;
   VSResourceListRowDataPtr d = mObjectList->rowData(row);
@@ -115,58 +120,72 @@ void CuesEditorPanel::DoApply(qint64 row) {
     return;
   }
 
-  if (mContentsTouched) {
-    AskForLevels(record);
-    return;
-  }
-  StoreRecord(row, nullptr);
+  const bool levels = mContentsTouched && mContentPage;
+  const std::shared_ptr<AppliedStore> store = Settle(row, record);
+  if (QWidget* top = QWidget::window()) top->setFocus();
+  if (levels)
+    AskForLevels(store);
+  else
+    Send(store);
 }
 
-void CuesEditorPanel::StoreRecord(qint64 row, std::shared_ptr<PendingStore> pending) {
+std::shared_ptr<AppliedStore> CuesEditorPanel::Settle(qint64 row, const std::shared_ptr<CueResource>& record) {
   VSResourceListRowDataPtr d = mObjectList->rowData(row);
-  EditorWindow* editor = editorWindow();
-  const std::shared_ptr<CueResource> record = d ? std::dynamic_pointer_cast<CueResource>(d->res()) : nullptr;
-  if (row < 0 || !record || !editor) {
-    if (pending)
-      pending->Answer(ListenerErrors::kNotHandedOver, false,
-                      QStringLiteral("It was no longer listed when the content editor handed over its levels."));
-    return;
-  }
-  if (pending) {
-    // The levels the page handed over may make the record more than its file holds.
-    try {
-      record->StringValue();
-    } catch (const RecordLimitException& error) {
-      CheckTouched();
-      pending->Answer(ListenerErrors::kNotHandedOver, true, error.Message());
-      return;
-    }
-  }
-  const bool isNew = mNewResource >= 0;
-  const bool renumbered = record->newResID != -1 && record->newResID != record->resID;
-  if (!pending)
-    pending = editor->BeginStore(RecordName(renumbered ? record->newResID : record->resID) +
-                                 QStringLiteral(" could not be stored."));
+  const qint64 target = record->newResID != -1 ? record->newResID : record->resID;
+  const std::shared_ptr<AppliedStore> store =
+      AppliedStore::Begin(*editorWindow(), record, target, mNewResource >= 0, d->resCopy,
+                          RecordName(target) + QStringLiteral(" could not be stored."));
 
   // The record moves into the row of the number it replaces.
-  const qint64 k = renumbered ? mObjectList->RowWithID(record->newResID, QString(), 0) : -1;
-  const std::shared_ptr<Resource> previousCopy = d->resCopy;
-  const QPointer<CuesEditorPanel> guard(this);
-  mPendingStores.append(record);
+  const qint64 k = target != d->resID() ? mObjectList->RowWithID(target, QString(), 0) : -1;
+  if (k >= 0 && k != row) {
+    const VSResourceListRowDataPtr replaced = mObjectList->rowData(k);
+    replaced->setRes(d->res());
+    replaced->resCopy = store->previousCopy;
+    d->setRes(nullptr);
+    d->resCopy.reset();
+    d = replaced;
+  }
+  store->TakeNumber();
+  d->setResID(target);
+  if (store->wasNew) {
+    mNewResource = -1;
+    record->newResource = false;
+  }
+  mPendingStores.append(store);
   // A reread asked for before this store may bring the file as it was before it.
   DropRereadsOf(record.get());
+  mObjectList->selectIDAfterRefresh = target;
+  mObjectList->RemoveNilRows();
+  mObjectList->RefreshRowWithResource(record, false);
+  mObjectList->SortWithNoUpdates();
+  if (record == mCue) mViewPath = record->Path();
+  return store;
+}
+
+void CuesEditorPanel::Send(const std::shared_ptr<AppliedStore>& store) {
+  EditorWindow* editor = editorWindow();
+  const VSResourceListRowDataPtr d = mObjectList->rowData(mObjectList->RowWithResource(store->record));
+  if (!d || !editor) {
+    mPendingStores.removeOne(store);
+    store->pending->Answer(ListenerErrors::kNotHandedOver, false,
+                           QStringLiteral("It was no longer listed when the content editor handed over its levels."));
+    return;
+  }
+  d->resCopy = store->applied->Clone();
+  const QPointer<CuesEditorPanel> guard(this);
   // The controller is told to reload only what was written: after a refused store it would
   // reload the old file and the user could take the failure for a change that went through.
   const auto storedOk = std::make_shared<bool>(false);
-  editor->AsyncAdd(AsyncItem::StoreResource(record, QVariant(),
-                                            [this, guard, storedOk, pending](const std::shared_ptr<Resource>& stored,
-                                                                             qint64 result, const QVariant&) {
-                                              *storedOk = result == AsyncItem::kResultSuccess;
-                                              // The page keeps a refused record's edits; the
-                                              // window tells the refusal.
-                                              if (guard) StoreFinished(stored, result);
-                                              pending->Answer(result, bool(guard));
-                                            }),
+  editor->AsyncAdd(AsyncItem::StoreRecord(
+                       store->applied, store->ReplacedPath(),
+                       [this, guard, storedOk, store](const std::shared_ptr<Resource>&, qint64 result, qint64 removed) {
+                         *storedOk = result == AsyncItem::kResultSuccess;
+                         // The page keeps a refused record's edits; the
+                         // window tells the refusal.
+                         if (guard) StoreFinished(store, result, removed);
+                         store->pending->Answer(result, bool(guard));
+                       }),
                    false);
   editor->AsyncAdd(AsyncItem::Callback(
                        [this, guard, storedOk](const QVariant&) {
@@ -174,25 +193,11 @@ void CuesEditorPanel::StoreRecord(qint64 row, std::shared_ptr<PendingStore> pend
                        },
                        QVariant()),
                    false);
-  if (k >= 0 && k != row) {
-    const VSResourceListRowDataPtr target = mObjectList->rowData(k);
-    target->setRes(d->res());
-    target->resCopy = previousCopy;
-    d->setRes(nullptr);
-    d->resCopy.reset();
-    d = target;
+  if (store->record == mCue) {
+    CheckTouched();
+  } else {
+    mObjectList->RefreshRowWithResource(store->record, false);
   }
-  if (isNew) {
-    mNewResource = -1;
-    record->newResource = false;
-  }
-  mObjectList->selectIDAfterRefresh = record->newResID != -1 ? record->newResID : record->resID;
-  mObjectList->RemoveNilRows();
-  mObjectList->RefreshRowWithResource(record, false);
-  d->resCopy = record->Clone();
-  setTouched(false);
-  UpdateTouched(false);
-  if (QWidget* top = QWidget::window()) top->setFocus();
 }
 
 void CuesEditorPanel::WholeRecordLoaded(qint64 row, const QString& path, const QByteArray& image, qint64 result) {
@@ -214,47 +219,81 @@ void CuesEditorPanel::WholeRecordLoaded(qint64 row, const QString& path, const Q
   if (row == SelectedRow() || touched()) DoApply(row);
 }
 
-void CuesEditorPanel::StoreFinished(const std::shared_ptr<Resource>& stored, qint64 result) {
-  mPendingStores.removeOne(stored);
-  if (result == AsyncItem::kResultSuccess) {
-    const qint64 row = mObjectList->RowWithResource(stored);
-    const VSResourceListRowDataPtr rd = mObjectList->rowData(row);
-    if (stored->newResID != -1 && stored->newResID != stored->resID) {
-      // Stored under its new number, which the record now bears. The row already stands where the
-      // number puts it; the old file is removed after this, so no listing is read now.
-      const bool unedited = rd && stored->IsEqualTo(rd->resCopy.get());
-      stored->resID = stored->newResID;
-      stored->newResID = -1;
-      if (rd) {
-        rd->setResID(stored->resID);
-        if (unedited) rd->resCopy = stored->Clone();
-      }
-      mObjectList->RefreshRowWithResource(stored, false);
-      if (stored == mCue) ShowRecord(mCue, true);
-    } else if (const ShowEditorWindow* editor = window(); !editor || !editor->closing()) {
-      // A closing window's list is not read again: the edits left with the panel are stored
-      // while the window closes, and the list goes with it.
-      mObjectList->RefreshListing(-1);
-    }
-    if (!mCueIdiom) {
-      if (ShowEditorWindow* editor = window()) editor->MarkZoneDirty(mStackName);
-    }
-    ApplyEditsMadeMeanwhile(stored);
+void CuesEditorPanel::StoreFinished(const std::shared_ptr<AppliedStore>& store, qint64 result, qint64 removed) {
+  if (result != AsyncItem::kResultSuccess) {
+    Unsettle(store);
     return;
   }
-  // The record stays as edited and counts as unapplied again.
-  const qint64 row = mObjectList->RowWithResource(stored);
-  if (const VSResourceListRowDataPtr rd = mObjectList->rowData(row)) {
-    rd->resCopy.reset();
-    if (row == SelectedRow()) CheckTouched();
+  mPendingStores.removeOne(store);
+  // A closing window's list is not read again: the edits left with the panel are stored while the
+  // window closes, and the list goes with it.
+  if (const ShowEditorWindow* editor = window(); !editor || !editor->closing()) mObjectList->RefreshListing(-1);
+  if (!mCueIdiom) {
+    if (ShowEditorWindow* editor = window()) editor->MarkZoneDirty(mStackName);
   }
+  if (removed != AsyncItem::kResultSuccess &&
+      !AppliedStore::TellOldFileKept(this, RecordName(store->oldID), RecordName(store->newID),
+                                     mCueIdiom ? QStringLiteral("cue") : QStringLiteral("preset"), removed))
+    return;
+  ApplyEditsMadeMeanwhile(store->record);
+}
+
+void CuesEditorPanel::Unsettle(const std::shared_ptr<AppliedStore>& store) {
+  const qsizetype at = mPendingStores.indexOf(store);
+  const bool later =
+      std::any_of(mPendingStores.cbegin() + (at < 0 ? mPendingStores.size() : at + 1), mPendingStores.cend(),
+                  [&](const std::shared_ptr<AppliedStore>& other) { return other->record == store->record; });
+  if (at >= 0) mPendingStores.removeAt(at);
+  // A later Apply of the record settled it anew, and its copy holds these edits too.
+  if (later) return;
+  const std::shared_ptr<CueResource> record = std::static_pointer_cast<CueResource>(store->record);
+  store->PutNumberBack();
+  if (store->wasNew) {
+    mNewResource = store->oldID;
+    record->newResource = true;
+  }
+  const qint64 row = mObjectList->RowWithResource(record);
+  if (const VSResourceListRowDataPtr rd = mObjectList->rowData(row)) {
+    rd->setResID(store->oldID);
+    rd->resCopy = store->previousCopy;
+  }
+  mObjectList->RefreshRowWithResource(record, false);
+  mObjectList->SortWithNoUpdates();
+  if (record == mCue) {
+    mViewPath = record->Path();
+    mObjectList->selectIDAfterRefresh = record->resID;
+    CheckTouched();
+  }
+  // A record the store replaced in the list comes back from the folder.
+  if (store->oldID != store->newID) {
+    if (const ShowEditorWindow* editor = window(); !editor || !editor->closing()) mObjectList->RefreshListing(-1);
+  }
+}
+
+bool CuesEditorPanel::Storing(const Resource* record) const {
+  return std::any_of(mPendingStores.cbegin(), mPendingStores.cend(),
+                     [record](const std::shared_ptr<AppliedStore>& store) { return store->record.get() == record; });
 }
 
 void CuesEditorPanel::ApplyEditsMadeMeanwhile(const std::shared_ptr<Resource>& stored) {
   // Only the edits typed into the record just stored; a new record waits for the user's Apply.
   const VSResourceListRowDataPtr rd = mObjectList->rowData(SelectedRow());
-  if (!touched() || !rd || rd->res() != stored || mNewResource >= 0 || mPendingStores.contains(stored)) return;
+  if (!touched() || !rd || rd->res() != stored || mNewResource >= 0 || Storing(stored.get())) return;
+  // A number the user is typing ("1" of "12") is not taken half-way.
+  if (mPropertiesPanel && mPropertiesPanel->NumberField()->hasFocus()) {
+    mApplyWhenNumberEnds = true;
+    return;
+  }
   ModalAnswer::About(this, [this] { DoApply(SelectedRow()); });
+}
+
+void CuesEditorPanel::NumberEntryEnded() {
+  if (!mApplyWhenNumberEnds) return;
+  // Another store of the record on its way takes the edits on when it is answered.
+  const VSResourceListRowDataPtr rd = mObjectList->rowData(SelectedRow());
+  if (mHandOver || (rd && Storing(rd->res().get()))) return;
+  mApplyWhenNumberEnds = false;
+  if (touched()) ModalAnswer::About(this, [this] { DoApply(SelectedRow()); });
 }
 
 bool CuesEditorPanel::StorePendingEdits() {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <utility>
 
+#include "AppliedStore.h"
 #include "CueCapturePanel.h"
 #include "CueCommandLines.h"
 #include "CueContentData.h"
@@ -78,6 +79,8 @@ void CuesEditorPanel::ShowTabPanel(int index) {
       connect(mPropertiesPanel, &CuePropertiesPanel::RequestApply, this, [this] {
         if (touched()) DoApply(SelectedRow());
       });
+      connect(mPropertiesPanel, &CuePropertiesPanel::NumberEntryEnded, this, &CuesEditorPanel::NumberEntryEnded,
+              Qt::QueuedConnection);
       connect(mPropertiesPanel, &CuePropertiesPanel::SizeChanged, this,
               [this](CuePropertiesPanel* sender) { mScrollView->setContentHeight(sender->contentHeight()); });
       mPropertiesPanel->TestScript = [this](const QString& script) { return vestro() && vestro()->TestTalvic(script); };
@@ -143,14 +146,9 @@ void CuesEditorPanel::SendCueDataToWebLib() {
   mLastCueData = *text;
 }
 
-void CuesEditorPanel::AskForLevels(const std::shared_ptr<CueResource>& record) {
-  EditorWindow* editor = editorWindow();
-  if (!mContentPage || !editor) return;
-  const bool renumbered = record->newResID != -1 && record->newResID != record->resID;
-  mHandOver = std::make_unique<HandOver>(HandOver{
-      record, editor->BeginStore(RecordName(renumbered ? record->newResID : record->resID) +
-                                 QStringLiteral(" could not be stored."))});
-  mLevelsAskedFor.append(record);
+void CuesEditorPanel::AskForLevels(const std::shared_ptr<AppliedStore>& store) {
+  mHandOver = store;
+  mLevelsAskedFor.append(std::static_pointer_cast<CueResource>(store->record));
   mContentsTouched = false;
   mHandOverTimer.start();
   mContentPage->SendMessage(CueContentData::kRequestCueData, {});
@@ -182,7 +180,8 @@ void CuesEditorPanel::ReceiveDataFromContentEditor(const QJsonValue& data) {
                   false);
     return;
   }
-  CueContentData::Apply(std::get<CueContentData::Contents>(read), *record);
+  const CueContentData::Contents& contents = std::get<CueContentData::Contents>(read);
+  CueContentData::Apply(contents, *record);
   if (!awaited) {
     // Kept with the record's other edits, for the next Apply.
     if (record == mCue) CheckTouched();
@@ -190,17 +189,29 @@ void CuesEditorPanel::ReceiveDataFromContentEditor(const QJsonValue& data) {
     return;
   }
   mHandOverTimer.stop();
-  const std::unique_ptr<HandOver> handOver = std::move(mHandOver);
+  const std::shared_ptr<AppliedStore> handOver = std::exchange(mHandOver, nullptr);
+  // The levels belong to what was applied; what was typed since stays the next edit.
+  CueContentData::Apply(contents, static_cast<CueResource&>(*handOver->applied));
+  try {
+    // The levels the page handed over may make the record more than its file holds.
+    handOver->applied->StringValue();
+  } catch (const RecordLimitException& error) {
+    Unsettle(handOver);
+    CheckTouched();
+    handOver->pending->Answer(ListenerErrors::kNotHandedOver, true, error.Message());
+    return;
+  }
   // The zone is reloaded by the store's own reload line, once the preset is stored.
-  StoreRecord(mObjectList->RowWithResource(record), handOver->pending);
+  Send(handOver);
 }
 
 void CuesEditorPanel::EndHandOver(const QString& detail, bool levelsLost) {
   mHandOverTimer.stop();
-  const std::unique_ptr<HandOver> handOver = std::move(mHandOver);
+  const std::shared_ptr<AppliedStore> handOver = std::exchange(mHandOver, nullptr);
   if (!handOver) return;
   // What the page holds is asked for again at the next Apply, unless it is gone with the page.
   if (!levelsLost) mContentsTouched = true;
+  Unsettle(handOver);
   if (handOver->record == mCue) CheckTouched();
   const bool kept = touched() && handOver->record == mCue;
   handOver->pending->Answer(ListenerErrors::kNotHandedOver, kept, detail);
@@ -208,14 +219,16 @@ void CuesEditorPanel::EndHandOver(const QString& detail, bool levelsLost) {
 
 void CuesEditorPanel::WithdrawHandOver() {
   mHandOverTimer.stop();
-  const std::unique_ptr<HandOver> handOver = std::move(mHandOver);
+  const std::shared_ptr<AppliedStore> handOver = std::exchange(mHandOver, nullptr);
   if (!handOver) return;
+  // The record is what it was before the Apply again, for the Revert or Delete that follows.
+  Unsettle(handOver);
   ForgetLevelsAskedFor(handOver->record.get());
   // Nothing of the edits is left to store: the store ends as one that has nothing more to do.
   handOver->pending->Answer(ListenerErrors::kNone);
 }
 
-void CuesEditorPanel::ForgetLevelsAskedFor(const CueResource* record) {
+void CuesEditorPanel::ForgetLevelsAskedFor(const Resource* record) {
   for (std::weak_ptr<CueResource>& asked : mLevelsAskedFor)
     if (asked.lock().get() == record) asked.reset();
 }

@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QTabBar>
 
+#include "AppliedStore.h"
 #include "AsyncItem.h"
 #include "CueCapturePanel.h"
 #include "CueListTexts.h"
@@ -70,7 +71,7 @@ void CuesEditorPanel::ConfigureList() {
   list.IsResourceUnsaved = [this](const std::shared_ptr<Resource>& record) {
     if (!record) return false;
     if (mNewResource >= 0 && record->resID == mNewResource) return true;
-    if (mPendingStores.contains(record)) return true;
+    if (Storing(record.get())) return true;
     const VSResourceListRowDataPtr rd = mObjectList->rowData(mObjectList->RowWithResource(record));
     // A row loaded once and without a stored copy holds a store the controller refused.
     return rd && !rd->loading && (!rd->resCopy || !record->IsEqualTo(rd->resCopy.get()));
@@ -195,8 +196,7 @@ void CuesEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVarian
   const VSResourceListRowDataPtr rd = mObjectList->rowData(row);
   if (rowRecord) {
     // Only a reread no store has overtaken, of a record neither edited nor on its way.
-    if (!currentReread || rd->res() != rowRecord || (rowRecord == mCue && touched()) ||
-        mPendingStores.contains(rowRecord))
+    if (!currentReread || rd->res() != rowRecord || (rowRecord == mCue && touched()) || Storing(rowRecord.get()))
       return;
     rd->setRes(object);
   }

@@ -11,9 +11,11 @@
 // record as last read or stored. The panel is touched while the two differ.
 //
 // A store is never shown as applied once it has failed: the row goes back to its last stored
-// copy, keeps the edits and the user is told. A renumbered record is stored under its new number
-// first and its old file deleted after; a deletion that fails is reported, since the record then
-// exists under both numbers. A record that cannot be read is marked unreadable and loading goes on.
+// copy, keeps the edits and the user is told. Every store is a copy of the record as applied,
+// under the number applied; what is typed meanwhile is the next edit. A renumbered record is
+// stored under its new number first and its old file deleted after (AsyncItem::StoreRecord); a
+// deletion that fails is reported, since the record then exists under both numbers. A record
+// that cannot be read is marked unreadable and loading goes on.
 #include <QHash>
 #include <QList>
 #include <QPointer>
@@ -27,6 +29,7 @@
 #include "panels/VSEditorPanel.h"
 #include "transport/VSWebDAVListener.h"
 
+struct AppliedStore;
 class HelpRegionControl;
 class ListControlFillerBar;
 class QLabel;
@@ -146,6 +149,10 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   // The editors' number field, none where the number is typed in another form (a timecode).
   // While its text is refused the record counts as changed and is not stored.
   virtual RecordNumberField* NumberField() const { return nullptr; }
+  // The field the record's number is typed in: the number field, or the one standing for it (a
+  // timecode event's time). A number is being typed while it has the focus; the subclass of a
+  // field of its own calls NumberEntryEnded when its entry ends (Return, or the focus leaving).
+  virtual QWidget* NumberEntry() const { return NumberField(); }
   virtual void LayoutPanels() {}
   // A number as the number column shows it; decimal unless the kind writes it otherwise.
   virtual QString NumberText(qint64 number) const { return QString::number(number); }
@@ -164,6 +171,9 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   // An editor changed the shown record; refresh asks to show it again.
   void DataChangedHandler(const std::shared_ptr<Resource>& record, bool refresh);
   bool TestScriptHandler(const QString& script);
+  // The entry of the record's number has ended: edits made during a store that waited for it are
+  // stored now.
+  void NumberEntryEnded();
   ShowEditorWindow* window() const;
   bool hasEditors() const { return mEditorsMade; }
 
@@ -175,7 +185,6 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  struct Stored;
   void CreateControls();
   void ConfigureList();
   void PlaceSplitterControls();
@@ -192,13 +201,13 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   void UpdateButtons();
   // Tells the user; false when the page went while the message was up.
   bool Tell(const QString& message, const QString& explanation) const;
-  void StoreFinished(const std::shared_ptr<Stored>& store, qint64 result);
+  // The store of the record as applied has been answered (and, for a renumbered record, the
+  // deletion of its old file: `removed`).
+  void StoreFinished(const std::shared_ptr<AppliedStore>& store, qint64 result, qint64 removed);
   // A store (or copy) has been answered: edits made while it was on its way are stored behind it,
   // unless they belong to a new record (stored by the user's Apply only) or a number is still
   // being typed (stored when its entry ends).
   void ApplyEditsMadeMeanwhile();
-  void NumberEntryEnded();
-  void OldFileDeleted(const std::shared_ptr<Stored>& store, qint64 result);
   void RecordDeleted(const QString& path);
   void Reload();
   // Asks for the records of dirty rows, from the top, while fewer than kParallelLoads are on

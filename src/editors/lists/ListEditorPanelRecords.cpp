@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPointer>
 
+#include "AppliedStore.h"
 #include "AsyncItem.h"
 #include "DebugExtensions.h"
 #include "DialogPresenter.h"
@@ -19,18 +20,6 @@
 #include "editor/DuplicateWindow.h"
 #include "editor/ShowEditorWindow.h"
 #include "lists/VSResourceListBox.h"
-
-// One store on its way: what to put back when it fails.
-struct ListEditorPanel::Stored {
-  std::shared_ptr<Resource> record;
-  qint64 oldID = -1;
-  QString oldPath;
-  qint64 newID = -1;
-  bool wasNew = false;
-  std::shared_ptr<Resource> previousCopy;
-  // The window's count of it, answered once the record is stored (and its old file gone) or not.
-  std::shared_ptr<PendingStore> pending;
-};
 
 bool ListEditorPanel::Tell(const QString& message, const QString& explanation) const {
   MessageDialog dialog;
@@ -238,6 +227,8 @@ void ListEditorPanel::FILE_ReceiveACK(const QString&, qint64, const QVariant&) {
 void ListEditorPanel::ApplyButton_Pressed() { DoApply(SelectedRow()); }
 
 bool ListEditorPanel::DoApply(qint64 row) {
+  // Whoever asks (the user, a leave): a follow-up waiting for the number's entry to end is this one.
+  mApplyWhenNumberEnds = false;
   const VSResourceListRowDataPtr rd = mObjectList->rowData(row);
   EditorWindow* editor = editorWindow();
   if (row < 0 || !rd || !rd->res() || !editor) return false;
@@ -264,39 +255,31 @@ bool ListEditorPanel::DoApply(qint64 row) {
     return false;
   }
 
-  auto store = std::make_shared<Stored>();
-  store->record = record;
-  store->oldID = record->resID;
-  store->oldPath = record->Path();
-  store->newID = target;
-  store->wasNew = isNew;
-  store->previousCopy = rd->resCopy;
-  store->pending = editor->BeginStore(RecordName(target) + QStringLiteral(" could not be stored."));
+  const std::shared_ptr<AppliedStore> store = AppliedStore::Begin(
+      *editor, record, target, isNew, rd->resCopy, RecordName(target) + QStringLiteral(" could not be stored."));
 
   if (other >= 0 && other != row) {
     mObjectList->RemoveRow(other);
   }
-  record->resID = target;
-  record->newResID = -1;
+  store->TakeNumber();
   const qint64 at = mObjectList->RowWithResource(record);
   const VSResourceListRowDataPtr data = mObjectList->rowData(at);
   data->setResID(target);
-  data->resCopy = record->Clone();
+  data->resCopy = store->applied->Clone();
   if (isNew) mNewResource = -1;
   mObjectList->selectIDAfterRefresh = target;
 
   mStoring.append(record.get());
-  mApplyWhenNumberEnds = false;
   // A reread asked for before this store may bring the file as it was before it.
   DropRereadsOf(record.get());
   const QPointer<ListEditorPanel> guard(this);
   // The record as applied: the queue may start the store later, when the user has typed on (a
   // number typed meanwhile would otherwise renumber it unasked).
   editor->AsyncAdd(
-      AsyncItem::StoreResource(record->Clone(), QVariant(),
-                               [this, guard, store](const std::shared_ptr<Resource>&, qint64 result, const QVariant&) {
-                                 if (guard) StoreFinished(store, result);
-                               }),
+      AsyncItem::StoreRecord(store->applied, store->ReplacedPath(),
+                             [this, guard, store](const std::shared_ptr<Resource>&, qint64 stored, qint64 removed) {
+                               if (guard) StoreFinished(store, stored, removed);
+                             }),
       false);
   mObjectList->RefreshRowWithResource(record, false);
   mObjectList->SortWithNoUpdates();
@@ -308,32 +291,29 @@ bool ListEditorPanel::DoApply(qint64 row) {
   return true;
 }
 
-void ListEditorPanel::StoreFinished(const std::shared_ptr<Stored>& store, qint64 result) {
-  EditorWindow* editor = editorWindow();
+void ListEditorPanel::StoreFinished(const std::shared_ptr<AppliedStore>& store, qint64 result, qint64 removed) {
   mStoring.removeOne(store->record.get());
   if (result == AsyncItem::kResultSuccess) {
-    const bool renumbered = !store->wasNew && store->oldID != store->newID;
-    if (renumbered && editor) {
-      // The record is stored; what follows tells of its old file itself.
-      store->pending->Answer(result);
-      const QPointer<ListEditorPanel> guard(this);
-      editor->AsyncAdd(AsyncItem::DeleteFile(store->oldPath, QVariant(),
-                                             [this, guard, store](const QString&, qint64 deleted, const QVariant&) {
-                                               if (guard) OldFileDeleted(store, deleted);
-                                             }),
-                       false);
-      return;
-    }
+    const QPointer<ListEditorPanel> guard(this);
     store->pending->Answer(result);
+    if (!guard) return;
+    if (removed != AsyncItem::kResultSuccess &&
+        !AppliedStore::TellOldFileKept(this, RecordName(store->oldID), RecordName(store->newID),
+                                       mKind.resourceName.toLower(), removed))
+      return;
     ApplyEditsMadeMeanwhile();
     Reload();
     return;
   }
-  // Not stored: the record goes back to what it was before Apply, edits and all, unapplied.
+  // Not stored: the record goes back to what it was before Apply, edits and all, unapplied;
+  // unless it was applied again since (the queue answers in order): that store holds these edits.
   const std::shared_ptr<Resource>& record = store->record;
+  if (mStoring.contains(record.get())) {
+    store->pending->Answer(result, true);
+    return;
+  }
   const qint64 row = mObjectList->RowWithResource(record);
-  record->resID = store->oldID;
-  record->newResID = store->newID != store->oldID ? store->newID : -1;
+  store->PutNumberBack();
   if (const VSResourceListRowDataPtr rd = mObjectList->rowData(row)) {
     rd->setResID(store->oldID);
     rd->resCopy = store->previousCopy;
@@ -360,30 +340,17 @@ void ListEditorPanel::StoreFinished(const std::shared_ptr<Stored>& store, qint64
   RefreshList();
 }
 
-void ListEditorPanel::OldFileDeleted(const std::shared_ptr<Stored>& store, qint64 result) {
-  if (result != AsyncItem::kResultSuccess) {
-    if (!Tell(RecordName(store->oldID) + QStringLiteral(" could not be removed."),
-              QStringLiteral("The %1 was stored as %2, but its old file could not be deleted (error %3): it now "
-                             "exists under both numbers.")
-                  .arg(mKind.resourceName.toLower(), RecordName(store->newID))
-                  .arg(result)))
-      return;
-  }
-  ApplyEditsMadeMeanwhile();
-  Reload();
-}
-
 void ListEditorPanel::ApplyEditsMadeMeanwhile() {
   if (!touched()) return;
   const VSResourceListRowDataPtr rd = mObjectList->rowData(SelectedRow());
   if (!rd || !rd->res() || (mNewResource >= 0 && rd->res()->resID == mNewResource)) return;
   // A number the user is typing ("1" of "12") or that stands refused is not taken half-way.
+  const QWidget* entry = NumberEntry();
   const RecordNumberField* field = NumberField();
-  if (field && (field->hasFocus() || field->refused())) {
+  if ((entry && entry->hasFocus()) || (field && field->refused())) {
     mApplyWhenNumberEnds = true;
     return;
   }
-  mApplyWhenNumberEnds = false;
   DoApply(SelectedRow());
 }
 

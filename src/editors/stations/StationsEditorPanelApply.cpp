@@ -276,7 +276,7 @@ void StationsEditorPanel::ApplyDefinition(const VSResourceListRowDataPtr& rowDat
       BuildNavigationListCallback();
     });
   }
-  queue.AddStoreResource(record);
+  const QString oldPath = record->Path();
   VSResourceListRowDataPtr finishing = rowData;
   bool takenOver = false;
   if (renumbered) {
@@ -292,13 +292,22 @@ void StationsEditorPanel::ApplyDefinition(const VSResourceListRowDataPtr& rowDat
       // The record shown lives in that row from now on.
       if (mLastRowData == rowData) mLastRowData = finishing;
     }
+    // The button takes the number applied; a number typed from here on is the next edit.
+    record->resID = record->newResID;
+    record->newResID = -1;
+    finishing->setResID(record->resID);
   }
+  // The record as applied: the step may run after the user has typed on. A renumbered button is
+  // stored under its new number, and its old file deleted once that store went through (a failed
+  // store ends the sequence before the deletion).
+  queue.AddStoreResource(record->Clone());
+  if (renumbered) queue.AddDelete(oldPath);
   // The row is settled (clean copy, untouched) once the store has been answered, not before.
   queue.AddCallback([this, finishing] { DoApplyCallback(finishing); });
   queue.AddCallback([this] { BuildNavigationListCallback(); });
   queue.AddReloadStations();
   if (takenOver) {
-    const QString selection = QStringLiteral("%1/%2").arg(record->newResID).arg(category);
+    const QString selection = QStringLiteral("%1/%2").arg(record->resID).arg(category);
     queue.AddCallback([this, selection] { SelectResourceID(selection); });
   }
   if (newStationAfterApply) AddNewStationStep();
@@ -379,12 +388,18 @@ bool StationsEditorPanel::RevertRow(const VSResourceListRowDataPtr& row) {
 }
 
 void StationsEditorPanel::DoApplyCallback(const VSResourceListRowDataPtr& rowData) {
-  // The store has been answered: what was applied is now what the controller holds.
+  // The store has been answered: what was applied is now what the controller holds. What the user
+  // typed since is the next edit.
+  std::shared_ptr<Resource> sent;
+  for (const HandedOverRow& handed : std::as_const(mHandedOver))
+    if (handed.row == rowData) sent = handed.sent;
   mHandedOver.removeIf([&rowData](const HandedOverRow& handed) { return handed.row == rowData; });
-  if (rowData && rowData->res()) rowData->resCopy = rowData->res()->Clone();
+  if (rowData && rowData->res()) rowData->resCopy = (sent ? sent : rowData->res())->Clone();
   mNewResource = -1;
-  setTouched(false);
-  TouchedChanged(false);
+  const bool typedOn = mLastRowData && mLastRowData->res() && mLastRowData->resCopy &&
+                       !mLastRowData->res()->IsEqualTo(mLastRowData->resCopy.get());
+  setTouched(typedOn);
+  TouchedChanged(typedOn);
   if (rowData && rowData->res()) {
     mStationMenu->RefreshRowWithResource(rowData->res(), false);
     mNavigationList->RefreshRowWithResource(rowData->res(), false);

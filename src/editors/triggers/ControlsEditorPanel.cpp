@@ -196,8 +196,9 @@ void ControlsEditorPanel::PasteRecord(const std::shared_ptr<Resource>& record) {
     list->RefreshRow(row, false);
   }
   const QPointer<ControlsEditorPanel> guard(this);
+  // The control as pasted: the row is selected and may be edited while the store waits.
   editor->AsyncAdd(
-      AsyncItem::StoreResource(record, QVariant(),
+      AsyncItem::StoreResource(record->Clone(), QVariant(),
                                [this, guard, pasted](const std::shared_ptr<Resource>&, qint64 result, const QVariant&) {
                                  if (guard) PasteStored(pasted, result);
                                }),

@@ -5,6 +5,7 @@
 #include "InputTriggerResources.h"
 #include "TimeTexts.h"
 #include "TimecodePropertiesPanel.h"
+#include "base/TimecodeTextField.h"
 #include "editor/EditorPanelRegistry.h"
 
 namespace {
@@ -80,6 +81,17 @@ RecordHeaderPanel* TimecodeEditorPanel::MakeProperties() {
   auto* panel = new TimecodePropertiesPanel();
   panel->TestScript = [this](const QString& script) { return TestScriptHandler(script); };
   return panel;
+}
+
+QWidget* TimecodeEditorPanel::NumberEntry() const {
+  TimecodePropertiesPanel* panel = propertiesPanel();
+  return panel ? panel->TimeField() : nullptr;
+}
+
+void TimecodeEditorPanel::CreateEditors() {
+  TriggerEditorPanel::CreateEditors();
+  connect(propertiesPanel()->TimeField(), &TimecodeTextField::EntryEnded, this, &TimecodeEditorPanel::NumberEntryEnded,
+          Qt::QueuedConnection);
 }
 
 QString TimecodeEditorPanel::NumberText(qint64 number) const {

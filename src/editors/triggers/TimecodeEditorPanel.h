@@ -28,6 +28,8 @@ class TimecodeEditorPanel : public TriggerEditorPanel {
   RecordHeaderPanel* MakeProperties() override;
   // The number is typed as a timecode, in a field of its own.
   RecordNumberField* NumberField() const override { return nullptr; }
+  QWidget* NumberEntry() const override;
+  void CreateEditors() override;
   SummaryText Summary(const Resource& record) const override;
   QString DetailsSortKey(const Resource& record) const override;
 };

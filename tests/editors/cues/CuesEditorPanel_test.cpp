@@ -19,6 +19,21 @@
 
 using namespace CueEditorTest;
 
+namespace {
+// Shows the stack "Main" of `rows` cues and types "Uno" over the name of its first, "One".
+CuesEditorPanel* CuesPanelFirstRenamed(Show& show, int rows) {
+  CuesEditorPanel* panel = show.Select("Main", "Cues", rows);
+  if (!panel) return nullptr;
+  Show::SelectRow(panel, 0);
+  SuperTextField* name = panel->PropertiesPanel()->NameField();
+  if (!QTest::qWaitFor([&] { return name->mText() == QLatin1String("One"); }, 5000)) return nullptr;
+  name->setFocus();
+  name->selectAll();
+  QTest::keyClicks(name, QStringLiteral("Uno"));
+  return panel;
+}
+}  // namespace
+
 class CuesEditorPanelTest : public QObject {
   Q_OBJECT
  private slots:
@@ -209,6 +224,71 @@ class CuesEditorPanelTest : public QObject {
     QVERIFY(!panel->ApplyButton()->isEnabled());
     QVERIFY(!panel->RevertButton()->isEnabled());
     QVERIFY(show.presenter.shown.isEmpty());
+  }
+
+  // Cues 1 "One" and 2 "Two". Cue 1 renamed, its levels touched and applied; while the content
+  // page hands its levels over, 2 is typed into the number, key by key. The store is cue 1 as
+  // applied, the levels with it; cue 2 is untouched, and the 2 is the next edit, which asks
+  // before it overwrites cue 2.
+  void numberTypedWhileLevelsAreHandedOver() {
+    Show show;
+    QVERIFY(show.Start({{"cues/Main/1.00.cue", CueFile(100, "One")}, {"cues/Main/2.00.cue", CueFile(200, "Two")}}));
+    CuesEditorPanel* panel = CuesPanelFirstRenamed(show, 2);
+    QVERIFY(panel);
+    CuePropertiesPanel* properties = panel->PropertiesPanel();
+    show.lastPage->Answer("touchedChanged", R"({"value": true})");
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(panel->handingOver());
+    SuperTextField* number = properties->NumberField();
+    number->setFocus();
+    number->selectAll();
+    QTest::keyClicks(number, QStringLiteral("2"));
+    show.lastPage->Answer("currentCueData", QStringLiteral(R"({"mask":"%1","levels":"%2"})")
+                                                .arg(QString::fromLatin1(QByteArray(1, char(0x80)).toBase64()),
+                                                     QString::fromLatin1(QByteArray(8, char(200)).toBase64()))
+                                                .toUtf8());
+    QTRY_VERIFY_WITH_TIMEOUT(!show.window->storesPending(), 10000);
+    const std::shared_ptr<CueResource> stored = Decoded(show.File("cues/Main/1.00.cue"));
+    QVERIFY(stored);
+    QCOMPARE(stored->name, QStringLiteral("Uno"));
+    QCOMPARE(stored->ChannelValue(1), qint64(200));
+    QCOMPARE(Decoded(show.File("cues/Main/2.00.cue"))->name, QStringLiteral("Two"));
+    QVERIFY(show.presenter.shown.isEmpty());
+    QCOMPARE(number->text(), QStringLiteral("2"));
+    QVERIFY(panel->HasPendingEdits());
+
+    show.presenter.answer = DialogPresenter::Button::Cancel;
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QCOMPARE(show.presenter.messages(),
+             QStringList{"Are you sure you want to change the number of Cue 1 to Cue 2 which will overwrite the "
+                         "existing Cue 2?"});
+    QVERIFY(EditorTest::QueueIdle(show.window));
+    QCOMPARE(Decoded(show.File("cues/Main/2.00.cue"))->name, QStringLiteral("Two"));
+    QCOMPARE(Decoded(show.File("cues/Main/1.00.cue"))->name, QStringLiteral("Uno"));
+  }
+
+  // A renumbering the controller refuses: cue 1 keeps its number and its file, in its row, with
+  // the number typed still pending and its other edits unapplied.
+  void refusedRenumberingKeepsTheNumber() {
+    Show show;
+    show.apache.Refuse("PUT", show.kShow + QStringLiteral("cues/Main/3.00.cue"));
+    QVERIFY(show.Start({{"cues/Main/1.00.cue", CueFile(100, "One")}}));
+    CuesEditorPanel* panel = CuesPanelFirstRenamed(show, 1);
+    QVERIFY(panel);
+    CuePropertiesPanel* properties = panel->PropertiesPanel();
+    properties->NumberField()->setFocus();
+    properties->NumberField()->selectAll();
+    QTest::keyClicks(properties->NumberField(), QStringLiteral("3"));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(show.presenter.messages(), QStringList{"Cue 3 could not be stored."}, 10000);
+    QVERIFY(Show::Loaded(panel, 1));
+    QCOMPARE(panel->ObjectList()->rowData(0)->resID(), qint64(100));
+    QCOMPARE(panel->cue()->resID, qint64(100));
+    QCOMPARE(properties->NumberField()->text(), QStringLiteral("3"));
+    QCOMPARE(properties->NameField()->mText(), QStringLiteral("Uno"));
+    QVERIFY(panel->HasPendingEdits());
+    QCOMPARE(Decoded(show.File("cues/Main/1.00.cue"))->name, QStringLiteral("One"));
+    QVERIFY(!show.Exists("cues/Main/3.00.cue"));
   }
 
   // Asked to store before a leave, the page stores the cue's edits; a store the controller

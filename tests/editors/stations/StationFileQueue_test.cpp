@@ -345,11 +345,13 @@ class StationFileQueueTest : public QObject {
       queue.AddStoreFile(QStringLiteral("stations/5/html/1.layout"), StationStyles::CreateBlankLayoutTemplate(*station));
       queue.AddStoreResource(Button(1, QStringLiteral("stations/5/p1/")));
       queue.AddStoreResource(Button(2, QStringLiteral("stations/5/p1/")));
-      // Renumbered: stored as 9, the old file removed by the controller's road, one reply.
+      // Renumbered as the station editor does it: a copy stored as 9, then the old file deleted.
       auto renumbered = Button(3, QStringLiteral("stations/5/p1/"));
       queue.AddStoreResource(renumbered);
-      queue.AddCallback([renumbered] { renumbered->newResID = 9; });
-      queue.AddStoreResource(renumbered);
+      const std::shared_ptr<Resource> moved = renumbered->Clone();
+      moved->resID = 9;
+      queue.AddStoreResource(moved);
+      queue.AddDelete(renumbered->Path());
       queue.AddCallback([&] { ++afterRenumber; });
       queue.AddReloadStations();
       queue.OpenFileProgressModal(QStringLiteral("Creating new Station…"));

@@ -288,8 +288,9 @@ class TimecodeTextFieldTest : public QObject {
   }
 
   // An invalid text is refused where it would be committed: Return beeps and leaves it to be
-  // corrected (the dialog's default button is not pressed with it); leaving the field beeps and
-  // puts the stored value back. Neither stores it.
+  // corrected (the dialog's default button is not pressed with it), and the entry goes on; leaving
+  // the field beeps, puts the stored value back and ends the entry. Neither stores it. A Return
+  // the field takes ends the entry too.
   void commitRefusesAnInvalidTimecode() {
     QDialog dialog;
     auto* field = new TimecodeTextField(&dialog);
@@ -306,6 +307,7 @@ class TimecodeTextFieldTest : public QObject {
     field->setCursorPosition(11);
     Beeps beeps;
     QSignalSpy changed(field, &TimecodeTextField::UserChanged);
+    QSignalSpy ended(field, &TimecodeTextField::EntryEnded);
     Type(*field, QStringLiteral("4"));
     QCOMPARE(field->text(), QStringLiteral("00:00:12:34"));
     QVERIFY(field->hasUncommittedText());
@@ -315,7 +317,9 @@ class TimecodeTextFieldTest : public QObject {
     QCOMPARE(field->text(), QStringLiteral("00:00:12:34"));
     QVERIFY(field->hasUncommittedText());
     QCOMPARE(field->timecode(), 0x00000117u);
+    QCOMPARE(ended.size(), 0);
     other->setFocus();
+    QCOMPARE(ended.size(), 1);
     QCOMPARE(beeps.count, 2);
     QCOMPARE(field->text(), QStringLiteral("00:00:01:23"));
     QVERIFY(!field->hasUncommittedText());
@@ -327,6 +331,7 @@ class TimecodeTextFieldTest : public QObject {
     QTest::keyClick(field, Qt::Key_Return);
     QCOMPARE(accepted.size(), 1);
     QCOMPARE(beeps.count, 2);
+    QCOMPARE(ended.size(), 2);
   }
 
   // Cut, delete and paste, by key and from the field's own context menu, edit by the typing

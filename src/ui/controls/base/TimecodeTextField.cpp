@@ -265,6 +265,7 @@ void TimecodeTextField::keyPressEvent(QKeyEvent* event) {
   }
   if (IsNavigationKey(event->key()) || event->matches(QKeySequence::Copy) || event->matches(QKeySequence::SelectAll)) {
     QLineEdit::keyPressEvent(event);
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) emit EntryEnded();
     return;
   }
   const QChar c = KeyCharacter(*event);
@@ -278,11 +279,13 @@ void TimecodeTextField::keyPressEvent(QKeyEvent* event) {
 
 void TimecodeTextField::focusOutEvent(QFocusEvent* event) {
   QLineEdit::focusOutEvent(event);
-  if (!mUncommitted) return;
-  // Leaving commits the text: an invalid one is refused and the stored value shown again.
-  SystemBeep::Beep();
-  SetUncommitted(false);
-  setTimecode(mTimecode);
+  if (mUncommitted) {
+    // Leaving commits the text: an invalid one is refused and the stored value shown again.
+    SystemBeep::Beep();
+    SetUncommitted(false);
+    setTimecode(mTimecode);
+  }
+  emit EntryEnded();
 }
 
 void TimecodeTextField::contextMenuEvent(QContextMenuEvent* event) {

@@ -7,7 +7,8 @@
 // a part it changed beyond a timecode's range (23 hours, 59 minutes, 59 seconds, 29 frames): the
 // text stays, shown as uncommitted, and the value does not change. Such a text is refused when it
 // would be committed: Return beeps and leaves it to be corrected, leaving the field beeps and puts
-// the stored value back. Values set by the program are shown as they are.
+// the stored value back. Values set by the program are shown as they are. The entry ends with a
+// Return the field takes, or when the focus leaves it.
 #include <QLineEdit>
 #include <QtGlobal>
 
@@ -43,6 +44,8 @@ class TimecodeTextField : public QLineEdit {
 
  signals:
   void UserChanged();
+  // The entry has ended, its value stored: Return taken, or the focus gone.
+  void EntryEnded();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

@@ -1,0 +1,47 @@
+#include "AppliedStore.h"
+
+#include "DialogPresenter.h"
+#include "EditorWindow.h"
+#include "Resource.h"
+
+std::shared_ptr<AppliedStore> AppliedStore::Begin(EditorWindow& window, const std::shared_ptr<Resource>& record,
+                                                  qint64 number, bool wasNew, std::shared_ptr<Resource> previousCopy,
+                                                  const QString& failureMessage) {
+  auto store = std::make_shared<AppliedStore>();
+  store->record = record;
+  store->oldID = record->resID;
+  store->oldPath = record->Path();
+  store->newID = number;
+  store->wasNew = wasNew;
+  store->previousCopy = std::move(previousCopy);
+  store->pending = window.BeginStore(failureMessage);
+  return store;
+}
+
+void AppliedStore::TakeNumber() {
+  record->resID = newID;
+  record->newResID = -1;
+  applied = record->Clone();
+}
+
+void AppliedStore::PutNumberBack() const {
+  const qint64 typed = record->newResID;
+  record->resID = oldID;
+  record->newResID = typed != -1 ? typed : newID;
+  if (record->newResID == oldID) record->newResID = -1;
+}
+
+QString AppliedStore::ReplacedPath() const { return wasNew ? QString() : oldPath; }
+
+bool AppliedStore::TellOldFileKept(const QObject* page, const QString& oldName, const QString& newName,
+                                   const QString& kind, qint64 error) {
+  MessageDialog dialog;
+  dialog.icon = MessageDialog::Icon::Caution;
+  dialog.message = oldName + QStringLiteral(" could not be removed.");
+  dialog.explanation = QStringLiteral(
+                           "The %1 was stored as %2, but its old file could not be deleted (error %3): it now "
+                           "exists under both numbers.")
+                           .arg(kind, newName)
+                           .arg(error);
+  return DialogPresenter::AskAbout(page, dialog).has_value();
+}

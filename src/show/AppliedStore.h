@@ -1,0 +1,50 @@
+#pragma once
+// One store of an edited record by its editor, from the Apply to the answer. What goes out is a
+// copy of the record as applied, under the number applied (which the record takes at the Apply);
+// the user goes on editing the record itself, and what is typed meanwhile is the next edit. Kept
+// besides: the number and file the record had before and what its row held, to be put back when
+// the store does not happen.
+#include <QString>
+#include <QtGlobal>
+#include <memory>
+
+class EditorWindow;
+class PendingStore;
+class QObject;
+class Resource;
+
+struct AppliedStore {
+  // Begins the window's store of `record` under `number` (the window tells `failureMessage` when
+  // it is refused); `previousCopy` is what the record's row held. Changes nothing of the record.
+  static std::shared_ptr<AppliedStore> Begin(EditorWindow& window, const std::shared_ptr<Resource>& record,
+                                             qint64 number, bool wasNew, std::shared_ptr<Resource> previousCopy,
+                                             const QString& failureMessage);
+
+  // The record takes the number applied and the copy to store is taken; a number typed from here
+  // on is the next edit.
+  void TakeNumber();
+  // The store did not happen: the record takes its old number back; a number typed since stays
+  // the one typed, else the one applied is pending again.
+  void PutNumberBack() const;
+  // The file the store replaces: the record's old one when its number changes; none for a new
+  // record.
+  QString ReplacedPath() const;
+
+  // Tells the user over the page that the record was stored under its new number but the file of
+  // its old number could not be deleted (`error`): it stands under both now. `kind` names the
+  // record in lower case ("macro"), the names with their numbers ("Macro 3"). False when the page
+  // went while the message was up.
+  static bool TellOldFileKept(const QObject* page, const QString& oldName, const QString& newName, const QString& kind,
+                              qint64 error);
+
+  std::shared_ptr<Resource> record;
+  // The copy stored, once the record has taken the number.
+  std::shared_ptr<Resource> applied;
+  qint64 oldID = -1;
+  QString oldPath;
+  qint64 newID = -1;
+  bool wasNew = false;
+  std::shared_ptr<Resource> previousCopy;
+  // The window's count of the store.
+  std::shared_ptr<PendingStore> pending;
+};

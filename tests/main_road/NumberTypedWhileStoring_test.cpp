@@ -1,0 +1,417 @@
+// Every record editor the editor registry knows, in the real editor window: a record's edit is
+// applied, and while its store waits (the controller holding its answer back, or an offline
+// project's answer still to come from the event loop) the user types a number into the record's
+// number field, key by key, without leaving it. The store is a copy of what was applied, under the
+// number that was applied: the file under that number holds the edit and no other record's file
+// changes. The number typed is the next edit, pending on the page; applying it asks before it
+// overwrites the record that has that number, and a free number makes exactly one record (the old
+// file goes). The pages come from the registry: a page that numbers records and has no driver
+// here fails the table, and so does one that is not known to number none.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+#include "../app_editor/EditorTestSupport.h"
+#include "../device/ControllerPeer.h"
+#include "../editors/cues/CueEditorTestSupport.h"
+#include "../editors/lists/AllListEditors.h"
+#include "../editors/stations/StationsEditorTestSupport.h"
+#include "../editors/zones/ZoneTestSupport.h"
+#include "ApachePeer.h"
+#include "App.h"
+#include "CuePropertiesPanel.h"
+#include "CueResource.h"
+#include "CuesEditorPanel.h"
+#include "EventLoopWait.h"
+#include "LeaveDrivers.h"
+#include "ListEditorPanel.h"
+#include "PeerProcess.h"
+#include "ProgramPanels.h"
+#include "RecordingPresenter.h"
+#include "ShowFilesSnapshot.h"
+#include "StationsEditorPanel.h"
+#include "TestRegistry.h"
+#include "TimecodePropertiesPanel.h"
+#include "TriggerPropertiesPanel.h"
+#include "TriggerResource.h"
+#include "base/RecordNumberField.h"
+#include "base/SuperPushButton.h"
+#include "base/SuperTextField.h"
+#include "base/TimecodeTextField.h"
+#include "editor/EditorPanelRegistry.h"
+#include "editor/ShowEditorWindow.h"
+#include "panels/VSEditorPanel.h"
+#include "sourcelist/SourceList.h"
+
+namespace {
+// How the table drives one record editor: the page and its valid edit of the record numbered
+// `applied` (a leave driver, its show holding also the record numbered `taken`), the files of the
+// numbers, and the field the number is typed into.
+struct NumberedDriver {
+  QString name;
+  LeaveDriver page;
+  qint64 applied = -1;
+  qint64 taken = -1;
+  qint64 free = -1;
+  // The record's file of a number, below the show folder.
+  std::function<QString(qint64)> path;
+  QByteArray takenFile;
+  std::function<QLineEdit*(VSEditorPanel*)> numberField;
+  // The keys a user types for a number (over the field's whole text), and what the field shows then.
+  std::function<QString(qint64)> keys;
+  std::function<QString(qint64)> shown;
+  // The field is a timecode: its digits are typed over from its start, not over a selection.
+  bool timecode = false;
+};
+
+QString NumberedDecimal(qint64 number) { return QString::number(number); }
+
+// A list editor: record 3 "Door" renamed "Dormer" (the leave driver's edit); 5 taken, 7 free.
+NumberedDriver NumberedListEditor(const ListEditorTest::ListEditor& list, const QString& panelClass) {
+  const TriggersEditorTest::Editor editor = list.editor;
+  NumberedDriver driver;
+  driver.name = editor.item;
+  driver.page = LeaveDrivers::Table().value(panelClass);
+  driver.applied = 3;
+  driver.taken = 5;
+  driver.free = 7;
+  driver.path = [editor](qint64 number) { return editor.Path(number); };
+  driver.takenFile = editor.file(5, QStringLiteral("Five"));
+  driver.page.ready = [editor](VSEditorPanel* page) {
+    auto* panel = dynamic_cast<ListEditorPanel*>(page);
+    if (!panel || !ListEditorTest::Show::Loaded(panel, 2)) return false;
+    ListEditorTest::Show::SelectRow(panel, 0);
+    return EventLoopWait::Until([&] { return editor.nameField(panel)->mText() == QLatin1String("Door"); }, 5000);
+  };
+  driver.timecode = editor.item == QLatin1String("Timecode");
+  if (driver.timecode) {
+    // A timecode event is numbered by its time: 00:00:00:05 is number 5.
+    driver.numberField = [](VSEditorPanel* page) -> QLineEdit* {
+      auto* properties = page->findChild<TimecodePropertiesPanel*>();
+      return properties ? properties->TimeField() : nullptr;
+    };
+    driver.keys = [](qint64 number) { return QStringLiteral("%1").arg(number, 8, 10, QLatin1Char('0')); };
+    driver.shown = [](qint64 number) {
+      return TimecodeTextField::AddColons(QStringLiteral("%1").arg(number, 8, 10, QLatin1Char('0')));
+    };
+  } else {
+    driver.numberField = [](VSEditorPanel* page) -> QLineEdit* { return page->findChild<RecordNumberField*>(); };
+    driver.keys = NumberedDecimal;
+    driver.shown = NumberedDecimal;
+  }
+  return driver;
+}
+
+// A cue stack or a zone's presets: record 1 "Walk-in" renamed "House out" (the leave driver's
+// edit of the first cue); `taken` and `free` in the same folder.
+NumberedDriver NumberedCues(const QString& name, const QString& item, const QString& folder, qint64 applied,
+                            qint64 taken, qint64 free, qint64 type) {
+  NumberedDriver driver;
+  driver.name = name;
+  driver.page = LeaveDrivers::Table().value(QStringLiteral("CuesEditorPanel"));
+  driver.applied = applied;
+  driver.taken = taken;
+  driver.free = free;
+  driver.path = [folder, type](qint64 number) {
+    CueResource record(number);
+    record.type = type;
+    record.directory = folder;
+    return record.Path();
+  };
+  driver.page.item = item;
+  driver.page.file = driver.path(applied);
+  driver.page.files = {{driver.page.file, CueEditorTest::CueFile(applied, QStringLiteral("Walk-in"), type)}};
+  if (type == CueResource::kPreset)
+    driver.page.files.prepend({folder + QStringLiteral("0.zone"), ZoneTest::ZoneFile(0, {1, 2})});
+  driver.takenFile = CueEditorTest::CueFile(taken, QStringLiteral("Two"), type);
+  driver.page.ready = [](VSEditorPanel* page) {
+    auto* panel = dynamic_cast<CuesEditorPanel*>(page);
+    if (!panel || !CueEditorTest::Show::Loaded(panel, 2)) return false;
+    CueEditorTest::Show::SelectRow(panel, 0);
+    return EventLoopWait::Until(
+        [&] { return panel->PropertiesPanel()->NameField()->mText() == QLatin1String("Walk-in"); }, 5000);
+  };
+  driver.numberField = [](VSEditorPanel* page) -> QLineEdit* {
+    return static_cast<CuesEditorPanel*>(page)->PropertiesPanel()->NumberField();
+  };
+  // A cue's number is typed as the cue number (200 is cue 2), a preset's as it is.
+  driver.keys = [type](qint64 number) { return QString::number(type == CueResource::kPreset ? number : number / 100); };
+  driver.shown = driver.keys;
+  return driver;
+}
+
+// The buttons of a touchscreen station's page: button 1 "Go" renamed "Went"; 4 taken, 6 free.
+NumberedDriver NumberedStationButtons() {
+  using StationsEditorTest::TriggerFile;
+  NumberedDriver driver;
+  driver.name = QStringLiteral("Buttons");
+  driver.applied = 1;
+  driver.taken = 4;
+  driver.free = 6;
+  driver.path = [](qint64 number) { return QStringLiteral("stations/0/p1/%1.button").arg(number); };
+  driver.takenFile = TriggerFile(4, TriggerResource::kButton, QStringLiteral("Stop"));
+  LeaveDriver& page = driver.page;
+  page.item = QStringLiteral("TRIGGERS/Stations");
+  page.file = driver.path(1);
+  page.files = {
+      {QStringLiteral("stations/0/station.cfg"),
+       StationsEditorTest::StationFile(0, QStringLiteral("Wall"), QStringLiteral("Tarbel"), 4, -1, 0, 0, 0, true)},
+      {QStringLiteral("stations/0/p1/0.page"), StationsEditorTest::PageFile(1, QStringLiteral("Main"))},
+      {page.file, TriggerFile(1, TriggerResource::kButton, QStringLiteral("Go"))}};
+  const auto name = [](VSEditorPanel* panel) -> SuperTextField* {
+    TriggerPropertiesPanel* trigger = static_cast<StationsEditorPanel*>(panel)->triggerPanel;
+    return trigger ? trigger->NameField() : nullptr;
+  };
+  page.ready = [name](VSEditorPanel* panel) {
+    auto* stations = dynamic_cast<StationsEditorPanel*>(panel);
+    if (!stations || !StationsEditorTest::Show::Settled(stations)) return false;
+    if (!EventLoopWait::Until(
+            [&] { return StationsEditorTest::Show::Rows(stations).contains(QStringLiteral("Button 4: Stop")); }, 10000))
+      return false;
+    StationsEditorTest::Show::Choose(stations, QStringLiteral("Button 1: Go"));
+    return EventLoopWait::Until([&] { return name(panel) && name(panel)->mText() == QLatin1String("Go"); }, 5000);
+  };
+  page.type = [name](VSEditorPanel* panel) {
+    SuperTextField* field = name(panel);
+    ListEditorTest::Retype(field, QStringLiteral("Went"));
+    QTest::keyClick(field, Qt::Key_Tab);
+    return panel->HasPendingEdits();
+  };
+  page.holds = [](const QByteArray& file) {
+    const auto button = StationsEditorTest::Decoded(file, std::make_shared<TriggerResource>(0));
+    return button && button->name == QLatin1String("Went");
+  };
+  page.apply = [](VSEditorPanel* panel) {
+    QWidget* apply = static_cast<StationsEditorPanel*>(panel)->ApplyButton();
+    if (!apply->isEnabled()) return false;
+    QTest::mouseClick(apply, Qt::LeftButton);
+    return true;
+  };
+  driver.numberField = [](VSEditorPanel* panel) -> QLineEdit* {
+    TriggerPropertiesPanel* trigger = static_cast<StationsEditorPanel*>(panel)->triggerPanel;
+    return trigger ? trigger->NumberField() : nullptr;
+  };
+  driver.keys = NumberedDecimal;
+  driver.shown = NumberedDecimal;
+  return driver;
+}
+
+// The record editors, by panel class.
+QHash<QString, QList<NumberedDriver>> NumberedDriversMade() {
+  QHash<QString, QList<NumberedDriver>> table;
+  for (const ListEditorTest::ListEditor& list : ListEditorTest::ListEditors()) {
+    const QString item = list.section + u'/' + list.editor.item;
+    for (auto driver = LeaveDrivers::Table().cbegin(); driver != LeaveDrivers::Table().cend(); ++driver)
+      if (driver->item == item) table[driver.key()] << NumberedListEditor(list, driver.key());
+  }
+  table[QStringLiteral("CuesEditorPanel")]
+      << NumberedCues(QStringLiteral("Cues"), QStringLiteral("RESOURCES/Cues/Main"), QStringLiteral("cues/Main/"), 100,
+                      200, 500, CueResource::kCue)
+      << NumberedCues(QStringLiteral("Presets"), QStringLiteral("RESOURCES/Presets/House"),
+                      QStringLiteral("presets/House/"), 1, 2, 5, CueResource::kPreset);
+  table[QStringLiteral("StationsEditorPanel")] << NumberedStationButtons();
+  return table;
+}
+
+const QHash<QString, QList<NumberedDriver>>& NumberedDrivers() {
+  static const QHash<QString, QList<NumberedDriver>> table = NumberedDriversMade();
+  return table;
+}
+
+// The pages that number no records: their files are named, or they are settings and views.
+const QStringList kNumberedNone = {QStringLiteral("VariablesEditorPanel"), QStringLiteral("DescriptionEditorPanel"),
+                                   QStringLiteral("GeneralEditorPanel"),   QStringLiteral("HardwareEditorPanel"),
+                                   QStringLiteral("DMXEditorPanel"),       QStringLiteral("ZoneListPanel"),
+                                   QStringLiteral("PresetsListPanel"),     QStringLiteral("SoundsEditorPanel"),
+                                   QStringLiteral("WebEditorPanel"),       QStringLiteral("StatusEditorPanel"),
+                                   QStringLiteral("LiveWebViewPanel"),     QStringLiteral("FunctionsEditorPanel"),
+                                   QStringLiteral("PluginsEditorPanel")};
+
+// Types the number key by key over the field's text, as the user does, and stays in the field.
+void NumberedType(const NumberedDriver& driver, QLineEdit* field, qint64 number) {
+  field->setFocus(Qt::MouseFocusReason);
+  if (driver.timecode)
+    QTest::keyClick(field, Qt::Key_Home);
+  else
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(field, driver.keys(number));
+}
+}  // namespace
+
+class NumberTypedWhileStoringTest : public QObject {
+  Q_OBJECT
+
+  // The controller of the online rows: the fake controller behind Apache, every reply relayed by a
+  // proxy that can hold them back.
+  ControllerPeer mController;
+  ApachePeer mApache;
+  PeerProcess mRelay;
+  int mShows = 0;
+
+  // The row's show, online or in an offline project's folder.
+  struct Show {
+    QTemporaryDir dir;
+    // Where its files are on this computer.
+    QString folder;
+    std::unique_ptr<Vestro> device;
+    QPointer<ShowEditorWindow> window;
+  };
+
+  bool OpenShow(Show& show, const LeaveDriver& page, const std::pair<QString, QByteArray>& taken, bool online) {
+    QList<std::pair<QString, QByteArray>> files = page.files;
+    files << taken
+          << std::pair<QString, QByteArray>(QStringLiteral("show.cfg"),
+                                            page.showConfig.isEmpty() ? EditorTest::kShowConfig : page.showConfig);
+    const QString showPath = online ? QStringLiteral("shows/Numbered%1/").arg(++mShows) : show.dir.filePath("Show/");
+    show.folder = online ? mApache.root() + u'/' + showPath : showPath;
+    for (const auto& [path, data] : files) {
+      if (online) {
+        // Written as the server's own, so that it may replace and delete them.
+        if (!mApache.WriteFile(showPath + path, data)) return false;
+        continue;
+      }
+      QDir().mkpath(QFileInfo(show.folder + path).path());
+      QFile file(show.folder + path);
+      if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size()) return false;
+    }
+    if (online) {
+      show.device = EditorTest::Controller(mApache);
+      show.device->setIPAddress(mRelay.Address());
+      show.window = EditorTest::Open(show.device.get(), showPath);
+    } else {
+      const QString bundle = show.dir.filePath(QStringLiteral("Tour.vs2"));
+      show.device = EditorTest::Project(bundle);
+      show.window = EditorTest::Open(show.device.get(), showPath, bundle);
+    }
+    if (!show.window) return false;
+    show.window->resize(1000, 900);
+    show.window->show();
+    QApplication::setActiveWindow(show.window);
+    return EventLoopWait::Until([&] { return QApplication::activeWindow() == show.window; }, 5000);
+  }
+
+  // Chooses the page's item ("SECTION/Item[/Child]") as the window's own items do, once it is
+  // listed, and waits for its page.
+  static VSEditorPanel* Choose(ShowEditorWindow* window, const QString& item) {
+    const std::pair<QString, QString> names = LeaveDrivers::ItemAndParent(item);
+    if (!EventLoopWait::Until(
+            [&] { return window->SourceListControl()->ChildWithParent(names.first, names.second) != nullptr; }, 10000))
+      return nullptr;
+    window->SelectItemByName(names.first, names.second);
+    VSEditorPanel* page = nullptr;
+    (void)EventLoopWait::Until([&] { return !window->leavingSection() && (page = window->currentPanel()) != nullptr; },
+                               10000);
+    return page;
+  }
+
+ private slots:
+  void initTestCase() {
+    ProgramPanels::RegisterAll();
+    QVERIFY(mController.Start());
+    mApache.ForwardOtherRequestsTo(mController.port());
+    QVERIFY2(mApache.Start(), qPrintable(mApache.errorText()));
+    QVERIFY(mRelay.Start(QStringLiteral("delay_proxy.py"), {QString::number(mApache.port()), QStringLiteral("1")}));
+  }
+  void cleanupTestCase() {
+    for (const QString& panelClass : EditorPanelRegistry::Classes()) EditorPanelRegistry::Register(panelClass, nullptr);
+  }
+
+  void aNumberTypedWhileTheStoreWaits_data() {
+    QTest::addColumn<QString>("panelClass");
+    QTest::addColumn<int>("driver");
+    QTest::addColumn<bool>("online");
+    QTest::addColumn<bool>("taken");
+    ProgramPanels::RegisterAll();
+    for (const QString& panelClass : EditorPanelRegistry::Classes()) {
+      if (kNumberedNone.contains(panelClass)) continue;
+      const QList<NumberedDriver> drivers = NumberedDrivers().value(panelClass);
+      if (drivers.isEmpty()) QTest::addRow("%s, no driver", qPrintable(panelClass)) << panelClass << -1 << true << true;
+      for (int index = 0; index < drivers.size(); ++index)
+        for (const bool online : {true, false})
+          for (const bool taken : {true, false})
+            QTest::addRow("%s, %s, %s", qPrintable(drivers.at(index).name), online ? "online" : "offline",
+                          taken ? "number taken" : "number free")
+                << panelClass << index << online << taken;
+    }
+  }
+  void aNumberTypedWhileTheStoreWaits() {
+    QFETCH(QString, panelClass);
+    QFETCH(int, driver);
+    QFETCH(bool, online);
+    QFETCH(bool, taken);
+    if (driver < 0) QFAIL(qPrintable(panelClass + QStringLiteral(" numbers records and has no driver here")));
+    const NumberedDriver& d = NumberedDrivers().value(panelClass).at(driver);
+    // Every question is answered with Cancel.
+    RecordingPresenter presenter(DialogPresenter::Button::Cancel);
+    const std::unique_ptr<App> app = EditorTest::MakeApp();
+    Show show;
+    QVERIFY(OpenShow(show, d.page, {d.path(d.taken), d.takenFile}, online));
+    const auto closeAtEnd = qScopeGuard([&] {
+      (void)mRelay.Command(QStringLiteral("release"), QStringLiteral("RELEASED"));
+      if (show.window) EditorTest::Dismiss(show.window);
+    });
+    QPointer<VSEditorPanel> page = Choose(show.window, d.page.item);
+    QVERIFY(page);
+    QCOMPARE(page->metaObject()->className(), panelClass);
+    QVERIFY(d.page.ready(page));
+    QLineEdit* field = d.numberField(page);
+    QVERIFY(field);
+    const QMap<QString, QByteArray> before = ShowFilesSnapshot::Files(show.folder);
+    const QString applied = d.path(d.applied);
+    const qint64 typed = taken ? d.taken : d.free;
+
+    // The edit is applied; the number is typed before the store is answered.
+    QVERIFY(d.page.type(page));
+    if (online) QVERIFY(mRelay.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    QVERIFY(d.page.apply(page));
+    NumberedType(d, field, typed);
+    QCOMPARE(field->text(), d.shown(typed));
+    if (online) QVERIFY(mRelay.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QTRY_VERIFY_WITH_TIMEOUT(!show.window->storesPending(), 10000);
+
+    // What was applied is stored under the number applied, and no other record's file changed.
+    QMap<QString, QByteArray> answered = ShowFilesSnapshot::Files(show.folder);
+    QVERIFY2(d.page.holds(answered.value(applied)), qPrintable(applied));
+    QMap<QString, QByteArray> others = answered;
+    others.remove(applied);
+    QMap<QString, QByteArray> othersBefore = before;
+    othersBefore.remove(applied);
+    QCOMPARE(others.keys(), othersBefore.keys());
+    QCOMPARE(others, othersBefore);
+    QVERIFY2(presenter.shown.isEmpty(), qPrintable(presenter.messages().join(u'\n')));
+    // The number typed is the next edit: shown, pending, stored nowhere.
+    QVERIFY(page);
+    QCOMPARE(field->text(), d.shown(typed));
+    QVERIFY(page->HasPendingEdits());
+
+    // Applied, it asks before it overwrites the record with that number (cancelled here); a
+    // free number makes the one record under it.
+    QVERIFY(d.page.apply(page));
+    QTRY_VERIFY_WITH_TIMEOUT(!show.window->storesPending(), 10000);
+    const QMap<QString, QByteArray> after = ShowFilesSnapshot::Files(show.folder);
+    if (taken) {
+      QCOMPARE(presenter.shown.size(), qsizetype(1));
+      QVERIFY(presenter.shown.constFirst().cancelVisible);
+      QCOMPARE(after, answered);
+    } else {
+      QVERIFY2(presenter.shown.isEmpty(), qPrintable(presenter.messages().join(u'\n')));
+      const QString moved = d.path(typed);
+      QVERIFY2(d.page.holds(after.value(moved)), qPrintable(moved));
+      QMap<QString, QByteArray> rest = after;
+      rest.remove(moved);
+      QCOMPARE(rest.keys(), othersBefore.keys());
+      QCOMPARE(rest, othersBefore);
+    }
+  }
+};
+VS_TEST(NumberTypedWhileStoringTest)
+
+#include "NumberTypedWhileStoring_test.moc"
