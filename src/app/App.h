@@ -198,6 +198,8 @@ class App : public QObject {
   bool internetTestFinished = false;
   bool launchComplete = false;
   QList<QFileInfo> launchDocuments;
+  // The look for left work at start runs (tests wait for its end).
+  bool LeftWorkScanRunning() const { return mLeftWorkScanRunning; }
   QString motdTitle;
   QString motdURL;
   // Modal prompts open during which discovery pauses (TimerSemaphoreHold keeps it balanced).
@@ -232,10 +234,10 @@ class App : public QObject {
   static EditorWindowEntry EntryFor(Vestro* vestro, const QString& showPath);
   // The open gate's steps after the dialogs (gate/OpenGate.cpp).
   void ContinueAfterChecks(Vestro* vestro, const QString& showPath);
-  // Offers each of the project file's left working folders (newest first) for Recover, Discard or
-  // Cancel, then unpacks the file when none was recovered or kept.
-  void OfferLeftWork(Vestro* vestro, const QString& serial, const QString& showPath,
-                     QList<WorkingFolders::Left> left);
+  // What a look found for a project file (gate/LeftWorkOffers.cpp): the project open in another
+  // Vestro Studio is refused; else each left working folder (newest first) is offered for Recover,
+  // Discard or Cancel, and the file is unpacked when none was recovered or kept.
+  void OfferLeftWork(Vestro* vestro, const QString& serial, const QString& showPath, WorkingFolders::Look look);
   void UnpackProjectFile(Vestro* vestro, const QString& serial, const QString& showPath);
   // `recovered`: the show is work a program left unpacked; its window opens marked changed.
   void LoadShowConfiguration(Vestro* vestro, const QString& showPath, const QString& bundlePath,
@@ -249,6 +251,7 @@ class App : public QObject {
   // The show is loaded, or failed to load: it is no longer on its way.
   void DropPending(const QString& serialNumber, const QString& showPath);
   void LookUpFirmwareFiles();
+  // Opens each project with work an earlier program left (gate/LeftWorkOffers.cpp).
   void OfferLeftWorkAtStart();
   void InstallLiveWindowFactory();
   void RemoveLiveWindowFactory();

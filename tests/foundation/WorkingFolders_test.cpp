@@ -4,25 +4,23 @@
 // their record, whatever the clock says, and told of when their project cannot be read; their
 // entries never followed or waited on, and every look reads each folder once.
 #include <fcntl.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QLockFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QScopeGuard>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
 #include <functional>
 #include <initializer_list>
-#include <cerrno>
-#include <cstring>
 
 #include "FileHelpers.h"
+#include "SmallDisk.h"
 #include "TestRegistry.h"
 #include "WorkingFolders.h"
 
@@ -73,33 +71,6 @@ bool WriteWorkingBytes(const QString& path, const QByteArray& bytes) {
   QFile file(path);
   return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
-
-// A small disk of its own (a tmpfs) at `path`, to be filled or made read-only; unmounted at the
-// end. Mounting needs root: `errorText` says why it could not be.
-struct WorkingSmallDisk {
-  explicit WorkingSmallDisk(const QString& where) : path(QFile::encodeName(where)) {
-    mounted = ::mount("tmpfs", path.constData(), "tmpfs", 0, "size=2m,mode=0700") == 0;
-    if (!mounted) errorText = QString::fromLocal8Bit(std::strerror(errno));
-  }
-  ~WorkingSmallDisk() {
-    if (mounted) ::umount2(path.constData(), MNT_DETACH);
-  }
-  // Writes a file until no block is left.
-  bool Fill() {
-    QFile file(QFile::decodeName(path) + "/filler");
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    const QByteArray block(4096, 'x');
-    while (file.write(block) == block.size() && file.flush()) {
-    }
-    return true;
-  }
-  bool MakeReadOnly() {
-    return ::mount("tmpfs", path.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=2m,mode=0700") == 0;
-  }
-  QByteArray path;
-  bool mounted = false;
-  QString errorText;
-};
 
 // Working folders of other projects as a program leaves them, made directly (no lock of this
 // program is taken): each with its record, mark and show. The project files need not exist.
@@ -458,10 +429,10 @@ class WorkingFoldersTest : public QObject {
   void diskThatTakesNoLockFileStillOffers() {
     QFETCH(bool, readOnly);
     QTemporaryDir mountPoint;
-    WorkingSmallDisk disk(mountPoint.path());
-    if (!disk.mounted) QSKIP(qPrintable("a small disk of its own could not be mounted: " + disk.errorText));
+    SmallDisk disk(mountPoint.path());
+    if (!disk.mounted()) QSKIP(qPrintable("a small disk of its own could not be mounted: " + disk.errorText()));
     const QByteArray old = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", disk.path);
+    qputenv("XDG_DATA_HOME", QFile::encodeName(disk.path()));
     const auto restore = qScopeGuard([&old] { qputenv("XDG_DATA_HOME", old); });
     QTemporaryDir files;
     const QString project = files.filePath("Gala.vs2");
