@@ -140,6 +140,9 @@ class App : public QObject {
   // in it (until its save-back on closing has ended), on its way to it, or being written by its
   // Save As. Any path to the file counts.
   bool ProjectFileTaken(const QString& file, const QWidget* except) const;
+  // Whether an editor window has the show `showName` of the controller open, or is on its way to
+  // it; for a project's own object, its file or folder (ProjectFileTaken).
+  bool ShowTaken(Vestro* vestro, const QString& showName) const;
   // The window's Save As writes `file` until it is called again with an empty one; meanwhile the
   // file counts as the window's, and asking to open it brings the window forward.
   void SetEditorWindowSavingTo(QWidget* window, const QString& file);
