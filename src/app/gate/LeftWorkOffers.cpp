@@ -16,7 +16,7 @@
 #include "DebugExtensions.h"
 #include "DialogPresenter.h"
 #include "FileHelpers.h"
-#include "LeftWork.h"
+#include "OfferedWork.h"
 #include "StringHelpers.h"
 #include "TimeTexts.h"
 #include "WorkingFolders.h"
@@ -104,8 +104,7 @@ std::optional<DialogPresenter::Button> AskAboutLeftWork(const QObject* subject, 
                        StringConversions::MediumDateTime(QLocale(), left.lastChange.toLocalTime()) +
                        QStringLiteral(" and are kept in the folder ") +
                        LeftWorkQuoted(StringExtensions::PlatformPath(left.showFolder)) + u'.' + LeftWorkDisk(left) +
-                       (left.file == WorkingFolders::FileSince::Same ? QStringLiteral("\n\n") : QStringLiteral(" ")) +
-                       LeftWorkChoices(left);
+                       QStringLiteral("\n\n") + LeftWorkChoices(left);
   dialog.actionCaption = QStringLiteral("Recover");
   dialog.cancelVisible = true;
   dialog.alternateVisible = true;
@@ -186,7 +185,7 @@ void App::OfferLeftWorkAtStart() {
     if (!found.unmatched.isEmpty()) TellUnmatchedWork(this, found.unmatched);
   });
   watcher->setFuture(QtConcurrent::run(&WorkingFolders::Workers(), [] {
-    const WorkingFolders::Look look = LeftWork::Find();
+    const WorkingFolders::Look look = OfferedWork::Find();
     ReleaseLeftWork(look.left);
     return LeftAtStart{WorkingFolders::ProjectsOf(look.left), look.unmatched};
   }));

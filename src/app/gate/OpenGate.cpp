@@ -17,7 +17,7 @@
 #include "DelayedProgress.h"
 #include "DialogPresenter.h"
 #include "FileHelpers.h"
-#include "LeftWork.h"
+#include "OfferedWork.h"
 #include "NumberNotations.h"
 #include "StringHelpers.h"
 #include "VSShowConfig.h"
@@ -226,7 +226,7 @@ void App::ContinueAfterChecks(Vestro* vestro, const QString& showPath) {
       watcher->deleteLater();
       OfferLeftWork(device, serial, showPath, watcher->result());
     });
-    watcher->setFuture(QtConcurrent::run(&WorkingFolders::Workers(), [showPath] { return LeftWork::Find(showPath); }));
+    watcher->setFuture(QtConcurrent::run(&WorkingFolders::Workers(), [showPath] { return OfferedWork::Find(showPath); }));
   };
   if (mLeftWorkScanRunning) {
     mAfterLeftWorkScan.append(std::move(look));

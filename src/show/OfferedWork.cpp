@@ -1,4 +1,4 @@
-#include "LeftWork.h"
+#include "OfferedWork.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,18 +19,18 @@
 
 namespace {
 // One entry of a show as a pack takes it.
-struct LeftWorkEntry {
+struct OfferedWorkEntry {
   mode_t type = 0;
   qint64 size = 0;
   QByteArray link;
-  friend bool operator==(const LeftWorkEntry&, const LeftWorkEntry&) = default;
+  friend bool operator==(const OfferedWorkEntry&, const OfferedWorkEntry&) = default;
 };
 
 // Every entry below `root` by its path inside it, links as links and never followed, names that
 // start with "." left out; nothing when a folder cannot be read or the show holds more, or lies
 // deeper, than any project file could.
-bool LeftWorkEntries(const QByteArray& root, const QByteArray& inside, int depth,
-                     QMap<QByteArray, LeftWorkEntry>& entries) {
+bool OfferedWorkEntries(const QByteArray& root, const QByteArray& inside, int depth,
+                     QMap<QByteArray, OfferedWorkEntry>& entries) {
   if (depth > ProjectBounds::kMaxDepth + 1) return false;
   const QDir folder(QFile::decodeName(inside.isEmpty() ? root : root + '/' + inside));
   if (!folder.exists()) return false;
@@ -41,7 +41,7 @@ bool LeftWorkEntries(const QByteArray& root, const QByteArray& inside, int depth
     const QByteArray path = root + '/' + relative;
     struct stat status {};
     if (::lstat(path.constData(), &status) != 0 || entries.size() >= ProjectBounds::kMaxEntries) return false;
-    LeftWorkEntry entry{mode_t(status.st_mode & S_IFMT), S_ISREG(status.st_mode) ? qint64(status.st_size) : 0, {}};
+    OfferedWorkEntry entry{mode_t(status.st_mode & S_IFMT), S_ISREG(status.st_mode) ? qint64(status.st_size) : 0, {}};
     if (S_ISLNK(status.st_mode)) {
       QByteArray target(qsizetype(status.st_size) + 1, '\0');
       const ssize_t length = ::readlink(path.constData(), target.data(), size_t(target.size()));
@@ -50,15 +50,15 @@ bool LeftWorkEntries(const QByteArray& root, const QByteArray& inside, int depth
       entry.link = target;
     }
     entries.insert(relative, entry);
-    if (S_ISDIR(status.st_mode) && !LeftWorkEntries(root, relative, depth + 1, entries)) return false;
+    if (S_ISDIR(status.st_mode) && !OfferedWorkEntries(root, relative, depth + 1, entries)) return false;
   }
   return true;
 }
 
-int LeftWorkOpen(const QByteArray& path) { return ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC); }
+int OfferedWorkOpen(const QByteArray& path) { return ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC); }
 
 // Reads up to `size` bytes; fewer only at the file's end or on an error.
-qsizetype LeftWorkRead(int fd, char* into, qsizetype size) {
+qsizetype OfferedWorkRead(int fd, char* into, qsizetype size) {
   qsizetype done = 0;
   while (done < size) {
     const ssize_t got = ::read(fd, into + done, size_t(size - done));
@@ -69,15 +69,15 @@ qsizetype LeftWorkRead(int fd, char* into, qsizetype size) {
   return done;
 }
 
-bool LeftWorkSameBytes(const QByteArray& first, const QByteArray& second, qint64 size) {
-  const int a = LeftWorkOpen(first);
-  const int b = a >= 0 ? LeftWorkOpen(second) : -1;
+bool OfferedWorkSameBytes(const QByteArray& first, const QByteArray& second, qint64 size) {
+  const int a = OfferedWorkOpen(first);
+  const int b = a >= 0 ? OfferedWorkOpen(second) : -1;
   bool same = a >= 0 && b >= 0;
   QByteArray one(64 * 1024, '\0');
   QByteArray other(64 * 1024, '\0');
   for (qint64 left = size; same && left > 0;) {
     const qsizetype chunk = qsizetype(std::min<qint64>(left, one.size()));
-    same = LeftWorkRead(a, one.data(), chunk) == chunk && LeftWorkRead(b, other.data(), chunk) == chunk &&
+    same = OfferedWorkRead(a, one.data(), chunk) == chunk && OfferedWorkRead(b, other.data(), chunk) == chunk &&
            std::memcmp(one.constData(), other.constData(), size_t(chunk)) == 0;
     left -= chunk;
   }
@@ -87,7 +87,7 @@ bool LeftWorkSameBytes(const QByteArray& first, const QByteArray& second, qint64
 }
 }  // namespace
 
-bool LeftWork::FileHoldsShow(const QString& projectFile, const QString& showFolder) {
+bool OfferedWork::FileHoldsShow(const QString& projectFile, const QString& showFolder) {
   // The file unpacked as an open unpacks it, into a working folder of its own, which goes after.
   QString unpacked;
   try {
@@ -97,14 +97,14 @@ bool LeftWork::FileHoldsShow(const QString& projectFile, const QString& showFold
   }
   bool same = VestroProjectArchiver::UnpackProject(projectFile, QFileInfo(unpacked));
   if (same) {
-    QMap<QByteArray, LeftWorkEntry> file;
-    QMap<QByteArray, LeftWorkEntry> show;
+    QMap<QByteArray, OfferedWorkEntry> file;
+    QMap<QByteArray, OfferedWorkEntry> show;
     const QByteArray fileRoot = QFile::encodeName(unpacked);
     const QByteArray showRoot = QFile::encodeName(showFolder);
-    same = LeftWorkEntries(fileRoot, {}, 0, file) && LeftWorkEntries(showRoot, {}, 0, show) && file == show;
+    same = OfferedWorkEntries(fileRoot, {}, 0, file) && OfferedWorkEntries(showRoot, {}, 0, show) && file == show;
     for (auto entry = file.cbegin(); same && entry != file.cend(); ++entry)
       if (S_ISREG(entry->type))
-        same = LeftWorkSameBytes(fileRoot + '/' + entry.key(), showRoot + '/' + entry.key(), entry->size);
+        same = OfferedWorkSameBytes(fileRoot + '/' + entry.key(), showRoot + '/' + entry.key(), entry->size);
   }
   try {
     WorkingFolders::Remove(unpacked);
@@ -115,7 +115,7 @@ bool LeftWork::FileHoldsShow(const QString& projectFile, const QString& showFold
   return same;
 }
 
-WorkingFolders::Look LeftWork::Find(const QString& projectFile) {
+WorkingFolders::Look OfferedWork::Find(const QString& projectFile) {
   WorkingFolders::Look look = WorkingFolders::LookFor(projectFile);
   look.left.removeIf([](const WorkingFolders::Left& left) {
     if (left.file != WorkingFolders::FileSince::Changed && left.file != WorkingFolders::FileSince::Untold) return false;

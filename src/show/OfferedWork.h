@@ -8,7 +8,7 @@
 
 #include "WorkingFolders.h"
 
-namespace LeftWork {
+namespace OfferedWork {
 // WorkingFolders::LookFor(projectFile), where each left folder whose file was written or replaced
 // since its record (or whose record keeps nothing of the file) is compared with the file: one
 // that holds nothing the file does not is removed and not answered. Reads the whole file of each
@@ -19,4 +19,4 @@ WorkingFolders::Look Find(const QString& projectFile = QString());
 // "." left out, as a pack leaves them): the same names, kinds, bytes and link targets. False also
 // when either cannot be read whole.
 bool FileHoldsShow(const QString& projectFile, const QString& showFolder);
-}  // namespace LeftWork
+}  // namespace OfferedWork
