@@ -598,6 +598,7 @@ void ShowEditorWindow::SaveFinished(const QString& destination, quint64 changeSe
     // The user chooses: the file as it is now, or the show.
     MessageDialog dialog;
     dialog.icon = MessageDialog::Icon::Caution;
+    dialog.title = QStringLiteral("Project File Changed");
     dialog.message =
         mPackFileSince == WorkingFolders::FileSince::Changed
             ? QStringLiteral("\"") + QFileInfo(destination).fileName() +
