@@ -251,9 +251,9 @@ bool IsProjectOf(const WorkingRecord& record, const QString& projectFile, const 
 }
 
 WorkingFolders::FileSince SinceMarked(const WorkingRecord& record) {
-  if (!record.file) return WorkingFolders::FileSince::Untold;
   const std::optional<WorkingFolders::FileMark> now = WorkingFolders::MarkOf(record.projectFile);
   if (!now) return WorkingFolders::FileSince::Gone;
+  if (!record.file) return WorkingFolders::FileSince::Untold;
   return *now == *record.file ? WorkingFolders::FileSince::Same : WorkingFolders::FileSince::Changed;
 }
 
@@ -562,11 +562,13 @@ quint64 WorkingFolders::Changes(const QString& showFolder) {
   return held.held.value(WorkingFolderOf(showFolder)).changes;
 }
 
-WorkingFolders::FileSince WorkingFolders::SinceRecord(const QString& showFolder, const QString& projectFile) {
+std::optional<WorkingFolders::FileSince> WorkingFolders::SinceRecord(const QString& showFolder,
+                                                                   const QString& projectFile) {
   const QString folder = WorkingFolderOf(showFolder);
-  if (!IsWorkingFolder(folder)) return FileSince::Untold;
+  if (!IsWorkingFolder(folder)) return std::nullopt;
   const WorkingRecordRead read = ReadWorkingRecord(folder);
-  if (!read.record || !FileExtensions::SameFile(read.record->projectFile, projectFile)) {
+  if (!read.record) return std::nullopt;
+  if (!FileExtensions::SameFile(read.record->projectFile, projectFile)) {
     // A record of another file: whether this one was written since cannot be told.
     return MarkOf(projectFile) ? FileSince::Untold : FileSince::Gone;
   }

@@ -84,9 +84,11 @@ enum class FileSince {
   Changed,  // written or replaced since (saved on another computer, restored from a backup)
   Gone,     // no file is there now
   Untold,   // the record keeps nothing of the file (an older program wrote it), or names another
+            // file
 };
-// `projectFile` beside the record of the show in `showFolder`.
-FileSince SinceRecord(const QString& showFolder, const QString& projectFile);
+// `projectFile` beside the record of the show in `showFolder`; nothing when the show is no working
+// folder's or its record cannot be read (nothing was recorded to tell by).
+std::optional<FileSince> SinceRecord(const QString& showFolder, const QString& projectFile);
 
 // Whether another running program holds a working folder of `projectFile` (any path to it): it
 // has the project open, and two programs packing into one file would each lose the other's work.

@@ -88,6 +88,7 @@ bool OfferedWorkSameBytes(const QByteArray& first, const QByteArray& second, qin
 }  // namespace
 
 bool OfferedWork::FileHoldsShow(const QString& projectFile, const QString& showFolder) {
+  if (!WorkingFolders::MarkOf(projectFile)) return false;
   // The file unpacked as an open unpacks it, into a working folder of its own, which goes after.
   QString unpacked;
   try {

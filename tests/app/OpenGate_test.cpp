@@ -18,6 +18,7 @@
 #include <QSysInfo>
 #include <QTest>
 #include <atomic>
+#include <optional>
 
 #include "../device/ControllerPeer.h"
 #include "../show/HostileArchives.h"
@@ -26,6 +27,7 @@
 #include "AppDeviceWindows.h"
 #include "AppTestSupport.h"
 #include "FileHelpers.h"
+#include "LeftFolders.h"
 #include "MainThreadPresenter.h"
 #include "NumberNotations.h"
 #include "RecordingPresenter.h"
@@ -109,6 +111,15 @@ std::unique_ptr<Vestro> Project(const QString& path) {
 bool WriteBytes(const QString& path, const QByteArray& bytes) {
   QFile file(path);
   return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The user's data folder on a small disk of its own mounted at `where` (the ScopedDataHome of the
+// test puts it back); why it could not be, or nothing.
+QString DataHomeOnSmallDisk(std::optional<SmallDisk>& disk, const QString& where) {
+  disk.emplace(where);
+  if (!disk->mounted()) return QStringLiteral("a small disk of its own could not be mounted: ") + disk->errorText();
+  qputenv("XDG_DATA_HOME", QFile::encodeName(disk->path()));
+  return QString();
 }
 
 QByteArray ReadFileBytes(const QString& path) {
@@ -476,9 +487,8 @@ class OpenGateTest : public QObject {
     QTemporaryDir mountPoint;
     std::optional<SmallDisk> disk;
     if (state == "read-only" || state == "full") {
-      disk.emplace(mountPoint.path());
-      if (!disk->mounted()) QSKIP(qPrintable("a small disk of its own could not be mounted: " + disk->errorText()));
-      qputenv("XDG_DATA_HOME", QFile::encodeName(disk->path()));
+      const QString failed = DataHomeOnSmallDisk(disk, mountPoint.path());
+      if (!failed.isEmpty()) QSKIP(qPrintable(failed));
     }
     GateFixture fixture;
     QTemporaryDir work;
@@ -619,9 +629,8 @@ class OpenGateTest : public QObject {
       QVERIFY(QDir().mkpath(data.folder.filePath("Vestro Studio")));
       QVERIFY(QFile::link(mountPoint.path(), data.folder.filePath("Vestro Studio/Working Projects")));
     } else {
-      disk.emplace(mountPoint.path());
-      if (!disk->mounted()) QSKIP(qPrintable("a small disk of its own could not be mounted: " + disk->errorText()));
-      qputenv("XDG_DATA_HOME", QFile::encodeName(disk->path()));
+      const QString failed = DataHomeOnSmallDisk(disk, mountPoint.path());
+      if (!failed.isEmpty()) QSKIP(qPrintable(failed));
       WorkingFolders::Root();
       QVERIFY(state == "read-only" ? disk->MakeReadOnly() : disk->Fill());
     }
@@ -647,19 +656,13 @@ class OpenGateTest : public QObject {
     const QString file = PackedDemoProject(work, "Gala.vs2");
     QVERIFY(!file.isEmpty());
     constexpr int kOthers = 5000;
-    const QString root = WorkingFolders::Root();
-    for (int i = 0; i < kOthers; ++i) {
-      const QString folder = root + QStringLiteral("/other%1").arg(i, 5, 10, QLatin1Char('0'));
-      const QByteArray record =
-          "{\"project\": \"" + work.filePath(QStringLiteral("Other %1.vs2").arg(i)).toUtf8() + "\", \"show\": \"o\"}";
-      QVERIFY(QDir().mkpath(folder + "/o") && WriteBytes(folder + "/project.json", record) &&
-              WriteBytes(folder + "/changed", {}));
-    }
+    QVERIFY(LeftFolders::WriteOthers(WorkingFolders::Root(), kOthers, work.path()));
     const quint64 folders = kOthers;
     WorkingFolders::Tally before = WorkingFolders::Counted();
     std::unique_ptr<Vestro> project = Project(file);
     fixture.app.InvokeEditorWindow(project.get(), file);
-    QVERIFY(QTest::qWaitFor([&] { return fixture.editors.size() == 1; }, 60000));
+    // Only a hang ends the waits: 5,000 folders on a busy disk take a while.
+    QVERIFY(QTest::qWaitFor([&] { return fixture.editors.size() == 1; }, 300000));
     WorkingFolders::Tally after = WorkingFolders::Counted();
     QCOMPARE(after.folders - before.folders, folders);
     QCOMPARE(after.records - before.records, folders);
@@ -669,7 +672,7 @@ class OpenGateTest : public QObject {
 
     before = WorkingFolders::Counted();
     fixture.app.Event_Opening();
-    QTRY_VERIFY_WITH_TIMEOUT(!fixture.app.LeftWorkScanRunning(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture.app.LeftWorkScanRunning(), 300000);
     after = WorkingFolders::Counted();
     QCOMPARE(fixture.app.launchDocuments.size(), kOthers);
     QCOMPARE(after.records - before.records, folders);

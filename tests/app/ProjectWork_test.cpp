@@ -55,7 +55,7 @@ struct ProjectWorkFixture {
   // The one editor window open, once it is; none when it did not come.
   static ShowEditorWindow* Editor() {
     ShowEditorWindow* found = nullptr;
-    QTest::qWaitFor(
+    (void)QTest::qWaitFor(
         [&] {
           for (QWidget* top : QApplication::topLevelWidgets())
             if (auto* editor = qobject_cast<ShowEditorWindow*>(top); editor && editor->isVisible()) found = editor;
@@ -72,11 +72,6 @@ struct ProjectWorkFixture {
   App app;
   NavigatorWindow* navigator = nullptr;
 };
-
-bool ProjectWorkWrite(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // What a project file holds: "note" (the change applied), "newer" (the show saved elsewhere),
 // "as made" (neither), "none" (no file).

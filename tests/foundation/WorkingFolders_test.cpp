@@ -20,6 +20,7 @@
 #include <initializer_list>
 
 #include "FileHelpers.h"
+#include "LeftFolders.h"
 #include "SmallDisk.h"
 #include "TestRegistry.h"
 #include "WorkingFolders.h"
@@ -70,20 +71,6 @@ QByteArray WorkingFileBytes(const QString& path) {
 bool WriteWorkingBytes(const QString& path, const QByteArray& bytes) {
   QFile file(path);
   return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-// Working folders of other projects as a program leaves them, made directly (no lock of this
-// program is taken): each with its record, mark and show. The project files need not exist.
-bool WriteOthersWorkingFolders(const QString& root, int count, const QString& projects) {
-  for (int i = 0; i < count; ++i) {
-    const QString folder = root + QStringLiteral("/other%1").arg(i, 5, 10, QLatin1Char('0'));
-    const QString project = projects + QStringLiteral("/Other %1.vs2").arg(i);
-    const QByteArray record = "{\"project\": \"" + project.toUtf8() + "\", \"show\": \"Other.vs2\"}";
-    if (!QDir().mkpath(folder + "/Other.vs2") || !WriteWorkingBytes(folder + "/project.json", record) ||
-        !WriteWorkingBytes(folder + "/changed", {}) || !WriteWorkingBytes(folder + "/Other.vs2/show.cfg", "x"))
-      return false;
-  }
-  return true;
 }
 
 // The number of a process that has ended.
@@ -576,12 +563,15 @@ class WorkingFoldersTest : public QObject {
     if (since == "older record")
       QVERIFY(WriteWorkingBytes(QFileInfo(show).path() + "/project.json",
                                 "{\"project\": \"" + project.toUtf8() + "\", \"show\": \"Gala.vs2\", \"since\": \"x\"}"));
-    QTEST(int(WorkingFolders::SinceRecord(show, data.files.path() + "/./Gala.vs2")), "told");
+    QTEST(int(WorkingFolders::SinceRecord(show, data.files.path() + "/./Gala.vs2").value()), "told");
     WorkingFolders::Release(show);
     const QList<WorkingFolders::Left> left = WorkingFolders::LookFor(project).left;
     QCOMPARE(left.size(), 1);
     QTEST(int(left.constFirst().file), "told");
     WorkingFolders::Remove(show);
+    // A show that is no working folder's has nothing recorded to tell by.
+    QTemporaryDir plain;
+    QVERIFY(!WorkingFolders::SinceRecord(plain.path(), project));
   }
 
   // A look reads each working folder's record once (a look for one project, not even another
@@ -590,7 +580,7 @@ class WorkingFoldersTest : public QObject {
   void looksGrowLinearlyWithTheFolders() {
     WorkingDataHome data;
     constexpr int kOthers = 5000;
-    QVERIFY(WriteOthersWorkingFolders(WorkingFolders::Root(), kOthers, data.files.path()));
+    QVERIFY(LeftFolders::WriteOthers(WorkingFolders::Root(), kOthers, data.files.path()));
     const QString ours = LeftWorkingFolder(data.Project());
     QVERIFY(!ours.isEmpty());
     const quint64 folders = kOthers + 1;

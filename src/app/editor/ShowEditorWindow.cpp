@@ -461,7 +461,7 @@ void ShowEditorWindow::PackInto(const QString& destination, std::function<void(b
   auto pack = [job = PackJob(), folder = showPath, destination, refusal, fileSince, guarded,
                since = QDateTime::currentDateTimeUtc(), changes = WorkingFolders::Changes(showPath)] {
     if (guarded) {
-      *fileSince = WorkingFolders::SinceRecord(folder, destination);
+      *fileSince = WorkingFolders::SinceRecord(folder, destination).value_or(WorkingFolders::FileSince::Same);
       if (*fileSince == WorkingFolders::FileSince::Changed || *fileSince == WorkingFolders::FileSince::Untold) {
         *refusal = *fileSince == WorkingFolders::FileSince::Changed
                        ? QStringLiteral("The file has changed since this show was opened from it or saved into it, "
