@@ -51,24 +51,25 @@ WorkingTally& Tallied() {
 QString WorkingReason() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
 // The locks by which this program holds a working folder: the system's lock on the folder itself
-// (none on a disk that takes no lock) and on the lock file it wrote there (none where it could not
-// write one). Closing a descriptor drops its lock.
+// (none on a disk that takes no lock) and on its lock file, the one this program wrote there or
+// the one a program that ended left (kept as it is: it says who left the work). Closing a
+// descriptor drops its lock.
 class WorkingFolderLock {
  public:
-  WorkingFolderLock(int folder, int file, QByteArray filePath)
-      : mFolder(folder), mFile(file), mFilePath(std::move(filePath)) {}
+  WorkingFolderLock(int folder, int file, QByteArray filePath, bool written)
+      : mFolder(folder), mFile(file), mFilePath(std::move(filePath)), mWritten(written) {}
   WorkingFolderLock(const WorkingFolderLock&) = delete;
   WorkingFolderLock& operator=(const WorkingFolderLock&) = delete;
   ~WorkingFolderLock() { LetGo(); }
 
-  // Lets the folder go: its lock file goes first, while it is still held, so that no program takes
-  // it in between; then the folder's own lock.
+  // Lets the folder go: the lock file this program wrote goes first, while it is still held, so
+  // that no program takes it in between; then the folder's own lock.
   void LetGo() {
     if (mFile >= 0) {
       struct stat held {};
       struct stat there {};
-      if (::fstat(mFile, &held) == 0 && ::lstat(mFilePath.constData(), &there) == 0 && held.st_dev == there.st_dev &&
-          held.st_ino == there.st_ino)
+      if (mWritten && ::fstat(mFile, &held) == 0 && ::lstat(mFilePath.constData(), &there) == 0 &&
+          held.st_dev == there.st_dev && held.st_ino == there.st_ino)
         ::unlink(mFilePath.constData());
       ::close(mFile);
       mFile = -1;
@@ -83,6 +84,7 @@ class WorkingFolderLock {
   int mFolder;
   int mFile;
   QByteArray mFilePath;
+  bool mWritten;
 };
 
 // A working folder this program holds: its locks, whether its mark of a change is made, and how
@@ -283,7 +285,7 @@ struct WorkingClaim {
   QString host;
 };
 
-// A lock file this program does not hold, read before it is replaced: who it names.
+// A lock file no program holds: who it names.
 void ReadStaleLock(int fd, WorkingClaim& claim) {
   claim.found = WorkingFolders::LeftLock::Unreadable;
   QByteArray text(kWorkingLockMaxBytes, '\0');
@@ -304,72 +306,60 @@ void ReadStaleLock(int fd, WorkingClaim& claim) {
   claim.host.removeIf([](QChar c) { return !c.isPrint(); });
 }
 
-// Takes `folder` for this program: the folder's own lock first, then its lock file. Whatever the
-// lock file it finds says (empty, garbage, a process gone, another computer), it is stale once no
-// program holds it; one that is not a file is left in place. Nothing while another running
-// program holds either. Called with Held().lock taken, for a folder this program does not hold.
+// This program's own lock file at `path`, made new and held; none where it cannot be made (it is
+// there already, the disk is full or read-only).
+int WriteOwnLock(const QByteArray& path) {
+  const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd < 0) return -1;
+  ::flock(fd, LOCK_EX | LOCK_NB);
+  const QByteArray text = OwnLockText();
+  if (::write(fd, text.constData(), size_t(text.size())) == ssize_t(text.size())) return fd;
+  ::unlink(path.constData());
+  ::close(fd);
+  return -1;
+}
+
+// Takes `folder` for this program: the folder's own lock first, then its lock file. A lock file
+// no program holds is stale, whatever it says (empty, garbage, a process gone, another computer):
+// it is kept as it is, held, and read for who left the work; one that is not a file is left in
+// place. Where there is none, this program writes its own. Nothing while another running program
+// holds either. Called with Held().lock taken, for a folder this program does not hold.
 WorkingClaim ClaimWorkingFolder(const QString& folder) {
   WorkingClaim claim;
-  const QByteArray path = QFile::encodeName(folder);
-  const int own = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  const int own = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (own < 0) return claim;
   int folderLock = own;
+  bool unlockable = false;
   if (::flock(own, LOCK_EX | LOCK_NB) != 0) {
     const bool held = errno == EWOULDBLOCK;
     ::close(own);
     if (held) return claim;
     // The disk takes no lock: the folder is taken by this program alone, as far as it can tell.
     folderLock = -1;
-    claim.found = WorkingFolders::LeftLock::Unlockable;
+    unlockable = true;
   }
   const QByteArray lockPath = QFile::encodeName(QDir(folder).filePath(kWorkingLockName));
-  const auto giveUp = [&] {
-    if (folderLock >= 0) ::close(folderLock);
-    return WorkingClaim{};
-  };
+  int lockFile = -1;
+  bool written = false;
   struct stat status {};
-  if (::lstat(lockPath.constData(), &status) == 0) {
-    if (!S_ISREG(status.st_mode)) {
-      if (claim.found != WorkingFolders::LeftLock::Unlockable) claim.found = WorkingFolders::LeftLock::Unreadable;
-    } else if (const int stale = ::open(lockPath.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-               stale >= 0) {
-      // An older program holds the lock file it wrote.
-      if (LockedElsewhere(stale)) {
-        ::close(stale);
-        return giveUp();
-      }
-      const bool unlockable = claim.found == WorkingFolders::LeftLock::Unlockable;
-      ReadStaleLock(stale, claim);
-      if (unlockable) claim.found = WorkingFolders::LeftLock::Unlockable;
-      struct stat opened {};
-      if (::fstat(stale, &opened) == 0 && opened.st_dev == status.st_dev && opened.st_ino == status.st_ino)
-        ::unlink(lockPath.constData());
-      ::close(stale);
-    } else if (claim.found != WorkingFolders::LeftLock::Unlockable) {
-      claim.found = WorkingFolders::LeftLock::Unreadable;
-    }
-  }
-  // This program's own lock file, for older programs; a folder held without it where it cannot be
-  // written (a full or read-only disk, something else in its place).
-  int lockFile = ::open(lockPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-  if (lockFile < 0 && errno == EEXIST && ::lstat(lockPath.constData(), &status) == 0 && S_ISREG(status.st_mode)) {
-    // Made meanwhile by an older program, which holds it.
-    if (const int theirs = ::open(lockPath.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC); theirs >= 0) {
-      const bool held = LockedElsewhere(theirs);
-      ::close(theirs);
-      if (held) return giveUp();
-    }
-  }
-  if (lockFile >= 0) {
+  if (::lstat(lockPath.constData(), &status) != 0) {
+    lockFile = WriteOwnLock(lockPath);
+    written = lockFile >= 0;
+  } else if (!S_ISREG(status.st_mode)) {
+    claim.found = WorkingFolders::LeftLock::Unreadable;
+  } else if ((lockFile = ::open(lockPath.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)) < 0) {
+    claim.found = WorkingFolders::LeftLock::Unreadable;
+  } else if (LockedElsewhere(lockFile)) {
+    // An older program holds the lock file it wrote.
+    ::close(lockFile);
+    if (folderLock >= 0) ::close(folderLock);
+    return claim;
+  } else {
     ::flock(lockFile, LOCK_EX | LOCK_NB);
-    const QByteArray text = OwnLockText();
-    if (::write(lockFile, text.constData(), size_t(text.size())) != ssize_t(text.size())) {
-      ::unlink(lockPath.constData());
-      ::close(lockFile);
-      lockFile = -1;
-    }
+    ReadStaleLock(lockFile, claim);
   }
-  claim.lock = std::make_shared<WorkingFolderLock>(folderLock, lockFile, lockPath);
+  if (unlockable) claim.found = WorkingFolders::LeftLock::Unlockable;
+  claim.lock = std::make_shared<WorkingFolderLock>(folderLock, lockFile, lockPath, written);
   return claim;
 }
 
@@ -647,6 +637,10 @@ WorkingFolders::Look WorkingFolders::LookFor(const QString& projectFile) {
       continue;
     }
     const QMutexLocker locked(&held.lock);
+    // A look for every project keeps no descriptor of what it found (there may be thousands): this
+    // program's looks pass those over until they are released, and a look for their project holds
+    // them against other programs too.
+    if (every) claim.lock->LetGo();
     held.held.insert(folder, HeldWorkingFolder{claim.lock, true});
     look.left.append(Left{show, read.record->projectFile, LastChangeBelow(show), held.released.contains(folder),
                           claim.found, claim.host, SinceMarked(*read.record), DiskOf(folder)});

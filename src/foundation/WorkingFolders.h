@@ -7,8 +7,10 @@
 //
 // Layout: "Vestro Studio/Working Projects" in the user's data folder (mode 0700), and in it one
 // folder of a random name (0700) per open project, holding
-//   in-use.lock   the lock file of the program that uses the folder, as QLockFile writes one
-//                 (process, program, computer), which older programs look at;
+//   in-use.lock   the lock file of the program that made the folder (or found it with none), as
+//                 QLockFile writes one (process, program, computer), which older programs look
+//                 at; a program that takes a left folder keeps the one there, which says who left
+//                 the work;
 //   project.json  which project file the show came from, since when the show has held what that
 //                 file holds, and the file's size and time then (written once the unpack ended,
 //                 and again after each pack);
@@ -135,8 +137,8 @@ struct Look {
   // Another running program holds a folder of the project looked for.
   bool heldByAnother = false;
   // The folders no running program holds, newest change first; held by this program from now on,
-  // so no other offers them meanwhile: each is given back with Release or Remove, or kept for an
-  // editor.
+  // so that it does not offer them twice, and a look for one project holds them against other
+  // programs too: each is given back with Release or Remove, or kept for an editor.
   QList<Left> left;
   // A look for every project only.
   QList<Unmatched> unmatched;

@@ -30,6 +30,7 @@
 #include "LeftFolders.h"
 #include "MainThreadPresenter.h"
 #include "NumberNotations.h"
+#include "OfferedWork.h"
 #include "RecordingPresenter.h"
 #include "SmallDisk.h"
 #include "TestRegistry.h"
@@ -520,6 +521,10 @@ class OpenGateTest : public QObject {
       QVERIFY(disk->Fill());
     }
     const QByteArray before = ReadFileBytes(file);
+    // The look at start comes first and lets the work go: the offer still tells what it found.
+    const WorkingFolders::Look atStart = OfferedWork::Find();
+    QCOMPARE(atStart.left.size(), 1);
+    WorkingFolders::Release(atStart.left.constFirst().showFolder);
     std::unique_ptr<Vestro> project = Project(file);
     fixture.app.InvokeEditorWindow(project.get(), file);
     QTRY_COMPARE(fixture.presenter.messages(), QStringList({"\"Gala.vs2\" has changes that were not saved."}));

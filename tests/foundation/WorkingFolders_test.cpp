@@ -380,10 +380,12 @@ class WorkingFoldersTest : public QObject {
       QCOMPARE(left.showFolder, show);
       QTEST(int(left.lock), "lock");
       QTEST(left.lockHost, "host");
-      // Held by this program now: an older program sees it held, and no look offers it again.
+      // Held by this program now: an older program sees it held (a lock file it finds none in
+      // names this program), and no look offers it again.
+      const QByteArray planted = QFileInfo(lockPath).isFile() ? WorkingFileBytes(lockPath) : QByteArray();
       QLockFile older(lockPath);
-      if (holder != "folder" && holder != "fifo") {
-        QVERIFY(!older.tryLock(0));
+      if (holder != "folder" && holder != "fifo") QVERIFY(!older.tryLock(0));
+      if (holder == "none") {
         qint64 pid = 0;
         QString named;
         QString application;
@@ -392,11 +394,15 @@ class WorkingFoldersTest : public QObject {
         QCOMPARE(named, QSysInfo::machineHostName());
       }
       QVERIFY(WorkingFolders::LookFor(data.Project()).left.isEmpty());
-      // What stood in the lock's place is left as it was.
+      WorkingFolders::Release(show);
+      // What stood in the lock's place is left as it was, to say who left the work next time too;
+      // the lock this program wrote goes with it.
+      if (holder == "none") QVERIFY(!QFileInfo::exists(lockPath));
       if (holder == "folder") QVERIFY(QFileInfo(lockPath).isDir());
       if (holder == "fifo") QVERIFY(QFileInfo(lockPath).exists());
+      if (holder != "none" && holder != "folder" && holder != "fifo") QCOMPARE(WorkingFileBytes(lockPath), planted);
+      QCOMPARE(int(WorkingFolders::LookFor(data.Project()).left.value(0).lock), int(left.lock));
       WorkingFolders::Release(show);
-      if (holder != "folder" && holder != "fifo") QVERIFY(!QFileInfo::exists(lockPath));
     } else {
       QVERIFY(WorkingFolders::HeldByAnother(data.Project()));
       running.unlock();
@@ -597,10 +603,18 @@ class WorkingFoldersTest : public QObject {
     QVERIFY(!QFileInfo::exists(WorkingFolders::Root() + "/other00000/in-use.lock"));
     WorkingFolders::Release(ours);
 
+    // A look for every project holds what it found without a descriptor each (a program may open
+    // only so many files).
+    const auto openFiles = [] {
+      return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size();
+    };
+    const qsizetype filesBefore = openFiles();
     before = WorkingFolders::Counted();
     const WorkingFolders::Look every = WorkingFolders::LookFor();
     const QStringList projects = WorkingFolders::ProjectsOf(every.left);
     after = WorkingFolders::Counted();
+    QVERIFY2(openFiles() < filesBefore + 16, qPrintable(QString::number(openFiles() - filesBefore)));
+    QVERIFY(WorkingFolders::LookFor().left.isEmpty());
     QCOMPARE(every.left.size(), kOthers + 1);
     QCOMPARE(projects.size(), kOthers + 1);
     QCOMPARE(after.records - before.records, folders);
