@@ -387,14 +387,19 @@ WorkingFolders::LeftDisk DiskOf(const QString& folder) {
   return disk.f_bavail == 0 ? WorkingFolders::LeftDisk::Full : WorkingFolders::LeftDisk::Writable;
 }
 
-// Removes the working folder, its lock last: no other program claims it while it goes. Raises
-// FileError when an entry cannot be removed.
+// Removes the working folder, its lock file last and its own lock after that: no other program
+// claims it while it goes. Raises FileError when an entry cannot be removed.
 void RemoveWorkingFolder(const QString& folder, const std::shared_ptr<WorkingFolderLock>& lock) {
+  std::optional<QFileInfo> lockFile;
   for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System |
                                                            QDir::NoDotAndDotDot)) {
-    if (lock && entry.fileName() == kWorkingLockName) continue;
-    FileExtensions::DeleteEntireFolder(entry);
+    if (entry.fileName() == kWorkingLockName)
+      lockFile = entry;
+    else
+      FileExtensions::DeleteEntireFolder(entry);
   }
+  // Whoever's it is: the one this program wrote, or the one a program that ended left.
+  if (lockFile) FileExtensions::DeleteEntireFolder(*lockFile);
   if (lock) lock->LetGo();
   if (!QDir().rmdir(folder) && QFileInfo::exists(folder))
     throw FileExtensions::FileError(QStringLiteral("Could not remove the folder \"%1\"").arg(folder));

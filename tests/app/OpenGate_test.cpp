@@ -69,6 +69,11 @@ struct GateFixture {
     services.showNetworkSettings = [this](Device* device) { networkSettings << device->serialNumber; };
     return services;
   }
+  // The first editor's window goes, and the working folder it was given.
+  void DropFirstEditor() {
+    WorkingFolders::Remove(editors.constFirst().showPath);
+    delete editors.constFirst().window;
+  }
   struct Editor {
     QPointer<QWidget> window;
     QString showPath;
@@ -400,6 +405,9 @@ class OpenGateTest : public QObject {
     QVERIFY(!file.isEmpty());
     const QString left = LeftWork(file, "applied");
     QVERIFY(!left.isEmpty());
+    // Left by a program that was killed: its lock file is still there, naming it.
+    QVERIFY(WriteBytes(QFileInfo(left).path() + "/in-use.lock",
+                       "999999999\nvestro-studio\n" + QSysInfo::machineHostName().toUtf8() + "\n"));
     const QDateTime changed = QFileInfo(left + "/notes.txt").lastModified();
     fixture.presenter.answers = answers;
     std::unique_ptr<Vestro> project = Project(file);
@@ -447,7 +455,9 @@ class OpenGateTest : public QObject {
       QVERIFY(QFileInfo(editor.showPath + "/show.cfg").isFile());
       QVERIFY(!QFileInfo::exists(editor.showPath + "/notes.txt"));
     }
+    // Saved and closed, the folder goes whole, the lock its program left with it.
     WorkingFolders::Remove(editor.showPath);
+    QVERIFY(!QFileInfo::exists(QFileInfo(editor.showPath).path()));
     delete editor.window;
   }
 
@@ -578,8 +588,7 @@ class OpenGateTest : public QObject {
     QVERIFY(QTest::qWaitFor([&] { return fixture.editors.size() == 1; }));
     QVERIFY(fixture.presenter.shown.isEmpty());
     QCOMPARE(ReadFileBytes(fixture.editors.constFirst().showPath + "/notes.txt"), QByteArray("applied"));
-    WorkingFolders::Remove(fixture.editors.constFirst().showPath);
-    delete fixture.editors.constFirst().window;
+    fixture.DropFirstEditor();
   }
 
   // Work whose project cannot be told is told of at start, once, with where it is kept and why it
@@ -672,8 +681,7 @@ class OpenGateTest : public QObject {
     QCOMPARE(after.folders - before.folders, folders);
     QCOMPARE(after.records - before.records, folders);
     QVERIFY2(after.identities - before.identities <= folders, qPrintable(QString::number(after.identities - before.identities)));
-    WorkingFolders::Remove(fixture.editors.constFirst().showPath);
-    delete fixture.editors.constFirst().window;
+    fixture.DropFirstEditor();
 
     before = WorkingFolders::Counted();
     fixture.app.Event_Opening();
@@ -774,8 +782,7 @@ class OpenGateTest : public QObject {
     other.unlock();
     fixture.app.InvokeEditorWindow(project.get(), file);
     QVERIFY(QTest::qWaitFor([&] { return fixture.editors.size() == 1; }));
-    WorkingFolders::Remove(fixture.editors.constFirst().showPath);
-    delete fixture.editors.constFirst().window;
+    fixture.DropFirstEditor();
   }
 
   // An open that takes a while shows its progress with Cancel; Cancel opens nothing, leaves
