@@ -135,7 +135,8 @@ bool IsProjectPath(const QString& path) {
       }))
     return false;
   const QString leaf = QFileInfo(path).fileName();
-  return IsPlainName(leaf) && StringExtensions::PathExtension(leaf).compare(QLatin1String("vs2"), Qt::CaseInsensitive) == 0;
+  return IsPlainName(leaf) &&
+         StringExtensions::PathExtension(leaf).compare(QLatin1String("vs2"), Qt::CaseInsensitive) == 0;
 }
 
 // Whether anything is at `path`, a link not followed.
@@ -227,7 +228,8 @@ WorkingRecordRead ReadWorkingRecord(const QString& folder) {
   using Why = WorkingFolders::Unmatched::Why;
   WorkingRecordRead read;
   bool missing = false;
-  const std::optional<QByteArray> bytes = ReadOwnFile(QDir(folder).filePath(kWorkingRecordName), kWorkingRecordMaxBytes, &missing);
+  const std::optional<QByteArray> bytes =
+      ReadOwnFile(QDir(folder).filePath(kWorkingRecordName), kWorkingRecordMaxBytes, &missing);
   read.why = missing ? Why::NoRecord : Why::Unreadable;
   if (!bytes) return read;
   const QJsonDocument document = QJsonDocument::fromJson(*bytes);
@@ -274,8 +276,8 @@ bool LockedElsewhere(int fd) {
 QByteArray OwnLockText() {
   const QString program = QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).fileName();
   return QByteArray::number(qint64(::getpid())) + '\n' + program.toUtf8() + '\n' +
-         QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n' +
-         QSysInfo::bootUniqueId() + '\n';
+         QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n' + QSysInfo::bootUniqueId() +
+         '\n';
 }
 
 // How a claim of a working folder went.
@@ -425,8 +427,8 @@ QDateTime LastChangeBelow(const QString& folder) {
 // Each working folder by its path, oldest name first; links among them are no working folders.
 QStringList WorkingFoldersIn(const QString& root) {
   QStringList folders;
-  for (const QString& name : QDir(root).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks,
-                                                  QDir::Name)) {
+  for (const QString& name :
+       QDir(root).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name)) {
     ++Tallied().folders;
     folders << root + u'/' + name;
   }
@@ -466,8 +468,7 @@ QString WorkingFolders::Root() {
     throw FileExtensions::FileError(
         QStringLiteral("\"%1\" is a link. Vestro Studio keeps unsaved work only in a folder of its own there.")
             .arg(root));
-  if (!S_ISDIR(status.st_mode))
-    throw FileExtensions::FileError(QStringLiteral("\"%1\" is not a folder.").arg(root));
+  if (!S_ISDIR(status.st_mode)) throw FileExtensions::FileError(QStringLiteral("\"%1\" is not a folder.").arg(root));
   if (status.st_uid != ::geteuid())
     throw FileExtensions::FileError(QStringLiteral("The folder \"%1\" belongs to another user.").arg(root));
   if ((status.st_mode & 0777) != 0700 && ::chmod(path.constData(), 0700) != 0)
@@ -558,7 +559,7 @@ quint64 WorkingFolders::Changes(const QString& showFolder) {
 }
 
 std::optional<WorkingFolders::FileSince> WorkingFolders::SinceRecord(const QString& showFolder,
-                                                                   const QString& projectFile) {
+                                                                     const QString& projectFile) {
   const QString folder = WorkingFolderOf(showFolder);
   if (!IsWorkingFolder(folder)) return std::nullopt;
   const WorkingRecordRead read = ReadWorkingRecord(folder);

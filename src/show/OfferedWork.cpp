@@ -30,7 +30,7 @@ struct OfferedWorkEntry {
 // start with "." left out; nothing when a folder cannot be read or the show holds more, or lies
 // deeper, than any project file could.
 bool OfferedWorkEntries(const QByteArray& root, const QByteArray& inside, int depth,
-                     QMap<QByteArray, OfferedWorkEntry>& entries) {
+                        QMap<QByteArray, OfferedWorkEntry>& entries) {
   if (depth > ProjectBounds::kMaxDepth + 1) return false;
   const QDir folder(QFile::decodeName(inside.isEmpty() ? root : root + '/' + inside));
   if (!folder.exists()) return false;
@@ -55,7 +55,9 @@ bool OfferedWorkEntries(const QByteArray& root, const QByteArray& inside, int de
   return true;
 }
 
-int OfferedWorkOpen(const QByteArray& path) { return ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC); }
+int OfferedWorkOpen(const QByteArray& path) {
+  return ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+}
 
 // Reads up to `size` bytes; fewer only at the file's end or on an error.
 qsizetype OfferedWorkRead(int fd, char* into, qsizetype size) {

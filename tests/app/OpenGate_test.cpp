@@ -34,8 +34,8 @@
 #include "RecordingPresenter.h"
 #include "SmallDisk.h"
 #include "TestRegistry.h"
-#include "VSShowConfig.h"
 #include "TimeTexts.h"
+#include "VSShowConfig.h"
 #include "VestroProjectArchiver.h"
 #include "WorkingFolders.h"
 #include "base/SuperPushButton.h"
@@ -471,8 +471,9 @@ class OpenGateTest : public QObject {
     const QString lastSaved = "the project opens as it was last saved";
     QTest::newRow("a program gone") << "gone" << QStringList{"Vestro Studio ended before it saved them.", lastSaved}
                                     << QStringList{"has changed"};
-    QTest::newRow("another computer's")
-        << "other host" << QStringList{"left by Vestro Studio on the computer \"stage-laptop\""} << QStringList();
+    QTest::newRow("another computer's") << "other host"
+                                        << QStringList{"left by Vestro Studio on the computer \"stage-laptop\""}
+                                        << QStringList();
     QTest::newRow("a lock that cannot be read")
         << "garbage" << QStringList{"No running program holds them, and their folder's lock file cannot be read."}
         << QStringList();
@@ -599,7 +600,8 @@ class OpenGateTest : public QObject {
     QTemporaryDir work;
     const QString file = PackedDemoProject(work, "Gala.vs2");
     QVERIFY(!file.isEmpty());
-    const QList<QByteArray> records = {{}, R"({"project": "/etc/passwd", "show": "Gala.vs2"})",
+    const QList<QByteArray> records = {{},
+                                       R"({"project": "/etc/passwd", "show": "Gala.vs2"})",
                                        R"({"project": "/tmp/Gala\n.vs2", "show": "Gala.vs2"})"};
     QStringList folders;
     for (const QByteArray& record : records) {
@@ -611,7 +613,8 @@ class OpenGateTest : public QObject {
       folders << folder;
     }
     fixture.app.Event_Opening();
-    QTRY_COMPARE(fixture.presenter.messages(), QStringList({"Unsaved changes were found whose project cannot be told."}));
+    QTRY_COMPARE(fixture.presenter.messages(),
+                 QStringList({"Unsaved changes were found whose project cannot be told."}));
     const QString explanation = fixture.presenter.shown.constFirst().explanation;
     QVERIFY2(explanation.contains("it has no record of its project") &&
                  explanation.count("its record names no project file") == 2 &&
@@ -629,9 +632,12 @@ class OpenGateTest : public QObject {
   void openWithNoWorkingFolderSaysWhy_data() {
     QTest::addColumn<QString>("state");
     QTest::addColumn<QString>("why");
-    QTest::newRow("a link") << "link" << "is a link";
-    QTest::newRow("a read-only disk") << "read-only" << "Read-only file system";
-    QTest::newRow("a full disk") << "full" << "No space left on device";
+    QTest::newRow("a link") << "link"
+                            << "is a link";
+    QTest::newRow("a read-only disk") << "read-only"
+                                      << "Read-only file system";
+    QTest::newRow("a full disk") << "full"
+                                 << "No space left on device";
   }
   void openWithNoWorkingFolderSaysWhy() {
     QFETCH(QString, state);
@@ -680,7 +686,8 @@ class OpenGateTest : public QObject {
     WorkingFolders::Tally after = WorkingFolders::Counted();
     QCOMPARE(after.folders - before.folders, folders);
     QCOMPARE(after.records - before.records, folders);
-    QVERIFY2(after.identities - before.identities <= folders, qPrintable(QString::number(after.identities - before.identities)));
+    QVERIFY2(after.identities - before.identities <= folders,
+             qPrintable(QString::number(after.identities - before.identities)));
     fixture.DropFirstEditor();
 
     before = WorkingFolders::Counted();

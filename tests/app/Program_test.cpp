@@ -27,8 +27,7 @@ class ProgramTest : public QObject {
   // Runs a script of tests/support under the private X server with the program and the project
   // file, HOME and the user's folders in `home`; the script's output, or nothing when it did not
   // end well (the output is then in the test's log).
-  std::optional<QString> RunScript(const QTemporaryDir& home, const QString& script, const QStringList& files,
-                                   int ms) {
+  std::optional<QString> RunScript(const QTemporaryDir& home, const QString& script, const QStringList& files, int ms) {
     if (!QDir().mkpath(home.filePath("runtime"))) return std::nullopt;
     QFile::setPermissions(home.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QProcess program;
@@ -45,8 +44,9 @@ class ProgramTest : public QObject {
     environment.insert("ASAN_OPTIONS", "detect_leaks=0:new_delete_type_mismatch=0");
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::MergedChannels);
-    program.start(mIP, QStringList{"netns", "exec", mNamespace, TestSupport::SupportDir() + u'/' + script,
-                                  QStringLiteral(VS_PROGRAM)} + files);
+    const QStringList arguments = {"netns", "exec", mNamespace, TestSupport::SupportDir() + u'/' + script,
+                                   QStringLiteral(VS_PROGRAM)};
+    program.start(mIP, arguments + files);
     if (!program.waitForStarted() || !program.waitForFinished(ms)) return std::nullopt;
     const QString output = QString::fromUtf8(program.readAll());
     if (program.exitCode() != 0) {
@@ -126,8 +126,8 @@ class ProgramTest : public QObject {
     QVERIFY(AppTest::WriteShow(home.filePath("Newer"), "name = \"Newer\";\n"));
     const QString newer = home.filePath("newer.vs2");
     QVERIFY(VestroProjectArchiver::PackProject(home.filePath("Newer"), newer));
-    const QStringList known = {"opened", "applied", "killed", "replaced", "offered", "recovered",
-                               "asked",  "kept",    "told",   "quit"};
+    const QStringList known = {"opened",    "applied", "killed", "replaced", "offered",
+                               "recovered", "asked",   "kept",   "told",     "quit"};
     const std::optional<QString> output = RunScript(home, "recovery_under_xvfb.sh", {project, newer}, 300000);
     QVERIFY(output);
     QCOMPARE(Steps(*output, known), known);

@@ -19,9 +19,9 @@
 #include "App.h"
 #include "AppTestSupport.h"
 #include "DesktopAppearance.h"
-#include "OfferedWork.h"
 #include "MainThreadPresenter.h"
 #include "MessageBoxPresenter.h"
+#include "OfferedWork.h"
 #include "RecordingPresenter.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
@@ -83,7 +83,7 @@ QString ProjectWorkHolds(const QString& file) {
   if (notes.open(QIODevice::ReadOnly) && notes.readAll() == "applied") return QStringLiteral("note");
   QFile config(into.filePath("show.cfg"));
   return config.open(QIODevice::ReadOnly) && config.readAll().contains("Newer") ? QStringLiteral("newer")
-                                                                                 : QStringLiteral("as made");
+                                                                                : QStringLiteral("as made");
 }
 
 // Another show saved into `file` in its place, later (from another computer, a backup).
@@ -115,36 +115,53 @@ class ProjectWorkTest : public QObject {
     const QString changedSince = "\"Tour.vs2\" has changed since this show was opened from it or saved into it.";
     const QString unable = "Unable to save changes to \"%1\".";
     const QList<Button> none;
-    const int nothing = -1, changed = int(WorkingFolders::FileSince::Changed), gone = int(WorkingFolders::FileSince::Gone);
+    const int nothing = -1, changed = int(WorkingFolders::FileSince::Changed),
+              gone = int(WorkingFolders::FileSince::Gone);
     QTest::newRow("fresh, renamed in the navigator, closed")
-        << "fresh" << "renamed" << "close" << none << "note" << QStringList{renamedOpen} << nothing;
+        << "fresh"
+        << "renamed"
+        << "close" << none << "note" << QStringList{renamedOpen} << nothing;
     QTest::newRow("fresh, renamed in the navigator, saved")
-        << "fresh" << "renamed" << "save" << none << "note" << QStringList{renamedOpen} << nothing;
+        << "fresh"
+        << "renamed"
+        << "save" << none << "note" << QStringList{renamedOpen} << nothing;
     QTest::newRow("fresh, a newer file, saved, kept")
-        << "fresh" << "newer" << "save" << QList<Button>{Button::Cancel} << "newer" << QStringList{changedSince, unable}
-        << changed;
-    QTest::newRow("fresh, a newer file, saved, replaced") << "fresh" << "newer" << "save"
-                                                          << QList<Button>{Button::Action} << "note"
-                                                          << QStringList{changedSince} << nothing;
-    QTest::newRow("fresh, a newer file, closed")
-        << "fresh" << "newer" << "close" << none << "newer" << QStringList{unable} << changed;
-    QTest::newRow("fresh, the file gone, saved")
-        << "fresh" << "file gone" << "save" << none << "note" << QStringList() << nothing;
+        << "fresh"
+        << "newer"
+        << "save" << QList<Button>{Button::Cancel} << "newer" << QStringList{changedSince, unable} << changed;
+    QTest::newRow("fresh, a newer file, saved, replaced")
+        << "fresh"
+        << "newer"
+        << "save" << QList<Button>{Button::Action} << "note" << QStringList{changedSince} << nothing;
+    QTest::newRow("fresh, a newer file, closed") << "fresh"
+                                                 << "newer"
+                                                 << "close" << none << "newer" << QStringList{unable} << changed;
+    QTest::newRow("fresh, the file gone, saved") << "fresh"
+                                                 << "file gone"
+                                                 << "save" << none << "note" << QStringList() << nothing;
     QTest::newRow("fresh, the file's folder gone, saved")
-        << "fresh" << "folder gone" << "save" << none << "none" << QStringList{unable, unable} << gone;
+        << "fresh"
+        << "folder gone"
+        << "save" << none << "none" << QStringList{unable, unable} << gone;
     QTest::newRow("fresh, quit anyway as the pack ends")
-        << "fresh" << "nothing" << "quit anyway" << QList<Button>{Button::Alternate} << "note" << QStringList()
-        << nothing;
+        << "fresh"
+        << "nothing"
+        << "quit anyway" << QList<Button>{Button::Alternate} << "note" << QStringList() << nothing;
     QTest::newRow("recovered, a newer file, saved, kept")
-        << "recovered" << "newer" << "save" << QList<Button>{Button::Cancel} << "newer"
-        << QStringList{changedSince, unable} << changed;
+        << "recovered"
+        << "newer"
+        << "save" << QList<Button>{Button::Cancel} << "newer" << QStringList{changedSince, unable} << changed;
     QTest::newRow("recovered, a newer file, saved, replaced")
-        << "recovered" << "newer" << "save" << QList<Button>{Button::Action} << "note" << QStringList{changedSince}
-        << nothing;
-    QTest::newRow("recovered, the file gone, saved")
-        << "recovered" << "file gone" << "save" << none << "note" << QStringList() << nothing;
+        << "recovered"
+        << "newer"
+        << "save" << QList<Button>{Button::Action} << "note" << QStringList{changedSince} << nothing;
+    QTest::newRow("recovered, the file gone, saved") << "recovered"
+                                                     << "file gone"
+                                                     << "save" << none << "note" << QStringList() << nothing;
     QTest::newRow("recovered, the file's folder gone, saved")
-        << "recovered" << "folder gone" << "save" << none << "none" << QStringList{unable, unable} << gone;
+        << "recovered"
+        << "folder gone"
+        << "save" << none << "none" << QStringList{unable, unable} << gone;
   }
   void workEndsInTheListedFileOrStaysOffered() {
     QFETCH(QString, opened);

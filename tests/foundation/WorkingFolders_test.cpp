@@ -437,7 +437,8 @@ class WorkingFoldersTest : public QObject {
     QVERIFY(!look.heldByAnother);
     QCOMPARE(look.left.size(), 1);
     QCOMPARE(look.left.constFirst().showFolder, show);
-    QCOMPARE(look.left.constFirst().disk, readOnly ? WorkingFolders::LeftDisk::ReadOnly : WorkingFolders::LeftDisk::Full);
+    QCOMPARE(look.left.constFirst().disk,
+             readOnly ? WorkingFolders::LeftDisk::ReadOnly : WorkingFolders::LeftDisk::Full);
     QVERIFY(!QFileInfo::exists(QFileInfo(show).path() + "/in-use.lock"));
     QCOMPARE(WorkingFileBytes(show + "/notes.txt"), QByteArray("applied"));
     // Held without its lock file all the same: another look does not offer it meanwhile.
@@ -555,7 +556,8 @@ class WorkingFoldersTest : public QObject {
     if (since == "during unpack") {
       QThread::msleep(5);
       QVERIFY(WriteWorkingBytes(data.Project("newer.tmp"), "a newer show"));
-      QVERIFY(::rename(QFile::encodeName(data.Project("newer.tmp")).constData(), QFile::encodeName(project).constData()) == 0);
+      QVERIFY(::rename(QFile::encodeName(data.Project("newer.tmp")).constData(),
+                       QFile::encodeName(project).constData()) == 0);
     }
     QVERIFY(WorkingFolders::Record(show, project, QDateTime::currentDateTimeUtc(), std::nullopt, before));
     QVERIFY(WorkingFolders::MarkChanged(show));
@@ -563,12 +565,14 @@ class WorkingFoldersTest : public QObject {
     if (since == "written") QVERIFY(WriteWorkingBytes(project, "the show as unpacked"));
     if (since == "replaced") {
       QVERIFY(WriteWorkingBytes(data.Project("newer.tmp"), "a newer show, saved elsewhere"));
-      QVERIFY(::rename(QFile::encodeName(data.Project("newer.tmp")).constData(), QFile::encodeName(project).constData()) == 0);
+      QVERIFY(::rename(QFile::encodeName(data.Project("newer.tmp")).constData(),
+                       QFile::encodeName(project).constData()) == 0);
     }
     if (since == "gone") QVERIFY(QFile::remove(project));
     if (since == "older record")
-      QVERIFY(WriteWorkingBytes(QFileInfo(show).path() + "/project.json",
-                                "{\"project\": \"" + project.toUtf8() + "\", \"show\": \"Gala.vs2\", \"since\": \"x\"}"));
+      QVERIFY(
+          WriteWorkingBytes(QFileInfo(show).path() + "/project.json",
+                            "{\"project\": \"" + project.toUtf8() + "\", \"show\": \"Gala.vs2\", \"since\": \"x\"}"));
     QTEST(int(WorkingFolders::SinceRecord(show, data.files.path() + "/./Gala.vs2").value()), "told");
     WorkingFolders::Release(show);
     const QList<WorkingFolders::Left> left = WorkingFolders::LookFor(project).left;
@@ -598,7 +602,8 @@ class WorkingFoldersTest : public QObject {
     QCOMPARE(after.folders - before.folders, folders);
     // Each record once, the project's own again once it is held.
     QCOMPARE(after.records - before.records, folders + 1);
-    QVERIFY2(after.identities - before.identities <= folders, qPrintable(QString::number(after.identities - before.identities)));
+    QVERIFY2(after.identities - before.identities <= folders,
+             qPrintable(QString::number(after.identities - before.identities)));
     // Another project's folder is not claimed: it has no lock of this program's.
     QVERIFY(!QFileInfo::exists(WorkingFolders::Root() + "/other00000/in-use.lock"));
     WorkingFolders::Release(ours);
@@ -606,7 +611,9 @@ class WorkingFoldersTest : public QObject {
     // A look for every project holds what it found without a descriptor each (a program may open
     // only so many files).
     const auto openFiles = [] {
-      return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size();
+      return QDir(QStringLiteral("/proc/self/fd"))
+          .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+          .size();
     };
     const qsizetype filesBefore = openFiles();
     before = WorkingFolders::Counted();

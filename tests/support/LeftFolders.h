@@ -20,8 +20,9 @@ inline bool WriteOthers(const QString& root, int count, const QString& projects)
     const QString folder = root + QStringLiteral("/other%1").arg(i, 5, 10, QLatin1Char('0'));
     const QString project = projects + QStringLiteral("/Other %1.vs2").arg(i);
     const QByteArray record = "{\"project\": \"" + project.toUtf8() + "\", \"show\": \"Other.vs2\"}";
-    if (!QDir().mkpath(folder + QStringLiteral("/Other.vs2")) || !Write(folder + QStringLiteral("/project.json"), record) ||
-        !Write(folder + QStringLiteral("/changed"), {}) || !Write(folder + QStringLiteral("/Other.vs2/show.cfg"), "x"))
+    if (!QDir().mkpath(folder + QStringLiteral("/Other.vs2")) ||
+        !Write(folder + QStringLiteral("/project.json"), record) || !Write(folder + QStringLiteral("/changed"), {}) ||
+        !Write(folder + QStringLiteral("/Other.vs2/show.cfg"), "x"))
       return false;
   }
   return true;

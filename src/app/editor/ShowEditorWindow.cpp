@@ -464,10 +464,12 @@ void ShowEditorWindow::PackInto(const QString& destination, std::function<void(b
       *fileSince = WorkingFolders::SinceRecord(folder, destination).value_or(WorkingFolders::FileSince::Same);
       if (*fileSince == WorkingFolders::FileSince::Changed || *fileSince == WorkingFolders::FileSince::Untold) {
         *refusal = *fileSince == WorkingFolders::FileSince::Changed
-                       ? QStringLiteral("The file has changed since this show was opened from it or saved into it, "
-                                        "so it was left as it is.")
-                       : QStringLiteral("Whether the file has changed since this show was opened from it cannot be "
-                                        "told, so it was left as it is.");
+                       ? QStringLiteral(
+                             "The file has changed since this show was opened from it or saved into it, "
+                             "so it was left as it is.")
+                       : QStringLiteral(
+                             "Whether the file has changed since this show was opened from it cannot be "
+                             "told, so it was left as it is.");
         return false;
       }
     }
@@ -599,12 +601,11 @@ void ShowEditorWindow::SaveFinished(const QString& destination, quint64 changeSe
     MessageDialog dialog;
     dialog.icon = MessageDialog::Icon::Caution;
     dialog.title = QStringLiteral("Project File Changed");
-    dialog.message =
-        mPackFileSince == WorkingFolders::FileSince::Changed
-            ? QStringLiteral("\"") + QFileInfo(destination).fileName() +
-                  QStringLiteral("\" has changed since this show was opened from it or saved into it.")
-            : QStringLiteral("Whether \"") + QFileInfo(destination).fileName() +
-                  QStringLiteral("\" has changed since this show was opened from it cannot be told.");
+    dialog.message = mPackFileSince == WorkingFolders::FileSince::Changed
+                         ? QStringLiteral("\"") + QFileInfo(destination).fileName() +
+                               QStringLiteral("\" has changed since this show was opened from it or saved into it.")
+                         : QStringLiteral("Whether \"") + QFileInfo(destination).fileName() +
+                               QStringLiteral("\" has changed since this show was opened from it cannot be told.");
     dialog.explanation = QStringLiteral(
         "It may have been saved on another computer or restored from a backup. Replacing it loses what it holds now; "
         "Save As\u2026 keeps both.");
@@ -615,8 +616,8 @@ void ShowEditorWindow::SaveFinished(const QString& destination, quint64 changeSe
     if (!answer) return;
     if (*answer == DialogPresenter::Button::Action) {
       PackInto(
-          destination, [this, destination, changeSerial](bool again) { SaveFinished(destination, changeSerial, again); },
-          true);
+          destination,
+          [this, destination, changeSerial](bool again) { SaveFinished(destination, changeSerial, again); }, true);
       return;
     }
   } else {

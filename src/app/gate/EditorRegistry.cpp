@@ -57,7 +57,8 @@ bool App::ProjectFileTaken(const QString& file, const QWidget* except) const {
 
 bool App::ShowTaken(Vestro* vestro, const QString& showName) const {
   if (!vestro) return false;
-  if (!vestro->isRealDevice()) return ProjectFileTaken(StringExtensions::PathStripTrailingSlash(vestro->localFile), nullptr);
+  if (!vestro->isRealDevice())
+    return ProjectFileTaken(StringExtensions::PathStripTrailingSlash(vestro->localFile), nullptr);
   // A controller's show by its folder's name, however the path to it was written.
   const auto takes = [&](const EditorWindowEntry& entry) {
     return !entry.local && entry.serialNumber.compare(vestro->serialNumber, Qt::CaseInsensitive) == 0 &&

@@ -64,16 +64,17 @@ QString LeftWorkChoices(const WorkingFolders::Left& left) {
   const QString name = LeftWorkQuoted(QFileInfo(left.projectFile).fileName());
   switch (left.file) {
     case WorkingFolders::FileSince::Changed:
-      return name +
-             QStringLiteral(" has changed since they were made: it was saved again or replaced (from another computer "
-                            "or a backup, for example).\n\nRecover opens the project with these changes; saving them "
-                            "asks before it replaces the file as it is now. Discard deletes them, and the project opens "
-                            "as the file is now.");
+      return name + QStringLiteral(
+                        " has changed since they were made: it was saved again or replaced (from another computer "
+                        "or a backup, for example).\n\nRecover opens the project with these changes; saving them "
+                        "asks before it replaces the file as it is now. Discard deletes them, and the project opens "
+                        "as the file is now.");
     case WorkingFolders::FileSince::Untold:
       return QStringLiteral("Whether ") + name +
-             QStringLiteral(" has changed since they were made cannot be told: an older Vestro Studio left them.\n\n"
-                            "Recover opens the project with these changes; saving them asks before it replaces the "
-                            "file. Discard deletes them, and the project opens as the file is now.");
+             QStringLiteral(
+                 " has changed since they were made cannot be told: an older Vestro Studio left them.\n\n"
+                 "Recover opens the project with these changes; saving them asks before it replaces the "
+                 "file. Discard deletes them, and the project opens as the file is now.");
     case WorkingFolders::FileSince::Gone: {
       const QString folder = QFileInfo(left.projectFile).absolutePath();
       return QStringLiteral("There is no file ") + LeftWorkQuoted(StringExtensions::PlatformPath(left.projectFile)) +
@@ -98,8 +99,8 @@ std::optional<DialogPresenter::Button> AskAboutLeftWork(const QObject* subject, 
   MessageDialog dialog;
   dialog.icon = MessageDialog::Icon::Caution;
   dialog.title = QStringLiteral("Unsaved Changes");
-  dialog.message = LeftWorkQuoted(QFileInfo(left.projectFile).fileName()) +
-                   QStringLiteral(" has changes that were not saved.");
+  dialog.message =
+      LeftWorkQuoted(QFileInfo(left.projectFile).fileName()) + QStringLiteral(" has changes that were not saved.");
   dialog.explanation = LeftWorkCause(left) + QStringLiteral(" They were last changed on ") +
                        StringConversions::MediumDateTime(QLocale(), left.lastChange.toLocalTime()) +
                        QStringLiteral(" and are kept in the folder ") +
@@ -197,10 +198,9 @@ void App::OfferLeftWork(Vestro* vestro, const QString& serial, const QString& sh
     // Each program's save would pack over the other's: the work stays for that program.
     ReleaseLeftWork(left);
     DropPending(serial, showPath);
-    InformAboutLeftWork(this,
-                        LeftWorkQuoted(QFileInfo(showPath).fileName()) +
-                            QStringLiteral(" is open in another Vestro Studio."),
-                        QStringLiteral("Switch to that Vestro Studio, or close the project there and open it again here."));
+    InformAboutLeftWork(
+        this, LeftWorkQuoted(QFileInfo(showPath).fileName()) + QStringLiteral(" is open in another Vestro Studio."),
+        QStringLiteral("Switch to that Vestro Studio, or close the project there and open it again here."));
     return;
   }
   const QPointer<Vestro> device(vestro);

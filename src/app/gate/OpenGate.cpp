@@ -17,8 +17,8 @@
 #include "DelayedProgress.h"
 #include "DialogPresenter.h"
 #include "FileHelpers.h"
-#include "OfferedWork.h"
 #include "NumberNotations.h"
+#include "OfferedWork.h"
 #include "StringHelpers.h"
 #include "VSShowConfig.h"
 #include "VestroProjectArchiver.h"
@@ -226,7 +226,8 @@ void App::ContinueAfterChecks(Vestro* vestro, const QString& showPath) {
       watcher->deleteLater();
       OfferLeftWork(device, serial, showPath, watcher->result());
     });
-    watcher->setFuture(QtConcurrent::run(&WorkingFolders::Workers(), [showPath] { return OfferedWork::Find(showPath); }));
+    watcher->setFuture(
+        QtConcurrent::run(&WorkingFolders::Workers(), [showPath] { return OfferedWork::Find(showPath); }));
   };
   if (mLeftWorkScanRunning) {
     mAfterLeftWorkScan.append(std::move(look));
