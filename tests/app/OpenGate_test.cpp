@@ -128,6 +128,15 @@ QString DataHomeOnSmallDisk(std::optional<SmallDisk>& disk, const QString& where
   return QString();
 }
 
+// The work a killed program left of the project `file` (nothing when there is no file): its show.
+QString GalaLeftWork(const QString& file) { return file.isEmpty() ? QString() : LeftWork(file, "applied"); }
+
+// The lock file a killed program of this computer leaves in the working folder of `show`.
+bool WriteGoneProgramLock(const QString& show) {
+  return WriteBytes(QFileInfo(show).path() + "/in-use.lock",
+                    "999999999\nvestro-studio\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+}
+
 QByteArray ReadFileBytes(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -402,12 +411,10 @@ class OpenGateTest : public QObject {
     GateFixture fixture;
     QTemporaryDir work;
     const QString file = PackedDemoProject(work, "Gala.vs2");
-    QVERIFY(!file.isEmpty());
-    const QString left = LeftWork(file, "applied");
+    const QString left = GalaLeftWork(file);
     QVERIFY(!left.isEmpty());
     // Left by a program that was killed: its lock file is still there, naming it.
-    QVERIFY(WriteBytes(QFileInfo(left).path() + "/in-use.lock",
-                       "999999999\nvestro-studio\n" + QSysInfo::machineHostName().toUtf8() + "\n"));
+    QVERIFY(WriteGoneProgramLock(left));
     const QDateTime changed = QFileInfo(left + "/notes.txt").lastModified();
     fixture.presenter.answers = answers;
     std::unique_ptr<Vestro> project = Project(file);
@@ -506,12 +513,11 @@ class OpenGateTest : public QObject {
     QTemporaryDir work;
     QVERIFY(QDir().mkpath(work.filePath("shows")));
     const QString file = PackedDemoProject(work, "shows/Gala.vs2");
-    QVERIFY(!file.isEmpty());
-    const QString left = LeftWork(file, "applied");
+    const QString left = GalaLeftWork(file);
     QVERIFY(!left.isEmpty());
     const QString lock = QFileInfo(left).path() + "/in-use.lock";
     if (state == "gone") {
-      QVERIFY(WriteBytes(lock, "999999999\nvestro-studio\n" + QSysInfo::machineHostName().toUtf8() + "\n"));
+      QVERIFY(WriteGoneProgramLock(left));
     } else if (state == "other host") {
       QVERIFY(WriteBytes(lock, "4242\nvestro-studio\nstage-laptop\n"));
     } else if (state == "garbage") {
@@ -566,8 +572,7 @@ class OpenGateTest : public QObject {
     GateFixture fixture;
     QTemporaryDir work;
     const QString file = PackedDemoProject(work, "Gala.vs2");
-    QVERIFY(!file.isEmpty());
-    const QString left = LeftWork(file, "applied");
+    const QString left = GalaLeftWork(file);
     QVERIFY(!left.isEmpty());
     // The pack replaced the file; its program ended before it recorded so.
     QTest::qWait(20);
@@ -710,8 +715,7 @@ class OpenGateTest : public QObject {
     GateFixture fixture;
     QTemporaryDir work;
     const QString file = PackedDemoProject(work, "Gala.vs2");
-    QVERIFY(!file.isEmpty());
-    const QString left = LeftWork(file, "applied");
+    const QString left = GalaLeftWork(file);
     QVERIFY(!left.isEmpty());
     // Working folders have names of six letters and digits: this one is looked at last.
     const QString stuck = WorkingFolders::Root() + "/zzzzzzz";
