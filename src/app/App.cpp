@@ -18,14 +18,12 @@
 #include "ColorExtensions.h"
 #include "DebugExtensions.h"
 #include "DialogPresenter.h"
-#include "FileHelpers.h"
 #include "HelpExtensions.h"
 #include "ModalAnswer.h"
 #include "NumberNotations.h"
 #include "PreferencesModule.h"
 #include "Transfers.h"
 #include "UnwaitedWork.h"
-#include "WorkingFolders.h"
 #include "base/SystemBeep.h"
 #include "catalogue/FirmwareExtensions.h"
 #include "controller/Vestro.h"
@@ -293,29 +291,6 @@ void App::Event_Opening() {
   HelpExtensions::HelpTextDatabaseInit();
   deviceManager = mServices.makeDeviceManager(*this);
   OfferLeftWorkAtStart();
-}
-
-void App::OfferLeftWorkAtStart() {
-  // Each project with work an earlier program left unpacked opens as a document handed over, and
-  // its gate offers the work back. They are looked for off the UI thread: each show is walked.
-  mLeftWorkScanRunning = true;
-  auto* watcher = new QFutureWatcher<QStringList>(this);
-  connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
-    watcher->deleteLater();
-    mLeftWorkScanRunning = false;
-    for (const std::function<void()>& step : std::exchange(mAfterLeftWorkScan, {})) step();
-    for (const QString& file : watcher->result()) Event_DocumentOpened(QFileInfo(file));
-  });
-  watcher->setFuture(QtConcurrent::run(&WorkingFolders::Workers(), [] {
-    QStringList files;
-    for (const WorkingFolders::Left& left : WorkingFolders::FindLeft()) {
-      WorkingFolders::Release(left.showFolder);
-      if (std::none_of(files.cbegin(), files.cend(),
-                       [&](const QString& file) { return FileExtensions::SameFile(file, left.projectFile); }))
-        files << left.projectFile;
-    }
-    return files;
-  }));
 }
 
 void App::LookUpFirmwareFiles() {

@@ -140,6 +140,9 @@ class App : public QObject {
   // in it (until its save-back on closing has ended), on its way to it, or being written by its
   // Save As. Any path to the file counts.
   bool ProjectFileTaken(const QString& file, const QWidget* except) const;
+  // Whether an editor window has the show `showName` of the controller open, or is on its way to
+  // it; for a project's own object, its file or folder (ProjectFileTaken).
+  bool ShowTaken(Vestro* vestro, const QString& showName) const;
   // The window's Save As writes `file` until it is called again with an empty one; meanwhile the
   // file counts as the window's, and asking to open it brings the window forward.
   void SetEditorWindowSavingTo(QWidget* window, const QString& file);
@@ -198,6 +201,8 @@ class App : public QObject {
   bool internetTestFinished = false;
   bool launchComplete = false;
   QList<QFileInfo> launchDocuments;
+  // The look for left work at start runs (tests wait for its end).
+  bool LeftWorkScanRunning() const { return mLeftWorkScanRunning; }
   QString motdTitle;
   QString motdURL;
   // Modal prompts open during which discovery pauses (TimerSemaphoreHold keeps it balanced).
@@ -232,10 +237,10 @@ class App : public QObject {
   static EditorWindowEntry EntryFor(Vestro* vestro, const QString& showPath);
   // The open gate's steps after the dialogs (gate/OpenGate.cpp).
   void ContinueAfterChecks(Vestro* vestro, const QString& showPath);
-  // Offers each of the project file's left working folders (newest first) for Recover, Discard or
-  // Cancel, then unpacks the file when none was recovered or kept.
-  void OfferLeftWork(Vestro* vestro, const QString& serial, const QString& showPath,
-                     QList<WorkingFolders::Left> left);
+  // What a look found for a project file (gate/LeftWorkOffers.cpp): the project open in another
+  // Vestro Studio is refused; else each left working folder (newest first) is offered for Recover,
+  // Discard or Cancel, and the file is unpacked when none was recovered or kept.
+  void OfferLeftWork(Vestro* vestro, const QString& serial, const QString& showPath, WorkingFolders::Look look);
   void UnpackProjectFile(Vestro* vestro, const QString& serial, const QString& showPath);
   // `recovered`: the show is work a program left unpacked; its window opens marked changed.
   void LoadShowConfiguration(Vestro* vestro, const QString& showPath, const QString& bundlePath,
@@ -249,6 +254,7 @@ class App : public QObject {
   // The show is loaded, or failed to load: it is no longer on its way.
   void DropPending(const QString& serialNumber, const QString& showPath);
   void LookUpFirmwareFiles();
+  // Opens each project with work an earlier program left (gate/LeftWorkOffers.cpp).
   void OfferLeftWorkAtStart();
   void InstallLiveWindowFactory();
   void RemoveLiveWindowFactory();

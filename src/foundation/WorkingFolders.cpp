@@ -1,9 +1,11 @@
 #include "WorkingFolders.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -11,31 +13,84 @@
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLockFile>
 #include <QMutex>
 #include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 
 #include "FileHelpers.h"
+#include "StringHelpers.h"
 #include "UnwaitedWork.h"
 
 namespace {
 const QLatin1String kWorkingLockName("in-use.lock");
 const QLatin1String kWorkingRecordName("project.json");
 const QLatin1String kWorkingMarkName("changed");
-// A record is a few hundred bytes; anything far larger is no record of ours.
+// A record is a few hundred bytes, a lock file a few lines; anything far larger is no file of ours.
 constexpr qint64 kWorkingRecordMaxBytes = 64 * 1024;
+constexpr qint64 kWorkingLockMaxBytes = 4 * 1024;
 
-// A working folder this program holds: its lock, whether its mark of a change is made, and how
+struct WorkingTally {
+  std::atomic<quint64> folders{0};
+  std::atomic<quint64> records{0};
+  std::atomic<quint64> identities{0};
+};
+WorkingTally& Tallied() {
+  static WorkingTally* const tally = new WorkingTally;
+  return *tally;
+}
+
+QString WorkingReason() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+// The locks by which this program holds a working folder: the system's lock on the folder itself
+// (none on a disk that takes no lock) and on its lock file, the one this program wrote there or
+// the one a program that ended left (kept as it is: it says who left the work). Closing a
+// descriptor drops its lock.
+class WorkingFolderLock {
+ public:
+  WorkingFolderLock(int folder, int file, QByteArray filePath, bool written)
+      : mFolder(folder), mFile(file), mFilePath(std::move(filePath)), mWritten(written) {}
+  WorkingFolderLock(const WorkingFolderLock&) = delete;
+  WorkingFolderLock& operator=(const WorkingFolderLock&) = delete;
+  ~WorkingFolderLock() { LetGo(); }
+
+  // Lets the folder go: the lock file this program wrote goes first, while it is still held, so
+  // that no program takes it in between; then the folder's own lock.
+  void LetGo() {
+    if (mFile >= 0) {
+      struct stat held {};
+      struct stat there {};
+      if (mWritten && ::fstat(mFile, &held) == 0 && ::lstat(mFilePath.constData(), &there) == 0 &&
+          held.st_dev == there.st_dev && held.st_ino == there.st_ino)
+        ::unlink(mFilePath.constData());
+      ::close(mFile);
+      mFile = -1;
+    }
+    if (mFolder >= 0) {
+      ::close(mFolder);
+      mFolder = -1;
+    }
+  }
+
+ private:
+  int mFolder;
+  int mFile;
+  QByteArray mFilePath;
+  bool mWritten;
+};
+
+// A working folder this program holds: its locks, whether its mark of a change is made, and how
 // many changes were marked.
 struct HeldWorkingFolder {
-  std::shared_ptr<QLockFile> lock;
+  std::shared_ptr<WorkingFolderLock> lock;
   bool marked = false;
   quint64 changes = 0;
 };
@@ -69,69 +124,287 @@ bool IsPlainName(const QString& name) {
   return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") && !name.contains(u'/');
 }
 
-// Takes the lock of `folder` for this program; nothing while another running program holds it.
-// Called with Held().lock taken, for a folder this program does not hold.
-std::shared_ptr<QLockFile> ClaimWorkingFolder(const QString& folder) {
-  auto lock = std::make_shared<QLockFile>(QDir(folder).filePath(kWorkingLockName));
-  // Only the holder's process counts, never the lock's age: an editor stays open for days.
-  lock->setStaleLockTime(0);
-  if (lock->tryLock(0)) return lock;
-  // A lock naming this very process, which does not hold it, was left by an earlier program that
-  // had the same process number; the lock's own file lock tells whether anyone still holds it.
-  qint64 pid = 0;
-  QString host;
-  QString application;
-  if (lock->error() == QLockFile::LockFailedError && lock->getLockInfo(&pid, &host, &application) &&
-      pid == QCoreApplication::applicationPid() && host == QSysInfo::machineHostName() &&
-      lock->removeStaleLockFile() && lock->tryLock(0))
-    return lock;
-  return nullptr;
-}
-
-// What a record says that is read back ("since" is there for a person looking at the folder).
-struct WorkingRecord {
-  QString projectFile;
-  QString show;
-};
-
-// Writes the record of `folder`, whose show `show` came from `projectFile`.
-bool WriteWorkingRecord(const QString& folder, const QString& show, const QString& projectFile, const QDateTime& since) {
-  QJsonObject object;
-  object.insert(QLatin1String("project"), QFileInfo(projectFile).absoluteFilePath());
-  object.insert(QLatin1String("show"), show);
-  object.insert(QLatin1String("since"), since.toUTC().toString(Qt::ISODateWithMs));
-  QSaveFile file(QDir(folder).filePath(kWorkingRecordName));
-  const QByteArray bytes = QJsonDocument(object).toJson();
-  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-}
-
-std::optional<WorkingRecord> ReadWorkingRecord(const QString& folder) {
-  QFile file(QDir(folder).filePath(kWorkingRecordName));
-  if (!file.open(QIODevice::ReadOnly) || file.size() > kWorkingRecordMaxBytes) return std::nullopt;
-  const QJsonObject object = QJsonDocument::fromJson(file.read(kWorkingRecordMaxBytes)).object();
-  WorkingRecord record{object.value(QLatin1String("project")).toString(),
-                       object.value(QLatin1String("show")).toString()};
-  if (record.projectFile.isEmpty() || !IsPlainName(record.show)) return std::nullopt;
-  return record;
-}
-
-// Removes the working folder, its lock last: no other program claims it while it goes. Raises
-// FileError when an entry cannot be removed.
-void RemoveWorkingFolder(const QString& folder, const std::shared_ptr<QLockFile>& lock) {
-  for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                                           QDir::NoDotAndDotDot)) {
-    if (lock && entry.fileName() == kWorkingLockName) continue;
-    FileExtensions::DeleteEntireFolder(entry);
-  }
-  if (lock) lock->unlock();
-  if (!QDir().rmdir(folder) && QFileInfo::exists(folder))
-    throw FileExtensions::FileError(QStringLiteral("Could not remove the folder \"%1\"").arg(folder));
+// Whether a record's project is a project file by a whole path: absolute, with no control
+// character in it, and a ".vs2" file. Anything else (a relative name, a line break, a system file)
+// is no project this program made a folder for.
+bool IsProjectPath(const QString& path) {
+  if (path.isEmpty() || !QDir::isAbsolutePath(path)) return false;
+  if (std::any_of(path.cbegin(), path.cend(), [](QChar c) {
+        return c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line ||
+               c.category() == QChar::Separator_Paragraph;
+      }))
+    return false;
+  const QString leaf = QFileInfo(path).fileName();
+  return IsPlainName(leaf) &&
+         StringExtensions::PathExtension(leaf).compare(QLatin1String("vs2"), Qt::CaseInsensitive) == 0;
 }
 
 // Whether anything is at `path`, a link not followed.
 bool WorkingEntryExists(const QString& path) {
   struct stat status {};
   return ::lstat(QFile::encodeName(path).constData(), &status) == 0;
+}
+
+// The regular file at `path`, opened for reading without following a link or waiting on a FIFO,
+// read whole when it holds at most `limit` bytes. Nothing when there is no file (`missing` says
+// so), when it is no regular file or too large, or when it cannot be read.
+std::optional<QByteArray> ReadOwnFile(const QString& path, qint64 limit, bool* missing = nullptr) {
+  if (missing) *missing = false;
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (missing) *missing = errno == ENOENT;
+    return std::nullopt;
+  }
+  struct stat status {};
+  std::optional<QByteArray> bytes;
+  if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size <= limit) {
+    QByteArray read(qsizetype(status.st_size), '\0');
+    qsizetype done = 0;
+    while (done < read.size()) {
+      const ssize_t got = ::read(fd, read.data() + done, size_t(read.size() - done));
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;
+      done += got;
+    }
+    if (done == read.size()) bytes = read;
+  }
+  ::close(fd);
+  return bytes;
+}
+
+// What a record says that is read back ("since" is there for a person looking at the folder).
+struct WorkingRecord {
+  QString projectFile;
+  QString show;
+  std::optional<WorkingFolders::FileMark> file;
+};
+
+// A record as it was read: the record, or why there is none.
+struct WorkingRecordRead {
+  std::optional<WorkingRecord> record;
+  WorkingFolders::Unmatched::Why why = WorkingFolders::Unmatched::Why::NoRecord;
+};
+
+// Writes the record of `folder`, whose show `show` came from `projectFile`, as `file` was then;
+// `error`, when given, says why it could not be.
+bool WriteWorkingRecord(const QString& folder, const QString& show, const QString& projectFile, const QDateTime& since,
+                        const std::optional<WorkingFolders::FileMark>& file, QString* error = nullptr) {
+  QJsonObject object;
+  object.insert(QLatin1String("project"), QDir::cleanPath(QFileInfo(projectFile).absoluteFilePath()));
+  object.insert(QLatin1String("show"), show);
+  object.insert(QLatin1String("since"), since.toUTC().toString(Qt::ISODateWithMs));
+  if (file) {
+    // Whole numbers each, which JSON's numbers hold exactly.
+    object.insert(QLatin1String("file"), QJsonObject{{QLatin1String("size"), double(file->size)},
+                                                     {QLatin1String("seconds"), double(file->seconds)},
+                                                     {QLatin1String("nanoseconds"), double(file->nanoseconds)}});
+  }
+  QSaveFile out(QDir(folder).filePath(kWorkingRecordName));
+  const QByteArray bytes = QJsonDocument(object).toJson();
+  if (out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit()) return true;
+  if (error) *error = out.errorString();
+  return false;
+}
+
+std::optional<WorkingFolders::FileMark> ReadFileMark(const QJsonValue& value) {
+  if (!value.isObject()) return std::nullopt;
+  const QJsonObject object = value.toObject();
+  const auto whole = [&object](const char* key) -> std::optional<qint64> {
+    const QJsonValue number = object.value(QLatin1String(key));
+    if (!number.isDouble()) return std::nullopt;
+    const double read = number.toDouble();
+    if (read < 0 || read > 9.0e15 || read != double(qint64(read))) return std::nullopt;
+    return qint64(read);
+  };
+  const std::optional<qint64> size = whole("size");
+  const std::optional<qint64> seconds = whole("seconds");
+  const std::optional<qint64> nanoseconds = whole("nanoseconds");
+  if (!size || !seconds || !nanoseconds || *nanoseconds >= 1000000000) return std::nullopt;
+  return WorkingFolders::FileMark{*size, *seconds, *nanoseconds};
+}
+
+WorkingRecordRead ReadWorkingRecord(const QString& folder) {
+  ++Tallied().records;
+  using Why = WorkingFolders::Unmatched::Why;
+  WorkingRecordRead read;
+  bool missing = false;
+  const std::optional<QByteArray> bytes =
+      ReadOwnFile(QDir(folder).filePath(kWorkingRecordName), kWorkingRecordMaxBytes, &missing);
+  read.why = missing ? Why::NoRecord : Why::Unreadable;
+  if (!bytes) return read;
+  const QJsonDocument document = QJsonDocument::fromJson(*bytes);
+  const QJsonObject object = document.object();
+  const QJsonValue project = object.value(QLatin1String("project"));
+  const QJsonValue show = object.value(QLatin1String("show"));
+  if (!document.isObject() || !project.isString() || !show.isString() || !IsPlainName(show.toString())) return read;
+  if (!IsProjectPath(project.toString())) {
+    read.why = Why::NoProject;
+    return read;
+  }
+  read.record = WorkingRecord{QDir::cleanPath(project.toString()), show.toString(),
+                              ReadFileMark(object.value(QLatin1String("file")))};
+  return read;
+}
+
+// Whether the record's project is `projectFile` (whose identity `target` the look read once):
+// the same path, or another path to the same file.
+bool IsProjectOf(const WorkingRecord& record, const QString& projectFile, const QString& target) {
+  if (record.projectFile == target) return true;
+  ++Tallied().identities;
+  return FileExtensions::SameFile(record.projectFile, projectFile);
+}
+
+WorkingFolders::FileSince SinceMarked(const WorkingRecord& record) {
+  const std::optional<WorkingFolders::FileMark> now = WorkingFolders::MarkOf(record.projectFile);
+  if (!now) return WorkingFolders::FileSince::Gone;
+  if (!record.file) return WorkingFolders::FileSince::Untold;
+  return *now == *record.file ? WorkingFolders::FileSince::Same : WorkingFolders::FileSince::Changed;
+}
+
+// Whether a program holds the lock of the descriptor `fd` (its own, taken and given back at once:
+// a free lock is not kept).
+bool LockedElsewhere(int fd) {
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    ::flock(fd, LOCK_UN);
+    return false;
+  }
+  return errno == EWOULDBLOCK;
+}
+
+// What this program's own lock file says: "process\nprogram\ncomputer\nmachine\nboot\n", as
+// QLockFile writes it, so that an older program sees the folder as held while this one runs.
+QByteArray OwnLockText() {
+  const QString program = QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).fileName();
+  return QByteArray::number(qint64(::getpid())) + '\n' + program.toUtf8() + '\n' +
+         QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n' + QSysInfo::bootUniqueId() +
+         '\n';
+}
+
+// How a claim of a working folder went.
+struct WorkingClaim {
+  std::shared_ptr<WorkingFolderLock> lock;  // none when another program holds it
+  WorkingFolders::LeftLock found = WorkingFolders::LeftLock::Missing;
+  QString host;
+};
+
+// A lock file no program holds: who it names.
+void ReadStaleLock(int fd, WorkingClaim& claim) {
+  claim.found = WorkingFolders::LeftLock::Unreadable;
+  QByteArray text(kWorkingLockMaxBytes, '\0');
+  const ssize_t got = ::read(fd, text.data(), size_t(text.size()));
+  if (got <= 0) return;
+  text.truncate(got);
+  const QList<QByteArray> lines = text.split('\n');
+  bool number = false;
+  if (lines.size() < 3 || lines.at(0).toLongLong(&number) <= 0 || !number) return;
+  const QString host = QString::fromUtf8(lines.at(2));
+  if (host.isEmpty() || host == QSysInfo::machineHostName()) {
+    claim.found = WorkingFolders::LeftLock::Ended;
+    return;
+  }
+  claim.found = WorkingFolders::LeftLock::OtherComputer;
+  // Shown to the user: a computer's name, without anything that would break a line.
+  claim.host = host.left(255);
+  claim.host.removeIf([](QChar c) { return !c.isPrint(); });
+}
+
+// This program's own lock file at `path`, made new and held; none where it cannot be made (it is
+// there already, the disk is full or read-only).
+int WriteOwnLock(const QByteArray& path) {
+  const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd < 0) return -1;
+  ::flock(fd, LOCK_EX | LOCK_NB);
+  const QByteArray text = OwnLockText();
+  if (::write(fd, text.constData(), size_t(text.size())) == ssize_t(text.size())) return fd;
+  ::unlink(path.constData());
+  ::close(fd);
+  return -1;
+}
+
+// Takes `folder` for this program: the folder's own lock first, then its lock file. A lock file
+// no program holds is stale, whatever it says (empty, garbage, a process gone, another computer):
+// it is kept as it is, held, and read for who left the work; one that is not a file is left in
+// place. Where there is none, this program writes its own. Nothing while another running program
+// holds either. Called with Held().lock taken, for a folder this program does not hold.
+WorkingClaim ClaimWorkingFolder(const QString& folder) {
+  WorkingClaim claim;
+  const int own = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (own < 0) return claim;
+  int folderLock = own;
+  bool unlockable = false;
+  if (::flock(own, LOCK_EX | LOCK_NB) != 0) {
+    const bool held = errno == EWOULDBLOCK;
+    ::close(own);
+    if (held) return claim;
+    // The disk takes no lock: the folder is taken by this program alone, as far as it can tell.
+    folderLock = -1;
+    unlockable = true;
+  }
+  const QByteArray lockPath = QFile::encodeName(QDir(folder).filePath(kWorkingLockName));
+  int lockFile = -1;
+  bool written = false;
+  struct stat status {};
+  if (::lstat(lockPath.constData(), &status) != 0) {
+    lockFile = WriteOwnLock(lockPath);
+    written = lockFile >= 0;
+  } else if (!S_ISREG(status.st_mode)) {
+    claim.found = WorkingFolders::LeftLock::Unreadable;
+  } else if ((lockFile = ::open(lockPath.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)) < 0) {
+    claim.found = WorkingFolders::LeftLock::Unreadable;
+  } else if (LockedElsewhere(lockFile)) {
+    // An older program holds the lock file it wrote.
+    ::close(lockFile);
+    if (folderLock >= 0) ::close(folderLock);
+    return claim;
+  } else {
+    ::flock(lockFile, LOCK_EX | LOCK_NB);
+    ReadStaleLock(lockFile, claim);
+  }
+  if (unlockable) claim.found = WorkingFolders::LeftLock::Unlockable;
+  claim.lock = std::make_shared<WorkingFolderLock>(folderLock, lockFile, lockPath, written);
+  return claim;
+}
+
+// Whether another program holds `folder`, which this program does not: its own lock, or the lock
+// file an older program holds.
+bool HeldElsewhere(const QString& folder) {
+  const int own = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (own < 0) return false;
+  bool held = LockedElsewhere(own);
+  ::close(own);
+  if (held) return true;
+  const int file = ::open(QFile::encodeName(QDir(folder).filePath(kWorkingLockName)).constData(),
+                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (file < 0) return false;
+  struct stat status {};
+  held = ::fstat(file, &status) == 0 && S_ISREG(status.st_mode) && LockedElsewhere(file);
+  ::close(file);
+  return held;
+}
+
+WorkingFolders::LeftDisk DiskOf(const QString& folder) {
+  struct statvfs disk {};
+  if (::statvfs(QFile::encodeName(folder).constData(), &disk) != 0) return WorkingFolders::LeftDisk::Writable;
+  if (disk.f_flag & ST_RDONLY) return WorkingFolders::LeftDisk::ReadOnly;
+  return disk.f_bavail == 0 ? WorkingFolders::LeftDisk::Full : WorkingFolders::LeftDisk::Writable;
+}
+
+// Removes the working folder, its lock file last and its own lock after that: no other program
+// claims it while it goes. Raises FileError when an entry cannot be removed.
+void RemoveWorkingFolder(const QString& folder, const std::shared_ptr<WorkingFolderLock>& lock) {
+  std::optional<QFileInfo> lockFile;
+  for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                           QDir::NoDotAndDotDot)) {
+    if (entry.fileName() == kWorkingLockName)
+      lockFile = entry;
+    else
+      FileExtensions::DeleteEntireFolder(entry);
+  }
+  // Whoever's it is: the one this program wrote, or the one a program that ended left.
+  if (lockFile) FileExtensions::DeleteEntireFolder(*lockFile);
+  if (lock) lock->LetGo();
+  if (!QDir().rmdir(folder) && QFileInfo::exists(folder))
+    throw FileExtensions::FileError(QStringLiteral("Could not remove the folder \"%1\"").arg(folder));
 }
 
 QDateTime ModifiedAt(const QString& path) {
@@ -150,6 +423,25 @@ QDateTime LastChangeBelow(const QString& folder) {
   while (entries.hasNext()) newest = std::max(newest, ModifiedAt(entries.next()));
   return newest;
 }
+
+// Each working folder by its path, oldest name first; links among them are no working folders.
+QStringList WorkingFoldersIn(const QString& root) {
+  QStringList folders;
+  for (const QString& name :
+       QDir(root).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name)) {
+    ++Tallied().folders;
+    folders << root + u'/' + name;
+  }
+  return folders;
+}
+
+// A working folder of no work goes; one that cannot is left for the next look.
+void RemoveIdleWorkingFolder(const QString& folder, const std::shared_ptr<WorkingFolderLock>& lock) {
+  try {
+    RemoveWorkingFolder(folder, lock);
+  } catch (const FileExtensions::FileError&) {
+  }
+}
 }  // namespace
 
 QThreadPool& WorkingFolders::Workers() {
@@ -159,46 +451,78 @@ QThreadPool& WorkingFolders::Workers() {
 
 QString WorkingFolders::Root() {
   const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-  if (data.isEmpty()) throw FileExtensions::FileError(QStringLiteral("The user's data folder is not known"));
+  if (data.isEmpty()) throw FileExtensions::FileError(QStringLiteral("The user's data folder is not known."));
   const QString root = QDir::cleanPath(data + QStringLiteral("/Vestro Studio/Working Projects"));
-  QDir().mkpath(root);
-  struct stat status {};
   const QByteArray path = QFile::encodeName(root);
+  struct stat status {};
+  if (::lstat(path.constData(), &status) != 0) {
+    QDir().mkpath(QFileInfo(root).path());
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+      throw FileExtensions::FileError(
+          QStringLiteral("The folder \"%1\" could not be made: %2.").arg(root, WorkingReason()));
+    if (::lstat(path.constData(), &status) != 0)
+      throw FileExtensions::FileError(QStringLiteral("The folder \"%1\" could not be made.").arg(root));
+  }
   // Private to the user, as a temporary folder is: a link or another's folder is refused.
-  if (::lstat(path.constData(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::geteuid() ||
-      ((status.st_mode & 0777) != 0700 && ::chmod(path.constData(), 0700) != 0))
-    throw FileExtensions::FileError(QStringLiteral("Could not make the folder \"%1\"").arg(root));
+  if (S_ISLNK(status.st_mode))
+    throw FileExtensions::FileError(
+        QStringLiteral("\"%1\" is a link. Vestro Studio keeps unsaved work only in a folder of its own there.")
+            .arg(root));
+  if (!S_ISDIR(status.st_mode)) throw FileExtensions::FileError(QStringLiteral("\"%1\" is not a folder.").arg(root));
+  if (status.st_uid != ::geteuid())
+    throw FileExtensions::FileError(QStringLiteral("The folder \"%1\" belongs to another user.").arg(root));
+  if ((status.st_mode & 0777) != 0700 && ::chmod(path.constData(), 0700) != 0)
+    throw FileExtensions::FileError(
+        QStringLiteral("The folder \"%1\" could not be made private: %2.").arg(root, WorkingReason()));
   return root;
 }
 
 QString WorkingFolders::Make(const QString& projectFile) {
   const QString leaf = QFileInfo(projectFile).fileName();
-  if (!IsPlainName(leaf)) throw FileExtensions::FileError(QStringLiteral("Could not make a folder for %1").arg(leaf));
-  QByteArray name = QFile::encodeName(Root() + QStringLiteral("/XXXXXX"));
+  if (!IsPlainName(leaf)) throw FileExtensions::FileError(QStringLiteral("\"%1\" names no file.").arg(projectFile));
+  const QString root = Root();
+  QByteArray name = QFile::encodeName(root + QStringLiteral("/XXXXXX"));
   HeldWorkingFolders& held = Held();
   const QMutexLocker locked(&held.lock);
   if (!::mkdtemp(name.data()))
-    throw FileExtensions::FileError(QStringLiteral("Could not make a folder for %1").arg(leaf));
+    throw FileExtensions::FileError(
+        QStringLiteral("No working folder could be made in \"%1\": %2.").arg(root, WorkingReason()));
   const QString folder = QFile::decodeName(name);
-  const std::shared_ptr<QLockFile> lock = ClaimWorkingFolder(folder);
+  const WorkingClaim claim = ClaimWorkingFolder(folder);
   const QString show = QDir(folder).filePath(leaf);
   // Recorded at once, so that another program sees whose folder it is while the unpack runs; with
   // no mark yet it holds no work, and a folder left by an unpack that never ended goes.
-  if (!lock || !QDir().mkdir(show) || !WriteWorkingRecord(folder, leaf, projectFile, QDateTime::currentDateTimeUtc())) {
-    if (lock) lock->unlock();
+  QString failure;
+  QString recordError;
+  if (!claim.lock)
+    failure = QStringLiteral("it could not be locked.");
+  else if (::mkdir(QFile::encodeName(show).constData(), 0700) != 0)
+    failure = QStringLiteral("its show folder could not be made: ") + WorkingReason() + u'.';
+  else if (!WriteWorkingRecord(folder, leaf, projectFile, QDateTime::currentDateTimeUtc(), MarkOf(projectFile),
+                               &recordError))
+    failure = QStringLiteral("its record could not be written: ") + recordError + u'.';
+  if (!failure.isEmpty()) {
+    if (claim.lock) claim.lock->LetGo();
     QDir(folder).removeRecursively();
-    throw FileExtensions::FileError(QStringLiteral("Could not make a folder for %1").arg(leaf));
+    throw FileExtensions::FileError(QStringLiteral("A working folder was made in \"%1\", but ").arg(root) + failure);
   }
-  held.held.insert(folder, HeldWorkingFolder{lock, false});
+  held.held.insert(folder, HeldWorkingFolder{claim.lock, false});
   return show;
 }
 
+std::optional<WorkingFolders::FileMark> WorkingFolders::MarkOf(const QString& path) {
+  struct stat status {};
+  if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+    return std::nullopt;
+  return FileMark{qint64(status.st_size), qint64(status.st_mtim.tv_sec), qint64(status.st_mtim.tv_nsec)};
+}
+
 bool WorkingFolders::Record(const QString& showFolder, const QString& projectFile, const QDateTime& since,
-                            std::optional<quint64> changesSeen) {
+                            std::optional<quint64> changesSeen, std::optional<FileMark> file) {
   const QString folder = WorkingFolderOf(showFolder);
   const QString show = QFileInfo(QDir::cleanPath(QDir(showFolder).absolutePath())).fileName();
   if (!IsWorkingFolder(folder) || !IsPlainName(show)) return false;
-  if (!WriteWorkingRecord(folder, show, projectFile, since)) return false;
+  if (!WriteWorkingRecord(folder, show, projectFile, since, file ? file : MarkOf(projectFile))) return false;
   // With the mark, under the lock: a change marked meanwhile is not taken for marked already.
   HeldWorkingFolders& held = Held();
   const QMutexLocker locked(&held.lock);
@@ -218,9 +542,13 @@ bool WorkingFolders::MarkChanged(const QString& showFolder) {
   if (found == held.held.end()) return false;
   ++found->changes;
   if (found->marked) return true;
-  // An empty file: its name is the mark. Written without waiting for the disk, as the change is.
-  QFile mark(QDir(folder).filePath(kWorkingMarkName));
-  found->marked = mark.open(QIODevice::WriteOnly);
+  // An empty file: its name is the mark. Made without waiting for the disk, as the change is, and
+  // never through a link or into a FIFO put in its place; whatever is there marks the folder.
+  const QString mark = QDir(folder).filePath(kWorkingMarkName);
+  const int fd =
+      ::open(QFile::encodeName(mark).constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+  if (fd >= 0) ::close(fd);
+  found->marked = fd >= 0 || WorkingEntryExists(mark);
   return found->marked;
 }
 
@@ -230,6 +558,19 @@ quint64 WorkingFolders::Changes(const QString& showFolder) {
   return held.held.value(WorkingFolderOf(showFolder)).changes;
 }
 
+std::optional<WorkingFolders::FileSince> WorkingFolders::SinceRecord(const QString& showFolder,
+                                                                     const QString& projectFile) {
+  const QString folder = WorkingFolderOf(showFolder);
+  if (!IsWorkingFolder(folder)) return std::nullopt;
+  const WorkingRecordRead read = ReadWorkingRecord(folder);
+  if (!read.record) return std::nullopt;
+  if (!FileExtensions::SameFile(read.record->projectFile, projectFile)) {
+    // A record of another file: whether this one was written since cannot be told.
+    return MarkOf(projectFile) ? FileSince::Untold : FileSince::Gone;
+  }
+  return SinceMarked(*read.record);
+}
+
 bool WorkingFolders::HeldByAnother(const QString& projectFile) {
   QString root;
   try {
@@ -237,72 +578,109 @@ bool WorkingFolders::HeldByAnother(const QString& projectFile) {
   } catch (const FileExtensions::FileError&) {
     return false;
   }
+  const QString target = QDir::cleanPath(QFileInfo(projectFile).absoluteFilePath());
   HeldWorkingFolders& held = Held();
-  for (const QFileInfo& entry : QDir(root).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
-    const QString folder = entry.absoluteFilePath();
+  for (const QString& folder : WorkingFoldersIn(root)) {
     {
       const QMutexLocker locked(&held.lock);
       if (held.held.contains(folder)) continue;
-      // A folder no one holds is left work (FindLeft's), not another program's.
-      if (const std::shared_ptr<QLockFile> lock = ClaimWorkingFolder(folder)) {
-        lock->unlock();
-        continue;
-      }
     }
-    const std::optional<WorkingRecord> record = ReadWorkingRecord(folder);
-    if (record && FileExtensions::SameFile(record->projectFile, projectFile)) return true;
+    const WorkingRecordRead read = ReadWorkingRecord(folder);
+    if (read.record && IsProjectOf(*read.record, projectFile, target) && HeldElsewhere(folder)) return true;
   }
   return false;
 }
 
-QList<WorkingFolders::Left> WorkingFolders::FindLeft(const QString& projectFile) {
+WorkingFolders::Look WorkingFolders::LookFor(const QString& projectFile) {
+  Look look;
   QString root;
   try {
     root = Root();
   } catch (const FileExtensions::FileError&) {
-    return {};
+    return look;
   }
-  QList<Left> found;
+  const bool every = projectFile.isEmpty();
+  const QString target = every ? QString() : QDir::cleanPath(QFileInfo(projectFile).absoluteFilePath());
   HeldWorkingFolders& held = Held();
-  for (const QFileInfo& entry : QDir(root).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
-    const QString folder = entry.absoluteFilePath();
-    std::shared_ptr<QLockFile> lock;
+  for (const QString& folder : WorkingFoldersIn(root)) {
+    if (const std::function<void(const QString&)>& before = BeforeEachFolder()) before(folder);
     {
       const QMutexLocker locked(&held.lock);
       if (held.held.contains(folder)) continue;
-      lock = ClaimWorkingFolder(folder);
     }
-    if (!lock) continue;
-    const std::optional<WorkingRecord> record = ReadWorkingRecord(folder);
-    // Another project's folder is not walked: it is let go at once.
-    if (record && !projectFile.isEmpty() && !FileExtensions::SameFile(record->projectFile, projectFile)) continue;
+    // A look for one project reads the record first: another project's folder is not touched.
+    if (!every) {
+      const WorkingRecordRead first = ReadWorkingRecord(folder);
+      if (!first.record || !IsProjectOf(*first.record, projectFile, target)) continue;
+    }
+    WorkingClaim claim;
+    {
+      const QMutexLocker locked(&held.lock);
+      if (held.held.contains(folder)) continue;
+      claim = ClaimWorkingFolder(folder);
+    }
+    if (!claim.lock) {
+      look.heldByAnother = look.heldByAnother || !every;
+      continue;
+    }
+    // Read again once held: the program that held it may have written it meanwhile.
+    const WorkingRecordRead read = ReadWorkingRecord(folder);
     const bool marked = WorkingEntryExists(QDir(folder).filePath(kWorkingMarkName));
-    // Work of a project that cannot be told: neither offered nor removed.
-    if (!record && marked) continue;
-    const QString show = record ? QDir(folder).filePath(record->show) : QString();
+    if (!read.record || (!every && !IsProjectOf(*read.record, projectFile, target))) {
+      // Work of a project that cannot be told: kept as it is, and told of by a look for every
+      // project; with no mark nothing was changed since a record, and nothing of it is work.
+      if (!marked)
+        RemoveIdleWorkingFolder(folder, claim.lock);
+      else if (every && !read.record)
+        look.unmatched.append(Unmatched{folder, read.why});
+      continue;
+    }
+    const QString show = QDir(folder).filePath(read.record->show);
     if (!marked || !QFileInfo(show).isDir() || QFileInfo(show).isSymLink()) {
       // Nothing was ever unpacked there, nothing changed since it was recorded, or the show is
       // gone: no work to offer.
-      try {
-        RemoveWorkingFolder(folder, lock);
-      } catch (const FileExtensions::FileError&) {
-      }
+      RemoveIdleWorkingFolder(folder, claim.lock);
       continue;
     }
     const QMutexLocker locked(&held.lock);
-    held.held.insert(folder, HeldWorkingFolder{lock, true});
-    found.append(Left{show, record->projectFile, LastChangeBelow(show), held.released.contains(folder)});
+    // A look for every project keeps no descriptor of what it found (there may be thousands): this
+    // program's looks pass those over until they are released, and a look for their project holds
+    // them against other programs too.
+    if (every) claim.lock->LetGo();
+    held.held.insert(folder, HeldWorkingFolder{claim.lock, true});
+    look.left.append(Left{show, read.record->projectFile, LastChangeBelow(show), held.released.contains(folder),
+                          claim.found, claim.host, SinceMarked(*read.record), DiskOf(folder)});
   }
-  std::sort(found.begin(), found.end(), [](const Left& a, const Left& b) { return a.lastChange > b.lastChange; });
-  return found;
+  std::sort(look.left.begin(), look.left.end(),
+            [](const Left& a, const Left& b) { return a.lastChange > b.lastChange; });
+  return look;
+}
+
+QList<WorkingFolders::Left> WorkingFolders::FindLeft(const QString& projectFile) { return LookFor(projectFile).left; }
+
+QStringList WorkingFolders::ProjectsOf(const QList<Left>& left) {
+  QStringList files;
+  QSet<QString> seen;
+  for (const Left& folder : left) {
+    // One key per file: its identity where it is there, its whole path where it is not.
+    ++Tallied().identities;
+    struct stat status {};
+    const QString key = ::stat(QFile::encodeName(folder.projectFile).constData(), &status) == 0
+                            ? QStringLiteral("%1:%2").arg(quint64(status.st_dev)).arg(quint64(status.st_ino))
+                            : QDir::cleanPath(QFileInfo(folder.projectFile).absoluteFilePath());
+    if (seen.contains(key)) continue;
+    seen.insert(key);
+    files << folder.projectFile;
+  }
+  return files;
 }
 
 void WorkingFolders::Release(const QString& showFolder, bool unsaved) {
   HeldWorkingFolders& held = Held();
   const QMutexLocker locked(&held.lock);
   const QString folder = WorkingFolderOf(showFolder);
-  if (const std::shared_ptr<QLockFile> lock = held.held.take(folder).lock) {
-    lock->unlock();
+  if (const std::shared_ptr<WorkingFolderLock> lock = held.held.take(folder).lock) {
+    lock->LetGo();
     if (unsaved) held.released.insert(folder);
   }
 }
@@ -313,11 +691,21 @@ void WorkingFolders::Remove(const QString& showFolder) {
     FileExtensions::DeleteEntireFolder(QFileInfo(showFolder));
     return;
   }
-  std::shared_ptr<QLockFile> lock;
+  std::shared_ptr<WorkingFolderLock> lock;
   {
     HeldWorkingFolders& held = Held();
     const QMutexLocker locked(&held.lock);
     lock = held.held.take(folder).lock;
   }
   RemoveWorkingFolder(folder, lock);
+}
+
+WorkingFolders::Tally WorkingFolders::Counted() {
+  const WorkingTally& tally = Tallied();
+  return Tally{tally.folders.load(), tally.records.load(), tally.identities.load()};
+}
+
+std::function<void(const QString& folder)>& WorkingFolders::BeforeEachFolder() {
+  static std::function<void(const QString&)> before;
+  return before;
 }

@@ -7,23 +7,32 @@
 //
 // Layout: "Vestro Studio/Working Projects" in the user's data folder (mode 0700), and in it one
 // folder of a random name (0700) per open project, holding
-//   in-use.lock   a QLockFile held by the program that uses the folder (a lock naming a process
-//                 that has gone is stale: that program ended without packing);
-//   project.json  which project file the show came from, and since when the show has held what
-//                 that file holds (written once the unpack ended, and again after each pack);
+//   in-use.lock   the lock file of the program that made the folder (or found it with none), as
+//                 QLockFile writes one (process, program, computer), which older programs look
+//                 at; a program that takes a left folder keeps the one there, which says who left
+//                 the work;
+//   project.json  which project file the show came from, since when the show has held what that
+//                 file holds, and the file's size and time then (written once the unpack ended,
+//                 and again after each pack);
 //   changed       a mark, made before the first change after each record reaches the show and
 //                 removed by the next record: while it is there the show holds work the file
 //                 does not (file times cannot tell: the clock may have been set back meanwhile);
 //   <file name>/  the unpacked show, named after the project file.
+// A folder is held by the program that holds the system's lock (flock) on the folder itself, or
+// on its lock file (older programs): the system drops it when the program ends, however it ends,
+// so whatever the lock file says, no other program holds a folder whose locks are free.
 //
-// Every function may run on any thread; the locks this program holds are kept under a lock of
-// their own. Failures raise FileExtensions::FileError where said, and are otherwise reported by
-// the result.
+// Entries of these folders are opened without following links and without waiting (a FIFO put in
+// place of one answers at once). Every function may run on any thread; the locks this program
+// holds are kept under a lock of their own. Failures raise FileExtensions::FileError where said,
+// and are otherwise reported by the result.
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QThreadPool>
 #include <QtGlobal>
+#include <functional>
 #include <optional>
 
 namespace WorkingFolders {
@@ -31,35 +40,73 @@ namespace WorkingFolders {
 // never waits for them.
 QThreadPool& Workers();
 
-// The folder that holds every working folder, made (0700) when missing. Raises FileError when it
-// cannot be made.
+// The folder that holds every working folder, made (0700) when missing. Raises FileError, saying
+// why, when it cannot be made or is not a folder of this user's own (a link, a file).
 QString Root();
 
 // A new working folder for `projectFile`, held by this program: the answer is its show's folder
-// (existing, empty, named after the file), for the unpack to fill. Raises FileError.
+// (existing, empty, named after the file), for the unpack to fill. Raises FileError, saying why.
 QString Make(const QString& projectFile);
 
+// What a project file is, enough to tell that it was written or replaced since: its size and the
+// moment it was last written.
+struct FileMark {
+  qint64 size = 0;
+  qint64 seconds = 0;
+  qint64 nanoseconds = 0;
+  friend bool operator==(const FileMark&, const FileMark&) = default;
+};
+// The file at `path` as it is now; nothing when no file is there.
+std::optional<FileMark> MarkOf(const QString& path);
+
 // Records that the show in `showFolder` holds what `projectFile` holds as of `since` (the end of
-// its unpack, the start of a pack into it), and removes its mark of a change. With `changesSeen`
-// (Changes() as the pack started) the mark stays when a change was marked since: a file that
-// arrived while the pack read the folder may not be in it. False when `showFolder` is not the
-// show of a working folder or the record cannot be written (nothing is written then, and the mark
-// stays), or the mark cannot be removed.
+// its unpack, the start of a pack into it), and removes its mark of a change. `file` is the
+// project file as the show matched it (taken before an unpack); without it, the file as it is now
+// (after a pack). With `changesSeen` (Changes() as the pack started) the mark stays when a change
+// was marked since: a file that arrived while the pack read the folder may not be in it. False
+// when `showFolder` is not the show of a working folder or the record cannot be written (nothing
+// is written then, and the mark stays), or the mark cannot be removed.
 bool Record(const QString& showFolder, const QString& projectFile, const QDateTime& since,
-            std::optional<quint64> changesSeen = std::nullopt);
+            std::optional<quint64> changesSeen = std::nullopt, std::optional<FileMark> file = std::nullopt);
 
 // Marks the show in `showFolder`, a working folder this program holds, as changed since its
 // record: called before each change reaches it (only the first after a record writes anything).
-// False when it is no such show or the mark cannot be made (the next call tries again).
+// False when it is no such show or the mark cannot be made (the next call tries again); an entry
+// put in the mark's place (a link, a FIFO) is never followed, written or waited on, and counts as
+// the mark.
 bool MarkChanged(const QString& showFolder);
 
 // How many changes were marked in the show in `showFolder` since this program took it; 0 for a
 // folder it does not hold.
 quint64 Changes(const QString& showFolder);
 
+// How a project file is now, beside the one a show was recorded to hold.
+enum class FileSince {
+  Same,     // the file the show was recorded from or packed into
+  Changed,  // written or replaced since (saved on another computer, restored from a backup)
+  Gone,     // no file is there now
+  Untold,   // the record keeps nothing of the file (an older program wrote it), or names another
+            // file
+};
+// `projectFile` beside the record of the show in `showFolder`; nothing when the show is no working
+// folder's or its record cannot be read (nothing was recorded to tell by).
+std::optional<FileSince> SinceRecord(const QString& showFolder, const QString& projectFile);
+
 // Whether another running program holds a working folder of `projectFile` (any path to it): it
 // has the project open, and two programs packing into one file would each lose the other's work.
 bool HeldByAnother(const QString& projectFile);
+
+// Why no running program holds a left folder, as its lock tells.
+enum class LeftLock {
+  Ended,          // its lock names a program of this computer, which holds it no more
+  OtherComputer,  // its lock names a program of another computer (`lockHost`), which holds it no more
+  Missing,        // it has no lock file
+  Unreadable,     // its lock file is empty, not what a lock holds, or no file at all
+  Unlockable,     // its disk takes no lock: whether another program has it open cannot be told
+};
+
+// The disk a left folder is on, where it takes no more changes.
+enum class LeftDisk { Writable, Full, ReadOnly };
 
 // A working folder that no running program holds, marked changed since its record: work that was
 // never packed.
@@ -68,16 +115,46 @@ struct Left {
   QString projectFile;
   QDateTime lastChange;  // the newest modification time in the show, for telling the user
   bool releasedHere = false;  // let go by this program (its pack failed), not left by an ended one
+  LeftLock lock = LeftLock::Ended;
+  QString lockHost;
+  FileSince file = FileSince::Same;
+  LeftDisk disk = LeftDisk::Writable;
 };
 
-// The working folders no running program holds, newest change first; only those of
-// `projectFile` (any path to it) unless it is empty. The folders answered are held by this
-// program from now on, so no other offers them meanwhile: each is given back with Release or
-// Remove, or kept for an editor. On the way, a folder looked at that holds no work is removed:
-// one whose unpack never ended (no record, no mark), or whose show was not marked changed since
-// its record (or is gone). A marked folder whose record cannot be read is left as it is: whose
-// work it holds cannot be told. Folders that another running program holds are passed over.
+// A working folder marked changed whose project cannot be told: it is kept as it is and told of.
+struct Unmatched {
+  enum class Why {
+    NoRecord,    // it has no record
+    Unreadable,  // its record is no file, too large, or not what a record holds
+    NoProject,   // its record names no project file (not a ".vs2" file by a whole, plain path)
+  };
+  QString folder;  // the working folder
+  Why why = Why::NoRecord;
+};
+
+// What a look among the working folders found.
+struct Look {
+  // Another running program holds a folder of the project looked for.
+  bool heldByAnother = false;
+  // The folders no running program holds, newest change first; held by this program from now on,
+  // so that it does not offer them twice, and a look for one project holds them against other
+  // programs too: each is given back with Release or Remove, or kept for an editor.
+  QList<Left> left;
+  // A look for every project only.
+  QList<Unmatched> unmatched;
+};
+
+// Looks at the working folders of `projectFile` (any path to it), or of every project when it is
+// empty, reading each folder's record once. On the way, a folder looked at that holds no work is
+// removed: one whose unpack never ended (no record, no mark), or whose show was not marked changed
+// since its record (or is gone). Folders that another running program holds are passed over.
+Look LookFor(const QString& projectFile = QString());
+
+// LookFor(projectFile).left.
 QList<Left> FindLeft(const QString& projectFile = QString());
+
+// The project files of `left`, each once (any two paths to one file are one), in their order.
+QStringList ProjectsOf(const QList<Left>& left);
 
 // Stops holding the working folder of `showFolder`, which stays as it is: a left folder now.
 // `unsaved`: let go with work this program could not save (its pack failed), which is how it is
@@ -87,4 +164,17 @@ void Release(const QString& showFolder, bool unsaved = false);
 // Removes `showFolder`, and when it is the show of a working folder that whole folder with its
 // record and lock. Raises FileError when an entry cannot be removed.
 void Remove(const QString& showFolder);
+
+// The work the looks did since the program started, counted so that tests can tell how it grows
+// with the folders: working folders listed, records read, and files whose identity was read to
+// tell whether two paths reach one file.
+struct Tally {
+  quint64 folders = 0;
+  quint64 records = 0;
+  quint64 identities = 0;
+};
+Tally Counted();
+// Called by a look with each working folder before it reads its record, on the look's thread;
+// tests hold a look there. Unset in the program; set it only while no look runs.
+std::function<void(const QString& folder)>& BeforeEachFolder();
 }  // namespace WorkingFolders

@@ -15,7 +15,10 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSemaphore>
+#include <QSysInfo>
 #include <QTest>
+#include <atomic>
+#include <optional>
 
 #include "../device/ControllerPeer.h"
 #include "../show/HostileArchives.h"
@@ -24,12 +27,15 @@
 #include "AppDeviceWindows.h"
 #include "AppTestSupport.h"
 #include "FileHelpers.h"
+#include "LeftFolders.h"
 #include "MainThreadPresenter.h"
 #include "NumberNotations.h"
+#include "OfferedWork.h"
 #include "RecordingPresenter.h"
+#include "SmallDisk.h"
 #include "TestRegistry.h"
-#include "VSShowConfig.h"
 #include "TimeTexts.h"
+#include "VSShowConfig.h"
 #include "VestroProjectArchiver.h"
 #include "WorkingFolders.h"
 #include "base/SuperPushButton.h"
@@ -62,6 +68,11 @@ struct GateFixture {
     services.startFirmwareUpdate = [this](Device* device, QWidget*) { firmwareUpdates << device->serialNumber; };
     services.showNetworkSettings = [this](Device* device) { networkSettings << device->serialNumber; };
     return services;
+  }
+  // The first editor's window goes, and the working folder it was given.
+  void DropFirstEditor() {
+    WorkingFolders::Remove(editors.constFirst().showPath);
+    delete editors.constFirst().window;
   }
   struct Editor {
     QPointer<QWidget> window;
@@ -101,6 +112,29 @@ std::unique_ptr<Vestro> Project(const QString& path) {
   vestro->setIsRealDevice(false);
   vestro->localFile = path;
   return vestro;
+}
+
+bool WriteBytes(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The user's data folder on a small disk of its own mounted at `where` (the ScopedDataHome of the
+// test puts it back); why it could not be, or nothing.
+QString DataHomeOnSmallDisk(std::optional<SmallDisk>& disk, const QString& where) {
+  disk.emplace(where);
+  if (!disk->mounted()) return QStringLiteral("a small disk of its own could not be mounted: ") + disk->errorText();
+  qputenv("XDG_DATA_HOME", QFile::encodeName(disk->path()));
+  return QString();
+}
+
+// The work a killed program left of the project `file` (nothing when there is no file): its show.
+QString GalaLeftWork(const QString& file) { return file.isEmpty() ? QString() : LeftWork(file, "applied"); }
+
+// The lock file a killed program of this computer leaves in the working folder of `show`.
+bool WriteGoneProgramLock(const QString& show) {
+  return WriteBytes(QFileInfo(show).path() + "/in-use.lock",
+                    "999999999\nvestro-studio\n" + QSysInfo::machineHostName().toUtf8() + "\n");
 }
 
 QByteArray ReadFileBytes(const QString& path) {
@@ -377,9 +411,10 @@ class OpenGateTest : public QObject {
     GateFixture fixture;
     QTemporaryDir work;
     const QString file = PackedDemoProject(work, "Gala.vs2");
-    QVERIFY(!file.isEmpty());
-    const QString left = LeftWork(file, "applied");
+    const QString left = GalaLeftWork(file);
     QVERIFY(!left.isEmpty());
+    // Left by a program that was killed: its lock file is still there, naming it.
+    QVERIFY(WriteGoneProgramLock(left));
     const QDateTime changed = QFileInfo(left + "/notes.txt").lastModified();
     fixture.presenter.answers = answers;
     std::unique_ptr<Vestro> project = Project(file);
@@ -427,44 +462,286 @@ class OpenGateTest : public QObject {
       QVERIFY(QFileInfo(editor.showPath + "/show.cfg").isFile());
       QVERIFY(!QFileInfo::exists(editor.showPath + "/notes.txt"));
     }
+    // Saved and closed, the folder goes whole, the lock its program left with it.
     WorkingFolders::Remove(editor.showPath);
+    QVERIFY(!QFileInfo::exists(QFileInfo(editor.showPath).path()));
     delete editor.window;
   }
 
-  // A project opened while the look for left work at start still runs (one given on the command
-  // line) waits for it: that look holds the folders it finds, and the gate would otherwise find
-  // none, open the file fresh and leave the older work to be offered later, and recovered over
-  // newer saves. The look is held here on the record of a folder after the left work's, a FIFO
-  // that answers once the test writes to it.
-  void openWaitsForTheLookAtStart() {
+  // The offer says what is true of the work: why no program holds it, the disk it is on, and what
+  // became of its project file since (a newer file is never packed over unasked, a gone one is
+  // written anew); nothing of it is deleted by the offer.
+  void leftWorkIsOfferedAsItIs_data() {
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QStringList>("said");
+    QTest::addColumn<QStringList>("unsaid");
+    const QString lastSaved = "the project opens as it was last saved";
+    QTest::newRow("a program gone") << "gone" << QStringList{"Vestro Studio ended before it saved them.", lastSaved}
+                                    << QStringList{"has changed"};
+    QTest::newRow("another computer's") << "other host"
+                                        << QStringList{"left by Vestro Studio on the computer \"stage-laptop\""}
+                                        << QStringList();
+    QTest::newRow("a lock that cannot be read")
+        << "garbage" << QStringList{"No running program holds them, and their folder's lock file cannot be read."}
+        << QStringList();
+    QTest::newRow("a newer file in its place")
+        << "newer file"
+        << QStringList{"\"Gala.vs2\" has changed since they were made",
+                       "saving them asks before it replaces the file as it is now",
+                       "the project opens as the file is now"}
+        << QStringList{lastSaved};
+    QTest::newRow("the file gone") << "file gone"
+                                   << QStringList{"There is no file \"", "saving them writes the file anew"}
+                                   << QStringList{lastSaved, "The file was left as it was"};
+    QTest::newRow("the file and its folder gone")
+        << "folder gone" << QStringList{"is gone too, so save them elsewhere with Save As"} << QStringList{lastSaved};
+    QTest::newRow("a read-only disk") << "read-only" << QStringList{"That disk is read-only"} << QStringList();
+    QTest::newRow("a full disk") << "full" << QStringList{"That disk is full"} << QStringList();
+  }
+  void leftWorkIsOfferedAsItIs() {
+    QFETCH(QString, state);
+    QFETCH(QStringList, said);
+    QFETCH(QStringList, unsaid);
+    ScopedDataHome data;
+    QTemporaryDir mountPoint;
+    std::optional<SmallDisk> disk;
+    if (state == "read-only" || state == "full") {
+      const QString failed = DataHomeOnSmallDisk(disk, mountPoint.path());
+      if (!failed.isEmpty()) QSKIP(qPrintable(failed));
+    }
+    GateFixture fixture;
+    QTemporaryDir work;
+    QVERIFY(QDir().mkpath(work.filePath("shows")));
+    const QString file = PackedDemoProject(work, "shows/Gala.vs2");
+    const QString left = GalaLeftWork(file);
+    QVERIFY(!left.isEmpty());
+    const QString lock = QFileInfo(left).path() + "/in-use.lock";
+    if (state == "gone") {
+      QVERIFY(WriteGoneProgramLock(left));
+    } else if (state == "other host") {
+      QVERIFY(WriteBytes(lock, "4242\nvestro-studio\nstage-laptop\n"));
+    } else if (state == "garbage") {
+      QVERIFY(WriteBytes(lock, "\x7f not a lock"));
+    } else if (state == "newer file") {
+      // Saved on another computer: another show, written later.
+      QTest::qWait(20);
+      QVERIFY(WriteShow(work.filePath("Newer"), "name = \"Newer\";\n"));
+      QVERIFY(VestroProjectArchiver::PackProject(work.filePath("Newer"), work.filePath("newer.vs2")));
+      QVERIFY(QFile::remove(file) && QFile::rename(work.filePath("newer.vs2"), file));
+    } else if (state == "file gone") {
+      QVERIFY(QFile::remove(file));
+    } else if (state == "folder gone") {
+      QVERIFY(QDir(work.filePath("shows")).removeRecursively());
+    } else if (state == "read-only") {
+      QVERIFY(disk->MakeReadOnly());
+    } else if (state == "full") {
+      QVERIFY(disk->Fill());
+    }
+    const QByteArray before = ReadFileBytes(file);
+    // The look at start comes first and lets the work go: the offer still tells what it found.
+    const WorkingFolders::Look atStart = OfferedWork::Find();
+    QCOMPARE(atStart.left.size(), 1);
+    WorkingFolders::Release(atStart.left.constFirst().showFolder);
+    std::unique_ptr<Vestro> project = Project(file);
+    fixture.app.InvokeEditorWindow(project.get(), file);
+    QTRY_COMPARE(fixture.presenter.messages(), QStringList({"\"Gala.vs2\" has changes that were not saved."}));
+    const QString explanation = fixture.presenter.shown.constFirst().explanation;
+    for (const QString& words : said) QVERIFY2(explanation.contains(words), qPrintable(explanation));
+    for (const QString& words : unsaid) QVERIFY2(!explanation.contains(words), qPrintable(explanation));
+    QVERIFY2(explanation.contains("\"" + left + "\""), qPrintable(explanation));
+    // Cancelled: nothing opens, the work and the file stay as they were.
+    QTest::qWait(200);
+    QVERIFY(fixture.editors.isEmpty());
+    QCOMPARE(ReadFileBytes(left + "/notes.txt"), QByteArray("applied"));
+    QCOMPARE(ReadFileBytes(file), before);
+    if (state == "read-only") return;
+    WorkingFolders::Remove(left);
+  }
+
+  // A pack that replaced the file as its program ended (Quit Anyway just as it ended, a power cut)
+  // leaves the folder marked beside a file that holds all of it: that is no unsaved work. Neither
+  // the start nor the project's Open says so; the project opens from the file, which holds it.
+  void packThatEndedWithItsProgramIsNoLeftWork_data() {
+    QTest::addColumn<bool>("changedAfter");  // a change came after the pack read the folder
+    QTest::newRow("the file holds it all") << false;
+    QTest::newRow("a change after the pack") << true;
+  }
+  void packThatEndedWithItsProgramIsNoLeftWork() {
+    QFETCH(bool, changedAfter);
+    ScopedDataHome data;
+    GateFixture fixture;
+    QTemporaryDir work;
+    const QString file = PackedDemoProject(work, "Gala.vs2");
+    const QString left = GalaLeftWork(file);
+    QVERIFY(!left.isEmpty());
+    // The pack replaced the file; its program ended before it recorded so.
+    QTest::qWait(20);
+    QVERIFY(VestroProjectArchiver::PackProject(left, file));
+    if (changedAfter) QVERIFY(WriteBytes(left + "/late.txt", "after the pack"));
+    fixture.app.Event_Opening();
+    QTRY_VERIFY(!fixture.app.LeftWorkScanRunning());
+    QCOMPARE(fixture.app.launchDocuments.size(), changedAfter ? 1 : 0);
+    QVERIFY(fixture.presenter.shown.isEmpty());
+    QCOMPARE(QFileInfo::exists(left), changedAfter);
+    std::unique_ptr<Vestro> project = Project(file);
+    fixture.app.InvokeEditorWindow(project.get(), file);
+    if (changedAfter) {
+      QTRY_COMPARE(fixture.presenter.messages(), QStringList({"\"Gala.vs2\" has changes that were not saved."}));
+      QVERIFY(fixture.presenter.shown.constFirst().explanation.contains("has changed since they were made"));
+      WorkingFolders::Remove(left);
+      return;
+    }
+    QVERIFY(QTest::qWaitFor([&] { return fixture.editors.size() == 1; }));
+    QVERIFY(fixture.presenter.shown.isEmpty());
+    QCOMPARE(ReadFileBytes(fixture.editors.constFirst().showPath + "/notes.txt"), QByteArray("applied"));
+    fixture.DropFirstEditor();
+  }
+
+  // Work whose project cannot be told is told of at start, once, with where it is kept and why it
+  // is not offered; nothing opens for it and nothing of it is deleted.
+  void workOfNoTellableProjectIsToldAtStart() {
     ScopedDataHome data;
     GateFixture fixture;
     QTemporaryDir work;
     const QString file = PackedDemoProject(work, "Gala.vs2");
     QVERIFY(!file.isEmpty());
-    const QString left = LeftWork(file, "applied");
+    const QList<QByteArray> records = {{},
+                                       R"({"project": "/etc/passwd", "show": "Gala.vs2"})",
+                                       R"({"project": "/tmp/Gala\n.vs2", "show": "Gala.vs2"})"};
+    QStringList folders;
+    for (const QByteArray& record : records) {
+      const QString left = LeftWork(file, "applied");
+      QVERIFY(!left.isEmpty());
+      const QString folder = QFileInfo(left).path();
+      QVERIFY(QFile::remove(folder + "/project.json"));
+      if (!record.isEmpty()) QVERIFY(WriteBytes(folder + "/project.json", record));
+      folders << folder;
+    }
+    fixture.app.Event_Opening();
+    QTRY_COMPARE(fixture.presenter.messages(),
+                 QStringList({"Unsaved changes were found whose project cannot be told."}));
+    const QString explanation = fixture.presenter.shown.constFirst().explanation;
+    QVERIFY2(explanation.contains("it has no record of its project") &&
+                 explanation.count("its record names no project file") == 2 &&
+                 explanation.contains("nothing was deleted"),
+             qPrintable(explanation));
+    for (const QString& folder : std::as_const(folders)) {
+      QVERIFY2(explanation.contains("\"" + folder + "\""), qPrintable(explanation));
+      QCOMPARE(ReadFileBytes(folder + "/Gala.vs2/notes.txt"), QByteArray("applied"));
+    }
+    QVERIFY(fixture.app.launchDocuments.isEmpty());
+  }
+
+  // A project that cannot get a working folder says why: the folder of the working folders is a
+  // link, or its disk is read-only or full.
+  void openWithNoWorkingFolderSaysWhy_data() {
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("a link") << "link"
+                            << "is a link";
+    QTest::newRow("a read-only disk") << "read-only"
+                                      << "Read-only file system";
+    QTest::newRow("a full disk") << "full"
+                                 << "No space left on device";
+  }
+  void openWithNoWorkingFolderSaysWhy() {
+    QFETCH(QString, state);
+    QFETCH(QString, why);
+    ScopedDataHome data;
+    QTemporaryDir mountPoint;
+    std::optional<SmallDisk> disk;
+    if (state == "link") {
+      QVERIFY(QDir().mkpath(data.folder.filePath("Vestro Studio")));
+      QVERIFY(QFile::link(mountPoint.path(), data.folder.filePath("Vestro Studio/Working Projects")));
+    } else {
+      const QString failed = DataHomeOnSmallDisk(disk, mountPoint.path());
+      if (!failed.isEmpty()) QSKIP(qPrintable(failed));
+      WorkingFolders::Root();
+      QVERIFY(state == "read-only" ? disk->MakeReadOnly() : disk->Fill());
+    }
+    GateFixture fixture;
+    QTemporaryDir work;
+    const QString file = PackedDemoProject(work, "Gala.vs2");
+    QVERIFY(!file.isEmpty());
+    std::unique_ptr<Vestro> project = Project(file);
+    fixture.app.InvokeEditorWindow(project.get(), file);
+    QTRY_COMPARE(fixture.presenter.messages(), QStringList({"Could not open the project archive \"" + file + "\"."}));
+    QVERIFY2(fixture.presenter.shown.constFirst().explanation.contains(why),
+             qPrintable(fixture.presenter.shown.constFirst().explanation));
+    QVERIFY(fixture.editors.isEmpty());
+  }
+
+  // An Open walks the working folders once, reading each record once, and the look at start tells
+  // its projects apart by one identity each: with 5,000 left folders of other projects, the work
+  // grows with the folders alone.
+  void openAndStartGrowLinearlyWithTheFolders() {
+    ScopedDataHome data;
+    GateFixture fixture;
+    QTemporaryDir work;
+    const QString file = PackedDemoProject(work, "Gala.vs2");
+    QVERIFY(!file.isEmpty());
+    constexpr int kOthers = 5000;
+    QVERIFY(LeftFolders::WriteOthers(WorkingFolders::Root(), kOthers, work.path()));
+    const quint64 folders = kOthers;
+    WorkingFolders::Tally before = WorkingFolders::Counted();
+    std::unique_ptr<Vestro> project = Project(file);
+    fixture.app.InvokeEditorWindow(project.get(), file);
+    // Only a hang ends the waits: 5,000 folders on a busy disk take a while.
+    QVERIFY(QTest::qWaitFor([&] { return fixture.editors.size() == 1; }, 300000));
+    WorkingFolders::Tally after = WorkingFolders::Counted();
+    QCOMPARE(after.folders - before.folders, folders);
+    QCOMPARE(after.records - before.records, folders);
+    QVERIFY2(after.identities - before.identities <= folders,
+             qPrintable(QString::number(after.identities - before.identities)));
+    fixture.DropFirstEditor();
+
+    before = WorkingFolders::Counted();
+    fixture.app.Event_Opening();
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture.app.LeftWorkScanRunning(), 300000);
+    after = WorkingFolders::Counted();
+    QCOMPARE(fixture.app.launchDocuments.size(), kOthers);
+    QCOMPARE(after.records - before.records, folders);
+    QVERIFY2(after.identities - before.identities <= 2 * folders,
+             qPrintable(QString::number(after.identities - before.identities)));
+  }
+
+  // A project opened while the look for left work at start still runs (one given on the command
+  // line) waits for it: that look holds the folders it finds, and the gate would otherwise find
+  // none, open the file fresh and leave the older work to be offered later, and recovered over
+  // newer saves. The look is held here at a folder after the left work's, until the test lets it
+  // go on.
+  void openWaitsForTheLookAtStart() {
+    ScopedDataHome data;
+    GateFixture fixture;
+    QTemporaryDir work;
+    const QString file = PackedDemoProject(work, "Gala.vs2");
+    const QString left = GalaLeftWork(file);
     QVERIFY(!left.isEmpty());
     // Working folders have names of six letters and digits: this one is looked at last.
     const QString stuck = WorkingFolders::Root() + "/zzzzzzz";
     QVERIFY(QDir().mkpath(stuck));
-    const QByteArray record = QFile::encodeName(stuck + "/project.json");
-    QCOMPARE(::mkfifo(record.constData(), 0600), 0);
-    // A writer that opens and closes ends the look's read, also when the test fails early.
-    const auto answer = [&record](int flags) {
-      const int fd = ::open(record.constData(), O_WRONLY | O_CLOEXEC | flags);
-      if (fd >= 0) ::close(fd);
-      return fd >= 0;
+    QSemaphore reached;
+    QSemaphore goOn;
+    std::atomic<bool> held{false};
+    WorkingFolders::BeforeEachFolder() = [&](const QString& folder) {
+      if (folder != stuck || held.exchange(true)) return;
+      reached.release();
+      goOn.acquire();
     };
-    const auto letGo = qScopeGuard([&] { answer(O_NONBLOCK); });
+    const auto letGo = qScopeGuard([&] {
+      goOn.release();
+      WorkingFolders::Workers().waitForDone();
+      WorkingFolders::BeforeEachFolder() = nullptr;
+    });
     fixture.app.Event_Opening();
-    QTRY_VERIFY(QFileInfo::exists(stuck + "/in-use.lock"));
+    QVERIFY(reached.tryAcquire(1, 20000));
     std::unique_ptr<Vestro> project = Project(file);
     fixture.app.InvokeEditorWindow(project.get(), file);
     // Time enough to open a small project: nothing is, nor asked, while the look runs.
     QTest::qWait(300);
     QVERIFY(fixture.editors.isEmpty());
     QVERIFY(fixture.presenter.shown.isEmpty());
-    QVERIFY(answer(0));
+    goOn.release();
     QTRY_COMPARE(fixture.presenter.messages(), QStringList({"\"Gala.vs2\" has changes that were not saved."}));
     QVERIFY(fixture.presenter.shown.constFirst().explanation.contains("\"" + left + "\""));
     // Cancelled: nothing opens, and the work stays as it was.
@@ -516,8 +793,7 @@ class OpenGateTest : public QObject {
     other.unlock();
     fixture.app.InvokeEditorWindow(project.get(), file);
     QVERIFY(QTest::qWaitFor([&] { return fixture.editors.size() == 1; }));
-    WorkingFolders::Remove(fixture.editors.constFirst().showPath);
-    delete fixture.editors.constFirst().window;
+    fixture.DropFirstEditor();
   }
 
   // An open that takes a while shows its progress with Cancel; Cancel opens nothing, leaves

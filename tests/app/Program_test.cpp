@@ -27,8 +27,7 @@ class ProgramTest : public QObject {
   // Runs a script of tests/support under the private X server with the program and the project
   // file, HOME and the user's folders in `home`; the script's output, or nothing when it did not
   // end well (the output is then in the test's log).
-  std::optional<QString> RunScript(const QTemporaryDir& home, const QString& script, const QString& project,
-                                   int ms) {
+  std::optional<QString> RunScript(const QTemporaryDir& home, const QString& script, const QStringList& files, int ms) {
     if (!QDir().mkpath(home.filePath("runtime"))) return std::nullopt;
     QFile::setPermissions(home.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QProcess program;
@@ -45,8 +44,9 @@ class ProgramTest : public QObject {
     environment.insert("ASAN_OPTIONS", "detect_leaks=0:new_delete_type_mismatch=0");
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::MergedChannels);
-    program.start(mIP, {"netns", "exec", mNamespace, TestSupport::SupportDir() + u'/' + script,
-                        QStringLiteral(VS_PROGRAM), project});
+    const QStringList arguments = {"netns", "exec", mNamespace, TestSupport::SupportDir() + u'/' + script,
+                                   QStringLiteral(VS_PROGRAM)};
+    program.start(mIP, arguments + files);
     if (!program.waitForStarted() || !program.waitForFinished(ms)) return std::nullopt;
     const QString output = QString::fromUtf8(program.readAll());
     if (program.exitCode() != 0) {
@@ -88,7 +88,7 @@ class ProgramTest : public QObject {
     QVERIFY(AppTest::WriteShow(home.filePath("Demo")));
     const QString project = home.filePath("Demo.vs2");
     QVERIFY(VestroProjectArchiver::PackProject(home.filePath("Demo"), project));
-    const std::optional<QString> output = RunScript(home, "program_under_xvfb.sh", project, 240000);
+    const std::optional<QString> output = RunScript(home, "program_under_xvfb.sh", {project}, 240000);
     QVERIFY(output);
     const QStringList steps = Steps(*output, {"splash", "main", "handed-over", "quit"});
     QCOMPARE(steps, QStringList({"splash", "main", "handed-over", "quit"}));
@@ -102,7 +102,7 @@ class ProgramTest : public QObject {
     const QString project = home.filePath("Gala.vs2");
     QVERIFY(VestroProjectArchiver::PackProject(home.filePath("Gala"), project));
     const QStringList known = {"opened", "applied", "killed", "offered", "recovered", "saved", "quit"};
-    const std::optional<QString> output = RunScript(home, "recovery_under_xvfb.sh", project, 300000);
+    const std::optional<QString> output = RunScript(home, "recovery_under_xvfb.sh", {project}, 300000);
     QVERIFY(output);
     const QStringList steps = Steps(*output, known);
     QCOMPARE(steps, known);
@@ -112,6 +112,36 @@ class ProgramTest : public QObject {
     QVERIFY(notes.open(QIODevice::ReadOnly));
     QCOMPARE(notes.readAll(), QByteArray("applied offline"));
     QVERIFY(QDir(home.filePath("data/Vestro Studio/Working Projects")).isEmpty());
+  }
+
+  // Killed with applied offline work, and the project file replaced by a newer one meanwhile
+  // (saved on another computer): Recover opens the work, Save asks before replacing the newer
+  // file, Cancel keeps it, and the close at Quit packs nothing over it either, saying so; the
+  // work stays, to be offered again.
+  void recoveredWorkIsNotPackedOverANewerFile() {
+    QTemporaryDir home;
+    QVERIFY(AppTest::WriteShow(home.filePath("Gala")));
+    const QString project = home.filePath("Gala.vs2");
+    QVERIFY(VestroProjectArchiver::PackProject(home.filePath("Gala"), project));
+    QVERIFY(AppTest::WriteShow(home.filePath("Newer"), "name = \"Newer\";\n"));
+    const QString newer = home.filePath("newer.vs2");
+    QVERIFY(VestroProjectArchiver::PackProject(home.filePath("Newer"), newer));
+    const QStringList known = {"opened",    "applied", "killed", "replaced", "offered",
+                               "recovered", "asked",   "kept",   "told",     "quit"};
+    const std::optional<QString> output = RunScript(home, "recovery_under_xvfb.sh", {project, newer}, 300000);
+    QVERIFY(output);
+    QCOMPARE(Steps(*output, known), known);
+    QFile file(project);
+    QFile copy(newer);
+    QVERIFY(file.open(QIODevice::ReadOnly) && copy.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), copy.readAll());
+    // The work is kept where it was, for the next start to offer.
+    QDir working(home.filePath("data/Vestro Studio/Working Projects"));
+    const QStringList folders = working.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QCOMPARE(folders.size(), 1);
+    QFile notes(working.filePath(folders.constFirst() + "/Gala.vs2/notes.txt"));
+    QVERIFY(notes.open(QIODevice::ReadOnly));
+    QCOMPARE(notes.readAll(), QByteArray("applied offline"));
   }
 };
 

@@ -1,12 +1,15 @@
 // Show operations end to end: the fake controller takes the command lines and acts on the shows
 // folder that Apache serves as the controller's file channel. New, rename, delete and set-active;
-// the test read before an upload and its password prompt; names that cannot go into a command.
+// none of a show an editor window has open; the test read before an upload and its password
+// prompt; names that cannot go into a command.
+#include <QLockFile>
 #include <QMimeData>
 
 #include "NavigatorTestSupport.h"
 #include "PeerProcess.h"
 #include "TestRegistry.h"
 #include "WaitForAnswerWindow.h"
+#include "WorkingFolders.h"
 #include "navigator/NewOrRenameShowWindow.h"
 
 using namespace NavigatorTest;
@@ -224,14 +227,91 @@ class ShowCommandsTest : public QObject {
     QVERIFY(!QFileInfo::exists(folder.filePath("Gala.vs2")));
     const VSProjectListRowDataPtr row = f.projects().rowData(0);
     QCOMPARE(row->device->localFile, folder.filePath("Winter Gala.vs2"));
-    // The renamed project opens from its new place.
-    f.navigator->OpenWindowForProject(0);
-    QVERIFY(QTest::qWaitFor([&] { return !f.editors.isEmpty(); }, 10000));
-    QVERIFY(f.presenter.shown.isEmpty());
     // Onto another project file: refused, nothing replaced.
     f.navigator->DoRenameShow(row->device, "Winter Gala.vs2", "Tour.vs2");
     QCOMPARE(f.presenter.messages(), QStringList{"A file with the name \"Tour.vs2\" already exists in this location."});
     QVERIFY(QFileInfo::exists(folder.filePath("Winter Gala.vs2")));
+    // The renamed project opens from its new place.
+    f.presenter.shown.clear();
+    f.navigator->OpenWindowForProject(0);
+    QVERIFY(QTest::qWaitFor([&] { return !f.editors.isEmpty(); }, 10000));
+    QVERIFY(f.presenter.shown.isEmpty());
+  }
+
+  // A show open in an editor window is written where the window found it: renamed or deleted from
+  // the navigator, its window's later stores would go to a show no longer listed (or recreate the
+  // deleted one). Both are refused while the window is open, saying so, and nothing is moved or
+  // sent; once the window has closed, it is renamed.
+  void openShowIsNeitherRenamedNorDeleted() {
+    Fixture f;
+    Controller c;
+    QVERIFY(c.Start(f, {"Gala", "Tour"}, "Gala"));
+    QVERIFY(c.Open(f, 2));
+    f.app.InvokeEditorWindow(c.vestro, "shows/Tour/");
+    QVERIFY(QTest::qWaitFor([&] { return f.editors.size() == 1; }, 10000));
+    f.presenter.answer = Button::Action;
+    f.navigator->DoRenameShow(c.vestro, "Tour", "World Tour");
+    f.SelectDevice(f.ShowRow(c.vestro, "Tour"));
+    f.navigator->HandleDeleteShow();
+    f.navigator->DoDeleteShow(c.vestro, "Tour");
+    QCOMPARE(f.presenter.messages(), QStringList(3, "\"Tour\" is open in an editor window."));
+    QCOMPARE(f.presenter.explanations(),
+             QStringList({"Close its window first, then rename it.", "Close its window first, then delete it.",
+                          "Close its window first, then delete it."}));
+    QTest::qWait(300);
+    QVERIFY(c.card.apache.Exists("shows/Tour/show.cfg"));
+    QVERIFY(c.Commands().isEmpty());
+    QCOMPARE(f.ShowNames(c.vestro), QStringList({"Gala", "Tour"}));
+    // Closed, it is renamed.
+    QWidget* window = f.app.EditorWindowForShow(c.vestro, "shows/Tour/", QString());
+    QVERIFY(window);
+    f.app.HandleEditorWindowClosed(window);
+    delete window;
+    f.navigator->DoRenameShow(c.vestro, "Tour", "World Tour");
+    QVERIFY(QTest::qWaitFor([&] { return f.ShowNames(c.vestro) == QStringList({"Gala", "World Tour"}); }, 5000));
+  }
+
+  // A project open in an editor window, here or in another running Vestro Studio, is packed into
+  // its file when the window closes: renamed from the navigator, that pack would make a file of
+  // the old name that no row lists, and the listed one would lack the work. Refused while it is
+  // open, saying where; renamed once nothing has it open.
+  void openProjectIsNotRenamed() {
+    ScopedDataHome data;
+    Fixture f;
+    QTemporaryDir folder;
+    const QString file = folder.filePath("Tour.vs2");
+    QVERIFY(QFile::copy(TestSupport::ResourcesDir() + "/showtemplate.vs2", file));
+    f.navigator->AddFolderItemToProjectList(QFileInfo(file), true);
+    QVERIFY(QTest::qWaitFor([&] { return f.editors.size() == 1; }, 10000));
+    const VSProjectListRowDataPtr row = f.projects().rowData(0);
+    f.navigator->DoRenameShow(row->device, "Tour.vs2", "Moved.vs2");
+    QCOMPARE(f.presenter.messages(), QStringList{"\"Tour.vs2\" is open in an editor window."});
+    QTest::qWait(300);
+    QVERIFY(QFileInfo::exists(file));
+    QVERIFY(!QFileInfo::exists(folder.filePath("Moved.vs2")));
+    QCOMPARE(f.projects().CellText(0, 0), QStringLiteral("Tour.vs2"));
+
+    QWidget* window = f.app.EditorWindowForShow(row->device, file, QString());
+    QVERIFY(window);
+    f.app.HandleEditorWindowClosed(window);
+    delete window;
+    WorkingFolders::Remove(f.editors.constFirst().section(u'|', 1));
+    // Open in another Vestro Studio (a working folder of it that another program's lock holds).
+    const QString theirs = WorkingFolders::Make(file);
+    WorkingFolders::Release(theirs);
+    QLockFile other(QFileInfo(theirs).path() + "/in-use.lock");
+    QVERIFY(other.tryLock(0));
+    f.presenter.shown.clear();
+    f.navigator->DoRenameShow(row->device, "Tour.vs2", "Moved.vs2");
+    QTRY_COMPARE(f.presenter.messages(), QStringList{"\"Tour.vs2\" is open in another Vestro Studio."});
+    QTest::qWait(200);
+    QVERIFY(QFileInfo::exists(file));
+    // Closed there too: renamed, and the row follows.
+    other.unlock();
+    f.navigator->DoRenameShow(row->device, "Tour.vs2", "Moved.vs2");
+    QTRY_COMPARE(f.projects().CellText(0, 0), QStringLiteral("Moved.vs2"));
+    QVERIFY(QFileInfo::exists(folder.filePath("Moved.vs2")) && !QFileInfo::exists(file));
+    WorkingFolders::Remove(theirs);
   }
 
   // Before an upload the controller's login is tested by reading its active-show file.

@@ -1,18 +1,27 @@
-// The working folders of offline projects: private, held by the program that uses them, found
-// again when the program that held one has gone, and removed only when they were not marked
-// changed since their record, whatever the clock says.
+// The working folders of offline projects: private, held by the program that uses them (the
+// system's lock, which an ended program holds no more, whatever its lock file says), found again
+// when the program that held one has gone, removed only when they were not marked changed since
+// their record, whatever the clock says, and told of when their project cannot be read; their
+// entries never followed or waited on, and every look reads each folder once.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QLockFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
+#include <functional>
+#include <initializer_list>
 
 #include "FileHelpers.h"
+#include "LeftFolders.h"
+#include "SmallDisk.h"
 #include "TestRegistry.h"
 #include "WorkingFolders.h"
 
@@ -51,6 +60,17 @@ QString LeftWorkingFolder(const QString& project) {
   if (!WorkingFolders::Record(show, project, QDateTime::currentDateTimeUtc()) || !ApplyWorkingChange(show)) return {};
   WorkingFolders::Release(show);
   return show;
+}
+
+// A file's bytes; empty when it cannot be read.
+QByteArray WorkingFileBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteWorkingBytes(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // The number of a process that has ended.
@@ -305,16 +325,28 @@ class WorkingFoldersTest : public QObject {
     WorkingFolders::Remove(other);
   }
 
-  // A lock naming a process that has gone (a program killed, or a power cut) is stale; one a
-  // running program holds is not, whatever its process.
-  void onlyLocksOfGoneProgramsAreStale_data() {
+  // A folder is held only by a running program that holds its lock: whatever the lock file says
+  // (nothing, garbage, a process gone, another computer) or whatever stands in its place (a
+  // folder, a FIFO), no program holding it leaves the work offered, said as what it is, with
+  // nothing deleted; an older program's lock file it holds (QLockFile) keeps it that program's.
+  void onlyLocksARunningProgramHoldsCount_data() {
     QTest::addColumn<QString>("holder");
     QTest::addColumn<bool>("offered");
-    QTest::newRow("gone") << "gone" << true;
-    QTest::newRow("running") << "running" << false;
-    QTest::newRow("no lock at all") << "none" << true;
+    QTest::addColumn<int>("lock");  // WorkingFolders::LeftLock
+    QTest::addColumn<QString>("host");
+    const int ended = int(WorkingFolders::LeftLock::Ended), unreadable = int(WorkingFolders::LeftLock::Unreadable);
+    QTest::newRow("no lock file") << "none" << true << int(WorkingFolders::LeftLock::Missing) << "";
+    QTest::newRow("a program gone") << "gone" << true << ended << "";
+    QTest::newRow("this very process, not holding it") << "this process" << true << ended << "";
+    QTest::newRow("another computer") << "other host" << true << int(WorkingFolders::LeftLock::OtherComputer)
+                                      << "stage-laptop";
+    QTest::newRow("empty") << "empty" << true << unreadable << "";
+    QTest::newRow("garbage") << "garbage" << true << unreadable << "";
+    QTest::newRow("a folder in its place") << "folder" << true << unreadable << "";
+    QTest::newRow("a FIFO in its place") << "fifo" << true << unreadable << "";
+    QTest::newRow("an older program running") << "running" << false << 0 << "";
   }
-  void onlyLocksOfGoneProgramsAreStale() {
+  void onlyLocksARunningProgramHoldsCount() {
     QFETCH(QString, holder);
     QFETCH(bool, offered);
     WorkingDataHome data;
@@ -323,19 +355,300 @@ class WorkingFoldersTest : public QObject {
     const QString lockPath = QFileInfo(show).path() + "/in-use.lock";
     QVERIFY(!QFileInfo::exists(lockPath));
     QLockFile running(lockPath);
+    const QByteArray host = QSysInfo::machineHostName().toUtf8();
     if (holder == "running") QVERIFY(running.tryLock(0));
     if (holder == "gone") {
       const qint64 pid = GoneProcessNumber();
       QVERIFY(pid > 0);
-      QFile lock(lockPath);
-      QVERIFY(lock.open(QIODevice::WriteOnly));
-      lock.write(QByteArray::number(pid) + "\nvestro-studio\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+      QVERIFY(WriteWorkingBytes(lockPath, QByteArray::number(pid) + "\nvestro-studio\n" + host + "\n"));
     }
-    QCOMPARE(WorkingFolders::FindLeft().size(), offered ? 1 : 0);
-    QVERIFY(QFileInfo::exists(show));
-    if (holder == "running") running.unlock();
-    WorkingFolders::Release(show);
+    if (holder == "this process")
+      QVERIFY(WriteWorkingBytes(lockPath, QByteArray::number(::getpid()) + "\nvestro-studio\n" + host + "\n"));
+    // A program of another computer sharing the folder has ended too: it holds no lock.
+    if (holder == "other host") QVERIFY(WriteWorkingBytes(lockPath, "4242\nvestro-studio\nstage-laptop\n"));
+    if (holder == "empty") QVERIFY(WriteWorkingBytes(lockPath, {}));
+    if (holder == "garbage") QVERIFY(WriteWorkingBytes(lockPath, QByteArray("\x01\xff not a lock\n", 14)));
+    if (holder == "folder") QVERIFY(QDir().mkdir(lockPath));
+    if (holder == "fifo") QCOMPARE(::mkfifo(QFile::encodeName(lockPath).constData(), 0600), 0);
+    QVERIFY(!WorkingFolders::HeldByAnother(data.Project()) || !offered);
+    const WorkingFolders::Look look = WorkingFolders::LookFor(data.Project());
+    QCOMPARE(look.heldByAnother, !offered);
+    QCOMPARE(look.left.size(), offered ? 1 : 0);
+    QCOMPARE(WorkingFileBytes(show + "/notes.txt"), QByteArray("applied"));
+    if (offered) {
+      const WorkingFolders::Left& left = look.left.constFirst();
+      QCOMPARE(left.showFolder, show);
+      QTEST(int(left.lock), "lock");
+      QTEST(left.lockHost, "host");
+      // Held by this program now: an older program sees it held (a lock file it finds none in
+      // names this program), and no look offers it again.
+      const QByteArray planted = QFileInfo(lockPath).isFile() ? WorkingFileBytes(lockPath) : QByteArray();
+      QLockFile older(lockPath);
+      if (holder != "folder" && holder != "fifo") QVERIFY(!older.tryLock(0));
+      if (holder == "none") {
+        qint64 pid = 0;
+        QString named;
+        QString application;
+        QVERIFY(older.getLockInfo(&pid, &named, &application));
+        QCOMPARE(pid, qint64(::getpid()));
+        QCOMPARE(named, QSysInfo::machineHostName());
+      }
+      QVERIFY(WorkingFolders::LookFor(data.Project()).left.isEmpty());
+      WorkingFolders::Release(show);
+      // What stood in the lock's place is left as it was, to say who left the work next time too;
+      // the lock this program wrote goes with it.
+      if (holder == "none") QVERIFY(!QFileInfo::exists(lockPath));
+      if (holder == "folder") QVERIFY(QFileInfo(lockPath).isDir());
+      if (holder == "fifo") QVERIFY(QFileInfo(lockPath).exists());
+      if (holder != "none" && holder != "folder" && holder != "fifo") QCOMPARE(WorkingFileBytes(lockPath), planted);
+      QCOMPARE(int(WorkingFolders::LookFor(data.Project()).left.value(0).lock), int(left.lock));
+      WorkingFolders::Release(show);
+    } else {
+      QVERIFY(WorkingFolders::HeldByAnother(data.Project()));
+      running.unlock();
+      QVERIFY(!WorkingFolders::HeldByAnother(data.Project()));
+    }
     WorkingFolders::Remove(show);
+  }
+
+  // A disk under the working folders that takes no lock file (full, or read-only) still has its
+  // folders held by the system's lock: the work is offered, with the disk said as it is, and
+  // nothing is deleted or taken for another program's.
+  void diskThatTakesNoLockFileStillOffers_data() {
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("full") << false;
+    QTest::newRow("read-only") << true;
+  }
+  void diskThatTakesNoLockFileStillOffers() {
+    QFETCH(bool, readOnly);
+    QTemporaryDir mountPoint;
+    SmallDisk disk(mountPoint.path());
+    if (!disk.mounted()) QSKIP(qPrintable("a small disk of its own could not be mounted: " + disk.errorText()));
+    const QByteArray old = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(disk.path()));
+    const auto restore = qScopeGuard([&old] { qputenv("XDG_DATA_HOME", old); });
+    QTemporaryDir files;
+    const QString project = files.filePath("Gala.vs2");
+    const QString show = LeftWorkingFolder(project);
+    QVERIFY(!show.isEmpty());
+    QVERIFY(readOnly ? disk.MakeReadOnly() : disk.Fill());
+    QVERIFY(!WorkingFolders::HeldByAnother(project));
+    const WorkingFolders::Look look = WorkingFolders::LookFor(project);
+    QVERIFY(!look.heldByAnother);
+    QCOMPARE(look.left.size(), 1);
+    QCOMPARE(look.left.constFirst().showFolder, show);
+    QCOMPARE(look.left.constFirst().disk,
+             readOnly ? WorkingFolders::LeftDisk::ReadOnly : WorkingFolders::LeftDisk::Full);
+    QVERIFY(!QFileInfo::exists(QFileInfo(show).path() + "/in-use.lock"));
+    QCOMPARE(WorkingFileBytes(show + "/notes.txt"), QByteArray("applied"));
+    // Held without its lock file all the same: another look does not offer it meanwhile.
+    QVERIFY(WorkingFolders::LookFor(project).left.isEmpty());
+    WorkingFolders::Release(show);
+    QCOMPARE(WorkingFolders::LookFor(project).left.size(), 1);
+    WorkingFolders::Release(show);
+    QVERIFY(QFileInfo::exists(show + "/notes.txt"));
+  }
+
+  // A marked folder whose project cannot be told (no record, one that cannot be read or that
+  // stands for something else, one naming no project file) is never offered as a project, never
+  // waited on, and never deleted: a look for every project tells it, with why.
+  void workOfNoTellableProjectIsToldNotOffered_data() {
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<int>("why");  // WorkingFolders::Unmatched::Why
+    const int unreadable = int(WorkingFolders::Unmatched::Why::Unreadable);
+    const int noProject = int(WorkingFolders::Unmatched::Why::NoProject);
+    QTest::newRow("missing") << "missing" << int(WorkingFolders::Unmatched::Why::NoRecord);
+    QTest::newRow("torn") << "{ \"project\": \"/x/Gala" << unreadable;
+    QTest::newRow("a folder in its place") << "folder" << unreadable;
+    QTest::newRow("a FIFO in its place") << "fifo" << unreadable;
+    QTest::newRow("far too large") << "large" << unreadable;
+    QTest::newRow("a system file") << R"({"project": "/etc/passwd", "show": "passwd"})" << noProject;
+    QTest::newRow("a relative name") << R"({"project": "Gala.vs2", "show": "Gala.vs2"})" << noProject;
+    QTest::newRow("a name with a line break") << R"({"project": "/tmp/Gala\n.vs2", "show": "Gala.vs2"})" << noProject;
+    QTest::newRow("a show leading out") << R"({"project": "/tmp/Gala.vs2", "show": ".."})" << unreadable;
+  }
+  void workOfNoTellableProjectIsToldNotOffered() {
+    QFETCH(QString, record);
+    WorkingDataHome data;
+    const QString show = LeftWorkingFolder(data.Project());
+    QVERIFY(!show.isEmpty());
+    const QString folder = QFileInfo(show).path();
+    const QString recordPath = folder + "/project.json";
+    QVERIFY(QFile::remove(recordPath));
+    if (record == "folder") {
+      QVERIFY(QDir().mkdir(recordPath));
+    } else if (record == "fifo") {
+      QCOMPARE(::mkfifo(QFile::encodeName(recordPath).constData(), 0600), 0);
+    } else if (record == "large") {
+      QVERIFY(WriteWorkingBytes(recordPath, QByteArray(1 << 20, ' ') + "{}"));
+    } else if (record != "missing") {
+      QVERIFY(WriteWorkingBytes(recordPath, record.toUtf8()));
+    }
+    // Not the project's, nor anyone's: not offered for it, and not waited on.
+    QVERIFY(WorkingFolders::LookFor(data.Project()).left.isEmpty());
+    const WorkingFolders::Look look = WorkingFolders::LookFor();
+    QVERIFY(look.left.isEmpty());
+    QCOMPARE(look.unmatched.size(), 1);
+    QCOMPARE(look.unmatched.constFirst().folder, folder);
+    QTEST(int(look.unmatched.constFirst().why), "why");
+    QCOMPARE(WorkingFileBytes(show + "/notes.txt"), QByteArray("applied"));
+    QVERIFY(QFileInfo::exists(folder + "/changed"));
+    // Told again by the next look: nothing of it was taken.
+    QCOMPARE(WorkingFolders::LookFor().unmatched.size(), 1);
+    QVERIFY(QDir(folder).removeRecursively());
+  }
+
+  // The mark is never made through a link put in its place (its target keeps what it holds) and
+  // never waits on a FIFO there; either counts as the mark, so the work stays offered.
+  void markNeitherFollowsNorWaits_data() {
+    QTest::addColumn<QString>("planted");
+    QTest::newRow("a link") << "link";
+    QTest::newRow("a FIFO") << "fifo";
+  }
+  void markNeitherFollowsNorWaits() {
+    QFETCH(QString, planted);
+    WorkingDataHome data;
+    const QString show = WorkingFolders::Make(data.Project());
+    QVERIFY(WorkingFolders::Record(show, data.Project(), QDateTime::currentDateTimeUtc()));
+    const QString mark = QFileInfo(show).path() + "/changed";
+    const QString target = data.files.filePath("precious.txt");
+    QVERIFY(WriteWorkingBytes(target, "keep me"));
+    if (planted == "link") QVERIFY(QFile::link(target, mark));
+    if (planted == "fifo") QCOMPARE(::mkfifo(QFile::encodeName(mark).constData(), 0600), 0);
+    QFuture<bool> marked = QtConcurrent::run([show] { return WorkingFolders::MarkChanged(show); });
+    // Only a hang ends here: the mark that waits is let go by a reader of the FIFO.
+    const bool returned = QTest::qWaitFor([&] { return marked.isFinished(); }, 20000);
+    if (!returned) {
+      const int reader = ::open(QFile::encodeName(mark).constData(), O_RDONLY | O_NONBLOCK);
+      marked.waitForFinished();
+      if (reader >= 0) ::close(reader);
+    }
+    QVERIFY2(returned, "the mark waited on what stood in its place");
+    QVERIFY(marked.result());
+    QCOMPARE(WorkingFileBytes(target), QByteArray("keep me"));
+    WorkingFolders::Release(show);
+    QCOMPARE(WorkingFolders::LookFor(data.Project()).left.size(), 1);
+    WorkingFolders::Remove(show);
+    QCOMPARE(WorkingFileBytes(target), QByteArray("keep me"));
+  }
+
+  // The record keeps the project file as the show matched it: a file written or replaced since, or
+  // gone, is told so, by the look and beside the window's own file; a record of an older program,
+  // which kept nothing of the file, cannot tell.
+  void recordTellsWhatBecameOfTheFile_data() {
+    QTest::addColumn<QString>("since");
+    QTest::addColumn<int>("told");  // WorkingFolders::FileSince
+    QTest::newRow("untouched") << "untouched" << int(WorkingFolders::FileSince::Same);
+    QTest::newRow("written again") << "written" << int(WorkingFolders::FileSince::Changed);
+    QTest::newRow("replaced by a newer copy") << "replaced" << int(WorkingFolders::FileSince::Changed);
+    QTest::newRow("replaced while it was unpacked") << "during unpack" << int(WorkingFolders::FileSince::Changed);
+    QTest::newRow("gone") << "gone" << int(WorkingFolders::FileSince::Gone);
+    QTest::newRow("recorded by an older program") << "older record" << int(WorkingFolders::FileSince::Untold);
+  }
+  void recordTellsWhatBecameOfTheFile() {
+    QFETCH(QString, since);
+    WorkingDataHome data;
+    const QString project = data.Project();
+    QVERIFY(WriteWorkingBytes(project, "the show as unpacked"));
+    const std::optional<WorkingFolders::FileMark> before = WorkingFolders::MarkOf(project);
+    QVERIFY(before);
+    const QString show = WorkingFolders::Make(project);
+    if (since == "during unpack") {
+      QThread::msleep(5);
+      QVERIFY(WriteWorkingBytes(data.Project("newer.tmp"), "a newer show"));
+      QVERIFY(::rename(QFile::encodeName(data.Project("newer.tmp")).constData(),
+                       QFile::encodeName(project).constData()) == 0);
+    }
+    QVERIFY(WorkingFolders::Record(show, project, QDateTime::currentDateTimeUtc(), std::nullopt, before));
+    QVERIFY(WorkingFolders::MarkChanged(show));
+    QThread::msleep(5);
+    if (since == "written") QVERIFY(WriteWorkingBytes(project, "the show as unpacked"));
+    if (since == "replaced") {
+      QVERIFY(WriteWorkingBytes(data.Project("newer.tmp"), "a newer show, saved elsewhere"));
+      QVERIFY(::rename(QFile::encodeName(data.Project("newer.tmp")).constData(),
+                       QFile::encodeName(project).constData()) == 0);
+    }
+    if (since == "gone") QVERIFY(QFile::remove(project));
+    if (since == "older record")
+      QVERIFY(
+          WriteWorkingBytes(QFileInfo(show).path() + "/project.json",
+                            "{\"project\": \"" + project.toUtf8() + "\", \"show\": \"Gala.vs2\", \"since\": \"x\"}"));
+    QTEST(int(WorkingFolders::SinceRecord(show, data.files.path() + "/./Gala.vs2").value()), "told");
+    WorkingFolders::Release(show);
+    const QList<WorkingFolders::Left> left = WorkingFolders::LookFor(project).left;
+    QCOMPARE(left.size(), 1);
+    QTEST(int(left.constFirst().file), "told");
+    WorkingFolders::Remove(show);
+    // A show that is no working folder's has nothing recorded to tell by.
+    QTemporaryDir plain;
+    QVERIFY(!WorkingFolders::SinceRecord(plain.path(), project));
+  }
+
+  // A look reads each working folder's record once (a look for one project, not even another
+  // project's lock), and the projects of what it found are told apart by one identity each: with
+  // 5,000 folders of other projects an Open and the look at start stay linear.
+  void looksGrowLinearlyWithTheFolders() {
+    WorkingDataHome data;
+    constexpr int kOthers = 5000;
+    QVERIFY(LeftFolders::WriteOthers(WorkingFolders::Root(), kOthers, data.files.path()));
+    const QString ours = LeftWorkingFolder(data.Project());
+    QVERIFY(!ours.isEmpty());
+    const quint64 folders = kOthers + 1;
+
+    WorkingFolders::Tally before = WorkingFolders::Counted();
+    const WorkingFolders::Look look = WorkingFolders::LookFor(data.Project());
+    WorkingFolders::Tally after = WorkingFolders::Counted();
+    QCOMPARE(look.left.size(), 1);
+    QCOMPARE(after.folders - before.folders, folders);
+    // Each record once, the project's own again once it is held.
+    QCOMPARE(after.records - before.records, folders + 1);
+    QVERIFY2(after.identities - before.identities <= folders,
+             qPrintable(QString::number(after.identities - before.identities)));
+    // Another project's folder is not claimed: it has no lock of this program's.
+    QVERIFY(!QFileInfo::exists(WorkingFolders::Root() + "/other00000/in-use.lock"));
+    WorkingFolders::Release(ours);
+
+    // A look for every project holds what it found without a descriptor each (a program may open
+    // only so many files).
+    const auto openFiles = [] {
+      return QDir(QStringLiteral("/proc/self/fd"))
+          .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+          .size();
+    };
+    const qsizetype filesBefore = openFiles();
+    before = WorkingFolders::Counted();
+    const WorkingFolders::Look every = WorkingFolders::LookFor();
+    const QStringList projects = WorkingFolders::ProjectsOf(every.left);
+    after = WorkingFolders::Counted();
+    QVERIFY2(openFiles() < filesBefore + 16, qPrintable(QString::number(openFiles() - filesBefore)));
+    QVERIFY(WorkingFolders::LookFor().left.isEmpty());
+    QCOMPARE(every.left.size(), kOthers + 1);
+    QCOMPARE(projects.size(), kOthers + 1);
+    QCOMPARE(after.records - before.records, folders);
+    QVERIFY2(after.identities - before.identities <= 2 * folders,
+             qPrintable(QString::number(after.identities - before.identities)));
+    for (const WorkingFolders::Left& left : every.left) WorkingFolders::Release(left.showFolder);
+    // Two paths to one file are one project.
+    QCOMPARE(WorkingFolders::ProjectsOf({every.left.constFirst(), every.left.constFirst()}).size(), 1);
+  }
+
+  // The folder of the working folders is the user's own folder or nothing: a link there is
+  // refused, saying so.
+  void rootThatIsALinkIsRefusedSayingSo() {
+    WorkingDataHome data;
+    QTemporaryDir elsewhere;
+    QVERIFY(QDir().mkpath(data.home.filePath("Vestro Studio")));
+    QVERIFY(QFile::link(elsewhere.path(), data.home.filePath("Vestro Studio/Working Projects")));
+    for (const auto& call : std::initializer_list<std::function<void()>>{
+             [] { WorkingFolders::Root(); }, [&data] { WorkingFolders::Make(data.Project()); }}) {
+      try {
+        call();
+        QFAIL("a link was taken for the working folders");
+      } catch (const FileExtensions::FileError& error) {
+        QVERIFY2(error.Message().contains("is a link"), qPrintable(error.Message()));
+      }
+    }
+    QVERIFY(QDir(elsewhere.path()).isEmpty());
   }
 };
 

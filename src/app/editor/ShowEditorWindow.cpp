@@ -448,13 +448,31 @@ ShowEditorWindow::PackFunction& ShowEditorWindow::PackJob() {
   return job;
 }
 
-void ShowEditorWindow::PackInto(const QString& destination, std::function<void(bool)> done) {
+void ShowEditorWindow::PackInto(const QString& destination, std::function<void(bool)> done, bool replaceChanged) {
   // The file holds what the folder held as the pack starts: should the program end abnormally
   // later, only what changed after that is offered back.
   mPackRefusal.clear();
+  mPackFileSince = WorkingFolders::FileSince::Same;
   auto refusal = std::make_shared<QString>();
-  auto pack = [job = PackJob(), folder = showPath, destination, refusal, since = QDateTime::currentDateTimeUtc(),
-               changes = WorkingFolders::Changes(showPath)] {
+  auto fileSince = std::make_shared<WorkingFolders::FileSince>(WorkingFolders::FileSince::Same);
+  // A newer file put in the window's file's place (saved on another computer, a backup restored)
+  // is not packed over unasked.
+  const bool guarded = !replaceChanged && destination == bundlePath;
+  auto pack = [job = PackJob(), folder = showPath, destination, refusal, fileSince, guarded,
+               since = QDateTime::currentDateTimeUtc(), changes = WorkingFolders::Changes(showPath)] {
+    if (guarded) {
+      *fileSince = WorkingFolders::SinceRecord(folder, destination).value_or(WorkingFolders::FileSince::Same);
+      if (*fileSince == WorkingFolders::FileSince::Changed || *fileSince == WorkingFolders::FileSince::Untold) {
+        *refusal = *fileSince == WorkingFolders::FileSince::Changed
+                       ? QStringLiteral(
+                             "The file has changed since this show was opened from it or saved into it, "
+                             "so it was left as it is.")
+                       : QStringLiteral(
+                             "Whether the file has changed since this show was opened from it cannot be "
+                             "told, so it was left as it is.");
+        return false;
+      }
+    }
     const bool packed = job(folder, destination, refusal.get());
     if (packed) WorkingFolders::Record(folder, destination, since, changes);
     return packed;
@@ -463,6 +481,7 @@ void ShowEditorWindow::PackInto(const QString& destination, std::function<void(b
     // Nothing else is shown any more: the pack runs here.
     const bool packed = pack();
     mPackRefusal = *refusal;
+    mPackFileSince = *fileSince;
     done(packed);
     return;
   }
@@ -472,10 +491,11 @@ void ShowEditorWindow::PackInto(const QString& destination, std::function<void(b
   // user quits anyway (the file is only replaced once the pack is whole).
   mPacking = true;
   auto* watcher = new QFutureWatcher<bool>(this);
-  connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher, refusal, done = std::move(done)] {
+  connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher, refusal, fileSince, done = std::move(done)] {
     watcher->deleteLater();
     mPacking = false;
     mPackRefusal = *refusal;
+    mPackFileSince = *fileSince;
     done(watcher->result());
   });
   watcher->setFuture(QtConcurrent::run(&WorkingFolders::Workers(), std::move(pack)));
@@ -575,10 +595,37 @@ void ShowEditorWindow::SaveFinished(const QString& destination, quint64 changeSe
     }
     UpdateWindowStatus();
     if (navigatorWindow) navigatorWindow->RefreshProjectList();
+  } else if (mPackFileSince == WorkingFolders::FileSince::Changed ||
+             mPackFileSince == WorkingFolders::FileSince::Untold) {
+    // The user chooses: the file as it is now, or the show.
+    MessageDialog dialog;
+    dialog.icon = MessageDialog::Icon::Caution;
+    dialog.title = QStringLiteral("Project File Changed");
+    dialog.message = mPackFileSince == WorkingFolders::FileSince::Changed
+                         ? QStringLiteral("\"") + QFileInfo(destination).fileName() +
+                               QStringLiteral("\" has changed since this show was opened from it or saved into it.")
+                         : QStringLiteral("Whether \"") + QFileInfo(destination).fileName() +
+                               QStringLiteral("\" has changed since this show was opened from it cannot be told.");
+    dialog.explanation = QStringLiteral(
+        "It may have been saved on another computer or restored from a backup. Replacing it loses what it holds now; "
+        "Save As\u2026 keeps both.");
+    dialog.actionCaption = QStringLiteral("Replace");
+    dialog.cancelVisible = true;
+    dialog.cancelDefault = true;
+    const std::optional<DialogPresenter::Button> answer = DialogPresenter::AskAbout(this, dialog);
+    if (!answer) return;
+    if (*answer == DialogPresenter::Button::Action) {
+      PackInto(
+          destination,
+          [this, destination, changeSerial](bool again) { SaveFinished(destination, changeSerial, again); }, true);
+      return;
+    }
   } else {
     if (!Tell(this, QStringLiteral("Unable to save changes to \"") + destination + QStringLiteral("\"."),
               (mPackRefusal.isEmpty() ? QString() : mPackRefusal + u' ') +
-                  QStringLiteral("The file was left as it was. Your changes are kept while this window stays open."),
+                  (QFileInfo::exists(destination) ? QStringLiteral("The file was left as it was.")
+                                                  : QStringLiteral("No file was written.")) +
+                  QStringLiteral(" Your changes are kept while this window stays open."),
               MessageDialog::Icon::Stop))
       return;
   }

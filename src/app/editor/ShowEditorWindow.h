@@ -31,6 +31,7 @@
 #include <functional>
 #include <memory>
 
+#include "WorkingFolders.h"
 #include "controller/WebSocketObserver.h"
 #include "editor/ObserverList.h"
 #include "gate/AppEditorWindow.h"
@@ -312,7 +313,9 @@ class ShowEditorWindow : public QMainWindow,
   void SaveProjectBack();
   void ProjectPacked(bool packed);
   // Packs the project folder into the file, on a worker thread unless the application is ending.
-  void PackInto(const QString& destination, std::function<void(bool packed)> done);
+  // The window's own file is not replaced once it was written or replaced since the show was taken
+  // from it or packed into it (mPackFileSince says so), unless `replaceChanged`: the user chose to.
+  void PackInto(const QString& destination, std::function<void(bool packed)> done, bool replaceChanged = false);
   // Runs `step` once the queue has run out.
   void WhenQueueIdle(std::function<void()> step);
   void SaveFinished(const QString& destination, quint64 changeSerial, bool packed);
@@ -437,6 +440,8 @@ class ShowEditorWindow : public QMainWindow,
   bool mPacking = false;
   // Why the last pack refused the folder, for the message that says it failed; empty otherwise.
   QString mPackRefusal;
+  // The window's file as the last pack found it beside the show's record.
+  WorkingFolders::FileSince mPackFileSince = WorkingFolders::FileSince::Same;
   struct HeldRequest {
     VSWebDAVListener* listener = nullptr;
     // What the device answers: the listener, or the relay of a request that changes files.

@@ -4,6 +4,7 @@
 
 #include "App.h"
 #include "FileHelpers.h"
+#include "StringHelpers.h"
 #include "controller/Vestro.h"
 
 bool App::EditorWindowEntry::Holds(const QString& serial, const QString& path, bool localShow) const {
@@ -51,6 +52,20 @@ bool App::ProjectFileTaken(const QString& file, const QWidget* except) const {
   };
   return std::any_of(mEditorWindowList.cbegin(), mEditorWindowList.cend(),
                      [&](const EditorWindowEntry& entry) { return entry.editorWindow != except && takes(entry); }) ||
+         std::any_of(mPendingShows.cbegin(), mPendingShows.cend(), takes);
+}
+
+bool App::ShowTaken(Vestro* vestro, const QString& showName) const {
+  if (!vestro) return false;
+  if (!vestro->isRealDevice())
+    return ProjectFileTaken(StringExtensions::PathStripTrailingSlash(vestro->localFile), nullptr);
+  // A controller's show by its folder's name, however the path to it was written.
+  const auto takes = [&](const EditorWindowEntry& entry) {
+    return !entry.local && entry.serialNumber.compare(vestro->serialNumber, Qt::CaseInsensitive) == 0 &&
+           StringExtensions::PathLeaf(StringExtensions::PathStripTrailingSlash(entry.showPath))
+                   .compare(showName, Qt::CaseInsensitive) == 0;
+  };
+  return std::any_of(mEditorWindowList.cbegin(), mEditorWindowList.cend(), takes) ||
          std::any_of(mPendingShows.cbegin(), mPendingShows.cend(), takes);
 }
 

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFutureWatcher>
-#include <QLocale>
 #include <QProgressDialog>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
@@ -19,8 +18,8 @@
 #include "DialogPresenter.h"
 #include "FileHelpers.h"
 #include "NumberNotations.h"
+#include "OfferedWork.h"
 #include "StringHelpers.h"
-#include "TimeTexts.h"
 #include "VSShowConfig.h"
 #include "VestroProjectArchiver.h"
 #include "WorkingFolders.h"
@@ -79,51 +78,16 @@ struct ProjectUnpacked {
 ProjectUnpacked UnpackIntoWorkingFolder(const QString& projectFile, const QString& folder,
                                         const std::atomic<bool>* cancelled) {
   ProjectUnpacked result;
+  // The file as the unpack began to read it: one written meanwhile is not what the show holds.
+  const std::optional<WorkingFolders::FileMark> before = WorkingFolders::MarkOf(projectFile);
   const bool unpacked =
       VestroProjectArchiver::UnpackProject(projectFile, QFileInfo(folder), {}, &result.failure, cancelled);
-  result.unpacked = unpacked && !*cancelled &&
-                    WorkingFolders::Record(folder, projectFile, QDateTime::currentDateTimeUtc());
+  result.unpacked = unpacked && !*cancelled && before &&
+                    WorkingFolders::Record(folder, projectFile, QDateTime::currentDateTimeUtc(), std::nullopt, before);
   if (!result.unpacked) RemoveWorkingFolder(folder);
   return result;
 }
 
-// A project's changes that a program left unpacked: Recover, Discard (the alternate) or Cancel.
-std::optional<DialogPresenter::Button> AskAboutLeftWork(const QObject* subject, const WorkingFolders::Left& left) {
-  MessageDialog dialog;
-  dialog.icon = MessageDialog::Icon::Caution;
-  dialog.title = QStringLiteral("Unsaved Changes");
-  dialog.message = QStringLiteral("\"") + QFileInfo(left.projectFile).fileName() +
-                   QStringLiteral("\" has changes that were not saved.");
-  dialog.explanation =
-      (left.releasedHere ? QStringLiteral("They could not be saved when the project's window closed.")
-                         : QStringLiteral("Vestro Studio ended before it saved them.")) +
-      QStringLiteral(" They were last changed on ") +
-      StringConversions::MediumDateTime(QLocale(), left.lastChange.toLocalTime()) +
-      QStringLiteral(" and are kept in the folder \"") + StringExtensions::PlatformPath(left.showFolder) +
-      QStringLiteral("\".\n\nRecover opens the project with these changes; save it to keep them. Discard deletes "
-                     "them, and the project opens as it was last saved.");
-  dialog.actionCaption = QStringLiteral("Recover");
-  dialog.cancelVisible = true;
-  dialog.alternateVisible = true;
-  dialog.alternateCaption = QStringLiteral("Discard\u2026");
-  return DialogPresenter::AskAbout(subject, dialog);
-}
-
-bool ConfirmDiscardingLeftWork(const QObject* subject, const WorkingFolders::Left& left) {
-  MessageDialog dialog;
-  dialog.icon = MessageDialog::Icon::Caution;
-  dialog.message = QStringLiteral("Delete the unsaved changes to \"") + QFileInfo(left.projectFile).fileName() +
-                   QStringLiteral("\"?");
-  dialog.explanation = QStringLiteral("They cannot be brought back.");
-  dialog.actionCaption = QStringLiteral("Delete Changes");
-  dialog.cancelVisible = true;
-  dialog.cancelDefault = true;
-  return DialogPresenter::AskAbout(subject, dialog) == DialogPresenter::Button::Action;
-}
-
-void ReleaseLeftWork(const QList<WorkingFolders::Left>& left) {
-  for (const WorkingFolders::Left& folder : left) WorkingFolders::Release(folder.showFolder);
-}
 }  // namespace
 
 void App::AskToReboot(Vestro* vestro) {
@@ -254,69 +218,22 @@ void App::ContinueAfterChecks(Vestro* vestro, const QString& showPath) {
   // at start holds what it finds until it ends: this one waits for it.
   const QPointer<Vestro> device(vestro);
   const QString serial = vestro->serialNumber;
-  // A project another running Vestro Studio has open is not opened here too: each program's save
-  // would pack over the other's.
-  using Looked = std::optional<QList<WorkingFolders::Left>>;
+  // One look tells both whether another running Vestro Studio has the project open and what work
+  // was left of it.
   auto look = [this, device, serial, showPath] {
-    auto* watcher = new QFutureWatcher<Looked>(this);
+    auto* watcher = new QFutureWatcher<WorkingFolders::Look>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, device, serial, showPath] {
       watcher->deleteLater();
-      const Looked left = watcher->result();
-      if (left) {
-        OfferLeftWork(device, serial, showPath, *left);
-        return;
-      }
-      DropPending(serial, showPath);
-      Inform(this, QStringLiteral("\"") + QFileInfo(showPath).fileName() +
-                       QStringLiteral("\" is open in another Vestro Studio."),
-             QStringLiteral("Switch to that Vestro Studio, or close the project there and open it again here."));
+      OfferLeftWork(device, serial, showPath, watcher->result());
     });
-    watcher->setFuture(QtConcurrent::run(&WorkingFolders::Workers(), [showPath]() -> Looked {
-      if (WorkingFolders::HeldByAnother(showPath)) return std::nullopt;
-      return WorkingFolders::FindLeft(showPath);
-    }));
+    watcher->setFuture(
+        QtConcurrent::run(&WorkingFolders::Workers(), [showPath] { return OfferedWork::Find(showPath); }));
   };
   if (mLeftWorkScanRunning) {
     mAfterLeftWorkScan.append(std::move(look));
     return;
   }
   look();
-}
-
-void App::OfferLeftWork(Vestro* vestro, const QString& serial, const QString& showPath,
-                        QList<WorkingFolders::Left> left) {
-  const QPointer<Vestro> device(vestro);
-  while (!left.isEmpty() && device) {
-    const WorkingFolders::Left offered = left.takeFirst();
-    const std::optional<DialogPresenter::Button> answer = AskAboutLeftWork(this, offered);
-    if (answer == DialogPresenter::Button::Action && device) {
-      ReleaseLeftWork(left);
-      // Opened from the folder, marked changed: Save packs the recovered work into the file.
-      LoadShowConfiguration(device, offered.showFolder, showPath, true);
-      return;
-    }
-    if (answer != DialogPresenter::Button::Alternate || !ConfirmDiscardingLeftWork(this, offered)) {
-      left.prepend(offered);
-      break;
-    }
-    try {
-      WorkingFolders::Remove(offered.showFolder);
-    } catch (const FileExtensions::FileError& error) {
-      DebugExtensions::Log(error.Message());
-      Inform(this, QStringLiteral("The unsaved changes could not all be deleted."),
-             QStringLiteral("What is left of them stays in the folder \"") +
-                 StringExtensions::PlatformPath(offered.showFolder) + QStringLiteral("\"."));
-      left.prepend(offered);
-      break;
-    }
-  }
-  if (!left.isEmpty() || !device) {
-    // Kept as they are, and offered again next time.
-    ReleaseLeftWork(left);
-    DropPending(serial, showPath);
-    return;
-  }
-  UnpackProjectFile(device, serial, showPath);
 }
 
 void App::UnpackProjectFile(Vestro* vestro, const QString& serial, const QString& showPath) {
@@ -326,7 +243,8 @@ void App::UnpackProjectFile(Vestro* vestro, const QString& serial, const QString
   } catch (const FileExtensions::FileError& error) {
     DebugExtensions::Log(error.Message());
     DropPending(serial, showPath);
-    Inform(this, QStringLiteral("Could not open the project archive \"") + showPath + QStringLiteral("\"."));
+    Inform(this, QStringLiteral("Could not open the project archive \"") + showPath + QStringLiteral("\"."),
+           error.Message());
     return;
   }
   const QPointer<Vestro> device(vestro);

@@ -44,7 +44,7 @@ void NavigatorWindow::HandleDeleteShow() {
   if (!data || !data->isShow) return;
   const QString showName = mDeviceList->CellText(row, VSDeviceListBox::kName);
   auto* vestro = qobject_cast<Vestro*>(mDeviceList->FindParentDeviceForRow(row));
-  if (!vestro) return;
+  if (!vestro || RefusedWhileOpen(vestro, showName, QStringLiteral("delete"))) return;
   if (!OptionKey::Held()) {
     MessageDialog dialog;
     dialog.icon = MessageDialog::Icon::Stop;
@@ -62,6 +62,8 @@ void NavigatorWindow::HandleDeleteShow() {
 }
 
 void NavigatorWindow::DoDeleteShow(Vestro* vestro, const QString& showName) {
+  // An open window would go on storing into the deleted show.
+  if (RefusedWhileOpen(vestro, showName, QStringLiteral("delete"))) return;
   SendShowCommand(vestro, kDeleteShow, showName, NavigatorWindowHTTPInfo::kDeleteShow);
 }
 

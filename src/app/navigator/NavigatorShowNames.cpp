@@ -1,8 +1,11 @@
 // New shows, on a controller or as an offline project file from the shipped template, and new
-// names for a show on a controller or a project file.
+// names for a show on a controller or a project file, never while an editor window has it open.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFutureWatcher>
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include "DebugExtensions.h"
 #include "DialogPresenter.h"
@@ -10,6 +13,7 @@
 #include "FileHelpers.h"
 #include "ShowNames.h"
 #include "StringHelpers.h"
+#include "WorkingFolders.h"
 #include "base/ListBoxExtensions.h"
 #include "base/SystemBeep.h"
 #include "controller/Vestro.h"
@@ -118,6 +122,9 @@ void NavigatorWindow::DoRenameShow(Vestro* vestro, const QString& oldName, const
     SystemBeep::Beep();
     return;
   }
+  // An open window keeps writing to its show where it found it: the show is renamed only while
+  // no window has it.
+  if (RefusedWhileOpen(vestro, oldName, QStringLiteral("rename"))) return;
   if (vestro->isRealDevice()) {
     if (!ShowNames::IsUsable(oldName)) return;
     if (StringExtensions::PathLeaf(vestro->activeShowPath()).compare(oldName, Qt::CaseInsensitive) == 0) {
@@ -143,15 +150,50 @@ void NavigatorWindow::DoRenameShow(Vestro* vestro, const QString& oldName, const
                             DeviceContexts::Of(vestro));
     return;
   }
-  // A project file or folder: renamed beside itself on the disk. The folder travels as the
-  // context, so the acknowledgement finds the row.
-  const QFileInfo current(StringExtensions::PathStripTrailingSlash(vestro->localFile));
-  const QString folder = current.absolutePath();
-  const QFileInfo target(QDir(folder).filePath(newName));
+  if (!TargetFree(vestro, newName)) return;
+  // Another running Vestro Studio may have the project open (a look at the working folders, off
+  // the interface thread); the file is moved once none has, and nothing else took it meanwhile.
+  const QPointer<Vestro> device(vestro);
+  const QString file = StringExtensions::PathStripTrailingSlash(vestro->localFile);
+  auto* watcher = new QFutureWatcher<bool>(this);
+  connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, device, oldName, newName] {
+    watcher->deleteLater();
+    if (mClosed || !device) return;
+    if (watcher->result()) {
+      MessageDialog dialog;
+      dialog.message = QStringLiteral("\"") + oldName + QStringLiteral("\" is open in another Vestro Studio.");
+      dialog.explanation = QStringLiteral("Close it there first, then rename it.");
+      DialogPresenter::AskAbout(this, dialog);
+      return;
+    }
+    if (RefusedWhileOpen(device, oldName, QStringLiteral("rename")) || !TargetFree(device, newName)) return;
+    // A project file or folder: renamed beside itself on the disk. The folder travels as the
+    // context, so the acknowledgement finds the row.
+    const QFileInfo current(StringExtensions::PathStripTrailingSlash(device->localFile));
+    const QString folder = current.absolutePath();
+    device->RequestMoveFile(folder, current.fileName(), newName, this, QVariant(folder));
+  });
+  watcher->setFuture(
+      QtConcurrent::run(&WorkingFolders::Workers(), [file] { return WorkingFolders::HeldByAnother(file); }));
+}
+
+bool NavigatorWindow::TargetFree(Vestro* project, const QString& newName) {
+  const QFileInfo current(StringExtensions::PathStripTrailingSlash(project->localFile));
+  const QFileInfo target(QDir(current.absolutePath()).filePath(newName));
   if ((target.exists() || target.isSymLink()) && target.fileName() != current.fileName()) {
     TellNameRefused(this, QStringLiteral("A file with the name \"") + newName +
                               QStringLiteral("\" already exists in this location."));
-    return;
+    return false;
   }
-  vestro->RequestMoveFile(folder, current.fileName(), newName, this, QVariant(folder));
+  return true;
+}
+
+bool NavigatorWindow::RefusedWhileOpen(Vestro* vestro, const QString& showName, const QString& action) {
+  App* app = App::Instance();
+  if (!app || !app->ShowTaken(vestro, showName)) return false;
+  MessageDialog dialog;
+  dialog.message = QStringLiteral("\"") + showName + QStringLiteral("\" is open in an editor window.");
+  dialog.explanation = QStringLiteral("Close its window first, then %1 it.").arg(action);
+  DialogPresenter::AskAbout(this, dialog);
+  return true;
 }

@@ -229,6 +229,12 @@ class NavigatorWindow : public QMainWindow,
   void SetPingDisabled(Device* device, bool disabled);
   // The focused list, or none.
   QWidget* FocusedList() const;
+  // Tells that the show is open in an editor window, which is why `action` ("rename", "delete")
+  // is not done: true then. False when no window has it.
+  bool RefusedWhileOpen(Vestro* vestro, const QString& showName, const QString& action);
+  // Whether the project's file may take `newName` beside it: no other file has it (told when one
+  // has).
+  bool TargetFree(Vestro* project, const QString& newName);
 
   VSDeviceListBox* mDeviceList = nullptr;
   VSProjectListBox* mProjectList = nullptr;

@@ -1,0 +1,335 @@
+// A project's work and its file, in the real show editor window opened through the navigator and
+// the gate: what happens between a change applied and the window's leave (the project renamed in
+// the navigator, a newer file put in the file's place, the file or its folder gone, Quit Anyway as
+// a pack ends), for a project opened fresh and one recovered. The file is never replaced unasked
+// once it changed, the work ends in the file the navigator lists or stays offered, and no message
+// says what is not so. The messages this brings, pictured light and dark.
+#include <QApplication>
+#include <QDir>
+#include <QHash>
+#include <QMessageBox>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QSemaphore>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "App.h"
+#include "AppTestSupport.h"
+#include "DesktopAppearance.h"
+#include "MainThreadPresenter.h"
+#include "MessageBoxPresenter.h"
+#include "OfferedWork.h"
+#include "RecordingPresenter.h"
+#include "TestRegistry.h"
+#include "TestSupport.h"
+#include "VestroProjectArchiver.h"
+#include "WorkingFolders.h"
+#include "devicelist/VSProjectListBox.h"
+#include "editor/ShowEditorWindow.h"
+#include "navigator/NavigatorWindow.h"
+
+using namespace AppTest;
+using Button = DialogPresenter::Button;
+
+namespace {
+// An application object as the program makes it (real navigator, gate and editor windows), with
+// no discovery and no internet test; messages answered from a list, Cancel once it has run out.
+struct ProjectWorkFixture {
+  ProjectWorkFixture() : app(Services()) { navigator = dynamic_cast<NavigatorWindow*>(app.NavigatorWindow()); }
+  ~ProjectWorkFixture() {
+    // A window given up by Quit Anyway is still there; freeing one may free others with it.
+    QList<QPointer<ShowEditorWindow>> editors;
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* editor = qobject_cast<ShowEditorWindow*>(top)) editors << editor;
+    for (const QPointer<ShowEditorWindow>& editor : std::as_const(editors)) delete editor.data();
+  }
+  static App::Services Services() {
+    App::Services services;
+    services.internetTest = [] { return false; };
+    services.makeDeviceManager = [](App&) { return nullptr; };
+    return services;
+  }
+  // The one editor window open, once it is; none when it did not come.
+  static ShowEditorWindow* Editor() {
+    ShowEditorWindow* found = nullptr;
+    (void)QTest::qWaitFor(
+        [&] {
+          for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* editor = qobject_cast<ShowEditorWindow*>(top); editor && editor->isVisible()) found = editor;
+          return found != nullptr;
+        },
+        20000);
+    return found;
+  }
+  ScopedDataHome data;
+  ScopedPreferences preferences;
+  RecordingPresenter presenter{Button::Cancel};
+  MainThreadPresenter marshal{&presenter};
+  ScopedInstall<DialogPresenter> marshalInstalled{&marshal};
+  App app;
+  NavigatorWindow* navigator = nullptr;
+};
+
+// What a project file holds: "note" (the change applied), "newer" (the show saved elsewhere),
+// "as made" (neither), "none" (no file).
+QString ProjectWorkHolds(const QString& file) {
+  if (!QFileInfo::exists(file)) return QStringLiteral("none");
+  QTemporaryDir into;
+  if (!VestroProjectArchiver::UnpackProject(file, QFileInfo(into.path()))) return QStringLiteral("unreadable");
+  QFile notes(into.filePath("notes.txt"));
+  if (notes.open(QIODevice::ReadOnly) && notes.readAll() == "applied") return QStringLiteral("note");
+  QFile config(into.filePath("show.cfg"));
+  return config.open(QIODevice::ReadOnly) && config.readAll().contains("Newer") ? QStringLiteral("newer")
+                                                                                : QStringLiteral("as made");
+}
+
+// Another show saved into `file` in its place, later (from another computer, a backup).
+bool ProjectWorkPutNewer(const QTemporaryDir& work, const QString& file) {
+  QTest::qWait(20);
+  return WriteShow(work.filePath("Newer"), "name = \"Newer\";\n") &&
+         VestroProjectArchiver::PackProject(work.filePath("Newer"), work.filePath("newer.vs2")) &&
+         QFile::remove(file) && QFile::rename(work.filePath("newer.vs2"), file);
+}
+}  // namespace
+
+class ProjectWorkTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // Rows: how the project opened; what happens between the applied change and the leave; the way
+  // out (a save is followed by closing the window); the answers to the messages (after the
+  // offer's Recover); then what the file holds, the messages shown after the offer, and whether
+  // the work is still offered, with what became of its file.
+  void workEndsInTheListedFileOrStaysOffered_data() {
+    QTest::addColumn<QString>("opened");
+    QTest::addColumn<QString>("between");
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QList<Button>>("answers");
+    QTest::addColumn<QString>("holds");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<int>("offered");  // WorkingFolders::FileSince, or -1 when nothing is offered
+    const QString renamedOpen = "\"Tour.vs2\" is open in an editor window.";
+    const QString changedSince = "\"Tour.vs2\" has changed since this show was opened from it or saved into it.";
+    const QString unable = "Unable to save changes to \"%1\".";
+    const QList<Button> none;
+    const int nothing = -1, changed = int(WorkingFolders::FileSince::Changed),
+              gone = int(WorkingFolders::FileSince::Gone);
+    QTest::newRow("fresh, renamed in the navigator, closed")
+        << "fresh"
+        << "renamed"
+        << "close" << none << "note" << QStringList{renamedOpen} << nothing;
+    QTest::newRow("fresh, renamed in the navigator, saved")
+        << "fresh"
+        << "renamed"
+        << "save" << none << "note" << QStringList{renamedOpen} << nothing;
+    QTest::newRow("fresh, a newer file, saved, kept")
+        << "fresh"
+        << "newer"
+        << "save" << QList<Button>{Button::Cancel} << "newer" << QStringList{changedSince, unable} << changed;
+    QTest::newRow("fresh, a newer file, saved, replaced")
+        << "fresh"
+        << "newer"
+        << "save" << QList<Button>{Button::Action} << "note" << QStringList{changedSince} << nothing;
+    QTest::newRow("fresh, a newer file, closed") << "fresh"
+                                                 << "newer"
+                                                 << "close" << none << "newer" << QStringList{unable} << changed;
+    QTest::newRow("fresh, the file gone, saved") << "fresh"
+                                                 << "file gone"
+                                                 << "save" << none << "note" << QStringList() << nothing;
+    QTest::newRow("fresh, the file's folder gone, saved")
+        << "fresh"
+        << "folder gone"
+        << "save" << none << "none" << QStringList{unable, unable} << gone;
+    QTest::newRow("fresh, quit anyway as the pack ends")
+        << "fresh"
+        << "nothing"
+        << "quit anyway" << QList<Button>{Button::Alternate} << "note" << QStringList() << nothing;
+    QTest::newRow("recovered, a newer file, saved, kept")
+        << "recovered"
+        << "newer"
+        << "save" << QList<Button>{Button::Cancel} << "newer" << QStringList{changedSince, unable} << changed;
+    QTest::newRow("recovered, a newer file, saved, replaced")
+        << "recovered"
+        << "newer"
+        << "save" << QList<Button>{Button::Action} << "note" << QStringList{changedSince} << nothing;
+    QTest::newRow("recovered, the file gone, saved") << "recovered"
+                                                     << "file gone"
+                                                     << "save" << none << "note" << QStringList() << nothing;
+    QTest::newRow("recovered, the file's folder gone, saved")
+        << "recovered"
+        << "folder gone"
+        << "save" << none << "none" << QStringList{unable, unable} << gone;
+  }
+  void workEndsInTheListedFileOrStaysOffered() {
+    QFETCH(QString, opened);
+    QFETCH(QString, between);
+    QFETCH(QString, way);
+    QFETCH(QList<Button>, answers);
+    QFETCH(QString, holds);
+    QFETCH(QStringList, messages);
+    QFETCH(int, offered);
+    ProjectWorkFixture fixture;
+    QVERIFY(fixture.navigator);
+    QTemporaryDir work;
+    QVERIFY(WriteShow(work.filePath("Tour")) && QDir().mkpath(work.filePath("shows")));
+    const QString file = work.filePath("shows/Tour.vs2");
+    QVERIFY(VestroProjectArchiver::PackProject(work.filePath("Tour"), file));
+    for (QString& message : messages) message = message.arg(file);
+    const bool recovered = opened == "recovered";
+    const auto happen = [&] {
+      if (between == "newer") return ProjectWorkPutNewer(work, file);
+      if (between == "file gone") return QFile::remove(file);
+      if (between == "folder gone") return QDir(work.filePath("shows")).removeRecursively();
+      return true;
+    };
+    if (recovered) {
+      QVERIFY(!LeftWork(file, "applied").isEmpty());
+      QVERIFY(happen());
+      fixture.presenter.answers = QList<Button>{Button::Action} + answers;
+    } else {
+      fixture.presenter.answers = answers;
+    }
+    fixture.navigator->AddFolderItemToProjectList(QFileInfo(file), true);
+    QPointer<ShowEditorWindow> window = ProjectWorkFixture::Editor();
+    QVERIFY(window);
+    const qsizetype offers = recovered ? 1 : 0;
+    if (recovered) {
+      // The offer says what became of the file.
+      QCOMPARE(fixture.presenter.messages().value(0), QString("\"Tour.vs2\" has changes that were not saved."));
+      const QString offer = fixture.presenter.shown.constFirst().explanation;
+      const QString told = between == "newer"       ? "\"Tour.vs2\" has changed since they were made"
+                           : between == "file gone" ? "saving them writes the file anew"
+                                                    : "save them elsewhere with Save As";
+      QVERIFY2(offer.contains(told), qPrintable(offer));
+    } else {
+      QVERIFY(window->RequestStoreFile("notes.txt", "applied", nullptr, QVariant()));
+      QTRY_VERIFY(QFileInfo::exists(window->showPath + "/notes.txt") && window->isWindowModified());
+      QVERIFY(happen());
+    }
+    QVERIFY(window->isWindowModified());
+    if (between == "renamed") {
+      fixture.navigator->DoRenameShow(fixture.navigator->ProjectList()->rowData(0)->device, "Tour.vs2", "Moved.vs2");
+      QVERIFY(window->windowTitle().contains("Tour.vs2"));
+    }
+    const QString workingFolder = window->showPath;
+    if (way == "quit anyway") {
+      // The close's pack replaces the file and holds there, as a program ending then would: Quit
+      // Anyway is chosen meanwhile, and the program's end drops the folder's locks.
+      App::QuitNoticeMs() = 100;
+      QSemaphore packed;
+      QSemaphore goOn;
+      ShowEditorWindow::PackJob() = [&](const QString& folder, const QString& into, QString* refusal) {
+        const bool done = VestroProjectArchiver::PackProject(folder, into, refusal);
+        packed.release();
+        goOn.acquire();
+        return done;
+      };
+      const auto restore = qScopeGuard([&] {
+        goOn.release();
+        WorkingFolders::Workers().waitForDone();
+        ShowEditorWindow::PackJob() = VestroProjectArchiver::PackProject;
+        App::QuitNoticeMs() = 5000;
+      });
+      bool quit = false;
+      fixture.app.Quit([&quit] { quit = true; });
+      QTRY_VERIFY_WITH_TIMEOUT(quit, 20000);
+      QVERIFY(packed.tryAcquire(1, 20000));
+      WorkingFolders::Release(workingFolder);
+      QCOMPARE(ProjectWorkHolds(file), holds);
+      // Asked once whether to wait, and answered Quit Anyway.
+      QCOMPARE(fixture.presenter.shown.size(), 1);
+      QVERIFY(fixture.presenter.answers.isEmpty());
+      // The next start finds nothing left: the file holds it all.
+      const WorkingFolders::Look next = OfferedWork::Find();
+      QVERIFY(next.left.isEmpty() && next.unmatched.isEmpty());
+      QVERIFY(!QFileInfo::exists(workingFolder));
+      return;
+    }
+    if (way == "save") {
+      QSignalSpy saved(window.data(), &ShowEditorWindow::Saved);
+      window->SaveProject();
+      QVERIFY(saved.size() == 1 || saved.wait(20000));
+      QCOMPARE(saved.constFirst().constFirst().toBool(), holds == "note");
+      QCOMPARE(ProjectWorkHolds(file), holds);
+      // What was not packed keeps the window changed.
+      QCOMPARE(window->isWindowModified(), holds != "note");
+      if (between == "folder gone") {
+        const QString explanation = fixture.presenter.shown.constLast().explanation;
+        QVERIFY2(explanation.contains("No file was written.") && !explanation.contains("left as it was"),
+                 qPrintable(explanation));
+      }
+    }
+    // Closed: what a save did not pack is not packed over the changed file either, and stays.
+    window->CloseWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(!window, 20000);
+    QCOMPARE(ProjectWorkHolds(file), holds);
+    QCOMPARE(fixture.presenter.messages().mid(offers), messages);
+    if (between == "renamed") {
+      QCOMPARE(fixture.navigator->ProjectList()->CellText(0, 0), QString("Tour.vs2"));
+      QVERIFY(!QFileInfo::exists(work.filePath("shows/Moved.vs2")));
+    }
+    const QList<WorkingFolders::Left> left = WorkingFolders::FindLeft(file);
+    QCOMPARE(left.size(), offered < 0 ? 0 : 1);
+    if (offered >= 0) {
+      QCOMPARE(int(left.constFirst().file), offered);
+      QVERIFY(left.constFirst().releasedHere);
+      QCOMPARE(QFile(left.constFirst().showFolder + "/notes.txt").size(), qint64(7));
+      WorkingFolders::Remove(left.constFirst().showFolder);
+    }
+  }
+
+  // The messages a project's work brings, long as they get, as the user sees them, light and
+  // dark: work whose project cannot be told, the offer of work whose file changed since, and the
+  // question before the recovered work replaces that file.
+  void messagesArePictured() {
+    ProjectWorkFixture fixture;
+    QTemporaryDir work;
+    QVERIFY(WriteShow(work.filePath("Tour")));
+    const QString file = work.filePath("Tour.vs2");
+    QVERIFY(VestroProjectArchiver::PackProject(work.filePath("Tour"), file));
+    QVERIFY(!LeftWork(file, "applied").isEmpty());
+    const QString unmatched = QFileInfo(LeftWork(file, "applied")).path();
+    QVERIFY(QFile::remove(unmatched + "/project.json"));
+    QVERIFY(ProjectWorkPutNewer(work, file));
+    // The work of no project is told first, then the offer is answered Recover.
+    fixture.presenter.answers = {Button::Action, Button::Action};
+    fixture.app.Event_Opening();
+    QPointer<ShowEditorWindow> window = ProjectWorkFixture::Editor();
+    QVERIFY(window);
+    QSignalSpy saved(window.data(), &ShowEditorWindow::Saved);
+    window->SaveProject();
+    QVERIFY(saved.size() == 1 || saved.wait(20000));
+    const QHash<QString, QString> names = {
+        {"Unsaved changes were found whose project cannot be told.", "left-work-of-no-project"},
+        {"\"Tour.vs2\" has changes that were not saved.", "left-work-file-changed"},
+        {"\"Tour.vs2\" has changed since this show was opened from it or saved into it.", "replace-changed-file"}};
+    const QString folder = TestSupport::OutputDir() + QStringLiteral("/app");
+    QVERIFY(QDir().mkpath(folder));
+    QStringList pictured;
+    for (const MessageDialog& dialog : std::as_const(fixture.presenter.shown)) {
+      if (!names.contains(dialog.message)) continue;
+      for (const bool dark : {false, true}) {
+        DesktopAppearance::ScopedAppearance appearance(dark);
+        std::unique_ptr<QMessageBox> box(MessageBoxPresenter::Build(dialog));
+        box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+        // Within the smallest screen the program is made for.
+        QVERIFY2(box->width() <= 800 && box->height() <= 600, qPrintable(dialog.message));
+        QVERIFY(box->grab().save(folder + u'/' + names.value(dialog.message) + u'-' + DesktopAppearance::Name(dark) +
+                                 ".png"));
+      }
+      pictured << names.value(dialog.message);
+    }
+    pictured.sort();
+    QCOMPARE(pictured, QStringList({"left-work-file-changed", "left-work-of-no-project", "replace-changed-file"}));
+    delete window.data();
+    for (const WorkingFolders::Left& left : WorkingFolders::FindLeft()) WorkingFolders::Remove(left.showFolder);
+    QVERIFY(QDir(unmatched).removeRecursively());
+  }
+};
+
+VS_TEST(ProjectWorkTest)
+#include "ProjectWork_test.moc"
