@@ -42,6 +42,7 @@ class CueCapturePanel;
 class CuePropertiesPanel;
 class CueZonePanel;
 class CueResource;
+class EditorWindow;
 class PendingStore;
 class QLabel;
 class QMenu;
@@ -237,6 +238,13 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
   bool PaintCellText(QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y);
 
   // Stacks.
+  // Sends a change of the show's stacks or cues (a folder made, renamed or deleted, a record
+  // written, copied or deleted) as a store of the window, which tells a refusal: `failure` says
+  // what was not done, `refusalEnd` what the page shows instead.
+  void SendStackChange(const QString& failure, const QString& refusalEnd,
+                       const std::function<bool(EditorWindow& editor, VSWebDAVListener* listener)>& request);
+  // "The cue stack “Main”" or "The zone “Main”".
+  QString StackWords(const QString& name) const;
   void CreateEmptyZone(const QString& path);
   void AddNewCueStackShowDialog();
   void RenameCueStackShowDialog(const QString& name);

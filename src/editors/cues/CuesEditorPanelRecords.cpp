@@ -310,7 +310,11 @@ void CuesEditorPanel::DeleteSelectedCue() {
   }
   if (mHandOver && mHandOver->record == record) WithdrawHandOver();
   ForgetLevelsAskedFor(record.get());
-  editorWindow()->RequestDeletePath(record->Path(), this, QVariant());
+  const QString path = record->Path();
+  SendStackChange(RecordName(record->resID) + QStringLiteral(" could not be deleted."), QStringLiteral("It stays in the list."),
+                  [&path](EditorWindow& editor, VSWebDAVListener* listener) {
+                    return editor.RequestDeletePath(path, listener, QVariant());
+                  });
   editorWindow()->AsyncAdd(AsyncItem::Callback([this, guard = QPointer<CuesEditorPanel>(this)](const QVariant&) {
                              if (guard) CueChangedCallback();
                            },

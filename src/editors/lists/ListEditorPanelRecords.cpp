@@ -272,6 +272,7 @@ bool ListEditorPanel::DoApply(qint64 row) {
   store->wasNew = isNew;
   store->previousCopy = rd->resCopy;
   store->pending = editor->BeginStore(RecordName(target) + QStringLiteral(" could not be stored."));
+  store->pending->setRecord(KeptRecord(record));
 
   if (other >= 0 && other != row) {
     mObjectList->RemoveRow(other);
@@ -400,21 +401,58 @@ void ListEditorPanel::Reload() {
   RefreshList();
 }
 
-void ListEditorPanel::RevertButton_Pressed() {
-  const qint64 row = SelectedRow();
+void ListEditorPanel::RevertButton_Pressed() { RevertRow(SelectedRow()); }
+
+void ListEditorPanel::RevertRow(qint64 row) {
   const VSResourceListRowDataPtr rd = mObjectList->rowData(row);
   if (row < 0 || !rd || !rd->res()) return;
+  const bool shown = row == SelectedRow();
   if (mNewResource >= 0 && rd->res()->resID == mNewResource) {
     mNewResource = -1;
     mObjectList->RemoveRow(row);
-    ClearFields();
+    if (shown) ClearFields();
   } else if (rd->resCopy) {
     rd->setRes(rd->resCopy->Clone());
-    ShowRecord(rd->res(), false);
+    if (shown) ShowRecord(rd->res(), false);
     mObjectList->RefreshRow(row, false);
     CheckTouched();
   }
   UpdateListCaption();
+}
+
+PendingStore::Record ListEditorPanel::KeptRecord(const std::shared_ptr<Resource>& record) {
+  const QPointer<ListEditorPanel> guard(this);
+  const std::weak_ptr<Resource> weak = record;
+  PendingStore::Record kept;
+  kept.path = record->Path();
+  kept.held = [guard, weak] {
+    const std::shared_ptr<Resource> edited = weak.lock();
+    return guard && edited && guard->HoldsEdits(edited);
+  };
+  kept.discard = [guard, weak] {
+    if (const std::shared_ptr<Resource> edited = weak.lock(); guard && edited)
+      guard->RevertRow(guard->mObjectList->RowWithResource(edited));
+  };
+  return kept;
+}
+
+bool ListEditorPanel::HoldsEdits(const std::shared_ptr<Resource>& record) const {
+  const VSResourceListRowDataPtr rd = mObjectList->rowData(mObjectList->RowWithResource(record));
+  if (!rd || rd->res() != record) return false;
+  return (mNewResource >= 0 && record->resID == mNewResource) || !record->IsEqualTo(rd->resCopy.get());
+}
+
+void ListEditorPanel::ShowKept(const QString& record) {
+  const qint64 row = RowOfPath(record);
+  if (row < 0 || row == SelectedRow()) return;
+  // Chosen as the user chooses it: the record shown before is applied first.
+  if (ObjectList_SelectionWillChange(SelectedRow(), row)) return;
+  {
+    const QSignalBlocker quiet(mObjectList);
+    mObjectList->setSelectedRow(row);
+  }
+  mObjectList->scrollToItem(mObjectList->topLevelItem(int(row)));
+  ObjectList_UserChanged();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -473,22 +511,22 @@ void ListEditorPanel::DeleteSelected() {
     return;
   }
   const QPointer<ListEditorPanel> guard(this);
-  const qint64 id = record->resID;
   const QString path = record->Path();
+  // A store of the window's, which tells a refusal, also once the page has gone.
+  const std::shared_ptr<PendingStore> ticket =
+      editor->BeginStore(RecordName(record->resID) + QStringLiteral(" could not be deleted."));
+  ticket->setRefusalEnd(QStringLiteral("It stays in the list."));
   editor->AsyncAdd(AsyncItem::DeleteFile(path, QVariant(),
-                                         [this, guard, id, path](const QString&, qint64 result, const QVariant&) {
-                                           if (!guard) return;
-                                           if (result != AsyncItem::kResultSuccess) {
-                                             Tell(RecordName(id) + QStringLiteral(" could not be deleted."),
-                                                  QStringLiteral("The controller answered with error %1.").arg(result));
-                                             return;
+                                         [this, guard, path, ticket](const QString&, qint64 result, const QVariant&) {
+                                           if (guard && result == AsyncItem::kResultSuccess) {
+                                             RecordDeleted(path);
+                                             if (mKind.reloadAfterDelete) {
+                                               Reload();
+                                             } else {
+                                               RefreshList();
+                                             }
                                            }
-                                           RecordDeleted(path);
-                                           if (mKind.reloadAfterDelete) {
-                                             Reload();
-                                           } else {
-                                             RefreshList();
-                                           }
+                                           ticket->Answer(result, false);
                                          }),
                    false);
   setTouched(false);
@@ -548,18 +586,18 @@ void ListEditorPanel::Duplicate(qint64 srcID, qint64 dstID) {
   copy->newResID = -1;
   copy->directory = mObjectList->path;
   const QPointer<ListEditorPanel> guard(this);
+  const std::shared_ptr<PendingStore> ticket = editor->BeginStore(
+      RecordName(srcID) + QStringLiteral(" could not be copied to ") + RecordName(dstID) + u'.');
+  ticket->setRefusalEnd(QStringLiteral("No copy was made."));
   editor->AsyncAdd(AsyncItem::StoreResource(copy, QVariant(),
-                                            [this, guard, dstID](const std::shared_ptr<Resource>&, qint64 result,
-                                                                 const QVariant&) {
-                                              if (!guard) return;
-                                              if (result != AsyncItem::kResultSuccess) {
-                                                Tell(RecordName(dstID) + QStringLiteral(" could not be stored."),
-                                                     QStringLiteral("The controller answered with error %1.").arg(result));
-                                                return;
+                                            [this, guard, dstID, ticket](const std::shared_ptr<Resource>&, qint64 result,
+                                                                         const QVariant&) {
+                                              if (guard && result == AsyncItem::kResultSuccess) {
+                                                ApplyEditsMadeMeanwhile();
+                                                mObjectList->selectIDAfterRefresh = dstID;
+                                                Reload();
                                               }
-                                              ApplyEditsMadeMeanwhile();
-                                              mObjectList->selectIDAfterRefresh = dstID;
-                                              Reload();
+                                              ticket->Answer(result, false);
                                             }),
                    false);
 }
