@@ -54,6 +54,18 @@ struct LeaveDriver {
 
   // The valid edit typed into a cell left open (none for a page without cells).
   std::function<bool(VSEditorPanel*)> openCell;
+
+  // A page of several records: chooses another one as the user does, which applies the edit (none
+  // for a page of one record, a page that stores as the user acts, or one that stores nothing);
+  // true once the page shows the other record.
+  std::function<bool(VSEditorPanel*)> other;
+  // What the user does on the page to see the edit again once it shows its record (a tab, an
+  // instance chosen); none where the record shows it at once.
+  std::function<bool(VSEditorPanel*)> revisit;
+  // What the user reads when the store of the valid edit is refused.
+  QString storeRefusal;
+  // Kept edits are tried with a controller too: one page of each kind of editor.
+  bool keptOnline = true;
 };
 
 namespace LeaveDrivers {
