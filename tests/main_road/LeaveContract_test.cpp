@@ -452,8 +452,10 @@ class LeaveContractTest : public QObject {
   ApachePeer mApache;
   PeerProcess mRelay;
   int mShows = 0;
-  // The show in which Apache refuses every store, emptied for each use.
+  // The show in which Apache refuses every change, emptied for each use.
   const QString kRefusing = QStringLiteral("shows/Refusing/");
+  // The show in which Apache refuses to store only the file each driver's edit is stored in.
+  const QString kKeptRefusing = QStringLiteral("shows/Kept/");
 
   // One row's show: an offline project opened through the gate, or a show on the controller.
   struct Show {
@@ -473,12 +475,15 @@ class LeaveContractTest : public QObject {
 
   // Writes the driver's show and opens it in a window, shown and active; none when it failed.
   // `refusing`: the controller refuses to store any file of it.
-  bool OpenShow(Show& show, const LeaveDriver& driver, bool online, bool running, bool refusing = false) {
+  // `keptOnly`: of them only the driver's file.
+  bool OpenShow(Show& show, const LeaveDriver& driver, bool online, bool running, bool refusing = false,
+                bool keptOnly = false) {
     const QByteArray config = driver.showConfig.isEmpty() ? EditorTest::kShowConfig : driver.showConfig;
     show.online = online;
     if (online) {
-      show.folder = refusing ? kRefusing : QStringLiteral("shows/Leave%1/").arg(++mShows);
-      if (refusing && !QDir(mApache.root() + u'/' + kRefusing).removeRecursively()) return false;
+      const QString refused = keptOnly ? kKeptRefusing : kRefusing;
+      show.folder = refusing ? refused : QStringLiteral("shows/Leave%1/").arg(++mShows);
+      if (refusing && !QDir(mApache.root() + u'/' + refused).removeRecursively()) return false;
       if (!mApache.WriteFile(show.folder + QStringLiteral("show.cfg"), config)) return false;
       for (const auto& [path, data] : driver.files)
         if (!(path.endsWith(u'/') ? mApache.MakeFolder(show.folder + path) : mApache.WriteFile(show.folder + path, data)))
@@ -539,6 +544,8 @@ class LeaveContractTest : public QObject {
     QVERIFY(mController.Start());
     mApache.ForwardOtherRequestsTo(mController.port());
     mApache.Refuse("PUT DELETE MKCOL MOVE COPY", kRefusing);
+    for (const LeaveDriver& driver : LeaveDrivers::Table())
+      if (driver.other) mApache.Refuse("PUT", kKeptRefusing + driver.file);
     QVERIFY2(mApache.Start(), qPrintable(mApache.errorText()));
     QVERIFY(mRelay.Start(QStringLiteral("delay_proxy.py"), {QString::number(mApache.port()), QStringLiteral("1")}));
   }
@@ -901,13 +908,14 @@ class LeaveContractTest : public QObject {
     return QString();
   }
 
-  // Every page of several records: an edit whose store is refused and another record chosen (online
-  // the refusal comes after the user moved on) is held by the window, whichever record, page or
+  // Every page of several records: an edit whose store is refused once another record is chosen
+  // (online, the refusal comes after the user moved on, and made another edit where the page would
+  // otherwise show the refused record again) is held by the window, whichever record, page or
   // section is shown afterwards. Another section is left without a word; Close, Quit, Save and Save
-  // As each ask about it once, and Show takes the user back to the page, which shows the edit; a
+  // As each ask about it once, Show takes the user back to the page, which shows the edit, and a
   // Save that asked says no "Saved at" and writes no file. Discard lets the leave go on without the
-  // edit; once the store can go through, Close stores it. A list editor that shows the refused
-  // record again itself has its page's leave store it again. The table's drivers make the pages.
+  // edit; an edit reverted on its page is no longer asked about. Offline a directory in place of the
+  // file refuses its store; online the controller refuses that one file, answering or not.
   void everyKeptEditOfEveryPage_data() {
     QTest::addColumn<QString>("panelClass");
     QTest::addColumn<KeptRefusal>("refusal");
@@ -916,18 +924,22 @@ class LeaveContractTest : public QObject {
       const auto driver = LeaveDrivers::Table().constFind(panelClass);
       // A class without a driver fails the leave table.
       if (driver == LeaveDrivers::Table().constEnd() || !driver->other) continue;
-      QTest::addRow("%s, the folder refusing", qPrintable(panelClass)) << panelClass << KeptRefusal::Folder;
-      if (!driver->keptOnline) continue;
+      // Offline the refusal comes before the other record is shown: a page that chooses a refused
+      // record again shows it (the leave table's refused rows).
+      if (!driver->typeOther)
+        QTest::addRow("%s, the folder refusing", qPrintable(panelClass)) << panelClass << KeptRefusal::Folder;
       QTest::addRow("%s, the controller refusing", qPrintable(panelClass)) << panelClass << KeptRefusal::Controller;
-      QTest::addRow("%s, the controller silent", qPrintable(panelClass)) << panelClass << KeptRefusal::Silence;
+      if (driver->keptSilence)
+        QTest::addRow("%s, the controller silent", qPrintable(panelClass)) << panelClass << KeptRefusal::Silence;
     }
   }
   void everyKeptEditOfEveryPage() {
     QFETCH(QString, panelClass);
     QFETCH(KeptRefusal, refusal);
     const LeaveDriver& driver = LeaveDrivers::Table().value(panelClass);
+    const bool online = refusal != KeptRefusal::Folder;
     Show show;
-    QVERIFY(OpenShow(show, driver, refusal != KeptRefusal::Folder, false, refusal == KeptRefusal::Controller));
+    QVERIFY(OpenShow(show, driver, online, false, online, true));
     QPointer<ShowEditorWindow> window = show.window;
     const auto closeAtEnd = qScopeGuard([&] {
       (void)mRelay.Command(QStringLiteral("release"), QStringLiteral("RELEASED"));
@@ -936,12 +948,10 @@ class LeaveContractTest : public QObject {
     QPointer<VSEditorPanel> panel = LeaveSelect(window, driver.item);
     QVERIFY(panel && driver.ready(panel));
     QVERIFY(driver.type(panel));
-    const QString original = [&] {
-      for (const auto& [path, data] : driver.files)
-        if (path == driver.file) return QString::fromLatin1(data.toBase64());
-      return QString();
-    }();
-    if (refusal == KeptRefusal::Folder) QVERIFY(LeaveDirectoryInPlaceOf(show.folder + u'/' + driver.file));
+    QByteArray original;
+    for (const auto& [path, data] : driver.files)
+      if (path == driver.file) original = data;
+    if (!online) QVERIFY(LeaveDirectoryInPlaceOf(show.folder + u'/' + driver.file));
     const QByteArray bundleBefore = LeaveReadFile(show.bundle);
     const QString cause = refusal == KeptRefusal::Folder       ? QStringLiteral("The project folder did not store it: ")
                           : refusal == KeptRefusal::Controller ? QStringLiteral("The controller did not store it: ")
@@ -953,15 +963,17 @@ class LeaveContractTest : public QObject {
         return step + QStringLiteral(": told ") + (shown.isEmpty() ? QStringLiteral("nothing") : shown);
       return QString();
     };
-    // Another record chosen: the edit's store is refused, told once by the window.
-    bool reshown = false;
+    // Another record chosen: the edit's store is refused, told once by the window, and the page
+    // shows the other record.
     const auto away = [&]() -> QString {
       mPresenter->shown.clear();
-      QList<QPointer<VSWebDAVSocket>> hung;
-      if (refusal == KeptRefusal::Silence && !mRelay.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")))
-        return QStringLiteral("no hold");
+      if (online && !mRelay.Command(QStringLiteral("hold"), QStringLiteral("HOLDING"))) return QStringLiteral("no hold");
       if (!driver.other(panel)) return QStringLiteral("the other record was not shown");
+      if (driver.typeOther && !driver.typeOther(panel)) return QStringLiteral("the other record was not edited");
+      if (refusal == KeptRefusal::Controller && !mRelay.Command(QStringLiteral("release"), QStringLiteral("RELEASED")))
+        return QStringLiteral("no release");
       // A controller that does not answer runs out of time as a hung one does.
+      QList<QPointer<VSWebDAVSocket>> hung;
       if (!EventLoopWait::Until(
               [&] {
                 for (VSWebDAVSocket* socket : show.device->findChildren<VSWebDAVSocket*>()) {
@@ -979,8 +991,7 @@ class LeaveContractTest : public QObject {
         return fault;
       if (!mPresenter->shown.constFirst().explanation.startsWith(cause))
         return QStringLiteral("told why: ") + mPresenter->shown.constFirst().explanation;
-      // A list editor brings the refused record back while no other edit is shown.
-      reshown = driver.shows(panel);
+      if (driver.shows(panel)) return QStringLiteral("the refused record is shown again");
       return QString();
     };
     // Close, Quit, Save and Save As ask about the kept edit; Show takes the user back to it.
@@ -1000,63 +1011,44 @@ class LeaveContractTest : public QObject {
         return QStringLiteral("%1: the page does not show the edit").arg(LeaveWayName(way));
       return QString();
     };
-    // Another section and back.
-    const auto sectionAndBack = [&]() -> QString {
-      mPresenter->shown.clear();
-      if (!LeaveSelect(window, QStringLiteral("SETTINGS/Notes")) || !(panel = LeaveSelect(window, driver.item)))
-        return QStringLiteral("another section and back: not shown");
-      return mPresenter->shown.isEmpty() ? QString() : toldOnce(QString(), QStringLiteral("another section and back"));
+    const auto step = [](QString& fault, const std::function<QString()>& next) {
+      if (fault.isEmpty()) fault = next();
     };
-    const auto leaveAndCheck = [&](LeaveWay way) -> QString {
-      if (const QString fault = away(); !fault.isEmpty()) return fault;
-      // The page shows the edit itself: the leave stores it again.
-      if (reshown) {
+    QString fault = away();
+    if (refusal != KeptRefusal::Silence) {
+      // Another page: the section is left without a word, and Close asks from there.
+      step(fault, [&] {
         mPresenter->shown.clear();
-        if (const QString fault = KeptLeave(show, way, DialogPresenter::Button::Cancel, false); !fault.isEmpty())
-          return QStringLiteral("%1 from the record shown again: %2").arg(LeaveWayName(way), fault);
-        return toldOnce(driver.storeRefusal, QStringLiteral("%1 from the record shown again").arg(LeaveWayName(way)));
-      }
-      return asksAndShows(way);
-    };
-    QString fault;
-    switch (refusal) {
-      case KeptRefusal::Folder:
-      case KeptRefusal::Controller:
-        // Another page: the section is left without a word, and Close asks from there.
-        fault = away();
-        if (fault.isEmpty() && !reshown) {
-          mPresenter->shown.clear();
-          fault = KeptLeave(show, LeaveWay::Section, DialogPresenter::Button::Cancel, true);
-          if (fault.isEmpty() && !mPresenter->shown.isEmpty()) fault = toldOnce(QString(), QStringLiteral("section"));
-          if (fault.isEmpty()) fault = asksAndShows(LeaveWay::Close);
-          if (fault.isEmpty()) fault = away();
-          if (fault.isEmpty()) fault = sectionAndBack();
-          if (fault.isEmpty()) fault = asksAndShows(LeaveWay::Quit);
-        } else if (fault.isEmpty()) {
-          fault = leaveAndCheck(LeaveWay::Section);
-          if (fault.isEmpty()) fault = leaveAndCheck(LeaveWay::Close);
-          if (fault.isEmpty()) fault = leaveAndCheck(LeaveWay::Quit);
-          QVERIFY2(fault.isEmpty(), qPrintable(fault));
-          return;
-        }
-        if (fault.isEmpty() && refusal == KeptRefusal::Folder) fault = leaveAndCheck(LeaveWay::Save);
-        if (fault.isEmpty() && refusal == KeptRefusal::Folder) fault = leaveAndCheck(LeaveWay::SaveAs);
-        QVERIFY2(fault.isEmpty(), qPrintable(fault));
-        break;
-      case KeptRefusal::Silence:
-        // The controller answers again afterwards.
-        fault = away();
-        if (fault.isEmpty() && !reshown) fault = asksAndShows(LeaveWay::Close);
-        QVERIFY2(fault.isEmpty(), qPrintable(fault));
-        break;
+        const QString left = KeptLeave(show, LeaveWay::Section, DialogPresenter::Button::Cancel, true);
+        return !left.isEmpty() || mPresenter->shown.isEmpty() ? left : toldOnce(QString(), QStringLiteral("section"));
+      });
+      step(fault, [&] { return asksAndShows(LeaveWay::Close); });
+      // Another section and back.
+      step(fault, away);
+      step(fault, [&]() -> QString {
+        mPresenter->shown.clear();
+        if (!LeaveSelect(window, QStringLiteral("SETTINGS/Notes")) || !(panel = LeaveSelect(window, driver.item)))
+          return QStringLiteral("another section and back: not shown");
+        return mPresenter->shown.isEmpty() ? QString() : toldOnce(QString(), QStringLiteral("another section and back"));
+      });
+      step(fault, [&] { return asksAndShows(LeaveWay::Quit); });
     }
+    if (!online) {
+      for (const LeaveWay way : {LeaveWay::Save, LeaveWay::SaveAs}) {
+        step(fault, away);
+        step(fault, [&] { return asksAndShows(way); });
+      }
+    }
+    if (refusal == KeptRefusal::Silence) step(fault, [&] { return asksAndShows(LeaveWay::Close); });
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+
     switch (refusal) {
       case KeptRefusal::Folder: {
-        // The store can go through, but the user discards the edit: the project is saved without it,
-        // and the record shows what it held.
+        // The store could go through now, but the user discards the edit: the project is saved
+        // without it, and the record shows what it held.
         QVERIFY2((fault = away()).isEmpty(), qPrintable(fault));
         QVERIFY(QDir(show.folder + u'/' + driver.file).removeRecursively());
-        QVERIFY(LeaveWriteFile(show.folder + u'/' + driver.file, QByteArray::fromBase64(original.toLatin1())));
+        QVERIFY(LeaveWriteFile(show.folder + u'/' + driver.file, original));
         mPresenter->shown.clear();
         QVERIFY2((fault = KeptLeave(show, LeaveWay::Save, DialogPresenter::Button::Alternate, true)).isEmpty(),
                  qPrintable(fault));
@@ -1064,31 +1056,30 @@ class LeaveContractTest : public QObject {
         QVERIFY(window->StatusLabel()->toolTip().startsWith(QStringLiteral("Saved at ")));
         QVERIFY(window->keptStores().isEmpty());
         const std::optional<QByteArray> packed = LeavePackedFile(show.bundle, driver.file);
-        QVERIFY(packed && !driver.holds(*packed));
+        QVERIFY(packed && *packed == original);
         QVERIFY(driver.ready(panel));
-        mPresenter->shown.clear();
-        QVERIFY(EditorTest::CloseAndWait(window));
-        QVERIFY2(mPresenter->shown.isEmpty(), qPrintable(mPresenter->messages().join(u'\n')));
         break;
       }
       case KeptRefusal::Controller:
         // Discarded, the edit lets the window go.
-        if (reshown) break;
         QVERIFY2((fault = away()).isEmpty(), qPrintable(fault));
         mPresenter->shown.clear();
         QVERIFY2((fault = KeptLeave(show, LeaveWay::Close, DialogPresenter::Button::Alternate, true)).isEmpty(),
                  qPrintable(fault));
         QVERIFY2((fault = toldOnce(driver.storeRefusal, QStringLiteral("close"))).isEmpty(), qPrintable(fault));
         QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 10000);
-        break;
+        QCOMPARE(Stored(show, driver.file), original);
+        return;
       case KeptRefusal::Silence:
-        // Close stores the edit shown.
-        mPresenter->shown.clear();
-        QVERIFY(EditorTest::CloseAndWait(window));
-        QVERIFY2(mPresenter->shown.isEmpty(), qPrintable(mPresenter->messages().join(u'\n')));
-        QVERIFY(driver.holds(Stored(show, driver.file)));
+        // Reverted on its page, the edit is asked about no more.
+        QVERIFY(driver.revert(panel));
+        QTRY_VERIFY(window->keptStores().isEmpty());
         break;
     }
+    mPresenter->shown.clear();
+    QVERIFY(EditorTest::CloseAndWait(window));
+    QVERIFY2(mPresenter->shown.isEmpty(), qPrintable(mPresenter->messages().join(u'\n')));
+    if (online) QCOMPARE(Stored(show, driver.file), original);
   }
 
   // Every change a page makes as the user acts is a store of the window: refused while a Close

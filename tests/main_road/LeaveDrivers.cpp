@@ -95,11 +95,27 @@ LeaveDriver LeaveDriversListEditor(const ListEditorTest::ListEditor& list) {
            LeaveDriversChooseRecord(editor, panel, 3, QStringLiteral("Door"));
   };
   driver.other = [editor](VSEditorPanel* page) {
-    return LeaveDriversChooseRecord(editor, static_cast<ListEditorPanel*>(page), 4, QStringLiteral("Hall"));
+    auto* panel = static_cast<ListEditorPanel*>(page);
+    VSResourceListBox* list = panel->ObjectList();
+    const qint64 row = list->RowWithID(4, QString(), list->recordType);
+    if (row < 0) return false;
+    ListEditorTest::Show::SelectRow(panel, row);
+    return EventLoopWait::Until([&] { return panel->shownRecord() && panel->shownRecord()->resID == 4; }, 5000);
   };
+  // "Hall" renamed "Hallway", and back.
+  driver.typeOther = [editor](VSEditorPanel* page) {
+    auto* panel = static_cast<ListEditorPanel*>(page);
+    SuperTextField* name = editor.nameField(panel);
+    const QString other = name->mText() == QLatin1String("Hallway") ? QStringLiteral("Hall") : QStringLiteral("Hallway");
+    ListEditorTest::Retype(name, other);
+    QTest::keyClick(name, Qt::Key_Tab);
+    return panel->HasPendingEdits();
+  };
+  driver.revert = [](VSEditorPanel* page) { return LeaveDriversPress(static_cast<ListEditorPanel*>(page)->RevertButton()); };
   driver.storeRefusal = QStringLiteral("%1 3 could not be stored.").arg(editor.word);
-  // Every list editor is the same page: the first tries its kept edits with a controller.
-  driver.keptOnline = editor.item == QLatin1String("Macros");
+  // Every list editor is the same page: the first tries its kept edits with a controller that
+  // does not answer.
+  driver.keptSilence = editor.item == QLatin1String("Macros");
   driver.type = [editor](VSEditorPanel* page) {
     auto* panel = static_cast<ListEditorPanel*>(page);
     SuperTextField* name = editor.nameField(panel);
@@ -593,6 +609,9 @@ LeaveDriver LeaveDriversFunctions() {
   driver.other = [](VSEditorPanel* page) {
     return LeaveDriversChooseFunction(page, QStringLiteral("dim"), QStringLiteral("DIM"));
   };
+  driver.revert = [](VSEditorPanel* page) {
+    return LeaveDriversPress(static_cast<FunctionsEditorPanel*>(page)->RevertButton());
+  };
   driver.storeRefusal = QStringLiteral("The function \"fade\" could not be stored.");
   driver.type = [](VSEditorPanel* page) {
     SuperTextArea* code = static_cast<FunctionsEditorPanel*>(page)->CodeField();
@@ -658,6 +677,7 @@ LeaveDriver LeaveDriversPlugins() {
     return panel->DisplayedPlugin() && panel->DisplayedPlugin()->name == QLatin1String("Tides");
   };
   driver.revisit = instance;
+  driver.revert = [](VSEditorPanel* page) { return LeaveDriversPress(static_cast<PluginsEditorPanel*>(page)->RevertButton()); };
   driver.storeRefusal = QStringLiteral("The changes of the plugin \"Weather\" could not all be stored.");
   driver.type = [city](VSEditorPanel* page) {
     LeaveDriversRetype(city(page), QStringLiteral("Bergen"));

@@ -153,11 +153,16 @@ void ListEditorPanel::LoadDirtyRows() {
     const VSResourceListRowDataPtr rd = mObjectList->rowData(row);
     if (!rd || !rd->dirty || !rd->res() || mLoading.contains(rd->res())) continue;
     if (mObjectList->IsResourceUnsaved && mObjectList->IsResourceUnsaved(rd->res())) continue;
-    if (!editor->RequestLoadResource(rd->res(), this, QVariant())) {
+    // A record read before is read again into a copy, as the shown one is: what the user types
+    // while the read is on its way stays.
+    const bool again = rd->resCopy != nullptr;
+    const std::shared_ptr<Resource> into = again ? rd->res()->Clone() : rd->res();
+    if (!editor->RequestLoadResource(into, this, again ? QVariant::fromValue(rd->res()) : QVariant())) {
       // No free connection: asked again a little later (or when a reply frees one).
       if (mLoading.isEmpty()) mLoadRetry->start();
       break;
     }
+    if (again) mRereads.insert(into.get(), rd->res().get());
     mLoading.append(rd->res());
   }
   mLoadIndicator->setVisible(!mLoading.isEmpty());
@@ -172,7 +177,8 @@ void ListEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVarian
   const std::shared_ptr<Resource> object = data.value<std::shared_ptr<Resource>>();
   if (!object) return;
   const std::shared_ptr<Resource> rowRecord = userData.value<std::shared_ptr<Resource>>();
-  const std::shared_ptr<Resource> listed = rowRecord ? nullptr : object;
+  // The load of a listed row, into its record or into a copy of it.
+  const std::shared_ptr<Resource> listed = !rowRecord ? object : mLoading.contains(rowRecord) ? rowRecord : nullptr;
   // A reread no store has overtaken since it was asked for.
   const bool currentReread = rowRecord && mRereads.remove(object.get());
   // Whatever happens below, the next records are asked for when this one is done.
@@ -205,9 +211,14 @@ void ListEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVarian
 
 void ListEditorPanel::FILE_ReceiveError(qint64 code, const QString& path, const QVariant& userData) {
   DebugExtensions::Log(QStringLiteral("Error %1 reading %2").arg(code).arg(path));
-  // A reread of the selected record that failed changes nothing.
+  // A reread of a record read before that failed changes nothing; the rest goes on loading.
   if (const std::shared_ptr<Resource> rowRecord = userData.value<std::shared_ptr<Resource>>()) {
     DropRereadsOf(rowRecord.get());
+    if (mLoading.contains(rowRecord)) {
+      if (const VSResourceListRowDataPtr rd = mObjectList->rowData(mObjectList->RowWithResource(rowRecord)))
+        rd->dirty = false;
+      LoadFinished(rowRecord);
+    }
     return;
   }
   const qint64 row = RowOfPath(path);

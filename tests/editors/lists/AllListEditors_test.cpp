@@ -1,11 +1,14 @@
 // Every list editor against Apache and the fake controller: deleting the record the panel shows,
 // with and without unapplied edits, clears the panel, drops its row and leaves no file behind,
 // also after the section is left; the headings sort the list, and changed and new rows take
-// their place in that order; edits made while a store is on its way are stored after it; a copy
+// their place in that order; edits made while a store is on its way are stored after it, and edits
+// made while the record is read again stay; a copy
 // numbered beyond the kind's numbers is refused; a page asked to store its pending edits before a
 // leave stores them or says why not and keeps them as typed; edits made during a store wait for a
 // number being typed and never store a new record nobody applied.
 #include <QApplication>
+#include <QDateTime>
+#include <QFile>
 #include <QHeaderView>
 #include <QTest>
 
@@ -21,6 +24,8 @@
 #include "base/SuperPushButton.h"
 #include "base/SuperSpriteButton.h"
 #include "base/SuperTextField.h"
+#include "lists/VSResourceListBox.h"
+#include "lists/VSResourceListRowData.h"
 #include "editor/DuplicateWindow.h"
 
 using ListEditorTest::AllEditors;
@@ -57,6 +62,8 @@ class AllListEditorsTest : public QObject {
   void headingsSort();
   void editsDuringAStoreAreStoredAfterIt_data();
   void editsDuringAStoreAreStoredAfterIt();
+  void editsDuringAReadStay_data();
+  void editsDuringAReadStay();
   void duplicateBeyondTheLargestNumberIsRefused_data();
   void duplicateBeyondTheLargestNumberIsRefused();
   void dmxDetailsSortByTheirKeys();
@@ -239,6 +246,49 @@ void AllListEditorsTest::editsDuringAStoreAreStoredAfterIt() {
   QCOMPARE(name->mText(), QStringLiteral("Bravo"));
   QCOMPARE(editor.storedName(show.File(editor.Path(3))), QStringLiteral("Bravo"));
   QVERIFY(!panel->touched());
+}
+
+void AllListEditorsTest::editsDuringAReadStay_data() {
+  QTest::addColumn<ListEditor>("list");
+  for (const ListEditor& list : ListEditors()) QTest::newRow(qPrintable(list.editor.item)) << list;
+}
+
+// Record 3 changed on the controller, the list read again: the record is read anew, and a name the
+// user types while that read is on its way stays, to be applied; the record read does not write
+// over it.
+void AllListEditorsTest::editsDuringAReadStay() {
+  QFETCH(ListEditor, list);
+  const Editor& editor = list.editor;
+  AllEditors show;
+  show.replyDelay = 400;
+  QVERIFY(show.Start({{editor.Path(3), editor.file(3, QStringLiteral("Door"))}}));
+  ListEditorPanel* panel = show.Select(editor.item, list.section, 1);
+  QVERIFY(panel);
+  ListEditorTest::Show::SelectRow(panel, 0);
+  SuperTextField* name = editor.nameField(panel);
+  QTRY_COMPARE(name->mText(), QStringLiteral("Door"));
+  QVERIFY(show.apache.WriteFile(show.kShow + editor.Path(3), editor.file(3, QStringLiteral("Porch"))));
+  QFile changed(show.apache.root() + u'/' + show.kShow + editor.Path(3));
+  QVERIFY(changed.open(QIODevice::ReadWrite) &&
+          changed.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+  changed.close();
+  panel->RefreshList();
+  // The listing has found the file changed, and the record is being read.
+  VSResourceListBox* records = panel->ObjectList();
+  const auto reading = [&] {
+    const VSResourceListRowDataPtr rd = records->rowData(0);
+    return !records->listingInProgress() && rd && rd->dirty;
+  };
+  QTRY_VERIFY_WITH_TIMEOUT(reading(), 10000);
+  // The read's answer waits until the name is typed.
+  QVERIFY(show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+  TypeAndTab(name, QStringLiteral("Dormer"));
+  QVERIFY(show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+  QTRY_VERIFY_WITH_TIMEOUT(!panel->LoadIndicator()->isVisible(), 10000);
+  QCOMPARE(name->mText(), QStringLiteral("Dormer"));
+  QVERIFY(panel->touched());
+  panel->ApplyButton_Pressed();
+  QTRY_COMPARE_WITH_TIMEOUT(editor.storedName(show.File(editor.Path(3))), QStringLiteral("Dormer"), 10000);
 }
 
 void AllListEditorsTest::duplicateBeyondTheLargestNumberIsRefused_data() {
