@@ -393,10 +393,10 @@ QList<std::pair<QString, LeaveChange>> LeaveChanges() {
   changes.append({QStringLiteral("cue duplicated"),
                   {QStringLiteral("CuesEditorPanel"), std::nullopt,
                    [cues](VSEditorPanel* page) {
-                     cues(page)->Duplicate(100, 200);
+                     cues(page)->Duplicate(100, 300);
                      return true;
                    },
-                   QStringLiteral("Cue 1 could not be copied to Cue 2.")}});
+                   QStringLiteral("Cue 1 could not be copied to Cue 3.")}});
   changes.append({QStringLiteral("cue deleted"),
                   {QStringLiteral("CuesEditorPanel"), std::nullopt,
                    [cues, answerNext](VSEditorPanel* page) {
@@ -1072,6 +1072,16 @@ class LeaveContractTest : public QObject {
         return;
       case KeptRefusal::Silence:
         // Reverted on its page, the edit is asked about no more.
+        if (!driver.revert) {
+          // A page whose refused record keeps no copy to revert to: Discard lets the window go.
+          QVERIFY2((fault = away()).isEmpty(), qPrintable(fault));
+          mPresenter->shown.clear();
+          QVERIFY2((fault = KeptLeave(show, LeaveWay::Close, DialogPresenter::Button::Alternate, true)).isEmpty(),
+                   qPrintable(fault));
+          QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 10000);
+          QCOMPARE(Stored(show, driver.file), original);
+          return;
+        }
         QVERIFY(driver.revert(panel));
         QTRY_VERIFY(window->keptStores().isEmpty());
         break;

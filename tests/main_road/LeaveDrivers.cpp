@@ -524,15 +524,24 @@ LeaveDriver LeaveDriversCues() {
   LeaveDriver driver;
   driver.item = QStringLiteral("RESOURCES/Cues/Main");
   driver.showConfig = CueEditorTest::kShowConfig;
-  driver.files = {{QStringLiteral("cues/Main/1.00.cue"), CueEditorTest::CueFile(100, QStringLiteral("Walk-in"))}};
+  driver.files = {{QStringLiteral("cues/Main/1.00.cue"), CueEditorTest::CueFile(100, QStringLiteral("Walk-in"))},
+                  {QStringLiteral("cues/Main/2.00.cue"), CueEditorTest::CueFile(200, QStringLiteral("Interval"))}};
   driver.file = QStringLiteral("cues/Main/1.00.cue");
-  driver.ready = [](VSEditorPanel* page) {
-    auto* panel = dynamic_cast<CuesEditorPanel*>(page);
-    if (!panel || !CueEditorTest::Show::Loaded(panel, 1)) return false;
-    CueEditorTest::Show::SelectRow(panel, 0);
-    return EventLoopWait::Until([&] { return panel->PropertiesPanel()->NameField()->mText() == QLatin1String("Walk-in"); },
-                           5000);
+  // Clicks the row of a cue and waits until the page shows it.
+  const auto choose = [](CuesEditorPanel* panel, qint64 id, const QString& name) {
+    const qint64 row = panel->ObjectList()->RowWithID(id, QString(), 0);
+    if (row < 0) return false;
+    CueEditorTest::Show::SelectRow(panel, row);
+    return EventLoopWait::Until([&] { return panel->PropertiesPanel()->NameField()->mText() == name; }, 5000);
   };
+  driver.ready = [choose](VSEditorPanel* page) {
+    auto* panel = dynamic_cast<CuesEditorPanel*>(page);
+    return panel && CueEditorTest::Show::Loaded(panel, 2) && choose(panel, 100, QStringLiteral("Walk-in"));
+  };
+  driver.other = [choose](VSEditorPanel* page) {
+    return choose(static_cast<CuesEditorPanel*>(page), 200, QStringLiteral("Interval"));
+  };
+  driver.storeRefusal = QStringLiteral("Cue 1 could not be stored.");
   driver.type = [](VSEditorPanel* page) {
     SuperTextField* name = static_cast<CuesEditorPanel*>(page)->PropertiesPanel()->NameField();
     LeaveDriversRetype(name, QStringLiteral("House out"));

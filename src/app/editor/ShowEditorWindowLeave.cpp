@@ -19,6 +19,7 @@
 #include "panels/EditorPanelView.h"
 #include "panels/OpenEditors.h"
 #include "panels/VSEditorPanel.h"
+#include "sourcelist/SourceList.h"
 #include "sourcelist/SourceListItem.h"
 #include "transport/ListenerErrors.h"
 
@@ -234,7 +235,9 @@ void ShowEditorWindow::AskAboutKeptStores(const std::shared_ptr<Leave>& leave,
 
 void ShowEditorWindow::ShowKeptStore(const KeptStore& kept) {
   mKeptToReveal = kept.record.path;
-  NavigateTo(kept.where);
+  // An item gone meanwhile is not gone to: the page shown is asked instead.
+  const NavigationPath where = NavigationPath::Parse(kept.where);
+  if (mSourceList->ChildWithParent(where.item(), where.section())) NavigateTo(kept.where);
   // The page is shown already, or came at once: no section change is left to reveal it.
   if (!mLeavingSection) RevealKeptRecord();
 }

@@ -32,6 +32,7 @@
 #include <optional>
 
 #include "CueStackInfo.h"
+#include "PendingStore.h"
 #include "WebLibAnswerTimer.h"
 #include "controller/WebSocketObserver.h"
 #include "panels/VSEditorPanel.h"
@@ -43,7 +44,6 @@ class CuePropertiesPanel;
 class CueZonePanel;
 class CueResource;
 class EditorWindow;
-class PendingStore;
 class QLabel;
 class QMenu;
 class QPainter;
@@ -174,6 +174,8 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
   // (the levels asked of the content page are).
   bool StorePendingEdits() override;
   bool HasPendingEdits() const override;
+  // Chooses the cue or preset (its file's path) whose refused store the window holds, with its edits.
+  void ShowKept(const QString& record) override;
   // Levels asked of the content page are on their way.
   bool handingOver() const { return mHandOver != nullptr; }
 
@@ -236,6 +238,10 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
   qint64 CurrentPlayback() const;
   bool PaintCellBackground(QPainter& g, qint64 row, qint64 column);
   bool PaintCellText(QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y);
+
+  // A store of the record keeps its edits in its row, whichever record is shown afterwards: held
+  // while the row holds edits the controller has not stored; dropped by reading the record again.
+  PendingStore::Record KeptRecord(const std::shared_ptr<Resource>& record);
 
   // Stacks.
   // Sends a change of the show's stacks or cues (a folder made, renamed or deleted, a record

@@ -147,6 +147,7 @@ void CuesEditorPanel::StoreRecord(qint64 row, std::shared_ptr<PendingStore> pend
   if (!pending)
     pending = editor->BeginStore(RecordName(renumbered ? record->newResID : record->resID) +
                                  QStringLiteral(" could not be stored."));
+  pending->setRecord(KeptRecord(record));
 
   // The record moves into the row of the number it replaces.
   const qint64 k = renumbered ? mObjectList->RowWithID(record->newResID, QString(), 0) : -1;
