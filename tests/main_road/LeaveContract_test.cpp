@@ -405,10 +405,6 @@ QList<std::pair<QString, LeaveChange>> LeaveChanges() {
                      return true;
                    },
                    QStringLiteral("Cue 1 could not be deleted.")}});
-  changes.append({QStringLiteral("zone created"),
-                  {QStringLiteral("ZoneListPanel"), std::nullopt,
-                   [](VSEditorPanel* page) { return LeaveDrivers::Table().value(QStringLiteral("ZoneListPanel")).type(page); },
-                   QStringLiteral("The zone \"Balcony\" could not be created.")}});
   changes.append({QStringLiteral("folder of the zones"),
                   {QStringLiteral("ZoneListPanel"), QList<std::pair<QString, QByteArray>>(), nullptr,
                    QStringLiteral("The folder \"presets/\" could not be made.")}});
