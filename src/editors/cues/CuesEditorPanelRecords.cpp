@@ -4,7 +4,6 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPointer>
-#include <QSignalBlocker>
 #include <QTabBar>
 
 #include "AsyncItem.h"
@@ -332,15 +331,8 @@ void CuesEditorPanel::ShowKept(const QString& record) {
     const VSResourceListRowDataPtr rd = mObjectList->rowData(at);
     if (rd && rd->res() && rd->res()->Path().compare(record, Qt::CaseInsensitive) == 0) row = at;
   }
-  if (row < 0 || row == SelectedRow()) return;
   // Chosen as the user chooses it: the record shown before is applied first.
-  if (ObjectList_SelectionWillChange(SelectedRow(), row)) return;
-  {
-    const QSignalBlocker quiet(mObjectList);
-    mObjectList->setSelectedRow(row);
-  }
-  mObjectList->scrollToItem(mObjectList->topLevelItem(int(row)));
-  ObjectList_UserChanged();
+  mObjectList->ChooseRow(row);
 }
 
 PendingStore::Record CuesEditorPanel::KeptRecord(const std::shared_ptr<Resource>& record) {

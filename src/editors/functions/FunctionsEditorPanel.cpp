@@ -588,10 +588,6 @@ void FunctionsEditorPanel::ShowKept(const QString& record) {
         mList->CellText(at, 0).compare(function->className, Qt::CaseInsensitive) == 0)
       mList->SetRowExpanded(at, true);
   }
-  const qint64 row = RowWithResource(function.get());
-  if (row < 0) return;
   // Chosen as the user chooses it: the function shown before is applied first.
-  mList->setSelectedRow(row);
-  mList->scrollToItem(mList->topLevelItem(int(row)));
-  List_UserChanged();
+  mList->ChooseRow(RowWithResource(function.get()));
 }

@@ -454,16 +454,8 @@ bool ListEditorPanel::HoldsEdits(const std::shared_ptr<Resource>& record) const 
 }
 
 void ListEditorPanel::ShowKept(const QString& record) {
-  const qint64 row = RowOfPath(record);
-  if (row < 0 || row == SelectedRow()) return;
   // Chosen as the user chooses it: the record shown before is applied first.
-  if (ObjectList_SelectionWillChange(SelectedRow(), row)) return;
-  {
-    const QSignalBlocker quiet(mObjectList);
-    mObjectList->setSelectedRow(row);
-  }
-  mObjectList->scrollToItem(mObjectList->topLevelItem(int(row)));
-  ObjectList_UserChanged();
+  mObjectList->ChooseRow(RowOfPath(record));
 }
 
 // ---------------------------------------------------------------------------------------------

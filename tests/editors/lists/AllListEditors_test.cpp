@@ -49,6 +49,25 @@ void TypeAndTab(SuperTextField* field, const QString& text) {
   QTest::keyClick(field, Qt::Key_Tab);
 }
 
+// One row for each list editor.
+void AllListEditorsRows() {
+  QTest::addColumn<ListEditor>("list");
+  for (const ListEditor& list : ListEditors()) QTest::newRow(qPrintable(list.editor.item)) << list;
+}
+
+// The list editor showing its record 3 "Door", every reply of the controller 400 ms late; none when
+// it did not come.
+ListEditorPanel* AllListEditorsLateDoor(AllEditors& show, const ListEditor& list) {
+  const Editor& editor = list.editor;
+  show.replyDelay = 400;
+  if (!show.Start({{editor.Path(3), editor.file(3, QStringLiteral("Door"))}})) return nullptr;
+  ListEditorPanel* panel = show.Select(editor.item, list.section, 1);
+  if (!panel) return nullptr;
+  ListEditorTest::Show::SelectRow(panel, 0);
+  return QTest::qWaitFor([&] { return editor.nameField(panel)->mText() == QLatin1String("Door"); }, 5000) ? panel
+                                                                                                         : nullptr;
+}
+
 }  // namespace
 
 class AllListEditorsTest : public QObject {
@@ -217,10 +236,7 @@ void AllListEditorsTest::headingsSort() {
   QCOMPARE(Show::Numbers(panel), QList<qint64>({12, 20, 7, 3}));
 }
 
-void AllListEditorsTest::editsDuringAStoreAreStoredAfterIt_data() {
-  QTest::addColumn<ListEditor>("list");
-  for (const ListEditor& list : ListEditors()) QTest::newRow(qPrintable(list.editor.item)) << list;
-}
+void AllListEditorsTest::editsDuringAStoreAreStoredAfterIt_data() { AllListEditorsRows(); }
 
 // Every reply of the controller 400 ms late. A name typed while the store of the one before is on
 // its way is stored once that store has been answered, without another Apply; then nothing is
@@ -229,13 +245,9 @@ void AllListEditorsTest::editsDuringAStoreAreStoredAfterIt() {
   QFETCH(ListEditor, list);
   const Editor& editor = list.editor;
   AllEditors show;
-  show.replyDelay = 400;
-  QVERIFY(show.Start({{editor.Path(3), editor.file(3, QStringLiteral("Door"))}}));
-  ListEditorPanel* panel = show.Select(editor.item, list.section, 1);
+  ListEditorPanel* panel = AllListEditorsLateDoor(show, list);
   QVERIFY(panel);
-  ListEditorTest::Show::SelectRow(panel, 0);
   SuperTextField* name = editor.nameField(panel);
-  QTRY_COMPARE(name->mText(), QStringLiteral("Door"));
   Retype(name, QStringLiteral("Alpha"));
   panel->ApplyButton_Pressed();
   QVERIFY(!panel->touched());
@@ -248,10 +260,7 @@ void AllListEditorsTest::editsDuringAStoreAreStoredAfterIt() {
   QVERIFY(!panel->touched());
 }
 
-void AllListEditorsTest::editsDuringAReadStay_data() {
-  QTest::addColumn<ListEditor>("list");
-  for (const ListEditor& list : ListEditors()) QTest::newRow(qPrintable(list.editor.item)) << list;
-}
+void AllListEditorsTest::editsDuringAReadStay_data() { AllListEditorsRows(); }
 
 // Record 3 changed on the controller, the list read again: the record is read anew, and a name the
 // user types while that read is on its way stays, to be applied; the record read does not write
@@ -260,13 +269,9 @@ void AllListEditorsTest::editsDuringAReadStay() {
   QFETCH(ListEditor, list);
   const Editor& editor = list.editor;
   AllEditors show;
-  show.replyDelay = 400;
-  QVERIFY(show.Start({{editor.Path(3), editor.file(3, QStringLiteral("Door"))}}));
-  ListEditorPanel* panel = show.Select(editor.item, list.section, 1);
+  ListEditorPanel* panel = AllListEditorsLateDoor(show, list);
   QVERIFY(panel);
-  ListEditorTest::Show::SelectRow(panel, 0);
   SuperTextField* name = editor.nameField(panel);
-  QTRY_COMPARE(name->mText(), QStringLiteral("Door"));
   QVERIFY(show.apache.WriteFile(show.kShow + editor.Path(3), editor.file(3, QStringLiteral("Porch"))));
   QFile changed(show.apache.root() + u'/' + show.kShow + editor.Path(3));
   QVERIFY(changed.open(QIODevice::ReadWrite) &&
