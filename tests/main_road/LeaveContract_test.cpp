@@ -1088,6 +1088,47 @@ class LeaveContractTest : public QObject {
     if (online) QCOMPARE(Stored(show, driver.file), original);
   }
 
+  // Edits kept on two pages (a cue stack's, cached, and the functions', made anew for each showing),
+  // each refused once another record was chosen: Close asks about both in one question and, shown,
+  // goes to the one refused first; discarded, both go and the window closes.
+  void keptEditsOfTwoPages() {
+    const LeaveDriver& functions = LeaveDrivers::Table().value(QStringLiteral("FunctionsEditorPanel"));
+    const LeaveDriver& cues = LeaveDrivers::Table().value(QStringLiteral("CuesEditorPanel"));
+    LeaveDriver both = functions;
+    both.files.append(cues.files);
+    both.showConfig = cues.showConfig;
+    Show show;
+    QVERIFY(OpenShow(show, both, false, false));
+    QPointer<ShowEditorWindow> window = show.window;
+    const auto closeAtEnd = qScopeGuard([&] {
+      if (window) EditorTest::Dismiss(window);
+    });
+    for (const LeaveDriver* driver : {&cues, &functions}) {
+      QPointer<VSEditorPanel> panel = LeaveSelect(window, driver->item);
+      QVERIFY(panel && driver->ready(panel) && driver->type(panel));
+      QVERIFY(LeaveDirectoryInPlaceOf(show.folder + u'/' + driver->file));
+      const qsizetype told = mPresenter->shown.size();
+      QVERIFY(driver->other(panel));
+      QTRY_VERIFY(mPresenter->shown.size() > told);
+    }
+    QCOMPARE(mPresenter->messages(), QStringList({cues.storeRefusal, functions.storeRefusal}));
+    mPresenter->shown.clear();
+    QVERIFY2(KeptLeave(show, LeaveWay::Close, DialogPresenter::Button::Action, false).isEmpty(),
+             qPrintable(mPresenter->messages().join(u'\n')));
+    QCOMPARE(mPresenter->messages(), QStringList{QStringLiteral("Some changes could not be stored.")});
+    QVERIFY(mPresenter->shown.constFirst().explanation.startsWith(cues.storeRefusal + u' ' + functions.storeRefusal));
+    QPointer<VSEditorPanel> shown = KeptPageShown(window, cues);
+    QVERIFY(shown && cues.shows(shown));
+
+    // The edit shown is applied again as the other cue is chosen, and kept again.
+    QVERIFY(cues.other(shown));
+    QTRY_COMPARE(mPresenter->messages(), QStringList({QStringLiteral("Some changes could not be stored."), cues.storeRefusal}));
+    mPresenter->shown.clear();
+    QVERIFY(KeptLeave(show, LeaveWay::Close, DialogPresenter::Button::Alternate, true).isEmpty());
+    QCOMPARE(mPresenter->messages(), QStringList{QStringLiteral("Some changes could not be stored.")});
+    QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 10000);
+  }
+
   // Every change a page makes as the user acts is a store of the window: refused while a Close
   // waits for it, it keeps the window, and the window tells it once. A folder a list makes to read
   // is one too, its refusal told by the window.
