@@ -250,14 +250,29 @@ void Store(ShowEditorWindow& window, const std::shared_ptr<PluginResource>& plug
       QStringLiteral(" could not all be stored."));
   const std::weak_ptr<PluginResource> stored = plugin;
   const QPointer<ShowEditorWindow> target(&window);
+  // A refused plugin keeps its edits in the window's plugin list, which the window holds as
+  // pending whichever plugin or page is shown then, until they are stored or discarded.
+  const auto listed = [stored, target]() -> std::shared_ptr<PluginResource> {
+    const auto plugin = stored.lock();
+    return plugin && target && target->plugins() && target->plugins()->List().contains(plugin) ? plugin : nullptr;
+  };
+  PendingStore::Record record;
+  record.path = plugin->Path();
+  record.held = [listed] {
+    const auto plugin = listed();
+    return plugin && plugin->mOriginalResource() && plugin->Touched();
+  };
+  record.discard = [listed, target] {
+    if (const auto plugin = listed()) target->plugins()->RevertResource(plugin);
+  };
+  pending->setRecord(record);
   plugin->Store([stored, target, done, pending](qint64 result) {
     const auto plugin = stored.lock();
     if (result != AsyncItem::kResultSuccess) {
       // A write that failed marks its file changed again: the page shows it so before the
       // refusal is told.
       if (done) done(false);
-      const bool kept = plugin && target && target->plugins() && target->plugins()->List().contains(plugin);
-      pending->Answer(result, kept, QStringLiteral("The plugin was not reloaded."));
+      pending->Answer(result, pending->record().held(), QStringLiteral("The plugin was not reloaded."));
       return;
     }
     // The controller reads the plugin again only once every file of it is in place.

@@ -401,7 +401,10 @@ void PluginsEditorPanel::ResourceListChanged(qint64 code, const ResourceManager:
   } else if (code == ResourceManager::kUpdated) {
     for (const auto& resource : resources)
       if (QListWidgetItem* row = RowOf(resource.get())) RefreshRow(row);
-    if (mPlugin && RowOf(mPlugin.get())) DisplayPlugin(mPlugin);
+    if (mPlugin && RowOf(mPlugin.get())) {
+      DisplayPlugin(mPlugin);
+      CheckTouched();
+    }
   }
   UpdateListCaption();
 }
@@ -697,11 +700,18 @@ void PluginsEditorPanel::TellCellRefused(const QString& typed) {
 }
 
 void PluginsEditorPanel::RevertChanges() {
-  if (!mPlugin) return;
-  mPlugin->Revert();
-  CheckTouched();
-  if (QListWidgetItem* row = RowOf(mPlugin.get())) RefreshRow(row);
-  DisplayPlugin(mPlugin);
+  // The list shows the plugin reverted again.
+  if (ShowEditorWindow* window = Window(); window && mPlugin) window->plugins()->RevertResource(mPlugin);
+}
+
+void PluginsEditorPanel::ShowKept(const QString& record) {
+  for (int row = 0; row < mRows.size(); ++row) {
+    if (mRows.at(row)->Path().compare(record, Qt::CaseInsensitive) != 0) continue;
+    // Chosen as the user chooses it: the plugin shown before is applied first.
+    mList->setCurrentRow(row);
+    mList->scrollToItem(mList->item(row));
+    return;
+  }
 }
 
 void PluginsEditorPanel::CheckTouched() {

@@ -56,6 +56,8 @@ class PluginsEditorPanel : public VSEditorPanel, public ResourceManager::Resourc
   void DeletePlugin(const std::shared_ptr<PluginResource>& plugin);
   void ApplyChanges() override;
   void RevertChanges();
+  // Chooses the plugin (its folder's path) whose refused store the window holds, with its edits.
+  void ShowKept(const QString& record) override;
   // The leave contract: the shown plugin's edits go to their store.
   bool StorePendingEdits() override;
   // An instance name the list refused is told in the instance list's words.

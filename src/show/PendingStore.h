@@ -5,14 +5,31 @@
 //
 // A store dropped without an answer (its queue gone with its window) answers itself as not
 // stored, so no leave ever waits for it.
+//
+// A page whose refused store keeps its edits for another Apply names the record they belong to
+// (setRecord): the window then holds them as pending, whichever record or page is shown
+// afterwards, until a later store of that record succeeds, the edits go (reverted, deleted, their
+// page gone) or the user discards them.
 #include <QString>
 #include <QtGlobal>
 #include <functional>
+#include <utility>
 
 class PendingStore {
  public:
   // Hears the store's one answer.
   using Answered = std::function<void(const PendingStore& store)>;
+
+  // The record whose edits the store carries.
+  struct Record {
+    // Names it in the show ("functions/fade.code"); a later store of the same record settles a
+    // refusal of this one.
+    QString path;
+    // Whether its edits are still kept, not stored.
+    std::function<bool()> held;
+    // Drops the kept edits: the record goes back to what was last stored.
+    std::function<void()> discard;
+  };
 
   // `failureMessage` is what the user reads when the store is refused: "Cue 1 could not be
   // stored."
@@ -33,6 +50,16 @@ class PendingStore {
   const QString& failureMessage() const { return mFailureMessage; }
   const QString& detail() const { return mDetail; }
 
+  void setRecord(Record record) { mRecord = std::move(record); }
+  const Record& record() const { return mRecord; }
+  // Where the window shows the page that made the store: its navigation path ("Resources/Functions").
+  void setWhere(const QString& where) { mWhere = where; }
+  const QString& where() const { return mWhere; }
+  // What the user reads last about a refusal of a change that leaves nothing to apply again (a
+  // deletion, a folder made for a listing), in place of the words about kept or lost edits.
+  void setRefusalEnd(const QString& words) { mRefusalEnd = words; }
+  const QString& refusalEnd() const { return mRefusalEnd; }
+
  private:
   const QString mFailureMessage;
   Answered mAnsweredHook;
@@ -40,4 +67,7 @@ class PendingStore {
   qint64 mResult = 0;
   bool mKept = true;
   QString mDetail;
+  Record mRecord;
+  QString mWhere;
+  QString mRefusalEnd;
 };

@@ -74,6 +74,12 @@ void ResourceManager::RemoveResource(std::shared_ptr<Resource> resource) {
   resource->Delete();
 }
 
+void ResourceManager::RevertResource(const std::shared_ptr<Resource>& resource) {
+  if (!resource) return;
+  resource->Revert();
+  Notify(kUpdated, ResourceList{resource});
+}
+
 std::shared_ptr<AsyncItem> ResourceManager::GetEnumeratorItem(ResourceEnumeratedDelegate delegate) {
   return AsyncItem::GetDirectory(mDirectory, std::move(delegate), QVariant());
 }

@@ -60,6 +60,9 @@ class ResourceManager {
   // Drops a resource, tells every subscriber (kRemoved) and deletes it on the controller. Taken
   // by value: the caller may pass an element of List(), which this drops.
   virtual void RemoveResource(std::shared_ptr<Resource> resource);
+  // Takes the resource's edits back (Resource::Revert) and tells every subscriber (kUpdated), so
+  // that a page showing it shows what was last stored.
+  void RevertResource(const std::shared_ptr<Resource>& resource);
 
   // The resource for one listed entry (name relative to the directory), unloaded; none when the
   // entry is not one of this manager's. Also makes new resources for editors.

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScopeGuard>
@@ -32,6 +33,9 @@
 #include "../app_editor/EditorTestSupport.h"
 #include "../device/ControllerPeer.h"
 #include "ApachePeer.h"
+#include "CueStackDialogs.h"
+#include "CuesEditorPanel.h"
+#include "ListEditorPanel.h"
 #include "App.h"
 #include "DesktopAppearance.h"
 #include "EventLoopWait.h"
@@ -46,11 +50,15 @@
 #include "TestRegistry.h"
 #include "VariablesEditorPanel.h"
 #include "VestroProjectArchiver.h"
+#include "base/SuperListBox.h"
+#include "base/SuperPushButton.h"
 #include "base/SuperSpriteButton.h"
 #include "editor/EditorPanelRegistry.h"
 #include "editor/ShowEditorWindow.h"
+#include "lists/VSResourceListBox.h"
 #include "menus/MainMenuBar.h"
 #include "panels/VSEditorPanel.h"
+#include "popovers/NewCueStackWindow.h"
 #include "sourcelist/SourceList.h"
 #include "transport/VSWebDAVSocket.h"
 
@@ -111,6 +119,10 @@ const char* LeaveEditName(LeaveEdit edit) {
 }
 
 bool LeaveHeld(LeaveEdit edit) { return edit == LeaveEdit::Unanswered || edit == LeaveEdit::AppliedThenLeft; }
+
+// Who refuses the store of an edit kept on its page: the project folder, the controller, or a
+// controller that does not answer in time.
+enum class KeptRefusal { Folder, Controller, Silence };
 
 // The edits a driver has, and the ways out each is tried with.
 QList<std::pair<LeaveWay, LeaveEdit>> LeaveRows(const LeaveDriver& driver) {
@@ -249,6 +261,156 @@ void LeaveClickSection(ShowEditorWindow* window, const QString& name, const QStr
   QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(list->width() / 2, int(row * list->RowHeight() + list->RowHeight() / 2)));
 }
 
+// A change a page makes to the show as the user acts (or, for a folder a list makes to read, as the
+// page is shown), tried with a controller that refuses it.
+struct LeaveChange {
+  // The driver of the page it is made on, and the page's files in place of the driver's.
+  QString panelClass;
+  std::optional<QList<std::pair<QString, QByteArray>>> files;
+  // Makes the change on the page, ready, as the user does; none: showing the page makes it.
+  std::function<bool(VSEditorPanel*)> make;
+  // The window's message of its refusal.
+  QString refusal;
+};
+
+// Chooses the action of a menu the page builds, as the user picks it.
+bool LeaveChangePick(const std::unique_ptr<QMenu>& menu, qint64 tag) {
+  for (QAction* action : menu->actions())
+    if (action->isEnabled() && action->data().toLongLong() == tag && !action->isSeparator()) {
+      action->trigger();
+      return true;
+    }
+  return false;
+}
+
+// The sheet of the kind over the page's window, once it shows.
+template <typename Sheet>
+Sheet* LeaveChangeSheet(VSEditorPanel* page) {
+  Sheet* sheet = nullptr;
+  (void)EventLoopWait::Until([&] { return (sheet = page->window()->findChild<Sheet*>()) && sheet->isVisible(); }, 5000);
+  return sheet;
+}
+
+// Presses the shortcut of an Edit menu item with the focus on the list and its first row chosen.
+bool LeaveChangeEdit(SuperListBox* list, Qt::Key key) {
+  list->setFocus(Qt::MouseFocusReason);
+  if (list->selectedRow() < 0) return false;
+  QTest::keyClick(list, key, Qt::ControlModifier);
+  return true;
+}
+
+// Types over a field's whole text, as the user does.
+void LeaveChangeRetype(QWidget* field, const QString& text) {
+  field->setFocus(Qt::MouseFocusReason);
+  QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(field, text);
+}
+
+QList<std::pair<QString, LeaveChange>> LeaveChanges() {
+  const auto macros = [](VSEditorPanel* page) { return static_cast<ListEditorPanel*>(page); };
+  const auto cues = [](VSEditorPanel* page) { return static_cast<CuesEditorPanel*>(page); };
+  const auto answerNext = [](DialogPresenter::Button answer) {
+    if (auto* presenter = dynamic_cast<RecordingPresenter*>(DialogPresenter::Current())) presenter->answers << answer;
+  };
+  QList<std::pair<QString, LeaveChange>> changes;
+  changes.append({QStringLiteral("clipboard paste"),
+                  {QStringLiteral("MacrosEditorPanel"), std::nullopt,
+                   [macros, answerNext](VSEditorPanel* page) {
+                     VSResourceListBox* list = macros(page)->ObjectList();
+                     answerNext(DialogPresenter::Button::Alternate);
+                     return LeaveChangeEdit(list, Qt::Key_C) && LeaveChangeEdit(list, Qt::Key_V);
+                   },
+                   QStringLiteral("Macro 5 could not be pasted.")}});
+  changes.append({QStringLiteral("clipboard cut"),
+                  {QStringLiteral("MacrosEditorPanel"), std::nullopt,
+                   [macros](VSEditorPanel* page) { return LeaveChangeEdit(macros(page)->ObjectList(), Qt::Key_X); },
+                   QStringLiteral("Macro 3 could not be cut.")}});
+  changes.append({QStringLiteral("record deleted"),
+                  {QStringLiteral("MacrosEditorPanel"), std::nullopt,
+                   [macros, answerNext](VSEditorPanel* page) {
+                     answerNext(DialogPresenter::Button::Action);
+                     QTest::mouseClick(macros(page)->DeleteButton(), Qt::LeftButton);
+                     return true;
+                   },
+                   QStringLiteral("Macro 3 could not be deleted.")}});
+  changes.append({QStringLiteral("record duplicated"),
+                  {QStringLiteral("MacrosEditorPanel"), std::nullopt,
+                   [macros](VSEditorPanel* page) {
+                     macros(page)->Duplicate(3, 7);
+                     return true;
+                   },
+                   QStringLiteral("Macro 3 could not be copied to Macro 7.")}});
+  changes.append({QStringLiteral("folder of a record list"),
+                  {QStringLiteral("MacrosEditorPanel"), QList<std::pair<QString, QByteArray>>(), nullptr,
+                   QStringLiteral("The folder \"macros/\" could not be made.")}});
+  changes.append({QStringLiteral("shared control pasted"),
+                  {QStringLiteral("ControlsEditorPanel"), std::nullopt,
+                   [macros, answerNext](VSEditorPanel* page) {
+                     VSResourceListBox* list = macros(page)->ObjectList();
+                     answerNext(DialogPresenter::Button::Alternate);
+                     return LeaveChangeEdit(list, Qt::Key_C) && LeaveChangeEdit(list, Qt::Key_V);
+                   },
+                   QStringLiteral("Shared Control 5 could not be pasted.")}});
+  changes.append({QStringLiteral("file deleted"),
+                  {QStringLiteral("SoundsEditorPanel"), std::nullopt,
+                   [](VSEditorPanel* page) { return LeaveDrivers::Table().value(QStringLiteral("SoundsEditorPanel")).type(page); },
+                   QStringLiteral("The file \"door.wav\" could not be deleted.")}});
+  changes.append({QStringLiteral("folder of a file browser"),
+                  {QStringLiteral("WebEditorPanel"), QList<std::pair<QString, QByteArray>>(), nullptr,
+                   QStringLiteral("The folder \"web/\" could not be made.")}});
+  changes.append({QStringLiteral("cue stack created"),
+                  {QStringLiteral("CuesEditorPanel"), std::nullopt,
+                   [cues](VSEditorPanel* page) {
+                     cues(page)->RunSettingsAction(1);
+                     auto* sheet = LeaveChangeSheet<NewCueStackWindow>(page);
+                     if (!sheet) return false;
+                     QTest::keyClicks(sheet->NameField(), QStringLiteral("Encore"));
+                     QTest::mouseClick(sheet->CreateButton(), Qt::LeftButton);
+                     return true;
+                   },
+                   QStringLiteral("The cue stack \"Encore\" could not be created.")}});
+  changes.append({QStringLiteral("cue stack renamed"),
+                  {QStringLiteral("CuesEditorPanel"), std::nullopt,
+                   [cues](VSEditorPanel* page) {
+                     cues(page)->RunSettingsAction(2);
+                     auto* sheet = LeaveChangeSheet<RenameCueStackWindow>(page);
+                     if (!sheet) return false;
+                     LeaveChangeRetype(sheet->NameField(), QStringLiteral("Finale"));
+                     QTest::mouseClick(sheet->RenameButton(), Qt::LeftButton);
+                     return true;
+                   },
+                   QStringLiteral("The cue stack \"Main\" could not be renamed \"Finale\".")}});
+  changes.append({QStringLiteral("cue stack deleted"),
+                  {QStringLiteral("CuesEditorPanel"), std::nullopt,
+                   [cues](VSEditorPanel* page) {
+                     cues(page)->RunSettingsAction(3);
+                     auto* sheet = LeaveChangeSheet<DeleteCueStackWindow>(page);
+                     if (!sheet) return false;
+                     QTest::mouseClick(sheet->DeleteButton(), Qt::LeftButton);
+                     return true;
+                   },
+                   QStringLiteral("The cue stack \"Main\" could not be deleted.")}});
+  changes.append({QStringLiteral("cue duplicated"),
+                  {QStringLiteral("CuesEditorPanel"), std::nullopt,
+                   [cues](VSEditorPanel* page) {
+                     cues(page)->Duplicate(100, 300);
+                     return true;
+                   },
+                   QStringLiteral("Cue 1 could not be copied to Cue 3.")}});
+  changes.append({QStringLiteral("cue deleted"),
+                  {QStringLiteral("CuesEditorPanel"), std::nullopt,
+                   [cues, answerNext](VSEditorPanel* page) {
+                     answerNext(DialogPresenter::Button::Action);
+                     cues(page)->DeleteSelectedCue();
+                     return true;
+                   },
+                   QStringLiteral("Cue 1 could not be deleted.")}});
+  changes.append({QStringLiteral("folder of the zones"),
+                  {QStringLiteral("ZoneListPanel"), QList<std::pair<QString, QByteArray>>(), nullptr,
+                   QStringLiteral("The folder \"presets/\" could not be made.")}});
+  return changes;
+}
+
 // Counts the paints of a widget from the moment its window was last activated.
 class LeavePaintsSinceActivation : public QObject {
  public:
@@ -272,6 +434,8 @@ class LeavePaintsSinceActivation : public QObject {
 
 Q_DECLARE_METATYPE(LeaveWay)
 Q_DECLARE_METATYPE(LeaveEdit)
+Q_DECLARE_METATYPE(KeptRefusal)
+Q_DECLARE_METATYPE(LeaveChange)
 
 class LeaveContractTest : public QObject {
   Q_OBJECT
@@ -284,8 +448,10 @@ class LeaveContractTest : public QObject {
   ApachePeer mApache;
   PeerProcess mRelay;
   int mShows = 0;
-  // The show in which Apache refuses every store, emptied for each use.
+  // The show in which Apache refuses every change, emptied for each use.
   const QString kRefusing = QStringLiteral("shows/Refusing/");
+  // The show in which Apache refuses to store only the file each driver's edit is stored in.
+  const QString kKeptRefusing = QStringLiteral("shows/Kept/");
 
   // One row's show: an offline project opened through the gate, or a show on the controller.
   struct Show {
@@ -305,12 +471,15 @@ class LeaveContractTest : public QObject {
 
   // Writes the driver's show and opens it in a window, shown and active; none when it failed.
   // `refusing`: the controller refuses to store any file of it.
-  bool OpenShow(Show& show, const LeaveDriver& driver, bool online, bool running, bool refusing = false) {
+  // `keptOnly`: of them only the driver's file.
+  bool OpenShow(Show& show, const LeaveDriver& driver, bool online, bool running, bool refusing = false,
+                bool keptOnly = false) {
     const QByteArray config = driver.showConfig.isEmpty() ? EditorTest::kShowConfig : driver.showConfig;
     show.online = online;
     if (online) {
-      show.folder = refusing ? kRefusing : QStringLiteral("shows/Leave%1/").arg(++mShows);
-      if (refusing && !QDir(mApache.root() + u'/' + kRefusing).removeRecursively()) return false;
+      const QString refused = keptOnly ? kKeptRefusing : kRefusing;
+      show.folder = refusing ? refused : QStringLiteral("shows/Leave%1/").arg(++mShows);
+      if (refusing && !QDir(mApache.root() + u'/' + refused).removeRecursively()) return false;
       if (!mApache.WriteFile(show.folder + QStringLiteral("show.cfg"), config)) return false;
       for (const auto& [path, data] : driver.files)
         if (!(path.endsWith(u'/') ? mApache.MakeFolder(show.folder + path) : mApache.WriteFile(show.folder + path, data)))
@@ -370,7 +539,9 @@ class LeaveContractTest : public QObject {
     ProgramPanels::RegisterAll();
     QVERIFY(mController.Start());
     mApache.ForwardOtherRequestsTo(mController.port());
-    mApache.Refuse("PUT", kRefusing);
+    mApache.Refuse("PUT DELETE MKCOL MOVE COPY", kRefusing);
+    for (const LeaveDriver& driver : LeaveDrivers::Table())
+      if (driver.other) mApache.Refuse("PUT", kKeptRefusing + driver.file);
     QVERIFY2(mApache.Start(), qPrintable(mApache.errorText()));
     QVERIFY(mRelay.Start(QStringLiteral("delay_proxy.py"), {QString::number(mApache.port()), QStringLiteral("1")}));
   }
@@ -668,6 +839,338 @@ class LeaveContractTest : public QObject {
                           QStringLiteral("Still storing before quitting: \u201C") + title + QStringLiteral("\u201D.")}));
     QCOMPARE(boxes.under, QList<int>({0, 0}));
     QVERIFY(macros.holds(Stored(show, macros.file)));
+  }
+
+  // The page of the driver's item as the window shows it now, waited for; none when another is.
+  VSEditorPanel* KeptPageShown(ShowEditorWindow* window, const LeaveDriver& driver) {
+    VSEditorPanel* page = nullptr;
+    (void)EventLoopWait::Until(
+        [&] {
+          const std::pair<QString, QString> names = LeaveDrivers::ItemAndParent(driver.item);
+          const SourceListItemPtr selected = window->SourceListControl()->SelectedItem();
+          page = window->currentPanel();
+          return !window->leavingSection() && selected && selected->Name == names.first && page;
+        },
+        10000);
+    return page;
+  }
+
+  // Leaves the page as `way` does and waits for the leave to be given up (a Save's outcome, a
+  // cancelled close) or, when `goes`, for it to happen. The user answers the window's question with
+  // `answer`. Empty when it went so; else what went otherwise.
+  QString KeptLeave(Show& show, LeaveWay way, DialogPresenter::Button answer, bool goes) {
+    QPointer<ShowEditorWindow> window = show.window;
+    mPresenter->answers = {answer};
+    QSignalSpy saved(window.data(), &ShowEditorWindow::Saved);
+    QSignalSpy cancelled(window.data(), &ShowEditorWindow::CloseCancelled);
+    ScriptedChooser chooser;
+    switch (way) {
+      case LeaveWay::Section:
+        window->SelectItemByName(QStringLiteral("Notes"), QStringLiteral("SETTINGS"));
+        if (!EventLoopWait::Until([&] { return !window->leavingSection(); }, 10000)) return QStringLiteral("no section");
+        break;
+      case LeaveWay::Close:
+        QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+        if (!EventLoopWait::Until([&] { return !window || !cancelled.isEmpty(); }, 10000))
+          return QStringLiteral("the close neither went nor was given up");
+        break;
+      case LeaveWay::Quit: {
+        QTimer::singleShot(0, [] { MainMenuBar::Item("FileQuit")->trigger(); });
+        QEventLoop loop;
+        QTimer limit;
+        limit.setSingleShot(true);
+        connect(&limit, &QTimer::timeout, [&] { goes ? QCoreApplication::exit(1) : loop.exit(1); });
+        connect(window, &ShowEditorWindow::CloseCancelled, &loop, [&] { loop.exit(2); });
+        limit.start(30000);
+        const int result = goes ? QCoreApplication::exec() : loop.exec();
+        if (result != (goes ? 0 : 2)) return QStringLiteral("the quit ended with %1").arg(result);
+        if (mApp->quitting()) return QStringLiteral("still quitting");
+        break;
+      }
+      case LeaveWay::Save:
+      case LeaveWay::SaveAs:
+        window->MenuBarSelected();
+        if (way == LeaveWay::SaveAs) chooser.answers.push_back(show.dir.filePath(QStringLiteral("Copy.vs2")));
+        MainMenuBar::Item(way == LeaveWay::Save ? "FileSave" : "FileSaveAs")->trigger();
+        if (!EventLoopWait::Until([&] { return saved.size() == 1; }, 10000)) return QStringLiteral("no save ended");
+        if (saved.constFirst().constFirst().toBool() != goes) return QStringLiteral("the save went otherwise");
+        break;
+    }
+    mPresenter->answers.clear();
+    const bool gone = !window || window->closed() || (way == LeaveWay::Section && !goes);
+    if (goes && way != LeaveWay::Section && way != LeaveWay::Save && way != LeaveWay::SaveAs && !gone)
+      return QStringLiteral("the window stayed");
+    if (!goes && !window) return QStringLiteral("the window went");
+    return QString();
+  }
+
+  // Every page of several records: an edit whose store is refused once another record is chosen
+  // (online, the refusal comes after the user moved on, and made another edit where the page would
+  // otherwise show the refused record again) is held by the window, whichever record, page or
+  // section is shown afterwards. Another section is left without a word; Close, Quit, Save and Save
+  // As each ask about it once, Show takes the user back to the page, which shows the edit, and a
+  // Save that asked says no "Saved at" and writes no file. Discard lets the leave go on without the
+  // edit; an edit reverted on its page is no longer asked about. Offline a directory in place of the
+  // file refuses its store; online the controller refuses that one file, answering or not.
+  void everyKeptEditOfEveryPage_data() {
+    QTest::addColumn<QString>("panelClass");
+    QTest::addColumn<KeptRefusal>("refusal");
+    ProgramPanels::RegisterAll();
+    for (const QString& panelClass : EditorPanelRegistry::Classes()) {
+      const auto driver = LeaveDrivers::Table().constFind(panelClass);
+      // A class without a driver fails the leave table.
+      if (driver == LeaveDrivers::Table().constEnd() || !driver->other) continue;
+      // Offline the refusal comes before the other record is shown: a page that chooses a refused
+      // record again shows it (the leave table's refused rows).
+      if (!driver->typeOther)
+        QTest::addRow("%s, the folder refusing", qPrintable(panelClass)) << panelClass << KeptRefusal::Folder;
+      QTest::addRow("%s, the controller refusing", qPrintable(panelClass)) << panelClass << KeptRefusal::Controller;
+      if (driver->keptSilence)
+        QTest::addRow("%s, the controller silent", qPrintable(panelClass)) << panelClass << KeptRefusal::Silence;
+    }
+  }
+  void everyKeptEditOfEveryPage() {
+    QFETCH(QString, panelClass);
+    QFETCH(KeptRefusal, refusal);
+    const LeaveDriver& driver = LeaveDrivers::Table().value(panelClass);
+    const bool online = refusal != KeptRefusal::Folder;
+    Show show;
+    QVERIFY(OpenShow(show, driver, online, false, online, true));
+    QPointer<ShowEditorWindow> window = show.window;
+    const auto closeAtEnd = qScopeGuard([&] {
+      (void)mRelay.Command(QStringLiteral("release"), QStringLiteral("RELEASED"));
+      if (window) EditorTest::Dismiss(window);
+    });
+    QPointer<VSEditorPanel> panel = LeaveSelect(window, driver.item);
+    QVERIFY(panel && driver.ready(panel));
+    QVERIFY(driver.type(panel));
+    QByteArray original;
+    for (const auto& [path, data] : driver.files)
+      if (path == driver.file) original = data;
+    if (!online) QVERIFY(LeaveDirectoryInPlaceOf(show.folder + u'/' + driver.file));
+    const QByteArray bundleBefore = LeaveReadFile(show.bundle);
+    const QString cause = refusal == KeptRefusal::Folder       ? QStringLiteral("The project folder did not store it: ")
+                          : refusal == KeptRefusal::Controller ? QStringLiteral("The controller did not store it: ")
+                                                               : QStringLiteral("The controller did not answer in time");
+    // The window's one message of a step, as the user reads it.
+    const auto toldOnce = [&](const QString& message, const QString& step) {
+      const QString shown = mPresenter->messages().join(u'\n');
+      if (mPresenter->shown.size() != 1 || mPresenter->shown.constFirst().message != message)
+        return step + QStringLiteral(": told ") + (shown.isEmpty() ? QStringLiteral("nothing") : shown);
+      return QString();
+    };
+    // Another record chosen: the edit's store is refused, told once by the window, and the page
+    // shows the other record.
+    const auto away = [&]() -> QString {
+      mPresenter->shown.clear();
+      if (online && !mRelay.Command(QStringLiteral("hold"), QStringLiteral("HOLDING"))) return QStringLiteral("no hold");
+      if (!driver.other(panel)) return QStringLiteral("the other record was not shown");
+      if (driver.typeOther && !driver.typeOther(panel)) return QStringLiteral("the other record was not edited");
+      if (refusal == KeptRefusal::Controller && !mRelay.Command(QStringLiteral("release"), QStringLiteral("RELEASED")))
+        return QStringLiteral("no release");
+      // A controller that does not answer runs out of time as a hung one does.
+      QList<QPointer<VSWebDAVSocket>> hung;
+      if (!EventLoopWait::Until(
+              [&] {
+                for (VSWebDAVSocket* socket : show.device->findChildren<VSWebDAVSocket*>()) {
+                  if (refusal != KeptRefusal::Silence || hung.contains(socket)) continue;
+                  hung << socket;
+                  socket->SetInactivityTimeout(100);
+                }
+                return !mPresenter->shown.isEmpty();
+              },
+              10000))
+        return QStringLiteral("the refusal was not told");
+      if (refusal == KeptRefusal::Silence && !mRelay.Command(QStringLiteral("release"), QStringLiteral("RELEASED")))
+        return QStringLiteral("no release");
+      if (const QString fault = toldOnce(driver.storeRefusal, QStringLiteral("another record")); !fault.isEmpty())
+        return fault;
+      if (!mPresenter->shown.constFirst().explanation.startsWith(cause))
+        return QStringLiteral("told why: ") + mPresenter->shown.constFirst().explanation;
+      if (driver.shows(panel)) return QStringLiteral("the refused record is shown again");
+      return QString();
+    };
+    // Close, Quit, Save and Save As ask about the kept edit; Show takes the user back to it.
+    const auto asksAndShows = [&](LeaveWay way) -> QString {
+      mPresenter->shown.clear();
+      if (const QString fault = KeptLeave(show, way, DialogPresenter::Button::Action, false); !fault.isEmpty())
+        return QStringLiteral("%1: %2").arg(LeaveWayName(way), fault);
+      if (const QString fault = toldOnce(driver.storeRefusal, LeaveWayName(way)); !fault.isEmpty()) return fault;
+      if (mPresenter->shown.constFirst().alternateCaption != QLatin1String("Discard Changes"))
+        return QStringLiteral("%1: no question").arg(LeaveWayName(way));
+      if (window->StatusLabel()->toolTip().startsWith(QStringLiteral("Saved at ")))
+        return QStringLiteral("%1: said saved").arg(LeaveWayName(way));
+      if (LeaveReadFile(show.bundle) != bundleBefore || QFileInfo::exists(show.dir.filePath(QStringLiteral("Copy.vs2"))))
+        return QStringLiteral("%1: saved").arg(LeaveWayName(way));
+      panel = KeptPageShown(window, driver);
+      if (!panel || (driver.revisit && !driver.revisit(panel)) || !driver.shows(panel))
+        return QStringLiteral("%1: the page does not show the edit").arg(LeaveWayName(way));
+      return QString();
+    };
+    const auto step = [](QString& fault, const std::function<QString()>& next) {
+      if (fault.isEmpty()) fault = next();
+    };
+    QString fault = away();
+    if (refusal != KeptRefusal::Silence) {
+      // Another page: the section is left without a word, and Close asks from there.
+      step(fault, [&] {
+        mPresenter->shown.clear();
+        const QString left = KeptLeave(show, LeaveWay::Section, DialogPresenter::Button::Cancel, true);
+        return !left.isEmpty() || mPresenter->shown.isEmpty() ? left : toldOnce(QString(), QStringLiteral("section"));
+      });
+      step(fault, [&] { return asksAndShows(LeaveWay::Close); });
+      // Another section and back.
+      step(fault, away);
+      step(fault, [&]() -> QString {
+        mPresenter->shown.clear();
+        if (!LeaveSelect(window, QStringLiteral("SETTINGS/Notes")) || !(panel = LeaveSelect(window, driver.item)))
+          return QStringLiteral("another section and back: not shown");
+        return mPresenter->shown.isEmpty() ? QString() : toldOnce(QString(), QStringLiteral("another section and back"));
+      });
+      step(fault, [&] { return asksAndShows(LeaveWay::Quit); });
+    }
+    if (!online) {
+      for (const LeaveWay way : {LeaveWay::Save, LeaveWay::SaveAs}) {
+        step(fault, away);
+        step(fault, [&] { return asksAndShows(way); });
+      }
+    }
+    if (refusal == KeptRefusal::Silence) step(fault, [&] { return asksAndShows(LeaveWay::Close); });
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+
+    switch (refusal) {
+      case KeptRefusal::Folder: {
+        // The store could go through now, but the user discards the edit: the project is saved
+        // without it, and the record shows what it held.
+        QVERIFY2((fault = away()).isEmpty(), qPrintable(fault));
+        QVERIFY(QDir(show.folder + u'/' + driver.file).removeRecursively());
+        QVERIFY(LeaveWriteFile(show.folder + u'/' + driver.file, original));
+        mPresenter->shown.clear();
+        QVERIFY2((fault = KeptLeave(show, LeaveWay::Save, DialogPresenter::Button::Alternate, true)).isEmpty(),
+                 qPrintable(fault));
+        QVERIFY2((fault = toldOnce(driver.storeRefusal, QStringLiteral("save"))).isEmpty(), qPrintable(fault));
+        QVERIFY(window->StatusLabel()->toolTip().startsWith(QStringLiteral("Saved at ")));
+        QVERIFY(window->keptStores().isEmpty());
+        const std::optional<QByteArray> packed = LeavePackedFile(show.bundle, driver.file);
+        QVERIFY(packed && *packed == original);
+        QVERIFY(driver.ready(panel));
+        break;
+      }
+      case KeptRefusal::Controller:
+        // Discarded, the edit lets the window go.
+        QVERIFY2((fault = away()).isEmpty(), qPrintable(fault));
+        mPresenter->shown.clear();
+        QVERIFY2((fault = KeptLeave(show, LeaveWay::Close, DialogPresenter::Button::Alternate, true)).isEmpty(),
+                 qPrintable(fault));
+        QVERIFY2((fault = toldOnce(driver.storeRefusal, QStringLiteral("close"))).isEmpty(), qPrintable(fault));
+        QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 10000);
+        QCOMPARE(Stored(show, driver.file), original);
+        return;
+      case KeptRefusal::Silence:
+        // Reverted on its page, the edit is asked about no more.
+        if (!driver.revert) {
+          // A page whose refused record keeps no copy to revert to: Discard lets the window go.
+          QVERIFY2((fault = away()).isEmpty(), qPrintable(fault));
+          mPresenter->shown.clear();
+          QVERIFY2((fault = KeptLeave(show, LeaveWay::Close, DialogPresenter::Button::Alternate, true)).isEmpty(),
+                   qPrintable(fault));
+          QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 10000);
+          QCOMPARE(Stored(show, driver.file), original);
+          return;
+        }
+        QVERIFY(driver.revert(panel));
+        QTRY_VERIFY(window->keptStores().isEmpty());
+        break;
+    }
+    mPresenter->shown.clear();
+    QVERIFY(EditorTest::CloseAndWait(window));
+    QVERIFY2(mPresenter->shown.isEmpty(), qPrintable(mPresenter->messages().join(u'\n')));
+    if (online) QCOMPARE(Stored(show, driver.file), original);
+  }
+
+  // Edits kept on two pages (a cue stack's, cached, and the functions', made anew for each showing),
+  // each refused once another record was chosen: Close asks about both in one question and, shown,
+  // goes to the one refused first; discarded, both go and the window closes.
+  void keptEditsOfTwoPages() {
+    const LeaveDriver& functions = LeaveDrivers::Table().value(QStringLiteral("FunctionsEditorPanel"));
+    const LeaveDriver& cues = LeaveDrivers::Table().value(QStringLiteral("CuesEditorPanel"));
+    LeaveDriver both = functions;
+    both.files.append(cues.files);
+    both.showConfig = cues.showConfig;
+    Show show;
+    QVERIFY(OpenShow(show, both, false, false));
+    QPointer<ShowEditorWindow> window = show.window;
+    const auto closeAtEnd = qScopeGuard([&] {
+      if (window) EditorTest::Dismiss(window);
+    });
+    for (const LeaveDriver* driver : {&cues, &functions}) {
+      QPointer<VSEditorPanel> panel = LeaveSelect(window, driver->item);
+      QVERIFY(panel && driver->ready(panel) && driver->type(panel));
+      QVERIFY(LeaveDirectoryInPlaceOf(show.folder + u'/' + driver->file));
+      const qsizetype told = mPresenter->shown.size();
+      QVERIFY(driver->other(panel));
+      QTRY_VERIFY(mPresenter->shown.size() > told);
+    }
+    QCOMPARE(mPresenter->messages(), QStringList({cues.storeRefusal, functions.storeRefusal}));
+    mPresenter->shown.clear();
+    QVERIFY2(KeptLeave(show, LeaveWay::Close, DialogPresenter::Button::Action, false).isEmpty(),
+             qPrintable(mPresenter->messages().join(u'\n')));
+    QCOMPARE(mPresenter->messages(), QStringList{QStringLiteral("Some changes could not be stored.")});
+    QVERIFY(mPresenter->shown.constFirst().explanation.startsWith(cues.storeRefusal + u' ' + functions.storeRefusal));
+    QPointer<VSEditorPanel> shown = KeptPageShown(window, cues);
+    QVERIFY(shown && cues.shows(shown));
+
+    // The edit shown is applied again as the other cue is chosen, and kept again.
+    QVERIFY(cues.other(shown));
+    QTRY_COMPARE(mPresenter->messages(), QStringList({QStringLiteral("Some changes could not be stored."), cues.storeRefusal}));
+    mPresenter->shown.clear();
+    QVERIFY(KeptLeave(show, LeaveWay::Close, DialogPresenter::Button::Alternate, true).isEmpty());
+    QCOMPARE(mPresenter->messages(), QStringList{QStringLiteral("Some changes could not be stored.")});
+    QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 10000);
+  }
+
+  // Every change a page makes as the user acts is a store of the window: refused while a Close
+  // waits for it, it keeps the window, and the window tells it once. A folder a list makes to read
+  // is one too, its refusal told by the window.
+  void everyChangeIsAStore_data() {
+    QTest::addColumn<LeaveChange>("change");
+    for (const auto& [name, change] : LeaveChanges()) QTest::newRow(qPrintable(name)) << change;
+  }
+  void everyChangeIsAStore() {
+    QFETCH(LeaveChange, change);
+    LeaveDriver driver = LeaveDrivers::Table().value(change.panelClass);
+    if (change.files) driver.files = *change.files;
+    Show show;
+    QVERIFY(OpenShow(show, driver, true, false, true));
+    QPointer<ShowEditorWindow> window = show.window;
+    const auto closeAtEnd = qScopeGuard([&] {
+      (void)mRelay.Command(QStringLiteral("release"), QStringLiteral("RELEASED"));
+      if (window) EditorTest::Dismiss(window);
+    });
+    QPointer<VSEditorPanel> panel = LeaveSelect(window, driver.item);
+    QVERIFY(panel);
+    if (!change.make) {
+      QTRY_VERIFY_WITH_TIMEOUT(!mPresenter->shown.isEmpty(), 10000);
+      QTest::qWait(100);
+    } else {
+      QVERIFY(driver.ready(panel));
+      QVERIFY(RelayReplies() >= 0);
+      QVERIFY(mRelay.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+      QVERIFY(change.make(panel));
+      int held = 0;
+      QVERIFY(StoreHeld(window, held));
+      mPresenter->shown.clear();
+      QSignalSpy cancelled(window.data(), &ShowEditorWindow::CloseCancelled);
+      QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+      QVERIFY(mRelay.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+      QTRY_VERIFY_WITH_TIMEOUT(!window || !cancelled.isEmpty(), 10000);
+      QVERIFY(window && window->isVisible() && !window->closing());
+    }
+    QVERIFY2(mPresenter->messages() == QStringList{change.refusal}, qPrintable(mPresenter->messages().join(u'\n')));
+    const QString explanation = mPresenter->shown.constFirst().explanation;
+    QVERIFY2(explanation.startsWith(QStringLiteral("The controller did not store it: ")), qPrintable(explanation));
+    if (change.make)
+      QVERIFY2(explanation.endsWith(QStringLiteral("The window stays open.")), qPrintable(explanation));
   }
 
   void everyLeaveOfEveryPage_data() {

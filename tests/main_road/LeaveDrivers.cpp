@@ -34,6 +34,7 @@
 #include "LibConfigRead.h"
 #include "ListEditorPanel.h"
 #include "LocationEditorPanel.h"
+#include "PluginResource.h"
 #include "PluginSettingsPanel.h"
 #include "PluginsEditorPanel.h"
 #include "PresetsListPanel.h"
@@ -54,6 +55,7 @@
 #include "base/SuperTextArea.h"
 #include "base/SuperTextField.h"
 #include "lists/VSFileBrowserListBox.h"
+#include "lists/VSResourceListBox.h"
 #include "panels/ConfigSectionPanel.h"
 #include "popovers/NewCueStackWindow.h"
 #include "web/LiveWebViewPanel.h"
@@ -67,19 +69,53 @@ bool LeaveDriversPress(QWidget* button) {
   return true;
 }
 
-// A list editor: record 3 "Door" renamed "Dormer"; refused, numbered 123456789.
+// Clicks the row of a list editor's record, as the user chooses it, and waits until the page shows
+// the record named so.
+bool LeaveDriversChooseRecord(const TriggersEditorTest::Editor& editor, ListEditorPanel* panel, qint64 id,
+                              const QString& name) {
+  VSResourceListBox* list = panel->ObjectList();
+  const qint64 row = list->RowWithID(id, QString(), list->recordType);
+  if (row < 0) return false;
+  ListEditorTest::Show::SelectRow(panel, row);
+  return EventLoopWait::Until([&] { return editor.nameField(panel)->mText() == name; }, 5000);
+}
+
+// A list editor: record 3 "Door" renamed "Dormer"; refused, numbered 123456789; record 4 "Hall"
+// is the other one.
 LeaveDriver LeaveDriversListEditor(const ListEditorTest::ListEditor& list) {
   const TriggersEditorTest::Editor editor = list.editor;
   LeaveDriver driver;
   driver.item = list.section + u'/' + editor.item;
-  driver.files = {{editor.Path(3), editor.file(3, QStringLiteral("Door"))}};
+  driver.files = {{editor.Path(3), editor.file(3, QStringLiteral("Door"))},
+                  {editor.Path(4), editor.file(4, QStringLiteral("Hall"))}};
   driver.file = editor.Path(3);
   driver.ready = [editor](VSEditorPanel* page) {
     auto* panel = dynamic_cast<ListEditorPanel*>(page);
-    if (!panel || !ListEditorTest::Show::Loaded(panel, 1)) return false;
-    ListEditorTest::Show::SelectRow(panel, 0);
-    return EventLoopWait::Until([&] { return editor.nameField(panel)->mText() == QLatin1String("Door"); }, 5000);
+    return panel && ListEditorTest::Show::Loaded(panel, 2) &&
+           LeaveDriversChooseRecord(editor, panel, 3, QStringLiteral("Door"));
   };
+  driver.other = [editor](VSEditorPanel* page) {
+    auto* panel = static_cast<ListEditorPanel*>(page);
+    VSResourceListBox* list = panel->ObjectList();
+    const qint64 row = list->RowWithID(4, QString(), list->recordType);
+    if (row < 0) return false;
+    ListEditorTest::Show::SelectRow(panel, row);
+    return EventLoopWait::Until([&] { return panel->shownRecord() && panel->shownRecord()->resID == 4; }, 5000);
+  };
+  // "Hall" renamed "Hallway", and back.
+  driver.typeOther = [editor](VSEditorPanel* page) {
+    auto* panel = static_cast<ListEditorPanel*>(page);
+    SuperTextField* name = editor.nameField(panel);
+    const QString other = name->mText() == QLatin1String("Hallway") ? QStringLiteral("Hall") : QStringLiteral("Hallway");
+    ListEditorTest::Retype(name, other);
+    QTest::keyClick(name, Qt::Key_Tab);
+    return panel->HasPendingEdits();
+  };
+  driver.revert = [](VSEditorPanel* page) { return LeaveDriversPress(static_cast<ListEditorPanel*>(page)->RevertButton()); };
+  driver.storeRefusal = QStringLiteral("%1 3 could not be stored.").arg(editor.word);
+  // Every list editor is the same page: the first tries its kept edits with a controller that
+  // does not answer.
+  driver.keptSilence = editor.item == QLatin1String("Macros");
   driver.type = [editor](VSEditorPanel* page) {
     auto* panel = static_cast<ListEditorPanel*>(page);
     SuperTextField* name = editor.nameField(panel);
@@ -488,15 +524,24 @@ LeaveDriver LeaveDriversCues() {
   LeaveDriver driver;
   driver.item = QStringLiteral("RESOURCES/Cues/Main");
   driver.showConfig = CueEditorTest::kShowConfig;
-  driver.files = {{QStringLiteral("cues/Main/1.00.cue"), CueEditorTest::CueFile(100, QStringLiteral("Walk-in"))}};
+  driver.files = {{QStringLiteral("cues/Main/1.00.cue"), CueEditorTest::CueFile(100, QStringLiteral("Walk-in"))},
+                  {QStringLiteral("cues/Main/2.00.cue"), CueEditorTest::CueFile(200, QStringLiteral("Interval"))}};
   driver.file = QStringLiteral("cues/Main/1.00.cue");
-  driver.ready = [](VSEditorPanel* page) {
-    auto* panel = dynamic_cast<CuesEditorPanel*>(page);
-    if (!panel || !CueEditorTest::Show::Loaded(panel, 1)) return false;
-    CueEditorTest::Show::SelectRow(panel, 0);
-    return EventLoopWait::Until([&] { return panel->PropertiesPanel()->NameField()->mText() == QLatin1String("Walk-in"); },
-                           5000);
+  // Clicks the row of a cue and waits until the page shows it.
+  const auto choose = [](CuesEditorPanel* panel, qint64 id, const QString& name) {
+    const qint64 row = panel->ObjectList()->RowWithID(id, QString(), 0);
+    if (row < 0) return false;
+    CueEditorTest::Show::SelectRow(panel, row);
+    return EventLoopWait::Until([&] { return panel->PropertiesPanel()->NameField()->mText() == name; }, 5000);
   };
+  driver.ready = [choose](VSEditorPanel* page) {
+    auto* panel = dynamic_cast<CuesEditorPanel*>(page);
+    return panel && CueEditorTest::Show::Loaded(panel, 2) && choose(panel, 100, QStringLiteral("Walk-in"));
+  };
+  driver.other = [choose](VSEditorPanel* page) {
+    return choose(static_cast<CuesEditorPanel*>(page), 200, QStringLiteral("Interval"));
+  };
+  driver.storeRefusal = QStringLiteral("Cue 1 could not be stored.");
   driver.type = [](VSEditorPanel* page) {
     SuperTextField* name = static_cast<CuesEditorPanel*>(page)->PropertiesPanel()->NameField();
     LeaveDriversRetype(name, QStringLiteral("House out"));
@@ -548,22 +593,35 @@ LeaveDriver LeaveDriversStations() {
   return driver;
 }
 
-// Functions: a letter typed at the start of a function's code.
+// Chooses a function of the functions page as the user does, and waits until its code shows.
+bool LeaveDriversChooseFunction(VSEditorPanel* page, const QString& name, const QString& code) {
+  auto* panel = dynamic_cast<FunctionsEditorPanel*>(page);
+  if (!panel) return false;
+  qint64 row = -1;
+  if (!EventLoopWait::Until([&] { return (row = FunctionsEditorTest::Show::RowOf(panel->List(), name)) >= 0; }, 15000))
+    return false;
+  FunctionsEditorTest::Show::Choose(panel->List(), row);
+  return EventLoopWait::Until([&] { return panel->CodeField()->toPlainText() == code; }, 5000);
+}
+
+// Functions: a letter typed at the start of the code of "fade"; "dim" is the other function.
 LeaveDriver LeaveDriversFunctions() {
   LeaveDriver driver;
   driver.item = QStringLiteral("RESOURCES/Functions");
   driver.files = FunctionsEditorTest::UsualFiles();
+  driver.files.append({QStringLiteral("functions/dim.code"),
+                       FunctionsEditorTest::FunctionFile(QString(), QStringLiteral("dim"), QStringLiteral("DIM"))});
   driver.file = QStringLiteral("functions/fade.code");
   driver.ready = [](VSEditorPanel* page) {
-    auto* panel = dynamic_cast<FunctionsEditorPanel*>(page);
-    if (!panel) return false;
-    qint64 row = -1;
-    if (!EventLoopWait::Until([&] { return (row = FunctionsEditorTest::Show::RowOf(panel->List(), QStringLiteral("fade"))) >= 0; },
-                         15000))
-      return false;
-    FunctionsEditorTest::Show::Choose(panel->List(), row);
-    return EventLoopWait::Until([&] { return panel->CodeField()->toPlainText() == QLatin1String("GO"); }, 5000);
+    return LeaveDriversChooseFunction(page, QStringLiteral("fade"), QStringLiteral("GO"));
   };
+  driver.other = [](VSEditorPanel* page) {
+    return LeaveDriversChooseFunction(page, QStringLiteral("dim"), QStringLiteral("DIM"));
+  };
+  driver.revert = [](VSEditorPanel* page) {
+    return LeaveDriversPress(static_cast<FunctionsEditorPanel*>(page)->RevertButton());
+  };
+  driver.storeRefusal = QStringLiteral("The function \"fade\" could not be stored.");
   driver.type = [](VSEditorPanel* page) {
     SuperTextArea* code = static_cast<FunctionsEditorPanel*>(page)->CodeField();
     code->setFocus(Qt::MouseFocusReason);
@@ -584,7 +642,8 @@ LeaveDriver LeaveDriversFunctions() {
   return driver;
 }
 
-// Plugins: the city of an instance of a service plugin typed on its Instances tab.
+// Plugins: the city of an instance of a service plugin typed on its Instances tab; "Tides" is the
+// other plugin.
 LeaveDriver LeaveDriversPlugins() {
   LeaveDriver driver;
   driver.item = QStringLiteral("SETTINGS/Plugins");
@@ -593,7 +652,9 @@ LeaveDriver LeaveDriversPlugins() {
                                      ", \"service\": true, \"settings\": [{\"type\": \"text\", \"key\": \"city\", "
                                      "\"name\": \"City\", \"default\": \"Oslo\"}]")},
                   {QStringLiteral("plugins/Weather/plugin.js"), "// weather\n"},
-                  {QStringLiteral("plugins/Weather.conf"), "{\"instances\":{\"Roof\":{\"city\":\"Oslo\"}}}"}};
+                  {QStringLiteral("plugins/Weather.conf"), "{\"instances\":{\"Roof\":{\"city\":\"Oslo\"}}}"},
+                  {QStringLiteral("plugins/Tides/meta.json"), PluginsTest::Meta("Tides", "2.0", ", \"service\": true")},
+                  {QStringLiteral("plugins/Tides/plugin.js"), "// tides\n"}};
   driver.file = QStringLiteral("plugins/Weather.conf");
   const auto city = [](VSEditorPanel* page) -> QLineEdit* {
     PluginSettingsPanel* settings = static_cast<PluginsEditorPanel*>(page)->SettingsPanel();
@@ -604,16 +665,29 @@ LeaveDriver LeaveDriversPlugins() {
         if (auto* line = qobject_cast<QLineEdit*>(field->widget())) return line;
     return nullptr;
   };
-  driver.ready = [city](VSEditorPanel* page) {
-    auto* panel = dynamic_cast<PluginsEditorPanel*>(page);
-    if (!panel || !PluginsTest::Show::Rows(panel, 1)) return false;
-    panel->List()->setCurrentItem(PluginsTest::Show::Row(panel, QStringLiteral("Weather")));
+  // The Instances tab and the plugin's one instance chosen, as the user does.
+  const auto instance = [](VSEditorPanel* page) {
+    auto* panel = static_cast<PluginsEditorPanel*>(page);
     panel->TabButtons()->setCurrentIndex(PluginsEditorPanel::kInstances);
     PluginSettingsPanel* settings = panel->SettingsPanel();
     if (!settings || settings->InstanceList()->count() != 1) return false;
     settings->InstanceList()->setCurrentRow(0);
-    return city(page) && city(page)->text() == QLatin1String("Oslo");
+    return true;
   };
+  driver.ready = [city, instance](VSEditorPanel* page) {
+    auto* panel = dynamic_cast<PluginsEditorPanel*>(page);
+    if (!panel || !PluginsTest::Show::Rows(panel, 2)) return false;
+    panel->List()->setCurrentItem(PluginsTest::Show::Row(panel, QStringLiteral("Weather")));
+    return instance(page) && city(page) && city(page)->text() == QLatin1String("Oslo");
+  };
+  driver.other = [](VSEditorPanel* page) {
+    auto* panel = static_cast<PluginsEditorPanel*>(page);
+    panel->List()->setCurrentItem(PluginsTest::Show::Row(panel, QStringLiteral("Tides")));
+    return panel->DisplayedPlugin() && panel->DisplayedPlugin()->name == QLatin1String("Tides");
+  };
+  driver.revisit = instance;
+  driver.revert = [](VSEditorPanel* page) { return LeaveDriversPress(static_cast<PluginsEditorPanel*>(page)->RevertButton()); };
+  driver.storeRefusal = QStringLiteral("The changes of the plugin \"Weather\" could not all be stored.");
   driver.type = [city](VSEditorPanel* page) {
     LeaveDriversRetype(city(page), QStringLiteral("Bergen"));
     return page->HasPendingEdits();

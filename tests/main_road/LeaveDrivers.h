@@ -54,6 +54,24 @@ struct LeaveDriver {
 
   // The valid edit typed into a cell left open (none for a page without cells).
   std::function<bool(VSEditorPanel*)> openCell;
+
+  // A page of several records: chooses another one as the user does, which applies the edit (none
+  // for a page of one record, a page that stores as the user acts, or one that stores nothing);
+  // true once the page shows the other record.
+  std::function<bool(VSEditorPanel*)> other;
+  // An edit of the other record, another each time, made while the refused store waits for its
+  // answer: a page that chooses a refused record again by itself (a list editor) leaves the user on
+  // the other one only while it holds an edit. None where the page never does.
+  std::function<bool(VSEditorPanel*)> typeOther;
+  // What the user does on the page to see the edit again once it shows its record (a tab, an
+  // instance chosen); none where the record shows it at once.
+  std::function<bool(VSEditorPanel*)> revisit;
+  // Presses the page's Revert, which takes the edit of the record shown back.
+  std::function<bool(VSEditorPanel*)> revert;
+  // What the user reads when the store of the valid edit is refused.
+  QString storeRefusal;
+  // Kept edits are tried with a controller that does not answer too: one page of each kind.
+  bool keptSilence = true;
 };
 
 namespace LeaveDrivers {

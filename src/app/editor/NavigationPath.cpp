@@ -14,6 +14,12 @@ NavigationPath NavigationPath::Parse(const QString& path) {
   return parsed;
 }
 
+QString NavigationPath::Of(const QStringList& fields) {
+  QStringList escaped;
+  for (QString field : fields) escaped << field.replace(u'/', QStringLiteral("//"));
+  return escaped.join(u'/');
+}
+
 DMXPanelRow DMXPanelRow::ForPage(const QString& page) {
   const QStringList setup = {QStringLiteral("Resources"), QStringLiteral("Universe Patch"),
                              QStringLiteral("Fixture Patch")};

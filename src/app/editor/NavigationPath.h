@@ -12,6 +12,8 @@ struct NavigationPath {
 
   // "Layouts" alone (in any letter case) stands for "Stage Layouts".
   static NavigationPath Parse(const QString& path);
+  // The path of the fields, each slash inside one doubled.
+  static QString Of(const QStringList& fields);
 
   QString Field(qsizetype index) const { return index < fields.size() ? fields.at(index) : QString(); }
   // For three fields or more: the item is field 2, the page field 3 and the subpage field 4

@@ -234,6 +234,11 @@ class ShowEditorWindow : public QMainWindow,
   // True while a store of the window waits for its answer: one handed out by BeginStore, a
   // request that changes the show's files, or a queued operation that will make one.
   bool storesPending() const;
+  // What the window holds as pending besides the pages' own edits: the refused stores whose
+  // edits their pages kept (PendingStore::Record), oldest first, as their failure messages. Each
+  // stays until a later store of its record succeeds, its edits go, or the user discards it; Close,
+  // Quit, Save and Save As ask about them, whichever record or page is shown.
+  QStringList keptStores() const;
   void UpdateShowConfig(const QByteArray& text) override;
   QString EditorShowPath() const override { return showPath; }
 
@@ -343,6 +348,20 @@ class ShowEditorWindow : public QMainWindow,
   static constexpr int kLeaveRounds = 3;
   // A store handed out by BeginStore was answered.
   void StoreAnswered(const PendingStore& store);
+  struct KeptStore;
+  // The newest answer about the store's record is the one the window holds.
+  void HoldKeptStore(const PendingStore& store);
+  // The kept stores whose edits are still there; the others are let go.
+  QList<std::shared_ptr<KeptStore>> HeldKeptStores();
+  // Asks a Close, Quit or Save about the kept stores: the answer shows the first of them or
+  // discards them all (the leave goes on), or cancels the leave.
+  void AskAboutKeptStores(const std::shared_ptr<Leave>& leave, const QList<std::shared_ptr<KeptStore>>& kept);
+  // Goes to the kept store's page, which shows its record with the edits.
+  void ShowKeptStore(const KeptStore& kept);
+  // Hands the record to reveal to the page shown, once.
+  void RevealKeptRecord();
+  // The navigation path of the item shown: where a store begun now was made.
+  QString ShownItemPath() const;
   // What a refused store means for the leaves waiting now, as the sentence that ends its message.
   QString LeaveConsequence() const;
   // The application's quit joins the close under way: the close's leave is told as the quit's.
@@ -419,6 +438,10 @@ class ShowEditorWindow : public QMainWindow,
   quint64 mStoreFailures = 0;
   // The leaves under way, in the order they were asked.
   QList<std::shared_ptr<Leave>> mLeaves;
+  // The refused stores whose pages kept their edits, oldest first.
+  QList<std::shared_ptr<KeptStore>> mKeptStores;
+  // The record the page to be shown is to reveal (ShowKeptStore), until it is shown.
+  QString mKeptToReveal;
   bool mLeaveCheckScheduled = false;
   // Stores handed out by BeginStore and not answered yet; they answer through this link, which
   // the window cuts as it is destroyed.

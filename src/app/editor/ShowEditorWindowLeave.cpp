@@ -7,15 +7,20 @@
 #include <QStringList>
 #include <QTimer>
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "DebugExtensions.h"
 #include "DialogPresenter.h"
 #include "PendingStore.h"
 #include "editor/FileOperationQueue.h"
+#include "editor/NavigationPath.h"
 #include "editor/ShowEditorWindow.h"
 #include "panels/EditorPanelView.h"
 #include "panels/OpenEditors.h"
 #include "panels/VSEditorPanel.h"
+#include "sourcelist/SourceList.h"
+#include "sourcelist/SourceListItem.h"
 #include "transport/ListenerErrors.h"
 
 struct ShowEditorWindow::Leave {
@@ -36,6 +41,13 @@ struct ShowEditorWindow::Leave {
   bool done = false;
 };
 
+// A refused store whose edits its page kept, held by the window until they are stored or gone.
+struct ShowEditorWindow::KeptStore {
+  QString message;
+  QString where;
+  PendingStore::Record record;
+};
+
 namespace {
 bool ShowEditorWindowLeaveHolds(const QList<QPointer<VSEditorPanel>>& pages) {
   return std::any_of(pages.cbegin(), pages.cend(),
@@ -46,11 +58,21 @@ bool ShowEditorWindowLeaveHolds(const QList<QPointer<VSEditorPanel>>& pages) {
 std::shared_ptr<PendingStore> ShowEditorWindow::BeginStore(const QString& failureMessage) {
   ++mOpenStores;
   ++mAskedSerial;
-  return std::make_shared<PendingStore>(
+  auto store = std::make_shared<PendingStore>(
       failureMessage, [window = std::weak_ptr<ShowEditorWindow*>(mStoreListener)](const PendingStore& store) {
         if (const std::shared_ptr<ShowEditorWindow*> listener = window.lock(); listener && *listener)
           (*listener)->StoreAnswered(store);
       });
+  // A store is made on the page shown (its Apply, a record left, a leave of it).
+  store->setWhere(ShownItemPath());
+  return store;
+}
+
+QString ShowEditorWindow::ShownItemPath() const {
+  if (!mSelectedSourceListItem) return QString();
+  const SourceListItemPtr parent = mSelectedSourceListItem->Parent();
+  return NavigationPath::Of(parent ? QStringList{parent->Name, mSelectedSourceListItem->Name}
+                                   : QStringList{mSelectedSourceListItem->Name});
 }
 
 bool ShowEditorWindow::storesPending() const {
@@ -131,7 +153,98 @@ void ShowEditorWindow::CheckLeave(const std::shared_ptr<Leave>& leave) {
     DialogPresenter::AskAbout(this, dialog);
     return;
   }
+  // What refused stores kept on other records or pages keeps the window until the user has gone
+  // back to it or let it go. Another section is left: the user may go back there to mend it.
+  if (leave->reason != LeaveReason::Section && !mQuitting && !mAbandoned) {
+    const QList<std::shared_ptr<KeptStore>> kept = HeldKeptStores();
+    if (!kept.isEmpty()) {
+      AskAboutKeptStores(leave, kept);
+      return;
+    }
+  }
   FinishLeave(leave, true);
+}
+
+QStringList ShowEditorWindow::keptStores() const {
+  QStringList messages;
+  for (const std::shared_ptr<KeptStore>& kept : mKeptStores)
+    if (kept->record.held()) messages << kept->message;
+  return messages;
+}
+
+void ShowEditorWindow::HoldKeptStore(const PendingStore& store) {
+  const PendingStore::Record& record = store.record();
+  if (record.path.isEmpty()) return;
+  mKeptStores.removeIf([&record](const std::shared_ptr<KeptStore>& kept) {
+    return kept->record.path.compare(record.path, Qt::CaseInsensitive) == 0;
+  });
+  if (store.stored() || !store.kept() || !record.held) return;
+  mKeptStores.append(std::make_shared<KeptStore>(KeptStore{store.failureMessage(), store.where(), record}));
+}
+
+QList<std::shared_ptr<ShowEditorWindow::KeptStore>> ShowEditorWindow::HeldKeptStores() {
+  mKeptStores.removeIf([](const std::shared_ptr<KeptStore>& kept) { return !kept->record.held(); });
+  return mKeptStores;
+}
+
+void ShowEditorWindow::AskAboutKeptStores(const std::shared_ptr<Leave>& leave,
+                                          const QList<std::shared_ptr<KeptStore>>& kept) {
+  const QString goesOn = leave->reason == LeaveReason::Quit   ? QStringLiteral("quit")
+                         : leave->reason == LeaveReason::Save ? QStringLiteral("save the project")
+                                                              : QStringLiteral("close the window");
+  MessageDialog dialog;
+  dialog.icon = MessageDialog::Icon::Caution;
+  if (kept.size() == 1) {
+    dialog.message = kept.constFirst()->message;
+    dialog.explanation = QStringLiteral("Its changes are still on its page, not stored. Show them to apply them "
+                                        "again, or discard them and %1.")
+                             .arg(goesOn);
+  } else {
+    QStringList messages;
+    for (const std::shared_ptr<KeptStore>& store : kept) messages << store->message;
+    dialog.message = QStringLiteral("Some changes could not be stored.");
+    dialog.explanation = messages.join(u' ') +
+                         QStringLiteral(" Their changes are still on their pages, not stored. Show the first to "
+                                        "apply it again, or discard them all and %1.")
+                             .arg(goesOn);
+  }
+  dialog.actionCaption = QStringLiteral("Show Changes");
+  dialog.alternateVisible = true;
+  dialog.alternateCaption = QStringLiteral("Discard Changes");
+  dialog.cancelVisible = true;
+  // The checks that come while the question is up wait for its answer.
+  leave->asking = true;
+  const QPointer<ShowEditorWindow> window(this);
+  const std::optional<DialogPresenter::Button> answer = DialogPresenter::AskAbout(this, dialog);
+  if (!window) return;
+  leave->asking = false;
+  if (leave->done) return;
+  if (answer == DialogPresenter::Button::Alternate) {
+    for (const std::shared_ptr<KeptStore>& store : kept) {
+      mKeptStores.removeOne(store);
+      if (store->record.discard) store->record.discard();
+      if (!window) return;
+    }
+    // As things stand now: a refusal told meanwhile keeps the window as well.
+    CheckLeave(leave);
+    return;
+  }
+  FinishLeave(leave, false);
+  if (window && answer == DialogPresenter::Button::Action) ShowKeptStore(*kept.constFirst());
+}
+
+void ShowEditorWindow::ShowKeptStore(const KeptStore& kept) {
+  mKeptToReveal = kept.record.path;
+  // An item gone meanwhile is not gone to: the page shown is asked instead.
+  const NavigationPath where = NavigationPath::Parse(kept.where);
+  if (mSourceList->ChildWithParent(where.item(), where.section())) NavigateTo(kept.where);
+  // The page is shown already, or came at once: no section change is left to reveal it.
+  if (!mLeavingSection) RevealKeptRecord();
+}
+
+void ShowEditorWindow::RevealKeptRecord() {
+  const QString record = std::exchange(mKeptToReveal, QString());
+  if (VSEditorPanel* page = record.isEmpty() ? nullptr : currentPanel()) page->ShowKept(record);
 }
 
 void ShowEditorWindow::CheckLeaves() {
@@ -191,6 +304,7 @@ QString ShowEditorWindow::LeaveConsequence() const {
 
 void ShowEditorWindow::StoreAnswered(const PendingStore& store) {
   --mOpenStores;
+  HoldKeptStore(store);
   if (store.stored()) {
     ScheduleLeaveCheck();
     return;
@@ -209,8 +323,11 @@ void ShowEditorWindow::StoreAnswered(const PendingStore& store) {
   else if (store.result() != ListenerErrors::kNotHandedOver)
     explanation = device + QStringLiteral(" did not store it: ") + ListenerErrors::Reason(store.result()) + u'.';
   if (!store.detail().isEmpty()) explanation += (explanation.isEmpty() ? QString() : QStringLiteral(" ")) + store.detail();
-  explanation += store.kept() ? QStringLiteral(" The changes are kept on the page; apply them again.")
-                              : QStringLiteral(" The changes could not be kept: make them again.");
+  if (!store.refusalEnd().isEmpty())
+    explanation += u' ' + store.refusalEnd();
+  else
+    explanation += store.kept() ? QStringLiteral(" The changes are kept on the page; apply them again.")
+                                : QStringLiteral(" The changes could not be kept: make them again.");
   if (!consequence.isEmpty()) explanation += u' ' + consequence;
   DebugExtensions::Log(store.failureMessage() + QStringLiteral(" (error %1)").arg(store.result()));
   MessageDialog dialog;

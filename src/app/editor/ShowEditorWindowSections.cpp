@@ -119,7 +119,8 @@ void ShowEditorWindow::SourceList_SelectedItem(const SourceListItemPtr& item) {
     const SourceListItemPtr target = std::exchange(mLeaveTarget, SourceListItemPtr());
     if (!stored) {
       // The page stays with its edits, and the list shows its item again once it has finished
-      // choosing the other one.
+      // choosing the other one; a kept record to show waits for no later section.
+      mKeptToReveal.clear();
       QTimer::singleShot(0, this, [this] {
         if (!mLeavingSection && mSourceList->SelectedItem() != mSelectedSourceListItem)
           mSourceList->SelectItem(mSelectedSourceListItem);
@@ -129,6 +130,7 @@ void ShowEditorWindow::SourceList_SelectedItem(const SourceListItemPtr& item) {
     // A list rebuilt meanwhile may have dropped the item (a cue stack deleted): the page stays.
     if (target == mSelectedSourceListItem || mClosing || (target && mSourceList->RowNumberOfItem(target) < 0)) {
       if (mSourceList->SelectedItem() != mSelectedSourceListItem) mSourceList->SelectItem(mSelectedSourceListItem);
+      RevealKeptRecord();
       return;
     }
     mSelectedSourceListItem = target;
@@ -138,7 +140,9 @@ void ShowEditorWindow::SourceList_SelectedItem(const SourceListItemPtr& item) {
       DisplayPanelForSourceListItem(target);
     } catch (const VestroExceptions::CloseEditorWindow&) {
       CloseWindow();
+      return;
     }
+    RevealKeptRecord();
   });
 }
 

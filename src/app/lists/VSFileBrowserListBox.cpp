@@ -13,8 +13,10 @@
 #include "EditorWindow.h"
 #include "FileChooser.h"
 #include "FileDescriptions.h"
+#include "PendingStore.h"
 #include "ResourcePictures.h"
 #include "StringExtensionsTruncate.h"
+#include "StoreRequest.h"
 #include "StringHelpers.h"
 #include "base/ListBoxExtensions.h"
 #include "base/SystemBeep.h"
@@ -26,7 +28,6 @@
 #include "lists/UploadWindowFactory.h"
 #include "lists/VSFileBrowserDropTypes.h"
 #include "transport/GuardedWebDAVListener.h"
-#include "transport/ListenerErrors.h"
 
 using ListBoxExtensions::kRowTagRole;
 using namespace StringExtensions;
@@ -168,8 +169,9 @@ void VSFileBrowserListBox::FILE_ReceiveError(qint64 code, const QString& errorPa
     });
     return;
   }
-  // A deletion the user asked for failed; the row stays.
-  ReportFailure(QStringLiteral("\"%1\" could not be deleted.").arg(PathLeaf(errorPath)), code);
+  // A deletion the user asked for failed (the window tells it): the folder is listed again.
+  DebugExtensions::Log(QStringLiteral("Deleting %1 failed (%2)").arg(errorPath).arg(code));
+  RefreshListing(userData.toString(), -1);
 }
 
 void VSFileBrowserListBox::ApplyError(qint64 code, const QString& errorPath, const QString& folder) {
@@ -177,9 +179,14 @@ void VSFileBrowserListBox::ApplyError(qint64 code, const QString& errorPath, con
   FolderListing& listing = mListings[Key(folder)];
   if (code == 404 && !listing.createdFolder && mEditorWindow) {
     listing.createdFolder = true;
-    GuardedWebDAVListener* listener = GuardedWebDAVListener::Create(this, this);
-    if (mEditorWindow->RequestCreateDirectory(errorPath, listener, folder)) return;
-    listener->Discard();
+    // A change of the show, which the window counts and tells the refusal of.
+    const std::shared_ptr<PendingStore> ticket =
+        mEditorWindow->BeginStore(QStringLiteral("The folder ") + InQuotes(errorPath) + QStringLiteral(" could not be made."));
+    ticket->setRefusalEnd(QStringLiteral("Its list stays empty until it can be."));
+    if (StoreRequest::Send(ticket, this, this, [this, &errorPath, &folder](VSWebDAVListener* listener) {
+          return mEditorWindow->RequestCreateDirectory(errorPath, listener, folder);
+        }))
+      return;
   }
   DebugExtensions::Log(QStringLiteral("Listing of %1 failed (%2)").arg(folder).arg(code));
   EndListing(folder);
@@ -331,12 +338,15 @@ void VSFileBrowserListBox::DoDelete() {
     dialog.cancelDefault = true;
     if (DialogPresenter::AskAbout(this, dialog) != DialogPresenter::Button::Action) return;
   }
-  GuardedWebDAVListener* listener = GuardedWebDAVListener::Create(this, this);
-  if (!mEditorWindow->RequestDeletePath(data->path, listener, FolderOf(data->path))) {
-    listener->Discard();
-    ReportFailure(QStringLiteral("\"%1\" could not be deleted.").arg(PathLeaf(data->path)),
-                  ListenerErrors::kRequestNotAccepted);
-  }
+  // A store of the window's: a refusal is its to tell, and keeps a leave waiting for it.
+  const std::shared_ptr<PendingStore> ticket = mEditorWindow->BeginStore(
+      (PathIsDirectory(data->path) ? QStringLiteral("The directory ") : QStringLiteral("The file ")) +
+      InQuotes(PathLeaf(data->path)) + QStringLiteral(" could not be deleted."));
+  ticket->setRefusalEnd(QStringLiteral("It stays in the list."));
+  const QString item = data->path;
+  StoreRequest::Send(ticket, this, this, [this, &item](VSWebDAVListener* listener) {
+    return mEditorWindow->RequestDeletePath(item, listener, FolderOf(item));
+  });
 }
 
 void VSFileBrowserListBox::DoNew() {
@@ -349,15 +359,6 @@ void VSFileBrowserListBox::DoNew() {
   if (!chosen || !mEditorWindow) return;
   // The road of a dropped file: read off the interface thread, with its progress and Cancel.
   DoUploadFiles(PathForceTrailingSlash(path), {*chosen});
-}
-
-void VSFileBrowserListBox::ReportFailure(const QString& message, qint64 code) {
-  DebugExtensions::Log(message + QStringLiteral(" (%1)").arg(code));
-  MessageDialog dialog;
-  dialog.icon = MessageDialog::Icon::Stop;
-  dialog.message = message;
-  dialog.explanation = QStringLiteral("The Vestro answered with error %1.").arg(code);
-  DialogPresenter::AskAbout(this, dialog);
 }
 
 bool VSFileBrowserListBox::HandleKeyDown(const QString& key) {

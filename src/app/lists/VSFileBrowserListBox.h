@@ -146,7 +146,6 @@ class VSFileBrowserListBox : public SuperListBox, public VSController, public VS
   void SetDragOverRow(qint64 row);
   void ToggleSelectedFolder();
   void HandleRowCollapsing(qint64 row);
-  void ReportFailure(const QString& message, qint64 code);
 
   QPointer<Vestro> mVestro;
   EditorWindow* mEditorWindow = nullptr;

@@ -8,9 +8,11 @@
 
 #include "DebugExtensions.h"
 #include "EditorWindow.h"
+#include "PendingStore.h"
 #include "Resource.h"
 #include "ShowValueNotations.h"
 #include "StringHelpers.h"
+#include "StoreRequest.h"
 #include "base/ListBoxExtensions.h"
 #include "lists/ListPaths.h"
 #include "lists/LoadRetry.h"
@@ -271,12 +273,17 @@ void VSResourceListBox::ApplyEnd(const QVariant& userData) {
 }
 
 void VSResourceListBox::ApplyError(qint64 code, const QString& errorPath, const QVariant& userData) {
-  // A missing folder is created and listed, once per cycle.
+  // A missing folder is created and listed, once per cycle: a change of the show, which the
+  // window counts and tells the refusal of.
   if (code == 404 && !mCycle->createdFolder && mEditorWindow) {
     mCycle->createdFolder = true;
-    GuardedWebDAVListener* listener = NewCycleListener();
-    if (mEditorWindow->RequestCreateDirectory(errorPath, listener, userData)) return;
-    listener->Discard();
+    const std::shared_ptr<PendingStore> ticket =
+        mEditorWindow->BeginStore(QStringLiteral("The folder ") + InQuotes(errorPath) + QStringLiteral(" could not be made."));
+    ticket->setRefusalEnd(QStringLiteral("Its list stays empty until it can be."));
+    if (StoreRequest::Send(ticket, mCycle->replies, mCycle->replies, [this, &errorPath, &userData](VSWebDAVListener* listener) {
+          return mEditorWindow->RequestCreateDirectory(errorPath, listener, userData);
+        }))
+      return;
   }
   DebugExtensions::Log(QStringLiteral("Listing of %1 failed (%2)").arg(errorPath).arg(code));
   EndCycle(false);
@@ -300,8 +307,10 @@ void VSResourceListBox::FILE_ReceiveDirectoryItem(const QString& entryPath, cons
 }
 
 void VSResourceListBox::FILE_ReceiveError(qint64 code, const QString& errorPath, const QVariant&) {
-  // A store or a deletion the list asked for failed; the rows stay as they are.
+  // A paste's store or a cut's deletion failed (the window tells it): the rows show again what
+  // the device holds.
   DebugExtensions::Log(QStringLiteral("Request for %1 failed (%2)").arg(errorPath).arg(code));
+  RefreshListing(-1);
 }
 
 void VSResourceListBox::FILE_ReceiveObjectData(const QVariant&, const QVariant&) {}

@@ -1,5 +1,6 @@
 // The resource list box's copy, cut and paste through the clipboard bundle, its Edit menu items,
-// its Backspace and Delete keys, and the confirmations before a record number is overwritten.
+// its Backspace and Delete keys, and the confirmations before a record number is overwritten. A
+// cut's deletion and a paste's store are stores of the editor window, which tells a refusal.
 #include <QAction>
 #include <QKeyEvent>
 #include <limits>
@@ -9,13 +10,14 @@
 #include "DialogPresenter.h"
 #include "EditorWindow.h"
 #include "ModalAnswer.h"
+#include "PendingStore.h"
+#include "StoreRequest.h"
 #include "base/ListBoxExtensions.h"
 #include "base/SystemBeep.h"
 #include "lists/ResourceBundle.h"
 #include "lists/VSResourceListBox.h"
 #include "menus/MainMenuBar.h"
 #include "menus/MenuDispatcher.h"
-#include "transport/GuardedWebDAVListener.h"
 
 namespace {
 
@@ -85,8 +87,14 @@ bool VSResourceListBox::CopyResource(bool cut) {
   }
   bundle.CopyToClipboard();
   if (cut && mEditorWindow) {
-    GuardedWebDAVListener* listener = GuardedWebDAVListener::Create(this, this);
-    if (!mEditorWindow->RequestDeletePath(res->Path(), listener, QVariant())) listener->Discard();
+    // A store of the window's: a refusal is its to tell, and keeps a leave waiting for it.
+    const std::shared_ptr<PendingStore> ticket =
+        mEditorWindow->BeginStore(resourceName + u' ' + res->IDString() + QStringLiteral(" could not be cut."));
+    ticket->setRefusalEnd(QStringLiteral("It was copied, and stays where it was."));
+    const QString path = res->Path();
+    StoreRequest::Send(ticket, this, this, [this, &path](VSWebDAVListener* listener) {
+      return mEditorWindow->RequestDeletePath(path, listener, QVariant());
+    });
   }
   return true;
 }
@@ -155,11 +163,13 @@ void VSResourceListBox::PasteResource(std::shared_ptr<Resource> res) {
   }
   AddResourceWithID(res->resID, res, QString(), recordType, QDateTime());
   if (mEditorWindow) {
-    GuardedWebDAVListener* listener = GuardedWebDAVListener::Create(this, this);
-    if (!mEditorWindow->RequestStoreResource(res, listener, QVariant())) {
-      listener->Discard();
-      DebugExtensions::Log(QStringLiteral("Pasted record not stored: ") + res->Path());
-    }
+    const std::shared_ptr<PendingStore> ticket =
+        mEditorWindow->BeginStore(resourceName + u' ' + res->IDString() + QStringLiteral(" could not be pasted."));
+    ticket->setRefusalEnd(QStringLiteral("Nothing was changed: paste it again once it can be stored."));
+    if (!StoreRequest::Send(ticket, this, this, [this, &res](VSWebDAVListener* listener) {
+          return mEditorWindow->RequestStoreResource(res, listener, QVariant());
+        }))
+      RefreshListing(-1);
   }
   setSelectedRow(RowWithID(res->resID, QString(), recordType));
   selectIDAfterRefresh = res->resID;

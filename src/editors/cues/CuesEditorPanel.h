@@ -35,6 +35,7 @@
 #include <optional>
 
 #include "CueStackInfo.h"
+#include "PendingStore.h"
 #include "WebLibAnswerTimer.h"
 #include "controller/WebSocketObserver.h"
 #include "panels/VSEditorPanel.h"
@@ -46,7 +47,7 @@ class CueCapturePanel;
 class CuePropertiesPanel;
 class CueZonePanel;
 class CueResource;
-class PendingStore;
+class EditorWindow;
 class QLabel;
 class QMenu;
 class QPainter;
@@ -177,6 +178,8 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
   // (the levels asked of the content page are).
   bool StorePendingEdits() override;
   bool HasPendingEdits() const override;
+  // Chooses the cue or preset (its file's path) whose refused store the window holds, with its edits.
+  void ShowKept(const QString& record) override;
   // Levels asked of the content page are on their way.
   bool handingOver() const { return mHandOver != nullptr; }
 
@@ -251,7 +254,18 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
   bool PaintCellBackground(QPainter& g, qint64 row, qint64 column);
   bool PaintCellText(QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y);
 
+  // A store of the record keeps its edits in its row, whichever record is shown afterwards: held
+  // while the row holds edits the controller has not stored; dropped by reading the record again.
+  PendingStore::Record KeptRecord(const std::shared_ptr<Resource>& record);
+
   // Stacks.
+  // Sends a change of the show's stacks or cues (a folder made, renamed or deleted, a record
+  // written, copied or deleted) as a store of the window, which tells a refusal: `failure` says
+  // what was not done, `refusalEnd` what the page shows instead.
+  void SendStackChange(const QString& failure, const QString& refusalEnd,
+                       const std::function<bool(EditorWindow& editor, VSWebDAVListener* listener)>& request);
+  // "The cue stack “Main”" or "The zone “Main”".
+  QString StackWords(const QString& name) const;
   void CreateEmptyZone(const QString& path);
   void AddNewCueStackShowDialog();
   void RenameCueStackShowDialog(const QString& name);

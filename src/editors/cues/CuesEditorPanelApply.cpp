@@ -135,6 +135,7 @@ std::shared_ptr<AppliedStore> CuesEditorPanel::Settle(qint64 row, const std::sha
   const std::shared_ptr<AppliedStore> store =
       AppliedStore::Begin(*editorWindow(), record, target, mNewResource >= 0, d->resCopy,
                           RecordName(target) + QStringLiteral(" could not be stored."));
+  store->pending->setRecord(KeptRecord(record));
 
   // The record moves into the row of the number it replaces.
   const qint64 k = target != d->resID() ? mObjectList->RowWithID(target, QString(), 0) : -1;

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QMenu>
+#include <QPointer>
 #include <QTabBar>
 
 #include "AppliedStore.h"
@@ -18,6 +19,7 @@
 #include "DialogPresenter.h"
 #include "EditorWindow.h"
 #include "ModalAnswer.h"
+#include "PendingStore.h"
 #include "ResourceTransfer.h"
 #include "ShowValueNotations.h"
 #include "StringHelpers.h"
@@ -127,7 +129,8 @@ void CuesEditorPanel::ObjectList_UserChanged() {
     ClearRecord();
   else
     ShowRecord(record, false);
-  setTouched(false);
+  // A record whose store was refused shows its edits, unapplied; the reread leaves them alone.
+  setTouched(record && !rd->loading && !record->IsEqualTo(rd->resCopy.get()));
   if (editorWindow() && record && record->resID != mNewResource) {
     const std::shared_ptr<Resource> copy = record->Clone();
     if (editorWindow()->RequestLoadResource(copy, this,
@@ -310,12 +313,50 @@ void CuesEditorPanel::DeleteSelectedCue() {
   }
   if (mHandOver && mHandOver->record == record) WithdrawHandOver();
   ForgetLevelsAskedFor(record.get());
-  editorWindow()->RequestDeletePath(record->Path(), this, QVariant());
+  const QString path = record->Path();
+  SendStackChange(RecordName(record->resID) + QStringLiteral(" could not be deleted."), QStringLiteral("It stays in the list."),
+                  [&path](EditorWindow& editor, VSWebDAVListener* listener) {
+                    return editor.RequestDeletePath(path, listener, QVariant());
+                  });
   editorWindow()->AsyncAdd(AsyncItem::Callback([this, guard = QPointer<CuesEditorPanel>(this)](const QVariant&) {
                              if (guard) CueChangedCallback();
                            },
                                                QVariant()),
                            false);
+}
+
+void CuesEditorPanel::ShowKept(const QString& record) {
+  qint64 row = -1;
+  for (qint64 at = 0; at < mObjectList->RowCount() && row < 0; ++at) {
+    const VSResourceListRowDataPtr rd = mObjectList->rowData(at);
+    if (rd && rd->res() && rd->res()->Path().compare(record, Qt::CaseInsensitive) == 0) row = at;
+  }
+  // Chosen as the user chooses it: the record shown before is applied first.
+  mObjectList->ChooseRow(row);
+}
+
+PendingStore::Record CuesEditorPanel::KeptRecord(const std::shared_ptr<Resource>& record) {
+  const QPointer<CuesEditorPanel> guard(this);
+  const std::weak_ptr<Resource> weak = record;
+  PendingStore::Record kept;
+  kept.path = record->Path();
+  kept.held = [guard, weak] {
+    const std::shared_ptr<Resource> edited = weak.lock();
+    return guard && edited && guard->mObjectList->RowWithResource(edited) >= 0 &&
+           guard->mObjectList->IsResourceUnsaved(edited);
+  };
+  // The refused store left no copy to go back to: the record is read again from the controller.
+  kept.discard = [guard, weak] {
+    const std::shared_ptr<Resource> edited = weak.lock();
+    const VSResourceListRowDataPtr rd =
+        guard && edited ? guard->mObjectList->rowData(guard->mObjectList->RowWithResource(edited)) : nullptr;
+    if (!rd) return;
+    rd->resCopy = edited->Clone();
+    rd->dirty = true;
+    if (guard->SelectedRow() == guard->mObjectList->RowWithResource(edited)) guard->setTouched(false);
+    guard->mObjectList->RequestNextDirtyRow(guard);
+  };
+  return kept;
 }
 
 void CuesEditorPanel::RevertButton_Pressed() {

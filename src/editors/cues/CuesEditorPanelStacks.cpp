@@ -11,6 +11,9 @@
 #include "DebugExtensions.h"
 #include "DialogPresenter.h"
 #include "ModalAnswer.h"
+#include "PendingStore.h"
+#include "StoreRequest.h"
+#include "StringHelpers.h"
 #include "ZoneResource.h"
 #include "editor/DuplicateWindow.h"
 #include "editor/ShowEditorWindow.h"
@@ -79,18 +82,40 @@ void CuesEditorPanel::AddNewCueStackShowDialog() {
   dialog->open();
 }
 
+void CuesEditorPanel::SendStackChange(const QString& failure, const QString& refusalEnd,
+                                      const std::function<bool(EditorWindow&, VSWebDAVListener*)>& request) {
+  EditorWindow* editor = editorWindow();
+  if (!editor) return;
+  // A store of the window's: a refusal is its to tell, and keeps a leave waiting for it.
+  const std::shared_ptr<PendingStore> ticket = editor->BeginStore(failure);
+  ticket->setRefusalEnd(refusalEnd);
+  StoreRequest::Send(ticket, this, this, [editor, &request](VSWebDAVListener* listener) { return request(*editor, listener); });
+}
+
+QString CuesEditorPanel::StackWords(const QString& name) const {
+  return (mCueIdiom ? QStringLiteral("The cue stack ") : QStringLiteral("The zone ")) + StringExtensions::InQuotes(name);
+}
+
 void CuesEditorPanel::CreateNewCueStack(const QString& name) {
-  if (RefuseName(name) || !editorWindow()) return;
-  editorWindow()->RequestCreateDirectory((mCueIdiom ? QStringLiteral("cues/") : QStringLiteral("presets/")) + name + u'/',
-                                         this, QVariant());
+  if (RefuseName(name)) return;
+  const QString folder = (mCueIdiom ? QStringLiteral("cues/") : QStringLiteral("presets/")) + name + u'/';
+  SendStackChange(StackWords(name) + QStringLiteral(" could not be created."), QStringLiteral("Create it again once it can be."),
+                  [&folder](EditorWindow& editor, VSWebDAVListener* listener) {
+                    return editor.RequestCreateDirectory(folder, listener, QVariant());
+                  });
 }
 
 void CuesEditorPanel::CreateEmptyZone(const QString& path) {
-  if (!editorWindow()) return;
   auto zone = std::make_shared<ZoneResource>(-1);
   zone->resID = 0;
   zone->directory = path;
-  editorWindow()->RequestStoreResource(zone, this, QVariant());
+  SendStackChange(QStringLiteral("The settings of the zone ") +
+                      StringExtensions::InQuotes(StringExtensions::PathLeaf(StringExtensions::PathStripTrailingSlash(path))) +
+                      QStringLiteral(" could not be stored."),
+                  QStringLiteral("Its folder was made without them."),
+                  [&zone](EditorWindow& editor, VSWebDAVListener* listener) {
+                    return editor.RequestStoreResource(zone, listener, QVariant());
+                  });
 }
 
 void CuesEditorPanel::RenameCueStackShowDialog(const QString& name) {
@@ -106,7 +131,10 @@ void CuesEditorPanel::RenameCueStack(const QString& oldName, const QString& newN
   if (newName.isEmpty() || newName.compare(oldName, Qt::CaseInsensitive) == 0) return;
   if (RefuseName(oldName) || RefuseName(newName) || !editorWindow()) return;
   const QString prefix = mCueIdiom ? QStringLiteral("cues/") : QStringLiteral("presets/");
-  editorWindow()->RequestMoveFile(prefix + oldName + u'/', prefix + newName + u'/', this, QVariant());
+  SendStackChange(StackWords(oldName) + QStringLiteral(" could not be renamed ") + StringExtensions::InQuotes(newName) + u'.',
+                  QStringLiteral("It keeps its name."), [&](EditorWindow& editor, VSWebDAVListener* listener) {
+                    return editor.RequestMoveFile(prefix + oldName + u'/', prefix + newName + u'/', listener, QVariant());
+                  });
 }
 
 void CuesEditorPanel::DeleteCueStackShowDialog(const QString& name) {
@@ -122,22 +150,18 @@ void CuesEditorPanel::DeleteCueStack() {
   // Only a stack or zone folder goes: never "cues/" or "presets/" itself.
   if (mStackName.isEmpty() || !editorWindow()) return;
   const QPointer<ShowEditorWindow> editor = window();
-  // The item leaves the section list only once the folder is gone.
-  editorWindow()->AsyncAdd(
-      AsyncItem::DeleteFile(path, QVariant(),
-                            [editor, kind = mCueIdiom](const QString& deleted, qint64 result, const QVariant&) {
-                              if (result == AsyncItem::kResultSuccess) {
-                                if (editor) editor->HandleCueStackPathDeleted(deleted);
-                                return;
-                              }
-                              MessageDialog dialog;
-                              dialog.icon = MessageDialog::Icon::Caution;
-                              dialog.message = QStringLiteral("The %1 could not be deleted.")
-                                                   .arg(kind ? QStringLiteral("cue stack") : QStringLiteral("zone"));
-                              dialog.explanation = QStringLiteral("The controller answered with error %1.").arg(result);
-                              DialogPresenter::AskAbout(editor, dialog);
-                            }),
-      false);
+  // A store of the window's, which tells a refusal. The item leaves the section list only once
+  // the folder is gone.
+  const std::shared_ptr<PendingStore> ticket =
+      editorWindow()->BeginStore(StackWords(mStackName) + QStringLiteral(" could not be deleted."));
+  ticket->setRefusalEnd(QStringLiteral("It stays in the list."));
+  editorWindow()->AsyncAdd(AsyncItem::DeleteFile(path, QVariant(),
+                                                 [editor, ticket](const QString& deleted, qint64 result, const QVariant&) {
+                                                   if (result == AsyncItem::kResultSuccess && editor)
+                                                     editor->HandleCueStackPathDeleted(deleted);
+                                                   ticket->Answer(result, false);
+                                                 }),
+                           false);
 }
 
 void CuesEditorPanel::DuplicateShowDialog() {
@@ -166,5 +190,8 @@ void CuesEditorPanel::Duplicate(qint64 srcID, qint64 dstID) {
   if (row < 0 || !rd || !rd->res() || !editorWindow()) return;
   const QString source = rd->res()->Path();
   const QString destination = CueNumbering::PathInFolderOf(source, dstID, mCueIdiom);
-  editorWindow()->RequestCopyFile(source, destination, this, dstID);
+  SendStackChange(RecordName(srcID) + QStringLiteral(" could not be copied to ") + RecordName(dstID) + u'.',
+                  QStringLiteral("No copy was made."), [&](EditorWindow& editor, VSWebDAVListener* listener) {
+                    return editor.RequestCopyFile(source, destination, listener, dstID);
+                  });
 }

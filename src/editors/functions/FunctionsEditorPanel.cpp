@@ -41,6 +41,43 @@
 
 namespace {
 const QString kFunctionsSplitterKey = QStringLiteral("SplitterPositionFunction");
+
+FunctionResourceManager* FunctionsManagerOf(const ShowEditorWindow* window, bool eventMode) {
+  if (!window) return nullptr;
+  return eventMode ? window->handlers() : window->functions();
+}
+
+// Takes the function's edits back; one never stored has nothing to go back to and is dropped.
+void FunctionsDiscardEdits(FunctionResourceManager& manager, const std::shared_ptr<FunctionResource>& function) {
+  if (function->mOriginalResource())
+    manager.RevertResource(function);
+  else
+    manager.RemoveResource(function);
+}
+
+// A store of the function keeps its edits in the window's list of functions, whichever function
+// or page is shown afterwards: held while the list has it with edits not stored.
+PendingStore::Record FunctionsKeptRecord(ShowEditorWindow* window, bool eventMode,
+                                         const std::shared_ptr<FunctionResource>& function) {
+  const QPointer<ShowEditorWindow> target(window);
+  const std::weak_ptr<FunctionResource> weak = function;
+  const auto listed = [target, eventMode, weak]() -> std::shared_ptr<FunctionResource> {
+    const std::shared_ptr<FunctionResource> kept = weak.lock();
+    FunctionResourceManager* manager = FunctionsManagerOf(target, eventMode);
+    return kept && manager && manager->List().contains(kept) ? kept : nullptr;
+  };
+  PendingStore::Record record;
+  record.path = function->Path();
+  record.held = [listed] {
+    const std::shared_ptr<FunctionResource> kept = listed();
+    return kept && kept->Touched();
+  };
+  record.discard = [listed, target, eventMode] {
+    if (const std::shared_ptr<FunctionResource> kept = listed())
+      FunctionsDiscardEdits(*FunctionsManagerOf(target, eventMode), kept);
+  };
+  return record;
+}
 }  // namespace
 
 void FunctionsEditorPanel::Register() {
@@ -472,17 +509,18 @@ void FunctionsEditorPanel::ApplyChanges() {
   QPointer<FunctionsEditorPanel> self(this);
   const QPointer<Vestro> device = NoticeTarget();
   // The window counts the store until the old file of a rename is gone and the controller told,
-  // and tells a refusal itself: the page may have gone by then.
+  // and tells a refusal itself: the page may have gone by then. A refused function keeps its edits
+  // in the window's list, which the window holds as pending, whichever function is shown then.
   const std::shared_ptr<PendingStore> pending = editor->BeginStore(StoreRefusal(eventMode, className, name));
+  pending->setRecord(FunctionsKeptRecord(window(), eventMode, function));
   // Before the store: a project folder may answer before Store returns.
   setTouched(false);
   function->Store([self, device, function, previousName, previousClass, className, name, eventMode, pending](
                       qint64 result, bool oldFileLeft) {
     if (result != 0) {
       // The function counts as changed again: the page shows it so before the refusal is told.
-      const bool listed = self && self->RowWithResource(function.get()) >= 0;
-      if (listed && self->mFunction == function) self->CheckTouched();
-      pending->Answer(result, listed,
+      if (self && self->mFunction == function) self->CheckTouched();
+      pending->Answer(result, pending->record().held(),
                       oldFileLeft ? QStringLiteral("It was stored under its new name, but its old file could not "
                                                    "be deleted, so the controller was not told of it.")
                                   : QString());
@@ -531,14 +569,25 @@ void FunctionsEditorPanel::TellCellRefused(const QString& typed) {
 }
 
 void FunctionsEditorPanel::RevertChanges() {
-  if (!mFunction) return;
-  // Cancel drops a function that was never stored: it has nothing to go back to.
-  if (!mFunction->mOriginalResource()) {
-    if (FunctionResourceManager* manager = mResourceManager()) manager->RemoveResource(mFunction);
-    return;
+  // Cancel drops a function that was never stored; the list shows the one reverted again.
+  if (FunctionResourceManager* manager = mResourceManager(); manager && mFunction)
+    FunctionsDiscardEdits(*manager, mFunction);
+}
+
+void FunctionsEditorPanel::ShowKept(const QString& record) {
+  FunctionResourceManager* manager = mResourceManager();
+  if (!manager) return;
+  std::shared_ptr<Resource> kept;
+  for (const std::shared_ptr<Resource>& function : manager->List())
+    if (function->Path().compare(record, Qt::CaseInsensitive) == 0) kept = function;
+  const auto function = std::dynamic_pointer_cast<FunctionResource>(kept);
+  if (!function) return;
+  // A handler's group is opened to show it.
+  for (qint64 at = 0; mEventMode && at < mList->RowCount(); ++at) {
+    if (std::dynamic_pointer_cast<PluginResource>(RowResource(at)) && !mList->RowExpanded(at) &&
+        mList->CellText(at, 0).compare(function->className, Qt::CaseInsensitive) == 0)
+      mList->SetRowExpanded(at, true);
   }
-  mFunction->Revert();
-  CheckTouched();
-  RefreshRow(RowWithResource(mFunction.get()));
-  DisplayFunction(mFunction);
+  // Chosen as the user chooses it: the function shown before is applied first.
+  mList->ChooseRow(RowWithResource(function.get()));
 }

@@ -8,8 +8,8 @@
 // Stores and deletions go through the editor window's queue; the controller is told of a stored
 // or removed function ("[_functionReload('…');]" and the like) only after the file operation
 // succeeded. Each store is one the window counts (EditorWindow::BeginStore) and tells the refusal
-// of; a refused store leaves the function changed and the panel touched, so nothing looks applied
-// that is not.
+// of; a refused store leaves the function changed, so nothing looks applied that is not: the page
+// is touched while it shows it, and the window holds its edits as pending while it does not.
 #include <QPointer>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -55,6 +55,8 @@ class FunctionsEditorPanel : public VSEditorPanel, public ResourceManager::Resou
   void CheckTouched();
   void ApplyChanges() override;
   void RevertChanges();
+  // Chooses the function (its file's path) whose refused store the window holds, with its edits.
+  void ShowKept(const QString& record) override;
   // The leave contract: the shown function's edits go to their store.
   bool StorePendingEdits() override;
   // A name cell the list refused (empty, against the naming rule, another function's) is told in

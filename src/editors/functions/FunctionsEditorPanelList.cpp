@@ -163,7 +163,9 @@ void FunctionsEditorPanel::ListRemoveResources(const ResourceManager::ResourceLi
 
 void FunctionsEditorPanel::ListUpdateResources(const ResourceManager::ResourceList& resources) {
   for (const std::shared_ptr<Resource>& resource : resources) RefreshRow(RowWithResource(resource.get()));
-  if (mFunction && resources.contains(mFunction)) DisplayFunction(mFunction);
+  if (!mFunction || !resources.contains(mFunction)) return;
+  DisplayFunction(mFunction);
+  CheckTouched();
 }
 
 // Until the user presses a heading the rows keep the order they came in (the manager's, by name).

@@ -23,6 +23,7 @@
 #include <memory>
 
 #include "ListEditorTexts.h"
+#include "PendingStore.h"
 #include "SummaryText.h"
 #include "base/RecordNumberField.h"
 #include "controller/WebSocketObserver.h"
@@ -99,6 +100,8 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   // the user told); pending while edits are unapplied or a store is unanswered.
   bool StorePendingEdits() override;
   bool HasPendingEdits() const override;
+  // Chooses the record (its file's path) whose refused store the window holds, with its edits.
+  void ShowKept(const QString& record) override;
   // Makes a new record (an example when asked) under the next free number and selects it.
   void DoNew(bool example);
   // Stores the row's record; false when it was not sent (refused question, no window, no record).
@@ -208,6 +211,12 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   // unless they belong to a new record (stored by the user's Apply only) or a number is still
   // being typed (stored when its entry ends).
   void ApplyEditsMadeMeanwhile();
+  // A store of the record keeps its edits in its row, whichever record is shown afterwards: held
+  // while the row still has them, dropped as Revert does.
+  PendingStore::Record KeptRecord(const std::shared_ptr<Resource>& record);
+  bool HoldsEdits(const std::shared_ptr<Resource>& record) const;
+  // Takes the row's edits back (a new record goes), as Revert does for the shown one.
+  void RevertRow(qint64 row);
   void RecordDeleted(const QString& path);
   void Reload();
   // Asks for the records of dirty rows, from the top, while fewer than kParallelLoads are on

@@ -142,11 +142,16 @@ void ListEditorPanel::LoadDirtyRows() {
     const VSResourceListRowDataPtr rd = mObjectList->rowData(row);
     if (!rd || !rd->dirty || !rd->res() || mLoading.contains(rd->res())) continue;
     if (mObjectList->IsResourceUnsaved && mObjectList->IsResourceUnsaved(rd->res())) continue;
-    if (!editor->RequestLoadResource(rd->res(), this, QVariant())) {
+    // A record read before is read again into a copy, as the shown one is: what the user types
+    // while the read is on its way stays.
+    const bool again = rd->resCopy != nullptr;
+    const std::shared_ptr<Resource> into = again ? rd->res()->Clone() : rd->res();
+    if (!editor->RequestLoadResource(into, this, again ? QVariant::fromValue(rd->res()) : QVariant())) {
       // No free connection: asked again a little later (or when a reply frees one).
       if (mLoading.isEmpty()) mLoadRetry->start();
       break;
     }
+    if (again) mRereads.insert(into.get(), rd->res().get());
     mLoading.append(rd->res());
   }
   mLoadIndicator->setVisible(!mLoading.isEmpty());
@@ -161,7 +166,8 @@ void ListEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVarian
   const std::shared_ptr<Resource> object = data.value<std::shared_ptr<Resource>>();
   if (!object) return;
   const std::shared_ptr<Resource> rowRecord = userData.value<std::shared_ptr<Resource>>();
-  const std::shared_ptr<Resource> listed = rowRecord ? nullptr : object;
+  // The load of a listed row, into its record or into a copy of it.
+  const std::shared_ptr<Resource> listed = !rowRecord ? object : mLoading.contains(rowRecord) ? rowRecord : nullptr;
   // A reread no store has overtaken since it was asked for.
   const bool currentReread = rowRecord && mRereads.remove(object.get());
   // Whatever happens below, the next records are asked for when this one is done.
@@ -194,9 +200,14 @@ void ListEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVarian
 
 void ListEditorPanel::FILE_ReceiveError(qint64 code, const QString& path, const QVariant& userData) {
   DebugExtensions::Log(QStringLiteral("Error %1 reading %2").arg(code).arg(path));
-  // A reread of the selected record that failed changes nothing.
+  // A reread of a record read before that failed changes nothing; the rest goes on loading.
   if (const std::shared_ptr<Resource> rowRecord = userData.value<std::shared_ptr<Resource>>()) {
     DropRereadsOf(rowRecord.get());
+    if (mLoading.contains(rowRecord)) {
+      if (const VSResourceListRowDataPtr rd = mObjectList->rowData(mObjectList->RowWithResource(rowRecord)))
+        rd->dirty = false;
+      LoadFinished(rowRecord);
+    }
     return;
   }
   const qint64 row = RowOfPath(path);
@@ -257,6 +268,7 @@ bool ListEditorPanel::DoApply(qint64 row) {
 
   const std::shared_ptr<AppliedStore> store = AppliedStore::Begin(
       *editor, record, target, isNew, rd->resCopy, RecordName(target) + QStringLiteral(" could not be stored."));
+  store->pending->setRecord(KeptRecord(record));
 
   if (other >= 0 && other != row) {
     mObjectList->RemoveRow(other);
@@ -367,21 +379,50 @@ void ListEditorPanel::Reload() {
   RefreshList();
 }
 
-void ListEditorPanel::RevertButton_Pressed() {
-  const qint64 row = SelectedRow();
+void ListEditorPanel::RevertButton_Pressed() { RevertRow(SelectedRow()); }
+
+void ListEditorPanel::RevertRow(qint64 row) {
   const VSResourceListRowDataPtr rd = mObjectList->rowData(row);
   if (row < 0 || !rd || !rd->res()) return;
+  const bool shown = row == SelectedRow();
   if (mNewResource >= 0 && rd->res()->resID == mNewResource) {
     mNewResource = -1;
     mObjectList->RemoveRow(row);
-    ClearFields();
+    if (shown) ClearFields();
   } else if (rd->resCopy) {
     rd->setRes(rd->resCopy->Clone());
-    ShowRecord(rd->res(), false);
+    if (shown) ShowRecord(rd->res(), false);
     mObjectList->RefreshRow(row, false);
     CheckTouched();
   }
   UpdateListCaption();
+}
+
+PendingStore::Record ListEditorPanel::KeptRecord(const std::shared_ptr<Resource>& record) {
+  const QPointer<ListEditorPanel> guard(this);
+  const std::weak_ptr<Resource> weak = record;
+  PendingStore::Record kept;
+  kept.path = record->Path();
+  kept.held = [guard, weak] {
+    const std::shared_ptr<Resource> edited = weak.lock();
+    return guard && edited && guard->HoldsEdits(edited);
+  };
+  kept.discard = [guard, weak] {
+    if (const std::shared_ptr<Resource> edited = weak.lock(); guard && edited)
+      guard->RevertRow(guard->mObjectList->RowWithResource(edited));
+  };
+  return kept;
+}
+
+bool ListEditorPanel::HoldsEdits(const std::shared_ptr<Resource>& record) const {
+  const VSResourceListRowDataPtr rd = mObjectList->rowData(mObjectList->RowWithResource(record));
+  if (!rd || rd->res() != record) return false;
+  return (mNewResource >= 0 && record->resID == mNewResource) || !record->IsEqualTo(rd->resCopy.get());
+}
+
+void ListEditorPanel::ShowKept(const QString& record) {
+  // Chosen as the user chooses it: the record shown before is applied first.
+  mObjectList->ChooseRow(RowOfPath(record));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -440,22 +481,22 @@ void ListEditorPanel::DeleteSelected() {
     return;
   }
   const QPointer<ListEditorPanel> guard(this);
-  const qint64 id = record->resID;
   const QString path = record->Path();
+  // A store of the window's, which tells a refusal, also once the page has gone.
+  const std::shared_ptr<PendingStore> ticket =
+      editor->BeginStore(RecordName(record->resID) + QStringLiteral(" could not be deleted."));
+  ticket->setRefusalEnd(QStringLiteral("It stays in the list."));
   editor->AsyncAdd(AsyncItem::DeleteFile(path, QVariant(),
-                                         [this, guard, id, path](const QString&, qint64 result, const QVariant&) {
-                                           if (!guard) return;
-                                           if (result != AsyncItem::kResultSuccess) {
-                                             Tell(RecordName(id) + QStringLiteral(" could not be deleted."),
-                                                  QStringLiteral("The controller answered with error %1.").arg(result));
-                                             return;
+                                         [this, guard, path, ticket](const QString&, qint64 result, const QVariant&) {
+                                           if (guard && result == AsyncItem::kResultSuccess) {
+                                             RecordDeleted(path);
+                                             if (mKind.reloadAfterDelete) {
+                                               Reload();
+                                             } else {
+                                               RefreshList();
+                                             }
                                            }
-                                           RecordDeleted(path);
-                                           if (mKind.reloadAfterDelete) {
-                                             Reload();
-                                           } else {
-                                             RefreshList();
-                                           }
+                                           ticket->Answer(result, false);
                                          }),
                    false);
   setTouched(false);
@@ -515,18 +556,18 @@ void ListEditorPanel::Duplicate(qint64 srcID, qint64 dstID) {
   copy->newResID = -1;
   copy->directory = mObjectList->path;
   const QPointer<ListEditorPanel> guard(this);
+  const std::shared_ptr<PendingStore> ticket = editor->BeginStore(
+      RecordName(srcID) + QStringLiteral(" could not be copied to ") + RecordName(dstID) + u'.');
+  ticket->setRefusalEnd(QStringLiteral("No copy was made."));
   editor->AsyncAdd(AsyncItem::StoreResource(copy, QVariant(),
-                                            [this, guard, dstID](const std::shared_ptr<Resource>&, qint64 result,
-                                                                 const QVariant&) {
-                                              if (!guard) return;
-                                              if (result != AsyncItem::kResultSuccess) {
-                                                Tell(RecordName(dstID) + QStringLiteral(" could not be stored."),
-                                                     QStringLiteral("The controller answered with error %1.").arg(result));
-                                                return;
+                                            [this, guard, dstID, ticket](const std::shared_ptr<Resource>&, qint64 result,
+                                                                         const QVariant&) {
+                                              if (guard && result == AsyncItem::kResultSuccess) {
+                                                ApplyEditsMadeMeanwhile();
+                                                mObjectList->selectIDAfterRefresh = dstID;
+                                                Reload();
                                               }
-                                              ApplyEditsMadeMeanwhile();
-                                              mObjectList->selectIDAfterRefresh = dstID;
-                                              Reload();
+                                              ticket->Answer(result, false);
                                             }),
                    false);
 }

@@ -5,6 +5,7 @@
 #include "AsyncItem.h"
 #include "DialogPresenter.h"
 #include "EditorWindow.h"
+#include "PendingStore.h"
 #include "ScrollContainer.h"
 #include "TriggerPropertiesPanel.h"
 #include "TriggerSummaries.h"
@@ -196,13 +197,18 @@ void ControlsEditorPanel::PasteRecord(const std::shared_ptr<Resource>& record) {
     list->RefreshRow(row, false);
   }
   const QPointer<ControlsEditorPanel> guard(this);
-  // The control as pasted: the row is selected and may be edited while the store waits.
-  editor->AsyncAdd(
-      AsyncItem::StoreResource(record->Clone(), QVariant(),
-                               [this, guard, pasted](const std::shared_ptr<Resource>&, qint64 result, const QVariant&) {
-                                 if (guard) PasteStored(pasted, result);
-                               }),
-      false);
+  // The control as pasted (the row is selected and may be edited while the store waits), in a store
+  // of the window's, which tells a refusal, also once the page has gone.
+  const std::shared_ptr<PendingStore> ticket =
+      editor->BeginStore(QStringLiteral("Shared Control %1 could not be pasted.").arg(record->resID));
+  ticket->setRefusalEnd(QStringLiteral("Nothing was changed: paste it again once it can be stored."));
+  editor->AsyncAdd(AsyncItem::StoreResource(
+                       record->Clone(), QVariant(),
+                       [this, guard, pasted, ticket](const std::shared_ptr<Resource>&, qint64 result, const QVariant&) {
+                         if (guard) PasteStored(pasted, result);
+                         ticket->Answer(result, false);
+                       }),
+                   false);
   list->forceUserChanged = true;
   list->setSelectedRow(list->RowWithID(record->resID, QString(), list->recordType));
   list->forceUserChanged = false;
@@ -233,11 +239,5 @@ void ControlsEditorPanel::PasteStored(const std::shared_ptr<Pasted>& pasted, qin
     list->forceUserChanged = false;
   }
   UpdateListCaption();
-  MessageDialog dialog;
-  dialog.icon = MessageDialog::Icon::Caution;
-  dialog.message = QStringLiteral("Shared Control %1 could not be pasted.").arg(pasted->record->resID);
-  dialog.explanation =
-      QStringLiteral("The controller answered with error %1 when it was stored. It was not added.").arg(result);
-  if (!DialogPresenter::AskAbout(this, dialog)) return;
   RefreshList();
 }

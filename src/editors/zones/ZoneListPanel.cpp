@@ -19,7 +19,9 @@
 #include "OptionKey.h"
 #include "PendingStore.h"
 #include "PresetsListPanel.h"
+#include "StoreRequest.h"
 #include "StringExtensionsTruncate.h"
+#include "StringHelpers.h"
 #include "ZoneFolders.h"
 #include "ZoneResource.h"
 #include "base/SuperListBox.h"
@@ -294,10 +296,15 @@ void ZoneListPanel::FILE_ReceiveError(qint64 code, const QString& path, const QV
     case kListPresets:
       mListing = false;
       ShowRows();
-      if (code == ListenerErrors::kNotFound) {
-        Ask([](EditorWindow& window, VSWebDAVListener* listener) {
-          return window.RequestCreateDirectory(QString::fromLatin1(ZoneFolders::kPresetsFolder), listener,
-                                               ZoneRequest(kCreatePresets));
+      if (EditorWindow* window = editorWindow(); window && code == ListenerErrors::kNotFound) {
+        // A change of the show, which the window counts and tells the refusal of.
+        const QString folder = QString::fromLatin1(ZoneFolders::kPresetsFolder);
+        const std::shared_ptr<PendingStore> ticket =
+            window->BeginStore(QStringLiteral("The folder ") + StringExtensions::InQuotes(folder) +
+                               QStringLiteral(" could not be made."));
+        ticket->setRefusalEnd(QStringLiteral("Zones can be made once it can be."));
+        StoreRequest::Send(ticket, this, this, [window, &folder](VSWebDAVListener* listener) {
+          return window->RequestCreateDirectory(folder, listener, ZoneRequest(kCreatePresets));
         });
       }
       emit ListingSettled();

@@ -642,7 +642,7 @@ class CuesEditorPanelTest : public QObject {
     QVERIFY(again);
     QVERIFY(QDir(show.apache.root() + "/shows/Demo/cues/Act 1").removeRecursively());
     again->DeleteCueStack();
-    QTRY_COMPARE_WITH_TIMEOUT(show.presenter.messages(), QStringList{"The cue stack could not be deleted."}, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(show.presenter.messages(), QStringList{"The cue stack \"Act 1\" could not be deleted."}, 10000);
     QCOMPARE(EditorTest::ChildNames(show.window->cuesItem()), QStringList{"Act 1"});
     QVERIFY(show.apache.WriteFile("shows/Demo/cues/Act 1/1.00.cue", CueFile(100, "One")));
     again->DeleteCueStack();

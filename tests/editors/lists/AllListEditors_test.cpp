@@ -1,11 +1,14 @@
 // Every list editor against Apache and the fake controller: deleting the record the panel shows,
 // with and without unapplied edits, clears the panel, drops its row and leaves no file behind,
 // also after the section is left; the headings sort the list, and changed and new rows take
-// their place in that order; edits made while a store is on its way are stored after it; a copy
+// their place in that order; edits made while a store is on its way are stored after it, and edits
+// made while the record is read again stay; a copy
 // numbered beyond the kind's numbers is refused; a page asked to store its pending edits before a
 // leave stores them or says why not and keeps them as typed; edits made during a store wait for a
 // number being typed and never store a new record nobody applied.
 #include <QApplication>
+#include <QDateTime>
+#include <QFile>
 #include <QHeaderView>
 #include <QTest>
 
@@ -21,6 +24,8 @@
 #include "base/SuperPushButton.h"
 #include "base/SuperSpriteButton.h"
 #include "base/SuperTextField.h"
+#include "lists/VSResourceListBox.h"
+#include "lists/VSResourceListRowData.h"
 #include "editor/DuplicateWindow.h"
 
 using ListEditorTest::AllEditors;
@@ -44,6 +49,25 @@ void TypeAndTab(SuperTextField* field, const QString& text) {
   QTest::keyClick(field, Qt::Key_Tab);
 }
 
+// One row for each list editor.
+void AllListEditorsRows() {
+  QTest::addColumn<ListEditor>("list");
+  for (const ListEditor& list : ListEditors()) QTest::newRow(qPrintable(list.editor.item)) << list;
+}
+
+// The list editor showing its record 3 "Door", every reply of the controller 400 ms late; none when
+// it did not come.
+ListEditorPanel* AllListEditorsLateDoor(AllEditors& show, const ListEditor& list) {
+  const Editor& editor = list.editor;
+  show.replyDelay = 400;
+  if (!show.Start({{editor.Path(3), editor.file(3, QStringLiteral("Door"))}})) return nullptr;
+  ListEditorPanel* panel = show.Select(editor.item, list.section, 1);
+  if (!panel) return nullptr;
+  ListEditorTest::Show::SelectRow(panel, 0);
+  return QTest::qWaitFor([&] { return editor.nameField(panel)->mText() == QLatin1String("Door"); }, 5000) ? panel
+                                                                                                         : nullptr;
+}
+
 }  // namespace
 
 class AllListEditorsTest : public QObject {
@@ -57,6 +81,8 @@ class AllListEditorsTest : public QObject {
   void headingsSort();
   void editsDuringAStoreAreStoredAfterIt_data();
   void editsDuringAStoreAreStoredAfterIt();
+  void editsDuringAReadStay_data();
+  void editsDuringAReadStay();
   void duplicateBeyondTheLargestNumberIsRefused_data();
   void duplicateBeyondTheLargestNumberIsRefused();
   void dmxDetailsSortByTheirKeys();
@@ -210,10 +236,7 @@ void AllListEditorsTest::headingsSort() {
   QCOMPARE(Show::Numbers(panel), QList<qint64>({12, 20, 7, 3}));
 }
 
-void AllListEditorsTest::editsDuringAStoreAreStoredAfterIt_data() {
-  QTest::addColumn<ListEditor>("list");
-  for (const ListEditor& list : ListEditors()) QTest::newRow(qPrintable(list.editor.item)) << list;
-}
+void AllListEditorsTest::editsDuringAStoreAreStoredAfterIt_data() { AllListEditorsRows(); }
 
 // Every reply of the controller 400 ms late. A name typed while the store of the one before is on
 // its way is stored once that store has been answered, without another Apply; then nothing is
@@ -222,13 +245,9 @@ void AllListEditorsTest::editsDuringAStoreAreStoredAfterIt() {
   QFETCH(ListEditor, list);
   const Editor& editor = list.editor;
   AllEditors show;
-  show.replyDelay = 400;
-  QVERIFY(show.Start({{editor.Path(3), editor.file(3, QStringLiteral("Door"))}}));
-  ListEditorPanel* panel = show.Select(editor.item, list.section, 1);
+  ListEditorPanel* panel = AllListEditorsLateDoor(show, list);
   QVERIFY(panel);
-  ListEditorTest::Show::SelectRow(panel, 0);
   SuperTextField* name = editor.nameField(panel);
-  QTRY_COMPARE(name->mText(), QStringLiteral("Door"));
   Retype(name, QStringLiteral("Alpha"));
   panel->ApplyButton_Pressed();
   QVERIFY(!panel->touched());
@@ -239,6 +258,42 @@ void AllListEditorsTest::editsDuringAStoreAreStoredAfterIt() {
   QCOMPARE(name->mText(), QStringLiteral("Bravo"));
   QCOMPARE(editor.storedName(show.File(editor.Path(3))), QStringLiteral("Bravo"));
   QVERIFY(!panel->touched());
+}
+
+void AllListEditorsTest::editsDuringAReadStay_data() { AllListEditorsRows(); }
+
+// Record 3 changed on the controller, the list read again: the record is read anew, and a name the
+// user types while that read is on its way stays, to be applied; the record read does not write
+// over it.
+void AllListEditorsTest::editsDuringAReadStay() {
+  QFETCH(ListEditor, list);
+  const Editor& editor = list.editor;
+  AllEditors show;
+  ListEditorPanel* panel = AllListEditorsLateDoor(show, list);
+  QVERIFY(panel);
+  SuperTextField* name = editor.nameField(panel);
+  QVERIFY(show.apache.WriteFile(show.kShow + editor.Path(3), editor.file(3, QStringLiteral("Porch"))));
+  QFile changed(show.apache.root() + u'/' + show.kShow + editor.Path(3));
+  QVERIFY(changed.open(QIODevice::ReadWrite) &&
+          changed.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+  changed.close();
+  panel->RefreshList();
+  // The listing has found the file changed, and the record is being read.
+  VSResourceListBox* records = panel->ObjectList();
+  const auto reading = [&] {
+    const VSResourceListRowDataPtr rd = records->rowData(0);
+    return !records->listingInProgress() && rd && rd->dirty;
+  };
+  QTRY_VERIFY_WITH_TIMEOUT(reading(), 10000);
+  // The read's answer waits until the name is typed.
+  QVERIFY(show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+  TypeAndTab(name, QStringLiteral("Dormer"));
+  QVERIFY(show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+  QTRY_VERIFY_WITH_TIMEOUT(!panel->LoadIndicator()->isVisible(), 10000);
+  QCOMPARE(name->mText(), QStringLiteral("Dormer"));
+  QVERIFY(panel->touched());
+  panel->ApplyButton_Pressed();
+  QTRY_COMPARE_WITH_TIMEOUT(editor.storedName(show.File(editor.Path(3))), QStringLiteral("Dormer"), 10000);
 }
 
 void AllListEditorsTest::duplicateBeyondTheLargestNumberIsRefused_data() {

@@ -82,9 +82,11 @@ struct Show {
     return true;
   }
 
-  // Selects the item ("Macros" under "RESOURCES") and waits until its list has every record.
+  // Selects the item ("Macros" under "RESOURCES") and waits until its list has every record. The
+  // page shown before is left once the changes it made are answered (a folder made for its list).
   ListEditorPanel* Select(const QString& item, const QString& section, int rows) {
     window->SelectItemByName(item, section);
+    if (!QTest::qWaitFor([&] { return !window->leavingSection(); }, 10000)) return nullptr;
     auto* panel = dynamic_cast<ListEditorPanel*>(window->currentPanel());
     if (!panel || !Loaded(panel, rows)) return nullptr;
     return panel;

@@ -640,6 +640,18 @@ void SuperListBox::ScrollSelectionToMiddle() {
   SetScrollPosition(qint64(double(s) - double(visible) / 2));
 }
 
+bool SuperListBox::ChooseRow(qint64 row) {
+  if (row < 0 || row >= RowCount()) return false;
+  if (row == selectedRow()) return true;
+  if (SelectionWillChange && SelectionWillChange(selectedRow(), row)) return false;
+  {
+    Restore<bool> user(forceUserChanged, true);
+    setSelectedRow(row);
+  }
+  MakeSureSelectionIsVisible();
+  return true;
+}
+
 void SuperListBox::MakeSureSelectionIsVisible() {
   if (!IsSelectionVisible()) ScrollSelectionToMiddle();
 }

@@ -129,6 +129,10 @@ class SuperListBox : public QTreeWidget {
   QList<qint64> SelectedRows() const;
   QString GetSelectedItemName() const;
   virtual void MakeSureSelectionIsVisible();
+  // Chooses the row as a click of the user's does: the owner may keep the selection where it is
+  // (SelectionWillChange), else the row is selected, scrolled to and reported as the user's
+  // change. False when the selection was kept.
+  bool ChooseRow(qint64 row);
 
   // Sections: numbering A counts rows above the first section as section -1 and a section row as
   // item -1; numbering B counts them as section 0, and a section row as item 0 of the section

@@ -106,6 +106,8 @@ bool VSEditorPanel::StorePendingEdits() {
 
 bool VSEditorPanel::HasPendingEdits() const { return touched(); }
 
+void VSEditorPanel::ShowKept(const QString&) {}
+
 void VSEditorPanel::TellCellRefused(const QString& typed) {
   MessageDialog dialog;
   dialog.icon = MessageDialog::Icon::Caution;

@@ -63,6 +63,9 @@ class VSEditorPanel : public QWidget {
   // the window's to count (EditorWindow::BeginStore, its queue and requests): a leave waits for
   // them and then asks again, and a page that still holds edits keeps the leave.
   virtual bool HasPendingEdits() const;
+  // Shows the record (PendingStore::Record::path) whose refused store the page kept, with its edits,
+  // as the window asks when the user goes back to it. The default shows nothing more.
+  virtual void ShowKept(const QString& record);
   // A leave ended the page's open cell (OpenEditors::End) and the list refused `typed`: the page
   // tells the user, who may correct it or press Escape. The default says so in general words.
   virtual void TellCellRefused(const QString& typed);
