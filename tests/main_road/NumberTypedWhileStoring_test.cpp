@@ -85,9 +85,11 @@ NumberedDriver NumberedListEditor(const ListEditorTest::ListEditor& list, const 
   driver.free = 7;
   driver.path = [editor](qint64 number) { return editor.Path(number); };
   driver.takenFile = editor.file(5, QStringLiteral("Five"));
-  driver.page.ready = [editor](VSEditorPanel* page) {
+  // The leave driver's records and the one numbered `taken`.
+  const int rows = int(driver.page.files.size()) + 1;
+  driver.page.ready = [editor, rows](VSEditorPanel* page) {
     auto* panel = dynamic_cast<ListEditorPanel*>(page);
-    if (!panel || !ListEditorTest::Show::Loaded(panel, 2)) return false;
+    if (!panel || !ListEditorTest::Show::Loaded(panel, rows)) return false;
     ListEditorTest::Show::SelectRow(panel, 0);
     return EventLoopWait::Until([&] { return editor.nameField(panel)->mText() == QLatin1String("Door"); }, 5000);
   };
