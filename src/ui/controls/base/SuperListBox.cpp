@@ -250,6 +250,18 @@ void SuperListBox::RemoveRow(qint64 row) {
 
 void SuperListBox::DeleteAllRows() { clear(); }
 
+void SuperListBox::SetRows(const QList<QStringList>& rows) {
+  const int kept = int(std::min<qsizetype>(rows.size(), topLevelItemCount()));
+  if (topLevelItemCount() > kept) model()->removeRows(kept, topLevelItemCount() - kept);
+  for (int row = 0; row < kept; ++row) {
+    QTreeWidgetItem* item = topLevelItem(row);
+    const QStringList& cells = rows.at(row);
+    for (int column = 0; column < std::max<int>(int(cells.size()), item->columnCount()); ++column)
+      if (const QString text = cells.value(column); item->text(column) != text) item->setText(column, text);
+  }
+  if (rows.size() > kept) AddRows(rows.mid(kept));
+}
+
 QString SuperListBox::CellText(qint64 row, qint64 column) const {
   const QTreeWidgetItem* item = Row(row);
   return item ? item->text(int(column)) : QString();

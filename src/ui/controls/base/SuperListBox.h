@@ -91,6 +91,11 @@ class SuperListBox : public QTreeWidget {
   void InsertRows(qint64 at, const QList<QStringList>& rows, qint64 depth, const QVariantList& tags);
   void RemoveRow(qint64 row);
   void DeleteAllRows();
+  // The rows' texts become `rows`: the rows there keep their items and take only the texts that
+  // differ, rows past them are added and those left over removed, each at once. A list rebuilt
+  // from its owner's data so makes no item anew and keeps its layout, selection and scroll place;
+  // tags and depths stay with the rows.
+  void SetRows(const QList<QStringList>& rows);
   QString CellText(qint64 row, qint64 column) const;
   void SetCellText(qint64 row, qint64 column, const QString& text);
   QVariant RowTag(qint64 row) const;
