@@ -5,7 +5,7 @@
 
 #include "AppIdentity.h"
 #include "AppTestSupport.h"
-#include "DiskSyncs.h"
+#include "DiskCalls.h"
 #include "EventLoopWait.h"
 #include "TestRegistry.h"
 
@@ -25,7 +25,7 @@ class PreferencesStoreTest : public QObject {
     app.Event_Opening();
     const QString name = QLatin1String(AppIdentity::kPreferencesName);
     QFile file(preferences.folder.filePath(name + u'/' + name + QStringLiteral(".pref")));
-    const DiskSyncs::Count syncs;
+    const DiskCalls::Count calls;
     PreferencesModule::Preferences()->SetIntegerValue(QStringLiteral("EditorWindowPreferredWidth"), 1234);
     QVERIFY(EventLoopWait::Until(
         [&] {
@@ -35,7 +35,7 @@ class PreferencesStoreTest : public QObject {
           return stored;
         },
         10000));
-    QCOMPARE(syncs.Made(), 0);
+    QCOMPARE(calls.Syncs(), 0);
   }
 };
 

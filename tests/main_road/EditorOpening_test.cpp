@@ -13,7 +13,7 @@
 #include "App.h"
 #include "AppIdentity.h"
 #include "ControllerSimulator.h"
-#include "DiskSyncs.h"
+#include "DiskCalls.h"
 #include "EventLoopWait.h"
 #include "RecordingPresenter.h"
 #include "RoadTestSupport.h"
@@ -71,7 +71,7 @@ class EditorOpeningTest : public QObject {
         20000));
     vestro->httpAuthCache = PasswordWindow::Credential(mSimulator.card().userName(), mSimulator.card().password());
 
-    const DiskSyncs::Count syncs;
+    const DiskCalls::Count calls;
     app.InvokeEditorWindow(vestro, QStringLiteral("shows/Rig/"));
     QVERIFY(EventLoopWait::Until([] { return Road::Window<ShowEditorWindow>() != nullptr; }, 20000));
     ShowEditorWindow* editor = Road::Window<ShowEditorWindow>();
@@ -80,7 +80,7 @@ class EditorOpeningTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(editor));
     // The window's place has reached the preferences file meanwhile.
     QVERIFY(EventLoopWait::Until([&] { return PreferencesText().contains("SplitterPositionConsole"); }, 10000));
-    QCOMPARE(syncs.Made(), 0);
+    QCOMPARE(calls.Syncs(), 0);
     QVERIFY2(mPresenter.shown.isEmpty(), qPrintable(mPresenter.messages().join(u'\n')));
     editor->close();
   }
