@@ -322,7 +322,7 @@ class StallsBench : public QObject {
     // Each view's own longest gap, from its choosing to the next one's, names the view that
     // stalls; the views' windows follow one another, so no gap falls outside all of them (the
     // lines are printed after the last).
-    QList<qint64> longest;
+    QList<std::pair<qint64, double>> longest;
     probe.Start();
     clock.start();
     for (const QString& view : views) {
@@ -331,12 +331,12 @@ class StallsBench : public QObject {
       status->ShowPanelByName(view);
       probe.RunUntil([] { return false; }, each);
       own.Stop();
-      longest << own.LongestGapMs();
+      longest.append({own.LongestGapMs(), own.LongestGapEndSeconds()});
     }
     probe.Stop();
     for (qsizetype i = 0; i < views.size(); ++i)
-      std::printf("stall: the Status page's %s view: longest gap %lld ms\n", qPrintable(views[i]),
-                  static_cast<long long>(longest[i]));
+      std::printf("stall: the Status page's %s view: longest gap %lld ms, ending at %.6f s\n", qPrintable(views[i]),
+                  static_cast<long long>(longest[i].first), longest[i].second);
     Report("status page's six views in turn", "the Status page", clock.elapsed(), probe);
     editor->close();
   }
