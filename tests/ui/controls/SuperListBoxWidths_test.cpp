@@ -3,6 +3,7 @@
 // comes, the widths are set again only once what the texts need has changed, and they end as a
 // list made at once with the same rows has them.
 #include <QCoreApplication>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "TestRegistry.h"
@@ -117,6 +118,31 @@ class SuperListBoxWidthsTest : public QObject {
       QVERIFY2(measured <= qint64(turns) * kWidthsColumns,
                qPrintable(QStringLiteral("%1 texts measured for %2 rows").arg(measured).arg(turns)));
     }
+  }
+
+  // Rows set in place keep their items and tell the cells that changed as one range: the widths
+  // follow them as they do one change at a time, and the rows left over go.
+  void rowsSetInPlaceShareTheWidthAgain() {
+    SuperListBox list;
+    QList<QStringList> rows;
+    for (int row = 0; row < 40; ++row) rows << WidthsRow(row);
+    list.AddRows(rows);
+    WidthsSetUp(list);
+    QCoreApplication::processEvents();
+    const QTreeWidgetItem* first = list.topLevelItem(0);
+    QList<QStringList> next = rows.mid(0, 30);
+    next[3][0] = WidthsText(90);
+    next[7][1] = WidthsText(2);
+    QSignalSpy changed(list.model(), &QAbstractItemModel::dataChanged);
+    list.SetRows(next);
+    QCOMPARE(list.topLevelItem(0), first);
+    QCOMPARE(list.RowCount(), qint64(30));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.first().at(0).toModelIndex().row(), 3);
+    QCOMPARE(changed.first().at(1).toModelIndex().row(), 7);
+    QCOMPARE(WidthsTexts(list, 3), next[3]);
+    QCoreApplication::processEvents();
+    QCOMPARE(WidthsOf(list), WidthsOfFreshList(list));
   }
 
   // Rows of the same texts come one a turn: once the first is in, what the texts need stays the

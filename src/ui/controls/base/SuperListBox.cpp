@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -253,12 +254,27 @@ void SuperListBox::DeleteAllRows() { clear(); }
 void SuperListBox::SetRows(const QList<QStringList>& rows) {
   const int kept = int(std::min<qsizetype>(rows.size(), topLevelItemCount()));
   if (topLevelItemCount() > kept) model()->removeRows(kept, topLevelItemCount() - kept);
-  for (int row = 0; row < kept; ++row) {
-    QTreeWidgetItem* item = topLevelItem(row);
-    const QStringList& cells = rows.at(row);
-    for (int column = 0; column < std::max<int>(int(cells.size()), item->columnCount()); ++column)
-      if (const QString text = cells.value(column); item->text(column) != text) item->setText(column, text);
+  // The cells' changes are told once, as one range: told one by one, each finds its row by a
+  // search through all the rows the first time (16,000 rows of a fixture patch: a quarter second).
+  int first = kept;
+  int last = -1;
+  {
+    const QSignalBlocker untold(model());
+    for (int row = 0; row < kept; ++row) {
+      QTreeWidgetItem* item = topLevelItem(row);
+      const QStringList& cells = rows.at(row);
+      for (int column = 0; column < std::max<int>(int(cells.size()), item->columnCount()); ++column) {
+        const QString text = cells.value(column);
+        if (item->text(column) == text) continue;
+        item->setText(column, text);
+        first = std::min(first, row);
+        last = row;
+      }
+    }
   }
+  if (last >= first)
+    emit model()->dataChanged(model()->index(first, 0), model()->index(last, columnCount() - 1),
+                              {Qt::DisplayRole, Qt::EditRole});
   if (rows.size() > kept) AddRows(rows.mid(kept));
 }
 

@@ -94,7 +94,8 @@ class SuperListBox : public QTreeWidget {
   // The rows' texts become `rows`: the rows there keep their items and take only the texts that
   // differ, rows past them are added and those left over removed, each at once. A list rebuilt
   // from its owner's data so makes no item anew and keeps its layout, selection and scroll place;
-  // tags and depths stay with the rows.
+  // tags and depths stay with the rows. The changed cells are told as one range of the model's
+  // dataChanged (no itemChanged for each).
   void SetRows(const QList<QStringList>& rows);
   QString CellText(qint64 row, qint64 column) const;
   void SetCellText(qint64 row, qint64 column, const QString& text);
