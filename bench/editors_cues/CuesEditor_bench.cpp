@@ -1,7 +1,8 @@
 // The cue stack editor against Apache (file channel) and the fake controller: opening a stack of
 // 1,000 cues to a fully loaded list (on the loop-back, and with every reply 10 ms late, with the
 // number of connections the server counted), beside curl fetching the same 1,000 files in turn on
-// one kept-alive connection, and the longest stall of the UI thread in each run; repainting a list of 1,000 cues,
+// one kept-alive connection, and the longest stall of the UI thread in each run with the work of the list's column
+// widths (the times they were set and the texts measured); repainting a list of 1,000 cues,
 // applying 100 edited cues one after another (Apply to the controller's "LOAD CUES"), and polling the cue-stack-info
 // record over a long run (requests per second, and the process's resident memory early and late in the run).
 // VS_BENCH_POLL_SECONDS sets the polling run's length (600 by default). Every wait runs the event loop freely.
@@ -22,6 +23,7 @@
 #include "StallProbe.h"
 #include "TestRegistry.h"
 #include "base/SuperTextField.h"
+#include "lists/VSResourceListBox.h"
 
 using namespace CueEditorTest;
 
@@ -131,8 +133,11 @@ class CuesEditorBench : public QObject {
       opened << double(clock.nsecsElapsed()) / 1e9;
       probe.Stop();
       stalls << double(probe.LongestGapMs());
-      std::printf("  run %d: longest stall %lld ms, ending at %.6f s\n", run, probe.LongestGapMs(),
-                  probe.LongestGapEndSeconds());
+      const SuperListBox::WidthWork& widths = panel->ObjectList()->widthWork();
+      std::printf("  run %d: longest stall %lld ms, ending at %.6f s; the column widths set %lld times, %lld texts "
+                  "measured\n",
+                  run, probe.LongestGapMs(), probe.LongestGapEndSeconds(), static_cast<long long>(widths.passes),
+                  static_cast<long long>(widths.measuredTexts));
       processor << ProcessorSeconds() - processorBefore;
       connections << double(ServerConnections(show.apache));
       if (run == 0 && delay == 0) {

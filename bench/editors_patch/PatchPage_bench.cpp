@@ -1,6 +1,6 @@
 // The Fixture Patch page in the show editor window with a full show (2,000 fixtures over 32
 // universes of 512 channels, of 40 profiles), with 16,000 fixtures, and with one fixture named
-// with 200 KB of text, against Apache and the fake controller: switching to each view (rows
+// with 200 KB of text, against Apache and the fake controller: switching to each view from another (rows
 // rebuilt and the list repainted, goal < 100 ms), a full repaint of the list, a resize of the page
 // until the list has repainted and a committed cell edit until the rebuilt list has painted (goal
 // < 50 ms); and the add-fixture dialog's preview of a manufacturer with 300 fixtures, the first
@@ -109,19 +109,23 @@ class PatchPageBench : public QObject {
     QWidget* viewport = list->viewport();
     EventLoopWait::Pause(200);
 
+    // Each view chosen from another, five times round.
     static const char* const kViews[] = {"channel", "fixture", "type"};
-    for (int view : {1, 2, 0}) {
-      QList<double> samples;
-      for (int i = 0; i < 5; ++i) {
+    QList<double> samples[3];
+    size_t rows[3] = {};
+    for (int i = 0; i < 5; ++i)
+      for (int view : {1, 2, 0}) {
         QElapsedTimer timer;
         timer.start();
         page->ViewControl()->button(view)->click();
         viewport->repaint();
-        samples << double(timer.nsecsElapsed()) / 1e6;
+        samples[view] << double(timer.nsecsElapsed()) / 1e6;
+        rows[view] = page->rows().size();
       }
+    for (int view : {1, 2, 0})
       qInfo("%s view: %zu rows, built and painted: median %.1f ms, worst %.1f ms (goal < 100 ms)", kViews[view],
-            page->rows().size(), PatchBenchMedian(samples), *std::max_element(samples.begin(), samples.end()));
-    }
+            rows[view], PatchBenchMedian(samples[view]),
+            *std::max_element(samples[view].begin(), samples[view].end()));
 
     QList<double> paints;
     for (int i = 0; i < 30; ++i) {

@@ -6,7 +6,7 @@
 //   tests/support/venue_network.sh xvfb-run -a env QT_QPA_PLATFORM=xcb build/bench/bench_road
 //
 // VS_BENCH_SECONDS sets how long the status page's views and the sACN monitor are watched
-// (default 60 and 10).
+// (default 60 and 10). bench/road/stall_runs.sh runs it several times and sums the lines up.
 //
 // Each line ends with the moment its longest gap ended: run the bench under `perf record -k
 // CLOCK_MONOTONIC --call-graph dwarf` and `perf script --tid` of the bench's main thread, with
@@ -15,6 +15,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
+#include <QList>
 #include <QListWidget>
 #include <QMimeData>
 #include <QProcess>
@@ -318,20 +319,24 @@ class StallsBench : public QObject {
     probe.RunUntil([] { return false; }, 1000);
     probe.Stop();
     Report("opening the show at its Status page", "the show editor window", clock.elapsed(), probe);
+    // Each view's own longest gap, from its choosing to the next one's, names the view that
+    // stalls; the views' windows follow one another, so no gap falls outside all of them (the
+    // lines are printed after the last).
+    QList<std::pair<qint64, double>> longest;
     probe.Start();
     clock.start();
     for (const QString& view : views) {
-      // Each view's own longest gap, from its choosing on, names the view that stalls.
       StallProbe own;
       own.Start();
       status->ShowPanelByName(view);
       probe.RunUntil([] { return false; }, each);
       own.Stop();
-      std::printf("stall: the Status page's %s view: longest gap %lld ms\n", qPrintable(view),
-                  static_cast<long long>(own.LongestGapMs()));
-      std::fflush(stdout);
+      longest.append({own.LongestGapMs(), own.LongestGapEndSeconds()});
     }
     probe.Stop();
+    for (qsizetype i = 0; i < views.size(); ++i)
+      std::printf("stall: the Status page's %s view: longest gap %lld ms, ending at %.6f s\n", qPrintable(views[i]),
+                  static_cast<long long>(longest[i].first), longest[i].second);
     Report("status page's six views in turn", "the Status page", clock.elapsed(), probe);
     editor->close();
   }

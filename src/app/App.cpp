@@ -49,6 +49,10 @@ App::App(Services services, QObject* parent)
     : QObject(parent), mServices(std::move(services)), mFixtureLibrary(std::make_unique<FixtureLibrary>()) {
   gInstance = this;
   setObjectName(QStringLiteral("App"));
+  // The toolkit keeps the shaders it compiles for a window's first frame in a cache of its own,
+  // written with a sync on the interface thread as the window opens (hundreds of milliseconds on
+  // a busy disk). The graphics driver keeps its own cache of them, written off that thread.
+  QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
   if (!mServices.internetTest) mServices.internetTest = [] { return NetworkUtilities::IsInternetReachable(); };
   if (!mServices.startFirmwareUpdate) {
     mServices.startFirmwareUpdate = [](Device* device, QWidget* parent) { Transfers::UpdateFirmware(device, parent); };
@@ -263,12 +267,13 @@ void App::Event_Opening() {
   PreferencesModule::Prefs* prefs = PreferencesModule::Preferences();
   prefs->Load();
   // A change reaches the file soon after it is made, one write for a burst of changes, so that a
-  // crash loses nothing (the project list above all); the file is replaced whole (Save).
+  // crash loses nothing (the project list above all); the file is replaced whole, off the
+  // interface thread (a window opening changes its place, and the disk may be busy).
   auto* storeTimer = new QTimer(this);
   storeTimer->setSingleShot(true);
   storeTimer->setInterval(kPreferencesStoreDelayMs);
   connect(storeTimer, &QTimer::timeout, this, [] {
-    if (PreferencesModule::Prefs* current = PreferencesModule::Preferences()) current->Save();
+    if (PreferencesModule::Prefs* current = PreferencesModule::Preferences()) current->SaveInBackground();
   });
   prefs->SetChangeListener([timer = QPointer<QTimer>(storeTimer)] {
     if (timer) timer->start();

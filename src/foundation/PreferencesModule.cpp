@@ -4,12 +4,16 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMutex>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QThreadPool>
+#include <algorithm>
 
 #include "DebugExtensions.h"
 #include "JsonReading.h"
 #include "ShowValueNotations.h"
+#include "UnwaitedWork.h"
 
 using PreferencesModule::Prefs;
 
@@ -98,9 +102,60 @@ QString MoveAside(const QString& path) {
   }
   return QString();
 }
+
+// The whole file replaced at once; false on an input/output error.
+bool WritePreferencesFile(const QString& path, const QByteArray& text) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  if (file.write(text) != text.size()) {
+    file.cancelWriting();
+    return false;
+  }
+  return file.commit();
+}
+
+// The writes wait for the disk, which may stop answering: the program's end does not wait for them.
+QThreadPool& PreferencesWriters() {
+  static QThreadPool& pool = UnwaitedWork::NewPool();
+  return pool;
+}
 }  // namespace
 
-Prefs::Prefs(const QString& appName) : mAppName(appName) {}
+// The writes of one store's file, one at a time: the file lock is held while one is made; the
+// newest text asked for waits beside it, numbered, with the number of the last one made.
+struct Prefs::Writer {
+  QMutex file;
+  QMutex state;
+  QString path;
+  QByteArray text;
+  qint64 asked = 0;
+  qint64 made = 0;
+  bool running = false;
+
+  void Run() {
+    for (;;) {
+      const QMutexLocker writing(&file);
+      QString toPath;
+      QByteArray toWrite;
+      qint64 number = 0;
+      {
+        const QMutexLocker taking(&state);
+        if (made >= asked) {
+          running = false;
+          return;
+        }
+        toPath = path;
+        toWrite = text;
+        number = asked;
+      }
+      WritePreferencesFile(toPath, toWrite);
+      const QMutexLocker done(&state);
+      made = std::max(made, number);
+    }
+  }
+};
+
+Prefs::Prefs(const QString& appName) : mAppName(appName), mWriter(std::make_shared<Writer>()) {}
 
 bool Prefs::BooleanValue(const QString& key, bool defaultValue) const {
   const auto it = mPreferences.constFind(key);
@@ -200,14 +255,28 @@ Prefs::Entry Prefs::operator[](const QString& key) { return Entry(*this, key); }
 
 bool Prefs::Save() {
   if (mPreferencesFile.isEmpty() || mSaveRefused) return false;
-  QSaveFile file(mPreferencesFile);
-  if (!file.open(QIODevice::WriteOnly)) return false;
   const QByteArray text = QJsonDocument(mPreferences).toJson(QJsonDocument::Indented);
-  if (file.write(text) != text.size()) {
-    file.cancelWriting();
-    return false;
+  const QMutexLocker writing(&mWriter->file);
+  {
+    // The texts asked for in the background are older than this one.
+    const QMutexLocker state(&mWriter->state);
+    mWriter->made = mWriter->asked;
   }
-  return file.commit();
+  return WritePreferencesFile(mPreferencesFile, text);
+}
+
+void Prefs::SaveInBackground() {
+  if (mPreferencesFile.isEmpty() || mSaveRefused) return;
+  const std::shared_ptr<Writer> writer = mWriter;
+  {
+    const QMutexLocker state(&writer->state);
+    writer->path = mPreferencesFile;
+    writer->text = QJsonDocument(mPreferences).toJson(QJsonDocument::Indented);
+    ++writer->asked;
+    if (writer->running) return;
+    writer->running = true;
+  }
+  PreferencesWriters().start([writer] { writer->Run(); });
 }
 
 void Prefs::Set(const QString& key, const QJsonValue& value) { Store(key, value); }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <utility>
 
 #include "RuntimeException.h"
@@ -71,8 +72,15 @@ class Prefs {
   QJsonValue operator[](const QString& key) const { return Get(key); }
 
   // Writes the whole store to the file atomically. False before any Load, when an earlier
-  // Load could not read the file and could not move it aside, or on an input/output error.
+  // Load could not read the file and could not move it aside, or on an input/output error. Waits
+  // for a write SaveInBackground began and takes the place of those not yet begun.
   bool Save();
+  // Writes the whole store as Save does, on a thread of its own: the caller never waits for the
+  // disk (the write ends with a sync, which on a busy disk takes long). The writes reach the file
+  // in the order they were asked for; of several asked while one is under way only the last is
+  // made. Nothing is written where Save would write nothing; a write that fails is left for the
+  // next.
+  void SaveInBackground();
 
   // Stores the value unconverted, replacing whatever the key held.
   void Set(const QString& key, const QJsonValue& value);
@@ -97,7 +105,11 @@ class Prefs {
   // Every setter stores through here.
   void Store(const QString& key, const QJsonValue& value);
 
+  struct Writer;
+
   QString mAppName;
+  // Shared with its writes under way, which may outlive the store.
+  std::shared_ptr<Writer> mWriter;
   std::function<void()> mChangeListener;
   QJsonObject mPreferences;
   QString mPreferencesFile;  // empty until Load has run

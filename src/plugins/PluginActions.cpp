@@ -153,9 +153,11 @@ class PluginInstallLine : public QObject {
     const Pending item = mPending.front();
     mPending.pop_front();
     // A working folder of its own: two packages of one file name from two folders must not share
-    // it. It goes when neither the unpacking nor the upload needs it any more.
-    auto work = std::make_shared<QTemporaryDir>(FileExtensions::GetTemporaryFolder().absoluteFilePath() +
-                                                QStringLiteral("/plugin-XXXXXX"));
+    // it. It goes when neither the unpacking nor the upload needs it any more, removed on a
+    // preparation thread: each of its files, hundreds of them, is a wait for the disk.
+    const std::shared_ptr<QTemporaryDir> work(
+        new QTemporaryDir(FileExtensions::GetTemporaryFolder().absoluteFilePath() + QStringLiteral("/plugin-XXXXXX")),
+        [](QTemporaryDir* folder) { PreparationPool().start([folder] { delete folder; }); });
     if (!work->isValid()) {
       if (Refuse(item, QStringLiteral("No working folder could be made for it."))) Next();
       return;

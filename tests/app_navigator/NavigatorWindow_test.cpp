@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 
 #include "AppIdentity.h"
+#include "DiskCalls.h"
 #include "EventLoopWait.h"
 #include "NavigatorTestSupport.h"
 #include "PreferencesModule.h"
@@ -72,7 +73,9 @@ class NavigatorWindowTest : public QObject {
     QVERIFY(w->Splitter()->position() <= bottom - 100);
   }
 
-  // A change of the preferences reaches their file soon after, without a quit.
+  // A change of the preferences reaches their file soon after, without a quit, and the interface
+  // thread makes no disk sync for it (a window's place changes them as it opens): the file is
+  // written on a thread of its own.
   void preferencesStoredWhenTheyChange() {
     ScopedPreferences preferences;
     App::Services services;
@@ -80,6 +83,7 @@ class NavigatorWindowTest : public QObject {
     services.makeDeviceManager = [](App&) { return nullptr; };
     App app(services);
     app.Event_Opening();
+    const DiskCalls::Count calls;
     PreferencesModule::Preferences()->SetStringValue(QStringLiteral("RegisteredName"), QStringLiteral("Ann Ray"));
     const QString name = QString::fromLatin1(AppIdentity::kPreferencesName);
     QFile file(preferences.folder.filePath(name + u'/' + name + QStringLiteral(".pref")));
@@ -89,6 +93,7 @@ class NavigatorWindowTest : public QObject {
           return file.open(QIODevice::ReadOnly) && file.readAll().contains("Ann Ray");
         },
         5000));
+    QCOMPARE(calls.Syncs(), 0);
   }
 
   // Size, splitter and column widths come back at the next start; half a size does not.

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "DebugExtensions.h"
+#include "EventLoopWait.h"
 #include "PreferencesModule.h"
 #include "ScopedLog.h"
 #include "TestRegistry.h"
@@ -342,6 +343,25 @@ class PreferencesModuleTest : public QObject {
     prefs.Load();
     QVERIFY(QDir(Folder()).removeRecursively());
     QVERIFY(!prefs.Save());
+  }
+
+  // Writes asked for in the background reach the file whole and in order. A Save waits for the one
+  // under way and takes the place of those not yet made: the file holds its text when it returns.
+  void backgroundSavesKeepTheirOrder() {
+    std::unique_ptr<Prefs> prefs = LoadedFrom("{}");
+    QVERIFY(prefs);
+    const auto stored = [this] { return ParseObject(ReadPrefsFile(PrefFile())).value(QStringLiteral("n")).toInt(-1); };
+    for (int i = 0; i < 200; ++i) {
+      prefs->SetIntegerValue(QStringLiteral("n"), i);
+      if (i % 7 == 6) {
+        QVERIFY(prefs->Save());
+        QCOMPARE(stored(), i);
+      } else {
+        prefs->SaveInBackground();
+      }
+    }
+    // The last one asked for is the last one made.
+    QVERIFY(EventLoopWait::Until([&] { return stored() == 199; }, 10000));
   }
 
   void saveReplacesTheWholeFile() {

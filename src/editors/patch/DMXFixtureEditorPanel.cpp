@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -487,6 +488,7 @@ void DMXFixtureEditorPanel::PatchLoaded() {
   mPatchOrigText = PatchText(mPatch.get());
   mMessage->hide();
   if (editorWindow() && editorWindow()->fixtures() && editorWindow()->fixtures()->IsValid()) ReadProfiles();
+  ReadPatch();
   BuildList();
 }
 
@@ -498,6 +500,7 @@ void DMXFixtureEditorPanel::PatchError(qint64 code) {
                   .arg(code));
   mNewButton->setEnabled(false);
   mDeleteButton->setEnabled(false);
+  ReadPatch();
   BuildList();
 }
 
@@ -575,47 +578,62 @@ void DMXFixtureEditorPanel::DoRevert() {
   mPatch->config()->CopyFrom(original);
   mPatchOrigText = PatchText(mPatch.get());
   mEditingFixtureIndex = -1;
+  ReadPatch();
   BuildList();
+}
+
+QStringList DMXFixtureEditorPanel::RowTexts(const Row& row) const {
+  QStringList texts = PatchList::CellTexts(row, mFixtures, mProfiles);
+  if (row.isHeader()) {
+    // The list draws a row whose first cell begins with "-" as a section row across its width.
+    QString band = PatchList::BandText(row, mUniverses, mProfiles);
+    if (row.kind == PatchList::kUniverseHeader)
+      band += QStringLiteral("  ") + PatchList::UniverseRangeText(mUniverses.channels, row.value);
+    texts = {QStringLiteral("-") + band, QString(), QString(), QString()};
+  } else if (row.kind != PatchList::kFixtureRow) {
+    texts[2] = PatchList::BandText(row, mUniverses, mProfiles);
+  }
+  return texts;
 }
 
 void DMXFixtureEditorPanel::BuildList() {
   if (mBuildInterlock > 0) return;
   PatchBuildGuard guard(mBuildInterlock);
-  const qint64 scroll = mList->ScrollPosition();
   QSet<qint64> selected;
   for (qint64 row : mList->SelectedRows())
     if (row < qint64(mRows.size()) && mRows[row].kind == PatchList::kFixtureRow)
       selected.insert(mRows[row].fixtureIndex);
 
-  ReadPatch();
   const auto view = PatchList::View(std::max(0, mView->checkedId()));
-  mRows = PatchList::BuildRows(view, mFixtures, mUniverses, mProfiles);
+  const std::vector<Row> before = std::exchange(mRows, PatchList::BuildRows(view, mFixtures, mUniverses, mProfiles));
   QList<QStringList> cells;
   cells.reserve(qsizetype(mRows.size()));
-  for (const Row& row : mRows) {
-    QStringList texts = PatchList::CellTexts(row, mFixtures, mProfiles);
-    if (row.isHeader()) {
-      // The list draws a row whose first cell begins with "-" as a section row across its width.
-      QString band = PatchList::BandText(row, mUniverses, mProfiles);
-      if (row.kind == PatchList::kUniverseHeader)
-        band += QStringLiteral("  ") + PatchList::UniverseRangeText(mUniverses.channels, row.value);
-      texts = {QStringLiteral("-") + band, QString(), QString(), QString()};
-    } else if (row.kind != PatchList::kFixtureRow) {
-      texts[2] = PatchList::BandText(row, mUniverses, mProfiles);
-    }
-    cells << texts;
-  }
-  mList->DeleteAllRows();
-  mList->AddRows(cells);
+  for (const Row& row : mRows) cells << RowTexts(row);
+  // The list's rows take the texts that changed; none is made anew (a patch may list 16,000).
+  mList->SetRows(cells);
+  QList<qint64> chosen;
   for (qint64 row = 0; row < qint64(mRows.size()); ++row) {
-    if (mRows[row].isHeader()) mList->topLevelItem(int(row))->setFirstColumnSpanned(true);
-    if (mRows[row].kind == PatchList::kFixtureRow && selected.contains(mRows[row].fixtureIndex))
-      mList->SetRowSelected(row, true);
+    const bool header = mRows[row].isHeader();
+    if (header != (row < qint64(before.size()) && before[row].isHeader()))
+      mList->topLevelItem(int(row))->setFirstColumnSpanned(header);
+    if (mRows[row].kind == PatchList::kFixtureRow && selected.contains(mRows[row].fixtureIndex)) chosen << row;
   }
-  mList->SetScrollPosition(scroll);
+  QList<qint64> shown = mList->SelectedRows();
+  std::sort(shown.begin(), shown.end());
+  if (shown != chosen) {
+    mList->clearSelection();
+    for (const qint64 row : std::as_const(chosen)) mList->SetRowSelected(row, true);
+  }
   // The names and profiles listed share the width anew.
   mShownWidths = {0, 0};
   LayoutColumns();
+}
+
+void DMXFixtureEditorPanel::RefreshRow(qint64 row) {
+  if (row < 0 || row >= qint64(mRows.size())) return;
+  const QStringList texts = RowTexts(mRows[size_t(row)]);
+  for (int column = 0; column < texts.size(); ++column)
+    if (mList->CellText(row, column) != texts[column]) mList->SetCellText(row, column, texts[column]);
 }
 
 QColor DMXFixtureEditorPanel::BandBackground(qint64 row) const {
@@ -846,14 +864,25 @@ void DMXFixtureEditorPanel::CellEdited(qint64 row, qint64 column) {
     }
     if (column == 2) fixture->name = text;
     mPatch->PatchedFixture(entry, fixture);
+    // Only this entry changed: it is read again, not the whole patch.
+    if (const std::optional<PatchedFixture> stored = mPatch->PatchedFixture(entry))
+      mFixtures[size_t(r.fixtureIndex)] = *stored;
     CheckTouched();
   }
   mEditingFixtureIndex = -1;
   mEditingColumn = -1;
-  // The list is rebuilt once the editor has closed: its rows are the editor's own until then.
+  // A name moves no row and changes no other: only its own row shows it anew. A number or a
+  // channel may move the fixture, and with it the rows between. The list changes once the editor
+  // has closed: its rows are the editor's own until then.
+  const bool ownRowOnly = column == 2 && error == PatchList::CellError::kNone;
   const std::pair<qint64, qint64> next = std::exchange(mPendingEdit, {-1, -1});
-  QTimer::singleShot(0, this, [this, next] {
-    BuildList();
+  QTimer::singleShot(0, this, [this, next, row, ownRowOnly] {
+    if (ownRowOnly) {
+      RefreshRow(row);
+      LayoutColumns();
+    } else {
+      BuildList();
+    }
     if (next.first >= 0) OpenCellLater(next.first, next.second);
   });
 }
@@ -890,6 +919,7 @@ void DMXFixtureEditorPanel::AddFixture(const DMXMode& mode, qint64 fixture, qint
       PatchList::PlanAdd(mFixtures, mode.uuid, fixture, channel, count, step, footprint, ReadUniverses().channels);
   for (const PatchedFixture& added : plan.added) mPatch->PatchedFixture(mPatch->PatchedFixtureCount(), added);
   if (const QString told = PatchList::PlanText(plan); !told.isEmpty()) ShowMessage(told);
+  ReadPatch();
   BuildList();
   CheckTouched();
 }
@@ -1027,6 +1057,7 @@ void DMXFixtureEditorPanel::DoDeleteSelectedFixtures() {
   // From the last entry up, so that each removal leaves the file indexes still to come in place.
   std::sort(indexes.begin(), indexes.end(), std::greater<>());
   for (qint64 index : indexes) mPatch->PatchedFixture(index, std::nullopt);
+  ReadPatch();
   BuildList();
   CheckTouched();
 }

@@ -58,6 +58,7 @@ class DMXFixtureEditorPanel : public VSEditorPanel,
   QMessageBox* DisplayFixtureUpdateDialog(quint32 uuid);
   // Rewrites the profile from the library; the controller reloads the patch once it is in place.
   void UpdateFixtureProfile(quint32 uuid);
+  // Lists the rows of the view chosen from the patch as last read (ReadPatch).
   void BuildList();
 
   SuperListBox* FixtureList() const { return mList; }
@@ -99,7 +100,12 @@ class DMXFixtureEditorPanel : public VSEditorPanel,
   void PatchStored(qint64 result, const QByteArray& stored);
   void LibraryLoaded();
   void CheckTouched();
+  // Reads every entry of the patch again: after a change of more than one entry.
   void ReadPatch();
+  // The four cell texts of a row as the list holds them.
+  QStringList RowTexts(const PatchList::Row& row) const;
+  // The list's row shows its row's texts again.
+  void RefreshRow(qint64 row);
   void ReadProfiles();
   PatchList::Universes ReadUniverses() const;
   void ShowMessage(const QString& text);

@@ -73,6 +73,14 @@ qint64 PatchListCovered(const Profiles& profiles, const PatchedFixture& f) {
   return f.channelOutside ? 0 : PatchListFootprint(profiles, f.uuid);
 }
 
+// A profile as its cell reads it: "Wash, Extended (8 channels)". Built by appending: each of up to
+// 16,000 rows has one.
+QString PatchListProfileText(const ProfileInfo& profile) {
+  QString text = profile.name;
+  text.append(QLatin1String(", ")).append(profile.mode).append(QLatin1String(" (")).append(QString::number(profile.channels));
+  return text.append(QLatin1String(profile.channels == 1 ? " channel)" : " channels)"));
+}
+
 // Marks every fixture that shares a channel with another: sorted by start channel, a fixture
 // overlaps when it starts before an earlier one has ended or ends after the next one starts.
 void MarkOverlaps(const std::vector<PatchedFixture>& patch, const Profiles& profiles, std::vector<bool>& overlaps) {
@@ -231,13 +239,9 @@ QStringList CellTexts(const Row& row, const std::vector<PatchedFixture>& patch, 
       if (row.fixtureIndex < 0 || row.fixtureIndex >= qint64(patch.size()))
         return {QString(), QString(), QString(), QString()};
       const PatchedFixture& f = patch[row.fixtureIndex];
-      QString profile = QStringLiteral("Missing");
-      if (const auto found = profiles.constFind(f.uuid); found != profiles.constEnd())
-        profile = QStringLiteral("%1, %2 (%3 channel%4)")
-                      .arg(found->name, found->mode)
-                      .arg(found->channels)
-                      .arg(found->channels == 1 ? QString() : QStringLiteral("s"));
-      return {f.FixtureText(), f.ChannelText(), f.name, profile};
+      const auto found = profiles.constFind(f.uuid);
+      return {f.FixtureText(), f.ChannelText(), f.name,
+              found == profiles.constEnd() ? QStringLiteral("Missing") : PatchListProfileText(*found)};
     }
     case kEmptySlot:
       return {QStringLiteral(" \u2013 "), QString::number(row.first), QString(), QString()};
@@ -258,8 +262,9 @@ QString UniverseRangeText(const QList<qint64>& counts, qint64 universe) {
 }
 
 QString BandText(const Row& row, const Universes& universes, const Profiles& profiles) {
-  const auto plural = [](qint64 n, const QString& word) {
-    return QStringLiteral("%1 %2%3 \u2192").arg(n).arg(word, n == 1 ? QString() : QStringLiteral("s"));
+  const auto plural = [](qint64 n, QLatin1String word) {
+    // Built by appending: a list of 16,000 fixtures has thousands of these rows.
+    return QString::number(n).append(u' ').append(word).append(QLatin1String(n == 1 ? " " : "s ")).append(u'\u2192');
   };
   switch (row.kind) {
     case kUniverseHeader: {
@@ -281,9 +286,9 @@ QString BandText(const Row& row, const Universes& universes, const Profiles& pro
       return QStringLiteral("%1 (%2)").arg(found->name, found->mode);
     }
     case kEmptySlot:
-      return plural(row.value, QStringLiteral("Unpatched Channel"));
+      return plural(row.value, QLatin1String("Unpatched Channel"));
     case kEmptyFixture:
-      return row.value ? plural(row.value, QStringLiteral("Unused Fixture"))
+      return row.value ? plural(row.value, QLatin1String("Unused Fixture"))
                        : QStringLiteral("Next Available Fixture \u2192");
     case kEmptyType: {
       const auto found = profiles.constFind(quint32(row.value));

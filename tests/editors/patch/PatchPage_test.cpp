@@ -14,9 +14,12 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QPushButton>
+#include <QSet>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTreeWidget>
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 
 #include "../dmx/DMXTestSupport.h"
@@ -763,6 +766,78 @@ class PatchPageTest : public QObject {
     QVERIFY(row >= 0);
     list->scrollToItem(list->topLevelItem(int(row)), QAbstractItemView::PositionAtCenter);
     QTRY_VERIFY2(list->columnWidth(2) >= needed, qPrintable(QString::number(list->columnWidth(2))));
+  }
+
+  // A list rebuilt makes no row anew: the rows there take the texts that changed, rows are added or
+  // taken away only as their count changes, and the selection stays with its fixture. Another view
+  // rewrites the texts in place; a name typed changes its own row only, a number typed its own
+  // row's; a channel typed moves the fixture and the free channels around it. Each time the rows
+  // show what the patch holds, the headers across the list.
+  void rebuildMakesNoRowAnew_data() {
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<qint64>("selected");  // the fixture selected, after the step
+    QTest::newRow("another view") << "view" << qint64(21);
+    QTest::newRow("a name typed") << "name" << qint64(31);
+    QTest::newRow("a number typed") << "number" << qint64(2);
+    QTest::newRow("a channel typed") << "channel" << qint64(31);
+  }
+  void rebuildMakesNoRowAnew() {
+    QFETCH(QString, step);
+    QFETCH(qint64, selected);
+    PatchTest::Home home;
+    PatchSection s;
+    QVERIFY(s.apache.MakeFolder(s.kShow + "fixtures/0000ABCD"));
+    QVERIFY(s.apache.WriteFile(s.kShow + "fixtures/0000ABCD/profile.json",
+                               R"({"uuid":"0000ABCD","name":"Wash","srcType":"GDTF 4","channelCount":4})"));
+    // Odd numbers, two free channels after each fixture, every third one of a missing profile.
+    QByteArray patch = "patch = (";
+    for (int i = 0; i < 40; ++i)
+      patch += QByteArray(i ? ",\n" : "\n") + "  { fixture = " + QByteArray::number(2 * i + 1) +
+               "; channel = " + QByteArray::number(1 + 6 * i) + "; uuid = \"" + (i % 3 ? "0000ABCD" : "0000ABCE") +
+               "\"; name = \"Fixture " + QByteArray::number(2 * i + 1) + "\"; }";
+    QVERIFY(s.StartWith(patch + "\n);\n"));
+    DMXFixtureEditorPanel* page = s.OpenPage();
+    QVERIFY(page);
+    SuperListBox* list = page->FixtureList();
+    list->SetRowSelected(RowOfFixture(page, 21), true);
+    QSignalSpy reset(list->model(), &QAbstractItemModel::modelReset);
+    qint64 inserted = 0, removed = 0;
+    QSet<int> changed;
+    connect(list->model(), &QAbstractItemModel::rowsInserted, this,
+            [&](const QModelIndex&, int first, int last) { inserted += last - first + 1; });
+    connect(list->model(), &QAbstractItemModel::rowsRemoved, this,
+            [&](const QModelIndex&, int first, int last) { removed += last - first + 1; });
+    connect(list->model(), &QAbstractItemModel::dataChanged, this, [&](const QModelIndex& from, const QModelIndex& to) {
+      for (int row = from.row(); row <= to.row(); ++row) changed.insert(row);
+    });
+    const qint64 before = list->RowCount();
+    const qint64 editedRow = RowOfFixture(page, 31);
+    if (step == u"view") page->ViewControl()->button(int(PatchList::View::kType))->click();
+    if (step == u"name") QVERIFY(EditCell(page, 31, 2, "Follow spot"));
+    if (step == u"number") QVERIFY(EditCell(page, 31, 0, "2"));
+    if (step == u"channel") QVERIFY(EditCell(page, 31, 1, "5"));
+    QTRY_VERIFY(step != u"name" || list->CellText(RowOfFixture(page, 31), 2) == u"Follow spot");
+    QTRY_VERIFY(step != u"number" || RowOfFixture(page, 2) >= 0);
+    QTRY_VERIFY(step != u"channel" || RowOfFixture(page, 31) < editedRow);
+    // The list changes once the cell has closed.
+    QTRY_VERIFY(!OpenCell(page));
+    QCoreApplication::processEvents();
+    QCOMPARE(reset.count(), 0);
+    QCOMPARE(inserted - removed, list->RowCount() - before);
+    QCOMPARE(inserted + removed, std::abs(list->RowCount() - before));
+    if (step == u"name" || step == u"number") QCOMPARE(changed, QSet<int>{int(editedRow)});
+    QCOMPARE(list->SelectedRows(), QList<qint64>{RowOfFixture(page, selected)});
+    QCOMPARE(list->RowCount(), qint64(page->rows().size()));
+    for (qint64 row = 0; row < list->RowCount(); ++row) {
+      const PatchList::Row& r = page->rows()[size_t(row)];
+      QCOMPARE(list->topLevelItem(int(row))->isFirstColumnSpanned(), r.isHeader());
+      QCOMPARE(list->IsSectionRow(row), r.isHeader());
+      if (r.kind != PatchList::kFixtureRow) continue;
+      const PatchedFixture& f = page->patch()[size_t(r.fixtureIndex)];
+      QCOMPARE(list->CellText(row, 0), f.FixtureText());
+      QCOMPARE(list->CellText(row, 1), f.ChannelText());
+      QCOMPARE(list->CellText(row, 2), f.name);
+    }
   }
 
   void revertAndUnusedProfiles() {

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -161,32 +162,50 @@ SuperListBox::SuperListBox(QWidget* parent) : QTreeWidget(parent) {
           [this](int column, int, int width) { KeepDraggedWidth(column, width); });
   connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { OnPlatformSelectionChanged(); });
   // The texts decide how the width is shared (GiveStretchedRoom): rows that come, go or change
-  // share it again, once for all the changes of one turn of the event loop.
+  // share it again, once for all the changes of one turn of the event loop, and only when what
+  // the texts need has changed.
   const auto shareAgain = [this] {
     if (mColumnWidths.isEmpty() || mSharingAgain) return;
     mSharingAgain = true;
     QTimer::singleShot(0, this, [this] {
       mSharingAgain = false;
+      if (columnCount() < 2 || viewport()->width() <= 0 || ColumnTextWidths() == mSharedTextWidths) return;
       ApplyColumnWidths();
     });
   };
-  // What was measured holds until the rows or the columns change, or a cell whose text could be
-  // among those measured.
-  const auto measureAgain = [this] { mMeasured.valid = false; };
-  connect(model(), &QAbstractItemModel::rowsInserted, this, measureAgain);
-  connect(model(), &QAbstractItemModel::rowsRemoved, this, measureAgain);
-  connect(model(), &QAbstractItemModel::rowsMoved, this, measureAgain);
-  connect(model(), &QAbstractItemModel::columnsInserted, this, measureAgain);
-  connect(model(), &QAbstractItemModel::columnsRemoved, this, measureAgain);
-  connect(model(), &QAbstractItemModel::layoutChanged, this, measureAgain);
-  connect(model(), &QAbstractItemModel::modelReset, this, measureAgain);
-  connect(model(), &QAbstractItemModel::rowsInserted, this, shareAgain);
+  // What was measured holds until rows come, go or change: those are measured on their own, unless
+  // they move the rows measured past kMeasuredRows.
+  connect(model(), &QAbstractItemModel::rowsInserted, this,
+          [this, shareAgain](const QModelIndex& parent, int first, int last) {
+            if (parent.isValid()) return;
+            NoteRowsCame(first, last);
+            shareAgain();
+          });
+  connect(model(), &QAbstractItemModel::rowsAboutToBeRemoved, this,
+          [this](const QModelIndex& parent, int first, int last) {
+            if (!parent.isValid()) NoteRowsLeaving(first, last);
+          });
   connect(model(), &QAbstractItemModel::rowsRemoved, this, shareAgain);
-  connect(model(), &QAbstractItemModel::modelReset, this, shareAgain);
+  // Rows sorted or moved among the first kMeasuredRows are still the rows measured.
+  const auto rowsReordered = [this] {
+    if (topLevelItemCount() > kMeasuredRows) MeasureAgain();
+  };
+  connect(model(), &QAbstractItemModel::rowsMoved, this, rowsReordered);
+  connect(model(), &QAbstractItemModel::layoutChanged, this, rowsReordered);
+  connect(model(), &QAbstractItemModel::columnsInserted, this, [this] { MeasureAgain(); });
+  connect(model(), &QAbstractItemModel::columnsRemoved, this, [this] { MeasureAgain(); });
+  connect(model(), &QAbstractItemModel::modelReset, this, [this, shareAgain] {
+    MeasureAgain();
+    shareAgain();
+  });
   connect(model(), &QAbstractItemModel::dataChanged, this,
           [this, shareAgain](const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
-            if (!ChangesMeasuredTexts(topLeft, bottomRight, roles)) return;
-            mMeasured.valid = false;
+            if (!roles.isEmpty() && !roles.contains(Qt::DisplayRole) && !roles.contains(Qt::EditRole) &&
+                !roles.contains(Qt::FontRole))
+              return;
+            // Deeper rows are not measured.
+            if (topLeft.parent().isValid()) return;
+            NoteChangedRows(topLeft.row(), bottomRight.row());
             shareAgain();
           });
 }
@@ -231,6 +250,33 @@ void SuperListBox::RemoveRow(qint64 row) {
 }
 
 void SuperListBox::DeleteAllRows() { clear(); }
+
+void SuperListBox::SetRows(const QList<QStringList>& rows) {
+  const int kept = int(std::min<qsizetype>(rows.size(), topLevelItemCount()));
+  if (topLevelItemCount() > kept) model()->removeRows(kept, topLevelItemCount() - kept);
+  // The cells' changes are told once, as one range: told one by one, each finds its row by a
+  // search through all the rows the first time (16,000 rows of a fixture patch: a quarter second).
+  int first = kept;
+  int last = -1;
+  {
+    const QSignalBlocker untold(model());
+    for (int row = 0; row < kept; ++row) {
+      QTreeWidgetItem* item = topLevelItem(row);
+      const QStringList& cells = rows.at(row);
+      for (int column = 0; column < std::max<int>(int(cells.size()), item->columnCount()); ++column) {
+        const QString text = cells.value(column);
+        if (item->text(column) == text) continue;
+        item->setText(column, text);
+        first = std::min(first, row);
+        last = row;
+      }
+    }
+  }
+  if (last >= first)
+    emit model()->dataChanged(model()->index(first, 0), model()->index(last, columnCount() - 1),
+                              {Qt::DisplayRole, Qt::EditRole});
+  if (rows.size() > kept) AddRows(rows.mid(kept));
+}
 
 QString SuperListBox::CellText(qint64 row, qint64 column) const {
   const QTreeWidgetItem* item = Row(row);
@@ -394,6 +440,7 @@ int SuperListBox::LeastWidth(const QString& widths) const {
 
 void SuperListBox::ApplyColumnWidths() {
   if (mColumnWidths.isEmpty()) return;
+  ++mWidthWork.passes;
   const QStringList fields = mColumnWidths.split(QLatin1Char(','));
   const double total = viewport()->width();
   QList<double> widths(columnCount(), -1);
@@ -440,7 +487,11 @@ void SuperListBox::ApplyColumnWidths() {
       widths[c] = std::max(least[c], std::max(0.0, total - used) * std::max(LeadingNumber(fields[c]), 1.0) / shares);
     }
   }
-  GiveStretchedRoom(fields, widths);
+  // The texts matter only where a column can take room from another.
+  if (columnCount() >= 2 && viewport()->width() > 0) {
+    mSharedTextWidths = ColumnTextWidths();
+    GiveStretchedRoom(fields, mSharedTextWidths, widths);
+  }
   for (int c = 0; c < columnCount(); ++c) {
     if (widths[c] >= 0) {
       const QScopedValueRollback<bool> applying(mApplyingWidths, true);
@@ -449,90 +500,139 @@ void SuperListBox::ApplyColumnWidths() {
   }
 }
 
-bool SuperListBox::ChangesMeasuredTexts(const QModelIndex& topLeft, const QModelIndex& bottomRight,
-                                        const QList<int>& roles) const {
-  if (!mMeasured.valid) return true;
-  if (!roles.isEmpty() && !roles.contains(Qt::DisplayRole) && !roles.contains(Qt::EditRole) &&
-      !roles.contains(Qt::FontRole))
-    return false;
-  // Deeper rows and rows past the measured ones are not measured.
-  if (topLeft.parent().isValid()) return false;
-  const int last = std::min(bottomRight.row(), kMeasuredRows - 1);
-  for (int row = std::max(0, topLeft.row()); row <= last; ++row) {
+void SuperListBox::MeasureAgain() {
+  mMeasured.valid = false;
+  mMeasured.columns.clear();
+  mMeasured.changed.clear();
+}
+
+void SuperListBox::NoteChangedRows(int first, int last) {
+  if (!mMeasured.valid) return;
+  for (int row = std::max(0, first); row <= std::min(last, kMeasuredRows - 1); ++row)
+    if (const QTreeWidgetItem* item = topLevelItem(row)) mMeasured.changed.insert(item);
+}
+
+void SuperListBox::NoteRowsCame(int first, int last) {
+  if (!mMeasured.valid || first >= kMeasuredRows) return;
+  // Rows that come among the first kMeasuredRows push the last of those measured past them.
+  const int came = last - first + 1;
+  if (topLevelItemCount() - came > std::max(first, kMeasuredRows - came)) return MeasureAgain();
+  NoteChangedRows(first, last);
+}
+
+void SuperListBox::NoteRowsLeaving(int first, int last) {
+  if (!mMeasured.valid || first >= kMeasuredRows) return;
+  // Rows past the first kMeasuredRows move up among them.
+  if (topLevelItemCount() > kMeasuredRows) return MeasureAgain();
+  for (int row = first; row <= last; ++row) {
     const QTreeWidgetItem* item = topLevelItem(row);
-    if (!item) continue;
-    // A row measured may have become shorter, or a section; one not measured matters once one of
-    // its texts is as long as the shortest measured of its column (a section's texts never are).
-    if (mMeasured.rows.contains(item)) return true;
-    if (SectionText(item->text(0))) continue;
-    for (int column = 0; column < columnCount() && column < mMeasured.shortest.size(); ++column)
-      if (const qsizetype length = item->text(column).size(); length > 0 && length >= mMeasured.shortest[column])
-        return true;
+    mMeasured.changed.remove(item);
+    for (QList<MeasuredText>& texts : mMeasured.columns) {
+      const auto found =
+          std::find_if(texts.begin(), texts.end(), [item](const MeasuredText& text) { return text.row == item; });
+      if (found == texts.end()) continue;
+      // A column that holds only its longest texts may have left one as long unmeasured.
+      if (texts.size() >= kMeasuredTexts) return MeasureAgain();
+      texts.erase(found);
+    }
   }
-  return false;
 }
 
 void SuperListBox::changeEvent(QEvent* event) {
   QTreeWidget::changeEvent(event);
-  if (event->type() == QEvent::FontChange) mMeasured.valid = false;
+  if (event->type() == QEvent::FontChange) MeasureAgain();
+}
+
+double SuperListBox::MeasureText(const QTreeWidgetItem& row, int column, const QFontMetricsF& listMetrics) const {
+  ++mWidthWork.measuredTexts;
+  const QString shown = StringExtensions::ShowablePrefix(row.text(column), mMeasured.most);
+  return row.data(column, Qt::FontRole).isValid() ? QFontMetricsF(row.font(column)).horizontalAdvance(shown)
+                                                  : listMetrics.horizontalAdvance(shown);
+}
+
+void SuperListBox::MeasureAllTexts(int most) const {
+  // Of the first kMeasuredRows rows (as the header measures contents), each column's longest
+  // texts are measured, which hold the widest of them but in fonts far from even.
+  const int count = columnCount();
+  mMeasured = MeasuredTexts{true, most, QList<QList<MeasuredText>>(count), {}};
+  const int rows = std::min(topLevelItemCount(), kMeasuredRows);
+  for (int row = 0; row < rows; ++row) {
+    const QTreeWidgetItem* item = topLevelItem(row);
+    // A section's heading spans the row, whatever the columns.
+    if (SectionText(item->text(0))) continue;
+    for (int column = 0; column < count; ++column)
+      if (const qsizetype length = item->text(column).size(); length > 0)
+        mMeasured.columns[column].append({item, length, 0});
+  }
+  const QFontMetricsF listMetrics(font());
+  for (int column = 0; column < count; ++column) {
+    QList<MeasuredText>& texts = mMeasured.columns[column];
+    if (texts.size() > kMeasuredTexts) {
+      std::nth_element(texts.begin(), texts.begin() + kMeasuredTexts, texts.end(),
+                       [](const MeasuredText& a, const MeasuredText& b) { return a.length > b.length; });
+      texts.resize(kMeasuredTexts);
+    }
+    for (MeasuredText& text : texts) text.width = MeasureText(*text.row, column, listMetrics);
+  }
+}
+
+bool SuperListBox::MeasureChangedRows() const {
+  if (mMeasured.changed.isEmpty()) return true;
+  const QFontMetricsF listMetrics(font());
+  const QSet<const QTreeWidgetItem*> changed = std::exchange(mMeasured.changed, {});
+  for (const QTreeWidgetItem* item : changed) {
+    const bool section = SectionText(item->text(0));
+    for (int column = 0; column < mMeasured.columns.size(); ++column) {
+      QList<MeasuredText>& texts = mMeasured.columns[column];
+      const qsizetype length = section ? 0 : item->text(column).size();
+      const bool full = texts.size() >= kMeasuredTexts;
+      const auto found =
+          std::find_if(texts.begin(), texts.end(), [item](const MeasuredText& text) { return text.row == item; });
+      if (found != texts.end()) {
+        // Of a column that holds only its longest texts, one grown shorter may leave a longer
+        // one unmeasured.
+        if (full && length < found->length) return false;
+        if (length == 0) {
+          texts.erase(found);
+        } else {
+          *found = {item, length, MeasureText(*item, column, listMetrics)};
+        }
+      } else if (length > 0 && !full) {
+        texts.append({item, length, MeasureText(*item, column, listMetrics)});
+      } else if (length > 0) {
+        const auto shortest = std::min_element(
+            texts.begin(), texts.end(), [](const MeasuredText& a, const MeasuredText& b) { return a.length < b.length; });
+        if (length > shortest->length) *shortest = {item, length, MeasureText(*item, column, listMetrics)};
+      }
+    }
+  }
+  return true;
 }
 
 QList<double> SuperListBox::ColumnTextWidths() const {
-  // Of the first kMeasuredRows rows (as the header measures contents), each column's longest
-  // texts are measured, which hold the widest of them but in fonts far from even; each only as far
-  // as the view is wide.
   const int count = columnCount();
+  // Each text only as far as the view is wide.
   const int most = std::max(1, viewport()->width());
-  if (!mMeasured.valid || mMeasured.widths.size() != count || most > mMeasured.most) {
-    mMeasured = MeasuredTexts{true, most, QList<double>(count, 0), QList<qsizetype>(count, 1), {}};
-    const QFontMetricsF listMetrics(font());
-    QList<QList<std::pair<qsizetype, const QTreeWidgetItem*>>> longest(count);
-    const int rows = std::min(topLevelItemCount(), kMeasuredRows);
-    for (int row = 0; row < rows; ++row) {
-      const QTreeWidgetItem* item = topLevelItem(row);
-      // A section's heading spans the row, whatever the columns.
-      if (SectionText(item->text(0))) continue;
-      for (int column = 0; column < count; ++column)
-        if (const qsizetype length = item->text(column).size(); length > 0) longest[column].append({length, item});
-    }
-    for (int column = 0; column < count; ++column) {
-      auto& texts = longest[column];
-      if (texts.size() > kMeasuredTexts) {
-        std::nth_element(texts.begin(), texts.begin() + kMeasuredTexts, texts.end(),
-                         [](const auto& a, const auto& b) { return a.first > b.first; });
-        texts.resize(kMeasuredTexts);
-        // A text shorter than every one measured is not measured either.
-        mMeasured.shortest[column] =
-            std::min_element(texts.cbegin(), texts.cend(), [](const auto& a, const auto& b) { return a.first < b.first; })
-                ->first;
-      }
-      double widest = 0;
-      for (const auto& [length, item] : std::as_const(texts)) {
-        const QString shown = StringExtensions::ShowablePrefix(item->text(column), most);
-        widest = std::max(widest, item->data(column, Qt::FontRole).isValid()
-                                      ? QFontMetricsF(item->font(column)).horizontalAdvance(shown)
-                                      : listMetrics.horizontalAdvance(shown));
-        mMeasured.rows.insert(item);
-      }
-      mMeasured.widths[column] = widest;
-    }
-  }
+  if (!mMeasured.valid || mMeasured.columns.size() != count || most > mMeasured.most || !MeasureChangedRows())
+    MeasureAllTexts(most);
   QList<double> widths(count, 0);
-  for (int column = 0; column < count; ++column)
-    if (const double widest = mMeasured.widths[column]; widest > 0)
-      widths[column] = std::ceil(widest) + 2 * kTextInset + (column == 0 && Indent ? kIndent : 0);
+  for (int column = 0; column < count; ++column) {
+    double widest = 0;
+    for (const MeasuredText& text : std::as_const(mMeasured.columns[column])) widest = std::max(widest, text.width);
+    if (widest > 0) widths[column] = std::ceil(widest) + 2 * kTextInset + (column == 0 && Indent ? kIndent : 0);
+  }
   return widths;
 }
 
-void SuperListBox::GiveStretchedRoom(const QStringList& fields, QList<double>& widths) const {
+void SuperListBox::GiveStretchedRoom(const QStringList& fields, const QList<double>& texts,
+                                     QList<double>& widths) const {
   // A column that stretches (one sharing the rest, "*"; else the last one, which the header
   // stretches) may hold more than its texts need while another column cuts its texts: that column
   // takes what it needs of the room, as far as the room goes. A width in pixels or a share is the
   // width a column is designed to, not the most it may have.
   const int count = columnCount();
-  if (count < 2 || viewport()->width() <= 0) return;
   const QList<double> least = LeastColumnWidths();
-  QList<double> need = ColumnTextWidths();
+  QList<double> need = texts;
   for (int c = 0; c < count; ++c) need[c] = std::max(least[c], need[c]);
   const auto field = [&fields](int c) { return c < fields.size() ? fields[c].trimmed() : QString(); };
   QList<int> stars;

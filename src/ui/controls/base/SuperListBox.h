@@ -9,6 +9,7 @@
 //
 // Events with an answer are std::function hooks (unset answers false); the others are signals.
 #include <QDrag>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QLineEdit>
 #include <QList>
@@ -43,6 +44,14 @@ class SuperListBox : public QTreeWidget {
   // the texts of its first kMeasuredRows rows, of each column the kMeasuredTexts longest.
   static constexpr int kMeasuredRows = 1000;
   static constexpr int kMeasuredTexts = 32;
+  // The work the column widths have done so far: the passes that set them, and the texts measured
+  // for them. Rows that come or change are measured once each, and the widths are set again only
+  // once what the texts need has changed, once a turn of the event loop however many rows came.
+  struct WidthWork {
+    qint64 passes = 0;
+    qint64 measuredTexts = 0;
+  };
+  const WidthWork& widthWork() const { return mWidthWork; }
 
   // Owner-settable state.
   bool dragRealImage = false;
@@ -82,6 +91,12 @@ class SuperListBox : public QTreeWidget {
   void InsertRows(qint64 at, const QList<QStringList>& rows, qint64 depth, const QVariantList& tags);
   void RemoveRow(qint64 row);
   void DeleteAllRows();
+  // The rows' texts become `rows`: the rows there keep their items and take only the texts that
+  // differ, rows past them are added and those left over removed, each at once. A list rebuilt
+  // from its owner's data so makes no item anew and keeps its layout, selection and scroll place;
+  // tags and depths stay with the rows. The changed cells are told as one range of the model's
+  // dataChanged (no itemChanged for each).
+  void SetRows(const QList<QStringList>& rows);
   QString CellText(qint64 row, qint64 column) const;
   void SetCellText(qint64 row, qint64 column, const QString& text);
   QVariant RowTag(qint64 row) const;
@@ -237,24 +252,41 @@ class SuperListBox : public QTreeWidget {
   void ApplyColumnWidths();
   // The width each column's widest text takes as its cells draw it (0 for none): of the first
   // kMeasuredRows rows, the kMeasuredTexts longest texts of each column, each measured as far as
-  // the view's width shows it (a text wider than the view needs no exact width). Measured again
-  // only once a change could change the answer.
+  // the view's width shows it (a text wider than the view needs no exact width). Only the rows
+  // that came or changed since the last answer are measured, unless a change leaves the texts
+  // measured unable to tell (then all are measured again).
   QList<double> ColumnTextWidths() const;
-  // What ColumnTextWidths measured: the view's width it measured to, each column's widest (the
-  // indent left out), the length a text of the column must reach to be among those measured, and
-  // the rows whose texts were measured.
+  // What ColumnTextWidths measured: the view's width it measured to and, of each column, the
+  // texts measured with their rows, lengths and widths (the indent left out); a column holding
+  // fewer than kMeasuredTexts holds every text of the rows measured. Beside them the rows that
+  // came or changed since, not yet measured.
+  struct MeasuredText {
+    const QTreeWidgetItem* row = nullptr;
+    qsizetype length = 0;
+    double width = 0;
+  };
   struct MeasuredTexts {
     bool valid = false;
     int most = 0;
-    QList<double> widths;
-    QList<qsizetype> shortest;
-    QSet<const QTreeWidgetItem*> rows;
+    QList<QList<MeasuredText>> columns;
+    QSet<const QTreeWidgetItem*> changed;
   };
   mutable MeasuredTexts mMeasured;
-  // Whether a change of these cells' data could change what ColumnTextWidths answers.
-  bool ChangesMeasuredTexts(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) const;
-  // Moves room a stretching column does not need to the columns that cut their texts.
-  void GiveStretchedRoom(const QStringList& fields, QList<double>& widths) const;
+  mutable WidthWork mWidthWork;
+  // What the texts needed when the widths were last set.
+  QList<double> mSharedTextWidths;
+  void MeasureAgain();
+  // Rows `first` to `last` changed, came or are about to go: what was measured follows them.
+  void NoteChangedRows(int first, int last);
+  void NoteRowsCame(int first, int last);
+  void NoteRowsLeaving(int first, int last);
+  void MeasureAllTexts(int most) const;
+  // Measures the changed rows into what was measured; false when that cannot tell the answer.
+  bool MeasureChangedRows() const;
+  double MeasureText(const QTreeWidgetItem& row, int column, const QFontMetricsF& listMetrics) const;
+  // Moves room a stretching column does not need to the columns that cut their texts, which need
+  // `texts` (ColumnTextWidths).
+  void GiveStretchedRoom(const QStringList& fields, const QList<double>& texts, QList<double>& widths) const;
   // Each column's least width: its heading's (while the header shows) and its least text's.
   QList<double> LeastColumnWidths() const;
   void KeepDraggedWidth(int column, int width);
