@@ -67,7 +67,7 @@ void CheckReadme(const QString& markdown) {
   // the bound lets through without end.
   if (ReadmePageNesting(*body) > 2 * PluginReadme::kDeepestNesting) std::abort();
   (void)PluginReadme::PageOf(*body);
-  (void)PluginReadme::PlainPage(markdown);
+  (void)PluginReadme::PlainBody(markdown);
 }
 }  // namespace
 

@@ -17,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QThread>
 #include <QThreadPool>
@@ -133,6 +134,18 @@ std::optional<QString> ReadmeByProgram(const QString& markdown) {
   if (!EventLoopWait::Until([&] { return ended; }, 2 * ReadmeView::kConversionLimitMs))
     return QStringLiteral("<no end>");
   return body;
+}
+
+// The texts of a page's blocks, without the blanks that end them: a blank that ends the last
+// paragraph of a part the page came in is left out there, as at the end of any page.
+QStringList ReadmeBlockTexts(const QTextDocument& page) {
+  QStringList texts;
+  for (QTextBlock block = page.begin(); block.isValid(); block = block.next()) {
+    QString text = block.text();
+    while (text.endsWith(u' ')) text.chop(1);
+    texts.append(text);
+  }
+  return texts;
 }
 
 // A stand-in for the converter program: a shell script of `body` in `folder`.
@@ -635,7 +648,7 @@ class PluginReadmeTest : public QObject {
     QCOMPARE(started.size(), 1);
     QTextDocument expected;
     expected.setHtml(PluginReadme::PageOf(*PluginReadme::BodyHtml(sections)));
-    QCOMPARE(view.toPlainText(), expected.toPlainText());
+    QCOMPARE(ReadmeBlockTexts(*view.document()), ReadmeBlockTexts(expected));
 
     view.ShowReadme(QString(PluginReadme::kLongestReadme + 1, u'x'), QByteArray());
     QVERIFY(shown.wait(10000));
