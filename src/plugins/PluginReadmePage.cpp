@@ -480,7 +480,7 @@ QStringList ReadmePageBounder::Run(const QString& body) {
     const bool closing = rest.startsWith(u"</");
     qsizetype nameEnd = open + (closing ? 2 : 1);
     const qsizetype nameStart = nameEnd;
-    while (nameEnd < size && nameEnd - nameStart < 16 &&
+    while (nameEnd < size &&
            ((body[nameEnd] >= u'a' && body[nameEnd] <= u'z') || (body[nameEnd] >= u'A' && body[nameEnd] <= u'Z') ||
             (nameEnd > nameStart && body[nameEnd] >= u'0' && body[nameEnd] <= u'9')))
       ++nameEnd;
@@ -493,7 +493,9 @@ QStringList ReadmePageBounder::Run(const QString& body) {
       continue;
     }
     at = end + 1;
-    if (declaration) continue;
+    // No element the page knows has a longer name: such a tag is left out, and so is its end.
+    constexpr qsizetype kReadmeLongestName = 16;
+    if (declaration || nameEnd - nameStart > kReadmeLongestName) continue;
     const QString name = body.sliced(nameStart, nameEnd - nameStart).toLower();
     if (closing) {
       CloseTag(name);

@@ -27,11 +27,12 @@ constexpr qsizetype kMostBlocks = 100'000;
 // Characters of text of the page: as many as the longest readme shown has, and what the page adds
 // to it (notes, footnotes' numbers).
 constexpr qsizetype kMostCharacters = PluginReadme::kLongestReadme + 64 * 1024;
-// Items of one list: one of 500 takes the viewer about 20 ms to number as it is handed over, one of
-// 4,000 half a second.
+// Items of one list: one of 500 takes the viewer about 20 ms to number, lay out and draw as it is
+// handed over, one of 4,000 half a second.
 constexpr qsizetype kMostListItems = 500;
-// Cells of one table, its heading's among them: 512 take the viewer about 25 ms to lay out.
-constexpr qsizetype kMostTableCells = 512;
+// Cells of one table, its heading's among them: 256 take the viewer about 30 ms to lay out and
+// draw in its first screen, 512 twice that.
+constexpr qsizetype kMostTableCells = 256;
 // A table, and a list from its first item to its last with all between them, are handed to the
 // viewer together, for a piece of either would begin a list or table of its own; what is handed
 // together holds at most this much.

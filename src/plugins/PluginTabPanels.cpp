@@ -28,7 +28,6 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <atomic>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -144,10 +143,12 @@ void ReadmeNestingWithinReach(QTextDocument& page) {
   constexpr qreal kReadmeDeeperLevel = 5;  // pixels
   const qreal level = page.indentWidth();
   const qreal full = kReadmeFullLevels * level;
-  // The page's own margin: the least any of its blocks stands in.
-  qreal margin = std::numeric_limits<qreal>::max();
-  for (QTextBlock block = page.begin(); block.isValid(); block = block.next())
-    margin = std::min(margin, block.blockFormat().leftMargin());
+  // Where a paragraph of the page stands that nothing nests, as the page's style makes it.
+  static const qreal margin = [] {
+    QTextDocument paragraph;
+    paragraph.setHtml(PluginReadme::PageOf(QStringLiteral("<p>x</p>")));
+    return paragraph.begin().blockFormat().leftMargin();
+  }();
   struct Deep {
     QTextBlock block;
     QTextBlockFormat format;

@@ -23,27 +23,11 @@
 #include "PluginReadme.h"
 #include "PluginReadmePage.h"
 #include "PluginTabPanels.h"
+#include "ReadmePageBalance.h"
 #include "TestRegistry.h"
 #include "WindowFit.h"
 
 namespace {
-
-// Whether the tags of a part close in the order they opened, none left open.
-bool ReadmePageBalanced(const QString& part) {
-  static const QRegularExpression kTag(QStringLiteral("<(/?)([a-zA-Z][a-zA-Z0-9]*)[^>]*>"));
-  static const QStringList kEmpty = {QStringLiteral("br"), QStringLiteral("hr"), QStringLiteral("img")};
-  QStringList open;
-  for (auto tags = kTag.globalMatch(part); tags.hasNext();) {
-    const QRegularExpressionMatch tag = tags.next();
-    const QString name = tag.captured(2).toLower();
-    if (tag.captured(0).endsWith(QStringLiteral("/>")) || kEmpty.contains(name)) continue;
-    if (tag.captured(1).isEmpty())
-      open.append(name);
-    else if (open.isEmpty() || open.takeLast() != name)
-      return false;
-  }
-  return open.isEmpty();
-}
 
 // What a page holds as the viewer reads it: the most items of one list, the most cells of one
 // table, the longest block, its blocks and its text.
@@ -241,7 +225,7 @@ class PluginReadmePageTest : public QObject {
     for (int i = 0; i < 300; ++i) nested += QStringLiteral("- item %1\n  - inner %1\n    1. deep %1\n").arg(i);
     QTest::newRow("nested lists") << nested;
     QString table = QStringLiteral("|Name|Value|\n|-|-|\n");
-    for (int i = 0; i < 250; ++i) table += QStringLiteral("|name %1|value %1|\n").arg(i);
+    for (int i = 0; i < 100; ++i) table += QStringLiteral("|name %1|value %1|\n").arg(i);
     QTest::newRow("tables between paragraphs") << (QStringLiteral("Text before. ").repeated(300) + "\n\n" + table + "\n").repeated(4);
     QString code = QStringLiteral("Before.\n\n```\n");
     for (int i = 0; i < 6000; ++i) code += QStringLiteral("var line%1 = %1;\n").arg(i);
