@@ -361,7 +361,11 @@ class ReadmeCuts {
 
 void ReadmeView::Show(QTextDocument* page) {
   const int position = verticalScrollBar()->value();  // where the user has read to in the beginning
-  setDocument(page);                                  // the page shown before goes
+  QTextDocument* before = document();
+  setDocument(page);
+  // The viewer frees only pages of its own making: the page shown before goes here (a page of a
+  // hundred thousand blocks in about 10 ms), or every readme looked at would stay.
+  if (before && before != page && before->parent() == this) delete before;
   verticalScrollBar()->setValue(position);
   if (!std::exchange(mStarted, true)) emit ReadmeStarted();
 }

@@ -707,6 +707,18 @@ class PluginReadmeTest : public QObject {
     QCOMPARE(view.toPlainText().simplified(), QStringLiteral("Back"));
   }
 
+  // A readme's page goes when the next is shown: the viewer keeps one page, however many readmes
+  // were looked at.
+  void pagesShownBeforeGo() {
+    ReadmeView view;
+    QSignalSpy shown(&view, &ReadmeView::ReadmeShown);
+    for (int i = 0; i < 4; ++i) {
+      view.ShowReadme(ReadmeSections(20000 * (i + 1)), QByteArray());
+      QVERIFY(shown.wait(20000));
+    }
+    QCOMPARE(view.findChildren<QTextDocument*>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
+  }
+
   // A viewer left while a long readme comes in by parts (another readme asked for, or the viewer
   // gone with its tab or with the Plugins page) takes no more of it, and the whole page it took
   // them from is freed (the leak check of the sanitizer build sees one that is not).
