@@ -385,7 +385,14 @@ void ReadmePageBounder::Text(QStringView text) {
   // Within a word, the longest paragraph or line goes on this much further before it is broken
   // anyway.
   constexpr qsizetype kReadmeWordSlack = 64;
+  // The text is copied in runs; what the bound writes between them follows the run before.
+  qsizetype run = 0;
+  const auto copy = [&](qsizetype to) {
+    if (to > run) Emit(text.sliced(run, to - run));
+    run = to;
+  };
   for (qsizetype at = 0; at < text.size() && !mEnded;) {
+    const qsizetype start = at;
     const QChar c = text[at];
     qsizetype length = 1;
     if (c == u'&') {
@@ -399,44 +406,59 @@ void ReadmePageBounder::Text(QStringView text) {
     } else if (c.isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate()) {
       length = 2;
     }
-    const QStringView unit = text.sliced(at, length);
     at += length;
-    if (Skipping()) continue;
-    if (mOpen.isEmpty() && c.isSpace()) {
-      Emit(unit);  // between the elements of the page
+    if (Skipping()) {
+      run = at;
       continue;
     }
+    if (mOpen.isEmpty() && c.isSpace()) continue;  // between the elements of the page
     if (InLines() && c == u'\n') {
-      if (NewLine()) Emit(unit);
+      copy(start);
+      // The line break stays unless the code goes on in the next part (or is left out).
+      run = NewLine() ? start : at;
       continue;
     }
     if (mOpen.isEmpty()) {
       // Text outside any element is a paragraph of its own.
+      copy(start);
       OpenTag(QStringLiteral("p"), QStringLiteral("<p>"), false);
-      if (mEnded || Skipping()) continue;
+      if (mEnded || Skipping()) {
+        run = at;
+        continue;
+      }
       mOpen.last().made = true;
     }
     const bool blank = c == u' ' || c == u'\t' || c == u'\n';
     if (mBlockCharacters >= PluginReadmePage::kLongestBlock &&
         (blank || mBlockCharacters >= PluginReadmePage::kLongestBlock + kReadmeWordSlack)) {
+      copy(start);
       SplitBlock();
-      if (mEnded || Skipping()) continue;
-      if (blank) continue;
+      if (mEnded || Skipping() || blank) {
+        run = at;
+        continue;
+      }
     }
-    if (mPageCharacters >= PluginReadmePage::kMostCharacters) {
-      EndPage();
-      continue;
-    }
-    if (!InTopCode() && mElementHtml >= PluginReadmePage::kLongestElementHtml) {
-      Skip(0, Cut::Rest);
+    if (mPageCharacters >= PluginReadmePage::kMostCharacters ||
+        (!InTopCode() && mElementHtml + start - run >= PluginReadmePage::kLongestElementHtml)) {
+      copy(start);
+      run = at;
+      if (mPageCharacters >= PluginReadmePage::kMostCharacters)
+        EndPage();
+      else
+        Skip(0, Cut::Rest);
       continue;
     }
     ++mPageCharacters;
     ++mElementCharacters;
     ++mBlockCharacters;
     ++mPartCharacters;
-    Emit(c == u'<' ? QStringView(u"&lt;") : unit);
+    if (c == u'<') {
+      copy(start);
+      Emit(u"&lt;");
+      run = at;
+    }
   }
+  if (!mEnded) copy(text.size());
 }
 
 QStringList ReadmePageBounder::Run(const QString& body) {
