@@ -1,10 +1,10 @@
 // The Plugins page on a controller that answers every request 10 ms late (Apache behind the
 // delaying proxy): installing a plugin package of 200 files, from the drop to the reload command,
-// with the requests it sent; and showing a readme of 1 MB as the Information tab shows it, with
-// the longest stall of the interface thread meanwhile.
+// with the requests it sent; and showing readmes of a megabyte and of long tables and lists as
+// the Information tab shows them, with the longest stall of the interface thread meanwhile.
 #include <QElapsedTimer>
+#include <QTextDocument>
 #include <QEventLoop>
-#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -71,13 +71,33 @@ class PluginsBench : public QObject {
           kFiles, kDelay, installed, listed, Replies(show.proxy));
   }
 
-  void readme() {
-    QString markdown;
-    for (int i = 0; markdown.size() < 1024 * 1024; ++i)
-      markdown += QStringLiteral(
+  // Readmes of the shapes the Information tab is given: a megabyte of sections, and the long
+  // shapes that held the interface for seconds to minutes (one table, one list of bullets, numbers
+  // or tasks, 100,000 rows or items; a table of 300,000 rows) and quotes and lists nested as deep
+  // as the bound lets them, over a megabyte.
+  void readme_data() {
+    QTest::addColumn<QString>("markdown");
+    QString sections;
+    for (int i = 0; sections.size() < 1024 * 1024; ++i)
+      sections += QStringLiteral(
                       "## Section %1\n\nSome *text* with a https://example.com/%1 link and `code`.\n\n"
                       "- one\n- two\n\n```\nvar x = %1;\n```\n\n")
                       .arg(i);
+    QTest::newRow("sections of 1 MB") << sections;
+    const QString table = QStringLiteral("|a|b|\n|-|-|\n");
+    QTest::newRow("table of 100,000 rows") << table + QStringLiteral("|a|b|\n").repeated(100000);
+    QTest::newRow("table of 300,000 rows") << table + QStringLiteral("|a|b|\n").repeated(300000);
+    QTest::newRow("bullets, 100,000 items") << QStringLiteral("- a\n").repeated(100000);
+    QTest::newRow("numbers, 100,000 items") << QStringLiteral("1. a\n").repeated(100000);
+    QTest::newRow("tasks, 100,000 items") << QStringLiteral("- [ ] a\n").repeated(100000);
+    QString nested;
+    for (int i = 0; nested.size() < 1024 * 1024; ++i)
+      nested += QStringLiteral("Section %1.\n\n").arg(i) + QStringLiteral("> * ").repeated(8) +
+                QStringLiteral("Nested text %1.\n\n").arg(i);
+    QTest::newRow("nested to the bound, 1 MB") << nested;
+  }
+  void readme() {
+    QFETCH(QString, markdown);
     // As the Information tab shows it when the plugin is chosen: converted, parsed and laid out off
     // the interface thread, its beginning first, handed to the viewer and its first screen drawn.
     // A 1 ms ticker on the same event loop finds the longest stall, from the choice until the
@@ -138,17 +158,18 @@ class PluginsBench : public QObject {
         whole = clock.elapsed();
         QTimer::singleShot(500, &loop, &QEventLoop::quit);
       });
-      QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+      QTimer::singleShot(120000, &loop, &QEventLoop::quit);
       clock.start();
       ticker.start();
       view.ShowReadme(markdown, QByteArray());
       loop.exec();
       QVERIFY(firstScreen >= 0 && whole >= 0);
-      QVERIFY(view.verticalScrollBar()->maximum() > view.viewport()->height());
       qInfo(
-          "readme of %lld characters, run %d: first screen drawn after %lld ms; the whole page shown after %lld ms; "
-          "longest stall of the interface thread %lld ms (at %lld ms), busiest gap %.1f ms of processor time",
-          qint64(markdown.size()), run, firstScreen, whole, stall.longest, stall.at, stall.busiest / 1000.0);
+          "%s, %lld characters, run %d: first screen drawn after %lld ms; the whole page shown after %lld ms "
+          "(%d blocks); longest stall of the interface thread %lld ms (at %lld ms), busiest gap %.1f ms of processor "
+          "time",
+          QTest::currentDataTag(), qint64(markdown.size()), run, firstScreen, whole, view.document()->blockCount(),
+          stall.longest, stall.at, stall.busiest / 1000.0);
       view.setPlainText(QString());
     }
   }

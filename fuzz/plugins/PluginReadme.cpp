@@ -1,7 +1,8 @@
 // A plugin's readme, from a package from anywhere, turned into the page the Information tab
 // shows: whatever the text, the conversion ends, no raw HTML tag of the readme reaches the page
 // as markup, no link of the page leads to a script, the page's quotes and lists nest about as
-// deep as the bound allows, and the converter keeps within a small stack.
+// deep as the bound allows, the converter keeps within a small stack, and the page's bound ends
+// with its parts' tags closed.
 #include <QByteArray>
 #include <QRegularExpression>
 #include <QString>
@@ -15,8 +16,10 @@
 #include <optional>
 #include <vector>
 
+#include "../../tests/plugins/ReadmePageBalance.h"
 #include "../../tests/plugins/ReadmePageNesting.h"
 #include "PluginReadme.h"
+#include "PluginReadmePage.h"
 
 namespace {
 // The scheme of a link's address as a browser reads it: character references decoded, tabs and
@@ -52,6 +55,8 @@ QString ReadmeLinkScheme(const QString& attribute) {
 // once, and the page is checked to nest about as deep as the bound in front of the converter lets
 // it.
 constexpr uint kReadmeFuzzStack = 256 * 1024;
+// Parts far shorter than the viewer's, so that a short input comes in many.
+constexpr qsizetype kReadmeFuzzPartLength = 256;
 
 void CheckReadme(const QString& markdown) {
   const std::optional<QString> body = PluginReadme::BodyHtml(markdown);
@@ -67,7 +72,11 @@ void CheckReadme(const QString& markdown) {
   // the bound lets through without end.
   if (ReadmePageNesting(*body) > 2 * PluginReadme::kDeepestNesting) std::abort();
   (void)PluginReadme::PageOf(*body);
-  (void)PluginReadme::PlainPage(markdown);
+  // The page the viewer is given, in parts whose tags close: from the converter's page, the plain
+  // page, and the text itself taken for a page.
+  for (const QString& page : {*body, PluginReadme::PlainBody(markdown), markdown})
+    for (const QString& part : PluginReadmePage::Parts(page, kReadmeFuzzPartLength))
+      if (!ReadmePageBalanced(part)) std::abort();
 }
 }  // namespace
 

@@ -212,7 +212,7 @@ QJsonDocument ParseDocument(QByteArrayView bytes, QString* error) {
   return document;
 }
 
-nlohmann::ordered_json ReadObject(QByteArrayView bytes, const QString& source, QString* error) {
+nlohmann::ordered_json ParseObject(QByteArrayView bytes, QString* error) {
   QString reason;
   nlohmann::ordered_json parsed;
   if (bytes.isEmpty()) {
@@ -220,9 +220,20 @@ nlohmann::ordered_json ReadObject(QByteArrayView bytes, const QString& source, Q
   } else {
     parsed = ParseOrdered(bytes, &reason);
     if (reason.isEmpty() && !parsed.is_object()) reason = kNoObject;
-    if (!reason.isEmpty()) DebugExtensions::Log(source + QStringLiteral(" is not read. ") + reason);
   }
   if (error) *error = reason;
   return reason.isEmpty() ? parsed : nlohmann::ordered_json();
+}
+
+void LogRefusal(const QString& source, const QString& reason) {
+  DebugExtensions::Log(source + QStringLiteral(" is not read. ") + reason);
+}
+
+nlohmann::ordered_json ReadObject(QByteArrayView bytes, const QString& source, QString* error) {
+  QString reason;
+  nlohmann::ordered_json parsed = ParseObject(bytes, &reason);
+  if (!bytes.isEmpty() && !reason.isEmpty()) LogRefusal(source, reason);
+  if (error) *error = reason;
+  return parsed;
 }
 }  // namespace JsonReading

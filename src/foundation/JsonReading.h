@@ -42,6 +42,9 @@ inline const QString kNoObject = QStringLiteral("It holds no JSON object.");
 
 // The object a file holds (ParseOrdered), or null when it holds none: empty, past a bound, no JSON
 // or another value. Why is handed to `error` when given and, unless the file is empty (a failed
-// load arrives empty), logged as "<source> is not read. <reason>".
+// load arrives empty), logged as "<source> is not read. <reason>" (LogRefusal).
 nlohmann::ordered_json ReadObject(QByteArrayView bytes, const QString& source, QString* error = nullptr);
+// ReadObject without its log line, for a worker thread (the log is the interface thread's).
+nlohmann::ordered_json ParseObject(QByteArrayView bytes, QString* error);
+void LogRefusal(const QString& source, const QString& reason);
 }  // namespace JsonReading

@@ -410,7 +410,7 @@ QString Beginning(const QString& markdown, qsizetype length) {
 
 QString PageOf(const QString& body) { return ReadmePage(body); }
 
-QString PlainPage(const QString& markdown) {
+QString PlainBody(const QString& markdown) {
   // The viewer lays out a line as one block, at once: one of megabytes took it minutes.
   constexpr qsizetype kPlainLongestLine = 1000;
   const QString text = ReadmeText(markdown);
@@ -425,9 +425,9 @@ QString PlainPage(const QString& markdown) {
     lines += c;
     run = c == u'\n' ? 0 : run + 1;
   }
-  return ReadmePage(QStringLiteral("<p><i>") + kPlainNote.toHtmlEscaped() +
-                    QStringLiteral("</i></p><pre style=\"white-space:pre-wrap\">") + lines.toHtmlEscaped() +
-                    QStringLiteral("</pre>"));
+  return QStringLiteral("<p><i>") + kPlainNote.toHtmlEscaped() +
+         QStringLiteral("</i></p><pre style=\"white-space:pre-wrap\">") + lines.toHtmlEscaped() +
+         QStringLiteral("</pre>");
 }
 
 }  // namespace PluginReadme

@@ -44,16 +44,16 @@ std::optional<QString> BodyHtml(const QString& markdown);
 // has no such line.
 QString Beginning(const QString& markdown, qsizetype length);
 
-// The whole page of a readme's body (its BodyHtml): head with the fixed style sheet, then the
-// body.
+// The whole page of a readme's body (its BodyHtml, or its PlainBody): head with the fixed style
+// sheet, then the body.
 QString PageOf(const QString& body);
 
 // What a readme shown as plain text says first.
 inline const QString kPlainNote =
     QStringLiteral("This readme could not be shown formatted, so it is shown as plain text.");
 
-// The page of a readme that cannot be shown formatted: the note, then the readme as plain text
-// (line endings and control characters read as for the converter), under the same style sheet.
-QString PlainPage(const QString& markdown);
+// The body of the page of a readme that cannot be shown formatted: the note, then the readme as
+// plain text (line endings and control characters read as for the converter).
+QString PlainBody(const QString& markdown);
 
 }  // namespace PluginReadme

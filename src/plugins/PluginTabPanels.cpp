@@ -8,8 +8,10 @@
 #include <QGridLayout>
 #include <QImageReader>
 #include <QLabel>
+#include <QMap>
 #include <QMutex>
 #include <QPlainTextEdit>
+#include <QPromise>
 #include <QReadWriteLock>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -18,7 +20,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
-#include <QTextFrame>
 #include <QTextList>
 #include <QThreadPool>
 #include <QTimer>
@@ -35,6 +36,7 @@
 #include "DebugExtensions.h"
 #include "PluginReadme.h"
 #include "PluginReadmeConversion.h"
+#include "PluginReadmePage.h"
 #include "PluginResource.h"
 #include "ResourcePictures.h"
 #include "UnwaitedWork.h"
@@ -94,8 +96,9 @@ QThreadPool& ReadmeWorkers() {
 }
 
 // Building or freeing a document touches the interface's state, which goes as the program ends:
-// that is only done while this gate is open. The program's end closes it after the step under
-// way, so what is left of every job is dropped, and a document still to free is left to the
+// that is only done while this gate is open. A page is built a part at a time, each part one
+// step, so the program's end, which closes the gate after the step under way, waits for one part
+// at most; what is left of every job is dropped, and a document still to free is left to the
 // system with the rest of the program's memory.
 class ReadmeGate {
  public:
@@ -130,6 +133,98 @@ class ReadmeGate {
   QMutex mLeftLock;
   std::vector<QTextDocument*> mLeft;  // kept where the leak checker sees them
 };
+
+// Quotes and lists nested deeper than a few levels are drawn indented less for each level beyond
+// them: at the viewer's own indentation the deepest text the bound lets through would stand
+// beyond its right edge, and only the readme's title would show. Their right margins stop
+// growing too.
+void ReadmeNestingWithinReach(QTextDocument& page) {
+  constexpr int kReadmeFullLevels = 3;
+  constexpr qreal kReadmeDeeperLevel = 5;  // pixels
+  const qreal level = page.indentWidth();
+  const qreal full = kReadmeFullLevels * level;
+  // Where a paragraph of the page stands that nothing nests, as the page's style makes it.
+  static const qreal margin = [] {
+    QTextDocument paragraph;
+    paragraph.setHtml(PluginReadme::PageOf(QStringLiteral("<p>x</p>")));
+    return paragraph.begin().blockFormat().leftMargin();
+  }();
+  struct Deep {
+    QTextBlock block;
+    QTextBlockFormat format;
+  };
+  std::vector<Deep> deep;
+  QMap<QTextList*, int> lists;  // to the levels they are drawn at
+  for (QTextBlock block = page.begin(); block.isValid(); block = block.next()) {
+    QTextBlockFormat format = block.blockFormat();
+    QTextList* list = block.textList();
+    const int listLevels = list ? list->format().indent() : 0;
+    const qreal drawn = format.leftMargin() - margin + (format.indent() + listLevels) * level;
+    if (drawn <= full) continue;
+    const int listDrawn = std::min(listLevels, kReadmeFullLevels);
+    const int blockDrawn = std::min(format.indent(), kReadmeFullLevels - listDrawn);
+    if (list) lists.insert(list, listDrawn);
+    format.setIndent(blockDrawn);
+    format.setLeftMargin(margin + full + (drawn - full) * kReadmeDeeperLevel / level - (listDrawn + blockDrawn) * level);
+    format.setRightMargin(std::min(format.rightMargin(), margin + level));
+    deep.push_back({block, format});
+  }
+  for (auto list = lists.cbegin(); list != lists.cend(); ++list) {
+    QTextListFormat format = list.key()->format();
+    format.setIndent(list.value());
+    list.key()->setFormat(format);
+  }
+  for (const Deep& block : deep) QTextCursor(block.block).setBlockFormat(block.format);
+}
+
+enum class ReadmePageKind { Beginning, Whole, Plain };
+// Copied as a future's result must be; taken once by whoever gets it, freed off the interface
+// thread by whoever drops it last.
+using BuiltReadme = std::shared_ptr<ReadmeView::Document>;
+
+// One part of a readme's page as a document of its own, built and laid out nowhere, belonging to
+// no thread. A part that goes on the page before it begins with an empty block: copied onto the
+// end of that page it adds nothing to the last block there, and its own first block, beginning
+// where the empty one ends, keeps its kind (a heading, a list's item) and its format.
+ReadmeView::Document BuildReadmePart(const QString& body, bool goesOn, const QByteArray& pluginIcon,
+                                     const QString& font) {
+  ReadmeView::Document part(new ReadmeDocument(pluginIcon));
+  part->setUndoRedoEnabled(false);  // nobody undoes what the viewer is given
+  QFont defaultFont;
+  defaultFont.fromString(font);
+  part->setDefaultFont(defaultFont);
+  part->setHtml(PluginReadme::PageOf(body));
+  ReadmeNestingWithinReach(*part);
+  if (goesOn) {
+    QTextCursor first(part.get());
+    first.insertBlock(first.blockFormat(), first.block().charFormat());
+    first.movePosition(QTextCursor::Start);
+    first.setBlockFormat(QTextBlockFormat());
+  }
+  part->moveToThread(nullptr);  // whoever takes it brings it to its own
+  return part;
+}
+
+// `text`: the body the converter made, or the readme itself to show as plain text. The page is
+// bounded and cut in parts (PluginReadmePage); each part is built as a step of its own, the
+// beginning's first part alone.
+void BuildReadme(QPromise<BuiltReadme>& promise, const QString& text, ReadmePageKind kind,
+                 const QByteArray& pluginIcon, const QString& font, const std::shared_ptr<std::atomic_bool>& request) {
+  if (*request) return;
+  const bool beginning = kind == ReadmePageKind::Beginning;
+  const QStringList parts =
+      PluginReadmePage::Parts(kind == ReadmePageKind::Plain ? PluginReadme::PlainBody(text) : text,
+                              beginning ? ReadmeView::kFirstPartLength : ReadmeView::kBuildPartLength);
+  for (qsizetype i = 0; i < (beginning ? 1 : parts.size()); ++i) {
+    if (*request || promise.isCanceled()) return;
+    BuiltReadme built;
+    const bool open = ReadmeGate::Instance().Pass([&] {
+      built = std::make_shared<ReadmeView::Document>(BuildReadmePart(parts[i], i > 0, pluginIcon, font));
+    });
+    if (!open) return;
+    promise.addResult(std::move(built));
+  }
+}
 }  // namespace
 
 void ReadmeView::DocumentFree::operator()(QTextDocument* document) const {
@@ -150,7 +245,7 @@ ReadmeView::ReadmeView(QWidget* parent) : SealedTextViewer(parent) {
 }
 
 ReadmeView::~ReadmeView() {
-  if (mRequest) *mRequest = true;  // a conversion not begun yet is not begun
+  if (mRequest) *mRequest = true;  // a conversion or part not begun yet is not begun
 }
 
 void ReadmeView::ShowReadme(const QString& markdown, const QByteArray& pluginIcon) {
@@ -173,78 +268,67 @@ void ReadmeView::ShowReadme(const QString& markdown, const QByteArray& pluginIco
     });
     return;
   }
-  // The converter runs in a child process (PluginReadmeConversion). Parsing its page of a megabyte
-  // takes seconds: that is done off the interface thread, into a document of its own that then
-  // comes here. The beginning of a long readme is made the same way beside it and shown first,
-  // until the whole is ready. The document is only parsed there, never laid out: the viewer lays
-  // out what it shows, on this thread.
+  // The converter runs in a child process (PluginReadmeConversion). Its page is bounded, cut in
+  // parts and each part parsed off the interface thread, into a document of its own that then
+  // comes here, to be handed to the viewer a part a turn. The beginning of a long readme is made
+  // the same way beside it and shown first, until the whole comes. The parts are only parsed
+  // there, never laid out: the viewer lays out what it shows, on this thread.
   // As text, for a font freed on the worker could outlive the interface's font cache.
   const QString font = this->font().toString();
   ReadmeGate::Instance();  // open before any job may pass it
-  // Copied as a future's result must be; taken once by whoever gets it, freed off the interface
-  // thread by whoever drops it last.
-  using BuiltReadme = std::shared_ptr<Document>;
-  enum class Part { Beginning, Whole, Plain };
-  // `text`: the body the converter made, or the readme itself to show as plain text.
-  const auto build = [pluginIcon, font, request](const QString& text, Part part) -> BuiltReadme {
-    if (*request) return nullptr;
-    const QString page = part == Part::Plain ? PluginReadme::PlainPage(text) : PluginReadme::PageOf(text);
-    BuiltReadme document;
-    ReadmeGate::Instance().Pass([&] {
-      document = std::make_shared<Document>(new ReadmeDocument(pluginIcon));
-      QFont defaultFont;
-      defaultFont.fromString(font);
-      (*document)->setDefaultFont(defaultFont);
-      (*document)->setHtml(page);
-      (*document)->moveToThread(nullptr);  // belongs to no thread: whoever takes it brings it to its own
-    });
-    return document;
-  };
-  // Once the plain text is on its way, nothing formatted is shown.
-  const auto launch = [this, request, build](const QString& text, Part part) {
+  // Once the plain text is on its way, nothing formatted is shown, and once the whole is, no
+  // more of the beginning.
+  const auto launch = [this, request, pluginIcon, font](const QString& text, ReadmePageKind kind) {
     auto* watcher = new QFutureWatcher<BuiltReadme>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, request, part] {
+    const auto wanted = [this, request, kind] {
+      return !*request && (kind == ReadmePageKind::Plain || !mPlain) &&
+             (kind != ReadmePageKind::Beginning || !mWholeArrived);
+    };
+    connect(watcher, &QFutureWatcherBase::resultsReadyAt, this, [this, watcher, wanted, kind](int begin, int end) {
+      if (!wanted()) return;
+      if (mStream != watcher) {
+        // The first part of the whole takes the place of the beginning; the beginning's first
+        // part starts the stream.
+        if (mStream && kind == ReadmePageKind::Beginning) return;
+        StopStream();
+        mStream = watcher;
+        mStreamingWhole = kind != ReadmePageKind::Beginning;
+        mWholeArrived = mStreamingWhole;
+      }
+      for (int i = begin; i < end; ++i)
+        if (const BuiltReadme built = watcher->resultAt(i); built && *built) mParts.push_back(std::move(*built));
+      if (!mFeeder.isActive()) mFeeder.start(0);
+    });
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, wanted, kind] {
       watcher->deleteLater();
-      const bool whole = part != Part::Beginning;
-      // The beginning is of no use once the whole is there.
-      if (*request || (!whole && mWholeArrived) || (part != Part::Plain && mPlain)) return;
-      const BuiltReadme built = watcher->result();
-      if (whole) {
+      if (!wanted()) return;
+      if (mStream == watcher) {
+        mAllBuilt = true;
+        if (!mFeeder.isActive()) mFeeder.start(0);
+      } else if (kind != ReadmePageKind::Beginning) {
         mConverting = false;
         mWholeArrived = true;
+        ShowNotice();  // no part of it was built
       }
-      if (!built || !*built) {
-        if (whole) ShowNotice();
-        return;
-      }
-      Document document = std::move(*built);
-      if (whole && document->characterCount() > kStreamPartLength * 8) return Stream(std::move(document));
-      document->moveToThread(thread());
-      document->setParent(this);
-      const int position = verticalScrollBar()->value();  // where the user has read to in the beginning
-      setDocument(document.release());                    // the page shown before goes
-      verticalScrollBar()->setValue(position);
-      if (!std::exchange(mStarted, true)) emit ReadmeStarted();
-      if (whole) emit ReadmeShown();
     });
-    watcher->setFuture(QtConcurrent::run(&ReadmeWorkers(), build, text, part));
+    watcher->setFuture(QtConcurrent::run(&ReadmeWorkers(), BuildReadme, text, kind, pluginIcon, font, request));
   };
-  const auto convert = [this, request, launch, markdown](const QString& text, Part part) {
-    const auto converted = [this, request, launch, markdown, part](std::optional<QString> body) {
+  const auto convert = [this, request, launch, markdown](const QString& text, ReadmePageKind kind) {
+    const auto converted = [this, request, launch, markdown, kind](std::optional<QString> body) {
       if (*request) return;
-      if (body) return launch(*body, part);
-      if (part == Part::Beginning) return;
+      if (body) return launch(*body, kind);
+      if (kind == ReadmePageKind::Beginning) return;
       // A readme that could not be converted, or not in time, shows as plain text; its beginning
       // is of no use then.
       mPlain = true;
       EndConversions();
-      launch(markdown, Part::Plain);
+      launch(markdown, ReadmePageKind::Plain);
     };
     mConversions.append(new PluginReadmeConversion(text, kConversionLimitMs, converted, this));
   };
   const QString beginning = PluginReadme::Beginning(markdown, kFirstPartLength);
-  if (beginning.size() < markdown.size()) convert(beginning, Part::Beginning);
-  convert(markdown, Part::Whole);
+  if (beginning.size() < markdown.size()) convert(beginning, ReadmePageKind::Beginning);
+  convert(markdown, ReadmePageKind::Whole);
 }
 
 void ReadmeView::EndConversions() {
@@ -254,60 +338,95 @@ void ReadmeView::EndConversions() {
   mConversions.clear();
 }
 
-void ReadmeView::Stream(Document whole) {
-  // The viewer lays out what it is given in steps that grow to a fifth of a megabyte at a time:
-  // the whole page goes in by parts instead, a part a turn, each laid out as it arrives. The whole
-  // page is only read from, where it stands.
-  mWhole = std::move(whole);
-  mNext = 0;
-  auto* shown = new ReadmeDocument(mPluginIcon, this);
-  // Nobody undoes what the viewer is given: a step kept for each part would only take memory
-  // and, as it grows, time of a turn.
-  shown->setUndoRedoEnabled(false);
-  shown->setDefaultFont(mWhole->defaultFont());
-  shown->setDocumentMargin(mWhole->documentMargin());
-  shown->rootFrame()->setFrameFormat(mWhole->rootFrame()->frameFormat());
-  {
-    QTextCursor first(shown);
-    first.setBlockFormat(mWhole->begin().blockFormat());
-    first.setBlockCharFormat(mWhole->begin().charFormat());
+namespace {
+// Where the viewer may be handed the rest of `part` apart from what it got so far: after a block
+// that holds no cell of a table, is not followed by a table nor by items of a list that began
+// before it. A piece of a table or of a list would begin a table or list of its own on the
+// viewer's page (and number its items from 1 again), and a table copied onto the end of its page
+// leaves an empty block behind it. Found in one walk of the part's blocks.
+class ReadmeCuts {
+ public:
+  // Whether the part may be cut after `block`, the next of those walked.
+  bool After(const QTextBlock& block) {
+    if (QTextList* list = block.textList(); list && list->item(0) == block)
+      mListsUntil = std::max(mListsUntil, list->item(list->count() - 1).position());
+    return mListsUntil <= block.position() && !QTextCursor(block).currentTable() &&
+           !QTextCursor(block.next()).currentTable();
   }
-  mShown = shown;
-  mConverting = true;
-  mFeeder.start(0);
+
+ private:
+  int mListsUntil = -1;  // where the last item of the lists begun so far is
+};
+}  // namespace
+
+void ReadmeView::Show(QTextDocument* page) {
+  const int position = verticalScrollBar()->value();  // where the user has read to in the beginning
+  QTextDocument* before = document();
+  setDocument(page);
+  // The viewer frees only pages of its own making: the page shown before goes here (a page of a
+  // hundred thousand blocks in about 10 ms), or every readme looked at would stay.
+  if (before && before != page && before->parent() == this) delete before;
+  verticalScrollBar()->setValue(position);
+  if (!std::exchange(mStarted, true)) emit ReadmeStarted();
 }
 
 void ReadmeView::FeedPart() {
-  if (!mWhole || !mShown) return StopStream();
-  // Whole blocks of about kStreamPartLength characters; a part ends where no list goes on.
-  QTextBlock last = mWhole->findBlock(mNext);
-  while (last.next().isValid() && (last.position() + last.length() - mNext < kStreamPartLength ||
-                                   (last.textList() && last.textList() == last.next().textList())))
-    last = last.next();
+  if (mParts.empty()) {
+    mFeeder.stop();
+    if (mAllBuilt) FinishStream();
+    return;
+  }
+  // Whole blocks of about kStreamPartLength characters a turn, or kMostStreamBlocks blocks, each
+  // laid out by the viewer as it arrives; the parts built off the interface thread are read from
+  // where they stand.
+  QTextDocument* part = mParts.front().get();
+  if (!mShown) {
+    auto* shown = new ReadmeDocument(mPluginIcon, this);
+    shown->setUndoRedoEnabled(false);
+    shown->setDefaultFont(part->defaultFont());
+    shown->setDocumentMargin(part->documentMargin());
+    shown->setIndentWidth(part->indentWidth());
+    shown->rootFrame()->setFrameFormat(part->rootFrame()->frameFormat());
+    mShown = shown;
+  }
+  QTextBlock last = part->findBlock(mNext);
+  int blocks = 1;
+  for (ReadmeCuts cuts; last.next().isValid(); last = last.next(), ++blocks) {
+    const bool full = last.position() + last.length() - mNext >= kStreamPartLength || blocks >= kMostStreamBlocks;
+    if (cuts.After(last) && full) break;
+  }
   const int end = last.position() + last.length() - 1;
-  QTextCursor from(mWhole.get());
+  QTextCursor from(part);
   from.setPosition(mNext);
   from.setPosition(end, QTextCursor::KeepAnchor);
   QTextCursor to(mShown);
   to.movePosition(QTextCursor::End);
-  to.insertFragment(QTextDocumentFragment(from));  // after the first, a part starts with its block's break
+  to.insertFragment(QTextDocumentFragment(from));  // after the first, it starts with its block's break
   mNext = end;
-  if (document() != mShown) {
-    const int position = verticalScrollBar()->value();  // where the user has read to in the beginning
-    setDocument(mShown);                                // the page shown before goes
-    verticalScrollBar()->setValue(position);
-    if (!std::exchange(mStarted, true)) emit ReadmeStarted();
+  if (document() != mShown) Show(mShown);
+  if (!last.next().isValid()) {
+    mParts.pop_front();
+    mNext = 0;
   }
-  if (last.next().isValid()) return;
+  if (mParts.empty() && mAllBuilt) FinishStream();
+}
+
+void ReadmeView::FinishStream() {
+  const bool whole = mStreamingWhole;
   StopStream();
+  if (!whole) return;  // the whole comes after it
   mConverting = false;
   emit ReadmeShown();
 }
 
 void ReadmeView::StopStream() {
   mFeeder.stop();
-  mWhole.reset();
+  mParts.clear();
+  mNext = 0;
   mShown = nullptr;
+  mAllBuilt = false;
+  if (mStream) mStream->deleteLater();  // no more of its parts
+  mStream = nullptr;
 }
 
 void ReadmeView::ShowNotice() {

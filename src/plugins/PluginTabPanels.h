@@ -3,6 +3,7 @@
 // the plugin it was given (never owning it) and reports through its signals; the page decides
 // what is stored.
 #include <QByteArray>
+#include <QFutureWatcher>
 #include <QImage>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -12,6 +13,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <atomic>
+#include <deque>
 #include <memory>
 #include <utility>
 
@@ -55,16 +57,26 @@ class ReadmeView : public SealedTextViewer {
   static constexpr int kConversionLimitMs = 10000;
   // A readme longer than this many characters shows its beginning of about this length first.
   static constexpr qsizetype kFirstPartLength = 8 * 1024;
-  // The characters of the page given to the viewer in one turn.
+  // What the viewer is given of the page in one turn, in characters of text or blocks, but for a
+  // table or a list, which it is given whole (PluginReadmePage bounds them).
   static constexpr int kStreamPartLength = 6 * 1024;
+  static constexpr int kMostStreamBlocks = 250;
+  // What one part built off the interface thread holds, in characters of text (PluginReadmePage).
+  static constexpr qsizetype kBuildPartLength = 32 * 1024;
+
+  // A page built off the interface thread, freed off it too.
+  struct DocumentFree {
+    void operator()(QTextDocument* document) const;
+  };
+  using Document = std::unique_ptr<QTextDocument, DocumentFree>;
 
   explicit ReadmeView(QWidget* parent = nullptr);
   ~ReadmeView() override;
-  // Converts the readme in a child process and builds its page off the interface thread; the
-  // page replaces the one shown when it is ready, and the beginning of a long readme comes first.
-  // A readme that cannot be converted, or not in time, shows as plain text under a note; one longer
-  // than the longest shown, a notice. Another call drops the result of the one before and ends its
-  // conversion.
+  // Converts the readme in a child process and builds its page off the interface thread, a part
+  // at a time; the parts go to the viewer as they are ready, and the beginning of a long readme
+  // comes first. A readme that cannot be converted, or not in time, shows as plain text under a
+  // note; one longer than the longest shown, a notice. Another call drops the result of the one
+  // before and ends its conversion.
   void ShowReadme(const QString& markdown, const QByteArray& pluginIcon);
   // Whether a readme is still being converted.
   bool converting() const { return mConverting; }
@@ -72,36 +84,34 @@ class ReadmeView : public SealedTextViewer {
   static bool OpensOutside(const QUrl& url);
 
  signals:
-  // The first page of the readme asked for last is in the viewer: its beginning, its whole or the
-  // notice that it cannot be shown.
+  // The first page of the readme asked for last is in the viewer: its beginning, its first part
+  // or the notice that it cannot be shown.
   void ReadmeStarted();
   // The readme asked for last is in the viewer whole, or the notice that it cannot be shown.
   void ReadmeShown();
 
  private:
-  // Frees a page built off the interface thread off it too.
-  struct DocumentFree {
-    void operator()(QTextDocument* document) const;
-  };
-  using Document = std::unique_ptr<QTextDocument, DocumentFree>;
-
   void ShowNotice();
   // Ends the conversions under way.
   void EndConversions();
-  // Hands the whole page to the viewer a part a turn, until it is all there or another readme is
-  // asked for.
-  void Stream(Document whole);
+  // Makes `page` the viewer's, where the user has read to.
+  void Show(QTextDocument* page);
+  // Hands the next part to the viewer, until all are there or another readme is asked for.
   void FeedPart();
+  void FinishStream();
   void StopStream();
 
-  QByteArray mPluginIcon;
   // Set once the readme asked for last is no longer wanted: another is asked for, or the viewer
-  // goes. Its page, where not begun, is not built, and its results are dropped.
+  // goes. Its parts not begun are not built, and its results are dropped.
   std::shared_ptr<std::atomic_bool> mRequest;
+  QByteArray mPluginIcon;
   QTimer mFeeder;
-  Document mWhole;                 // the page being handed to the viewer
-  QPointer<QTextDocument> mShown;  // the viewer's page it goes into
-  int mNext = 0;                   // where the next part starts in the whole page
+  QPointer<QFutureWatcherBase> mStream;  // builds the parts being handed to the viewer
+  bool mStreamingWhole = false;          // not the beginning
+  std::deque<Document> mParts;           // built, not yet all handed over
+  int mNext = 0;                         // where the next turn starts in the first of them
+  bool mAllBuilt = false;
+  QPointer<QTextDocument> mShown;  // the viewer's page they go into
   bool mConverting = false;
   bool mStarted = false;
   bool mWholeArrived = false;

@@ -1,5 +1,8 @@
 #include "PluginResource.h"
 
+#include <QFutureWatcher>
+#include <QObject>
+#include <QtConcurrent/QtConcurrentRun>
 #include <memory>
 #include <string>
 #include <utility>
@@ -10,6 +13,7 @@
 #include "EditorWindow.h"
 #include "JsonReading.h"
 #include "StringHelpers.h"
+#include "UnwaitedWork.h"
 
 namespace {
 using Json = PluginResource::Json;
@@ -51,6 +55,31 @@ bool ListsEqual(const PluginResource::JsonList& a, const PluginResource::JsonLis
     if (!DictionaryExtensions::DeepEqual(a[i], b[i])) return false;
   return true;
 }
+
+// Runs `work` on the plugin's file readers when its turn in the queue comes, and what it answers
+// on the interface thread afterwards; the queue waits for it meanwhile, so what comes after it
+// (the end of a listing, which counts the plugins loaded) sees it done.
+class PluginFileReading : public AsyncItem {
+ public:
+  using Work = std::function<std::function<void()>()>;
+  PluginFileReading(QString description, Work work) : mDescription(std::move(description)), mWork(std::move(work)) {}
+  QString Description() const override { return mDescription; }
+  bool Execute() override {
+    mWatcher = std::make_unique<QFutureWatcher<std::function<void()>>>();
+    QObject::connect(mWatcher.get(), &QFutureWatcherBase::finished, mWatcher.get(), [this] {
+      const std::function<void()> take = mWatcher->result();
+      mWatcher.release()->deleteLater();  // not from within its own signal
+      Finish(take);                       // the window may free this item here
+    });
+    mWatcher->setFuture(QtConcurrent::run(&PluginResource::FileReaders(), mWork));
+    return true;
+  }
+
+ private:
+  const QString mDescription;
+  const Work mWork;
+  std::unique_ptr<QFutureWatcher<std::function<void()>>> mWatcher;
+};
 }  // namespace
 
 PluginResource::PluginResource(EditorWindow& editorWindow) : Resource(editorWindow) {}
@@ -94,17 +123,23 @@ QString PluginResource::WholeText(QString PluginResource::*field) const {
   return this->*field;
 }
 
-std::shared_ptr<Resource> PluginResource::Clone() const {
-  const std::shared_ptr<Resource> copy = Resource::Clone();
-  auto& plugin = static_cast<PluginResource&>(*copy);
-  plugin.name = name;
-  plugin.CopyMetaFrom(*this);
-  plugin.instances = DictionaryExtensions::DeepClone(instances);
-  plugin.instancesError = instancesError;
-  plugin.code = code;
-  plugin.info = info;
-  plugin.icon = icon;
+std::shared_ptr<Resource> PluginResource::Clone() const { return CloneWith(DictionaryExtensions::DeepClone(instances)); }
+
+std::shared_ptr<PluginResource> PluginResource::CloneWith(Json instancesCopy) const {
+  const auto copy = std::static_pointer_cast<PluginResource>(Resource::Clone());
+  copy->name = name;
+  copy->CopyMetaFrom(*this);
+  copy->instances = std::move(instancesCopy);
+  copy->instancesError = instancesError;
+  copy->code = code;
+  copy->info = info;
+  copy->icon = icon;
   return copy;
+}
+
+QThreadPool& PluginResource::FileReaders() {
+  static QThreadPool& readers = UnwaitedWork::NewPool();
+  return readers;
 }
 
 QString PluginResource::InstanceFilePath() const {
@@ -124,45 +159,89 @@ void PluginResource::Load(ResourceLoadedDelegate delegate) {
                                 QVariant()),
                             false);
   };
-  queueLoad(InstanceFilePath(), [](PluginResource& r, const QByteArray& data) { r.ReadConfig(data); });
+  // The JSON files are kept as they come and read off the interface thread after the last.
+  struct Files {
+    QByteArray config;
+    QByteArray meta;
+  };
+  const auto files = std::make_shared<Files>();
+  queueLoad(InstanceFilePath(), [files](PluginResource&, const QByteArray& data) { files->config = data; });
   queueLoad(directory + QStringLiteral("meta.json"),
-            [](PluginResource& r, const QByteArray& data) { r.ReadMeta(data); });
+            [files](PluginResource&, const QByteArray& data) { files->meta = data; });
   queueLoad(directory + QStringLiteral("plugin.js"),
             [](PluginResource& r, const QByteArray& data) { r.code = QString::fromUtf8(data); });
   queueLoad(directory + QStringLiteral("readme.md"),
             [](PluginResource& r, const QByteArray& data) { r.info = QString::fromUtf8(data); });
   queueLoad(directory + QStringLiteral("icon.png"), [](PluginResource& r, const QByteArray& data) {
     if (!data.isEmpty()) r.icon = data;
-    r.valid = true;
-    if (r.mResourceLoadedDelegate) r.mResourceLoadedDelegate(r);
-    r.TakeSnapshot();
   });
+  mEditorWindow->AsyncAdd(
+      std::make_shared<PluginFileReading>(
+          QStringLiteral("Read %1 and %2meta.json").arg(InstanceFilePath(), directory),
+          [files, weak]() -> std::function<void()> {
+            struct Read {
+              JsonFile config;
+              JsonFile meta;
+            };
+            const auto read = std::make_shared<Read>(
+                Read{ReadJsonFile(std::exchange(files->config, {}), true), ReadJsonFile(std::exchange(files->meta, {}), false)});
+            // Taken on the interface thread; the snapshot gets the copy made here.
+            return [read, weak] {
+              const auto self = weak.lock();
+              if (!self) return;
+              PluginResource& r = **self;
+              const bool instancesRead = r.TakeConfig(read->config);
+              r.TakeMeta(read->meta);
+              r.valid = true;
+              if (r.mResourceLoadedDelegate) r.mResourceLoadedDelegate(r);
+              r.mOriginal = r.CloneWith(instancesRead ? std::move(read->config.instancesCopy)
+                                                      : DictionaryExtensions::DeepClone(r.instances));
+            };
+          }),
+      false);
+}
+
+PluginResource::JsonFile PluginResource::ReadJsonFile(QByteArrayView data, bool instanceFile) {
+  JsonFile file;
+  file.empty = data.isEmpty();
+  file.object = JsonReading::ParseObject(data, &file.error);
+  if (!instanceFile || !file.object.is_object()) return file;
+  if (const auto it = file.object.find("instances"); it != file.object.end())
+    file.instancesCopy = DictionaryExtensions::DeepClone(*it);
+  return file;
+}
+
+bool PluginResource::TakeConfig(JsonFile& file) {
+  // A load that found no file arrives empty: there are no instances to keep.
+  if (file.object.is_null()) {
+    if (!file.empty) JsonReading::LogRefusal(InstanceFilePath(), file.error);
+    instancesError = file.empty ? QString() : file.error;
+    return false;
+  }
+  const auto it = file.object.find("instances");
+  if (it != file.object.end() && !it->is_object()) {
+    instancesError = QStringLiteral("Its \"instances\" member holds no JSON object.");
+    DebugExtensions::Log(InstanceFilePath() + QStringLiteral(" is not read. ") + instancesError);
+    return false;
+  }
+  instancesError.clear();
+  instances = it == file.object.end() ? Json() : std::move(*it);
+  return true;
 }
 
 void PluginResource::ReadConfig(const QByteArray& data) {
-  QString error;
-  const Json object = JsonReading::ReadObject(data, InstanceFilePath(), &error);
-  // A load that found no file arrives empty: there are no instances to keep.
-  if (object.is_null()) {
-    instancesError = data.isEmpty() ? QString() : error;
-    return;
-  }
-  const auto it = object.find("instances");
-  if (it != object.end() && !it->is_object()) {
-    instancesError = QStringLiteral("Its \"instances\" member holds no JSON object.");
-    DebugExtensions::Log(InstanceFilePath() + QStringLiteral(" is not read. ") + instancesError);
-    return;
-  }
-  instancesError.clear();
-  instances = it == object.end() ? Json() : *it;
+  JsonFile file = ReadJsonFile(data, true);
   // Reloaded instances are no change.
-  if (const std::shared_ptr<PluginResource> original = mOriginalResource())
-    original->instances = DictionaryExtensions::DeepClone(instances);
+  if (TakeConfig(file))
+    if (const std::shared_ptr<PluginResource> original = mOriginalResource())
+      original->instances = std::move(file.instancesCopy);
 }
 
-void PluginResource::ReadMeta(const QByteArray& data) {
+void PluginResource::TakeMeta(JsonFile& file) {
   const QString path = directory + QStringLiteral("meta.json");
-  const Json object = JsonReading::ReadObject(data, path, &metaError);
+  if (!file.empty && !file.error.isEmpty()) JsonReading::LogRefusal(path, file.error);
+  metaError = file.error;
+  Json& object = file.object;
   if (object.is_null()) return;
   // Refused before anything changes: the form of so many settings would hold the interface.
   if (const auto declared = object.find("settings"); declared != object.end() && declared->is_array()) {
@@ -190,11 +269,16 @@ void PluginResource::ReadMeta(const QByteArray& data) {
     if (it == object.end()) continue;
     list->clear();
     if (!it->is_array()) return;
-    for (const Json& entry : *it) {
+    for (Json& entry : *it) {
       if (!entry.is_object()) return;
-      list->append(entry);
+      list->append(std::move(entry));
     }
   }
+}
+
+void PluginResource::ReadMeta(const QByteArray& data) {
+  JsonFile file = ReadJsonFile(data, false);
+  TakeMeta(file);
 }
 
 QByteArray PluginResource::MetaText() const {

@@ -7,9 +7,11 @@
 // The snapshot is a full copy: lists and instances are values, so a change inside a list is a
 // change. Texts compare exactly, letter case included.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QThreadPool>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -29,9 +31,13 @@ class PluginResource : public Resource {
   // Queues the deletion of the folder and of the instance file.
   void Delete() override;
   QString FileExtension() const override { return QString(); }
-  // Queues the loads of the instance file, meta.json, plugin.js, readme.md and icon.png; the
-  // delegate is called after the last, whatever failed, then the snapshot is taken.
+  // Queues the loads of the instance file, meta.json, plugin.js, readme.md and icon.png, then the
+  // reading of the two JSON files off the interface thread (FileReaders), in its place in the
+  // queue; the delegate is called after that, whatever failed, then the snapshot is taken.
   void Load(ResourceLoadedDelegate delegate) override;
+  // The pool the loads read the instance file and meta.json on: an instance file at its bounds
+  // (kMostInstances instances of kMostValues values) takes half a second to read.
+  static QThreadPool& FileReaders();
   std::shared_ptr<Resource> NewInstance() const override;
   // The folder path, `directory`.
   QString Path() const override { return directory; }
@@ -66,6 +72,14 @@ class PluginResource : public Resource {
   // declares more than kMostSettings settings changes nothing either, and says so in `metaError`.
   void ReadConfig(const QByteArray& data);
   void ReadMeta(const QByteArray& data);
+  // A JSON file as it is read without the record, on any thread, for the record to take.
+  struct JsonFile {
+    bool empty = true;      // a failed load arrives empty
+    Json object;            // null when the file holds no object the reader takes
+    QString error;          // why
+    Json instancesCopy;     // of the instance file: a copy of its instances, for the snapshot
+  };
+  static JsonFile ReadJsonFile(QByteArrayView data, bool instanceFile);
 
   // The most characters shown of a text meta.json gives, longer ones cut there and ended with "…"
   // (StringExtensions::CutText): the card, the editor's fields and the lists lay them out whole, and a package's megabytes
@@ -119,6 +133,11 @@ class PluginResource : public Resource {
 
  private:
   void CopyMetaFrom(const PluginResource& other);
+  // What ReadConfig and ReadMeta do with a file read: whether the instances were taken.
+  bool TakeConfig(JsonFile& file);
+  void TakeMeta(JsonFile& file);
+  // A copy, with these instances.
+  std::shared_ptr<PluginResource> CloneWith(Json instancesCopy) const;
   void TakeSnapshot();
 
   std::shared_ptr<PluginResource*> mSelf = std::make_shared<PluginResource*>(this);

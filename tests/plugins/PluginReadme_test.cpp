@@ -1,6 +1,7 @@
 // The Information tab's readme: the HTML matches what discount's own "markdown" command makes with
 // the same options, and a hostile readme can neither run script nor load anything nor navigate
 // the viewer.
+#include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <QAbstractTextDocumentLayout>
@@ -17,10 +18,12 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QThread>
 #include <QThreadPool>
 #include <QtEndian>
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <optional>
@@ -133,6 +136,18 @@ std::optional<QString> ReadmeByProgram(const QString& markdown) {
   if (!EventLoopWait::Until([&] { return ended; }, 2 * ReadmeView::kConversionLimitMs))
     return QStringLiteral("<no end>");
   return body;
+}
+
+// The texts of a page's blocks, without the blanks that end them: a blank that ends the last
+// paragraph of a part the page came in is left out there, as at the end of any page.
+QStringList ReadmeBlockTexts(const QTextDocument& page) {
+  QStringList texts;
+  for (QTextBlock block = page.begin(); block.isValid(); block = block.next()) {
+    QString text = block.text();
+    while (text.endsWith(u' ')) text.chop(1);
+    texts.append(text);
+  }
+  return texts;
 }
 
 // A stand-in for the converter program: a shell script of `body` in `folder`.
@@ -437,6 +452,53 @@ class PluginReadmeTest : public QObject {
     QCOMPARE(view.toPlainText().trimmed(), QStringLiteral("Back"));
   }
 
+  // A converter that descends deeper than the child's stack is ended there, though the program's
+  // own stack, raised for this, would let it through: the child's is set, not inherited. The
+  // stand-in nests a list 300,000 deep and writes it out, which takes it about 40 MB of stack.
+  void converterEndsAtItsStack() {
+    rlimit own{};
+    QVERIFY(getrlimit(RLIMIT_STACK, &own) == 0);
+    const rlimit raised{std::min<rlim_t>(rlim_t(64) << 20, own.rlim_max), own.rlim_max};
+    QVERIFY(raised.rlim_cur > rlim_t(PluginReadmeConversion::kStackLimitBytes) * 4);
+    QVERIFY(setrlimit(RLIMIT_STACK, &raised) == 0);
+    const auto lower = qScopeGuard([&] { setrlimit(RLIMIT_STACK, &own); });
+    QTemporaryDir folder;
+    PluginReadmeConversion::SetProgram(ReadmeStandIn(
+        folder, QStringLiteral("exec python3 -c \"import sys, json\nsys.setrecursionlimit(10**7)\na = []\n"
+                               "for i in range(300000): a = [a]\nprint('<p>' + str(len(json.dumps(a))) + '</p>')\"")));
+    const auto restore = qScopeGuard([] { PluginReadmeConversion::SetProgram(QString()); });
+    ScopedLog log;
+    QCOMPARE(ReadmeByProgram(QStringLiteral("x")), std::nullopt);
+    QVERIFY2(log.all().contains(QStringLiteral("The readme converter crashed")), qPrintable(log.all()));
+  }
+
+  // What a converter leaves running behind it (a process of its own, which neither its end nor the
+  // program's takes along) is ended by the processor time the child may take, a second more than
+  // the conversion's time.
+  void converterLeavesNothingRunning() {
+    QTemporaryDir folder;
+    PluginReadmeConversion::SetProgram(
+        ReadmeStandIn(folder, QStringLiteral("(while :; do :; done) & echo $! >\"$0.pid\"; exec sleep 600")));
+    const auto restore = qScopeGuard([] { PluginReadmeConversion::SetProgram(QString()); });
+    bool ended = false;
+    QObject owner;
+    new PluginReadmeConversion(
+        QStringLiteral("x"), 1000,
+        [&](std::optional<QString> body) {
+          ended = true;
+          QVERIFY(!body);
+        },
+        &owner);
+    QVERIFY(EventLoopWait::Until([&] { return ended; }, 30000));
+    QFile pid(folder.filePath(QStringLiteral("converter.pid")));
+    QVERIFY(pid.open(QIODevice::ReadOnly));
+    const qint64 spinner = pid.readAll().trimmed().toLongLong();
+    QVERIFY(spinner > 0);
+    const auto end = qScopeGuard([spinner] { kill(pid_t(spinner), SIGKILL); });
+    // Two seconds of processor time, however long a busy machine takes to give them.
+    QVERIFY2(EventLoopWait::Until([&] { return ReadmeProcessGone(spinner); }, 120000), "it runs on");
+  }
+
   // Markers the bound did not know, or took for ends of what the converter keeps open, let the
   // page nest deeper than the limit (a readme only longer ran the converter out of stack): what
   // the converter makes of each nests no deeper, and keeps its text.
@@ -635,7 +697,7 @@ class PluginReadmeTest : public QObject {
     QCOMPARE(started.size(), 1);
     QTextDocument expected;
     expected.setHtml(PluginReadme::PageOf(*PluginReadme::BodyHtml(sections)));
-    QCOMPARE(view.toPlainText(), expected.toPlainText());
+    QCOMPARE(ReadmeBlockTexts(*view.document()), ReadmeBlockTexts(expected));
 
     view.ShowReadme(QString(PluginReadme::kLongestReadme + 1, u'x'), QByteArray());
     QVERIFY(shown.wait(10000));
@@ -643,6 +705,18 @@ class PluginReadmeTest : public QObject {
     view.ShowReadme(QStringLiteral("Back"), QByteArray());
     QVERIFY(shown.wait(10000));
     QCOMPARE(view.toPlainText().simplified(), QStringLiteral("Back"));
+  }
+
+  // A readme's page goes when the next is shown: the viewer keeps one page, however many readmes
+  // were looked at.
+  void pagesShownBeforeGo() {
+    ReadmeView view;
+    QSignalSpy shown(&view, &ReadmeView::ReadmeShown);
+    for (int i = 0; i < 4; ++i) {
+      view.ShowReadme(ReadmeSections(20000 * (i + 1)), QByteArray());
+      QVERIFY(shown.wait(20000));
+    }
+    QCOMPARE(view.findChildren<QTextDocument*>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
   }
 
   // A viewer left while a long readme comes in by parts (another readme asked for, or the viewer
@@ -708,22 +782,38 @@ class PluginReadmeTest : public QObject {
   void quitLeavesTheConversion_data() {
     QTest::addColumn<bool>("hanging");
     QTest::addColumn<bool>("abrupt");
-    QTest::newRow("beginning shown") << false << false;
-    QTest::newRow("converter hangs") << true << false;
-    QTest::newRow("program ends abruptly") << true << true;
+    QTest::addColumn<bool>("building");  // ends once the page is being built
+    QTest::newRow("beginning shown") << false << false << false;
+    QTest::newRow("converter hangs") << true << false << false;
+    QTest::newRow("program ends abruptly") << true << true << false;
+    // A list of 100,000 items took minutes to build, and the program's end waited for it.
+    QTest::newRow("page of a long list being built") << false << false << true;
   }
   void quitLeavesTheConversion() {
     QFETCH(bool, hanging);
     QFETCH(bool, abrupt);
+    QFETCH(bool, building);
     if (qEnvironmentVariableIsSet("VS_README_QUIT_RUN")) {
       const QString standIn = qEnvironmentVariable("VS_README_QUIT_PROGRAM");
       if (hanging) PluginReadmeConversion::SetProgram(standIn);
       ReadmeView view;
       QSignalSpy started(&view, &ReadmeView::ReadmeStarted);
+      QSignalSpy shown(&view, &ReadmeView::ReadmeShown);
       QString markdown;
       for (int i = 0; markdown.size() < PluginReadme::kLongestReadme / 2; ++i)
         markdown += QStringLiteral("Line %1.\n\n").arg(i);
+      // Its beginning first, then the whole: a long list and many paragraphs after the mark.
+      if (building)
+        markdown = (QStringLiteral("Words of the beginning. ").repeated(20) + QStringLiteral("\n\n")).repeated(20) +
+                   QStringLiteral("The whole page.\n\n") + QStringLiteral("- a\n").repeated(100000) +
+                   QStringLiteral("\nA paragraph.\n\n").repeated(50000);
       view.ShowReadme(markdown, QByteArray());
+      if (building) {
+        // The whole page is coming in, and being built still.
+        QVERIFY(EventLoopWait::Until([&] { return view.toPlainText().contains(QStringLiteral("The whole page.")); }, 60000));
+        QVERIFY(shown.isEmpty());
+        return;
+      }
       if (!hanging) {
         QVERIFY(started.wait(60000));
         QVERIFY(view.converting());

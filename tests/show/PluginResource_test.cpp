@@ -1,5 +1,10 @@
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QTest>
+#include <QThreadPool>
+#include <string>
 
+#include "JsonReading.h"
 #include "PluginResource.h"
 #include "ShowTestDoubles.h"
 #include "StringHelpers.h"
@@ -67,6 +72,51 @@ class PluginResourceTest : public QObject {
     QCOMPARE(p->code, QString("export const a = 1;"));
     QCOMPARE(p->info, QString("# Clock"));
     QCOMPARE(p->icon, QByteArray("\x89PNG"));
+    QVERIFY(!p->Touched());
+  }
+
+  // An instance file at its bounds (1,000 instances of 999 values, 8.9 MB) took half a second to
+  // read on the interface thread: it is read on the plugin's file readers, the record loading
+  // meanwhile (not valid, its delegate not told) while the interface goes on, and its values
+  // arrive once read. The readers are held to one thread, kept busy until every file has come.
+  void instanceFileAtItsBoundsReadOffTheInterface() {
+    PluginSetup s;
+    s.PutAll("Big");
+    std::string file = R"({"instances":{)";
+    for (int i = 0; i < JsonReading::kMostMembers; ++i) {
+      file += (i ? ",\"i" : "\"i") + std::to_string(i) + "\":{";
+      for (int v = 0; v < JsonReading::kMostMembers - 1; ++v)
+        file += (v ? ",\"key" : "\"key") + std::to_string(v) + "\":\"value\"";
+      file += '}';
+    }
+    s.vestro.files.insert("plugins/Big.conf", QByteArray::fromStdString(file + "}}"));
+    QThreadPool& readers = PluginResource::FileReaders();
+    const int threads = readers.maxThreadCount();
+    readers.setMaxThreadCount(1);
+    QSemaphore release;
+    readers.start([&release] { release.acquire(); });
+    const auto restore = qScopeGuard([&] {
+      release.release();
+      readers.waitForDone();
+      readers.setMaxThreadCount(threads);
+    });
+    int told = 0;
+    const auto p = s.Make("Big/");
+    p->Load([&told](Resource&) { ++told; });
+    const QString reading = QStringLiteral("run Read plugins/Big.conf and plugins/Big/meta.json");
+    QVERIFY(QTest::qWaitFor([&] { return s.window.log.contains(reading); }, 10000));
+    QTest::qWait(100);  // turns of the event loop while it waits for the readers
+    QCOMPARE(told, 0);
+    QVERIFY(!p->valid);
+    QVERIFY(p->instances.is_null());
+    QVERIFY(!s.window.idle());
+    release.release();
+    QVERIFY(QTest::qWaitFor([&] { return s.window.idle(); }, 60000));
+    QCOMPARE(told, 1);
+    QVERIFY(p->valid);
+    QCOMPARE(p->instances.size(), size_t(JsonReading::kMostMembers));
+    QCOMPARE(p->instances["i999"].size(), size_t(JsonReading::kMostMembers - 1));
+    QCOMPARE(p->author, QString("Ann"));
     QVERIFY(!p->Touched());
   }
 

@@ -1,0 +1,377 @@
+// A readme's page bounded where the viewer lays it out: the bounds of the page, its lists, tables,
+// paragraphs and what the viewer must take at once hold for every shape, what is left out is said,
+// a page within them reaches the viewer in parts just as it reads whole, and the long shapes that
+// held the interface for minutes (one long table, one long list) are shown in bounded turns.
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextList>
+#include <QTextTable>
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <set>
+
+#include "DesktopAppearance.h"
+#include "EventLoopWait.h"
+#include "PeakMemory.h"
+#include "PluginReadme.h"
+#include "PluginReadmePage.h"
+#include "PluginTabPanels.h"
+#include "ReadmePageBalance.h"
+#include "TestRegistry.h"
+#include "WindowFit.h"
+
+namespace {
+
+// What a page holds as the viewer reads it: the most items of one list, the most cells of one
+// table, the longest block, its blocks and its text.
+struct ReadmePageHolds {
+  int listItems = 0;
+  int tableCells = 0;
+  int longestBlock = 0;
+  int blocks = 0;
+  QString text;
+};
+
+ReadmePageHolds ReadmePageHoldsOf(const QTextDocument& page) {
+  ReadmePageHolds holds;
+  std::set<QTextFrame*> tables;
+  for (QTextBlock block = page.begin(); block.isValid(); block = block.next()) {
+    ++holds.blocks;
+    holds.longestBlock = std::max(holds.longestBlock, int(block.text().size()));
+    if (const QTextList* list = block.textList()) holds.listItems = std::max(holds.listItems, list->count());
+    if (QTextTable* table = QTextCursor(block).currentTable(); table && tables.insert(table).second)
+      holds.tableCells = std::max(holds.tableCells, table->rows() * table->columns());
+  }
+  holds.text = page.toPlainText();
+  return holds;
+}
+
+// The text without its blanks and line breaks: a paragraph that goes on in the next reads the same.
+QString ReadmePageLetters(QString text) {
+  static const QRegularExpression kBlanks(QStringLiteral("[\\s\\x{2029}\\x{2028}]"));
+  return text.remove(kBlanks).remove(QChar::ObjectReplacementCharacter);
+}
+
+// The page of parts as one document.
+std::unique_ptr<QTextDocument> ReadmePageWhole(const QStringList& parts) {
+  auto page = std::make_unique<QTextDocument>();
+  page->setHtml(PluginReadme::PageOf(parts.join(QString())));
+  return page;
+}
+
+// A list of `items` as the converter writes it: "ul" or "ol", each item holding `item`.
+QString ReadmePageList(const char* kind, int items, const QString& item = QStringLiteral("a")) {
+  QString html = QStringLiteral("<%1>\n").arg(QLatin1String(kind));
+  for (int i = 0; i < items; ++i) html += QStringLiteral("<li>") + item + QStringLiteral("</li>\n");
+  return html + QStringLiteral("</%1>\n").arg(QLatin1String(kind));
+}
+
+// A table of two columns and `rows` rows as the converter writes it, its heading row first.
+QString ReadmePageTable(int rows) {
+  QString html = QStringLiteral("<table>\n<thead>\n<tr>\n<th>a</th>\n<th>b</th>\n</tr>\n</thead>\n<tbody>\n");
+  for (int i = 0; i < rows; ++i) html += QStringLiteral("<tr>\n<td>a</td>\n<td>b</td>\n</tr>\n");
+  return html + QStringLiteral("</tbody>\n</table>\n");
+}
+
+// The rows of a table kept within its cells: the heading's two cells, then two a row.
+constexpr int kReadmePageTableRows = (PluginReadmePage::kMostTableCells - 2) / 2;
+
+// Words of at least `length` characters.
+QString ReadmePageWords(qsizetype length) {
+  QString words;
+  for (int i = 0; words.size() < length; ++i) words += QStringLiteral("word%1 ").arg(i);
+  return words;
+}
+
+// The blocks handed to the viewer in each turn, whichever page it shows (the beginning's, then the
+// whole's).
+struct ReadmePageTurns {
+  explicit ReadmePageTurns(ReadmeView& view) {
+    QObject::connect(&view, &QTextEdit::textChanged, &view, [this, &view] {
+      QTextDocument* page = view.document();
+      const int blocks = page->blockCount();
+      most = std::max(most, page == shown ? blocks - last : blocks);
+      if (page == shown) ++turns;
+      shown = page;
+      last = blocks;
+    });
+  }
+  int most = 0;   // the most blocks of one turn
+  int turns = 0;  // of a page after its first
+  const QTextDocument* shown = nullptr;
+  int last = 0;
+};
+
+}  // namespace
+
+class PluginReadmePageTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // Every shape ends within the bounds of its page, in parts whose tags close, and says what it
+  // left out (nothing, where it keeps all its text).
+  void pageWithinItsBounds_data() {
+    using PluginReadmePage::ListCut;
+    using PluginReadmePage::RestCut;
+    using PluginReadmePage::TableCut;
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("note");  // what the page says it left out; empty: nothing
+    QTest::newRow("list of 501 items") << ReadmePageList("ul", 501) << ListCut(1);
+    QTest::newRow("list of 100,000 items") << ReadmePageList("ul", 100000) << ListCut(99500);
+    QTest::newRow("numbered list of 100,000 items") << ReadmePageList("ol", 100000) << ListCut(99500);
+    QTest::newRow("task list of 100,000 items")
+        << ReadmePageList("ul", 100000, QStringLiteral("&#x2610; a")).replace(QStringLiteral("<li>"),
+                                                                            QStringLiteral("<li class=\"github_checkbox\">"))
+        << ListCut(99500);
+    QTest::newRow("items of a list in a list")
+        << QStringLiteral("<ul>\n<li><p>x</p>\n") + ReadmePageList("ul", 600) + QStringLiteral("</li>\n</ul>\n")
+        << ListCut(100);
+    QTest::newRow("table of 100,000 rows") << ReadmePageTable(100000) << TableCut(100000 - kReadmePageTableRows);
+    QTest::newRow("table of one wide row")
+        << QStringLiteral("<table><tr>") + QStringLiteral("<td>a</td>").repeated(600) + QStringLiteral("</tr></table>")
+        << TableCut(0);
+    // A list's items and all between them reach the viewer at once.
+    QTest::newRow("list whose items hold much")
+        << ReadmePageList("ol", 400, QStringLiteral("<p>item</p><p>more</p><p>more</p>")) << RestCut(QStringLiteral("ol"));
+    QTest::newRow("quote of many paragraphs")
+        << QStringLiteral("<blockquote>") + QStringLiteral("<p>a</p>\n").repeated(3000) + QStringLiteral("</blockquote>")
+        << RestCut(QStringLiteral("blockquote"));
+    QTest::newRow("many paragraphs") << QStringLiteral("<p>a</p>\n").repeated(150000) << PluginReadmePage::kPageCut;
+    QTest::newRow("much text") << (QStringLiteral("<p>") + ReadmePageWords(8000) + QStringLiteral("</p>\n")).repeated(540)
+                               << PluginReadmePage::kPageCut;
+    // Kept whole, in more paragraphs or lines.
+    QTest::newRow("long paragraph") << QStringLiteral("<p><em>") + ReadmePageWords(100000) + QStringLiteral("</em></p>")
+                                    << QString();
+    QTest::newRow("long paragraph deep in a list")
+        << QStringLiteral("<ol>\n<li><ol>\n<li>") + ReadmePageWords(200000) + QStringLiteral("</li>\n</ol></li>\n</ol>")
+        << QString();
+    QTest::newRow("long word") << QStringLiteral("<p>") + QString(20000, u'a') + QStringLiteral("</p>") << QString();
+    QString code = QStringLiteral("<pre><code>");
+    for (int i = 0; i < 20000; ++i) code += QStringLiteral("line %1\n").arg(i);
+    QTest::newRow("long code") << code + QStringLiteral("</code></pre>") << QString();
+    QTest::newRow("long line of code")
+        << QStringLiteral("<pre><code>") + ReadmePageWords(30000) + QStringLiteral("</code></pre>") << QString();
+    // Whatever its tags.
+    QTest::newRow("tags closed twice, never opened or left open")
+        << QStringLiteral("</p></ul><li>x<p>y</li></li><em>z</b>") << QString();
+    QTest::newRow("elements nested very deep")
+        << QStringLiteral("<blockquote>").repeated(200) + u'x' + QStringLiteral("</blockquote>").repeated(200) << QString();
+    QTest::newRow("text outside the elements") << QStringLiteral("x ") + ReadmePageWords(50000) << QString();
+    QTest::newRow("long address") << QStringLiteral("<p><a href=\"") + QString(10000, u'x') + QStringLiteral("\">link</a></p>")
+                                  << QString();
+  }
+  void pageWithinItsBounds() {
+    QFETCH(QString, body);
+    QFETCH(QString, note);
+    const QStringList parts = PluginReadmePage::Parts(body, ReadmeView::kBuildPartLength);
+    QVERIFY(!parts.isEmpty());
+    for (const QString& part : parts) {
+      QVERIFY2(ReadmePageBalanced(part), qPrintable(part.left(300)));
+      QVERIFY(!part.contains(QString(PluginReadmePage::kLongestTag, u'x')));
+    }
+    const std::unique_ptr<QTextDocument> page = ReadmePageWhole(parts);
+    const ReadmePageHolds holds = ReadmePageHoldsOf(*page);
+    QVERIFY2(holds.listItems <= PluginReadmePage::kMostListItems, qPrintable(QString::number(holds.listItems)));
+    QVERIFY2(holds.tableCells <= PluginReadmePage::kMostTableCells, qPrintable(QString::number(holds.tableCells)));
+    QVERIFY2(holds.longestBlock <= PluginReadmePage::kLongestBlock + 64, qPrintable(QString::number(holds.longestBlock)));
+    QVERIFY(holds.blocks <= PluginReadmePage::kMostBlocks + 2);  // and the note
+    // Each block but the last ends in a line break.
+    QVERIFY2(holds.text.size() - holds.blocks <= PluginReadmePage::kMostCharacters + note.size(),
+             qPrintable(QString::number(holds.text.size())));
+    if (!note.isEmpty()) {
+      QCOMPARE(holds.text.count(u"left out"), 1);
+      QVERIFY2(holds.text.contains(note), qPrintable(holds.text.right(300)));
+      return;
+    }
+    QVERIFY(!holds.text.contains(QStringLiteral("left out")));
+    QTextDocument whole;
+    whole.setHtml(PluginReadme::PageOf(body));
+    QCOMPARE(ReadmePageLetters(holds.text), ReadmePageLetters(whole.toPlainText()));
+  }
+
+  // A "<" that opens no tag is text, shown as such, whatever follows it.
+  void bracketsThatOpenNoTag() {
+    const QStringList parts = PluginReadmePage::Parts(QStringLiteral("<p>a < b</p>") + QStringLiteral("<").repeated(5000) +
+                                                          QStringLiteral("<p x=\"y"),
+                                                      ReadmeView::kBuildPartLength);
+    QVERIFY(ReadmePageBalanced(parts.join(QString())));
+    const std::unique_ptr<QTextDocument> page = ReadmePageWhole(parts);
+    QCOMPARE(page->toPlainText(), QStringLiteral("a < b\n") + QStringLiteral("<").repeated(5000) + QStringLiteral("<p x=\"y"));
+  }
+
+  // A page within the bounds reaches the viewer in parts, each turn a piece of one, and reads just
+  // as it does whole: its blocks' texts and formats, its lists and their numbers, its tables.
+  void partsReadAsTheWhole_data() {
+    QTest::addColumn<QString>("markdown");
+    // Long paragraphs: under the address sanitizer the converter's time grows with its blocks.
+    QString sections;
+    for (int i = 0; sections.size() < 50000; ++i)
+      sections += QStringLiteral("## Part %1\n\n").arg(i) +
+                  QStringLiteral("Words of part %1, *a line* of them and `code`. ").arg(i).repeated(12) +
+                  QStringLiteral("\n\n- one\n- two\n\n1. first\n2. second\n\n> Quoted %1\n\n").arg(i);
+    QTest::newRow("sections") << sections;
+    QString numbered = QStringLiteral("Steps:\n\n");
+    for (int i = 1; i <= 400; ++i) numbered += QStringLiteral("%1. Step %1 of the list\n").arg(i);
+    QTest::newRow("numbered list across parts")
+        << (QStringLiteral("Words. ").repeated(700) + QStringLiteral("\n\n")).repeated(8) + numbered;
+    QString nested;
+    for (int i = 0; i < 300; ++i) nested += QStringLiteral("- item %1\n  - inner %1\n    1. deep %1\n").arg(i);
+    QTest::newRow("nested lists") << nested;
+    QString table = QStringLiteral("|Name|Value|\n|-|-|\n");
+    for (int i = 0; i < 100; ++i) table += QStringLiteral("|name %1|value %1|\n").arg(i);
+    QTest::newRow("tables between paragraphs") << (QStringLiteral("Text before. ").repeated(300) + "\n\n" + table + "\n").repeated(4);
+    QString code = QStringLiteral("Before.\n\n```\n");
+    for (int i = 0; i < 6000; ++i) code += QStringLiteral("var line%1 = %1;\n").arg(i);
+    QTest::newRow("a table first") << QStringLiteral("|a|b|\n|-|-|\n|c|d|\n\nText\n");
+    QTest::newRow("long code block") << code + QStringLiteral("```\n\nAfter.\n");
+    QTest::newRow("a list first") << QStringLiteral("- first\n- second\n\n") + sections;
+    QTest::newRow("footnotes") << QStringLiteral("Text[^1] and more[^2].\n\n[^1]: One.\n[^2]: Two.\n") + sections;
+  }
+  void partsReadAsTheWhole() {
+    QFETCH(QString, markdown);
+    ReadmeView view;
+    view.resize(580, 400);
+    ReadmePageTurns turns(view);
+    QSignalSpy shown(&view, &ReadmeView::ReadmeShown);
+    view.ShowReadme(markdown, QByteArray());
+    QVERIFY(shown.wait(60000));
+    QVERIFY(turns.turns > 0 || markdown.size() < 10000);
+    QTextDocument whole;
+    whole.setHtml(PluginReadme::PageOf(*PluginReadme::BodyHtml(markdown)));
+    QCOMPARE(view.document()->blockCount(), whole.blockCount());
+    for (QTextBlock a = view.document()->begin(), b = whole.begin(); a.isValid(); a = a.next(), b = b.next()) {
+      const QString where = QStringLiteral("block %1: \"%2\"").arg(b.blockNumber()).arg(b.text().left(60));
+      // A blank that ends a part's last paragraph is left out there, as at the end of any page.
+      QVERIFY2(a.text() == b.text() || a.text() == b.text().trimmed(), qPrintable(where));
+      const QTextBlockFormat shownFormat = a.blockFormat();
+      const QTextBlockFormat wholeFormat = b.blockFormat();
+      QVERIFY2(shownFormat.topMargin() == wholeFormat.topMargin() && shownFormat.bottomMargin() == wholeFormat.bottomMargin() &&
+                   shownFormat.leftMargin() == wholeFormat.leftMargin() && shownFormat.indent() == wholeFormat.indent(),
+               qPrintable(where));
+      QCOMPARE(a.charFormat().font(), b.charFormat().font());
+      QCOMPARE(bool(a.textList()), bool(b.textList()));
+      if (a.textList()) {
+        QVERIFY2(a.textList()->format().style() == b.textList()->format().style() &&
+                     a.textList()->format().indent() == b.textList()->format().indent() &&
+                     a.textList()->itemText(a) == b.textList()->itemText(b),
+                 qPrintable(where));
+      }
+      QTextTable* shownTable = QTextCursor(a).currentTable();
+      QTextTable* wholeTable = QTextCursor(b).currentTable();
+      QCOMPARE(bool(shownTable), bool(wholeTable));
+      if (shownTable) QCOMPARE(shownTable->rows(), wholeTable->rows());
+    }
+  }
+
+  // One table or list as long as the outside checks found (30,000 to 300,000 rows held the
+  // interface for tens of seconds or more, 100,000 items of a list for minutes, and the program's
+  // end waited for it), and ten and a hundred times the converter's: each shows, converted within
+  // the bounds or, where the converter gives up, as plain text, or says it cannot be shown; within
+  // its memory, in turns of no more blocks than a list or table holds, however many turns.
+  void longShapesShown_data() {
+    QTest::addColumn<QString>("markdown");
+    QTest::addColumn<QString>("note");  // what the page says it left out
+    const auto table = [](qsizetype rows) { return QStringLiteral("|a|b|\n|-|-|\n") + QStringLiteral("|a|b|\n").repeated(rows); };
+    const qsizetype longest = PluginReadme::kLongestReadme;
+    const QString tooLong = QStringLiteral("The readme of this plugin cannot be shown.");
+    QTest::newRow("table of 30,000 rows") << table(30000) << PluginReadmePage::TableCut(30000 - kReadmePageTableRows);
+    QTest::newRow("table of 300,000 rows") << table(300000) << PluginReadmePage::TableCut(300000 - kReadmePageTableRows);
+    // The converter runs out of stack on such a table: shown as plain text, as long as the page may be.
+    QTest::newRow("table as long as the longest readme") << table((longest - 12) / 6) << PluginReadmePage::kPageCut;
+    QTest::newRow("table beyond the longest readme") << table(longest / 6 + 1) << tooLong;
+    for (const auto& [name, item] : {std::pair{"bullets", QStringLiteral("- a\n")}, std::pair{"numbers", QStringLiteral("1. a\n")},
+                                     std::pair{"tasks", QStringLiteral("- [ ] a\n")}}) {
+      for (const int items : {10000, 100000})
+        QTest::newRow(qPrintable(QStringLiteral("%1, %2 items").arg(QLatin1String(name)).arg(items)))
+            << item.repeated(items) << PluginReadmePage::ListCut(items - PluginReadmePage::kMostListItems);
+      QTest::newRow(qPrintable(QStringLiteral("%1 as long as the longest readme").arg(QLatin1String(name))))
+          << item.repeated(longest / item.size()) << PluginReadmePage::kPageCut;
+      QTest::newRow(qPrintable(QStringLiteral("%1 beyond the longest readme").arg(QLatin1String(name))))
+          << item.repeated(longest / item.size() + 1) << tooLong;
+    }
+  }
+  void longShapesShown() {
+    QFETCH(QString, markdown);
+    QFETCH(QString, note);
+    ReadmeView view;
+    view.resize(580, 400);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    ReadmePageTurns turns(view);
+    QSignalSpy shown(&view, &ReadmeView::ReadmeShown);
+    const PeakMemory memory;
+    view.ShowReadme(markdown, QByteArray());
+    markdown.clear();
+    QVERIFY(shown.wait(120000));  // ends only a hang
+    QVERIFY2(memory.GrowthBytes() < 400LL * 1024 * 1024, qPrintable(QString::number(memory.GrowthBytes())));
+    const ReadmePageHolds holds = ReadmePageHoldsOf(*view.document());
+    QVERIFY2(holds.text.contains(note), qPrintable(holds.text.right(300)));
+    if (note.startsWith(QStringLiteral("The readme of"))) return;
+    // Its first item or row, or the note of the plain text.
+    const QString letters = ReadmePageLetters(holds.text);
+    QVERIFY2(holds.text.startsWith(PluginReadme::kPlainNote) || letters.startsWith(u'a') ||
+                 letters.startsWith(QStringLiteral("\u2610a")),
+             qPrintable(letters.left(100)));
+    QVERIFY2(turns.most <= PluginReadmePage::kMostJoinedBlocks + ReadmeView::kMostStreamBlocks,
+             qPrintable(QString::number(turns.most)));
+    QVERIFY(holds.blocks <= PluginReadmePage::kMostBlocks + 2);
+    QVERIFY(holds.listItems <= PluginReadmePage::kMostListItems);
+    QVERIFY(holds.tableCells <= PluginReadmePage::kMostTableCells);
+    QCOMPARE(view.horizontalScrollBar()->maximum(), 0);
+  }
+
+  // Quotes and lists nested as deep as the bound lets them are drawn with their text where the
+  // user sees it, for a person to look at in both palettes and both fonts: at the viewer's own
+  // indentation only the title showed, the text off to the right.
+  void nestedToTheBoundShowsItsText_data() { WindowFit::AddPaletteAndFontRows(); }
+  void nestedToTheBoundShowsItsText() {
+    QFETCH(bool, dark);
+    QFETCH(qreal, points);
+    DesktopAppearance::ScopedAppearance appearance(dark);
+    WindowFit::ScopedFontSize font(points);
+    const QString depth = QString::number(PluginReadme::kDeepestNesting);
+    const std::pair<const char*, QString> shapes[] = {
+        {"Quotes", QStringLiteral("> ").repeated(PluginReadme::kDeepestNesting)},
+        {"Lists", QStringLiteral("* ").repeated(PluginReadme::kDeepestNesting)},
+        {"QuotesAndLists", QStringLiteral("> * ").repeated(PluginReadme::kDeepestNesting / 2)}};
+    for (const auto& [name, markers] : shapes) {
+      ReadmeView view;
+      view.resize(580, 400);
+      view.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&view));
+      QSignalSpy shown(&view, &ReadmeView::ReadmeShown);
+      view.ShowReadme(QStringLiteral("# Nested\n\n") + markers + QStringLiteral("The text nested %1 levels deep.\n").arg(depth),
+                      QByteArray());
+      QVERIFY(shown.wait(10000));
+      WindowFit::Settle(view);
+      QVERIFY(!WindowFit::SavePicture(view, QStringLiteral("Readme-Nested%1-%2-%3pt")
+                                                .arg(QLatin1String(name), DesktopAppearance::Name(dark))
+                                                .arg(points))
+                   .isEmpty());
+      QCOMPARE(view.horizontalScrollBar()->maximum(), 0);
+      const QTextBlock deep = view.document()->lastBlock();
+      QVERIFY2(deep.text().startsWith(QStringLiteral("The text nested")), qPrintable(name));
+      // Its first and last letters stand within the viewer, which shows them readable.
+      QTextCursor cursor(deep);
+      const QRect first = view.cursorRect(cursor);
+      cursor.movePosition(QTextCursor::EndOfBlock);
+      const QRect last = view.cursorRect(cursor);
+      const QRect seen = view.viewport()->rect();
+      QVERIFY2(seen.contains(first.topLeft()) && seen.contains(last.bottomRight()), qPrintable(name));
+      const QRect text(first.left(), first.top(), std::max(last.right(), first.left() + 40) - first.left(),
+                       last.bottom() - first.top());
+      const DesktopAppearance::TextSample sample = DesktopAppearance::MeasureText(view.viewport()->grab().toImage(), text);
+      QVERIFY2(sample.ratio >= DesktopAppearance::kTextContrast, qPrintable(sample.Describe()));
+    }
+  }
+};
+
+VS_TEST(PluginReadmePageTest)
+#include "PluginReadmePage_test.moc"
