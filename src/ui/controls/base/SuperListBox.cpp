@@ -509,6 +509,7 @@ QList<double> SuperListBox::ColumnTextWidths() const {
       double widest = 0;
       for (const auto& [length, item] : std::as_const(texts)) {
         const QString shown = StringExtensions::ShowablePrefix(item->text(column), most);
+        mMeasuredCharacters += shown.size();
         widest = std::max(widest, item->data(column, Qt::FontRole).isValid()
                                       ? QFontMetricsF(item->font(column)).horizontalAdvance(shown)
                                       : listMetrics.horizontalAdvance(shown));

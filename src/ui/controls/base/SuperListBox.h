@@ -43,6 +43,9 @@ class SuperListBox : public QTreeWidget {
   // the texts of its first kMeasuredRows rows, of each column the kMeasuredTexts longest.
   static constexpr int kMeasuredRows = 1000;
   static constexpr int kMeasuredTexts = 32;
+  // Characters measured for the column widths since the list was made: what a resize or a change
+  // costs in measuring, counted where a time would depend on the machine.
+  qint64 MeasuredCharacters() const { return mMeasuredCharacters; }
 
   // Owner-settable state.
   bool dragRealImage = false;
@@ -247,6 +250,7 @@ class SuperListBox : public QTreeWidget {
     QSet<const QTreeWidgetItem*> rows;
   };
   mutable MeasuredTexts mMeasured;
+  mutable qint64 mMeasuredCharacters = 0;
   // Whether a change of these cells' data could change what ColumnTextWidths answers.
   bool ChangesMeasuredTexts(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) const;
   // Moves room a stretching column does not need to the columns that cut their texts.
