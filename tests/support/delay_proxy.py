@@ -8,6 +8,8 @@ request-reply round trip takes that much longer, as on a slow network.
 
 Commands on standard input, one a line (the relay ends when standard input closes):
   count    prints "REPLIES N", the replies held back so far, and starts counting afresh
+  most     prints "MOST N", the most requests that awaited their replies at one time so far
+           (over all connections), and starts counting afresh from those awaiting now
   hold     prints "HOLDING"; from then on no reply goes on (as from a controller that stopped)
   release  prints "RELEASED"; the replies held go on, and the next ones as before
 """
@@ -17,12 +19,14 @@ import sys
 upstream_port = int(sys.argv[1])
 delay = int(sys.argv[2]) / 1000.0
 replies = 0
+awaiting = 0  # requests whose reply has not gone on yet
+most_awaiting = 0
 flowing = None  # set while replies go on
 
 
 
 async def relay(client_reader, client_writer):
-    global replies
+    global replies, awaiting
     try:
         server_reader, server_writer = await asyncio.open_connection("127.0.0.1", upstream_port)
     except OSError:
@@ -31,20 +35,27 @@ async def relay(client_reader, client_writer):
     waiting = asyncio.Event()
 
     async def requests():
+        global awaiting, most_awaiting
         while data := await client_reader.read(65536):
+            if not waiting.is_set():
+                awaiting += 1
+                most_awaiting = max(most_awaiting, awaiting)
             waiting.set()
             server_writer.write(data)
             await server_writer.drain()
         server_writer.close()
 
     async def answers():
-        global replies
+        global replies, awaiting
         while data := await server_reader.read(65536):
-            if waiting.is_set():
+            answering = waiting.is_set()
+            if answering:
                 waiting.clear()
                 replies += 1
                 await asyncio.sleep(delay)
             await flowing.wait()
+            if answering:
+                awaiting -= 1
             client_writer.write(data)
             await client_writer.drain()
         client_writer.close()
@@ -54,10 +65,13 @@ async def relay(client_reader, client_writer):
     except (ConnectionError, OSError):
         client_writer.close()
         server_writer.close()
+    if waiting.is_set():
+        # A request left unanswered by its connection's end awaits nothing any more.
+        awaiting -= 1
 
 
 async def main():
-    global replies, flowing
+    global replies, most_awaiting, flowing
     flowing = asyncio.Event()
     flowing.set()
     server = await asyncio.start_server(relay, "127.0.0.1", 0)
@@ -69,6 +83,9 @@ async def main():
         if line.strip() == b"count":
             print("REPLIES %d" % replies, flush=True)
             replies = 0
+        elif line.strip() == b"most":
+            print("MOST %d" % most_awaiting, flush=True)
+            most_awaiting = awaiting
         elif line.strip() == b"hold":
             flowing.clear()
             print("HOLDING", flush=True)
