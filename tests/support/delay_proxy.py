@@ -8,8 +8,10 @@ request-reply round trip takes that much longer, as on a slow network.
 
 Commands on standard input, one a line (the relay ends when standard input closes):
   count    prints "REPLIES N", the replies held back so far, and starts counting afresh
-  most     prints "MOST N", the most requests that awaited their replies at one time so far
-           (over all connections), and starts counting afresh from those awaiting now
+  watch T  prints "WATCHING"; "most" counts from then on only the requests whose first line (the
+           request line) holds the text T ("watch" alone: every request)
+  most     prints "MOST N", the most requests watched that awaited their replies at one time so
+           far (over all connections), and starts counting afresh from those awaiting now
   hold     prints "HOLDING"; from then on no reply goes on (as from a controller that stopped)
   release  prints "RELEASED"; the replies held go on, and the next ones as before
 """
@@ -19,34 +21,40 @@ import sys
 upstream_port = int(sys.argv[1])
 delay = int(sys.argv[2]) / 1000.0
 replies = 0
-awaiting = 0  # requests whose reply has not gone on yet
+awaiting = []  # the request line of each request whose reply has not gone on yet
+watched = b""
 most_awaiting = 0
 flowing = None  # set while replies go on
 
 
+def awaiting_watched():
+    return sum(1 for line in awaiting if watched in line)
+
 
 async def relay(client_reader, client_writer):
-    global replies, awaiting
+    global replies
     try:
         server_reader, server_writer = await asyncio.open_connection("127.0.0.1", upstream_port)
     except OSError:
         client_writer.close()
         return
     waiting = asyncio.Event()
+    request_line = [b""]  # of the request awaiting its reply on this connection
 
     async def requests():
-        global awaiting, most_awaiting
+        global most_awaiting
         while data := await client_reader.read(65536):
             if not waiting.is_set():
-                awaiting += 1
-                most_awaiting = max(most_awaiting, awaiting)
+                request_line[0] = data.split(b"\r\n", 1)[0]
+                awaiting.append(request_line[0])
+                most_awaiting = max(most_awaiting, awaiting_watched())
             waiting.set()
             server_writer.write(data)
             await server_writer.drain()
         server_writer.close()
 
     async def answers():
-        global replies, awaiting
+        global replies
         while data := await server_reader.read(65536):
             answering = waiting.is_set()
             if answering:
@@ -55,7 +63,7 @@ async def relay(client_reader, client_writer):
                 await asyncio.sleep(delay)
             await flowing.wait()
             if answering:
-                awaiting -= 1
+                awaiting.remove(request_line[0])
             client_writer.write(data)
             await client_writer.drain()
         client_writer.close()
@@ -67,11 +75,11 @@ async def relay(client_reader, client_writer):
         server_writer.close()
     if waiting.is_set():
         # A request left unanswered by its connection's end awaits nothing any more.
-        awaiting -= 1
+        awaiting.remove(request_line[0])
 
 
 async def main():
-    global replies, most_awaiting, flowing
+    global replies, watched, most_awaiting, flowing
     flowing = asyncio.Event()
     flowing.set()
     server = await asyncio.start_server(relay, "127.0.0.1", 0)
@@ -83,9 +91,13 @@ async def main():
         if line.strip() == b"count":
             print("REPLIES %d" % replies, flush=True)
             replies = 0
+        elif line.split(b" ", 1)[0].strip() == b"watch":
+            watched = line.strip()[len(b"watch"):].strip()
+            most_awaiting = awaiting_watched()
+            print("WATCHING", flush=True)
         elif line.strip() == b"most":
             print("MOST %d" % most_awaiting, flush=True)
-            most_awaiting = awaiting
+            most_awaiting = awaiting_watched()
         elif line.strip() == b"hold":
             flowing.clear()
             print("HOLDING", flush=True)

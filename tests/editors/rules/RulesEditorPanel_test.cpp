@@ -266,34 +266,30 @@ void RulesEditorPanelTest::exampleLink() {
 }
 
 // Every reply 250 ms late: eight rules read one after another would take two seconds; they are
-// read a few at a time, so several requests await their replies at once.
+// read a few at a time, so several of their requests await their replies at once.
 void RulesEditorPanelTest::slowRepliesAreAwaitedTogether() {
   Show show;
   show.replyDelay = 250;
   QList<std::pair<QString, QByteArray>> files;
   for (int id = 1; id <= 8; ++id) files.append({QStringLiteral("rules/%1.rule").arg(id), RuleFile(id, QString::number(id))});
   QVERIFY(show.Start(files));
-  // The most requests that awaited their replies at once since the last asking; -1 for no answer.
-  const auto mostAwaiting = [&show] {
-    show.proxy.WriteLine(QStringLiteral("most"));
-    int most = -1;
-    (void)QTest::qWaitFor(
-        [&] {
-          for (const QString& line : show.proxy.Lines())
-            if (line.startsWith(QLatin1String("MOST "))) most = line.mid(5).toInt();
-          return most >= 0;
-        },
-        5000);
-    return most;
-  };
-  QVERIFY(mostAwaiting() >= 0);
+  QVERIFY(show.proxy.Command(QStringLiteral("watch .rule HTTP"), QStringLiteral("WATCHING")));
   show.window->SelectItemByName(QStringLiteral("Global Rules"), QStringLiteral("TRIGGERS"));
   auto* panel = dynamic_cast<ListEditorPanel*>(show.window->currentPanel());
   QVERIFY(panel);
   QVERIFY(QTest::qWaitFor([&] { return panel->ObjectList()->RowCount() == 8; }, 10000));
   QVERIFY(Show::Loaded(panel, 8));
   QCOMPARE(panel->ObjectList()->CellText(7, 2), QStringLiteral("8"));
-  const int most = mostAwaiting();
+  // The most reads of the rules that awaited their replies at once.
+  show.proxy.WriteLine(QStringLiteral("most"));
+  int most = -1;
+  QVERIFY(QTest::qWaitFor(
+      [&] {
+        for (const QString& line : show.proxy.Lines())
+          if (line.startsWith(QLatin1String("MOST "))) most = line.mid(5).toInt();
+        return most >= 0;
+      },
+      5000));
   QVERIFY2(most > 1, qPrintable(QString::number(most)));
 }
 
