@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 #include <algorithm>
 
+#include "../../app_editor/EditorTestSupport.h"
 #include "../dmx/DMXTestSupport.h"
 #include "AddFixtureWindow.h"
 #include "DMXFixtureEditorPanel.h"
@@ -214,6 +215,9 @@ class PatchPageTest : public QObject {
     QVERIFY(s.apache.Exists(folder + "profile.json"));
     const Read profile(s.apache.ReadFile(folder + "profile.cfg"));
     QVERIFY2(profile.ok, qPrintable(profile.error));
+    // The section's own store, queued behind the patch's, settles it: its answer may come after
+    // the controller has been told to load the patch.
+    QVERIFY(EditorTest::WaitIdle(s.window));
     QVERIFY(!s.section->touched());
   }
 
