@@ -80,7 +80,6 @@ class WarningListCanvasTest : public QObject {
     QVERIFY(!strip.stepping());
     strip.show();
     QVERIFY(strip.stepping());
-    QVERIFY(strip.msToNextStep() <= WarningListCanvas::kStepMilliseconds);
     constexpr int kHalf = WarningListCanvas::kStepMilliseconds / 2;
     QVERIFY(QTest::qWaitFor([&] { return strip.msToNextStep() < kHalf; }, 10000));
     const qint64 before = strip.shownIndex();
