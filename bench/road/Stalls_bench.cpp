@@ -8,6 +8,11 @@
 // VS_BENCH_SECONDS sets how long the status page's views and the sACN monitor are watched
 // (default 60 and 10). bench/road/stall_runs.sh runs it several times and sums the lines up.
 //
+// A gap is wall-clock time, whatever held the UI thread (other processes' work too). For a quiet
+// figure run the bench on cores nothing else uses, e.g. `taskset -c 4-7` with the machine's other
+// work kept on the rest; beside each gap the line gives the UI thread's own processor time in its
+// busiest gap.
+//
 // Each line ends with the moment its longest gap ended: run the bench under `perf record -k
 // CLOCK_MONOTONIC --call-graph dwarf` and `perf script --tid` of the bench's main thread, with
 // `--time` from that moment less the gap to it, shows what the UI thread ran in the gap.
@@ -48,9 +53,10 @@
 
 namespace {
 void Report(const char* operation, const char* window, qint64 elapsedMs, const StallProbe& probe) {
-  std::printf("stall: %s in %s: longest gap %lld ms (%lld ms in all), ending at %.6f s\n", operation, window,
-              static_cast<long long>(probe.LongestGapMs()), static_cast<long long>(elapsedMs),
-              probe.LongestGapEndSeconds());
+  std::printf("stall: %s in %s: longest gap %lld ms (%lld ms in all), ending at %.6f s; the UI thread's own work in "
+              "one gap at most %lld ms\n",
+              operation, window, static_cast<long long>(probe.LongestGapMs()), static_cast<long long>(elapsedMs),
+              probe.LongestGapEndSeconds(), static_cast<long long>(probe.MostWorkInAGapMs()));
   std::fflush(stdout);
 }
 }  // namespace

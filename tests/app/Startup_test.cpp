@@ -4,15 +4,17 @@
 // saving the preferences at quit.
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QSslSocket>
 #include <QTest>
 #include <QThread>
 #include <QThreadPool>
+#include <atomic>
 #include <ctime>
+#include <memory>
 
 #include "App.h"
 #include "AppTestSupport.h"
@@ -73,17 +75,25 @@ class StartupTest : public QObject {
     ScopedLog log;
     int managers = 0;
     App::Services services;
-    services.internetTest = [] {
-      QThread::msleep(600);
+    // The test answers only once the opening step has returned; an opening step that waited for
+    // it would find it answered (after its own bound, so that nothing hangs).
+    struct Gate {
+      QSemaphore released;
+      std::atomic<bool> answered{false};
+    };
+    const auto gate = std::make_shared<Gate>();
+    services.internetTest = [gate] {
+      (void)gate->released.tryAcquire(1, 20000);
+      gate->answered = true;
       return true;
     };
     services.makeDeviceManager = [&](App&) { return ++managers, nullptr; };
     App app(services);
     QSignalSpy finished(&app, &App::InternetTestFinished);
-    QElapsedTimer clock;
-    clock.start();
     app.Event_Opening();
-    QVERIFY2(clock.elapsed() < 400, qPrintable(QString::number(clock.elapsed())));
+    const bool answeredDuringOpening = gate->answered;
+    gate->released.release();
+    QVERIFY(!answeredDuringOpening);
     QVERIFY(!app.internetTestFinished);
     QCOMPARE(managers, 1);
     QCOMPARE(app.version500, quint64(5000000001));

@@ -21,6 +21,7 @@
 #include "controller/Vestro.h"
 #include "dialogs/PasswordWindow.h"
 #include "editor/EditorPanelRegistry.h"
+#include "editor/FileOperationQueue.h"
 #include "editor/ShowEditorWindow.h"
 #include "lists/VSResourceListBox.h"
 #include "panels/VSEditorPanel.h"
@@ -73,6 +74,14 @@ inline ShowEditorWindow* Open(Vestro* vestro, const QString& showPath, const QSt
     return nullptr;
   }
   return new ShowEditorWindow(vestro, showPath, config);
+}
+
+// Waits until the window's queue is idle and nothing is on its way to the show: what the window
+// does by itself once open (its lists read, a missing "fixtures/" folder created) has ended, so that what a test asks of
+// the window's pending stores afterwards speaks of the test's own edits alone. On a busy machine
+// that work may still run when the test's first store has long been answered.
+inline bool WaitIdle(ShowEditorWindow* window, int ms = 20000) {
+  return QTest::qWaitFor([window] { return window->Queue().idle() && !window->storesPending(); }, ms);
 }
 
 // Closes the window and waits until it is gone.

@@ -3,7 +3,6 @@
 // its sections, navigation, panels, cue-stack and zone items, warning badges, status record,
 // menus, the show configuration store and closing.
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QProcess>
 #include <QScopeGuard>
@@ -15,6 +14,7 @@
 #include "DesktopAppearance.h"
 #include "WindowFit.h"
 #include "EditorTestSupport.h"
+#include "ProcessorTime.h"
 #include "FileHelpers.h"
 #include "RecordingPresenter.h"
 #include "ResourcePictures.h"
@@ -480,10 +480,10 @@ class ShowEditorWindowTest : public QObject {
     QFETCH(qint64, model);
     ShowConfig tree;
     QVERIFY(tree.AddDataToConfig(config));
-    QElapsedTimer clock;
-    clock.start();
-    QTEST(ShowWarnings::Flags(&tree, real, model, QList<quint8>(8, 0)), "flags");
-    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    quint32 flags = 0;
+    const qint64 spent = ProcessorTime::ThreadMsOf([&] { flags = ShowWarnings::Flags(&tree, real, model, QList<quint8>(8, 0)); });
+    QTEST(flags, "flags");
+    QVERIFY2(spent < 1000, qPrintable(QStringLiteral("%1 ms of processor time").arg(spent)));
   }
 
   // The badges follow the flags each time the configuration changes.

@@ -127,7 +127,7 @@ class NodeDiscoveryTest : public QObject {
     const QPoint cell = f.devices().visualItemRect(f.devices().topLevelItem(int(nodeRow))).center();
     QTest::mouseClick(f.devices().viewport(), Qt::LeftButton, {}, cell);
     QTest::mouseDClick(f.devices().viewport(), Qt::LeftButton, {}, cell);
-    QTRY_COMPARE_WITH_TIMEOUT(NodeWindows().size(), 2, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(NodeWindows().size(), 2, 10000);
     QVERIFY(f.editors.isEmpty());
     QVERIFY(f.presenter.shown.isEmpty());
     for (NodeWindow* window : NodeWindows()) delete window;

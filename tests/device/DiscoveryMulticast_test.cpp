@@ -12,6 +12,7 @@
 
 #include "discovery/DeviceManager.h"
 #include "DiscoveryTestDoubles.h"
+#include "EventLoopWait.h"
 #include "catalogue/Node.h"
 #include "PreferencesModule.h"
 #include "TestRegistry.h"
@@ -148,9 +149,20 @@ class DiscoveryMulticastTest : public QObject {
     ReadResponder();
     const int pingsBefore = mPings;
     DeviceManager manager;
-    // One tick pings from every discovery socket at once; the next comes more than a second later.
-    QTRY_VERIFY_WITH_TIMEOUT(mPings > pingsBefore, 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(manager.devices.size(), qsizetype(200), 800);
+    // One tick pings from every discovery socket at once; each tick lengthens the period to the
+    // next, so the period tells which round the list was filled in.
+    int periodWhenListed = 0;
+    QVERIFY(EventLoopWait::Until(
+        [&] {
+          if (manager.devices.size() < 200) return false;
+          periodWhenListed = manager.autodiscoveryPeriod();
+          return true;
+        },
+        20000));
+    QCOMPARE(manager.devices.size(), qsizetype(200));
+    QCOMPARE(periodWhenListed, DeviceManager::kFirstPeriodMs + DeviceManager::kPeriodStepMs);
+    ReadResponder();
+    QVERIFY(mPings > pingsBefore);
     SetDevices({});
   }
 };

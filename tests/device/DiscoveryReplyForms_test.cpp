@@ -21,7 +21,7 @@ namespace {
 constexpr qint64 kReplyFormMB = 1024 * 1024;
 // A reply reader keeps at most kMaximumReplyFields fields of kLongestReplyField bytes.
 constexpr qint64 kMostReplyBytes = 4 * kReplyFormMB;
-constexpr qint64 kMostReplyMilliseconds = 1000;
+constexpr qint64 kMostReplyProcessorMs = 1000;
 
 // A controller's reply: 21 fields of the loopback address and firmware too old for the live
 // channel, so that no device reaches out to any host.
@@ -173,7 +173,7 @@ class DiscoveryReplyFormsTest : public QObject {
       for (const QString& field : *reading.fields) QVERIFY(field.size() <= DeviceManager::kLongestReplyField);
     }
     QVERIFY(reading.longestText <= DeviceManager::kLongestReplyField);
-    QVERIFY2(cost.milliseconds < kMostReplyMilliseconds, qPrintable(QString::number(cost.milliseconds)));
+    QVERIFY2(cost.processorMs < kMostReplyProcessorMs, qPrintable(QString::number(cost.processorMs)));
     QVERIFY2(cost.bytes < kMostReplyBytes, qPrintable(QString::number(cost.bytes)));
   }
 

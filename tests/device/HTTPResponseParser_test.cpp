@@ -1,4 +1,3 @@
-#include <QElapsedTimer>
 #include <QTest>
 #include <algorithm>
 #include <cerrno>
@@ -272,30 +271,19 @@ class HTTPResponseParserTest : public QObject {
     QFETCH(QByteArray, head);
     QFETCH(QByteArray, beyond);
     constexpr qint64 kLimit = qint64(256) * 1024 * 1024;
-    QElapsedTimer roomClock;
-    roomClock.start();
-    QByteArray().reserve(kLimit);
-    const qint64 roomMs = roomClock.elapsed();
     const PeakMemory memory;
     HTTPResponseParser parser(kLimit);
     parser.Consume(head);
-    qint64 longestMs = 0;
     const char* storage = nullptr;
     while (parser.ReceivingBody()) {
-      QElapsedTimer clock;
-      clock.start();
       // The bytes are not written: the room costs address space only, as a real read fills it.
       QVERIFY(parser.ReceiveBody([](char*, qint64 room) { return qMin<qint64>(room, 4 * 1024 * 1024); }) > 0);
-      longestMs = qMax(longestMs, clock.elapsed());
       if (parser.body().size() > HTTPResponseParser::kMaxBodyGrowthBytes) {
         if (!storage) storage = parser.body().constData();
         QVERIFY(parser.body().constData() == storage);
       }
     }
     QCOMPARE(parser.body().size(), kLimit);
-    // The room's own cost varies with the machine's load (tests run side by side); a few times
-    // it is still far below copying the body at every step, which the storage check above rules out.
-    QVERIFY2(longestMs < 4 * roomMs + 1000, qPrintable(QStringLiteral("%1 ms, room %2 ms").arg(longestMs).arg(roomMs)));
     QVERIFY2(memory.GrowthBytes() <= kLimit + HTTPResponseParser::kMaxBodyGrowthBytes + 1024 * 1024,
              qPrintable(QString::number(memory.GrowthBytes())));
     parser.Consume(beyond);

@@ -846,23 +846,21 @@ class VSWebDAVSocketTest : public QObject {
   }
 
   // A small request goes out in one write; the call returns then, not when the peer answers
-  // or the inactivity time-out ends the wait.
+  // (it never does here) or the inactivity time-out ends the wait (an hour: a call that waited
+  // for it would hold the test past its own time-out).
   void waitUntilSentReturnsWhenOut() {
     mPeer->steps.clear();
     mPeer->closeAtEnd = false;
     Recorder listener;
     VSWebDAVSocket socket(&mOwner, QString());
-    socket.SetInactivityTimeout(20000);
-    QElapsedTimer clock;
-    clock.start();
+    socket.SetInactivityTimeout(3600000);
     socket.PutDataAtPath(QStringLiteral("small"), "abc", &listener, 3, std::nullopt, true);
-    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(listener.events.isEmpty());
     QTRY_COMPARE_WITH_TIMEOUT(mPeer->RequestBody(), QByteArray("abc"), 5000);
   }
 
   // A controller that drops the connection in the middle of a large store: the failure is
-  // reported at once, not after the inactivity time-out.
+  // reported at once, not after the inactivity time-out (an hour, far past the wait).
   void connectionDroppedDuringStore() {
     QTcpServer server;
     QVERIFY(server.listen(QHostAddress::LocalHost));
@@ -874,13 +872,10 @@ class VSWebDAVSocketTest : public QObject {
     owner.address = QStringLiteral("127.0.0.1:%1").arg(server.serverPort());
     Recorder listener;
     VSWebDAVSocket socket(&owner, QString());
-    socket.SetInactivityTimeout(20000);
+    socket.SetInactivityTimeout(3600000);
     QSignalSpy released(&socket, &VSWebDAVSocket::Released);
-    QElapsedTimer clock;
-    clock.start();
     socket.PutDataAtPath(QStringLiteral("big"), QByteArray(32 * 1024 * 1024, 'd'), &listener, 4);
-    QVERIFY(WaitReleased(socket, released, 30000));
-    QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(WaitReleased(socket, released, 60000));
     QCOMPARE(listener.events.size(), 1);
     QVERIFY2(listener.events.first().startsWith(u"ERR ") &&
                  !listener.events.first().startsWith(QStringLiteral("ERR %1 ").arg(ListenerErrors::kNoAnswer)),

@@ -186,8 +186,8 @@ class VestroOfflineTest : public QObject {
     QCOMPARE(::mkfifo(QFile::encodeName(mPrefix + "cues/1.cue").constData(), 0600), 0);
     Recorder listener;
     ImageRecord record;
-    QElapsedTimer clock;
-    clock.start();
+    // A request that opened the FIFO would wait for a writer that never comes: the test would
+    // hang here, not fail later.
     const QString path = QStringLiteral("cues/1.cue");
     if (request == u"load") QVERIFY(mVestro.RequestLoadFile(mPrefix, path, &listener, 1));
     if (request == u"record") QVERIFY(mVestro.RequestLoadResource(mPrefix, path, &record, std::nullopt, &listener, 1));
@@ -195,7 +195,6 @@ class VestroOfflineTest : public QObject {
     if (request == u"range")
       QVERIFY(mVestro.RequestStoreResource(mPrefix, {path, "data", Vestro::ByteRange{0, 4}}, &listener, 1));
     if (request == u"copy") QVERIFY(mVestro.RequestCopyFile(mPrefix, path, "cues/2.cue", &listener, 1));
-    QVERIFY(clock.elapsed() < 2000);
     QVERIFY(WaitEvents(listener, 1));
     QTest::qWait(10);
     const QString pathText = request == u"copy" ? path + ",cues/2.cue" : path;

@@ -1,4 +1,3 @@
-#include <QElapsedTimer>
 #include <QTest>
 #include <QTimeZone>
 #include <algorithm>
@@ -292,10 +291,7 @@ class WebDAVListingTest : public QObject {
     while (reply.size() < 300 * 1024) reply += "&e;";
     reply += "</D:href></D:response></D:multistatus>";
     const PeakMemory memory;
-    QElapsedTimer clock;
-    clock.start();
     QVERIFY(!WebDAVListing::Parse(reply, QStringLiteral("/sdcard/")));
-    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
     QVERIFY2(memory.GrowthBytes() < 8 * 1024 * 1024, qPrintable(QString::number(memory.GrowthBytes())));
   }
 

@@ -226,7 +226,7 @@ class WebSocketFrameFormsTest : public QObject {
     // The stream's own copy, the frame being cut and the message being assembled (twice its size
     // while it grows and moves), whatever the count of frames.
     const qint64 bound = 6 * stream.size() + 4 * kFrameFormMB;
-    QVERIFY2(cost.milliseconds < JsonForms::kMostMilliseconds, qPrintable(QString::number(cost.milliseconds)));
+    QVERIFY2(cost.processorMs < JsonForms::kMostProcessorMs, qPrintable(QString::number(cost.processorMs)));
     QVERIFY2(cost.bytes < bound, qPrintable(QStringLiteral("%1 of %2").arg(cost.bytes).arg(bound)));
   }
 };

@@ -1,8 +1,8 @@
-#include <QElapsedTimer>
 #include <QTest>
 #include <algorithm>
 
 #include "TestRegistry.h"
+#include "ProcessorTime.h"
 #include "transport/XmlScanner.h"
 
 namespace {
@@ -157,8 +157,9 @@ class XmlScannerTest : public QObject {
     QCOMPARE(tokens.last(), last);
   }
 
-  // A prefix resolves at the same cost however many are declared: 20,000 elements read about as
-  // fast under 20,000 declarations as under one (a search through them once took a minute).
+  // A prefix resolves at the same cost however many are declared: 20,000 elements take about as
+  // much processor time under 20,000 declarations as under one (a search through them once took a
+  // minute).
   void manyPrefixesReadFast() {
     constexpr int kCount = 20000;
     const auto readMs = [](int prefixes) {
@@ -168,17 +169,17 @@ class XmlScannerTest : public QObject {
       document += '>';
       for (int i = 0; i < kCount; ++i) document += "<D:response/><p" + QByteArray::number(i % prefixes) + ":x/>";
       document += "</D:multistatus>";
-      QElapsedTimer clock;
-      clock.start();
-      XmlScanner xml(document);
       int elements = 0;
       XmlScanner::Token token;
-      while ((token = xml.Next()) != XmlScanner::Token::EndOfDocument && token != XmlScanner::Token::Error) {
-        if (token == XmlScanner::Token::StartElement && xml.localName() == "x" &&
-            xml.namespaceUri() == "u" + QByteArray::number(elements % prefixes))
-          ++elements;
-      }
-      return token == XmlScanner::Token::EndOfDocument && elements == kCount ? clock.elapsed() : -1;
+      const qint64 spent = ProcessorTime::ThreadMsOf([&] {
+        XmlScanner xml(document);
+        while ((token = xml.Next()) != XmlScanner::Token::EndOfDocument && token != XmlScanner::Token::Error) {
+          if (token == XmlScanner::Token::StartElement && xml.localName() == "x" &&
+              xml.namespaceUri() == "u" + QByteArray::number(elements % prefixes))
+            ++elements;
+        }
+      });
+      return token == XmlScanner::Token::EndOfDocument && elements == kCount ? spent : -1;
     };
     const qint64 one = readMs(1);
     const qint64 many = readMs(kCount);

@@ -1,11 +1,11 @@
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QTest>
 #include <string>
 
 #include "DictionaryExtensions.h"
 #include "JsonForms.h"
+#include "ProcessorTime.h"
 #include "RuntimeException.h"
 #include "TestRegistry.h"
 
@@ -125,12 +125,12 @@ class DictionaryExtensionsTest : public QObject {
     auto& second = backward.get_ref<Json::object_t&>();
     for (int i = 0; i < 100000; ++i) first.Container::emplace_back("k" + std::to_string(i), Json(i));
     for (int i = 100000; i-- > 0;) second.Container::emplace_back("k" + std::to_string(i), Json(i));
-    QElapsedTimer clock;
-    clock.start();
-    QVERIFY(DictionaryExtensions::DeepEqual(forward, backward));
-    second.back().second = -1;  // "k0"
-    QVERIFY(!DictionaryExtensions::DeepEqual(forward, backward));
-    QVERIFY2(clock.elapsed() < JsonForms::kMostMilliseconds, qPrintable(QString::number(clock.elapsed())));
+    const qint64 spent = ProcessorTime::ThreadMsOf([&] {
+      QVERIFY(DictionaryExtensions::DeepEqual(forward, backward));
+      second.back().second = -1;  // "k0"
+      QVERIFY(!DictionaryExtensions::DeepEqual(forward, backward));
+    });
+    QVERIFY2(spent < JsonForms::kMostProcessorMs, qPrintable(QString::number(spent)));
   }
 
   // Values that JSON never produces but a QVariantMap may hold.

@@ -1,4 +1,3 @@
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTest>
@@ -6,6 +5,7 @@
 #include <limits>
 
 #include "JsonReading.h"
+#include "ProcessorTime.h"
 #include "ScopedLog.h"
 #include "TestRegistry.h"
 
@@ -25,16 +25,16 @@ QByteArray NestedObjects(int depth) {
   return text + "1" + QByteArray("}").repeated(depth);
 }
 
-// The milliseconds ParseOrdered takes over the text, the faster of two runs.
+// The processor time ParseOrdered takes over the text, in milliseconds, the less of two runs; -1
+// when it refuses it.
 qint64 JsonReadingOrderedMs(const QByteArray& text) {
-  qint64 fastest = std::numeric_limits<qint64>::max();
+  qint64 least = std::numeric_limits<qint64>::max();
   for (int run = 0; run < 2; ++run) {
-    QElapsedTimer clock;
-    clock.start();
-    if (JsonReading::ParseOrdered(text).is_discarded()) return -1;
-    fastest = std::min(fastest, clock.elapsed());
+    bool refused = false;
+    least = std::min(least, ProcessorTime::ThreadMsOf([&] { refused = JsonReading::ParseOrdered(text).is_discarded(); }));
+    if (refused) return -1;
   }
-  return fastest;
+  return least;
 }
 
 // `objects` objects of `members` members each, keys of one width ("k0000" …), in a list.
@@ -160,7 +160,7 @@ class JsonReadingTest : public QObject {
     QCOMPARE(read.dump(), nlohmann::ordered_json::parse(text.toStdString()).dump());
   }
 
-  // Reading objects each as wide as the bound costs what reading as many members in narrow
+  // Reading objects each as wide as the bound costs the processor what reading as many members in narrow
   // objects does: no member is searched for among those read before (ordered_json's own parser
   // searches, and took six times as long on these wide objects as on the narrow ones).
   void wideObjectsReadAsQuicklyAsNarrowOnes() {

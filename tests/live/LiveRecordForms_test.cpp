@@ -346,7 +346,7 @@ class LiveRecordFormsTest : public QObject {
     QVERIFY2(reading.longestLine <= LogText::kMaximumLineLength + 1, qPrintable(QString::number(reading.longestLine)));
     // A reader holds the bytes it was given a few times at most, never per record it cuts.
     const qint64 bound = 4 * bytes.size() + 16 * kRecordFormMB;
-    QVERIFY2(cost.milliseconds < JsonForms::kMostMilliseconds, qPrintable(QString::number(cost.milliseconds)));
+    QVERIFY2(cost.processorMs < JsonForms::kMostProcessorMs, qPrintable(QString::number(cost.processorMs)));
     QVERIFY2(cost.bytes < bound, qPrintable(QStringLiteral("%1 of %2").arg(cost.bytes).arg(bound)));
   }
 };

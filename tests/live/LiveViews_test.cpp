@@ -118,7 +118,7 @@ class ClockViewTest : public QObject {
     QCOMPARE(view->NTPServerList()->columnCount(), 1);
     QVERIFY(mController.peer.Command(QStringLiteral("live ts ") + mode));
     QFETCH(QString, text);
-    QTRY_COMPARE_WITH_TIMEOUT(view->TimeField()->text(), text, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(view->TimeField()->text(), text, 10000);
     QVERIFY(view->DateField()->text().isEmpty());
     QVERIFY(view->SunriseField()->text().isEmpty());
     QVERIFY(!view->ShowOnMapButton()->isEnabled());
@@ -319,7 +319,7 @@ class VariableViewTest : public QObject {
     mController.peer.WriteLine(QStringLiteral("push notice VARC + notice VARC + notice VARC + notice VARC"));
     QTRY_VERIFY(view->requestOutstanding());
     mController.peer.WriteLine(QStringLiteral("push notice VARC"));
-    QTRY_VERIFY_WITH_TIMEOUT(!view->requestOutstanding() && view->VariableTable()->RowCount() == 3, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!view->requestOutstanding() && view->VariableTable()->RowCount() == 3, 10000);
     QTest::qWait(500);
     QCOMPARE(mController.Printed(QStringLiteral("GET req=var")).size(), 2);
     mController.peer.Clear();

@@ -1,12 +1,11 @@
 // The stall probe the road and the stall figures rely on: it must see a stall of the UI thread
-// wherever it falls, not count the thread's wait for a processor, and a new measurement must not
+// wherever it falls, whoever held the thread's processor meanwhile, and a new measurement must not
 // carry an old stall.
 #include <pthread.h>
 #include <sched.h>
-#include <time.h>
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QScopeGuard>
 #include <QTest>
 #include <QThread>
@@ -14,6 +13,7 @@
 #include <thread>
 
 #include "EventLoopWait.h"
+#include "ProcessorTime.h"
 #include "StallProbe.h"
 #include "TestRegistry.h"
 
@@ -38,12 +38,12 @@ class StallProbeTest : public QObject {
     QVERIFY2(probe.LongestGapMs() >= 150, qPrintable(QString::number(probe.LongestGapMs())));
   }
 
-  // On a busy machine the thread stands ready while others run: that wait is no stall of its
-  // own. Here it shares one processor with a spinning thread, so its 150 ms of work take about
-  // twice as long; the probe sees the 150 ms.
-  void waitForAProcessorIsNoStall() {
-    if (!QFile::exists(QStringLiteral("/proc/thread-self/schedstat")))
-      QSKIP("this kernel does not count a thread's wait for a processor");
+  // A thread of the program's own that keeps the interface thread's processor (one of its pools'
+  // workers, say) makes the user wait as surely as the interface's own work: the gap is the whole
+  // time the work took, not the part the interface thread ran. Here the thread shares one
+  // processor with a spinning thread of the same process, so its 150 ms of work take about twice
+  // as long; the probe sees all of it, and notes the thread's own work apart.
+  void rivalThreadOfTheProgramIsAStall() {
     cpu_set_t before;
     QCOMPARE(::pthread_getaffinity_np(::pthread_self(), sizeof before, &before), 0);
     cpu_set_t one;
@@ -66,32 +66,37 @@ class StallProbeTest : public QObject {
     EventLoopWait::Pause(20);
     QElapsedTimer wall;
     wall.start();
-    const auto ranMs = [] {
-      timespec now{};
-      ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-      return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-    };
-    const qint64 start = ranMs();
-    while (ranMs() - start < 150) {
+    const qint64 start = ProcessorTime::ThreadMs();
+    while (ProcessorTime::ThreadMs() - start < 150) {
     }
     const qint64 took = wall.elapsed();
     EventLoopWait::Pause(20);
     probe.Stop();
     QVERIFY2(took >= 250, qPrintable(QStringLiteral("the work took %1 ms: the processor was not shared").arg(took)));
-    QVERIFY2(probe.LongestGapMs() >= 140 && probe.LongestGapMs() < took - 50,
-             qPrintable(QStringLiteral("%1 ms of %2").arg(probe.LongestGapMs()).arg(took)));
+    // The work lies inside one gap, so the gap is at least as long as the work took.
+    QVERIFY2(probe.LongestGapMs() >= took, qPrintable(QStringLiteral("%1 ms of %2").arg(probe.LongestGapMs()).arg(took)));
+    QVERIFY2(probe.MostWorkInAGapMs() >= 140 && probe.MostWorkInAGapMs() < took - 50,
+             qPrintable(QStringLiteral("%1 ms of work in %2").arg(probe.MostWorkInAGapMs()).arg(took)));
   }
 
+  // A new measurement starts afresh: the longest gap it tells lies inside it.
   void newMeasurementForgetsTheLast() {
     StallProbe probe;
     probe.Start();
     QThread::msleep(200);
     probe.Stop();
     QVERIFY(probe.LongestGapMs() >= 200);
+    QVERIFY(probe.MostWorkInAGapMs() < 200);
+    const qint64 restartedNs = QDeadlineTimer::current(Qt::PreciseTimer).deadlineNSecs();
+    QElapsedTimer span;
+    span.start();
     probe.Start();
-    EventLoopWait::Pause(50);
+    EventLoopWait::Pause(20);
     probe.Stop();
-    QVERIFY2(probe.LongestGapMs() < 200, qPrintable(QString::number(probe.LongestGapMs())));
+    const qint64 spanMs = span.elapsed();
+    QVERIFY(probe.Ticks() > 0);
+    QVERIFY2(probe.LongestGapMs() <= spanMs, qPrintable(QStringLiteral("%1 ms in %2").arg(probe.LongestGapMs()).arg(spanMs)));
+    QVERIFY(probe.LongestGapEndSeconds() >= double(restartedNs) / 1e9);
   }
 };
 VS_TEST(StallProbeTest)

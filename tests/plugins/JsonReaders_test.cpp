@@ -145,7 +145,7 @@ class JsonReadersTest : public QObject {
     ScopedLog log;
     QString told;
     const JsonForms::Cost cost = JsonForms::Measure([&] { told = read.read(shape.text, log); });
-    QVERIFY2(cost.milliseconds <= JsonForms::kMostMilliseconds, qPrintable(QString::number(cost.milliseconds)));
+    QVERIFY2(cost.processorMs <= JsonForms::kMostProcessorMs, qPrintable(QString::number(cost.processorMs)));
     QVERIFY2(cost.bytes <= JsonForms::MostBytes(shape.text.size()), qPrintable(QString::number(cost.bytes >> 20) + " MB"));
     if (shape.refusal.isEmpty())
       QVERIFY2(told.isEmpty(), qPrintable(told.left(300)));

@@ -2,7 +2,6 @@
 // copy of packages made with GNU tar and bzip2 (good and hostile) and of plugin folders, the name
 // and version read from "meta.json", and the question asked before an installed plugin changes.
 #include <QDir>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -10,6 +9,7 @@
 
 #include "../show/HostileArchives.h"
 #include "PeakMemory.h"
+#include "ProcessorTime.h"
 #include "PluginPackage.h"
 #include "PluginResource.h"
 #include "ScopedLog.h"
@@ -389,12 +389,12 @@ class PluginPackageTest : public QObject {
     const QString copy = work.filePath(QStringLiteral("copy"));
     QString error;
     ScopedLog log;
-    QElapsedTimer clock;
-    clock.start();
     const PeakMemory memory;
-    QVERIFY(!PluginPackage::MakeWorkingCopy(QFileInfo(file), copy, &error));
+    bool copied = true;
+    const qint64 spent = ProcessorTime::ThreadMsOf([&] { copied = PluginPackage::MakeWorkingCopy(QFileInfo(file), copy, &error); });
     const qint64 grown = memory.GrowthBytes();
-    QVERIFY2(clock.elapsed() < 5000, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
+    QVERIFY(!copied);
+    QVERIFY2(spent < 5000, qPrintable(QStringLiteral("%1 ms of processor time").arg(spent)));
     QVERIFY2(grown < 16 << 20, qPrintable(QStringLiteral("%1 bytes").arg(grown)));
     QVERIFY2(error.contains(reason), qPrintable(error));
     QVERIFY(!QFileInfo::exists(copy));

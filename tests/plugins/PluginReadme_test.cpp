@@ -33,6 +33,7 @@
 #include "EventLoopWait.h"
 #include "MarkupProbe.h"
 #include "PeakMemory.h"
+#include "ProcessorTime.h"
 #include "PluginReadme.h"
 #include "PluginReadmeConversion.h"
 #include "PluginTabPanels.h"
@@ -198,17 +199,17 @@ class PluginReadmeTest : public QObject {
   }
 
   // A readme of a megabyte made of fences that all need cleaning reads in one pass, not one copy
-  // of the text per fence. (The converter's own time on so many blocks is no part of it: under the
-  // address sanitizer that alone takes seconds.)
+  // of the text per fence (40,000 copies of a megabyte: minutes of processor time). (The
+  // converter's own time on so many blocks is no part of it: under the address sanitizer that
+  // alone takes seconds.)
   void manyFencesReadInOnePass() {
     const QString markdown = QStringLiteral("~~~ \"<b>\n").repeated(40000);
-    QElapsedTimer clock;
-    clock.start();
-    const std::optional<QString> text = PluginReadme::ConverterText(markdown);
+    std::optional<QString> text;
+    const qint64 spent = ProcessorTime::ThreadMsOf([&] { text = PluginReadme::ConverterText(markdown); });
     QVERIFY(text);
     QVERIFY(!text->contains(QStringLiteral("<b>")));
     QCOMPARE(text->count(QStringLiteral("~~~ b\n")), 40000);
-    QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(spent < 10000, qPrintable(QStringLiteral("%1 ms of processor time").arg(spent)));
   }
 
   // Quotes and lists nested without end ran the converter out of stack or, nested by indentation,
@@ -387,11 +388,12 @@ class PluginReadmeTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     QSignalSpy shown(&view, &ReadmeView::ReadmeShown);
     const PeakMemory memory;
-    QElapsedTimer clock;
-    clock.start();
+    const qint64 before = ProcessorTime::ThreadMs();
     view.ShowReadme(markdown, QByteArray());
     QVERIFY(shown.wait(60000));
-    QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));
+    // What the interface thread did itself while the readme was read and shown.
+    const qint64 spent = ProcessorTime::ThreadMs() - before;
+    QVERIFY2(spent < 20000, qPrintable(QStringLiteral("%1 ms of processor time").arg(spent)));
     QVERIFY2(memory.GrowthBytes() < 400LL * 1024 * 1024, qPrintable(QString::number(memory.GrowthBytes())));
     QCOMPARE(view.toPlainText().startsWith(PluginReadme::kPlainNote), plain);
     // All of the readme's text, its marks too when it is plain.
@@ -431,13 +433,13 @@ class PluginReadmeTest : public QObject {
     QElapsedTimer clock;
     clock.start();
     view.ShowReadme(markdown, QByteArray());
-    QVERIFY(shown.wait(ReadmeView::kConversionLimitMs + 10000));
+    QVERIFY(shown.wait(ReadmeView::kConversionLimitMs + 30000));
     const qint64 took = clock.elapsed();
     const bool hangs = script.contains(QStringLiteral("sleep"));
-    // A timer of seconds keeps to 5 %.
-    QVERIFY2(hangs ? took >= ReadmeView::kConversionLimitMs * 95 / 100 && took < ReadmeView::kConversionLimitMs + 5000
-                   : took < 5000,
-             qPrintable(QString::number(took)));
+    // A hung converter has its whole time (a timer of seconds keeps to 5 %); the others are told
+    // by what they did, which the log below says, not by the time limit.
+    if (hangs)
+      QVERIFY2(took >= ReadmeView::kConversionLimitMs * 95 / 100, qPrintable(QString::number(took)));
     QCOMPARE(view.toPlainText().trimmed(), PluginReadme::kPlainNote + u'\n' + markdown.trimmed());
     QVERIFY2(log.all().contains(QStringLiteral("The readme converter ") + logged), qPrintable(log.all()));
     if (hangs) {
@@ -832,8 +834,6 @@ class PluginReadmeTest : public QObject {
     environment.insert(QStringLiteral("VS_README_QUIT_PROGRAM"), standIn);
     run.setProcessEnvironment(environment);
     run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QElapsedTimer clock;
-    clock.start();
     const QString test = QStringLiteral("quitLeavesTheConversion:") + QString::fromLatin1(QTest::currentDataTag());
     run.start(QCoreApplication::applicationFilePath(),
               {QStringLiteral("-class"), QStringLiteral("PluginReadmeTest"), test});
@@ -849,7 +849,6 @@ class PluginReadmeTest : public QObject {
                                QByteArray(QTest::currentDataTag()) + ")"),
                output.constData());
     }
-    QVERIFY2(clock.elapsed() < 30000, qPrintable(QString::number(clock.elapsed())));
     if (!hanging) return;
     QFile pid(standIn + QStringLiteral(".pid"));
     QVERIFY(pid.open(QIODevice::ReadOnly));

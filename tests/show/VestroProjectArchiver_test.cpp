@@ -9,7 +9,6 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -22,6 +21,7 @@
 #include "DebugExtensions.h"
 #include "HostileArchives.h"
 #include "PeakMemory.h"
+#include "ProcessorTime.h"
 #include "ProjectBounds.h"
 #include "RecordingPresenter.h"
 #include "ScopedLog.h"
@@ -923,18 +923,18 @@ class VestroProjectArchiverTest : public QObject {
         package ? VestroProjectArchiver::UnpackBounds{1 << 20, 4 << 20, 1000} : VestroProjectArchiver::UnpackBounds();
     VestroProjectArchiver::UnpackFailure failure;
     ScopedLog log;
-    QElapsedTimer clock;
-    clock.start();
     const PeakMemory memory;
-    const bool unpacked = VestroProjectArchiver::UnpackProject(input, QFileInfo(box.destination()), bounds, &failure);
+    bool unpacked = false;
+    const qint64 spent = ProcessorTime::ThreadMsOf([&] {
+      unpacked = VestroProjectArchiver::UnpackProject(input, QFileInfo(box.destination()), bounds, &failure);
+    });
     const qint64 grown = memory.GrowthBytes();
-    const qint64 took = clock.elapsed();
-    // A second and a few megabytes at most (the decompressor's own state among them); a shape the
-    // bounds let through whole would take gigabytes and minutes. An archive that unpacks writes its
-    // files, which takes the disk's time (over a second for 20,000 under the sanitizer, several on a
-    // busy machine); a search per entry would still take minutes there.
+    // A second of processor time and a few megabytes at most (the decompressor's own state among
+    // them); a shape the bounds let through whole would take gigabytes and minutes. An archive that
+    // unpacks writes its files, which takes the system's work too (over a second for 20,000 under
+    // the sanitizer); a search per entry would still take minutes there.
     const qint64 limitMs = reason.isEmpty() ? 30000 : 5000;
-    QVERIFY2(took < limitMs, qPrintable(QStringLiteral("%1 ms").arg(took)));
+    QVERIFY2(spent < limitMs, qPrintable(QStringLiteral("%1 ms of processor time").arg(spent)));
     QVERIFY2(grown < 16 << 20, qPrintable(QStringLiteral("%1 bytes").arg(grown)));
     if (reason.isEmpty()) {
       QVERIFY2(unpacked, qPrintable(failure.reason));
@@ -987,10 +987,10 @@ class VestroProjectArchiverTest : public QObject {
     WriteArchiveFile(input, Container(kHeaderStart, archive));
     VestroProjectArchiver::UnpackFailure failure;
     ScopedLog log;
-    QElapsedTimer clock;
-    clock.start();
-    const bool unpacked = VestroProjectArchiver::UnpackProject(input, QFileInfo(base + "/project"), {}, &failure);
-    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+    bool unpacked = false;
+    const qint64 spent = ProcessorTime::ThreadMsOf(
+        [&] { unpacked = VestroProjectArchiver::UnpackProject(input, QFileInfo(base + "/project"), {}, &failure); });
+    QVERIFY2(spent < 5000, qPrintable(QStringLiteral("%1 ms of processor time").arg(spent)));
     if (reason.isEmpty()) {
       QVERIFY2(unpacked, qPrintable(log.all()));
       return;

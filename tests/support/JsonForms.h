@@ -3,16 +3,16 @@
 // objects, wide lists, long keys, long texts, many small members, duplicate keys, each at, one
 // past and far past JsonReading's bounds where it has one. Every form is one object whose first
 // member is "name": "Odd", so that a reader that wants a named object has one. A reader's table
-// crosses its readers with these forms and holds each row to the same bounds: time, the heap's
+// crosses its readers with these forms and holds each row to the same bounds: processor time, the heap's
 // growth at its peak, and JsonReading's reason told for a form it refuses.
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QList>
 #include <QString>
 #include <utility>
 
 #include "JsonReading.h"
 #include "PeakMemory.h"
+#include "ProcessorTime.h"
 
 namespace JsonForms {
 
@@ -81,25 +81,26 @@ inline QList<Form> All() {
 }
 
 // What a row may cost at most, for a text of `bytes`. The forms a reader takes are of sizes an
-// unoptimised build under the sanitizers reads in well under a second; a search per member takes
-// minutes on the widest. The tree of a form weighs a few times its text (the sanitizer's heap,
-// which every test area runs under, counts exactly).
-constexpr qint64 kMostMilliseconds = 3000;
+// unoptimised build under the sanitizers reads with well under a second of processor time; a
+// search per member takes minutes on the widest. The processor time is the reading thread's own,
+// which the machine's load does not stretch as it stretches the time that passes. The tree of a
+// form weighs a few times its text (the sanitizer's heap, which every test area runs under,
+// counts exactly).
+constexpr qint64 kMostProcessorMs = 3000;
 inline qint64 MostBytes(qsizetype bytes) { return 16 * bytes + (16 << 20); }
 
 struct Cost {
-  qint64 milliseconds = 0;
+  qint64 processorMs = 0;
   qint64 bytes = 0;
 };
 
-// Runs `read` once: its time and the heap's growth at its peak.
+// Runs `read` once: the processor time it took the calling thread, and the heap's growth at its
+// peak.
 template <typename Read>
 Cost Measure(Read&& read) {
   const PeakMemory memory;
-  QElapsedTimer clock;
-  clock.start();
-  std::forward<Read>(read)();
-  return {clock.elapsed(), memory.GrowthBytes()};
+  const qint64 processorMs = ProcessorTime::ThreadMsOf(std::forward<Read>(read));
+  return {processorMs, memory.GrowthBytes()};
 }
 
 }  // namespace JsonForms

@@ -1,8 +1,8 @@
 #pragma once
 // Measures how long the UI thread goes without running its event loop: a precise timer asking to
 // run every few milliseconds notes the longest gap between two of its ticks. A gap far above the
-// interval means the thread was busy (or blocked) for that long, and a window would not repaint
-// or take input meanwhile.
+// interval means the thread was busy, blocked or kept from a processor for that long, and a window
+// would not repaint or take input meanwhile.
 //
 //   StallProbe probe;
 //   probe.Start();
@@ -13,22 +13,24 @@
 // The wait must run the event loop freely: QTest::qWaitFor and QTest::qWait sleep about 10 ms
 // between rounds of events, and the probe would read each sleep as a stall.
 //
-// A gap is the time the thread ran or waited on something itself (a file, a lock, a socket), not
-// the time it stood ready while a busy machine gave its processor to others: the kernel's count of
-// that wait (schedstat) is taken off each gap. Where the count cannot be read, a gap is as long as
-// it lasted.
-#include <fcntl.h>
-#include <unistd.h>
-
+// A gap is the time that passed, as the user waits it: whatever held the thread counts, its own
+// work, a file or a lock it waited on, and the processor it waited for while other threads had it
+// (the program's own pools, its readme and unpack workers, the graphics driver's threads). A quiet
+// machine's figure comes from running the benchmark on processors of its own (`taskset -c N`, with
+// nothing else on them), never from taking waits off.
+//
+// Beside it the probe notes the most processor time the thread itself used in one gap: the work
+// of one turn, which a test may bound where a busy machine must not decide the outcome. It is not
+// a stall: a thread that waits takes no processor time.
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 #include <algorithm>
-#include <cstdio>
 #include <functional>
 
 #include "EventLoopWait.h"
+#include "ProcessorTime.h"
 
 class StallProbe {
  public:
@@ -36,32 +38,32 @@ class StallProbe {
     mTicker.setTimerType(Qt::PreciseTimer);
     mTicker.setInterval(intervalMs);
     QObject::connect(&mTicker, &QTimer::timeout, [this] {
-      Note(OwnGapMs(mSinceTick.restart()));
+      Note(mSinceTick.restart());
       ++mTicks;
     });
   }
   StallProbe(const StallProbe&) = delete;
   StallProbe& operator=(const StallProbe&) = delete;
-  ~StallProbe() {
-    if (mSchedStat >= 0) ::close(mSchedStat);
-  }
   // Starts a fresh measurement, on the thread it measures.
   void Start() {
     mLongest = 0;
     mLongestEndNs = 0;
+    mMostWorkNs = 0;
     mTicks = 0;
-    if (mSchedStat < 0) mSchedStat = ::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
-    mWaitedNs = WaitedForProcessorNs();
+    mWorkedNs = ProcessorTime::ThreadNs();
     mSinceTick.start();
     mTicker.start();
   }
   // Ends it; the time since the last tick counts as a gap too.
   void Stop() {
     if (!mTicker.isActive()) return;
-    Note(OwnGapMs(mSinceTick.elapsed()));
+    Note(mSinceTick.elapsed());
     mTicker.stop();
   }
   qint64 LongestGapMs() const { return mTicker.isActive() ? std::max(mLongest, mSinceTick.elapsed()) : mLongest; }
+  // The most processor time the thread used between two ticks, in milliseconds (noted at each
+  // tick and at Stop).
+  qint64 MostWorkInAGapMs() const { return mMostWorkNs / 1000000; }
   // Runs the event loop freely until `done` answers true or `timeoutMs` has passed; answers
   // whether it became true.
   static bool RunUntil(const std::function<bool()>& done, int timeoutMs) {
@@ -77,24 +79,10 @@ class StallProbe {
  private:
   QTimer mTicker;
   QElapsedTimer mSinceTick;
-  // How long the thread has stood ready for a processor, in nanoseconds; -1 when unknown.
-  qint64 WaitedForProcessorNs() const {
-    char text[96];
-    const ssize_t read = mSchedStat >= 0 ? ::pread(mSchedStat, text, sizeof text - 1, 0) : -1;
-    if (read <= 0) return -1;
-    text[read] = '\0';
-    // "<ran ns> <waited ns> <slices>"
-    unsigned long long ran = 0, waited = 0;
-    return std::sscanf(text, "%llu %llu", &ran, &waited) == 2 ? qint64(waited) : -1;
-  }
-  // A gap of `wallMs` less what the thread waited for a processor in it.
-  qint64 OwnGapMs(qint64 wallMs) {
-    const qint64 waited = WaitedForProcessorNs();
-    const qint64 readyMs = waited >= 0 && mWaitedNs >= 0 ? (waited - mWaitedNs) / 1000000 : 0;
-    mWaitedNs = waited;
-    return std::max<qint64>(0, wallMs - readyMs);
-  }
   void Note(qint64 gapMs) {
+    const qint64 worked = ProcessorTime::ThreadNs();
+    mMostWorkNs = std::max(mMostWorkNs, worked - mWorkedNs);
+    mWorkedNs = worked;
     if (gapMs <= mLongest && mLongestEndNs) return;
     mLongest = gapMs;
     mLongestEndNs = QDeadlineTimer::current(Qt::PreciseTimer).deadlineNSecs();
@@ -102,6 +90,6 @@ class StallProbe {
   qint64 mLongest = 0;
   qint64 mLongestEndNs = 0;
   qint64 mTicks = 0;
-  int mSchedStat = -1;
-  qint64 mWaitedNs = -1;
+  qint64 mWorkedNs = 0;
+  qint64 mMostWorkNs = 0;
 };

@@ -8,6 +8,10 @@ request-reply round trip takes that much longer, as on a slow network.
 
 Commands on standard input, one a line (the relay ends when standard input closes):
   count    prints "REPLIES N", the replies held back so far, and starts counting afresh
+  watch T  prints "WATCHING"; "most" counts from then on only the requests whose first line (the
+           request line) holds the text T ("watch" alone: every request)
+  most     prints "MOST N", the most requests watched that awaited their replies at one time so
+           far (over all connections), and starts counting afresh from those awaiting now
   hold     prints "HOLDING"; from then on no reply goes on (as from a controller that stopped)
   release  prints "RELEASED"; the replies held go on, and the next ones as before
 """
@@ -17,8 +21,14 @@ import sys
 upstream_port = int(sys.argv[1])
 delay = int(sys.argv[2]) / 1000.0
 replies = 0
+awaiting = []  # the request line of each request whose reply has not gone on yet
+watched = b""
+most_awaiting = 0
 flowing = None  # set while replies go on
 
+
+def awaiting_watched():
+    return sum(1 for line in awaiting if watched in line)
 
 
 async def relay(client_reader, client_writer):
@@ -29,9 +39,15 @@ async def relay(client_reader, client_writer):
         client_writer.close()
         return
     waiting = asyncio.Event()
+    request_line = [b""]  # of the request awaiting its reply on this connection
 
     async def requests():
+        global most_awaiting
         while data := await client_reader.read(65536):
+            if not waiting.is_set():
+                request_line[0] = data.split(b"\r\n", 1)[0]
+                awaiting.append(request_line[0])
+                most_awaiting = max(most_awaiting, awaiting_watched())
             waiting.set()
             server_writer.write(data)
             await server_writer.drain()
@@ -40,11 +56,14 @@ async def relay(client_reader, client_writer):
     async def answers():
         global replies
         while data := await server_reader.read(65536):
-            if waiting.is_set():
+            answering = waiting.is_set()
+            if answering:
                 waiting.clear()
                 replies += 1
                 await asyncio.sleep(delay)
             await flowing.wait()
+            if answering:
+                awaiting.remove(request_line[0])
             client_writer.write(data)
             await client_writer.drain()
         client_writer.close()
@@ -54,10 +73,13 @@ async def relay(client_reader, client_writer):
     except (ConnectionError, OSError):
         client_writer.close()
         server_writer.close()
+    if waiting.is_set():
+        # A request left unanswered by its connection's end awaits nothing any more.
+        awaiting.remove(request_line[0])
 
 
 async def main():
-    global replies, flowing
+    global replies, watched, most_awaiting, flowing
     flowing = asyncio.Event()
     flowing.set()
     server = await asyncio.start_server(relay, "127.0.0.1", 0)
@@ -69,6 +91,13 @@ async def main():
         if line.strip() == b"count":
             print("REPLIES %d" % replies, flush=True)
             replies = 0
+        elif line.split(b" ", 1)[0].strip() == b"watch":
+            watched = line.strip()[len(b"watch"):].strip()
+            most_awaiting = awaiting_watched()
+            print("WATCHING", flush=True)
+        elif line.strip() == b"most":
+            print("MOST %d" % most_awaiting, flush=True)
+            most_awaiting = awaiting_watched()
         elif line.strip() == b"hold":
             flowing.clear()
             print("HOLDING", flush=True)

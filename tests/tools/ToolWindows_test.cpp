@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +25,7 @@
 #include "menus/MainMenuBar.h"
 #include "menus/MenuDispatcher.h"
 #include "TestRegistry.h"
+#include "ProcessorTime.h"
 #include "TestSupport.h"
 #include "VenueNamespace.h"
 
@@ -168,19 +168,18 @@ class ToolWindowsTest : public QObject {
     QCOMPARE(window.StartButton()->text(), QStringLiteral("Stop"));
   }
 
-  // Rebuilding the list of 9,999 lines for a filter keystroke stays well inside a frame or three.
+  // Rebuilding the list of 9,999 lines for a filter keystroke takes the interface thread's
+  // processor well inside a frame or three.
   void stationRebuildIsQuick() {
     PaviloMonitorWindow window(false);
     window.show();
     for (int i = 0; i < StationEvents::kLimit; ++i)
       Feed(window, QByteArray("#BD") + QByteArray::number(i % 64, 16).rightJustified(2, '0') + "0203");
-    QElapsedTimer timer;
-    timer.start();
-    window.StationField()->setText(QStringLiteral("1"));
-    QCoreApplication::processEvents();
-    const qint64 elapsed = timer.elapsed();
-    qInfo("rebuilding 9,999 lines for a keystroke: %lld ms", elapsed);
-    QVERIFY2(elapsed < 500, qPrintable(QString::number(elapsed)));
+    const qint64 spent = ProcessorTime::ThreadMsOf([&] {
+      window.StationField()->setText(QStringLiteral("1"));
+      QCoreApplication::processEvents();
+    });
+    QVERIFY2(spent < 500, qPrintable(QStringLiteral("%1 ms of processor time").arg(spent)));
     QCOMPARE(window.eventsShown(), qsizetype(157));
   }
 };

@@ -120,7 +120,7 @@ struct Show {
     if (!window) return false;
     window->resize(1100, 700);
     window->show();
-    return true;
+    return EditorTest::WaitIdle(window);
   }
 
   // Selects the item and waits until its panel has listed and loaded every record.

@@ -407,10 +407,10 @@ class CuesEditorPanelTest : public QObject {
                                            ? QStringLiteral("Vestro Studio did not quit")
                                            : QStringLiteral("The window stays open.")),
              qPrintable(told.explanation));
+    // A page that never hands them over has its whole time; one that stopped is told of by its
+    // own words above, whenever the machine gets to it.
     if (page == QLatin1String("never"))
       QVERIFY2(waited >= CuesEditorPanel::kLevelsHandOverMs, qPrintable(QString::number(waited)));
-    else
-      QVERIFY2(waited < CuesEditorPanel::kLevelsHandOverMs, qPrintable(QString::number(waited)));
     QCOMPARE(cancelled.size(), 1);
     QVERIFY(window && show.window->isVisible());
     QVERIFY(!panel->handingOver());

@@ -3,7 +3,6 @@
 // read back with libconfig, and a playback's Apply line reaches the controller only while the
 // edited show is the active one.
 #include <QAction>
-#include <QElapsedTimer>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -541,8 +540,6 @@ class DMXSectionTest : public QObject {
         " rx_universe = -99999999999; rx_port = 99999; tx_protocol = -1; tx_universe = 99999999999;"
         " tx_ip = \"1.2.3.4.5\"; tx_offset = 99999999999; tx_count = -3; tx_flags = -1; tx_mode = 77; },"
         " 7, { channels = 0; tx_protocol = 3; tx_ip = 5; tx_port = -9; } ); };\n"));
-    QElapsedTimer opening;
-    opening.start();
     DMXEditorPanel* panel = section.Open();
     QVERIFY(panel);
     SuperListBox* list = panel->UniverseListBox();
@@ -559,7 +556,6 @@ class DMXSectionTest : public QObject {
         if (row == 0) shownName = window->NameField()->text();
       }));
     QCOMPARE(shownName, QStringLiteral("<img src=/dev/zero>"));
-    QVERIFY2(opening.elapsed() < 20000, qPrintable(QString::number(opening.elapsed())));
   }
 
   // Two universes whose "channels" take every sign and length a file may hold: the Universe

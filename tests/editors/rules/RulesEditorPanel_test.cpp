@@ -1,7 +1,6 @@
 // The global rules editor against Apache and the fake controller: listing and loading, create,
 // edit, renumber and delete read back from the stored files, and the failures that must never
 // look like success.
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -266,23 +265,32 @@ void RulesEditorPanelTest::exampleLink() {
   QCOMPARE(rule->ruleStr, CommandRule(QStringLiteral("Channel 512 @ FL")));
 }
 
-// Every reply 250 ms late: eight rules read one after another would take two seconds; read a few
-// at a time they take a fraction of that.
+// Every reply 250 ms late: eight rules read one after another would take two seconds; they are
+// read a few at a time, so several of their requests await their replies at once.
 void RulesEditorPanelTest::slowRepliesAreAwaitedTogether() {
   Show show;
   show.replyDelay = 250;
   QList<std::pair<QString, QByteArray>> files;
   for (int id = 1; id <= 8; ++id) files.append({QStringLiteral("rules/%1.rule").arg(id), RuleFile(id, QString::number(id))});
   QVERIFY(show.Start(files));
+  QVERIFY(show.proxy.Command(QStringLiteral("watch .rule HTTP"), QStringLiteral("WATCHING")));
   show.window->SelectItemByName(QStringLiteral("Global Rules"), QStringLiteral("TRIGGERS"));
   auto* panel = dynamic_cast<ListEditorPanel*>(show.window->currentPanel());
   QVERIFY(panel);
   QVERIFY(QTest::qWaitFor([&] { return panel->ObjectList()->RowCount() == 8; }, 10000));
-  QElapsedTimer clock;
-  clock.start();
   QVERIFY(Show::Loaded(panel, 8));
-  QVERIFY2(clock.elapsed() < 1400, qPrintable(QString::number(clock.elapsed())));
   QCOMPARE(panel->ObjectList()->CellText(7, 2), QStringLiteral("8"));
+  // The most reads of the rules that awaited their replies at once.
+  show.proxy.WriteLine(QStringLiteral("most"));
+  int most = -1;
+  QVERIFY(QTest::qWaitFor(
+      [&] {
+        for (const QString& line : show.proxy.Lines())
+          if (line.startsWith(QLatin1String("MOST "))) most = line.mid(5).toInt();
+        return most >= 0;
+      },
+      5000));
+  QVERIFY2(most > 1, qPrintable(QString::number(most)));
 }
 
 void RulesEditorPanelTest::noteOpenedAndRemovedAfterAsking() {

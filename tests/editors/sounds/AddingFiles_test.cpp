@@ -17,12 +17,12 @@
 #include "../../app_editor/EditorTestSupport.h"
 #include "AppUploadWindows.h"
 #include "FileDescriptions.h"
+#include "EventLoopWait.h"
 #include "HeldLocalCopy.h"
 #include "RecordingPresenter.h"
 #include "ScopedInstall.h"
 #include "ScriptedChooser.h"
 #include "SoundsEditorPanel.h"
-#include "StallProbe.h"
 #include "TestFiles.h"
 #include "TestRegistry.h"
 #include "UnwaitedWork.h"
@@ -33,9 +33,6 @@
 #include "lists/VSFileBrowserListBox.h"
 
 namespace {
-// The longest the interface may go without running its event loop.
-constexpr qint64 kAddingFilesLongestStallMs = 50;
-
 // The program's upload window while it is open.
 UploadFileWindow* OpenUploadWindow() {
   for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -139,13 +136,13 @@ class AddingFilesTest : public QObject {
       QCOMPARE(::mkfifo(QFile::encodeName(local).constData(), 0600), 0);
     else
       QVERIFY(WriteNoise(local, size));
-    StallProbe probe;
-    probe.Start();
+    const HeldLocalCopy counted(0);
     const QPointer<UploadFileWindow> window = show.Add(local);
     QVERIFY(window);
-    QVERIFY(probe.RunUntil([&] { return !window || window->closeTimerActive() || window->showsError(); }, 120000));
-    probe.Stop();
-    QVERIFY2(probe.LongestGapMs() < kAddingFilesLongestStallMs, qPrintable(QString::number(probe.LongestGapMs())));
+    QVERIFY(EventLoopWait::Until([&] { return !window || window->closeTimerActive() || window->showsError(); }, 120000));
+    // The file is read by the worker, never by the interface thread.
+    QCOMPARE(counted.piecesOnInterfaceThread(), 0);
+    QVERIFY(failure.isEmpty() ? counted.pieces() > 0 : counted.pieces() == 0);
     if (!failure.isEmpty()) {
       QCOMPARE(window->progressText(), QStringLiteral("Done, but 1 item could not be uploaded: Could not read '%1': %2")
                                            .arg(local, failure));
@@ -184,12 +181,10 @@ class AddingFilesTest : public QObject {
     // The part copied so far waits outside the sounds folder.
     QVERIFY(!show.Tree().filter(QStringLiteral(".upload-")).isEmpty());
     QCOMPARE(show.Tree().filter(QStringLiteral("audio/")), QStringList({"audio/"}));
-    StallProbe probe;
-    probe.Start();
+    // The worker stays held until the end of the test: a Cancel that waited for it would never end.
     window->CancelButton()->click();
-    QVERIFY(probe.RunUntil([&] { return !window || window->hasClosed(); }, 5000));
-    probe.Stop();
-    QVERIFY2(probe.LongestGapMs() < kAddingFilesLongestStallMs, qPrintable(QString::number(probe.LongestGapMs())));
+    QVERIFY(EventLoopWait::Until([&] { return !window || window->hasClosed(); }, 5000));
+    QCOMPARE(held.piecesOnInterfaceThread(), 0);
     QTRY_VERIFY(!window);
     QCOMPARE(show.Tree(), QStringList({"audio/", "show.cfg"}));
     QVERIFY(!show.window->changed());

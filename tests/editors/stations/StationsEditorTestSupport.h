@@ -115,7 +115,7 @@ struct Show {
     if (!window) return false;
     window->resize(1000, 640);
     window->show();
-    return true;
+    return EditorTest::WaitIdle(window);
   }
 
   // Selects "Stations" and waits until the first station is shown and every row is read.

@@ -1,7 +1,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QImage>
@@ -12,7 +11,6 @@
 #include <QVBoxLayout>
 #include <cmath>
 #include <functional>
-#include <limits>
 
 #include "ColorExtensions.h"
 #include "DesktopAppearance.h"
@@ -599,8 +597,8 @@ class SuperListBoxTest : public QObject {
   }
 
   // A list that shares its width among its columns, with one text of a million characters: a
-  // change of another cell, painted, and a resize hold the interface well under 50 ms (the least
-  // of five each, so that the machine's other work does not count).
+  // change of another cell, painted, and a resize measure nothing again, and a view grown wider
+  // measures the long text only as far as the view shows it (its time is the benchmark's).
   void longTextHoldsNoUpdate() {
     SuperListBox list;
     list.setColumnCount(3);
@@ -609,26 +607,26 @@ class SuperListBoxTest : public QObject {
     QList<QStringList> rows;
     for (int row = 0; row < 2000; ++row)
       rows.append({QStringLiteral("Item %1").arg(row), QStringLiteral("comment %1").arg(row % 37), QString::number(row)});
-    rows[5][1] = QString(1000000, u'w');
+    constexpr qsizetype kLongText = 1000000;
+    rows[5][1] = QString(kLongText, u'w');
     list.AddRows(rows);
     list.show();
     QCoreApplication::processEvents();
-    const auto least = [&list](const std::function<void(int)>& step) {
-      qint64 fastest = std::numeric_limits<qint64>::max();
+    const qint64 first = list.widthWork().measuredCharacters;
+    QVERIFY2(first > 0 && first < kLongText / 10, qPrintable(QString::number(first)));
+    const auto measuredBy = [&list](const std::function<void(int)>& step) {
+      const qint64 before = list.widthWork().measuredCharacters;
       for (int i = 0; i < 5; ++i) {
-        QElapsedTimer timer;
-        timer.start();
         step(i);
         QCoreApplication::processEvents();
         list.viewport()->repaint();
-        fastest = std::min(fastest, timer.elapsed());
       }
-      return fastest;
+      return list.widthWork().measuredCharacters - before;
     };
-    const qint64 change = least([&list](int i) { list.SetCellText(7, 2, QString::number(i)); });
-    QVERIFY2(change < 50, qPrintable(QString::number(change) + " ms"));
-    const qint64 resize = least([&list](int i) { list.resize(800 + (i % 2 ? 0 : 40), 400); });
-    QVERIFY2(resize < 50, qPrintable(QString::number(resize) + " ms"));
+    QCOMPARE(measuredBy([&list](int i) { list.SetCellText(7, 2, QString::number(i)); }), 0);
+    QCOMPARE(measuredBy([&list](int i) { list.resize(800 - (i % 2 ? 0 : 40), 400); }), 0);
+    const qint64 wider = measuredBy([&list](int i) { list.resize(800 + (i % 2 ? 0 : 40), 400); });
+    QVERIFY2(wider < kLongText / 10, qPrintable(QString::number(wider)));
     QCOMPARE(list.CellText(7, 2), QStringLiteral("4"));
   }
 

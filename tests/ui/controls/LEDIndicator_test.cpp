@@ -163,11 +163,13 @@ class LEDIndicatorTest : public QObject {
     led.resize(20, 20);
     led.SetFromPCBIndicatorValue(3, false);  // red, slow
     led.show();
-    QTRY_COMPARE_WITH_TIMEOUT(led.color(), QColor(0x181818), 1500);
+    QTRY_COMPARE_WITH_TIMEOUT(led.color(), QColor(0x181818), 10000);
     const int step = led.flashStep();
     led.SetFromPCBIndicatorValue(4, false);
     QCOMPARE(led.flashStep(), step);
-    QTRY_COMPARE_WITH_TIMEOUT(led.color(), QColor(0x00FF44), 300);
+    // One tick, whichever phase it shows.
+    led.TimerAction();
+    QCOMPARE(led.color(), QColor(0x00FF44));
   }
 
   void shownLEDsTickTogetherOnOneTimer() {

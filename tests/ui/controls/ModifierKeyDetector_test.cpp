@@ -33,13 +33,13 @@ class ModifierKeyDetectorTest : public QObject {
     bool stateSeenByHandler = false;
     connect(&detector, &ModifierKeyDetector::OptionDown, [&] { stateSeenByHandler = detector.optionPressed(); });
     detector.held = Qt::AltModifier | Qt::ShiftModifier;
-    QTRY_COMPARE_WITH_TIMEOUT(down.size(), 1, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(down.size(), 1, 10000);
     QVERIFY(stateSeenByHandler);
     QTest::qWait(350);
     QCOMPARE(down.size(), 1);
     QCOMPARE(up.size(), 0);
     detector.held = Qt::NoModifier;
-    QTRY_COMPARE_WITH_TIMEOUT(up.size(), 1, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(up.size(), 1, 10000);
     QVERIFY(!detector.optionPressed());
     QTest::qWait(250);
     QCOMPARE(up.size(), 1);

@@ -70,7 +70,8 @@ class WarningListCanvasTest : public QObject {
   }
 
   // The strip steps by itself every 3 seconds once shown; a click restarts the period, a text it
-  // holds already does not.
+  // holds already does not. Read from the strip's own period, so that a busy machine, which only
+  // makes the test look later, decides nothing.
   void stepsEveryThreeSeconds() {
     WarningListCanvas strip;
     strip.resize(344, 44);
@@ -79,13 +80,19 @@ class WarningListCanvasTest : public QObject {
     QVERIFY(!strip.stepping());
     strip.show();
     QVERIFY(strip.stepping());
-    QTest::qWait(1500);
+    constexpr int kHalf = WarningListCanvas::kStepMilliseconds / 2;
+    QVERIFY(QTest::qWaitFor([&] { return strip.msToNextStep() < kHalf; }, 10000));
+    const qint64 before = strip.shownIndex();
+    const qint64 next = (before + 1) % 2;
     QTest::mouseClick(&strip, Qt::LeftButton);
-    QCOMPARE(strip.shownIndex(), 1);
-    QTest::qWait(1800);
+    QCOMPARE(strip.shownIndex(), next);
+    QVERIFY2(strip.msToNextStep() > kHalf, qPrintable(QString::number(strip.msToNextStep())));
+    QVERIFY(QTest::qWaitFor([&] { return strip.msToNextStep() < kHalf; }, 10000));
     strip.AddWarning("A");
-    QCOMPARE(strip.shownIndex(), 1);  // 3.3 s after the start, but only 1.8 s after the click
-    QVERIFY(QTest::qWaitFor([&] { return strip.shownIndex() == 0; }, 2000));
+    QVERIFY2(strip.msToNextStep() < kHalf, qPrintable(QString::number(strip.msToNextStep())));
+    QCOMPARE(strip.shownIndex(), next);
+    // And it steps by itself.
+    QVERIFY(QTest::qWaitFor([&] { return strip.shownIndex() == before; }, 10000));
     strip.hide();
     QVERIFY(!strip.stepping());
   }

@@ -111,7 +111,7 @@ class WebLibBoundsTest : public QObject {
     WebLibViewer::Reply reply;
     const JsonForms::Cost cost = JsonForms::Measure([&] { reply = viewer().HandleRequest(name, {parameter}); });
     [&] {
-      QVERIFY2(cost.milliseconds <= JsonForms::kMostMilliseconds, qPrintable(QString::number(cost.milliseconds)));
+      QVERIFY2(cost.processorMs <= JsonForms::kMostProcessorMs, qPrintable(QString::number(cost.processorMs)));
       QVERIFY2(cost.bytes <= JsonForms::MostBytes(parameter.size() * 2),
                qPrintable(QString::number(cost.bytes >> 20) + " MB"));
     }();
@@ -312,7 +312,7 @@ class WebLibBoundsTest : public QObject {
         if (shape.refusal.isEmpty() && !values.at(0).isObject()) told += QStringLiteral("no object");
       }
     });
-    QVERIFY2(cost.milliseconds <= JsonForms::kMostMilliseconds, qPrintable(QString::number(cost.milliseconds)));
+    QVERIFY2(cost.processorMs <= JsonForms::kMostProcessorMs, qPrintable(QString::number(cost.processorMs)));
     QVERIFY2(cost.bytes <= JsonForms::MostBytes(shape.text.size() * 3),
              qPrintable(QString::number(cost.bytes >> 20) + " MB"));
     if (refusal.isEmpty())

@@ -546,6 +546,7 @@ void SuperListBox::changeEvent(QEvent* event) {
 double SuperListBox::MeasureText(const QTreeWidgetItem& row, int column, const QFontMetricsF& listMetrics) const {
   ++mWidthWork.measuredTexts;
   const QString shown = StringExtensions::ShowablePrefix(row.text(column), mMeasured.most);
+  mWidthWork.measuredCharacters += shown.size();
   return row.data(column, Qt::FontRole).isValid() ? QFontMetricsF(row.font(column)).horizontalAdvance(shown)
                                                   : listMetrics.horizontalAdvance(shown);
 }

@@ -50,6 +50,8 @@ class SuperListBox : public QTreeWidget {
   struct WidthWork {
     qint64 passes = 0;
     qint64 measuredTexts = 0;
+    // The characters of those texts that were measured (each only as far as the view is wide).
+    qint64 measuredCharacters = 0;
   };
   const WidthWork& widthWork() const { return mWidthWork; }
 

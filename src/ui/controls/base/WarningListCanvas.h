@@ -38,6 +38,8 @@ class WarningListCanvas : public QWidget, public WarningList {
   // The colour the text is drawn in on `background`: the strip's amber, shaded to be read there.
   static QColor TextColor(const QColor& background);
   bool stepping() const { return mTimer.isActive(); }
+  // How long the shown warning stays before the next step, in milliseconds; -1 while not stepping.
+  int msToNextStep() const { return mTimer.remainingTime(); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

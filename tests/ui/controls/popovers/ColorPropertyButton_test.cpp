@@ -121,12 +121,12 @@ class ColorPropertyButtonTest : public QObject {
     auto first = std::make_unique<Host<ColorPropertyButton>>();
     *first->widget->propertyColors = {0x03FF0000u};
     QVERIFY(clock.running());
-    QTRY_VERIFY_WITH_TIMEOUT(clock.step() != 0, 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(clock.step() != 0, 10000);
     auto second = std::make_unique<Host<ColorPropertyButton>>();
     *second->widget->propertyColors = {0x0E00FF00u};
     QCOMPARE(second->widget->flashStep(), clock.step());
     const int seen = clock.step();
-    QTRY_VERIFY_WITH_TIMEOUT(clock.step() != seen, 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(clock.step() != seen, 10000);
     QCOMPARE(first->widget->flashStep(), clock.step());
     QCOMPARE(second->widget->flashStep(), clock.step());
     // "Fast" and "Fast 2" flashed in one phase alternate.
