@@ -106,6 +106,7 @@ bool UnpackPlugin(const QString& package, const QString& destination, QString* e
     case Failure::Kind::TooManyEntries:
       return Fail(error, PluginTooManyEntries());
     case Failure::Kind::Refused:
+    case Failure::Kind::NoRoom:
       return Fail(error, failure.reason);
     case Failure::Kind::Cancelled:
       return Fail(error, QStringLiteral("the install was cancelled"));
