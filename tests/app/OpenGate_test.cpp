@@ -348,10 +348,11 @@ class OpenGateTest : public QObject {
     broken.close();
     std::unique_ptr<Vestro> project = Project(file);
     fixture.app.InvokeEditorWindow(project.get(), file);
-    QVERIFY(QTest::qWaitFor([&] { return fixture.presenter.shown.size() == 2; }));
-    QCOMPARE(fixture.presenter.messages(),
-             QStringList({"The format of this Vestro file is not recognized.  It cannot be opened.",
-                          "Could not open the project archive \"" + file + "\"."}));
+    QVERIFY(QTest::qWaitFor([&] { return !fixture.presenter.shown.isEmpty(); }));
+    // Told once: which file could not be opened, and why.
+    QCOMPARE(fixture.presenter.messages(), QStringList({"Could not open the project archive \"" + file + "\"."}));
+    QCOMPARE(fixture.presenter.explanations(),
+             QStringList({"The format of this Vestro file is not recognized.  It cannot be opened."}));
     // Nothing of it is left among the working folders.
     QDirIterator left(WorkingFolders::Root(), QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (left.hasNext()) QVERIFY2(left.next().indexOf("Broken.vs2") < 0, qPrintable(left.filePath()));
