@@ -5,8 +5,10 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QSet>
 #include <atomic>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "DebugExtensions.h"
 #include "JsonReading.h"
@@ -241,6 +243,28 @@ Question QuestionFor(const QString& name, const QString& installedVersionText, c
           QStringLiteral("The plugin ") + StringExtensions::InQuotes(name) +
               QStringLiteral(" already exists. Do you want to replace it?"),
           QStringLiteral("Version ") + installedVersion + QStringLiteral(" is being replaced.")};
+}
+
+QString ProjectRefusal(const QString& project, const QList<Incoming>& incoming) {
+  // A plugin's folder in the project, and the one its upload fills first.
+  const auto folderOf = [](const QString& name) { return QStringLiteral("plugins/") + name; };
+  QSet<QString> replaced;
+  for (const Incoming& plugin : incoming)
+    replaced << folderOf(plugin.name) << QStringLiteral("plugins/.TEMP_") + plugin.name;
+  VestroProjectArchiver::ProjectTally tally;
+  std::optional<VestroProjectArchiver::ProjectTally::Refusal> refusal = tally.AddFolderContents(project, replaced);
+  for (qsizetype i = 0; !refusal && i < incoming.size(); ++i) {
+    const QString folder = folderOf(incoming.at(i).name);
+    const QDir copy(incoming.at(i).copy);
+    refusal = tally.Add(folder, true, 0);
+    QDirIterator entries(copy.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+    while (!refusal && entries.hasNext()) {
+      const QFileInfo entry = entries.nextFileInfo();
+      refusal = tally.Add(folder + u'/' + copy.relativeFilePath(entry.filePath()), entry.isDir(), entry.size());
+    }
+  }
+  return refusal ? refusal->sentence : QString();
 }
 
 QString FailureMessage(const QString& file) {

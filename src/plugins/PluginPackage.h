@@ -5,6 +5,7 @@
 // of that name is already installed. No widgets, no device I/O.
 #include <QByteArray>
 #include <QFileInfo>
+#include <QList>
 #include <QString>
 #include <atomic>
 #include <optional>
@@ -53,6 +54,19 @@ struct Meta {
 std::optional<Meta> ReadMeta(const QString& folder, QString* refusal = nullptr);
 // The same for the text of a "meta.json".
 std::optional<Meta> MetaFromText(const QByteArray& data, QString* refusal = nullptr);
+
+// A plugin's working copy on its way into a show: the name it is installed as (its folder
+// "plugins/<name>/") and the folder MakeWorkingCopy filled.
+struct Incoming {
+  QString name;
+  QString copy;
+};
+// Why the offline project in the folder `project` could no longer be saved into a project file (or
+// opened from it) with the plugins `incoming` installed, each in place of the plugin folder of its
+// name, as Save and Open would say it; empty when it could. Every path of theirs and what the
+// project holds are counted with the bounds a pack holds them to (ProjectBounds), the plugins'
+// files as a pack would count them. Reads the folders: not for the interface thread.
+QString ProjectRefusal(const QString& project, const QList<Incoming>& incoming);
 
 // The confirmation asked before a package replaces an installed plugin of the same name; the
 // versions are shown as StringExtensions::ShownText gives them.
