@@ -609,12 +609,12 @@ ReadArchive OpenTar(TarStream& stream, const QString& shownName) {
 // as it is while they are used); "" and "." components are dropped, so an empty list is the
 // destination itself. The name is bounded before it is split: making, walking and removing its
 // folders then costs no more than kMaxDepth steps.
-using EntryPath = std::vector<QByteArrayView>;
-EntryPath EntryComponents(const QByteArray& name, const QString& kind) {
+using ArchiveEntryPath = std::vector<QByteArrayView>;
+ArchiveEntryPath EntryComponents(const QByteArray& name, const QString& kind) {
   if (const QString reason = ProjectBounds::RefusedEntryName(name); !reason.isEmpty())
     Refuse(kind + QLatin1Char(' ') + Quoted(name) + QLatin1Char(' ') + reason);
   if (name.startsWith('/')) Refuse(kind + QLatin1Char(' ') + Quoted(name) + QStringLiteral(" has an absolute path"));
-  EntryPath components;
+  ArchiveEntryPath components;
   for (qsizetype at = 0; at < name.size();) {
     qsizetype next = name.indexOf('/', at);
     if (next < 0) next = name.size();
@@ -636,10 +636,10 @@ EntryPath EntryComponents(const QByteArray& name, const QString& kind) {
 // An entry as its header describes it, held to every rule that needs no look at the disk.
 struct CheckedEntry {
   QByteArray name;
-  EntryPath components;  // of the name, below the destination; none for the destination itself
+  ArchiveEntryPath components;  // of the name, below the destination; none for the destination itself
   mode_t type = 0;
   QByteArray hardLinkName;
-  EntryPath hardLinkTarget;  // the components of a hard link's target; none otherwise
+  ArchiveEntryPath hardLinkTarget;  // the components of a hard link's target; none otherwise
   QByteArray symlinkTarget;
   qint64 declared = 0;  // a file's size as its header says it
 
@@ -651,7 +651,7 @@ struct CheckedEntry {
 };
 
 // The first `count` components of `path` as names of their own.
-std::vector<QByteArray> Copies(const EntryPath& path, size_t count) {
+std::vector<QByteArray> ArchivePathNames(const ArchiveEntryPath& path, size_t count) {
   std::vector<QByteArray> copies;
   copies.reserve(count);
   for (size_t i = 0; i < count; ++i) copies.push_back(path[i].toByteArray());
@@ -659,22 +659,22 @@ std::vector<QByteArray> Copies(const EntryPath& path, size_t count) {
 }
 
 // Whether `folder` names the folder of the first `count` components of `path`.
-bool SameFolder(const std::vector<QByteArray>& folder, const EntryPath& path, size_t count) {
+bool ArchivePathIs(const std::vector<QByteArray>& folder, const ArchiveEntryPath& path, size_t count) {
   return folder.size() == count && std::equal(folder.begin(), folder.end(), path.begin(),
                                               [](const QByteArray& a, QByteArrayView b) { return a == b; });
 }
 
 // The free room of the file system the folder lies on, or none when it does not say.
-struct DiskRoom {
+struct UnpackRoom {
   qint64 bytes = 0;
   qint64 files = -1;  // unknown
   qint64 block = 0;
 };
 
-std::optional<DiskRoom> RoomOf(int folder) {
+std::optional<UnpackRoom> UnpackRoomOf(int folder) {
   struct statvfs room {};
   if (::fstatvfs(folder, &room) != 0 || room.f_frsize == 0) return std::nullopt;
-  DiskRoom result;
+  UnpackRoom result;
   result.block = qint64(room.f_frsize);
   const fsblkcnt_t most = fsblkcnt_t(std::numeric_limits<qint64>::max() / result.block);
   result.bytes = qint64(std::min(room.f_bavail, most)) * result.block;
@@ -684,8 +684,8 @@ std::optional<DiskRoom> RoomOf(int folder) {
 
 // Refuses, in the disk's own words, an unpack the disk holding `folder` has no room for: `bytes`
 // still to be written, `entries` still to be made.
-void CheckRoom(int folder, qint64 bytes, qint64 entries) {
-  const std::optional<DiskRoom> room = RoomOf(folder);
+void CheckUnpackRoom(int folder, qint64 bytes, qint64 entries) {
+  const std::optional<UnpackRoom> room = UnpackRoomOf(folder);
   if (!room) return;  // a file system that does not say is written until it is full
   if (bytes > room->bytes)
     FailBound(QStringLiteral("there is not enough room on the disk (%1): the archive's files need %2 MB, and %3 MB "
@@ -876,8 +876,8 @@ class Surveyor : ArchivePass {
     const size_t parents = entry.isDestination() ? 0 : entry.depth();
     const bool isFolder = entry.type == AE_IFDIR && !entry.isHardLink() && !entry.isDestination();
     qint64 made = 0;
-    if (!SameFolder(mLastFolder, entry.components, parents)) {
-      mLastFolder = Copies(entry.components, parents);
+    if (!ArchivePathIs(mLastFolder, entry.components, parents)) {
+      mLastFolder = ArchivePathNames(entry.components, parents);
       mLastFolderHash = kFolderHashStart;
       for (const QByteArray& folder : mLastFolder) {
         mLastFolderHash = FolderHash(mLastFolderHash, folder);
@@ -945,7 +945,7 @@ class Unpacker : ArchivePass {
     mUnchecked += bytes;
     if (mUnchecked < kRoomCheckBytes) return;
     mUnchecked = 0;
-    CheckRoom(mRoot, mRoomLeft, 0);
+    CheckUnpackRoom(mRoot, mRoomLeft, 0);
   }
 
   // Something was made on the disk, taking `roomBytes` of the room the survey counted.
@@ -958,9 +958,9 @@ class Unpacker : ArchivePass {
   // link, made where missing; each folder made counts as an entry. The folder found last stays
   // open, and the kernel walks the path to another in one step where it can: an entry costs a
   // few calls however deep it lies, and only a folder made (counted) costs one more.
-  int ParentFolder(const EntryPath& components, size_t count, const QByteArray& name) {
+  int ParentFolder(const ArchiveEntryPath& components, size_t count, const QByteArray& name) {
     if (count == 0) return mRoot;
-    if (mParent.valid() && SameFolder(mParentPath, components, count)) return mParent.get();
+    if (mParent.valid() && ArchivePathIs(mParentPath, components, count)) return mParent.get();
     mParent = FileDescriptor();
     mParentPath.clear();
     // The deepest of its folders there is already.
@@ -998,13 +998,13 @@ class Unpacker : ArchivePass {
       }
       mParent = std::move(next);
     }
-    mParentPath = Copies(components, count);
+    mParentPath = ArchivePathNames(components, count);
     return mParent.get();
   }
 
   // The folder of the first `count` components, opened in one call that follows no link; invalid
   // with errno set when it cannot be.
-  FileDescriptor OpenBeneath(const EntryPath& components, size_t count) const {
+  FileDescriptor OpenBeneath(const ArchiveEntryPath& components, size_t count) const {
     QByteArray path = components[0].toByteArray();
     for (size_t i = 1; i < count; ++i) path.append('/').append(components[i]);
     open_how how{};
@@ -1024,7 +1024,7 @@ class Unpacker : ArchivePass {
 
   // Opens the first `count` components as folders below the destination, never through a link,
   // making none: the folder of the target of the hard link `name`.
-  FileDescriptor ExistingFolder(const EntryPath& components, size_t count, const QByteArray& name) {
+  FileDescriptor ExistingFolder(const ArchiveEntryPath& components, size_t count, const QByteArray& name) {
     if (count > 0 && mWalkInOneStep) {
       FileDescriptor folder = OpenBeneath(components, count);
       if (folder.valid()) return folder;
@@ -1032,7 +1032,7 @@ class Unpacker : ArchivePass {
       if (errno != ENOSYS && errno != EPERM) RefuseNoTarget(name);
       mWalkInOneStep = false;
     }
-    FolderWalk walk = WalkFolders(mRoot, Copies(components, count), count, false);
+    FolderWalk walk = WalkFolders(mRoot, ArchivePathNames(components, count), count, false);
     if (walk.failure == FolderWalk::Failure::None) return std::move(walk.folder);
     if (walk.failure == FolderWalk::Failure::Link) RefuseThroughLink(name);
     RefuseNoTarget(name);
@@ -1067,7 +1067,7 @@ class Unpacker : ArchivePass {
     const int parent = ParentFolder(checked.components, checked.depth(), name);
 
     if (checked.isHardLink()) {
-      const EntryPath& target = checked.hardLinkTarget;
+      const ArchiveEntryPath& target = checked.hardLinkTarget;
       FileDescriptor targetParent = ExistingFolder(target, target.size() - 1, name);
       struct stat st {};
       const QByteArray targetLeaf = target.back().toByteArray();
@@ -1205,7 +1205,7 @@ void Unpack(const QString& filePath, const QString& destination, int root, const
   const std::optional<off_t> start = ArchiveStart(input.get());
   if (!start) FailBound(QStringLiteral("File format not understood = ") + filePath, ArchiveFailure::Kind::NotRecognised);
 
-  const std::optional<DiskRoom> room = RoomOf(root);
+  const std::optional<UnpackRoom> room = UnpackRoomOf(root);
   const qint64 block = room ? room->block : kRoomBlockBytes;
   ArchiveSurvey survey;
   {
@@ -1213,7 +1213,7 @@ void Unpack(const QString& filePath, const QString& destination, int root, const
     const ReadArchive reader = OpenTar(stream, shownName);
     survey = Surveyor(staging.size(), bounds, stream, cancelled).Run(reader.get(), block);
   }
-  CheckRoom(root, survey.roomBytes, survey.entries);
+  CheckUnpackRoom(root, survey.roomBytes, survey.entries);
 
   TarStream stream(input.get(), *start, bounds, cancelled, work);
   const ReadArchive reader = OpenTar(stream, shownName);
