@@ -65,7 +65,7 @@ PreparedPlugin PreparePlugin(const QFileInfo& item, const QString& copy, const s
   incoming.append({prepared.meta->name, copy});
   if (const QString refusal = PluginPackage::ProjectRefusal(project, incoming); !refusal.isEmpty()) {
     prepared.meta.reset();
-    prepared.reason = refusal + QStringLiteral(" With the plugin installed, the project could not be saved.");
+    prepared.reason = refusal;
   }
   return prepared;
 }

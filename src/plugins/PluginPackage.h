@@ -61,11 +61,13 @@ struct Incoming {
   QString name;
   QString copy;
 };
-// Why the offline project in the folder `project` could no longer be saved into a project file (or
-// opened from it) with the plugins `incoming` installed, each in place of the plugin folder of its
-// name, as Save and Open would say it; empty when it could. Every path of theirs and what the
-// project holds are counted with the bounds a pack holds them to (ProjectBounds), the plugins'
-// files as a pack would count them. Reads the folders: not for the interface thread.
+// Why the plugins `incoming` cannot go into the offline project in the folder `project`, each in
+// place of the plugin folder of its name, in sentences for the person installing them; empty when
+// they can. What the project holds and every path of theirs are counted with the bounds a pack
+// holds them to (ProjectBounds), as a pack would count them: past one, the project could no longer
+// be saved into a project file (nor opened from it), which Save's own reason says. A path must fit
+// also as it lies on its way in, in the staging folder "plugins/.TEMP_<name>/", whose longer name a
+// save meanwhile would pack. Reads the folders: not for the interface thread.
 QString ProjectRefusal(const QString& project, const QList<Incoming>& incoming);
 
 // The confirmation asked before a package replaces an installed plugin of the same name; the

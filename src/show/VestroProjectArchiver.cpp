@@ -709,6 +709,15 @@ class ArchivePass {
               const std::atomic<bool>* cancelled)
       : mRootPathBytes(rootPathBytes), mBounds(bounds), mStream(stream), mCancelled(cancelled) {}
 
+  // The next entry, counted and held to the rules that need no disk (CheckEntry); none at the
+  // archive's end.
+  std::optional<CheckedEntry> NextEntry(archive* reader, archive_entry** entry) {
+    CheckCancelled();
+    if (!NextHeader(reader, entry)) return std::nullopt;
+    CountEntry();
+    return CheckEntry(*entry);
+  }
+
   // The next entry's header, its headers counted; false at the archive's end.
   bool NextHeader(archive* reader, archive_entry** entry) {
     mStream.BeginHeaders();
@@ -846,12 +855,9 @@ class Surveyor : ArchivePass {
 
   ArchiveSurvey Run(archive* reader, qint64 block) {
     ArchiveSurvey survey;
-    for (;;) {
-      CheckCancelled();
-      archive_entry* entry = nullptr;
-      if (!NextHeader(reader, &entry)) break;
-      CountEntry();
-      const CheckedEntry checked = CheckEntry(entry);
+    archive_entry* entry = nullptr;
+    while (const std::optional<CheckedEntry> next = NextEntry(reader, &entry)) {
+      const CheckedEntry& checked = *next;
       survey.roomBytes += CountFoldersMade(checked) * block;
       if (checked.isPlainFile()) {
         mTotalBytes += checked.declared;
@@ -918,12 +924,9 @@ class Unpacker : ArchivePass {
 
   void Extract(archive* reader) {
     const std::function<void()> afterEntry = VestroProjectArchiver::AfterUnpackedEntryForTests();
-    for (;;) {
-      CheckCancelled();
-      archive_entry* entry = nullptr;
-      if (!NextHeader(reader, &entry)) break;
-      CountEntry();
-      const CheckedEntry checked = CheckEntry(entry);
+    archive_entry* entry = nullptr;
+    while (const std::optional<CheckedEntry> next = NextEntry(reader, &entry)) {
+      const CheckedEntry& checked = *next;
       ExtractEntry(reader, entry, checked);
       // A file's data has been read to its end; what anything else carries is refused.
       if (!checked.isPlainFile()) RefuseCarriedData(reader, checked);

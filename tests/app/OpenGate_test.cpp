@@ -14,7 +14,6 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QSemaphore>
 #include <QTest>
 
 #include "../device/ControllerPeer.h"
@@ -24,6 +23,7 @@
 #include "AppDeviceWindows.h"
 #include "AppTestSupport.h"
 #include "FileHelpers.h"
+#include "HeldPool.h"
 #include "MainThreadPresenter.h"
 #include "NumberNotations.h"
 #include "RecordingPresenter.h"
@@ -530,19 +530,11 @@ class OpenGateTest : public QObject {
     QTemporaryDir work;
     const QString file = PackedDemoProject(work, "Gala.vs2");
     QVERIFY(!file.isEmpty());
-    QThreadPool& workers = WorkingFolders::Workers();
-    const int threads = workers.maxThreadCount();
-    workers.setMaxThreadCount(1);
-    QSemaphore release;
-    const auto restore = qScopeGuard([&] {
-      release.release();
-      workers.waitForDone();
-      workers.setMaxThreadCount(threads);
-    });
+    HeldPool workers(WorkingFolders::Workers());
     std::unique_ptr<Vestro> project = Project(file);
     fixture.app.InvokeEditorWindow(project.get(), file);
     // Behind the look for left work, before the unpack.
-    workers.start([&release] { release.acquire(); });
+    workers.Hold();
     const auto progress = [] () -> QProgressDialog* {
       for (QWidget* top : QApplication::topLevelWidgets())
         if (auto* shown = qobject_cast<QProgressDialog*>(top); shown && shown->isVisible()) return shown;
@@ -559,7 +551,7 @@ class OpenGateTest : public QObject {
     QVERIFY(!progress());
     // Nothing of the open waits: another request is taken at once.
     fixture.app.InvokeEditorWindow(project.get(), file);
-    release.release();
+    workers.Release();
     QVERIFY(QTest::qWaitFor([&] { return fixture.editors.size() == 1; }));
     QVERIFY(QTest::qWaitFor([] { return QDir(WorkingFolders::Root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size() == 1; }));
     QVERIFY(fixture.presenter.shown.isEmpty());

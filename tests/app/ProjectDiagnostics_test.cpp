@@ -5,8 +5,6 @@
 #include <QFile>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QScopeGuard>
-#include <QSemaphore>
 #include <QTest>
 #include <QThreadPool>
 #include <functional>
@@ -15,6 +13,7 @@
 
 #include "App.h"
 #include "AppTestSupport.h"
+#include "HeldPool.h"
 #include "RecordingPresenter.h"
 #include "TestRegistry.h"
 #include "VestroProjectArchiver.h"
@@ -41,6 +40,12 @@ std::optional<bool> RunToEnd(void (*command)(std::function<void(bool)>)) {
 std::optional<bool> UnpackToEnd() { return RunToEnd(ProjectDiagnostics::UnpackToFolder); }
 // The same for the pack command, which packs off the interface thread too.
 std::optional<bool> CreateToEnd() { return RunToEnd(ProjectDiagnostics::CreateFromFolder); }
+
+// The show "Gala" and, where packing it would go, an older file.
+bool WriteShowAndOlderFile(const QTemporaryDir& work) {
+  QFile old(work.filePath("Gala.vs2"));
+  return WriteShow(work.filePath("Gala")) && old.open(QIODevice::WriteOnly) && old.write("older file") > 0;
+}
 
 // The progress window shown over no window, if any.
 QProgressDialog* ShownProgress() {
@@ -128,10 +133,7 @@ class ProjectDiagnosticsTest : public QObject {
     RecordingPresenter presenter{DialogPresenter::Button::Cancel};
     ScriptedChooser chooser;
     QTemporaryDir work;
-    WriteShow(work.filePath("Gala"));
-    QFile old(work.filePath("Gala.vs2"));
-    QVERIFY(old.open(QIODevice::WriteOnly) && old.write("older file") > 0);
-    old.close();
+    QVERIFY(WriteShowAndOlderFile(work));
     presenter.answers = {Button::Alternate, Button::Cancel};
     chooser.answers = {work.filePath("Gala")};
     ProjectDiagnostics::CreateFromFolder();
@@ -166,20 +168,9 @@ class ProjectDiagnosticsTest : public QObject {
     RecordingPresenter presenter{DialogPresenter::Button::Cancel};
     ScriptedChooser chooser;
     QTemporaryDir work;
-    WriteShow(work.filePath("Gala"));
-    QFile old(work.filePath("Gala.vs2"));
-    QVERIFY(old.open(QIODevice::WriteOnly) && old.write("older file") > 0);
-    old.close();
-    QThreadPool& workers = ProjectDiagnostics::Workers();
-    const int threads = workers.maxThreadCount();
-    workers.setMaxThreadCount(1);
-    QSemaphore release;
-    const auto restore = qScopeGuard([&] {
-      release.release();
-      workers.waitForDone();
-      workers.setMaxThreadCount(threads);
-    });
-    workers.start([&release] { release.acquire(); });
+    QVERIFY(WriteShowAndOlderFile(work));
+    HeldPool workers(ProjectDiagnostics::Workers());
+    workers.Hold();
     presenter.answers = {Button::Alternate, Button::Action};
     chooser.answers = {work.filePath("Gala")};
     std::optional<bool> heard;
@@ -194,8 +185,8 @@ class ProjectDiagnosticsTest : public QObject {
     QTest::mouseClick(cancel, Qt::LeftButton);
     QVERIFY(!ShownProgress());
     QCOMPARE(heard, std::optional<bool>(false));
-    release.release();
-    workers.waitForDone();
+    workers.Release();
+    ProjectDiagnostics::Workers().waitForDone();
     QCoreApplication::processEvents();
     QFile kept(work.filePath("Gala.vs2"));
     QVERIFY(kept.open(QIODevice::ReadOnly));

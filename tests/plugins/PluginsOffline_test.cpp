@@ -18,6 +18,7 @@
 #include "PluginsTestSupport.h"
 #include "ProjectBounds.h"
 #include "RecordingPresenter.h"
+#include "StringHelpers.h"
 #include "TestFiles.h"
 #include "TestRegistry.h"
 #include "VestroProjectArchiver.h"
@@ -81,32 +82,40 @@ class PluginsOfflineTest : public QObject {
  private slots:
   void initTestCase() { PluginsEditorPanel::Register(); }
 
-  // A package whose file lies as deep, or whose path is as long, as a project file holds is
-  // installed, saved and opened again; one a folder deeper or a byte longer is refused as Save
-  // refuses the same plugin put into the project by hand, and nothing of it reaches the project.
+  // A package whose file lies as deep, or whose path is as long, as a project file holds (also on
+  // its way in, in "plugins/.TEMP_Deep/", six bytes longer) is installed, saved and opened again;
+  // one a folder deeper or a byte longer is refused, nothing of it reaches the project, and where
+  // Save too would refuse the plugin put into the project by hand, the install says what Save says.
   void installHoldsToWhatSaveWrites_data() {
     QTest::addColumn<QString>("path");  // below the plugin's folder "plugins/Deep/"
-    QTest::addColumn<bool>("installed");
+    QTest::addColumn<QString>("refusal");  // none: installed; "save": Save's own words
     // "plugins/" and "Deep/" are two folders.
     const QString deep = QStringLiteral("d/").repeated(ProjectBounds::kMaxDepth - 2);
-    QTest::newRow("a file 30 folders below its plugin's") << deep + "f.js" << true;
-    QTest::newRow("a file 31 folders below its plugin's") << deep + "d/f.js" << false;
-    // "plugins/Deep/" is 13 bytes, four folders of 200 bytes and their "/" 804 more.
+    QTest::newRow("a file 30 folders below its plugin's") << deep + "f.js" << QString();
+    QTest::newRow("a file 31 folders below its plugin's") << deep + "d/f.js" << "save";
+    // "plugins/.TEMP_Deep/" is 19 bytes, four folders of 200 bytes and their "/" 804 more.
     const QString names = (QString(200, u'n') + u'/').repeated(4);
-    const qsizetype rest = ProjectBounds::kMaxNameBytes - 13 - names.size();
-    QTest::newRow("a path of 1024 bytes") << names + QString(rest, u'f') << true;
-    QTest::newRow("a path of 1025 bytes") << names + QString(rest + 1, u'f') << false;
+    const qsizetype rest = ProjectBounds::kMaxNameBytes - 19 - names.size();
+    QTest::newRow("a path of 1024 bytes on its way in") << names + QString(rest, u'f') << QString();
+    const QString longer = names + QString(rest + 1, u'f');
+    QTest::newRow("a path of 1025 bytes on its way in")
+        << longer
+        << QStringLiteral("%1 cannot be installed: on its way in, as %2, it has a name longer than 1024 bytes, more "
+                          "than a project file can hold.")
+               .arg(StringExtensions::InQuotes("plugins/Deep/" + longer),
+                    StringExtensions::InQuotes("plugins/.TEMP_Deep/" + longer));
+    QTest::newRow("a path of 1025 bytes") << names + QString(rest + 7, u'f') << "save";
   }
 
   void installHoldsToWhatSaveWrites() {
     QFETCH(QString, path);
-    QFETCH(bool, installed);
+    QFETCH(QString, refusal);
     OfflinePlugins show;
     QVERIFY(show.Start());
     const QString package = show.dir.filePath("Deep.v2p");
     QVERIFY(DeepPackage(package, "Deep", path));
-    QCOMPARE(show.Install({package}), QList<bool>{installed});
-    if (installed) {
+    QCOMPARE(show.Install({package}), QList<bool>{refusal.isEmpty()});
+    if (refusal.isEmpty()) {
       QVERIFY(show.presenter.shown.isEmpty());
       QCOMPARE(TestFiles::Read(show.folder + "/plugins/Deep/" + path), QByteArray("// Deep\n"));
       QVERIFY(show.Save());
@@ -117,14 +126,18 @@ class PluginsOfflineTest : public QObject {
     }
     QCOMPARE(show.presenter.messages(), QStringList{"Could not process the plugin \"Deep.v2p\"."});
     QCOMPARE(TestFiles::Tree(show.folder), QStringList({"plugins/", "show.cfg"}));
+    if (refusal != "save") {
+      QCOMPARE(show.presenter.shown.constFirst().explanation, refusal);
+      return;
+    }
     // Save says the same of the plugin put into the project by hand.
     QVERIFY(TestFiles::Write(show.folder + "/plugins/Deep/meta.json", Meta("Deep", "1.0")));
     QVERIFY(TestFiles::Write(show.folder + "/plugins/Deep/" + path, "// Deep\n"));
-    QString refusal;
-    QVERIFY(!VestroProjectArchiver::PackProject(show.folder, show.dir.filePath("Other.vs2"), &refusal));
-    QVERIFY(!refusal.isEmpty());
+    QString said;
+    QVERIFY(!VestroProjectArchiver::PackProject(show.folder, show.dir.filePath("Other.vs2"), &said));
+    QVERIFY(!said.isEmpty());
     QCOMPARE(show.presenter.shown.constFirst().explanation,
-             refusal + " With the plugin installed, the project could not be saved.");
+             said + " With the plugin installed, the project could not be saved.");
   }
 
   // Packages that each fit but not together: dropped together, the second is held to the bounds
