@@ -102,12 +102,12 @@ bool LinkStaysInside(const QByteArray& target, size_t depth) {
   if (target.isEmpty() || target.startsWith('/')) return false;
   size_t ups = 0;
   bool descended = false;
-  // Looked at in place, a byte at a time: a target of hundreds of names costs no list of them.
+  // Looked at in place: a target of hundreds of names costs no list of them.
   const char* const bytes = target.constData();
   const qsizetype size = target.size();
   for (qsizetype at = 0; at < size;) {
-    qsizetype next = at;
-    while (next < size && bytes[next] != '/') ++next;
+    const void* slash = std::memchr(bytes + at, '/', size_t(size - at));
+    const qsizetype next = slash ? static_cast<const char*>(slash) - bytes : size;
     const qsizetype length = next - at;
     const bool dots = (length == 1 && bytes[at] == '.') || (length == 2 && bytes[at] == '.' && bytes[at + 1] == '.');
     at = next + 1;
@@ -134,10 +134,11 @@ QString RefusedLink(const QByteArray& target, size_t depth) {
 QString SpecialFileReason() { return QStringLiteral("is a device, FIFO or socket, which a project cannot hold"); }
 
 // What a pack writes for an entry's headers in GNU tar form: its header and, before it, each name
-// of 100 bytes or more (its path, a link's target) as an entry of its own. At least what the tar
-// reader of an unpack consumes for them.
+// longer than the header's 100 bytes (its path, a folder's with its "/", a link's target) as an
+// entry of its own, the name and its NUL in whole blocks. What the tar reader of an unpack
+// consumes for them.
 qint64 GnuTarHeaderBytes(qsizetype nameBytes, qsizetype linkBytes) {
-  const auto longName = [](qsizetype bytes) -> qint64 { return bytes < 100 ? 0 : 512 + (bytes + 1 + 511) / 512 * 512; };
+  const auto longName = [](qsizetype bytes) -> qint64 { return bytes <= 100 ? 0 : 512 + (bytes + 1 + 511) / 512 * 512; };
   return 512 + longName(nameBytes) + longName(linkBytes);
 }
 
@@ -1255,7 +1256,8 @@ std::function<void()>& VestroProjectArchiver::AfterUnpackedEntryForTests() {
 std::optional<VestroProjectArchiver::ProjectTally::Refusal> VestroProjectArchiver::ProjectTally::Admit(
     const QByteArray& name, mode_t type, qint64 size, const QByteArray& linkTarget, size_t depth) {
   if (const std::optional<Refusal> refused = AdmitEntry()) return refused;
-  const QString shown = Quoted(name.mid(2));
+  // Quoted only when refused: a pack of 100,000 entries quotes none of them.
+  const auto shownName = [&name] { return Quoted(name.mid(2)); };
   const auto refuse = [this](UnpackFailure::Kind kind, const QString& reason) {
     mRefusal = Refusal{kind, Sentence(reason)};
     return mRefusal;
@@ -1263,7 +1265,7 @@ std::optional<VestroProjectArchiver::ProjectTally::Refusal> VestroProjectArchive
   // As ProjectBounds::RefusedPath says it of the path.
   if (const QString reason = ProjectBounds::RefusedEntryName(name); !reason.isEmpty())
     return refuse(UnpackFailure::Kind::Refused,
-                  shown + QLatin1Char(' ') + reason + QStringLiteral(", more than a project file can hold"));
+                  shownName() + QLatin1Char(' ') + reason + QStringLiteral(", more than a project file can hold"));
   // Each name and link within its own bound: the sum of 100,000 headers cannot overflow.
   mHeaderBytes += GnuTarHeaderBytes(name.size() + (type == AE_IFDIR ? 1 : 0), linkTarget.size());
   if (mHeaderBytes > ProjectBounds::kMaxHeaderTotalBytes)
@@ -1275,7 +1277,7 @@ std::optional<VestroProjectArchiver::ProjectTally::Refusal> VestroProjectArchive
     case AE_IFREG:
       if (size > ProjectBounds::kMaxEntryBytes)
         return refuse(UnpackFailure::Kind::EntryTooLarge,
-                      shown + QStringLiteral(" is larger than the %1 MB a project's file may have")
+                      shownName() + QStringLiteral(" is larger than the %1 MB a project's file may have")
                                   .arg(Megabytes(ProjectBounds::kMaxEntryBytes)));
       // Each size within its own bound: the sum of 100,000 of them cannot overflow.
       mBytes += size;
@@ -1288,10 +1290,10 @@ std::optional<VestroProjectArchiver::ProjectTally::Refusal> VestroProjectArchive
       return std::nullopt;
     case AE_IFLNK:
       if (const QString reason = RefusedLink(linkTarget, depth); !reason.isEmpty())
-        return refuse(UnpackFailure::Kind::Refused, shown + QStringLiteral(" is a symbolic link that ") + reason);
+        return refuse(UnpackFailure::Kind::Refused, shownName() + QStringLiteral(" is a symbolic link that ") + reason);
       return std::nullopt;
     default:
-      return refuse(UnpackFailure::Kind::Refused, shown + QLatin1Char(' ') + SpecialFileReason());
+      return refuse(UnpackFailure::Kind::Refused, shownName() + QLatin1Char(' ') + SpecialFileReason());
   }
 }
 

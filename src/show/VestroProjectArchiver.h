@@ -106,8 +106,9 @@ class ProjectTally {
                                size_t depth);
   std::optional<Refusal> AdmitEntry();
 
-  // The bytes of the files counted so far.
+  // The bytes of the files counted so far, and what a pack writes for their headers.
   qint64 bytes() const { return mBytes; }
+  qint64 headerBytes() const { return mHeaderBytes; }
 
  private:
   qint64 mEntries = 0;

@@ -10,10 +10,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include "../app_editor/EditorTestSupport.h"
+#include "AsyncItem.h"
 #include "PluginActions.h"
 #include "PluginsTestSupport.h"
 #include "ProjectBounds.h"
@@ -41,12 +43,16 @@ struct OfflinePlugins {
   }
 
   // Installs the packages as dropping them does, one right after the other; what each install said
-  // of itself, once every one has.
-  QList<bool> Install(const QStringList& packages) {
+  // of itself, once every one has. `whenHeard`, when given, runs once the last has said it.
+  QList<bool> Install(const QStringList& packages, const std::function<void()>& whenHeard = nullptr) {
     auto heard = std::make_shared<QList<std::optional<bool>>>(packages.size());
     for (qsizetype i = 0; i < packages.size(); ++i)
       PluginActions::Install(*window, QFileInfo(packages.at(i)), [heard, i](bool ok) { (*heard)[i] = ok; });
     QList<bool> said;
+    if (whenHeard) {
+      if (!QTest::qWaitFor([&] { return heard->constLast().has_value(); }, 60000)) return said;
+      whenHeard();
+    }
     if (!QTest::qWaitFor([&] { return std::all_of(heard->cbegin(), heard->cend(), [](auto ok) { return ok; }); },
                          60000))
       return said;
@@ -68,6 +74,15 @@ struct OfflinePlugins {
   std::unique_ptr<App> app = EditorTest::MakeApp();
   std::unique_ptr<Vestro> project = EditorTest::Project(bundle);
   ShowEditorWindow* window = nullptr;
+};
+
+// An operation that holds the window's file queue, as a slow disk would, until it is released.
+class QueueHold : public AsyncItem {
+ public:
+  bool Execute() override { return true; }
+  void Release() {
+    Finish([] {});
+  }
 };
 
 // A package of the plugin `name`: its meta.json and a file at `path` below the plugin's folder.
@@ -141,8 +156,9 @@ class PluginsOfflineTest : public QObject {
   }
 
   // Packages that each fit but not together: dropped together, the second is held to the bounds
-  // with the first, whether or not that one is in place yet. The project holds 99,994 files and
-  // folders, and each plugin 6: the first makes 100,000.
+  // with the first, also while that one is still on its way in (the window's file queue is held
+  // here until the second has been refused). The project holds 99,994 files and folders, and each
+  // plugin 6: the first makes 100,000.
   void manyPackagesTogether() {
     OfflinePlugins show;
     QVERIFY(show.Start());
@@ -161,7 +177,9 @@ class PluginsOfflineTest : public QObject {
       for (int i = 0; i < 4; ++i) files.append({QStringLiteral("part%1.js").arg(i), "// " + name});
       QVERIFY(Package(packages.last(), files));
     }
-    QCOMPARE(show.Install(packages), QList<bool>({true, false}));
+    auto hold = std::make_shared<QueueHold>();
+    show.window->AsyncAdd(hold, false);
+    QCOMPARE(show.Install(packages, [&] { hold->Release(); }), QList<bool>({true, false}));
     QCOMPARE(show.presenter.messages(), QStringList{"Could not process the plugin \"Second.v2p\"."});
     QCOMPARE(show.presenter.shown.constFirst().explanation,
              QStringLiteral("The show holds more than the 100000 files and folders a project file may hold. With "

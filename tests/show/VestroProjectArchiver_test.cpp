@@ -1,3 +1,4 @@
+#include <archive_entry.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -476,55 +477,79 @@ class VestroProjectArchiverTest : public QObject {
     QVERIFY2(failure.reason.contains(bound), qPrintable(failure.reason));
   }
 
-  // A show whose names' headers take what a project file may hold for them in all is saved and
-  // opens again; one entry more is refused by Save, before anything is written, and the file Save
-  // would have written is refused by Open for the same bound. Links of 1024-byte names to 1024-byte
-  // targets take the most header each: 4608 bytes, and their four folders 7168.
-  void saveHoldsHeadersToWhatOpenReads_data() {
-    QTest::addColumn<int>("links");
-    QTest::newRow("headers at the total") << 36407;
-    QTest::newRow("an entry more") << 36408;
+  // What a pack counts for the headers it writes is what the unpack's tar reader consumes for
+  // them, name by name (short and long, of files, folders and links and their targets, about the
+  // lengths where GNU tar starts a long name): so a show whose headers Save takes, Open reads.
+  void packCountsTheHeadersOpenReads_data() {
+    QTest::addColumn<QString>("kind");  // "file", "folder" or "link"
+    QTest::addColumn<int>("nameBytes");  // of its path in the show
+    QTest::addColumn<int>("targetBytes");  // of a link's target
+    for (const int bytes : {1, 96, 97, 98, 99, 100, 101, 510, 511, 512, 1023, 1024}) {
+      QTest::addRow("file of %d bytes", bytes) << "file" << bytes << 0;
+      QTest::addRow("folder of %d bytes", bytes) << "folder" << bytes << 0;
+    }
+    for (const int bytes : {1, 99, 100, 101, 511, 512, 1024}) QTest::addRow("link to %d bytes", bytes) << "link" << 60 << bytes;
   }
 
-  void saveHoldsHeadersToWhatOpenReads() {
-    QFETCH(int, links);
+  void packCountsTheHeadersOpenReads() {
+    QFETCH(QString, kind);
+    QFETCH(int, nameBytes);
+    QFETCH(int, targetBytes);
     QTemporaryDir work;
     const QString source = work.path() + "/show";
-    QString folder;
-    for (const char letter : {'a', 'b', 'c', 'd'}) folder += u'/' + QString(200, QLatin1Char(letter));
-    QVERIFY(QDir().mkpath(source + folder));
-    const QByteArray target = QByteArray("t/").repeated(511) + "tt";  // 1024 bytes, inside the project
-    QByteArray archive;
-    QByteArray name = "./";
-    for (const char letter : {'a', 'b', 'c', 'd'}) archive += TarEntry(name += QByteArray(200, letter) + '/', '5');
-    for (int i = 0; i < links; ++i) {
-      const QByteArray leaf = QByteArray::number(i).rightJustified(220, 'l');  // 1024 bytes in all
-      QVERIFY(::symlink(target.constData(), QFile::encodeName(source + folder + u'/' + leaf).constData()) == 0);
-      archive += TarEntry(name + leaf, '2', QByteArray(), target);
-    }
-    const QString packed = work.path() + "/show.vs2";
-    QString refusal;
-    ScopedLog log;
-    const bool saved = VestroProjectArchiver::PackProject(source, packed, &refusal);
+    // A path of `nameBytes` in names of 100.
+    QString path;
+    while (nameBytes - path.size() > 101) path += QString(100, u'n') + u'/';
+    path += QString(nameBytes - path.size(), u'f');
+    const QString at = source + u'/' + path;
+    QVERIFY(QDir().mkpath(QFileInfo(at).path()));
+    if (kind == "file") WriteArchiveFile(at, "x");
+    if (kind == "folder") QVERIFY(QDir().mkpath(at));
+    if (kind == "link") QVERIFY(QFile::link(QString(targetBytes, u't'), at));
+    VestroProjectArchiver::ProjectTally tally;
+    QVERIFY(!tally.AddFolderContents(source));
     const Sandbox box;
+    QVERIFY(VestroProjectArchiver::PackProject(source, box.input()));
+    VestroProjectArchiver::UnpackWork read;
+    ScopedLog log;
+    QVERIFY2(VestroProjectArchiver::UnpackProject(box.input(), QFileInfo(box.destination()), {}, nullptr, nullptr,
+                                                  &read),
+             qPrintable(log.all()));
+    // Each of the unpack's two passes reads them all once.
+    QCOMPARE(read.headerBytes % 2, 0);
+    QCOMPARE(read.headerBytes / 2, tally.headerBytes());
+  }
+
+  // What a project file may hold for the headers of its entries, Save holds a show to: links of
+  // 1024-byte names to 1024-byte targets take the most header each, 4608 bytes; 36,408 of them
+  // pass the bound, and Save refuses them as Open refuses the file it would have written.
+  void saveHoldsHeadersToWhatOpenReads() {
+    const QByteArray target = QByteArray("t/").repeated(511) + "tt";  // 1024 bytes, inside the project
+    // Below four folders of 200 bytes: 1024 bytes in all.
+    QByteArray folder = "./";
+    for (const char letter : {'a', 'b', 'c', 'd'}) folder += QByteArray(200, letter) + '/';
+    const auto nameOf = [&](int i) { return folder + QByteArray::number(i).rightJustified(220, 'l'); };
+    VestroProjectArchiver::ProjectTally tally;
+    const qint64 most = ProjectBounds::kMaxHeaderTotalBytes / 4608;
+    for (qint64 i = 0; i < most; ++i) QVERIFY(!tally.Admit(nameOf(int(i)), AE_IFLNK, 0, target, 4));
+    QCOMPARE(tally.headerBytes(), most * 4608);
+    const std::optional<VestroProjectArchiver::ProjectTally::Refusal> refusal =
+        tally.Admit(nameOf(int(most)), AE_IFLNK, 0, target, 4);
+    QVERIFY(refusal);
+    QCOMPARE(refusal->kind, VestroProjectArchiver::UnpackFailure::Kind::Refused);
+    QCOMPARE(refusal->sentence, QStringLiteral("The show's files and folders have longer names together than a "
+                                               "project file may hold: their headers would take more than 160 MB."));
+    // The same entries as an archive: refused by Open once the bound is passed, nothing made.
+    const Sandbox box;
+    QVERIFY(HostileArchives::WriteContainer(box.input(), most + 1,
+                                            [&](qint64 i) { return TarEntry(nameOf(int(i)), '2', QByteArray(), target); }));
     VestroProjectArchiver::UnpackFailure failure;
-    if (links == 36407) {
-      QVERIFY2(saved, qPrintable(log.all()));
-      QVERIFY(QFile::rename(packed, box.input()));
-      QVERIFY2(Unpack(box), qPrintable(log.all()));
-      QCOMPARE(QDir(box.destination() + folder).entryList(QDir::System).size(), links);
-      QCOMPARE(LinkTarget(box.destination() + folder + "/" + QByteArray::number(links - 1).rightJustified(220, 'l')),
-               QString::fromLatin1(target));
-      return;
-    }
-    QVERIFY(!saved);
-    QCOMPARE(refusal, QStringLiteral("The show's files and folders have longer names together than a project file "
-                                     "may hold: their headers would take more than 160 MB."));
-    QVERIFY(!QFileInfo::exists(packed));
-    WriteArchiveFile(box.input(), Container(kHeaderStart, archive + TarEnd()));
-    QVERIFY(!VestroProjectArchiver::UnpackProject(box.input(), QFileInfo(box.destination()), {}, &failure));
+    VestroProjectArchiver::UnpackWork work;
+    QVERIFY(!VestroProjectArchiver::UnpackProject(box.input(), QFileInfo(box.destination()), {}, &failure, nullptr,
+                                                  &work));
     QVERIFY2(failure.reason.contains("the headers of the archive's entries take more than 160 MB together"),
              qPrintable(failure.reason));
+    QCOMPARE(work.made, 0);
   }
 
   // What else no project file can hold is refused before anything is written, saying why, and the
