@@ -13,6 +13,7 @@
 
 #include "App.h"
 #include "AppTestSupport.h"
+#include "DesktopAppearance.h"
 #include "HeldPool.h"
 #include "RecordingPresenter.h"
 #include "TestRegistry.h"
@@ -180,6 +181,12 @@ class ProjectDiagnosticsTest : public QObject {
     QVERIFY(!ShownProgress());
     QVERIFY(QTest::qWaitFor([] { return ShownProgress() != nullptr; }, 5000));
     QCOMPARE(ShownProgress()->labelText(), QString("Creating Gala.vs2\u2026"));
+    for (const bool dark : {false, true}) {
+      DesktopAppearance::ScopedAppearance appearance(dark);
+      QCoreApplication::processEvents();
+      QVERIFY(ShownProgress()->grab().save(TestSupport::OutputDir() +
+                                           QStringLiteral("/diagnostics-create-%1.png").arg(dark ? "dark" : "light")));
+    }
     auto* cancel = ShownProgress()->findChild<QPushButton*>();
     QVERIFY(cancel && cancel->text() == "Cancel");
     QTest::mouseClick(cancel, Qt::LeftButton);
