@@ -2,7 +2,9 @@
 // folder, each run in a child process so that its time and peak memory are its own. Prints wall
 // time (best of three), the ratio to tar, and the program's peak resident memory above that of a
 // child that does nothing (tar's own peak cannot be told apart from the copy of this process it
-// starts from). Two project sizes show whether memory grows with the project.
+// starts from). Two project sizes show whether memory grows with the project. An archive of
+// 100,000 folders 32 deep, as many as a project may hold, is unpacked beside GNU tar and bsdtar,
+// and one folder more is refused (the time to the refusal; nothing of it is made).
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,12 +40,20 @@ Measure InChild(const std::function<bool()>& work) {
   return {timer.nsecsElapsed() / 1e9, usage.ru_maxrss, WIFEXITED(status) && WEXITSTATUS(status) == 0};
 }
 
-bool Tar(const QList<QByteArray>& arguments) {
+bool Tar(const QList<QByteArray>& arguments, const char* program = "/usr/bin/tar") {
   std::vector<char*> argv{const_cast<char*>("tar")};
   for (const QByteArray& a : arguments) argv.push_back(const_cast<char*>(a.constData()));
   argv.push_back(nullptr);
-  ::execv("/usr/bin/tar", argv.data());
+  ::execv(program, argv.data());
   return false;
+}
+
+// A preparation that leaves `folder` there and empty.
+std::function<void()> FreshFolder(const QString& folder) {
+  return [folder] {
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+  };
 }
 
 // The best of three runs; `prepare` runs before each (clearing the previous output).
@@ -116,12 +126,7 @@ class ProjectArchiveBench : public QObject {
     const QString tarFile = work.path() + "/show.tar";
     const QString ours = work.path() + "/ours";
     const QString theirs = work.path() + "/theirs";
-    auto fresh = [](const QString& folder) {
-      return [folder] {
-        QDir(folder).removeRecursively();
-        QDir().mkpath(folder);
-      };
-    };
+    const auto fresh = FreshFolder;
     auto nothing = [] {};
 
     const Measure idle = InChild([] { return true; });
@@ -144,6 +149,70 @@ class ProjectArchiveBench : public QObject {
     };
     line("pack", packOurs, packTar);
     line("unpack", unpackOurs, unpackTar);
+    std::fflush(stdout);
+  }
+
+  // 31 folders one in the other and, in the deepest, the others: `folders` in all, each 32 deep.
+  void deepFoldersBesideTars_data() {
+    QTest::addColumn<bool>("compressed");
+    QTest::newRow("plain") << false;
+    QTest::newRow("bzip2") << true;
+  }
+
+  void deepFoldersBesideTars() {
+    QFETCH(bool, compressed);
+    QTemporaryDir work;
+    const QString tree = work.path() + "/tree";
+    const QString chain = tree + QStringLiteral("/d").repeated(31);
+    QDir().mkpath(chain);
+    // With the chain's 31, as many folders as a project may hold; the archive with one more is
+    // refused.
+    for (qint64 i = 0; i < VestroProjectArchiver::UnpackBounds().entries - 31; ++i)
+      QDir().mkdir(chain + QStringLiteral("/%1").arg(i, 6, 10, QLatin1Char('0')));
+    const QString tarFile = work.path() + "/deep.tar";
+    QVERIFY(InChild([&] {
+              return Tar({compressed ? "-cjf" : "-cf", QFile::encodeName(tarFile), "-C", QFile::encodeName(tree), "d"});
+            }).ok);
+    QDir().mkdir(chain + "/one more");
+    const QString moreFile = work.path() + "/more.tar";
+    QVERIFY(InChild([&] {
+              return Tar({compressed ? "-cjf" : "-cf", QFile::encodeName(moreFile), "-C", QFile::encodeName(tree), "d"});
+            }).ok);
+    QDir(tree).removeRecursively();
+    // The project form of each: the header line, its NUL and the archive (bzip2 is read bare).
+    const auto project = [&](const QString& archive, const QString& into) {
+      QFile in(archive);
+      QFile out(into);
+      if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) return false;
+      if (!compressed) out.write(VestroProjectArchiver::HeaderLine() + '\0');
+      return out.write(in.readAll()) > 0;
+    };
+    const QString packed = work.path() + "/deep.vs2";
+    const QString refused = work.path() + "/more.vs2";
+    QVERIFY(project(tarFile, packed));
+    QVERIFY(project(moreFile, refused));
+
+    const QString ours = work.path() + "/ours";
+    const QString theirs = work.path() + "/theirs";
+    const auto fresh = FreshFolder;
+    const Measure unpackOurs =
+        Best(fresh(ours), [&] { return VestroProjectArchiver::UnpackProject(packed, QFileInfo(ours)); });
+    const Measure unpackTar = Best(fresh(theirs), [&] {
+      return Tar({"-xf", QFile::encodeName(tarFile), "-C", QFile::encodeName(theirs)});
+    });
+    const Measure unpackBsdtar = Best(fresh(theirs), [&] {
+      return Tar({"-xf", QFile::encodeName(tarFile), "-C", QFile::encodeName(theirs)}, "/usr/bin/bsdtar");
+    });
+    // Refused: the child's result is the unpack's, false; only its time counts.
+    const Measure refusal = Best(fresh(ours), [&] {
+      return !VestroProjectArchiver::UnpackProject(refused, QFileInfo(ours)) && !QFileInfo::exists(ours);
+    });
+    QVERIFY(unpackOurs.ok && unpackTar.ok && unpackBsdtar.ok && refusal.ok);
+    std::printf("100,000 folders 32 deep, %s (%lld bytes): program %.3f s, GNU tar %.3f s (ratio %.2f), bsdtar %.3f s "
+                "(ratio %.2f); one folder more refused in %.3f s\n",
+                compressed ? "bzip2" : "plain", QFileInfo(packed).size(), unpackOurs.seconds, unpackTar.seconds,
+                unpackOurs.seconds / unpackTar.seconds, unpackBsdtar.seconds,
+                unpackOurs.seconds / unpackBsdtar.seconds, refusal.seconds);
     std::fflush(stdout);
   }
 };

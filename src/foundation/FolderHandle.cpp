@@ -19,7 +19,7 @@ constexpr qsizetype kCopyBufferBytes = 256 * 1024;
 [[noreturn]] void Raise(Reason reason, const QString& what, const QByteArray& name, int error = 0) {
   QString message = what + QStringLiteral(" \"") + QFile::decodeName(name) + QLatin1Char('"');
   if (error) message += QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error));
-  throw FolderHandle::Error(reason, message);
+  throw FolderHandle::Error(reason, message, error);
 }
 
 // The components of a relative path; a ".." component is refused.

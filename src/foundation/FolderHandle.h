@@ -72,8 +72,11 @@ class FolderHandle {
   class Error : public RuntimeException {
    public:
     enum class Reason { Refused, Missing, Failed };
-    Error(Reason reason, const QString& message) : RuntimeException(message), reason(reason) {}
+    Error(Reason reason, const QString& message, int systemError = 0)
+        : RuntimeException(message), reason(reason), systemError(systemError) {}
     Reason reason;
+    // What the file system said (its errno) when it failed; 0 when the folder's own rules refused.
+    int systemError;
   };
 
   // Other: a link, FIFO, device or socket, or a file with more than one name.

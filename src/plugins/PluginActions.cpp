@@ -53,18 +53,29 @@ struct PreparedPlugin {
   QString reason;
 };
 
-PreparedPlugin PreparePlugin(const QFileInfo& item, const QString& copy, const std::atomic<bool>* cancelled) {
+// Into the offline project in the folder `project` (none for a show on a controller), beside the
+// plugins on their way in, only what a project file can hold with them: what Save would refuse is
+// refused here, with Save's reason.
+PreparedPlugin PreparePlugin(const QFileInfo& item, const QString& copy, const std::atomic<bool>* cancelled,
+                             const QString& project, QList<PluginPackage::Incoming> incoming) {
   PreparedPlugin prepared;
   if (!PluginPackage::MakeWorkingCopy(item, copy, &prepared.reason, cancelled)) return prepared;
   prepared.meta = PluginPackage::ReadMeta(copy, &prepared.reason);
+  if (!prepared.meta || project.isEmpty()) return prepared;
+  incoming.append({prepared.meta->name, copy});
+  if (const QString refusal = PluginPackage::ProjectRefusal(project, incoming); !refusal.isEmpty()) {
+    prepared.meta.reset();
+    prepared.reason = refusal;
+  }
   return prepared;
 }
 
 // Asks before an installed plugin of the same name changes, then queues the upload of the
-// working copy and, behind it, the reload.
+// working copy and, behind it, the reload. `settled` runs once the plugin is in place, failed or
+// was not installed after all (unless the window has gone).
 void UploadPreparedPlugin(ShowEditorWindow& window, const PluginPackage::Meta& meta,
                           const std::shared_ptr<QTemporaryDir>& work, const QString& copy, const QString& file,
-                          const std::function<void(bool)>& done) {
+                          const std::function<void(bool)>& done, const std::function<void()>& settled) {
   if (const auto installed = Installed(window, meta.name)) {
     const PluginPackage::Question question = PluginPackage::QuestionFor(meta.name, installed->version, meta.version);
     MessageDialog dialog;
@@ -78,14 +89,17 @@ void UploadPreparedPlugin(ShowEditorWindow& window, const PluginPackage::Meta& m
     const std::optional<DialogPresenter::Button> answer = DialogPresenter::AskAbout(&window, dialog);
     if (!answer) return;
     if (answer != DialogPresenter::Button::Action) {
+      settled();
       if (done) done(false);
       return;
     }
   }
   const QString name = meta.name;
   QPointer<ShowEditorWindow> target(&window);
-  window.AsyncUpload(copy, kPluginsFolder + name, [target, name, done, work](bool ok, const QString& failedStep) {
+  window.AsyncUpload(copy, kPluginsFolder + name,
+                     [target, name, done, work, settled](bool ok, const QString& failedStep) {
     if (!target) return;
+    settled();
     if (ok) {
       target->SendTalvic(PluginPackage::ReloadCommand(name));
       target->plugins()->Refresh();
@@ -190,21 +204,31 @@ class PluginInstallLine : public QObject {
       watcher->deleteLater();
       const PreparedPlugin prepared = watcher->result();
       const bool lineStays = ModalAnswer::About(this, [&] {
-        if (prepared.meta)
-          UploadPreparedPlugin(mWindow, *prepared.meta, work, copy, item.file, item.done);
-        else
+        if (!prepared.meta) {
           Refuse(item, prepared.reason);
+          return;
+        }
+        // On its way in until it is in place: the next package is held to the bounds with it.
+        mIncoming.append({prepared.meta->name, copy});
+        const QPointer<PluginInstallLine> line(this);
+        UploadPreparedPlugin(mWindow, *prepared.meta, work, copy, item.file, item.done, [line, copy] {
+          if (line) line->mIncoming.removeIf([&](const PluginPackage::Incoming& plugin) { return plugin.copy == copy; });
+        });
       });
       if (lineStays) Next();
     });
-    watcher->setFuture(QtConcurrent::run(&PreparationPool(), [path = item.path, copy, work, cancelled] {
-      return PreparePlugin(QFileInfo(path), copy, cancelled.get());
-    }));
+    // An offline project's folder, whose bounds the plugin must keep.
+    const QString project = mWindow.bundlePath.isEmpty() ? QString() : mWindow.showPath;
+    watcher->setFuture(
+        QtConcurrent::run(&PreparationPool(), [path = item.path, copy, work, cancelled, project, incoming = mIncoming] {
+          return PreparePlugin(QFileInfo(path), copy, cancelled.get(), project, incoming);
+        }));
   }
 
   ShowEditorWindow& mWindow;
   std::shared_ptr<std::atomic<bool>> mCancelled;  // the preparation under way's
   std::deque<Pending> mPending;
+  QList<PluginPackage::Incoming> mIncoming;  // queued for upload, not yet in place
   bool mBusy = false;
 };
 

@@ -5,13 +5,16 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QSet>
 #include <atomic>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "DebugExtensions.h"
 #include "JsonReading.h"
 #include "NumberNotations.h"
 #include "PluginResource.h"
+#include "ProjectBounds.h"
 #include "StringHelpers.h"
 #include "VestroProjectArchiver.h"
 
@@ -106,6 +109,7 @@ bool UnpackPlugin(const QString& package, const QString& destination, QString* e
     case Failure::Kind::TooManyEntries:
       return Fail(error, PluginTooManyEntries());
     case Failure::Kind::Refused:
+    case Failure::Kind::NoRoom:
       return Fail(error, failure.reason);
     case Failure::Kind::Cancelled:
       return Fail(error, QStringLiteral("the install was cancelled"));
@@ -240,6 +244,39 @@ Question QuestionFor(const QString& name, const QString& installedVersionText, c
           QStringLiteral("The plugin ") + StringExtensions::InQuotes(name) +
               QStringLiteral(" already exists. Do you want to replace it?"),
           QStringLiteral("Version ") + installedVersion + QStringLiteral(" is being replaced.")};
+}
+
+QString ProjectRefusal(const QString& project, const QList<Incoming>& incoming) {
+  // A plugin's folder in the project, and the one its upload fills first.
+  const auto folderOf = [](const QString& name) { return QStringLiteral("plugins/") + name; };
+  const auto stagingOf = [](const QString& name) { return QStringLiteral("plugins/.TEMP_") + name; };
+  QSet<QString> replaced;
+  for (const Incoming& plugin : incoming) replaced << folderOf(plugin.name) << stagingOf(plugin.name);
+  VestroProjectArchiver::ProjectTally tally;
+  std::optional<VestroProjectArchiver::ProjectTally::Refusal> refusal = tally.AddFolderContents(project, replaced);
+  // On its way in, a path lies in the staging folder, whose longer name a project file must hold
+  // too: a save meanwhile packs it.
+  QString staged;
+  for (qsizetype i = 0; !refusal && staged.isEmpty() && i < incoming.size(); ++i) {
+    const Incoming& plugin = incoming.at(i);
+    const QDir copy(plugin.copy);
+    refusal = tally.Add(folderOf(plugin.name), true, 0);
+    QDirIterator entries(copy.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+    while (!refusal && staged.isEmpty() && entries.hasNext()) {
+      const QFileInfo entry = entries.nextFileInfo();
+      const QString relative = u'/' + copy.relativeFilePath(entry.filePath());
+      refusal = tally.Add(folderOf(plugin.name) + relative, entry.isDir(), entry.size());
+      if (const QString reason = ProjectBounds::RefusedPath(stagingOf(plugin.name) + relative);
+          !refusal && !reason.isEmpty())
+        staged = QStringLiteral("%1 cannot be installed: on its way in, as %2, it %3, more than a project file can "
+                                "hold.")
+                     .arg(StringExtensions::InQuotes(folderOf(plugin.name) + relative),
+                          StringExtensions::InQuotes(stagingOf(plugin.name) + relative), reason);
+    }
+  }
+  if (refusal) return refusal->sentence + QStringLiteral(" With the plugin installed, the project could not be saved.");
+  return staged;
 }
 
 QString FailureMessage(const QString& file) {

@@ -5,6 +5,7 @@
 // of that name is already installed. No widgets, no device I/O.
 #include <QByteArray>
 #include <QFileInfo>
+#include <QList>
 #include <QString>
 #include <atomic>
 #include <optional>
@@ -53,6 +54,21 @@ struct Meta {
 std::optional<Meta> ReadMeta(const QString& folder, QString* refusal = nullptr);
 // The same for the text of a "meta.json".
 std::optional<Meta> MetaFromText(const QByteArray& data, QString* refusal = nullptr);
+
+// A plugin's working copy on its way into a show: the name it is installed as (its folder
+// "plugins/<name>/") and the folder MakeWorkingCopy filled.
+struct Incoming {
+  QString name;
+  QString copy;
+};
+// Why the plugins `incoming` cannot go into the offline project in the folder `project`, each in
+// place of the plugin folder of its name, in sentences for the person installing them; empty when
+// they can. What the project holds and every path of theirs are counted with the bounds a pack
+// holds them to (ProjectBounds), as a pack would count them: past one, the project could no longer
+// be saved into a project file (nor opened from it), which Save's own reason says. A path must fit
+// also as it lies on its way in, in the staging folder "plugins/.TEMP_<name>/", whose longer name a
+// save meanwhile would pack. Reads the folders: not for the interface thread.
+QString ProjectRefusal(const QString& project, const QList<Incoming>& incoming);
 
 // The confirmation asked before a package replaces an installed plugin of the same name; the
 // versions are shown as StringExtensions::ShownText gives them.

@@ -6,6 +6,7 @@
 #include <limits.h>
 #include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -15,20 +16,21 @@
 #include <QFile>
 #include <QLocale>
 #include <QSaveFile>
-#include <QThread>
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "DebugExtensions.h"
-#include "DialogPresenter.h"
 #include "FolderHandle.h"
 #include "ProjectBounds.h"
 #include "RuntimeException.h"
@@ -39,6 +41,8 @@ namespace {
 constexpr char kPrefix[] = "Vestro 2";
 constexpr qsizetype kPrefixLength = 8;
 constexpr size_t kBufferSize = size_t(1) << 20;
+// The block a disk that does not say its own is taken to have.
+constexpr qint64 kRoomBlockBytes = 4096;
 // What the tar reader is handed at once: well below what one entry's headers may take, so that
 // a block read ahead never counts a legitimate header past its bound.
 constexpr size_t kStreamBlockBytes = 64 * 1024;
@@ -98,9 +102,17 @@ bool LinkStaysInside(const QByteArray& target, size_t depth) {
   if (target.isEmpty() || target.startsWith('/')) return false;
   size_t ups = 0;
   bool descended = false;
-  for (const QByteArray& part : target.split('/')) {
-    if (part.isEmpty() || part == ".") continue;
-    if (part == "..") {
+  // Looked at in place: a target of hundreds of names costs no list of them.
+  const char* const bytes = target.constData();
+  const qsizetype size = target.size();
+  for (qsizetype at = 0; at < size;) {
+    const void* slash = std::memchr(bytes + at, '/', size_t(size - at));
+    const qsizetype next = slash ? static_cast<const char*>(slash) - bytes : size;
+    const qsizetype length = next - at;
+    const bool dots = (length == 1 && bytes[at] == '.') || (length == 2 && bytes[at] == '.' && bytes[at + 1] == '.');
+    at = next + 1;
+    if (length == 0 || (dots && length == 1)) continue;
+    if (dots) {
       if (descended || ++ups > depth) return false;
     } else {
       descended = true;
@@ -120,6 +132,15 @@ QString RefusedLink(const QByteArray& target, size_t depth) {
 }
 
 QString SpecialFileReason() { return QStringLiteral("is a device, FIFO or socket, which a project cannot hold"); }
+
+// What a pack writes for an entry's headers in GNU tar form: its header and, before it, each name
+// longer than the header's 100 bytes (its path, a folder's with its "/", a link's target) as an
+// entry of its own, the name and its NUL in whole blocks. What the tar reader of an unpack
+// consumes for them.
+qint64 GnuTarHeaderBytes(qsizetype nameBytes, qsizetype linkBytes) {
+  const auto longName = [](qsizetype bytes) -> qint64 { return bytes <= 100 ? 0 : 512 + (bytes + 1 + 511) / 512 * 512; };
+  return 512 + longName(nameBytes) + longName(linkBytes);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Packing
@@ -148,16 +169,18 @@ void RaiseRefusal(const std::optional<VestroProjectArchiver::ProjectTally::Refus
 // so that every tar restores folder times (GNU tar sets a folder's times when its entries end).
 // Without a writer it only surveys them: each is described from what the file system says of it
 // and held to the tally, and nothing is opened. Entries named in `leftOut` (their paths) are
-// passed over with what they hold.
+// passed over with what they hold. With `progress`, its cancel is looked at before each entry and
+// block, and the bytes of files written are counted into it.
 class Packer {
  public:
   Packer(archive* disk, archive* writer, VestroProjectArchiver::ProjectTally& tally,
-         const QSet<QByteArray>& leftOut = {})
+         const QSet<QByteArray>& leftOut = {}, VestroProjectArchiver::PackProgress* progress = nullptr)
       : mDisk(disk),
         mWriter(writer),
         mBuffer(writer ? std::make_unique_for_overwrite<char[]>(kBufferSize) : nullptr),
         mTally(tally),
-        mLeftOut(leftOut) {}
+        mLeftOut(leftOut),
+        mProgress(progress) {}
 
   // `path` is the folder on disk, `name` its entry name ("." for the source folder), `depth` the
   // folders above its entries. Answers how many entries it added.
@@ -178,6 +201,7 @@ class Packer {
 
  private:
   qint64 AddEntry(const QByteArray& path, const QByteArray& name, size_t depth, bool hidden) {
+    CheckCancelled();
     if (!mLeftOut.isEmpty() && mLeftOut.contains(name.mid(2))) return 0;
     if (hidden) {
       // A hidden entry is left out, what a hidden folder holds is not. A hidden file is not even
@@ -265,6 +289,8 @@ class Packer {
       if (n == 0) FailChanged(path);
       WriteAll(mWriter, mBuffer.get(), size_t(n));
       done += n;
+      if (mProgress) mProgress->done += n;
+      CheckCancelled();
     }
     struct stat after {};
     struct stat now {};
@@ -274,14 +300,20 @@ class Packer {
       FailChanged(path);
   }
 
+  void CheckCancelled() const {
+    if (mProgress && mProgress->cancelled.load(std::memory_order_relaxed))
+      throw ArchiveFailure(QStringLiteral("the pack was cancelled"), ArchiveFailure::Kind::Cancelled);
+  }
+
   archive* mDisk;
   archive* mWriter;
   std::unique_ptr<char[]> mBuffer;
   VestroProjectArchiver::ProjectTally& mTally;
   const QSet<QByteArray>& mLeftOut;
+  VestroProjectArchiver::PackProgress* mProgress;
 };
 
-void Pack(const QString& sourceFolder, const QString& destinationPath) {
+void Pack(const QString& sourceFolder, const QString& destinationPath, VestroProjectArchiver::PackProgress& progress) {
   const QString source =
       sourceFolder.size() > 1 ? StringExtensions::PathStripTrailingSlash(sourceFolder) : sourceFolder;
   const QFileInfo sourceInfo(source);
@@ -298,7 +330,8 @@ void Pack(const QString& sourceFolder, const QString& destinationPath) {
   // What no project file could hold is refused before anything is written; the pack itself holds
   // every entry to the same bounds again, as it finds the folder then.
   VestroProjectArchiver::ProjectTally survey;
-  Packer(nullptr, nullptr, survey).AddFolder(QFile::encodeName(source), ".", 0);
+  Packer(nullptr, nullptr, survey, {}, &progress).AddFolder(QFile::encodeName(source), ".", 0);
+  progress.total = survey.bytes();
 
   // The disk reader only describes entries (links as links, owner names looked up); no access
   // lists, extended attributes or file flags, which a GNU tar archive cannot hold.
@@ -326,7 +359,7 @@ void Pack(const QString& sourceFolder, const QString& destinationPath) {
   Check(archive_write_open(writer.get(), &output, nullptr, WriteToSaveFile, nullptr), "writer.Open", writer.get());
 
   VestroProjectArchiver::ProjectTally tally;
-  Packer(disk.get(), writer.get(), tally).AddFolder(QFile::encodeName(source), ".", 0);
+  Packer(disk.get(), writer.get(), tally, {}, &progress).AddFolder(QFile::encodeName(source), ".", 0);
   Check(archive_write_close(writer.get()), "writer.Close", writer.get());
   if (!output.commit())
     Fail(QStringLiteral("writer.Commit failed = ") + destinationPath + QStringLiteral(": ") + output.errorString());
@@ -354,6 +387,9 @@ class InputFile {
     *block = mBuffer.get();
     return n;
   }
+
+  // Goes on `count` bytes without reading them; past the file's end the next read finds its end.
+  void Skip(qint64 count) { mOffset += off_t(count); }
 
   // The same as a read callback of the archive library.
   static la_ssize_t Read(archive* a, void* context, const void** block) {
@@ -409,13 +445,16 @@ std::optional<off_t> ArchiveStart(int fd) {
 // what those may take (ProjectBounds::kMaxHeaderBytes); past either the stream fails, and the tar
 // reader with it. The library takes in a long name, an extended header, a sparse file's map and
 // whatever else comes before an entry's data inside one call, which no check after the call could
-// bound: this one stops it within a block of the bound.
+// bound: this one stops it within a block of the bound. What the headers of every entry take
+// together is counted after each call, from what the reader consumed, so that data read ahead
+// never counts as a header. A plain archive's data that is only passed over is not read at all.
 class TarStream {
   using Kind = ArchiveFailure::Kind;
 
  public:
-  TarStream(int fd, off_t start, const VestroProjectArchiver::UnpackBounds& bounds, const std::atomic<bool>* cancelled)
-      : mInput(fd, start), mBounds(bounds), mCancelled(cancelled) {}
+  TarStream(int fd, off_t start, const VestroProjectArchiver::UnpackBounds& bounds, const std::atomic<bool>* cancelled,
+            VestroProjectArchiver::UnpackWork& work)
+      : mInput(fd, start), mBounds(bounds), mCancelled(cancelled), mWork(work) {}
 
   // Starts the decompressor when the archive is compressed; false when it is compressed in any
   // other way than once with bzip2. Only bzip2 is known: other filters are code no file of ours
@@ -447,12 +486,30 @@ class TarStream {
     return ARCHIVE_FATAL;
   }
 
+  // As its skip callback: a plain archive goes on without reading; a compressed one cannot, and the
+  // library reads what it passes over (counted as any other block).
+  static la_int64_t Skip(archive*, void* context, la_int64_t request) {
+    auto* stream = static_cast<TarStream*>(context);
+    if (stream->mDecompressor || stream->mStop || request <= 0) return 0;
+    stream->mInput.Skip(request);
+    return request;
+  }
+
   // Between these the tar reader takes in one entry's headers, or finds out the archive's format.
   void BeginHeaders() {
     mHeadersStart = mHanded;
     mInHeaders = true;
   }
   void EndHeaders() { mInHeaders = false; }
+
+  // One entry's headers took `bytes` of the archive, as the tar reader consumed them.
+  void CountHeaders(qint64 bytes) {
+    mWork.headerBytes += bytes;
+    mHeaderBytes += bytes;
+    if (mHeaderBytes > mBounds.headerBytes)
+      Refuse(QStringLiteral("the headers of the archive's entries take more than %1 MB together")
+                 .arg(Megabytes(mBounds.headerBytes)));
+  }
 
   // Raises what stopped the stream, if anything did.
   void RaiseStop() const {
@@ -474,6 +531,7 @@ class TarStream {
       return n;
     }
     mHanded += n;
+    mWork.decompressedBytes += n;
     if (mHanded > mBounds.decompressedBytes())
       mStop.emplace(
           QStringLiteral("the archive unpacks to more than %1 MB").arg(Megabytes(mBounds.decompressedBytes())),
@@ -519,61 +577,157 @@ class TarStream {
   ReadArchive mDecompressor;  // none for a plain archive
   const VestroProjectArchiver::UnpackBounds& mBounds;
   const std::atomic<bool>* mCancelled;
+  VestroProjectArchiver::UnpackWork& mWork;
   qint64 mHanded = 0;
   qint64 mHeadersStart = 0;
+  qint64 mHeaderBytes = 0;
   bool mInHeaders = false;
   bool mEnded = false;
   std::optional<ArchiveFailure> mStop;
 };
 
-// The components of an entry name inside the destination; "" and "." components are dropped, so
-// an empty list is the destination itself. The name is bounded before it is split: making,
-// walking and removing its folders then costs no more than kMaxDepth steps.
-std::vector<QByteArray> EntryComponents(const QByteArray& name, const QString& kind) {
+// A tar reader of the stream, opened (which reads the archive's start); refused as `shownName`
+// " is not a tar archive, …" when it holds none.
+ReadArchive OpenTar(TarStream& stream, const QString& shownName) {
+  const QString notTar = shownName + QStringLiteral(" is not a tar archive, plain or compressed with bzip2");
+  if (!stream.Open()) Refuse(notTar);
+  ReadArchive reader(archive_read_new());
+  if (!reader) throw std::bad_alloc();
+  // Only what project files and plugin packages are made in: tar, its decompression done above.
+  Check(archive_read_support_format_tar(reader.get()), "reader.SupportFormat", reader.get());
+  stream.BeginHeaders();
+  const int opened = archive_read_open2(reader.get(), &stream, nullptr, TarStream::Read, TarStream::Skip, nullptr);
+  stream.EndHeaders();
+  if (opened != ARCHIVE_OK) {
+    // Opening reads the start and finds the format: a stream that failed meanwhile says why.
+    stream.RaiseStop();
+    Refuse(notTar);
+  }
+  return reader;
+}
+
+// The components of an entry name inside the destination, as views of the name (which must stay
+// as it is while they are used); "" and "." components are dropped, so an empty list is the
+// destination itself. The name is bounded before it is split: making, walking and removing its
+// folders then costs no more than kMaxDepth steps.
+using ArchiveEntryPath = std::vector<QByteArrayView>;
+ArchiveEntryPath EntryComponents(const QByteArray& name, const QString& kind) {
   if (const QString reason = ProjectBounds::RefusedEntryName(name); !reason.isEmpty())
     Refuse(kind + QLatin1Char(' ') + Quoted(name) + QLatin1Char(' ') + reason);
   if (name.startsWith('/')) Refuse(kind + QLatin1Char(' ') + Quoted(name) + QStringLiteral(" has an absolute path"));
-  std::vector<QByteArray> components;
-  for (const QByteArray& part : name.split('/')) {
-    if (part.isEmpty() || part == ".") continue;
-    if (part == "..")
+  ArchiveEntryPath components;
+  for (qsizetype at = 0; at < name.size();) {
+    qsizetype next = name.indexOf('/', at);
+    if (next < 0) next = name.size();
+    const QByteArrayView part(name.constData() + at, next - at);
+    at = next + 1;
+    const bool dots = part.size() <= 2 && part.count('.') == part.size();
+    if (part.isEmpty() || (dots && part.size() == 1)) continue;
+    if (dots)
       Refuse(kind + QLatin1Char(' ') + Quoted(name) + QStringLiteral(" leads outside the destination folder"));
     components.push_back(part);
   }
   return components;
 }
 
-class Unpacker {
- public:
-  // `rootPathBytes`: the length of the path of `root`, below which every entry must fit a path.
-  Unpacker(int root, qsizetype rootPathBytes, const VestroProjectArchiver::UnpackBounds& bounds, TarStream& stream,
-           const std::atomic<bool>* cancelled)
-      : mRoot(root), mRootPathBytes(rootPathBytes), mBounds(bounds), mStream(stream), mCancelled(cancelled) {}
+[[noreturn]] void RefuseSparse(const QByteArray& name) {
+  Refuse(QStringLiteral("entry ") + Quoted(name) + QStringLiteral(" is a sparse file, which no project or plugin has"));
+}
 
-  void Extract(archive* reader) {
-    for (;;) {
-      CheckCancelled();
-      archive_entry* entry = nullptr;
-      mStream.BeginHeaders();
-      const int status = archive_read_next_header(reader, &entry);
-      mStream.EndHeaders();
-      if (status == ARCHIVE_EOF) break;
-      CheckRead(status, reader);
-      CountEntry();
-      ExtractEntry(reader, entry);
-      // A file's data has been read to its end. What anything else carries is refused at its
-      // first block rather than skipped by the next header, which would decompress it all.
-      const void* buffer = nullptr;
-      size_t size = 0;
-      la_int64_t offset = 0;
-      if (NextBlock(reader, &buffer, &size, &offset) && size > 0)
-        Refuse(QStringLiteral("entry ") + Quoted(archive_entry_pathname(entry)) +
-               QStringLiteral(" carries data, which only a file may"));
-    }
-    mStream.RaiseStop();
-    mParent = FileDescriptor();
-    // Folder times last: making their contents changed them.
-    if (!mFolderTimes.empty()) SetFolderTimes(mRoot, 0);
+// An entry as its header describes it, held to every rule that needs no look at the disk.
+struct CheckedEntry {
+  QByteArray name;
+  ArchiveEntryPath components;  // of the name, below the destination; none for the destination itself
+  mode_t type = 0;
+  QByteArray hardLinkName;
+  ArchiveEntryPath hardLinkTarget;  // the components of a hard link's target; none otherwise
+  QByteArray symlinkTarget;
+  qint64 declared = 0;  // a file's size as its header says it
+
+  bool isHardLink() const { return !hardLinkTarget.empty(); }
+  bool isDestination() const { return components.empty(); }
+  bool isPlainFile() const { return type == AE_IFREG && !isHardLink(); }
+  // The folders above it inside the destination.
+  size_t depth() const { return components.size() - 1; }
+};
+
+// The first `count` components of `path` as names of their own.
+std::vector<QByteArray> ArchivePathNames(const ArchiveEntryPath& path, size_t count) {
+  std::vector<QByteArray> copies;
+  copies.reserve(count);
+  for (size_t i = 0; i < count; ++i) copies.push_back(path[i].toByteArray());
+  return copies;
+}
+
+// Whether `folder` names the folder of the first `count` components of `path`.
+bool ArchivePathIs(const std::vector<QByteArray>& folder, const ArchiveEntryPath& path, size_t count) {
+  return folder.size() == count && std::equal(folder.begin(), folder.end(), path.begin(),
+                                              [](const QByteArray& a, QByteArrayView b) { return a == b; });
+}
+
+// The free room of the file system the folder lies on, or none when it does not say.
+struct UnpackRoom {
+  qint64 bytes = 0;
+  qint64 files = -1;  // unknown
+  qint64 block = 0;
+};
+
+std::optional<UnpackRoom> UnpackRoomOf(int folder) {
+  struct statvfs room {};
+  if (::fstatvfs(folder, &room) != 0 || room.f_frsize == 0) return std::nullopt;
+  UnpackRoom result;
+  result.block = qint64(room.f_frsize);
+  const fsblkcnt_t most = fsblkcnt_t(std::numeric_limits<qint64>::max() / result.block);
+  result.bytes = qint64(std::min(room.f_bavail, most)) * result.block;
+  if (room.f_files > 0) result.files = qint64(std::min<fsfilcnt_t>(room.f_favail, fsfilcnt_t(1) << 62));
+  return result;
+}
+
+// Refuses, in the disk's own words, an unpack the disk holding `folder` has no room for: `bytes`
+// still to be written, `entries` still to be made.
+void CheckUnpackRoom(int folder, qint64 bytes, qint64 entries) {
+  const std::optional<UnpackRoom> room = UnpackRoomOf(folder);
+  if (!room) return;  // a file system that does not say is written until it is full
+  if (bytes > room->bytes)
+    FailBound(QStringLiteral("there is not enough room on the disk (%1): the archive's files need %2 MB, and %3 MB "
+                             "are free")
+                  .arg(SystemError(ENOSPC), Megabytes(bytes), QString::number(room->bytes >> 20)),
+              ArchiveFailure::Kind::NoRoom);
+  if (room->files >= 0 && entries > room->files)
+    FailBound(QStringLiteral("there is not enough room on the disk (%1): the archive holds %2 files and folders, and "
+                             "the disk can take %3 more")
+                  .arg(SystemError(ENOSPC))
+                  .arg(entries)
+                  .arg(room->files),
+              ArchiveFailure::Kind::NoRoom);
+}
+
+// What both passes over an archive share: reading headers and data blocks, holding each entry to
+// the rules and bounds that need no disk, and counting entries and bytes against the bounds.
+class ArchivePass {
+ protected:
+  ArchivePass(qsizetype rootPathBytes, const VestroProjectArchiver::UnpackBounds& bounds, TarStream& stream,
+              const std::atomic<bool>* cancelled)
+      : mRootPathBytes(rootPathBytes), mBounds(bounds), mStream(stream), mCancelled(cancelled) {}
+
+  // The next entry, counted and held to the rules that need no disk (CheckEntry); none at the
+  // archive's end.
+  std::optional<CheckedEntry> NextEntry(archive* reader, archive_entry** entry) {
+    CheckCancelled();
+    if (!NextHeader(reader, entry)) return std::nullopt;
+    CountEntry();
+    return CheckEntry(*entry);
+  }
+
+  // The next entry's header, its headers counted; false at the archive's end.
+  bool NextHeader(archive* reader, archive_entry** entry) {
+    mStream.BeginHeaders();
+    const int status = archive_read_next_header(reader, entry);
+    mStream.EndHeaders();
+    if (status == ARCHIVE_EOF) return false;
+    CheckRead(status, reader);
+    mStream.CountHeaders(qint64(archive_filter_bytes(reader, -1) - archive_read_header_position(reader)));
+    return true;
   }
 
   // The library's status of a read: anything but success stops the unpack, saying why.
@@ -586,7 +740,30 @@ class Unpacker {
            QLatin1Char(')'));
   }
 
- private:
+  // The entry's next block of data; false at its end.
+  bool NextBlock(archive* reader, const void** buffer, size_t* size, la_int64_t* offset) const {
+    const int status = archive_read_data_block(reader, buffer, size, offset);
+    if (status == ARCHIVE_EOF) return false;
+    CheckRead(status, reader);
+    CheckCancelled();
+    return true;
+  }
+
+  // What anything but a file carries is refused at its first block rather than passed over, which
+  // would decompress it all.
+  void RefuseCarriedData(archive* reader, const CheckedEntry& entry) const {
+    const void* buffer = nullptr;
+    size_t size = 0;
+    la_int64_t offset = 0;
+    if (NextBlock(reader, &buffer, &size, &offset) && size > 0)
+      Refuse(QStringLiteral("entry ") + Quoted(entry.name) + QStringLiteral(" carries data, which only a file may"));
+  }
+
+  void CheckCancelled() const {
+    if (mCancelled && mCancelled->load(std::memory_order_relaxed))
+      FailBound(QStringLiteral("the unpack was cancelled"), ArchiveFailure::Kind::Cancelled);
+  }
+
   // One more entry, or a folder made for one.
   void CountEntry() {
     if (++mEntries > mBounds.entries)
@@ -594,15 +771,200 @@ class Unpacker {
                 ArchiveFailure::Kind::TooManyEntries);
   }
 
+  // Before anything of the entry's `entryBytes` is written.
+  void CheckSize(qint64 entryBytes, const QByteArray& name) const {
+    if (entryBytes > mBounds.entryBytes)
+      FailBound(QStringLiteral("entry ") + Quoted(name) +
+                    QStringLiteral(" is larger than the %1 MB a file may have").arg(Megabytes(mBounds.entryBytes)),
+                ArchiveFailure::Kind::EntryTooLarge, name);
+    if (mTotalBytes + entryBytes > mBounds.totalBytes)
+      FailBound(QStringLiteral("the archive's files are larger than the %1 MB they may have together")
+                    .arg(Megabytes(mBounds.totalBytes)),
+                ArchiveFailure::Kind::TotalTooLarge);
+  }
+
+  // The entry's header held to the rules of names, links, kinds and sizes.
+  CheckedEntry CheckEntry(archive_entry* entry) const {
+    CheckedEntry checked;
+    const char* rawName = archive_entry_pathname(entry);
+    if (!rawName) Refuse(QStringLiteral("an entry has no name"));
+    checked.name = QByteArray(rawName);
+    const QByteArray& name = checked.name;
+    checked.components = EntryComponents(name, QStringLiteral("entry"));
+    // Also once the unpacked folder has taken the destination's place, which is shorter.
+    if (mRootPathBytes + 1 + name.size() >= PATH_MAX)
+      Refuse(QStringLiteral("entry ") + Quoted(name) +
+             QStringLiteral(" would have a path longer than the %1 bytes the system allows").arg(PATH_MAX - 1));
+    // The library reads a sparse file's map inside the header, where only the headers' bound holds
+    // it; the entry itself is refused here.
+    if (archive_entry_sparse_count(entry) > 0) RefuseSparse(name);
+    const char* hardlink = archive_entry_hardlink(entry);
+    checked.type = archive_entry_filetype(entry);
+    if (checked.isDestination()) {
+      if (checked.type == AE_IFDIR && !hardlink) return checked;  // "./", the destination itself
+      Refuse(QStringLiteral("entry ") + Quoted(name) + QStringLiteral(" names the destination folder itself"));
+    }
+    if (hardlink) {
+      checked.hardLinkName = QByteArray(hardlink);
+      checked.hardLinkTarget = EntryComponents(checked.hardLinkName, QStringLiteral("hard link target"));
+      if (!checked.isHardLink()) Refuse(QStringLiteral("hard link ") + Quoted(name) + QStringLiteral(" has no target"));
+      return checked;
+    }
+    switch (checked.type) {
+      case AE_IFREG:
+        checked.declared = archive_entry_size_is_set(entry) ? qint64(archive_entry_size(entry)) : 0;
+        CheckSize(checked.declared, name);
+        return checked;
+      case AE_IFDIR:
+        return checked;
+      case AE_IFLNK: {
+        const char* rawTarget = archive_entry_symlink(entry);
+        checked.symlinkTarget = QByteArray(rawTarget ? rawTarget : "");
+        if (const QString reason = RefusedLink(checked.symlinkTarget, checked.depth()); !reason.isEmpty())
+          Refuse(QStringLiteral("symbolic link ") + Quoted(name) + QLatin1Char(' ') + reason);
+        return checked;
+      }
+      default:
+        Refuse(QStringLiteral("entry ") + Quoted(name) + QLatin1Char(' ') + SpecialFileReason());
+    }
+  }
+
+  const qsizetype mRootPathBytes;
+  const VestroProjectArchiver::UnpackBounds& mBounds;
+  TarStream& mStream;
+  const std::atomic<bool>* mCancelled;
+  qint64 mEntries = 0;
+  qint64 mTotalBytes = 0;
+};
+
+// What the first pass found the archive will make: every entry and folder, and the room its files
+// and folders take on a disk of `block`-byte blocks.
+struct ArchiveSurvey {
+  qint64 entries = 0;
+  qint64 roomBytes = 0;
+};
+
+// The first pass: every header read and held to the bounds and rules that need no disk, the data
+// of files passed over, nothing made. So an archive past a bound (of entries and the folders they
+// need, sizes, names or headers) is refused before a single folder of it is made, and the room it
+// needs is known before anything is written.
+class Surveyor : ArchivePass {
+ public:
+  Surveyor(qsizetype rootPathBytes, const VestroProjectArchiver::UnpackBounds& bounds, TarStream& stream,
+           const std::atomic<bool>* cancelled)
+      : ArchivePass(rootPathBytes, bounds, stream, cancelled) {}
+
+  ArchiveSurvey Run(archive* reader, qint64 block) {
+    ArchiveSurvey survey;
+    archive_entry* entry = nullptr;
+    while (const std::optional<CheckedEntry> next = NextEntry(reader, &entry)) {
+      const CheckedEntry& checked = *next;
+      survey.roomBytes += CountFoldersMade(checked) * block;
+      if (checked.isPlainFile()) {
+        mTotalBytes += checked.declared;
+        survey.roomBytes += (checked.declared + block - 1) / block * block;
+        CheckRead(archive_read_data_skip(reader), reader);
+      } else {
+        if (!checked.isHardLink() && !checked.isDestination()) survey.roomBytes += block;
+        RefuseCarriedData(reader, checked);
+      }
+    }
+    mStream.RaiseStop();
+    survey.entries = mEntries;
+    return survey;
+  }
+
+ private:
+  // Counts each folder the unpack will make for the entry because the archive has not named it
+  // before, as the unpack counts it; answers how many. Folders are known by a hash of their path:
+  // two that share one are counted once here, and the unpack still counts every folder it makes.
+  // An entry in the folder of the one before needs none.
+  qint64 CountFoldersMade(const CheckedEntry& entry) {
+    const size_t parents = entry.isDestination() ? 0 : entry.depth();
+    const bool isFolder = entry.type == AE_IFDIR && !entry.isHardLink() && !entry.isDestination();
+    qint64 made = 0;
+    if (!ArchivePathIs(mLastFolder, entry.components, parents)) {
+      mLastFolder = ArchivePathNames(entry.components, parents);
+      mLastFolderHash = kFolderHashStart;
+      for (const QByteArray& folder : mLastFolder) {
+        mLastFolderHash = FolderHash(mLastFolderHash, folder);
+        if (mFolders.insert(mLastFolderHash).second) {
+          CountEntry();
+          ++made;
+        }
+      }
+    }
+    if (isFolder) mFolders.insert(FolderHash(mLastFolderHash, entry.components.back()));
+    return made;
+  }
+
+  // FNV-1a over the path, a component and its "/" at a time.
+  static constexpr quint64 kFolderHashStart = 14695981039346656037ull;
+  static quint64 FolderHash(quint64 hash, QByteArrayView component) {
+    for (const char c : component) hash = (hash ^ uchar(c)) * 1099511628211ull;
+    return (hash ^ uchar('/')) * 1099511628211ull;
+  }
+
+  std::unordered_set<quint64> mFolders;
+  std::vector<QByteArray> mLastFolder;  // where the entry before lay
+  quint64 mLastFolderHash = kFolderHashStart;
+};
+
+class Unpacker : ArchivePass {
+ public:
+  // `rootPathBytes`: the length of the path of `root`, below which every entry must fit a path.
+  // `roomBytes`: the room on the disk the archive's files and folders take, as the survey found.
+  // `roomBytes` on a disk of `block`-byte blocks.
+  Unpacker(int root, qsizetype rootPathBytes, const VestroProjectArchiver::UnpackBounds& bounds, TarStream& stream,
+           const std::atomic<bool>* cancelled, qint64 roomBytes, qint64 block, VestroProjectArchiver::UnpackWork& work)
+      : ArchivePass(rootPathBytes, bounds, stream, cancelled),
+        mRoot(root),
+        mRoomLeft(roomBytes),
+        mBlock(block),
+        mWork(work) {}
+
+  void Extract(archive* reader) {
+    const std::function<void()> afterEntry = VestroProjectArchiver::AfterUnpackedEntryForTests();
+    archive_entry* entry = nullptr;
+    while (const std::optional<CheckedEntry> next = NextEntry(reader, &entry)) {
+      const CheckedEntry& checked = *next;
+      ExtractEntry(reader, entry, checked);
+      // A file's data has been read to its end; what anything else carries is refused.
+      if (!checked.isPlainFile()) RefuseCarriedData(reader, checked);
+      if (afterEntry) afterEntry();
+    }
+    mStream.RaiseStop();
+    mParent = FileDescriptor();
+    // Folder times last: making their contents changed them.
+    if (!mFolderTimes.empty()) SetFolderTimes(mRoot, 0);
+  }
+
+ private:
+  // How much may be written between two looks at the disk's free room.
+  static constexpr qint64 kRoomCheckBytes = 16 << 20;
+
+  // `bytes` more are about to be written: once enough are, the disk is asked whether it still has
+  // room for everything yet to come (another program may have filled it meanwhile).
+  void CheckRoomAhead(qint64 bytes) {
+    mUnchecked += bytes;
+    if (mUnchecked < kRoomCheckBytes) return;
+    mUnchecked = 0;
+    CheckUnpackRoom(mRoot, mRoomLeft, 0);
+  }
+
+  // Something was made on the disk, taking `roomBytes` of the room the survey counted.
+  void Made(qint64 roomBytes) {
+    ++mWork.made;
+    mRoomLeft -= roomBytes;
+  }
+
   // The folder the first `count` components name below the destination, never reached through a
   // link, made where missing; each folder made counts as an entry. The folder found last stays
   // open, and the kernel walks the path to another in one step where it can: an entry costs a
   // few calls however deep it lies, and only a folder made (counted) costs one more.
-  int ParentFolder(const std::vector<QByteArray>& components, size_t count, const QByteArray& name) {
+  int ParentFolder(const ArchiveEntryPath& components, size_t count, const QByteArray& name) {
     if (count == 0) return mRoot;
-    if (mParent.valid() &&
-        std::equal(components.begin(), components.begin() + count, mParentPath.begin(), mParentPath.end()))
-      return mParent.get();
+    if (mParent.valid() && ArchivePathIs(mParentPath, components, count)) return mParent.get();
     mParent = FileDescriptor();
     mParentPath.clear();
     // The deepest of its folders there is already.
@@ -621,13 +983,15 @@ class Unpacker {
     if (!mWalkInOneStep) found = 0;
     for (size_t i = found; i < count; ++i) {
       const int above = i == 0 ? mRoot : mParent.get();
-      const char* part = components[i].constData();
+      const QByteArray partName = components[i].toByteArray();
+      const char* part = partName.constData();
       FileDescriptor next(::openat(above, part, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
       if (!next.valid() && errno == ENOENT) {
         CountEntry();
         if (::mkdirat(above, part, 0777) != 0 && errno != EEXIST)
           Fail(QStringLiteral("making a folder for ") + Quoted(name) + QStringLiteral(" failed: ") +
                SystemError(errno));
+        Made(mBlock);
         next = FileDescriptor(::openat(above, part, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
       }
       if (!next.valid()) {
@@ -638,15 +1002,15 @@ class Unpacker {
       }
       mParent = std::move(next);
     }
-    mParentPath.assign(components.begin(), components.begin() + count);
+    mParentPath = ArchivePathNames(components, count);
     return mParent.get();
   }
 
   // The folder of the first `count` components, opened in one call that follows no link; invalid
   // with errno set when it cannot be.
-  FileDescriptor OpenBeneath(const std::vector<QByteArray>& components, size_t count) const {
-    QByteArray path = components[0];
-    for (size_t i = 1; i < count; ++i) path += '/' + components[i];
+  FileDescriptor OpenBeneath(const ArchiveEntryPath& components, size_t count) const {
+    QByteArray path = components[0].toByteArray();
+    for (size_t i = 1; i < count; ++i) path.append('/').append(components[i]);
     open_how how{};
     how.flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
     how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
@@ -664,7 +1028,7 @@ class Unpacker {
 
   // Opens the first `count` components as folders below the destination, never through a link,
   // making none: the folder of the target of the hard link `name`.
-  FileDescriptor ExistingFolder(const std::vector<QByteArray>& components, size_t count, const QByteArray& name) {
+  FileDescriptor ExistingFolder(const ArchiveEntryPath& components, size_t count, const QByteArray& name) {
     if (count > 0 && mWalkInOneStep) {
       FileDescriptor folder = OpenBeneath(components, count);
       if (folder.valid()) return folder;
@@ -672,7 +1036,7 @@ class Unpacker {
       if (errno != ENOSYS && errno != EPERM) RefuseNoTarget(name);
       mWalkInOneStep = false;
     }
-    FolderWalk walk = WalkFolders(mRoot, components, count, false);
+    FolderWalk walk = WalkFolders(mRoot, ArchivePathNames(components, count), count, false);
     if (walk.failure == FolderWalk::Failure::None) return std::move(walk.folder);
     if (walk.failure == FolderWalk::Failure::Link) RefuseThroughLink(name);
     RefuseNoTarget(name);
@@ -700,49 +1064,33 @@ class Unpacker {
     return atime || mtime;
   }
 
-  void ExtractEntry(archive* reader, archive_entry* entry) {
-    const char* rawName = archive_entry_pathname(entry);
-    if (!rawName) Refuse(QStringLiteral("an entry has no name"));
-    const QByteArray name(rawName);
-    const std::vector<QByteArray> components = EntryComponents(name, QStringLiteral("entry"));
-    // Also once the unpacked folder has taken the destination's place, which is shorter.
-    if (mRootPathBytes + 1 + name.size() >= PATH_MAX)
-      Refuse(QStringLiteral("entry ") + Quoted(name) +
-             QStringLiteral(" would have a path longer than the %1 bytes the system allows").arg(PATH_MAX - 1));
-    // The library reads a sparse file's map inside the header, where only the headers' bound holds
-    // it; the entry itself is refused here, before anything of it is made.
-    if (archive_entry_sparse_count(entry) > 0) RefuseSparse(name);
-    const char* hardlink = archive_entry_hardlink(entry);
-    const mode_t type = archive_entry_filetype(entry);
-    if (components.empty()) {
-      if (type == AE_IFDIR && !hardlink) return;  // "./", the destination itself
-      Refuse(QStringLiteral("entry ") + Quoted(name) + QStringLiteral(" names the destination folder itself"));
-    }
-    const size_t depth = components.size() - 1;
-    const QByteArray& leaf = components.back();
-    const int parent = ParentFolder(components, depth, name);
+  void ExtractEntry(archive* reader, archive_entry* entry, const CheckedEntry& checked) {
+    if (checked.isDestination()) return;
+    const QByteArray& name = checked.name;
+    const QByteArray leaf = checked.components.back().toByteArray();
+    const int parent = ParentFolder(checked.components, checked.depth(), name);
 
-    if (hardlink) {
-      const QByteArray targetName(hardlink);
-      const std::vector<QByteArray> target = EntryComponents(targetName, QStringLiteral("hard link target"));
-      if (target.empty()) Refuse(QStringLiteral("hard link ") + Quoted(name) + QStringLiteral(" has no target"));
+    if (checked.isHardLink()) {
+      const ArchiveEntryPath& target = checked.hardLinkTarget;
       FileDescriptor targetParent = ExistingFolder(target, target.size() - 1, name);
       struct stat st {};
-      if (::fstatat(targetParent.get(), target.back().constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+      const QByteArray targetLeaf = target.back().toByteArray();
+      if (::fstatat(targetParent.get(), targetLeaf.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
           !S_ISREG(st.st_mode))
         RefuseNoTarget(name);
       RemoveExisting(parent, leaf, name);
-      if (::linkat(targetParent.get(), target.back().constData(), parent, leaf.constData(), 0) != 0)
+      if (::linkat(targetParent.get(), targetLeaf.constData(), parent, leaf.constData(), 0) != 0)
         Fail(QStringLiteral("hard link ") + Quoted(name) + QStringLiteral(" failed: ") + SystemError(errno));
+      Made(0);
       return;
     }
 
     const mode_t permissions = archive_entry_perm(entry) & 0777;
     timespec times[2];
     const bool hasTimes = EntryTimes(entry, times);
-    switch (type) {
+    switch (checked.type) {
       case AE_IFREG:
-        ExtractFile(reader, entry, parent, leaf, name, permissions | 0600, hasTimes ? times : nullptr);
+        ExtractFile(reader, parent, leaf, checked, permissions | 0600, hasTimes ? times : nullptr);
         return;
       case AE_IFDIR: {
         if (::mkdirat(parent, leaf.constData(), permissions | 0700) != 0) {
@@ -754,62 +1102,30 @@ class Unpacker {
               Fail(QStringLiteral("making folder ") + Quoted(name) + QStringLiteral(" failed: ") + SystemError(errno));
           }
         }
+        Made(mBlock);
         struct stat made {};
         if (hasTimes && ::fstatat(parent, leaf.constData(), &made, AT_SYMLINK_NOFOLLOW) == 0)
           mFolderTimes.insert_or_assign(made.st_ino, std::array<timespec, 2>{times[0], times[1]});
         return;
       }
-      case AE_IFLNK: {
-        const char* rawTarget = archive_entry_symlink(entry);
-        const QByteArray target(rawTarget ? rawTarget : "");
-        if (const QString reason = RefusedLink(target, depth); !reason.isEmpty())
-          Refuse(QStringLiteral("symbolic link ") + Quoted(name) + QLatin1Char(' ') + reason);
+      case AE_IFLNK:
         RemoveExisting(parent, leaf, name);
-        if (::symlinkat(target.constData(), parent, leaf.constData()) != 0)
+        if (::symlinkat(checked.symlinkTarget.constData(), parent, leaf.constData()) != 0)
           Fail(QStringLiteral("making symbolic link ") + Quoted(name) + QStringLiteral(" failed: ") +
                SystemError(errno));
+        Made(mBlock);
         return;
-      }
       default:
-        Refuse(QStringLiteral("entry ") + Quoted(name) + QLatin1Char(' ') + SpecialFileReason());
+        // CheckEntry has refused every other kind.
+        Q_UNREACHABLE();
     }
   }
 
-  [[noreturn]] static void RefuseSparse(const QByteArray& name) {
-    Refuse(QStringLiteral("entry ") + Quoted(name) +
-           QStringLiteral(" is a sparse file, which no project or plugin has"));
-  }
-
-  void CheckCancelled() const {
-    if (mCancelled && mCancelled->load(std::memory_order_relaxed))
-      FailBound(QStringLiteral("the unpack was cancelled"), ArchiveFailure::Kind::Cancelled);
-  }
-
-  // The entry's next block of data; false at its end.
-  bool NextBlock(archive* reader, const void** buffer, size_t* size, la_int64_t* offset) const {
-    const int status = archive_read_data_block(reader, buffer, size, offset);
-    if (status == ARCHIVE_EOF) return false;
-    CheckRead(status, reader);
-    CheckCancelled();
-    return true;
-  }
-
-  // Before anything of the entry's `entryBytes` is written.
-  void CheckSize(qint64 entryBytes, const QByteArray& name) {
-    if (entryBytes > mBounds.entryBytes)
-      FailBound(QStringLiteral("entry ") + Quoted(name) +
-                    QStringLiteral(" is larger than the %1 MB a file may have").arg(Megabytes(mBounds.entryBytes)),
-                ArchiveFailure::Kind::EntryTooLarge, name);
-    if (mTotalBytes + entryBytes > mBounds.totalBytes)
-      FailBound(QStringLiteral("the archive's files are larger than the %1 MB they may have together")
-                    .arg(Megabytes(mBounds.totalBytes)),
-                ArchiveFailure::Kind::TotalTooLarge);
-  }
-
-  void ExtractFile(archive* reader, archive_entry* entry, int parent, const QByteArray& leaf, const QByteArray& name,
-                   mode_t mode, const timespec* times) {
-    const qint64 declared = archive_entry_size_is_set(entry) ? qint64(archive_entry_size(entry)) : 0;
-    CheckSize(declared, name);
+  void ExtractFile(archive* reader, int parent, const QByteArray& leaf, const CheckedEntry& checked, mode_t mode,
+                   const timespec* times) {
+    const QByteArray& name = checked.name;
+    const qint64 declared = checked.declared;
+    CheckRoomAhead(declared);
     const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
     FileDescriptor file(::openat(parent, leaf.constData(), flags, mode));
     if (!file.valid() && errno == EEXIST) {
@@ -818,6 +1134,7 @@ class Unpacker {
     }
     if (!file.valid())
       Fail(QStringLiteral("creating ") + Quoted(name) + QStringLiteral(" failed: ") + SystemError(errno));
+    Made(0);
 
     qint64 end = 0;
     const void* buffer = nullptr;
@@ -836,6 +1153,7 @@ class Unpacker {
                SystemError(n < 0 ? errno : ENOSPC));
         done += size_t(n);
       }
+      mRoomLeft -= qint64(size);
     }
     if (end != declared) RefuseSparse(name);  // a hole at its end
     mTotalBytes += end;
@@ -864,39 +1182,23 @@ class Unpacker {
   }
 
   int mRoot;
-  qsizetype mRootPathBytes;
-  const VestroProjectArchiver::UnpackBounds& mBounds;
-  TarStream& mStream;
-  const std::atomic<bool>* mCancelled;
   std::vector<QByteArray> mParentPath;  // the folder ParentFolder found last
   FileDescriptor mParent;               // and open
   bool mWalkInOneStep = true;           // until the kernel says it cannot
   std::unordered_map<ino_t, std::array<timespec, 2>> mFolderTimes;
-  qint64 mTotalBytes = 0;
-  qint64 mEntries = 0;
+  qint64 mRoomLeft;
+  qint64 mUnchecked = 0;  // bytes written since the disk's room was last looked at
+  qint64 mBlock;
+  VestroProjectArchiver::UnpackWork& mWork;
 };
 
-// Shown on the interface thread: an unpack on a worker posts it there, ahead of the worker's own
-// outcome, so it still comes before whatever its caller says of the failure.
-void ShowUnrecognisedFormat() {
-  // Asked about the application: the message belongs to no window, and nothing follows it here.
-  const auto show = [] {
-    MessageDialog dialog;
-    dialog.icon = MessageDialog::Icon::Caution;
-    dialog.message = QStringLiteral("The format of this Vestro file is not recognized.  It cannot be opened.");
-    DialogPresenter::AskAbout(QCoreApplication::instance(), dialog);
-  };
-  QCoreApplication* app = QCoreApplication::instance();
-  if (!app || QThread::currentThread() == app->thread())
-    show();
-  else
-    QMetaObject::invokeMethod(app, show, Qt::QueuedConnection);
-}
-
 // Extracts into the private folder `root` (at `staging`, beside the destination) and puts it in
-// the destination's place once complete.
+// the destination's place once complete. The archive is read twice: first its headers only, so
+// that what it is refused for is refused before anything is made and the disk is known to have
+// room for it, then to extract it.
 void Unpack(const QString& filePath, const QString& destination, int root, const QByteArray& staging,
-            const VestroProjectArchiver::UnpackBounds& bounds, const std::atomic<bool>* cancelled) {
+            const VestroProjectArchiver::UnpackBounds& bounds, const std::atomic<bool>* cancelled,
+            VestroProjectArchiver::UnpackWork& work) {
   const QString shownName = Quoted(QFile::encodeName(QFileInfo(filePath).fileName()));
   FileDescriptor input(::open(QFile::encodeName(filePath).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   struct stat inputStat {};
@@ -905,28 +1207,21 @@ void Unpack(const QString& filePath, const QString& destination, int root, const
   if (!S_ISREG(inputStat.st_mode)) Fail(shownName + QStringLiteral(" is no file but a folder or a device"));
 
   const std::optional<off_t> start = ArchiveStart(input.get());
-  if (!start) {
-    ShowUnrecognisedFormat();
-    FailBound(QStringLiteral("File format not understood = ") + filePath, ArchiveFailure::Kind::NotRecognised);
-  }
+  if (!start) FailBound(QStringLiteral("File format not understood = ") + filePath, ArchiveFailure::Kind::NotRecognised);
 
-  const QString notTar = shownName + QStringLiteral(" is not a tar archive, plain or compressed with bzip2");
-  TarStream stream(input.get(), *start, bounds, cancelled);
-  if (!stream.Open()) Refuse(notTar);
-  ReadArchive reader(archive_read_new());
-  if (!reader) throw std::bad_alloc();
-  // Only what project files and plugin packages are made in: tar, its decompression done above.
-  Check(archive_read_support_format_tar(reader.get()), "reader.SupportFormat", reader.get());
-  stream.BeginHeaders();
-  const int opened = archive_read_open(reader.get(), &stream, nullptr, TarStream::Read, nullptr);
-  stream.EndHeaders();
-  if (opened != ARCHIVE_OK) {
-    // Opening reads the start and finds the format: a stream that failed meanwhile says why.
-    stream.RaiseStop();
-    Refuse(notTar);
+  const std::optional<UnpackRoom> room = UnpackRoomOf(root);
+  const qint64 block = room ? room->block : kRoomBlockBytes;
+  ArchiveSurvey survey;
+  {
+    TarStream stream(input.get(), *start, bounds, cancelled, work);
+    const ReadArchive reader = OpenTar(stream, shownName);
+    survey = Surveyor(staging.size(), bounds, stream, cancelled).Run(reader.get(), block);
   }
+  CheckUnpackRoom(root, survey.roomBytes, survey.entries);
 
-  Unpacker(root, staging.size(), bounds, stream, cancelled).Extract(reader.get());
+  TarStream stream(input.get(), *start, bounds, cancelled, work);
+  const ReadArchive reader = OpenTar(stream, shownName);
+  Unpacker(root, staging.size(), bounds, stream, cancelled, survey.roomBytes, block, work).Extract(reader.get());
   Check(archive_read_close(reader.get()), "reader.Close", reader.get());
 
   struct stat destinationStat {};
@@ -949,14 +1244,20 @@ QByteArray VestroProjectArchiver::HeaderLine() {
 
 QString VestroProjectArchiver::FailureSentence(const UnpackFailure& failure) {
   if (failure.kind == UnpackFailure::Kind::NotRecognised)
-    return QStringLiteral("The file is neither a Vestro project file nor a plugin package.");
+    return QStringLiteral("The format of this Vestro file is not recognized.  It cannot be opened.");
   return Sentence(failure.reason);
+}
+
+std::function<void()>& VestroProjectArchiver::AfterUnpackedEntryForTests() {
+  static std::function<void()> hook;
+  return hook;
 }
 
 std::optional<VestroProjectArchiver::ProjectTally::Refusal> VestroProjectArchiver::ProjectTally::Admit(
     const QByteArray& name, mode_t type, qint64 size, const QByteArray& linkTarget, size_t depth) {
   if (const std::optional<Refusal> refused = AdmitEntry()) return refused;
-  const QString shown = Quoted(name.mid(2));
+  // Quoted only when refused: a pack of 100,000 entries quotes none of them.
+  const auto shownName = [&name] { return Quoted(name.mid(2)); };
   const auto refuse = [this](UnpackFailure::Kind kind, const QString& reason) {
     mRefusal = Refusal{kind, Sentence(reason)};
     return mRefusal;
@@ -964,12 +1265,19 @@ std::optional<VestroProjectArchiver::ProjectTally::Refusal> VestroProjectArchive
   // As ProjectBounds::RefusedPath says it of the path.
   if (const QString reason = ProjectBounds::RefusedEntryName(name); !reason.isEmpty())
     return refuse(UnpackFailure::Kind::Refused,
-                  shown + QLatin1Char(' ') + reason + QStringLiteral(", more than a project file can hold"));
+                  shownName() + QLatin1Char(' ') + reason + QStringLiteral(", more than a project file can hold"));
+  // Each name and link within its own bound: the sum of 100,000 headers cannot overflow.
+  mHeaderBytes += GnuTarHeaderBytes(name.size() + (type == AE_IFDIR ? 1 : 0), linkTarget.size());
+  if (mHeaderBytes > ProjectBounds::kMaxHeaderTotalBytes)
+    return refuse(UnpackFailure::Kind::Refused,
+                  QStringLiteral("the show's files and folders have longer names together than a project file may "
+                                 "hold: their headers would take more than %1 MB")
+                      .arg(Megabytes(ProjectBounds::kMaxHeaderTotalBytes)));
   switch (type) {
     case AE_IFREG:
       if (size > ProjectBounds::kMaxEntryBytes)
         return refuse(UnpackFailure::Kind::EntryTooLarge,
-                      shown + QStringLiteral(" is larger than the %1 MB a project's file may have")
+                      shownName() + QStringLiteral(" is larger than the %1 MB a project's file may have")
                                   .arg(Megabytes(ProjectBounds::kMaxEntryBytes)));
       // Each size within its own bound: the sum of 100,000 of them cannot overflow.
       mBytes += size;
@@ -982,10 +1290,10 @@ std::optional<VestroProjectArchiver::ProjectTally::Refusal> VestroProjectArchive
       return std::nullopt;
     case AE_IFLNK:
       if (const QString reason = RefusedLink(linkTarget, depth); !reason.isEmpty())
-        return refuse(UnpackFailure::Kind::Refused, shown + QStringLiteral(" is a symbolic link that ") + reason);
+        return refuse(UnpackFailure::Kind::Refused, shownName() + QStringLiteral(" is a symbolic link that ") + reason);
       return std::nullopt;
     default:
-      return refuse(UnpackFailure::Kind::Refused, shown + QLatin1Char(' ') + SpecialFileReason());
+      return refuse(UnpackFailure::Kind::Refused, shownName() + QLatin1Char(' ') + SpecialFileReason());
   }
 }
 
@@ -1026,14 +1334,21 @@ std::optional<VestroProjectArchiver::ProjectTally::Refusal> VestroProjectArchive
 }
 
 bool VestroProjectArchiver::PackProject(const QString& sourceFolder, const QString& destinationPath, QString* refusal) {
+  PackProgress progress;
+  return PackProjectWithProgress(sourceFolder, destinationPath, progress, refusal);
+}
+
+bool VestroProjectArchiver::PackProjectWithProgress(const QString& sourceFolder, const QString& destinationPath,
+                                                    PackProgress& progress, QString* refusal) {
   if (refusal) refusal->clear();
   try {
-    Pack(sourceFolder, destinationPath);
+    Pack(sourceFolder, destinationPath, progress);
     return true;
   } catch (const ArchiveFailure& e) {
     DebugExtensions::Log(QStringLiteral("PackProject: ") + e.Message());
-    // A refusal of what the folder holds (a tally's), not a failure of the system.
-    if (refusal && e.kind != ArchiveFailure::Kind::Other) *refusal = Sentence(e.Message());
+    // A refusal of what the folder holds (a tally's), not a failure of the system nor a cancel.
+    if (refusal && e.kind != ArchiveFailure::Kind::Other && e.kind != ArchiveFailure::Kind::Cancelled)
+      *refusal = Sentence(e.Message());
   } catch (const RuntimeException& e) {
     DebugExtensions::Log(QStringLiteral("PackProject: ") + e.Message());
   } catch (const std::exception& e) {
@@ -1044,7 +1359,7 @@ bool VestroProjectArchiver::PackProject(const QString& sourceFolder, const QStri
 
 bool VestroProjectArchiver::UnpackProject(const QString& filePath, const QFileInfo& destinationFolder,
                                           const UnpackBounds& bounds, UnpackFailure* failure,
-                                          const std::atomic<bool>* cancelled) {
+                                          const std::atomic<bool>* cancelled, UnpackWork* work) {
   const auto failed = [failure](const QString& reason, UnpackFailure::Kind kind = UnpackFailure::Kind::Other,
                                 const QByteArray& entry = QByteArray()) {
     DebugExtensions::Log(QStringLiteral("UnpackProject: ") + reason);
@@ -1072,7 +1387,8 @@ bool VestroProjectArchiver::UnpackProject(const QString& filePath, const QFileIn
   try {
     if (!root.valid())
       Fail(QStringLiteral("making a folder beside ") + destination + QStringLiteral(" failed: ") + SystemError(errno));
-    Unpack(filePath, destination, root.get(), staging, bounds, cancelled);
+    UnpackWork counted;
+    Unpack(filePath, destination, root.get(), staging, bounds, cancelled, work ? *work : counted);
     return true;
   } catch (const ArchiveFailure& e) {
     failed(e.Message(), e.kind, e.entry);

@@ -3,9 +3,10 @@
 // packages (".v2p"), which share one container: a text header line starting "Vestro 2", a NUL
 // byte and a GNU tar archive. A file starting "BZ" is read as a bzip2-compressed tar archive.
 //
-// Both operations keep no state, never raise, report failures to the debug log ("PackProject: " or
-// "UnpackProject: " and the reason) and answer false. They use neither the process's working
-// directory nor any shared state, so several may run at once on different threads.
+// Both operations keep no state, never raise, show nothing, report failures to the debug log
+// ("PackProject: " or "UnpackProject: " and the reason) and answer false; each caller tells the
+// person in its own words. They use neither the process's working directory nor any shared state,
+// so several may run at once on different threads.
 #include <sys/types.h>
 
 #include <QByteArray>
@@ -14,6 +15,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <atomic>
+#include <functional>
 #include <optional>
 
 #include "ProjectBounds.h"
@@ -33,6 +35,8 @@ struct UnpackBounds {
   // Every entry (files, folders, links, "./" included) and every folder made for an entry whose
   // folder the archive does not list.
   qint64 entries = ProjectBounds::kMaxEntries;
+  // What the headers of every entry take together, as the tar reader consumes them.
+  qint64 headerBytes = ProjectBounds::kMaxHeaderTotalBytes;
 
   // What the archive may decompress to, every entry's data and headers counted; counted as it
   // is decompressed, whatever is written.
@@ -48,7 +52,8 @@ struct UnpackFailure {
     TooManyEntries,  // the archive holds more than `entries` entries
     Refused,         // what the file holds is refused: no tar archive, a damaged one, one past a
                      // bound of names, headers or decompressed bytes, or an entry no project has
-    NotRecognised,   // neither a project data file nor a bzip2 archive; the unpack said so
+    NotRecognised,   // neither a project data file nor a bzip2 archive
+    NoRoom,          // the disk has too little free room for what the archive holds
     Cancelled,       // the caller's cancel flag was raised
   };
   Kind kind = Kind::Other;
@@ -57,8 +62,20 @@ struct UnpackFailure {
 };
 
 // The failure as one sentence for the person who chose the file ("Entry "…" lies more than 32
-// folders deep.").
+// folders deep."); for a file of no format it knows, "The format of this Vestro file is not
+// recognized.  It cannot be opened.".
 QString FailureSentence(const UnpackFailure& failure);
+
+// What an unpack took in and made, counted as it went (also when it failed): for a caller, and a
+// test, that counts the work rather than timing it.
+struct UnpackWork {
+  qint64 decompressedBytes = 0;  // handed to the tar reader, both passes together
+  qint64 headerBytes = 0;        // what the entries' headers took, both passes together
+  qint64 made = 0;               // files, folders and links made on the disk
+};
+
+// Called on the unpacking thread after each entry is extracted; tests fill the disk there.
+std::function<void()>& AfterUnpackedEntryForTests();
 
 // What a pack takes in from a show folder, counted and held to a project's bounds with the checks
 // the pack makes. PackProject surveys the folder with one before it writes anything; an upload
@@ -69,7 +86,8 @@ class ProjectTally {
  public:
   struct Refusal {
     // EntryTooLarge, TotalTooLarge or TooManyEntries; Refused for a name, link or special file
-    // (as an unpack refuses them); Other when the folder could not be read.
+    // (as an unpack refuses them) and for names whose headers together pass what a project file
+    // may hold; Other when the folder could not be read.
     UnpackFailure::Kind kind = UnpackFailure::Kind::Other;
     QString sentence;  // for a person, as PackProject's refusal says it
   };
@@ -88,9 +106,14 @@ class ProjectTally {
                                size_t depth);
   std::optional<Refusal> AdmitEntry();
 
+  // The bytes of the files counted so far, and what a pack writes for their headers.
+  qint64 bytes() const { return mBytes; }
+  qint64 headerBytes() const { return mHeaderBytes; }
+
  private:
   qint64 mEntries = 0;
   qint64 mBytes = 0;
+  qint64 mHeaderBytes = 0;  // what a pack writes for the entries' headers
   std::optional<Refusal> mRefusal;
 };
 
@@ -112,6 +135,18 @@ QByteArray HeaderLine();
 // empty for the other failures, which only the log tells.
 bool PackProject(const QString& sourceFolder, const QString& destinationPath, QString* refusal = nullptr);
 
+// What a pack run on another thread shares with the one that follows it. `total` is set once the
+// folder is surveyed (the bytes of its files), `done` counts those packed; raising `cancelled`
+// stops the pack soon, leaving the destination as it was.
+struct PackProgress {
+  std::atomic<bool> cancelled{false};
+  std::atomic<qint64> done{0};
+  std::atomic<qint64> total{-1};  // not yet known
+};
+// PackProject, followed through `progress`. A cancelled pack answers false, `refusal` empty.
+bool PackProjectWithProgress(const QString& sourceFolder, const QString& destinationPath, PackProgress& progress,
+                             QString* refusal = nullptr);
+
 // Unpacks the project data file or plugin package `filePath` into `destinationFolder`, which must
 // exist and be empty. Entries are extracted into a private folder beside it that takes its place
 // only when every entry was extracted, so the destination never shows a partial project; on
@@ -121,12 +156,17 @@ bool PackProject(const QString& sourceFolder, const QString& destinationPath, QS
 // refused, as are sparse files, folders and links that carry data, truncated or damaged archives
 // and archives beyond `bounds`. Files get the archive's read/write/execute bits within the user's
 // file-creation mask and always stay readable and writable by the user; set-id bits, ownership,
-// access lists, extended attributes and file flags are not applied. A file that is no recognised
-// container shows a message. Only tar archives, plain or bzip2-compressed, are read; entry names
-// are bounded as ProjectBounds says, and so is what the headers of one entry may decompress to.
-// `cancelled`, when given, is looked at before each entry and block: once it is raised the unpack
-// stops soon and leaves nothing. On failure `failure`, when given, says why.
+// access lists, extended attributes and file flags are not applied. Only tar archives, plain or
+// bzip2-compressed, are read; entry names are bounded as ProjectBounds says, and so is what the
+// headers of one entry and of all entries together may decompress to.
+// The archive is read twice: its headers first, nothing made, so that an archive past a bound (of
+// entries and the folders they need among them, of sizes, names or headers) is refused before
+// anything of it is made, and one the destination's disk has too little free room for is refused
+// before anything is written; while it is extracted, the room is looked at again. `cancelled`,
+// when given, is looked at before each entry and block: once it is raised the unpack stops soon
+// and leaves nothing. On failure `failure`, when given, says why; `work`, when given, counts what
+// was read and made.
 bool UnpackProject(const QString& filePath, const QFileInfo& destinationFolder,
                    const UnpackBounds& bounds = UnpackBounds(), UnpackFailure* failure = nullptr,
-                   const std::atomic<bool>* cancelled = nullptr);
+                   const std::atomic<bool>* cancelled = nullptr, UnpackWork* work = nullptr);
 }  // namespace VestroProjectArchiver

@@ -28,6 +28,7 @@
 #include "AppTestSupport.h"
 #include "FileHelpers.h"
 #include "LeftFolders.h"
+#include "HeldPool.h"
 #include "MainThreadPresenter.h"
 #include "NumberNotations.h"
 #include "OfferedWork.h"
@@ -382,10 +383,11 @@ class OpenGateTest : public QObject {
     broken.close();
     std::unique_ptr<Vestro> project = Project(file);
     fixture.app.InvokeEditorWindow(project.get(), file);
-    QVERIFY(QTest::qWaitFor([&] { return fixture.presenter.shown.size() == 2; }));
-    QCOMPARE(fixture.presenter.messages(),
-             QStringList({"The format of this Vestro file is not recognized.  It cannot be opened.",
-                          "Could not open the project archive \"" + file + "\"."}));
+    QVERIFY(QTest::qWaitFor([&] { return !fixture.presenter.shown.isEmpty(); }));
+    // Told once: which file could not be opened, and why.
+    QCOMPARE(fixture.presenter.messages(), QStringList({"Could not open the project archive \"" + file + "\"."}));
+    QCOMPARE(fixture.presenter.explanations(),
+             QStringList({"The format of this Vestro file is not recognized.  It cannot be opened."}));
     // Nothing of it is left among the working folders.
     QDirIterator left(WorkingFolders::Root(), QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (left.hasNext()) QVERIFY2(left.next().indexOf("Broken.vs2") < 0, qPrintable(left.filePath()));
@@ -805,19 +807,11 @@ class OpenGateTest : public QObject {
     QTemporaryDir work;
     const QString file = PackedDemoProject(work, "Gala.vs2");
     QVERIFY(!file.isEmpty());
-    QThreadPool& workers = WorkingFolders::Workers();
-    const int threads = workers.maxThreadCount();
-    workers.setMaxThreadCount(1);
-    QSemaphore release;
-    const auto restore = qScopeGuard([&] {
-      release.release();
-      workers.waitForDone();
-      workers.setMaxThreadCount(threads);
-    });
+    HeldPool workers(WorkingFolders::Workers());
     std::unique_ptr<Vestro> project = Project(file);
     fixture.app.InvokeEditorWindow(project.get(), file);
     // Behind the look for left work, before the unpack.
-    workers.start([&release] { release.acquire(); });
+    workers.Hold();
     const auto progress = [] () -> QProgressDialog* {
       for (QWidget* top : QApplication::topLevelWidgets())
         if (auto* shown = qobject_cast<QProgressDialog*>(top); shown && shown->isVisible()) return shown;
@@ -834,7 +828,7 @@ class OpenGateTest : public QObject {
     QVERIFY(!progress());
     // Nothing of the open waits: another request is taken at once.
     fixture.app.InvokeEditorWindow(project.get(), file);
-    release.release();
+    workers.Release();
     QVERIFY(QTest::qWaitFor([&] { return fixture.editors.size() == 1; }));
     QVERIFY(QTest::qWaitFor([] { return QDir(WorkingFolders::Root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size() == 1; }));
     QVERIFY(fixture.presenter.shown.isEmpty());

@@ -1,13 +1,20 @@
 // The support commands that unpack a project data file into a folder and pack a show folder into
 // one: the names, the edit marker, the warnings and the questions before anything is replaced.
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTest>
+#include <QThreadPool>
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include "App.h"
 #include "AppTestSupport.h"
+#include "DesktopAppearance.h"
+#include "HeldPool.h"
 #include "RecordingPresenter.h"
 #include "TestRegistry.h"
 #include "VestroProjectArchiver.h"
@@ -24,12 +31,28 @@ QByteArray Marker(const QString& folder) {
 
 // Runs the unpack command through to its end and answers whether it unpacked; nothing when the
 // unpacking was over before the command returned (it ran on the interface thread) or never ended.
-std::optional<bool> UnpackToEnd() {
+std::optional<bool> RunToEnd(void (*command)(std::function<void(bool)>)) {
   auto heard = std::make_shared<std::optional<bool>>();
-  ProjectDiagnostics::UnpackToFolder([heard](bool unpacked) { *heard = unpacked; });
+  command([heard](bool done) { *heard = done; });
   if (heard->has_value()) return std::nullopt;
   if (!QTest::qWaitFor([&] { return heard->has_value(); }, 30000)) return std::nullopt;
   return *heard;
+}
+std::optional<bool> UnpackToEnd() { return RunToEnd(ProjectDiagnostics::UnpackToFolder); }
+// The same for the pack command, which packs off the interface thread too.
+std::optional<bool> CreateToEnd() { return RunToEnd(ProjectDiagnostics::CreateFromFolder); }
+
+// The show "Gala" and, where packing it would go, an older file.
+bool WriteShowAndOlderFile(const QTemporaryDir& work) {
+  QFile old(work.filePath("Gala.vs2"));
+  return WriteShow(work.filePath("Gala")) && old.open(QIODevice::WriteOnly) && old.write("older file") > 0;
+}
+
+// The progress window shown over no window, if any.
+QProgressDialog* ShownProgress() {
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (auto* shown = qobject_cast<QProgressDialog*>(top); shown && shown->isVisible()) return shown;
+  return nullptr;
 }
 }  // namespace
 
@@ -82,7 +105,7 @@ class ProjectDiagnosticsTest : public QObject {
 
     presenter.answers = {Button::Alternate};
     chooser.answers = {unpacked + "/"};
-    ProjectDiagnostics::CreateFromFolder();
+    QVERIFY(CreateToEnd() == true);
     QVERIFY(QFileInfo(work.filePath("Gala (Unpacked).vs2")).isFile());
     QCOMPARE(presenter.messages().constLast(),
              "You are about to create a .vs2 file from a folder containing raw components.");
@@ -111,10 +134,7 @@ class ProjectDiagnosticsTest : public QObject {
     RecordingPresenter presenter{DialogPresenter::Button::Cancel};
     ScriptedChooser chooser;
     QTemporaryDir work;
-    WriteShow(work.filePath("Gala"));
-    QFile old(work.filePath("Gala.vs2"));
-    QVERIFY(old.open(QIODevice::WriteOnly) && old.write("older file") > 0);
-    old.close();
+    QVERIFY(WriteShowAndOlderFile(work));
     presenter.answers = {Button::Alternate, Button::Cancel};
     chooser.answers = {work.filePath("Gala")};
     ProjectDiagnostics::CreateFromFolder();
@@ -125,7 +145,7 @@ class ProjectDiagnosticsTest : public QObject {
     kept.close();
     presenter.answers = {Button::Alternate, Button::Action};
     chooser.answers = {work.filePath("Gala")};
-    ProjectDiagnostics::CreateFromFolder();
+    QVERIFY(CreateToEnd() == true);
     QVERIFY(QFileInfo(work.filePath("Gala.vs2")).size() > 100);
 
     // Unpacking into a folder that holds files asks too.
@@ -139,6 +159,58 @@ class ProjectDiagnosticsTest : public QObject {
     ProjectDiagnostics::UnpackToFolder();
     QCOMPARE(presenter.shown.size(), 2);
     QVERIFY(QFileInfo::exists(work.filePath("Gala (Unpacked)/mine.txt")));
+  }
+
+  // A show packs off the interface thread: the command returns at once, and a pack that takes more
+  // than a moment shows its progress with Cancel. Cancel ends the window at once and leaves the
+  // file that was there as it was; the next pack replaces it. The workers are held here as a slow
+  // disk would hold them.
+  void createShowsProgressAndCancels() {
+    RecordingPresenter presenter{DialogPresenter::Button::Cancel};
+    ScriptedChooser chooser;
+    QTemporaryDir work;
+    QVERIFY(WriteShowAndOlderFile(work));
+    HeldPool workers(ProjectDiagnostics::Workers());
+    workers.Hold();
+    presenter.answers = {Button::Alternate, Button::Action};
+    chooser.answers = {work.filePath("Gala")};
+    std::optional<bool> heard;
+    ProjectDiagnostics::CreateFromFolder([&heard](bool created) { heard = created; });
+    QVERIFY(!heard);
+    // Not at once: most packs are over before it would show.
+    QVERIFY(!ShownProgress());
+    QVERIFY(QTest::qWaitFor([] { return ShownProgress() != nullptr; }, 5000));
+    QCOMPARE(ShownProgress()->labelText(), QString("Creating Gala.vs2\u2026"));
+    for (const bool dark : {false, true}) {
+      DesktopAppearance::ScopedAppearance appearance(dark);
+      QCoreApplication::processEvents();
+      QVERIFY(ShownProgress()->grab().save(TestSupport::OutputDir() +
+                                           QStringLiteral("/diagnostics-create-%1.png").arg(dark ? "dark" : "light")));
+    }
+    auto* cancel = ShownProgress()->findChild<QPushButton*>();
+    QVERIFY(cancel && cancel->text() == "Cancel");
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QVERIFY(!ShownProgress());
+    QCOMPARE(heard, std::optional<bool>(false));
+    workers.Release();
+    ProjectDiagnostics::Workers().waitForDone();
+    QCoreApplication::processEvents();
+    QFile kept(work.filePath("Gala.vs2"));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("older file"));
+    QCOMPARE(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList({"Gala", "Gala.vs2"}));
+    // Nothing more was said.
+    QCOMPARE(presenter.shown.size(), 2);
+
+    presenter.answers = {Button::Alternate, Button::Action};
+    chooser.answers = {work.filePath("Gala")};
+    QVERIFY(CreateToEnd() == true);
+    chooser.answers = {work.filePath("Gala.vs2")};
+    presenter.answers = {Button::Alternate};
+    QVERIFY(UnpackToEnd() == true);
+    QVERIFY(QFileInfo(work.filePath("Gala (Unpacked)/show.cfg")).isFile());
+    QCOMPARE(presenter.shown.size(), 5);
   }
 
   void failuresAreReported() {
@@ -156,12 +228,14 @@ class ProjectDiagnosticsTest : public QObject {
     junk.close();
     presenter.answers = {Button::Alternate};
     chooser.answers = {work.filePath("Junk.vs2")};
+    const qsizetype before = presenter.shown.size();
     QVERIFY(UnpackToEnd() == false);
-    QCOMPARE(presenter.messages().mid(presenter.messages().size() - 2),
-             QStringList({"The format of this Vestro file is not recognized.  It cannot be opened.",
+    // Told once: which file, and that its format is not known.
+    QCOMPARE(presenter.messages().mid(before),
+             QStringList({"You are about to unpack a .vs2 file into its raw components.",
                           "Could not open the project archive \"" + work.filePath("Junk.vs2") + "\"."}));
     QCOMPARE(presenter.explanations().constLast(),
-             "The file is neither a Vestro project file nor a plugin package. Nothing was unpacked.");
+             "The format of this Vestro file is not recognized.  It cannot be opened. Nothing was unpacked.");
     QVERIFY(!QFileInfo::exists(work.filePath("Junk (Unpacked)")));
 
     // A file where the folder would go: said in a message, not the crash reporter.

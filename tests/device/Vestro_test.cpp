@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,6 +20,7 @@
 #include "TestRegistry.h"
 #include "controller/Vestro.h"
 #include "controller/VestroExceptions.h"
+#include "transport/ListenerErrors.h"
 #include "WebDAVTestDoubles.h"
 
 using namespace WebDAVTest;
@@ -315,11 +318,63 @@ class VestroOfflineTest : public QObject {
     Recorder listener;
     QVERIFY(mVestro.RequestStoreResource(mPrefix, {"groups/9.grp", "new", std::nullopt}, &listener, 1));
     QVERIFY(WaitEvents(listener, 1));
-    QCOMPARE(listener.events, QStringList{"ERR 500 groups/9.grp 1"});
+    const qint64 inTheWay = ListenerErrors::DiskError(EISDIR);
+    QCOMPARE(listener.events, QStringList{QStringLiteral("ERR %1 groups/9.grp 1").arg(inTheWay)});
     Recorder plain;
     QVERIFY(mVestro.RequestStoreFile(mPrefix, "groups/9.grp", "x", &plain, 2));
     QVERIFY(WaitEvents(plain, 1));
-    QCOMPARE(plain.events, QStringList{"ERR 500 groups/9.grp 2"});
+    QCOMPARE(plain.events, QStringList{QStringLiteral("ERR %1 groups/9.grp 2").arg(inTheWay)});
+  }
+
+  // What the project's folder refuses is told in the disk's own words (or, for a path no project
+  // file can hold, the project's), never as a status a controller would send, and nothing of the
+  // refused write stays. Small disks are tmpfs mounts of their own.
+  void refusalsInTheDisksWords_data() {
+    QTest::addColumn<QString>("disk");  // mount options of the disk the project lies on; none: /tmp's
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("bytes");
+    QTest::addColumn<qint64>("code");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a full disk") << "size=1m" << "media/clip.bin" << (2 << 20) << ListenerErrors::DiskError(ENOSPC)
+                                 << "No space left on device";
+    QTest::newRow("a read-only disk") << "size=1m,ro" << "1.cue" << 16 << ListenerErrors::DiskError(EROFS)
+                                      << "Read-only file system";
+    QTest::newRow("a name too long for the disk") << QString() << "media/" + QString(300, u'n') << 16
+                                                  << ListenerErrors::DiskError(ENAMETOOLONG) << "File name too long";
+    QTest::newRow("a folder in the way") << QString() << "groups/9.grp" << 16 << ListenerErrors::DiskError(EISDIR)
+                                         << "Is a directory";
+    QTest::newRow("too deep for a project file")
+        << QString() << QStringLiteral("d/").repeated(33) + "f" << 16 << ListenerErrors::kBeyondProject
+        << "a project file cannot hold it (a path more than 32 folders deep or longer than 1024 bytes)";
+    QTest::newRow("too long for a project file")
+        << QString() << (QString(200, u'n') + u'/').repeated(6) + "f" << 16 << ListenerErrors::kBeyondProject
+        << "a project file cannot hold it (a path more than 32 folders deep or longer than 1024 bytes)";
+  }
+  void refusalsInTheDisksWords() {
+    QFETCH(QString, disk);
+    QFETCH(QString, path);
+    QFETCH(int, bytes);
+    QFETCH(qint64, code);
+    QFETCH(QString, reason);
+    QString prefix = mPrefix;
+    if (!disk.isEmpty()) {
+      prefix += "disk/";
+      QVERIFY(QDir().mkpath(prefix));
+      if (QProcess::execute("/usr/bin/mount", {"-t", "tmpfs", "-o", disk, "tmpfs", prefix}) != 0)
+        QSKIP("mounting a small disk needs root");
+    }
+    const auto unmount = qScopeGuard([&] {
+      if (!disk.isEmpty()) QProcess::execute("/usr/bin/umount", {prefix});
+    });
+    // The folders on the way are there (a folder in the way too): only the write itself is refused.
+    if (!disk.endsWith(",ro")) QVERIFY(QDir().mkpath(prefix + (path == "groups/9.grp" ? path : "media")));
+    const QMap<QString, QByteArray> before = Tree(prefix);
+    Recorder listener;
+    QVERIFY(mVestro.RequestStoreFile(prefix, path, QByteArray(bytes, 'x'), &listener, 1));
+    QVERIFY(WaitEvents(listener, 1));
+    QCOMPARE(listener.events, QStringList{QStringLiteral("ERR %1 %2 1").arg(code).arg(path)});
+    QCOMPARE(ListenerErrors::Reason(code), reason);
+    QCOMPARE(Tree(prefix), before);
   }
 
   void dequeuedListenerHearsNothing() {

@@ -3,12 +3,14 @@
 // pax headers, sparse files in each form, folders and links that carry data, and bzip2 forms of
 // archives that decompress to gigabytes from a few kilobytes.
 #include <QByteArray>
+#include <QFile>
 #include <QList>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <utility>
 
 namespace HostileArchives {
@@ -60,13 +62,14 @@ inline QByteArray UstarHeader(const QByteArray& name, char type, qint64 size, co
   return Checksummed(header);
 }
 
-// A tar entry, also a folder or link that carries data; a name too long for the header goes
-// before it as GNU tar writes it.
+// A tar entry, also a folder or link that carries data; a name or link target too long for the
+// header goes before it as GNU tar writes it.
 inline QByteArray TarEntry(const QByteArray& name, char type, const QByteArray& data = QByteArray(),
                            const QByteArray& link = QByteArray()) {
   QByteArray entry;
   if (name.size() >= 100) entry = TarHeader("././@LongLink", 'L', name.size() + 1) + Padded(name + '\0');
-  return entry + TarHeader(name.left(99), type, data.size(), link) + Padded(data);
+  if (link.size() >= 100) entry += TarHeader("././@LongLink", 'K', link.size() + 1) + Padded(link + '\0');
+  return entry + TarHeader(name.left(99), type, data.size(), link.left(99)) + Padded(data);
 }
 
 inline QByteArray TarEnd() { return QByteArray(1024, '\0'); }
@@ -153,8 +156,55 @@ inline QByteArray OldSparseExtension(bool more) {
   return block;
 }
 
+// Headers of one kind numbered in their names ("f0000017"), made from one block whose name and
+// checksum change: quick enough for archives of 100,000 entries.
+class NumberedHeaders {
+ public:
+  NumberedHeaders(const QByteArray& prefix, int digits, char type, bool ustar = true)
+      : mPrefix(prefix), mDigits(digits), mBlock(ustar ? UstarHeader(prefix + QByteArray(digits, '0'), type, 0)
+                                                        : TarHeader(prefix + QByteArray(digits, '0'), type, 0)) {
+    std::memset(mBlock.data() + 148, ' ', 8);
+    for (qsizetype i = 0; i < mBlock.size(); ++i)
+      if (i < prefix.size() || i >= prefix.size() + digits) mSum += uchar(mBlock.at(i));
+  }
+
+  QByteArray operator()(qint64 number) const {
+    QByteArray block = mBlock;
+    const QByteArray digits = QByteArray::number(number).rightJustified(mDigits, '0');
+    int sum = mSum;
+    for (qsizetype i = 0; i < mDigits; ++i) {
+      block[mPrefix.size() + i] = digits.at(i);
+      sum += uchar(digits.at(i));
+    }
+    Put(block, 148, 8, QByteArray::number(sum, 8).rightJustified(6, '0') + '\0' + ' ');
+    return block;
+  }
+
+ private:
+  QByteArray mPrefix;
+  int mDigits;
+  QByteArray mBlock;
+  int mSum = 0;
+};
+
 // The project data file's form: the header line, its NUL and the archive.
 inline QByteArray Container(const QByteArray& archive) {
   return QByteArray("Vestro 2 Data File v1.1, Created by Vestro Studio v2.0.0") + '\0' + archive;
+}
+
+// The same written to `path` a piece at a time, for archives of hundreds of megabytes: `count`
+// entries, each what `entry` makes of its number, and the archive's end.
+inline bool WriteContainer(const QString& path, qint64 count, const std::function<QByteArray(qint64)>& entry) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(Container(QByteArray())) < 0) return false;
+  QByteArray piece;
+  for (qint64 i = 0; i < count; ++i) {
+    piece += entry(i);
+    if (piece.size() < (1 << 20)) continue;
+    if (file.write(piece) != piece.size()) return false;
+    piece.clear();
+  }
+  piece += TarEnd();
+  return file.write(piece) == piece.size();
 }
 }  // namespace HostileArchives

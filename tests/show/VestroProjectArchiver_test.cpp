@@ -1,7 +1,9 @@
+#include <archive_entry.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -11,6 +13,7 @@
 #include <QDirIterator>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -305,6 +308,34 @@ class VestroProjectArchiverTest : public QObject {
              QStringList({"show", "show.vs2"}));
   }
 
+  // A pack followed from another thread counts the bytes it packed against those its survey found;
+  // a raised cancel stops it with the old file as it was and no refusal said.
+  void packFollowedAndCancelled() {
+    QTemporaryDir work;
+    const QString source = work.path() + "/show";
+    MakeShow(source);
+    qint64 bytes = 0;
+    QDirIterator files(source, QDir::Files | QDir::NoSymLinks | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) bytes += files.nextFileInfo().size();
+    const QString destination = work.path() + "/show.vs2";
+    VestroProjectArchiver::PackProgress progress;
+    QVERIFY(VestroProjectArchiver::PackProjectWithProgress(source, destination, progress));
+    QCOMPARE(progress.total.load(), bytes);
+    QCOMPARE(progress.done.load(), bytes);
+
+    WriteArchiveFile(destination, "previous");
+    VestroProjectArchiver::PackProgress cancelled;
+    cancelled.cancelled = true;
+    QString refusal = "unset";
+    ScopedLog log;
+    QVERIFY(!VestroProjectArchiver::PackProjectWithProgress(source, destination, cancelled, &refusal));
+    QVERIFY(refusal.isEmpty());
+    QVERIFY2(log.all().contains("PackProject: the pack was cancelled"), qPrintable(log.all()));
+    QCOMPARE(ReadArchiveFile(destination), QByteArray("previous"));
+    QCOMPARE(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList({"show", "show.vs2"}));
+  }
+
   // A file replaced again and again while the folder is packed, each time whole and by turns
   // from a hidden file beside it (as the offline project's stores write it) and from outside the
   // folder, its versions of two lengths: a pack either fails because the file changed, leaving
@@ -444,6 +475,81 @@ class VestroProjectArchiverTest : public QObject {
     const QString bound = ProjectBounds::RefusedEntryName(refusedName);
     QVERIFY(!bound.isEmpty());
     QVERIFY2(failure.reason.contains(bound), qPrintable(failure.reason));
+  }
+
+  // What a pack counts for the headers it writes is what the unpack's tar reader consumes for
+  // them, name by name (short and long, of files, folders and links and their targets, about the
+  // lengths where GNU tar starts a long name): so a show whose headers Save takes, Open reads.
+  void packCountsTheHeadersOpenReads_data() {
+    QTest::addColumn<QString>("kind");  // "file", "folder" or "link"
+    QTest::addColumn<int>("nameBytes");  // of its path in the show
+    QTest::addColumn<int>("targetBytes");  // of a link's target
+    for (const int bytes : {1, 96, 97, 98, 99, 100, 101, 510, 511, 512, 1023, 1024}) {
+      QTest::addRow("file of %d bytes", bytes) << "file" << bytes << 0;
+      QTest::addRow("folder of %d bytes", bytes) << "folder" << bytes << 0;
+    }
+    for (const int bytes : {1, 99, 100, 101, 511, 512, 1024}) QTest::addRow("link to %d bytes", bytes) << "link" << 60 << bytes;
+  }
+
+  void packCountsTheHeadersOpenReads() {
+    QFETCH(QString, kind);
+    QFETCH(int, nameBytes);
+    QFETCH(int, targetBytes);
+    QTemporaryDir work;
+    const QString source = work.path() + "/show";
+    // A path of `nameBytes` in names of 100.
+    QString path;
+    while (nameBytes - path.size() > 101) path += QString(100, u'n') + u'/';
+    path += QString(nameBytes - path.size(), u'f');
+    const QString at = source + u'/' + path;
+    QVERIFY(QDir().mkpath(QFileInfo(at).path()));
+    if (kind == "file") WriteArchiveFile(at, "x");
+    if (kind == "folder") QVERIFY(QDir().mkpath(at));
+    if (kind == "link") QVERIFY(QFile::link(QString(targetBytes, u't'), at));
+    VestroProjectArchiver::ProjectTally tally;
+    QVERIFY(!tally.AddFolderContents(source));
+    const Sandbox box;
+    QVERIFY(VestroProjectArchiver::PackProject(source, box.input()));
+    VestroProjectArchiver::UnpackWork read;
+    ScopedLog log;
+    QVERIFY2(VestroProjectArchiver::UnpackProject(box.input(), QFileInfo(box.destination()), {}, nullptr, nullptr,
+                                                  &read),
+             qPrintable(log.all()));
+    // Each of the unpack's two passes reads them all once.
+    QCOMPARE(read.headerBytes % 2, 0);
+    QCOMPARE(read.headerBytes / 2, tally.headerBytes());
+  }
+
+  // What a project file may hold for the headers of its entries, Save holds a show to: links of
+  // 1024-byte names to 1024-byte targets take the most header each, 4608 bytes; 36,408 of them
+  // pass the bound, and Save refuses them as Open refuses the file it would have written.
+  void saveHoldsHeadersToWhatOpenReads() {
+    const QByteArray target = QByteArray("t/").repeated(511) + "tt";  // 1024 bytes, inside the project
+    // Below four folders of 200 bytes: 1024 bytes in all.
+    QByteArray folder = "./";
+    for (const char letter : {'a', 'b', 'c', 'd'}) folder += QByteArray(200, letter) + '/';
+    const auto nameOf = [&](int i) { return folder + QByteArray::number(i).rightJustified(220, 'l'); };
+    VestroProjectArchiver::ProjectTally tally;
+    const qint64 most = ProjectBounds::kMaxHeaderTotalBytes / 4608;
+    for (qint64 i = 0; i < most; ++i) QVERIFY(!tally.Admit(nameOf(int(i)), AE_IFLNK, 0, target, 4));
+    QCOMPARE(tally.headerBytes(), most * 4608);
+    const std::optional<VestroProjectArchiver::ProjectTally::Refusal> refusal =
+        tally.Admit(nameOf(int(most)), AE_IFLNK, 0, target, 4);
+    QVERIFY(refusal);
+    QCOMPARE(refusal->kind, VestroProjectArchiver::UnpackFailure::Kind::Refused);
+    QCOMPARE(refusal->sentence, QStringLiteral("The show's files and folders have longer names together than a "
+                                               "project file may hold: their headers would take more than 160 MB."));
+    // The same entries as an archive: refused by Open once the bound is passed, nothing made.
+    const Sandbox box;
+    QVERIFY(HostileArchives::WriteContainer(box.input(), most + 1,
+                                            [&](qint64 i) { return TarEntry(nameOf(int(i)), '2', QByteArray(), target); }));
+    VestroProjectArchiver::UnpackFailure failure;
+    VestroProjectArchiver::UnpackWork work;
+    QVERIFY(!VestroProjectArchiver::UnpackProject(box.input(), QFileInfo(box.destination()), {}, &failure, nullptr,
+                                                  &work));
+    QVERIFY2(failure.reason.contains("the headers of the archive's entries take more than 160 MB together"),
+             qPrintable(failure.reason));
+    QCOMPARE(work.made, 0);
   }
 
   // What else no project file can hold is refused before anything is written, saying why, and the
@@ -661,34 +767,39 @@ class VestroProjectArchiverTest : public QObject {
     QCOMPARE(Snapshot(box.dir.path()), expected);
   }
 
+  // A file of no container the unpack knows is refused as such, in the words its callers tell
+  // the person; the unpack itself shows nothing (each caller tells it once, in its own message).
   void unpackRefusesOtherContainers_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("reason");
-    QTest::addColumn<bool>("dialog");
+    QTest::addColumn<bool>("recognised");
     QTest::newRow("prefix without NUL") << QByteArray("Vestro 2 Data File v1.1 and no terminator")
                                         << "\"input.vs2\" is not a tar archive, plain or compressed with bzip2"
-                                        << false;
+                                        << true;
     QTest::newRow("header, no archive") << QByteArray("Vestro 2 x\0garbage that is no tar", 34)
-                                        << "\"input.vs2\" is not a tar archive" << false;
-    QTest::newRow("zip") << QByteArray("PK\3\4 something") << "File format not understood = " << true;
-    QTest::newRow("empty file") << QByteArray() << "File format not understood = " << true;
-    QTest::newRow("short prefix") << QByteArray("Vestro") << "File format not understood = " << true;
+                                        << "\"input.vs2\" is not a tar archive" << true;
+    QTest::newRow("zip") << QByteArray("PK\3\4 something") << "File format not understood = " << false;
+    QTest::newRow("empty file") << QByteArray() << "File format not understood = " << false;
+    QTest::newRow("short prefix") << QByteArray("Vestro") << "File format not understood = " << false;
   }
 
   void unpackRefusesOtherContainers() {
     QFETCH(QByteArray, content);
     QFETCH(QString, reason);
-    QFETCH(bool, dialog);
+    QFETCH(bool, recognised);
     const Sandbox box;
     WriteArchiveFile(box.input(), content);
     RecordingPresenter presenter;
     ScopedLog log;
-    QVERIFY(!Unpack(box));
+    VestroProjectArchiver::UnpackFailure failure;
+    QVERIFY(!VestroProjectArchiver::UnpackProject(box.input(), QFileInfo(box.destination()), {}, &failure));
     QVERIFY2(log.all().startsWith("UnpackProject: " + reason), qPrintable(log.all()));
     QVERIFY(!QFileInfo::exists(box.destination()));
-    QCOMPARE(presenter.messages(),
-             dialog ? QStringList{"The format of this Vestro file is not recognized.  It cannot be opened."}
-                    : QStringList());
+    QVERIFY(presenter.shown.isEmpty());
+    QCOMPARE(failure.kind == VestroProjectArchiver::UnpackFailure::Kind::NotRecognised, !recognised);
+    if (!recognised)
+      QCOMPARE(VestroProjectArchiver::FailureSentence(failure),
+               QStringLiteral("The format of this Vestro file is not recognized.  It cannot be opened."));
     QCOMPARE(QDir(box.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList({"input.vs2", "outside"}));
   }
@@ -947,6 +1058,171 @@ class VestroProjectArchiverTest : public QObject {
              QStringList({QFileInfo(input).fileName(), "outside"}));
   }
 
+  // What the headers of all entries take is bounded in total, each entry's within its own bound,
+  // and counted as the tar reader consumes them (never the data it reads ahead). An archive at
+  // the bound opens; one past it is refused once the bound is reached, before anything is made.
+  void unpackBoundsHeadersInTotal_data() {
+    QTest::addColumn<qint64>("entries");  // files in one folder, which the unpack makes for them
+    QTest::addColumn<int>("comment");     // bytes of the extended header's one record before each
+    QTest::addColumn<QString>("reason");
+    const qint64 most = ProjectBounds::kMaxEntries - 1;
+    // Headers of 1536 bytes each: with their folder, as many entries as a project may hold, and
+    // their headers within the total.
+    QTest::newRow("every entry behind an extended header") << most << 400 << QString();
+    QTest::newRow("an entry more") << most + 1 << 400 << "the archive holds more than 100000 files and folders";
+    // Of 2048 bytes: the total is passed at the 81,921st.
+    QTest::newRow("every entry behind an extended header of 1 KB")
+        << most << 1000 << "the headers of the archive's entries take more than 160 MB together";
+    // Of 191,488 bytes: 876 within the total.
+    QTest::newRow("870 entries behind extended headers of 190 KB") << qint64(870) << 190000 << QString();
+    QTest::newRow("880 entries behind extended headers of 190 KB")
+        << qint64(880) << 190000 << "the headers of the archive's entries take more than 160 MB together";
+  }
+
+  void unpackBoundsHeadersInTotal() {
+    QFETCH(qint64, entries);
+    QFETCH(int, comment);
+    QFETCH(QString, reason);
+    using namespace HostileArchives;
+    const Sandbox box;
+    const QByteArray header = Special('x', PaxRecord("comment", QByteArray(comment, 'c')));
+    const qint64 entryHeaderBytes = header.size() + 512;
+    const NumberedHeaders file("f/", 6, '0');
+    QVERIFY(WriteContainer(box.input(), entries, [&](qint64 i) { return header + file(i); }));
+    VestroProjectArchiver::UnpackFailure failure;
+    VestroProjectArchiver::UnpackWork work;
+    ScopedLog log;
+    const bool unpacked =
+        VestroProjectArchiver::UnpackProject(box.input(), QFileInfo(box.destination()), {}, &failure, nullptr, &work);
+    QFile::remove(box.input());
+    if (reason.isEmpty()) {
+      QVERIFY2(unpacked, qPrintable(failure.reason));
+      // Each pass consumed exactly the headers, whatever it read ahead.
+      QCOMPARE(work.headerBytes, 2 * entries * entryHeaderBytes);
+      QCOMPARE(work.made, entries + 1);
+      return;
+    }
+    QVERIFY(!unpacked);
+    QVERIFY2(failure.reason.contains(reason), qPrintable(failure.reason));
+    // Refused by the first pass, at the bound: no more read than the bound and one entry's
+    // headers (with what was read ahead of them), and nothing made.
+    QVERIFY(work.headerBytes <= std::min(entries * entryHeaderBytes, ProjectBounds::kMaxHeaderTotalBytes + entryHeaderBytes));
+    QVERIFY(work.decompressedBytes <= work.headerBytes + 2 * 64 * 1024);
+    QCOMPARE(work.made, 0);
+    QCOMPARE(QDir(box.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList({"outside"}));
+  }
+
+  // The folders an archive's entries need count as entries before any is made: an archive of more
+  // folders than a project may hold is refused having made none, whether it names them or only
+  // the deepest of each chain.
+  void unpackMakesNoFolderBeforeARefusal_data() {
+    QTest::addColumn<QByteArray>("prefix");  // of each folder's name, before its number
+    QTest::addColumn<qint64>("folders");      // entries in the archive, each one folder
+    QTest::addColumn<qint64>("first");        // the number of the first
+    const QByteArray chain = QByteArray("d/").repeated(31);
+    // 31 folders made for the first, then one each: 100,031.
+    QTest::newRow("100,000 folders 32 deep") << chain << ProjectBounds::kMaxEntries << qint64(0);
+    // 32 folders each, 31 of them made for it: 102,400.
+    QTest::newRow("3,200 chains of 32 folders") << QByteArray() << qint64(3200) << qint64(-1);
+  }
+
+  void unpackMakesNoFolderBeforeARefusal() {
+    QFETCH(QByteArray, prefix);
+    QFETCH(qint64, folders);
+    QFETCH(qint64, first);
+    using namespace HostileArchives;
+    const Sandbox box;
+    const QByteArray chain = QByteArray("/d").repeated(31);
+    const NumberedHeaders leaf(prefix, 6, '5');
+    QVERIFY(WriteContainer(box.input(), folders, [&](qint64 i) {
+      // A chain of its own: the number first, the 31 folders below it.
+      if (first < 0) return TarEntry(QByteArray::number(i).rightJustified(6, '0') + chain, '5');
+      return leaf(first + i);
+    }));
+    VestroProjectArchiver::UnpackFailure failure;
+    VestroProjectArchiver::UnpackWork work;
+    ScopedLog log;
+    QVERIFY(
+        !VestroProjectArchiver::UnpackProject(box.input(), QFileInfo(box.destination()), {}, &failure, nullptr, &work));
+    QCOMPARE(failure.kind, VestroProjectArchiver::UnpackFailure::Kind::TooManyEntries);
+    QVERIFY2(failure.reason.contains("the archive holds more than 100000 files and folders"),
+             qPrintable(failure.reason));
+    QCOMPARE(work.made, 0);
+    QCOMPARE(QDir(box.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList({"input.vs2", "outside"}));
+  }
+
+  // An unpack the destination's disk has no room for is refused in the disk's own words before
+  // anything is written, and so is one whose room another program takes while it runs; nothing of
+  // it stays on the disk. The disk is a tmpfs of 48 MB and 256 files.
+  void unpackNeedsRoomOnTheDisk_data() {
+    QTest::addColumn<int>("megabytes");  // of the second file; the first has 1 MB
+    QTest::addColumn<int>("files");      // empty files after them
+    QTest::addColumn<int>("taken");      // megabytes another program writes once the first is out
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("room enough") << 20 << 10 << 0 << QString();
+    QTest::newRow("files larger than the free room")
+        << 60 << 0 << 0 << "not enough room on the disk (No space left on device): the archive's files need 61 MB";
+    QTest::newRow("more files than the disk can take")
+        << 0 << 300 << 0 << "not enough room on the disk (No space left on device): the archive holds 302 files";
+    QTest::newRow("room taken while it unpacks")
+        << 20 << 0 << 40 << "not enough room on the disk (No space left on device): the archive's files need 20 MB";
+  }
+
+  void unpackNeedsRoomOnTheDisk() {
+    QFETCH(int, megabytes);
+    QFETCH(int, files);
+    QFETCH(int, taken);
+    QFETCH(QString, reason);
+    using namespace HostileArchives;
+    const Sandbox box;
+    const QString disk = box.dir.path() + "/disk";
+    QVERIFY(QDir().mkpath(disk));
+    QProcess mount;
+    mount.start("/usr/bin/mount", {"-t", "tmpfs", "-o", "size=48m,nr_inodes=256", "tmpfs", disk});
+    if (!mount.waitForFinished(10000) || mount.exitCode() != 0) QSKIP("mounting a small disk needs root");
+    const auto unmount = qScopeGuard([&] { QProcess::execute("/usr/bin/umount", {disk}); });
+    const auto used = [&] {
+      struct statvfs room {};
+      ::statvfs(QFile::encodeName(disk).constData(), &room);
+      return qint64(room.f_blocks - room.f_bfree) * qint64(room.f_frsize);
+    };
+    QByteArray tail;
+    for (int i = 0; i < files; ++i) tail += TarEntry("f" + QByteArray::number(i), '0');
+    WriteArchiveFile(box.input(), Container(Bzip2Repeated(TarEntry("a.bin", '0', QByteArray(1 << 20, 'a')) +
+                                                              TarHeader("b.bin", '0', qint64(megabytes) << 20),
+                                                          QByteArray(1 << 20, '\0'), megabytes, tail + TarEnd())));
+    const QString filler = disk + "/filler";
+    bool filled = false;
+    VestroProjectArchiver::AfterUnpackedEntryForTests() = [&] {
+      if (taken == 0 || std::exchange(filled, true)) return;
+      WriteArchiveFile(filler, QByteArray(taken << 20, 'x'));
+    };
+    const auto unhook = qScopeGuard([] { VestroProjectArchiver::AfterUnpackedEntryForTests() = nullptr; });
+    const QString destination = disk + "/project";
+    QVERIFY(QDir().mkpath(destination));
+    VestroProjectArchiver::UnpackFailure failure;
+    VestroProjectArchiver::UnpackWork work;
+    ScopedLog log;
+    const bool unpacked =
+        VestroProjectArchiver::UnpackProject(box.input(), QFileInfo(destination), {}, &failure, nullptr, &work);
+    if (reason.isEmpty()) {
+      QVERIFY2(unpacked, qPrintable(failure.reason));
+      QCOMPARE(QFileInfo(destination + "/b.bin").size(), qint64(megabytes) << 20);
+      return;
+    }
+    QVERIFY(!unpacked);
+    QCOMPARE(failure.kind, VestroProjectArchiver::UnpackFailure::Kind::NoRoom);
+    QVERIFY2(failure.reason.contains(reason), qPrintable(failure.reason));
+    // Before the first file when the disk had too little room from the start; the first only when
+    // the room went while it unpacked. None of it stays.
+    QCOMPARE(work.made, taken ? 1 : 0);
+    QCOMPARE(QDir(disk).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             taken ? QStringList{"filler"} : QStringList());
+    QCOMPARE(used(), taken ? QFileInfo(filler).size() : 0);
+  }
+
   // Names are bounded in length and depth before anything is made; a refusal leaves nothing.
   void unpackBoundsNames_data() {
     QTest::addColumn<QByteArray>("archive");
@@ -968,8 +1244,7 @@ class VestroProjectArchiverTest : public QObject {
                                            TarEnd()
                                     << 0 << "has a name longer than 1024 bytes";
     const QByteArray far = QByteArray("x").repeated(1025);
-    QTest::newRow("link to a long name") << TarHeader("././@LongLink", 'K', far.size() + 1) + Padded(far + '\0') +
-                                                TarEntry("l", '2', QByteArray(), far) + TarEnd()
+    QTest::newRow("link to a long name") << TarEntry("l", '2', QByteArray(), far) + TarEnd()
                                          << 0 << "leads to a name longer than 1024 bytes";
     QTest::newRow("path past the system's") << TarEntry(longName + "/f", '0', "x") + TarEnd() << 3700
                                             << "would have a path longer than the 4095 bytes the system allows";

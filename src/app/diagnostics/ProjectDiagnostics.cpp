@@ -4,12 +4,18 @@
 #include <QDir>
 #include <QFutureWatcher>
 #include <QLocale>
+#include <QPointer>
+#include <QProgressBar>
+#include <QProgressDialog>
 #include <QThreadPool>
+#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <utility>
 
+#include "DelayedProgress.h"
 #include "DialogPresenter.h"
 #include "FileChooser.h"
 #include "FileHelpers.h"
@@ -63,6 +69,53 @@ bool ConfirmReplace(const QString& message, const QString& explanation) {
 
 QString Quoted(const QString& text) { return u'"' + text + u'"'; }
 
+// How often the progress window's bar follows the work.
+constexpr int kDiagnosticsProgressMs = 100;
+// The steps of a bar that follows bytes.
+constexpr int kDiagnosticsProgressSteps = 1000;
+
+// Runs `work` on the workers, its progress window ("text") shown with Cancel once it takes a
+// moment; the bar follows `progress` once its total is known (an unpack's never is: its bar stays
+// busy, and only the cancel is shared). Cancel, or the program's quit, raises the cancel and ends
+// the window at once, and `cancelledHeard` runs: the work is abandoned, and stops soon. `ended`
+// hears its outcome when it is over, and whether it had been cancelled by then (its outcome is
+// then for cleaning up only: nobody waits to hear it).
+template <typename Outcome>
+void RunWithProgress(const QString& text, const std::shared_ptr<VestroProjectArchiver::PackProgress>& progress,
+                     std::function<Outcome()> work, std::function<void(const Outcome&, bool cancelled)> ended,
+                     std::function<void()> cancelledHeard) {
+  QCoreApplication* app = QCoreApplication::instance();
+  // Belongs to no window, as the commands' messages do.
+  const QPointer<QProgressDialog> dialog = DelayedProgress::Start(text, nullptr);
+  auto* bar = new QProgressBar;
+  bar->setRange(0, 0);
+  dialog->setBar(bar);
+  auto* watcher = new QFutureWatcher<Outcome>(app);
+  auto* ticker = new QTimer(watcher);
+  // The bar itself: the dialog's own setValue would run the event loop from inside this timer.
+  QObject::connect(ticker, &QTimer::timeout, bar, [bar, progress] {
+    const qint64 total = progress->total;
+    if (total <= 0) return;
+    bar->setRange(0, kDiagnosticsProgressSteps);
+    bar->setValue(int(qMin(progress->done.load(), total) * kDiagnosticsProgressSteps / total));
+  });
+  ticker->start(kDiagnosticsProgressMs);
+  const auto abandon = [dialog, progress, cancelledHeard] {
+    if (progress->cancelled.exchange(true)) return;
+    if (dialog) DelayedProgress::Dismiss(dialog);
+    if (cancelledHeard) cancelledHeard();
+  };
+  QObject::connect(app, &QCoreApplication::aboutToQuit, watcher, abandon);
+  QObject::connect(dialog, &QProgressDialog::canceled, watcher, abandon);
+  QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher, dialog, progress, ended] {
+    watcher->deleteLater();
+    const bool cancelled = progress->cancelled;
+    if (!cancelled && dialog) DelayedProgress::Dismiss(dialog);
+    ended(watcher->result(), cancelled);
+  });
+  watcher->setFuture(QtConcurrent::run(&Workers(), std::move(work)));
+}
+
 void AppendEditMarker(const QString& folder) {
   std::unique_ptr<QFile> marker = FileExtensions::OpenOrCreate(QFileInfo(folder + QStringLiteral("/edit.tag")));
   if (marker->size() > 0) {
@@ -115,34 +168,49 @@ void UnpackToFolder(std::function<void(bool)> done) {
          MessageDialog::Icon::Stop);
     return;
   }
-  // A show of gigabytes unpacks for a while: the interface goes on meanwhile. Quitting stops it.
-  QCoreApplication* app = QCoreApplication::instance();
-  auto cancelled = std::make_shared<std::atomic<bool>>(false);
-  auto* watcher = new QFutureWatcher<bool>(app);
-  auto failure = std::make_shared<VestroProjectArchiver::UnpackFailure>();
-  QObject::connect(app, &QCoreApplication::aboutToQuit, watcher, [cancelled] { *cancelled = true; });
-  QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher, file = *file, folder, done, failure] {
-    watcher->deleteLater();
-    const bool unpacked = watcher->result();
-    if (unpacked) {
-      AppendEditMarker(folder);
-    } else {
-      if (QFileInfo::exists(folder)) FileExtensions::DeleteEntireFolder(QFileInfo(folder));
-      Tell(QStringLiteral("Could not open the project archive ") + Quoted(file) + u'.',
-           VestroProjectArchiver::FailureSentence(*failure) + QStringLiteral(" Nothing was unpacked."),
-           MessageDialog::Icon::Stop);
-    }
-    if (done) done(unpacked);
-  });
-  // The chosen file may lie on a share that stops answering, where the cancel is never looked at:
-  // the program's end does not wait for the unpack.
-  static QThreadPool& unpackers = UnwaitedWork::NewPool();
-  watcher->setFuture(QtConcurrent::run(&unpackers, [file = *file, folder, cancelled, failure] {
-    return VestroProjectArchiver::UnpackProject(file, QFileInfo(folder), {}, failure.get(), cancelled.get());
-  }));
+  // A show of gigabytes unpacks for a while: the interface goes on meanwhile.
+  auto progress = std::make_shared<VestroProjectArchiver::PackProgress>();
+  struct Unpacked {
+    bool unpacked = false;
+    VestroProjectArchiver::UnpackFailure failure;
+  };
+  RunWithProgress<Unpacked>(
+      QStringLiteral("Unpacking ") + StringExtensions::PathLeaf(*file) + QStringLiteral("\u2026"), progress,
+      [file = *file, folder, progress] {
+        Unpacked result;
+        result.unpacked =
+            VestroProjectArchiver::UnpackProject(file, QFileInfo(folder), {}, &result.failure, &progress->cancelled);
+        return result;
+      },
+      [file = *file, folder, done](const Unpacked& result, bool cancelled) {
+        // Cancelled, the unpack was let go: what it made goes, unheard.
+        if (cancelled) {
+          if (result.unpacked) FileExtensions::DeleteEntireFolder(QFileInfo(folder));
+          return;
+        }
+        if (result.unpacked) {
+          AppendEditMarker(folder);
+        } else {
+          if (QFileInfo::exists(folder)) FileExtensions::DeleteEntireFolder(QFileInfo(folder));
+          Tell(QStringLiteral("Could not open the project archive ") + Quoted(file) + u'.',
+               VestroProjectArchiver::FailureSentence(result.failure) + QStringLiteral(" Nothing was unpacked."),
+               MessageDialog::Icon::Stop);
+        }
+        if (done) done(result.unpacked);
+      },
+      [done] {
+        if (done) done(false);
+      });
 }
 
-void CreateFromFolder() {
+QThreadPool& Workers() {
+  // The chosen file or folder may lie on a share that stops answering, where the cancel is never
+  // looked at: the program's end does not wait for them.
+  static QThreadPool& workers = UnwaitedWork::NewPool();
+  return workers;
+}
+
+void CreateFromFolder(std::function<void(bool)> done) {
   if (!WarnFirst(QStringLiteral("You are about to create a .vs2 file from a folder containing raw components."),
                  QStringLiteral("If you made any changes to the component files you might cause all or part of the "
                                 "show file to become corrupted, resulting in unexpected behavior in Vestro Studio "
@@ -164,14 +232,36 @@ void CreateFromFolder() {
       !ConfirmReplace(QStringLiteral("The file ") + Quoted(file) + QStringLiteral(" already exists."),
                       QStringLiteral("Do you want to replace it with a new .vs2 file made from the folder?")))
     return;
-  QString refusal;
-  if (!VestroProjectArchiver::PackProject(*folder, file, &refusal)) {
-    Tell(QStringLiteral("Could not create ") + Quoted(*folder) + u'.',
-         (refusal.isEmpty() ? QStringLiteral("A file of the folder could not be read, or the show file could not be "
-                                             "written beside it.")
-                            : refusal) +
-             QStringLiteral(" The folder was left as it was."),
-         MessageDialog::Icon::Stop);
-  }
+  // A show near a project's bounds packs for minutes: off the interface thread, its bar following
+  // the bytes packed.
+  auto progress = std::make_shared<VestroProjectArchiver::PackProgress>();
+  struct Packed {
+    bool packed = false;
+    QString refusal;
+  };
+  RunWithProgress<Packed>(
+      QStringLiteral("Creating ") + StringExtensions::PathLeaf(file) + QStringLiteral("\u2026"), progress,
+      [folder = *folder, file, progress] {
+        Packed result;
+        result.packed = VestroProjectArchiver::PackProjectWithProgress(folder, file, *progress, &result.refusal);
+        return result;
+      },
+      [folder = *folder, done](const Packed& result, bool cancelled) {
+        // A pack let go leaves the file that was there, unless it was over before it heard: then
+        // the new file is whole.
+        if (cancelled) return;
+        if (!result.packed)
+          Tell(QStringLiteral("Could not create ") + Quoted(folder) + u'.',
+               (result.refusal.isEmpty()
+                    ? QStringLiteral("A file of the folder could not be read, or the show file could not be written "
+                                     "beside it.")
+                    : result.refusal) +
+                   QStringLiteral(" The folder was left as it was."),
+               MessageDialog::Icon::Stop);
+        if (done) done(result.packed);
+      },
+      [done] {
+        if (done) done(false);
+      });
 }
 }  // namespace ProjectDiagnostics

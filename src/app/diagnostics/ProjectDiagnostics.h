@@ -7,6 +7,8 @@
 #include <QString>
 #include <functional>
 
+class QThreadPool;
+
 namespace ProjectDiagnostics {
 // "Gala.vs2" -> "Gala (Unpacked)" in the same folder.
 QString UnpackFolderPath(const QString& filePath);
@@ -15,9 +17,16 @@ QString CreatedFilePath(const QString& folderPath);
 // One record of the edit marker: Base64 of the moment in the locale's medium date and time.
 QByteArray EditMarkerRecord(const QDateTime& moment);
 
-// The unpacking itself runs off the interface thread; `done`, when given, hears whether the folder
-// was unpacked and marked, once it is over (never when the command ended before unpacking). An
-// unpack still running when the application quits is cancelled.
+// The unpacking and the packing run off the interface thread on workers of their own, and show a
+// progress window with Cancel once they take more than a moment (the pack's bar follows its
+// bytes); Cancel leaves nothing unpacked, and the file that was there as it was (unless the pack
+// was already complete). `done`, when given,
+// hears whether the folder was unpacked and marked, or the file created, once that is over (never
+// when the command ended before it began). Work still running when the application quits is
+// cancelled, and never waited for.
 void UnpackToFolder(std::function<void(bool unpacked)> done = nullptr);
-void CreateFromFolder();
+void CreateFromFolder(std::function<void(bool created)> done = nullptr);
+
+// The workers both commands run on; tests hold them up.
+QThreadPool& Workers();
 }  // namespace ProjectDiagnostics

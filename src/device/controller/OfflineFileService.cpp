@@ -8,6 +8,7 @@
 
 #include "DialogPresenter.h"
 #include "FolderHandle.h"
+#include "ProjectBounds.h"
 #include "StringHelpers.h"
 #include "WorkingFolders.h"
 #include "controller/VestroExceptions.h"
@@ -25,7 +26,7 @@ struct Refusal {
 
 [[noreturn]] void Refuse(qint64 code, const QString& path = QString()) { throw Refusal{code, path}; }
 
-// The status the device's file server would answer.
+// The status the device's file server would answer; for a failure of the disk, what the disk said.
 qint64 CodeOf(const FolderHandle::Error& error) {
   switch (error.reason) {
     case FolderHandle::Error::Reason::Refused:
@@ -35,7 +36,7 @@ qint64 CodeOf(const FolderHandle::Error& error) {
     case FolderHandle::Error::Reason::Failed:
       break;
   }
-  return ListenerErrors::kInternalServerError;
+  return ListenerErrors::DiskError(error.systemError);
 }
 
 QString JoinPair(const QString& source, const QString& destination) {
@@ -60,6 +61,13 @@ OfflineFileService::OfflineFileService(QObject* parent) : QObject(parent), mTime
 OfflineFileService::~OfflineFileService() {
   // Outcomes never delivered: nobody hears of them, and a guard standing for a listener is freed.
   for (const Completion& completion : mQueue) GuardedWebDAVListener::Abandoned(completion.listener);
+}
+
+bool OfflineFileService::RefuseBeyondProject(const QString& path, VSWebDAVListener* listener,
+                                             const QVariant& userData) {
+  if (ProjectBounds::RefusedPath(path).isEmpty()) return false;
+  Error(listener, ListenerErrors::kBeyondProject, path, userData);
+  return true;
 }
 
 void OfflineFileService::Serve(const QString& prefix, VSWebDAVListener* listener, const QString& pathText,
@@ -137,6 +145,7 @@ bool OfflineFileService::LoadRecord(const QString& prefix, const QString& path, 
 bool OfflineFileService::StoreFile(const QString& prefix, const QString& path, const QByteArray& data,
                                    std::optional<ByteRange> range, VSWebDAVListener* listener,
                                    const QVariant& userData) {
+  if (RefuseBeyondProject(path, listener, userData)) return true;
   Serve(prefix, listener, path, userData, true, [&](const FolderHandle& folder) {
     folder.Write(path, data, StartOf(range));
     Ack(listener, path, VSWebDAVListener::kAckStore, userData);
@@ -146,6 +155,7 @@ bool OfflineFileService::StoreFile(const QString& prefix, const QString& path, c
 
 bool OfflineFileService::StoreLocalFile(const QString& prefix, const QString& path, const QString& localFilePath,
                                         VSWebDAVListener* listener, const QVariant& userData) {
+  if (RefuseBeyondProject(path, listener, userData)) return true;
   Serve(prefix, listener, path, userData, true, [&](const FolderHandle& folder) {
     // Only a regular file: opening a FIFO would wait for a writer.
     QFile source(localFilePath);
@@ -190,6 +200,10 @@ bool OfflineFileService::CopyFile(const QString& prefix, const QString& source, 
 bool OfflineFileService::Transfer(const QString& prefix, const QString& source, const QString& destination, bool move,
                                   VSWebDAVListener* listener, const QVariant& userData) {
   const QString pathText = JoinPair(source, destination);
+  if (!ProjectBounds::RefusedPath(destination).isEmpty()) {
+    Error(listener, ListenerErrors::kBeyondProject, pathText, userData);
+    return true;
+  }
   Serve(prefix, listener, pathText, userData, true, [&](const FolderHandle& folder) {
     if (folder.Stat(source).kind == FolderHandle::Kind::Missing) Refuse(ListenerErrors::kNotFound);
     try {
@@ -211,6 +225,7 @@ bool OfflineFileService::Transfer(const QString& prefix, const QString& source, 
 
 bool OfflineFileService::CreateDirectory(const QString& prefix, const QString& path, VSWebDAVListener* listener,
                                          const QVariant& userData) {
+  if (RefuseBeyondProject(path, listener, userData)) return true;
   Serve(prefix, listener, path, userData, true, [&](const FolderHandle& folder) {
     folder.MakeFolders(path.left(path.lastIndexOf(QLatin1Char('/')) + 1));
     Ack(listener, path, VSWebDAVListener::kAckCreateDirectory, userData);

@@ -14,7 +14,10 @@
 // folders are read or written: a path with a ".." component, or one that meets a link, a FIFO or a
 // device file, is refused with FILE_ReceiveError(403). The errors are the statuses the device's
 // file server would send (ListenerErrors.h): 403, 404 for nothing at the path, 409 for a move or
-// copy whose destination folder is missing, and 500 for a failure of the local file system.
+// copy whose destination folder is missing; a failure of the local file system is told as what it
+// said (ListenerErrors::DiskError: full, read-only, no permission, …), and a write at a path no
+// project file could hold (ProjectBounds) is refused with ListenerErrors::kBeyondProject before
+// anything is written.
 #include <QByteArray>
 #include <QDateTime>
 #include <QObject>
@@ -58,7 +61,7 @@ class OfflineFileService : public QObject {
                   VSWebDAVListener* listener, const QVariant& userData);
   // Writes data to the path, creating missing folders. Without range the file holds exactly
   // data afterwards; with a range, data is written at the range's start and the rest of the file
-  // stays. A failure is reported as FILE_ReceiveError(500).
+  // stays.
   bool StoreFile(const QString& prefix, const QString& path, const QByteArray& data, std::optional<ByteRange> range,
                  VSWebDAVListener* listener, const QVariant& userData);
   // Stores the local file at localFilePath as path, a bounded piece at a time; a local file that
@@ -101,6 +104,8 @@ class OfflineFileService : public QObject {
   // it is packed, that folder holds the only copy of the change.
   void Serve(const QString& prefix, VSWebDAVListener* listener, const QString& pathText, const QVariant& userData,
              bool changes, const std::function<void(const FolderHandle&)>& work);
+  // Refuses a write at `path` that no project file could hold: queues the error and answers true.
+  bool RefuseBeyondProject(const QString& path, VSWebDAVListener* listener, const QVariant& userData);
   // Move (or copy) with the file channel's replace-the-destination rule.
   bool Transfer(const QString& prefix, const QString& source, const QString& destination, bool move,
                 VSWebDAVListener* listener, const QVariant& userData);

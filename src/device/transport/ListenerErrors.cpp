@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "ProjectBounds.h"
+
 namespace ListenerErrors {
 QString StatusName(qint64 status) {
   switch (status) {
@@ -40,8 +42,14 @@ QString Reason(qint64 code) {
     case kRequestNotAccepted: return QStringLiteral("the request could not start (no free connection)");
     case kCouldNotParse: return QStringLiteral("the reply could not be read");
     case kNotHandedOver: return QStringLiteral("it never left this computer");
+    case kBeyondProject:
+      return QStringLiteral("a project file cannot hold it (a path more than %1 folders deep or longer than %2 bytes)")
+          .arg(ProjectBounds::kMaxDepth)
+          .arg(ProjectBounds::kMaxNameBytes);
+    case kDiskFirst: return QStringLiteral("the disk failed");
     default: break;
   }
+  if (IsDiskError(code)) return QString::fromLocal8Bit(std::strerror(int(code - kDiskFirst)));
   // The platform's numbers lie below the first HTTP status; its own text names them.
   if (code > 0 && code < kFirstStatus) return QString::fromLocal8Bit(std::strerror(int(code)));
   return QStringLiteral("error %1").arg(code);

@@ -6,7 +6,8 @@
 //     device's file server would send.
 //   - The platform's error numbers (errno, below 200 on every platform the program runs on) for
 //     what went wrong on the connection: refused, reset, timed out, malformed, too large.
-//   - The program's own numbers, from kOwnFirst up, for what the program decided itself.
+//   - The program's own numbers, from kOwnFirst up, for what the program decided itself, and from
+//     kDiskFirst up what the disk of an offline project said when it failed (its errno added).
 #include <QString>
 #include <QtGlobal>
 #include <cerrno>
@@ -53,6 +54,16 @@ inline constexpr qint64 kCouldNotParse = kOwnFirst + 2;
 // What was to be stored never left the program: the page that held it could not hand it over
 // (it closed, its web page stopped, the levels never came), so no device was asked.
 inline constexpr qint64 kNotHandedOver = kOwnFirst + 3;
+// An offline project refused to write at a path no project file can hold (ProjectBounds): too
+// many folders deep, or too long.
+inline constexpr qint64 kBeyondProject = kOwnFirst + 4;
+
+// The disk of an offline project failed as the platform's error number `error` says (full,
+// read-only, no permission, a name too long, …); its own words tell it.
+inline constexpr qint64 kDiskFirst = kOwnFirst + 1000;
+inline constexpr qint64 kDiskLast = kDiskFirst + 999;
+constexpr qint64 DiskError(int error) { return error > 0 && error <= kDiskLast - kDiskFirst ? kDiskFirst + error : kDiskFirst; }
+constexpr bool IsDiskError(qint64 code) { return code >= kDiskFirst && code <= kDiskLast; }
 
 // True for a number the device sent as its HTTP status.
 constexpr bool IsHTTPStatus(qint64 code) { return code >= kFirstStatus && code <= kLastStatus; }
@@ -61,6 +72,7 @@ constexpr bool IsHTTPStatus(qint64 code) { return code >= kFirstStatus && code <
 QString StatusName(qint64 status);
 // What an error number means, in words that follow a colon in a message: "HTTP status 403
 // (Forbidden)", "no answer in time", the platform's text of its other numbers ("Connection
-// refused"), or "error N" for a number none of these names.
+// refused") and of a disk's ("No space left on device"), or "error N" for a number none of these
+// names.
 QString Reason(qint64 code);
 }  // namespace ListenerErrors

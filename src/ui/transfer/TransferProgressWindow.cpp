@@ -80,7 +80,33 @@ void TransferProgressWindow::ShowError(const QString& text) {
   mProgressLabel->setPalette(palette);
 }
 
+namespace {
+// Runs of more than this many characters without a blank may be broken anywhere.
+constexpr int kTransferBreakRun = 24;
+
+// The text with a place to break after each "/" and inside each run too long for a line (a path,
+// a file's name), so that a wrapped line never reaches past the window's edge.
+QString TransferWrappableText(const QString& text) {
+  QString wrappable;
+  wrappable.reserve(text.size() + text.size() / 8);
+  int run = 0;
+  for (const QChar c : text) {
+    wrappable += c;
+    run = c.isSpace() ? 0 : run + 1;
+    if (run > 0 && (c == u'/' || c == u'\\' || run % kTransferBreakRun == 0)) wrappable += QChar(0x200B);
+  }
+  return wrappable;
+}
+}  // namespace
+
 void TransferProgressWindow::ShowProgressText() {
+  // A failure is read whole, wrapped: the window grows to hold it.
+  mProgressLabel->setWordWrap(mShowsError);
+  if (mShowsError) {
+    mProgressLabel->setText(TransferWrappableText(mProgressText));
+    mProgressLabel->setToolTip(QString());
+    return;
+  }
   mProgressLabel->setText(
       StringExtensions::Truncate(mProgressText, mProgressLabel->fontMetrics(), mProgressLabel->contentsRect().width()));
   mProgressLabel->setToolTip(mProgressLabel->text() == mProgressText ? QString()

@@ -3,8 +3,9 @@
 // that stops the transfer (later closes the window) and one status line that each new text
 // replaces. The window starts its transfer when it first opens. A finished transfer closes the
 // window after a delay through the close timer, which raises the window's completion event first;
-// closing the window with its button never raises it. A failure shows its text in red and leaves
-// the window open for the user to close.
+// closing the window with its button never raises it. A failure shows its text in red, whole (the
+// status line wraps, and the window grows to hold it), and leaves the window open for the user to
+// close.
 //
 // The window is application-modal, has no close box and is not resizable; Return and Escape do
 // not press its button (Tab and Space do). It deletes itself when closed.
@@ -28,8 +29,8 @@ class TransferProgressWindow : public QDialog {
   SuperPushButton* CancelButton() const { return mCancelButton; }
   QLabel* ProgressLabel() const { return mProgressLabel; }
 
-  // The whole status text (the label shows it shortened when it does not fit) and whether it
-  // reports a failure (drawn in red).
+  // The whole status text (the label shows it shortened when it does not fit, a failure wrapped)
+  // and whether it reports a failure (drawn in red).
   QString progressText() const { return mProgressText; }
   bool showsError() const { return mShowsError; }
 

@@ -274,7 +274,8 @@ class FolderWindowsTest : public QObject {
                                [&](const QString& path) { finished << path; });
     QVERIFY(EventLoopWait::Until([&] { return window->showsError(); }, 10000));
     QCOMPARE(window->progressText(),
-             QStringLiteral("Done, but 1 item could not be uploaded: Error 403 occurred for 'forbidden/a.txt'"));
+             QStringLiteral("Done, but 1 item could not be uploaded: Could not store 'forbidden/a.txt': HTTP status "
+                            "403 (Forbidden)"));
     QVERIFY(!window->closeTimerActive());
     window->CancelButton()->click();
     QVERIFY(TransferTest::WaitClosed(window));

@@ -1,9 +1,12 @@
 #include <QLabel>
 #include <QTest>
+#include <QTextLayout>
 #include <utility>
 
+#include "DesktopAppearance.h"
 #include "MarkupProbe.h"
 #include "TestRegistry.h"
+#include "TestSupport.h"
 #include "TransferProgressWindow.h"
 
 namespace {
@@ -12,10 +15,27 @@ class IdleTransferWindow : public TransferProgressWindow {
  public:
   IdleTransferWindow(const QString& titleText, const QString& progressText)
       : TransferProgressWindow(QStringLiteral("Download Show"), titleText, progressText, false, nullptr) {}
+  using TransferProgressWindow::ShowError;
   void Start() override {}
   void CancelButton_Pressed() override {}
   void RaiseCompletion() override {}
 };
+
+// The widest line of the label's text as the label lays it out at its width.
+qreal WidestLine(const QLabel& label) {
+  QTextLayout layout(label.text(), label.font());
+  QTextOption option;
+  option.setWrapMode(QTextOption::WordWrap);
+  layout.setTextOption(option);
+  qreal widest = 0;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(label.contentsRect().width());
+    widest = qMax(widest, line.naturalTextWidth());
+  }
+  layout.endLayout();
+  return widest;
+}
 }  // namespace
 
 class TransferProgressWindowTest : public QObject {
@@ -44,6 +64,38 @@ class TransferProgressWindowTest : public QObject {
       QVERIFY2(line.text.endsWith(u'…'), qPrintable(line.text));
       QVERIFY(line.asked.isEmpty());
     }
+  }
+
+  // A failure is read whole: its line wraps (a path and a long name too, at the window's width)
+  // and the window grows to hold every line of it, in light and dark alike.
+  void failureReadsWhole_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+  }
+  void failureReadsWhole() {
+    QFETCH(bool, dark);
+    DesktopAppearance::ScopedAppearance appearance(dark);
+    const QString failure =
+        QStringLiteral("Done, but 1 item could not be uploaded: Could not store 'web/") +
+        QStringLiteral("concert recordings/").repeated(6) + QString(120, u'w') +
+        QStringLiteral(".wav': No space left on device");
+    IdleTransferWindow window(QStringLiteral("Uploading Files"), QStringLiteral("Uploading…"));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QSize before = window.size();
+    window.ShowError(failure);
+    QTRY_VERIFY(window.height() > before.height());
+    QLabel* const line = window.ProgressLabel();
+    QCOMPARE(window.progressText(), failure);
+    QCOMPARE(QString(line->text()).remove(QChar(0x200B)), failure);
+    QVERIFY(line->toolTip().isEmpty());
+    QCOMPARE(window.width(), before.width());
+    QVERIFY2(line->height() >= line->heightForWidth(line->width()),
+             qPrintable(QStringLiteral("%1 < %2").arg(line->height()).arg(line->heightForWidth(line->width()))));
+    QVERIFY(window.rect().contains(line->geometry()));
+    QVERIFY2(WidestLine(*line) <= line->contentsRect().width(), qPrintable(QString::number(WidestLine(*line))));
+    window.grab().save(TestSupport::OutputDir() + QStringLiteral("/transfer-failure-%1.png").arg(dark ? "dark" : "light"));
   }
 };
 

@@ -157,7 +157,10 @@ void UploadFileWindow::ItemFailed(qint64 code) {
     return;
   }
   mReplacing = false;
-  Failed(QStringLiteral("Error %1 occurred for '%2'").arg(code).arg(mCurrent.devicePath));
+  // In the words of what refused it: the controller's status, or an offline project's disk.
+  Failed(QStringLiteral("Could not %1 '%2': %3")
+             .arg(mCurrent.isFolder ? QStringLiteral("create") : QStringLiteral("store"), mCurrent.devicePath,
+                  ListenerErrors::Reason(code)));
 }
 
 void UploadFileWindow::LocalItemFailed(const QString& line) {

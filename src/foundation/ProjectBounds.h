@@ -25,6 +25,11 @@ constexpr qsizetype kMaxDepth = 32;  // folders above the entry's own name
 // among them). The longest name and link a project holds take a few kilobytes. Counted as the
 // reader is handed blocks of 64 KB, so a header within a block of the bound may still pass.
 constexpr qint64 kMaxHeaderBytes = 256 * 1024;
+// What the headers of every entry may take together, as a tar reader consumes them: every entry of
+// the bound with a name of a few hundred bytes, as GNU tar or a pax writer makes them. Each
+// entry's headers within their own bound, 100,000 of them would otherwise take minutes to read.
+// A pack counts what it writes for them against the same bound.
+constexpr qint64 kMaxHeaderTotalBytes = qint64(160) << 20;
 
 // Why `relativePath` (a file's or folder's path inside a project folder, "/" between its names,
 // without "./") could not be read back from a project file; empty when it can. The reason reads

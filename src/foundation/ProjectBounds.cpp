@@ -10,9 +10,15 @@ QString ProjectBounds::RefusedEntryName(const QByteArray& name) {
   qsizetype end = name.size();
   while (end > start && name.at(end - 1) == '/') --end;
   if (end - start > kMaxNameBytes) return QStringLiteral("has a name longer than %1 bytes").arg(kMaxNameBytes);
+  // Names between "/", without empty ones and ".": counted, not split, so a long name costs no
+  // list of its parts.
   qsizetype folders = -1;
-  for (const QByteArray& part : name.mid(start, end - start).split('/'))
-    if (!part.isEmpty() && part != ".") ++folders;
+  for (qsizetype at = start; at < end;) {
+    qsizetype next = name.indexOf('/', at);
+    if (next < 0 || next > end) next = end;
+    if (next > at && !(next - at == 1 && name.at(at) == '.')) ++folders;
+    at = next + 1;
+  }
   if (folders > kMaxDepth) return QStringLiteral("lies more than %1 folders deep").arg(kMaxDepth);
   return QString();
 }
