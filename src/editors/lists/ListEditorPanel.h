@@ -38,6 +38,7 @@ class ShowEditorWindow;
 class SmartSplitter;
 class SuperPushButton;
 class SuperSpriteButton;
+class SuperTextField;
 class VSResourceListBox;
 class VSResourceListRowData;
 class BackdropCanvas;
@@ -139,7 +140,8 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   virtual void CreateEditors() = 0;
   virtual void ShowInEditors(const std::shared_ptr<Resource>& record, bool refresh) = 0;
   virtual void ClearEditors() = 0;
-  virtual void FocusEditors() {}
+  // The editors' name field: a new record's name is chosen in it, so that typing names the record.
+  virtual SuperTextField* NameField() const = 0;
   // Takes text typed in the editors over into the shown record before it is stored; false (the
   // user told why) stops the store.
   virtual bool TakeEditorsText() { return true; }

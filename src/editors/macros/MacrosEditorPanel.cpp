@@ -98,9 +98,7 @@ void MacrosEditorPanel::ClearEditors() {
   if (mProperties) mProperties->ClearFields();
 }
 
-void MacrosEditorPanel::FocusEditors() {
-  if (mProperties) mProperties->FocusPanel();
-}
+SuperTextField* MacrosEditorPanel::NameField() const { return mProperties ? mProperties->NameField() : nullptr; }
 
 RecordNumberField* MacrosEditorPanel::NumberField() const { return mProperties ? mProperties->NumberField() : nullptr; }
 

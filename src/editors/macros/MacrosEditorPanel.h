@@ -27,7 +27,7 @@ class MacrosEditorPanel : public ListEditorPanel {
   void CreateEditors() override;
   void ShowInEditors(const std::shared_ptr<Resource>& record, bool refresh) override;
   void ClearEditors() override;
-  void FocusEditors() override;
+  SuperTextField* NameField() const override;
   RecordNumberField* NumberField() const override;
   SummaryText Summary(const Resource& record) const override;
   qint64 PaintSummaryMark(QPainter& g, const Resource& record) const override;

@@ -147,9 +147,7 @@ void TimersEditorPanel::ClearEditors() {
   mDate->ClearFields();
 }
 
-void TimersEditorPanel::FocusEditors() {
-  if (mHeader) mHeader->FocusPanel();
-}
+SuperTextField* TimersEditorPanel::NameField() const { return mHeader ? mHeader->NameField() : nullptr; }
 
 RecordNumberField* TimersEditorPanel::NumberField() const { return mHeader ? mHeader->NumberField() : nullptr; }
 

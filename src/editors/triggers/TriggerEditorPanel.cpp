@@ -39,9 +39,7 @@ void TriggerEditorPanel::ClearEditors() {
   if (mProperties) mProperties->ClearFields();
 }
 
-void TriggerEditorPanel::FocusEditors() {
-  if (mProperties) mProperties->FocusPanel();
-}
+SuperTextField* TriggerEditorPanel::NameField() const { return mProperties ? mProperties->NameField() : nullptr; }
 
 RecordNumberField* TriggerEditorPanel::NumberField() const { return mProperties ? mProperties->NumberField() : nullptr; }
 
