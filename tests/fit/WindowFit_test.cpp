@@ -109,6 +109,72 @@ void WindowFitOwnColumns(QWidget& window, int valueRoom) {
   };
   layout->addWidget(list);
 }
+
+// A list of three columns, each `width` wide, none stretching; its one row's last cell shows `last`
+// and its last heading reads `heading`.
+void WindowFitWideColumns(QWidget& window, int width, const QString& last, const QString& heading, bool rows) {
+  auto* layout = new QVBoxLayout(&window);
+  auto* list = new QTreeWidget;
+  list->setColumnCount(3);
+  list->setHeaderLabels({QStringLiteral("Number"), QStringLiteral("Name"), heading});
+  list->header()->setStretchLastSection(false);
+  if (rows) list->addTopLevelItem(new QTreeWidgetItem({QStringLiteral("1"), QStringLiteral("Door"), last}));
+  for (int column = 0; column < 3; ++column) list->setColumnWidth(column, width);
+  layout->addWidget(list);
+}
+
+// A fixture list: number, name and profile. Its first row's name cell holds `name` and its
+// profile is cut to the room its column leaves; its second row draws one line in both the name and
+// the profile cells, each its part, as an empty row of the patch list does.
+void WindowFitPatchList(QWidget& window, const QString& name) {
+  auto* layout = new QVBoxLayout(&window);
+  auto* list = new SuperListBox;
+  list->setHeaderHidden(false);
+  list->setColumnCount(3);
+  list->setHeaderLabels({QStringLiteral("Fixture"), QStringLiteral("Name"), QStringLiteral("Profile")});
+  list->AddRow({QStringLiteral("1"), name, QString()});
+  list->AddRow({QStringLiteral("\u2013"), QString(), QString()});
+  list->setColumnWidth(0, 60);
+  list->setColumnWidth(1, 120);
+  list->PaintCellText = [list](QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y, bool) {
+    if (column == 0) return false;
+    if (row == 1) {
+      g.drawText(QPointF(column == 2 ? x - list->columnWidth(1) : x, y), QStringLiteral("496 Unpatched Channels"));
+      return true;
+    }
+    const int room = list->columnWidth(int(column)) - 8;
+    const QString text = column == 1 ? list->CellText(row, 1) : QStringLiteral("RGB PAR, 4 Channel, 8 bit, with a long mode");
+    g.drawText(QPointF(x, y), g.fontMetrics().elidedText(text, Qt::ElideRight, room));
+    return true;
+  };
+  layout->addWidget(list);
+}
+
+// An empty list held at 150 px beside a pane that takes the rest, saying `empty` in its banner.
+void WindowFitBannerBeside(QWidget& window, const QString& empty) {
+  auto* layout = new QHBoxLayout(&window);
+  auto* list = new SuperListBox;
+  list->setEmptyText(empty);
+  list->setFixedWidth(150);
+  layout->addWidget(list);
+  layout->addWidget(new QWidget, 1);
+}
+
+// A page's list of sections (at most `sectionWidth` wide, short names) sharing the page with a list
+// whose text is cut.
+void WindowFitSectionsBeside(QWidget& window, int sectionWidth) {
+  auto* layout = new QHBoxLayout(&window);
+  auto* sections = new QListWidget;
+  sections->addItems({QStringLiteral("Setup"), QStringLiteral("Ports")});
+  sections->setMinimumWidth(60);
+  sections->setMaximumWidth(sectionWidth);
+  layout->addWidget(sections, 1);
+  auto* list = new QTreeWidget;
+  list->setHeaderHidden(true);
+  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  list->addTopLevelItem(new QTreeWidgetItem({QStringLiteral("496 Unpatched Channels in the second universe")}));
+  layout->addWidget(list, 1);
+}
 }  // namespace
 Q_DECLARE_METATYPE(WindowFitBuilder)
 
@@ -206,9 +272,11 @@ class WindowFitTest : public QObject {
     QTest::newRow("column cut beside unused width")
         << WindowFitBuilder([](QWidget& window) { WindowFitNameList(window, 40); })
         << QStringLiteral("row 0 column 0 shows '");
-    QTest::newRow("column cut in a full view")
-        << WindowFitBuilder([](QWidget& window) { WindowFitNameList(window, 40)->setColumnWidth(1, 400); })
-        << QString();
+    QTest::newRow("column cut in a full view") << WindowFitBuilder([](QWidget& window) {
+      QTreeWidget* list = WindowFitNameList(window, 40);
+      list->setColumnWidth(1, 400);
+      list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }) << QString();
     QTest::newRow("column whole") << WindowFitBuilder([](QWidget& window) { WindowFitNameList(window, 250); })
                                   << QString();
     // A column that stretches to the view's edge holds the room a cut column beside it needs.
@@ -216,7 +284,7 @@ class WindowFitTest : public QObject {
         << WindowFitBuilder([](QWidget& window) { WindowFitStretchedList(window, 40, QStringLiteral("1")); })
         << QStringLiteral("row 0 column 0 shows '");
     QTest::newRow("column cut beside a full stretching one") << WindowFitBuilder([](QWidget& window) {
-      WindowFitStretchedList(window, 40, QStringLiteral("A long text that fills the rest of the list, and more"));
+      WindowFitStretchedList(window, 40, QStringLiteral("A long text that fills the rest of the list, and more, and more"));
     }) << QString();
     // A text that runs past its cell stands in its cell's column, however far it runs.
     QTest::newRow("text running past its cell beside a roomy stretching one")
@@ -260,6 +328,40 @@ class WindowFitTest : public QObject {
       layout->addWidget(list);
       layout->addWidget(new QWidget, 1);
     }) << QStringLiteral("window beside it");
+    // A sideways scroll bar is for what lies past the view's edge: cells or headings.
+    QTest::newRow("empty list scrolls sideways")
+        << WindowFitBuilder([](QWidget& window) { WindowFitWideColumns(window, 150, QString(), QStringLiteral("Note"), false); })
+        << QStringLiteral("nothing it draws lies past its edge");
+    QTest::newRow("list scrolls sideways to a text past its edge") << WindowFitBuilder([](QWidget& window) {
+      WindowFitWideColumns(window, 150, QStringLiteral("A note that runs on past the list's edge, and more"), QStringLiteral("Note"), true);
+    }) << QString();
+    QTest::newRow("empty list scrolls sideways to a heading") << WindowFitBuilder([](QWidget& window) {
+      WindowFitWideColumns(window, 150, QString(), QStringLiteral("A heading that runs on past the edge"), false);
+    }) << QString();
+    // An empty list's banner says what to do where it reads whole.
+    QTest::newRow("banner squeezed beside a pane") << WindowFitBuilder([](QWidget& window) {
+      WindowFitBannerBeside(window, QStringLiteral("No plugins are installed. Drop a plugin package or a plugin folder "
+                                                   "here, or press + to add one."));
+    }) << QStringLiteral("empty-list text runs to");
+    QTest::newRow("short banner beside a pane")
+        << WindowFitBuilder([](QWidget& window) { WindowFitBannerBeside(window, QStringLiteral("No plugins.")); })
+        << QString();
+    // A cut text beside room: an empty cell of its row, room for a few more letters in a stretching
+    // column, a list beside the view wider than its texts.
+    QTest::newRow("text cut beside an empty cell")
+        << WindowFitBuilder([](QWidget& window) { WindowFitPatchList(window, QString()); })
+        << QStringLiteral("row 0 column 2 shows '");
+    QTest::newRow("text cut beside a full cell")
+        << WindowFitBuilder([](QWidget& window) { WindowFitPatchList(window, QStringLiteral("Front wash")); })
+        << QString();
+    QTest::newRow("column cut beside a stretching one with room for a few letters") << WindowFitBuilder([](QWidget& window) {
+      WindowFitStretchedList(window, 40, QStringLiteral("A text that leaves some room at its end"));
+    }) << QStringLiteral("row 0 column 0 shows '");
+    QTest::newRow("text cut beside a roomy list of sections")
+        << WindowFitBuilder([](QWidget& window) { WindowFitSectionsBeside(window, 200); })
+        << QStringLiteral("window beside it");
+    QTest::newRow("text cut beside a list of sections as wide as it needs")
+        << WindowFitBuilder([](QWidget& window) { WindowFitSectionsBeside(window, 60); }) << QString();
     QTest::newRow("toolbar extension") << WindowFitBuilder([](QWidget& window) {
       auto* layout = new QVBoxLayout(&window);
       auto* bar = new QToolBar;
@@ -277,7 +379,7 @@ class WindowFitTest : public QObject {
     if (expected.isEmpty()) {
       QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     } else {
-      QCOMPARE(problems.size(), 1);
+      QVERIFY2(problems.size() == 1, qPrintable(problems.join(QLatin1Char('\n'))));
       QVERIFY2(problems.first().contains(expected), qPrintable(problems.first()));
     }
   }

@@ -39,6 +39,8 @@
 namespace {
 
 const QChar kWindowFitEllipsis(0x2026);
+// How far a list's texts stand from their cell's edges, as the program's lists draw them.
+constexpr int kWindowFitTextInset = 4;
 
 QString WindowFitSize(const QSize& size) { return QStringLiteral("%1×%2").arg(size.width()).arg(size.height()); }
 
@@ -270,6 +272,23 @@ class WindowFitInkDevice : public QPaintDevice {
   const QWidget& mLike;
 };
 
+// Whether a layout (or one nested in it) places the widget.
+bool WindowFitLaidOut(const QLayout& layout, const QWidget& widget) {
+  for (int i = 0; i < layout.count(); ++i) {
+    QLayoutItem* item = layout.itemAt(i);
+    if (item->widget() == &widget) return true;
+    if (const QLayout* inner = item->layout(); inner && WindowFitLaidOut(*inner, widget)) return true;
+  }
+  return false;
+}
+
+// What a widget (a view's viewport, a header) draws, as WindowFitInkEngine records it.
+QList<WindowFitInk> WindowFitInks(QWidget& widget) {
+  WindowFitInkDevice device(widget);
+  widget.render(&device, QPoint(), QRegion(), QWidget::DrawChildren);
+  return device.mEngine.inks;
+}
+
 bool WindowFitElided(const QString& text) {
   return text.contains(kWindowFitEllipsis) || text.contains(QLatin1String("..."));
 }
@@ -449,20 +468,139 @@ int WindowFitSpareWidth(const WindowFitRoom& room, const WindowFitInk& cut) {
   return spare;
 }
 
+// The width of a cell beside the cut text's in its row (the column before or after it) where
+// nothing is drawn, in a list that lets a line run on through that column's empty cells: another
+// row draws one line in both columns, each cell its part. A text cut beside such a cell could run
+// on through it too.
+int WindowFitEmptyNeighbour(const QAbstractItemView& view, const QList<WindowFitInk>& inks, const WindowFitInk& cut) {
+  const QHeaderView* header = WindowFitColumnHeader(view);
+  const QModelIndex index = view.indexAt(WindowFitInkCell(cut));
+  if (!header || !index.isValid()) return 0;
+  const auto column = [header](const QRectF& clip) { return header->logicalIndexAt(clip.toAlignedRect().center().x()); };
+  int widest = 0;
+  const int visual = header->visualIndex(index.column());
+  for (const int next : {visual - 1, visual + 1}) {
+    const int logical = header->logicalIndex(next);
+    if (logical < 0 || header->isSectionHidden(logical)) continue;
+    const QRect cell = view.visualRect(index.siblingAtColumn(logical)).intersected(view.viewport()->rect());
+    if (!cell.isValid()) continue;
+    const bool drawn = std::any_of(inks.cbegin(), inks.cend(), [&cell](const WindowFitInk& ink) {
+      return ink.box.intersected(ink.clip).intersects(QRectF(cell));
+    });
+    const bool runsThrough = std::any_of(inks.cbegin(), inks.cend(), [&](const WindowFitInk& part) {
+      if (part.text.trimmed().isEmpty() || column(part.clip) != logical) return false;
+      return std::any_of(inks.cbegin(), inks.cend(), [&](const WindowFitInk& other) {
+        return other.text == part.text && other.box == part.box && column(other.clip) == index.column();
+      });
+    });
+    if (!drawn && runsThrough) widest = std::max(widest, cell.width());
+  }
+  return widest;
+}
+
+// The room the page's other columns beside the view hold: a list in a layout beside the view's
+// (or beside a widget holding it) that is wider than its own texts need and could be narrower.
+int WindowFitRoomBeside(const QAbstractItemView& view) {
+  int room = 0;
+  for (const QWidget* branch = &view; branch && !branch->isWindow(); branch = branch->parentWidget()) {
+    const QWidget* parent = branch->parentWidget();
+    const QLayout* layout = parent ? parent->layout() : nullptr;
+    if (!layout) continue;
+    const QRect place = branch->geometry();
+    for (const QObject* object : parent->children()) {
+      auto* list = qobject_cast<QAbstractItemView*>(const_cast<QObject*>(object));
+      if (!list || list == branch || !list->isVisible() || qobject_cast<const QHeaderView*>(list) ||
+          !WindowFitLaidOut(*layout, *list))
+        continue;
+      const QRect other = list->geometry();
+      // Beside: in the same band of the page, left or right of it.
+      if (other.bottom() < place.top() || other.top() > place.bottom() ||
+          (other.right() >= place.left() && other.left() <= place.right()))
+        continue;
+      qreal used = 0;
+      for (const WindowFitInk& ink : WindowFitInks(*list->viewport()))
+        if (!ink.text.trimmed().isEmpty()) used = std::max(used, std::min(ink.box.right(), ink.clip.right()));
+      const int least = std::max(list->minimumWidth(), list->minimumSizeHint().width());
+      const int unused = list->viewport()->width() - int(std::ceil(used)) - 2 * kWindowFitTextInset;
+      room = std::max(room, std::min(unused, list->width() - least));
+    }
+  }
+  return room;
+}
+
+// A view that scrolls sideways though nothing it draws, in its cells or its headings' texts, lies
+// past its edge: the bar scrolls only room nothing uses (an empty list's columns, the room of a
+// heading's sort indicator).
+void WindowFitCheckSidewaysBar(const QAbstractItemView& view, QStringList& problems) {
+  QScrollBar* bar = view.horizontalScrollBar();
+  if (!bar->isVisible() || bar->maximum() <= 0) return;
+  const int before = bar->value();
+  bar->setValue(bar->maximum());
+  // With the bar at its end, what lay past the view's edge shows from here on.
+  const qreal past = view.viewport()->width() - bar->maximum();
+  QList<WindowFitInk> inks = WindowFitInks(*view.viewport());
+  const QHeaderView* header = WindowFitColumnHeader(view);
+  QList<WindowFitInk> headings;
+  if (header && header->isVisible()) headings = WindowFitInks(*header->viewport());
+  bar->setValue(before);
+  const auto lies = [past](const WindowFitInk& ink, bool pictures) {
+    if (ink.text.trimmed().isEmpty() && !(pictures && ink.text.isEmpty())) return false;
+    return std::min(ink.box.right(), ink.clip.right()) > past + 1;
+  };
+  const bool drawn = std::any_of(inks.cbegin(), inks.cend(), [&lies](const WindowFitInk& ink) { return lies(ink, true); }) ||
+                     std::any_of(headings.cbegin(), headings.cend(), [&lies](const WindowFitInk& ink) { return lies(ink, false); });
+  if (!drawn)
+    problems << WindowFitLine(view, QStringLiteral("it scrolls sideways by %1 px, and nothing it draws lies past its edge")
+                                        .arg(bar->maximum()));
+}
+
+// An empty list's text (its banner in place of rows) wrapped to more than three lines in a column
+// narrower than a pane beside it: what to do reads in pieces where the page has the room to say it.
+void WindowFitCheckBanner(const QAbstractItemView& view, const QList<WindowFitInk>& inks, QStringList& problems) {
+  if (!view.model() || view.model()->rowCount(view.rootIndex()) > 0) return;
+  QSet<int> lines;
+  for (const WindowFitInk& ink : inks)
+    if (!ink.text.trimmed().isEmpty()) lines.insert(int(std::lround(ink.box.top())));
+  if (lines.size() <= 3) return;
+  for (const QWidget* branch = &view; branch && !branch->isWindow(); branch = branch->parentWidget()) {
+    const QWidget* parent = branch->parentWidget();
+    const QLayout* layout = parent ? parent->layout() : nullptr;
+    if (!layout) continue;
+    const QRect place = branch->geometry();
+    for (const QObject* object : parent->children()) {
+      const auto* pane = qobject_cast<const QWidget*>(object);
+      if (!pane || pane == branch || pane->isWindow() || !pane->isVisible() || !WindowFitLaidOut(*layout, *pane)) continue;
+      const QRect other = pane->geometry();
+      if (other.bottom() < place.top() || other.top() > place.bottom() ||
+          (other.right() >= place.left() && other.left() <= place.right()) || other.width() <= place.width())
+        continue;
+      problems << WindowFitLine(view, QStringLiteral("its empty-list text runs to %1 lines in a column %2 px wide beside %3, "
+                                                     "%4 px wide")
+                                          .arg(lines.size())
+                                          .arg(place.width())
+                                          .arg(WindowFit::Describe(*pane))
+                                          .arg(other.width()));
+      return;
+    }
+  }
+}
+
 // Cell text cut (ending in "…", or running past its cell where the view cannot scroll to it) while
-// the view, or the page beside it, has the room to show it whole.
+// the view, or the page beside it, has the room to show it whole or a few more of its letters:
+// room a column of the view holds beyond its texts, a cell beside it in its row that draws
+// nothing, or a list beside the view wider than its own texts.
 void WindowFitCheckItemView(const QAbstractItemView& view, QStringList& problems) {
   QWidget* viewport = view.viewport();
   // A header is its view's: its sections follow the columns.
   if (qobject_cast<const QHeaderView*>(&view) || !viewport || viewport->width() <= 0 || viewport->height() <= 0) return;
-  WindowFitInkDevice device(*viewport);
-  viewport->render(&device, QPoint(), QRegion(), QWidget::DrawChildren);
-  const QList<WindowFitInk>& inks = device.mEngine.inks;
-  // Room the page beside a view held at its maximum width could give it.
-  int besideRoom = 0;
+  WindowFitCheckSidewaysBar(view, problems);
+  const QList<WindowFitInk> inks = WindowFitInks(*viewport);
+  WindowFitCheckBanner(view, inks, problems);
+  // Room the page beside a view held at its maximum width could give it, or a list beside it.
+  int besideRoom = WindowFitRoomBeside(view);
   if (const QWidget* parent = view.parentWidget();
       parent && view.maximumWidth() < QWIDGETSIZE_MAX && view.width() >= view.maximumWidth())
-    besideRoom = std::max(0, parent->width() - parent->minimumSizeHint().width());
+    besideRoom = std::max(besideRoom, parent->width() - parent->minimumSizeHint().width());
   const bool scrolls =
       view.horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && view.horizontalScrollBar()->maximum() > 0;
   const WindowFitRoom room = WindowFitViewRoom(view, inks);
@@ -471,15 +609,17 @@ void WindowFitCheckItemView(const QAbstractItemView& view, QStringList& problems
     if (ink.text.trimmed().isEmpty() || !ink.box.intersects(QRectF(viewport->rect()))) continue;
     const QFontMetricsF metrics(ink.font);
     const QModelIndex index = view.indexAt(WindowFitInkCell(ink));
+    // Room for three more letters is room a user sees wasted, whether or not the text would be whole.
+    const qreal letters = 3 * metrics.horizontalAdvance(QLatin1Char('M'));
     qreal need = 0;
     if (WindowFitElided(ink.text)) {
       // The whole text where the view's model holds it, else room for a few more letters: a cell
       // drawn by its owner keeps margins and marks that draw nothing now.
-      need = 3 * metrics.horizontalAdvance(QLatin1Char('M'));
+      need = letters;
       const QString full = index.data(Qt::DisplayRole).toString();
       const QString kept = QString(ink.text).remove(kWindowFitEllipsis).remove(QLatin1String("...")).trimmed();
-      if (!full.isEmpty() && full != ink.text && full.startsWith(kept))
-        need = std::max(need, metrics.horizontalAdvance(full) - ink.box.width());
+      if (!kept.isEmpty() && full.size() > kept.size() && full.startsWith(kept))
+        need = std::min(need, metrics.horizontalAdvance(full) - ink.box.width());
     } else if (!scrolls && ink.box.right() > ink.clip.right() + 1) {
       // A line an owner draws across cells, each drawing its part, is shown whole where the clips
       // of its parts meet up to its end.
@@ -493,11 +633,12 @@ void WindowFitCheckItemView(const QAbstractItemView& view, QStringList& problems
           }
       }
       if (shown + 1 >= ink.box.right()) continue;
-      need = ink.box.right() - shown;
+      need = std::min(letters, ink.box.right() - shown);
     } else {
       continue;
     }
-    const int spare = std::max(WindowFitSpareWidth(room, ink), besideRoom);
+    const int inView = std::max(WindowFitSpareWidth(room, ink), WindowFitEmptyNeighbour(view, inks, ink));
+    const int spare = std::max(inView, besideRoom);
     if (spare < need) continue;
     const QString where = index.isValid() ? QStringLiteral("row %1 column %2").arg(index.row()).arg(index.column())
                                           : QStringLiteral("at %1,%2").arg(ink.box.x()).arg(ink.box.y());
@@ -506,7 +647,7 @@ void WindowFitCheckItemView(const QAbstractItemView& view, QStringList& problems
                   .arg(where, ink.text)
                   .arg(int(ink.clip.width()))
                   .arg(spare)
-                  .arg(spare == besideRoom ? QStringLiteral("window beside it") : QStringLiteral("view's width")));
+                  .arg(spare > inView ? QStringLiteral("window beside it") : QStringLiteral("view's width")));
     if (!found.contains(line)) found << line;
   }
   problems << found;
@@ -521,16 +662,6 @@ const QScrollBar* WindowFitCanvasBar(const QWidget& parent) {
     if (const auto* bar = qobject_cast<const QScrollBar*>(object); bar && bar->orientation() == Qt::Vertical)
       return bar;
   return nullptr;
-}
-
-// Whether a layout (or one nested in it) places the widget.
-bool WindowFitLaidOut(const QLayout& layout, const QWidget& widget) {
-  for (int i = 0; i < layout.count(); ++i) {
-    QLayoutItem* item = layout.itemAt(i);
-    if (item->widget() == &widget) return true;
-    if (const QLayout* inner = item->layout(); inner && WindowFitLaidOut(*inner, widget)) return true;
-  }
-  return false;
 }
 
 // Texts covered by a neighbour: two widgets the parent's layout places side by side overlap only
