@@ -408,9 +408,10 @@ WindowFitRoom WindowFitViewRoom(const QAbstractItemView& view, const QList<Windo
       }
       const QString heading = header->model()->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString();
       if (!header->isHidden() && !heading.trimmed().isEmpty()) {
-        // The heading keeps its text beside the sort indicator's room.
+        // The heading keeps its text beside the sort indicator's room, and the header the size it
+        // asks for its section.
         const WindowFitHeading shown = WindowFitHeadingRoom(*header, logical, width);
-        used = std::max(used, width - shown.room + shown.needed);
+        used = std::max({used, width - shown.room + shown.needed, header->sectionSizeHint(logical)});
       }
       room.stretched.append({logical, std::min(width, viewWidth - left) - used});
     }
