@@ -518,9 +518,11 @@ int WindowFitRoomBeside(const QAbstractItemView& view) {
       if (other.bottom() < place.top() || other.top() > place.bottom() ||
           (other.right() >= place.left() && other.left() <= place.right()))
         continue;
+      // Its texts and pictures (a row's arrow at its end) use the width up to where they end.
       qreal used = 0;
       for (const WindowFitInk& ink : WindowFitInks(*list->viewport()))
-        if (!ink.text.trimmed().isEmpty()) used = std::max(used, std::min(ink.box.right(), ink.clip.right()));
+        if (ink.text.isEmpty() || !ink.text.trimmed().isEmpty())
+          used = std::max(used, std::min(ink.box.right(), ink.clip.right()));
       const int least = std::max(list->minimumWidth(), list->minimumSizeHint().width());
       const int unused = list->viewport()->width() - int(std::ceil(used)) - 2 * kWindowFitTextInset;
       room = std::max(room, std::min(unused, list->width() - least));
@@ -611,16 +613,16 @@ void WindowFitCheckItemView(const QAbstractItemView& view, QStringList& problems
     const QFontMetricsF metrics(ink.font);
     const QModelIndex index = view.indexAt(WindowFitInkCell(ink));
     // Room for three more letters is room a user sees wasted, whether or not the text would be whole.
-    const qreal letters = 3 * metrics.horizontalAdvance(QLatin1Char('M'));
+    const qreal letters = 3 * metrics.averageCharWidth();
     qreal need = 0;
     if (WindowFitElided(ink.text)) {
-      // The whole text where the view's model holds it, else room for a few more letters: a cell
-      // drawn by its owner keeps margins and marks that draw nothing now.
-      need = letters;
+      // The rest of the text where the view's model holds it, at most a few letters; else room for
+      // three of the widest: a cell drawn by its owner keeps margins and marks that draw nothing now.
+      need = 3 * metrics.horizontalAdvance(QLatin1Char('M'));
       const QString full = index.data(Qt::DisplayRole).toString();
       const QString kept = QString(ink.text).remove(kWindowFitEllipsis).remove(QLatin1String("...")).trimmed();
       if (!kept.isEmpty() && full.size() > kept.size() && full.startsWith(kept))
-        need = std::min(need, metrics.horizontalAdvance(full) - ink.box.width());
+        need = std::min(letters, metrics.horizontalAdvance(full) - ink.box.width());
     } else if (!scrolls && ink.box.right() > ink.clip.right() + 1) {
       // A line an owner draws across cells, each drawing its part, is shown whole where the clips
       // of its parts meet up to its end.
