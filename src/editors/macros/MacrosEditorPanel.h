@@ -30,7 +30,7 @@ class MacrosEditorPanel : public ListEditorPanel {
   SuperTextField* NameField() const override;
   RecordNumberField* NumberField() const override;
   SummaryText Summary(const Resource& record) const override;
-  qint64 PaintSummaryMark(QPainter& g, const Resource& record) const override;
+  bool SummaryMarked(const Resource& record) const override;
   void LiveMessage(quint32 id) override;
   void LiveAction(qint64 row) override;
 

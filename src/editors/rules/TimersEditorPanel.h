@@ -33,7 +33,7 @@ class TimersEditorPanel : public ListEditorPanel {
   SuperTextField* NameField() const override;
   RecordNumberField* NumberField() const override;
   SummaryText Summary(const Resource& record) const override;
-  qint64 PaintSummaryMark(QPainter& g, const Resource& record) const override;
+  bool SummaryMarked(const Resource& record) const override;
   void LiveMessage(quint32 id) override;
 
  private:

@@ -1,10 +1,8 @@
 #include "TriggerEditorPanel.h"
 
 #include <QAction>
-#include <QPainter>
 
 #include "RecordHeaderPanel.h"
-#include "ResourcePictures.h"
 #include "ScrollContainer.h"
 #include "menus/MainMenuBar.h"
 #include "menus/MenuDispatcher.h"
@@ -43,8 +41,4 @@ SuperTextField* TriggerEditorPanel::NameField() const { return mProperties ? mPr
 
 RecordNumberField* TriggerEditorPanel::NumberField() const { return mProperties ? mProperties->NumberField() : nullptr; }
 
-qint64 TriggerEditorPanel::PaintSummaryMark(QPainter& g, const Resource& record) const {
-  if (!IsDisabled(record)) return 0;
-  g.drawImage(QPoint(-2, 0), ResourcePictures::Picture(QStringLiteral("Bullet_Red")));
-  return 16;
-}
+bool TriggerEditorPanel::SummaryMarked(const Resource& record) const { return IsDisabled(record); }

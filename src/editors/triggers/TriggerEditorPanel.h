@@ -27,7 +27,7 @@ class TriggerEditorPanel : public ListEditorPanel {
   void ClearEditors() override;
   SuperTextField* NameField() const override;
   RecordNumberField* NumberField() const override;
-  qint64 PaintSummaryMark(QPainter& g, const Resource& record) const override;
+  bool SummaryMarked(const Resource& record) const override;
   void LiveMessage(quint32) override {}
 
  private:

@@ -486,14 +486,14 @@ QList<double> SuperListBox::ColumnTextWidths() const {
   if (!mMeasured.valid || mMeasured.widths.size() != count || most > mMeasured.most) {
     mMeasured = MeasuredTexts{true, most, QList<double>(count, 0), QList<qsizetype>(count, 1), {}};
     const QFontMetricsF listMetrics(font());
-    QList<QList<std::pair<qsizetype, const QTreeWidgetItem*>>> longest(count);
+    QList<QList<std::pair<qsizetype, int>>> longest(count);
     const int rows = std::min(topLevelItemCount(), kMeasuredRows);
     for (int row = 0; row < rows; ++row) {
       const QTreeWidgetItem* item = topLevelItem(row);
       // A section's heading spans the row, whatever the columns.
       if (SectionText(item->text(0))) continue;
       for (int column = 0; column < count; ++column)
-        if (const qsizetype length = item->text(column).size(); length > 0) longest[column].append({length, item});
+        if (const qsizetype length = item->text(column).size(); length > 0) longest[column].append({length, row});
     }
     for (int column = 0; column < count; ++column) {
       auto& texts = longest[column];
@@ -507,11 +507,13 @@ QList<double> SuperListBox::ColumnTextWidths() const {
                 ->first;
       }
       double widest = 0;
-      for (const auto& [length, item] : std::as_const(texts)) {
+      for (const auto& [length, row] : std::as_const(texts)) {
+        const QTreeWidgetItem* item = topLevelItem(row);
         const QString shown = StringExtensions::ShowablePrefix(item->text(column), most);
-        widest = std::max(widest, item->data(column, Qt::FontRole).isValid()
-                                      ? QFontMetricsF(item->font(column)).horizontalAdvance(shown)
-                                      : listMetrics.horizontalAdvance(shown));
+        const std::optional<double> drawn = CellTextWidth ? CellTextWidth(row, column) : std::nullopt;
+        widest = std::max(widest, drawn                                        ? std::min(*drawn, double(most))
+                                  : item->data(column, Qt::FontRole).isValid() ? QFontMetricsF(item->font(column)).horizontalAdvance(shown)
+                                                                               : listMetrics.horizontalAdvance(shown));
         mMeasured.rows.insert(item);
       }
       mMeasured.widths[column] = widest;

@@ -19,6 +19,7 @@
 #include <QTreeWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 struct SuperListBoxButton {
@@ -72,6 +73,10 @@ class SuperListBox : public QTreeWidget {
   std::function<bool(qint64 first, qint64 second, qint64 column, qint64& result)> RowComparison;
   std::function<bool(qint64 current, qint64 next)> SelectionWillChange;
   std::function<bool(qint64 row, qint64 column, const QString& text)> ValidateCell;
+  // The width an owner that paints a cell's text itself draws it at, where that is not the cell's
+  // text in the list's font (another font, or other words than a sort key the cell holds): the
+  // column widths are shared by it. None leaves the measure to the list.
+  std::function<std::optional<double>(qint64 row, qint64 column)> CellTextWidth;
 
   // Rows and cells, as the list keeps them.
   qint64 RowCount() const { return topLevelItemCount(); }
