@@ -75,12 +75,13 @@ void WindowFitThreeColumns(QWidget& window, int nameWidth, const QString& other)
 
 // A list sorted by its "Number" column, as wide as its heading asks for with the sort indicator
 // (`arrowRoom`) or without it; `sorted` shows the indicator, `pressable` lets the user sort by any
-// heading.
-void WindowFitSortedList(QWidget& window, bool arrowRoom, bool sorted, bool pressable) {
+// heading; `rows` gives it a row.
+void WindowFitSortedList(QWidget& window, bool arrowRoom, bool sorted, bool pressable, bool rows = true) {
   auto* layout = new QVBoxLayout(&window);
   auto* list = new QTreeWidget;
   list->setColumnCount(3);
   list->setHeaderLabels({QStringLiteral("Number"), QStringLiteral("Name"), QStringLiteral("Script")});
+  if (rows) list->addTopLevelItem(new QTreeWidgetItem({QStringLiteral("1"), QStringLiteral("Door"), QStringLiteral("Go")}));
   list->header()->setSectionsClickable(pressable);
   list->header()->setSortIndicatorShown(arrowRoom);
   list->setColumnWidth(0, list->header()->sectionSizeHint(0));
@@ -88,6 +89,34 @@ void WindowFitSortedList(QWidget& window, bool arrowRoom, bool sorted, bool pres
   list->header()->setSortIndicatorShown(sorted);
   list->header()->setSortIndicator(0, Qt::AscendingOrder);
   layout->addWidget(list);
+}
+
+// A list of four pressable headings too long to stand beside the sort indicator all at once in the
+// window, each as wide as its text; the one sorted by with the indicator's room (`arrowRoom`) or
+// without it.
+void WindowFitNarrowSortedList(QWidget& window, bool arrowRoom) {
+  auto* layout = new QHBoxLayout(&window);
+  auto* list = new QTreeWidget;
+  const QStringList headings = {QStringLiteral("Variable"), QStringLiteral("Default Value"),
+                                QStringLiteral("Current Value"), QStringLiteral("Non-Volatile")};
+  list->setColumnCount(4);
+  list->setHeaderLabels(headings);
+  list->header()->setSectionsClickable(true);
+  list->header()->setStretchLastSection(false);
+  list->addTopLevelItem(new QTreeWidgetItem({QStringLiteral("Level"), QStringLiteral("5"), QStringLiteral("7"), QString()}));
+  list->header()->setSortIndicatorShown(false);
+  QList<int> widths;
+  for (int column = 0; column < 4; ++column) widths << list->header()->sectionSizeHint(column);
+  list->header()->setSortIndicatorShown(true);
+  list->header()->setSortIndicator(0, Qt::AscendingOrder);
+  const int arrow = list->header()->sectionSizeHint(0) - widths[0];
+  if (arrowRoom) widths[0] += arrow;
+  // The list holds the columns as they are, and not their indicators' room too.
+  list->setFixedWidth(widths[0] + widths[1] + widths[2] + widths[3] + 2 * list->frameWidth() + (arrowRoom ? 0 : arrow));
+  for (int column = 0; column < 4; ++column) list->setColumnWidth(column, widths[column]);
+  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  layout->addWidget(list);
+  layout->addStretch(1);
 }
 
 // A list that draws its own columns in one cell, as the port table does: a name cut to 24 px
@@ -310,6 +339,13 @@ class WindowFitTest : public QObject {
     QTest::newRow("pressable heading without room for the indicator")
         << WindowFitBuilder([](QWidget& window) { WindowFitSortedList(window, false, false, true); })
         << QStringLiteral("heading 'Number' needs");
+    // A list too narrow for every heading beside the indicator: only the one it stands on needs the
+    // indicator's room, and the list scrolls sideways for none of theirs.
+    QTest::newRow("narrow list's pressable headings without room for the indicator")
+        << WindowFitBuilder([](QWidget& window) { WindowFitNarrowSortedList(window, true); }) << QString();
+    QTest::newRow("narrow list's sorted heading without room for the indicator")
+        << WindowFitBuilder([](QWidget& window) { WindowFitNarrowSortedList(window, false); })
+        << QStringLiteral("heading 'Variable' needs");
     QTest::newRow("heading beside its sort indicator")
         << WindowFitBuilder([](QWidget& window) { WindowFitSortedList(window, true, true, true); }) << QString();
     QTest::newRow("unpressable heading without its indicator")

@@ -341,12 +341,21 @@ WindowFitHeading WindowFitHeadingRoom(const QHeaderView& header, int logical, in
 }
 
 // Headings cut by the sort indicator: a section shows the arrow while the list is sorted by it, and
-// every section of a header the user can press may come to show it.
+// every section of a header the user can press may come to show it, unless the header is too
+// narrow for every heading beside the indicator at once: then only the one it stands on (a list
+// lays its columns out again as the indicator moves).
 void WindowFitCheckHeader(const QHeaderView& header, QStringList& problems) {
   if (header.orientation() != Qt::Horizontal || !header.model()) return;
+  int together = 0;
+  for (int logical = 0; logical < header.count(); ++logical) {
+    if (header.isSectionHidden(logical) || header.sectionSize(logical) <= 0) continue;
+    const WindowFitHeading heading = WindowFitHeadingRoom(header, logical, header.sectionSize(logical));
+    together += header.sectionSize(logical) - heading.room + heading.needed;
+  }
+  const bool allBesideIt = together <= header.viewport()->width();
   for (int logical = 0; logical < header.count(); ++logical) {
     const bool sorted = header.isSortIndicatorShown() && header.sortIndicatorSection() == logical;
-    if (header.isSectionHidden(logical) || (!sorted && !header.sectionsClickable())) continue;
+    if (header.isSectionHidden(logical) || (!sorted && (!allBesideIt || !header.sectionsClickable()))) continue;
     const int width = header.sectionSize(logical);
     const int at = header.sectionViewportPosition(logical);
     if (width <= 0 || at + width <= 0 || at >= header.width()) continue;

@@ -180,6 +180,8 @@ SuperListBox::SuperListBox(QWidget* parent) : QTreeWidget(parent) {
   connect(model(), &QAbstractItemModel::columnsRemoved, this, measureAgain);
   connect(model(), &QAbstractItemModel::layoutChanged, this, measureAgain);
   connect(model(), &QAbstractItemModel::modelReset, this, measureAgain);
+  // The sort indicator's room goes with it to the heading it stands on.
+  connect(header(), &QHeaderView::sortIndicatorChanged, this, shareAgain);
   connect(model(), &QAbstractItemModel::rowsInserted, this, shareAgain);
   connect(model(), &QAbstractItemModel::rowsRemoved, this, shareAgain);
   connect(model(), &QAbstractItemModel::modelReset, this, shareAgain);
@@ -441,6 +443,7 @@ void SuperListBox::ApplyColumnWidths() {
     }
   }
   GiveStretchedRoom(fields, widths);
+  FitColumnsToView(widths);
   for (int c = 0; c < columnCount(); ++c) {
     if (widths[c] >= 0) {
       const QScopedValueRollback<bool> applying(mApplyingWidths, true);
@@ -566,6 +569,31 @@ void SuperListBox::GiveStretchedRoom(const QStringList& fields, QList<double>& w
     const double taken = std::clamp(owed, 0.0, lastRoom);
     widths[c] += taken;
     lastRoom -= taken;
+  }
+}
+
+void SuperListBox::FitColumnsToView(QList<double>& widths) const {
+  // The list scrolls sideways for what lies past its edge, never for room nothing uses: where its
+  // columns need more than its width, the room the sort indicator takes beside each heading it
+  // does not stand on goes (it stands on one heading at a time, and the columns are laid out
+  // again as it moves).
+  const double view = viewport()->width();
+  double used = 0;
+  QList<int> shown;
+  for (int c = 0; c < columnCount(); ++c) {
+    if (widths[c] <= 0 || header()->isSectionHidden(c)) continue;
+    shown << c;
+    used += widths[c];
+  }
+  double excess = used - view;
+  if (excess <= 0 || view <= 0) return;
+  if (!header()->isSortIndicatorShown() && !header()->sectionsClickable()) return;
+  const double arrow = header()->sizeHint().height() + style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header());
+  for (const int c : std::as_const(shown)) {
+    if (c == sortColumn() || excess <= 0) continue;
+    const double given = std::clamp(std::min(arrow, excess), 0.0, widths[c] - 1);
+    widths[c] -= given;
+    excess -= given;
   }
 }
 

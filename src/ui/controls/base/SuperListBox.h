@@ -256,6 +256,8 @@ class SuperListBox : public QTreeWidget {
   bool ChangesMeasuredTexts(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) const;
   // Moves room a stretching column does not need to the columns that cut their texts.
   void GiveStretchedRoom(const QStringList& fields, QList<double>& widths) const;
+  // Narrows the columns where they need more than the list's width for the sort indicator's room.
+  void FitColumnsToView(QList<double>& widths) const;
   // Each column's least width: its heading's (while the header shows) and its least text's.
   QList<double> LeastColumnWidths() const;
   void KeepDraggedWidth(int column, int width);
