@@ -217,7 +217,7 @@ class PluginListTest : public QObject {
 
   // Showing an extension while Instances is chosen keeps Instances chosen, disabled, its panel
   // showing the extension; the Code tab shows as soon as developer mode is on; the empty list says
-  // what to do.
+  // so, and the Overview beside it what to do; with plugins listed, it says to choose one.
   void tabsAndEmptyList() {
     NullEditorWindow window;
     auto service = ListedPlugin(window, QStringLiteral("Weather"), QStringLiteral("Forecasts"));
@@ -229,8 +229,16 @@ class PluginListTest : public QObject {
     panel.resize(800, 500);
     panel.show();
     QVERIFY(QTest::qWaitForWindowExposed(&panel));
-    QVERIFY(panel.List()->emptyText().contains(QStringLiteral("press + to add one")));
+    panel.ShowTabPanel(PluginsEditorPanel::kOverview);
+    QVERIFY(panel.OverviewPanel());
+    // Nothing is said while the plugins are being listed: the list shows that it is loading.
+    panel.ResourceListChanged(ResourceManager::kNotListedYet, {});
+    QCOMPARE(panel.OverviewPanel()->nothingChosenText(), QString());
+    panel.ResourceListChanged(ResourceManager::kAdded, {});
+    QCOMPARE(panel.List()->emptyText(), QStringLiteral("No plugins."));
+    QVERIFY(panel.OverviewPanel()->nothingChosenText().contains(QStringLiteral("press + to add one")));
     panel.ResourceListChanged(ResourceManager::kAdded, {service, extension});
+    QVERIFY(panel.OverviewPanel()->nothingChosenText().startsWith(QStringLiteral("No plugin chosen.")));
     panel.DisplayPlugin(service);
     panel.TabButtons()->setCurrentIndex(PluginsEditorPanel::kInstances);
     QVERIFY(panel.SettingsPanel());
