@@ -179,6 +179,23 @@ void WindowFitPatchList(QWidget& window, const QString& name) {
   layout->addWidget(list);
 }
 
+// A list of three full columns whose first row is a section, headed `heading` across the row.
+void WindowFitSectionedList(QWidget& window, const QString& heading) {
+  auto* layout = new QVBoxLayout(&window);
+  auto* list = new SuperListBox;
+  list->setHeaderHidden(false);
+  list->setColumnCount(3);
+  list->setHeaderLabels({QStringLiteral("Fixture"), QStringLiteral("Channel"), QStringLiteral("Name")});
+  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  list->AddRow({QStringLiteral("-") + heading, QString(), QString()});
+  list->topLevelItem(0)->setFirstColumnSpanned(true);
+  list->AddRow({QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Front wash")});
+  list->setColumnWidth(0, 50);
+  list->setColumnWidth(1, 60);
+  list->setFixedWidth(260);
+  layout->addWidget(list);
+}
+
 // An empty list held at 150 px beside a pane that takes the rest, saying `empty` in its banner.
 void WindowFitBannerBeside(QWidget& window, const QString& empty) {
   auto* layout = new QHBoxLayout(&window);
@@ -387,6 +404,12 @@ class WindowFitTest : public QObject {
     QTest::newRow("text cut beside an empty cell")
         << WindowFitBuilder([](QWidget& window) { WindowFitPatchList(window, QString()); })
         << QStringLiteral("row 0 column 2 shows '");
+    QTest::newRow("line across the cells cut")
+        << WindowFitBuilder([](QWidget& window) { WindowFitSectionedList(window, QStringLiteral("Universe 1 (Stage)   (512 Channels, 1 thru 512), and more")); })
+        << QStringLiteral("shows the line '");
+    QTest::newRow("line across the cells whole")
+        << WindowFitBuilder([](QWidget& window) { WindowFitSectionedList(window, QStringLiteral("Universe 1 (Stage)")); })
+        << QString();
     QTest::newRow("text cut beside a full cell")
         << WindowFitBuilder([](QWidget& window) { WindowFitPatchList(window, QStringLiteral("Front wash")); })
         << QString();

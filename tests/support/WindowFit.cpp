@@ -289,8 +289,11 @@ QList<WindowFitInk> WindowFitInks(QWidget& widget) {
   return device.mEngine.inks;
 }
 
+// A text cut where it ends (or begins) with "…"; one inside it is part of the text ("File > New…").
 bool WindowFitElided(const QString& text) {
-  return text.contains(kWindowFitEllipsis) || text.contains(QLatin1String("..."));
+  const QString shown = text.trimmed();
+  return shown.endsWith(kWindowFitEllipsis) || shown.endsWith(QLatin1String("...")) ||
+         shown.startsWith(kWindowFitEllipsis);
 }
 
 // The header of a view's columns, if it has one.
@@ -508,6 +511,19 @@ int WindowFitEmptyNeighbour(const QAbstractItemView& view, const QList<WindowFit
   return widest;
 }
 
+// Whether a text stands across columns of its view: in one clip over several (a row spanned
+// whole), or drawn in two cells, each its part.
+bool WindowFitAcrossCells(const QAbstractItemView& view, const QList<WindowFitInk>& inks, const WindowFitInk& text) {
+  const QHeaderView* header = WindowFitColumnHeader(view);
+  if (!header || header->count() < 2) return false;
+  const auto column = [header](qreal x) { return header->logicalIndexAt(int(x)); };
+  const int first = column(text.clip.left() + 1);
+  if (first != column(text.clip.right() - 1)) return true;
+  return std::any_of(inks.cbegin(), inks.cend(), [&](const WindowFitInk& part) {
+    return part.text == text.text && part.box == text.box && column(part.clip.center().x()) != first;
+  });
+}
+
 // The room the page's other columns beside the view hold: a list in a layout beside the view's
 // (or beside a widget holding it) that is wider than its own texts need and could be narrower.
 int WindowFitRoomBeside(const QAbstractItemView& view) {
@@ -621,6 +637,15 @@ void WindowFitCheckItemView(const QAbstractItemView& view, QStringList& problems
     if (ink.text.trimmed().isEmpty() || !ink.box.intersects(QRectF(viewport->rect()))) continue;
     const QFontMetricsF metrics(ink.font);
     const QModelIndex index = view.indexAt(WindowFitInkCell(ink));
+    // A line drawn across the list's cells (a section's heading, an empty row's line) says
+    // something: cut, it cannot be read, whatever the room.
+    if (WindowFitElided(ink.text) && WindowFitAcrossCells(view, inks, ink)) {
+      const QString line = WindowFitLine(view, QStringLiteral("shows the line '%1' across its cells cut to %2 px")
+                                                   .arg(ink.text)
+                                                   .arg(int(ink.clip.width())));
+      if (!found.contains(line)) found << line;
+      continue;
+    }
     // Room for three more letters is room a user sees wasted, whether or not the text would be whole.
     const qreal letters = 3 * metrics.averageCharWidth();
     qreal need = 0;
