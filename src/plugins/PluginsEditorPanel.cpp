@@ -467,9 +467,9 @@ void PluginsEditorPanel::UpdateListCaption() {
 QString PluginsEditorPanel::NothingChosenText() const {
   if (!mListed) return QString();
   return mList->count() == 0
-             ? QStringLiteral("No plugins are installed.\nDrop a plugin package (.v2p) or a plugin folder on the list "
-                              "at the left, or press + to add one.")
-             : QStringLiteral("No plugin chosen.\nChoose a plugin in the list at the left to see what it does.");
+             ? QStringLiteral("No plugins are installed.\nPress + to add one, or drop a plugin package (.v2p) or "
+                              "folder on the list.")
+             : QStringLiteral("No plugin chosen.\nChoose one in the list at the left.");
 }
 
 void PluginsEditorPanel::SelectionChanged() {
