@@ -1,12 +1,13 @@
 // The fit table of the application's own windows: the navigator, the show editor window with no
-// editor in its section and with the pages a tour of the window found at fault (macros, shared
-// controls with long names, the empty variables, plugins and stations, the fixture patch of
-// unnamed fixtures), preferences, the password and firmware windows, the transfers, the crash
-// reporter, the small dialogs and every popover.
+// editor in its section and with pages as a show fills them (macros, shared controls with long
+// names, the empty variables, plugins and stations, the fixture patch of unnamed fixtures),
+// preferences, the password and firmware windows, the transfers, the crash reporter, the small
+// dialogs and every popover.
 #include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 #include "App.h"
@@ -17,6 +18,7 @@
 #include "HelpExtensions.h"
 #include "FitRows.h"
 #include "MacrosEditorPanel.h"
+#include "PluginTabPanels.h"
 #include "PluginsEditorPanel.h"
 #include "StationsEditorPanel.h"
 #include "TriggerResource.h"
@@ -38,6 +40,7 @@
 #include "dialogs/SetThresholdWindow.h"
 #include "editor/DuplicateWindow.h"
 #include "editor/EditorPanelRegistry.h"
+#include "editor/FileOperationQueue.h"
 #include "editor/ShowEditorWindow.h"
 #include "fixtures/FixtureLibrary.h"
 #include "lists/VSResourceListBox.h"
@@ -255,6 +258,8 @@ class WindowsFitTest : public QObject {
           return Made(window);
         },
         sizes, points);
+    // These pages as they are filled, also at 1280×1024.
+    const QList<QSize> filledSizes = sizes.contains(QSize(800, 600)) ? sizes + QList<QSize>{QSize(1280, 1024)} : sizes;
     // Long names beside their Details.
     FitRows::Add(
         QStringLiteral("show-editor-controls"),
@@ -271,19 +276,38 @@ class WindowsFitTest : public QObject {
           if (!page || !QTest::qWaitFor(read, 10000)) QTest::qFail("the controls were not read", __FILE__, __LINE__);
           return Made(window);
         },
-        sizes, points);
-    // Empty lists, saying what to do.
-    for (const auto& [section, heading] : {std::pair("Variables", "RESOURCES"), std::pair("Plugins", "SETTINGS"),
-                                           std::pair("Stations", "TRIGGERS")}) {
+        filledSizes, points);
+    // Empty lists, saying what to do, once their file or folder has been read.
+    struct EmptyPage {
+      const char* item;
+      const char* heading;
+      std::function<bool(ShowEditorWindow&)> ready;
+    };
+    const QList<EmptyPage> empty = {
+        {"Variables", "RESOURCES",
+         [](ShowEditorWindow& window) {
+           auto* variables = dynamic_cast<VariablesEditorPanel*>(window.currentPanel());
+           return variables && variables->config;
+         }},
+        {"Plugins", "SETTINGS",
+         [](ShowEditorWindow& window) {
+           auto* plugins = dynamic_cast<PluginsEditorPanel*>(window.currentPanel());
+           return plugins && plugins->OverviewPanel() && !plugins->OverviewPanel()->nothingChosenText().isEmpty();
+         }},
+        {"Stations", "TRIGGERS", [](ShowEditorWindow& window) {
+           auto* stations = dynamic_cast<StationsEditorPanel*>(window.currentPanel());
+           return stations && !stations->busy() && window.Queue().idle();
+         }}};
+    for (const auto& [section, heading, ready] : empty) {
       FitRows::Add(
           QStringLiteral("show-editor-") + QString::fromLatin1(section).toLower(),
-          [this, section = QString::fromLatin1(section), heading = QString::fromLatin1(heading)] {
+          [this, section = QString::fromLatin1(section), heading = QString::fromLatin1(heading), ready = ready] {
             ShowEditorWindow* window = OpenSection(section, heading);
-            // The page's folder or file has been asked for, and its answer arrived.
-            if (window) QTest::qWait(200);
+            if (window && !QTest::qWaitFor([&] { return ready(*window); }, 10000))
+              QTest::qFail("the page was not read", __FILE__, __LINE__);
             return Made(window);
           },
-          sizes, points);
+          filledSizes, points);
     }
     // Fixtures without names: their profiles beside the empty Name column, the unpatched channels
     // after them and the universe's heading.
@@ -302,7 +326,7 @@ class WindowsFitTest : public QObject {
             QTest::qFail("the patch was not shown", __FILE__, __LINE__);
           return Made(window);
         },
-        sizes, points);
+        filledSizes, points);
     FitRows::Add(
         QStringLiteral("preferences"), [] { return Made(PreferencesWindow::Shared()); }, sizes, points);
     FitRows::Add(

@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -524,35 +525,45 @@ bool WindowFitAcrossCells(const QAbstractItemView& view, const QList<WindowFitIn
   });
 }
 
-// The room the page's other columns beside the view hold: a list in a layout beside the view's
-// (or beside a widget holding it) that is wider than its own texts need and could be narrower.
-int WindowFitRoomBeside(const QAbstractItemView& view) {
-  int room = 0;
-  for (const QWidget* branch = &view; branch && !branch->isWindow(); branch = branch->parentWidget()) {
+// Each widget a layout places beside the widget or beside one holding it (in the same band of the
+// page, left or right of it), with the one beside it, until `each` answers false.
+void WindowFitEachBeside(const QWidget& widget,
+                         const std::function<bool(const QWidget& branch, QWidget& beside)>& each) {
+  for (const QWidget* branch = &widget; branch && !branch->isWindow(); branch = branch->parentWidget()) {
     const QWidget* parent = branch->parentWidget();
     const QLayout* layout = parent ? parent->layout() : nullptr;
     if (!layout) continue;
     const QRect place = branch->geometry();
-    for (const QObject* object : parent->children()) {
-      auto* list = qobject_cast<QAbstractItemView*>(const_cast<QObject*>(object));
-      if (!list || list == branch || !list->isVisible() || qobject_cast<const QHeaderView*>(list) ||
-          !WindowFitLaidOut(*layout, *list))
+    for (QObject* object : parent->children()) {
+      auto* other = qobject_cast<QWidget*>(object);
+      if (!other || other == branch || other->isWindow() || !other->isVisible() || !WindowFitLaidOut(*layout, *other))
         continue;
-      const QRect other = list->geometry();
-      // Beside: in the same band of the page, left or right of it.
-      if (other.bottom() < place.top() || other.top() > place.bottom() ||
-          (other.right() >= place.left() && other.left() <= place.right()))
+      const QRect at = other->geometry();
+      if (at.bottom() < place.top() || at.top() > place.bottom() ||
+          (at.right() >= place.left() && at.left() <= place.right()))
         continue;
-      // Its texts and pictures (a row's arrow at its end) use the width up to where they end.
-      qreal used = 0;
-      for (const WindowFitInk& ink : WindowFitInks(*list->viewport()))
-        if (ink.text.isEmpty() || !ink.text.trimmed().isEmpty())
-          used = std::max(used, std::min(ink.box.right(), ink.clip.right()));
-      const int least = std::max(list->minimumWidth(), list->minimumSizeHint().width());
-      const int unused = list->viewport()->width() - int(std::ceil(used)) - 2 * kWindowFitTextInset;
-      room = std::max(room, std::min(unused, list->width() - least));
+      if (!each(*branch, *other)) return;
     }
   }
+}
+
+// The room the page's other columns beside the view hold: a list beside the view (or beside a
+// widget holding it) that is wider than its own texts need and could be narrower.
+int WindowFitRoomBeside(const QAbstractItemView& view) {
+  int room = 0;
+  WindowFitEachBeside(view, [&room](const QWidget&, QWidget& beside) {
+    auto* list = qobject_cast<QAbstractItemView*>(&beside);
+    if (!list || qobject_cast<const QHeaderView*>(list)) return true;
+    // Its texts and pictures (a row's arrow at its end) use the width up to where they end.
+    qreal used = 0;
+    for (const WindowFitInk& ink : WindowFitInks(*list->viewport()))
+      if (ink.text.isEmpty() || !ink.text.trimmed().isEmpty())
+        used = std::max(used, std::min(ink.box.right(), ink.clip.right()));
+    const int least = std::max(list->minimumWidth(), list->minimumSizeHint().width());
+    const int unused = list->viewport()->width() - int(std::ceil(used)) - 2 * kWindowFitTextInset;
+    room = std::max(room, std::min(unused, list->width() - least));
+    return true;
+  });
   return room;
 }
 
@@ -590,27 +601,16 @@ void WindowFitCheckBanner(const QAbstractItemView& view, const QList<WindowFitIn
   for (const WindowFitInk& ink : inks)
     if (!ink.text.trimmed().isEmpty()) lines.insert(int(std::lround(ink.box.top())));
   if (lines.size() <= 3) return;
-  for (const QWidget* branch = &view; branch && !branch->isWindow(); branch = branch->parentWidget()) {
-    const QWidget* parent = branch->parentWidget();
-    const QLayout* layout = parent ? parent->layout() : nullptr;
-    if (!layout) continue;
-    const QRect place = branch->geometry();
-    for (const QObject* object : parent->children()) {
-      const auto* pane = qobject_cast<const QWidget*>(object);
-      if (!pane || pane == branch || pane->isWindow() || !pane->isVisible() || !WindowFitLaidOut(*layout, *pane)) continue;
-      const QRect other = pane->geometry();
-      if (other.bottom() < place.top() || other.top() > place.bottom() ||
-          (other.right() >= place.left() && other.left() <= place.right()) || other.width() <= place.width())
-        continue;
-      problems << WindowFitLine(view, QStringLiteral("its empty-list text runs to %1 lines in a column %2 px wide beside %3, "
-                                                     "%4 px wide")
-                                          .arg(lines.size())
-                                          .arg(place.width())
-                                          .arg(WindowFit::Describe(*pane))
-                                          .arg(other.width()));
-      return;
-    }
-  }
+  WindowFitEachBeside(view, [&](const QWidget& branch, QWidget& pane) {
+    if (pane.width() <= branch.width()) return true;
+    problems << WindowFitLine(view, QStringLiteral("its empty-list text runs to %1 lines in a column %2 px wide beside %3, "
+                                                   "%4 px wide")
+                                        .arg(lines.size())
+                                        .arg(branch.width())
+                                        .arg(WindowFit::Describe(pane))
+                                        .arg(pane.width()));
+    return false;
+  });
 }
 
 // Cell text cut (ending in "…", or running past its cell where the view cannot scroll to it) while
