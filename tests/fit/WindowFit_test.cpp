@@ -206,15 +206,18 @@ void WindowFitBannerBeside(QWidget& window, const QString& empty) {
   layout->addWidget(new QWidget, 1);
 }
 
-// A page's list of sections (at most `sectionWidth` wide, short names) sharing the page with a list
-// whose text is cut.
-void WindowFitSectionsBeside(QWidget& window, int sectionWidth) {
+// A page's list of sections (at most `sectionWidth` wide, short names, under `heading`) sharing
+// the page with a list whose text is cut.
+void WindowFitSectionsBeside(QWidget& window, int sectionWidth, const QString& heading = QString()) {
   auto* layout = new QHBoxLayout(&window);
+  auto* column = new QVBoxLayout;
+  if (!heading.isEmpty()) column->addWidget(new QLabel(heading));
   auto* sections = new QListWidget;
   sections->addItems({QStringLiteral("Setup"), QStringLiteral("Ports")});
   sections->setMinimumWidth(60);
   sections->setMaximumWidth(sectionWidth);
-  layout->addWidget(sections, 1);
+  column->addWidget(sections);
+  layout->addLayout(column, 1);
   auto* list = new QTreeWidget;
   list->setHeaderHidden(true);
   list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -419,6 +422,11 @@ class WindowFitTest : public QObject {
     QTest::newRow("text cut beside a roomy list of sections")
         << WindowFitBuilder([](QWidget& window) { WindowFitSectionsBeside(window, 200); })
         << QStringLiteral("window beside it");
+    QTest::newRow("text cut beside a list of sections as wide as its heading")
+        << WindowFitBuilder([](QWidget& window) {
+             WindowFitSectionsBeside(window, 200, QStringLiteral("The sections of this page, all of them"));
+           })
+        << QString();
     QTest::newRow("text cut beside a list of sections as wide as it needs")
         << WindowFitBuilder([](QWidget& window) { WindowFitSectionsBeside(window, 60); }) << QString();
     QTest::newRow("toolbar extension") << WindowFitBuilder([](QWidget& window) {

@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QDir>
 #include <QGroupBox>
@@ -281,6 +282,30 @@ bool WindowFitLaidOut(const QLayout& layout, const QWidget& widget) {
     if (const QLayout* inner = item->layout(); inner && WindowFitLaidOut(*inner, widget)) return true;
   }
   return false;
+}
+
+// The innermost layout under `layout` that places the widget, none where none does.
+const QLayout* WindowFitInnermost(const QLayout& layout, const QWidget& widget) {
+  for (int i = 0; i < layout.count(); ++i) {
+    QLayoutItem* item = layout.itemAt(i);
+    if (item->widget() == &widget) return &layout;
+    if (const QLayout* inner = item->layout())
+      if (const QLayout* found = WindowFitInnermost(*inner, widget)) return found;
+  }
+  return nullptr;
+}
+
+// The least width of a widget's column: its own, and that of what its column of a layout stacks
+// above and below it (a heading over a list).
+int WindowFitLeastColumnWidth(const QWidget& widget, const QLayout& layout) {
+  int least = std::max(widget.minimumWidth(), widget.minimumSizeHint().width());
+  const auto* box = qobject_cast<const QBoxLayout*>(WindowFitInnermost(layout, widget));
+  if (!box || (box->direction() != QBoxLayout::TopToBottom && box->direction() != QBoxLayout::BottomToTop))
+    return least;
+  for (int i = 0; i < box->count(); ++i)
+    if (const QWidget* stacked = box->itemAt(i)->widget(); stacked && stacked != &widget && stacked->isVisible())
+      least = std::max({least, stacked->minimumWidth(), stacked->minimumSizeHint().width()});
+  return least;
 }
 
 // What a widget (a view's viewport, a header) draws, as WindowFitInkEngine records it.
@@ -559,7 +584,7 @@ int WindowFitRoomBeside(const QAbstractItemView& view) {
     for (const WindowFitInk& ink : WindowFitInks(*list->viewport()))
       if (ink.text.isEmpty() || !ink.text.trimmed().isEmpty())
         used = std::max(used, std::min(ink.box.right(), ink.clip.right()));
-    const int least = std::max(list->minimumWidth(), list->minimumSizeHint().width());
+    const int least = WindowFitLeastColumnWidth(*list, *list->parentWidget()->layout());
     const int unused = list->viewport()->width() - int(std::ceil(used)) - 2 * kWindowFitTextInset;
     room = std::max(room, std::min(unused, list->width() - least));
     return true;
