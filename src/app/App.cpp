@@ -153,44 +153,78 @@ class App::QuitRun : public QObject {
   }
 
  private:
-  QStringList StillWaiting() {
+  // The windows the quit still waits for: the titles of those storing, the project files of those
+  // packing their project, and the project files of every offline project among them.
+  struct Waiting {
+    QStringList storing;
+    QStringList packing;
+    QStringList projects;
+    bool none() const { return storing.isEmpty() && packing.isEmpty(); }
+  };
+  Waiting StillWaiting() {
     mWaiting.removeIf(
         [](const QPointer<ShowEditorWindow>& editor) { return !editor || editor->closed() || editor->abandoned(); });
-    QStringList shows;
-    for (const QPointer<ShowEditorWindow>& editor : std::as_const(mWaiting))
-      shows << QStringLiteral("\u201C") + editor->windowTitle().remove(QStringLiteral("[*]")) +
-                   QStringLiteral("\u201D");
-    return shows;
+    Waiting waiting;
+    for (const QPointer<ShowEditorWindow>& editor : std::as_const(mWaiting)) {
+      const QString project = editor->bundlePath.isEmpty() ? QString() : QFileInfo(editor->bundlePath).fileName();
+      if (!project.isEmpty()) waiting.projects << project;
+      if (editor->packing())
+        waiting.packing << project;
+      else
+        waiting.storing << editor->windowTitle().remove(QStringLiteral("[*]"));
+    }
+    return waiting;
   }
 
   void Check() {
     if (this != mApp.mQuit) return;
-    if (StillWaiting().isEmpty()) End(true);
+    if (StillWaiting().none()) End(true);
   }
 
   void AskWhetherToWait() {
-    const QStringList shows = StillWaiting();
-    if (shows.isEmpty()) return;
+    const Waiting waiting = StillWaiting();
+    if (waiting.none()) return;
     // A window's own question is up (a refusal being read): the quit hears its answer first.
     if (QApplication::activeModalWidget()) {
       mNotice.start(QuitNoticeMs());
       return;
     }
-    // What an offline project has applied is in its working folder, which the next start offers
-    // back; only what is still on its way may be lost.
-    QStringList projects;
-    for (const QPointer<ShowEditorWindow>& editor : std::as_const(mWaiting))
-      if (!editor->bundlePath.isEmpty()) projects << u'"' + QFileInfo(editor->bundlePath).fileName() + u'"';
     MessageDialog dialog;
     dialog.icon = MessageDialog::Icon::Caution;
-    dialog.message = QStringLiteral("Still storing before quitting: ") + shows.join(QStringLiteral(", ")) + u'.';
-    dialog.explanation = QStringLiteral("Vestro Studio quits once they have finished. If you quit anyway, ");
-    if (!projects.isEmpty())
-      dialog.explanation += QStringLiteral("the changes already applied to ") + projects.join(QStringLiteral(", ")) +
-                            (projects.size() == 1 ? QStringLiteral(" are kept in its working folder")
-                                                  : QStringLiteral(" are kept in their working folders")) +
-                            QStringLiteral(" and offered again when Vestro Studio next starts; ");
-    dialog.explanation += QStringLiteral("edits still being stored may be lost.");
+    // A window stores its edits, or packs its project into its project file: what each still does
+    // is said, and only what may truly be lost.
+    const auto quoted = [](const QStringList& names, const QString& open, const QString& close) {
+      return open + names.join(close + QStringLiteral(", ") + open) + close;
+    };
+    const auto shown = [&quoted](const QStringList& names) {
+      return quoted(names, QStringLiteral("\u201C"), QStringLiteral("\u201D"));
+    };
+    const auto told = [&quoted](const QStringList& names) {
+      return quoted(names, QStringLiteral("\""), QStringLiteral("\""));
+    };
+    QStringList doing;
+    if (!waiting.storing.isEmpty())
+      doing << QStringLiteral("Still storing before quitting: ") + shown(waiting.storing) + u'.';
+    if (!waiting.packing.isEmpty())
+      doing << QStringLiteral("Still saving before quitting: ") + shown(waiting.packing) + u'.';
+    dialog.message = doing.join(u' ');
+    dialog.explanation = waiting.storing.size() + waiting.packing.size() == 1
+                             ? QStringLiteral("Vestro Studio quits once it has finished. If you quit anyway, ")
+                             : QStringLiteral("Vestro Studio quits once they have finished. If you quit anyway, ");
+    // What an offline project has applied is in its working folder, which the next start offers
+    // back; a project file being saved is replaced only once it is whole.
+    QStringList lost;
+    if (!waiting.projects.isEmpty())
+      lost << QStringLiteral("the changes already applied to ") + told(waiting.projects) +
+                  (waiting.projects.size() == 1 ? QStringLiteral(" are kept in its working folder")
+                                                : QStringLiteral(" are kept in their working folders")) +
+                  QStringLiteral(" and offered again when Vestro Studio next starts");
+    if (!waiting.packing.isEmpty())
+      lost << told(waiting.packing) +
+                  (waiting.packing.size() == 1 ? QStringLiteral(" keeps what it held before")
+                                               : QStringLiteral(" keep what they held before"));
+    if (!waiting.storing.isEmpty()) lost << QStringLiteral("edits still being stored may be lost");
+    dialog.explanation += lost.join(QStringLiteral("; ")) + u'.';
     dialog.actionCaption = QStringLiteral("Wait");
     dialog.alternateVisible = true;
     dialog.alternateCaption = QStringLiteral("Quit Anyway");
@@ -205,7 +239,7 @@ class App::QuitRun : public QObject {
     mQuestion = nullptr;
     if (this != mApp.mQuit) return;
     if (*answer != DialogPresenter::Button::Alternate) {
-      if (!StillWaiting().isEmpty()) mNotice.start(QuitNoticeMs());
+      if (!StillWaiting().none()) mNotice.start(QuitNoticeMs());
       return;
     }
     for (const QPointer<ShowEditorWindow>& editor : std::as_const(mWaiting))

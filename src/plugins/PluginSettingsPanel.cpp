@@ -115,13 +115,19 @@ void PluginPropertyPanel::ClearFields() {
 
 void PluginPropertyPanel::Show(const std::shared_ptr<PluginResource>& plugin, const QString& instance) {
   ClearFields();
-  if (!plugin || !plugin->valid || instance.isEmpty() || !plugin->instances.is_object() ||
-      !plugin->instances.contains(instance.toStdString()))
+  if (!plugin || !plugin->valid) return;
+  if (instance.isEmpty() || !plugin->instances.is_object() || !plugin->instances.contains(instance.toStdString())) {
+    // Instances that could not be read are said above, in place of their list.
+    if (plugin->instancesError.isEmpty())
+      SayWhyEmpty(QStringLiteral("No instance chosen. Choose one in the list above to set its properties here, "
+                                 "or press + to add one."));
     return;
+  }
   const Json& values = plugin->instances[instance.toStdString()];
   // An instance holding as many values as the file's reader takes has no room for one more.
   const bool full = values.is_object() && qsizetype(values.size()) >= PluginInstances::kMostValues;
   bool first = true;
+  bool fields = false;
   for (const Json& entry : plugin->settings) {
     const bool wasFirst = std::exchange(first, false);
     if (!entry.is_object()) continue;
@@ -170,7 +176,20 @@ void PluginPropertyPanel::Show(const std::shared_ptr<PluginResource>& plugin, co
     label->setTextFormat(Qt::PlainText);
     label->setBuddy(field);
     mForm->addRow(label, field);
+    fields = true;
   }
+  if (fields) return;
+  // Headings over nothing say nothing: the words say why there is nothing to set.
+  ClearFields();
+  SayWhyEmpty(QStringLiteral("Nothing to set here. The plugin's settings hold no number, address or text for an "
+                             "instance."));
+}
+
+void PluginPropertyPanel::SayWhyEmpty(const QString& words) {
+  auto* label = new QLabel(words, this);
+  label->setWordWrap(true);
+  label->setForegroundRole(QPalette::PlaceholderText);
+  mForm->addRow(label);
 }
 
 // ---------------------------------------------------------------------------------------------

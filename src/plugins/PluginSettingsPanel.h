@@ -20,7 +20,8 @@ class QToolButton;
 class QWidget;
 
 // The form of one instance, built from the plugin's "settings": bold section headings, and a
-// field per "number", "ip" and "text" setting; other kinds are skipped.
+// field per "number", "ip" and "text" setting; other kinds are skipped. A form with no field
+// says in words why (no instance chosen, or nothing of those kinds to set).
 class PluginPropertyPanel : public VSEditorPanel {
   Q_OBJECT
 
@@ -36,6 +37,8 @@ class PluginPropertyPanel : public VSEditorPanel {
   void ValueChanged(const QString& key, const QString& type, const QVariant& value);
 
  private:
+  void SayWhyEmpty(const QString& words);
+
   QFormLayout* mForm;
 };
 

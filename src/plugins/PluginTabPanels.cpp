@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMap>
 #include <QMutex>
+#include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QPromise>
 #include <QReadWriteLock>
@@ -40,6 +41,7 @@
 #include "PluginResource.h"
 #include "ResourcePictures.h"
 #include "UnwaitedWork.h"
+#include "base/ListBanner.h"
 
 std::shared_ptr<PluginResource> PluginOf(const QVariant& data) {
   return data.canConvert<std::shared_ptr<PluginResource>>() ? data.value<std::shared_ptr<PluginResource>>() : nullptr;
@@ -581,10 +583,24 @@ void PluginOverviewPanel::ShowLinks() {
 
 void PluginOverviewPanel::ShowCard(bool shown) {
   for (QLabel* label : {mIcon, mName, mBrief, mDescription}) label->setVisible(shown);
+  // A fact the plugin does not give has no row: a caption over nothing says nothing.
   for (const auto& [caption, value] : mFactRows) {
-    caption->setVisible(shown);
-    value->setVisible(shown);
+    const bool known = shown && !value->text().isEmpty();
+    caption->setVisible(known);
+    value->setVisible(known);
   }
+  update();
+}
+
+void PluginOverviewPanel::setNothingChosenText(const QString& text) {
+  if (text == mNothingChosenText) return;
+  mNothingChosenText = text;
+  update();
+}
+
+void PluginOverviewPanel::paintEvent(QPaintEvent* event) {
+  VSEditorPanel::paintEvent(event);
+  if (!mPlugin && !mNothingChosenText.isEmpty()) ListBanner::PaintText(*this, mNothingChosenText);
 }
 
 void PluginOverviewPanel::setDeveloperMode(bool on) {
@@ -601,10 +617,10 @@ void PluginOverviewPanel::CopyToFields(const QVariant& data, bool) {
   mEdit->setEnabled(plugin != nullptr);
   // A plugin whose loading has not ended is not drawn as if it had.
   mPlugin = plugin && plugin->valid ? plugin : nullptr;
-  ShowCard(mPlugin != nullptr);
   if (!mPlugin) {
     for (QLabel* label : {mIcon, mName, mBrief, mDescription}) label->clear();
     for (const auto& [caption, value] : mFactRows) value->clear();
+    ShowCard(false);
     return;
   }
   mIcon->setPixmap(PluginIcon(*plugin, 96));
@@ -624,6 +640,7 @@ void PluginOverviewPanel::CopyToFields(const QVariant& data, bool) {
                                              : QStringLiteral("Extension"));
   FactValue(QStringLiteral("Author:"))->setText(plugin->author);
   ShowLinks();
+  ShowCard(true);
 }
 
 // ---------------------------------------------------------------------------------------------

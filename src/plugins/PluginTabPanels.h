@@ -24,6 +24,7 @@ class PluginReadmeConversion;
 class PluginResource;
 class QGridLayout;
 class QLabel;
+class QPaintEvent;
 class QResizeEvent;
 class QPlainTextEdit;
 class QStackedLayout;
@@ -128,9 +129,15 @@ class PluginOverviewPanel : public VSEditorPanel {
 
   explicit PluginOverviewPanel(QWidget* parent = nullptr);
   // data: a std::shared_ptr<PluginResource> or nothing (clears the card: nothing of it shows, its
-  // captions neither); a plugin not loaded yet (not valid) clears it too. A plugin whose
-  // meta.json could not be read shows why in place of its description.
+  // captions neither, and the card says the nothing-chosen text); a plugin not loaded yet (not
+  // valid) clears it too. A plugin whose meta.json could not be read shows why in place of its
+  // description. A fact the plugin does not give (no e-mail, a version it could not tell) shows
+  // no row.
   void CopyToFields(const QVariant& data, bool flag) override;
+  // What the cleared card says, in the banner of the empty lists ("\n" between its lines): what
+  // to choose, or what to do while there is nothing to choose.
+  QString nothingChosenText() const { return mNothingChosenText; }
+  void setNothingChosenText(const QString& text);
 
   // The Edit button, which asks for the metadata editor, shows only in developer mode.
   bool developerMode() const { return mDeveloperMode; }
@@ -152,6 +159,7 @@ class PluginOverviewPanel : public VSEditorPanel {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   void ArrangeFacts(bool wide);
@@ -161,6 +169,7 @@ class PluginOverviewPanel : public VSEditorPanel {
   void ShowLinks();
 
   std::shared_ptr<PluginResource> mPlugin;  // shown; none while cleared
+  QString mNothingChosenText;
   bool mDeveloperMode = false;
   bool mWide = true;
   QToolButton* mEdit;

@@ -196,9 +196,8 @@ PluginsEditorPanel::PluginsEditorPanel(QWidget* parent)
   mList->setAcceptDrops(true);
   mList->viewport()->setAcceptDrops(true);
   mList->setAccessibleName(QStringLiteral("Plugins"));
-  mList->setEmptyText(
-      QStringLiteral("No plugins are installed. Drop a plugin package (.v2p) or a plugin folder here, or press + to "
-                     "add one."));
+  // The list is narrow: it names the state, the Overview beside it says what to do.
+  mList->setEmptyText(QStringLiteral("No plugins."));
   mList->installEventFilter(this);
   mList->viewport()->installEventFilter(this);
   auto* loadingLabel = new QLabel(QStringLiteral("Loading"), mLoading);
@@ -378,7 +377,11 @@ void PluginsEditorPanel::setDeveloperMode(bool on) {
 
 void PluginsEditorPanel::ResourceListChanged(qint64 code, const ResourceManager::ResourceList& resources) {
   mLoading->setVisible(code == ResourceManager::kNotListedYet);
-  if (code == ResourceManager::kNotListedYet) return;
+  mListed = code != ResourceManager::kNotListedYet;
+  if (!mListed) {
+    UpdateListCaption();
+    return;
+  }
   if (code == ResourceManager::kAdded) {
     for (const auto& resource : resources)
       if (auto plugin = std::dynamic_pointer_cast<PluginResource>(resource)) AddRow(plugin);
@@ -461,6 +464,15 @@ void PluginsEditorPanel::UpdateListCaption() {
   mCaption->setText(count == 0   ? QStringLiteral("No Plugins")
                     : count == 1 ? QStringLiteral("1 plugin")
                                  : QString::number(count) + QStringLiteral(" plugins"));
+  if (mOverviewPanel) mOverviewPanel->setNothingChosenText(NothingChosenText());
+}
+
+QString PluginsEditorPanel::NothingChosenText() const {
+  if (!mListed) return QString();
+  return mList->count() == 0
+             ? QStringLiteral("No plugins are installed.\nPress + to add one, or drop a plugin package (.v2p) or "
+                              "folder on the list.")
+             : QStringLiteral("No plugin chosen.\nChoose one in the list at the left.");
 }
 
 void PluginsEditorPanel::SelectionChanged() {
@@ -577,6 +589,7 @@ void PluginsEditorPanel::ShowTabPanel(int index) {
       mPanelView->addWidget(mOverviewPanel);
     }
     mPanelView->setCurrentWidget(mOverviewPanel);
+    mOverviewPanel->setNothingChosenText(NothingChosenText());
     mOverviewPanel->CopyToFields(value, false);
     mOverviewPanel->setDeveloperMode(mDeveloperMode);
   } else {

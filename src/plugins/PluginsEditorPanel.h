@@ -97,6 +97,9 @@ class PluginsEditorPanel : public VSEditorPanel, public ResourceManager::Resourc
   QListWidgetItem* RowOf(const Resource* resource) const;
   std::shared_ptr<PluginResource> PluginOfRow(const QListWidgetItem* row) const;
   void UpdateListCaption();
+  // What the Overview says while no plugin is chosen: what to choose, or, with none installed,
+  // how to add one; nothing while the plugins are being listed.
+  QString NothingChosenText() const;
   void SelectionChanged();
   bool EditingState() const;
   void UpdateApplyButtons();
@@ -113,6 +116,8 @@ class PluginsEditorPanel : public VSEditorPanel, public ResourceManager::Resourc
   PluginCodePanel* mCodePanel = nullptr;
   bool mDeveloperMode = false;
   bool mSubscribed = false;
+  // The plugins have been listed (the list holds them all, or none is installed).
+  bool mListed = false;
 
   PluginListWidget* mList;
   QFrame* mLoading;

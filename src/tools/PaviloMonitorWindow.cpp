@@ -319,6 +319,9 @@ void PaviloMonitorWindow::SizeEventList() {
   for (int column = 2; column <= 4; ++column)
     mEventList->setColumnWidth(
         column, std::max(header->sectionSizeHint(column), metrics.horizontalAdvance(QStringLiteral("Station")) + 16));
+  // The Source column stretches over the rest from its heading's width: from the header's default
+  // width it would hold the list wider than its window, scrolling sideways over nothing.
+  mEventList->setColumnWidth(5, header->sectionSizeHint(5));
 }
 
 void PaviloMonitorWindow::changeEvent(QEvent* event) {

@@ -123,7 +123,7 @@ void QuitAnywayDuringAStuckPack(const QString& fifo, const QString& folder) {
   };
   QTimer::singleShot(0, [] { MainMenuBar::Item("FileQuit")->trigger(); });
   QCOMPARE(QCoreApplication::exec(), 0);
-  QCOMPARE(presenter.messages(), QStringList({"Still storing before quitting: \u201CGala \u2014 Gala.vs2\u201D."}));
+  QCOMPARE(presenter.messages(), QStringList({"Still saving before quitting: \u201CGala.vs2\u201D."}));
 }
 
 // A page that answers the leave contract: what is typed in its field is stored under `path`
@@ -851,12 +851,13 @@ class EditorQueueTest : public QObject {
     refused.stop();
     WorkingFolders::Workers().waitForDone();
     QCoreApplication::processEvents();
-    QCOMPARE(mPresenter->messages(), QStringList({"Still storing before quitting: \u201CGala \u2014 Gala.vs2\u201D."}));
+    // One project being packed into its file: nothing is being stored any more.
+    QCOMPARE(mPresenter->messages(), QStringList({"Still saving before quitting: \u201CGala.vs2\u201D."}));
     // What Quit Anyway does with the project's work, as it is.
     QCOMPARE(mPresenter->shown.constFirst().explanation,
-             QString("Vestro Studio quits once they have finished. If you quit anyway, the changes already applied to "
+             QString("Vestro Studio quits once it has finished. If you quit anyway, the changes already applied to "
                      "\"Gala.vs2\" are kept in its working folder and offered again when Vestro Studio next starts; "
-                     "edits still being stored may be lost."));
+                     "\"Gala.vs2\" keeps what it held before."));
     if (anyway) {
       QVERIFY(QFileInfo::exists(folder + "/notes.txt"));
       QVERIFY(window);

@@ -123,11 +123,11 @@ FitRows::Made LiveFitStatusPage(const QString& view) {
   window->setWindowTitle(QStringLiteral("Status"));
   auto* layout = new QHBoxLayout(window);
   layout->setContentsMargins(0, 0, 0, 0);
-  // Stands for the editor window's section list beside the page: the page has what is left.
+  // Stands for the editor window's section list beside the page, which keeps its width (the
+  // window's splitter holds it): the page has what is left.
   auto* sections = new QListWidget(window);
   sections->addItems({QStringLiteral("Status"), QStringLiteral("Shared Controls")});
-  sections->setMinimumWidth(160);
-  sections->setMaximumWidth(200);
+  sections->setFixedWidth(200);
   layout->addWidget(sections);
   auto* page = new StatusEditorPanel;
   page->setVisible(false);

@@ -75,12 +75,13 @@ void WindowFitThreeColumns(QWidget& window, int nameWidth, const QString& other)
 
 // A list sorted by its "Number" column, as wide as its heading asks for with the sort indicator
 // (`arrowRoom`) or without it; `sorted` shows the indicator, `pressable` lets the user sort by any
-// heading.
-void WindowFitSortedList(QWidget& window, bool arrowRoom, bool sorted, bool pressable) {
+// heading; `rows` gives it a row.
+void WindowFitSortedList(QWidget& window, bool arrowRoom, bool sorted, bool pressable, bool rows = true) {
   auto* layout = new QVBoxLayout(&window);
   auto* list = new QTreeWidget;
   list->setColumnCount(3);
   list->setHeaderLabels({QStringLiteral("Number"), QStringLiteral("Name"), QStringLiteral("Script")});
+  if (rows) list->addTopLevelItem(new QTreeWidgetItem({QStringLiteral("1"), QStringLiteral("Door"), QStringLiteral("Go")}));
   list->header()->setSectionsClickable(pressable);
   list->header()->setSortIndicatorShown(arrowRoom);
   list->setColumnWidth(0, list->header()->sectionSizeHint(0));
@@ -88,6 +89,34 @@ void WindowFitSortedList(QWidget& window, bool arrowRoom, bool sorted, bool pres
   list->header()->setSortIndicatorShown(sorted);
   list->header()->setSortIndicator(0, Qt::AscendingOrder);
   layout->addWidget(list);
+}
+
+// A list of four pressable headings too long to stand beside the sort indicator all at once in the
+// window, each as wide as its text; the one sorted by with the indicator's room (`arrowRoom`) or
+// without it.
+void WindowFitNarrowSortedList(QWidget& window, bool arrowRoom) {
+  auto* layout = new QHBoxLayout(&window);
+  auto* list = new QTreeWidget;
+  const QStringList headings = {QStringLiteral("Variable"), QStringLiteral("Default Value"),
+                                QStringLiteral("Current Value"), QStringLiteral("Non-Volatile")};
+  list->setColumnCount(4);
+  list->setHeaderLabels(headings);
+  list->header()->setSectionsClickable(true);
+  list->header()->setStretchLastSection(false);
+  list->addTopLevelItem(new QTreeWidgetItem({QStringLiteral("Level"), QStringLiteral("5"), QStringLiteral("7"), QString()}));
+  list->header()->setSortIndicatorShown(false);
+  QList<int> widths;
+  for (int column = 0; column < 4; ++column) widths << list->header()->sectionSizeHint(column);
+  list->header()->setSortIndicatorShown(true);
+  list->header()->setSortIndicator(0, Qt::AscendingOrder);
+  const int arrow = list->header()->sectionSizeHint(0) - widths[0];
+  if (arrowRoom) widths[0] += arrow;
+  // The list holds the columns as they are, and not their indicators' room too.
+  list->setFixedWidth(widths[0] + widths[1] + widths[2] + widths[3] + 2 * list->frameWidth() + (arrowRoom ? 0 : arrow));
+  for (int column = 0; column < 4; ++column) list->setColumnWidth(column, widths[column]);
+  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  layout->addWidget(list);
+  layout->addStretch(1);
 }
 
 // A list that draws its own columns in one cell, as the port table does: a name cut to 24 px
@@ -108,6 +137,92 @@ void WindowFitOwnColumns(QWidget& window, int valueRoom) {
     return true;
   };
   layout->addWidget(list);
+}
+
+// A list of three columns, each `width` wide, none stretching; its one row's last cell shows `last`
+// and its last heading reads `heading`.
+void WindowFitWideColumns(QWidget& window, int width, const QString& last, const QString& heading, bool rows) {
+  auto* layout = new QVBoxLayout(&window);
+  auto* list = new QTreeWidget;
+  list->setColumnCount(3);
+  list->setHeaderLabels({QStringLiteral("Number"), QStringLiteral("Name"), heading});
+  list->header()->setStretchLastSection(false);
+  if (rows) list->addTopLevelItem(new QTreeWidgetItem({QStringLiteral("1"), QStringLiteral("Door"), last}));
+  for (int column = 0; column < 3; ++column) list->setColumnWidth(column, width);
+  layout->addWidget(list);
+}
+
+// A fixture list: number, name and profile. Its first row's name cell holds `name` and its
+// profile is cut to the room its column leaves; its second row draws one line in both the name and
+// the profile cells, each its part, as an empty row of the patch list does.
+void WindowFitPatchList(QWidget& window, const QString& name) {
+  auto* layout = new QVBoxLayout(&window);
+  auto* list = new SuperListBox;
+  list->setHeaderHidden(false);
+  list->setColumnCount(3);
+  list->setHeaderLabels({QStringLiteral("Fixture"), QStringLiteral("Name"), QStringLiteral("Profile")});
+  list->AddRow({QStringLiteral("1"), name, QString()});
+  list->AddRow({QStringLiteral("\u2013"), QString(), QString()});
+  list->setColumnWidth(0, 60);
+  list->setColumnWidth(1, 120);
+  list->PaintCellText = [list](QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y, bool) {
+    if (column == 0) return false;
+    if (row == 1) {
+      g.drawText(QPointF(column == 2 ? x - list->columnWidth(1) : x, y), QStringLiteral("496 Unpatched Channels"));
+      return true;
+    }
+    const int room = list->columnWidth(int(column)) - 8;
+    const QString text = column == 1 ? list->CellText(row, 1) : QStringLiteral("RGB PAR, 4 Channel, 8 bit, with a long mode");
+    g.drawText(QPointF(x, y), g.fontMetrics().elidedText(text, Qt::ElideRight, room));
+    return true;
+  };
+  layout->addWidget(list);
+}
+
+// A list of three full columns whose first row is a section, headed `heading` across the row.
+void WindowFitSectionedList(QWidget& window, const QString& heading) {
+  auto* layout = new QVBoxLayout(&window);
+  auto* list = new SuperListBox;
+  list->setHeaderHidden(false);
+  list->setColumnCount(3);
+  list->setHeaderLabels({QStringLiteral("Fixture"), QStringLiteral("Channel"), QStringLiteral("Name")});
+  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  list->AddRow({QStringLiteral("-") + heading, QString(), QString()});
+  list->topLevelItem(0)->setFirstColumnSpanned(true);
+  list->AddRow({QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Front wash")});
+  list->setColumnWidth(0, 50);
+  list->setColumnWidth(1, 60);
+  list->setFixedWidth(260);
+  layout->addWidget(list);
+}
+
+// An empty list held at 150 px beside a pane that takes the rest, saying `empty` in its banner.
+void WindowFitBannerBeside(QWidget& window, const QString& empty) {
+  auto* layout = new QHBoxLayout(&window);
+  auto* list = new SuperListBox;
+  list->setEmptyText(empty);
+  list->setFixedWidth(150);
+  layout->addWidget(list);
+  layout->addWidget(new QWidget, 1);
+}
+
+// A page's list of sections (at most `sectionWidth` wide, short names, under `heading`) sharing
+// the page with a list whose text is cut.
+void WindowFitSectionsBeside(QWidget& window, int sectionWidth, const QString& heading = QString()) {
+  auto* layout = new QHBoxLayout(&window);
+  auto* column = new QVBoxLayout;
+  if (!heading.isEmpty()) column->addWidget(new QLabel(heading));
+  auto* sections = new QListWidget;
+  sections->addItems({QStringLiteral("Setup"), QStringLiteral("Ports")});
+  sections->setMinimumWidth(60);
+  sections->setMaximumWidth(sectionWidth);
+  column->addWidget(sections);
+  layout->addLayout(column, 1);
+  auto* list = new QTreeWidget;
+  list->setHeaderHidden(true);
+  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  list->addTopLevelItem(new QTreeWidgetItem({QStringLiteral("496 Unpatched Channels in the second universe")}));
+  layout->addWidget(list, 1);
 }
 }  // namespace
 Q_DECLARE_METATYPE(WindowFitBuilder)
@@ -206,9 +321,11 @@ class WindowFitTest : public QObject {
     QTest::newRow("column cut beside unused width")
         << WindowFitBuilder([](QWidget& window) { WindowFitNameList(window, 40); })
         << QStringLiteral("row 0 column 0 shows '");
-    QTest::newRow("column cut in a full view")
-        << WindowFitBuilder([](QWidget& window) { WindowFitNameList(window, 40)->setColumnWidth(1, 400); })
-        << QString();
+    QTest::newRow("column cut in a full view") << WindowFitBuilder([](QWidget& window) {
+      QTreeWidget* list = WindowFitNameList(window, 40);
+      list->setColumnWidth(1, 400);
+      list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }) << QString();
     QTest::newRow("column whole") << WindowFitBuilder([](QWidget& window) { WindowFitNameList(window, 250); })
                                   << QString();
     // A column that stretches to the view's edge holds the room a cut column beside it needs.
@@ -216,7 +333,7 @@ class WindowFitTest : public QObject {
         << WindowFitBuilder([](QWidget& window) { WindowFitStretchedList(window, 40, QStringLiteral("1")); })
         << QStringLiteral("row 0 column 0 shows '");
     QTest::newRow("column cut beside a full stretching one") << WindowFitBuilder([](QWidget& window) {
-      WindowFitStretchedList(window, 40, QStringLiteral("A long text that fills the rest of the list, and more"));
+      WindowFitStretchedList(window, 40, QStringLiteral("A long text that fills the rest of the list, and more, and more"));
     }) << QString();
     // A text that runs past its cell stands in its cell's column, however far it runs.
     QTest::newRow("text running past its cell beside a roomy stretching one")
@@ -242,6 +359,13 @@ class WindowFitTest : public QObject {
     QTest::newRow("pressable heading without room for the indicator")
         << WindowFitBuilder([](QWidget& window) { WindowFitSortedList(window, false, false, true); })
         << QStringLiteral("heading 'Number' needs");
+    // A list too narrow for every heading beside the indicator: only the one it stands on needs the
+    // indicator's room, and the list scrolls sideways for none of theirs.
+    QTest::newRow("narrow list's pressable headings without room for the indicator")
+        << WindowFitBuilder([](QWidget& window) { WindowFitNarrowSortedList(window, true); }) << QString();
+    QTest::newRow("narrow list's sorted heading without room for the indicator")
+        << WindowFitBuilder([](QWidget& window) { WindowFitNarrowSortedList(window, false); })
+        << QStringLiteral("heading 'Variable' needs");
     QTest::newRow("heading beside its sort indicator")
         << WindowFitBuilder([](QWidget& window) { WindowFitSortedList(window, true, true, true); }) << QString();
     QTest::newRow("unpressable heading without its indicator")
@@ -260,6 +384,51 @@ class WindowFitTest : public QObject {
       layout->addWidget(list);
       layout->addWidget(new QWidget, 1);
     }) << QStringLiteral("window beside it");
+    // A sideways scroll bar is for what lies past the view's edge: cells or headings.
+    QTest::newRow("empty list scrolls sideways")
+        << WindowFitBuilder([](QWidget& window) { WindowFitWideColumns(window, 150, QString(), QStringLiteral("Note"), false); })
+        << QStringLiteral("nothing it draws lies past its edge");
+    QTest::newRow("list scrolls sideways to a text past its edge") << WindowFitBuilder([](QWidget& window) {
+      WindowFitWideColumns(window, 150, QStringLiteral("A note that runs on past the list's edge, and more"), QStringLiteral("Note"), true);
+    }) << QString();
+    QTest::newRow("empty list scrolls sideways to a heading") << WindowFitBuilder([](QWidget& window) {
+      WindowFitWideColumns(window, 150, QString(), QStringLiteral("A heading that runs on past the edge"), false);
+    }) << QString();
+    // An empty list's banner says what to do where it reads whole.
+    QTest::newRow("banner squeezed beside a pane") << WindowFitBuilder([](QWidget& window) {
+      WindowFitBannerBeside(window, QStringLiteral("No plugins are installed. Drop a plugin package or a plugin folder "
+                                                   "here, or press + to add one."));
+    }) << QStringLiteral("empty-list text runs to");
+    QTest::newRow("short banner beside a pane")
+        << WindowFitBuilder([](QWidget& window) { WindowFitBannerBeside(window, QStringLiteral("No plugins.")); })
+        << QString();
+    // A cut text beside room: an empty cell of its row, room for a few more letters in a stretching
+    // column, a list beside the view wider than its texts.
+    QTest::newRow("text cut beside an empty cell")
+        << WindowFitBuilder([](QWidget& window) { WindowFitPatchList(window, QString()); })
+        << QStringLiteral("row 0 column 2 shows '");
+    QTest::newRow("line across the cells cut")
+        << WindowFitBuilder([](QWidget& window) { WindowFitSectionedList(window, QStringLiteral("Universe 1 (Stage)   (512 Channels, 1 thru 512), and more")); })
+        << QStringLiteral("shows the line '");
+    QTest::newRow("line across the cells whole")
+        << WindowFitBuilder([](QWidget& window) { WindowFitSectionedList(window, QStringLiteral("Universe 1 (Stage)")); })
+        << QString();
+    QTest::newRow("text cut beside a full cell")
+        << WindowFitBuilder([](QWidget& window) { WindowFitPatchList(window, QStringLiteral("Front wash")); })
+        << QString();
+    QTest::newRow("column cut beside a stretching one with room for a few letters") << WindowFitBuilder([](QWidget& window) {
+      WindowFitStretchedList(window, 40, QStringLiteral("A text that leaves some room at its end"));
+    }) << QStringLiteral("row 0 column 0 shows '");
+    QTest::newRow("text cut beside a roomy list of sections")
+        << WindowFitBuilder([](QWidget& window) { WindowFitSectionsBeside(window, 200); })
+        << QStringLiteral("window beside it");
+    QTest::newRow("text cut beside a list of sections as wide as its heading")
+        << WindowFitBuilder([](QWidget& window) {
+             WindowFitSectionsBeside(window, 200, QStringLiteral("The sections of this page, all of them"));
+           })
+        << QString();
+    QTest::newRow("text cut beside a list of sections as wide as it needs")
+        << WindowFitBuilder([](QWidget& window) { WindowFitSectionsBeside(window, 60); }) << QString();
     QTest::newRow("toolbar extension") << WindowFitBuilder([](QWidget& window) {
       auto* layout = new QVBoxLayout(&window);
       auto* bar = new QToolBar;
@@ -277,7 +446,7 @@ class WindowFitTest : public QObject {
     if (expected.isEmpty()) {
       QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     } else {
-      QCOMPARE(problems.size(), 1);
+      QVERIFY2(problems.size() == 1, qPrintable(problems.join(QLatin1Char('\n'))));
       QVERIFY2(problems.first().contains(expected), qPrintable(problems.first()));
     }
   }

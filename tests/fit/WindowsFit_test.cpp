@@ -1,15 +1,28 @@
 // The fit table of the application's own windows: the navigator, the show editor window with no
-// editor in its section and with the macros page, preferences, the password and firmware windows,
-// the transfers, the crash reporter, the small dialogs and every popover.
+// editor in its section and with pages as a show fills them (macros, shared controls with long
+// names, the empty variables, plugins and stations, the fixture patch of unnamed fixtures),
+// preferences, the password and firmware windows, the transfers, the crash reporter, the small
+// dialogs and every popover.
 #include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 #include "App.h"
+#include "ControlsEditorPanel.h"
+#include "DMXEditorPanel.h"
+#include "DMXFixtureEditorPanel.h"
+#include "FixtureResource.h"
+#include "HelpExtensions.h"
 #include "FitRows.h"
 #include "MacrosEditorPanel.h"
+#include "PluginTabPanels.h"
+#include "PluginsEditorPanel.h"
+#include "StationsEditorPanel.h"
+#include "TriggerResource.h"
+#include "VariablesEditorPanel.h"
 #include "TestRegistry.h"
 #include "TransferProgressWindow.h"
 #include "VSShowConfig.h"
@@ -27,7 +40,10 @@
 #include "dialogs/SetThresholdWindow.h"
 #include "editor/DuplicateWindow.h"
 #include "editor/EditorPanelRegistry.h"
+#include "editor/FileOperationQueue.h"
 #include "editor/ShowEditorWindow.h"
+#include "fixtures/FixtureLibrary.h"
+#include "lists/VSResourceListBox.h"
 #include "firmware/FirmwareUpdateWindow.h"
 #include "navigator/AddRemoteWindow.h"
 #include "navigator/NavigatorWindow.h"
@@ -80,6 +96,8 @@ class WindowsFitTest : public QObject {
 
  private slots:
   void initTestCase() {
+    // The help icons beside the pages' captions find their texts.
+    HelpExtensions::HelpTextDatabaseInit(QStringLiteral(VS_SOURCE_DIR "/resources"));
     App::Services services;
     services.internetTest = [] { return false; };
     services.makeDeviceManager = [](App&) { return nullptr; };
@@ -92,15 +110,49 @@ class WindowsFitTest : public QObject {
     QFile config(mProject.filePath(QStringLiteral("Gala Night/show.cfg")));
     QVERIFY(config.open(QIODevice::WriteOnly));
     config.write(
-        "name = \"Gala Night\";\npreferredModel = 0;\ndmx = {\n    universeCount = 1;\n    channelCount = 512;\n};\n");
+        "name = \"Gala Night\";\npreferredModel = 0;\ndmx = {\n    universeCount = 1;\n    channelCount = 512;\n"
+        "    universes = ( { name = \"Stage\"; channels = 512; } );\n};\n");
     config.close();
+    // Shared controls named at length, as a show names them.
+    const QStringList controls = {QStringLiteral("House lights to half for the interval"),
+                                  QStringLiteral("Stage wash for the second act"), QStringLiteral("Untitled Control")};
+    for (int id = 1; id <= controls.size(); ++id) {
+      TriggerResource control(id);
+      control.resID = id;
+      control.resType = TriggerResource::kControl;
+      control.valid = true;
+      control.name = controls[id - 1];
+      if (id == 1) {
+        control.fn = 3;
+        control.param1 = QStringLiteral("1");
+      }
+      QVERIFY(WriteProjectFile(QStringLiteral("controls/%1.control").arg(id), control.StringValue()));
+    }
+    // Four RGB pars without names, patched one after another.
+    QVERIFY(WriteProjectFile(
+        QStringLiteral("fixtures/0000DDDD/profile.json"),
+        R"({"uuid":"0000DDDD","name":"RGB PAR","mode":"4 Channel","channelCount":4,"srcType":"GDTF 4"})"));
+    QVERIFY(WriteProjectFile(QStringLiteral("fixtures/patch.cfg"),
+                             "patch = (\n  { fixture = 1; channel = 1; uuid = \"0000DDDD\"; },\n"
+                             "  { fixture = 2; channel = 5; uuid = \"0000DDDD\"; },\n"
+                             "  { fixture = 3; channel = 9; uuid = \"0000DDDD\"; },\n"
+                             "  { fixture = 4; channel = 13; uuid = \"0000DDDD\"; }\n);\n"));
     mProjectVestro.setIsRealDevice(false);
     mProjectVestro.localFile = mProject.filePath(QStringLiteral("Gala Night.vs2"));
     MacrosEditorPanel::Register();
+    ControlsEditorPanel::Register();
+    VariablesEditorPanel::Register();
+    PluginsEditorPanel::Register();
+    StationsEditorPanel::Register();
+    DMXEditorPanel::Register();
+    DMXFixtureEditorPanel::Register();
   }
 
   void cleanupTestCase() {
-    EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kMacros), nullptr);
+    for (const char* page : {EditorPanelRegistry::kMacros, EditorPanelRegistry::kControls, EditorPanelRegistry::kVariables,
+                             EditorPanelRegistry::kPlugins, EditorPanelRegistry::kStations, EditorPanelRegistry::kDMX})
+      EditorPanelRegistry::Register(QLatin1String(page), nullptr);
+    DMXEditorPanel::SetFixturePatchMaker(nullptr);
     // The shared windows close with the application object.
     mApp.reset();
   }
@@ -206,6 +258,75 @@ class WindowsFitTest : public QObject {
           return Made(window);
         },
         sizes, points);
+    // These pages as they are filled, also at 1280×1024.
+    const QList<QSize> filledSizes = sizes.contains(QSize(800, 600)) ? sizes + QList<QSize>{QSize(1280, 1024)} : sizes;
+    // Long names beside their Details.
+    FitRows::Add(
+        QStringLiteral("show-editor-controls"),
+        [this] {
+          ShowEditorWindow* window = OpenSection(QStringLiteral("Shared Controls"), QStringLiteral("TRIGGERS"));
+          auto* page = window ? dynamic_cast<ListEditorPanel*>(window->currentPanel()) : nullptr;
+          const auto read = [page] {
+            VSResourceListBox* list = page->ObjectList();
+            if (list->listingInProgress() || list->RowCount() != 3) return false;
+            for (qint64 row = 0; row < 3; ++row)
+              if (const VSResourceListRowDataPtr data = list->rowData(row); !data || data->loading || data->dirty) return false;
+            return true;
+          };
+          if (!page || !QTest::qWaitFor(read, 10000)) QTest::qFail("the controls were not read", __FILE__, __LINE__);
+          return Made(window);
+        },
+        filledSizes, points);
+    // Empty lists, saying what to do, once their file or folder has been read.
+    struct EmptyPage {
+      const char* item;
+      const char* heading;
+      std::function<bool(ShowEditorWindow&)> ready;
+    };
+    const QList<EmptyPage> empty = {
+        {"Variables", "RESOURCES",
+         [](ShowEditorWindow& window) {
+           auto* variables = dynamic_cast<VariablesEditorPanel*>(window.currentPanel());
+           return variables && variables->config;
+         }},
+        {"Plugins", "SETTINGS",
+         [](ShowEditorWindow& window) {
+           auto* plugins = dynamic_cast<PluginsEditorPanel*>(window.currentPanel());
+           return plugins && plugins->OverviewPanel() && !plugins->OverviewPanel()->nothingChosenText().isEmpty();
+         }},
+        {"Stations", "TRIGGERS", [](ShowEditorWindow& window) {
+           auto* stations = dynamic_cast<StationsEditorPanel*>(window.currentPanel());
+           return stations && !stations->busy() && window.Queue().idle();
+         }}};
+    for (const auto& [section, heading, ready] : empty) {
+      FitRows::Add(
+          QStringLiteral("show-editor-") + QString::fromLatin1(section).toLower(),
+          [this, section = QString::fromLatin1(section), heading = QString::fromLatin1(heading), ready = ready] {
+            ShowEditorWindow* window = OpenSection(section, heading);
+            if (window && !QTest::qWaitFor([&] { return ready(*window); }, 10000))
+              QTest::qFail("the page was not read", __FILE__, __LINE__);
+            return Made(window);
+          },
+          filledSizes, points);
+    }
+    // Fixtures without names: their profiles beside the empty Name column, the unpatched channels
+    // after them and the universe's heading.
+    FitRows::Add(
+        QStringLiteral("show-editor-patch"),
+        [this] {
+          ShowEditorWindow* window = OpenSection(QStringLiteral("DMX"), QStringLiteral("SETTINGS"));
+          auto* section = window ? dynamic_cast<DMXEditorPanel*>(window->currentPanel()) : nullptr;
+          DMXFixtureEditorPanel* page = section ? ChoosePatch(*section) : nullptr;
+          if (!page || !QTest::qWaitFor(
+                           [window, page] {
+                             return page->patch().size() == 4 && window->fixtures()->IsValid() &&
+                                    !App::Instance()->fixtureLibrary().isLoading();
+                           },
+                           20000))
+            QTest::qFail("the patch was not shown", __FILE__, __LINE__);
+          return Made(window);
+        },
+        filledSizes, points);
     FitRows::Add(
         QStringLiteral("preferences"), [] { return Made(PreferencesWindow::Shared()); }, sizes, points);
     FitRows::Add(
@@ -256,6 +377,32 @@ class WindowsFitTest : public QObject {
         [this] { return Made(new WaitForConnectionWindow(&mVestro, QStringLiteral("shows/Gala/"))); }, sizes, points);
     FitRows::Add(
         QStringLiteral("node"), [this] { return Made(new NodeWindow(&mNode)); }, sizes, points);
+  }
+  bool WriteProjectFile(const QString& path, const QByteArray& content) {
+    const QString file = mProject.filePath(QStringLiteral("Gala Night/") + path);
+    QFile out(file);
+    return QDir().mkpath(QFileInfo(file).path()) && out.open(QIODevice::WriteOnly) && out.write(content) == content.size();
+  }
+  // The project's window showing a section, once the window has chosen it.
+  ShowEditorWindow* OpenSection(const QString& item, const QString& heading) {
+    ShowEditorWindow* window = OpenProject();
+    if (!window) return nullptr;
+    window->show();
+    window->SelectItemByName(item, heading);
+    if (!QTest::qWaitFor([window] { return window->currentPanel() && !window->leavingSection(); }, 10000)) return window;
+    return window;
+  }
+  // The DMX section's Fixture Patch page, chosen as the user chooses it.
+  static DMXFixtureEditorPanel* ChoosePatch(DMXEditorPanel& section) {
+    if (!QTest::qWaitFor([&section] { return section.config != nullptr; }, 10000)) return nullptr;
+    SuperListBox* list = section.UniverseListBox();
+    for (qint64 row = 0; row < list->RowCount(); ++row) {
+      if (list->CellText(row, 0) != QLatin1String("  Fixture Patch")) continue;
+      const QRect cell = list->visualRect(list->model()->index(int(row), 0));
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+      return dynamic_cast<DMXFixtureEditorPanel*>(section.currentPage());
+    }
+    return nullptr;
   }
   ShowEditorWindow* OpenProject() {
     const QString folder = mProject.filePath(QStringLiteral("Gala Night")) + QLatin1Char('/');

@@ -183,6 +183,34 @@ class PluginInstancesTest : public QObject {
     QCOMPARE(plugin->instances["Roof"]["label"], Json("a\nb"));
   }
 
+  // A form with no field says why in words: no instance chosen, or settings with nothing of a kind
+  // the form shows.
+  void emptyFormSaysWhy_data() {
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<bool>("chosen");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("no instance chosen") << QByteArray(kSettings) << false << "No instance chosen.";
+    QTest::newRow("settings of no kind the form shows")
+        << QByteArray("[{\"type\":\"slider\",\"key\":\"level\",\"name\":\"Level\"},{\"type\":\"section\",\"name\":\"Look\"}]")
+        << true << "Nothing to set here.";
+    QTest::newRow("no settings") << QByteArray("[]") << true << "Nothing to set here.";
+  }
+  void emptyFormSaysWhy() {
+    QFETCH(QByteArray, settings);
+    QFETCH(bool, chosen);
+    QFETCH(QString, says);
+    NullEditorWindow window;
+    PluginSettingsPanel panel;
+    panel.CopyToFields(QVariant::fromValue(ServicePlugin(window, settings.constData())), false);
+    if (chosen) panel.InstanceList()->setCurrentRow(0);
+    // The form holds the words alone: no field, no heading over nothing.
+    QFormLayout* form = panel.PropertyPanel()->Form();
+    QCOMPARE(form->rowCount(), 1);
+    auto* words = qobject_cast<QLabel*>(form->itemAt(0, QFormLayout::SpanningRole)->widget());
+    QVERIFY(words);
+    QVERIFY2(words->text().startsWith(says), qPrintable(words->text()));
+  }
+
   // A value longer than a field holds is shown but not edited there: typing would store it cut.
   void longValueKeptWhole() {
     NullEditorWindow window;

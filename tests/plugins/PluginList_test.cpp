@@ -215,9 +215,45 @@ class PluginListTest : public QObject {
     QVERIFY(overview.EditButton()->isVisible() && !overview.EditButton()->isEnabled());
   }
 
+  // A fact the plugin does not give shows no row: a plugin whose meta.json could not be read shows
+  // its name and why, and no caption over nothing; one without an e-mail or web site lists the rest.
+  void overviewLeavesOutWhatIsNotGiven_data() {
+    QTest::addColumn<QString>("metaError");
+    QTest::addColumn<QStringList>("captions");
+    QTest::newRow("unreadable meta.json") << "It is not JSON." << QStringList();
+    QTest::newRow("no e-mail or web site") << QString()
+                                           << QStringList({"Version:", "Date:", "Type:", "Author:"});
+  }
+  void overviewLeavesOutWhatIsNotGiven() {
+    QFETCH(QString, metaError);
+    QFETCH(QStringList, captions);
+    NullEditorWindow window;
+    auto plugin = ListedPlugin(window, QStringLiteral("Broken"), QString());
+    plugin->date = QStringLiteral("2026-03-01");
+    if (!metaError.isEmpty()) {
+      plugin->metaError = metaError;
+      plugin->version.clear();
+      plugin->date.clear();
+      plugin->author.clear();
+    }
+    plugin->valid = true;
+    PluginOverviewPanel overview;
+    overview.CopyToFields(QVariant::fromValue(plugin), false);
+    overview.show();
+    // The captions that show, each beside its value.
+    QStringList shown;
+    for (const QLabel* label : overview.findChildren<QLabel*>()) {
+      if (!label->isVisible() || !label->text().endsWith(u':')) continue;
+      shown << label->text();
+      QVERIFY(overview.FactValue(label->text())->isVisible());
+    }
+    QCOMPARE(shown, captions);
+    QCOMPARE(overview.NameLabel()->text(), QStringLiteral("Broken"));
+  }
+
   // Showing an extension while Instances is chosen keeps Instances chosen, disabled, its panel
   // showing the extension; the Code tab shows as soon as developer mode is on; the empty list says
-  // what to do.
+  // so, and the Overview beside it what to do; with plugins listed, it says to choose one.
   void tabsAndEmptyList() {
     NullEditorWindow window;
     auto service = ListedPlugin(window, QStringLiteral("Weather"), QStringLiteral("Forecasts"));
@@ -229,8 +265,16 @@ class PluginListTest : public QObject {
     panel.resize(800, 500);
     panel.show();
     QVERIFY(QTest::qWaitForWindowExposed(&panel));
-    QVERIFY(panel.List()->emptyText().contains(QStringLiteral("press + to add one")));
+    panel.ShowTabPanel(PluginsEditorPanel::kOverview);
+    QVERIFY(panel.OverviewPanel());
+    // Nothing is said while the plugins are being listed: the list shows that it is loading.
+    panel.ResourceListChanged(ResourceManager::kNotListedYet, {});
+    QCOMPARE(panel.OverviewPanel()->nothingChosenText(), QString());
+    panel.ResourceListChanged(ResourceManager::kAdded, {});
+    QCOMPARE(panel.List()->emptyText(), QStringLiteral("No plugins."));
+    QVERIFY(panel.OverviewPanel()->nothingChosenText().contains(QStringLiteral("Press + to add one")));
     panel.ResourceListChanged(ResourceManager::kAdded, {service, extension});
+    QVERIFY(panel.OverviewPanel()->nothingChosenText().startsWith(QStringLiteral("No plugin chosen.")));
     panel.DisplayPlugin(service);
     panel.TabButtons()->setCurrentIndex(PluginsEditorPanel::kInstances);
     QVERIFY(panel.SettingsPanel());

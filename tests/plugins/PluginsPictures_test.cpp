@@ -96,11 +96,12 @@ class PluginsPicturesTest : public QObject {
                                        .arg(tabs)));
       }
     };
-    // No plugin chosen yet: the Overview draws nothing, its captions neither.
+    // No plugin chosen yet: the Overview shows no card, and says to choose one.
     QVERIFY(!panel->DisplayedPlugin());
     QVERIFY(panel->OverviewPanel());
     for (const QLabel* label : panel->OverviewPanel()->findChildren<QLabel*>())
       QVERIFY2(!label->isVisible(), qPrintable(label->text()));
+    QVERIFY(panel->OverviewPanel()->nothingChosenText().startsWith(QStringLiteral("No plugin chosen.")));
     QStringList problems =
         WindowFit::Shoot(*show.window, QStringLiteral("Plugins-NoPlugin-%1").arg(DesktopAppearance::Name(dark)),
                          QSize(1100, 760), readable);

@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QDir>
 #include <QGroupBox>
@@ -35,10 +36,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
 const QChar kWindowFitEllipsis(0x2026);
+// How far a list's texts stand from their cell's edges, as the program's lists draw them.
+constexpr int kWindowFitTextInset = 4;
 
 QString WindowFitSize(const QSize& size) { return QStringLiteral("%1×%2").arg(size.width()).arg(size.height()); }
 
@@ -270,8 +274,52 @@ class WindowFitInkDevice : public QPaintDevice {
   const QWidget& mLike;
 };
 
+// Whether a layout (or one nested in it) places the widget.
+bool WindowFitLaidOut(const QLayout& layout, const QWidget& widget) {
+  for (int i = 0; i < layout.count(); ++i) {
+    QLayoutItem* item = layout.itemAt(i);
+    if (item->widget() == &widget) return true;
+    if (const QLayout* inner = item->layout(); inner && WindowFitLaidOut(*inner, widget)) return true;
+  }
+  return false;
+}
+
+// The innermost layout under `layout` that places the widget, none where none does.
+const QLayout* WindowFitInnermost(const QLayout& layout, const QWidget& widget) {
+  for (int i = 0; i < layout.count(); ++i) {
+    QLayoutItem* item = layout.itemAt(i);
+    if (item->widget() == &widget) return &layout;
+    if (const QLayout* inner = item->layout())
+      if (const QLayout* found = WindowFitInnermost(*inner, widget)) return found;
+  }
+  return nullptr;
+}
+
+// The least width of a widget's column: its own, and that of what its column of a layout stacks
+// above and below it (a heading over a list).
+int WindowFitLeastColumnWidth(const QWidget& widget, const QLayout& layout) {
+  int least = std::max(widget.minimumWidth(), widget.minimumSizeHint().width());
+  const auto* box = qobject_cast<const QBoxLayout*>(WindowFitInnermost(layout, widget));
+  if (!box || (box->direction() != QBoxLayout::TopToBottom && box->direction() != QBoxLayout::BottomToTop))
+    return least;
+  for (int i = 0; i < box->count(); ++i)
+    if (const QWidget* stacked = box->itemAt(i)->widget(); stacked && stacked != &widget && stacked->isVisible())
+      least = std::max({least, stacked->minimumWidth(), stacked->minimumSizeHint().width()});
+  return least;
+}
+
+// What a widget (a view's viewport, a header) draws, as WindowFitInkEngine records it.
+QList<WindowFitInk> WindowFitInks(QWidget& widget) {
+  WindowFitInkDevice device(widget);
+  widget.render(&device, QPoint(), QRegion(), QWidget::DrawChildren);
+  return device.mEngine.inks;
+}
+
+// A text cut where it ends (or begins) with "…"; one inside it is part of the text ("File > New…").
 bool WindowFitElided(const QString& text) {
-  return text.contains(kWindowFitEllipsis) || text.contains(QLatin1String("..."));
+  const QString shown = text.trimmed();
+  return shown.endsWith(kWindowFitEllipsis) || shown.endsWith(QLatin1String("...")) ||
+         shown.startsWith(kWindowFitEllipsis);
 }
 
 // The header of a view's columns, if it has one.
@@ -322,12 +370,21 @@ WindowFitHeading WindowFitHeadingRoom(const QHeaderView& header, int logical, in
 }
 
 // Headings cut by the sort indicator: a section shows the arrow while the list is sorted by it, and
-// every section of a header the user can press may come to show it.
+// every section of a header the user can press may come to show it, unless the header is too
+// narrow for every heading beside the indicator at once: then only the one it stands on (a list
+// lays its columns out again as the indicator moves).
 void WindowFitCheckHeader(const QHeaderView& header, QStringList& problems) {
   if (header.orientation() != Qt::Horizontal || !header.model()) return;
+  int together = 0;
+  for (int logical = 0; logical < header.count(); ++logical) {
+    if (header.isSectionHidden(logical) || header.sectionSize(logical) <= 0) continue;
+    const WindowFitHeading heading = WindowFitHeadingRoom(header, logical, header.sectionSize(logical));
+    together += header.sectionSize(logical) - heading.room + heading.needed;
+  }
+  const bool allBesideIt = together <= header.viewport()->width();
   for (int logical = 0; logical < header.count(); ++logical) {
     const bool sorted = header.isSortIndicatorShown() && header.sortIndicatorSection() == logical;
-    if (header.isSectionHidden(logical) || (!sorted && !header.sectionsClickable())) continue;
+    if (header.isSectionHidden(logical) || (!sorted && (!allBesideIt || !header.sectionsClickable()))) continue;
     const int width = header.sectionSize(logical);
     const int at = header.sectionViewportPosition(logical);
     if (width <= 0 || at + width <= 0 || at >= header.width()) continue;
@@ -389,9 +446,10 @@ WindowFitRoom WindowFitViewRoom(const QAbstractItemView& view, const QList<Windo
       }
       const QString heading = header->model()->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString();
       if (!header->isHidden() && !heading.trimmed().isEmpty()) {
-        // The heading keeps its text beside the sort indicator's room.
+        // The heading keeps its text beside the sort indicator's room, and the header the size it
+        // asks for its section.
         const WindowFitHeading shown = WindowFitHeadingRoom(*header, logical, width);
-        used = std::max(used, width - shown.room + shown.needed);
+        used = std::max({used, width - shown.room + shown.needed, header->sectionSizeHint(logical)});
       }
       room.stretched.append({logical, std::min(width, viewWidth - left) - used});
     }
@@ -449,20 +507,153 @@ int WindowFitSpareWidth(const WindowFitRoom& room, const WindowFitInk& cut) {
   return spare;
 }
 
+// The width of a cell beside the cut text's in its row (the column before or after it) where
+// nothing is drawn, in a list that lets a line run on through that column's empty cells: another
+// row draws one line in both columns, each cell its part. A text cut beside such a cell could run
+// on through it too.
+int WindowFitEmptyNeighbour(const QAbstractItemView& view, const QList<WindowFitInk>& inks, const WindowFitInk& cut) {
+  const QHeaderView* header = WindowFitColumnHeader(view);
+  const QModelIndex index = view.indexAt(WindowFitInkCell(cut));
+  if (!header || !index.isValid()) return 0;
+  const auto column = [header](const QRectF& clip) { return header->logicalIndexAt(clip.toAlignedRect().center().x()); };
+  int widest = 0;
+  const int visual = header->visualIndex(index.column());
+  for (const int next : {visual - 1, visual + 1}) {
+    const int logical = header->logicalIndex(next);
+    if (logical < 0 || header->isSectionHidden(logical)) continue;
+    const QRect cell = view.visualRect(index.siblingAtColumn(logical)).intersected(view.viewport()->rect());
+    if (!cell.isValid()) continue;
+    const bool drawn = std::any_of(inks.cbegin(), inks.cend(), [&cell](const WindowFitInk& ink) {
+      return ink.box.intersected(ink.clip).intersects(QRectF(cell));
+    });
+    const bool runsThrough = std::any_of(inks.cbegin(), inks.cend(), [&](const WindowFitInk& part) {
+      if (part.text.trimmed().isEmpty() || column(part.clip) != logical) return false;
+      return std::any_of(inks.cbegin(), inks.cend(), [&](const WindowFitInk& other) {
+        return other.text == part.text && other.box == part.box && column(other.clip) == index.column();
+      });
+    });
+    if (!drawn && runsThrough) widest = std::max(widest, cell.width());
+  }
+  return widest;
+}
+
+// Whether a text stands across columns of its view: in one clip over several (a row spanned
+// whole), or drawn in two cells, each its part.
+bool WindowFitAcrossCells(const QAbstractItemView& view, const QList<WindowFitInk>& inks, const WindowFitInk& text) {
+  const QHeaderView* header = WindowFitColumnHeader(view);
+  if (!header || header->count() < 2) return false;
+  const auto column = [header](qreal x) { return header->logicalIndexAt(int(x)); };
+  const int first = column(text.clip.left() + 1);
+  if (first != column(text.clip.right() - 1)) return true;
+  return std::any_of(inks.cbegin(), inks.cend(), [&](const WindowFitInk& part) {
+    return part.text == text.text && part.box == text.box && column(part.clip.center().x()) != first;
+  });
+}
+
+// Each widget a layout places beside the widget or beside one holding it (in the same band of the
+// page, left or right of it), with the one beside it, until `each` answers false.
+void WindowFitEachBeside(const QWidget& widget,
+                         const std::function<bool(const QWidget& branch, QWidget& beside)>& each) {
+  for (const QWidget* branch = &widget; branch && !branch->isWindow(); branch = branch->parentWidget()) {
+    const QWidget* parent = branch->parentWidget();
+    const QLayout* layout = parent ? parent->layout() : nullptr;
+    if (!layout) continue;
+    const QRect place = branch->geometry();
+    for (QObject* object : parent->children()) {
+      auto* other = qobject_cast<QWidget*>(object);
+      if (!other || other == branch || other->isWindow() || !other->isVisible() || !WindowFitLaidOut(*layout, *other))
+        continue;
+      const QRect at = other->geometry();
+      if (at.bottom() < place.top() || at.top() > place.bottom() ||
+          (at.right() >= place.left() && at.left() <= place.right()))
+        continue;
+      if (!each(*branch, *other)) return;
+    }
+  }
+}
+
+// The room the page's other columns beside the view hold: a list beside the view (or beside a
+// widget holding it) that is wider than its own texts need and could be narrower.
+int WindowFitRoomBeside(const QAbstractItemView& view) {
+  int room = 0;
+  WindowFitEachBeside(view, [&room](const QWidget&, QWidget& beside) {
+    auto* list = qobject_cast<QAbstractItemView*>(&beside);
+    if (!list || qobject_cast<const QHeaderView*>(list)) return true;
+    // Its texts and pictures (a row's arrow at its end) use the width up to where they end.
+    qreal used = 0;
+    for (const WindowFitInk& ink : WindowFitInks(*list->viewport()))
+      if (ink.text.isEmpty() || !ink.text.trimmed().isEmpty())
+        used = std::max(used, std::min(ink.box.right(), ink.clip.right()));
+    const int least = WindowFitLeastColumnWidth(*list, *list->parentWidget()->layout());
+    const int unused = list->viewport()->width() - int(std::ceil(used)) - 2 * kWindowFitTextInset;
+    room = std::max(room, std::min(unused, list->width() - least));
+    return true;
+  });
+  return room;
+}
+
+// A view that scrolls sideways though nothing it draws, in its cells or its headings' texts, lies
+// past its edge: the bar scrolls only room nothing uses (an empty list's columns, the room of a
+// heading's sort indicator).
+void WindowFitCheckSidewaysBar(const QAbstractItemView& view, QStringList& problems) {
+  QScrollBar* bar = view.horizontalScrollBar();
+  if (!bar->isVisible() || bar->maximum() <= 0) return;
+  const int before = bar->value();
+  bar->setValue(bar->maximum());
+  // With the bar at its end, what lay past the view's edge shows from here on.
+  const qreal past = view.viewport()->width() - bar->maximum();
+  QList<WindowFitInk> inks = WindowFitInks(*view.viewport());
+  const QHeaderView* header = WindowFitColumnHeader(view);
+  QList<WindowFitInk> headings;
+  if (header && header->isVisible()) headings = WindowFitInks(*header->viewport());
+  bar->setValue(before);
+  const auto lies = [past](const WindowFitInk& ink, bool pictures) {
+    if (ink.text.trimmed().isEmpty() && !(pictures && ink.text.isEmpty())) return false;
+    return std::min(ink.box.right(), ink.clip.right()) > past + 1;
+  };
+  const bool drawn = std::any_of(inks.cbegin(), inks.cend(), [&lies](const WindowFitInk& ink) { return lies(ink, true); }) ||
+                     std::any_of(headings.cbegin(), headings.cend(), [&lies](const WindowFitInk& ink) { return lies(ink, false); });
+  if (!drawn)
+    problems << WindowFitLine(view, QStringLiteral("it scrolls sideways by %1 px, and nothing it draws lies past its edge")
+                                        .arg(bar->maximum()));
+}
+
+// An empty list's text (its banner in place of rows) wrapped to more than three lines in a column
+// narrower than a pane beside it: what to do reads in pieces where the page has the room to say it.
+void WindowFitCheckBanner(const QAbstractItemView& view, const QList<WindowFitInk>& inks, QStringList& problems) {
+  if (!view.model() || view.model()->rowCount(view.rootIndex()) > 0) return;
+  QSet<int> lines;
+  for (const WindowFitInk& ink : inks)
+    if (!ink.text.trimmed().isEmpty()) lines.insert(int(std::lround(ink.box.top())));
+  if (lines.size() <= 3) return;
+  WindowFitEachBeside(view, [&](const QWidget& branch, QWidget& pane) {
+    if (pane.width() <= branch.width()) return true;
+    problems << WindowFitLine(view, QStringLiteral("its empty-list text runs to %1 lines in a column %2 px wide beside %3, "
+                                                   "%4 px wide")
+                                        .arg(lines.size())
+                                        .arg(branch.width())
+                                        .arg(WindowFit::Describe(pane))
+                                        .arg(pane.width()));
+    return false;
+  });
+}
+
 // Cell text cut (ending in "…", or running past its cell where the view cannot scroll to it) while
-// the view, or the page beside it, has the room to show it whole.
+// the view, or the page beside it, has the room to show it whole or a few more of its letters:
+// room a column of the view holds beyond its texts, a cell beside it in its row that draws
+// nothing, or a list beside the view wider than its own texts.
 void WindowFitCheckItemView(const QAbstractItemView& view, QStringList& problems) {
   QWidget* viewport = view.viewport();
   // A header is its view's: its sections follow the columns.
   if (qobject_cast<const QHeaderView*>(&view) || !viewport || viewport->width() <= 0 || viewport->height() <= 0) return;
-  WindowFitInkDevice device(*viewport);
-  viewport->render(&device, QPoint(), QRegion(), QWidget::DrawChildren);
-  const QList<WindowFitInk>& inks = device.mEngine.inks;
-  // Room the page beside a view held at its maximum width could give it.
-  int besideRoom = 0;
+  WindowFitCheckSidewaysBar(view, problems);
+  const QList<WindowFitInk> inks = WindowFitInks(*viewport);
+  WindowFitCheckBanner(view, inks, problems);
+  // Room the page beside a view held at its maximum width could give it, or a list beside it.
+  int besideRoom = WindowFitRoomBeside(view);
   if (const QWidget* parent = view.parentWidget();
       parent && view.maximumWidth() < QWIDGETSIZE_MAX && view.width() >= view.maximumWidth())
-    besideRoom = std::max(0, parent->width() - parent->minimumSizeHint().width());
+    besideRoom = std::max(besideRoom, parent->width() - parent->minimumSizeHint().width());
   const bool scrolls =
       view.horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && view.horizontalScrollBar()->maximum() > 0;
   const WindowFitRoom room = WindowFitViewRoom(view, inks);
@@ -471,15 +662,26 @@ void WindowFitCheckItemView(const QAbstractItemView& view, QStringList& problems
     if (ink.text.trimmed().isEmpty() || !ink.box.intersects(QRectF(viewport->rect()))) continue;
     const QFontMetricsF metrics(ink.font);
     const QModelIndex index = view.indexAt(WindowFitInkCell(ink));
+    // A line drawn across the list's cells (a section's heading, an empty row's line) says
+    // something: cut, it cannot be read, whatever the room.
+    if (WindowFitElided(ink.text) && WindowFitAcrossCells(view, inks, ink)) {
+      const QString line = WindowFitLine(view, QStringLiteral("shows the line '%1' across its cells cut to %2 px")
+                                                   .arg(ink.text)
+                                                   .arg(int(ink.clip.width())));
+      if (!found.contains(line)) found << line;
+      continue;
+    }
+    // Room for three more letters is room a user sees wasted, whether or not the text would be whole.
+    const qreal letters = 3 * metrics.averageCharWidth();
     qreal need = 0;
     if (WindowFitElided(ink.text)) {
-      // The whole text where the view's model holds it, else room for a few more letters: a cell
-      // drawn by its owner keeps margins and marks that draw nothing now.
+      // The rest of the text where the view's model holds it, at most a few letters; else room for
+      // three of the widest: a cell drawn by its owner keeps margins and marks that draw nothing now.
       need = 3 * metrics.horizontalAdvance(QLatin1Char('M'));
       const QString full = index.data(Qt::DisplayRole).toString();
       const QString kept = QString(ink.text).remove(kWindowFitEllipsis).remove(QLatin1String("...")).trimmed();
-      if (!full.isEmpty() && full != ink.text && full.startsWith(kept))
-        need = std::max(need, metrics.horizontalAdvance(full) - ink.box.width());
+      if (!kept.isEmpty() && full.size() > kept.size() && full.startsWith(kept))
+        need = std::min(letters, metrics.horizontalAdvance(full) - ink.box.width());
     } else if (!scrolls && ink.box.right() > ink.clip.right() + 1) {
       // A line an owner draws across cells, each drawing its part, is shown whole where the clips
       // of its parts meet up to its end.
@@ -493,11 +695,12 @@ void WindowFitCheckItemView(const QAbstractItemView& view, QStringList& problems
           }
       }
       if (shown + 1 >= ink.box.right()) continue;
-      need = ink.box.right() - shown;
+      need = std::min(letters, ink.box.right() - shown);
     } else {
       continue;
     }
-    const int spare = std::max(WindowFitSpareWidth(room, ink), besideRoom);
+    const int inView = std::max(WindowFitSpareWidth(room, ink), WindowFitEmptyNeighbour(view, inks, ink));
+    const int spare = std::max(inView, besideRoom);
     if (spare < need) continue;
     const QString where = index.isValid() ? QStringLiteral("row %1 column %2").arg(index.row()).arg(index.column())
                                           : QStringLiteral("at %1,%2").arg(ink.box.x()).arg(ink.box.y());
@@ -506,7 +709,7 @@ void WindowFitCheckItemView(const QAbstractItemView& view, QStringList& problems
                   .arg(where, ink.text)
                   .arg(int(ink.clip.width()))
                   .arg(spare)
-                  .arg(spare == besideRoom ? QStringLiteral("window beside it") : QStringLiteral("view's width")));
+                  .arg(spare > inView ? QStringLiteral("window beside it") : QStringLiteral("view's width")));
     if (!found.contains(line)) found << line;
   }
   problems << found;
@@ -521,16 +724,6 @@ const QScrollBar* WindowFitCanvasBar(const QWidget& parent) {
     if (const auto* bar = qobject_cast<const QScrollBar*>(object); bar && bar->orientation() == Qt::Vertical)
       return bar;
   return nullptr;
-}
-
-// Whether a layout (or one nested in it) places the widget.
-bool WindowFitLaidOut(const QLayout& layout, const QWidget& widget) {
-  for (int i = 0; i < layout.count(); ++i) {
-    QLayoutItem* item = layout.itemAt(i);
-    if (item->widget() == &widget) return true;
-    if (const QLayout* inner = item->layout(); inner && WindowFitLaidOut(*inner, widget)) return true;
-  }
-  return false;
 }
 
 // Texts covered by a neighbour: two widgets the parent's layout places side by side overlap only

@@ -233,9 +233,10 @@ export class StationEditor {
 
   faceplate(control) {
     const count = Math.max(0, Math.min(8, Number(control.numButtons) || (control.type === "vsTovra" ? 6 : 8)));
-    const tints = ["#e8e8e8", "#1f1f1f", "#c0392b", "#2c6fb5"];
-    const plate = el("div", { class: "faceplate", style: "--plate:" + (tints[Number(control.stationColor) || 0] || tints[0]) });
-    plate.append(el("div", { class: "faceplate-title", text: control.type === "vsTovra" ? "6-button station" : "8-button station" }));
+    const tint = faceplateTint(control);
+    const plate = el("div", { class: "faceplate", style: "--plate:" + tint + "; --key:" + FACEPLATE_KEY });
+    plate.append(el("div", { class: "faceplate-title", style: "color:" + legibleTextOn(tint),
+      text: control.type === "vsTovra" ? "6-button station" : "8-button station" }));
     const keys = el("div", { class: "faceplate-keys" });
     for (let i = 1; i <= count; i += 1) keys.append(el("span", { class: "faceplate-key", text: String(i) }));
     plate.append(keys);
@@ -315,11 +316,28 @@ export class StationEditor {
     // A new control fits its page, however small the page is.
     const control = newControl(type, GRID * 2 + offset, GRID * 2 + offset, extra);
     Object.assign(control, this.onPage(control, false));
+    // A label has no ground of its own: its text is made to read on what it is placed over.
+    if (type === "vsLabel") control.textColor = legibleTextOn(this.colourBeneath(control));
     if (type === "vsRectangle") this.layout.controls.unshift(control);
     else this.layout.controls.push(control);
     this.selectedIndex = type === "vsRectangle" ? 0 : this.layout.controls.length - 1;
     this.changed();
     this.stage.focus();
+  }
+
+  // The colour that shows beneath the middle of a box: the topmost control there that fills its
+  // box (a station picture is mostly its keys), else the page's background.
+  colourBeneath(box) {
+    const x = box.x + box.width / 2;
+    const y = box.y + box.height / 2;
+    for (let i = this.layout.controls.length - 1; i >= 0; i -= 1) {
+      const c = this.layout.controls[i];
+      if (x < c.x || x >= c.x + c.width || y < c.y || y >= c.y + c.height) continue;
+      if (c.type === "vsButton") return c.color || "#2f6fb3";
+      if (c.type === "vsRectangle") return c.color || "#1d2a3a";
+      if (c.type === "vsSelvane" || c.type === "vsTovra") return FACEPLATE_KEY;
+    }
+    return this.layout.background;
   }
 
   // The box kept on the page shown.
@@ -476,6 +494,32 @@ export class StationEditor {
       this.changed();
     }
   }
+}
+
+// The station picture's colours: its plate, by the station's colour number, and its keys.
+const FACEPLATE_TINTS = ["#e8e8e8", "#1f1f1f", "#c0392b", "#2c6fb5"];
+const FACEPLATE_KEY = "#fafafa";
+
+function faceplateTint(control) {
+  return FACEPLATE_TINTS[Number(control.stationColor) || 0] || FACEPLATE_TINTS[0];
+}
+
+// Black or white, whichever reads better on the colour (any CSS colour): one of them always
+// reaches a contrast of 4.5:1.
+export function legibleTextOn(colour) {
+  const probe = document.createElement("canvas").getContext("2d");
+  probe.fillStyle = "#000000";
+  probe.fillStyle = String(colour || "");
+  // The canvas answers "#rrggbb" for an opaque colour, "rgba(r, g, b, a)" for another.
+  const style = String(probe.fillStyle);
+  const rgb = style.startsWith("#") ? [1, 3, 5].map((i) => parseInt(style.slice(i, i + 2), 16))
+    : (style.match(/[\d.]+/g) || ["0", "0", "0"]).slice(0, 3).map(Number);
+  const linear = rgb.map((channel) => {
+    const c = channel / 255;
+    return c <= 0.04045 ? c / 12.92 : Math.pow((c + 0.055) / 1.055, 2.4);
+  });
+  const luminance = 0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2];
+  return (luminance + 0.05) / 0.05 >= 1.05 / (luminance + 0.05) ? "#000000" : "#ffffff";
 }
 
 // "#rgb" and "#rrggbb" as "#rrggbb" for colour inputs; anything else black.

@@ -124,6 +124,8 @@ class ShowEditorWindow : public QMainWindow,
   void SaveProject();
   void SaveProjectAs(const QString& destination);
   bool saving() const { return mSaving; }
+  // True while the project folder is being packed into a project file (on closing or saving).
+  bool packing() const { return mPacking; }
   // How long a quit waits for the replies of the last queued operations (a pack under way is
   // waited for whole); tests shorten it.
   static int& QuitWaitMs();

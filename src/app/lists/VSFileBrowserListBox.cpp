@@ -1,6 +1,7 @@
 #include "lists/VSFileBrowserListBox.h"
 
 #include <QDragEnterEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLocale>
@@ -317,7 +318,16 @@ void VSFileBrowserListBox::ToggleSelectedFolder() {
 
 void VSFileBrowserListBox::UpdateListCaption() {
   const VSFileBrowserRowDataPtr data = rowData(selectedRow());
-  emit ListCaptionUpdated(data ? QStringLiteral("/show/") + data->path : QString());
+  if (!data) {
+    emit ListCaptionUpdated(QString());
+    return;
+  }
+  // Where the item is as the user knows it: in the controller's show folder, or in the offline
+  // project's file (its working folder is no place the user looks).
+  const auto* project = dynamic_cast<const ShowEditorWindow*>(mEditorWindow);
+  emit ListCaptionUpdated(project && !project->bundlePath.isEmpty()
+                              ? QFileInfo(project->bundlePath).fileName() + u'/' + data->path
+                              : QStringLiteral("/show/") + data->path);
 }
 
 // ---------------------------------------------------------------------------------------------

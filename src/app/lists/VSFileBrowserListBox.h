@@ -87,7 +87,8 @@ class VSFileBrowserListBox : public SuperListBox, public VSController, public VS
   void UnvisitAllRows();
   // Removes the rows of one folder that its latest listing did not report (with their rows).
   void DeleteUnvisitedRows(const QString& folder);
-  // Tells the host the device path of the selected item ("/show/web/logo.png"), empty for none.
+  // Tells the host where the selected item is: its device path ("/show/web/logo.png"), or in an
+  // offline project its path in the project file ("Gala.vs2/web/logo.png"); empty for none.
   void UpdateListCaption();
 
   // ---- Uploads (paths relative to the show folder, "web/img/")

@@ -110,9 +110,7 @@ void GroupsEditorPanel::ClearEditors() {
   if (mProperties) mProperties->ClearFields();
 }
 
-void GroupsEditorPanel::FocusEditors() {
-  if (mProperties) mProperties->FocusPanel();
-}
+SuperTextField* GroupsEditorPanel::NameField() const { return mProperties ? mProperties->NameField() : nullptr; }
 
 bool GroupsEditorPanel::TakeEditorsText() { return !mProperties || mProperties->CopyFromFields(); }
 

@@ -33,7 +33,7 @@ class GroupsEditorPanel : public ListEditorPanel {
   void CreateEditors() override;
   void ShowInEditors(const std::shared_ptr<Resource>& record, bool refresh) override;
   void ClearEditors() override;
-  void FocusEditors() override;
+  SuperTextField* NameField() const override;
   bool TakeEditorsText() override;
   RecordNumberField* NumberField() const override;
   SummaryText Summary(const Resource& record) const override;

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QFontMetricsF>
 #include <algorithm>
 
 #include "DebugExtensions.h"
@@ -38,6 +39,15 @@ constexpr int kSplitterHeight = 10;
 constexpr int kMinSplitter = 100;
 constexpr int kRoomBelow = 100;
 constexpr int kDesignSplitter = 257;
+
+// The Details column's summary: the list's font at 10 points, after the red bullet of a disabled
+// record where it has one.
+QFont ListEditorSummaryFont(QFont font) {
+  font.setPointSize(10);
+  return font;
+}
+constexpr int kListEditorMarkWidth = 16;
+const QString kListEditorUnreadable = QStringLiteral("The file could not be read");
 
 void SetListButtonSprites(SuperSpriteButton& button, const QString& name) {
   button.setSprite(ResourcePictures::Picture(name));
@@ -248,6 +258,7 @@ void ListEditorPanel::ConfigureList() {
   list.PaintCellText = [this](QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y, bool) {
     return PaintCellText(g, row, column, x, y);
   };
+  list.CellTextWidth = [this](qint64 row, qint64 column) { return CellTextWidth(row, column); };
   connect(&list, &SuperListBox::UserChanged, this, &ListEditorPanel::ObjectList_UserChanged);
   connect(&list, &VSResourceListBox::DirectoryUpdated, this, &ListEditorPanel::ObjectList_DirectoryUpdated);
   connect(&list, &VSResourceListBox::DeleteSelectedItems, this, &ListEditorPanel::DeleteSelected);
@@ -417,18 +428,19 @@ bool ListEditorPanel::PaintCellText(QPainter& g, qint64 row, qint64 column, qint
     return true;
   }
   if (column != 3) return false;
-  QFont font = g.font();
-  font.setPointSize(10);
-  g.setFont(font);
+  g.setFont(ListEditorSummaryFont(g.font()));
   // The summary ends in "…" at the cell's right edge rather than being cut off mid-letter.
   const qint64 room = g.hasClipping() ? std::max<qint64>(1, qint64(g.clipBoundingRect().width()) - x - 2) : 99999;
   GraphicsExtensions::PrintOrigin(g, x, y - 1, room);
   if (rd->loading) return true;
   if (mUnreadable.contains(&record)) {
-    GraphicsExtensions::PrintItalic(g, QStringLiteral("The file could not be read"));
+    GraphicsExtensions::PrintItalic(g, kListEditorUnreadable);
     return true;
   }
-  GraphicsExtensions::PrintSpace(g, PaintSummaryMark(g, record));
+  if (SummaryMarked(record)) {
+    g.drawImage(QPoint(-2, 0), ResourcePictures::Picture(QStringLiteral("Bullet_Red")));
+    GraphicsExtensions::PrintSpace(g, kListEditorMarkWidth);
+  }
   for (const SummaryPiece& piece : Summary(record)) {
     switch (piece.style) {
       case SummaryPiece::Plain: GraphicsExtensions::Print(g, piece.text); break;
@@ -437,6 +449,30 @@ bool ListEditorPanel::PaintCellText(QPainter& g, qint64 row, qint64 column, qint
     }
   }
   return true;
+}
+
+std::optional<double> ListEditorPanel::CellTextWidth(qint64 row, qint64 column) const {
+  const VSResourceListRowDataPtr rd = mObjectList->rowData(row);
+  if (!rd || !rd->res()) return std::nullopt;
+  const Resource& record = *rd->res();
+  if (column == 1)
+    return QFontMetricsF(mObjectList->font())
+        .horizontalAdvance(ListEditorTexts::NumberShown(mObjectList->CellText(row, 1),
+                                                        [this](qint64 n) { return NumberText(n); }));
+  if (column != 3) return std::nullopt;
+  const QFont font = ListEditorSummaryFont(mObjectList->font());
+  const auto width = [&font](const QString& text, bool bold, bool italic) {
+    QFont styled = font;
+    styled.setBold(bold);
+    styled.setItalic(italic);
+    return QFontMetricsF(styled).horizontalAdvance(text);
+  };
+  if (rd->loading) return 0.0;
+  if (mUnreadable.contains(&record)) return width(kListEditorUnreadable, false, true);
+  double drawn = SummaryMarked(record) ? kListEditorMarkWidth : 0;
+  for (const SummaryPiece& piece : Summary(record))
+    drawn += width(piece.text, piece.style == SummaryPiece::Bold, piece.style == SummaryPiece::Italic);
+  return drawn;
 }
 
 void ListEditorPanel::ContextMenu(const QPoint& at) {

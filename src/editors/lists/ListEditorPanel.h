@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <memory>
+#include <optional>
 
 #include "ListEditorTexts.h"
 #include "PendingStore.h"
@@ -42,6 +43,7 @@ class ShowEditorWindow;
 class SmartSplitter;
 class SuperPushButton;
 class SuperSpriteButton;
+class SuperTextField;
 class VSResourceListBox;
 class VSResourceListRowData;
 class BackdropCanvas;
@@ -145,7 +147,8 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   virtual void CreateEditors() = 0;
   virtual void ShowInEditors(const std::shared_ptr<Resource>& record, bool refresh) = 0;
   virtual void ClearEditors() = 0;
-  virtual void FocusEditors() {}
+  // The editors' name field: a new record's name is chosen in it, so that typing names the record.
+  virtual SuperTextField* NameField() const = 0;
   // Takes text typed in the editors over into the shown record before it is stored; false (the
   // user told why) stops the store.
   virtual bool TakeEditorsText() { return true; }
@@ -164,8 +167,8 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   // What the Details column sorts by; empty sorts first. Unless the kind keys it otherwise, the
   // summary's text.
   virtual QString DetailsSortKey(const Resource& record) const;
-  // Drawn before the summary (the timers' disabled mark); answers the pixels it took.
-  virtual qint64 PaintSummaryMark(QPainter&, const Resource&) const { return 0; }
+  // Whether the record is disabled: its summary starts with a red bullet.
+  virtual bool SummaryMarked(const Resource&) const { return false; }
   virtual void LiveMessage(quint32 id) = 0;
   // A click released on a row's live column cell (runs the row's macro, selects its group).
   virtual void LiveAction(qint64) {}
@@ -197,6 +200,9 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   void ObjectList_DirectoryUpdated();
   bool PaintCellBackground(QPainter& g, qint64 row, qint64 column);
   bool PaintCellText(QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y);
+  // The width of a cell's text as PaintCellText draws it, where that is not the cell's own text in
+  // the list's font: the number as shown (the cell holds its sort key), the summary in its font.
+  std::optional<double> CellTextWidth(qint64 row, qint64 column) const;
   void ContextMenu(const QPoint& at);
   void ShowRecord(const std::shared_ptr<Resource>& record, bool refresh);
   void ClearFields() override;

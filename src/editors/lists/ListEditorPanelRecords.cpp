@@ -17,6 +17,7 @@
 #include "base/RecordNumberField.h"
 #include "base/SuperPushButton.h"
 #include "base/SuperSpriteButton.h"
+#include "base/SuperTextField.h"
 #include "editor/DuplicateWindow.h"
 #include "editor/ShowEditorWindow.h"
 #include "lists/VSResourceListBox.h"
@@ -456,7 +457,10 @@ void ListEditorPanel::DoNew(bool example) {
   ShowRecord(record, false);
   mDeleteButton->setEnabled(true);
   CheckTouched();
-  FocusEditors();
+  if (SuperTextField* name = NameField()) {
+    name->setFocus(Qt::OtherFocusReason);
+    name->selectAll();
+  }
 }
 
 void ListEditorPanel::DeleteSelected() {

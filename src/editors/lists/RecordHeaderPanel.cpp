@@ -227,8 +227,3 @@ void RecordHeaderPanel::ApplyNoteColours() {
   colours.setColor(QPalette::Text, palette().color(QPalette::WindowText));
   if (colours != mNoteArea->palette()) mNoteArea->setPalette(colours);
 }
-
-void RecordHeaderPanel::FocusPanel() {
-  mNameField->setFocus();
-  mNameField->selectAll();
-}

@@ -27,7 +27,6 @@ class RecordHeaderPanel : public QWidget {
   // With refresh the record held is shown again (the value is ignored); without, the value is
   // taken as the panel's record.
   void CopyToFields(const std::shared_ptr<Resource>& record, bool refresh);
-  void FocusPanel();
 
   std::shared_ptr<Resource> record() const { return mRecord; }
   RecordNumberField* NumberField() const { return mNumberField; }

@@ -1,10 +1,8 @@
 #include "MacrosEditorPanel.h"
 
 #include <QAction>
-#include <QPainter>
 
 #include "MacroPropertiesPanel.h"
-#include "ResourcePictures.h"
 #include "ScrollContainer.h"
 #include "TextResources.h"
 #include "base/SystemBeep.h"
@@ -98,9 +96,7 @@ void MacrosEditorPanel::ClearEditors() {
   if (mProperties) mProperties->ClearFields();
 }
 
-void MacrosEditorPanel::FocusEditors() {
-  if (mProperties) mProperties->FocusPanel();
-}
+SuperTextField* MacrosEditorPanel::NameField() const { return mProperties ? mProperties->NameField() : nullptr; }
 
 RecordNumberField* MacrosEditorPanel::NumberField() const { return mProperties ? mProperties->NumberField() : nullptr; }
 
@@ -111,11 +107,9 @@ SummaryText MacrosEditorPanel::Summary(const Resource& record) const {
 }
 
 // A disabled macro's script starts with a red bullet.
-qint64 MacrosEditorPanel::PaintSummaryMark(QPainter& g, const Resource& record) const {
+bool MacrosEditorPanel::SummaryMarked(const Resource& record) const {
   const MacroResource* macro = AsMacro(record);
-  if (!macro || macro->enabled) return 0;
-  g.drawImage(QPoint(-2, 0), ResourcePictures::Picture(QStringLiteral("Bullet_Red")));
-  return 16;
+  return macro && !macro->enabled;
 }
 
 // Every status record tells whether the show is the controller's active one, and with it whether

@@ -27,10 +27,10 @@ class MacrosEditorPanel : public ListEditorPanel {
   void CreateEditors() override;
   void ShowInEditors(const std::shared_ptr<Resource>& record, bool refresh) override;
   void ClearEditors() override;
-  void FocusEditors() override;
+  SuperTextField* NameField() const override;
   RecordNumberField* NumberField() const override;
   SummaryText Summary(const Resource& record) const override;
-  qint64 PaintSummaryMark(QPainter& g, const Resource& record) const override;
+  bool SummaryMarked(const Resource& record) const override;
   void LiveMessage(quint32 id) override;
   void LiveAction(qint64 row) override;
 

@@ -70,6 +70,20 @@ qint64 PatchPrintRun(QPainter& g, qint64 x, qint64 y, qint64 limit, const QStrin
   return shown == text ? x + metrics.horizontalAdvance(text) : -1;
 }
 
+// Draws the text only where it fits whole: a profile's channel count and update notice are
+// left out rather than cut. Answers where the next run starts, or -1 when it was left out.
+qint64 PatchPrintWhole(QPainter& g, qint64 x, qint64 y, qint64 limit, const QString& text) {
+  if (x < 0 || x + g.fontMetrics().horizontalAdvance(text) > limit) return -1;
+  return PatchPrintRun(g, x, y, limit, text);
+}
+
+// The longest of a row's forms that fits the room whole, else the shortest cut with "…".
+QString PatchFittedForm(const QStringList& forms, const QFontMetrics& metrics, int room) {
+  for (const QString& form : forms)
+    if (metrics.horizontalAdvance(form) <= room) return form;
+  return metrics.elidedText(forms.constLast(), Qt::ElideRight, room);
+}
+
 // A profile's texts after its name, as the profile cell shows them.
 const QString kPatchMissingProfile = QStringLiteral("Missing");
 const QString kPatchUpdateAvailable = QStringLiteral(" (Fixture update available)");
@@ -113,15 +127,18 @@ struct PatchProfileMetrics {
         small(PatchSmallFont(font)),
         warning(ResourcePictures::Picture(QStringLiteral("Bullet_Warning")).width() + 6) {}
   // The width the profile's cell takes (none: "Missing") as PaintProfile draws it, each run
-  // measured as far as `most` pixels show it.
-  int Width(const PatchList::ProfileInfo* profile, qint64 most) const {
+  // measured as far as `most` pixels show it; with `whole` its channel count and update notice
+  // too, which it shows only where they fit whole.
+  int Width(const PatchList::ProfileInfo* profile, qint64 most, bool whole = true) const {
     const auto run = [most](const QFontMetrics& metrics, const QString& text, const QString& after = QString()) {
       return metrics.horizontalAdvance(StringExtensions::ShowablePrefix(text, most) + after);
     };
     if (!profile) return run(missing, kPatchMissingProfile);
-    int width = run(bold, profile->name, QStringLiteral(", ")) + run(plain, profile->mode, QStringLiteral(" ")) +
-                run(small, PatchChannelsText(profile->channels));
-    if (profile->outdated) width += warning + run(small, kPatchUpdateAvailable);
+    int width = (profile->outdated ? warning : 0) + run(bold, profile->name, QStringLiteral(", ")) +
+                run(plain, profile->mode, QStringLiteral(" "));
+    if (!whole) return width;
+    width += run(small, PatchChannelsText(profile->channels));
+    if (profile->outdated) width += run(small, kPatchUpdateAvailable);
     return width;
   }
   QFontMetrics missing, bold, plain, small;
@@ -272,8 +289,9 @@ void DMXFixtureEditorPanel::CreateControls() {
 void DMXFixtureEditorPanel::LayoutColumns() {
   // Numbers and headings fit whatever the font, and take no more: what they leave goes to the
   // texts, which an empty row's line runs through. The name is given 30 % of it, less where the
-  // names need less (often none is given) and more where they need more and the profiles leave
-  // it. The header's own size hint is what its heading needs in the header's font and style.
+  // names need less (often none is given) and more where they need more and the profiles' names
+  // and modes leave it (their channel counts show where room is left). The header's own size
+  // hint is what its heading needs in the header's font and style.
   const QFont font = mList->font();
   const QFontMetrics metrics(font);
   const int digits = metrics.horizontalAdvance(QStringLiteral("16383")) + 2 * int(SuperListBox::kTextInset);
@@ -312,13 +330,14 @@ void DMXFixtureEditorPanel::LayoutColumns() {
   const PatchProfileMetrics measure(font);
   int profilesWidth = std::max(mList->HeadingWidth(3), mShownWidths.second);
   for (const auto& [length, profile] : PatchLongest(profiles))
-    profilesWidth = std::max(profilesWidth, measure.Width(profile, most));
+    profilesWidth = std::max(profilesWidth, measure.Width(profile, most, false));
   const int pad = 2 * int(SuperListBox::kTextInset);
   const int heading = mList->HeadingWidth(2);
   const int designed = std::max(heading, rest * 3 / 10);
   const int needed = std::max(heading, namesWidth > 0 ? namesWidth + pad : 0);
   const int name = needed <= designed ? needed : std::max(designed, std::min(needed, rest - profilesWidth - pad));
   mList->setColumnWidth(2, name);
+  FitHeaderTexts();
 }
 
 bool DMXFixtureEditorPanel::MeasureShownRows() {
@@ -336,7 +355,8 @@ bool DMXFixtureEditorPanel::MeasureShownRows() {
     const PatchedFixture& f = mFixtures[size_t(mRows[size_t(row)].fixtureIndex)];
     shown.first = std::max(shown.first, metrics.horizontalAdvance(StringExtensions::ShowablePrefix(f.name, most)));
     const auto profile = mProfiles.constFind(f.uuid);
-    shown.second = std::max(shown.second, measure.Width(profile == mProfiles.constEnd() ? nullptr : &*profile, most));
+    shown.second =
+        std::max(shown.second, measure.Width(profile == mProfiles.constEnd() ? nullptr : &*profile, most, false));
   }
   const bool grew = shown != mShownWidths;
   mShownWidths = shown;
@@ -586,10 +606,8 @@ QStringList DMXFixtureEditorPanel::RowTexts(const Row& row) const {
   QStringList texts = PatchList::CellTexts(row, mFixtures, mProfiles);
   if (row.isHeader()) {
     // The list draws a row whose first cell begins with "-" as a section row across its width.
-    QString band = PatchList::BandText(row, mUniverses, mProfiles);
-    if (row.kind == PatchList::kUniverseHeader)
-      band += QStringLiteral("  ") + PatchList::UniverseRangeText(mUniverses.channels, row.value);
-    texts = {QStringLiteral("-") + band, QString(), QString(), QString()};
+    texts = {QStringLiteral("-") + PatchList::BandForms(row, mUniverses, mProfiles).constFirst(), QString(), QString(),
+             QString()};
   } else if (row.kind != PatchList::kFixtureRow) {
     texts[2] = PatchList::BandText(row, mUniverses, mProfiles);
   }
@@ -687,10 +705,10 @@ void DMXFixtureEditorPanel::PaintProfile(QPainter& g, qint64 row, qint64 x, qint
   x = PatchPrintRun(g, x, y, limit, profile->mode + u' ');
   g.setFont(PatchSmallFont(font));
   g.setPen(ColorExtensions::Legible(ColorExtensions::Mix(c, base, 0.6), back));
-  x = PatchPrintRun(g, x, y, limit, PatchChannelsText(profile->channels));
+  x = PatchPrintWhole(g, x, y, limit, PatchChannelsText(profile->channels));
   if (!profile->outdated) return;
   g.setPen(ColorExtensions::Legible(kPatchUpdateRed, back));
-  PatchPrintRun(g, x, y, limit, kPatchUpdateAvailable);
+  PatchPrintWhole(g, x, y, limit, kPatchUpdateAvailable);
 }
 
 void DMXFixtureEditorPanel::PaintCell(QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y) {
@@ -718,8 +736,17 @@ void DMXFixtureEditorPanel::PaintCell(QPainter& g, qint64 row, qint64 column, qi
   } else if (column == 1 && (r.overlaps || r.outsideUniverse)) {
     // Red reads on the light list and on the selection alike.
     g.setPen(ColorExtensions::IsDarkAppearance() || mList->RowSelected(row) ? QColor(0xFF8A80) : QColor(0xC00000));
-  } else if (column == 3) {
-    PaintProfile(g, row, x, y, width);
+  } else if (column == 3 || (column == 2 && ProfileRunsThroughName(row))) {
+    // A profile its own cell would cut runs on from an empty Name cell's start, as an empty row's
+    // line does: both cells draw it, each its part.
+    const bool through = ProfileRunsThroughName(row);
+    const int before = through && column == 3 ? mList->columnWidth(2) : 0;
+    const int after = through && column == 2 ? mList->columnWidth(3) : 0;
+    // The Profile cell draws from where the Name cell starts, its clip where it was.
+    g.save();
+    g.translate(-before, 0);
+    PaintProfile(g, row, x, y, width + before + after);
+    g.restore();
     return;
   }
   if (column == 0 || column == 1) {
@@ -731,13 +758,37 @@ void DMXFixtureEditorPanel::PaintCell(QPainter& g, qint64 row, qint64 column, qi
              StringExtensions::Truncate(value, g.fontMetrics(), std::max(0, width - int(x) + 4)));
 }
 
+bool DMXFixtureEditorPanel::ProfileRunsThroughName(qint64 row) const {
+  if (row < 0 || row >= qint64(mRows.size()) || mRows[row].kind != PatchList::kFixtureRow) return false;
+  const PatchedFixture& f = mFixtures[size_t(mRows[row].fixtureIndex)];
+  if (!f.name.isEmpty()) return false;
+  const auto profile = mProfiles.constFind(f.uuid);
+  const int room = mList->columnWidth(3) - 2 * int(SuperListBox::kTextInset);
+  return PatchProfileMetrics(mList->font()).Width(profile == mProfiles.constEnd() ? nullptr : &*profile, room + 1) >
+         room;
+}
+
 QString DMXFixtureEditorPanel::EmptyRowText(qint64 row) const {
   if (row < 0 || row >= qint64(mRows.size()) || mRows[row].kind == PatchList::kFixtureRow || mRows[row].isHeader())
     return QString();
   QFont italic = mList->font();
   italic.setItalic(true);
   const int room = std::max(0, mList->columnWidth(2) + mList->columnWidth(3) - 2 * int(SuperListBox::kTextInset));
-  return QFontMetrics(italic).elidedText(mList->CellText(row, 2), Qt::ElideRight, room);
+  return PatchFittedForm(PatchList::BandForms(mRows[row], mUniverses, mProfiles), QFontMetrics(italic), room);
+}
+
+void DMXFixtureEditorPanel::FitHeaderTexts() {
+  // A heading across the list shows the longest of its forms that fits, in the list's bold.
+  QFont bold = mList->font();
+  bold.setBold(true);
+  const QFontMetrics metrics(bold);
+  const int room = std::max(0, mList->viewport()->width() - 2 * int(SuperListBox::kTextInset));
+  for (qint64 row = 0; row < qint64(mRows.size()) && row < mList->RowCount(); ++row) {
+    if (!mRows[row].isHeader()) continue;
+    const QString shown =
+        QStringLiteral("-") + PatchFittedForm(PatchList::BandForms(mRows[row], mUniverses, mProfiles), metrics, room);
+    if (mList->CellText(row, 0) != shown) mList->SetCellText(row, 0, shown);
+  }
 }
 
 void DMXFixtureEditorPanel::DoublePressed() {

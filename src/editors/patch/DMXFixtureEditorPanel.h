@@ -71,8 +71,9 @@ class DMXFixtureEditorPanel : public VSEditorPanel,
   const std::vector<PatchList::Row>& rows() const { return mRows; }
   const std::vector<PatchedFixture>& patch() const { return mFixtures; }
   // The text an empty row (unpatched channels, unused fixtures, "Add Fixtures") shows as drawn:
-  // it runs from the Name cell, which such a row leaves empty, through the profile cell, and ends
-  // in "…" only where the two together are narrower. Empty for other rows.
+  // it runs from the Name cell, which such a row leaves empty, through the profile cell; where the
+  // two together are narrower than it, a shorter form that reads whole ("496 Unpatched →"), and
+  // "…" only where even the shortest does not fit. Empty for other rows.
   QString EmptyRowText(qint64 row) const;
   VSPatchConfig* patchConfig() const { return mPatch.get(); }
   // False while the patch file could not be read: nothing is stored over it.
@@ -123,6 +124,10 @@ class DMXFixtureEditorPanel : public VSEditorPanel,
   // Column 3 of a fixture row: the profile's name, mode and channel count in their styles, the
   // update notice after them; cut with "…" at `limit`.
   void PaintProfile(QPainter& g, qint64 row, qint64 x, qint64 y, qint64 limit);
+  // Whether a fixture row's profile, cut in its own cell, runs on from its empty Name cell.
+  bool ProfileRunsThroughName(qint64 row) const;
+  // Gives each heading row the longest of its texts that fits the list's width.
+  void FitHeaderTexts();
   FixtureLibrary* library() const;
   std::shared_ptr<FixtureResource> MakeProfile(const DMXMode& mode, const QString& directory);
   void ProfileUpdated(quint32 uuid, const nlohmann::ordered_json& json);

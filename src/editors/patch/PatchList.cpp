@@ -302,6 +302,33 @@ QString BandText(const Row& row, const Universes& universes, const Profiles& pro
   return QString();
 }
 
+QStringList BandForms(const Row& row, const Universes& universes, const Profiles& profiles) {
+  const QString whole = BandText(row, universes, profiles);
+  const auto counted = [&row](const QString& word) { return QStringLiteral("%1 %2 \u2192").arg(row.value).arg(word); };
+  switch (row.kind) {
+    case kUniverseHeader: {
+      qint64 first = 0, last = 0;
+      UniverseChannels(universes.channels, row.value, first, last);
+      const QString range = last > 0 ? QStringLiteral("(%1 thru %2)").arg(first).arg(last)
+                                     : QStringLiteral("(%1 and higher)").arg(first);
+      return {whole + QStringLiteral("  ") + UniverseRangeText(universes.channels, row.value),
+              whole + QStringLiteral("  ") + range, whole.trimmed()};
+    }
+    case kEmptySlot:
+      return {whole, counted(QStringLiteral("Unpatched"))};
+    case kEmptyFixture:
+      return row.value ? QStringList{whole, counted(QStringLiteral("Unused"))}
+                       : QStringList{whole, QStringLiteral("Next Fixture \u2192")};
+    case kEmptyType: {
+      const auto found = profiles.constFind(quint32(row.value));
+      if (row.value == 0 || found == profiles.constEnd() || found->name.isEmpty()) return {whole};
+      return {whole, QStringLiteral("Add More %1 \u2192").arg(found->name), QStringLiteral("Add More \u2192")};
+    }
+    default:
+      return {whole};
+  }
+}
+
 qint64 NextFixture(const std::vector<PatchedFixture>& patch) {
   const auto last = std::find_if(patch.rbegin(), patch.rend(), [](const PatchedFixture& f) { return !f.fixtureOutside; });
   return last == patch.rend() ? 1 : std::min(last->fixtureNumber + 1, kMaxNumber);

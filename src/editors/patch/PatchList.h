@@ -77,6 +77,10 @@ QStringList CellTexts(const Row& row, const std::vector<PatchedFixture>& patch, 
 QString BandText(const Row& row, const Universes& universes, const Profiles& profiles);
 // The channel range drawn at the right of a universe header.
 QString UniverseRangeText(const QList<qint64>& counts, qint64 universe);
+// What a header or empty row may show across the list, the whole first (a universe's heading with
+// its channel range), then ever shorter forms that still read whole ("496 Unpatched →"): a list
+// too narrow for the whole shows the longest that fits.
+QStringList BandForms(const Row& row, const Universes& universes, const Profiles& profiles);
 
 // The number after the last entry's, 1 for a patch without one; entries whose number is outside
 // the range are skipped. At most kMaxNumber.

@@ -87,9 +87,7 @@ void RulesEditorPanel::ClearEditors() {
   if (mProperties) mProperties->ClearFields();
 }
 
-void RulesEditorPanel::FocusEditors() {
-  if (mProperties) mProperties->FocusPanel();
-}
+SuperTextField* RulesEditorPanel::NameField() const { return mProperties ? mProperties->NameField() : nullptr; }
 
 RecordNumberField* RulesEditorPanel::NumberField() const { return mProperties ? mProperties->NumberField() : nullptr; }
 

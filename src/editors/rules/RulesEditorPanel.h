@@ -27,7 +27,7 @@ class RulesEditorPanel : public ListEditorPanel {
   void CreateEditors() override;
   void ShowInEditors(const std::shared_ptr<Resource>& record, bool refresh) override;
   void ClearEditors() override;
-  void FocusEditors() override;
+  SuperTextField* NameField() const override;
   RecordNumberField* NumberField() const override;
   SummaryText Summary(const Resource& record) const override;
   void LiveMessage(quint32 id) override;

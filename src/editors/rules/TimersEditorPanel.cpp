@@ -3,10 +3,8 @@
 #include <QVBoxLayout>
 
 #include <QAction>
-#include <QPainter>
 
 #include "RecordSummaries.h"
-#include "ResourcePictures.h"
 #include "ScrollContainer.h"
 #include "TimerPanelDate.h"
 #include "TimerPanelHeader.h"
@@ -147,9 +145,7 @@ void TimersEditorPanel::ClearEditors() {
   mDate->ClearFields();
 }
 
-void TimersEditorPanel::FocusEditors() {
-  if (mHeader) mHeader->FocusPanel();
-}
+SuperTextField* TimersEditorPanel::NameField() const { return mHeader ? mHeader->NameField() : nullptr; }
 
 RecordNumberField* TimersEditorPanel::NumberField() const { return mHeader ? mHeader->NumberField() : nullptr; }
 
@@ -158,11 +154,9 @@ SummaryText TimersEditorPanel::Summary(const Resource& record) const {
   return timer ? RecordSummaries::Timer(*timer) : SummaryText();
 }
 
-qint64 TimersEditorPanel::PaintSummaryMark(QPainter& g, const Resource& record) const {
+bool TimersEditorPanel::SummaryMarked(const Resource& record) const {
   const auto* timer = dynamic_cast<const TimerResource*>(&record);
-  if (!timer || timer->enabled != 0) return 0;
-  g.drawImage(QPoint(-2, 0), ResourcePictures::Picture(QStringLiteral("Bullet_Red")));
-  return 16;
+  return timer && timer->enabled == 0;
 }
 
 void TimersEditorPanel::LiveMessage(quint32 id) {

@@ -132,8 +132,10 @@ StationsEditorPanel::~StationsEditorPanel() {
   if (editorWindow()) editorWindow()->CancelRequestsForListener(this);
   // The window may have left its device already: the device forgets the panel's requests itself.
   if (vestro()) vestro()->DequeueRequestsForListener(static_cast<VSWebDAVListener*>(this));
-  // The controls go after this object: their last signals must not reach it.
+  // The controls go after this object: their last signals, and their models' (a list emptied as it
+  // goes), must not reach it.
   for (QObject* child : children()) child->disconnect(this);
+  mNavigationList->model()->disconnect(this);
 }
 
 StationFileQueue& StationsEditorPanel::FileQueue() {
@@ -219,8 +221,8 @@ void StationsEditorPanel::CreateControls() {
   mScrollView = new ScrollContainer(this);
   mScrollView->setBorderVisible(false);
   mScrollView->setScrollBarVisible(false);
-  mScrollView->setNothingChosenText(
-      QStringLiteral("Nothing chosen.\nWhat you choose in the list at the left is edited here."));
+  SayWhatToChoose();
+
 
   mLayoutEditor = new LayoutEditorPanel(this);
   mLayoutEditor->mParentPanel = this;
@@ -283,13 +285,24 @@ bool StationsEditorPanel::eventFilter(QObject* watched, QEvent* event) {
   return VSEditorPanel::eventFilter(watched, event);
 }
 
+void StationsEditorPanel::SayWhatToChoose() {
+  mScrollView->setNothingChosenText(
+      mNavigationList->RowCount() == 0
+          ? QStringLiteral("No stations.\nPress \"+\" beside the station menu to add one.")
+          : QStringLiteral("Nothing chosen.\nWhat you choose in the list at the left is edited here."));
+}
+
 void StationsEditorPanel::ConfigureNavigationList() {
   VSResourceListBox& list = *mNavigationList;
   list.setMinimumWidth(kStationsListWidth);
   list.setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
   list.setAccessibleName(QStringLiteral("Station contents"));
-  // Only a show without stations leaves the list empty.
-  list.setEmptyText(QStringLiteral("No stations.\nPress \"+\" beside the station menu to add one."));
+  // Only a show without stations leaves the list empty. The list is narrow: it names the state,
+  // the area beside it, where a station's properties would be, says what to do.
+  list.setEmptyText(QStringLiteral("No stations."));
+  connect(list.model(), &QAbstractItemModel::rowsInserted, this, &StationsEditorPanel::SayWhatToChoose);
+  connect(list.model(), &QAbstractItemModel::rowsRemoved, this, &StationsEditorPanel::SayWhatToChoose);
+  connect(list.model(), &QAbstractItemModel::modelReset, this, &StationsEditorPanel::SayWhatToChoose);
   list.setHeaderHidden(true);
   list.setColumnCount(1);
   list.SetDefaultRowHeight(18);

@@ -198,6 +198,8 @@ class StationsEditorPanel : public VSEditorPanel,
  private:
   // Form.
   void CreateControls();
+  // What the properties area says while nothing is chosen: with no station, how to add one.
+  void SayWhatToChoose();
   void ConfigureNavigationList();
   // The editor area (scroll area or layout editor) and the Revert and Apply buttons under its
   // right edge, for the panel's width.

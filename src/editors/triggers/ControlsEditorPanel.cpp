@@ -131,9 +131,7 @@ void ControlsEditorPanel::ClearEditors() {
   mProperties->setEnabled(false);
 }
 
-void ControlsEditorPanel::FocusEditors() {
-  if (mProperties) mProperties->FocusPanel();
-}
+SuperTextField* ControlsEditorPanel::NameField() const { return mProperties ? mProperties->NameField() : nullptr; }
 
 SummaryText ControlsEditorPanel::Summary(const Resource& record) const {
   const auto* control = dynamic_cast<const TriggerResource*>(&record);

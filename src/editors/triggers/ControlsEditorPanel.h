@@ -31,7 +31,7 @@ class ControlsEditorPanel : public ListEditorPanel {
   void CreateEditors() override;
   void ShowInEditors(const std::shared_ptr<Resource>& record, bool refresh) override;
   void ClearEditors() override;
-  void FocusEditors() override;
+  SuperTextField* NameField() const override;
   RecordNumberField* NumberField() const override;
   SummaryText Summary(const Resource& record) const override;
   void LiveMessage(quint32) override {}

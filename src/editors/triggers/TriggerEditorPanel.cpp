@@ -1,10 +1,8 @@
 #include "TriggerEditorPanel.h"
 
 #include <QAction>
-#include <QPainter>
 
 #include "RecordHeaderPanel.h"
-#include "ResourcePictures.h"
 #include "ScrollContainer.h"
 #include "menus/MainMenuBar.h"
 #include "menus/MenuDispatcher.h"
@@ -39,14 +37,8 @@ void TriggerEditorPanel::ClearEditors() {
   if (mProperties) mProperties->ClearFields();
 }
 
-void TriggerEditorPanel::FocusEditors() {
-  if (mProperties) mProperties->FocusPanel();
-}
+SuperTextField* TriggerEditorPanel::NameField() const { return mProperties ? mProperties->NameField() : nullptr; }
 
 RecordNumberField* TriggerEditorPanel::NumberField() const { return mProperties ? mProperties->NumberField() : nullptr; }
 
-qint64 TriggerEditorPanel::PaintSummaryMark(QPainter& g, const Resource& record) const {
-  if (!IsDisabled(record)) return 0;
-  g.drawImage(QPoint(-2, 0), ResourcePictures::Picture(QStringLiteral("Bullet_Red")));
-  return 16;
-}
+bool TriggerEditorPanel::SummaryMarked(const Resource& record) const { return IsDisabled(record); }

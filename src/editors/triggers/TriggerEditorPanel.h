@@ -25,9 +25,9 @@ class TriggerEditorPanel : public ListEditorPanel {
   void CreateEditors() override;
   void ShowInEditors(const std::shared_ptr<Resource>& record, bool refresh) override;
   void ClearEditors() override;
-  void FocusEditors() override;
+  SuperTextField* NameField() const override;
   RecordNumberField* NumberField() const override;
-  qint64 PaintSummaryMark(QPainter& g, const Resource& record) const override;
+  bool SummaryMarked(const Resource& record) const override;
   void LiveMessage(quint32) override {}
 
  private:

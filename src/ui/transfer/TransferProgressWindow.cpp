@@ -164,9 +164,13 @@ void TransferProgressWindow::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-    case Qt::Key_Escape:
-      // Neither key presses the button: a stray key must not stop a transfer.
+      // A stray Return must not stop a transfer.
       event->accept();
+      return;
+    case Qt::Key_Escape:
+      // Escape cancels, as in every window with a Cancel button (or closes, once it reads Close).
+      event->accept();
+      if (mCancelButton->isEnabled()) mCancelButton->click();
       return;
     default:
       QDialog::keyPressEvent(event);

@@ -7,8 +7,8 @@
 // status line wraps, and the window grows to hold it), and leaves the window open for the user to
 // close.
 //
-// The window is application-modal, has no close box and is not resizable; Return and Escape do
-// not press its button (Tab and Space do). It deletes itself when closed.
+// The window is application-modal, has no close box and is not resizable; Escape presses its
+// button, Return does not (Tab and Space reach it). It deletes itself when closed.
 #include <QDialog>
 #include <QPointer>
 #include <QString>

@@ -167,7 +167,8 @@ void AllListEditorsTest::emptyListAndNewRecord_data() {
 }
 
 // An empty list says what to do, in its caption and in its middle; "+" is reached by Tab; a new
-// record is saved or cancelled, and once stored applied or reverted.
+// record's name is chosen, so that typing names it; it is saved or cancelled, and once stored
+// applied or reverted.
 void AllListEditorsTest::emptyListAndNewRecord() {
   QFETCH(ListEditor, list);
   QFETCH(QString, empty);
@@ -187,10 +188,16 @@ void AllListEditorsTest::emptyListAndNewRecord() {
   QCOMPARE(panel->newResource(), 1);
   QCOMPARE(panel->ApplyButton()->text(), QStringLiteral("Save"));
   QCOMPARE(panel->RevertButton()->text(), QStringLiteral("Cancel"));
+  // The new record's name is chosen, so what the user types names it.
+  SuperTextField* name = list.editor.nameField(panel);
+  QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(name));
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Lobby"));
+  QCOMPARE(name->mText(), QStringLiteral("Lobby"));
   panel->ApplyButton_Pressed();
   QCOMPARE(panel->ApplyButton()->text(), QStringLiteral("Apply"));
   QCOMPARE(panel->RevertButton()->text(), QStringLiteral("Revert"));
   QVERIFY(ListEditorTest::Show::Loaded(panel, 1));
+  QTRY_COMPARE(list.editor.storedName(show.File(list.editor.Path(1))), QStringLiteral("Lobby"));
 }
 
 void AllListEditorsTest::headingsSort_data() {

@@ -335,6 +335,36 @@ class PatchListTest : public QObject {
     QCOMPARE(BandText(rows[6], TwoUniverses(), SmallProfiles()), QStringLiteral("Add More Par (8ch) \u2192"));
   }
 
+  // What a row across the list may show, whole first and then shorter forms that still read whole.
+  void bandForms() {
+    const std::vector<PatchedFixture> patch = SmallPatch();
+    const Universes universes = TwoUniverses();
+    const std::vector<Row> channels = BuildRows(View::kChannel, patch, universes, SmallProfiles());
+    QCOMPARE(BandForms(channels[0], universes, SmallProfiles()),
+             (QStringList{"Universe 1 (Stage)   (512 Channels, 1 thru 512)", "Universe 1 (Stage)   (1 thru 512)",
+                          "Universe 1 (Stage)"}));
+    QCOMPARE(BandForms(channels[2], universes, SmallProfiles()),
+             (QStringList{"11 Unpatched Channels \u2192", "11 Unpatched \u2192"}));
+    const std::vector<Row> fixtures = BuildRows(View::kFixture, patch, universes, SmallProfiles());
+    QCOMPARE(BandForms(fixtures[0], universes, SmallProfiles()), QStringList{"4 Patched Fixtures"});
+    QCOMPARE(BandForms(fixtures[4], universes, SmallProfiles()),
+             (QStringList{"2 Unused Fixtures \u2192", "2 Unused \u2192"}));
+    QCOMPARE(BandForms(fixtures[6], universes, SmallProfiles()),
+             (QStringList{"Next Available Fixture \u2192", "Next Fixture \u2192"}));
+    const std::vector<Row> types = BuildRows(View::kType, patch, universes, SmallProfiles());
+    QCOMPARE(BandForms(types[2], universes, SmallProfiles()), QStringList{"Add Fixtures \u2192"});
+    QCOMPARE(BandForms(types[6], universes, SmallProfiles()),
+             (QStringList{"Add More Par (8ch) \u2192", "Add More Par \u2192", "Add More \u2192"}));
+    Universes one;
+    one.universeCount = 3;
+    one.channels = {512, 512};
+    Row past;
+    past.kind = kUniverseHeader;
+    past.value = 3;
+    QCOMPARE(BandForms(past, one, SmallProfiles()).mid(1),
+             (QStringList{"Universe 3   (1025 and higher)", "Universe 3"}));
+  }
+
   void rowsOfAnEmptyPatch() {
     Universes one;
     one.channels = {512};

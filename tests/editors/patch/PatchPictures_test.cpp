@@ -91,7 +91,8 @@ class PatchPicturesTest : public QObject {
       QTest::qWait(30);
       // The fixture rows' texts read on the list. An empty row's line runs on through its empty
       // Name cell and reads whole; only at 800×600 with 12 pt, where the list is too narrow for it,
-      // does it end in "…", and then the number columns take no more than their headings need.
+      // is it a shorter form that still reads whole, and then the number columns take no more than
+      // their headings need.
       const auto readable = [page](const QImage&, const QString& shot) {
         SuperListBox* list = page->FixtureList();
         const bool narrow = shot.endsWith(QLatin1String("-800x600-12pt"));
@@ -105,7 +106,8 @@ class PatchPicturesTest : public QObject {
           QVERIFY2(whole.contains(QLatin1String("Unpatched Channel")), qPrintable(whole));
           const QString shown = page->EmptyRowText(row);
           if (narrow && shown != whole)
-            QVERIFY2(shown.endsWith(u'\u2026') && whole.startsWith(shown.chopped(1)), qPrintable(shot + ": " + shown));
+            QVERIFY2(shown.endsWith(u'\u2192') && whole.startsWith(shown.section(u' ', 0, 1)),
+                     qPrintable(shot + ": " + shown));
           else
             QVERIFY2(shown == whole, qPrintable(shot + ": " + shown));
         }

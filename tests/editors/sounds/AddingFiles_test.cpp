@@ -19,6 +19,7 @@
 #include "FileDescriptions.h"
 #include "EventLoopWait.h"
 #include "HeldLocalCopy.h"
+#include "ListControlFillerBar.h"
 #include "RecordingPresenter.h"
 #include "ScopedInstall.h"
 #include "ScriptedChooser.h"
@@ -160,6 +161,21 @@ class AddingFilesTest : public QObject {
     QTRY_VERIFY(show.panel->ObjectList()->RowWithPath("audio/" + name) >= 0);
     // Nothing more to save: the project need not be packed for the test.
     show.window->setWindowModified(false);
+  }
+
+  // The caption under the list names the chosen file where it is: in the project's file, not in a
+  // controller's show folder.
+  void captionNamesTheFileInItsProject() {
+    OfflineSounds show;
+    QVERIFY(show.Start());
+    QVERIFY(TestFiles::Write(show.folder + QStringLiteral("/audio/door.wav"), "RIFF"));
+    show.panel->RefreshList();
+    VSFileBrowserListBox* list = show.panel->ObjectList();
+    QTRY_VERIFY(list->RowWithPath(QStringLiteral("audio/door.wav")) >= 0);
+    list->setFocus();
+    const QRect cell = list->visualItemRect(list->topLevelItem(int(list->RowWithPath(QStringLiteral("audio/door.wav")))));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(show.panel->ListCaption()->Text(), QStringLiteral("Tour.vs2/audio/door.wav"));
   }
 
   // A file that stops answering part-way: the window tells how far the copy has come, Cancel

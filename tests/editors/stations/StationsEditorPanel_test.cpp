@@ -120,7 +120,7 @@ class StationsEditorPanelTest : public QObject {
     QCOMPARE(panel->NavigationList()->selectedRow(), -1);
   }
 
-  // A show without stations: the empty list says how to add one.
+  // A show without stations: the empty list says so, and the area beside it how to add one.
   void showWithoutStationsSaysHowToAddOne() {
     Show show;
     QVERIFY(show.Start(QList<std::pair<QString, QByteArray>>()));
@@ -133,8 +133,9 @@ class StationsEditorPanelTest : public QObject {
     QCOMPARE(panel->StationMenu()->MenuRowCount(), 0);
     QCOMPARE(show.presenter.messages(), QStringList());
     QCOMPARE(panel->NavigationList()->RowCount(), qint64(0));
-    QVERIFY(panel->NavigationList()->emptyText().startsWith(QStringLiteral("No stations.")));
-    QVERIFY(panel->NavigationList()->emptyText().contains(QStringLiteral("\"+\"")));
+    QCOMPARE(panel->NavigationList()->emptyText(), QStringLiteral("No stations."));
+    QVERIFY(panel->ScrollView()->nothingChosenText().startsWith(QStringLiteral("No stations.")));
+    QVERIFY(panel->ScrollView()->nothingChosenText().contains(QStringLiteral("\"+\"")));
   }
 
   // Each kind of row gets its own panel, reused for rows of its kind and closed for another kind;

@@ -713,6 +713,55 @@ class SuperListBoxTest : public QObject {
     }
   }
 
+  // Where the headings beside their sort indicators need more than the list's width, the
+  // indicator's room goes from the headings it does not stand on before the list scrolls
+  // sideways, and moves with the indicator when a heading is pressed: an empty list scrolls
+  // sideways only for headings whose very texts lie past its edge. The fit check sees none of
+  // this as a fault.
+  void headingsGiveWayBeforeTheListScrolls_data() {
+    QTest::addColumn<bool>("rows");
+    QTest::addColumn<int>("lacking");  // the pixels the list's width lacks
+    QTest::addColumn<bool>("scrolls");
+    QTest::newRow("empty, short of the indicators' room") << false << 20 << false;
+    QTest::newRow("with a row, short of the indicators' room") << true << 20 << false;
+    QTest::newRow("empty, short of the headings' texts") << false << 400 << true;
+  }
+  void headingsGiveWayBeforeTheListScrolls() {
+    QFETCH(bool, rows);
+    QFETCH(int, lacking);
+    QFETCH(bool, scrolls);
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* list = new SuperListBox;
+    list->setColumnCount(4);
+    list->setHeaderLabels({QStringLiteral("Variable"), QStringLiteral("Default Value"), QStringLiteral("Current Value"),
+                           QStringLiteral("Non-Volatile")});
+    list->setHeaderHidden(false);
+    list->setHeadingsPressable(true);
+    list->SetSort(0, true);
+    QStringList widths;
+    int total = 0;
+    for (int column = 0; column < 4; ++column) {
+      widths << QString::number(list->HeadingWidth(column));
+      total += list->HeadingWidth(column);
+    }
+    list->SetColumnWidths(widths.join(u','));
+    list->setFixedWidth(total - lacking + 2 * list->frameWidth() + list->verticalScrollBar()->sizeHint().width());
+    if (rows) list->AddRow({QStringLiteral("Level"), QStringLiteral("5"), QStringLiteral("7"), QString()});
+    layout->addWidget(list);
+    layout->addStretch(1);
+    QStringList problems = WindowFit::ShowAndCheck(window, QSize(total + 200, 300));
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    QTRY_COMPARE(list->horizontalScrollBar()->maximum() > 0, scrolls);
+    // Sorted by another heading, that heading has the indicator's room.
+    list->horizontalScrollBar()->setValue(0);
+    const int at = list->header()->sectionViewportPosition(1) + list->header()->sectionSize(1) / 2;
+    QTest::mouseClick(list->header()->viewport(), Qt::LeftButton, {}, QPoint(at, 5));
+    QCOMPARE(list->sortColumn(), qint64(1));
+    QTRY_VERIFY2(WindowFit::Problems(window).isEmpty(), qPrintable(WindowFit::Problems(window).join(u'\n')));
+    QCOMPARE(list->horizontalScrollBar()->maximum() > 0, scrolls);
+  }
+
   void badgesAndButtonOncePerRow() {
     SuperListBox list;
     list.setColumnCount(3);

@@ -134,13 +134,12 @@ class BundleWindowsTest : public QObject {
     QVERIFY(
         EventLoopWait::Until([&] { return window->progressText().startsWith(QLatin1String("Downloaded ")); }, 2000));
     QCOMPARE(window->approxSize(), qint64(3 * 1024 * 1024 + 17));
-    // Neither Return nor Escape presses the button: a stray key does not stop a transfer.
-    QTest::keyClick(window, Qt::Key_Escape);
+    // Return does not press the button: a stray key does not stop a transfer. Escape cancels.
     QTest::keyClick(window, Qt::Key_Return);
     QTest::keyClick(window->CancelButton(), Qt::Key_Return);
     QVERIFY(window->isVisible());
     QCOMPARE(window->CancelButton()->text(), QStringLiteral("Cancel"));
-    window->CancelButton()->click();
+    QTest::keyClick(window, Qt::Key_Escape);
     QVERIFY(TransferTest::WaitClosed(window));
     QVERIFY(!finished);
     QCOMPARE(Entries(destination.path()), QStringList{QStringLiteral("Stall.vs2")});

@@ -9,6 +9,7 @@
 
 #include "ApachePeer.h"
 #include "EventLoopWait.h"
+#include "HeldLocalCopy.h"
 #include "RecordingPresenter.h"
 #include "TestRegistry.h"
 #include "TransferTestSupport.h"
@@ -260,6 +261,28 @@ class FolderWindowsTest : public QObject {
     QVERIFY(TransferTest::WaitClosed(window));
     QCOMPARE(Tree(mApache->root() + QStringLiteral("/shows/Gala/sounds")), QStringList({"a.wav", "b.wav"}));
     QCOMPARE(mApache->ReadFile(QStringLiteral("shows/Gala/sounds/b.wav")), QByteArray("b"));
+  }
+
+  // Escape cancels an upload under way, as its Cancel button does: nothing arrives and the folder
+  // is not listed anew; a stray Return does nothing.
+  void uploadFilesEscapeCancels() {
+    QVERIFY(mApache->MakeFolder(QStringLiteral("shows/Gala/sounds")));
+    QTemporaryDir source;
+    QVERIFY(TransferTest::WriteFile(source.filePath(QStringLiteral("long.wav")), QByteArray(4 << 20, 'w')));
+    HeldLocalCopy held(1);
+    QStringList finished;
+    const QPointer<UploadFileWindow> window =
+        Transfers::UploadFiles(mVestro.get(), QStringLiteral("shows/Gala/sounds/"),
+                               {source.filePath(QStringLiteral("long.wav"))}, [&](const QString& path) { finished << path; });
+    QVERIFY(held.WaitHeld());
+    QTest::keyClick(window, Qt::Key_Return);
+    QVERIFY(window && window->isVisible());
+    QCOMPARE(window->CancelButton()->text(), QStringLiteral("Cancel"));
+    QTest::keyClick(window, Qt::Key_Escape);
+    QVERIFY(TransferTest::WaitClosed(window));
+    held.Release();
+    QVERIFY(finished.isEmpty());
+    QCOMPARE(Tree(mApache->root() + QStringLiteral("/shows/Gala/sounds")), QStringList());
   }
 
   // A failed item is reported and the upload goes on; at the end the window stays open and says

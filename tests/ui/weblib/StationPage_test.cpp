@@ -3,6 +3,7 @@
 #include <QScopeGuard>
 #include <QTest>
 
+#include "DesktopAppearance.h"
 #include "EventLoopWait.h"
 #include "../controls/DrawnControlTestSupport.h"
 #include "ScopedInstall.h"
@@ -213,6 +214,57 @@ class StationPageTest : public QObject {
     EventLoopWait::Pause(100);
     QCOMPARE(window().controller.files.value("stations/3/html/2.layout"), QByteArray("{broken"));
     Evaluate(viewer(), "document.getElementById('notices').replaceChildren()");
+  }
+
+  // A label added to a page reads on what lies beneath it: the page's colour, or the station
+  // picture it is placed on, light or dark, in either appearance of the desktop.
+  void newLabelReadsOnItsPage_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QByteArray>("layout");
+    const QList<std::pair<const char*, QByteArray>> pages = {
+        {"blue page", kLayout},
+        {"white page", "{\"background\":\"#fff\",\"controls\":[]}\n"},
+        {"light station picture",
+         "{\"background\":\"#fff\",\"controls\":[{\"x\":0,\"y\":0,\"type\":\"vsSelvane\",\"width\":196,"
+         "\"height\":324,\"numButtons\":8,\"stationColor\":0}]}\n"},
+        {"dark station picture",
+         "{\"background\":\"#fff\",\"controls\":[{\"x\":0,\"y\":0,\"type\":\"vsTovra\",\"width\":196,"
+         "\"height\":324,\"numButtons\":6,\"stationColor\":1}]}\n"}};
+    for (const bool dark : {false, true})
+      for (const auto& [name, layout] : pages)
+        QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(name), dark ? "dark" : "light")))
+            << dark << layout;
+  }
+  void newLabelReadsOnItsPage() {
+    QFETCH(bool, dark);
+    QFETCH(QByteArray, layout);
+    DrawnControlTest::ScopedAppearance appearance(dark);
+    QVERIFY(WaitFor(viewer(), QStringLiteral("document.documentElement.dataset.scheme === '%1'").arg(dark ? "dark" : "light")));
+    window().controller.files.insert("stations/3/html/2.layout", layout);
+    viewer().SendMessage("editLayout", {QStringLiteral("{\"stationID\":0,\"pageID\":0,\"layoutWidth\":64,\"layoutHeight\":64,\"layoutScaleMode\":0}")});
+    viewer().SendMessage("editLayout", {QString::fromLatin1(kEdit)});
+    QVERIFY(WaitFor(viewer(), QStringLiteral("document.querySelectorAll('.control').length === %1 && "
+                                             "document.querySelector('.selection-info').textContent.startsWith('Station 3')")
+                                  .arg(layout.count("\"type\""))));
+    Click(".tool[title^='Add a text label']");
+    QVERIFY(WaitFor(viewer(), "document.querySelector('.control-vsLabel:last-of-type .control-text') !== null"));
+    EventLoopWait::Pause(300);
+    const QJsonObject box =
+        QJsonDocument::fromJson(Evaluate(viewer(), "JSON.stringify([...document.querySelectorAll('.control-vsLabel')]"
+                                                   ".pop().querySelector('.control-text').getBoundingClientRect())")
+                                    .toString()
+                                    .toUtf8())
+            .object();
+    const QRect text(viewer().mapTo(&window(), QPoint(int(box["left"].toDouble()), int(box["top"].toDouble()))),
+                     QSize(int(box["width"].toDouble()), int(box["height"].toDouble())));
+    QVERIFY(text.width() > 0);
+    const QImage picture = DrawnControlTest::Grab(mHarness->window);
+    DrawnControlTest::Keep(picture, QStringLiteral("weblib-station-label-") +
+                                        QString::fromLatin1(QTest::currentDataTag()).replace(QStringLiteral(", "), QStringLiteral("-")).replace(u' ', u'-'));
+    const DesktopAppearance::TextSample seen = DesktopAppearance::MeasureText(picture, text);
+    QVERIFY2(seen.inkPixels > 0, qPrintable(seen.Describe()));
+    QVERIFY2(seen.ratio >= DesktopAppearance::kTextContrast, qPrintable(seen.Describe()));
+    viewer().SendMessage("revertLayout");
   }
 
   void screenshots_data() { DrawnControlTest::AppearanceRows(); }

@@ -208,6 +208,8 @@ SuperListBox::SuperListBox(QWidget* parent) : QTreeWidget(parent) {
             NoteChangedRows(topLeft.row(), bottomRight.row());
             shareAgain();
           });
+  // The sort indicator's room goes with it to the heading it stands on.
+  connect(header(), &QHeaderView::sortIndicatorChanged, this, [this] { ApplyColumnWidths(); });
 }
 
 SuperListBox::~SuperListBox() {
@@ -492,6 +494,7 @@ void SuperListBox::ApplyColumnWidths() {
     mSharedTextWidths = ColumnTextWidths();
     GiveStretchedRoom(fields, mSharedTextWidths, widths);
   }
+  FitColumnsToView(widths);
   for (int c = 0; c < columnCount(); ++c) {
     if (widths[c] >= 0) {
       const QScopedValueRollback<bool> applying(mApplyingWidths, true);
@@ -547,6 +550,9 @@ double SuperListBox::MeasureText(const QTreeWidgetItem& row, int column, const Q
   ++mWidthWork.measuredTexts;
   const QString shown = StringExtensions::ShowablePrefix(row.text(column), mMeasured.most);
   mWidthWork.measuredCharacters += shown.size();
+  if (CellTextWidth)
+    if (const std::optional<double> drawn = CellTextWidth(indexFromItem(&row).row(), column))
+      return std::min(*drawn, double(mMeasured.most));
   return row.data(column, Qt::FontRole).isValid() ? QFontMetricsF(row.font(column)).horizontalAdvance(shown)
                                                   : listMetrics.horizontalAdvance(shown);
 }
@@ -665,6 +671,31 @@ void SuperListBox::GiveStretchedRoom(const QStringList& fields, const QList<doub
     const double taken = std::clamp(owed, 0.0, lastRoom);
     widths[c] += taken;
     lastRoom -= taken;
+  }
+}
+
+void SuperListBox::FitColumnsToView(QList<double>& widths) const {
+  // The list scrolls sideways for what lies past its edge, never for room nothing uses: where its
+  // columns need more than its width, the room the sort indicator takes beside each heading it
+  // does not stand on goes (it stands on one heading at a time, and the columns are laid out
+  // again as it moves).
+  const double view = viewport()->width();
+  double used = 0;
+  QList<int> shown;
+  for (int c = 0; c < columnCount(); ++c) {
+    if (widths[c] <= 0 || header()->isSectionHidden(c)) continue;
+    shown << c;
+    used += widths[c];
+  }
+  double excess = used - view;
+  if (excess <= 0 || view <= 0) return;
+  if (!header()->isSortIndicatorShown() && !header()->sectionsClickable()) return;
+  const double arrow = header()->sizeHint().height() + style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header());
+  for (const int c : std::as_const(shown)) {
+    if (c == sortColumn() || excess <= 0) continue;
+    const double given = std::clamp(std::min(arrow, excess), 0.0, widths[c] - 1);
+    widths[c] -= given;
+    excess -= given;
   }
 }
 

@@ -20,6 +20,7 @@
 #include <QTreeWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 struct SuperListBoxButton {
@@ -83,6 +84,10 @@ class SuperListBox : public QTreeWidget {
   std::function<bool(qint64 first, qint64 second, qint64 column, qint64& result)> RowComparison;
   std::function<bool(qint64 current, qint64 next)> SelectionWillChange;
   std::function<bool(qint64 row, qint64 column, const QString& text)> ValidateCell;
+  // The width an owner that paints a cell's text itself draws it at, where that is not the cell's
+  // text in the list's font (another font, or other words than a sort key the cell holds): the
+  // column widths are shared by it. None leaves the measure to the list.
+  std::function<std::optional<double>(qint64 row, qint64 column)> CellTextWidth;
 
   // Rows and cells, as the list keeps them.
   qint64 RowCount() const { return topLevelItemCount(); }
@@ -289,6 +294,8 @@ class SuperListBox : public QTreeWidget {
   // Moves room a stretching column does not need to the columns that cut their texts, which need
   // `texts` (ColumnTextWidths).
   void GiveStretchedRoom(const QStringList& fields, const QList<double>& texts, QList<double>& widths) const;
+  // Narrows the columns where they need more than the list's width for the sort indicator's room.
+  void FitColumnsToView(QList<double>& widths) const;
   // Each column's least width: its heading's (while the header shows) and its least text's.
   QList<double> LeastColumnWidths() const;
   void KeepDraggedWidth(int column, int width);

@@ -1,6 +1,8 @@
 #include "panels/ConfigSectionPanel.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -43,17 +45,17 @@ ConfigSectionPanel::ConfigSectionPanel(const QString& title, const QString& help
   mList->setSelectionMode(QAbstractItemView::SingleSelection);
   mList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   mList->setTextElideMode(Qt::ElideRight);
-  mList->setMinimumWidth(120);
-  mList->setMaximumWidth(listWidth);
-  mList->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-  body->addWidget(mList, 2);
+  mListWidth = listWidth;
+  mList->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+  FitListToRows();
+  body->addWidget(mList);
   mScrollView = new EditorPanelScrollContainer(this);
   mScrollView->setObjectName(QStringLiteral("ScrollView"));
   mScrollView->setBorderVisible(false);
   mScrollView->setScrollBarVisible(false);
   mScrollView->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   mScrollView->setNothingChosenText(QStringLiteral("No page chosen.\nChoose a page in the list at the left."));
-  body->addWidget(mScrollView, 5);
+  body->addWidget(mScrollView, 1);
   outer->addLayout(body, 1);
 
   auto* buttons = new QHBoxLayout();
@@ -144,6 +146,32 @@ void ConfigSectionPanel::RevertButton_Pressed() {
 void ConfigSectionPanel::CopyToFields(const QVariant& data, bool flag) {
   mScrollView->NotifyCopyToFields(data, flag);
   BuildSourceList();
+  FitListToRows();
+}
+
+void ConfigSectionPanel::FitListToRows() {
+  // As wide as the pages' names need, between the least a list of pages takes and the section's
+  // most: the page chosen has the rest of the row, and no column beside it holds room unused.
+  QFont bold = mList->font();
+  bold.setBold(true);
+  const QFontMetrics plain(mList->font()), strong(bold);
+  int widest = 0;
+  for (qint64 row = 0; row < mList->RowCount(); ++row) {
+    const QString text = mList->CellText(row, 0);
+    int width = (mList->IsSectionRow(row) ? strong.horizontalAdvance(text.mid(1)) : plain.horizontalAdvance(text)) +
+                2 * int(SuperListBox::kTextInset);
+    if (const SuperListBoxButtonPtr button = mList->ButtonObject(row)) width += button->buttonNormal.width() + 2;
+    for (const QPixmap& badge : mList->BadgeList(row)) width += badge.width() + 2;
+    widest = std::max(widest, width);
+  }
+  // The scroll bar counts whether it shows or not, so the width holds as the rows come and go.
+  const int outer = widest + 2 * mList->frameWidth() + mList->verticalScrollBar()->sizeHint().width();
+  mList->setFixedWidth(std::clamp(outer, kLeastListWidth, std::max(kLeastListWidth, mListWidth)));
+}
+
+void ConfigSectionPanel::changeEvent(QEvent* event) {
+  VSConfigEditorPanel::changeEvent(event);
+  if (event->type() == QEvent::FontChange) FitListToRows();
 }
 
 void ConfigSectionPanel::CopyFromFields(const QVariant&) {

@@ -30,7 +30,7 @@ class ConfigSectionPanel : public VSConfigEditorPanel {
 
  protected:
   // The title row shows the shipped picture `icon` and `title` with its help topic `help`; the
-  // list is named `listName` and is at most `listWidth` wide.
+  // list is named `listName`, as wide as its pages' names need and at most `listWidth`.
   ConfigSectionPanel(const QString& title, const QString& help, const QString& icon, const QString& listName,
                      int listWidth, QWidget* parent);
 
@@ -52,15 +52,19 @@ class ConfigSectionPanel : public VSConfigEditorPanel {
   void PanelWillBecomeInactive() override;
   void TouchedChanged(bool touched) override;
   void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
+  static constexpr int kLeastListWidth = 120;
   void RevertButton_Pressed();
   void AdjustLayout();
+  void FitListToRows();
 
   QPointer<VSEditorPanel> mPanel;
   bool mPanelScrolls = true;
 
   SuperListBox* mList = nullptr;
+  int mListWidth = 0;
   EditorPanelScrollContainer* mScrollView = nullptr;
   SuperPushButton* mApplyButton = nullptr;
   SuperPushButton* mRevertButton = nullptr;
