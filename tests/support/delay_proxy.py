@@ -12,7 +12,8 @@ Commands on standard input, one a line (the relay ends when standard input close
            request line) holds the text T ("watch" alone: every request)
   most     prints "MOST N", the most requests watched that awaited their replies at one time so
            far (over all connections), and starts counting afresh from those awaiting now
-  hold     prints "HOLDING"; from then on no reply goes on (as from a controller that stopped)
+  hold T   prints "HOLDING"; from then on no reply goes on to a request whose request line holds
+           the text T ("hold" alone: no reply at all, as from a controller that stopped)
   release  prints "RELEASED"; the replies held go on, and the next ones as before
 """
 import asyncio
@@ -25,6 +26,7 @@ awaiting = []  # the request line of each request whose reply has not gone on ye
 watched = b""
 most_awaiting = 0
 flowing = None  # set while replies go on
+held = b""  # while replies are held, the text a request line holds for its reply to wait
 
 
 def awaiting_watched():
@@ -61,7 +63,8 @@ async def relay(client_reader, client_writer):
                 waiting.clear()
                 replies += 1
                 await asyncio.sleep(delay)
-            await flowing.wait()
+            if not flowing.is_set() and held in request_line[0]:
+                await flowing.wait()
             if answering:
                 awaiting.remove(request_line[0])
             client_writer.write(data)
@@ -79,7 +82,7 @@ async def relay(client_reader, client_writer):
 
 
 async def main():
-    global replies, watched, most_awaiting, flowing
+    global replies, watched, most_awaiting, flowing, held
     flowing = asyncio.Event()
     flowing.set()
     server = await asyncio.start_server(relay, "127.0.0.1", 0)
@@ -98,7 +101,8 @@ async def main():
         elif line.strip() == b"most":
             print("MOST %d" % most_awaiting, flush=True)
             most_awaiting = awaiting_watched()
-        elif line.strip() == b"hold":
+        elif line.split(b" ", 1)[0].strip() == b"hold":
+            held = line.strip()[len(b"hold"):].strip()
             flowing.clear()
             print("HOLDING", flush=True)
         elif line.strip() == b"release":

@@ -284,6 +284,9 @@ void AllListEditorsTest::editsDuringAReadStay() {
   QVERIFY(changed.open(QIODevice::ReadWrite) &&
           changed.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
   changed.close();
+  // The record's read is held from before the listing, so that the name is surely typed while it
+  // is on its way, however busy the machine.
+  QVERIFY(show.proxy.Command(QStringLiteral("hold ") + editor.Path(3), QStringLiteral("HOLDING")));
   panel->RefreshList();
   // The listing has found the file changed, and the record is being read.
   VSResourceListBox* records = panel->ObjectList();
@@ -292,9 +295,8 @@ void AllListEditorsTest::editsDuringAReadStay() {
     return !records->listingInProgress() && rd && rd->dirty;
   };
   QTRY_VERIFY_WITH_TIMEOUT(reading(), 10000);
-  // The read's answer waits until the name is typed.
-  QVERIFY(show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
   TypeAndTab(name, QStringLiteral("Dormer"));
+  QVERIFY(reading());
   QVERIFY(show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
   QTRY_VERIFY_WITH_TIMEOUT(!panel->LoadIndicator()->isVisible(), 10000);
   QCOMPARE(name->mText(), QStringLiteral("Dormer"));
