@@ -224,7 +224,8 @@ class VSWebDAVSocketTest : public QObject {
     socket.SetInactivityTimeout(timeoutMs);
     QSignalSpy released(&socket, &VSWebDAVSocket::Released);
     Start(socket, operation, &listener);
-    if (!WaitReleased(socket, released, timeoutMs + 5000)) return {QStringLiteral("not released")};
+    // The socket's own inactivity time ends a silent peer; the wait only ends a hang.
+    if (!WaitReleased(socket, released, 60000)) return {QStringLiteral("not released")};
     return listener.events;
   }
 

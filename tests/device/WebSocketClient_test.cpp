@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "DebugExtensions.h"
+#include "EventLoopWait.h"
 #include "PeerProcess.h"
 #include "TestRegistry.h"
 #include "transport/WebSocketClient.h"
@@ -72,7 +73,8 @@ QByteArray ServerFrame(int byte0, const QByteArray& payload) {
   return frame + payload;
 }
 
-const int kWaitMs = 10000;
+// Only ends a wait that would hang; a busy machine may take its time.
+const int kWaitMs = 30000;
 }  // namespace
 
 class WebSocketClientTest : public QObject {
@@ -84,11 +86,11 @@ class WebSocketClientTest : public QObject {
   // Connects the client to url; waits for the outcome and returns whether it was Connected.
   static bool Open(WebSocketClient& client, RecordingClientDelegate& delegate, const QString& url) {
     client.Connect(url);
-    if (!QTest::qWaitFor([&] { return !delegate.events.isEmpty(); }, kWaitMs)) return false;
+    if (!EventLoopWait::Until([&] { return !delegate.events.isEmpty(); }, kWaitMs)) return false;
     return delegate.events.first() == QLatin1String("connected");
   }
   static bool WaitForEvents(const RecordingClientDelegate& delegate, qsizetype count) {
-    return QTest::qWaitFor([&] { return delegate.events.size() >= count; }, kWaitMs);
+    return EventLoopWait::Until([&] { return delegate.events.size() >= count; }, kWaitMs);
   }
 
  private slots:
@@ -170,7 +172,7 @@ class WebSocketClientTest : public QObject {
     WebSocketClient client(&delegate);
     QVERIFY(Open(client, delegate, mLibraryPeer.WebSocketUrl(QStringLiteral("/vsws/studio"))));
     client.SendData("cmd:close 4000", true);
-    QVERIFY(QTest::qWaitFor([&] { return client.state() == WebSocketClient::Disconnected; }, kWaitMs));
+    QVERIFY(EventLoopWait::Until([&] { return client.state() == WebSocketClient::Disconnected; }, kWaitMs));
     QTest::qWait(100);
     QCOMPARE(delegate.events, QStringList{"connected"});
   }
@@ -181,7 +183,7 @@ class WebSocketClientTest : public QObject {
     QVERIFY(Open(client, delegate, mLibraryPeer.WebSocketUrl(QStringLiteral("/vsws/studio"))));
     client.Disconnect();
     QCOMPARE(client.state(), WebSocketClient::Closing);
-    QVERIFY(QTest::qWaitFor([&] { return client.state() == WebSocketClient::Disconnected; }, kWaitMs));
+    QVERIFY(EventLoopWait::Until([&] { return client.state() == WebSocketClient::Disconnected; }, kWaitMs));
     QTest::qWait(100);
     QCOMPARE(delegate.events, QStringList{"connected"});
   }
@@ -192,7 +194,7 @@ class WebSocketClientTest : public QObject {
     WebSocketClient client(&delegate);
     QVERIFY(Open(client, delegate, mLibraryPeer.WebSocketUrl(QStringLiteral("/vsws/studio"))));
     client.SendData("cmd:drop", true);
-    QVERIFY(QTest::qWaitFor([&] { return delegate.Ended(); }, kWaitMs));
+    QVERIFY(EventLoopWait::Until([&] { return delegate.Ended(); }, kWaitMs));
     QTest::qWait(100);
     QCOMPARE(delegate.events.size(), 3);
     QVERIFY(delegate.events.at(1).startsWith(QLatin1String("error:")));
@@ -208,9 +210,9 @@ class WebSocketClientTest : public QObject {
     RecordingClientDelegate delegate;
     WebSocketClient client(&delegate);
     client.Connect(mLibraryPeer.WebSocketUrl(QStringLiteral("/vsws/studio?password=s3cret")));
-    QVERIFY(QTest::qWaitFor([&] { return delegate.Ended(); }, kWaitMs));
+    QVERIFY(EventLoopWait::Until([&] { return delegate.Ended(); }, kWaitMs));
     client.Connect(QStringLiteral("ws://127.0.0.1:%1/x?password=s3cret").arg(ClosedPort()));
-    QVERIFY(QTest::qWaitFor([&] { return delegate.events.size() == 4; }, kWaitMs));
+    QVERIFY(EventLoopWait::Until([&] { return delegate.events.size() == 4; }, kWaitMs));
     DebugExtensions::SetLogSink(previous);
     QCOMPARE(delegate.events.mid(0, 2), (QStringList{"error:WebSocket response code 404 not handled", "failed"}));
     QVERIFY(delegate.events.at(2).startsWith(QLatin1String("error:")));
@@ -234,7 +236,7 @@ class WebSocketClientTest : public QObject {
     client.Connect(url);
     QVERIFY(delegate.events.isEmpty());
     QCOMPARE(client.state(), WebSocketClient::Connecting);
-    QVERIFY(QTest::qWaitFor([&] { return delegate.Ended(); }, kWaitMs));
+    QVERIFY(EventLoopWait::Until([&] { return delegate.Ended(); }, kWaitMs));
     QTest::qWait(100);
     QCOMPARE(delegate.events.size(), 2);
     QVERIFY(delegate.events.first().size() > QStringLiteral("error:").size());
@@ -259,7 +261,7 @@ class WebSocketClientTest : public QObject {
     const QString url = mRawPeer.WebSocketUrl(QStringLiteral("/silent")).replace(QLatin1String("ws"), scheme);
     QCOMPARE(Open(client, delegate, url), opens);
     if (!opens) {
-      QVERIFY(QTest::qWaitFor([&] { return delegate.Ended(); }, kWaitMs));
+      QVERIFY(EventLoopWait::Until([&] { return delegate.Ended(); }, kWaitMs));
       QCOMPARE(delegate.events.size(), 2);
     }
   }
@@ -269,7 +271,7 @@ class WebSocketClientTest : public QObject {
     WebSocketClient client(&delegate);
     client.SetTimeouts(300, WebSocketClient::kInactivityTimeoutMs);
     client.Connect(mRawPeer.WebSocketUrl(QStringLiteral("/hang")));
-    QVERIFY(QTest::qWaitFor([&] { return delegate.Ended(); }, kWaitMs));
+    QVERIFY(EventLoopWait::Until([&] { return delegate.Ended(); }, kWaitMs));
     QTest::qWait(700);
     QCOMPARE(delegate.events, (QStringList{"error:WebSocket connection timed out", "failed"}));
     QCOMPARE(client.state(), WebSocketClient::Disconnected);
@@ -281,7 +283,7 @@ class WebSocketClientTest : public QObject {
     WebSocketClient client(&delegate);
     client.SetTimeouts(3000, 300);
     QVERIFY(Open(client, delegate, mRawPeer.WebSocketUrl(QStringLiteral("/silent"))));
-    QVERIFY(QTest::qWaitFor([&] { return delegate.Ended(); }, kWaitMs));
+    QVERIFY(EventLoopWait::Until([&] { return delegate.Ended(); }, kWaitMs));
     QTest::qWait(1000);
     QCOMPARE(delegate.events, (QStringList{"connected", "failed"}));
     QCOMPARE(client.state(), WebSocketClient::Disconnected);
@@ -304,7 +306,7 @@ class WebSocketClientTest : public QObject {
     QVERIFY(Open(client, delegate, mRawPeer.WebSocketUrl(QStringLiteral("/silent"))));
     client.Disconnect();
     QCOMPARE(client.state(), WebSocketClient::Closing);
-    QVERIFY(QTest::qWaitFor([&] { return client.state() == WebSocketClient::Disconnected; }, kWaitMs));
+    QVERIFY(EventLoopWait::Until([&] { return client.state() == WebSocketClient::Disconnected; }, kWaitMs));
     QCOMPARE(delegate.events, QStringList{"connected"});
   }
 
@@ -371,7 +373,7 @@ class WebSocketClientTest : public QObject {
     RecordingClientDelegate delegate;
     WebSocketClient client(&delegate);
     client.Connect(mRawPeer.WebSocketUrl(HexPath("reply", answer)));
-    QVERIFY(QTest::qWaitFor([&] { return delegate.Ended(); }, kWaitMs));
+    QVERIFY(EventLoopWait::Until([&] { return delegate.Ended(); }, kWaitMs));
     QTest::qWait(50);
     QCOMPARE(delegate.events, events);
     QCOMPARE(client.state(), WebSocketClient::Disconnected);
@@ -382,7 +384,7 @@ class WebSocketClientTest : public QObject {
     WebSocketClient client(&delegate);
     client.Connect(
         mRawPeer.WebSocketUrl(HexPath("replyclose", "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\n")));
-    QVERIFY(QTest::qWaitFor([&] { return delegate.Ended(); }, kWaitMs));
+    QVERIFY(EventLoopWait::Until([&] { return delegate.Ended(); }, kWaitMs));
     QTest::qWait(50);
     QCOMPARE(delegate.events, (QStringList{"error:The remote host closed the connection", "failed"}));
   }
@@ -456,8 +458,8 @@ class WebSocketClientTest : public QObject {
         << QByteArray::fromHex("810161c100") << invalidType << QStringList{"text:a"};
     QTest::newRow("final text not UTF-8")
         << QByteArray::fromHex("8102c328") << QStringLiteral("The data was not valid UTF-8") << QStringList();
-    QTest::newRow("fragmented ping") << QByteArray::fromHex("09026869")
-                                     << QStringLiteral("Control frame is fragmented") << QStringList();
+    QTest::newRow("fragmented ping") << QByteArray::fromHex("09026869") << QStringLiteral("Control frame is fragmented")
+                                     << QStringList();
     QTest::newRow("ping over 125 bytes") << ServerFrame(0x89, Pattern(126))
                                          << QStringLiteral("Control frame is too long") << QStringList();
     QTest::newRow("64-bit length with its top bit")
@@ -472,7 +474,7 @@ class WebSocketClientTest : public QObject {
     RecordingClientDelegate delegate;
     WebSocketClient client(&delegate);
     QVERIFY(Open(client, delegate, mRawPeer.WebSocketUrl(HexPath("frames", frames))));
-    QVERIFY(QTest::qWaitFor([&] { return delegate.Ended(); }, kWaitMs));
+    QVERIFY(EventLoopWait::Until([&] { return delegate.Ended(); }, kWaitMs));
     QTest::qWait(50);
     QCOMPARE(delegate.events, (QStringList{"connected"} + before + QStringList{"error:" + error, "failed"}));
     QCOMPARE(client.state(), WebSocketClient::Disconnected);
@@ -484,7 +486,7 @@ class WebSocketClientTest : public QObject {
     WebSocketClient client(&delegate);
     QVERIFY(Open(client, delegate, mLibraryPeer.WebSocketUrl(QStringLiteral("/vsws/studio"))));
     client.SendData(QStringLiteral("cmd:binfragments %1 9").arg(WebSocketClient::kMaxMessageBytes + 1).toUtf8(), true);
-    QVERIFY(QTest::qWaitFor([&] { return delegate.Ended(); }, 60000));
+    QVERIFY(EventLoopWait::Until([&] { return delegate.Ended(); }, 60000));
     QCOMPARE(delegate.events, (QStringList{"connected", "error:WebSocket message is too large", "failed"}));
   }
 
@@ -492,7 +494,7 @@ class WebSocketClientTest : public QObject {
     RecordingClientDelegate delegate;
     WebSocketClient client(&delegate);
     client.Connect(mRawPeer.WebSocketUrl(HexPath("dropafter", QByteArray::fromHex("810161"))));
-    QVERIFY(QTest::qWaitFor([&] { return delegate.Ended(); }, kWaitMs));
+    QVERIFY(EventLoopWait::Until([&] { return delegate.Ended(); }, kWaitMs));
     QTest::qWait(50);
     QCOMPARE(delegate.events.size(), 4);
     QCOMPARE(delegate.events.mid(0, 2), (QStringList{"connected", "text:a"}));
@@ -577,10 +579,10 @@ class WebSocketClientTest : public QObject {
     RecordingClientDelegate delegate;
     WebSocketClient client(&delegate);
     QVERIFY(Open(client, delegate, mRawPeer.WebSocketUrl(HexPath("record", QByteArray::fromHex("8800")))));
-    QVERIFY(QTest::qWaitFor([&] { return client.state() == WebSocketClient::Closing; }, kWaitMs));
+    QVERIFY(EventLoopWait::Until([&] { return client.state() == WebSocketClient::Closing; }, kWaitMs));
     // Lines of earlier recordings may still be on their way; the close frame is the one with op=8.
     QStringList seen;
-    QVERIFY(QTest::qWaitFor(
+    QVERIFY(EventLoopWait::Until(
         [&] {
           seen << mRawPeer.Lines().filter(QStringLiteral("op=8"));
           return !seen.isEmpty();
@@ -600,9 +602,9 @@ class WebSocketClientTest : public QObject {
     QTest::addColumn<QStringList>("events");
     const QString protocolError = QStringLiteral("fin=1 op=8 masked=1 len=2 payload=03ea");
     const QString answer = QStringLiteral("fin=1 op=8 masked=0 len=0 payload= raw=8800");
-    QTest::newRow("one-byte payload")
-        << QByteArray::fromHex("880103") << protocolError
-        << QStringList{"connected", "error:Close frame carries a one-byte payload", "failed"};
+    QTest::newRow("one-byte payload") << QByteArray::fromHex("880103") << protocolError
+                                      << QStringList{"connected", "error:Close frame carries a one-byte payload",
+                                                     "failed"};
     QTest::newRow("1005, never sent") << QByteArray::fromHex("880203ed") << protocolError
                                       << QStringList{"connected", "error:Close code 1005 is invalid", "failed"};
     QTest::newRow("999") << QByteArray::fromHex("880203e7") << protocolError
@@ -611,7 +613,10 @@ class WebSocketClientTest : public QObject {
                           << QStringList{"connected", "error:Close code 5000 is invalid", "failed"};
     QTest::newRow("reason not UTF-8") << QByteArray::fromHex("880403e8fffe") << protocolError
                                       << QStringList{"connected", "error:The data was not valid UTF-8", "failed"};
-    QTest::newRow("1000 with a reason") << QByteArray::fromHex("880403e8" "6f6b") << answer << QStringList{"connected"};
+    QTest::newRow("1000 with a reason") << QByteArray::fromHex(
+                                               "880403e8"
+                                               "6f6b")
+                                        << answer << QStringList{"connected"};
     QTest::newRow("4999") << QByteArray::fromHex("88021387") << answer << QStringList{"connected"};
   }
   void closeFramesAreChecked() {
@@ -622,7 +627,7 @@ class WebSocketClientTest : public QObject {
     WebSocketClient client(&delegate);
     QVERIFY(Open(client, delegate, mRawPeer.WebSocketUrl(HexPath("record", frame))));
     QStringList seen;
-    QVERIFY(QTest::qWaitFor(
+    QVERIFY(EventLoopWait::Until(
         [&] {
           seen << mRawPeer.Lines().filter(QStringLiteral("op=8"));
           return !seen.isEmpty();
@@ -655,7 +660,7 @@ class WebSocketClientTest : public QObject {
       if (event == QLatin1String("text:one")) client->deleteLater();
     };
     client->Connect(mRawPeer.WebSocketUrl(QStringLiteral("/together")));
-    QVERIFY(QTest::qWaitFor([&] { return client.isNull(); }, kWaitMs));
+    QVERIFY(EventLoopWait::Until([&] { return client.isNull(); }, kWaitMs));
     QCOMPARE(delegate.events.mid(0, 2), (QStringList{"connected", "text:one"}));
   }
 };

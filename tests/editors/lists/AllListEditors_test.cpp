@@ -24,9 +24,9 @@
 #include "base/SuperPushButton.h"
 #include "base/SuperSpriteButton.h"
 #include "base/SuperTextField.h"
+#include "editor/DuplicateWindow.h"
 #include "lists/VSResourceListBox.h"
 #include "lists/VSResourceListRowData.h"
-#include "editor/DuplicateWindow.h"
 
 using ListEditorTest::AllEditors;
 using ListEditorTest::ListEditor;
@@ -65,7 +65,7 @@ ListEditorPanel* AllListEditorsLateDoor(AllEditors& show, const ListEditor& list
   if (!panel) return nullptr;
   ListEditorTest::Show::SelectRow(panel, 0);
   return QTest::qWaitFor([&] { return editor.nameField(panel)->mText() == QLatin1String("Door"); }, 5000) ? panel
-                                                                                                         : nullptr;
+                                                                                                          : nullptr;
 }
 
 }  // namespace

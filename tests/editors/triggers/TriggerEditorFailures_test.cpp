@@ -6,6 +6,7 @@
 #include "TriggersEditorTestSupport.h"
 #include "base/SuperPushButton.h"
 #include "base/SuperTextField.h"
+#include "lists/VSResourceListBox.h"
 
 using TriggersEditorTest::Editor;
 using TriggersEditorTest::Retype;
@@ -66,7 +67,12 @@ void TriggerEditorFailuresTest::failuresLeaveTheEditsUnapplied() {
   if (failure == Failure::ReadRefused) {
     // The rows below the unreadable one are read all the same.
     QTRY_COMPARE(Show::Numbers(panel), QList<qint64>({3, 12, 20}));
-    QTRY_VERIFY(!panel->ObjectList()->rowData(2)->dirty && !panel->ObjectList()->rowData(2)->loading);
+    // The rows are read side by side, so each is waited for.
+    const auto read = [&](int row) {
+      const VSResourceListRowDataPtr rd = panel->ObjectList()->rowData(row);
+      return rd && !rd->dirty && !rd->loading;
+    };
+    QTRY_VERIFY(read(0) && read(2));
     QCOMPARE(panel->ObjectList()->CellText(2, 2), QStringLiteral("Console"));
     QCOMPARE(panel->ObjectList()->CellText(0, 2), QStringLiteral("Door"));
     QVERIFY(!panel->ObjectList()->rowData(1)->res()->valid);
