@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
@@ -17,7 +18,9 @@
 #include "HeldPool.h"
 #include "RecordingPresenter.h"
 #include "TestRegistry.h"
+#include "VSShowConfig.h"
 #include "VestroProjectArchiver.h"
+#include "controller/Vestro.h"
 #include "diagnostics/ProjectDiagnostics.h"
 
 using namespace AppTest;
@@ -54,6 +57,32 @@ QProgressDialog* ShownProgress() {
     if (auto* shown = qobject_cast<QProgressDialog*>(top); shown && shown->isVisible()) return shown;
   return nullptr;
 }
+
+// Everything in the folder, hidden entries too.
+QStringList EntriesOf(const QString& folder) {
+  return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
+
+// An application whose editor windows are bare windows, listed in `editors` as they open.
+struct EditorsFixture {
+  EditorsFixture() : app(Services()) {}
+  App::Services Services() {
+    App::Services services;
+    services.internetTest = [] { return false; };
+    services.makeDeviceManager = [](App&) { return nullptr; };
+    services.makeEditorWindow = [this](Vestro*, const QString&, VSShowConfig* config) {
+      auto* window = new QWidget;
+      window->setAttribute(Qt::WA_DeleteOnClose);
+      config->setParent(window);
+      editors.append(window);
+      return window;
+    };
+    return services;
+  }
+  ScopedPreferences preferences;
+  QList<QPointer<QWidget>> editors;
+  App app;
+};
 }  // namespace
 
 class ProjectDiagnosticsTest : public QObject {
@@ -211,6 +240,97 @@ class ProjectDiagnosticsTest : public QObject {
     QVERIFY(UnpackToEnd() == true);
     QVERIFY(QFileInfo(work.filePath("Gala (Unpacked)/show.cfg")).isFile());
     QCOMPARE(presenter.shown.size(), 5);
+  }
+
+  // An unpack replaces the folder that is there only once it is whole: a failed or a cancelled
+  // one leaves it as it was, and nothing else beside it.
+  void unpackReplacesAFolderOnlyWhenWhole_data() {
+    QTest::addColumn<QString>("ending");
+    QTest::newRow("unpacked") << "unpacked";
+    QTest::newRow("failed") << "failed";
+    QTest::newRow("cancelled") << "cancelled";
+  }
+  void unpackReplacesAFolderOnlyWhenWhole() {
+    QFETCH(QString, ending);
+    RecordingPresenter presenter{DialogPresenter::Button::Cancel};
+    ScriptedChooser chooser;
+    QTemporaryDir work;
+    QVERIFY(WriteShow(work.filePath("Gala")));
+    if (ending == "failed") {
+      QFile junk(work.filePath("Gala.vs2"));
+      QVERIFY(junk.open(QIODevice::WriteOnly) && junk.write("junk") > 0);
+    } else {
+      QVERIFY(VestroProjectArchiver::PackProject(work.filePath("Gala"), work.filePath("Gala.vs2")));
+    }
+    const QString folder = work.filePath("Gala (Unpacked)");
+    QVERIFY(QDir().mkpath(folder + "/notes"));
+    QFile mine(folder + "/notes/mine.txt");
+    QVERIFY(mine.open(QIODevice::WriteOnly) && mine.write("mine") == 4);
+    mine.close();
+    presenter.answers = {Button::Alternate, Button::Action};
+    chooser.answers = {work.filePath("Gala.vs2")};
+    if (ending == "cancelled") {
+      HeldPool workers(ProjectDiagnostics::Workers());
+      workers.Hold();
+      std::optional<bool> heard;
+      ProjectDiagnostics::UnpackToFolder([&heard](bool unpacked) { heard = unpacked; });
+      QVERIFY(QTest::qWaitFor([] { return ShownProgress() != nullptr; }, 5000));
+      QCOMPARE(ShownProgress()->labelText(), QString("Unpacking Gala.vs2\u2026"));
+      auto* cancel = ShownProgress()->findChild<QPushButton*>();
+      QVERIFY(cancel && cancel->text() == "Cancel");
+      QTest::mouseClick(cancel, Qt::LeftButton);
+      QVERIFY(!ShownProgress());
+      QCOMPARE(heard, std::optional<bool>(false));
+      workers.Release();
+      ProjectDiagnostics::Workers().waitForDone();
+      QCoreApplication::processEvents();
+    } else {
+      QCOMPARE(UnpackToEnd(), std::optional<bool>(ending == "unpacked"));
+    }
+    QCOMPARE(presenter.shown.at(1).message, "The folder \"" + folder + "\" already exists.");
+    QCOMPARE(EntriesOf(work.path()), QStringList({"Gala", "Gala (Unpacked)", "Gala.vs2"}));
+    if (ending == "unpacked") {
+      QVERIFY(QFileInfo(folder + "/show.cfg").isFile());
+      QVERIFY(!Marker(folder).isEmpty());
+      QVERIFY(!QFileInfo::exists(folder + "/notes"));
+      QCOMPARE(presenter.shown.size(), 2);
+      return;
+    }
+    QCOMPARE(EntriesOf(folder), QStringList({"notes"}));
+    QCOMPARE(EntriesOf(folder + "/notes"), QStringList({"mine.txt"}));
+    QCOMPARE(presenter.shown.size(), ending == "failed" ? 3 : 2);
+  }
+
+  // A file an editor window has open is packed into by that window alone: Create refuses it,
+  // saying so, and leaves it as it was.
+  void createRefusesAFileOpenInAWindow() {
+    EditorsFixture editors;
+    RecordingPresenter presenter{DialogPresenter::Button::Cancel};
+    ScriptedChooser chooser;
+    QTemporaryDir work;
+    QVERIFY(WriteShow(work.filePath("Gala")));
+    QVERIFY(VestroProjectArchiver::PackProject(work.filePath("Gala"), work.filePath("Gala.vs2")));
+    const QByteArray before = [&] {
+      QFile file(work.filePath("Gala.vs2"));
+      return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    auto project = std::make_unique<Vestro>();
+    project->setIsRealDevice(false);
+    project->localFile = work.filePath("Gala.vs2");
+    editors.app.InvokeEditorWindow(project.get(), work.filePath("Gala.vs2"));
+    QVERIFY(QTest::qWaitFor([&] { return editors.editors.size() == 1; }, 10000));
+    presenter.answers = {Button::Alternate, Button::Action};
+    chooser.answers = {work.filePath("Gala")};
+    std::optional<bool> heard;
+    ProjectDiagnostics::CreateFromFolder([&heard](bool created) { heard = created; });
+    QCOMPARE(presenter.messages().constLast(), QString("\"Gala.vs2\" is open in an editor window."));
+    QCOMPARE(presenter.explanations().constLast(), QString("Close its window first, then create it again."));
+    QCOMPARE(presenter.shown.size(), 2);
+    QVERIFY(!heard);
+    QFile file(work.filePath("Gala.vs2"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    delete editors.editors.constFirst().data();
   }
 
   void failuresAreReported() {

@@ -221,8 +221,10 @@ class ProjectWorkTest : public QObject {
       App::QuitNoticeMs() = 100;
       QSemaphore packed;
       QSemaphore goOn;
-      ShowEditorWindow::PackJob() = [&](const QString& folder, const QString& into, QString* refusal) {
-        const bool done = VestroProjectArchiver::PackProject(folder, into, refusal);
+      const ShowEditorWindow::PackFunction saved = ShowEditorWindow::PackJob();
+      ShowEditorWindow::PackJob() = [&](const QString& folder, const QString& into,
+                                        VestroProjectArchiver::PackProgress& progress, QString* refusal) {
+        const bool done = VestroProjectArchiver::PackProjectWithProgress(folder, into, progress, refusal);
         packed.release();
         goOn.acquire();
         return done;
@@ -230,7 +232,7 @@ class ProjectWorkTest : public QObject {
       const auto restore = qScopeGuard([&] {
         goOn.release();
         WorkingFolders::Workers().waitForDone();
-        ShowEditorWindow::PackJob() = VestroProjectArchiver::PackProject;
+        ShowEditorWindow::PackJob() = saved;
         App::QuitNoticeMs() = 5000;
       });
       bool quit = false;

@@ -2,23 +2,27 @@
 // twice or never answer; the store of "show.cfg" with "LOAD CONFIG" after it; folder uploads;
 // closing an offline project (packed back and read by GNU tar and bsdtar); and a show of the fake
 // controller and an offline project opened through the open gate.
+#include <sys/stat.h>
 #include <QAction>
 #include <QApplication>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QLocalServer>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
-#include <optional>
+#include <atomic>
 #include <cstdio>
-#include <sys/stat.h>
+#include <optional>
 
 #include "../device/ControllerPeer.h"
 #include "AsyncItem.h"
@@ -102,10 +106,11 @@ void QuitAnywayDuringAStuckPack(const QString& fifo, const QString& folder) {
   const QString bundle = folder + "/Gala.vs2";
   QVERIFY(!UnpackedProject(source, bundle).isEmpty());
   QVERIFY(QFile::copy(bundle, folder + "/Gala.before"));
-  ShowEditorWindow::PackJob() = [fifo](const QString& show, const QString& file, QString* refusal) {
+  ShowEditorWindow::PackJob() = [fifo](const QString& show, const QString& file,
+                                       VestroProjectArchiver::PackProgress& progress, QString* refusal) {
     QFile deadFileSystem(fifo);
     deadFileSystem.open(QIODevice::ReadOnly);  // waits for a writer, who never comes
-    return VestroProjectArchiver::PackProject(show, file, refusal);
+    return VestroProjectArchiver::PackProjectWithProgress(show, file, progress, refusal);
   };
   RecordingPresenter presenter(DialogPresenter::Button::Alternate);
   App app;
@@ -461,6 +466,65 @@ class EditorQueueTest : public QObject {
     QVERIFY(!QFileInfo::exists(folder + "/control"));
     QVERIFY(CloseAndWait(window));
     QCOMPARE(ProjectFile(bundle, "notes.txt"), std::optional<QByteArray>("unsaved"));
+  }
+
+  // A save's pack that takes more than a moment shows its progress with Cancel. Cancel ends the
+  // window at once; the file stays as it was, nothing more is said, the project stays changed,
+  // and the next save writes it. The pack is held here as a slow disk would hold it.
+  void saveShowsProgressAndCancels() {
+    QTemporaryDir dir;
+    const QString bundle = dir.filePath("Gala.vs2");
+    const QString folder = UnpackedProject(dir, bundle);
+    QVERIFY(!folder.isEmpty());
+    const QByteArray before = ReadFile(bundle);
+    std::unique_ptr<Vestro> project = Project(bundle);
+    ShowEditorWindow* window = Open(project.get(), folder + u'/', bundle);
+    QVERIFY(window);
+    window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "unsaved", QVariant(), nullptr), false);
+    QTRY_VERIFY(window->Queue().idle());
+    const ShowEditorWindow::PackFunction saved = ShowEditorWindow::PackJob();
+    std::atomic<bool> heldUntilCancelled{true};
+    ShowEditorWindow::PackJob() = [&](const QString& show, const QString& file,
+                                      VestroProjectArchiver::PackProgress& progress, QString* refusal) {
+      while (heldUntilCancelled && !progress.cancelled) QThread::msleep(1);
+      return VestroProjectArchiver::PackProjectWithProgress(show, file, progress, refusal);
+    };
+    const auto restore = qScopeGuard([&] {
+      heldUntilCancelled = false;
+      WorkingFolders::Workers().waitForDone();
+      ShowEditorWindow::PackJob() = saved;
+    });
+    const auto shownProgress = [window]() -> QProgressDialog* {
+      for (auto* dialog : window->findChildren<QProgressDialog*>())
+        if (dialog->isVisible()) return dialog;
+      return nullptr;
+    };
+    QSignalSpy ended(window, &ShowEditorWindow::Saved);
+    window->SaveProject();
+    // Not at once: most packs are over before it would show.
+    QVERIFY(!shownProgress());
+    QTRY_VERIFY_WITH_TIMEOUT(shownProgress() != nullptr, 5000);
+    QCOMPARE(shownProgress()->labelText(), QString("Saving Gala.vs2\u2026"));
+    auto* cancel = shownProgress()->findChild<QPushButton*>();
+    QVERIFY(cancel && cancel->text() == "Cancel");
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QVERIFY(!shownProgress());
+    QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 10000);
+    QCOMPARE(ended.constFirst().constFirst().toBool(), false);
+    QVERIFY(!window->saving());
+    QCOMPARE(ReadFile(bundle), before);
+    QVERIFY(window->changed());
+    QVERIFY(mPresenter->shown.isEmpty());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"Gala.vs2"}));
+
+    heldUntilCancelled = false;
+    window->SaveProject();
+    QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 2, 10000);
+    QCOMPARE(ended.constLast().constFirst().toBool(), true);
+    QCOMPARE(ProjectFile(bundle, "notes.txt"), std::optional<QByteArray>("unsaved"));
+    QVERIFY(!window->changed());
+    QVERIFY(mPresenter->shown.isEmpty());
+    QVERIFY(CloseAndWait(window));
   }
 
   // What the window is asked to change while its folder is packed waits for the pack: the file

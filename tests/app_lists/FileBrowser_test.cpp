@@ -551,10 +551,11 @@ class FileBrowserTest : public QObject {
       QSemaphore packing;
       QSemaphore go;
       const ShowEditorWindow::PackFunction saved = ShowEditorWindow::PackJob();
-      ShowEditorWindow::PackJob() = [&](const QString& folder, const QString& file, QString* refusal) {
+      ShowEditorWindow::PackJob() = [&](const QString& folder, const QString& file,
+                                        VestroProjectArchiver::PackProgress& progress, QString* refusal) {
         packing.release();
         go.acquire();
-        return VestroProjectArchiver::PackProject(folder, file, refusal);
+        return VestroProjectArchiver::PackProjectWithProgress(folder, file, progress, refusal);
       };
       const auto restore = qScopeGuard([&] {
         go.release();

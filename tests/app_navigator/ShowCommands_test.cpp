@@ -94,7 +94,8 @@ class ShowCommandsTest : public QObject {
     info->state = NavigatorWindowHTTPInfo::kNewShow;
     f.navigator->HTTP_ReceiveResponse(reply, 1, QVariant::fromValue(info), 0);
     QCOMPARE(f.presenter.shown.size(), refused ? 1 : 0);
-    QCOMPARE(info->state, refused ? qint64(NavigatorWindowHTTPInfo::kNewShow) : qint64(NavigatorWindowHTTPInfo::kLoadShow));
+    QCOMPARE(info->state,
+             refused ? qint64(NavigatorWindowHTTPInfo::kNewShow) : qint64(NavigatorWindowHTTPInfo::kLoadShow));
     // A transport error ends every state silently.
     info->state = NavigatorWindowHTTPInfo::kNewShow;
     f.navigator->HTTP_ReceiveResponse("Error: x", 1, QVariant::fromValue(info), 110);
@@ -453,6 +454,32 @@ class ShowCommandsTest : public QObject {
     drop.setData("vs2.show", "S9\x1eshows/Gala/");
     f.navigator->ProjectList_DropObject(&drop);
     QCOMPARE(f.desktop.beeps, 1);
+  }
+
+  // A project file an editor window has open is written by that window alone: a download of a
+  // show of its name into its folder is refused, saying so, and nothing is downloaded.
+  void downloadNeverReplacesAnOpenProject() {
+    Fixture f;
+    QTemporaryDir folder;
+    const QString file = folder.filePath("Gala.vs2");
+    QVERIFY(QFile::copy(TestSupport::ResourcesDir() + "/showtemplate.vs2", file));
+    auto project = std::make_unique<Vestro>();
+    project->setIsRealDevice(false);
+    project->localFile = file;
+    f.app.InvokeEditorWindow(project.get(), file);
+    QVERIFY(QTest::qWaitFor([&] { return f.editors.size() == 1; }, 10000));
+    Vestro controller;
+    controller.deviceName = "Stage";
+    f.navigator->DoDownloadShow(&controller, "shows/Gala/", folder.path(), false);
+    QCOMPARE(f.presenter.messages(), QStringList{"\"Gala.vs2\" is open in an editor window."});
+    QCOMPARE(f.presenter.explanations(),
+             QStringList{"Close its window first, or download the show into another folder."});
+    QVERIFY(f.asked.isEmpty());
+    // Into another folder it goes, asked about nothing.
+    QTemporaryDir other;
+    f.navigator->DoDownloadShow(&controller, "shows/Gala/", other.path(), false);
+    QCOMPARE(f.asked, QStringList{"download:Stage|shows/Gala/|" + other.path()});
+    QCOMPARE(f.presenter.shown.size(), 1);
   }
 };
 VS_TEST(ShowCommandsTest)

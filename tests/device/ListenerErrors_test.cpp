@@ -21,6 +21,8 @@ class ListenerErrorsTest : public QObject {
     QTest::newRow("platform number") << qint64(ECONNREFUSED) << "Connection refused";
     QTest::newRow("no free connection") << ListenerErrors::kRequestNotAccepted
                                         << "the request could not start (no free connection)";
+    QTest::newRow("more than a project holds")
+        << ListenerErrors::kProjectFull << "a project file cannot hold it (more than 100000 files and folders)";
     QTest::newRow("own number without a name") << ListenerErrors::kOwnFirst + 99 << "error 10099";
     QTest::newRow("negative") << qint64(-3) << "error -3";
   }

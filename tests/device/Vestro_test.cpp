@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,11 +18,12 @@
 
 #include "ApachePeer.h"
 #include "EventLoopWait.h"
+#include "ProjectBounds.h"
 #include "TestRegistry.h"
+#include "WebDAVTestDoubles.h"
 #include "controller/Vestro.h"
 #include "controller/VestroExceptions.h"
 #include "transport/ListenerErrors.h"
-#include "WebDAVTestDoubles.h"
 
 using namespace WebDAVTest;
 
@@ -375,6 +377,77 @@ class VestroOfflineTest : public QObject {
     QCOMPARE(listener.events, QStringList{QStringLiteral("ERR %1 %2 1").arg(code).arg(path)});
     QCOMPARE(ListenerErrors::Reason(code), reason);
     QCOMPARE(Tree(prefix), before);
+  }
+
+  // A folder moved or copied inside a project makes a path for everything below it: each is held
+  // to what a project file can hold, and so is the count a copy adds, not only the destination's
+  // own path. A refusal leaves the project as it was.
+  void transfersOfFoldersKeepToTheProjectsBounds_data() {
+    QTest::addColumn<QString>("shape");  // of the source folder
+    QTest::addColumn<QString>("verb");
+    QTest::addColumn<QString>("destination");  // its folder is there
+    QTest::addColumn<qint64>("code");          // 0: done
+    // "deep": "s" holds "d/" 30 deep and a file below them, 31 folders above it.
+    QTest::newRow("moved 32 folders deep") << "deep"
+                                           << "move"
+                                           << "x/s" << qint64(0);
+    QTest::newRow("moved 33 folders deep") << "deep"
+                                           << "move"
+                                           << "x/y/s" << ListenerErrors::kBeyondProject;
+    QTest::newRow("copied 33 folders deep") << "deep"
+                                            << "copy"
+                                            << "x/y/s" << ListenerErrors::kBeyondProject;
+    // "long": "s" holds a folder of a 255-byte name and a file in it, 258 bytes below "s".
+    const QString names = QString(255, u'n') + u'/' + QString(255, u'm') + u'/';
+    QTest::newRow("moved to 766 bytes") << "long"
+                                        << "move"
+                                        << "x/" + names + QString(250, u'o') << qint64(0);
+    QTest::newRow("moved to 771 bytes, past 1024 below it")
+        << "long"
+        << "move"
+        << "x/" + names + QString(255, u'o') << ListenerErrors::kBeyondProject;
+    // "many": "s" holds half the entries a project may hold: a copy passes the bound.
+    QTest::newRow("copied, too many together") << "many"
+                                               << "copy"
+                                               << "x/s" << ListenerErrors::kProjectFull;
+    QTest::newRow("moved, as many as before") << "many"
+                                              << "move"
+                                              << "x/s" << qint64(0);
+  }
+  void transfersOfFoldersKeepToTheProjectsBounds() {
+    QFETCH(QString, shape);
+    QFETCH(QString, verb);
+    QFETCH(QString, destination);
+    QFETCH(qint64, code);
+    if (shape == "many") {
+      QVERIFY(QDir().mkpath(mPrefix + "s"));
+      const QByteArray folder = QFile::encodeName(mPrefix + "s/");
+      for (qint64 i = 0; i < ProjectBounds::kMaxEntries / 2; ++i) {
+        const int fd = ::open((folder + QByteArray::number(i)).constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+      }
+    } else if (shape == "deep") {
+      QVERIFY(Write(mPrefix + "s/" + QStringLiteral("d/").repeated(30) + "f", "deep"));
+    } else {
+      QVERIFY(Write(mPrefix + "s/" + QString(255, u'l') + "/f", "long"));
+    }
+    QVERIFY(QDir().mkpath(mPrefix + destination.left(destination.lastIndexOf(u'/'))));
+    const qsizetype before = shape == "many" ? 0 : Tree(mPrefix).size();
+    Recorder listener;
+    if (verb == "move") QVERIFY(mVestro.RequestMoveFile(mPrefix, "s", destination, &listener, 1));
+    if (verb == "copy") QVERIFY(mVestro.RequestCopyFile(mPrefix, "s", destination, &listener, 1));
+    QVERIFY(WaitEvents(listener, 1));
+    const QString pair = "s," + destination;
+    if (code == 0) {
+      QCOMPARE(listener.events, QStringList{"ACK " + pair + (verb == "move" ? " 3 1" : " 5 1")});
+      QVERIFY(QFileInfo(mPrefix + destination).isDir());
+      return;
+    }
+    QCOMPARE(listener.events, QStringList{QStringLiteral("ERR %1 %2 1").arg(code).arg(pair)});
+    QVERIFY(QFileInfo(mPrefix + "s").isDir());
+    QVERIFY(!QFileInfo::exists(mPrefix + destination));
+    if (shape != "many") QCOMPARE(Tree(mPrefix).size(), before);
   }
 
   void dequeuedListenerHearsNothing() {

@@ -2,19 +2,25 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFutureWatcher>
 #include <QLocale>
 #include <QPointer>
 #include <QProgressBar>
 #include <QProgressDialog>
+#include <QRandomGenerator>
 #include <QThreadPool>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <utility>
 
+#include "App.h"
 #include "DelayedProgress.h"
 #include "DialogPresenter.h"
 #include "FileChooser.h"
@@ -23,6 +29,7 @@
 #include "TimeTexts.h"
 #include "UnwaitedWork.h"
 #include "VestroProjectArchiver.h"
+#include "WorkingFolders.h"
 
 namespace ProjectDiagnostics {
 namespace {
@@ -125,6 +132,51 @@ void AppendEditMarker(const QString& folder) {
   if (marker->write(EditMarkerRecord(QDateTime::currentDateTime())) < 0)
     throw FileExtensions::FileError(QStringLiteral("Could not write ") + marker->fileName());
 }
+// An empty folder of its own beside `folder`, hidden: its name is `folder`'s after a ".", then
+// `purpose` and a random number. Empty when none could be made.
+QString MakeFolderBeside(const QString& folder, const QString& purpose) {
+  const QString base = StringExtensions::PathDir(folder) + u'.' + StringExtensions::PathLeaf(folder) + purpose;
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    const QString candidate = base + QString::number(QRandomGenerator::global()->generate(), 16);
+    if (QDir().mkdir(candidate)) return candidate;
+  }
+  return QString();
+}
+
+// Puts the folder `fresh` in the place of `folder`, and only then removes what stood there. Empty
+// when done, else why not (what stood there is then as it was).
+QString PutInPlace(const QString& fresh, const QString& folder) {
+  const QFileInfo old(folder);
+  QString aside;
+  if (old.exists() || old.isSymLink()) {
+    // Moved into a folder of its own first, whatever it is, so that the new one can take its name.
+    aside = MakeFolderBeside(folder, QStringLiteral(".replaced-"));
+    if (aside.isEmpty() || ::rename(QFile::encodeName(folder).constData(),
+                                    QFile::encodeName(aside + QStringLiteral("/old")).constData()) != 0) {
+      const int error = errno;
+      if (!aside.isEmpty()) QDir().rmdir(aside);
+      return QStringLiteral("The folder ") + Quoted(folder) + QStringLiteral(" could not be replaced: ") +
+             qt_error_string(error) + u'.';
+    }
+  }
+  if (::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(folder).constData()) != 0) {
+    const int error = errno;
+    if (!aside.isEmpty()) {
+      ::rename(QFile::encodeName(aside + QStringLiteral("/old")).constData(), QFile::encodeName(folder).constData());
+      QDir().rmdir(aside);
+    }
+    return QStringLiteral("The unpacked show could not be put in the place of ") + Quoted(folder) +
+           QStringLiteral(": ") + qt_error_string(error) + u'.';
+  }
+  // The new folder is in place: what stood there may go, and a remnant it leaves is hidden.
+  if (!aside.isEmpty()) {
+    try {
+      FileExtensions::DeleteEntireFolder(QFileInfo(aside));
+    } catch (const FileExtensions::FileError&) {
+    }
+  }
+  return QString();
+}
 }  // namespace
 
 QString UnpackFolderPath(const QString& filePath) {
@@ -154,48 +206,68 @@ void UnpackToFolder(std::function<void(bool)> done) {
   const std::optional<QString> file = FileChooser::File(request);
   if (!file) return;
   const QString folder = UnpackFolderPath(*file);
-  const QDir existing(folder);
-  if (existing.exists() && !existing.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
-    if (!ConfirmReplace(QStringLiteral("The folder ") + Quoted(folder) + QStringLiteral(" already exists."),
-                        QStringLiteral("Its contents will be replaced by the unpacked show.")))
-      return;
-    FileExtensions::DeleteEntireFolder(QFileInfo(folder));
-  }
-  if (!QDir().mkpath(folder)) {
+  const QFileInfo existing(folder);
+  const auto cannotMake = [&folder] {
     Tell(QStringLiteral("Could not create the folder ") + Quoted(folder) + u'.',
          QStringLiteral("Check that you may write in the folder of the show file, or move the file to a folder "
                         "where you may, and try again."),
          MessageDialog::Icon::Stop);
+  };
+  if (existing.exists() && !existing.isDir()) {
+    cannotMake();
+    return;
+  }
+  if (existing.isDir() &&
+      !QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System) &&
+      !ConfirmReplace(QStringLiteral("The folder ") + Quoted(folder) + QStringLiteral(" already exists."),
+                      QStringLiteral("Its contents will be replaced by the unpacked show.")))
+    return;
+  // Unpacked beside it and put in its place only once whole: a failed or cancelled unpack leaves
+  // the folder that was there as it was.
+  const QString staging = MakeFolderBeside(folder, QStringLiteral(".unpacking-"));
+  if (staging.isEmpty()) {
+    cannotMake();
     return;
   }
   // A show of gigabytes unpacks for a while: the interface goes on meanwhile.
   auto progress = std::make_shared<VestroProjectArchiver::PackProgress>();
   struct Unpacked {
     bool unpacked = false;
-    VestroProjectArchiver::UnpackFailure failure;
+    QString failure;  // for the person, when not unpacked
   };
   RunWithProgress<Unpacked>(
       QStringLiteral("Unpacking ") + StringExtensions::PathLeaf(*file) + QStringLiteral("\u2026"), progress,
-      [file = *file, folder, progress] {
+      [file = *file, folder, staging, progress] {
         Unpacked result;
-        result.unpacked =
-            VestroProjectArchiver::UnpackProject(file, QFileInfo(folder), {}, &result.failure, &progress->cancelled);
+        VestroProjectArchiver::UnpackFailure failure;
+        const bool unpacked =
+            VestroProjectArchiver::UnpackProject(file, QFileInfo(staging), {}, &failure, &progress->cancelled);
+        try {
+          if (!unpacked) {
+            result.failure = VestroProjectArchiver::FailureSentence(failure);
+          } else if (!progress->cancelled) {
+            AppendEditMarker(staging);
+            result.failure = PutInPlace(staging, folder);
+            result.unpacked = result.failure.isEmpty();
+          }
+        } catch (const FileExtensions::FileError& error) {
+          result.failure = error.Message() + u'.';
+        }
+        // Cancelled, failed or put in place, the staging folder goes; a failed unpack removed it.
+        try {
+          if (!result.unpacked) FileExtensions::DeleteEntireFolder(QFileInfo(staging));
+        } catch (const FileExtensions::FileError&) {
+          // Hidden beside the folder: it takes no place of the user's.
+        }
         return result;
       },
-      [file = *file, folder, done](const Unpacked& result, bool cancelled) {
-        // Cancelled, the unpack was let go: what it made goes, unheard.
-        if (cancelled) {
-          if (result.unpacked) FileExtensions::DeleteEntireFolder(QFileInfo(folder));
-          return;
-        }
-        if (result.unpacked) {
-          AppendEditMarker(folder);
-        } else {
-          if (QFileInfo::exists(folder)) FileExtensions::DeleteEntireFolder(QFileInfo(folder));
+      [file = *file, done](const Unpacked& result, bool cancelled) {
+        // Cancelled, the unpack was let go, unheard: the folder that was there stays unless it had
+        // been replaced before the cancel was heard.
+        if (cancelled) return;
+        if (!result.unpacked)
           Tell(QStringLiteral("Could not open the project archive ") + Quoted(file) + u'.',
-               VestroProjectArchiver::FailureSentence(result.failure) + QStringLiteral(" Nothing was unpacked."),
-               MessageDialog::Icon::Stop);
-        }
+               result.failure + QStringLiteral(" Nothing was unpacked."), MessageDialog::Icon::Stop);
         if (done) done(result.unpacked);
       },
       [done] {
@@ -228,6 +300,18 @@ void CreateFromFolder(std::function<void(bool)> done) {
     return;
   }
   const QString file = CreatedFilePath(*folder);
+  // A file an editor window has open is packed into by that window alone.
+  const App* app = App::Instance();
+  if (app && app->ProjectFileTaken(file, nullptr)) {
+    Tell(Quoted(StringExtensions::PathLeaf(file)) + QStringLiteral(" is open in an editor window."),
+         QStringLiteral("Close its window first, then create it again."));
+    return;
+  }
+  if (WorkingFolders::HeldByAnother(file)) {
+    Tell(Quoted(StringExtensions::PathLeaf(file)) + QStringLiteral(" is open in another Vestro Studio."),
+         QStringLiteral("Close it there first, then create it again."));
+    return;
+  }
   if (QFileInfo::exists(file) &&
       !ConfirmReplace(QStringLiteral("The file ") + Quoted(file) + QStringLiteral(" already exists."),
                       QStringLiteral("Do you want to replace it with a new .vs2 file made from the folder?")))

@@ -20,7 +20,9 @@ QByteArray EditMarkerRecord(const QDateTime& moment);
 // The unpacking and the packing run off the interface thread on workers of their own, and show a
 // progress window with Cancel once they take more than a moment (the pack's bar follows its
 // bytes); Cancel leaves nothing unpacked, and the file that was there as it was (unless the pack
-// was already complete). `done`, when given,
+// was already complete). An unpack replaces the folder that was there only once it is whole, so
+// a failed or cancelled one leaves that folder as it was. A file an editor window has open (here
+// or in another Vestro Studio) is not created over: that is refused, saying so. `done`, when given,
 // hears whether the folder was unpacked and marked, or the file created, once that is over (never
 // when the command ended before it began). Work still running when the application quits is
 // cancelled, and never waited for.

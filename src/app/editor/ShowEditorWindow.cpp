@@ -12,6 +12,8 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QQuickWidget>
 #include <QResizeEvent>
 #include <QTime>
@@ -24,6 +26,7 @@
 
 #include "App.h"
 #include "DebugExtensions.h"
+#include "DelayedProgress.h"
 #include "DialogPresenter.h"
 #include "FileChooser.h"
 #include "FileHelpers.h"
@@ -444,7 +447,10 @@ void ShowEditorWindow::SaveProjectBack() {
 }
 
 ShowEditorWindow::PackFunction& ShowEditorWindow::PackJob() {
-  static PackFunction job = VestroProjectArchiver::PackProject;
+  static PackFunction job = [](const QString& folder, const QString& file,
+                               VestroProjectArchiver::PackProgress& progress, QString* refusal) {
+    return VestroProjectArchiver::PackProjectWithProgress(folder, file, progress, refusal);
+  };
   return job;
 }
 
@@ -452,13 +458,15 @@ void ShowEditorWindow::PackInto(const QString& destination, std::function<void(b
   // The file holds what the folder held as the pack starts: should the program end abnormally
   // later, only what changed after that is offered back.
   mPackRefusal.clear();
+  mPackCancelled = false;
   mPackFileSince = WorkingFolders::FileSince::Same;
+  auto progress = std::make_shared<VestroProjectArchiver::PackProgress>();
   auto refusal = std::make_shared<QString>();
   auto fileSince = std::make_shared<WorkingFolders::FileSince>(WorkingFolders::FileSince::Same);
   // A newer file put in the window's file's place (saved on another computer, a backup restored)
   // is not packed over unasked.
   const bool guarded = !replaceChanged && destination == bundlePath;
-  auto pack = [job = PackJob(), folder = showPath, destination, refusal, fileSince, guarded,
+  auto pack = [job = PackJob(), folder = showPath, destination, progress, refusal, fileSince, guarded,
                since = QDateTime::currentDateTimeUtc(), changes = WorkingFolders::Changes(showPath)] {
     if (guarded) {
       *fileSince = WorkingFolders::SinceRecord(folder, destination).value_or(WorkingFolders::FileSince::Same);
@@ -473,7 +481,7 @@ void ShowEditorWindow::PackInto(const QString& destination, std::function<void(b
         return false;
       }
     }
-    const bool packed = job(folder, destination, refusal.get());
+    const bool packed = job(folder, destination, *progress, refusal.get());
     if (packed) WorkingFolders::Record(folder, destination, since, changes);
     return packed;
   };
@@ -490,14 +498,30 @@ void ShowEditorWindow::PackInto(const QString& destination, std::function<void(b
   // end does not wait for it: a pack hung on a dead file system ends with the program once the
   // user quits anyway (the file is only replaced once the pack is whole).
   mPacking = true;
+  // A save's pack of a large show takes a while: its progress shows with Cancel, which leaves the
+  // file as it was. A close's has its window gone already, and nothing to go back to.
+  QPointer<QProgressDialog> shown;
+  if (mSaving) {
+    shown = DelayedProgress::Start(
+        QStringLiteral("Saving ") + QFileInfo(destination).fileName() + QStringLiteral("\u2026"), this);
+    connect(shown, &QProgressDialog::canceled, this, [shown, progress] {
+      progress->cancelled = true;
+      if (shown) DelayedProgress::Dismiss(shown);
+    });
+  }
   auto* watcher = new QFutureWatcher<bool>(this);
-  connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher, refusal, fileSince, done = std::move(done)] {
-    watcher->deleteLater();
-    mPacking = false;
-    mPackRefusal = *refusal;
-    mPackFileSince = *fileSince;
-    done(watcher->result());
-  });
+  connect(watcher, &QFutureWatcher<bool>::finished, this,
+          [this, watcher, shown, progress, refusal, fileSince, done = std::move(done)] {
+            watcher->deleteLater();
+            if (shown) DelayedProgress::Dismiss(shown);
+            mPacking = false;
+            const bool packed = watcher->result();
+            // A pack that was whole before it heard the cancel has replaced the file.
+            mPackCancelled = !packed && progress->cancelled;
+            mPackRefusal = *refusal;
+            mPackFileSince = *fileSince;
+            done(packed);
+          });
   watcher->setFuture(QtConcurrent::run(&WorkingFolders::Workers(), std::move(pack)));
 }
 
@@ -595,6 +619,8 @@ void ShowEditorWindow::SaveFinished(const QString& destination, quint64 changeSe
     }
     UpdateWindowStatus();
     if (navigatorWindow) navigatorWindow->RefreshProjectList();
+  } else if (mPackCancelled) {
+    // The user chose to stop it: the file is as it was, the changes still to be saved.
   } else if (mPackFileSince == WorkingFolders::FileSince::Changed ||
              mPackFileSince == WorkingFolders::FileSince::Untold) {
     // The user chooses: the file as it is now, or the show.

@@ -40,6 +40,9 @@
 
 class ConsoleView;
 class EditorPanelView;
+namespace VestroProjectArchiver {
+struct PackProgress;
+}
 class FileOperationQueue;
 class FixtureResourceManager;
 class FunctionResourceManager;
@@ -119,8 +122,10 @@ class ShowEditorWindow : public QMainWindow,
   // Packs the offline project into its project file (SaveProject) or into `destination`, which the
   // window edits from then on (SaveProjectAs). Does nothing for a show on a controller, while
   // closing or while a save runs. A destination that another editor window's project is, or is
-  // becoming, is refused with a message. Saved tells the outcome of a save that ran; after a
-  // successful one the status line says when it was saved, until the next change.
+  // becoming, is refused with a message. A pack that takes more than a moment shows its progress
+  // with Cancel; a cancelled save says nothing more, leaves the file as it was and the project
+  // changed. Saved tells the outcome of a save that ran; after a successful one the status line
+  // says when it was saved, until the next change.
   void SaveProject();
   void SaveProjectAs(const QString& destination);
   bool saving() const { return mSaving; }
@@ -130,8 +135,10 @@ class ShowEditorWindow : public QMainWindow,
   // waited for whole); tests shorten it.
   static int& QuitWaitMs();
   // What packs the window's folder into a project file, on a worker thread (the default is
-  // VestroProjectArchiver::PackProject); tests make it hang.
-  using PackFunction = std::function<bool(const QString& folder, const QString& file, QString* refusal)>;
+  // VestroProjectArchiver::PackProjectWithProgress, followed and cancelled through `progress`); tests
+  // make it hang.
+  using PackFunction = std::function<bool(const QString& folder, const QString& file,
+                                          VestroProjectArchiver::PackProgress& progress, QString* refusal)>;
   static PackFunction& PackJob();
 
   // The show's resource managers, made with the window.
@@ -322,6 +329,8 @@ class ShowEditorWindow : public QMainWindow,
   // Packs the project folder into the file, on a worker thread unless the application is ending.
   // The window's own file is not replaced once it was written or replaced since the show was taken
   // from it or packed into it (mPackFileSince says so), unless `replaceChanged`: the user chose to.
+  // A save's pack shows its progress with Cancel once it takes a moment; a cancelled pack leaves
+  // the file as it was and answers not packed, mPackCancelled set.
   void PackInto(const QString& destination, std::function<void(bool packed)> done, bool replaceChanged = false);
   // Runs `step` once the queue has run out.
   void WhenQueueIdle(std::function<void()> step);
@@ -465,6 +474,8 @@ class ShowEditorWindow : public QMainWindow,
   bool mPacking = false;
   // Why the last pack refused the folder, for the message that says it failed; empty otherwise.
   QString mPackRefusal;
+  // The user cancelled the last pack.
+  bool mPackCancelled = false;
   // The window's file as the last pack found it beside the show's record.
   WorkingFolders::FileSince mPackFileSince = WorkingFolders::FileSince::Same;
   struct HeldRequest {

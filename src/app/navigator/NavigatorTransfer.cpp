@@ -2,13 +2,16 @@
 // test read proves the controller takes the stored login, and a show downloaded as a project file.
 // The transfers themselves are the transfer windows' (the application's services).
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
+#include "App.h"
 #include "DialogPresenter.h"
 #include "FileChooser.h"
 #include "FileHelpers.h"
 #include "StringHelpers.h"
 #include "WaitForAnswerWindow.h"
+#include "WorkingFolders.h"
 #include "base/ListBoxExtensions.h"
 #include "base/SystemBeep.h"
 #include "controller/Vestro.h"
@@ -103,7 +106,20 @@ void NavigatorWindow::DoDownloadShow(Vestro* vestro, const QString& showPath, co
   App* app = App::Instance();
   if (!vestro || !app) return;
   const QString name = StringExtensions::PathLeaf(showPath) + QStringLiteral(".vs2");
-  if (QFileInfo::exists(QDir(folder).filePath(name))) {
+  const QString file = QDir(folder).filePath(name);
+  // A project file an editor window has open is written by that window alone.
+  const bool here = app->ProjectFileTaken(file, nullptr);
+  if (here || WorkingFolders::HeldByAnother(file)) {
+    MessageDialog dialog;
+    dialog.message = QStringLiteral("\"") + name +
+                     (here ? QStringLiteral("\" is open in an editor window.")
+                           : QStringLiteral("\" is open in another Vestro Studio."));
+    dialog.explanation = (here ? QStringLiteral("Close its window first") : QStringLiteral("Close it there first")) +
+                         QStringLiteral(", or download the show into another folder.");
+    DialogPresenter::AskAbout(vestro, dialog);
+    return;
+  }
+  if (QFileInfo::exists(file)) {
     MessageDialog dialog;
     dialog.icon = MessageDialog::Icon::Stop;
     dialog.message = QStringLiteral("A file with the name \"") + name +

@@ -5,6 +5,9 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "DialogPresenter.h"
 #include "FolderHandle.h"
@@ -41,6 +44,39 @@ qint64 CodeOf(const FolderHandle::Error& error) {
 
 QString JoinPair(const QString& source, const QString& destination) {
   return source + QLatin1Char(',') + destination;
+}
+
+// Every path a move or copy of the folder `source` to `destination` makes, held to what a project
+// file can hold (the destination's own path is looked at before): what lies below it, walked as
+// the copy walks it. A copy adds its entries to the project's, whose count is bounded too. Names
+// starting with "." are never packed, so they are left out as a pack leaves them; the walks stop
+// at the first refusal, and a count once past the bound.
+void CheckTransferBounds(const FolderHandle& folder, const QString& source, const QString& destination, bool move) {
+  if (folder.Stat(source).kind != FolderHandle::Kind::Folder) return;
+  QString base = destination;
+  while (base.endsWith(u'/')) base.chop(1);
+  // Counts the entries below `top` as a pack finds them, each checked by `check` (its path
+  // relative to `top`), past `count` already counted.
+  const auto walk = [&folder](const QString& top, qint64 count, const std::function<void(const QString&)>& check) {
+    std::vector<QString> below{QString()};
+    while (!below.empty()) {
+      const QString relative = std::move(below.back());
+      below.pop_back();
+      for (const FolderHandle::Entry& entry : folder.List(top + u'/' + relative)) {
+        if (entry.name.startsWith(u'.')) continue;
+        const QString path = relative + entry.name;
+        if (check) check(path);
+        if (++count > ProjectBounds::kMaxEntries) Refuse(ListenerErrors::kProjectFull);
+        if (entry.kind == FolderHandle::Kind::Folder) below.push_back(path + u'/');
+      }
+    }
+    return count;
+  };
+  const qint64 made = walk(source, 0, [&base](const QString& path) {
+    if (!ProjectBounds::RefusedPath(base + u'/' + path).isEmpty()) Refuse(ListenerErrors::kBeyondProject);
+  });
+  // The copy's own folder and what it holds, and the project's entries as they are.
+  if (!move) walk(QString(), made + 1, nullptr);
 }
 
 std::optional<qint64> StartOf(std::optional<OfflineFileService::ByteRange> range) {
@@ -206,6 +242,7 @@ bool OfflineFileService::Transfer(const QString& prefix, const QString& source, 
   }
   Serve(prefix, listener, pathText, userData, true, [&](const FolderHandle& folder) {
     if (folder.Stat(source).kind == FolderHandle::Kind::Missing) Refuse(ListenerErrors::kNotFound);
+    CheckTransferBounds(folder, source, destination, move);
     try {
       if (move) {
         folder.Move(source, destination);

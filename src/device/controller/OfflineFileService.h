@@ -17,7 +17,9 @@
 // copy whose destination folder is missing; a failure of the local file system is told as what it
 // said (ListenerErrors::DiskError: full, read-only, no permission, …), and a write at a path no
 // project file could hold (ProjectBounds) is refused with ListenerErrors::kBeyondProject before
-// anything is written.
+// anything is written. A folder moved or copied is held to the same for every path it makes below
+// the destination, and a copy that would give the project more entries than a project file holds
+// is refused with ListenerErrors::kProjectFull.
 #include <QByteArray>
 #include <QDateTime>
 #include <QObject>

@@ -46,6 +46,9 @@ QString Reason(qint64 code) {
       return QStringLiteral("a project file cannot hold it (a path more than %1 folders deep or longer than %2 bytes)")
           .arg(ProjectBounds::kMaxDepth)
           .arg(ProjectBounds::kMaxNameBytes);
+    case kProjectFull:
+      return QStringLiteral("a project file cannot hold it (more than %1 files and folders)")
+          .arg(ProjectBounds::kMaxEntries);
     case kDiskFirst: return QStringLiteral("the disk failed");
     default: break;
   }

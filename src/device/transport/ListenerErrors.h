@@ -57,6 +57,9 @@ inline constexpr qint64 kNotHandedOver = kOwnFirst + 3;
 // An offline project refused to write at a path no project file can hold (ProjectBounds): too
 // many folders deep, or too long.
 inline constexpr qint64 kBeyondProject = kOwnFirst + 4;
+// An offline project refused a copy that would give it more files and folders than a project
+// file can hold (ProjectBounds::kMaxEntries).
+inline constexpr qint64 kProjectFull = kOwnFirst + 5;
 
 // The disk of an offline project failed as the platform's error number `error` says (full,
 // read-only, no permission, a name too long, …); its own words tell it.
