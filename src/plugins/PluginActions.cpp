@@ -243,27 +243,13 @@ void Install(ShowEditorWindow& window, const QFileInfo& item, std::function<void
 void Remove(ShowEditorWindow& window, const std::shared_ptr<PluginResource>& plugin) {
   if (!plugin) return;
   const QString name = plugin->name;
-  const QPointer<ShowEditorWindow> target(&window);
   if (PluginPackage::IsSafeName(name)) window.SendTalvic(PluginPackage::RemovedCommand(name));
+  // A store of the window's, which tells its refusal and keeps a leave waiting for it.
+  const std::shared_ptr<PendingStore> pending = window.BeginStore(
+      QStringLiteral("The plugin ") + StringExtensions::InQuotes(name) + QStringLiteral(" could not be removed."));
+  pending->setRefusalEnd(QStringLiteral("What could not be deleted stays in the show."));
+  plugin->deleteDone = [pending](qint64 result) { pending->Answer(result, false); };
   window.plugins()->RemoveResource(plugin);
-  // The deletes report to nobody: the folder's presence afterwards tells whether they worked.
-  auto stillThere = std::make_shared<bool>(false);
-  window.AsyncAdd(AsyncItem::GetDirectory(
-                      kPluginsFolder,
-                      [stillThere, name, target](const QString& entry, const QDateTime&, qint64, bool isDirectory,
-                                                 const QVariant&, qint64 result) {
-                        if (result == AsyncItem::kResultSuccess && isDirectory && QString(entry).remove(u'/') == name)
-                          *stillThere = true;
-                        if (result != AsyncItem::kResultEndOfListing) return;
-                        if (*stillThere)
-                          Tell(target,
-                               QStringLiteral("The plugin ") + StringExtensions::InQuotes(name) +
-                                   QStringLiteral(" could not be removed from the controller."),
-                               QStringLiteral("Its folder could not be deleted; it shows again when the plugins are "
-                                              "listed next."));
-                      },
-                      QVariant()),
-                  false);
 }
 
 void Store(ShowEditorWindow& window, const std::shared_ptr<PluginResource>& plugin, std::function<void(bool)> done) {

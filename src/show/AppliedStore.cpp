@@ -1,7 +1,9 @@
 #include "AppliedStore.h"
 
-#include "DialogPresenter.h"
+#include <QPointer>
+
 #include "EditorWindow.h"
+#include "PendingStore.h"
 #include "Resource.h"
 
 std::shared_ptr<AppliedStore> AppliedStore::Begin(EditorWindow& window, const std::shared_ptr<Resource>& record,
@@ -33,15 +35,15 @@ void AppliedStore::PutNumberBack() const {
 
 QString AppliedStore::ReplacedPath() const { return wasNew ? QString() : oldPath; }
 
-bool AppliedStore::TellOldFileKept(const QObject* page, const QString& oldName, const QString& newName,
+bool AppliedStore::TellOldFileKept(EditorWindow* window, QObject* page, const QString& oldName, const QString& newName,
                                    const QString& kind, qint64 error) {
-  MessageDialog dialog;
-  dialog.icon = MessageDialog::Icon::Caution;
-  dialog.message = oldName + QStringLiteral(" could not be removed.");
-  dialog.explanation = QStringLiteral(
-                           "The %1 was stored as %2, but its old file could not be deleted (error %3): it now "
-                           "exists under both numbers.")
-                           .arg(kind, newName)
-                           .arg(error);
-  return DialogPresenter::AskAbout(page, dialog).has_value();
+  const QPointer<QObject> alive(page);
+  if (!window) return true;
+  // A change of the show that did not happen: the window's to tell, and it keeps a leave waiting.
+  const std::shared_ptr<PendingStore> ticket = window->BeginStore(oldName + QStringLiteral(" could not be removed."));
+  ticket->setRefusalEnd(
+      QStringLiteral("The %1 was stored as %2, but its old file stays: it now exists under both numbers.")
+          .arg(kind, newName));
+  ticket->Answer(error, false);
+  return !alive.isNull();
 }

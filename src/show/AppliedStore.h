@@ -30,12 +30,13 @@ struct AppliedStore {
   // record.
   QString ReplacedPath() const;
 
-  // Tells the user over the page that the record was stored under its new number but the file of
-  // its old number could not be deleted (`error`): it stands under both now. `kind` names the
-  // record in lower case ("macro"), the names with their numbers ("Macro 3"). False when the page
-  // went while the message was up.
-  static bool TellOldFileKept(const QObject* page, const QString& oldName, const QString& newName, const QString& kind,
-                              qint64 error);
+  // The record was stored under its new number, but the file of its old number could not be
+  // deleted (`error`): it stands under both now. One refusal of the window's (none without a
+  // window), which the window tells and which stops a leave waiting for it. `kind` names the
+  // record in lower case ("macro"), the names with their numbers ("Macro 3"). False when `page`
+  // went while the refusal was told.
+  static bool TellOldFileKept(EditorWindow* window, QObject* page, const QString& oldName, const QString& newName,
+                              const QString& kind, qint64 error);
 
   std::shared_ptr<Resource> record;
   // The copy stored, once the record has taken the number.

@@ -14,6 +14,7 @@
 #include "JsonReading.h"
 #include "StringHelpers.h"
 #include "UnwaitedWork.h"
+#include "transport/ListenerErrors.h"
 
 namespace {
 using Json = PluginResource::Json;
@@ -412,8 +413,23 @@ void PluginResource::Revert() {
 }
 
 void PluginResource::Delete() {
-  mEditorWindow->AsyncAdd(AsyncItem::DeleteFile(Path(), QVariant(), nullptr), false);
-  mEditorWindow->AsyncAdd(AsyncItem::DeleteFile(InstanceFilePath(), QVariant(), nullptr), false);
+  // What is not there (a plugin without instances has no instance file) is as good as deleted; the
+  // folder's failure is the one told, as it keeps the plugin listed.
+  const auto gone = [](qint64 result) {
+    return result == ListenerErrors::kNotFound ? AsyncItem::kResultSuccess : result;
+  };
+  auto folder = std::make_shared<qint64>(AsyncItem::kResultSuccess);
+  mEditorWindow->AsyncAdd(
+      AsyncItem::DeleteFile(Path(), QVariant(),
+                            [folder, gone](const QString&, qint64 result, const QVariant&) { *folder = gone(result); }),
+      false);
+  mEditorWindow->AsyncAdd(AsyncItem::DeleteFile(InstanceFilePath(), QVariant(),
+                                                [folder, gone, done = std::exchange(deleteDone, nullptr)](
+                                                    const QString&, qint64 result, const QVariant&) {
+                                                  if (done)
+                                                    done(*folder != AsyncItem::kResultSuccess ? *folder : gone(result));
+                                                }),
+                          false);
 }
 
 std::shared_ptr<PluginResource> PluginResource::mOriginalResource() const {

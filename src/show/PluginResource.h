@@ -28,7 +28,8 @@ class PluginResource : public Resource {
 
   // A full copy of the fields (not the snapshot, load delegate or `valid`).
   std::shared_ptr<Resource> Clone() const override;
-  // Queues the deletion of the folder and of the instance file.
+  // Queues the deletion of the folder and of the instance file; `deleteDone`, when set, hears how
+  // they ended.
   void Delete() override;
   QString FileExtension() const override { return QString(); }
   // Queues the loads of the instance file, meta.json, plugin.js, readme.md and icon.png, then the
@@ -130,6 +131,9 @@ class PluginResource : public Resource {
   QString code;
   QString info;
   QByteArray icon;  // the PNG bytes as loaded; empty when absent (the interface decodes them)
+  // Told how the deletion queued by the next Delete() ended: 0 (AsyncItem::kResultSuccess) or the
+  // error number of the deletion that failed.
+  std::function<void(qint64 result)> deleteDone;
 
  private:
   void CopyMetaFrom(const PluginResource& other);

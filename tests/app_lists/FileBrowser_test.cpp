@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QUrl>
 #include <optional>
+#include <utility>
 
 #include "../app/AppTestSupport.h"
 #include "AppUploadWindows.h"
@@ -26,6 +27,7 @@
 #include "HeldLocalCopy.h"
 #include "ListTestSupport.h"
 #include "RecordingPresenter.h"
+#include "Resource.h"
 #include "StringHelpers.h"
 #include "ProjectBounds.h"
 #include "TestFiles.h"
@@ -33,10 +35,14 @@
 #include "VestroProjectArchiver.h"
 #include "WorkingFolders.h"
 #include "base/SuperPushButton.h"
+#include "controller/Vestro.h"
+#include "editor/ShowEditorWindow.h"
 #include "folders/UploadFileWindow.h"
 #include "lists/UploadWindowFactory.h"
 #include "lists/VSFileBrowserDropTypes.h"
 #include "lists/VSFileBrowserListBox.h"
+#include "transport/ListenerErrors.h"
+#include "transport/VSWebDAVListener.h"
 
 using namespace ListTest;
 using Button = DialogPresenter::Button;
@@ -223,6 +229,18 @@ void SendDrag(QWidget* viewport, QEvent::Type type, const QPoint& point, QMimeDa
   QDragMoveEvent move(point, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(viewport, &move);
 }
+// Writes down every answer a listener hears: "code path" for an error, "ack path", "data" for data.
+struct AnswerLog : VSWebDAVListener {
+  void FILE_ReceiveACK(const QString& path, qint64, const QVariant&) override { answers << "ack " + path; }
+  void FILE_ReceiveDirectoryItem(const QString& path, const QDateTime&, qint64, bool, const QVariant&) override {
+    if (path.isEmpty()) answers << "listed";
+  }
+  void FILE_ReceiveError(qint64 code, const QString& path, const QVariant&) override {
+    answers << QString::number(code) + u' ' + path;
+  }
+  void FILE_ReceiveObjectData(const QVariant&, const QVariant&) override { answers << "data"; }
+  QStringList answers;
+};
 }  // namespace
 
 class FileBrowserTest : public QObject {
@@ -585,6 +603,56 @@ class FileBrowserTest : public QObject {
     QCOMPARE(left.constFirst().showFolder, show.folder);
     QVERIFY(QFileInfo::exists(arrived));
     WorkingFolders::Release(show.folder);
+  }
+
+  // The requests a window lets go of as it goes answer their listener exactly once: those on their
+  // way as cut short, those a pack holds as never handed over.
+  void droppedRequestsAnswerOnce_data() {
+    QTest::addColumn<bool>("packing");
+    QTest::newRow("on their way") << false;
+    QTest::newRow("held by a pack") << true;
+  }
+  void droppedRequestsAnswerOnce() {
+    QFETCH(bool, packing);
+    OfflineBrowser show;
+    QVERIFY(show.Start());
+    QSemaphore packStarted;
+    QSemaphore go;
+    QSemaphore packEnded;
+    const ShowEditorWindow::PackFunction saved = ShowEditorWindow::PackJob();
+    ShowEditorWindow::PackJob() = [&](const QString& folder, const QString& file, QString* refusal) {
+      packStarted.release();
+      go.acquire();
+      const bool packed = VestroProjectArchiver::PackProject(folder, file, refusal);
+      packEnded.release();
+      return packed;
+    };
+    const auto restore = qScopeGuard([&] {
+      go.release();
+      if (packStarted.available() > 0) (void)packEnded.tryAcquire(1, 20000);
+      ShowEditorWindow::PackJob() = saved;
+    });
+    if (packing) {
+      show.window->SaveProject();
+      QVERIFY(EventLoopWait::Until([&] { return packStarted.available() > 0; }, 10000));
+    }
+    AnswerLog log;
+    QVERIFY(show.window->RequestStoreFile("web/a.txt", "a", &log, QVariant()));
+    const std::shared_ptr<Resource> macro = Resource::FromPath("macros/1.macro");
+    QVERIFY(macro);
+    macro->resID = 1;
+    QVERIFY(show.window->RequestLoadResource(macro, &log, QVariant()));
+    // Gone before the project folder's answers are delivered, as the application's end destroys it.
+    show.browser.setEditorWindow(nullptr);
+    delete std::exchange(show.window, nullptr);
+    const QString code = QString::number(packing ? ListenerErrors::kNotHandedOver : ListenerErrors::kCutShort);
+    log.answers.sort();
+    QCOMPARE(log.answers, QStringList({code + " macros/1.macro", code + " web/a.txt"}));
+    // Nothing more comes: a request of the same project asked now is answered after theirs would be.
+    AnswerLog later;
+    QVERIFY(show.project->RequestLoadFile(show.folder + u'/', "show.cfg", &later, QVariant()));
+    QTRY_COMPARE(later.answers, QStringList{"data"});
+    QCOMPARE(log.answers.size(), 2);
   }
 
   // Into an offline project nothing is uploaded of a drop that holds a path a project file could

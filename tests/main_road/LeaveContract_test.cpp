@@ -39,9 +39,11 @@
 #include "App.h"
 #include "DesktopAppearance.h"
 #include "EventLoopWait.h"
+#include "FunctionsEditorPanel.h"
 #include "LeaveDrivers.h"
 #include "MessageBoxPresenter.h"
 #include "PeerProcess.h"
+#include "PluginsEditorPanel.h"
 #include "ProgramPanels.h"
 #include "RecordingPresenter.h"
 #include "ScopedInstall.h"
@@ -405,6 +407,22 @@ QList<std::pair<QString, LeaveChange>> LeaveChanges() {
                      return true;
                    },
                    QStringLiteral("Cue 1 could not be deleted.")}});
+  changes.append({QStringLiteral("function deleted"),
+                  {QStringLiteral("FunctionsEditorPanel"), std::nullopt,
+                   [answerNext](VSEditorPanel* page) {
+                     answerNext(DialogPresenter::Button::Action);
+                     QTest::mouseClick(static_cast<FunctionsEditorPanel*>(page)->DeleteButton(), Qt::LeftButton);
+                     return true;
+                   },
+                   QStringLiteral("The function \"fade\" could not be deleted.")}});
+  changes.append({QStringLiteral("plugin removed"),
+                  {QStringLiteral("PluginsEditorPanel"), std::nullopt,
+                   [answerNext](VSEditorPanel* page) {
+                     answerNext(DialogPresenter::Button::Action);
+                     QTest::mouseClick(static_cast<PluginsEditorPanel*>(page)->DeleteButton(), Qt::LeftButton);
+                     return true;
+                   },
+                   QStringLiteral("The plugin \"Weather\" could not be removed.")}});
   changes.append({QStringLiteral("folder of the zones"),
                   {QStringLiteral("ZoneListPanel"), QList<std::pair<QString, QByteArray>>(), nullptr,
                    QStringLiteral("The folder \"presets/\" could not be made.")}});

@@ -385,8 +385,7 @@ class PluginsEditorPanelTest : public QObject {
     OptionKey::SetSource(held);
     QVERIFY(show.Told(QStringLiteral("[_pluginRemoved('Clock');]")));
     QVERIFY(QTest::qWaitFor([&] { return !show.presenter.shown.isEmpty(); }, 15000));
-    QCOMPARE(show.presenter.messages(),
-             QStringList{QStringLiteral("The plugin \"Clock\" could not be removed from the controller.")});
+    QCOMPARE(show.presenter.messages(), QStringList{QStringLiteral("The plugin \"Clock\" could not be removed.")});
     QVERIFY(show.Exists(QStringLiteral("plugins/Clock/meta.json")));
   }
 

@@ -2,6 +2,8 @@
 // "lock_screen.png") and the fake controller (brightness previews, "LOAD CONFIG"); every file the
 // page stores is read back with libconfig.
 #include <QBuffer>
+#include <QPointer>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,6 +15,7 @@
 #include "base/SuperCheckbox.h"
 #include "base/SuperPopupMenu.h"
 #include "base/SuperTextField.h"
+#include "editor/ShowEditorWindow.h"
 #include "popovers/VSHeaderButton.h"
 #include "popovers/VSHomeImageWell.h"
 
@@ -239,6 +242,34 @@ class TouchscreenPageTest : public QObject {
     QVERIFY(section.Apply(panel->ApplyButton()));
     QVERIFY(!section.apache.Exists(section.kShow + QStringLiteral("lock_screen.png")));
     QCOMPARE(Read(section.StoredConfig()).Int("lcd.lockScreenType"), 0);
+  }
+
+  // "Default Image" chosen and the window closed: the deletion of the stored image is a store of
+  // the window, whose refusal the window tells once and which keeps the window open.
+  void refusedLockImageDeletionStopsTheClose() {
+    Section section(EditorPanelRegistry::kHardware, &HardwareEditorPanel::Register);
+    QByteArray config = kTouchConfig;
+    config.replace("lockScreenType = 0", "lockScreenType = 1");
+    const QString image = section.kShow + QStringLiteral("lock_screen.png");
+    section.apache.Refuse("DELETE", image);
+    QVERIFY(section.Start(config));
+    QVERIFY(section.apache.WriteFile(image, TouchPicture(QSize(480, 128), "png", 0x40c040)));
+    HardwareEditorPanel* panel = nullptr;
+    Touch* page = OpenTouch(section, panel);
+    QVERIFY(page);
+    QVERIFY(QTest::qWaitFor([&] { return !page->LockImageWell()->p().isNull(); }, 5000));
+    page->LockTypeMenu()->setItemIndex(0);
+    emit page->LockTypeMenu()->UserChanged();
+    QVERIFY(panel->touched());
+    QPointer<ShowEditorWindow> window = section.window;
+    QSignalSpy cancelled(window.data(), &ShowEditorWindow::CloseCancelled);
+    QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(!window || !cancelled.isEmpty(), 10000);
+    QVERIFY(window && window->isVisible() && !window->closing());
+    QCOMPARE(section.presenter.messages(), QStringList{QStringLiteral("The lock screen image could not be deleted.")});
+    QVERIFY2(section.presenter.shown.constFirst().explanation.endsWith(QStringLiteral("The window stays open.")),
+             qPrintable(section.presenter.shown.constFirst().explanation));
+    QVERIFY(section.apache.Exists(image));
   }
 
   // A stored user image comes back into the well untouched; with the file missing, the menu

@@ -405,9 +405,7 @@ void ShowEditorWindow::LeaveRegistries() {
   mVestro->httpAuthCache.clear();
   mVestro->httpUnlocked = false;
   mVestro->DequeueRequestsForListener(static_cast<VSWebDAVListener*>(this));
-  DropRecordLoads();
-  mHeldRequests.clear();
-  mVestro = nullptr;
+  LetGoOfRequests();
 }
 
 void ShowEditorWindow::FinishClosing() {

@@ -430,8 +430,9 @@ class ShowEditorWindow : public QMainWindow,
   bool Forward(bool modifies, VSWebDAVListener* listener, const QString& path, const QVariant& userData,
                std::function<bool(Vestro&, VSWebDAVListener* listener)> request);
   void ReleaseHeldRequests();
-  // Ends the record loads and relayed requests under way without a callback.
-  void DropRecordLoads();
+  // Lets go of the device with the requests under way and those a pack holds: each is answered
+  // once, as one that never left this computer (held) or whose answer was cut short.
+  void LetGoOfRequests();
 
   Vestro* mVestro = nullptr;
   bool mIsActive = true;

@@ -310,7 +310,11 @@ void ShowEditorWindow::StoreAnswered(const PendingStore& store) {
     return;
   }
   ++mStoreFailures;
-  if (mAbandoned) return;
+  // A window that has let go of its device (it closed) has no page left to go back to.
+  if (mAbandoned || !mVestro) {
+    DebugExtensions::Log(store.failureMessage() + QStringLiteral(" (error %1, window gone)").arg(store.result()));
+    return;
+  }
   const QString consequence = LeaveConsequence();
   // The leaves give up before the user reads why: nothing asks about them meanwhile (a quit's
   // question "Still storing…" among them).

@@ -1,5 +1,7 @@
 // The show editor window's file-operation queue, the forwarding of file requests to the
 // controller or the offline project, the store of "show.cfg", and the observer lists.
+#include <utility>
+
 #include "AsyncItem.h"
 #include "PendingStore.h"
 #include "DebugExtensions.h"
@@ -42,7 +44,8 @@ bool ShowEditorWindow::AsyncAddUploadDirectory(const QString& localPath, const Q
 // the window's pending stores before the listener hears the answer.
 class ShowEditorWindow::StoreRelay : public VSWebDAVListener {
  public:
-  StoreRelay(ShowEditorWindow& window, VSWebDAVListener* listener) : window(window), listener(listener) {}
+  StoreRelay(ShowEditorWindow& window, VSWebDAVListener* listener, const QString& path, const QVariant& userData)
+      : window(window), listener(listener), path(path), userData(userData) {}
   void FILE_ReceiveACK(const QString& path, qint64 ackType, const QVariant& userData) override {
     const std::shared_ptr<StoreRelay> self = Release();
     if (listener) listener->FILE_ReceiveACK(path, ackType, userData);
@@ -71,6 +74,9 @@ class ShowEditorWindow::StoreRelay : public VSWebDAVListener {
   }
   ShowEditorWindow& window;
   VSWebDAVListener* const listener;
+  // What the listener's answer names, should the window let go of the request.
+  const QString path;
+  const QVariant userData;
 };
 
 bool ShowEditorWindow::Forward(bool modifies, VSWebDAVListener* listener, const QString& path, const QVariant& userData,
@@ -82,7 +88,7 @@ bool ShowEditorWindow::Forward(bool modifies, VSWebDAVListener* listener, const 
     ++mAskedSerial;
     // The working folder is marked by the offline file service as the change reaches it.
     if (!bundlePath.isEmpty()) SetChanged();
-    relay = std::make_shared<StoreRelay>(*this, listener);
+    relay = std::make_shared<StoreRelay>(*this, listener, path, userData);
     mStoreRelays.append(relay);
     answered = relay.get();
   }
@@ -172,8 +178,9 @@ bool ShowEditorWindow::RequestStoreResource(const std::shared_ptr<Resource>& res
 // One record load: the device fills the reader; the listener gets the record itself.
 class ShowEditorWindow::RecordLoad : public VSWebDAVListener {
  public:
-  RecordLoad(ShowEditorWindow& window, const std::shared_ptr<Resource>& record, VSWebDAVListener* listener)
-      : window(window), reader(record), listener(listener) {}
+  RecordLoad(ShowEditorWindow& window, const std::shared_ptr<Resource>& record, VSWebDAVListener* listener,
+             const QVariant& userData)
+      : window(window), reader(record), listener(listener), path(record->Path()), userData(userData) {}
   void FILE_ReceiveACK(const QString&, qint64, const QVariant&) override {}
   void FILE_ReceiveDirectoryItem(const QString&, const QDateTime&, qint64, bool, const QVariant&) override {}
   void FILE_ReceiveError(qint64 code, const QString& path, const QVariant& userData) override {
@@ -194,13 +201,15 @@ class ShowEditorWindow::RecordLoad : public VSWebDAVListener {
   ShowEditorWindow& window;
   ResourceReader reader;
   VSWebDAVListener* listener;
+  const QString path;
+  const QVariant userData;
 };
 
 bool ShowEditorWindow::RequestLoadResource(const std::shared_ptr<Resource>& resource, VSWebDAVListener* listener,
                                            const QVariant& userData) {
   if (!resource || !listener) return false;
   return Forward(false, listener, resource->Path(), userData, [this, resource, userData](Vestro& v, VSWebDAVListener* listener) {
-    auto load = std::make_shared<RecordLoad>(*this, resource, listener);
+    auto load = std::make_shared<RecordLoad>(*this, resource, listener, userData);
     mRecordLoads.append(load);
     if (v.RequestLoadResource(showPath, resource->Path(), &load->reader, ResourceTransfer::LoadRangeOf(*resource),
                               load.get(), userData))
@@ -229,14 +238,29 @@ void ShowEditorWindow::CancelRequestsForListener(VSWebDAVListener* listener) {
   if (mVestro) mVestro->DequeueRequestsForListener(listener);
 }
 
-void ShowEditorWindow::DropRecordLoads() {
-  for (const std::shared_ptr<RecordLoad>& load : std::as_const(mRecordLoads)) {
-    if (mVestro) mVestro->DequeueRequestsForListener(static_cast<VSWebDAVListener*>(load.get()));
+void ShowEditorWindow::LetGoOfRequests() {
+  const QList<HeldRequest> held = std::exchange(mHeldRequests, {});
+  const QList<std::shared_ptr<RecordLoad>> loads = std::exchange(mRecordLoads, {});
+  QList<std::shared_ptr<StoreRelay>> relays = std::exchange(mStoreRelays, {});
+  // The device forgets them first, so that none is answered twice.
+  if (mVestro) {
+    for (const std::shared_ptr<RecordLoad>& load : loads)
+      mVestro->DequeueRequestsForListener(static_cast<VSWebDAVListener*>(load.get()));
+    for (const std::shared_ptr<StoreRelay>& relay : std::as_const(relays))
+      mVestro->DequeueRequestsForListener(relay.get());
   }
-  mRecordLoads.clear();
-  for (const std::shared_ptr<StoreRelay>& relay : std::as_const(mStoreRelays))
-    if (mVestro) mVestro->DequeueRequestsForListener(relay.get());
-  mStoreRelays.clear();
+  // What a listener asks while it hears of this goes nowhere: the device is let go of first.
+  mVestro = nullptr;
+  // A request a pack held never left this computer; the others were on their way.
+  for (const HeldRequest& request : held) {
+    relays.removeIf([&request](const std::shared_ptr<StoreRelay>& relay) { return relay.get() == request.answered; });
+    if (request.listener)
+      request.listener->FILE_ReceiveError(ListenerErrors::kNotHandedOver, request.path, request.userData);
+  }
+  for (const std::shared_ptr<RecordLoad>& load : loads)
+    load->listener->FILE_ReceiveError(ListenerErrors::kCutShort, load->path, load->userData);
+  for (const std::shared_ptr<StoreRelay>& relay : std::as_const(relays))
+    if (relay->listener) relay->listener->FILE_ReceiveError(ListenerErrors::kCutShort, relay->path, relay->userData);
 }
 
 bool ShowEditorWindow::SendTalvic(const QString& line) {

@@ -233,7 +233,7 @@ void CuesEditorPanel::StoreFinished(const std::shared_ptr<AppliedStore>& store, 
     if (ShowEditorWindow* editor = window()) editor->MarkZoneDirty(mStackName);
   }
   if (removed != AsyncItem::kResultSuccess &&
-      !AppliedStore::TellOldFileKept(this, RecordName(store->oldID), RecordName(store->newID),
+      !AppliedStore::TellOldFileKept(editorWindow(), this, RecordName(store->oldID), RecordName(store->newID),
                                      mCueIdiom ? QStringLiteral("cue") : QStringLiteral("preset"), removed))
     return;
   ApplyEditsMadeMeanwhile(store->record);

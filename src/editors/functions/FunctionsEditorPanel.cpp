@@ -479,9 +479,13 @@ void FunctionsEditorPanel::UpdateFunctionHeader(const FunctionResource* function
 
 void FunctionsEditorPanel::CheckTouched() { setTouched(mFunction && mFunction->Touched()); }
 
-QString FunctionsEditorPanel::StoreRefusal(bool eventMode, const QString& className, const QString& name) {
+QString FunctionsEditorPanel::Named(bool eventMode, const QString& className, const QString& name) {
   return (eventMode ? QStringLiteral("The event handler ") : QStringLiteral("The function ")) +
-         StringExtensions::InQuotes(FunctionTexts::FullName(className, name)) + QStringLiteral(" could not be stored.");
+         StringExtensions::InQuotes(FunctionTexts::FullName(className, name));
+}
+
+QString FunctionsEditorPanel::StoreRefusal(bool eventMode, const QString& className, const QString& name) {
+  return Named(eventMode, className, name) + QStringLiteral(" could not be stored.");
 }
 
 QPointer<Vestro> FunctionsEditorPanel::NoticeTarget() const {

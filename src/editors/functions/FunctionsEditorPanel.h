@@ -141,10 +141,10 @@ class FunctionsEditorPanel : public VSEditorPanel, public ResourceManager::Resou
   QPointer<Vestro> NoticeTarget() const;
   // Tells the controller, after every notice given before.
   static void SendNotice(Vestro* device, const std::optional<QString>& line);
+  // The function as the user reads it in a message: "The function \"fade\"".
+  static QString Named(bool eventMode, const QString& className, const QString& name);
   // What the user reads when the store of a function is refused.
   static QString StoreRefusal(bool eventMode, const QString& className, const QString& name);
-  // Tells the user that the deletion of a function failed.
-  static void ReportDeletionFailure(bool eventMode, const QString& className, const QString& name, qint64 result);
 
   const bool mEventMode;
   std::shared_ptr<FunctionResource> mFunction;

@@ -17,7 +17,6 @@
 #include "base/SystemBeep.h"
 #include "editor/DuplicateWindow.h"
 #include "editor/ShowEditorWindow.h"
-#include "transport/ListenerErrors.h"
 
 void FunctionsEditorPanel::NewButton_Action() {
   if (mEventMode) {
@@ -119,21 +118,23 @@ void FunctionsEditorPanel::DeleteFunction(const std::shared_ptr<FunctionResource
     if (DialogPresenter::AskAbout(this, dialog) != DialogPresenter::Button::Action) return;
   }
   // The removal notice goes out once the file is gone; a function never stored has no file and
-  // nothing to tell.
-  if (const std::shared_ptr<FunctionResource> stored = function->mOriginalResource()) {
+  // nothing to tell. The deletion is a store of the window's, which tells its refusal.
+  EditorWindow* editor = editorWindow();
+  if (const std::shared_ptr<FunctionResource> stored = function->mOriginalResource(); stored && editor) {
     const QString className = stored->className;
     const QString name = stored->name;
     const bool eventMode = mEventMode;
+    const std::shared_ptr<PendingStore> pending =
+        editor->BeginStore(Named(eventMode, className, name) + QStringLiteral(" could not be deleted."));
+    pending->setRefusalEnd(QStringLiteral("It is listed again; delete it again to retry."));
     QPointer<FunctionsEditorPanel> self(this);
     const QPointer<Vestro> device = NoticeTarget();
-    function->deleteDone = [self, device, className, name, eventMode](qint64 result) {
-      if (result != 0) {
-        ReportDeletionFailure(eventMode, className, name, result);
-        // The next listing brings back what is still on the controller.
-        if (FunctionResourceManager* manager = self ? self->mResourceManager() : nullptr) manager->Refresh();
-        return;
-      }
-      SendNotice(device, FunctionTexts::RemovalNotice(eventMode, className, name));
+    function->deleteDone = [self, device, className, name, eventMode, pending](qint64 result) {
+      if (result == 0) SendNotice(device, FunctionTexts::RemovalNotice(eventMode, className, name));
+      // The next listing brings back what is still on the controller.
+      if (FunctionResourceManager* manager = result != 0 && self ? self->mResourceManager() : nullptr)
+        manager->Refresh();
+      pending->Answer(result, false);
     };
   }
   manager->RemoveResource(function);
@@ -190,21 +191,6 @@ void FunctionsEditorPanel::DuplicateFunction(const QString& newName) {
     SendNotice(device, FunctionTexts::ReloadNotice(eventMode, className, newName));
     pending->Answer(result);
   });
-}
-
-void FunctionsEditorPanel::ReportDeletionFailure(bool eventMode, const QString& className, const QString& name,
-                                                 qint64 result) {
-  const QString kind = eventMode ? QStringLiteral("event handler") : QStringLiteral("function");
-  MessageDialog dialog;
-  dialog.icon = MessageDialog::Icon::Caution;
-  dialog.message = QStringLiteral("The %1 %2 could not be deleted.")
-                       .arg(kind, StringExtensions::InQuotes(FunctionTexts::FullName(className, name)));
-  dialog.explanation = QStringLiteral("The deletion did not go through: %1. The %2 is listed again; delete it "
-                                      "again to retry.")
-                           .arg(ListenerErrors::Reason(result), kind);
-  // Asked from the deletion's reply, which may come after the panel has gone: the caller looks
-  // for its panel afresh after it.
-  DialogPresenter::AskAbout(QCoreApplication::instance(), dialog);
 }
 
 // ---- Inserting a call ---------------------------------------------------------------------------

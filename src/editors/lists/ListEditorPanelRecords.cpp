@@ -308,12 +308,13 @@ void ListEditorPanel::StoreFinished(const std::shared_ptr<AppliedStore>& store, 
   mStoring.removeOne(store->record.get());
   if (result == AsyncItem::kResultSuccess) {
     const QPointer<ListEditorPanel> guard(this);
+    // The old file's refusal is counted before the store's success, so a leave that waits for
+    // the store stops for it.
+    if (removed != AsyncItem::kResultSuccess)
+      (void)AppliedStore::TellOldFileKept(editorWindow(), this, RecordName(store->oldID), RecordName(store->newID),
+                                          mKind.resourceName.toLower(), removed);
     store->pending->Answer(result);
     if (!guard) return;
-    if (removed != AsyncItem::kResultSuccess &&
-        !AppliedStore::TellOldFileKept(this, RecordName(store->oldID), RecordName(store->newID),
-                                       mKind.resourceName.toLower(), removed))
-      return;
     ApplyEditsMadeMeanwhile();
     Reload();
     return;

@@ -27,6 +27,7 @@
 #include "popovers/VSHeaderButton.h"
 #include "popovers/VSHomeImageWell.h"
 #include "popovers/VSMenuButtonThumbnail.h"
+#include "transport/ListenerErrors.h"
 
 const QString TouchscreenEditorPanel::kLockImagePath = QStringLiteral("/lock_screen.png");
 
@@ -506,9 +507,17 @@ void TouchscreenEditorPanel::DoApply() {
                                             pending->Answer(result, false);
                                           }),
                      false);
+    return;
   }
-  else
-    window->AsyncAdd(AsyncItem::DeleteFile(kLockImagePath, QVariant(), nullptr), false);
+  const std::shared_ptr<PendingStore> pending =
+      window->BeginStore(QStringLiteral("The lock screen image could not be deleted."));
+  pending->setRefusalEnd(QStringLiteral("The old image file stays in the show."));
+  window->AsyncAdd(AsyncItem::DeleteFile(kLockImagePath, QVariant(),
+                                         [pending](const QString&, qint64 result, const QVariant&) {
+                                           // No image there is what the deletion was for.
+                                           pending->Answer(result == ListenerErrors::kNotFound ? 0 : result, false);
+                                         }),
+                   false);
 }
 
 void TouchscreenEditorPanel::CopyFromFields(const QVariant&) {

@@ -3,6 +3,7 @@
 // failures that must never look like success.
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -17,6 +18,7 @@
 #include "base/SuperTextArea.h"
 #include "base/SuperTextField.h"
 #include "base/SystemBeep.h"
+#include "editor/ShowEditorWindow.h"
 
 using MacrosEditorTest::Decoded;
 using MacrosEditorTest::MacroFile;
@@ -40,6 +42,7 @@ class MacrosEditorPanelTest : public QObject {
   void exampleTestedAndRenumberedOntoATakenNumber();
   void liveColumnRunsTheMacro();
   void renumberedWithAnUndeletableOldFile();
+  void undeletableOldFileStopsTheClose();
   void rereadOvertakenByAStoreIsDropped();
   void unreadableMacroDoesNotStallLoading();
   void failuresLeaveTheEditsUnapplied_data();
@@ -181,6 +184,30 @@ void MacrosEditorPanelTest::renumberedWithAnUndeletableOldFile() {
   QCOMPARE(show.Stored(5)->name, QStringLiteral("Blackout"));
   QCOMPARE(show.Stored(2)->name, QStringLiteral("Blackout"));
   QTRY_COMPARE(Show::Numbers(panel), QList<qint64>({1, 2, 5}));
+}
+
+// Renumbered by the Close itself: the old file that cannot go is one refusal of the window's, told
+// once, which keeps the window open.
+void MacrosEditorPanelTest::undeletableOldFileStopsTheClose() {
+  Show show;
+  show.apache.Refuse("DELETE", QStringLiteral("shows/Demo/macros/2.macro"));
+  QVERIFY(show.Start(kTwoMacros));
+  MacrosEditorPanel* panel = show.Select(2);
+  QVERIFY(panel);
+  Show::SelectRow(panel, 1);
+  QTRY_COMPARE(panel->propertiesPanel()->NameField()->mText(), QStringLiteral("Blackout"));
+  Retype(panel->propertiesPanel()->NumberField(), QStringLiteral("5"));
+  const QPointer<ShowEditorWindow> window = show.window;
+  QSignalSpy cancelled(window.data(), &ShowEditorWindow::CloseCancelled);
+  QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+  QTRY_VERIFY_WITH_TIMEOUT(!window || !cancelled.isEmpty(), 10000);
+  QVERIFY(window && window->isVisible() && !window->closing());
+  QCOMPARE(show.presenter.messages(), QStringList{QStringLiteral("Macro 2 could not be removed.")});
+  const QString explanation = show.presenter.explanations().value(0);
+  QVERIFY2(explanation.contains(QStringLiteral("both numbers")) &&
+               explanation.endsWith(QStringLiteral("The window stays open.")),
+           qPrintable(explanation));
+  QCOMPARE(show.Stored(5)->name, QStringLiteral("Blackout"));
 }
 
 // The reread of the selected macro asked for when it was chosen answers only after the macro has
