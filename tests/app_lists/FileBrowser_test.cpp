@@ -26,10 +26,10 @@
 #include "FileDescriptions.h"
 #include "HeldLocalCopy.h"
 #include "ListTestSupport.h"
+#include "ProjectBounds.h"
 #include "RecordingPresenter.h"
 #include "Resource.h"
 #include "StringHelpers.h"
-#include "ProjectBounds.h"
 #include "TestFiles.h"
 #include "TestRegistry.h"
 #include "VestroProjectArchiver.h"
@@ -620,10 +620,11 @@ class FileBrowserTest : public QObject {
     QSemaphore go;
     QSemaphore packEnded;
     const ShowEditorWindow::PackFunction saved = ShowEditorWindow::PackJob();
-    ShowEditorWindow::PackJob() = [&](const QString& folder, const QString& file, QString* refusal) {
+    ShowEditorWindow::PackJob() = [&](const QString& folder, const QString& file,
+                                      VestroProjectArchiver::PackProgress& progress, QString* refusal) {
       packStarted.release();
       go.acquire();
-      const bool packed = VestroProjectArchiver::PackProject(folder, file, refusal);
+      const bool packed = VestroProjectArchiver::PackProjectWithProgress(folder, file, progress, refusal);
       packEnded.release();
       return packed;
     };
@@ -713,7 +714,8 @@ class FileBrowserTest : public QObject {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("refusal");
     QTest::newRow("a file past its bound")
-        << "huge file" << R"("web/huge.bin" is larger than the 8192 MB a project's file may have. Upload a smaller file.)";
+        << "huge file"
+        << R"("web/huge.bin" is larger than the 8192 MB a project's file may have. Upload a smaller file.)";
     QTest::newRow("the total reached") << "total reached" << QString();
     QTest::newRow("the total passed")
         << "total passed"
