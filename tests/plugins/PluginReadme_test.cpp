@@ -623,10 +623,8 @@ class PluginReadmeTest : public QObject {
     QVERIFY2(code.layout()->lineCount() > 1, qPrintable(QString::number(code.layout()->lineCount())));
     QCOMPARE(view.horizontalScrollBar()->maximum(), 0);
     // The paragraph's text reads on the page.
-    const QRect area = page->documentLayout()
-                           ->blockBoundingRect(paragraph)
-                           .toAlignedRect()
-                           .translated(0, -view.verticalScrollBar()->value());
+    const QRect area = page->documentLayout()->blockBoundingRect(paragraph).toAlignedRect().translated(
+        0, -view.verticalScrollBar()->value());
     const DesktopAppearance::TextSample seen = DesktopAppearance::MeasureText(view.viewport()->grab().toImage(), area);
     QCOMPARE(seen.background, QColor(Qt::white));
     QVERIFY2(seen.ratio >= DesktopAppearance::kTextContrast, qPrintable(seen.Describe()));
