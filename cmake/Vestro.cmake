@@ -104,6 +104,21 @@ function(vs_library name)
   vs_fuzz_coverage(${name})
 endfunction()
 
+# The sanitizers' settings every test runs under: stop at the first report, and pass over the
+# known leaks of the system libraries. Each test is given them (so ctest run directly reports as
+# the test command does); sanitizers.env in the build folder exports them for a test executable
+# or fuzz target run by hand ("set -a; . build-test/sanitizers.env").
+set(VS_SANITIZER_ENVIRONMENT
+  "ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=0"
+  "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0"
+  "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
+set(_sanitizer_lines "")
+foreach(_setting IN LISTS VS_SANITIZER_ENVIRONMENT)
+  string(REGEX REPLACE "^([A-Z_]+)=(.*)$" "\\1='\\2'\n" _line "${_setting}")
+  string(APPEND _sanitizer_lines "${_line}")
+endforeach()
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/sanitizers.env CONTENT "${_sanitizer_lines}" @ONLY)
+
 # One Qt Test executable per area: every *_test.cpp under tests/<area> registers its
 # test classes with VS_TEST and the shared main runs them all. Every area loads the
 # precompiled widget header of the test library (tests/CMakeLists.txt): it is compiled with
@@ -124,8 +139,9 @@ function(vs_test_area area)
   vs_unity(${_target})
   target_precompile_headers(${_target} REUSE_FROM vs_testsupport)
   add_test(NAME ${area} COMMAND ${ARG_LAUNCHER} $<TARGET_FILE:${_target}>)
+  # An area that needs other sanitizer settings appends its own after these, which then hold.
   set_tests_properties(${area} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VESTRO_RESOURCES=${CMAKE_SOURCE_DIR}/resources;VS_TEST_SUPPORT=${CMAKE_SOURCE_DIR}/tests/support;VS_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VESTRO_RESOURCES=${CMAKE_SOURCE_DIR}/resources;VS_TEST_SUPPORT=${CMAKE_SOURCE_DIR}/tests/support;VS_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output;${VS_SANITIZER_ENVIRONMENT}"
     TIMEOUT 900)
 endfunction()
 

@@ -24,14 +24,19 @@ QString StyleSheet() {
   return QStringLiteral(
       "body { font-family:\"Source Sans Pro\", \"Myriad Pro\", \"Helvetica Neue\", \"Arial\", sans-serif; "
       "font-size:10pt; color:#444; margin:20px }"
-      "h1, h2 { color:#0074bc }"
+      // A link's colour is otherwise the desktop's, which need not read on this light page.
+      "h1, h2, a { color:#0074bc }"
       "b, strong { color:#000 }"
       "code { font-family:monospace; font-size:90%; color:#d14; white-space:nowrap; padding:2px 4px; "
       "background-color:#f7f7f9; border:1px solid #e1e1e8; border-radius:3px }"
+      // A code block's long line wraps, as a line of the plain page does: kept whole it makes the
+      // page thousands of pixels wide.
+      "pre, pre code { white-space:pre-wrap }"
+      // The viewer's reader drops the whole sheet at an angle bracket, even one inside a string.
       "hr { margin:0px 12px; position:relative; height:16px; border:none; background-position:50% 50%; "
-      "background-repeat:no-repeat; background-image:url(\"data:image/svg+xml;charset=UTF-8,<svg width='16' "
-      "height='16' viewBox='0 0 16 16' xmlns='http://www.w3.org/2000/svg'><circle fill='none' stroke='#e5e5e5' "
-      "stroke-width='1' cx='8' cy='8' r='5' /></svg>\") }"
+      "background-repeat:no-repeat; background-image:url(\"data:image/svg+xml;charset=UTF-8,%3Csvg width='16' "
+      "height='16' viewBox='0 0 16 16' xmlns='http://www.w3.org/2000/svg'%3E%3Ccircle fill='none' "
+      "stroke='#e5e5e5' stroke-width='1' cx='8' cy='8' r='5' /%3E%3C/svg%3E\") }"
       "hr::before, hr::after { content:\"\"; position:absolute; top:50%; max-width:calc(50% - (50px / 2)); "
       "border-bottom:1px solid #e5e5e5 }"
       "hr::before { right:calc(50% + (50px / 2)); width:100% }"
@@ -346,8 +351,10 @@ QString ReadmeText(const QString& markdown) {
   return text.remove(kControls);
 }
 
-QString ReadmePage(const QString& body) {
-  return QStringLiteral("<html><head><style>") + StyleSheet() + QStringLiteral("</style></head><body>") + body +
+QString ReadmePage(const QString& body, bool goesOn) {
+  // The body's margin above would stand again above a part that goes on the page before it.
+  return QStringLiteral("<html><head><style>") + StyleSheet() + QStringLiteral("</style></head>") +
+         (goesOn ? QStringLiteral("<body style=\"margin-top:0px\">") : QStringLiteral("<body>")) + body +
          QStringLiteral("</body></html>");
 }
 
@@ -408,7 +415,7 @@ QString Beginning(const QString& markdown, qsizetype length) {
   return markdown;
 }
 
-QString PageOf(const QString& body) { return ReadmePage(body); }
+QString PageOf(const QString& body, bool goesOn) { return ReadmePage(body, goesOn); }
 
 QString PlainBody(const QString& markdown) {
   // The viewer lays out a line as one block, at once: one of megabytes took it minutes.

@@ -45,8 +45,9 @@ std::optional<QString> BodyHtml(const QString& markdown);
 QString Beginning(const QString& markdown, qsizetype length);
 
 // The whole page of a readme's body (its BodyHtml, or its PlainBody): head with the fixed style
-// sheet, then the body.
-QString PageOf(const QString& body);
+// sheet, then the body. A page that `goesOn` the one before it (a part after the first) has no
+// space above its body.
+QString PageOf(const QString& body, bool goesOn = false);
 
 // What a readme shown as plain text says first.
 inline const QString kPlainNote =

@@ -11,6 +11,7 @@
 #include <QMap>
 #include <QMutex>
 #include <QPaintEvent>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPromise>
 #include <QReadWriteLock>
@@ -195,7 +196,7 @@ ReadmeView::Document BuildReadmePart(const QString& body, bool goesOn, const QBy
   QFont defaultFont;
   defaultFont.fromString(font);
   part->setDefaultFont(defaultFont);
-  part->setHtml(PluginReadme::PageOf(body));
+  part->setHtml(PluginReadme::PageOf(body, goesOn));
   ReadmeNestingWithinReach(*part);
   if (goesOn) {
     QTextCursor first(part.get());
@@ -238,6 +239,13 @@ void ReadmeView::DocumentFree::operator()(QTextDocument* document) const {
 }
 
 ReadmeView::ReadmeView(QWidget* parent) : SealedTextViewer(parent) {
+  // The page's style sheet is written for a light page: it is shown light in either appearance.
+  QPalette page = palette();
+  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    page.setColor(group, QPalette::Base, Qt::white);
+    page.setColor(group, QPalette::Text, Qt::black);
+  }
+  setPalette(page);
   setOpenLinks(false);
   setOpenExternalLinks(false);
   connect(this, &QTextBrowser::anchorClicked, this, [](const QUrl& url) {
@@ -389,6 +397,11 @@ void ReadmeView::FeedPart() {
     shown->setDocumentMargin(part->documentMargin());
     shown->setIndentWidth(part->indentWidth());
     shown->rootFrame()->setFrameFormat(part->rootFrame()->frameFormat());
+    // The page's first block is the new document's own, which a fragment copied into it leaves
+    // as it is: before a table it would lose the space above the page.
+    QTextCursor first(shown);
+    first.setBlockFormat(part->begin().blockFormat());
+    first.setBlockCharFormat(part->begin().charFormat());
     mShown = shown;
   }
   QTextBlock last = part->findBlock(mNext);

@@ -584,6 +584,52 @@ class PluginReadmeTest : public QObject {
     QVERIFY2(seen.ratio >= DesktopAppearance::kTextContrast, qPrintable(seen.Describe()));
   }
 
+  // A converted readme, in both palettes and both fonts, for a person to look at: the page's style
+  // sheet is in effect (headings and links in its blue, code in its red), on the light page it is
+  // written for, its text readable; a code block's long line wraps within the viewer.
+  void styledPictures_data() { WindowFit::AddPaletteAndFontRows(); }
+  void styledPictures() {
+    QFETCH(bool, dark);
+    QFETCH(qreal, points);
+    DesktopAppearance::ScopedAppearance appearance(dark);
+    WindowFit::ScopedFontSize font(points);
+    ReadmeView view;
+    view.resize(580, 400);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QSignalSpy shown(&view, &ReadmeView::ReadmeShown);
+    view.ShowReadme(QStringLiteral("# Weather\n\nShows the forecast of a city on the stations, as the "
+                                   "[weather service](https://example.com/) gives it.\n\n---\n\n```\n") +
+                        QStringLiteral("forecast(city, units) ").repeated(20) + QStringLiteral("\n```\n"),
+                    QByteArray());
+    QVERIFY(shown.wait(10000));
+    WindowFit::Settle(view);
+    QVERIFY(!WindowFit::SavePicture(
+                 view, QStringLiteral("Readme-Styled-%1-%2pt").arg(DesktopAppearance::Name(dark)).arg(points))
+                 .isEmpty());
+    QTextDocument* page = view.document();
+    const QTextBlock heading = page->begin();
+    QCOMPARE(heading.text().trimmed(), QStringLiteral("Weather"));
+    QCOMPARE(QTextCursor(heading).charFormat().foreground().color(), QColor(0x0074bc));
+    const QTextBlock paragraph = heading.next();
+    QTextCursor link(paragraph);
+    link.setPosition(paragraph.position() + int(paragraph.text().indexOf(QStringLiteral("service"))));
+    QVERIFY(link.charFormat().isAnchor());
+    QCOMPARE(link.charFormat().foreground().color(), QColor(0x0074bc));
+    QTextBlock code = paragraph;
+    while (code.isValid() && !code.text().startsWith(QStringLiteral("forecast"))) code = code.next();
+    QVERIFY(code.isValid());
+    QCOMPARE(QTextCursor(code).charFormat().foreground().color(), QColor(0xdd1144));
+    QVERIFY2(code.layout()->lineCount() > 1, qPrintable(QString::number(code.layout()->lineCount())));
+    QCOMPARE(view.horizontalScrollBar()->maximum(), 0);
+    // The paragraph's text reads on the page.
+    const QRect area = page->documentLayout()->blockBoundingRect(paragraph).toAlignedRect().translated(
+        0, -view.verticalScrollBar()->value());
+    const DesktopAppearance::TextSample seen = DesktopAppearance::MeasureText(view.viewport()->grab().toImage(), area);
+    QCOMPARE(seen.background, QColor(Qt::white));
+    QVERIFY2(seen.ratio >= DesktopAppearance::kTextContrast, qPrintable(seen.Describe()));
+  }
+
   // The viewer shows no picture but the plugin's own icon, and that only when it is a PNG of a
   // sensible size: a picture the page names by path, file address or data is never read, so
   // "/dev/zero" cannot hold the interface thread.
@@ -872,7 +918,7 @@ class PluginReadmeTest : public QObject {
   void page() {
     const QString page = PluginReadme::PageOf(QString());
     QVERIFY(page.startsWith(QStringLiteral("<html><head><style>body { font-family:")));
-    QVERIFY(page.contains(QStringLiteral("h1, h2 { color:#0074bc }")));
+    QVERIFY(page.contains(QStringLiteral("h1, h2, a { color:#0074bc }")));
     QVERIFY(page.contains(QStringLiteral("hr::before { right:calc(50% + (50px / 2)); width:100% }")));
     QVERIFY(page.endsWith(QStringLiteral("</style></head><body></body></html>")));
   }

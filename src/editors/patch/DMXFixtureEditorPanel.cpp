@@ -326,7 +326,7 @@ void DMXFixtureEditorPanel::LayoutColumns() {
   MeasureShownRows();
   int namesWidth = mShownWidths.first;
   for (const auto& [length, name] : PatchLongest(names))
-    namesWidth = std::max(namesWidth, metrics.horizontalAdvance(StringExtensions::ShowablePrefix(*name, most)));
+    namesWidth = std::max(namesWidth, NameWidth(metrics, *name, most));
   const PatchProfileMetrics measure(font);
   int profilesWidth = std::max(mList->HeadingWidth(3), mShownWidths.second);
   for (const auto& [length, profile] : PatchLongest(profiles))
@@ -353,7 +353,7 @@ bool DMXFixtureEditorPanel::MeasureShownRows() {
   for (qint64 row = top.row(); row <= last; ++row) {
     if (mRows[size_t(row)].kind != PatchList::kFixtureRow) continue;
     const PatchedFixture& f = mFixtures[size_t(mRows[size_t(row)].fixtureIndex)];
-    shown.first = std::max(shown.first, metrics.horizontalAdvance(StringExtensions::ShowablePrefix(f.name, most)));
+    shown.first = std::max(shown.first, NameWidth(metrics, f.name, most));
     const auto profile = mProfiles.constFind(f.uuid);
     shown.second =
         std::max(shown.second, measure.Width(profile == mProfiles.constEnd() ? nullptr : &*profile, most, false));
@@ -361,6 +361,12 @@ bool DMXFixtureEditorPanel::MeasureShownRows() {
   const bool grew = shown != mShownWidths;
   mShownWidths = shown;
   return grew;
+}
+
+int DMXFixtureEditorPanel::NameWidth(const QFontMetrics& metrics, const QString& name, qint64 most) {
+  const QString shown = StringExtensions::ShowablePrefix(name, most);
+  mNameWork.measuredCharacters += shown.size();
+  return metrics.horizontalAdvance(shown);
 }
 
 void DMXFixtureEditorPanel::resizeEvent(QResizeEvent* event) {
@@ -494,6 +500,11 @@ void DMXFixtureEditorPanel::ReadProfiles() {
 }
 
 void DMXFixtureEditorPanel::ReadPatch() {
+  // The fixtures read may be numbered anew: an open cell closes without its text, and one asked
+  // to open does not.
+  mList->EditCellDrop();
+  mEditingFixtureIndex = -1;
+  mPendingEdit = {-1, -1};
   mFixtures.clear();
   if (!mPatch) return;
   const qint64 count = mPatch->PatchedFixtureCount();
@@ -597,7 +608,6 @@ void DMXFixtureEditorPanel::DoRevert() {
   if (!original.AddDataToConfig(mPatchOrigText)) return;
   mPatch->config()->CopyFrom(original);
   mPatchOrigText = PatchText(mPatch.get());
-  mEditingFixtureIndex = -1;
   ReadPatch();
   BuildList();
 }
@@ -616,6 +626,12 @@ QStringList DMXFixtureEditorPanel::RowTexts(const Row& row) const {
 
 void DMXFixtureEditorPanel::BuildList() {
   if (mBuildInterlock > 0) return;
+  // An open cell's editor belongs to its row: the rows are built once it has closed.
+  if (mList->CellOpen()) {
+    mBuildAfterCell = true;
+    return;
+  }
+  mBuildAfterCell = false;
   PatchBuildGuard guard(mBuildInterlock);
   QSet<qint64> selected;
   for (qint64 row : mList->SelectedRows())
@@ -754,8 +770,9 @@ void DMXFixtureEditorPanel::PaintCell(QPainter& g, qint64 row, qint64 column, qi
     x = std::max<qint64>(x, (cell.width() - textWidth) / 2);
   }
   // A name from the patch file may be of any length: only what the cell can show is measured.
-  g.drawText(QPointF(double(x), double(y)),
-             StringExtensions::Truncate(value, g.fontMetrics(), std::max(0, width - int(x) + 4)));
+  const QString drawn = StringExtensions::Truncate(value, g.fontMetrics(), std::max(0, width - int(x) + 4));
+  if (column == 2) mNameWork.measuredCharacters += drawn.size();
+  g.drawText(QPointF(double(x), double(y)), drawn);
 }
 
 bool DMXFixtureEditorPanel::ProfileRunsThroughName(qint64 row) const {
@@ -889,9 +906,15 @@ bool DMXFixtureEditorPanel::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void DMXFixtureEditorPanel::CellEdited(qint64 row, qint64 column) {
-  if (mBuildInterlock > 0 || row < 0 || row >= qint64(mRows.size())) return;
+  if (mBuildInterlock > 0) return;
+  // A build that waited for the cell comes once the editor has closed, as every change of the
+  // list does: its rows are the editor's own until then.
+  const bool waited = std::exchange(mBuildAfterCell, false);
+  if (row < 0 || row >= qint64(mRows.size()) || mRows[row].kind != PatchList::kFixtureRow) {
+    if (waited) QTimer::singleShot(0, this, &DMXFixtureEditorPanel::BuildList);
+    return;
+  }
   const Row r = mRows[row];
-  if (r.kind != PatchList::kFixtureRow) return;
   const QString text = mList->CellText(row, column);
   qint64 value = 0;
   const PatchList::CellError error = PatchList::ValidateCell(column, text, mFixtures, r.fixtureIndex, &value);
@@ -923,9 +946,8 @@ void DMXFixtureEditorPanel::CellEdited(qint64 row, qint64 column) {
   mEditingFixtureIndex = -1;
   mEditingColumn = -1;
   // A name moves no row and changes no other: only its own row shows it anew. A number or a
-  // channel may move the fixture, and with it the rows between. The list changes once the editor
-  // has closed: its rows are the editor's own until then.
-  const bool ownRowOnly = column == 2 && error == PatchList::CellError::kNone;
+  // channel may move the fixture, and with it the rows between.
+  const bool ownRowOnly = column == 2 && error == PatchList::CellError::kNone && !waited;
   const std::pair<qint64, qint64> next = std::exchange(mPendingEdit, {-1, -1});
   QTimer::singleShot(0, this, [this, next, row, ownRowOnly] {
     if (ownRowOnly) {
@@ -957,6 +979,8 @@ AddFixtureWindow* DMXFixtureEditorPanel::DoAddFixture(qint64 fixture, qint64 cha
 void DMXFixtureEditorPanel::AddFixture(const DMXMode& mode, qint64 fixture, qint64 channel, qint64 count, qint64 step) {
   FixtureResourceManager* manager = editorWindow() ? editorWindow()->fixtures() : nullptr;
   if (!manager || !mEditorWindow || !patchReadable()) return;
+  // The open cell's text goes to its fixture before the rows change (one refused is dropped).
+  mList->EditCellEnd();
   std::shared_ptr<FixtureResource> profile = manager->FixtureWithUUID(mode.uuid);
   if (!profile) {
     profile = MakeProfile(mode, QStringLiteral("fixtures/") + PatchPanelHex(mode.uuid) + QLatin1Char('/'));
@@ -1101,6 +1125,8 @@ void DMXFixtureEditorPanel::ProfileUpdated(quint32 uuid, const nlohmann::ordered
 
 void DMXFixtureEditorPanel::DoDeleteSelectedFixtures() {
   if (!patchReadable()) return;
+  // The open cell's text goes to its fixture before the rows change (one refused is dropped).
+  mList->EditCellEnd();
   QList<qint64> indexes;
   for (qint64 row : mList->SelectedRows())
     if (row < qint64(mRows.size()) && mRows[row].kind == PatchList::kFixtureRow)

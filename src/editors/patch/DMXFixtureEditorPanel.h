@@ -62,6 +62,12 @@ class DMXFixtureEditorPanel : public VSEditorPanel,
   void BuildList();
 
   SuperListBox* FixtureList() const { return mList; }
+  // The characters of the fixtures' names measured so far, for the Name column's width and as the
+  // cells draw them: each name only as far as the list can show it.
+  struct NameWork {
+    qint64 measuredCharacters = 0;
+  };
+  const NameWork& nameWork() const { return mNameWork; }
   QButtonGroup* ViewControl() const { return mView; }
   QPushButton* FixtureErrorButton() const { return mErrorButton; }
   QToolButton* NewButton() const { return mNewButton; }
@@ -95,6 +101,8 @@ class DMXFixtureEditorPanel : public VSEditorPanel,
   // kept in mShownWidths, which grows as rows come into view until the rows are built again.
   // Answers whether it grew.
   bool MeasureShownRows();
+  // How wide a fixture's name draws, measured as far as `most` pixels show it.
+  int NameWidth(const QFontMetrics& metrics, const QString& name, qint64 most);
   void ConnectPatch();
   void PatchLoaded();
   void PatchError(qint64 code);
@@ -152,6 +160,7 @@ class DMXFixtureEditorPanel : public VSEditorPanel,
   qint64 mEditingFixtureIndex = -1;
   qint64 mEditingColumn = -1;
   std::pair<qint64, qint64> mPendingEdit{-1, -1};  // the cell to open after the rebuild
+  bool mBuildAfterCell = false;                    // a build asked for while a cell was open
   bool mForwardingKey = false;
 
   std::vector<PatchedFixture> mFixtures;
@@ -159,6 +168,7 @@ class DMXFixtureEditorPanel : public VSEditorPanel,
   PatchList::Profiles mProfiles;
   PatchList::Universes mUniverses;
   std::pair<int, int> mShownWidths{0, 0};  // names, profiles (MeasureShownRows)
+  NameWork mNameWork;
 
   QLabel* mTitle = nullptr;
   QButtonGroup* mView = nullptr;

@@ -33,7 +33,6 @@
 #include "NumberShapes.h"
 #include "PatchTestSupport.h"
 #include "ShowFilesSnapshot.h"
-#include "ProcessorTime.h"
 #include "TestRegistry.h"
 #include "VSPatchConfig.h"
 #include "base/SuperListBox.h"
@@ -293,6 +292,62 @@ class PatchPageTest : public QObject {
     QTest::keyClick(field, Qt::Key_Enter, Qt::KeypadModifier);
     QTRY_VERIFY(!OpenCell(page));
     QCOMPARE(page->patch()[0].fixtureNumber, 1);
+  }
+
+  // A cell open while the list would be built again keeps its fixture: another view waits until
+  // the cell is closed, an add or a delete takes the cell's text to its fixture first, and the
+  // patch read again closes the cell without its text. Fixture 1 is listed after fixture 2 by
+  // channel, before it by number.
+  void openCellKeepsItsFixture_data() {
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QStringList>("names");  // the fixtures' names after the step, by fixture
+    QTest::newRow("another view") << "view" << QStringList{"Wash", "Two", "Three"};
+    QTest::newRow("a fixture added") << "add" << QStringList{"Wash", "Two", "Three", QString()};
+    QTest::newRow("a fixture deleted") << "delete" << QStringList{"Wash", "Three"};
+    QTest::newRow("the patch read again") << "read" << QStringList{"One", "Two", "Three"};
+  }
+  void openCellKeepsItsFixture() {
+    QFETCH(QString, step);
+    QFETCH(QStringList, names);
+    PatchTest::Home home;
+    PatchSection s;
+    QVERIFY(
+        s.StartWith("patch = ( { fixture = 1; channel = 100; name = \"One\"; uuid = \"00001234\"; },\n"
+                    "  { fixture = 2; channel = 1; name = \"Two\"; uuid = \"00001234\"; },\n"
+                    "  { fixture = 3; channel = 200; name = \"Three\"; uuid = \"00001234\"; } );\n"));
+    DMXFixtureEditorPanel* page = s.OpenPage();
+    QVERIFY(page);
+    const DMXMode* mode = ParMode(App::Instance()->fixtureLibrary());
+    QVERIFY(mode);
+    const qint64 row = RowOfFixture(page, 1);
+    QVERIFY(row > RowOfFixture(page, 2));
+    DoubleClickCell(page, row, 2);
+    QLineEdit* field = nullptr;
+    QTRY_VERIFY((field = OpenCell(page)));
+    field->selectAll();
+    QTest::keyClicks(field, "Wash");
+    if (step == QLatin1String("view")) {
+      QTest::mouseClick(page->ViewControl()->button(int(PatchList::View::kFixture)), Qt::LeftButton);
+      QCOMPARE(OpenCell(page), field);
+      QCOMPARE(RowOfFixture(page, 1), row);
+      QTest::keyClick(field, Qt::Key_Enter, Qt::KeypadModifier);
+      QTRY_VERIFY(RowOfFixture(page, 1) < RowOfFixture(page, 2));
+    } else if (step == QLatin1String("add")) {
+      // As the add dialog answers: a fixture on channels before fixture 1's.
+      page->AddFixture(*mode, 4, 50, 1, 0);
+    } else if (step == QLatin1String("delete")) {
+      page->FixtureList()->clearSelection();
+      page->FixtureList()->SetRowSelected(RowOfFixture(page, 2), true);
+      QTest::mouseClick(page->DeleteButton(), Qt::LeftButton);
+    } else {
+      page->DoRevert();  // as the section's Revert does
+    }
+    QTRY_VERIFY(!OpenCell(page));
+    QStringList shown;
+    for (const PatchedFixture& f : page->patch()) shown << f.name;
+    QCOMPARE(shown, names);
+    // The rows show the patch as it now is, fixture 1's row its name.
+    QTRY_COMPARE(page->FixtureList()->CellText(RowOfFixture(page, 1), 2), names.constFirst());
   }
 
   // A patch only looked at stays as the file holds it: comments, keys the page does not know,
@@ -725,23 +780,26 @@ class PatchPageTest : public QObject {
   void hugeNameDoesNotHoldThePage() {
     PatchTest::Home home;
     PatchSection s;
+    constexpr qsizetype kHugeName = 4 << 20;
     QList<QByteArray> names(2 * SuperListBox::kMeasuredTexts, QByteArray("Front wash"));
-    names[5] = QByteArray(4 << 20, 'n');
+    names[5] = QByteArray(kHugeName, 'n');
     QVERIFY(s.StartWith(PatchOfNames(names)));
     DMXFixtureEditorPanel* page = s.OpenPage();
     QVERIFY(page);
-    QCOMPARE(page->patch()[5].name.size(), qsizetype(4 << 20));
+    QCOMPARE(page->patch()[5].name.size(), kHugeName);
     SuperListBox* list = page->FixtureList();
-    // The page made wider and narrower, each until the list has painted: the processor time it
-    // takes (which the machine's load does not stretch) stays far below measuring the name whole.
+    QVERIFY2(page->nameWork().measuredCharacters < kHugeName / 100,
+             qPrintable(QString::number(page->nameWork().measuredCharacters)));
+    // The page made wider and narrower, each until the list has painted: the name is measured only
+    // as far as the list shows it, each time.
     const QSize size = page->size();
-    const qint64 spent = ProcessorTime::ThreadMsOf([&] {
-      for (int i = 0; i < 3; ++i) {
-        page->resize(size + QSize(i % 2 ? 0 : 40, 0));
-        list->viewport()->repaint();
-      }
-    });
-    QVERIFY2(spent < 300, qPrintable(QStringLiteral("%1 ms of processor time").arg(spent)));
+    const qint64 before = page->nameWork().measuredCharacters;
+    for (int i = 0; i < 3; ++i) {
+      page->resize(size + QSize(i % 2 ? 0 : 40, 0));
+      list->viewport()->repaint();
+    }
+    const qint64 measured = page->nameWork().measuredCharacters - before;
+    QVERIFY2(measured > 0 && measured < kHugeName / 100, qPrintable(QString::number(measured)));
     QVERIFY(list->columnWidth(2) < list->viewport()->width());
   }
 

@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include "ApachePeer.h"
 #include "ControllerPeer.h"
@@ -139,7 +140,8 @@ class BundleWindowsTest : public QObject {
     QTest::keyClick(window->CancelButton(), Qt::Key_Return);
     QVERIFY(window->isVisible());
     QCOMPARE(window->CancelButton()->text(), QStringLiteral("Cancel"));
-    QTest::keyClick(window, Qt::Key_Escape);
+    // As a key pressed on the desktop: to the window's focus widget, then on up.
+    QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
     QVERIFY(TransferTest::WaitClosed(window));
     QVERIFY(!finished);
     QCOMPARE(Entries(destination.path()), QStringList{QStringLiteral("Stall.vs2")});

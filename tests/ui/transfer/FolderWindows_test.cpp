@@ -5,6 +5,7 @@
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <memory>
 
 #include "ApachePeer.h"
@@ -278,7 +279,8 @@ class FolderWindowsTest : public QObject {
     QTest::keyClick(window, Qt::Key_Return);
     QVERIFY(window && window->isVisible());
     QCOMPARE(window->CancelButton()->text(), QStringLiteral("Cancel"));
-    QTest::keyClick(window, Qt::Key_Escape);
+    // As a key pressed on the desktop: to the window's focus widget, then on up.
+    QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
     QVERIFY(TransferTest::WaitClosed(window));
     held.Release();
     QVERIFY(finished.isEmpty());

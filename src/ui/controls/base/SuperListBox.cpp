@@ -985,16 +985,28 @@ void SuperListBox::EditCellBegin(qint64 row, qint64 column) {
   mEditingColumn = column;
 }
 
+bool SuperListBox::CellOpen() const {
+  // An editor the view let go of already (its row went) is open no longer.
+  return mEditor && mEditingRow >= 0 && mEditingColumn >= 0 &&
+         indexWidget(model()->index(int(mEditingRow), int(mEditingColumn))) == mEditor;
+}
+
 bool SuperListBox::EditCellEnd() {
-  // An editor the view let go of already (its row went) has nothing more to take.
-  if (!mEditor || mEditingRow < 0 || mEditingColumn < 0 ||
-      indexWidget(model()->index(int(mEditingRow), int(mEditingColumn))) != mEditor)
-    return true;
+  if (!CellOpen()) return true;
   if (ValidateCell && ValidateCell(mEditingRow, mEditingColumn, mEditor->text())) return false;
   QWidget* editor = mEditor;
   commitData(editor);
   closeEditor(editor, QAbstractItemDelegate::NoHint);
   return true;
+}
+
+void SuperListBox::EditCellDrop() {
+  if (!CellOpen()) return;
+  QWidget* editor = mEditor;
+  mEditor = nullptr;
+  mEditingRow = -1;
+  mEditingColumn = -1;
+  QTreeWidget::closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
 }
 
 void SuperListBox::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {

@@ -189,6 +189,11 @@ class SuperListBox : public QTreeWidget {
   // to another cell does; nothing while no cell is under edit. A text ValidateCell refuses is not
   // taken: the editor stays open with it, and the answer is false.
   bool EditCellEnd();
+  // Closes the editor of the cell under edit without taking its text, and without CellAction: the
+  // row it was opened on may no longer be what the owner's rows say. Nothing while none is open.
+  void EditCellDrop();
+  // Whether a cell's editor is open.
+  bool CellOpen() const;
   virtual void InvalidateAllCells();
   void InvalidateCell(qint64 row, qint64 column);
   virtual void GetRowColors(bool selected, QColor& text, QColor& background) const;
