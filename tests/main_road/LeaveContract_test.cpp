@@ -1147,6 +1147,71 @@ class LeaveContractTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 10000);
   }
 
+  // A cue's edit kept after its refused store, another page shown, and then its stack gone from
+  // the show (removed behind the program, the stacks listed again), its page with it: the window
+  // still holds the edit, and Close asks about it. Discarded on a Save, it goes with its page and
+  // the window closes without a word. Or the stack is back and listed again: Show goes to its
+  // page, which shows the edit, and Close stores it.
+  void keptEditOfAStackNoLongerListed_data() {
+    QTest::addColumn<bool>("listedAgain");
+    QTest::addRow("discarded") << false;
+    QTest::addRow("the stack listed again") << true;
+  }
+  void keptEditOfAStackNoLongerListed() {
+    QFETCH(bool, listedAgain);
+    const LeaveDriver& cues = LeaveDrivers::Table().value(QStringLiteral("CuesEditorPanel"));
+    Show show;
+    QVERIFY(OpenShow(show, cues, false, false));
+    QPointer<ShowEditorWindow> window = show.window;
+    const auto closeAtEnd = qScopeGuard([&] {
+      if (window) EditorTest::Dismiss(window);
+    });
+    QPointer<VSEditorPanel> panel = LeaveSelect(window, cues.item);
+    QVERIFY(panel && cues.ready(panel) && cues.type(panel));
+    QVERIFY(LeaveDirectoryInPlaceOf(show.folder + u'/' + cues.file));
+    QVERIFY(cues.other(panel));
+    QTRY_COMPARE(mPresenter->messages(), QStringList{cues.storeRefusal});
+    mPresenter->shown.clear();
+    QVERIFY(KeptLeave(show, LeaveWay::Section, DialogPresenter::Button::Cancel, true).isEmpty());
+    QVERIFY(mPresenter->shown.isEmpty());
+    const QString stack = QStringLiteral("Main");
+    const auto listed = [&] { return EditorTest::ChildNames(window->cuesItem()).contains(stack); };
+    QVERIFY(QDir(show.folder + QStringLiteral("/cues/") + stack).removeRecursively());
+    window->RefreshCueStacks();
+    QVERIFY(EventLoopWait::Until([&] { return !listed(); }, 10000));
+    QCOMPARE(window->keptStores(), QStringList{cues.storeRefusal});
+    QVERIFY2(KeptLeave(show, LeaveWay::Close, DialogPresenter::Button::Cancel, false).isEmpty(),
+             qPrintable(mPresenter->messages().join(u'\n')));
+    QCOMPARE(mPresenter->messages(), QStringList{cues.storeRefusal});
+    QCOMPARE(mPresenter->shown.constFirst().alternateCaption, QStringLiteral("Discard Changes"));
+    mPresenter->shown.clear();
+    if (!listedAgain) {
+      // A Save asks as well; discarded, the edit goes with the page that held it, and the window
+      // closes without a word.
+      QVERIFY(KeptLeave(show, LeaveWay::Save, DialogPresenter::Button::Alternate, true).isEmpty());
+      QCOMPARE(mPresenter->messages(), QStringList{cues.storeRefusal});
+      QVERIFY(window->keptStores().isEmpty());
+      QVERIFY(EventLoopWait::Until([&] { return panel.isNull(); }, 10000));
+      mPresenter->shown.clear();
+      QVERIFY(EditorTest::CloseAndWait(window));
+      QVERIFY2(mPresenter->shown.isEmpty(), qPrintable(mPresenter->messages().join(u'\n')));
+      QVERIFY(!LeavePackedFile(show.bundle, cues.file).value_or(QByteArray()).contains("House out"));
+      return;
+    }
+    for (const auto& [path, data] : cues.files) QVERIFY(LeaveWriteFile(show.folder + u'/' + path, data));
+    window->RefreshCueStacks();
+    QVERIFY(EventLoopWait::Until(listed, 10000));
+    QVERIFY(KeptLeave(show, LeaveWay::Close, DialogPresenter::Button::Action, false).isEmpty());
+    QCOMPARE(mPresenter->messages(), QStringList{cues.storeRefusal});
+    panel = KeptPageShown(window, cues);
+    QVERIFY(panel && cues.shows(panel));
+    mPresenter->shown.clear();
+    QVERIFY(EditorTest::CloseAndWait(window));
+    QVERIFY2(mPresenter->shown.isEmpty(), qPrintable(mPresenter->messages().join(u'\n')));
+    const std::optional<QByteArray> packed = LeavePackedFile(show.bundle, cues.file);
+    QVERIFY(packed && cues.holds(*packed));
+  }
+
   // Every change a page makes as the user acts is a store of the window: refused while a Close
   // waits for it, it keeps the window, and the window tells it once. A folder a list makes to read
   // is one too, its refusal told by the window.

@@ -364,6 +364,8 @@ class ShowEditorWindow : public QMainWindow,
   void HoldKeptStore(const PendingStore& store);
   // The kept stores whose edits are still there; the others are let go.
   QList<std::shared_ptr<KeptStore>> HeldKeptStores();
+  // Whether a kept store holds edits of a record in the show's folder ("cues/Main").
+  bool HoldsKeptIn(const QString& folder);
   // Asks a Close, Quit or Save about the kept stores: the answer shows the first of them or
   // discards them all (the leave goes on), or cancels the leave.
   void AskAboutKeptStores(const std::shared_ptr<Leave>& leave, const QList<std::shared_ptr<KeptStore>>& kept);

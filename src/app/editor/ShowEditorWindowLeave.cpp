@@ -187,6 +187,14 @@ QList<std::shared_ptr<ShowEditorWindow::KeptStore>> ShowEditorWindow::HeldKeptSt
   return mKeptStores;
 }
 
+bool ShowEditorWindow::HoldsKeptIn(const QString& folder) {
+  const QString below = folder + u'/';
+  const QList<std::shared_ptr<KeptStore>> kept = HeldKeptStores();
+  return std::any_of(kept.cbegin(), kept.cend(), [&below](const std::shared_ptr<KeptStore>& store) {
+    return store->record.path.startsWith(below, Qt::CaseInsensitive);
+  });
+}
+
 void ShowEditorWindow::AskAboutKeptStores(const std::shared_ptr<Leave>& leave,
                                           const QList<std::shared_ptr<KeptStore>>& kept) {
   const QString goesOn = leave->reason == LeaveReason::Quit   ? QStringLiteral("quit")
@@ -225,6 +233,8 @@ void ShowEditorWindow::AskAboutKeptStores(const std::shared_ptr<Leave>& leave,
       if (store->record.discard) store->record.discard();
       if (!window) return;
     }
+    // A page kept only for its edits goes with them.
+    PrunePanelCache();
     // As things stand now: a refusal told meanwhile keeps the window as well.
     CheckLeave(leave);
     return;

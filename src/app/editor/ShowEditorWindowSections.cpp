@@ -204,7 +204,9 @@ VSEditorPanel* ShowEditorWindow::CachedOrMade(const QString& key, const QString&
 }
 
 void ShowEditorWindow::PrunePanelCache() {
-  // Panels of cue stacks and zones that no listing reports any more go with their items.
+  // Panels of cue stacks and zones that no listing reports any more go with their items, unless
+  // the window holds edits a refused store kept on them: those stay until stored or discarded,
+  // asked about on leaving and shown again when the stack is listed again.
   const auto childNames = [](const SourceListItemPtr& parent) {
     QStringList names;
     if (parent) {
@@ -218,7 +220,7 @@ void ShowEditorWindow::PrunePanelCache() {
     const QString& key = it.key();
     const bool stale = (key.startsWith(QLatin1String("cues/")) && !stacks.contains(key.mid(5))) ||
                        (key.startsWith(QLatin1String("presets/")) && !zones.contains(key.mid(8)));
-    if (!stale || (*it && *it == currentPanel())) {
+    if (!stale || (*it && *it == currentPanel()) || HoldsKeptIn(key)) {
       ++it;
       continue;
     }

@@ -400,7 +400,9 @@ bool VSResourceListBox::RequestNextDirtyRow(VSWebDAVListener* listener) {
   // A load whose row still waits for its record is under way; the others have ended.
   mInFlight.removeIf([this](const std::weak_ptr<VSResourceListRowData>& weak) {
     const VSResourceListRowDataPtr data = weak.lock();
-    return !data || !data->dirty || !mIndex.ItemOf(*data);
+    if (!data || !data->dirty || !mIndex.ItemOf(*data)) return true;
+    // A reread answered (its copy taken or left to the edits on the page) or dropped has ended.
+    return data->resCopy && !mRereads.OnItsWay(data->res().get());
   });
   const auto inFlight = [this](const VSResourceListRowData* data) {
     return std::any_of(mInFlight.cbegin(), mInFlight.cend(),
@@ -425,7 +427,9 @@ bool VSResourceListBox::RequestNextDirtyRow(VSWebDAVListener* listener) {
     const QPointer<VSResourceListBox> alive(this);
     emit Loading(true);
     if (!alive) return false;
-    if (mEditorWindow && mEditorWindow->RequestLoadResource(res, listener, QVariant())) {
+    // A record read before is read again into a copy: what the user types meanwhile stays.
+    if (mEditorWindow && (data->resCopy ? mRereads.Ask(*mEditorWindow, res, listener)
+                                        : mEditorWindow->RequestLoadResource(res, listener, QVariant()))) {
       mLoadRetry->Reset();
       mInFlight.append(rowData(row));
       ++mLoadsRequested;

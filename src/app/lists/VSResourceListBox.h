@@ -18,7 +18,9 @@
 // Loading: the owner answers DirectoryUpdated by calling RequestNextDirtyRow(itself); on each
 // record that reaches its FILE_ReceiveObjectData it finds the row (RowWithResource), stores the
 // record (its resCopy a clone), clears dirty and loading, refreshes the row and asks for the next.
-// On a load error it clears the row's dirty flag and asks for the next. After DirectoryUpdated
+// On a load error it clears the row's dirty flag and asks for the next. A row read before is read
+// again into a copy, handed with the row's record as user data: the owner hands it to
+// rereads().Take, and a failure to rereads().Failed, before it asks for the next. After DirectoryUpdated
 // the list says Loading(false) only when the owner started no load. A load the editor window
 // refuses is asked for again a little later (LoadRetry).
 //
@@ -37,6 +39,7 @@
 #include <optional>
 #include <utility>
 
+#include "lists/RecordRereads.h"
 #include "lists/ResourceRowIndex.h"
 #include "lists/VSFileListbox.h"
 #include "lists/VSResourceListRowData.h"
@@ -121,6 +124,9 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   // wait for their records (they are dirty) no further load starts: the call answers true and the
   // chain under way goes on.
   bool RequestNextDirtyRow(VSWebDAVListener* listener);
+  // The rereads on their way of the rows' records: those of the dirty rows read before, and those
+  // the owner asks for. The owner hands each reply to Take and each failure to Failed.
+  RecordRereads& rereads() { return mRereads; }
   // How many records may be on their way at once (the file channel's pool serves them side by
   // side); 1 reads one after the other.
   qsizetype parallelLoads = 1;
@@ -271,6 +277,7 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   // for so far, and the retry of a refused load.
   qint64 mLoadCursor = 0;
   QList<std::weak_ptr<VSResourceListRowData>> mInFlight;
+  RecordRereads mRereads;
   quint64 mLoadsRequested = 0;
   LoadRetry* mLoadRetry = nullptr;
 };

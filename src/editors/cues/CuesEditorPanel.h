@@ -26,7 +26,6 @@
 // levels) is stored when they come. The page has kLevelsHandOverMs to hand them over; a page that
 // does not, or whose renderer has gone, leaves the store answered as not stored, the record's
 // edits kept.
-#include <QHash>
 #include <QJsonValue>
 #include <QPointer>
 #include <QTimer>
@@ -352,10 +351,6 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
   QList<std::shared_ptr<AppliedStore>> mPendingStores;
   // Edits made during a store wait for the number field's entry to end.
   bool mApplyWhenNumberEnds = false;
-  // Rereads of the chosen record on their way: the copy read into, and the row's record. A store
-  // of the record drops them, since the file they bring may be the one before it.
-  QHash<const Resource*, const Resource*> mRereads;
-  void DropRereadsOf(const Resource* record);
   // A record waiting for its whole file before it is stored under a new number.
   qint64 mWholeLoadRow = -1;
 

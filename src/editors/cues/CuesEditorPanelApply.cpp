@@ -155,7 +155,7 @@ std::shared_ptr<AppliedStore> CuesEditorPanel::Settle(qint64 row, const std::sha
   }
   mPendingStores.append(store);
   // A reread asked for before this store may bring the file as it was before it.
-  DropRereadsOf(record.get());
+  mObjectList->rereads().Drop(record.get());
   mObjectList->selectIDAfterRefresh = target;
   mObjectList->RemoveNilRows();
   mObjectList->RefreshRowWithResource(record, false);

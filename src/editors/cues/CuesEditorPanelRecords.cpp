@@ -74,6 +74,8 @@ void CuesEditorPanel::ConfigureList() {
     if (!record) return false;
     if (mNewResource >= 0 && record->resID == mNewResource) return true;
     if (Storing(record.get())) return true;
+    // The shown cue with edits on the page (its levels, its capture) that are not in it yet.
+    if (record == mCue && touched()) return true;
     const VSResourceListRowDataPtr rd = mObjectList->rowData(mObjectList->RowWithResource(record));
     // A row loaded once and without a stored copy holds a store the controller refused.
     return rd && !rd->loading && (!rd->resCopy || !record->IsEqualTo(rd->resCopy.get()));
@@ -131,12 +133,8 @@ void CuesEditorPanel::ObjectList_UserChanged() {
     ShowRecord(record, false);
   // A record whose store was refused shows its edits, unapplied; the reread leaves them alone.
   setTouched(record && !rd->loading && !record->IsEqualTo(rd->resCopy.get()));
-  if (editorWindow() && record && record->resID != mNewResource) {
-    const std::shared_ptr<Resource> copy = record->Clone();
-    if (editorWindow()->RequestLoadResource(copy, this,
-                                            QVariant::fromValue(std::static_pointer_cast<Resource>(record))))
-      mRereads.insert(copy.get(), record.get());
-  }
+  if (editorWindow() && record && record->resID != mNewResource)
+    mObjectList->rereads().Ask(*editorWindow(), record, this);
   mDeleteButton->setEnabled(true);
 }
 
@@ -173,13 +171,10 @@ void CuesEditorPanel::FILE_ReceiveDirectoryItem(const QString&, const QDateTime&
 
 void CuesEditorPanel::FILE_ReceiveError(qint64 code, const QString& path, const QVariant& userData) {
   DebugExtensions::Log(QStringLiteral("Error %1 for %2 in CuesEditorPanel").arg(code).arg(path));
-  if (const std::shared_ptr<Resource> rowRecord = userData.value<std::shared_ptr<Resource>>())
-    DropRereadsOf(rowRecord.get());
-}
-
-void CuesEditorPanel::DropRereadsOf(const Resource* record) {
-  for (auto reread = mRereads.begin(); reread != mRereads.end();)
-    reread = reread.value() == record ? mRereads.erase(reread) : std::next(reread);
+  if (const std::shared_ptr<Resource> rowRecord = userData.value<std::shared_ptr<Resource>>()) {
+    mObjectList->rereads().Failed(rowRecord, mObjectList->rowData(mObjectList->RowWithResource(rowRecord)).get());
+    mObjectList->RequestNextDirtyRow(this);
+  }
 }
 
 void CuesEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVariant& userData) {
@@ -190,22 +185,22 @@ void CuesEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVarian
     SendCueDataToWebLib();
     return;
   }
-  // The selected record is loaded into a copy (its row's record named in userData), so that what
-  // the user typed meanwhile is not overwritten; a row's first load fills its placeholder.
+  // A record read before is read again into a copy (its row's record named in userData), so that
+  // what the user typed meanwhile is not overwritten; a row's first load fills its placeholder.
   const std::shared_ptr<Resource> rowRecord = userData.value<std::shared_ptr<Resource>>();
-  const bool currentReread = rowRecord && mRereads.remove(object.get());
   const qint64 row = mObjectList->RowWithResource(rowRecord ? rowRecord : object);
-  if (row < 0) return;
   const VSResourceListRowDataPtr rd = mObjectList->rowData(row);
   if (rowRecord) {
-    // Only a reread no store has overtaken, of a record neither edited nor on its way.
-    if (!currentReread || rd->res() != rowRecord || (rowRecord == mCue && touched()) || Storing(rowRecord.get()))
+    if (!mObjectList->rereads().Take(object, rowRecord, rd.get(), mObjectList->IsResourceUnsaved(rowRecord))) {
+      mObjectList->RequestNextDirtyRow(this);
       return;
-    rd->setRes(object);
+    }
+  } else {
+    if (!rd) return;
+    rd->resCopy = object->Clone();
+    rd->dirty = false;
+    rd->loading = false;
   }
-  rd->resCopy = object->Clone();
-  rd->dirty = false;
-  rd->loading = false;
   if (row == SelectedRow()) ShowRecord(AsCue(object), false);
   mObjectList->RefreshRowWithResource(object, false);
   mObjectList->SortWithNoUpdates();

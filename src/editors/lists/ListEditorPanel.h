@@ -16,7 +16,6 @@
 // stored under its new number first and its old file deleted after (AsyncItem::StoreRecord); a
 // deletion that fails is reported, since the record then exists under both numbers. A record
 // that cannot be read is marked unreadable and loading goes on.
-#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QTimer>
@@ -229,7 +228,6 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   // their way; a refused request is asked again a little later.
   void LoadDirtyRows();
   void LoadFinished(const std::shared_ptr<Resource>& record);
-  void DropRereadsOf(const Resource* record);
   qint64 RowOfPath(const QString& path) const;
 
   Kind mKind;
@@ -248,9 +246,6 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   QTimer* mLoadRetry = nullptr;
   // Records whose store is on its way: neither a listing nor a reread writes over them.
   QList<const Resource*> mStoring;
-  // Rereads of the selected record on their way: the copy read into, and the row's record. A
-  // store of the record drops them.
-  QHash<const Resource*, const Resource*> mRereads;
   // Records whose file could not be read, by object.
   QList<const Resource*> mUnreadable;
 

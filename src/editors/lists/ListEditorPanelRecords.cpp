@@ -117,10 +117,8 @@ void ListEditorPanel::ObjectList_UserChanged() {
   mDeleteButton->setEnabled(true);
   CheckTouched();
   // The record is read again into a copy, so that edits typed meanwhile are not lost.
-  if (editorWindow() && !(mNewResource >= 0 && record->resID == mNewResource) && !rd->loading) {
-    const std::shared_ptr<Resource> copy = record->Clone();
-    if (editorWindow()->RequestLoadResource(copy, this, QVariant::fromValue(record))) mRereads.insert(copy.get(), record.get());
-  }
+  if (editorWindow() && !(mNewResource >= 0 && record->resID == mNewResource) && !rd->loading)
+    mObjectList->rereads().Ask(*editorWindow(), record, this);
 }
 
 qint64 ListEditorPanel::RowOfPath(const QString& path) const {
@@ -129,11 +127,6 @@ qint64 ListEditorPanel::RowOfPath(const QString& path) const {
     if (rd && rd->res() && path.endsWith(rd->res()->Path(), Qt::CaseInsensitive)) return row;
   }
   return -1;
-}
-
-void ListEditorPanel::DropRereadsOf(const Resource* record) {
-  for (auto reread = mRereads.begin(); reread != mRereads.end();)
-    reread = reread.value() == record ? mRereads.erase(reread) : std::next(reread);
 }
 
 void ListEditorPanel::LoadDirtyRows() {
@@ -145,14 +138,13 @@ void ListEditorPanel::LoadDirtyRows() {
     if (mObjectList->IsResourceUnsaved && mObjectList->IsResourceUnsaved(rd->res())) continue;
     // A record read before is read again into a copy, as the shown one is: what the user types
     // while the read is on its way stays.
-    const bool again = rd->resCopy != nullptr;
-    const std::shared_ptr<Resource> into = again ? rd->res()->Clone() : rd->res();
-    if (!editor->RequestLoadResource(into, this, again ? QVariant::fromValue(rd->res()) : QVariant())) {
+    const bool asked = rd->resCopy ? mObjectList->rereads().Ask(*editor, rd->res(), this)
+                                   : editor->RequestLoadResource(rd->res(), this, QVariant());
+    if (!asked) {
       // No free connection: asked again a little later (or when a reply frees one).
       if (mLoading.isEmpty()) mLoadRetry->start();
       break;
     }
-    if (again) mRereads.insert(into.get(), rd->res().get());
     mLoading.append(rd->res());
   }
   mLoadIndicator->setVisible(!mLoading.isEmpty());
@@ -169,27 +161,22 @@ void ListEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVarian
   const std::shared_ptr<Resource> rowRecord = userData.value<std::shared_ptr<Resource>>();
   // The load of a listed row, into its record or into a copy of it.
   const std::shared_ptr<Resource> listed = !rowRecord ? object : mLoading.contains(rowRecord) ? rowRecord : nullptr;
-  // A reread no store has overtaken since it was asked for.
-  const bool currentReread = rowRecord && mRereads.remove(object.get());
   // Whatever happens below, the next records are asked for when this one is done.
   const auto next = qScopeGuard([this, listed] {
     if (listed) LoadFinished(listed);
   });
   const qint64 row = mObjectList->RowWithResource(rowRecord ? rowRecord : object);
-  if (row < 0) return;
   const VSResourceListRowDataPtr rd = mObjectList->rowData(row);
   if (rowRecord) {
-    // A reread of a record with edits on screen, on its way to the controller or stored since the
-    // reread was asked for (the file read may be the one before the store) leaves it alone.
-    if (!currentReread || rd->res() != rowRecord || mStoring.contains(rowRecord.get())) return;
-    if (rd->resCopy && !rowRecord->IsEqualTo(rd->resCopy.get())) return;
+    if (!mObjectList->rereads().Take(object, rowRecord, rd.get(), mObjectList->IsResourceUnsaved(rowRecord))) return;
     mUnreadable.removeAll(rowRecord.get());
-    rd->setRes(object);
+  } else {
+    if (!rd) return;
+    rd->resCopy = object->Clone();
+    rd->dirty = false;
+    rd->loading = false;
   }
   mUnreadable.removeAll(object.get());
-  rd->resCopy = object->Clone();
-  rd->dirty = false;
-  rd->loading = false;
   if (row == SelectedRow()) {
     ShowRecord(object, false);
     mDeleteButton->setEnabled(true);
@@ -203,12 +190,8 @@ void ListEditorPanel::FILE_ReceiveError(qint64 code, const QString& path, const 
   DebugExtensions::Log(QStringLiteral("Error %1 reading %2").arg(code).arg(path));
   // A reread of a record read before that failed changes nothing; the rest goes on loading.
   if (const std::shared_ptr<Resource> rowRecord = userData.value<std::shared_ptr<Resource>>()) {
-    DropRereadsOf(rowRecord.get());
-    if (mLoading.contains(rowRecord)) {
-      if (const VSResourceListRowDataPtr rd = mObjectList->rowData(mObjectList->RowWithResource(rowRecord)))
-        rd->dirty = false;
-      LoadFinished(rowRecord);
-    }
+    mObjectList->rereads().Failed(rowRecord, mObjectList->rowData(mObjectList->RowWithResource(rowRecord)).get());
+    if (mLoading.contains(rowRecord)) LoadFinished(rowRecord);
     return;
   }
   const qint64 row = RowOfPath(path);
@@ -284,7 +267,7 @@ bool ListEditorPanel::DoApply(qint64 row) {
 
   mStoring.append(record.get());
   // A reread asked for before this store may bring the file as it was before it.
-  DropRereadsOf(record.get());
+  mObjectList->rereads().Drop(record.get());
   const QPointer<ListEditorPanel> guard(this);
   // The record as applied: the queue may start the store later, when the user has typed on (a
   // number typed meanwhile would otherwise renumber it unasked).

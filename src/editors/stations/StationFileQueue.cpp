@@ -168,8 +168,11 @@ void StationFileQueue::Fail(qint64 code, const QString& step) {
   const QPointer<StationFileQueue> alive(this);
   // The editor puts back what it keeps first: the window's message of the refusal comes after.
   emit Failed(code, step, done);
-  const bool kept = alive && FailedEditsKept && FailedEditsKept();
-  if (store) store->Answer(code, kept, FailureDetail(step, done));
+  const std::optional<PendingStore::Record> kept =
+      alive && FailedEditsKept ? FailedEditsKept() : std::optional<PendingStore::Record>();
+  if (!store) return;
+  if (kept) store->setRecord(*kept);
+  store->Answer(code, kept.has_value(), FailureDetail(step, done));
 }
 
 QString StationFileQueue::FailureDetail(const QString& step, const QStringList& done) {

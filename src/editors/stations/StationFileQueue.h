@@ -22,6 +22,9 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
+
+#include "PendingStore.h"
 
 #include "transport/VSWebDAVListener.h"
 
@@ -65,8 +68,9 @@ class StationFileQueue : public QObject, public VSWebDAVListener {
   quint64 added() const { return mAdded; }
 
   // Asked once a sequence has failed, after Failed: whether the edits it was to store are still on
-  // the editor, to be applied again (what the window tells the user). Unset: they are not.
-  std::function<bool()> FailedEditsKept;
+  // the editor, to be applied again (what the window tells the user), and the record the window
+  // holds them by until they are stored or discarded. Unset or none: they are not kept.
+  std::function<std::optional<PendingStore::Record>()> FailedEditsKept;
   FileQueueProgressWindow* progressWindow() const;
 
   // How a move step is named to the user (and in Failed).

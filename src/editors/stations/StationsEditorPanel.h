@@ -24,6 +24,7 @@
 #include "LayoutEditorPanel.h"
 #include "OutputPropertiesPanel.h"
 #include "PagePropertiesPanel.h"
+#include "PendingStore.h"
 #include "PortPropertiesPanel.h"
 #include "StationPropertiesPanel.h"
 #include "TriggerPropertiesPanel.h"
@@ -269,6 +270,10 @@ class StationsEditorPanel : public VSEditorPanel,
   // number in the editor too.
   void KeepNumberIfNotMoved(const std::shared_ptr<StationResource>& station, qint64 from);
   void DoApplyCallback(const VSResourceListRowDataPtr& rowData);
+  // A renumbered button's store and its old file's deletion went through: it takes the number in
+  // the list (the row of a button it wrote over, if any, which is returned; else its own).
+  VSResourceListRowDataPtr TakeButtonNumber(const VSResourceListRowDataPtr& rowData, qint64 to,
+                                            const QString& category);
   void BuildNavigationListCallback();
   void RefreshPagesCallback();
   void DeleteStationCallback(qint64 number);
@@ -277,9 +282,13 @@ class StationsEditorPanel : public VSEditorPanel,
   // The row's record is on its way as it stands: the running sequence stores it.
   bool HandedOver(const VSResourceListRowDataPtr& row) const;
   // A sequence failed: the rows it was to store keep their edits where the user can apply them
-  // again; true when every one of them does.
-  bool KeepFailedEdits();
+  // again; when every one of them does, the record the window holds them by.
+  std::optional<PendingStore::Record> KeepFailedEdits();
   bool KeepFailedEdit(const VSResourceListRowDataPtr& row);
+  // The row's record differs from what the controller holds (a new station is all edit).
+  bool RowDiffers(const VSResourceListRowData& row) const;
+  // The row is still one of the navigation list's or the menus'.
+  bool RowListed(const VSResourceListRowDataPtr& row) const;
   // The row's record goes back to its stored copy (in its folder), and the lists show it so. A
   // button row with no stored copy is listed again (it stays if the controller holds its file):
   // true then.

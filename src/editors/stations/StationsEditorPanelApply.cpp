@@ -1,5 +1,6 @@
 // Applying, reverting, creating and deleting: what an edit turns into on the controller.
 #include <QGuiApplication>
+#include <memory>
 #include <utility>
 
 #include "DefinitionCounts.h"
@@ -277,43 +278,65 @@ void StationsEditorPanel::ApplyDefinition(const VSResourceListRowDataPtr& rowDat
     });
   }
   const QString oldPath = record->Path();
-  VSResourceListRowDataPtr finishing = rowData;
-  bool takenOver = false;
+  // The record as applied, under the number applied: the step may run after the user has typed
+  // on. A renumbered button is stored under its new number, and its old file deleted once that
+  // store went through; only then does it take the number (a failed step ends the sequence, and
+  // the button stays under its old one with the number typed kept).
+  const std::shared_ptr<Resource> applied = record->Clone();
   if (renumbered) {
-    // Only button rows are looked at: an output or port of that number is never written over.
-    if (const qint64 old = ButtonRowWithID(record->resID, category); old >= 0) mNavigationList->RemoveRow(old);
-    if (const qint64 row = ButtonRowWithID(record->newResID, category); row >= 0) {
-      finishing = mNavigationList->rowData(row);
-      finishing->setRes(record);
-      finishing->resCopy = rowData->resCopy;
-      rowData->setRes(nullptr);
-      rowData->resCopy = nullptr;
-      takenOver = true;
-      // The record shown lives in that row from now on.
-      if (mLastRowData == rowData) mLastRowData = finishing;
-    }
-    // The button takes the number applied; a number typed from here on is the next edit.
-    record->resID = record->newResID;
-    record->newResID = -1;
-    finishing->setResID(record->resID);
+    applied->resID = record->newResID;
+    applied->newResID = -1;
   }
-  // The record as applied: the step may run after the user has typed on. A renumbered button is
-  // stored under its new number, and its old file deleted once that store went through (a failed
-  // store ends the sequence before the deletion).
-  queue.AddStoreResource(record->Clone());
+  queue.AddStoreResource(applied);
   if (renumbered) queue.AddDelete(oldPath);
   // The row is settled (clean copy, untouched) once the store has been answered, not before.
-  queue.AddCallback([this, finishing] { DoApplyCallback(finishing); });
+  // Whether the button went into the row of another it wrote over: that row is chosen at the end.
+  const auto takenOver = std::make_shared<bool>(false);
+  queue.AddCallback([this, rowData, renumbered, takenOver, to = applied->resID, category] {
+    const VSResourceListRowDataPtr finishing = renumbered ? TakeButtonNumber(rowData, to, category) : rowData;
+    *takenOver = finishing != rowData;
+    DoApplyCallback(finishing);
+  });
   queue.AddCallback([this] { BuildNavigationListCallback(); });
   queue.AddReloadStations();
-  if (takenOver) {
-    const QString selection = QStringLiteral("%1/%2").arg(record->resID).arg(category);
-    queue.AddCallback([this, selection] { SelectResourceID(selection); });
+  if (renumbered) {
+    queue.AddCallback([this, takenOver, selection = QStringLiteral("%1/%2").arg(applied->resID).arg(category)] {
+      if (*takenOver) SelectResourceID(selection);
+    });
   }
   if (newStationAfterApply) AddNewStationStep();
   mNavigationList->RefreshRowWithResource(record, false);
-  HandOver(finishing);
+  HandOver(rowData);
   queue.ProcessFileQueue();
+}
+
+VSResourceListRowDataPtr StationsEditorPanel::TakeButtonNumber(const VSResourceListRowDataPtr& rowData, qint64 to,
+                                                               const QString& category) {
+  const std::shared_ptr<Resource> record = rowData->res();
+  if (!record) return rowData;
+  VSResourceListRowDataPtr finishing = rowData;
+  // Only button rows are looked at: an output or port of that number is never written over.
+  if (const qint64 old = ButtonRowWithID(record->resID, category); old >= 0) mNavigationList->RemoveRow(old);
+  if (const qint64 row = ButtonRowWithID(to, category); row >= 0) {
+    finishing = mNavigationList->rowData(row);
+    finishing->setRes(record);
+    finishing->resCopy = rowData->resCopy;
+    rowData->setRes(nullptr);
+    rowData->resCopy = nullptr;
+    // The record shown lives in that row from now on.
+    if (mLastRowData == rowData) mLastRowData = finishing;
+  }
+  // What was handed over is the button under its new number; a number typed since is the next edit.
+  for (HandedOverRow& handed : mHandedOver) {
+    if (handed.row != rowData) continue;
+    handed.row = finishing;
+    handed.sent->resID = to;
+    handed.sent->newResID = -1;
+  }
+  record->resID = to;
+  if (record->newResID == to) record->newResID = -1;
+  finishing->setResID(to);
+  return finishing;
 }
 
 void StationsEditorPanel::HandOver(const VSResourceListRowDataPtr& row) {
@@ -324,19 +347,57 @@ void StationsEditorPanel::HandOver(const VSResourceListRowDataPtr& row) {
   mHandedOver.append({row, sent});
 }
 
-bool StationsEditorPanel::KeepFailedEdits() {
+std::optional<PendingStore::Record> StationsEditorPanel::KeepFailedEdits() {
   const QList<HandedOverRow> failed = std::exchange(mHandedOver, {});
   bool kept = !failed.isEmpty();
-  for (const HandedOverRow& handed : failed) kept = KeepFailedEdit(handed.row) && kept;
-  return kept;
+  QList<std::weak_ptr<VSResourceListRowData>> rows;
+  for (const HandedOverRow& handed : failed) {
+    kept = KeepFailedEdit(handed.row) && kept;
+    rows << handed.row;
+  }
+  if (!kept) return std::nullopt;
+  // Held by the window, whichever row or page is shown next, while a row still differs.
+  const QPointer<StationsEditorPanel> guard(this);
+  PendingStore::Record record;
+  record.path = failed.constFirst().row->res()->Path();
+  record.held = [guard, rows] {
+    return guard && std::any_of(rows.cbegin(), rows.cend(), [&guard](const std::weak_ptr<VSResourceListRowData>& weak) {
+             const VSResourceListRowDataPtr row = weak.lock();
+             return row && guard->RowListed(row) && guard->RowDiffers(*row);
+           });
+  };
+  record.discard = [guard, rows] {
+    for (const std::weak_ptr<VSResourceListRowData>& weak : rows) {
+      const VSResourceListRowDataPtr row = weak.lock();
+      if (!guard || !row || !guard->RowListed(row) || guard->RevertRow(row)) continue;
+      if (row == guard->mLastRowData && row->res()) {
+        guard->CopyRecordToFields(row->res(), false);
+        guard->setTouched(false);
+      }
+    }
+  };
+  return record;
+}
+
+bool StationsEditorPanel::RowDiffers(const VSResourceListRowData& row) const {
+  const std::shared_ptr<Resource>& record = row.res();
+  return record && ((mNewResource >= 0 && mNewResource == record->resID) || !record->IsEqualTo(row.resCopy.get()));
+}
+
+bool StationsEditorPanel::RowListed(const VSResourceListRowDataPtr& row) const {
+  const std::shared_ptr<Resource>& record = row->res();
+  if (!record) return false;
+  if (const qint64 at = mNavigationList->RowWithResource(record); at >= 0 && mNavigationList->rowData(at) == row)
+    return true;
+  if (const qint64 at = mStationMenu->RowWithResource(record); at >= 0 && mStationMenu->rowData(at) == row) return true;
+  const qint64 at = mPageMenu->RowWithResource(record);
+  return at >= 0 && mPageMenu->rowData(at) == row;
 }
 
 bool StationsEditorPanel::KeepFailedEdit(const VSResourceListRowDataPtr& row) {
   const std::shared_ptr<Resource> record = row->res();
   if (!record) return false;
-  const auto differs = [&] {
-    return (mNewResource >= 0 && mNewResource == record->resID) || !record->IsEqualTo(row->resCopy.get());
-  };
+  const auto differs = [&] { return RowDiffers(*row); };
   if (row == mLastRowData) {
     // Still shown: the edits stay in the fields, to be applied again.
     setTouched(differs());

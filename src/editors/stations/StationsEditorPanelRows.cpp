@@ -50,7 +50,7 @@ bool StationsEditorPanel::CheckForDirtyRows() {
 }
 
 void StationsEditorPanel::ReadAgain(const std::shared_ptr<Resource>& record) {
-  if (editorWindow() && record) editorWindow()->RequestLoadResource(record->Clone(), this, QVariant::fromValue(record));
+  if (editorWindow() && record) mNavigationList->rereads().Ask(*editorWindow(), record, this);
 }
 
 void StationsEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVariant& userData) {
@@ -63,19 +63,27 @@ void StationsEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVa
   };
   if (const auto rowRecord = userData.value<std::shared_ptr<Resource>>()) {
     const qint64 row = mNavigationList->RowWithResource(rowRecord);
-    if (row < 0) return;
-    const bool shown = mNavigationList->selectedRow() == row;
+    const bool shown = row >= 0 && mNavigationList->selectedRow() == row;
     const VSResourceListRowDataPtr rd = mNavigationList->rowData(row);
+    // The pass's read of a row whose file changed since it was read.
+    const bool passRead = rd && rd->dirty;
     // What the user has typed meanwhile is not read over, nor edits on their way to the controller.
     const auto handedOver = [&rd](const HandedOverRow& handed) { return handed.row == rd; };
-    if ((shown && touched()) || std::any_of(mHandedOver.cbegin(), mHandedOver.cend(), handedOver)) return;
-    rd->setRes(record);
-    settle(rd);
-    if (shown) {
-      CopyRecordToFields(record, false);
-      mLastRowData = mCurrentRowData();
+    const bool edited = (shown && touched()) || std::any_of(mHandedOver.cbegin(), mHandedOver.cend(), handedOver);
+    if (mNavigationList->rereads().Take(record, rowRecord, rd.get(), edited)) {
+      if (shown) {
+        CopyRecordToFields(record, false);
+        mLastRowData = mCurrentRowData();
+      }
+      mNavigationList->RefreshRowWithResource(record, false);
+    } else if (passRead) {
+      // Left to the edits: the pass does not read it again until its file changes once more.
+      rd->dirty = false;
     }
-    mNavigationList->RefreshRowWithResource(record, false);
+    if (passRead) {
+      mPassReadOut = false;
+      CheckForDirtyRows();
+    }
     return;
   }
   mPassReadOut = false;
@@ -123,8 +131,19 @@ void StationsEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVa
 
 void StationsEditorPanel::FILE_ReceiveError(qint64 code, const QString& path, const QVariant& userData) {
   if (userData.toString() == kRowsButtonListing) mListingButtons = false;
-  if (userData.toString() == kRowsButtonListing || userData.value<std::shared_ptr<Resource>>()) {
-    // A listing or a read of a shown row: the pass is not concerned.
+  if (const auto rowRecord = userData.value<std::shared_ptr<Resource>>()) {
+    DebugExtensions::Log(QStringLiteral("Received error %1 for %2").arg(code).arg(path));
+    const VSResourceListRowDataPtr rd = mNavigationList->rowData(mNavigationList->RowWithResource(rowRecord));
+    const bool passRead = rd && rd->dirty;
+    mNavigationList->rereads().Failed(rowRecord, rd.get());
+    if (passRead) {
+      mPassReadOut = false;
+      CheckForDirtyRows();
+    }
+    return;
+  }
+  if (userData.toString() == kRowsButtonListing) {
+    // A listing: the pass is not concerned.
     DebugExtensions::Log(QStringLiteral("Received error %1 for %2").arg(code).arg(path));
     return;
   }

@@ -1,7 +1,9 @@
 // The cue stack editor in a show editor window, against Apache as the controller's file channel
 // and the fake controller for commands, cue-stack-info replies and the live channel. Stored cue
 // files are read back with the record decoder.
+#include <QDateTime>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
@@ -223,6 +225,51 @@ class CuesEditorPanelTest : public QObject {
     QCOMPARE(name->mText(), QStringLiteral("Second Edit"));
     QVERIFY(!panel->ApplyButton()->isEnabled());
     QVERIFY(!panel->RevertButton()->isEnabled());
+    QVERIFY(show.presenter.shown.isEmpty());
+  }
+
+  // Cue 1 changed on the controller and the stack listed again: the cue is read anew, and a name
+  // typed key by key while that read is on its way stays, to be applied; the file read does not
+  // write over it.
+  void editTypedDuringAReadStays() {
+    Show show;
+    show.replyDelay = 1;
+    QVERIFY(show.Start({{"cues/Main/1.00.cue", CueFile(100, "One")}}));
+    CuesEditorPanel* panel = show.Select("Main", "Cues", 1);
+    QVERIFY(panel);
+    // Every read of the cue's file is held from here on, the one its choosing asks for as well,
+    // so that the name is surely typed while they are on their way.
+    QVERIFY(show.proxy.Command(QStringLiteral("hold 1.00.cue"), QStringLiteral("HOLDING")));
+    Show::SelectRow(panel, 0);
+    SuperTextField* name = panel->PropertiesPanel()->NameField();
+    QTRY_COMPARE(name->mText(), QStringLiteral("One"));
+    QVERIFY(show.apache.WriteFile(show.kShow + "cues/Main/1.00.cue", CueFile(100, "Porch")));
+    QFile changed(show.apache.root() + u'/' + show.kShow + "cues/Main/1.00.cue");
+    QVERIFY(changed.open(QIODevice::ReadWrite) &&
+            changed.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    changed.close();
+    VSResourceListBox* list = panel->ObjectList();
+    list->RefreshListing(-1);
+    // The listing has found the file changed, and the cue is being read.
+    const auto reading = [list] {
+      const VSResourceListRowDataPtr rd = list->rowData(0);
+      return !list->listingInProgress() && rd && rd->dirty;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(reading(), 10000);
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Dormer"));
+    QTest::keyClick(name, Qt::Key_Tab);
+    QVERIFY(reading());
+    QSignalSpy loading(list, &VSResourceListBox::Loading);
+    QVERIFY(show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QTRY_VERIFY_WITH_TIMEOUT(loading.contains(QVariantList{false}), 10000);
+    QCOMPARE(name->mText(), QStringLiteral("Dormer"));
+    QCOMPARE(panel->cue()->name, QStringLiteral("Dormer"));
+    QVERIFY(panel->touched());
+    panel->ApplyButton_Pressed();
+    QTRY_COMPARE_WITH_TIMEOUT(Decoded(show.File("cues/Main/1.00.cue"))->name, QStringLiteral("Dormer"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!show.window->storesPending(), 10000);
     QVERIFY(show.presenter.shown.isEmpty());
   }
 

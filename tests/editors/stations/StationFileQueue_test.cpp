@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QTest>
 #include <libconfig.h++>
+#include <optional>
 
 #include "../../show/ShowTestDoubles.h"
 #include "../../ui/controls/DrawnControlTestSupport.h"
@@ -222,9 +223,10 @@ class StationFileQueueTest : public QObject {
     StationFileQueue queue(window, &editor);
     QStringList heard;
     connect(&queue, &StationFileQueue::Failed, &queue, [&] { heard << QStringLiteral("failed"); });
-    queue.FailedEditsKept = [&] {
+    queue.FailedEditsKept = [&]() -> std::optional<PendingStore::Record> {
       heard << QStringLiteral("asked");
-      return kept;
+      if (!kept) return std::nullopt;
+      return PendingStore::Record{QStringLiteral("stations/2/5.button"), [] { return true; }, [] {}};
     };
     queue.AddStoreResource(Button(5, QStringLiteral("stations/2/")));
     queue.ProcessFileQueue();
@@ -236,6 +238,8 @@ class StationFileQueueTest : public QObject {
     QCOMPARE(window.stores.size(), 1);
     QCOMPARE(window.stores.at(0)->result(), qint64(403));
     QCOMPARE(window.stores.at(0)->kept(), kept);
+    // The window holds kept edits by the record the editor names.
+    QCOMPARE(window.stores.at(0)->record().path, kept ? QStringLiteral("stations/2/5.button") : QString());
     QCOMPARE(heard, QStringList({"failed", "asked"}));
   }
 

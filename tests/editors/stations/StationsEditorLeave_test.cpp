@@ -239,6 +239,64 @@ class StationsEditorLeaveTest : public QObject {
     QCOMPARE(LeaveStoredName(show.File("stations/0/2.button")), QStringLiteral("Go"));
   }
 
+  void renumberRefusedKeepsTheOldNumber_data() {
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QString>("refused");
+    QTest::newRow("store under the new number") << QByteArray("PUT") << "stations/0/5.button";
+    QTest::newRow("deletion of the old file") << QByteArray("DELETE") << "stations/0/1.button";
+  }
+
+  // A button given a new number takes it only once its store under it and the old file's deletion
+  // went through: either refused, the button stays under its old number with the number typed
+  // kept, as pending, held by the window as well.
+  void renumberRefusedKeepsTheOldNumber() {
+    QFETCH(QByteArray, method);
+    QFETCH(QString, refused);
+    Show show;
+    STATIONS_OPEN(show, panel,
+                  {{"stations/0/station.cfg", StationFile(0, "Wall", "Custom", 4, -1)},
+                   {"stations/0/1.button", TriggerFile(1, TriggerResource::kButton, "Go")},
+                   {"stations/0/2.button", TriggerFile(2, TriggerResource::kButton, "Stop")}},
+                  {{method, refused}});
+    QTRY_VERIFY(Show::Rows(panel).contains("Button 2: Stop"));
+    QVERIFY(Show::Settled(panel));
+    Show::Choose(panel, "Button 1: Go");
+    QVERIFY(panel->triggerPanel);
+    RecordNumberField* number = panel->triggerPanel->NumberField();
+    number->setFocus();
+    number->selectAll();
+    QTest::keyClicks(number, QStringLiteral("5"));
+    QTest::keyClick(number, Qt::Key_Tab);
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(show.presenter.shown.size(), 1, 10000);
+    QVERIFY(show.presenter.explanations().at(0).contains(QStringLiteral("The changes are kept on the page")));
+    QVERIFY(Show::Settled(panel));
+    // The row names the number typed, as a row with an unapplied number does; it and its button
+    // are still number 1.
+    VSResourceListBox* list = panel->NavigationList();
+    const VSResourceListRowDataPtr rd = list->rowData(list->selectedRow());
+    QVERIFY(rd && rd->res());
+    QCOMPARE(list->CellText(list->selectedRow(), 0), QStringLiteral("Button 5: Go"));
+    QCOMPARE(rd->resID(), 1);
+    QCOMPARE(rd->res()->resID, 1);
+    QCOMPARE(rd->res()->newResID, 5);
+    QCOMPARE(Show::Rows(panel).count(QStringLiteral("Button 5: Go")), 1);
+    QVERIFY(show.Exists("stations/0/1.button"));
+    QVERIFY(panel->triggerPanel);
+    QCOMPARE(panel->triggerPanel->trigger(), rd->res());
+    QCOMPARE(panel->triggerPanel->NumberField()->text(), QStringLiteral("5"));
+    QVERIFY(panel->touched());
+    QVERIFY(panel->HasPendingEdits());
+    QCOMPARE(show.window->keptStores().size(), 1);
+
+    // Reverted, the button is what the controller holds under its old number, and nothing is held.
+    QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
+    QCOMPARE(panel->triggerPanel->NumberField()->text(), QStringLiteral("1"));
+    QVERIFY(!panel->HasPendingEdits());
+    QVERIFY(show.window->keptStores().isEmpty());
+    QCOMPARE(show.presenter.shown.size(), 1);
+  }
+
   // A definition whose store is refused after the user went on to another row is shown again,
   // its edits kept and touched, behind the window's one message.
   void refusedAfterGoingOnShowsTheEditAgain() {

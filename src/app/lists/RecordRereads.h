@@ -1,0 +1,38 @@
+#pragma once
+// The rereads of records read before (a listing found the file changed, a record chosen is read
+// anew). Each goes into a copy of the row's record, never into the record the page edits, so a
+// name typed while the read is on its way stays; the copy becomes the row's record only where the
+// page holds no edits of it. A store of the record overtakes its rereads: the file they bring may
+// be the one before the store.
+#include <QHash>
+#include <memory>
+
+class EditorWindow;
+class Resource;
+class VSResourceListRowData;
+class VSWebDAVListener;
+
+class RecordRereads {
+ public:
+  // Asks the window to read the record again into a copy, for the listener, whose
+  // FILE_ReceiveObjectData then gets the copy with the record as its user data; false when the
+  // window did not take the request.
+  bool Ask(EditorWindow& window, const std::shared_ptr<Resource>& record, VSWebDAVListener* listener);
+  bool OnItsWay(const Resource* record) const;
+  // Forgets the record's rereads on their way: their replies change nothing.
+  void Drop(const Resource* record);
+  // The reply of a reread into `copy` for `row` (none: the row has gone), asked for `rowRecord`.
+  // The copy becomes the row's record, read (its clean copy a clone, no longer dirty), when the
+  // reread is still wanted, the row still holds the record, the page holds no edits of it
+  // (`edited`: typed on the page or on their way to the controller) and the record is as last
+  // read or stored. True when it did; the row stays as it was otherwise.
+  bool Take(const std::shared_ptr<Resource>& copy, const std::shared_ptr<Resource>& rowRecord,
+            VSResourceListRowData* row, bool edited);
+  // A reread of `rowRecord` could not be read: the row keeps its record as read before and is
+  // not read again until its file changes.
+  void Failed(const std::shared_ptr<Resource>& rowRecord, VSResourceListRowData* row);
+
+ private:
+  // The copy read into, and the row's record it was asked for.
+  QHash<const Resource*, const Resource*> mOnTheirWay;
+};
