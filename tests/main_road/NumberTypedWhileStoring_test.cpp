@@ -291,6 +291,8 @@ class NumberTypedWhileStoringTest : public QObject {
     QTemporaryDir dir;
     // Where its files are on this computer.
     QString folder;
+    // Online, its folder as the controller's file server names it.
+    QString served;
     std::unique_ptr<Vestro> device;
     QPointer<ShowEditorWindow> window;
   };
@@ -302,6 +304,7 @@ class NumberTypedWhileStoringTest : public QObject {
                                             page.showConfig.isEmpty() ? EditorTest::kShowConfig : page.showConfig);
     const QString showPath = online ? QStringLiteral("shows/Numbered%1/").arg(++mShows) : show.dir.filePath("Show/");
     show.folder = online ? mApache.root() + u'/' + showPath : showPath;
+    if (online) show.served = QStringLiteral("/sdcard/") + showPath;
     for (const auto& [path, data] : files) {
       if (online) {
         // Written as the server's own, so that it may replace and delete them.
@@ -369,10 +372,11 @@ class NumberTypedWhileStoringTest : public QObject {
   // folder refused it within the request; online the server has answered once it logs the request
   // (the relay holds the answer back).
   bool StoreRefused(const Show& show, const QString& path, bool online) {
+    const QByteArray request = " PUT " + (show.served + path).toUtf8();
     if (online && !EventLoopWait::Until(
                       [&] {
                         for (const QByteArray& line : mApache.AccessLog())
-                          if (line.contains(" PUT ") && line.contains(path.toUtf8())) return true;
+                          if (line.contains(request)) return true;
                         return false;
                       },
                       10000))
