@@ -16,6 +16,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -49,6 +50,7 @@
 #include "editor/EditorPanelRegistry.h"
 #include "editor/ShowEditorWindow.h"
 #include "panels/VSEditorPanel.h"
+#include "lists/VSResourceListBox.h"
 #include "sourcelist/SourceList.h"
 
 namespace {
@@ -71,6 +73,10 @@ struct NumberedDriver {
   // Chooses the record listed under a number as the user does (none: the page is left out of
   // the tables that need it); false when it is not listed.
   std::function<bool(VSEditorPanel*, qint64)> choose;
+  // The row listing a number; -1 when none.
+  std::function<qint64(VSEditorPanel*, qint64)> row;
+  // Presses the page's New.
+  std::function<void(VSEditorPanel*)> makeNew;
   std::function<QLineEdit*(VSEditorPanel*)> numberField;
   // The keys a user types for a number (over the field's whole text), and what the field shows then.
   std::function<QString(qint64)> keys;
@@ -94,6 +100,13 @@ NumberedDriver NumberedListEditor(const ListEditorTest::ListEditor& list, const 
   driver.path = [editor](qint64 number) { return editor.Path(number); };
   driver.takenFile = editor.file(5, QStringLiteral("Five"));
   driver.holdsTaken = [editor](const QByteArray& file) { return editor.storedName(file) == QLatin1String("Five"); };
+  driver.row = [](VSEditorPanel* page, qint64 number) {
+    VSResourceListBox* list = static_cast<ListEditorPanel*>(page)->ObjectList();
+    return list->RowWithID(number, QString(), list->recordType);
+  };
+  driver.makeNew = [](VSEditorPanel* page) {
+    QTest::mouseClick(static_cast<ListEditorPanel*>(page)->NewButton(), Qt::LeftButton);
+  };
   driver.choose = [](VSEditorPanel* page, qint64 number) {
     auto* panel = static_cast<ListEditorPanel*>(page);
     const qint64 row = panel->ObjectList()->RowWithID(number, QString(), panel->ObjectList()->recordType);
@@ -154,6 +167,12 @@ NumberedDriver NumberedCues(const QString& name, const QString& item, const QStr
   driver.holdsTaken = [](const QByteArray& file) {
     const std::shared_ptr<CueResource> cue = CueEditorTest::Decoded(file);
     return cue && cue->name == QLatin1String("Two");
+  };
+  driver.row = [](VSEditorPanel* page, qint64 number) {
+    return static_cast<CuesEditorPanel*>(page)->ObjectList()->RowWithID(number, QString(), 0);
+  };
+  driver.makeNew = [](VSEditorPanel* page) {
+    QTest::mouseClick(static_cast<CuesEditorPanel*>(page)->NewButton(), Qt::LeftButton);
   };
   driver.choose = [](VSEditorPanel* page, qint64 number) {
     auto* panel = static_cast<CuesEditorPanel*>(page);
@@ -297,12 +316,20 @@ class NumberTypedWhileStoringTest : public QObject {
     QPointer<ShowEditorWindow> window;
   };
 
-  bool OpenShow(Show& show, const LeaveDriver& page, const std::pair<QString, QByteArray>& taken, bool online) {
+  // The online show in which the controller refuses every store, emptied for each use.
+  const QString kRefusing = QStringLiteral("shows/RefusingStores/");
+
+  // `refusing`: online, the show is the one whose stores the controller refuses.
+  bool OpenShow(Show& show, const LeaveDriver& page, const std::pair<QString, QByteArray>& taken, bool online,
+                bool refusing = false) {
     QList<std::pair<QString, QByteArray>> files = page.files;
     files << taken
           << std::pair<QString, QByteArray>(QStringLiteral("show.cfg"),
                                             page.showConfig.isEmpty() ? EditorTest::kShowConfig : page.showConfig);
-    const QString showPath = online ? QStringLiteral("shows/Numbered%1/").arg(++mShows) : show.dir.filePath("Show/");
+    const QString showPath = !online   ? show.dir.filePath("Show/")
+                             : refusing ? kRefusing
+                                        : QStringLiteral("shows/Numbered%1/").arg(++mShows);
+    if (refusing && !QDir(mApache.root() + u'/' + kRefusing).removeRecursively()) return false;
     show.folder = online ? mApache.root() + u'/' + showPath : showPath;
     if (online) show.served = QStringLiteral("/sdcard/") + showPath;
     for (const auto& [path, data] : files) {
@@ -399,6 +426,7 @@ class NumberTypedWhileStoringTest : public QObject {
     ProgramPanels::RegisterAll();
     QVERIFY(mController.Start());
     mApache.ForwardOtherRequestsTo(mController.port());
+    mApache.Refuse("PUT", kRefusing);
     QVERIFY2(mApache.Start(), qPrintable(mApache.errorText()));
     QVERIFY(mRelay.Start(QStringLiteral("delay_proxy.py"), {QString::number(mApache.port()), QStringLiteral("1")}));
   }
@@ -643,6 +671,62 @@ class NumberTypedWhileStoringTest : public QObject {
     others.remove(d.path(d.taken));
     QCOMPARE(after.keys(), others.keys());
     QCOMPARE(after, others);
+  }
+
+  // A new record given the number of a listed one, which the user agrees to replace: the
+  // controller refuses its store. The record it was to replace is listed again, its file as it
+  // was, and the new record, back at the number it was made with, asks again when applied again.
+  void refusedNewRecordLeavesTheOneItReplaced_data() {
+    QTest::addColumn<QString>("panelClass");
+    QTest::addColumn<int>("driver");
+    ProgramPanels::RegisterAll();
+    for (const QString& panelClass : EditorPanelRegistry::Classes()) {
+      const QList<NumberedDriver> drivers = NumberedDrivers().value(panelClass);
+      for (int index = 0; index < drivers.size(); ++index)
+        if (drivers.at(index).makeNew) QTest::addRow("%s", qPrintable(drivers.at(index).name)) << panelClass << index;
+    }
+  }
+  void refusedNewRecordLeavesTheOneItReplaced() {
+    QFETCH(QString, panelClass);
+    QFETCH(int, driver);
+    const NumberedDriver& d = NumberedDrivers().value(panelClass).at(driver);
+    // Replace, then Cancel to everything.
+    RecordingPresenter presenter(DialogPresenter::Button::Cancel);
+    presenter.answers = {DialogPresenter::Button::Action};
+    const std::unique_ptr<App> app = EditorTest::MakeApp();
+    Show show;
+    QVERIFY(OpenShow(show, d.page, {d.path(d.taken), d.takenFile}, true, true));
+    const auto closeAtEnd = qScopeGuard([&] {
+      if (show.window) EditorTest::Dismiss(show.window);
+    });
+    QPointer<VSEditorPanel> page = Choose(show.window, d.page.item);
+    QVERIFY(page && d.page.ready(page));
+    const QMap<QString, QByteArray> before = ShowFilesSnapshot::Files(show.folder);
+    const qint64 replacedRow = d.row(page, d.taken);
+    QVERIFY(replacedRow >= 0);
+
+    d.makeNew(page);
+    QLineEdit* field = d.numberField(page);
+    QVERIFY(field);
+    NumberedType(d, field, d.taken);
+    QVERIFY(d.page.apply(page));
+    QTRY_VERIFY_WITH_TIMEOUT(!show.window->storesPending(), 10000);
+    const auto questions = [&] {
+      return std::count_if(presenter.shown.cbegin(), presenter.shown.cend(),
+                           [](const MessageDialog& dialog) { return dialog.cancelVisible; });
+    };
+    QCOMPARE(questions(), 1);
+    QVERIFY(presenter.answers.isEmpty());
+
+    // Listed again, and in its file as it was.
+    QTRY_VERIFY_WITH_TIMEOUT(d.row(page, d.taken) >= 0, 10000);
+    QCOMPARE(ShowFilesSnapshot::Files(show.folder), before);
+    // Applied again, the new record asks again.
+    QVERIFY(page->HasPendingEdits());
+    QVERIFY(d.page.apply(page));
+    QTRY_COMPARE_WITH_TIMEOUT(questions(), 2, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!show.window->storesPending(), 10000);
+    QCOMPARE(ShowFilesSnapshot::Files(show.folder), before);
   }
 };
 VS_TEST(NumberTypedWhileStoringTest)
