@@ -49,8 +49,8 @@
 #include "base/TimecodeTextField.h"
 #include "editor/EditorPanelRegistry.h"
 #include "editor/ShowEditorWindow.h"
-#include "panels/VSEditorPanel.h"
 #include "lists/VSResourceListBox.h"
+#include "panels/VSEditorPanel.h"
 #include "sourcelist/SourceList.h"
 
 namespace {
@@ -73,8 +73,8 @@ struct NumberedDriver {
   // Chooses the record listed under a number as the user does (none: the page is left out of
   // the tables that need it); false when it is not listed.
   std::function<bool(VSEditorPanel*, qint64)> choose;
-  // The row listing a number; -1 when none.
-  std::function<qint64(VSEditorPanel*, qint64)> row;
+  // Whether a row besides the one chosen lists a number.
+  std::function<bool(VSEditorPanel*, qint64)> listedBesides;
   // Presses the page's New.
   std::function<void(VSEditorPanel*)> makeNew;
   std::function<QLineEdit*(VSEditorPanel*)> numberField;
@@ -86,6 +86,14 @@ struct NumberedDriver {
 };
 
 QString NumberedDecimal(qint64 number) { return QString::number(number); }
+
+bool NumberedListedBesides(VSResourceListBox* list, qint64 number) {
+  for (qint64 row = 0; row < list->RowCount(); ++row) {
+    const VSResourceListRowDataPtr data = list->rowData(row);
+    if (row != list->selectedRow() && data && data->res() && data->resID() == number) return true;
+  }
+  return false;
+}
 
 // A list editor: record 3 "Door" renamed "Dormer" (the leave driver's edit); 5 taken, 7 free.
 NumberedDriver NumberedListEditor(const ListEditorTest::ListEditor& list, const QString& panelClass) {
@@ -100,9 +108,8 @@ NumberedDriver NumberedListEditor(const ListEditorTest::ListEditor& list, const 
   driver.path = [editor](qint64 number) { return editor.Path(number); };
   driver.takenFile = editor.file(5, QStringLiteral("Five"));
   driver.holdsTaken = [editor](const QByteArray& file) { return editor.storedName(file) == QLatin1String("Five"); };
-  driver.row = [](VSEditorPanel* page, qint64 number) {
-    VSResourceListBox* list = static_cast<ListEditorPanel*>(page)->ObjectList();
-    return list->RowWithID(number, QString(), list->recordType);
+  driver.listedBesides = [](VSEditorPanel* page, qint64 number) {
+    return NumberedListedBesides(static_cast<ListEditorPanel*>(page)->ObjectList(), number);
   };
   driver.makeNew = [](VSEditorPanel* page) {
     QTest::mouseClick(static_cast<ListEditorPanel*>(page)->NewButton(), Qt::LeftButton);
@@ -168,8 +175,8 @@ NumberedDriver NumberedCues(const QString& name, const QString& item, const QStr
     const std::shared_ptr<CueResource> cue = CueEditorTest::Decoded(file);
     return cue && cue->name == QLatin1String("Two");
   };
-  driver.row = [](VSEditorPanel* page, qint64 number) {
-    return static_cast<CuesEditorPanel*>(page)->ObjectList()->RowWithID(number, QString(), 0);
+  driver.listedBesides = [](VSEditorPanel* page, qint64 number) {
+    return NumberedListedBesides(static_cast<CuesEditorPanel*>(page)->ObjectList(), number);
   };
   driver.makeNew = [](VSEditorPanel* page) {
     QTest::mouseClick(static_cast<CuesEditorPanel*>(page)->NewButton(), Qt::LeftButton);
@@ -326,7 +333,7 @@ class NumberTypedWhileStoringTest : public QObject {
     files << taken
           << std::pair<QString, QByteArray>(QStringLiteral("show.cfg"),
                                             page.showConfig.isEmpty() ? EditorTest::kShowConfig : page.showConfig);
-    const QString showPath = !online   ? show.dir.filePath("Show/")
+    const QString showPath = !online    ? show.dir.filePath("Show/")
                              : refusing ? kRefusing
                                         : QStringLiteral("shows/Numbered%1/").arg(++mShows);
     if (refusing && !QDir(mApache.root() + u'/' + kRefusing).removeRecursively()) return false;
@@ -702,8 +709,7 @@ class NumberTypedWhileStoringTest : public QObject {
     QPointer<VSEditorPanel> page = Choose(show.window, d.page.item);
     QVERIFY(page && d.page.ready(page));
     const QMap<QString, QByteArray> before = ShowFilesSnapshot::Files(show.folder);
-    const qint64 replacedRow = d.row(page, d.taken);
-    QVERIFY(replacedRow >= 0);
+    QVERIFY(d.listedBesides(page, d.taken));
 
     d.makeNew(page);
     QLineEdit* field = d.numberField(page);
@@ -719,7 +725,7 @@ class NumberTypedWhileStoringTest : public QObject {
     QVERIFY(presenter.answers.isEmpty());
 
     // Listed again, and in its file as it was.
-    QTRY_VERIFY_WITH_TIMEOUT(d.row(page, d.taken) >= 0, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(d.listedBesides(page, d.taken), 10000);
     QCOMPARE(ShowFilesSnapshot::Files(show.folder), before);
     // Applied again, the new record asks again.
     QVERIFY(page->HasPendingEdits());
