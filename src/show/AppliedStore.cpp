@@ -2,19 +2,26 @@
 
 #include <QPointer>
 
+#include "AsyncItem.h"
 #include "EditorWindow.h"
 #include "PendingStore.h"
 #include "Resource.h"
 
 std::shared_ptr<AppliedStore> AppliedStore::Begin(EditorWindow& window, const std::shared_ptr<Resource>& record,
                                                   qint64 number, bool wasNew, std::shared_ptr<Resource> previousCopy,
-                                                  const QString& failureMessage) {
+                                                  const QString& failureMessage,
+                                                  const QList<std::shared_ptr<AppliedStore>>& out,
+                                                  const std::function<bool(const QString& path)>& claimed) {
   auto store = std::make_shared<AppliedStore>();
   store->record = record;
   store->oldID = record->resID;
   store->oldPath = record->Path();
   store->newID = number;
   store->wasNew = wasNew;
+  QList<QStringList> earlier;
+  for (const std::shared_ptr<AppliedStore>& other : out)
+    if (other->record == record) earlier << other->replacedFiles;
+  store->replacedFiles = AsyncItem::ReplacedFiles(wasNew ? QString() : store->oldPath, earlier, claimed);
   store->previousCopy = std::move(previousCopy);
   store->pending = window.BeginStore(failureMessage);
   return store;
@@ -32,8 +39,6 @@ void AppliedStore::PutNumberBack() const {
   record->newResID = typed != -1 ? typed : newID;
   if (record->newResID == oldID) record->newResID = -1;
 }
-
-QString AppliedStore::ReplacedPath() const { return wasNew ? QString() : oldPath; }
 
 bool AppliedStore::TellOldFileKept(EditorWindow* window, QObject* page, const QString& oldName, const QString& newName,
                                    const QString& kind, qint64 error) {

@@ -4,8 +4,11 @@
 // the user goes on editing the record itself, and what is typed meanwhile is the next edit. Kept
 // besides: the number and file the record had before and what its row held, to be put back when
 // the store does not happen.
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
+#include <functional>
 #include <memory>
 
 class EditorWindow;
@@ -15,10 +18,14 @@ class Resource;
 
 struct AppliedStore {
   // Begins the window's store of `record` under `number` (the window tells `failureMessage` when
-  // it is refused); `previousCopy` is what the record's row held. Changes nothing of the record.
+  // it is refused); `previousCopy` is what the record's row held. `out` are the page's stores
+  // still out, `claimed` whether another record listed now has a file (AsyncItem::ReplacedFiles).
+  // Changes nothing of the record.
   static std::shared_ptr<AppliedStore> Begin(EditorWindow& window, const std::shared_ptr<Resource>& record,
                                              qint64 number, bool wasNew, std::shared_ptr<Resource> previousCopy,
-                                             const QString& failureMessage);
+                                             const QString& failureMessage,
+                                             const QList<std::shared_ptr<AppliedStore>>& out,
+                                             const std::function<bool(const QString& path)>& claimed);
 
   // The record takes the number applied and the copy to store is taken; a number typed from here
   // on is the next edit.
@@ -26,10 +33,6 @@ struct AppliedStore {
   // The store did not happen: the record takes its old number back; a number typed since stays
   // the one typed, else the one applied is pending again.
   void PutNumberBack() const;
-  // The file the store replaces: the record's old one when its number changes; none for a new
-  // record.
-  QString ReplacedPath() const;
-
   // The record was stored under its new number, but the file of its old number could not be
   // deleted (`error`): it stands under both now. One refusal of the window's (none without a
   // window), which the window tells and which stops a leave waiting for it. `kind` names the
@@ -45,6 +48,9 @@ struct AppliedStore {
   QString oldPath;
   qint64 newID = -1;
   bool wasNew = false;
+  // The files the store replaces: the record's old one when its number changes (none for a new
+  // record), and those of its earlier stores still out.
+  QStringList replacedFiles;
   std::shared_ptr<Resource> previousCopy;
   // The window's count of the store.
   std::shared_ptr<PendingStore> pending;

@@ -53,9 +53,22 @@ std::shared_ptr<AsyncItem> AsyncItem::StoreResource(const std::shared_ptr<Resour
   return std::make_shared<AsyncStoreResource>(res, userData, std::move(delegate));
 }
 
-std::shared_ptr<AsyncItem> AsyncItem::StoreRecord(const std::shared_ptr<Resource>& res, const QString& oldPath,
-                                                  StoreRecordDelegate delegate) {
-  return std::make_shared<AsyncStoreRecord>(res, oldPath, std::move(delegate));
+std::shared_ptr<AsyncItem> AsyncItem::StoreRecord(const std::shared_ptr<Resource>& res,
+                                                  const QStringList& replacedFiles, StoreRecordDelegate delegate) {
+  return std::make_shared<AsyncStoreRecord>(res, replacedFiles, std::move(delegate));
+}
+
+QStringList AsyncItem::ReplacedFiles(const QString& oldPath, const QList<QStringList>& earlier,
+                                     const std::function<bool(const QString& path)>& claimed) {
+  QStringList files;
+  const auto add = [&files](const QString& path) {
+    if (!path.isEmpty() && !files.contains(path, Qt::CaseInsensitive)) files << path;
+  };
+  add(oldPath);
+  for (const QStringList& store : earlier)
+    for (const QString& path : store)
+      if (!claimed || !claimed(path)) add(path);
+  return files;
 }
 
 QString AsyncItem::Description() const { return QString(); }
@@ -329,17 +342,19 @@ void AsyncStoreResource::Report(qint64 result, const QVariant& context) {
   });
 }
 
-AsyncStoreRecord::AsyncStoreRecord(const std::shared_ptr<Resource>& res, const QString& oldPath,
+AsyncStoreRecord::AsyncStoreRecord(const std::shared_ptr<Resource>& res, const QStringList& replacedFiles,
                                    StoreRecordDelegate delegate)
-    : mRes(res), mOldPath(oldPath), mDelegate(std::move(delegate)) {}
-
-bool AsyncStoreRecord::Renumbers() const {
-  return mRes && !mOldPath.isEmpty() && mOldPath.compare(mRes->Path(), Qt::CaseInsensitive) != 0;
+    : mRes(res), mDelegate(std::move(delegate)) {
+  const QString stored = mRes ? mRes->Path() : QString();
+  for (const QString& path : replacedFiles)
+    if (!path.isEmpty() && path.compare(stored, Qt::CaseInsensitive) != 0 &&
+        !mReplaced.contains(path, Qt::CaseInsensitive))
+      mReplaced << path;
 }
 
 QString AsyncStoreRecord::Description() const {
   return QStringLiteral("Store Resource ") + (mRes ? mRes->Path() : QString()) +
-         (Renumbers() ? QStringLiteral(" in place of ") + mOldPath : QString());
+         (mReplaced.isEmpty() ? QString() : QStringLiteral(" in place of ") + mReplaced.join(QStringLiteral(", ")));
 }
 
 bool AsyncStoreRecord::Execute() {
@@ -350,13 +365,13 @@ bool AsyncStoreRecord::Execute() {
 
 void AsyncStoreRecord::FILE_ReceiveACK(const QString&, qint64 ackType, const QVariant&) {
   if (!mStored) {
-    // Only the store's own acknowledgement starts the deletion.
+    // Only the store's own acknowledgement starts the deletions.
     if (ackType != kAckStore) return;
     mStored = true;
-    RemoveOldFile();
+    RemoveNextFile();
     return;
   }
-  if (ackType == kAckDelete) Report(kResultSuccess, kResultSuccess);
+  if (ackType == kAckDelete) RemoveNextFile();
 }
 
 void AsyncStoreRecord::FILE_ReceiveError(qint64 code, const QString&, const QVariant&) {
@@ -364,17 +379,19 @@ void AsyncStoreRecord::FILE_ReceiveError(qint64 code, const QString&, const QVar
     Report(FailureCode(code), kResultSuccess);
     return;
   }
-  // Nothing left under the old number is what the deletion was for.
-  Report(kResultSuccess, code == ListenerErrors::kNotFound ? kResultSuccess : FailureCode(code));
+  // Nothing left under the old file is what the deletion was for.
+  if (code != ListenerErrors::kNotFound && mRemoved == kResultSuccess) mRemoved = FailureCode(code);
+  RemoveNextFile();
 }
 
-void AsyncStoreRecord::RemoveOldFile() {
-  EditorWindow* window = editorWindow();
-  if (!Renumbers()) {
-    Report(kResultSuccess, kResultSuccess);
+void AsyncStoreRecord::RemoveNextFile() {
+  if (mNextRemoval >= mReplaced.size()) {
+    Report(kResultSuccess, mRemoved);
     return;
   }
-  (void)RequestStarted(window && window->RequestDeletePath(mOldPath, this, QVariant()), mOldPath, QVariant());
+  EditorWindow* window = editorWindow();
+  const QString path = mReplaced.at(mNextRemoval++);
+  (void)RequestStarted(window && window->RequestDeletePath(path, this, QVariant()), path, QVariant());
 }
 
 void AsyncStoreRecord::Report(qint64 stored, qint64 removed) {

@@ -5,7 +5,9 @@
 // go on, after a failure as well.
 #include <QByteArray>
 #include <QDateTime>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <memory>
@@ -76,16 +78,22 @@ class AsyncItem : public VSWebDAVListener {
   static std::shared_ptr<AsyncItem> StoreResource(const std::shared_ptr<Resource>& res, const QVariant& userData,
                                                   StoreResourceDelegate delegate);
   // What an editor's Apply stores: `res`, a copy of the record as applied, written to its file
-  // (its Path(), under the number applied). When the record had another file before (oldPath: its
-  // number was changed) that file is deleted once the store has been acknowledged, before the
-  // queue goes on: the one road by which a record changes its number. A store that fails deletes
-  // nothing, so the record is never lost; an empty oldPath, or one naming the same file (letter
-  // case ignored: the controller's card does not tell names apart by case), deletes nothing.
-  // delegate(res, stored, removed): stored 0 or the store's error; removed 0 (also when there was
-  // nothing to delete, or the store failed and nothing was tried) or the deletion's error, the
-  // record then being under both numbers.
-  static std::shared_ptr<AsyncItem> StoreRecord(const std::shared_ptr<Resource>& res, const QString& oldPath,
+  // (its Path(), under the number or name applied). The files it replaces (its old one when its
+  // number was changed, and those of its earlier stores still out: ReplacedFiles) are deleted one
+  // after the other once the store has been acknowledged, before the queue goes on: the one road
+  // by which a record changes its file. A store that fails deletes nothing, so the record is never
+  // lost; a replaced file naming the stored one (letter case ignored: the controller's card does
+  // not tell names apart by case) is not deleted. delegate(res, stored, removed): stored 0 or the
+  // store's error; removed 0 (also when there was nothing to delete, or the store failed and
+  // nothing was tried) or the first deletion's error, the record then being under both files.
+  static std::shared_ptr<AsyncItem> StoreRecord(const std::shared_ptr<Resource>& res, const QStringList& replacedFiles,
                                                 StoreRecordDelegate delegate);
+  // The files a record's store replaces: its own old file (`oldPath`, none when empty) and those
+  // the record's stores still out replace (`earlier`), since they may yet be refused and leave
+  // them there; but none that `claimed` says another record listed now has as its file (it took
+  // that name or number since), and none twice.
+  static QStringList ReplacedFiles(const QString& oldPath, const QList<QStringList>& earlier,
+                                   const std::function<bool(const QString& path)>& claimed);
 
   ~AsyncItem() override = default;
   AsyncItem(const AsyncItem&) = delete;
@@ -288,7 +296,8 @@ class AsyncStoreResource : public AsyncItem {
 
 class AsyncStoreRecord : public AsyncItem {
  public:
-  AsyncStoreRecord(const std::shared_ptr<Resource>& res, const QString& oldPath, StoreRecordDelegate delegate);
+  AsyncStoreRecord(const std::shared_ptr<Resource>& res, const QStringList& replacedFiles,
+                   StoreRecordDelegate delegate);
   QString Description() const override;
   bool Modifies() const override { return true; }
   bool Execute() override;
@@ -296,15 +305,16 @@ class AsyncStoreRecord : public AsyncItem {
   void FILE_ReceiveError(qint64 code, const QString& path, const QVariant& userData) override;
 
  private:
-  // The old file is another than the one stored.
-  bool Renumbers() const;
-  // After the store: deletes the old file, or reports when there is none to delete.
-  void RemoveOldFile();
+  // After the store: deletes the next replaced file, or reports once none is left.
+  void RemoveNextFile();
   void Report(qint64 stored, qint64 removed);
 
   const std::shared_ptr<Resource> mRes;
-  const QString mOldPath;
+  // Other files than the one stored.
+  QStringList mReplaced;
   const StoreRecordDelegate mDelegate;
-  // The store has been acknowledged: what comes now answers the deletion.
+  // The store has been acknowledged: what comes now answers a deletion.
   bool mStored = false;
+  qsizetype mNextRemoval = 0;
+  qint64 mRemoved = kResultSuccess;
 };

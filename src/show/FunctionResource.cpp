@@ -97,42 +97,42 @@ bool FunctionResource::Touched() const {
          className != original->className || parameters != original->parameters || returns != original->returns;
 }
 
-void FunctionResource::Store(StoredDelegate done) {
+void FunctionResource::Store(StoredDelegate done, const std::function<bool(const QString& path)>& claimed) {
   if (!Touched()) {
     TakeSnapshot();
-    if (done) done(AsyncItem::kResultSuccess, false);
+    if (done) done(AsyncItem::kResultSuccess, false, mOriginalResource().get());
     return;
   }
-  const std::shared_ptr<Resource> previous = mOriginal;
-  const QString oldPath = previous && previous->Path() != Path() ? previous->Path() : QString();
+  const auto out = std::make_shared<StoreOut>();
+  out->previous = mOriginal;
+  // An earlier store still out may yet be refused and leave the file it was to replace.
+  QList<QStringList> earlier;
+  for (const std::shared_ptr<StoreOut>& other : mStoresOut) earlier << other->replaced;
+  out->replaced = AsyncItem::ReplacedFiles(out->previous ? out->previous->Path() : QString(), earlier, claimed);
   TakeSnapshot();
-  const std::shared_ptr<Resource> snapshot = mOriginal;
-  // A failure puts the snapshot from before back, unless a later store has replaced it since.
-  auto failed = [weak = std::weak_ptr<FunctionResource*>(mSelf), previous, snapshot, done](qint64 result,
-                                                                                         bool oldFileLeft) {
-    if (const auto self = weak.lock(); self && (*self)->mOriginal == snapshot) (*self)->mOriginal = previous;
-    if (done) done(result, oldFileLeft);
-  };
-  EditorWindow* window = mEditorWindow;
+  out->snapshot = mOriginal;
+  mStoresOut << out;
   mEditorWindow->AsyncAdd(
-      AsyncItem::StoreFile(Path(), JSONText(), QVariant(),
-                           [window, oldPath, failed, done](const QString&, qint64 result, const QVariant&) {
-                             if (result != AsyncItem::kResultSuccess) return failed(result, false);
-                             if (oldPath.isEmpty()) {
-                               if (done) done(result, false);
-                               return;
-                             }
-                             // Next in the queue, before anything queued behind the store.
-                             window->AsyncAdd(
-                                 AsyncItem::DeleteFile(oldPath, QVariant(),
-                                                       [failed, done](const QString&, qint64 deleted, const QVariant&) {
-                                                         if (deleted != AsyncItem::kResultSuccess)
-                                                           return failed(deleted, true);
-                                                         if (done) done(deleted, false);
-                                                       }),
-                                 true);
-                           }),
+      AsyncItem::StoreRecord(Clone(), out->replaced,
+                             [weak = std::weak_ptr<FunctionResource*>(mSelf), out, done](
+                                 const std::shared_ptr<Resource>&, qint64 stored, qint64 removed) {
+                               const qint64 result = stored != AsyncItem::kResultSuccess ? stored : removed;
+                               if (const auto self = weak.lock()) (*self)->StoreEnded(*out, result);
+                               if (done)
+                                 done(result, stored == AsyncItem::kResultSuccess && result != stored,
+                                      dynamic_cast<const FunctionResource*>(out->previous.get()));
+                             }),
       false);
+}
+
+void FunctionResource::StoreEnded(const StoreOut& out, qint64 result) {
+  mStoresOut.removeIf([&out](const std::shared_ptr<StoreOut>& other) { return other.get() == &out; });
+  if (result == AsyncItem::kResultSuccess) return;
+  // A failure puts the snapshot from before back; a later store has replaced it since, so that
+  // store's own failure is what puts it back.
+  if (mOriginal == out.snapshot) mOriginal = out.previous;
+  for (const std::shared_ptr<StoreOut>& later : mStoresOut)
+    if (later->previous == out.snapshot) later->previous = out.previous;
 }
 
 void FunctionResource::Revert() {

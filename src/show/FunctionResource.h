@@ -2,7 +2,9 @@
 // A user function ("functions/") or event handler ("handlers/") of a show: one JSON ".code" file
 // with the members "class", "code", "language", "name", "params" and "returns", all texts. The
 // record keeps a snapshot of what was last loaded or stored, and stores only when it differs.
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -17,8 +19,9 @@ class FunctionResource : public Resource {
   // the operation that failed.
   using DoneDelegate = std::function<void(qint64 result)>;
   // Told once a queued store has ended, the same way; `oldFileLeft`: the file under the new name
-  // was written, and the deletion of the old one is what failed.
-  using StoredDelegate = std::function<void(qint64 result, bool oldFileLeft)>;
+  // was written, and the deletion of the old one is what failed. `before`: the function as it was
+  // stored before this store (an earlier store refused meanwhile is not); none for a new one.
+  using StoredDelegate = std::function<void(qint64 result, bool oldFileLeft, const FunctionResource* before)>;
 
   explicit FunctionResource(EditorWindow& editorWindow);
 
@@ -31,12 +34,14 @@ class FunctionResource : public Resource {
   void Load(ResourceLoadedDelegate delegate) override;
   std::shared_ptr<Resource> NewInstance() const override;
   void Revert() override;
-  // When touched, queues the store and takes a new snapshot. A renamed function's old file is
-  // deleted only after the store under the new name succeeded, so a failed store loses nothing.
-  // When the store (or that deletion) fails the snapshot goes back to what it was, and the
-  // function counts as changed again. `done` hears how it ended (at once with 0 when there was
-  // nothing to store).
-  void Store(StoredDelegate done);
+  // When touched, queues the store of a copy as applied (AsyncItem::StoreRecord) and takes a new
+  // snapshot. A renamed function's old file, and those its stores still out were to replace, are
+  // deleted only after the store under the new name succeeded, so a failed store loses nothing;
+  // none that `claimed` says another listed function has as its file now. When the store (or a
+  // deletion) fails the snapshot goes back to what was stored before it (that of the last store
+  // not refused), and the function counts as changed again. `done` hears how it ended (at once
+  // with 0 when there was nothing to store).
+  void Store(StoredDelegate done, const std::function<bool(const QString& path)>& claimed = nullptr);
   void Store() override { Store(nullptr); }
   // True without a snapshot or when any field differs from it. Texts compare exactly: scripts and
   // names tell letter case apart, so a change of case is a change to store.
@@ -63,9 +68,26 @@ class FunctionResource : public Resource {
   // Told how the deletion queued by the next Delete() ended.
   DoneDelegate deleteDone;
 
+ protected:
+  // The file image is the JSON text.
+  QByteArray EncodeImage() const override { return JSONText(); }
+  void DecodeImage(const QByteArray& image) override { (void)ReadJSON(image); }
+
  private:
   void TakeSnapshot();
 
+  // A store still out: the files it replaces, the snapshot it took and the one before it, which a
+  // refusal puts back.
+  struct StoreOut {
+    QStringList replaced;
+    std::shared_ptr<Resource> previous;
+    std::shared_ptr<Resource> snapshot;
+  };
+  // The store's end (`result` 0 or the first error): a refused one puts back what was stored.
+  void StoreEnded(const StoreOut& out, qint64 result);
+
+  // In the order applied.
+  QList<std::shared_ptr<StoreOut>> mStoresOut;
   // Queued loads reach the record only while it lives.
   std::shared_ptr<FunctionResource*> mSelf = std::make_shared<FunctionResource*>(this);
 };

@@ -16,6 +16,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -48,6 +49,7 @@
 #include "base/TimecodeTextField.h"
 #include "editor/EditorPanelRegistry.h"
 #include "editor/ShowEditorWindow.h"
+#include "lists/VSResourceListBox.h"
 #include "panels/VSEditorPanel.h"
 #include "sourcelist/SourceList.h"
 
@@ -61,9 +63,20 @@ struct NumberedDriver {
   qint64 applied = -1;
   qint64 taken = -1;
   qint64 free = -1;
+  // Another free number.
+  qint64 beyond = -1;
   // The record's file of a number, below the show folder.
   std::function<QString(qint64)> path;
   QByteArray takenFile;
+  // Whether a file holds the record numbered `taken`, as it was.
+  std::function<bool(const QByteArray&)> holdsTaken;
+  // Chooses the record listed under a number as the user does (none: the page is left out of
+  // the tables that need it); false when it is not listed.
+  std::function<bool(VSEditorPanel*, qint64)> choose;
+  // Whether a row besides the one chosen lists a number.
+  std::function<bool(VSEditorPanel*, qint64)> listedBesides;
+  // Presses the page's New.
+  std::function<void(VSEditorPanel*)> makeNew;
   std::function<QLineEdit*(VSEditorPanel*)> numberField;
   // The keys a user types for a number (over the field's whole text), and what the field shows then.
   std::function<QString(qint64)> keys;
@@ -74,6 +87,14 @@ struct NumberedDriver {
 
 QString NumberedDecimal(qint64 number) { return QString::number(number); }
 
+bool NumberedListedBesides(VSResourceListBox* list, qint64 number) {
+  for (qint64 row = 0; row < list->RowCount(); ++row) {
+    const VSResourceListRowDataPtr data = list->rowData(row);
+    if (row != list->selectedRow() && data && data->res() && data->resID() == number) return true;
+  }
+  return false;
+}
+
 // A list editor: record 3 "Door" renamed "Dormer" (the leave driver's edit); 5 taken, 7 free.
 NumberedDriver NumberedListEditor(const ListEditorTest::ListEditor& list, const QString& panelClass) {
   const TriggersEditorTest::Editor editor = list.editor;
@@ -83,8 +104,23 @@ NumberedDriver NumberedListEditor(const ListEditorTest::ListEditor& list, const 
   driver.applied = 3;
   driver.taken = 5;
   driver.free = 7;
+  driver.beyond = 8;
   driver.path = [editor](qint64 number) { return editor.Path(number); };
   driver.takenFile = editor.file(5, QStringLiteral("Five"));
+  driver.holdsTaken = [editor](const QByteArray& file) { return editor.storedName(file) == QLatin1String("Five"); };
+  driver.listedBesides = [](VSEditorPanel* page, qint64 number) {
+    return NumberedListedBesides(static_cast<ListEditorPanel*>(page)->ObjectList(), number);
+  };
+  driver.makeNew = [](VSEditorPanel* page) {
+    QTest::mouseClick(static_cast<ListEditorPanel*>(page)->NewButton(), Qt::LeftButton);
+  };
+  driver.choose = [](VSEditorPanel* page, qint64 number) {
+    auto* panel = static_cast<ListEditorPanel*>(page);
+    const qint64 row = panel->ObjectList()->RowWithID(number, QString(), panel->ObjectList()->recordType);
+    if (row < 0) return false;
+    ListEditorTest::Show::SelectRow(panel, row);
+    return panel->ObjectList()->selectedRow() == row;
+  };
   // The leave driver's records and the one numbered `taken`.
   const int rows = int(driver.page.files.size()) + 1;
   driver.page.ready = [editor, rows](VSEditorPanel* page) {
@@ -115,13 +151,14 @@ NumberedDriver NumberedListEditor(const ListEditorTest::ListEditor& list, const 
 // A cue stack or a zone's presets: record 1 "Walk-in" renamed "House out" (the leave driver's
 // edit of the first cue); `taken` and `free` in the same folder.
 NumberedDriver NumberedCues(const QString& name, const QString& item, const QString& folder, qint64 applied,
-                            qint64 taken, qint64 free, qint64 type) {
+                            qint64 taken, qint64 free, qint64 beyond, qint64 type) {
   NumberedDriver driver;
   driver.name = name;
   driver.page = LeaveDrivers::Table().value(QStringLiteral("CuesEditorPanel"));
   driver.applied = applied;
   driver.taken = taken;
   driver.free = free;
+  driver.beyond = beyond;
   driver.path = [folder, type](qint64 number) {
     CueResource record(number);
     record.type = type;
@@ -134,6 +171,23 @@ NumberedDriver NumberedCues(const QString& name, const QString& item, const QStr
   if (type == CueResource::kPreset)
     driver.page.files.prepend({folder + QStringLiteral("0.zone"), ZoneTest::ZoneFile(0, {1, 2})});
   driver.takenFile = CueEditorTest::CueFile(taken, QStringLiteral("Two"), type);
+  driver.holdsTaken = [](const QByteArray& file) {
+    const std::shared_ptr<CueResource> cue = CueEditorTest::Decoded(file);
+    return cue && cue->name == QLatin1String("Two");
+  };
+  driver.listedBesides = [](VSEditorPanel* page, qint64 number) {
+    return NumberedListedBesides(static_cast<CuesEditorPanel*>(page)->ObjectList(), number);
+  };
+  driver.makeNew = [](VSEditorPanel* page) {
+    QTest::mouseClick(static_cast<CuesEditorPanel*>(page)->NewButton(), Qt::LeftButton);
+  };
+  driver.choose = [](VSEditorPanel* page, qint64 number) {
+    auto* panel = static_cast<CuesEditorPanel*>(page);
+    const qint64 row = panel->ObjectList()->RowWithID(number, QString(), 0);
+    if (row < 0) return false;
+    CueEditorTest::Show::SelectRow(panel, row);
+    return panel->ObjectList()->selectedRow() == row;
+  };
   driver.page.ready = [](VSEditorPanel* page) {
     auto* panel = dynamic_cast<CuesEditorPanel*>(page);
     if (!panel || !CueEditorTest::Show::Loaded(panel, 2)) return false;
@@ -216,9 +270,9 @@ QHash<QString, QList<NumberedDriver>> NumberedDriversMade() {
   }
   table[QStringLiteral("CuesEditorPanel")]
       << NumberedCues(QStringLiteral("Cues"), QStringLiteral("RESOURCES/Cues/Main"), QStringLiteral("cues/Main/"), 100,
-                      200, 500, CueResource::kCue)
+                      200, 500, 600, CueResource::kCue)
       << NumberedCues(QStringLiteral("Presets"), QStringLiteral("RESOURCES/Presets/House"),
-                      QStringLiteral("presets/House/"), 1, 2, 5, CueResource::kPreset);
+                      QStringLiteral("presets/House/"), 1, 2, 5, 6, CueResource::kPreset);
   table[QStringLiteral("StationsEditorPanel")] << NumberedStationButtons();
   return table;
 }
@@ -263,17 +317,28 @@ class NumberTypedWhileStoringTest : public QObject {
     QTemporaryDir dir;
     // Where its files are on this computer.
     QString folder;
+    // Online, its folder as the controller's file server names it.
+    QString served;
     std::unique_ptr<Vestro> device;
     QPointer<ShowEditorWindow> window;
   };
 
-  bool OpenShow(Show& show, const LeaveDriver& page, const std::pair<QString, QByteArray>& taken, bool online) {
+  // The online show in which the controller refuses every store, emptied for each use.
+  const QString kRefusing = QStringLiteral("shows/RefusingStores/");
+
+  // `refusing`: online, the show is the one whose stores the controller refuses.
+  bool OpenShow(Show& show, const LeaveDriver& page, const std::pair<QString, QByteArray>& taken, bool online,
+                bool refusing = false) {
     QList<std::pair<QString, QByteArray>> files = page.files;
     files << taken
           << std::pair<QString, QByteArray>(QStringLiteral("show.cfg"),
                                             page.showConfig.isEmpty() ? EditorTest::kShowConfig : page.showConfig);
-    const QString showPath = online ? QStringLiteral("shows/Numbered%1/").arg(++mShows) : show.dir.filePath("Show/");
+    const QString showPath = !online    ? show.dir.filePath("Show/")
+                             : refusing ? kRefusing
+                                        : QStringLiteral("shows/Numbered%1/").arg(++mShows);
+    if (refusing && !QDir(mApache.root() + u'/' + kRefusing).removeRecursively()) return false;
     show.folder = online ? mApache.root() + u'/' + showPath : showPath;
+    if (online) show.served = QStringLiteral("/sdcard/") + showPath;
     for (const auto& [path, data] : files) {
       if (online) {
         // Written as the server's own, so that it may replace and delete them.
@@ -314,11 +379,61 @@ class NumberTypedWhileStoringTest : public QObject {
     return page;
   }
 
+  // The rows of the tables of records applied again while a store waits: every list editor and
+  // cue page, online and offline.
+  static void StoresOutRows() {
+    QTest::addColumn<QString>("panelClass");
+    QTest::addColumn<int>("driver");
+    QTest::addColumn<bool>("online");
+    ProgramPanels::RegisterAll();
+    for (const QString& panelClass : EditorPanelRegistry::Classes()) {
+      const QList<NumberedDriver> drivers = NumberedDrivers().value(panelClass);
+      for (int index = 0; index < drivers.size(); ++index) {
+        if (!drivers.at(index).choose) continue;
+        for (const bool online : {true, false})
+          QTest::addRow("%s, %s", qPrintable(drivers.at(index).name), online ? "online" : "offline")
+              << panelClass << index << online;
+      }
+    }
+  }
+
+  // A store of the file at `path` is refused: a folder stands in its place.
+  static bool RefuseStore(const Show& show, const QString& path) {
+    const QString local = show.folder + path;
+    return (!QFileInfo::exists(local) || QFile::remove(local)) && QDir().mkpath(local);
+  }
+  // Waits until the store of `path` has been refused and lets the next one through. Offline the
+  // folder refused it within the request; online the server has answered once it logs the request
+  // (the relay holds the answer back).
+  bool StoreRefused(const Show& show, const QString& path, bool online) {
+    const QByteArray request = " PUT " + (show.served + path).toUtf8();
+    if (online && !EventLoopWait::Until(
+                      [&] {
+                        for (const QByteArray& line : mApache.AccessLog())
+                          if (line.contains(request)) return true;
+                        return false;
+                      },
+                      10000))
+      return false;
+    return QDir(show.folder + path).removeRecursively();
+  }
+
+  // Opens the row's show and its page, ready; the page and its number field.
+  bool OpenStoresOut(Show& show, const NumberedDriver& d, bool online, QPointer<VSEditorPanel>& page,
+                     QLineEdit*& field) {
+    if (!OpenShow(show, d.page, {d.path(d.taken), d.takenFile}, online)) return false;
+    page = Choose(show.window, d.page.item);
+    if (!page || !d.page.ready(page)) return false;
+    field = d.numberField(page);
+    return field != nullptr;
+  }
+
  private slots:
   void initTestCase() {
     ProgramPanels::RegisterAll();
     QVERIFY(mController.Start());
     mApache.ForwardOtherRequestsTo(mController.port());
+    mApache.Refuse("PUT", kRefusing);
     QVERIFY2(mApache.Start(), qPrintable(mApache.errorText()));
     QVERIFY(mRelay.Start(QStringLiteral("delay_proxy.py"), {QString::number(mApache.port()), QStringLiteral("1")}));
   }
@@ -412,6 +527,212 @@ class NumberTypedWhileStoringTest : public QObject {
       QCOMPARE(rest.keys(), othersBefore.keys());
       QCOMPARE(rest, othersBefore);
     }
+  }
+
+  // A record renumbered, and renumbered again while that store waits (the first store stored, or
+  // refused by the folder or the controller): one file stays, under the last number, holding the
+  // edit; neither earlier number keeps one, and no other record's file changes.
+  void renumberingAppliedTwiceLeavesOneFile_data() {
+    QTest::addColumn<QString>("panelClass");
+    QTest::addColumn<int>("driver");
+    QTest::addColumn<bool>("online");
+    QTest::addColumn<bool>("refused");
+    ProgramPanels::RegisterAll();
+    for (const QString& panelClass : EditorPanelRegistry::Classes()) {
+      const QList<NumberedDriver> drivers = NumberedDrivers().value(panelClass);
+      for (int index = 0; index < drivers.size(); ++index) {
+        if (!drivers.at(index).choose) continue;
+        for (const bool online : {true, false})
+          for (const bool refused : {false, true})
+            QTest::addRow("%s, %s, %s", qPrintable(drivers.at(index).name), online ? "online" : "offline",
+                          refused ? "first store refused" : "first store stored")
+                << panelClass << index << online << refused;
+      }
+    }
+  }
+  void renumberingAppliedTwiceLeavesOneFile() {
+    QFETCH(QString, panelClass);
+    QFETCH(int, driver);
+    QFETCH(bool, online);
+    QFETCH(bool, refused);
+    const NumberedDriver& d = NumberedDrivers().value(panelClass).at(driver);
+    RecordingPresenter presenter(DialogPresenter::Button::Cancel);
+    const std::unique_ptr<App> app = EditorTest::MakeApp();
+    Show show;
+    QPointer<VSEditorPanel> page;
+    QLineEdit* field = nullptr;
+    QVERIFY(OpenStoresOut(show, d, online, page, field));
+    const auto closeAtEnd = qScopeGuard([&] {
+      (void)mRelay.Command(QStringLiteral("release"), QStringLiteral("RELEASED"));
+      if (show.window) EditorTest::Dismiss(show.window);
+    });
+    const QMap<QString, QByteArray> before = ShowFilesSnapshot::Files(show.folder);
+    if (refused) QVERIFY(RefuseStore(show, d.path(d.free)));
+
+    QVERIFY(d.page.type(page));
+    if (online) QVERIFY(mRelay.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    NumberedType(d, field, d.free);
+    QVERIFY(d.page.apply(page));
+    if (refused) QVERIFY(StoreRefused(show, d.path(d.free), online));
+    NumberedType(d, field, d.beyond);
+    QCOMPARE(field->text(), d.shown(d.beyond));
+    QVERIFY(d.page.apply(page));
+    if (online) QVERIFY(mRelay.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QTRY_VERIFY_WITH_TIMEOUT(!show.window->storesPending(), 10000);
+
+    QMap<QString, QByteArray> after = ShowFilesSnapshot::Files(show.folder);
+    const QString last = d.path(d.beyond);
+    QVERIFY2(d.page.holds(after.take(last)), qPrintable(last));
+    QMap<QString, QByteArray> others = before;
+    others.remove(d.path(d.applied));
+    QCOMPARE(after.keys(), others.keys());
+    QCOMPARE(after, others);
+  }
+
+  // A renumber the folder or the controller refuses, applied again (another edit) before the
+  // refusal comes: the record is in one file, under the number applied, holding the edit; its old
+  // number's file is gone and no other record's file changes.
+  void refusedRenumberThenApplyAgain_data() { StoresOutRows(); }
+  void refusedRenumberThenApplyAgain() {
+    QFETCH(QString, panelClass);
+    QFETCH(int, driver);
+    QFETCH(bool, online);
+    const NumberedDriver& d = NumberedDrivers().value(panelClass).at(driver);
+    RecordingPresenter presenter(DialogPresenter::Button::Cancel);
+    const std::unique_ptr<App> app = EditorTest::MakeApp();
+    Show show;
+    QPointer<VSEditorPanel> page;
+    QLineEdit* field = nullptr;
+    QVERIFY(OpenStoresOut(show, d, online, page, field));
+    const auto closeAtEnd = qScopeGuard([&] {
+      (void)mRelay.Command(QStringLiteral("release"), QStringLiteral("RELEASED"));
+      if (show.window) EditorTest::Dismiss(show.window);
+    });
+    const QMap<QString, QByteArray> before = ShowFilesSnapshot::Files(show.folder);
+    const QString applied = d.path(d.free);
+    QVERIFY(RefuseStore(show, applied));
+
+    if (online) QVERIFY(mRelay.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    NumberedType(d, field, d.free);
+    QVERIFY(d.page.apply(page));
+    QVERIFY(StoreRefused(show, applied, online));
+    QVERIFY(d.page.type(page));
+    QVERIFY(d.page.apply(page));
+    if (online) QVERIFY(mRelay.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QTRY_VERIFY_WITH_TIMEOUT(!show.window->storesPending(), 10000);
+
+    QMap<QString, QByteArray> after = ShowFilesSnapshot::Files(show.folder);
+    QVERIFY2(d.page.holds(after.take(applied)), qPrintable(applied));
+    QMap<QString, QByteArray> others = before;
+    others.remove(d.path(d.applied));
+    QCOMPARE(after.keys(), others.keys());
+    QCOMPARE(after, others);
+  }
+
+  // Record A's renumber (its old number freed) is refused; before A is applied again another
+  // record takes A's old number: A's next store, which goes on to delete the files its refused
+  // store was to replace, leaves that number's file, now the other record's.
+  void aNumberTakenSinceARefusedRenumberStays_data() { StoresOutRows(); }
+  void aNumberTakenSinceARefusedRenumberStays() {
+    QFETCH(QString, panelClass);
+    QFETCH(int, driver);
+    QFETCH(bool, online);
+    const NumberedDriver& d = NumberedDrivers().value(panelClass).at(driver);
+    RecordingPresenter presenter(DialogPresenter::Button::Cancel);
+    const std::unique_ptr<App> app = EditorTest::MakeApp();
+    Show show;
+    QPointer<VSEditorPanel> page;
+    QLineEdit* field = nullptr;
+    QVERIFY(OpenStoresOut(show, d, online, page, field));
+    const auto closeAtEnd = qScopeGuard([&] {
+      (void)mRelay.Command(QStringLiteral("release"), QStringLiteral("RELEASED"));
+      if (show.window) EditorTest::Dismiss(show.window);
+    });
+    const QMap<QString, QByteArray> before = ShowFilesSnapshot::Files(show.folder);
+    const QString moved = d.path(d.free);
+    QVERIFY(RefuseStore(show, moved));
+
+    // A goes to the free number; the store is refused, its answer still to come.
+    if (online) QVERIFY(mRelay.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    NumberedType(d, field, d.free);
+    QVERIFY(d.page.apply(page));
+    QVERIFY(StoreRefused(show, moved, online));
+    // The other record takes A's old number, no longer listed.
+    QVERIFY(d.choose(page, d.taken));
+    QCOMPARE(field->text(), d.shown(d.taken));
+    NumberedType(d, field, d.applied);
+    QVERIFY(d.page.apply(page));
+    // A is edited and applied again.
+    QVERIFY(d.choose(page, d.free));
+    QVERIFY(d.page.type(page));
+    QVERIFY(d.page.apply(page));
+    if (online) QVERIFY(mRelay.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QTRY_VERIFY_WITH_TIMEOUT(!show.window->storesPending(), 10000);
+
+    QMap<QString, QByteArray> after = ShowFilesSnapshot::Files(show.folder);
+    QVERIFY2(d.page.holds(after.take(moved)), qPrintable(moved));
+    const QString taken = d.path(d.applied);
+    QVERIFY2(d.holdsTaken(after.take(taken)), qPrintable(taken));
+    QMap<QString, QByteArray> others = before;
+    others.remove(d.path(d.applied));
+    others.remove(d.path(d.taken));
+    QCOMPARE(after.keys(), others.keys());
+    QCOMPARE(after, others);
+  }
+
+  // A new record given the number of a listed one, which the user agrees to replace: the
+  // controller refuses its store. The record it was to replace is listed again, its file as it
+  // was, and the new record, back at the number it was made with, asks again when applied again.
+  void refusedNewRecordLeavesTheOneItReplaced_data() {
+    QTest::addColumn<QString>("panelClass");
+    QTest::addColumn<int>("driver");
+    ProgramPanels::RegisterAll();
+    for (const QString& panelClass : EditorPanelRegistry::Classes()) {
+      const QList<NumberedDriver> drivers = NumberedDrivers().value(panelClass);
+      for (int index = 0; index < drivers.size(); ++index)
+        if (drivers.at(index).makeNew) QTest::addRow("%s", qPrintable(drivers.at(index).name)) << panelClass << index;
+    }
+  }
+  void refusedNewRecordLeavesTheOneItReplaced() {
+    QFETCH(QString, panelClass);
+    QFETCH(int, driver);
+    const NumberedDriver& d = NumberedDrivers().value(panelClass).at(driver);
+    // Replace, then Cancel to everything.
+    RecordingPresenter presenter(DialogPresenter::Button::Cancel);
+    presenter.answers = {DialogPresenter::Button::Action};
+    const std::unique_ptr<App> app = EditorTest::MakeApp();
+    Show show;
+    QVERIFY(OpenShow(show, d.page, {d.path(d.taken), d.takenFile}, true, true));
+    const auto closeAtEnd = qScopeGuard([&] {
+      if (show.window) EditorTest::Dismiss(show.window);
+    });
+    QPointer<VSEditorPanel> page = Choose(show.window, d.page.item);
+    QVERIFY(page && d.page.ready(page));
+    const QMap<QString, QByteArray> before = ShowFilesSnapshot::Files(show.folder);
+    QVERIFY(d.listedBesides(page, d.taken));
+
+    d.makeNew(page);
+    QLineEdit* field = d.numberField(page);
+    QVERIFY(field);
+    NumberedType(d, field, d.taken);
+    QVERIFY(d.page.apply(page));
+    QTRY_VERIFY_WITH_TIMEOUT(!show.window->storesPending(), 10000);
+    const auto questions = [&] {
+      return std::count_if(presenter.shown.cbegin(), presenter.shown.cend(),
+                           [](const MessageDialog& dialog) { return dialog.cancelVisible; });
+    };
+    QCOMPARE(questions(), 1);
+    QVERIFY(presenter.answers.isEmpty());
+
+    // Listed again, and in its file as it was.
+    QTRY_VERIFY_WITH_TIMEOUT(d.listedBesides(page, d.taken), 10000);
+    QCOMPARE(ShowFilesSnapshot::Files(show.folder), before);
+    // Applied again, the new record asks again.
+    QVERIFY(page->HasPendingEdits());
+    QVERIFY(d.page.apply(page));
+    QTRY_COMPARE_WITH_TIMEOUT(questions(), 2, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!show.window->storesPending(), 10000);
+    QCOMPARE(ShowFilesSnapshot::Files(show.folder), before);
   }
 };
 VS_TEST(NumberTypedWhileStoringTest)

@@ -562,44 +562,61 @@ class AsyncItemTest : public QObject {
     QCOMPARE(vestro.files.value("notes/intro.txt"), QByteArray("hello"));
   }
 
-  // A record stored under a new number: the copy is stored under it, then the file of the old
-  // number deleted, before the queue goes on. A store that fails deletes nothing; a deletion that
-  // fails is told apart from the store (the record then stands under both numbers); an old file
-  // already gone, or the same file in other letters, is nothing to delete.
+  // A record stored under a new number: the copy is stored under it, then the files it replaces
+  // (the old number's, and an earlier store's) deleted one after the other, before the queue goes
+  // on. A store that fails deletes nothing; a deletion that fails is told apart from the store (the
+  // record then stands under both numbers) and the other files still go; an old file already gone,
+  // or the same file in other letters, is nothing to delete.
   void renumberedStoreThenRemoval_data() {
-    QTest::addColumn<QString>("oldPath");
+    QTest::addColumn<QStringList>("replaced");
     QTest::addColumn<qint64>("storeError");   // 0: stored
+    QTest::addColumn<QString>("failing");     // the replaced file whose deletion fails with deleteError
     QTest::addColumn<qint64>("deleteError");  // 0: deleted
     QTest::addColumn<QStringList>("requests");
     QTest::addColumn<qint64>("stored");
     QTest::addColumn<qint64>("removed");
+    const QStringList old = {"x/old.txt"};
     const QStringList both = {"store x/new.txt", "delete x/old.txt"};
-    QTest::newRow("moved") << "x/old.txt" << qint64(0) << qint64(0) << both << qint64(0) << qint64(0);
-    QTest::newRow("store refused") << "x/old.txt" << qint64(507) << qint64(0) << QStringList{"store x/new.txt"}
+    QTest::newRow("moved") << old << qint64(0) << "x/old.txt" << qint64(0) << both << qint64(0) << qint64(0);
+    QTest::newRow("store refused") << old << qint64(507) << "x/old.txt" << qint64(0) << QStringList{"store x/new.txt"}
                                    << qint64(507) << qint64(0);
-    QTest::newRow("old file kept") << "x/old.txt" << qint64(0) << qint64(403) << both << qint64(0) << qint64(403);
-    QTest::newRow("old file already gone") << "x/old.txt" << qint64(0) << qint64(404) << both << qint64(0) << qint64(0);
-    QTest::newRow("same file, other letters")
-        << "x/NEW.txt" << qint64(0) << qint64(0) << QStringList{"store x/new.txt"} << qint64(0) << qint64(0);
+    QTest::newRow("old file kept") << old << qint64(0) << "x/old.txt" << qint64(403) << both << qint64(0)
+                                   << qint64(403);
+    QTest::newRow("old file already gone")
+        << old << qint64(0) << "x/old.txt" << qint64(404) << both << qint64(0) << qint64(0);
+    QTest::newRow("same file, other letters") << QStringList{"x/NEW.txt"} << qint64(0) << "x/NEW.txt" << qint64(0)
+                                              << QStringList{"store x/new.txt"} << qint64(0) << qint64(0);
+    const QStringList two = {"x/old.txt", "x/older.txt"};
+    const QStringList all = {"store x/new.txt", "delete x/old.txt", "delete x/older.txt"};
+    QTest::newRow("two replaced") << two << qint64(0) << "x/old.txt" << qint64(0) << all << qint64(0) << qint64(0);
+    QTest::newRow("first of two kept") << two << qint64(0) << "x/old.txt" << qint64(403) << all << qint64(0)
+                                       << qint64(403);
+    QTest::newRow("second of two kept") << two << qint64(0) << "x/older.txt" << qint64(403) << all << qint64(0)
+                                        << qint64(403);
+    QTest::newRow("two replaced, store refused")
+        << two << qint64(507) << "x/old.txt" << qint64(0) << QStringList{"store x/new.txt"} << qint64(507) << qint64(0);
+    QTest::newRow("the stored file among them") << QStringList{"x/old.txt", "x/New.txt"} << qint64(0) << "x/old.txt"
+                                                << qint64(0) << both << qint64(0) << qint64(0);
   }
   void renumberedStoreThenRemoval() {
-    QFETCH(QString, oldPath);
+    QFETCH(QStringList, replaced);
     QFETCH(qint64, storeError);
+    QFETCH(QString, failing);
     QFETCH(qint64, deleteError);
     QFETCH(QStringList, requests);
     QFETCH(qint64, stored);
     QFETCH(qint64, removed);
     FakeVestro vestro;
-    vestro.files.insert(oldPath, "old");
+    for (const QString& path : replaced) vestro.files.insert(path, "old");
     QueueEditorWindow window(&vestro);
     auto copy = std::make_shared<NamedRecord>();
     copy->directory = "x/";
     copy->resName = "new";
     copy->text = "renumbered";
     if (storeError) window.requestErrors.insert(copy->Path(), storeError);
-    if (deleteError) window.requestErrors.insert(oldPath, deleteError);
+    if (deleteError) window.requestErrors.insert(failing, deleteError);
     QStringList reports;
-    window.AsyncAdd(AsyncItem::StoreRecord(copy, oldPath,
+    window.AsyncAdd(AsyncItem::StoreRecord(copy, replaced,
                                            [&](const std::shared_ptr<Resource>& res, qint64 s, qint64 r) {
                                              QCOMPARE(res.get(), copy.get());
                                              reports << QString("%1 %2").arg(s).arg(r);
@@ -613,7 +630,41 @@ class AsyncItemTest : public QObject {
       if (line.startsWith("store ") || line.startsWith("delete ")) made << line;
     QCOMPARE(made, requests);
     QCOMPARE(vestro.files.value("x/new.txt"), storeError ? QByteArray() : QByteArray("renumbered"));
-    QCOMPARE(vestro.files.contains(oldPath), requests.size() == 1 || deleteError != 0);
+    for (const QString& path : replaced) {
+      if (path.compare(copy->Path(), Qt::CaseInsensitive) == 0) continue;
+      const bool deleted = requests.contains("delete " + path) && !(path == failing && deleteError != 0);
+      QCOMPARE(vestro.files.contains(path), !deleted);
+    }
+  }
+
+  // What a store replaces: the record's own old file first, then the files of its earlier stores
+  // still out, each once (letter case ignored), but none another listed record has taken since.
+  void replacedFilesCarryTheEarlierStores_data() {
+    QTest::addColumn<QString>("oldPath");
+    QTest::addColumn<QList<QStringList>>("earlier");
+    QTest::addColumn<QStringList>("claimed");
+    QTest::addColumn<QStringList>("replaced");
+    QTest::newRow("none") << QString() << QList<QStringList>() << QStringList() << QStringList();
+    QTest::newRow("own only") << "c/5.cue" << QList<QStringList>() << QStringList() << QStringList{"c/5.cue"};
+    QTest::newRow("an earlier store's") << "c/5.cue" << QList<QStringList>{{"c/3.cue"}} << QStringList()
+                                        << QStringList{"c/5.cue", "c/3.cue"};
+    QTest::newRow("a chain") << "c/7.cue" << QList<QStringList>{{"c/3.cue"}, {"c/5.cue", "c/3.cue"}} << QStringList()
+                             << QStringList{"c/7.cue", "c/3.cue", "c/5.cue"};
+    QTest::newRow("once, any letters") << "c/5.cue" << QList<QStringList>{{"C/5.CUE", "c/3.cue"}} << QStringList()
+                                       << QStringList{"c/5.cue", "c/3.cue"};
+    QTest::newRow("taken since") << "c/5.cue" << QList<QStringList>{{"c/3.cue", "c/4.cue"}} << QStringList{"c/3.cue"}
+                                 << QStringList{"c/5.cue", "c/4.cue"};
+    QTest::newRow("own old file, though listed")
+        << "c/5.cue" << QList<QStringList>() << QStringList{"c/5.cue"} << QStringList{"c/5.cue"};
+  }
+  void replacedFilesCarryTheEarlierStores() {
+    QFETCH(QString, oldPath);
+    QFETCH(QList<QStringList>, earlier);
+    QFETCH(QStringList, claimed);
+    QFETCH(QStringList, replaced);
+    const QStringList files = AsyncItem::ReplacedFiles(
+        oldPath, earlier, [&](const QString& path) { return claimed.contains(path, Qt::CaseInsensitive); });
+    QCOMPARE(files, replaced);
   }
 
   // An offline project answers create-directory and move before the request returns: the run of

@@ -179,7 +179,7 @@ class FunctionResourceTest : public QObject {
     record->resName = "beta";
     QCOMPARE(record->oldName(), QString("alpha"));
     QList<qint64> results;
-    record->Store([&](qint64 result, bool) { results << result; });
+    record->Store([&](qint64 result, bool, const FunctionResource*) { results << result; });
     QCOMPARE(record->oldName(), QString("beta"));
     QTRY_VERIFY(s.window.idle());
     QCOMPARE(s.window.log.filter(QRegularExpression("^(store|delete)")),
@@ -210,7 +210,7 @@ class FunctionResourceTest : public QObject {
     record->resName = "beta";
     QList<qint64> results;
     bool oldFileLeft = storeFails;
-    record->Store([&](qint64 result, bool left) {
+    record->Store([&](qint64 result, bool left, const FunctionResource*) {
       results << result;
       oldFileLeft = left;
     });
@@ -226,11 +226,61 @@ class FunctionResourceTest : public QObject {
     s.window.storeErrors.clear();
     s.window.requestErrors.clear();
     results.clear();
-    record->Store([&](qint64 result, bool) { results << result; });
+    record->Store([&](qint64 result, bool, const FunctionResource*) { results << result; });
     QTRY_VERIFY(s.window.idle());
     QCOMPARE(results, QList<qint64>{0});
     QVERIFY(!s.vestro.files.contains("functions/alpha.code"));
     QVERIFY(!record->Touched());
+  }
+
+  // Renamed and stored, then renamed and stored again while the first store is out. Each store
+  // replaces also the file the one still out was to replace, unless another listed function has
+  // taken it since; a refusal puts back what was stored before it, and `before` tells the function
+  // as stored before the store.
+  void renamedAgainWhileStoreIsOut_data() {
+    QTest::addColumn<QStringList>("refused");
+    QTest::addColumn<bool>("alphaClaimed");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QList<qint64>>("results");
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("both stored") << QStringList() << false << QStringList{"functions/gamma.code"} << QList<qint64>{0, 0}
+                                 << QStringList{"alpha", "beta"} << "gamma";
+    QTest::newRow("first refused") << QStringList{"functions/beta.code"} << false << QStringList{"functions/gamma.code"}
+                                   << QList<qint64>{507, 0} << QStringList{"alpha", "alpha"} << "gamma";
+    QTest::newRow("first refused, its old name taken since")
+        << QStringList{"functions/beta.code"} << true << QStringList{"functions/alpha.code", "functions/gamma.code"}
+        << QList<qint64>{507, 0} << QStringList{"alpha", "alpha"} << "gamma";
+    QTest::newRow("both refused") << QStringList{"functions/beta.code", "functions/gamma.code"} << false
+                                  << QStringList{"functions/alpha.code"} << QList<qint64>{507, 507}
+                                  << QStringList{"alpha", "alpha"} << "alpha";
+  }
+  void renamedAgainWhileStoreIsOut() {
+    QFETCH(QStringList, refused);
+    QFETCH(bool, alphaClaimed);
+    FunctionSetup s;
+    auto record = s.Loaded("alpha.code", R"({"name":"alpha","code":"x"})");
+    for (const QString& path : refused) s.window.storeErrors.insert(path, 507);
+    QList<qint64> results;
+    QStringList before;
+    const auto done = [&](qint64 result, bool, const FunctionResource* stored) {
+      results << result;
+      before << (stored ? stored->name : QString());
+    };
+    const auto claimed = [alphaClaimed](const QString& path) {
+      return alphaClaimed && path == QLatin1String("functions/alpha.code");
+    };
+    record->name = record->resName = "beta";
+    record->Store(done, claimed);
+    record->name = record->resName = "gamma";
+    record->Store(done, claimed);
+    QTRY_VERIFY(s.window.idle());
+    QTEST(results, "results");
+    QTEST(before, "before");
+    QTEST(QStringList(s.vestro.files.keys()), "files");
+    QTEST(record->oldName(), "stored");
+    // Changed still only when nothing of it was stored.
+    QCOMPARE(record->Touched(), refused.size() == 2);
   }
 
   void deletionReportsItsOutcome() {

@@ -229,7 +229,8 @@ class QueueEditorWindow : public QueueWindow {
 
   FakeVestro* vestro;
   QString showPath;
-  // Stores fail with these numbers by path; stores of other paths land in vestro->files.
+  // Stores, of files and of records, fail with these numbers by path; stores of other paths land
+  // in vestro->files.
   QMap<QString, qint64> storeErrors;
   bool acceptingStores = true;
   // log holds besides the queue steps: "load PATH", "store PATH", "mkdir PATH", "delete PATH",
@@ -301,6 +302,11 @@ class QueueEditorWindow : public QueueWindow {
     if (!acceptingRequests) return false;
     const QString path = resource->Path();
     log << QStringLiteral("store ") + path;
+    if (storeErrors.contains(path)) {
+      QTimer::singleShot(0, vestro,
+                         [=, this] { listener->FILE_ReceiveError(storeErrors.value(path), path, userData); });
+      return true;
+    }
     Answer(false, path, listener, userData, VSWebDAVListener::kAckStore,
            [=, this] { vestro->files.insert(path, resource->StringValue()); });
     return true;

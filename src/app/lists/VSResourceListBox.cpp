@@ -742,6 +742,15 @@ qint64 VSResourceListBox::RowWithResourceItem(const std::shared_ptr<Resource>& r
   });
 }
 
+bool VSResourceListBox::ListsFileOfAnother(const QString& path, const Resource* except) const {
+  for (qint64 row = 0; row < RowCount(); ++row) {
+    const VSResourceListRowData* data = DataAt(row);
+    const Resource* record = data ? data->res().get() : nullptr;
+    if (record && record != except && record->Path().compare(path, Qt::CaseInsensitive) == 0) return true;
+  }
+  return false;
+}
+
 void VSResourceListBox::SelectCategoryWithID(qint64 id) {
   for (qint64 row = 0; row < RowCount(); ++row) {
     const VSResourceListRowData* data = DataAt(row);

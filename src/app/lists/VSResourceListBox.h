@@ -157,6 +157,8 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   qint64 RowWithName(const QString& text) const;
   qint64 RowWithResource(const std::shared_ptr<Resource>& res) const;
   qint64 RowWithResourceItem(const std::shared_ptr<Resource>& res, const QString& category) const;
+  // Whether a row lists a record other than `except` whose file is `path` (letter case ignored).
+  bool ListsFileOfAnother(const QString& path, const Resource* except) const;
   void SelectCategoryWithID(qint64 id);
   void SelectRowWithID(qint64 id);
   void SelectRowWithIDAndCategory(qint64 id, const QString& category);

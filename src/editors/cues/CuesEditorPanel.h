@@ -240,7 +240,7 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
   void NumberEntryEnded();
   void WholeRecordLoaded(qint64 row, const QString& path, const QByteArray& image, qint64 result);
   // Nothing when the page went while the question was up.
-  std::optional<bool> AskToReplaceExisting(const CueResource& record);
+  std::optional<bool> AskToReplaceExisting(qint64 number);
   QString RecordName(qint64 id) const;
 
   // Live.

@@ -34,10 +34,10 @@ bool CuesApplyTell(const QObject* page, const QString& message, const QString& e
 }
 }  // namespace
 
-std::optional<bool> CuesEditorPanel::AskToReplaceExisting(const CueResource& record) {
+std::optional<bool> CuesEditorPanel::AskToReplaceExisting(qint64 number) {
   MessageDialog dialog;
   dialog.icon = MessageDialog::Icon::Caution;
-  dialog.message = RecordName(record.resID) + QStringLiteral(" already exists.");
+  dialog.message = RecordName(number) + QStringLiteral(" already exists.");
   dialog.explanation = QStringLiteral("Do you want to replace it with the new ") +
                        (mCueIdiom ? QStringLiteral("cue") : QStringLiteral("preset")) +
                        QStringLiteral("? This operation cannot be undone.");
@@ -69,19 +69,17 @@ void CuesEditorPanel::DoApply(qint64 row) {
     return;
   }
 
-  // A new record takes the number typed for it; one that would replace an existing record asks.
-  // The questions come first: what the user decides is settled before the levels are asked for.
+  // A new record is stored under the number typed for it (it keeps the one it was made with until
+  // the store happens); one that would replace an existing record asks. The questions come first:
+  // what the user decides is settled before the levels are asked for.
   const bool isNew = mNewResource >= 0;
   if (isNew) {
-    if (record->newResID >= 0) {
-      record->resID = record->newResID;
-      record->newResID = -1;
-    }
-    const qint64 other = mObjectList->RowWithID(record->resID, QString(), 0);
-    const std::optional<bool> replace = other >= 0 && other != row ? AskToReplaceExisting(*record) : true;
+    const qint64 target = record->newResID >= 0 ? record->newResID : record->resID;
+    const qint64 other = mObjectList->RowWithID(target, QString(), 0);
+    const std::optional<bool> replace = other >= 0 && other != row ? AskToReplaceExisting(target) : true;
     if (!replace) return;
     if (!*replace) {
-      record->resID = mNewResource;
+      record->newResID = -1;
       ShowRecord(record, false);
       CheckTouched();
       return;
@@ -105,7 +103,7 @@ void CuesEditorPanel::DoApply(qint64 row) {
   }
 
   // Of a stream cue only the head was loaded: a copy under a new number needs the whole file.
-  if (renumbered && record->PartiallyLoaded()) {
+  if (!isNew && renumbered && record->PartiallyLoaded()) {
     mWholeLoadRow = row;
     const QPointer<CuesEditorPanel> guard(this);
     editor->AsyncAdd(AsyncItem::LoadFile(record->Path(),
@@ -132,9 +130,10 @@ void CuesEditorPanel::DoApply(qint64 row) {
 std::shared_ptr<AppliedStore> CuesEditorPanel::Settle(qint64 row, const std::shared_ptr<CueResource>& record) {
   VSResourceListRowDataPtr d = mObjectList->rowData(row);
   const qint64 target = record->newResID != -1 ? record->newResID : record->resID;
-  const std::shared_ptr<AppliedStore> store =
-      AppliedStore::Begin(*editorWindow(), record, target, mNewResource >= 0, d->resCopy,
-                          RecordName(target) + QStringLiteral(" could not be stored."));
+  const std::shared_ptr<AppliedStore> store = AppliedStore::Begin(
+      *editorWindow(), record, target, mNewResource >= 0, d->resCopy,
+      RecordName(target) + QStringLiteral(" could not be stored."), mPendingStores,
+      [this, record](const QString& path) { return mObjectList->ListsFileOfAnother(path, record.get()); });
   store->pending->setRecord(KeptRecord(record));
 
   // The record moves into the row of the number it replaces.
@@ -179,7 +178,7 @@ void CuesEditorPanel::Send(const std::shared_ptr<AppliedStore>& store) {
   // reload the old file and the user could take the failure for a change that went through.
   const auto storedOk = std::make_shared<bool>(false);
   editor->AsyncAdd(AsyncItem::StoreRecord(
-                       store->applied, store->ReplacedPath(),
+                       store->applied, store->replacedFiles,
                        [this, guard, storedOk, store](const std::shared_ptr<Resource>&, qint64 result, qint64 removed) {
                          *storedOk = result == AsyncItem::kResultSuccess;
                          // The page keeps a refused record's edits; the

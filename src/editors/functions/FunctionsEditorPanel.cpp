@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QSplitter>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "CommandSequence.h"
 #include "DialogPresenter.h"
@@ -488,9 +489,7 @@ QString FunctionsEditorPanel::StoreRefusal(bool eventMode, const QString& classN
   return Named(eventMode, className, name) + QStringLiteral(" could not be stored.");
 }
 
-QPointer<Vestro> FunctionsEditorPanel::NoticeTarget() const {
-  return window() ? window()->vestro() : nullptr;
-}
+QPointer<Vestro> FunctionsEditorPanel::NoticeTarget() const { return window() ? window()->vestro() : nullptr; }
 
 void FunctionsEditorPanel::SendNotice(Vestro* device, const std::optional<QString>& line) {
   // In order: a removal notice never overtakes the reload notice after it.
@@ -505,8 +504,6 @@ void FunctionsEditorPanel::ApplyChanges() {
     return;
   }
   const std::shared_ptr<FunctionResource> function = mFunction;
-  const QString previousName = function->oldName();
-  const QString previousClass = function->mOriginalResource() ? function->mOriginalResource()->className : QString();
   const QString className = function->className;
   const QString name = function->name;
   const bool eventMode = mEventMode;
@@ -519,23 +516,36 @@ void FunctionsEditorPanel::ApplyChanges() {
   pending->setRecord(FunctionsKeptRecord(window(), eventMode, function));
   // Before the store: a project folder may answer before Store returns.
   setTouched(false);
-  function->Store([self, device, function, previousName, previousClass, className, name, eventMode, pending](
-                      qint64 result, bool oldFileLeft) {
-    if (result != 0) {
-      // The function counts as changed again: the page shows it so before the refusal is told.
-      if (self && self->mFunction == function) self->CheckTouched();
-      pending->Answer(result, pending->record().held(),
-                      oldFileLeft ? QStringLiteral("It was stored under its new name, but its old file could not "
-                                                   "be deleted, so the controller was not told of it.")
-                                  : QString());
-      return;
-    }
-    // The controller hears of the new name only once its file is there and the old one gone.
-    if (!previousName.isEmpty() && (previousName != name || previousClass != className))
-      SendNotice(device, FunctionTexts::RemovalNotice(eventMode, previousClass, previousName));
-    SendNotice(device, FunctionTexts::ReloadNotice(eventMode, className, name));
-    pending->Answer(result);
-  });
+  // A file another function listed now has (it took the name since) is no longer this one's to
+  // replace.
+  const FunctionResourceManager* manager = mResourceManager();
+  const auto claimed = [manager, function](const QString& path) {
+    if (!manager) return false;
+    const ResourceManager::ResourceList& listed = manager->List();
+    return std::any_of(listed.cbegin(), listed.cend(), [&](const std::shared_ptr<Resource>& other) {
+      return other != function && other->Path().compare(path, Qt::CaseInsensitive) == 0;
+    });
+  };
+  function->Store(
+      [self, device, function, className, name, eventMode, pending](qint64 result, bool oldFileLeft,
+                                                                    const FunctionResource* before) {
+        if (result != 0) {
+          // The function counts as changed again: the page shows it so before the refusal is told.
+          if (self && self->mFunction == function) self->CheckTouched();
+          pending->Answer(result, pending->record().held(),
+                          oldFileLeft ? QStringLiteral("It was stored under its new name, but its old file could not "
+                                                       "be deleted, so the controller was not told of it.")
+                                      : QString());
+          return;
+        }
+        // The controller hears of the new name only once its file is there and the old one gone:
+        // the one stored before, which a refused store in between never replaced.
+        if (before && (before->name != name || before->className != className))
+          SendNotice(device, FunctionTexts::RemovalNotice(eventMode, before->className, before->name));
+        SendNotice(device, FunctionTexts::ReloadNotice(eventMode, className, name));
+        pending->Answer(result);
+      },
+      claimed);
   if (!self) return;
   // The buttons follow the snapshot the store took (Apply and Revert once it was stored).
   TouchedChanged(touched());
@@ -559,15 +569,17 @@ void FunctionsEditorPanel::TellCellRefused(const QString& typed) {
   dialog.icon = MessageDialog::Icon::Caution;
   if (typed.isEmpty()) {
     dialog.message = QStringLiteral("The %1 has no name.").arg(kind);
-    dialog.explanation = QStringLiteral("Type a name of letters, digits and \"_\", or press Escape to keep the "
-                                        "one it had.");
+    dialog.explanation = QStringLiteral(
+        "Type a name of letters, digits and \"_\", or press Escape to keep the "
+        "one it had.");
   } else if (FunctionTexts::IsValidName(typed)) {
     dialog.message = QStringLiteral("Another %1 is named %2.").arg(kind, StringExtensions::InQuotes(typed));
     dialog.explanation = QStringLiteral("Type another name, or press Escape to keep the one it had.");
   } else {
     dialog.message = QStringLiteral("%1 cannot be the name of a %2.").arg(StringExtensions::InQuotes(typed), kind);
-    dialog.explanation = QStringLiteral("A name is made of letters, digits and \"_\" and does not begin with a "
-                                        "digit. Correct it, or press Escape to keep the one it had.");
+    dialog.explanation = QStringLiteral(
+        "A name is made of letters, digits and \"_\" and does not begin with a "
+        "digit. Correct it, or press Escape to keep the one it had.");
   }
   DialogPresenter::AskAbout(this, dialog);
 }

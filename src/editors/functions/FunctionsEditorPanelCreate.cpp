@@ -182,15 +182,16 @@ void FunctionsEditorPanel::DuplicateFunction(const QString& newName) {
   const QPointer<Vestro> device = NoticeTarget();
   QPointer<FunctionsEditorPanel> self(this);
   const std::shared_ptr<PendingStore> pending = editorWindow()->BeginStore(StoreRefusal(eventMode, className, newName));
-  copy->Store([self, device, copy, className, newName, eventMode, pending](qint64 result, bool) {
-    if (result != 0) {
-      // The copy stays listed, changed, for another Apply.
-      pending->Answer(result, self && self->RowWithResource(copy.get()) >= 0);
-      return;
-    }
-    SendNotice(device, FunctionTexts::ReloadNotice(eventMode, className, newName));
-    pending->Answer(result);
-  });
+  copy->Store(
+      [self, device, copy, className, newName, eventMode, pending](qint64 result, bool, const FunctionResource*) {
+        if (result != 0) {
+          // The copy stays listed, changed, for another Apply.
+          pending->Answer(result, self && self->RowWithResource(copy.get()) >= 0);
+          return;
+        }
+        SendNotice(device, FunctionTexts::ReloadNotice(eventMode, className, newName));
+        pending->Answer(result);
+      });
 }
 
 // ---- Inserting a call ---------------------------------------------------------------------------

@@ -242,7 +242,7 @@ void ListEditorPanel::ConfigureList() {
   list.IsResourceUnsaved = [this](const std::shared_ptr<Resource>& record) {
     if (!record) return false;
     if (mNewResource >= 0 && record->resID == mNewResource) return true;
-    if (mStoring.contains(record.get())) return true;
+    if (Storing(record.get())) return true;
     const VSResourceListRowDataPtr rd = mObjectList->rowData(mObjectList->RowWithResource(record));
     return rd && rd->resCopy && !record->IsEqualTo(rd->resCopy.get());
   };
@@ -338,7 +338,7 @@ bool ListEditorPanel::StorePendingEdits() {
   return ModalAnswer::About(this, [this, row] { return DoApply(row); }) == true;
 }
 
-bool ListEditorPanel::HasPendingEdits() const { return touched() || !mStoring.isEmpty(); }
+bool ListEditorPanel::HasPendingEdits() const { return touched() || !mPendingStores.isEmpty(); }
 
 bool ListEditorPanel::PanelWillBeSuspended() {
   if (!StorePendingEdits()) return false;

@@ -216,6 +216,8 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   // unless they belong to a new record (stored by the user's Apply only) or a number is still
   // being typed (stored when its entry ends).
   void ApplyEditsMadeMeanwhile();
+  // A store of the record is on its way.
+  bool Storing(const Resource* record) const;
   // A store of the record keeps its edits in its row, whichever record is shown afterwards: held
   // while the row still has them, dropped as Revert does.
   PendingStore::Record KeptRecord(const std::shared_ptr<Resource>& record);
@@ -244,8 +246,9 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   static constexpr int kParallelLoads = 4;
   QList<std::shared_ptr<Resource>> mLoading;
   QTimer* mLoadRetry = nullptr;
-  // Records whose store is on its way: neither a listing nor a reread writes over them.
-  QList<const Resource*> mStoring;
+  // Stores on their way, in the order applied: neither a listing nor a reread writes over their
+  // records.
+  QList<std::shared_ptr<AppliedStore>> mPendingStores;
   // Records whose file could not be read, by object.
   QList<const Resource*> mUnreadable;
 

@@ -1,18 +1,19 @@
 // The record shown, loading, apply and revert, new, duplicate and delete.
 #include <QGuiApplication>
-#include <QScopeGuard>
-#include <QSignalBlocker>
 #include <QLabel>
 #include <QPointer>
+#include <QScopeGuard>
+#include <QSignalBlocker>
+#include <algorithm>
 
 #include "AppliedStore.h"
 #include "AsyncItem.h"
 #include "DebugExtensions.h"
 #include "DialogPresenter.h"
-#include "PendingStore.h"
 #include "EditorWindow.h"
 #include "ListEditorPanel.h"
 #include "ModalAnswer.h"
+#include "PendingStore.h"
 #include "Resource.h"
 #include "base/RecordNumberField.h"
 #include "base/SuperPushButton.h"
@@ -251,7 +252,9 @@ bool ListEditorPanel::DoApply(qint64 row) {
   }
 
   const std::shared_ptr<AppliedStore> store = AppliedStore::Begin(
-      *editor, record, target, isNew, rd->resCopy, RecordName(target) + QStringLiteral(" could not be stored."));
+      *editor, record, target, isNew, rd->resCopy, RecordName(target) + QStringLiteral(" could not be stored."),
+      mPendingStores,
+      [this, record](const QString& path) { return mObjectList->ListsFileOfAnother(path, record.get()); });
   store->pending->setRecord(KeptRecord(record));
 
   if (other >= 0 && other != row) {
@@ -265,14 +268,14 @@ bool ListEditorPanel::DoApply(qint64 row) {
   if (isNew) mNewResource = -1;
   mObjectList->selectIDAfterRefresh = target;
 
-  mStoring.append(record.get());
+  mPendingStores.append(store);
   // A reread asked for before this store may bring the file as it was before it.
   mObjectList->rereads().Drop(record.get());
   const QPointer<ListEditorPanel> guard(this);
   // The record as applied: the queue may start the store later, when the user has typed on (a
   // number typed meanwhile would otherwise renumber it unasked).
   editor->AsyncAdd(
-      AsyncItem::StoreRecord(store->applied, store->ReplacedPath(),
+      AsyncItem::StoreRecord(store->applied, store->replacedFiles,
                              [this, guard, store](const std::shared_ptr<Resource>&, qint64 stored, qint64 removed) {
                                if (guard) StoreFinished(store, stored, removed);
                              }),
@@ -288,7 +291,7 @@ bool ListEditorPanel::DoApply(qint64 row) {
 }
 
 void ListEditorPanel::StoreFinished(const std::shared_ptr<AppliedStore>& store, qint64 result, qint64 removed) {
-  mStoring.removeOne(store->record.get());
+  mPendingStores.removeOne(store);
   if (result == AsyncItem::kResultSuccess) {
     const QPointer<ListEditorPanel> guard(this);
     // The old file's refusal is counted before the store's success, so a leave that waits for
@@ -305,7 +308,7 @@ void ListEditorPanel::StoreFinished(const std::shared_ptr<AppliedStore>& store, 
   // Not stored: the record goes back to what it was before Apply, edits and all, unapplied;
   // unless it was applied again since (the queue answers in order): that store holds these edits.
   const std::shared_ptr<Resource>& record = store->record;
-  if (mStoring.contains(record.get())) {
+  if (Storing(record.get())) {
     store->pending->Answer(result, true);
     return;
   }
@@ -356,7 +359,12 @@ void ListEditorPanel::NumberEntryEnded() {
   const RecordNumberField* field = NumberField();
   if (field && field->refused()) return;
   mApplyWhenNumberEnds = false;
-  if (touched() && mStoring.isEmpty()) ModalAnswer::About(this, [this] { return DoApply(SelectedRow()); });
+  if (touched() && mPendingStores.isEmpty()) ModalAnswer::About(this, [this] { return DoApply(SelectedRow()); });
+}
+
+bool ListEditorPanel::Storing(const Resource* record) const {
+  return std::any_of(mPendingStores.cbegin(), mPendingStores.cend(),
+                     [record](const std::shared_ptr<AppliedStore>& store) { return store->record.get() == record; });
 }
 
 void ListEditorPanel::Reload() {

@@ -103,8 +103,7 @@ class FunctionsEditorPanelTest : public QObject {
     QVERIFY(panel);
     QTRY_COMPARE(panel->List()->emptyText(), none);
     QCOMPARE(panel->ListCaption()->Text(), none);
-    WindowFit::SavePicture(*show.window,
-                           QStringLiteral("FunctionsEmpty-%1").arg(eventMode ? "handlers" : "functions"));
+    WindowFit::SavePicture(*show.window, QStringLiteral("FunctionsEmpty-%1").arg(eventMode ? "handlers" : "functions"));
   }
 
   // The Talvic example, renamed, a plugin instance's function inserted from the picker, applied:
@@ -183,6 +182,34 @@ class FunctionsEditorPanelTest : public QObject {
     QVERIFY(show.Exists("functions/fade.code"));
     QVERIFY(!show.Exists("functions/dim.code"));
     QVERIFY(show.Commands(300).isEmpty());
+  }
+
+  // Renamed and applied, then renamed again and applied while the first store is still out: the
+  // first is refused, the second goes through, and it replaces the file the function had before
+  // both, so the function is under its last name only; the controller hears of that name's removal.
+  void renamedAgainWhileRefusedStoreIsOutLeavesOneFile() {
+    Show show;
+    QVERIFY(show.Start(FunctionsEditorTest::UsualFiles(), {{"PUT", "functions/dim.code"}}));
+    FunctionsEditorPanel* panel = show.Select(false, 1);
+    QVERIFY(panel);
+    Show::Choose(panel->List(), 0);
+    show.controller.Clear();
+    panel->List()->EditCellBegin(0, 0);
+    TypeIntoCell(panel, QStringLiteral("dim"));
+    panel->ApplyButton()->click();
+    QVERIFY(show.window->storesPending());
+    panel->List()->EditCellBegin(0, 0);
+    TypeIntoCell(panel, QStringLiteral("dusk"));
+    panel->ApplyButton()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!show.window->storesPending(), 10000);
+
+    QCOMPARE(show.presenter.shown.size(), 1);
+    QVERIFY(show.presenter.messages().first().contains(QStringLiteral("\"dim\" could not be stored")));
+    QVERIFY(!panel->touched());
+    QCOMPARE(Member(StoredFunction(show, "functions/dusk.code"), "name"), QStringLiteral("dusk"));
+    QVERIFY(!show.Exists("functions/fade.code"));
+    QVERIFY(!show.Exists("functions/dim.code"));
+    QTRY_COMPARE(show.Commands(), QStringList({"[_functionRemoved('fade');]", "[_functionReload('dusk');]"}));
   }
 
   // File > New and the New button in event mode open the event picker; the picked handler of an
