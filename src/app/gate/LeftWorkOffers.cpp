@@ -234,5 +234,10 @@ void App::OfferLeftWork(Vestro* vestro, const QString& serial, const QString& sh
     DropPending(serial, showPath);
     return;
   }
+  if (!QFileInfo::exists(showPath)) {
+    DropPending(serial, showPath);
+    TellProjectGone();
+    return;
+  }
   UnpackProjectFile(device, serial, showPath);
 }

@@ -4,6 +4,7 @@
 // the show's configuration is loaded before the window is made.
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFutureWatcher>
 #include <QProgressDialog>
 #include <QtConcurrent/QtConcurrentRun>
@@ -208,6 +209,12 @@ void App::InvokeEditorWindow(Vestro* vestro, const QString& showPath) {
 
 void App::ContinueAfterChecks(Vestro* vestro, const QString& showPath) {
   if (StringExtensions::PathExtension(showPath).compare(QLatin1String("vs2"), Qt::CaseInsensitive) != 0) {
+    // A project folder keeps no working folder: gone, nothing of it is left to open. (A project
+    // file's left work is looked for first, and may outlive the file.)
+    if (!vestro->isRealDevice() && !QFileInfo::exists(showPath)) {
+      TellProjectGone();
+      return;
+    }
     mPendingShows.append(EntryFor(vestro, showPath));
     LoadShowConfiguration(vestro, showPath, QString());
     return;
@@ -234,6 +241,11 @@ void App::ContinueAfterChecks(Vestro* vestro, const QString& showPath) {
     return;
   }
   look();
+}
+
+void App::TellProjectGone() {
+  Inform(this,
+         QStringLiteral("This show can not be opened, because the original file has been renamed, moved, or deleted."));
 }
 
 void App::UnpackProjectFile(Vestro* vestro, const QString& serial, const QString& showPath) {
