@@ -2,11 +2,13 @@
 // twice or never answer; the store of "show.cfg" with "LOAD CONFIG" after it; folder uploads;
 // closing an offline project (packed back and read by GNU tar and bsdtar); and a show of the fake
 // controller and an offline project opened through the open gate.
+#include <sys/stat.h>
 #include <QAction>
 #include <QApplication>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QLocalServer>
+#include <QLockFile>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -16,15 +18,15 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
-#include <optional>
 #include <cstdio>
-#include <sys/stat.h>
+#include <optional>
 
 #include "../device/ControllerPeer.h"
 #include "AsyncItem.h"
-#include "PendingStore.h"
 #include "EditorTestSupport.h"
 #include "FileHelpers.h"
+#include "HeldPool.h"
+#include "PendingStore.h"
 #include "RecordingPresenter.h"
 #include "ScriptedChooser.h"
 #include "TestRegistry.h"
@@ -609,7 +611,8 @@ class EditorQueueTest : public QObject {
     MainMenuBar::Item("FileSaveAs")->trigger();
     QCOMPARE(chooser.requests.size(), qsizetype(1));
     QVERIFY(!chooser.requests.constFirst().confirmOverwrite);
-    QCOMPARE(mPresenter->messages(), told.isEmpty() ? QStringList() : QStringList({told}));
+    // Asked once the look for another program's hold on the file has ended.
+    QTRY_COMPARE(mPresenter->messages(), told.isEmpty() ? QStringList() : QStringList({told}));
     if (written) {
       QTRY_COMPARE_WITH_TIMEOUT(saved.size(), 1, 10000);
       QCOMPARE(galaWindow->bundlePath, target);
@@ -622,6 +625,53 @@ class EditorQueueTest : public QObject {
     }
     QVERIFY(CloseAndWait(otherWindow));
     QVERIFY(CloseAndWait(galaWindow));
+  }
+
+  // Whether another running Vestro Studio has the file Save As names is looked for on the working
+  // folders' pool, never on the interface thread: while the pool is held up (a slow disk) the
+  // save waits, the window holds the file and nothing is said. Once the look has ended the save
+  // is refused, saying why, and nothing is written; closed there, the file is saved into.
+  void saveAsLooksForAnotherProgramOnThePool() {
+    QTemporaryDir dir;
+    QVERIFY(WriteFile(dir.filePath("Source/show.cfg"), kShowConfig));
+    for (const char* name : {"Gala.vs2", "Other.vs2"})
+      QVERIFY(VestroProjectArchiver::PackProject(dir.filePath("Source"), dir.filePath(name)));
+    std::unique_ptr<Vestro> gala = Project(dir.filePath("Gala.vs2"));
+    ShowEditorWindow* window = OpenThroughGate(*mApp, gala.get(), dir.filePath("Gala.vs2"));
+    QVERIFY(window);
+    window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "gala", QVariant(), nullptr), false);
+    QTRY_VERIFY(window->Queue().idle());
+    // Open in another Vestro Studio: a working folder of it that another program's lock holds.
+    const QString target = dir.filePath("Other.vs2");
+    const QString theirs = WorkingFolders::Make(target);
+    WorkingFolders::Release(theirs);
+    const auto removeTheirs = qScopeGuard([&] { WorkingFolders::Remove(theirs); });
+    QLockFile other(QFileInfo(theirs).path() + "/in-use.lock");
+    QVERIFY(other.tryLock(0));
+    const QByteArray before = ReadFile(target);
+    QSignalSpy saved(window, &ShowEditorWindow::Saved);
+    {
+      HeldPool held(WorkingFolders::Workers());
+      held.Hold();
+      window->SaveProjectAs(target);
+      QVERIFY(window->saving());
+      QCoreApplication::processEvents();
+      QVERIFY(mPresenter->shown.isEmpty());
+      QVERIFY(mApp->ProjectFileTaken(target, nullptr));
+    }
+    QTRY_COMPARE(mPresenter->messages(), QStringList{"\"Other.vs2\" is open in another Vestro Studio."});
+    QVERIFY(!window->saving());
+    QCOMPARE(saved.size(), 0);
+    QCOMPARE(window->bundlePath, dir.filePath("Gala.vs2"));
+    QCOMPARE(ReadFile(target), before);
+    other.unlock();
+    window->SaveProjectAs(target);
+    QTRY_COMPARE_WITH_TIMEOUT(saved.size(), 1, 10000);
+    QCOMPARE(saved.constFirst().constFirst().toBool(), true);
+    QCOMPARE(window->bundlePath, target);
+    QCOMPARE(ProjectFile(target, "notes.txt"), std::optional<QByteArray>("gala"));
+    QCOMPARE(mPresenter->shown.size(), 1);
+    QVERIFY(CloseAndWait(window));
   }
 
   // A project asked for again while its window is still writing it back on closing gets no
