@@ -256,7 +256,6 @@ class NavigatorWindowTest : public QObject {
         QStringLiteral("This show can not be opened, because the original file has been renamed, moved, or deleted.");
     QTRY_COMPARE(f.presenter.messages().last(), gone);
     QCOMPARE(f.projects().RowCount(), 2);
-  }
     // A project folder gone says so too.
     const qsizetype told = f.presenter.shown.size();
     QVERIFY(QDir(folder.filePath("Gala")).removeRecursively());
@@ -287,6 +286,7 @@ class NavigatorWindowTest : public QObject {
     f.app.HandleEditorWindowClosed(window);
     delete window;
     WorkingFolders::Remove(left);
+  }
 
   // A show row opens its show through the gate (the controller's card served by Apache); the
   // controller's own row opens its running show.

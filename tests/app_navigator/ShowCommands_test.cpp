@@ -314,7 +314,6 @@ class ShowCommandsTest : public QObject {
     WorkingFolders::Remove(theirs);
   }
 
-  // Before an upload the controller's login is tested by reading its active-show file.
   // Work a program left of a project waits in a working folder, to be offered when the file is
   // opened: renamed from the navigator, the file of the old name would be gone and the work no
   // longer offered with it. Refused, saying what to do first; nothing is moved, and the work is
@@ -345,6 +344,7 @@ class ShowCommandsTest : public QObject {
     QCOMPARE(f.presenter.shown.size(), 1);
   }
 
+  // Before an upload the controller's login is tested by reading its active-show file.
   void uploadStartsAfterTheLoginTest() {
     Fixture f;
     Controller c;
