@@ -65,9 +65,11 @@ std::optional<FileMark> MarkOf(const QString& path);
 // (after a pack). With `changesSeen` (Changes() as the pack started) the mark stays when a change
 // was marked since: a file that arrived while the pack read the folder may not be in it. False
 // when `showFolder` is not the show of a working folder or the record cannot be written (nothing
-// is written then, and the mark stays), or the mark cannot be removed.
+// is written then, and the mark stays), or the mark cannot be removed; `error`, when given, then
+// says why in the system's words.
 bool Record(const QString& showFolder, const QString& projectFile, const QDateTime& since,
-            std::optional<quint64> changesSeen = std::nullopt, std::optional<FileMark> file = std::nullopt);
+            std::optional<quint64> changesSeen = std::nullopt, std::optional<FileMark> file = std::nullopt,
+            QString* error = nullptr);
 
 // Marks the show in `showFolder`, a working folder this program holds, as changed since its
 // record: called before each change reaches it (only the first after a record writes anything).

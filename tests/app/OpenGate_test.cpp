@@ -18,6 +18,7 @@
 #include <QSysInfo>
 #include <QTest>
 #include <atomic>
+#include <cstring>
 #include <optional>
 
 #include "../device/ControllerPeer.h"
@@ -671,6 +672,35 @@ class OpenGateTest : public QObject {
     QVERIFY2(fixture.presenter.shown.constFirst().explanation.contains(why),
              qPrintable(fixture.presenter.shown.constFirst().explanation));
     QVERIFY(fixture.editors.isEmpty());
+  }
+
+  // An unpack whose working folder cannot take its record (something put in the record's place
+  // as the unpack ends) says so, in the system's words, and leaves nothing behind.
+  void openWhoseRecordCannotBeWrittenSaysWhy() {
+    ScopedDataHome data;
+    GateFixture fixture;
+    QTemporaryDir work;
+    const QString file = PackedDemoProject(work, "Gala.vs2");
+    QVERIFY(!file.isEmpty());
+    const QString root = WorkingFolders::Root();
+    VestroProjectArchiver::AfterUnpackedEntryForTests() = [root] {
+      for (const QString& name : QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString record = root + u'/' + name + "/project.json";
+        if (QFileInfo(record).isDir()) continue;
+        QFile::remove(record);
+        QDir().mkpath(record + "/in the way");
+      }
+    };
+    const auto unhook = qScopeGuard([] { VestroProjectArchiver::AfterUnpackedEntryForTests() = nullptr; });
+    std::unique_ptr<Vestro> project = Project(file);
+    fixture.app.InvokeEditorWindow(project.get(), file);
+    QTRY_COMPARE(fixture.presenter.messages(), QStringList({"Could not open the project archive \"" + file + "\"."}));
+    const QString explanation = fixture.presenter.shown.constFirst().explanation;
+    QVERIFY2(explanation.startsWith("Its working folder's record could not be written: ") &&
+                 explanation.contains(QString::fromLocal8Bit(std::strerror(EISDIR))),
+             qPrintable(explanation));
+    QVERIFY(fixture.editors.isEmpty());
+    QTRY_VERIFY(QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
   }
 
   // An Open walks the working folders once, reading each record once, and the look at start tells

@@ -532,6 +532,37 @@ class WorkingFoldersTest : public QObject {
     QCOMPARE(WorkingFileBytes(target), QByteArray("keep me"));
   }
 
+  // The record is never written through a link put in its place or where it is written first:
+  // the link's target keeps what it holds, and the record is the folder's own, read as written.
+  void recordNeverFollowsALink_data() {
+    QTest::addColumn<QString>("planted");  // the name in the working folder that is a link
+    QTest::newRow("the record") << "project.json";
+    QTest::newRow("the record as it is written") << "project.json.new";
+  }
+  void recordNeverFollowsALink() {
+    QFETCH(QString, planted);
+    WorkingDataHome data;
+    const QString show = WorkingFolders::Make(data.Project());
+    const QString folder = QFileInfo(show).path();
+    const QString target = data.files.filePath("precious.txt");
+    QVERIFY(WriteWorkingBytes(target, "keep me"));
+    QFile::remove(folder + u'/' + planted);
+    QVERIFY(QFile::link(target, folder + u'/' + planted));
+    QString error;
+    QVERIFY2(WorkingFolders::Record(show, data.Project(), QDateTime::currentDateTimeUtc(), std::nullopt, std::nullopt,
+                                    &error),
+             qPrintable(error));
+    QCOMPARE(WorkingFileBytes(target), QByteArray("keep me"));
+    QVERIFY(!QFileInfo(folder + "/project.json").isSymLink());
+    QVERIFY(WorkingFolders::MarkChanged(show));
+    WorkingFolders::Release(show);
+    const QList<WorkingFolders::Left> left = WorkingFolders::LookFor(data.Project()).left;
+    QCOMPARE(left.size(), 1);
+    QCOMPARE(left.constFirst().showFolder, show);
+    WorkingFolders::Remove(show);
+    QCOMPARE(WorkingFileBytes(target), QByteArray("keep me"));
+  }
+
   // The record keeps the project file as the show matched it: a file written or replaced since, or
   // gone, is told so, by the look and beside the window's own file; a record of an older program,
   // which kept nothing of the file, cannot tell.

@@ -83,8 +83,12 @@ ProjectUnpacked UnpackIntoWorkingFolder(const QString& projectFile, const QStrin
   const std::optional<WorkingFolders::FileMark> before = WorkingFolders::MarkOf(projectFile);
   const bool unpacked =
       VestroProjectArchiver::UnpackProject(projectFile, QFileInfo(folder), {}, &result.failure, cancelled);
-  result.unpacked = unpacked && !*cancelled && before &&
-                    WorkingFolders::Record(folder, projectFile, QDateTime::currentDateTimeUtc(), std::nullopt, before);
+  QString recordError;
+  result.unpacked =
+      unpacked && !*cancelled && before &&
+      WorkingFolders::Record(folder, projectFile, QDateTime::currentDateTimeUtc(), std::nullopt, before, &recordError);
+  if (!recordError.isEmpty())
+    result.failure.reason = QStringLiteral("its working folder's record could not be written: ") + recordError;
   if (!result.unpacked) RemoveWorkingFolder(folder);
   return result;
 }
