@@ -454,6 +454,17 @@ QStringList WorkingFoldersIn(const QString& root) {
   return folders;
 }
 
+// Whether `folder` holds anything besides its lock, record (or one cut off as it was written) and
+// mark.
+bool HoldsBesideItsOwn(const QString& folder) {
+  const QStringList entries =
+      QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  return std::any_of(entries.cbegin(), entries.cend(), [](const QString& name) {
+    return name != kWorkingLockName && name != kWorkingRecordName && name != kWorkingRecordBesideName &&
+           name != kWorkingMarkName;
+  });
+}
+
 // A working folder of no work goes; one that cannot is left for the next look.
 void RemoveIdleWorkingFolder(const QString& folder, const std::shared_ptr<WorkingFolderLock>& lock) {
   try {
@@ -661,10 +672,18 @@ WorkingFolders::Look WorkingFolders::LookFor(const QString& projectFile) {
       continue;
     }
     const QString show = QDir(folder).filePath(read.record->show);
-    if (!marked || !QFileInfo(show).isDir() || QFileInfo(show).isSymLink()) {
-      // Nothing was ever unpacked there, nothing changed since it was recorded, or the show is
-      // gone: no work to offer.
+    if (!marked) {
+      // Nothing was ever unpacked there, or nothing changed since it was recorded: no work.
       RemoveIdleWorkingFolder(folder, claim.lock);
+      continue;
+    }
+    if (!QFileInfo(show).isDir() || QFileInfo(show).isSymLink()) {
+      // The show the record names is gone: what else the folder holds may be the work, kept as
+      // it is and told of by a look for every project. With nothing else, there is no work.
+      if (!HoldsBesideItsOwn(folder))
+        RemoveIdleWorkingFolder(folder, claim.lock);
+      else if (every)
+        look.unmatched.append(Unmatched{folder, Unmatched::Why::NoShow});
       continue;
     }
     const QMutexLocker locked(&held.lock);

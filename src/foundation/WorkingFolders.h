@@ -129,6 +129,7 @@ struct Unmatched {
     NoRecord,    // it has no record
     Unreadable,  // its record is no file, too large, or not what a record holds
     NoProject,   // its record names no project file (not a ".vs2" file by a whole, plain path)
+    NoShow,      // the show its record names is not in it, but something else is
   };
   QString folder;  // the working folder
   Why why = Why::NoRecord;
@@ -148,8 +149,9 @@ struct Look {
 
 // Looks at the working folders of `projectFile` (any path to it), or of every project when it is
 // empty, reading each folder's record once. On the way, a folder looked at that holds no work is
-// removed: one whose unpack never ended (no record, no mark), or whose show was not marked changed
-// since its record (or is gone). Folders that another running program holds are passed over.
+// removed: one whose unpack never ended (no record, no mark), whose show was not marked changed
+// since its record, or that holds nothing but its lock, record and mark. Folders that another
+// running program holds are passed over.
 Look LookFor(const QString& projectFile = QString());
 
 // LookFor(projectFile).left.

@@ -610,7 +610,8 @@ class OpenGateTest : public QObject {
     QVERIFY(!file.isEmpty());
     const QList<QByteArray> records = {{},
                                        R"({"project": "/etc/passwd", "show": "Gala.vs2"})",
-                                       R"({"project": "/tmp/Gala\n.vs2", "show": "Gala.vs2"})"};
+                                       R"({"project": "/tmp/Gala\n.vs2", "show": "Gala.vs2"})",
+                                       "{\"project\": \"" + file.toUtf8() + "\", \"show\": \"Moved.vs2\"}"};
     QStringList folders;
     for (const QByteArray& record : records) {
       const QString left = LeftWork(file, "applied");
@@ -626,6 +627,7 @@ class OpenGateTest : public QObject {
     const QString explanation = fixture.presenter.shown.constFirst().explanation;
     QVERIFY2(explanation.contains("it has no record of its project") &&
                  explanation.count("its record names no project file") == 2 &&
+                 explanation.contains("the show its record names is not in it") &&
                  explanation.contains("nothing was deleted"),
              qPrintable(explanation));
     for (const QString& folder : std::as_const(folders)) {

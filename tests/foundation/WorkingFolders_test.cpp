@@ -450,8 +450,9 @@ class WorkingFoldersTest : public QObject {
   }
 
   // A marked folder whose project cannot be told (no record, one that cannot be read or that
-  // stands for something else, one naming no project file) is never offered as a project, never
-  // waited on, and never deleted: a look for every project tells it, with why.
+  // stands for something else, one naming no project file or a show it does not hold, beside
+  // what it does hold) is never offered as a project, never waited on, and never deleted: a look
+  // for every project tells it, with why.
   void workOfNoTellableProjectIsToldNotOffered_data() {
     QTest::addColumn<QString>("record");
     QTest::addColumn<int>("why");  // WorkingFolders::Unmatched::Why
@@ -466,6 +467,8 @@ class WorkingFoldersTest : public QObject {
     QTest::newRow("a relative name") << R"({"project": "Gala.vs2", "show": "Gala.vs2"})" << noProject;
     QTest::newRow("a name with a line break") << R"({"project": "/tmp/Gala\n.vs2", "show": "Gala.vs2"})" << noProject;
     QTest::newRow("a show leading out") << R"({"project": "/tmp/Gala.vs2", "show": ".."})" << unreadable;
+    QTest::newRow("a show it does not hold")
+        << R"({"project": "/tmp/Gala.vs2", "show": "Moved.vs2"})" << int(WorkingFolders::Unmatched::Why::NoShow);
   }
   void workOfNoTellableProjectIsToldNotOffered() {
     QFETCH(QString, record);

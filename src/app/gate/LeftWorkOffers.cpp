@@ -150,6 +150,9 @@ void TellUnmatchedWork(const QObject* subject, const QList<WorkingFolders::Unmat
       case WorkingFolders::Unmatched::Why::NoProject:
         why = QStringLiteral("its record names no project file");
         break;
+      case WorkingFolders::Unmatched::Why::NoShow:
+        why = QStringLiteral("the show its record names is not in it");
+        break;
     }
     lines << QStringLiteral("\u2022 ") + LeftWorkQuoted(StringExtensions::PlatformPath(folder.folder)) +
                  QStringLiteral(": ") + why;
