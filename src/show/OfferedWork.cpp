@@ -26,9 +26,10 @@ struct OfferedWorkEntry {
   friend bool operator==(const OfferedWorkEntry&, const OfferedWorkEntry&) = default;
 };
 
-// Every entry below `root` by its path inside it, links as links and never followed, names that
-// start with "." left out; nothing when a folder cannot be read or the show holds more, or lies
-// deeper, than any project file could.
+// Every entry below `root` by its path inside it, links as links and never followed, as a pack
+// takes them: a hidden file (its name starts with ".") left out, a hidden folder not an entry of
+// its own, but what it holds is; nothing when a folder cannot be read or the show holds more, or
+// lies deeper, than any project file could.
 bool OfferedWorkEntries(const QByteArray& root, const QByteArray& inside, int depth,
                         QMap<QByteArray, OfferedWorkEntry>& entries) {
   if (depth > ProjectBounds::kMaxDepth + 1) return false;
@@ -36,11 +37,15 @@ bool OfferedWorkEntries(const QByteArray& root, const QByteArray& inside, int de
   if (!folder.exists()) return false;
   for (const QString& name :
        folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
-    if (name.startsWith(u'.')) continue;
     const QByteArray relative = inside.isEmpty() ? QFile::encodeName(name) : inside + '/' + QFile::encodeName(name);
     const QByteArray path = root + '/' + relative;
     struct stat status {};
     if (::lstat(path.constData(), &status) != 0 || entries.size() >= ProjectBounds::kMaxEntries) return false;
+    if (name.startsWith(u'.')) {
+      // The unpack makes a hidden folder for what it holds: compared by that alone.
+      if (S_ISDIR(status.st_mode) && !OfferedWorkEntries(root, relative, depth + 1, entries)) return false;
+      continue;
+    }
     OfferedWorkEntry entry{mode_t(status.st_mode & S_IFMT), S_ISREG(status.st_mode) ? qint64(status.st_size) : 0, {}};
     if (S_ISLNK(status.st_mode)) {
       QByteArray target(qsizetype(status.st_size) + 1, '\0');

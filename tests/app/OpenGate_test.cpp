@@ -564,13 +564,19 @@ class OpenGateTest : public QObject {
   // A pack that replaced the file as its program ended (Quit Anyway just as it ended, a power cut)
   // leaves the folder marked beside a file that holds all of it: that is no unsaved work. Neither
   // the start nor the project's Open says so; the project opens from the file, which holds it.
+  // A pack takes what hidden folders hold (an upload's ".TEMP_" staging folder), not hidden files.
   void packThatEndedWithItsProgramIsNoLeftWork_data() {
-    QTest::addColumn<bool>("changedAfter");  // a change came after the pack read the folder
-    QTest::newRow("the file holds it all") << false;
-    QTest::newRow("a change after the pack") << true;
+    QTest::addColumn<QString>("late");       // a file written after the pack read the folder
+    QTest::addColumn<bool>("changedAfter");  // which the file does not hold
+    QTest::newRow("the file holds it all") << QString() << false;
+    QTest::newRow("a change after the pack") << "late.txt" << true;
+    QTest::newRow("a change in a hidden folder only") << ".TEMP_sounds/late.wav" << true;
+    QTest::newRow("a change in a hidden folder's hidden folder") << ".TEMP_web/.cache/late.txt" << true;
+    QTest::newRow("a hidden file only") << ".late.txt" << false;
   }
   void packThatEndedWithItsProgramIsNoLeftWork() {
     QFETCH(bool, changedAfter);
+    QFETCH(QString, late);
     ScopedDataHome data;
     GateFixture fixture;
     QTemporaryDir work;
@@ -580,7 +586,10 @@ class OpenGateTest : public QObject {
     // The pack replaced the file; its program ended before it recorded so.
     QTest::qWait(20);
     QVERIFY(VestroProjectArchiver::PackProject(left, file));
-    if (changedAfter) QVERIFY(WriteBytes(left + "/late.txt", "after the pack"));
+    if (!late.isEmpty()) {
+      QVERIFY(QDir().mkpath(QFileInfo(left + u'/' + late).path()));
+      QVERIFY(WriteBytes(left + u'/' + late, "after the pack"));
+    }
     fixture.app.Event_Opening();
     QTRY_VERIFY(!fixture.app.LeftWorkScanRunning());
     QCOMPARE(fixture.app.launchDocuments.size(), changedAfter ? 1 : 0);
