@@ -9,9 +9,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "FileHelpers.h"
 #include "ProjectBounds.h"
@@ -96,12 +98,17 @@ bool OfferedWorkSameBytes(const QByteArray& first, const QByteArray& second, qin
 
 bool OfferedWork::FileHoldsShow(const QString& projectFile, const QString& showFolder) {
   if (!WorkingFolders::MarkOf(projectFile)) return false;
-  // The file unpacked as an open unpacks it, into a working folder of its own, which goes after.
+  // The file unpacked as an open unpacks it, into a working folder of its own, which goes after;
+  // where none can be made (the disk of the working folders read-only or full), into a temporary
+  // folder.
   QString unpacked;
+  std::optional<QTemporaryDir> elsewhere;
   try {
     unpacked = WorkingFolders::Make(projectFile);
   } catch (const FileExtensions::FileError&) {
-    return false;
+    elsewhere.emplace();
+    if (!elsewhere->isValid()) return false;
+    unpacked = elsewhere->path();
   }
   bool same = VestroProjectArchiver::UnpackProject(projectFile, QFileInfo(unpacked));
   if (same) {
@@ -114,6 +121,7 @@ bool OfferedWork::FileHoldsShow(const QString& projectFile, const QString& showF
       if (S_ISREG(entry->type))
         same = OfferedWorkSameBytes(fileRoot + '/' + entry.key(), showRoot + '/' + entry.key(), entry->size);
   }
+  if (elsewhere) return same;
   try {
     WorkingFolders::Remove(unpacked);
   } catch (const FileExtensions::FileError&) {

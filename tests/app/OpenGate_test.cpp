@@ -28,8 +28,8 @@
 #include "AppDeviceWindows.h"
 #include "AppTestSupport.h"
 #include "FileHelpers.h"
-#include "LeftFolders.h"
 #include "HeldPool.h"
+#include "LeftFolders.h"
 #include "MainThreadPresenter.h"
 #include "NumberNotations.h"
 #include "OfferedWork.h"
@@ -119,15 +119,6 @@ std::unique_ptr<Vestro> Project(const QString& path) {
 bool WriteBytes(const QString& path, const QByteArray& bytes) {
   QFile file(path);
   return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-// The user's data folder on a small disk of its own mounted at `where` (the ScopedDataHome of the
-// test puts it back); why it could not be, or nothing.
-QString DataHomeOnSmallDisk(std::optional<SmallDisk>& disk, const QString& where) {
-  disk.emplace(where);
-  if (!disk->mounted()) return QStringLiteral("a small disk of its own could not be mounted: ") + disk->errorText();
-  qputenv("XDG_DATA_HOME", QFile::encodeName(disk->path()));
-  return QString();
 }
 
 // The work a killed program left of the project `file` (nothing when there is no file): its show.

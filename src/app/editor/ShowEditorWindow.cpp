@@ -82,6 +82,17 @@ void SetPrefBool(const char* key, bool value) {
 
 QImage Picture(const char* name) { return ResourcePictures::Picture(QLatin1String(name)); }
 
+// The working folder of a project whose file now holds all of it goes. One that cannot (its disk
+// turned read-only) stays, let go: a later look finds the file holding it, and offers nothing.
+void DropPackedWorkingFolder(const QString& show) {
+  try {
+    WorkingFolders::Remove(show);
+  } catch (const FileExtensions::FileError& error) {
+    DebugExtensions::Log(error.Message());
+    WorkingFolders::Release(show);
+  }
+}
+
 // Tells about `window`, which may be freed while the message is up: whether it still exists.
 bool Tell(const QObject* window, const QString& message, const QString& explanation,
           MessageDialog::Icon icon = MessageDialog::Icon::Caution) {
@@ -435,7 +446,7 @@ void ShowEditorWindow::FinishClosing() {
     SaveProjectBack();
     return;
   }
-  WorkingFolders::Remove(StringExtensions::PlatformPath(showPath));
+  DropPackedWorkingFolder(StringExtensions::PlatformPath(showPath));
   ProjectSaved(true);
 }
 
@@ -506,7 +517,7 @@ void ShowEditorWindow::ProjectPacked(bool packed) {
   if (packed) {
     setWindowModified(false);
     if (navigatorWindow) navigatorWindow->RefreshProjectList();
-    WorkingFolders::Remove(StringExtensions::PlatformPath(showPath));
+    DropPackedWorkingFolder(StringExtensions::PlatformPath(showPath));
   } else {
     // The folder holds the only copy of the changes: it stays, no longer held by the window, so
     // that opening the project offers them back.
