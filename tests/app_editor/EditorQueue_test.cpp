@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include "../device/ControllerPeer.h"
@@ -37,6 +38,7 @@
 #include "menus/MainMenuBar.h"
 #include "panels/VSEditorPanel.h"
 #include "sourcelist/SourceList.h"
+#include "transport/ListenerErrors.h"
 
 using namespace EditorTest;
 
@@ -625,6 +627,41 @@ class EditorQueueTest : public QObject {
     }
     QVERIFY(CloseAndWait(otherWindow));
     QVERIFY(CloseAndWait(galaWindow));
+  }
+
+  // A refusal of a change that leaves nothing to apply again ends with what became of it ("It
+  // stays in the list."); after a time-out the change may have been made, and that is not said.
+  void refusalEndIsLeftOutAfterATimeOut_data() {
+    QTest::addColumn<qint64>("result");
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<bool>("ended");
+    QTest::newRow("refused") << qint64(ListenerErrors::DiskError(EACCES))
+                             << "The project folder did not store it: " + QString::fromLocal8Bit(std::strerror(EACCES))
+                             << true;
+    QTest::newRow("no answer in time") << qint64(ListenerErrors::kNoAnswer)
+                                       << "The project folder did not answer in time, so it is not known whether the "
+                                          "change arrived."
+                                       << false;
+  }
+  void refusalEndIsLeftOutAfterATimeOut() {
+    QFETCH(qint64, result);
+    QFETCH(QString, cause);
+    QFETCH(bool, ended);
+    QTemporaryDir dir;
+    QVERIFY(WriteFile(dir.filePath("Source/show.cfg"), kShowConfig));
+    QVERIFY(VestroProjectArchiver::PackProject(dir.filePath("Source"), dir.filePath("Gala.vs2")));
+    std::unique_ptr<Vestro> gala = Project(dir.filePath("Gala.vs2"));
+    ShowEditorWindow* window = OpenThroughGate(*mApp, gala.get(), dir.filePath("Gala.vs2"));
+    QVERIFY(window);
+    const std::shared_ptr<PendingStore> store = window->BeginStore("Cue 1 could not be deleted.");
+    store->setRefusalEnd("It stays in the list.");
+    store->Answer(result, false);
+    QTRY_COMPARE(mPresenter->messages(), QStringList{"Cue 1 could not be deleted."});
+    const QString explanation = mPresenter->explanations().constFirst();
+    QVERIFY2(explanation.startsWith(cause), qPrintable(explanation));
+    QCOMPARE(explanation.contains("It stays in the list."), ended);
+    QVERIFY(!explanation.contains("apply them again") && !explanation.contains("make them again"));
+    QVERIFY(CloseAndWait(window));
   }
 
   // Whether another running Vestro Studio has the file Save As names is looked for on the working
