@@ -242,6 +242,8 @@ class App : public QObject {
   // Discard or Cancel, and the file is unpacked when none was recovered or kept.
   void OfferLeftWork(Vestro* vestro, const QString& serial, const QString& showPath, WorkingFolders::Look look);
   void UnpackProjectFile(Vestro* vestro, const QString& serial, const QString& showPath);
+  // A project whose file or folder is gone, with no work left of it to offer, cannot be opened.
+  void TellProjectGone();
   // `recovered`: the show is work a program left unpacked; its window opens marked changed.
   void LoadShowConfiguration(Vestro* vestro, const QString& showPath, const QString& bundlePath,
                              bool recovered = false);

@@ -14,7 +14,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutex>
-#include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
 #include <QSysInfo>
@@ -33,6 +32,7 @@
 namespace {
 const QLatin1String kWorkingLockName("in-use.lock");
 const QLatin1String kWorkingRecordName("project.json");
+const QLatin1String kWorkingRecordBesideName("project.json.new");  // the record as it is written
 const QLatin1String kWorkingMarkName("changed");
 // A record is a few hundred bytes, a lock file a few lines; anything far larger is no file of ours.
 constexpr qint64 kWorkingRecordMaxBytes = 64 * 1024;
@@ -199,10 +199,29 @@ bool WriteWorkingRecord(const QString& folder, const QString& show, const QStrin
                                                      {QLatin1String("seconds"), double(file->seconds)},
                                                      {QLatin1String("nanoseconds"), double(file->nanoseconds)}});
   }
-  QSaveFile out(QDir(folder).filePath(kWorkingRecordName));
+  // Written beside it and put in its place whole, never through a link; the system says why not.
+  const QByteArray path = QFile::encodeName(QDir(folder).filePath(kWorkingRecordName));
+  const QByteArray beside = QFile::encodeName(QDir(folder).filePath(kWorkingRecordBesideName));
   const QByteArray bytes = QJsonDocument(object).toJson();
-  if (out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit()) return true;
-  if (error) *error = out.errorString();
+  ::unlink(beside.constData());  // one cut off as it was written, or a link put there
+  const int fd = ::open(beside.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+  bool written = fd >= 0;
+  for (qsizetype done = 0; written && done < bytes.size();) {
+    const ssize_t wrote = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+    if (wrote < 0 && errno == EINTR) continue;
+    written = wrote > 0;
+    if (written) done += wrote;
+  }
+  written = written && ::fsync(fd) == 0;
+  int failure = errno;
+  if (fd >= 0 && ::close(fd) != 0 && written) {
+    written = false;
+    failure = errno;
+  }
+  if (written && ::rename(beside.constData(), path.constData()) == 0) return true;
+  if (written) failure = errno;
+  if (fd >= 0) ::unlink(beside.constData());
+  if (error) *error = QString::fromLocal8Bit(std::strerror(failure));
   return false;
 }
 
@@ -435,6 +454,17 @@ QStringList WorkingFoldersIn(const QString& root) {
   return folders;
 }
 
+// Whether `folder` holds anything besides its lock, record (or one cut off as it was written) and
+// mark.
+bool HoldsBesideItsOwn(const QString& folder) {
+  const QStringList entries =
+      QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  return std::any_of(entries.cbegin(), entries.cend(), [](const QString& name) {
+    return name != kWorkingLockName && name != kWorkingRecordName && name != kWorkingRecordBesideName &&
+           name != kWorkingMarkName;
+  });
+}
+
 // A working folder of no work goes; one that cannot is left for the next look.
 void RemoveIdleWorkingFolder(const QString& folder, const std::shared_ptr<WorkingFolderLock>& lock) {
   try {
@@ -518,18 +548,24 @@ std::optional<WorkingFolders::FileMark> WorkingFolders::MarkOf(const QString& pa
 }
 
 bool WorkingFolders::Record(const QString& showFolder, const QString& projectFile, const QDateTime& since,
-                            std::optional<quint64> changesSeen, std::optional<FileMark> file) {
+                            std::optional<quint64> changesSeen, std::optional<FileMark> file, QString* error) {
   const QString folder = WorkingFolderOf(showFolder);
   const QString show = QFileInfo(QDir::cleanPath(QDir(showFolder).absolutePath())).fileName();
-  if (!IsWorkingFolder(folder) || !IsPlainName(show)) return false;
-  if (!WriteWorkingRecord(folder, show, projectFile, since, file ? file : MarkOf(projectFile))) return false;
+  if (!IsWorkingFolder(folder) || !IsPlainName(show)) {
+    if (error) *error = QStringLiteral("\"%1\" is no working folder's show").arg(showFolder);
+    return false;
+  }
+  if (!WriteWorkingRecord(folder, show, projectFile, since, file ? file : MarkOf(projectFile), error)) return false;
   // With the mark, under the lock: a change marked meanwhile is not taken for marked already.
   HeldWorkingFolders& held = Held();
   const QMutexLocker locked(&held.lock);
   const auto holder = held.held.constFind(folder);
   if (changesSeen && holder != held.held.cend() && holder->changes != *changesSeen) return true;
   const QString mark = QDir(folder).filePath(kWorkingMarkName);
-  if (!QFile::remove(mark) && WorkingEntryExists(mark)) return false;
+  if (::unlink(QFile::encodeName(mark).constData()) != 0 && errno != ENOENT) {
+    if (error) *error = WorkingReason();
+    return false;
+  }
   if (const auto found = held.held.find(folder); found != held.held.end()) found->marked = false;
   return true;
 }
@@ -636,10 +672,18 @@ WorkingFolders::Look WorkingFolders::LookFor(const QString& projectFile) {
       continue;
     }
     const QString show = QDir(folder).filePath(read.record->show);
-    if (!marked || !QFileInfo(show).isDir() || QFileInfo(show).isSymLink()) {
-      // Nothing was ever unpacked there, nothing changed since it was recorded, or the show is
-      // gone: no work to offer.
+    if (!marked) {
+      // Nothing was ever unpacked there, or nothing changed since it was recorded: no work.
       RemoveIdleWorkingFolder(folder, claim.lock);
+      continue;
+    }
+    if (!QFileInfo(show).isDir() || QFileInfo(show).isSymLink()) {
+      // The show the record names is gone: what else the folder holds may be the work, kept as
+      // it is and told of by a look for every project. With nothing else, there is no work.
+      if (!HoldsBesideItsOwn(folder))
+        RemoveIdleWorkingFolder(folder, claim.lock);
+      else if (every)
+        look.unmatched.append(Unmatched{folder, Unmatched::Why::NoShow});
       continue;
     }
     const QMutexLocker locked(&held.lock);

@@ -65,9 +65,11 @@ std::optional<FileMark> MarkOf(const QString& path);
 // (after a pack). With `changesSeen` (Changes() as the pack started) the mark stays when a change
 // was marked since: a file that arrived while the pack read the folder may not be in it. False
 // when `showFolder` is not the show of a working folder or the record cannot be written (nothing
-// is written then, and the mark stays), or the mark cannot be removed.
+// is written then, and the mark stays), or the mark cannot be removed; `error`, when given, then
+// says why in the system's words.
 bool Record(const QString& showFolder, const QString& projectFile, const QDateTime& since,
-            std::optional<quint64> changesSeen = std::nullopt, std::optional<FileMark> file = std::nullopt);
+            std::optional<quint64> changesSeen = std::nullopt, std::optional<FileMark> file = std::nullopt,
+            QString* error = nullptr);
 
 // Marks the show in `showFolder`, a working folder this program holds, as changed since its
 // record: called before each change reaches it (only the first after a record writes anything).
@@ -127,6 +129,7 @@ struct Unmatched {
     NoRecord,    // it has no record
     Unreadable,  // its record is no file, too large, or not what a record holds
     NoProject,   // its record names no project file (not a ".vs2" file by a whole, plain path)
+    NoShow,      // the show its record names is not in it, but something else is
   };
   QString folder;  // the working folder
   Why why = Why::NoRecord;
@@ -146,8 +149,9 @@ struct Look {
 
 // Looks at the working folders of `projectFile` (any path to it), or of every project when it is
 // empty, reading each folder's record once. On the way, a folder looked at that holds no work is
-// removed: one whose unpack never ended (no record, no mark), or whose show was not marked changed
-// since its record (or is gone). Folders that another running program holds are passed over.
+// removed: one whose unpack never ended (no record, no mark), whose show was not marked changed
+// since its record, or that holds nothing but its lock, record and mark. Folders that another
+// running program holds are passed over.
 Look LookFor(const QString& projectFile = QString());
 
 // LookFor(projectFile).left.

@@ -9,9 +9,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "FileHelpers.h"
 #include "ProjectBounds.h"
@@ -26,9 +28,10 @@ struct OfferedWorkEntry {
   friend bool operator==(const OfferedWorkEntry&, const OfferedWorkEntry&) = default;
 };
 
-// Every entry below `root` by its path inside it, links as links and never followed, names that
-// start with "." left out; nothing when a folder cannot be read or the show holds more, or lies
-// deeper, than any project file could.
+// Every entry below `root` by its path inside it, links as links and never followed, as a pack
+// takes them: a hidden file (its name starts with ".") left out, a hidden folder not an entry of
+// its own, but what it holds is; nothing when a folder cannot be read or the show holds more, or
+// lies deeper, than any project file could.
 bool OfferedWorkEntries(const QByteArray& root, const QByteArray& inside, int depth,
                         QMap<QByteArray, OfferedWorkEntry>& entries) {
   if (depth > ProjectBounds::kMaxDepth + 1) return false;
@@ -36,11 +39,15 @@ bool OfferedWorkEntries(const QByteArray& root, const QByteArray& inside, int de
   if (!folder.exists()) return false;
   for (const QString& name :
        folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
-    if (name.startsWith(u'.')) continue;
     const QByteArray relative = inside.isEmpty() ? QFile::encodeName(name) : inside + '/' + QFile::encodeName(name);
     const QByteArray path = root + '/' + relative;
     struct stat status {};
     if (::lstat(path.constData(), &status) != 0 || entries.size() >= ProjectBounds::kMaxEntries) return false;
+    if (name.startsWith(u'.')) {
+      // The unpack makes a hidden folder for what it holds: compared by that alone.
+      if (S_ISDIR(status.st_mode) && !OfferedWorkEntries(root, relative, depth + 1, entries)) return false;
+      continue;
+    }
     OfferedWorkEntry entry{mode_t(status.st_mode & S_IFMT), S_ISREG(status.st_mode) ? qint64(status.st_size) : 0, {}};
     if (S_ISLNK(status.st_mode)) {
       QByteArray target(qsizetype(status.st_size) + 1, '\0');
@@ -91,12 +98,17 @@ bool OfferedWorkSameBytes(const QByteArray& first, const QByteArray& second, qin
 
 bool OfferedWork::FileHoldsShow(const QString& projectFile, const QString& showFolder) {
   if (!WorkingFolders::MarkOf(projectFile)) return false;
-  // The file unpacked as an open unpacks it, into a working folder of its own, which goes after.
+  // The file unpacked as an open unpacks it, into a working folder of its own, which goes after;
+  // where none can be made (the disk of the working folders read-only or full), into a temporary
+  // folder.
   QString unpacked;
+  std::optional<QTemporaryDir> elsewhere;
   try {
     unpacked = WorkingFolders::Make(projectFile);
   } catch (const FileExtensions::FileError&) {
-    return false;
+    elsewhere.emplace();
+    if (!elsewhere->isValid()) return false;
+    unpacked = elsewhere->path();
   }
   bool same = VestroProjectArchiver::UnpackProject(projectFile, QFileInfo(unpacked));
   if (same) {
@@ -109,6 +121,7 @@ bool OfferedWork::FileHoldsShow(const QString& projectFile, const QString& showF
       if (S_ISREG(entry->type))
         same = OfferedWorkSameBytes(fileRoot + '/' + entry.key(), showRoot + '/' + entry.key(), entry->size);
   }
+  if (elsewhere) return same;
   try {
     WorkingFolders::Remove(unpacked);
   } catch (const FileExtensions::FileError&) {

@@ -15,8 +15,8 @@ namespace OfferedWork {
 // such folder: runs off the interface thread.
 WorkingFolders::Look Find(const QString& projectFile = QString());
 
-// Whether the project file holds exactly the show folder's files and folders (names starting with
-// "." left out, as a pack leaves them): the same names, kinds, bytes and link targets. False also
-// when either cannot be read whole.
+// Whether the project file holds exactly the show folder's files and folders as a pack takes them
+// (hidden files left out, what hidden folders hold kept): the same names, kinds, bytes and link
+// targets. False also when either cannot be read whole.
 bool FileHoldsShow(const QString& projectFile, const QString& showFolder);
 }  // namespace OfferedWork

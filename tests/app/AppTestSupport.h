@@ -14,12 +14,13 @@
 #include <functional>
 #include <optional>
 
+#include "App.h"
 #include "FileChooser.h"
 #include "PreferencesModule.h"
 #include "ScopedInstall.h"
-#include "App.h"
-#include "ServiceAddresses.h"
 #include "ScriptedChooser.h"
+#include "ServiceAddresses.h"
+#include "SmallDisk.h"
 #include "TestSupport.h"
 #include "VestroProjectArchiver.h"
 #include "WorkingFolders.h"
@@ -179,6 +180,15 @@ struct ScopedDataHome {
   QTemporaryDir folder;
   QByteArray previous;
 };
+
+// The user's data folder on a small disk of its own mounted at `where` (the ScopedDataHome of the
+// test puts it back); why it could not be, or nothing.
+inline QString DataHomeOnSmallDisk(std::optional<SmallDisk>& disk, const QString& where) {
+  disk.emplace(where);
+  if (!disk->mounted()) return QStringLiteral("a small disk of its own could not be mounted: ") + disk->errorText();
+  qputenv("XDG_DATA_HOME", QFile::encodeName(disk->path()));
+  return QString();
+}
 
 // The project file unpacked into a working folder with `notes.txt` applied there afterwards, as
 // a program that ended without packing leaves it; its show folder, or nothing.

@@ -18,6 +18,7 @@
 #include <QSysInfo>
 #include <QTest>
 #include <atomic>
+#include <cstring>
 #include <optional>
 
 #include "../device/ControllerPeer.h"
@@ -27,8 +28,8 @@
 #include "AppDeviceWindows.h"
 #include "AppTestSupport.h"
 #include "FileHelpers.h"
-#include "LeftFolders.h"
 #include "HeldPool.h"
+#include "LeftFolders.h"
 #include "MainThreadPresenter.h"
 #include "NumberNotations.h"
 #include "OfferedWork.h"
@@ -118,15 +119,6 @@ std::unique_ptr<Vestro> Project(const QString& path) {
 bool WriteBytes(const QString& path, const QByteArray& bytes) {
   QFile file(path);
   return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-// The user's data folder on a small disk of its own mounted at `where` (the ScopedDataHome of the
-// test puts it back); why it could not be, or nothing.
-QString DataHomeOnSmallDisk(std::optional<SmallDisk>& disk, const QString& where) {
-  disk.emplace(where);
-  if (!disk->mounted()) return QStringLiteral("a small disk of its own could not be mounted: ") + disk->errorText();
-  qputenv("XDG_DATA_HOME", QFile::encodeName(disk->path()));
-  return QString();
 }
 
 // The work a killed program left of the project `file` (nothing when there is no file): its show.
@@ -563,13 +555,19 @@ class OpenGateTest : public QObject {
   // A pack that replaced the file as its program ended (Quit Anyway just as it ended, a power cut)
   // leaves the folder marked beside a file that holds all of it: that is no unsaved work. Neither
   // the start nor the project's Open says so; the project opens from the file, which holds it.
+  // A pack takes what hidden folders hold (an upload's ".TEMP_" staging folder), not hidden files.
   void packThatEndedWithItsProgramIsNoLeftWork_data() {
-    QTest::addColumn<bool>("changedAfter");  // a change came after the pack read the folder
-    QTest::newRow("the file holds it all") << false;
-    QTest::newRow("a change after the pack") << true;
+    QTest::addColumn<QString>("late");       // a file written after the pack read the folder
+    QTest::addColumn<bool>("changedAfter");  // which the file does not hold
+    QTest::newRow("the file holds it all") << QString() << false;
+    QTest::newRow("a change after the pack") << "late.txt" << true;
+    QTest::newRow("a change in a hidden folder only") << ".TEMP_sounds/late.wav" << true;
+    QTest::newRow("a change in a hidden folder's hidden folder") << ".TEMP_web/.cache/late.txt" << true;
+    QTest::newRow("a hidden file only") << ".late.txt" << false;
   }
   void packThatEndedWithItsProgramIsNoLeftWork() {
     QFETCH(bool, changedAfter);
+    QFETCH(QString, late);
     ScopedDataHome data;
     GateFixture fixture;
     QTemporaryDir work;
@@ -579,7 +577,10 @@ class OpenGateTest : public QObject {
     // The pack replaced the file; its program ended before it recorded so.
     QTest::qWait(20);
     QVERIFY(VestroProjectArchiver::PackProject(left, file));
-    if (changedAfter) QVERIFY(WriteBytes(left + "/late.txt", "after the pack"));
+    if (!late.isEmpty()) {
+      QVERIFY(QDir().mkpath(QFileInfo(left + u'/' + late).path()));
+      QVERIFY(WriteBytes(left + u'/' + late, "after the pack"));
+    }
     fixture.app.Event_Opening();
     QTRY_VERIFY(!fixture.app.LeftWorkScanRunning());
     QCOMPARE(fixture.app.launchDocuments.size(), changedAfter ? 1 : 0);
@@ -609,7 +610,8 @@ class OpenGateTest : public QObject {
     QVERIFY(!file.isEmpty());
     const QList<QByteArray> records = {{},
                                        R"({"project": "/etc/passwd", "show": "Gala.vs2"})",
-                                       R"({"project": "/tmp/Gala\n.vs2", "show": "Gala.vs2"})"};
+                                       R"({"project": "/tmp/Gala\n.vs2", "show": "Gala.vs2"})",
+                                       "{\"project\": \"" + file.toUtf8() + "\", \"show\": \"Moved.vs2\"}"};
     QStringList folders;
     for (const QByteArray& record : records) {
       const QString left = LeftWork(file, "applied");
@@ -625,6 +627,7 @@ class OpenGateTest : public QObject {
     const QString explanation = fixture.presenter.shown.constFirst().explanation;
     QVERIFY2(explanation.contains("it has no record of its project") &&
                  explanation.count("its record names no project file") == 2 &&
+                 explanation.contains("the show its record names is not in it") &&
                  explanation.contains("nothing was deleted"),
              qPrintable(explanation));
     for (const QString& folder : std::as_const(folders)) {
@@ -671,6 +674,35 @@ class OpenGateTest : public QObject {
     QVERIFY2(fixture.presenter.shown.constFirst().explanation.contains(why),
              qPrintable(fixture.presenter.shown.constFirst().explanation));
     QVERIFY(fixture.editors.isEmpty());
+  }
+
+  // An unpack whose working folder cannot take its record (something put in the record's place
+  // as the unpack ends) says so, in the system's words, and leaves nothing behind.
+  void openWhoseRecordCannotBeWrittenSaysWhy() {
+    ScopedDataHome data;
+    GateFixture fixture;
+    QTemporaryDir work;
+    const QString file = PackedDemoProject(work, "Gala.vs2");
+    QVERIFY(!file.isEmpty());
+    const QString root = WorkingFolders::Root();
+    VestroProjectArchiver::AfterUnpackedEntryForTests() = [root] {
+      for (const QString& name : QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString record = root + u'/' + name + "/project.json";
+        if (QFileInfo(record).isDir()) continue;
+        QFile::remove(record);
+        QDir().mkpath(record + "/in the way");
+      }
+    };
+    const auto unhook = qScopeGuard([] { VestroProjectArchiver::AfterUnpackedEntryForTests() = nullptr; });
+    std::unique_ptr<Vestro> project = Project(file);
+    fixture.app.InvokeEditorWindow(project.get(), file);
+    QTRY_COMPARE(fixture.presenter.messages(), QStringList({"Could not open the project archive \"" + file + "\"."}));
+    const QString explanation = fixture.presenter.shown.constFirst().explanation;
+    QVERIFY2(explanation.startsWith("Its working folder's record could not be written: ") &&
+                 explanation.contains(QString::fromLocal8Bit(std::strerror(EISDIR))),
+             qPrintable(explanation));
+    QVERIFY(fixture.editors.isEmpty());
+    QTRY_VERIFY(QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
   }
 
   // An Open walks the working folders once, reading each record once, and the look at start tells

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <optional>
 
 #include "App.h"
 #include "AppTestSupport.h"
@@ -23,6 +24,7 @@
 #include "MessageBoxPresenter.h"
 #include "OfferedWork.h"
 #include "RecordingPresenter.h"
+#include "SmallDisk.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 #include "VestroProjectArchiver.h"
@@ -281,6 +283,40 @@ class ProjectWorkTest : public QObject {
       QCOMPARE(QFile(left.constFirst().showFolder + "/notes.txt").size(), qint64(7));
       WorkingFolders::Remove(left.constFirst().showFolder);
     }
+  }
+
+  // Work recovered from a working folder on a disk turned read-only (its folder takes no new
+  // record, and cannot be removed) still saves into the file and closes, saying nothing untrue;
+  // what stays of the folder is offered no more, since the file holds it all.
+  void recoveredOnAReadOnlyDiskSavesAndCloses() {
+    ProjectWorkFixture fixture;
+    QTemporaryDir mountPoint;
+    std::optional<SmallDisk> disk;
+    if (const QString failed = DataHomeOnSmallDisk(disk, mountPoint.path()); !failed.isEmpty())
+      QSKIP(qPrintable(failed));
+    QTemporaryDir work;
+    QVERIFY(WriteShow(work.filePath("Tour")));
+    const QString file = work.filePath("Tour.vs2");
+    QVERIFY(VestroProjectArchiver::PackProject(work.filePath("Tour"), file));
+    const QString left = LeftWork(file, "applied");
+    QVERIFY(!left.isEmpty());
+    QVERIFY(disk->MakeReadOnly());
+    fixture.presenter.answers = {Button::Action};
+    fixture.navigator->AddFolderItemToProjectList(QFileInfo(file), true);
+    QPointer<ShowEditorWindow> window = ProjectWorkFixture::Editor();
+    QVERIFY(window);
+    QCOMPARE(window->showPath, left);
+    QSignalSpy saved(window.data(), &ShowEditorWindow::Saved);
+    window->SaveProject();
+    QVERIFY(saved.size() == 1 || saved.wait(20000));
+    QCOMPARE(saved.constFirst().constFirst().toBool(), true);
+    QCOMPARE(ProjectWorkHolds(file), QString("note"));
+    QVERIFY(!window->isWindowModified());
+    window->CloseWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(!window, 20000);
+    QCOMPARE(fixture.presenter.messages(), QStringList{"\"Tour.vs2\" has changes that were not saved."});
+    QCOMPARE(ProjectWorkHolds(file), QString("note"));
+    QVERIFY(OfferedWork::Find(file).left.isEmpty());
   }
 
   // The messages a project's work brings, long as they get, as the user sees them, light and

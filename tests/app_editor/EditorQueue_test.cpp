@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QLocalServer>
+#include <QLockFile>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -22,13 +23,15 @@
 #include <QWindow>
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include "../device/ControllerPeer.h"
 #include "AsyncItem.h"
-#include "PendingStore.h"
 #include "EditorTestSupport.h"
 #include "FileHelpers.h"
+#include "HeldPool.h"
+#include "PendingStore.h"
 #include "RecordingPresenter.h"
 #include "ScriptedChooser.h"
 #include "TestRegistry.h"
@@ -39,6 +42,7 @@
 #include "menus/MainMenuBar.h"
 #include "panels/VSEditorPanel.h"
 #include "sourcelist/SourceList.h"
+#include "transport/ListenerErrors.h"
 
 using namespace EditorTest;
 
@@ -673,7 +677,8 @@ class EditorQueueTest : public QObject {
     MainMenuBar::Item("FileSaveAs")->trigger();
     QCOMPARE(chooser.requests.size(), qsizetype(1));
     QVERIFY(!chooser.requests.constFirst().confirmOverwrite);
-    QCOMPARE(mPresenter->messages(), told.isEmpty() ? QStringList() : QStringList({told}));
+    // Asked once the look for another program's hold on the file has ended.
+    QTRY_COMPARE(mPresenter->messages(), told.isEmpty() ? QStringList() : QStringList({told}));
     if (written) {
       QTRY_COMPARE_WITH_TIMEOUT(saved.size(), 1, 10000);
       QCOMPARE(galaWindow->bundlePath, target);
@@ -686,6 +691,88 @@ class EditorQueueTest : public QObject {
     }
     QVERIFY(CloseAndWait(otherWindow));
     QVERIFY(CloseAndWait(galaWindow));
+  }
+
+  // A refusal of a change that leaves nothing to apply again ends with what became of it ("It
+  // stays in the list."); after a time-out the change may have been made, and that is not said.
+  void refusalEndIsLeftOutAfterATimeOut_data() {
+    QTest::addColumn<qint64>("result");
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<bool>("ended");
+    QTest::newRow("refused") << qint64(ListenerErrors::DiskError(EACCES))
+                             << "The project folder did not store it: " + QString::fromLocal8Bit(std::strerror(EACCES))
+                             << true;
+    QTest::newRow("no answer in time") << qint64(ListenerErrors::kNoAnswer)
+                                       << "The project folder did not answer in time, so it is not known whether the "
+                                          "change arrived."
+                                       << false;
+  }
+  void refusalEndIsLeftOutAfterATimeOut() {
+    QFETCH(qint64, result);
+    QFETCH(QString, cause);
+    QFETCH(bool, ended);
+    QTemporaryDir dir;
+    QVERIFY(WriteFile(dir.filePath("Source/show.cfg"), kShowConfig));
+    QVERIFY(VestroProjectArchiver::PackProject(dir.filePath("Source"), dir.filePath("Gala.vs2")));
+    std::unique_ptr<Vestro> gala = Project(dir.filePath("Gala.vs2"));
+    ShowEditorWindow* window = OpenThroughGate(*mApp, gala.get(), dir.filePath("Gala.vs2"));
+    QVERIFY(window);
+    const std::shared_ptr<PendingStore> store = window->BeginStore("Cue 1 could not be deleted.");
+    store->setRefusalEnd("It stays in the list.");
+    store->Answer(result, false);
+    QTRY_COMPARE(mPresenter->messages(), QStringList{"Cue 1 could not be deleted."});
+    const QString explanation = mPresenter->explanations().constFirst();
+    QVERIFY2(explanation.startsWith(cause), qPrintable(explanation));
+    QCOMPARE(explanation.contains("It stays in the list."), ended);
+    QVERIFY(!explanation.contains("apply them again") && !explanation.contains("make them again"));
+    QVERIFY(CloseAndWait(window));
+  }
+
+  // Whether another running Vestro Studio has the file Save As names is looked for on the working
+  // folders' pool, never on the interface thread: while the pool is held up (a slow disk) the
+  // save waits, the window holds the file and nothing is said. Once the look has ended the save
+  // is refused, saying why, and nothing is written; closed there, the file is saved into.
+  void saveAsLooksForAnotherProgramOnThePool() {
+    QTemporaryDir dir;
+    QVERIFY(WriteFile(dir.filePath("Source/show.cfg"), kShowConfig));
+    for (const char* name : {"Gala.vs2", "Other.vs2"})
+      QVERIFY(VestroProjectArchiver::PackProject(dir.filePath("Source"), dir.filePath(name)));
+    std::unique_ptr<Vestro> gala = Project(dir.filePath("Gala.vs2"));
+    ShowEditorWindow* window = OpenThroughGate(*mApp, gala.get(), dir.filePath("Gala.vs2"));
+    QVERIFY(window);
+    window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "gala", QVariant(), nullptr), false);
+    QTRY_VERIFY(window->Queue().idle());
+    // Open in another Vestro Studio: a working folder of it that another program's lock holds.
+    const QString target = dir.filePath("Other.vs2");
+    const QString theirs = WorkingFolders::Make(target);
+    WorkingFolders::Release(theirs);
+    const auto removeTheirs = qScopeGuard([&] { WorkingFolders::Remove(theirs); });
+    QLockFile other(QFileInfo(theirs).path() + "/in-use.lock");
+    QVERIFY(other.tryLock(0));
+    const QByteArray before = ReadFile(target);
+    QSignalSpy saved(window, &ShowEditorWindow::Saved);
+    {
+      HeldPool held(WorkingFolders::Workers());
+      held.Hold();
+      window->SaveProjectAs(target);
+      QVERIFY(window->saving());
+      QCoreApplication::processEvents();
+      QVERIFY(mPresenter->shown.isEmpty());
+      QVERIFY(mApp->ProjectFileTaken(target, nullptr));
+    }
+    QTRY_COMPARE(mPresenter->messages(), QStringList{"\"Other.vs2\" is open in another Vestro Studio."});
+    QVERIFY(!window->saving());
+    QCOMPARE(saved.size(), 0);
+    QCOMPARE(window->bundlePath, dir.filePath("Gala.vs2"));
+    QCOMPARE(ReadFile(target), before);
+    other.unlock();
+    window->SaveProjectAs(target);
+    QTRY_COMPARE_WITH_TIMEOUT(saved.size(), 1, 10000);
+    QCOMPARE(saved.constFirst().constFirst().toBool(), true);
+    QCOMPARE(window->bundlePath, target);
+    QCOMPARE(ProjectFile(target, "notes.txt"), std::optional<QByteArray>("gala"));
+    QCOMPARE(mPresenter->shown.size(), 1);
+    QVERIFY(CloseAndWait(window));
   }
 
   // A project asked for again while its window is still writing it back on closing gets no

@@ -228,6 +228,7 @@ class NavigatorWindowTest : public QObject {
   // What the project list takes, and what it opens through the gate.
   void projectsOpenThroughTheGate() {
     Fixture f;
+    AppTest::ScopedDataHome data;
     QTemporaryDir folder;
     QVERIFY(AppTest::WriteShow(folder.filePath("Gala")));
     f.navigator->AddFolderItemToProjectList(QFileInfo(folder.filePath("Gala")), true);
@@ -251,9 +252,40 @@ class NavigatorWindowTest : public QObject {
     f.navigator->AddFolderItemToProjectList(QFileInfo(Project(folder, "Gone.vs2")), false);
     QVERIFY(QFile::remove(folder.filePath("Gone.vs2")));
     f.navigator->OpenWindowForProject(f.projects().selectedRow());
-    QCOMPARE(f.presenter.messages().last(),
-             QStringLiteral("This show can not be opened, because the original file has been renamed, moved, or deleted."));
+    const QString gone =
+        QStringLiteral("This show can not be opened, because the original file has been renamed, moved, or deleted.");
+    QTRY_COMPARE(f.presenter.messages().last(), gone);
     QCOMPARE(f.projects().RowCount(), 2);
+    // A project folder gone says so too.
+    const qsizetype told = f.presenter.shown.size();
+    QVERIFY(QDir(folder.filePath("Gala")).removeRecursively());
+    f.navigator->OpenWindowForProject(0);
+    QTRY_COMPARE(f.presenter.shown.size(), told + 1);
+    QCOMPARE(f.presenter.messages().last(), gone);
+    QCOMPARE(f.editors.size(), 1);
+  }
+
+  // Work a program left of a project whose file has gone since is still offered when its row is
+  // opened: Recover opens it from its working folder.
+  void goneProjectStillOffersItsLeftWork() {
+    AppTest::ScopedDataHome data;
+    Fixture f;
+    QTemporaryDir folder;
+    const QString file = Project(folder, "Gone.vs2");
+    f.navigator->AddFolderItemToProjectList(QFileInfo(file), false);
+    const QString left = AppTest::LeftWork(file, "applied");
+    QVERIFY(!left.isEmpty());
+    QVERIFY(QFile::remove(file));
+    f.presenter.answers = {DialogPresenter::Button::Action};
+    f.navigator->OpenWindowForProject(f.projects().selectedRow());
+    QTRY_COMPARE(f.editors.size(), 1);
+    QCOMPARE(f.presenter.messages(), QStringList{"\"Gone.vs2\" has changes that were not saved."});
+    QCOMPARE(f.editors.constFirst(), "|" + left);
+    QWidget* window = f.app.EditorWindowForShow(f.projects().rowData(0)->device, file, QString());
+    QVERIFY(window);
+    f.app.HandleEditorWindowClosed(window);
+    delete window;
+    WorkingFolders::Remove(left);
   }
 
   // A show row opens its show through the gate (the controller's card served by Apache); the

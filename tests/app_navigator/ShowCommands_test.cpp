@@ -315,6 +315,36 @@ class ShowCommandsTest : public QObject {
     WorkingFolders::Remove(theirs);
   }
 
+  // Work a program left of a project waits in a working folder, to be offered when the file is
+  // opened: renamed from the navigator, the file of the old name would be gone and the work no
+  // longer offered with it. Refused, saying what to do first; nothing is moved, and the work is
+  // still offered. Renamed once the work has gone.
+  void projectWithLeftWorkIsNotRenamed() {
+    ScopedDataHome data;
+    Fixture f;
+    QTemporaryDir folder;
+    const QString file = folder.filePath("Tour.vs2");
+    QVERIFY(QFile::copy(TestSupport::ResourcesDir() + "/showtemplate.vs2", file));
+    f.navigator->AddFolderItemToProjectList(QFileInfo(file), false);
+    const QString left = AppTest::LeftWork(file, "applied");
+    QVERIFY(!left.isEmpty());
+    const VSProjectListRowDataPtr row = f.projects().rowData(0);
+    f.navigator->DoRenameShow(row->device, "Tour.vs2", "Moved.vs2");
+    QTRY_COMPARE(f.presenter.messages(), QStringList{"\"Tour.vs2\" has changes that were not saved."});
+    QCOMPARE(f.presenter.explanations(), QStringList{"Open it to recover or discard them first, then rename it."});
+    QVERIFY(QFileInfo::exists(file));
+    QVERIFY(!QFileInfo::exists(folder.filePath("Moved.vs2")));
+    QCOMPARE(f.projects().CellText(0, 0), QStringLiteral("Tour.vs2"));
+    const QList<WorkingFolders::Left> offered = WorkingFolders::FindLeft(file);
+    QCOMPARE(offered.size(), 1);
+    QCOMPARE(offered.constFirst().showFolder, left);
+    WorkingFolders::Remove(left);
+    f.navigator->DoRenameShow(row->device, "Tour.vs2", "Moved.vs2");
+    QTRY_COMPARE(f.projects().CellText(0, 0), QStringLiteral("Moved.vs2"));
+    QVERIFY(QFileInfo::exists(folder.filePath("Moved.vs2")) && !QFileInfo::exists(file));
+    QCOMPARE(f.presenter.shown.size(), 1);
+  }
+
   // Before an upload the controller's login is tested by reading its active-show file.
   void uploadStartsAfterTheLoginTest() {
     Fixture f;

@@ -450,8 +450,9 @@ class WorkingFoldersTest : public QObject {
   }
 
   // A marked folder whose project cannot be told (no record, one that cannot be read or that
-  // stands for something else, one naming no project file) is never offered as a project, never
-  // waited on, and never deleted: a look for every project tells it, with why.
+  // stands for something else, one naming no project file or a show it does not hold, beside
+  // what it does hold) is never offered as a project, never waited on, and never deleted: a look
+  // for every project tells it, with why.
   void workOfNoTellableProjectIsToldNotOffered_data() {
     QTest::addColumn<QString>("record");
     QTest::addColumn<int>("why");  // WorkingFolders::Unmatched::Why
@@ -466,6 +467,8 @@ class WorkingFoldersTest : public QObject {
     QTest::newRow("a relative name") << R"({"project": "Gala.vs2", "show": "Gala.vs2"})" << noProject;
     QTest::newRow("a name with a line break") << R"({"project": "/tmp/Gala\n.vs2", "show": "Gala.vs2"})" << noProject;
     QTest::newRow("a show leading out") << R"({"project": "/tmp/Gala.vs2", "show": ".."})" << unreadable;
+    QTest::newRow("a show it does not hold")
+        << R"({"project": "/tmp/Gala.vs2", "show": "Moved.vs2"})" << int(WorkingFolders::Unmatched::Why::NoShow);
   }
   void workOfNoTellableProjectIsToldNotOffered() {
     QFETCH(QString, record);
@@ -528,6 +531,37 @@ class WorkingFoldersTest : public QObject {
     QCOMPARE(WorkingFileBytes(target), QByteArray("keep me"));
     WorkingFolders::Release(show);
     QCOMPARE(WorkingFolders::LookFor(data.Project()).left.size(), 1);
+    WorkingFolders::Remove(show);
+    QCOMPARE(WorkingFileBytes(target), QByteArray("keep me"));
+  }
+
+  // The record is never written through a link put in its place or where it is written first:
+  // the link's target keeps what it holds, and the record is the folder's own, read as written.
+  void recordNeverFollowsALink_data() {
+    QTest::addColumn<QString>("planted");  // the name in the working folder that is a link
+    QTest::newRow("the record") << "project.json";
+    QTest::newRow("the record as it is written") << "project.json.new";
+  }
+  void recordNeverFollowsALink() {
+    QFETCH(QString, planted);
+    WorkingDataHome data;
+    const QString show = WorkingFolders::Make(data.Project());
+    const QString folder = QFileInfo(show).path();
+    const QString target = data.files.filePath("precious.txt");
+    QVERIFY(WriteWorkingBytes(target, "keep me"));
+    QFile::remove(folder + u'/' + planted);
+    QVERIFY(QFile::link(target, folder + u'/' + planted));
+    QString error;
+    QVERIFY2(WorkingFolders::Record(show, data.Project(), QDateTime::currentDateTimeUtc(), std::nullopt, std::nullopt,
+                                    &error),
+             qPrintable(error));
+    QCOMPARE(WorkingFileBytes(target), QByteArray("keep me"));
+    QVERIFY(!QFileInfo(folder + "/project.json").isSymLink());
+    QVERIFY(WorkingFolders::MarkChanged(show));
+    WorkingFolders::Release(show);
+    const QList<WorkingFolders::Left> left = WorkingFolders::LookFor(data.Project()).left;
+    QCOMPARE(left.size(), 1);
+    QCOMPARE(left.constFirst().showFolder, show);
     WorkingFolders::Remove(show);
     QCOMPARE(WorkingFileBytes(target), QByteArray("keep me"));
   }

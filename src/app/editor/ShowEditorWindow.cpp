@@ -85,6 +85,17 @@ void SetPrefBool(const char* key, bool value) {
 
 QImage Picture(const char* name) { return ResourcePictures::Picture(QLatin1String(name)); }
 
+// The working folder of a project whose file now holds all of it goes. One that cannot (its disk
+// turned read-only) stays, let go: a later look finds the file holding it, and offers nothing.
+void DropPackedWorkingFolder(const QString& show) {
+  try {
+    WorkingFolders::Remove(show);
+  } catch (const FileExtensions::FileError& error) {
+    DebugExtensions::Log(error.Message());
+    WorkingFolders::Release(show);
+  }
+}
+
 // Tells about `window`, which may be freed while the message is up: whether it still exists.
 bool Tell(const QObject* window, const QString& message, const QString& explanation,
           MessageDialog::Icon icon = MessageDialog::Icon::Caution) {
@@ -436,7 +447,7 @@ void ShowEditorWindow::FinishClosing() {
     SaveProjectBack();
     return;
   }
-  WorkingFolders::Remove(StringExtensions::PlatformPath(showPath));
+  DropPackedWorkingFolder(StringExtensions::PlatformPath(showPath));
   ProjectSaved(true);
 }
 
@@ -528,7 +539,7 @@ void ShowEditorWindow::ProjectPacked(bool packed) {
   if (packed) {
     setWindowModified(false);
     if (navigatorWindow) navigatorWindow->RefreshProjectList();
-    WorkingFolders::Remove(StringExtensions::PlatformPath(showPath));
+    DropPackedWorkingFolder(StringExtensions::PlatformPath(showPath));
   } else {
     // The folder holds the only copy of the changes: it stays, no longer held by the window, so
     // that opening the project offers them back.
@@ -554,9 +565,11 @@ void ShowEditorWindow::ProjectSaved(bool) {
 // ---------------------------------------------------------------------------------------------
 // Saving an offline project
 
-void ShowEditorWindow::SaveProject() { SaveProjectAs(bundlePath); }
+void ShowEditorWindow::SaveProject() { SaveInto(bundlePath, false); }
 
-void ShowEditorWindow::SaveProjectAs(const QString& destination) {
+void ShowEditorWindow::SaveProjectAs(const QString& destination) { SaveInto(destination, false); }
+
+void ShowEditorWindow::SaveInto(const QString& destination, bool askToReplace) {
   if (bundlePath.isEmpty() || destination.isEmpty() || mClosing || mSaving) return;
   App* app = App::Instance();
   // The file itself by another path is a plain save.
@@ -567,14 +580,53 @@ void ShowEditorWindow::SaveProjectAs(const QString& destination) {
          QStringLiteral("Save the project under another name, or close the other window first."));
     return;
   }
-  // Another running Vestro Studio's window on it (a look at a few small files).
-  if (target != bundlePath && WorkingFolders::HeldByAnother(target)) {
-    Tell(this, QStringLiteral("\"") + QFileInfo(target).fileName() + QStringLiteral("\" is open in another Vestro Studio."),
-         QStringLiteral("Save the project under another name, or close it in the other Vestro Studio first."));
+  mSaving = true;
+  if (target == bundlePath) {
+    StoreAndPack(target);
     return;
   }
-  mSaving = true;
-  if (target != bundlePath && app) app->SetEditorWindowSavingTo(this, target);
+  if (app) app->SetEditorWindowSavingTo(this, target);
+  // Another running Vestro Studio's window on it: a look at the working folders, on their pool (a
+  // slow or hung disk never holds the interface). The file is this window's meanwhile.
+  auto* watcher = new QFutureWatcher<bool>(this);
+  connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, target, askToReplace] {
+    watcher->deleteLater();
+    if (mAbandoned) return;
+    if (mClosing) {
+      SaveEnded(std::nullopt);
+      return;
+    }
+    if (watcher->result()) {
+      if (Tell(this,
+               QStringLiteral("\"") + QFileInfo(target).fileName() +
+                   QStringLiteral("\" is open in another Vestro Studio."),
+               QStringLiteral("Save the project under another name, or close it in the other Vestro Studio first.")))
+        SaveEnded(std::nullopt);
+      return;
+    }
+    if (askToReplace && QFileInfo::exists(target)) {
+      MessageDialog dialog;
+      dialog.icon = MessageDialog::Icon::Caution;
+      dialog.message = QStringLiteral("\"") + QFileInfo(target).fileName() +
+                       QStringLiteral("\" already exists. Do you want to replace it?");
+      dialog.explanation = QStringLiteral("Replacing it overwrites its current contents.");
+      dialog.actionCaption = QStringLiteral("Replace");
+      dialog.cancelVisible = true;
+      dialog.cancelDefault = true;
+      const std::optional<DialogPresenter::Button> answer = DialogPresenter::AskAbout(this, dialog);
+      if (!answer) return;
+      if (*answer != DialogPresenter::Button::Action || mClosing || mAbandoned) {
+        SaveEnded(std::nullopt);
+        return;
+      }
+    }
+    StoreAndPack(target);
+  });
+  watcher->setFuture(
+      QtConcurrent::run(&WorkingFolders::Workers(), [target] { return WorkingFolders::HeldByAnother(target); }));
+}
+
+void ShowEditorWindow::StoreAndPack(const QString& target) {
   StoreShownPage(LeaveReason::Save, [this, target](bool stored) {
     if (!stored) {
       // The page keeps what it could not store and the project stays changed: nothing is packed.
@@ -658,10 +710,10 @@ void ShowEditorWindow::SaveFinished(const QString& destination, quint64 changeSe
   SaveEnded(packed);
 }
 
-void ShowEditorWindow::SaveEnded(bool saved) {
+void ShowEditorWindow::SaveEnded(std::optional<bool> saved) {
   mSaving = false;
   if (App* app = App::Instance()) app->SetEditorWindowSavingTo(this, QString());
-  emit Saved(saved);
+  if (saved) emit Saved(*saved);
   // A close asked for while the save ran goes on now.
   if (mClosing) FinishClosing();
 }
@@ -679,24 +731,10 @@ void ShowEditorWindow::ChooseSaveDestination() {
   if (!destination || destination->isEmpty()) return;
   if (StringExtensions::PathExtension(*destination).compare(QLatin1String("vs2"), Qt::CaseInsensitive) != 0)
     destination->append(QStringLiteral(".vs2"));
+  // A file another window holds is refused, with the one message that says why; whether to
+  // replace one is asked once it is known that it may be written at all.
   const QString target = QFileInfo(*destination).absoluteFilePath();
-  App* app = App::Instance();
-  const bool taken = (app && app->ProjectFileTaken(target, this)) ||
-                     (!FileExtensions::SameFile(target, bundlePath) && WorkingFolders::HeldByAnother(target));
-  if (!taken && QFileInfo::exists(target) && !FileExtensions::SameFile(target, bundlePath)) {
-    MessageDialog dialog;
-    dialog.icon = MessageDialog::Icon::Caution;
-    dialog.message = QStringLiteral("\"") + QFileInfo(target).fileName() +
-                     QStringLiteral("\" already exists. Do you want to replace it?");
-    dialog.explanation = QStringLiteral("Replacing it overwrites its current contents.");
-    dialog.actionCaption = QStringLiteral("Replace");
-    dialog.cancelVisible = true;
-    dialog.cancelDefault = true;
-    const std::optional<DialogPresenter::Button> answer = DialogPresenter::AskAbout(this, dialog);
-    if (answer != DialogPresenter::Button::Action) return;
-  }
-  // A file another window holds is refused there, with the one message that says why.
-  SaveProjectAs(target);
+  SaveInto(target, true);
 }
 
 // ---------------------------------------------------------------------------------------------

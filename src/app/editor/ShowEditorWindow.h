@@ -30,6 +30,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "WorkingFolders.h"
 #include "controller/WebSocketObserver.h"
@@ -335,8 +336,15 @@ class ShowEditorWindow : public QMainWindow,
   // Runs `step` once the queue has run out.
   void WhenQueueIdle(std::function<void()> step);
   void SaveFinished(const QString& destination, quint64 changeSerial, bool packed);
-  // Ends a save that ran or was given up: Saved tells the outcome, a close asked meanwhile goes on.
-  void SaveEnded(bool saved);
+  // A save into `destination` (the window's own file, or another that no window holds). Another
+  // running program's hold on another file is looked for on the working folders' pool, and with
+  // `askToReplace` whether to replace an existing one is asked after that; then the shown page
+  // stores and the folder is packed (StoreAndPack).
+  void SaveInto(const QString& destination, bool askToReplace);
+  void StoreAndPack(const QString& target);
+  // Ends a save that ran (Saved tells its outcome) or was given up before anything was stored
+  // (nothing); a close asked meanwhile goes on.
+  void SaveEnded(std::optional<bool> saved);
   // The one road of every leave (another section, Close, Quit, Save), taken while the page is
   // still shown. The shown page's open editors are ended (OpenEditors), the page and the pages
   // shown inside it hand what they hold to their stores (StorePendingEdits), and the leave waits

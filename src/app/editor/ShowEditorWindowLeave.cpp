@@ -337,9 +337,10 @@ void ShowEditorWindow::StoreAnswered(const PendingStore& store) {
   else if (store.result() != ListenerErrors::kNotHandedOver)
     explanation = device + QStringLiteral(" did not store it: ") + ListenerErrors::Reason(store.result()) + u'.';
   if (!store.detail().isEmpty()) explanation += (explanation.isEmpty() ? QString() : QStringLiteral(" ")) + store.detail();
-  if (!store.refusalEnd().isEmpty())
-    explanation += u' ' + store.refusalEnd();
-  else
+  // After a time-out the change may have been made: what a refusal leaves as it was is not said.
+  if (!store.refusalEnd().isEmpty()) {
+    if (store.result() != ListenerErrors::kNoAnswer) explanation += u' ' + store.refusalEnd();
+  } else
     explanation += store.kept() ? QStringLiteral(" The changes are kept on the page; apply them again.")
                                 : QStringLiteral(" The changes could not be kept: make them again.");
   if (!consequence.isEmpty()) explanation += u' ' + consequence;

@@ -150,6 +150,9 @@ void TellUnmatchedWork(const QObject* subject, const QList<WorkingFolders::Unmat
       case WorkingFolders::Unmatched::Why::NoProject:
         why = QStringLiteral("its record names no project file");
         break;
+      case WorkingFolders::Unmatched::Why::NoShow:
+        why = QStringLiteral("the show its record names is not in it");
+        break;
     }
     lines << QStringLiteral("\u2022 ") + LeftWorkQuoted(StringExtensions::PlatformPath(folder.folder)) +
                  QStringLiteral(": ") + why;
@@ -232,6 +235,11 @@ void App::OfferLeftWork(Vestro* vestro, const QString& serial, const QString& sh
     // Kept as they are, and offered again next time.
     ReleaseLeftWork(left);
     DropPending(serial, showPath);
+    return;
+  }
+  if (!QFileInfo::exists(showPath)) {
+    DropPending(serial, showPath);
+    TellProjectGone();
     return;
   }
   UnpackProjectFile(device, serial, showPath);

@@ -4,6 +4,7 @@
 // the show's configuration is loaded before the window is made.
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFutureWatcher>
 #include <QProgressDialog>
 #include <QtConcurrent/QtConcurrentRun>
@@ -82,8 +83,12 @@ ProjectUnpacked UnpackIntoWorkingFolder(const QString& projectFile, const QStrin
   const std::optional<WorkingFolders::FileMark> before = WorkingFolders::MarkOf(projectFile);
   const bool unpacked =
       VestroProjectArchiver::UnpackProject(projectFile, QFileInfo(folder), {}, &result.failure, cancelled);
-  result.unpacked = unpacked && !*cancelled && before &&
-                    WorkingFolders::Record(folder, projectFile, QDateTime::currentDateTimeUtc(), std::nullopt, before);
+  QString recordError;
+  result.unpacked =
+      unpacked && !*cancelled && before &&
+      WorkingFolders::Record(folder, projectFile, QDateTime::currentDateTimeUtc(), std::nullopt, before, &recordError);
+  if (!recordError.isEmpty())
+    result.failure.reason = QStringLiteral("its working folder's record could not be written: ") + recordError;
   if (!result.unpacked) RemoveWorkingFolder(folder);
   return result;
 }
@@ -208,6 +213,12 @@ void App::InvokeEditorWindow(Vestro* vestro, const QString& showPath) {
 
 void App::ContinueAfterChecks(Vestro* vestro, const QString& showPath) {
   if (StringExtensions::PathExtension(showPath).compare(QLatin1String("vs2"), Qt::CaseInsensitive) != 0) {
+    // A project folder keeps no working folder: gone, nothing of it is left to open. (A project
+    // file's left work is looked for first, and may outlive the file.)
+    if (!vestro->isRealDevice() && !QFileInfo::exists(showPath)) {
+      TellProjectGone();
+      return;
+    }
     mPendingShows.append(EntryFor(vestro, showPath));
     LoadShowConfiguration(vestro, showPath, QString());
     return;
@@ -234,6 +245,11 @@ void App::ContinueAfterChecks(Vestro* vestro, const QString& showPath) {
     return;
   }
   look();
+}
+
+void App::TellProjectGone() {
+  Inform(this,
+         QStringLiteral("This show can not be opened, because the original file has been renamed, moved, or deleted."));
 }
 
 void App::UnpackProjectFile(Vestro* vestro, const QString& serial, const QString& showPath) {

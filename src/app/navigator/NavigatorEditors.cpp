@@ -63,13 +63,8 @@ void NavigatorWindow::OpenWindowForProject(qint64 row) {
     SystemBeep::Beep();
     return;
   }
-  if (!QFileInfo::exists(data->file.absoluteFilePath())) {
-    MessageDialog dialog;
-    dialog.message =
-        QStringLiteral("This show can not be opened, because the original file has been renamed, moved, or deleted.");
-    DialogPresenter::AskAbout(this, dialog);
-    return;
-  }
+  // A file that has gone is still opened: work left of it in a working folder is offered, and
+  // the gate says it is gone when there is none.
   const QString path = data->file.isDir() ? StringExtensions::PathForceTrailingSlash(data->file.absoluteFilePath())
                                           : data->file.absoluteFilePath();
   InvokeEditor(vestro, path);

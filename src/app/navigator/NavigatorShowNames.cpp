@@ -11,6 +11,7 @@
 #include "DialogPresenter.h"
 #include "FileChooser.h"
 #include "FileHelpers.h"
+#include "OfferedWork.h"
 #include "ShowNames.h"
 #include "StringHelpers.h"
 #include "WorkingFolders.h"
@@ -28,6 +29,18 @@ void TellNameRefused(const QObject* subject, const QString& message) {
   MessageDialog dialog;
   dialog.message = message;
   DialogPresenter::AskAbout(subject, dialog);
+}
+
+// What keeps a project file where it is: another running program that has it open, or work left
+// unpacked in a working folder, which is offered back only when the file of that name is opened.
+enum class ProjectHold { None, AnotherProgram, LeftWork };
+
+// Looks among the working folders, as an Open does; what the look found is let go again.
+ProjectHold HoldOnProject(const QString& file) {
+  const WorkingFolders::Look look = OfferedWork::Find(file);
+  for (const WorkingFolders::Left& left : look.left) WorkingFolders::Release(left.showFolder);
+  if (look.heldByAnother) return ProjectHold::AnotherProgram;
+  return look.left.isEmpty() ? ProjectHold::None : ProjectHold::LeftWork;
 }
 }  // namespace
 
@@ -151,18 +164,24 @@ void NavigatorWindow::DoRenameShow(Vestro* vestro, const QString& oldName, const
     return;
   }
   if (!TargetFree(vestro, newName)) return;
-  // Another running Vestro Studio may have the project open (a look at the working folders, off
-  // the interface thread); the file is moved once none has, and nothing else took it meanwhile.
+  // Another running Vestro Studio may have the project open, or work left of it may wait in a
+  // working folder (a look at the working folders, off the interface thread): either would be
+  // packed into a file of the old name that no row lists. The file is moved once neither holds
+  // it, and nothing else took it meanwhile.
   const QPointer<Vestro> device(vestro);
   const QString file = StringExtensions::PathStripTrailingSlash(vestro->localFile);
-  auto* watcher = new QFutureWatcher<bool>(this);
+  auto* watcher = new QFutureWatcher<ProjectHold>(this);
   connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, device, oldName, newName] {
     watcher->deleteLater();
     if (mClosed || !device) return;
-    if (watcher->result()) {
+    if (const ProjectHold hold = watcher->result(); hold != ProjectHold::None) {
       MessageDialog dialog;
-      dialog.message = QStringLiteral("\"") + oldName + QStringLiteral("\" is open in another Vestro Studio.");
-      dialog.explanation = QStringLiteral("Close it there first, then rename it.");
+      dialog.message = hold == ProjectHold::AnotherProgram
+                           ? QStringLiteral("\"") + oldName + QStringLiteral("\" is open in another Vestro Studio.")
+                           : QStringLiteral("\"") + oldName + QStringLiteral("\" has changes that were not saved.");
+      dialog.explanation = hold == ProjectHold::AnotherProgram
+                               ? QStringLiteral("Close it there first, then rename it.")
+                               : QStringLiteral("Open it to recover or discard them first, then rename it.");
       DialogPresenter::AskAbout(this, dialog);
       return;
     }
@@ -173,8 +192,7 @@ void NavigatorWindow::DoRenameShow(Vestro* vestro, const QString& oldName, const
     const QString folder = current.absolutePath();
     device->RequestMoveFile(folder, current.fileName(), newName, this, QVariant(folder));
   });
-  watcher->setFuture(
-      QtConcurrent::run(&WorkingFolders::Workers(), [file] { return WorkingFolders::HeldByAnother(file); }));
+  watcher->setFuture(QtConcurrent::run(&WorkingFolders::Workers(), [file] { return HoldOnProject(file); }));
 }
 
 bool NavigatorWindow::TargetFree(Vestro* project, const QString& newName) {

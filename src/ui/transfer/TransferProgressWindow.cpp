@@ -90,10 +90,16 @@ QString TransferWrappableText(const QString& text) {
   QString wrappable;
   wrappable.reserve(text.size() + text.size() / 8);
   int run = 0;
+  bool due = false;
   for (const QChar c : text) {
     wrappable += c;
     run = c.isSpace() ? 0 : run + 1;
-    if (run > 0 && (c == u'/' || c == u'\\' || run % kTransferBreakRun == 0)) wrappable += QChar(0x200B);
+    due = due || (run > 0 && (c == u'/' || c == u'\\' || run % kTransferBreakRun == 0));
+    // Never between the two halves of a character written as a surrogate pair: after it.
+    if (due && !c.isHighSurrogate()) {
+      wrappable += QChar(0x200B);
+      due = false;
+    }
   }
   return wrappable;
 }

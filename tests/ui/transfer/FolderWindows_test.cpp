@@ -242,6 +242,27 @@ class FolderWindowsTest : public QObject {
     QCOMPARE(TransferTest::ReadFile(destination + QStringLiteral("fx/sub/b.wav")), QByteArray("fx/sub/b.wav"));
   }
 
+  // What an offline project's folder refuses is told as the project's, with why, whole: a folder
+  // where a dropped file should go.
+  void uploadFilesIntoAnOfflineProjectSaysWhereAndWhy() {
+    QTemporaryDir project;
+    QVERIFY(QDir().mkpath(project.filePath(QStringLiteral("shows/Gala/sounds/intro.wav/kept"))));
+    QTemporaryDir source;
+    QVERIFY(TransferTest::WriteFile(source.filePath(QStringLiteral("intro.wav")), "intro"));
+    Vestro offline;
+    offline.setIsRealDevice(false);
+    const QPointer<UploadFileWindow> window =
+        Transfers::UploadFiles(&offline, QStringLiteral("shows/Gala/sounds/"),
+                               {source.filePath(QStringLiteral("intro.wav"))}, nullptr, {}, project.path());
+    QVERIFY(EventLoopWait::Until([&] { return window && window->showsError(); }, 10000));
+    QCOMPARE(window->progressText(),
+             QStringLiteral("Done, but 1 item could not be uploaded: Could not store 'shows/Gala/sounds/intro.wav' in "
+                            "the project: a folder of that name is in the way"));
+    window->CancelButton()->click();
+    QVERIFY(TransferTest::WaitClosed(window));
+    QVERIFY(QFileInfo(project.filePath(QStringLiteral("shows/Gala/sounds/intro.wav/kept"))).isDir());
+  }
+
   // Files are read off the interface thread: a FIFO among them, which would keep a reader waiting
   // for ever, is refused at once and reported, and the others go up.
   void uploadFilesRefusesWhatIsNoFile() {
@@ -299,8 +320,8 @@ class FolderWindowsTest : public QObject {
                                [&](const QString& path) { finished << path; });
     QVERIFY(EventLoopWait::Until([&] { return window->showsError(); }, 10000));
     QCOMPARE(window->progressText(),
-             QStringLiteral("Done, but 1 item could not be uploaded: Could not store 'forbidden/a.txt': HTTP status "
-                            "403 (Forbidden)"));
+             QStringLiteral("Done, but 1 item could not be uploaded: Could not store 'forbidden/a.txt' on the "
+                            "controller: HTTP status 403 (Forbidden)"));
     QVERIFY(!window->closeTimerActive());
     window->CancelButton()->click();
     QVERIFY(TransferTest::WaitClosed(window));

@@ -97,6 +97,25 @@ class TransferProgressWindowTest : public QObject {
     QVERIFY2(WidestLine(*line) <= line->contentsRect().width(), qPrintable(QString::number(WidestLine(*line))));
     window.grab().save(TestSupport::OutputDir() + QStringLiteral("/transfer-failure-%1.png").arg(dark ? "dark" : "light"));
   }
+
+  // A failure wraps between characters, never inside one written as two units (a surrogate
+  // pair), and still within the window's width.
+  void failureWrapsBetweenCharacters() {
+    const QString name = u'x' + QString::fromUtf8("\xF0\x9F\x8E\xB5").repeated(60);
+    const QString failure = QStringLiteral("Done, but 1 item could not be uploaded: Could not store 'sounds/") + name +
+                            QStringLiteral(".wav' in the project: Permission denied");
+    IdleTransferWindow window(QStringLiteral("Uploading Files"), QStringLiteral("Uploading…"));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.ShowError(failure);
+    QLabel* const line = window.ProgressLabel();
+    const QString shown = line->text();
+    QCOMPARE(QString(shown).remove(QChar(0x200B)), failure);
+    QVERIFY(shown.count(QChar(0x200B)) > 2);
+    for (qsizetype i = 0; i + 1 < shown.size(); ++i)
+      QVERIFY2(!shown.at(i).isHighSurrogate() || shown.at(i + 1).isLowSurrogate(), qPrintable(QString::number(i)));
+    QTRY_VERIFY(WidestLine(*line) <= line->contentsRect().width());
+  }
 };
 
 VS_TEST(TransferProgressWindowTest)

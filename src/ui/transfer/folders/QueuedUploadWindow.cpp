@@ -107,7 +107,8 @@ void QueuedUploadWindow::LocalReadEnded(const LocalFileCopy::Outcome& outcome) {
       return;
     case Result::NotStored:
       mOutstanding = false;
-      LocalItemFailed(QStringLiteral("Could not store '%1': %2").arg(mCurrent.devicePath, outcome.reason));
+      LocalItemFailed(
+          QStringLiteral("Could not store '%1' %2: %3").arg(mCurrent.devicePath, Destination(), outcome.reason));
       return;
     case Result::Done:
       break;
@@ -160,6 +161,10 @@ void QueuedUploadWindow::RemoveStaging() {
 }
 
 void QueuedUploadWindow::LocalItemFailed(const QString& line) { ShowError(line); }
+
+QString QueuedUploadWindow::Destination() const {
+  return mVestro && mVestro->IsOffline() ? QStringLiteral("in the project") : QStringLiteral("on the controller");
+}
 
 void QueuedUploadWindow::closeEvent(QCloseEvent* event) {
   TransferProgressWindow::closeEvent(event);

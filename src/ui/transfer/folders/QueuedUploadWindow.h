@@ -67,6 +67,9 @@ class QueuedUploadWindow : public TransferProgressWindow, public VSWebDAVListene
   // The current item's local file could not be read, or not copied into the offline project;
   // `line` names it and says why. Shown as the window's error unless a window does otherwise.
   virtual void LocalItemFailed(const QString& line);
+  // Where the items are stored, as a failure says it: "in the project" (an offline project's
+  // folder) or "on the controller".
+  QString Destination() const;
   // The current item's device path was deleted (DeleteCurrent).
   virtual void PathDeleted();
 

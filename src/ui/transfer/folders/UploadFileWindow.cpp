@@ -158,9 +158,9 @@ void UploadFileWindow::ItemFailed(qint64 code) {
   }
   mReplacing = false;
   // In the words of what refused it: the controller's status, or an offline project's disk.
-  Failed(QStringLiteral("Could not %1 '%2': %3")
+  Failed(QStringLiteral("Could not %1 '%2' %3: %4")
              .arg(mCurrent.isFolder ? QStringLiteral("create") : QStringLiteral("store"), mCurrent.devicePath,
-                  ListenerErrors::Reason(code)));
+                  Destination(), ListenerErrors::Reason(code)));
 }
 
 void UploadFileWindow::LocalItemFailed(const QString& line) {
