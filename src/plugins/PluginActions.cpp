@@ -98,20 +98,20 @@ void UploadPreparedPlugin(ShowEditorWindow& window, const PluginPackage::Meta& m
   QPointer<ShowEditorWindow> target(&window);
   window.AsyncUpload(copy, kPluginsFolder + name,
                      [target, name, done, work, settled](bool ok, const QString& failedStep) {
-    if (!target) return;
-    settled();
-    if (ok) {
-      target->SendTalvic(PluginPackage::ReloadCommand(name));
-      target->plugins()->Refresh();
-    } else if (!Tell(target,
-                     QStringLiteral("The plugin ") + StringExtensions::InQuotes(name) +
-                         QStringLiteral(" could not be installed."),
-                     QStringLiteral("Could not ") + failedStep +
-                         QStringLiteral(". The installed plugin was left as it was."))) {
-      return;
-    }
-    if (done) done(ok);
-  });
+                       if (!target) return;
+                       settled();
+                       if (ok) {
+                         target->SendTalvic(PluginPackage::ReloadCommand(name));
+                         target->plugins()->Refresh();
+                       } else if (!Tell(target,
+                                        QStringLiteral("The plugin ") + StringExtensions::InQuotes(name) +
+                                            QStringLiteral(" could not be installed."),
+                                        QStringLiteral("Could not ") + failedStep +
+                                            QStringLiteral(". The installed plugin was left as it was."))) {
+                         return;
+                       }
+                       if (done) done(ok);
+                     });
   window.AsyncOpenProgressModal(QStringLiteral("Uploading ") + file, nullptr);
 }
 
@@ -212,7 +212,8 @@ class PluginInstallLine : public QObject {
         mIncoming.append({prepared.meta->name, copy});
         const QPointer<PluginInstallLine> line(this);
         UploadPreparedPlugin(mWindow, *prepared.meta, work, copy, item.file, item.done, [line, copy] {
-          if (line) line->mIncoming.removeIf([&](const PluginPackage::Incoming& plugin) { return plugin.copy == copy; });
+          if (line)
+            line->mIncoming.removeIf([&](const PluginPackage::Incoming& plugin) { return plugin.copy == copy; });
         });
       });
       if (lineStays) Next();
@@ -243,12 +244,19 @@ void Install(ShowEditorWindow& window, const QFileInfo& item, std::function<void
 void Remove(ShowEditorWindow& window, const std::shared_ptr<PluginResource>& plugin) {
   if (!plugin) return;
   const QString name = plugin->name;
-  if (PluginPackage::IsSafeName(name)) window.SendTalvic(PluginPackage::RemovedCommand(name));
   // A store of the window's, which tells its refusal and keeps a leave waiting for it.
   const std::shared_ptr<PendingStore> pending = window.BeginStore(
       QStringLiteral("The plugin ") + StringExtensions::InQuotes(name) + QStringLiteral(" could not be removed."));
-  pending->setRefusalEnd(QStringLiteral("What could not be deleted stays in the show."));
-  plugin->deleteDone = [pending](qint64 result) { pending->Answer(result, false); };
+  pending->setRefusalEnd(QStringLiteral("It is listed again; remove it again to retry."));
+  const QPointer<ShowEditorWindow> target(&window);
+  // The controller hears of the removal once the files are gone; refused, the next listing brings
+  // back what stays in the show.
+  plugin->deleteDone = [pending, target, name](qint64 result) {
+    if (target && result == AsyncItem::kResultSuccess && PluginPackage::IsSafeName(name))
+      target->SendTalvic(PluginPackage::RemovedCommand(name));
+    if (target && result != AsyncItem::kResultSuccess) target->plugins()->Refresh();
+    pending->Answer(result, false);
+  };
   window.plugins()->RemoveResource(plugin);
 }
 
@@ -257,9 +265,9 @@ void Store(ShowEditorWindow& window, const std::shared_ptr<PluginResource>& plug
   if (!plugin || !plugin->mOriginalResource() || !plugin->Touched()) return;
   // The window counts the store from here to its answer and tells a refusal itself, also once the
   // page has gone.
-  const std::shared_ptr<PendingStore> pending = window.BeginStore(
-      QStringLiteral("The changes of the plugin ") + StringExtensions::InQuotes(plugin->name) +
-      QStringLiteral(" could not all be stored."));
+  const std::shared_ptr<PendingStore> pending =
+      window.BeginStore(QStringLiteral("The changes of the plugin ") + StringExtensions::InQuotes(plugin->name) +
+                        QStringLiteral(" could not all be stored."));
   const std::weak_ptr<PluginResource> stored = plugin;
   const QPointer<ShowEditorWindow> target(&window);
   // A refused plugin keeps its edits in the window's plugin list, which the window holds as

@@ -206,9 +206,11 @@ class PluginsEditorPanelTest : public QObject {
         << "many"
         << "it holds more than the 1000 files and folders a plugin may have";
     QTest::newRow("meta.json nested too deep")
-        << "deep" << "Its \"meta.json\" could not be read. It nests deeper than 64 levels of lists and objects.";
+        << "deep"
+        << "Its \"meta.json\" could not be read. It nests deeper than 64 levels of lists and objects.";
     QTest::newRow("meta.json with too many members")
-        << "wide" << "Its \"meta.json\" could not be read. It holds an object of more than 1000 members.";
+        << "wide"
+        << "Its \"meta.json\" could not be read. It holds an object of more than 1000 members.";
     QTest::newRow("meta.json no JSON") << "broken"
                                        << "Its \"meta.json\" could not be read. It is not valid JSON.";
     QTest::newRow("meta.json a list") << "list"
@@ -216,7 +218,8 @@ class PluginsEditorPanelTest : public QObject {
     QTest::newRow("meta.json without a name") << "nameless"
                                               << "Its \"meta.json\" gives no plugin name.";
     QTest::newRow("meta.json with too many settings")
-        << "settings" << "Its \"meta.json\" could not be read. It declares 257 settings; a plugin has at most 256.";
+        << "settings"
+        << "Its \"meta.json\" could not be read. It declares 257 settings; a plugin has at most 256.";
   }
   void refusedPackages() {
     QFETCH(QString, kind);
@@ -236,13 +239,13 @@ class PluginsEditorPanelTest : public QObject {
                kind == u"settings") {
       QByteArray members;
       for (int i = 0; i < 1000; ++i) members += ",\"k" + QByteArray::number(i) + "\":1";
-      const QByteArray meta = kind == u"deep"       ? Meta("Bad", "1.0", ",\"x\":" + QByteArray("[").repeated(65) +
-                                                                            QByteArray("]").repeated(65))
-                              : kind == u"wide"     ? Meta("Bad", "1.0", members)
-                              : kind == u"settings" ? Meta("Bad", "1.0", PluginSettingsList(257))
-                              : kind == u"broken"   ? Meta("Bad", "1.0").chopped(1)
-                              : kind == u"list"     ? "[" + Meta("Bad", "1.0") + "]"
-                                                    : QByteArray("{\"version\": \"1.0\"}");
+      const QByteArray meta =
+          kind == u"deep" ? Meta("Bad", "1.0", ",\"x\":" + QByteArray("[").repeated(65) + QByteArray("]").repeated(65))
+          : kind == u"wide"     ? Meta("Bad", "1.0", members)
+          : kind == u"settings" ? Meta("Bad", "1.0", PluginSettingsList(257))
+          : kind == u"broken"   ? Meta("Bad", "1.0").chopped(1)
+          : kind == u"list"     ? "[" + Meta("Bad", "1.0") + "]"
+                                : QByteArray("{\"version\": \"1.0\"}");
       QVERIFY(Package(package, {{QStringLiteral("meta.json"), meta}, {QStringLiteral("plugin.js"), "//\n"}}));
     } else if (kind == u"many") {
       QList<std::pair<QString, QByteArray>> files{{QStringLiteral("meta.json"), Meta("Bad", "1.0")}};
@@ -372,7 +375,8 @@ class PluginsEditorPanelTest : public QObject {
     QCOMPARE(panel->List()->count(), 1);
   }
 
-  // A deletion the controller refuses is reported; the command was sent before it.
+  // A deletion the controller refuses is told; the controller is not told the plugin went, and the
+  // plugin, still in the show, is listed again to be removed again.
   void failedRemoval() {
     Show show;
     show.refused = {{"DELETE", QStringLiteral("plugins/Clock/")}};
@@ -380,13 +384,16 @@ class PluginsEditorPanelTest : public QObject {
     PluginsEditorPanel* panel = show.Select(1);
     QVERIFY(panel);
     panel->List()->setCurrentRow(0);
+    show.Commands();
     const auto held = OptionKey::SetSource([] { return true; });  // no question with Alt held
     panel->DeletePlugin(panel->DisplayedPlugin());
     OptionKey::SetSource(held);
-    QVERIFY(show.Told(QStringLiteral("[_pluginRemoved('Clock');]")));
     QVERIFY(QTest::qWaitFor([&] { return !show.presenter.shown.isEmpty(); }, 15000));
     QCOMPARE(show.presenter.messages(), QStringList{QStringLiteral("The plugin \"Clock\" could not be removed.")});
     QVERIFY(show.Exists(QStringLiteral("plugins/Clock/meta.json")));
+    QVERIFY(QTest::qWaitFor([&] { return panel->List()->count() == 1; }, 15000));
+    QVERIFY(show.Idle());
+    QVERIFY(show.Commands().isEmpty());
   }
 
   // Removing the shown plugin, with edits not applied, among others: its edits go with it (nothing
@@ -482,11 +489,10 @@ class PluginsEditorPanelTest : public QObject {
     QTest::addColumn<QString>("reason");
     QByteArray members;
     for (int i = 0; i < 100000; ++i) members += ",\"k" + QByteArray::number(i) + "\":1";
-    QTest::newRow("nested too deep") << Meta("Odd", "1.0", ",\"x\":" + QByteArray("[").repeated(65) +
-                                                                QByteArray("]").repeated(65))
+    QTest::newRow("nested too deep") << Meta("Odd", "1.0",
+                                             ",\"x\":" + QByteArray("[").repeated(65) + QByteArray("]").repeated(65))
                                      << "It nests deeper than 64 levels of lists and objects.";
-    QTest::newRow("100,000 members") << Meta("Odd", "1.0", members)
-                                     << "It holds an object of more than 1000 members.";
+    QTest::newRow("100,000 members") << Meta("Odd", "1.0", members) << "It holds an object of more than 1000 members.";
     QTest::newRow("no JSON") << QByteArray("{\"name\": ") << "It is not valid JSON.";
     QTest::newRow("a list") << QByteArray("[1]") << "It holds no JSON object.";
     QTest::newRow("257 settings") << Meta("Odd", "1.0", PluginSettingsList(257))
