@@ -236,6 +236,12 @@ WebLibViewer::Reply WebLibViewer::ChooseFixture() {
   return Reply::Ok();
 }
 
+std::shared_ptr<PendingStore> WebLibViewer::BeginWrite(EditorWindow& window, const QString& failureMessage) {
+  const std::shared_ptr<PendingStore> pending = window.BeginStore(failureMessage);
+  pending->setRefusalEnd(QStringLiteral("The web page that asked for it was told so."));
+  return pending;
+}
+
 void WebLibViewer::AddFixture(const DMXMode& mode) {
   EditorWindow* window = editorWindow();
   FixtureResourceManager* fixtures = window ? window->fixtures() : nullptr;

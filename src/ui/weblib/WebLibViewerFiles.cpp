@@ -1,20 +1,16 @@
 // The page's file requests: each checks its path, queues one operation on the show editor
 // window's queue and answers "0"; the operation's outcome reaches the page later as a message
-// that carries the request's context first. Each is counted from its queuing to its last answer;
-// each write is also a store of the window's.
+// that carries the request's context first. Each is counted from its queuing to its last answer.
 #include <QPointer>
 #include <memory>
 #include <utility>
 
 #include "AsyncItem.h"
 #include "EditorWindow.h"
-#include "PendingStore.h"
-#include "StringHelpers.h"
 #include "WebLibChoosers.h"
 #include "WebLibPaths.h"
 #include "WebLibRequest.h"
 #include "WebLibViewer.h"
-#include "transport/ListenerErrors.h"
 
 namespace {
 QString ContextOf(const QVariant& userData) { return WebLibRequest::ContextText(QJsonValue::fromVariant(userData)); }
@@ -43,17 +39,11 @@ std::function<void()> WebLibViewer::FileRequestBegun() {
   };
 }
 
-std::shared_ptr<PendingStore> WebLibViewer::BeginWrite(EditorWindow& window, const QString& failureMessage) {
-  const std::shared_ptr<PendingStore> pending = window.BeginStore(failureMessage);
-  pending->setRefusalEnd(QStringLiteral("The web page that asked for it was told so."));
-  return pending;
-}
-
 EditorWindow* WebLibViewer::FileRequestWindow(const QString& path, WebLibPaths::Use use, Reply& failure) const {
   EditorWindow* window = editorWindow();
   if (!window) {
-    failure =
-        Reply::Failed(QStringLiteral("Files can only be read and written in a show editor window."), kNoEditorWindow);
+    failure = Reply::Failed(QStringLiteral("Files can only be read and written in a show editor window."),
+                            kNoEditorWindow);
     return nullptr;
   }
   if (path.isEmpty()) {
@@ -74,14 +64,10 @@ WebLibViewer::Reply WebLibViewer::CreateDirectory(const QString& path, const QJs
   if (!window) return failure;
   QPointer<WebLibViewer> self(this);
   const auto running = std::make_shared<ViewerFilesRunning>(FileRequestBegun());
-  const std::shared_ptr<PendingStore> pending =
-      BeginWrite(*window, QStringLiteral("The folder ") + StringExtensions::InQuotes(path) +
-                              QStringLiteral(" could not be made."));
   window->AsyncAdd(AsyncItem::CreateDirectory(
                        path,
-                       [self, running, pending](const QString&, const QVariant& userData, qint64 result) {
+                       [self, running](const QString&, const QVariant& userData, qint64 result) {
                          running->End();
-                         pending->Answer(result, false);
                          if (self)
                            self->SendMessage(QStringLiteral("handleCreateDirectory"), {ContextOf(userData), result});
                        },
@@ -96,19 +82,14 @@ WebLibViewer::Reply WebLibViewer::DeleteFileData(const QString& path, const QJso
   if (!window) return failure;
   QPointer<WebLibViewer> self(this);
   const auto running = std::make_shared<ViewerFilesRunning>(FileRequestBegun());
-  const std::shared_ptr<PendingStore> pending =
-      BeginWrite(*window, QStringLiteral("The file ") + StringExtensions::InQuotes(path) +
-                              QStringLiteral(" could not be deleted."));
-  window->AsyncAdd(
-      AsyncItem::DeleteFile(
-          path, context.toVariant(),
-          [self, path, running, pending](const QString&, qint64 result, const QVariant& userData) {
-            running->End();
-            // A file already gone is what the deletion was for.
-            pending->Answer(result == ListenerErrors::kNotFound ? 0 : result, false);
-            if (self) self->SendMessage(QStringLiteral("handleDeleteFileResult"), {ContextOf(userData), path, result});
-          }),
-      false);
+  window->AsyncAdd(AsyncItem::DeleteFile(path, context.toVariant(),
+                                         [self, path, running](const QString&, qint64 result, const QVariant& userData) {
+                                           running->End();
+                                           if (self)
+                                             self->SendMessage(QStringLiteral("handleDeleteFileResult"),
+                                                               {ContextOf(userData), path, result});
+                                         }),
+                   false);
   return Reply::Ok(QStringLiteral("0"));
 }
 
@@ -145,17 +126,18 @@ WebLibViewer::Reply WebLibViewer::LoadFileData(const QString& path, const QJsonV
   if (!window) return failure;
   QPointer<WebLibViewer> self(this);
   const auto running = std::make_shared<ViewerFilesRunning>(FileRequestBegun());
-  window->AsyncAdd(
-      AsyncItem::LoadFile(
-          path,
-          [self, path, running](const QString&, const QByteArray& contents, const QVariant& userData, qint64 result) {
-            running->End();
-            if (self)
-              self->SendMessage(QStringLiteral("handleLoadFile"),
-                                {ContextOf(userData), path, QString::fromLatin1(contents.toBase64()), result});
-          },
-          context.toVariant()),
-      false);
+  window->AsyncAdd(AsyncItem::LoadFile(
+                       path,
+                       [self, path, running](const QString&, const QByteArray& contents, const QVariant& userData,
+                                             qint64 result) {
+                         running->End();
+                         if (self)
+                           self->SendMessage(QStringLiteral("handleLoadFile"),
+                                             {ContextOf(userData), path, QString::fromLatin1(contents.toBase64()),
+                                              result});
+                       },
+                       context.toVariant()),
+                   false);
   return Reply::Ok(QStringLiteral("0"));
 }
 
@@ -165,10 +147,11 @@ WebLibViewer::Reply WebLibViewer::SaveFileData(const QString& path, const QStrin
   if (!window) return failure;
   // Refused before it is decoded: the page may hand over any amount, and a file of the page's
   // own never comes near what a chosen file may hold.
-  const Reply tooLarge = Reply::Failed(QStringLiteral("The data for \"%1\" is larger than %2 MB; nothing was stored.")
-                                           .arg(path)
-                                           .arg(WebLibChoosers::kMaxFileBytes >> 20),
-                                       kFailed);
+  const Reply tooLarge =
+      Reply::Failed(QStringLiteral("The data for \"%1\" is larger than %2 MB; nothing was stored.")
+                        .arg(path)
+                        .arg(WebLibChoosers::kMaxFileBytes >> 20),
+                    kFailed);
   if (data.size() > WebLibChoosers::kMaxFileBase64) return tooLarge;
   const QByteArray::FromBase64Result decoded =
       QByteArray::fromBase64Encoding(data.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
@@ -180,17 +163,13 @@ WebLibViewer::Reply WebLibViewer::SaveFileData(const QString& path, const QStrin
                          kFailed);
   QPointer<WebLibViewer> self(this);
   const auto running = std::make_shared<ViewerFilesRunning>(FileRequestBegun());
-  const std::shared_ptr<PendingStore> pending =
-      BeginWrite(*window, QStringLiteral("The file ") + StringExtensions::InQuotes(path) +
-                              QStringLiteral(" could not be stored."));
-  window->AsyncAdd(
-      AsyncItem::StoreFile(
-          path, *decoded, context.toVariant(),
-          [self, path, running, pending](const QString&, qint64 result, const QVariant& userData) {
-            running->End();
-            pending->Answer(result, false);
-            if (self) self->SendMessage(QStringLiteral("handleSaveFileResult"), {ContextOf(userData), path, result});
-          }),
-      false);
+  window->AsyncAdd(AsyncItem::StoreFile(path, *decoded, context.toVariant(),
+                                        [self, path, running](const QString&, qint64 result, const QVariant& userData) {
+                                          running->End();
+                                          if (self)
+                                            self->SendMessage(QStringLiteral("handleSaveFileResult"),
+                                                              {ContextOf(userData), path, result});
+                                        }),
+                   false);
   return Reply::Ok(QStringLiteral("0"));
 }

@@ -1,7 +1,6 @@
 #include <QAction>
 #include <QMenu>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -114,52 +113,6 @@ class WebLibBridgeTest : public QObject {
     for (const QJsonValue& m : Seen(viewer())) order << m.toArray().first().toString();
     QCOMPARE(order.mid(order.indexOf("handleCreateDirectory")),
              (QStringList{"handleCreateDirectory", "handleDeleteFileResult"}));
-  }
-
-  // A write the page asks for is a store of the window's: a refusal reaches the window once (it
-  // tells the user and stops a leave) besides the page's own answer with the error number. A file
-  // already gone is what a deletion was for.
-  void refusedWritesReachTheWindow_data() {
-    QTest::addColumn<QString>("request");
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<bool>("store");
-    QTest::addColumn<qint64>("error");
-    QTest::addColumn<QString>("answer");
-    QTest::addColumn<QStringList>("refused");
-    QTest::newRow("file stored") << "saveFile"
-                                 << "stations/1/html/0.layout" << true << qint64(403) << "handleSaveFileResult"
-                                 << QStringList{
-                                        "refused The file \"stations/1/html/0.layout\" could not be stored. (403)"};
-    QTest::newRow("folder made") << "createDirectory"
-                                 << "stations/1/p3/" << false << qint64(507) << "handleCreateDirectory"
-                                 << QStringList{"refused The folder \"stations/1/p3/\" could not be made. (507)"};
-    QTest::newRow("file deleted") << "deleteFile"
-                                  << "stations/1/html/1.layout" << false << qint64(403) << "handleDeleteFileResult"
-                                  << QStringList{
-                                         "refused The file \"stations/1/html/1.layout\" could not be deleted. (403)"};
-    QTest::newRow("file already gone") << "deleteFile"
-                                       << "stations/1/html/1.layout" << false << qint64(404) << "handleDeleteFileResult"
-                                       << QStringList();
-  }
-  void refusedWritesReachTheWindow() {
-    QFETCH(QString, request);
-    QFETCH(QString, path);
-    QFETCH(bool, store);
-    QFETCH(qint64, error);
-    QFETCH(QString, answer);
-    QFETCH(QStringList, refused);
-    const auto accepting = qScopeGuard([this] {
-      window().storeErrors.clear();
-      window().requestErrors.clear();
-    });
-    (store ? window().storeErrors : window().requestErrors).insert(path, error);
-    const QJsonObject reply = Request(
-        viewer(), request, QStringLiteral("{\"path\":%1,\"uuid\":\"w\",\"data\":\"aGVsbG8=\"}").arg(Quoted(path)));
-    QCOMPARE(reply.value("value").toString(), QStringLiteral("0"));
-    QVERIFY(WaitFor(viewer(), QStringLiteral("window.seen.some(m => m[0] === %1)").arg(Quoted(answer))));
-    QCOMPARE(SeenNamed(viewer(), answer).constFirst().last().toString(), QString::number(error));
-    QVERIFY(EventLoopWait::Until([&] { return window().idle(); }, kTimeout));
-    QCOMPARE(window().log.filter(QStringLiteral("refused ")), refused);
   }
 
   void failedListingEndsWithItsError() {
