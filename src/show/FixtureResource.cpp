@@ -1,6 +1,7 @@
 #include "FixtureResource.h"
 
 #include <QFile>
+#include <utility>
 
 #include "AsyncItem.h"
 #include "DebugExtensions.h"
@@ -45,7 +46,10 @@ std::shared_ptr<Resource> FixtureResource::Clone() const {
 }
 
 void FixtureResource::Delete() {
-  mEditorWindow->AsyncAdd(AsyncItem::DeleteFile(StringExtensions::PathDir(Path()), QVariant(), nullptr), false);
+  AsyncItem::DeleteFileDelegate report;
+  if (std::function<void(qint64)> done = std::exchange(deleteDone, nullptr))
+    report = [done](const QString&, qint64 result, const QVariant&) { done(result); };
+  mEditorWindow->AsyncAdd(AsyncItem::DeleteFile(StringExtensions::PathDir(Path()), QVariant(), report), false);
 }
 
 void FixtureResource::Load(ResourceLoadedDelegate delegate) {

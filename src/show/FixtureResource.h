@@ -4,6 +4,7 @@
 // from it, and the wheel images. Loading reads the description only.
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -17,7 +18,7 @@ class FixtureResource : public Resource {
 
   // Copies the identifier and a deep copy of the description; not the media list or source folder.
   std::shared_ptr<Resource> Clone() const override;
-  // Queues the deletion of the whole folder.
+  // Queues the deletion of the whole folder; `deleteDone`, when set, hears how it ended.
   void Delete() override;
   QString FileName() const override { return QStringLiteral("profile.json"); }
   void Load(ResourceLoadedDelegate delegate) override;
@@ -44,6 +45,9 @@ class FixtureResource : public Resource {
   QString sourceDirectory;  // local folder of the unpacked definition; empty when none
   // Told the outcome of every file Store writes, when set: a store that fails need not go unnoticed.
   AsyncItem::StoreFileDelegate storeDelegate;
+  // Told how the deletion queued by the next Delete() ended: 0 (AsyncItem::kResultSuccess) or its
+  // error number.
+  std::function<void(qint64 result)> deleteDone;
 
  private:
   void TakeSnapshot();

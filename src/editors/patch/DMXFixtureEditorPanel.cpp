@@ -38,6 +38,7 @@
 #include "ResourcePictures.h"
 #include "ShowConfig.h"
 #include "StringExtensionsTruncate.h"
+#include "StringHelpers.h"
 #include "VSPatchConfig.h"
 #include "VSShowConfig.h"
 #include "base/SuperListBox.h"
@@ -45,6 +46,7 @@
 #include "editor/ShowEditorWindow.h"
 #include "fixtures/FixtureLibrary.h"
 #include "panels/PanelTitle.h"
+#include "transport/ListenerErrors.h"
 
 using PatchList::Row;
 
@@ -151,6 +153,26 @@ struct PatchBuildGuard {
   explicit PatchBuildGuard(qint64& c) : count(c) { ++count; }
   ~PatchBuildGuard() { --count; }
 };
+
+// The queued steps of one store of the window's (a profile's folder and files): the store answers
+// with the first step that failed.
+struct ProfileSteps {
+  explicit ProfileSteps(std::shared_ptr<PendingStore> store) : pending(std::move(store)) {}
+  void Note(qint64 result) {
+    if (failure == AsyncItem::kResultSuccess) failure = result;
+  }
+  bool failed() const { return failure != AsyncItem::kResultSuccess; }
+  void Answer() const { pending->Answer(failure, false); }
+  const std::shared_ptr<PendingStore> pending;
+  qint64 failure = AsyncItem::kResultSuccess;
+};
+
+// The profile of a mode as the user reads it in a message: "The fixture profile \"PAR 64, 7ch\"".
+QString ProfileNamed(const DMXMode& mode) {
+  const QString name =
+      mode.fixtureDefinition ? mode.fixtureDefinition->name + QStringLiteral(", ") + mode.name : mode.name;
+  return QStringLiteral("The fixture profile ") + StringExtensions::InQuotes(name);
+}
 }  // namespace
 
 void DMXFixtureEditorPanel::Register() {
@@ -316,10 +338,10 @@ void DMXFixtureEditorPanel::LayoutColumns() {
   for (const quint32 uuid : std::as_const(uuids)) {
     const auto found = mProfiles.constFind(uuid);
     const PatchList::ProfileInfo* profile = found == mProfiles.constEnd() ? nullptr : &*found;
-    profiles.push_back({profile ? profile->name.size() + profile->mode.size() +
-                                      (profile->outdated ? kPatchUpdateAvailable.size() : 0)
-                                : kPatchMissingProfile.size(),
-                        profile});
+    profiles.push_back(
+        {profile ? profile->name.size() + profile->mode.size() + (profile->outdated ? kPatchUpdateAvailable.size() : 0)
+                 : kPatchMissingProfile.size(),
+         profile});
   }
   // The rows in view are measured too: in a font far from even a name of fewer characters than
   // those measured may be the wider.
@@ -345,7 +367,8 @@ bool DMXFixtureEditorPanel::MeasureShownRows() {
   const QModelIndex top = mList->indexAt(view.topLeft());
   if (!top.isValid()) return false;
   const QModelIndex bottom = mList->indexAt(QPoint(0, view.bottom()));
-  const qint64 last = std::min<qint64>(bottom.isValid() ? bottom.row() : qint64(mRows.size()) - 1, qint64(mRows.size()) - 1);
+  const qint64 last =
+      std::min<qint64>(bottom.isValid() ? bottom.row() : qint64(mRows.size()) - 1, qint64(mRows.size()) - 1);
   const qint64 most = std::max(1, view.width());
   const QFontMetrics metrics(mList->font());
   const PatchProfileMetrics measure(mList->font());
@@ -598,7 +621,18 @@ void DMXFixtureEditorPanel::RemoveUnusedProfiles(EditorWindow* window, const QBy
   for (const std::shared_ptr<Resource>& resource : manager->List())
     if (auto profile = std::dynamic_pointer_cast<FixtureResource>(resource); profile && !used.contains(profile->uuid))
       unused.push_back(profile);
-  for (const auto& profile : unused) manager->RemoveResource(profile);
+  // Each removal is a store of the window's, which tells its refusal.
+  for (const auto& profile : unused) {
+    const std::shared_ptr<PendingStore> pending =
+        window->BeginStore(QStringLiteral("The unused fixture profile ") +
+                           StringExtensions::InQuotes(profile->directory) + QStringLiteral(" could not be removed."));
+    pending->setRefusalEnd(QStringLiteral("Its folder stays in the show."));
+    // A folder already gone is what the removal was for.
+    profile->deleteDone = [pending](qint64 result) {
+      pending->Answer(result == ListenerErrors::kNotFound ? AsyncItem::kResultSuccess : result, false);
+    };
+    manager->RemoveResource(profile);
+  }
 }
 
 void DMXFixtureEditorPanel::DoRevert() {
@@ -985,8 +1019,25 @@ void DMXFixtureEditorPanel::AddFixture(const DMXMode& mode, qint64 fixture, qint
   if (!profile) {
     profile = MakeProfile(mode, QStringLiteral("fixtures/") + PatchPanelHex(mode.uuid) + QLatin1Char('/'));
     if (!profile) return;
-    mEditorWindow->AsyncAdd(AsyncItem::CreateDirectory(profile->directory, nullptr, QVariant()), false);
+    // The folder and the files are one store of the window's, which tells its refusal.
+    const auto steps = std::make_shared<ProfileSteps>(
+        mEditorWindow->BeginStore(ProfileNamed(mode) + QStringLiteral(" could not be stored.")));
+    steps->pending->setRefusalEnd(
+        QStringLiteral("The fixtures added with it do not run on the controller: delete them, apply and add them again "
+                       "to retry."));
+    // A folder already there (left by an earlier try) takes the files as well.
+    mEditorWindow->AsyncAdd(
+        AsyncItem::CreateDirectory(
+            profile->directory,
+            [steps](const QString&, const QVariant&, qint64 result) {
+              steps->Note(result == ListenerErrors::kMethodNotAllowed ? AsyncItem::kResultSuccess : result);
+            },
+            QVariant()),
+        false);
+    profile->storeDelegate = [steps](const QString&, qint64 result, const QVariant&) { steps->Note(result); };
     manager->AddResource(profile, true);
+    profile->storeDelegate = nullptr;
+    mEditorWindow->AsyncAdd(AsyncItem::Callback([steps](const QVariant&) { steps->Answer(); }, QVariant()), false);
     ReadProfiles();
   }
   const qint64 footprint = PatchList::Footprint(profile->json);
@@ -1062,55 +1113,66 @@ void DMXFixtureEditorPanel::UpdateFixtureProfile(quint32 uuid) {
   const QString aside = folder + QStringLiteral(".old/");
   const std::shared_ptr<FixtureResource> fresh = MakeProfile(*mode, staging);
   if (!fresh) return;
-  auto failed = std::make_shared<bool>(false);
-  fresh->storeDelegate = [failed](const QString&, qint64 result, const QVariant&) {
-    if (result != 0) *failed = true;
-  };
+  // Every step up to the swap is one store of the window's, which tells its refusal.
   EditorWindow* window = mEditorWindow;
+  const auto steps = std::make_shared<ProfileSteps>(
+      window->BeginStore(ProfileNamed(*mode) + QStringLiteral(" could not be updated.")));
+  steps->pending->setRefusalEnd(QStringLiteral("The old profile is kept."));
+  fresh->storeDelegate = [steps](const QString&, qint64 result, const QVariant&) { steps->Note(result); };
   QPointer<DMXFixtureEditorPanel> self(this);
-  const auto giveUp = [window, self, staging] {
-    window->AsyncAdd(AsyncItem::DeleteFile(staging, QVariant(), nullptr), false);
-    if (self)
-      self->ShowMessage(QStringLiteral("The fixture profile could not be updated on the device; the old one is kept."));
+  // The staging folder goes before the refusal is told, so that a retry starts afresh.
+  const auto giveUp = [window, steps, staging] {
+    window->AsyncAdd(AsyncItem::DeleteFile(staging, QVariant(),
+                                           [steps](const QString&, qint64, const QVariant&) { steps->Answer(); }),
+                     false);
   };
-  const auto moved = [failed](const QString&, const QString&, qint64 result) {
-    if (result != 0) *failed = true;
-  };
-  window->AsyncAdd(AsyncItem::CreateDirectory(
-                       staging,
-                       [failed](const QString&, const QVariant&, qint64 result) {
-                         if (result) *failed = true;
-                       },
-                       QVariant()),
-                   false);
+  const auto moved = [steps](const QString&, const QString&, qint64 result) { steps->Note(result); };
+  window->AsyncAdd(
+      AsyncItem::CreateDirectory(
+          staging, [steps](const QString&, const QVariant&, qint64 result) { steps->Note(result); }, QVariant()),
+      false);
   fresh->Store();
-  window->AsyncAdd(AsyncItem::Callback(
-                       [=](const QVariant&) {
-                         if (*failed) return giveUp();
-                         window->AsyncAdd(AsyncItem::MovePath(final, aside, moved), false);
-                         window->AsyncAdd(
-                             AsyncItem::Callback(
-                                 [=](const QVariant&) {
-                                   if (*failed) return giveUp();
-                                   window->AsyncAdd(AsyncItem::MovePath(staging, final, moved), false);
-                                   window->AsyncAdd(
-                                       AsyncItem::Callback(
-                                           [=](const QVariant&) {
-                                             if (*failed) {
-                                               window->AsyncAdd(AsyncItem::MovePath(aside, final, nullptr), false);
-                                               return giveUp();
-                                             }
-                                             window->AsyncAdd(AsyncItem::DeleteFile(aside, QVariant(), nullptr), false);
-                                             if (self) self->ProfileUpdated(uuid, fresh->json);
-                                           },
-                                           QVariant()),
-                                       false);
-                                 },
-                                 QVariant()),
-                             false);
-                       },
-                       QVariant()),
-                   false);
+  window->AsyncAdd(
+      AsyncItem::Callback(
+          [=](const QVariant&) {
+            if (steps->failed()) return giveUp();
+            window->AsyncAdd(AsyncItem::MovePath(final, aside, moved), false);
+            window->AsyncAdd(
+                AsyncItem::Callback(
+                    [=](const QVariant&) {
+                      if (steps->failed()) return giveUp();
+                      window->AsyncAdd(AsyncItem::MovePath(staging, final, moved), false);
+                      window->AsyncAdd(
+                          AsyncItem::Callback(
+                              [=](const QVariant&) {
+                                if (steps->failed()) {
+                                  window->AsyncAdd(AsyncItem::MovePath(aside, final, nullptr), false);
+                                  return giveUp();
+                                }
+                                steps->Answer();
+                                // The old folder's removal is a change of its own.
+                                const std::shared_ptr<PendingStore> removal = window->BeginStore(
+                                    QStringLiteral("The old fixture profile folder ") +
+                                    StringExtensions::InQuotes(aside) + QStringLiteral(" could not be deleted."));
+                                removal->setRefusalEnd(
+                                    QStringLiteral("The new profile is in place; the old folder stays in "
+                                                   "the show beside it."));
+                                window->AsyncAdd(
+                                    AsyncItem::DeleteFile(aside, QVariant(),
+                                                          [removal](const QString&, qint64 result, const QVariant&) {
+                                                            removal->Answer(result, false);
+                                                          }),
+                                    false);
+                                if (self) self->ProfileUpdated(uuid, fresh->json);
+                              },
+                              QVariant()),
+                          false);
+                    },
+                    QVariant()),
+                false);
+          },
+          QVariant()),
+      false);
 }
 
 void DMXFixtureEditorPanel::ProfileUpdated(quint32 uuid, const nlohmann::ordered_json& json) {

@@ -20,12 +20,14 @@
 #include <QUrl>
 #include <QVariantList>
 #include <functional>
+#include <memory>
 
 #include "WebLibPaths.h"
 #include "base/SuperHTMLViewer.h"
 
 class DMXMode;
 class EditorWindow;
+class PendingStore;
 class QWebChannel;
 class WebLibBridge;
 namespace WebLibRequest {
@@ -134,6 +136,9 @@ class WebLibViewer : public SuperHTMLViewer {
   // Counts a file request from now on; the function returned ends the count (once), and may be
   // called after the viewer has gone.
   std::function<void()> FileRequestBegun();
+  // A write the page asked for, as a store of the window's: the window tells its refusal (the
+  // page hears its own answer too) and a leave waits for it and stops on a refusal.
+  static std::shared_ptr<PendingStore> BeginWrite(EditorWindow& window, const QString& failureMessage);
 
   WebLibBridge* mBridge;
   QWebChannel* mChannel;

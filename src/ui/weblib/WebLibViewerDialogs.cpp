@@ -1,5 +1,6 @@
 // The page's menus, message dialogs, popovers, file and font choosers and fixture chooser.
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -9,7 +10,6 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTextBrowser>
-#include <QFileInfo>
 #include <algorithm>
 #include <climits>
 
@@ -21,6 +21,7 @@
 #include "HelpExtensions.h"
 #include "ModalAnswer.h"
 #include "NumberNotations.h"
+#include "PendingStore.h"
 #include "ShowValueNotations.h"
 #include "StringHelpers.h"
 #include "WebLibChoosers.h"
@@ -56,11 +57,16 @@ int Clamped(qint64 value, int low, int high) { return int(std::clamp<qint64>(val
 
 MessageDialog::Icon DialogIcon(qint64 kind) {
   switch (kind) {
-    case 1: return MessageDialog::Icon::Caution;
-    case 2: return MessageDialog::Icon::Note;
-    case 3: return MessageDialog::Icon::Question;
-    case 4: return MessageDialog::Icon::Stop;
-    default: return MessageDialog::Icon::None;
+    case 1:
+      return MessageDialog::Icon::Caution;
+    case 2:
+      return MessageDialog::Icon::Note;
+    case 3:
+      return MessageDialog::Icon::Question;
+    case 4:
+      return MessageDialog::Icon::Stop;
+    default:
+      return MessageDialog::Icon::None;
   }
 }
 
@@ -77,7 +83,8 @@ WebLibViewer::Reply WebLibViewer::DisplayPopupMenu(qint64 x, qint64 y, const QJs
   }
   std::optional<QPoint> at;
   if (!(x == -1 && y == -1)) at = QPoint(Clamped(x, INT_MIN, INT_MAX), Clamped(y, INT_MIN, INT_MAX));
-  const std::optional<QAction*> answer = ModalAnswer::About(this, [&] { return WebLibPresenter::Active().PopUp(*built, at); });
+  const std::optional<QAction*> answer =
+      ModalAnswer::About(this, [&] { return WebLibPresenter::Active().PopUp(*built, at); });
   if (!answer) return Reply::Ok();
   QAction* chosen = *answer;
   if (!chosen) {
@@ -89,8 +96,10 @@ WebLibViewer::Reply WebLibViewer::DisplayPopupMenu(qint64 x, qint64 y, const QJs
   return Reply::Ok(value);
 }
 
-WebLibViewer::Reply WebLibViewer::DisplayDialog(qint64 type, const QJsonValue& payloadValue, const QJsonValue& context) {
-  if (!payloadValue.isObject()) return Reply::Failed(QStringLiteral("Error occurred while parsing JSON dialog data from WebLib"));
+WebLibViewer::Reply WebLibViewer::DisplayDialog(qint64 type, const QJsonValue& payloadValue,
+                                                const QJsonValue& context) {
+  if (!payloadValue.isObject())
+    return Reply::Failed(QStringLiteral("Error occurred while parsing JSON dialog data from WebLib"));
   const QJsonObject payload = payloadValue.toObject();
   if (!DialogPresenter::Current()) return Reply::Failed(QStringLiteral("No message dialog can be shown here."));
   const QString action = PayloadText(payload, "actionButton", QStringLiteral("OK"));
@@ -119,14 +128,17 @@ WebLibViewer::Reply WebLibViewer::DisplayDialog(qint64 type, const QJsonValue& p
   // The page hears its own caption, whole.
   const QString caption = pressed == DialogPresenter::Button::Cancel      ? cancel
                           : pressed == DialogPresenter::Button::Alternate ? alternate
-                                                                           : action;
+                                                                          : action;
   SendMessage(QStringLiteral("handleDialogResult"), {WebLibRequest::ContextText(context), caption});
   return Reply::Ok(caption);
 }
 
-WebLibViewer::Reply WebLibViewer::DisplayPopover(qint64 type, const QJsonValue& payloadValue, const QJsonValue& context) {
-  if (!payloadValue.isObject()) return Reply::Failed(QStringLiteral("Error occurred while parsing JSON popover data from WebLib"));
-  if (type != 1 && type != 2) return Reply::Failed(QStringLiteral("Received popover message from WebLib with invalid 'type' parameter"));
+WebLibViewer::Reply WebLibViewer::DisplayPopover(qint64 type, const QJsonValue& payloadValue,
+                                                 const QJsonValue& context) {
+  if (!payloadValue.isObject())
+    return Reply::Failed(QStringLiteral("Error occurred while parsing JSON popover data from WebLib"));
+  if (type != 1 && type != 2)
+    return Reply::Failed(QStringLiteral("Received popover message from WebLib with invalid 'type' parameter"));
   const QJsonObject payload = payloadValue.toObject();
   // The anchor point lies on the viewer: one beyond its edges is moved onto them.
   const QPoint local(Clamped(PayloadInteger(payload, "x", 0), 0, width()),
@@ -144,8 +156,8 @@ WebLibViewer::Reply WebLibViewer::DisplayPopover(qint64 type, const QJsonValue& 
     const QJsonValue enableTest = payload.value(QLatin1String("enableTest"));
     // No tester is attached: the page offers none. Losing activation commits, as every popover of
     // the program does.
-    auto* popover = new VSScriptWindow(this, scriptText, enableTest.isBool() && enableTest.toBool(),
-                                       local.x(), local.y(), -1, 0, false, contextText);
+    auto* popover = new VSScriptWindow(this, scriptText, enableTest.isBool() && enableTest.toBool(), local.x(),
+                                       local.y(), -1, 0, false, contextText);
     connect(popover, &VSScriptWindow::ChangeScript, this, [self, popover](const QString& script) {
       QString text = script;
       text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -153,9 +165,11 @@ WebLibViewer::Reply WebLibViewer::DisplayPopover(qint64 type, const QJsonValue& 
     });
     connect(popover, &VSScriptWindow::Closing, this, [self, popover] {
       if (self)
-        self->SendMessage(QStringLiteral("handlePopoverDidClose"), {popover->userData.toString(), QStringLiteral("-1")});
+        self->SendMessage(QStringLiteral("handlePopoverDidClose"),
+                          {popover->userData.toString(), QStringLiteral("-1")});
     });
-    if (side != WebLibPopovers::Side::Bottom) popover->move(WebLibPopovers::Placement(anchor, popover->size(), side, room));
+    if (side != WebLibPopovers::Side::Bottom)
+      popover->move(WebLibPopovers::Placement(anchor, popover->size(), side, room));
     popover->ShowPopover();
   } else {
     HelpPopoverHelper& help = HelpPopoverHelper::Instance();
@@ -222,12 +236,19 @@ WebLibViewer::Reply WebLibViewer::ChooseFixture() {
   return Reply::Ok();
 }
 
+std::shared_ptr<PendingStore> WebLibViewer::BeginWrite(EditorWindow& window, const QString& failureMessage) {
+  const std::shared_ptr<PendingStore> pending = window.BeginStore(failureMessage);
+  pending->setRefusalEnd(QStringLiteral("The web page that asked for it was told so."));
+  return pending;
+}
+
 void WebLibViewer::AddFixture(const DMXMode& mode) {
   EditorWindow* window = editorWindow();
   FixtureResourceManager* fixtures = window ? window->fixtures() : nullptr;
   const QString reply = QStringLiteral("handleChooseFixture");
   if (!fixtures || !fixtures->IsValid()) {
-    SendMessage(reply, {QStringLiteral("{\"error\":\"The show's fixture list is not loaded yet; try again in a moment.\"}")});
+    SendMessage(reply,
+                {QStringLiteral("{\"error\":\"The show's fixture list is not loaded yet; try again in a moment.\"}")});
     return;
   }
   if (const std::shared_ptr<FixtureResource> present = fixtures->FixtureWithUUID(mode.uuid)) {
@@ -243,8 +264,12 @@ void WebLibViewer::AddFixture(const DMXMode& mode) {
   try {
     profile->json = GDTFHelpers::MakeJSONFromDMXMode(mode, &problems);
   } catch (const std::exception& error) {
-    SendMessage(reply, {QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("error"),
-        QStringLiteral("The fixture description could not be made: ") + QString::fromUtf8(error.what())}}).toJson(QJsonDocument::Compact))});
+    SendMessage(
+        reply,
+        {QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("error"),
+                                                      QStringLiteral("The fixture description could not be made: ") +
+                                                          QString::fromUtf8(error.what())}})
+                               .toJson(QJsonDocument::Compact))});
     return;
   }
   profile->sourceDirectory = mode.fixtureDefinition ? mode.fixtureDefinition->directory : QString();
@@ -252,39 +277,64 @@ void WebLibViewer::AddFixture(const DMXMode& mode) {
   // Every write reports here: a profile that did not reach the show is neither announced to the
   // controller nor handed to the page.
   auto failures = std::make_shared<QStringList>();
-  auto noteFailure = [failures](const QString& path, qint64 result) {
-    if (result != AsyncItem::kResultSuccess) failures->append(QStringLiteral("%1 (error %2)").arg(path).arg(result));
+  // The first error number among them, which the window's store answers with.
+  auto failure = std::make_shared<qint64>(AsyncItem::kResultSuccess);
+  auto noteFailure = [failures, failure](const QString& path, qint64 result) {
+    if (result == AsyncItem::kResultSuccess) return;
+    failures->append(QStringLiteral("%1 (error %2)").arg(path).arg(result));
+    if (*failure == AsyncItem::kResultSuccess) *failure = result;
   };
-  profile->storeDelegate = [noteFailure](const QString& path, qint64 result, const QVariant&) { noteFailure(path, result); };
-  window->AsyncAdd(AsyncItem::CreateDirectory(
-                       profile->directory,
-                       [noteFailure](const QString& path, const QVariant&, qint64 result) { noteFailure(path, result); },
-                       QVariant()),
-                   false);
+  const QString name =
+      mode.fixtureDefinition ? mode.fixtureDefinition->name + QStringLiteral(", ") + mode.name : mode.name;
+  const std::shared_ptr<PendingStore> pending =
+      BeginWrite(*window, QStringLiteral("The fixture profile ") + StringExtensions::InQuotes(name) +
+                              QStringLiteral(" could not be stored."));
+  profile->storeDelegate = [noteFailure](const QString& path, qint64 result, const QVariant&) {
+    noteFailure(path, result);
+  };
+  window->AsyncAdd(
+      AsyncItem::CreateDirectory(
+          profile->directory,
+          [noteFailure](const QString& path, const QVariant&, qint64 result) { noteFailure(path, result); },
+          QVariant()),
+      false);
   fixtures->AddResource(profile, true);
-  if (profile->Touched()) failures->append(QStringLiteral("%1profile.cfg (the profile could not be made)").arg(profile->directory));
+  if (profile->Touched()) {
+    failures->append(QStringLiteral("%1profile.cfg (the profile could not be made)").arg(profile->directory));
+    *failure = AsyncItem::kResultFailedWithoutCode;
+  }
   QPointer<WebLibViewer> self(this);
-  window->AsyncAdd(AsyncItem::Callback(
-                       [self, failures, profile, uuid = mode.uuid](const QVariant&) {
-                         if (!self) return;
-                         if (!failures->isEmpty()) {
-                           // Half a profile is worse than none: the folder goes again.
-                           if (EditorWindow* w = self->editorWindow())
-                             if (FixtureResourceManager* list = w->fixtures()) list->RemoveResource(profile);
-                         }
-                         self->FixtureStored(uuid, *failures);
-                       },
-                       QVariant()),
-                   false);
+  window->AsyncAdd(
+      AsyncItem::Callback(
+          [self, window, failures, failure, pending, profile, uuid = mode.uuid](const QVariant&) {
+            if (failures->isEmpty()) {
+              pending->Answer(AsyncItem::kResultSuccess, false);
+            } else {
+              // Half a profile is worse than none: the folder goes again, and the
+              // window tells the refusal once it has.
+              const qint64 result = *failure;
+              const QString detail = QStringLiteral("Not written: ") + failures->join(QStringLiteral(", ")) + u'.';
+              profile->deleteDone = [pending, result, detail](qint64) { pending->Answer(result, false, detail); };
+              if (FixtureResourceManager* list = window->fixtures())
+                list->RemoveResource(profile);
+              else
+                pending->Answer(result, false, detail);
+            }
+            if (self) self->FixtureStored(uuid, *failures);
+          },
+          QVariant()),
+      false);
 }
 
 void WebLibViewer::FixtureStored(quint32 uuid, const QStringList& failures) {
   const QString reply = QStringLiteral("handleChooseFixture");
   if (!failures.isEmpty()) {
-    SendMessage(reply, {QString::fromUtf8(QJsonDocument(QJsonObject{
-                            {QStringLiteral("error"), QStringLiteral("The fixture profile could not be stored: ") +
+    SendMessage(
+        reply,
+        {QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("error"),
+                                                      QStringLiteral("The fixture profile could not be stored: ") +
                                                           failures.join(QStringLiteral(", "))}})
-                                              .toJson(QJsonDocument::Compact))});
+                               .toJson(QJsonDocument::Compact))});
     return;
   }
   if (EditorWindow* window = editorWindow()) window->SendTalvic(QStringLiteral("LOAD PATCH"));

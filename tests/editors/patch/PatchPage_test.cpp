@@ -3,15 +3,15 @@
 // "fixtures/patch.cfg" and their profile folders exactly (read back with libconfig), "LOAD PATCH"
 // follows a store that succeeded and only that, and a patch that could not be read is never
 // overwritten.
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QDir>
-#include <QFontMetrics>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QAbstractButton>
-#include <QButtonGroup>
 #include <QPushButton>
 #include <QSet>
 #include <QSignalSpy>
@@ -26,6 +26,7 @@
 #include "AddFixtureWindow.h"
 #include "DMXFixtureEditorPanel.h"
 #include "DMXKeys.h"
+#include "EventLoopWait.h"
 #include "FixtureErrorWindow.h"
 #include "FixtureResource.h"
 #include "LibConfig.h"
@@ -142,6 +143,16 @@ const DMXMode* ParMode(FixtureLibrary& library) {
     if (definition->name.contains("PAR", Qt::CaseInsensitive) && !definition->modes.empty())
       return definition->modes.front().get();
   return nullptr;
+}
+// Closes the window while what was just queued is on its way; true when the close was stopped
+// (the window stays), false when the window went.
+bool CloseStopped(PatchSection& s) {
+  QPointer<ShowEditorWindow> window(s.window);
+  QSignalSpy cancelled(s.window, &ShowEditorWindow::CloseCancelled);
+  s.window->CloseWindow();
+  (void)EventLoopWait::Until([&] { return window.isNull() || !cancelled.isEmpty(); }, 20000);
+  if (!window) s.window = nullptr;
+  return window && !cancelled.isEmpty() && window->isVisible() && !window->closing();
 }
 }  // namespace
 
@@ -415,8 +426,8 @@ class PatchPageTest : public QObject {
                                R"({"uuid":"00001234","srcType":"GDTF 4","channelCount":4})"));
     QByteArray entry = "{ fixture = 1; channel = 1; name = \"A\"; uuid = \"00001234\"; }";
     entry.replace(key + " = 1;", key + " = " + text + ";");
-    const QByteArray patch = "patch = ( " + entry +
-                             ",\n  { fixture = 2; channel = 10; name = \"B\"; uuid = \"00001234\"; } );\n";
+    const QByteArray patch =
+        "patch = ( " + entry + ",\n  { fixture = 2; channel = 10; name = \"B\"; uuid = \"00001234\"; } );\n";
     QVERIFY(s.StartWith(patch));
     const QString folder = s.apache.root() + u'/' + s.kShow;
     const QMap<QString, QByteArray> before = ShowFilesSnapshot::Files(folder);
@@ -451,7 +462,8 @@ class PatchPageTest : public QObject {
     QTRY_VERIFY(s.section->touched());
     QTest::mouseClick(s.section->ApplyButton(), Qt::LeftButton);
     QVERIFY(s.controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=LOAD PATCH"), 10000));
-    const LibConfig::ConfigRef stored = LibConfig::ParseText(s.apache.ReadFile(s.kShow + "fixtures/patch.cfg"), "").tree;
+    const LibConfig::ConfigRef stored =
+        LibConfig::ParseText(s.apache.ReadFile(s.kShow + "fixtures/patch.cfg"), "").tree;
     QVERIFY(stored);
     QCOMPARE(stored->GetStringValue("patch,0,name", QString()), QStringLiteral("Renamed"));
     // The token as the reader holds it (the format drops a "+" before a number).
@@ -617,6 +629,80 @@ class PatchPageTest : public QObject {
     QVERIFY(s.apache.Exists(s.kShow + "fixtures/0000ABCD/profile.json"));
   }
 
+  // Each step a profile takes on the device (its folder and files when a type is first patched,
+  // the swap of an update, the removal of one no fixture uses) is a store of the window's: refused
+  // while a Close waits for it, the window stays open and tells the refusal once.
+  void refusedProfileStepStopsTheClose_data() {
+    QTest::addColumn<QString>("step");
+    QTest::newRow("added") << "added";
+    QTest::newRow("updated") << "updated";
+    QTest::newRow("unused removed") << "unused removed";
+  }
+  void refusedProfileStepStopsTheClose() {
+    QFETCH(QString, step);
+    PatchTest::Home home;
+    PatchSection s;
+    const FixtureLibrary::Library examples =
+        FixtureLibrary::Load({FileExtensions::GetResourcesFolder().absoluteFilePath() + "/Example Fixtures"});
+    QVERIFY(!examples.definitions.empty());
+    const DMXMode& example = *examples.definitions.front()->modes.front();
+    // The profile as the page names it: "definition, mode".
+    const QString exampleName = examples.definitions.front()->name + QStringLiteral(", ") + example.name;
+    const QString hex = QStringLiteral("%1").arg(example.uuid, 8, 16, QLatin1Char('0')).toUpper();
+    const QString folder = s.kShow + "fixtures/" + hex + "/";
+    QString refusal;
+    QByteArray patchText;
+    if (step == "added") {
+      s.apache.Refuse("PUT", folder + "profile.cfg");
+    } else if (step == "updated") {
+      QVERIFY(s.apache.MakeFolder(folder));
+      QVERIFY(s.apache.WriteFile(
+          folder + "profile.json",
+          "{\"uuid\":\"" + hex.toUtf8() + "\",\"srcType\":\"GDTF 3\",\"name\":\"Old\",\"channelCount\":1}"));
+      s.apache.Refuse("PUT", s.kShow + "fixtures/" + hex + ".new/profile.cfg");
+      patchText = "patch = ( { fixture = 1; channel = 1; uuid = \"" + hex.toUtf8() + "\"; } );\n";
+      refusal = QStringLiteral("The fixture profile \"%1\" could not be updated.").arg(exampleName);
+    } else {
+      QVERIFY(s.apache.MakeFolder(s.kShow + "fixtures/0000ABCD"));
+      QVERIFY(s.apache.WriteFile(s.kShow + "fixtures/0000ABCD/profile.json",
+                                 R"({"uuid":"0000ABCD","srcType":"GDTF 4","channelCount":4})"));
+      s.apache.Refuse("DELETE", s.kShow + "fixtures/0000ABCD");
+      patchText = "patch = ( { fixture = 1; channel = 1; uuid = \"0000ABCD\"; } );\n";
+      refusal = QStringLiteral("The unused fixture profile \"fixtures/0000ABCD/\" could not be removed.");
+    }
+    QVERIFY(s.StartWith(patchText.isEmpty() ? QByteArray() : patchText));
+    DMXFixtureEditorPanel* page = s.OpenPage();
+    QVERIFY(page);
+    if (step == "added") {
+      refusal = QStringLiteral("The fixture profile \"%1\" could not be stored.").arg(exampleName);
+      QTest::mouseClick(page->NewButton(), Qt::LeftButton);
+      auto* dialog = page->findChild<AddFixtureWindow*>();
+      QVERIFY(dialog && dialog->SelectMode(example.uuid));
+      QTest::mouseClick(dialog->AddButton(), Qt::LeftButton);
+      QCOMPARE(s.Numbers(page), (QList<qint64>{1}));
+    } else if (step == "updated") {
+      DoubleClickCell(page, RowOfFixture(page, 1), 3);
+      QMessageBox* box = nullptr;
+      QTRY_VERIFY((box = page->findChild<QMessageBox*>()));
+      QAbstractButton* update = nullptr;
+      for (QAbstractButton* button : box->buttons())
+        if (button->text() == "Update Fixture") update = button;
+      QVERIFY(update);
+      QTest::mouseClick(update, Qt::LeftButton);
+    } else {
+      page->FixtureList()->SetRowSelected(RowOfFixture(page, 1), true);
+      QTest::mouseClick(page->DeleteButton(), Qt::LeftButton);
+      QTest::mouseClick(s.section->ApplyButton(), Qt::LeftButton);
+    }
+    s.presenter.shown.clear();
+    QVERIFY(CloseStopped(s));
+    QTRY_COMPARE(s.presenter.messages(), QStringList{refusal});
+    QVERIFY2(s.presenter.explanations().constFirst().endsWith(QStringLiteral("The window stays open.")),
+             qPrintable(s.presenter.explanations().constFirst()));
+    QVERIFY(EditorTest::WaitIdle(s.window));
+    QCOMPARE(s.presenter.messages(), QStringList{refusal});
+  }
+
   // An outdated profile is rewritten from the library beside the old one and swapped in; a
   // refused file keeps the old profile and says so.
   void updateOutdatedProfile_data() {
@@ -632,8 +718,8 @@ class PatchPageTest : public QObject {
     MarkupProbe::Folder pictures;
     QVERIFY(pictures.ready());
     PatchTest::Home home;
-    const QString definition = FileExtensions::GetDocumentsFolder()->absoluteFilePath() +
-                               QStringLiteral("/Fixture Definitions/Named.gdtf");
+    const QString definition =
+        FileExtensions::GetDocumentsFolder()->absoluteFilePath() + QStringLiteral("/Fixture Definitions/Named.gdtf");
     QVERIFY(PatchTest::MakeDefinition(definition, QStringLiteral("Acme"), name, 1, {QStringLiteral("1ch")}));
     const FixtureLibrary::Library library = FixtureLibrary::Load({QFileInfo(definition).path()});
     const auto renamedDefinition = std::find_if(library.definitions.begin(), library.definitions.end(),
@@ -700,8 +786,13 @@ class PatchPageTest : public QObject {
       QVERIFY2(profile.ok, qPrintable(profile.error));
       QTRY_VERIFY(!s.apache.Exists(s.kShow + "fixtures/" + hex + ".old"));
     } else {
-      QTRY_VERIFY_WITH_TIMEOUT(!page->MessageLabel()->isHidden(), 10000);
-      QTRY_VERIFY(!s.apache.Exists(s.kShow + "fixtures/" + hex + ".new"));
+      // The window tells the refusal, once the staging folder has gone.
+      const QString name =
+          examples.definitions.front()->name + QStringLiteral(", ") + examples.definitions.front()->modes.front()->name;
+      QTRY_COMPARE_WITH_TIMEOUT(
+          s.presenter.messages(),
+          QStringList{QStringLiteral("The fixture profile \"%1\" could not be updated.").arg(name)}, 10000);
+      QVERIFY(!s.apache.Exists(s.kShow + "fixtures/" + hex + ".new"));
       QCOMPARE(s.apache.ReadFile(folder + "profile.json"), old);
       QVERIFY(!s.controller.Pending(100).contains(QStringLiteral("EXE usr=-1 cmd=LOAD PATCH")));
     }
@@ -727,9 +818,10 @@ class PatchPageTest : public QObject {
     QFETCH(QList<qint64>, numbers);
     PatchTest::Home home;
     PatchSection s;
-    QVERIFY(s.StartWith("patch = ( { fixture = 1; channel = 1; name = \"A\"; uuid = \"00001234\"; }, 7,\n"
-                        "  { fixture = 2; channel = 10; name = \"B\"; uuid = \"00001234\"; },\n"
-                        "  { fixture = 3; channel = 20; name = \"C\"; uuid = \"00001234\"; } );\n"));
+    QVERIFY(
+        s.StartWith("patch = ( { fixture = 1; channel = 1; name = \"A\"; uuid = \"00001234\"; }, 7,\n"
+                    "  { fixture = 2; channel = 10; name = \"B\"; uuid = \"00001234\"; },\n"
+                    "  { fixture = 3; channel = 20; name = \"C\"; uuid = \"00001234\"; } );\n"));
     DMXFixtureEditorPanel* page = s.OpenPage();
     QVERIFY(page);
     QCOMPARE(s.Numbers(page), (QList<qint64>{1, 2, 3}));

@@ -4,22 +4,22 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "../controls/popovers/PopoverTestSupport.h"
 #include "EventLoopWait.h"
 #include "FixtureResource.h"
 #include "GDTFHelpers.h"
+#include "NumberNotations.h"
+#include "ProjectBounds.h"
 #include "RecordingPresenter.h"
 #include "ScopedInstall.h"
 #include "TestRegistry.h"
-#include "../controls/popovers/PopoverTestSupport.h"
-#include "base/SuperPushButton.h"
-#include "base/SuperTextArea.h"
-#include "popovers/VSScriptWindow.h"
 #include "WebLibChoosers.h"
 #include "WebLibPresenter.h"
 #include "WebLibTestSupport.h"
+#include "base/SuperPushButton.h"
+#include "base/SuperTextArea.h"
 #include "help/HelpPopover.h"
-#include "NumberNotations.h"
-#include "ProjectBounds.h"
+#include "popovers/VSScriptWindow.h"
 
 using namespace WebLibTest;
 
@@ -81,7 +81,8 @@ class WebLibBridgeTest : public QObject {
   }
 
   void filesRoundTripThroughTheQueue() {
-    QJsonObject reply = Request(viewer(), "saveFile", "{\"path\":\"stations/1/html/0.layout\",\"uuid\":\"s1\",\"data\":\"aGVsbG8=\"}");
+    QJsonObject reply =
+        Request(viewer(), "saveFile", "{\"path\":\"stations/1/html/0.layout\",\"uuid\":\"s1\",\"data\":\"aGVsbG8=\"}");
     QCOMPARE(reply.value("value").toString(), QStringLiteral("0"));
     QVERIFY(WaitFor(viewer(), "window.seen.length === 1"));
     QCOMPARE(SeenNamed(viewer(), "handleSaveFileResult"), (QList<QJsonArray>{{"s1", "stations/1/html/0.layout", "0"}}));
@@ -104,12 +105,14 @@ class WebLibBridgeTest : public QObject {
     const QList<QJsonArray> listed = SeenNamed(viewer(), "handleGetDirectoryItem");
     QCOMPARE(listed.last(), (QJsonArray{"l", ""}));
     QCOMPARE(SeenNamed(viewer(), "handleCreateDirectory"), (QList<QJsonArray>{{"c", "0"}}));
-    QCOMPARE(SeenNamed(viewer(), "handleDeleteFileResult"), (QList<QJsonArray>{{"d", "stations/1/html/0.layout", "0"}}));
+    QCOMPARE(SeenNamed(viewer(), "handleDeleteFileResult"),
+             (QList<QJsonArray>{{"d", "stations/1/html/0.layout", "0"}}));
     QVERIFY(!window().controller.files.contains("stations/1/html/0.layout"));
     // Replies come in the order of the requests, after what was queued before them.
     QStringList order;
     for (const QJsonValue& m : Seen(viewer())) order << m.toArray().first().toString();
-    QCOMPARE(order.mid(order.indexOf("handleCreateDirectory")), (QStringList{"handleCreateDirectory", "handleDeleteFileResult"}));
+    QCOMPARE(order.mid(order.indexOf("handleCreateDirectory")),
+             (QStringList{"handleCreateDirectory", "handleDeleteFileResult"}));
   }
 
   void failedListingEndsWithItsError() {
@@ -130,7 +133,8 @@ class WebLibBridgeTest : public QObject {
   void pathsOutsideTheShowAreRefused() {
     QFETCH(QString, request);
     QFETCH(QString, path);
-    const QJsonObject reply = Request(viewer(), request, QStringLiteral("{\"path\":%1,\"uuid\":\"h\",\"data\":\"\"}").arg(Quoted(path)));
+    const QJsonObject reply =
+        Request(viewer(), request, QStringLiteral("{\"path\":%1,\"uuid\":\"h\",\"data\":\"\"}").arg(Quoted(path)));
     QCOMPARE(reply.value("ok").toBool(), false);
     QCOMPARE(reply.value("code").toString(), QStringLiteral("-1"));
     QVERIFY(reply.value("error").toString().contains("not a file of this show"));
@@ -189,7 +193,8 @@ class WebLibBridgeTest : public QObject {
   }
 
   void invalidBase64IsNotStored() {
-    const QJsonObject reply = Request(viewer(), "saveFile", "{\"path\":\"a.txt\",\"uuid\":\"b\",\"data\":\"not base64!\"}");
+    const QJsonObject reply =
+        Request(viewer(), "saveFile", "{\"path\":\"a.txt\",\"uuid\":\"b\",\"data\":\"not base64!\"}");
     QCOMPARE(reply.value("ok").toBool(), false);
     QVERIFY(reply.value("error").toString().contains("not valid Base64"));
     QVERIFY(window().log.isEmpty());
@@ -226,7 +231,8 @@ class WebLibBridgeTest : public QObject {
       reply = Request(alone, name, "{\"path\":\"x/\",\"uuid\":\"n\"}");
       QCOMPARE(reply.value("code").toString(), QStringLiteral("-2"));
     }
-    QCOMPARE(Request(alone, "navigateTo", "{\"destination\":\"Stations\"}").value("code").toString(), QStringLiteral("-2"));
+    QCOMPARE(Request(alone, "navigateTo", "{\"destination\":\"Stations\"}").value("code").toString(),
+             QStringLiteral("-2"));
     QVERIFY(window().log.isEmpty());
   }
 
@@ -247,8 +253,9 @@ class WebLibBridgeTest : public QObject {
   void menusReportTheChoice() {
     ScriptedPresenter presenter;
     presenter.pick = "Second";
-    QJsonObject reply = Request(viewer(), "popupMenu",
-                                "{\"x\":-1,\"y\":-1,\"menu\":[{\"name\":\"First\",\"tag\":\"one\"},{\"name\":\"Second\",\"tag\":2}]}");
+    QJsonObject reply =
+        Request(viewer(), "popupMenu",
+                "{\"x\":-1,\"y\":-1,\"menu\":[{\"name\":\"First\",\"tag\":\"one\"},{\"name\":\"Second\",\"tag\":2}]}");
     QCOMPARE(reply.value("value").toString(), QStringLiteral("2"));
     presenter.pick = "None of them";
     Request(viewer(), "popupMenu", "{\"menu\":[{\"name\":\"First\"}]}");
@@ -273,7 +280,8 @@ class WebLibBridgeTest : public QObject {
     QFETCH(QString, caption);
     RecordingPresenter dialogs(pressed);
     Request(viewer(), "displayDialog",
-            "{\"uuid\":\"q1\",\"type\":4,\"payload\":{\"message\":\"Delete it?\",\"explanation\":\"For good.\",\"actionButton\":\"Delete\",\"cancelButton\":\"Keep\",\"altButton\":\"\"}}");
+            "{\"uuid\":\"q1\",\"type\":4,\"payload\":{\"message\":\"Delete it?\",\"explanation\":\"For "
+            "good.\",\"actionButton\":\"Delete\",\"cancelButton\":\"Keep\",\"altButton\":\"\"}}");
     QVERIFY(WaitFor(viewer(), "window.seen.length === 1"));
     QCOMPARE(SeenNamed(viewer(), "handleDialogResult"), (QList<QJsonArray>{{"q1", caption}}));
     QCOMPARE(dialogs.shown.size(), 1);
@@ -285,7 +293,8 @@ class WebLibBridgeTest : public QObject {
 
   void dialogIconsAndDefaults() {
     RecordingPresenter dialogs;
-    for (int type : {0, 1, 2, 3, 4, 5}) Request(viewer(), "displayDialog", QStringLiteral("{\"type\":%1,\"payload\":{}}").arg(type));
+    for (int type : {0, 1, 2, 3, 4, 5})
+      Request(viewer(), "displayDialog", QStringLiteral("{\"type\":%1,\"payload\":{}}").arg(type));
     QList<MessageDialog::Icon> icons;
     for (const MessageDialog& dialog : dialogs.shown) icons << dialog.icon;
     using I = MessageDialog::Icon;
@@ -297,7 +306,8 @@ class WebLibBridgeTest : public QObject {
   }
 
   void helpPopoverReportsItsClosing() {
-    Request(viewer(), "popover", "{\"uuid\":\"h1\",\"type\":2,\"payload\":{\"content\":\"<b>Help</b>\",\"width\":280}}");
+    Request(viewer(), "popover",
+            "{\"uuid\":\"h1\",\"type\":2,\"payload\":{\"content\":\"<b>Help</b>\",\"width\":280}}");
     HelpPopoverHelper& help = HelpPopoverHelper::Instance();
     QVERIFY(help.isVisible());
     QCOMPARE(help.size(), QSize(280, 90));
@@ -337,7 +347,8 @@ class WebLibBridgeTest : public QObject {
              (QList<QJsonArray>{{"s9", "GO 1\nGO 2\nGO 3"}, {"s9", "-1"}}));
     // Cancelled: only the closing.
     Evaluate(viewer(), "window.seen = []");
-    Request(viewer(), "popover", "{\"uuid\":\"s10\",\"type\":1,\"payload\":{\"location\":\"left\",\"x\":500,\"y\":200}}");
+    Request(viewer(), "popover",
+            "{\"uuid\":\"s10\",\"type\":1,\"payload\":{\"location\":\"left\",\"x\":500,\"y\":200}}");
     popover = OpenScriptWindow();
     QVERIFY(popover);
     // Opened to the left of the anchor point.
@@ -350,7 +361,8 @@ class WebLibBridgeTest : public QObject {
   void popoverOfUnknownKindIsAnError() {
     for (const char* payload : {"{\"type\":0,\"payload\":{}}", "{\"type\":3,\"payload\":{}}", "{\"payload\":{}}"}) {
       const QJsonObject reply = Request(viewer(), "popover", payload);
-      QCOMPARE(reply.value("error").toString(), QStringLiteral("Received popover message from WebLib with invalid 'type' parameter"));
+      QCOMPARE(reply.value("error").toString(),
+               QStringLiteral("Received popover message from WebLib with invalid 'type' parameter"));
     }
     QCOMPARE(Seen(viewer()).size(), 0);
   }
@@ -453,6 +465,11 @@ class WebLibBridgeTest : public QObject {
     QVERIFY(!fixtures.FixtureWithUUID(dimmer->modes[0]->uuid));
     QVERIFY(EventLoopWait::Until([&] { return window().idle(); }, kTimeout));
     QVERIFY(!window().controller.files.contains(folder + "profile.json"));
+    // The window hears the refusal once, after the half-made folder has gone again.
+    QCOMPARE(window().log.filter(QStringLiteral("refused ")),
+             QStringList{"refused The fixture profile \"Dimmer, 1ch\" could not be stored. (507)"});
+    const QString refusal = window().log.filter(QStringLiteral("refused ")).value(0);
+    QVERIFY(window().log.indexOf(refusal) > window().log.indexOf("delete " + folder));
     window().storeErrors.clear();
     window().fixtureList = nullptr;
   }
