@@ -47,9 +47,16 @@ class ProgramTest : public QObject {
     const QStringList arguments = {"netns", "exec", mNamespace, TestSupport::SupportDir() + u'/' + script,
                                    QStringLiteral(VS_PROGRAM)};
     program.start(mIP, arguments + files);
-    if (!program.waitForStarted() || !program.waitForFinished(ms)) return std::nullopt;
+    if (!program.waitForStarted()) return std::nullopt;
+    const bool ended = program.waitForFinished(ms);
+    // A run past its time is ended (its X server and program with it) and shows how far it came.
+    if (!ended) {
+      program.terminate();
+      if (!program.waitForFinished(5000)) program.kill();
+      program.waitForFinished();
+    }
     const QString output = QString::fromUtf8(program.readAll());
-    if (program.exitCode() != 0) {
+    if (!ended || program.exitCode() != 0) {
       qWarning("%s", qPrintable(output));
       return std::nullopt;
     }
@@ -102,7 +109,7 @@ class ProgramTest : public QObject {
     const QString project = home.filePath("Gala.vs2");
     QVERIFY(VestroProjectArchiver::PackProject(home.filePath("Gala"), project));
     const QStringList known = {"opened", "applied", "killed", "offered", "recovered", "saved", "quit"};
-    const std::optional<QString> output = RunScript(home, "recovery_under_xvfb.sh", {project}, 300000);
+    const std::optional<QString> output = RunScript(home, "recovery_under_xvfb.sh", {project}, 240000);
     QVERIFY(output);
     const QStringList steps = Steps(*output, known);
     QCOMPARE(steps, known);
@@ -128,7 +135,7 @@ class ProgramTest : public QObject {
     QVERIFY(VestroProjectArchiver::PackProject(home.filePath("Newer"), newer));
     const QStringList known = {"opened",    "applied", "killed", "replaced", "offered",
                                "recovered", "asked",   "kept",   "told",     "quit"};
-    const std::optional<QString> output = RunScript(home, "recovery_under_xvfb.sh", {project, newer}, 300000);
+    const std::optional<QString> output = RunScript(home, "recovery_under_xvfb.sh", {project, newer}, 240000);
     QVERIFY(output);
     QCOMPARE(Steps(*output, known), known);
     QFile file(project);

@@ -41,7 +41,7 @@ for _ in $(seq 1 20); do
 done
 [ -n "$focused" ] || fail focus
 sleep 0.3
-xdotool key --clearmodifiers ctrl+q
+timeout 5 xdotool key --clearmodifiers ctrl+q
 for _ in $(seq 1 100); do
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.1

@@ -31,7 +31,7 @@ type_into() {
   for _ in $(seq 1 20); do
     window=$(find_window "$1" 5) && timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null && {
       sleep 0.3
-      xdotool key --clearmodifiers "$2"
+      timeout 5 xdotool key --clearmodifiers "$2"
       return 0
     }
     sleep 0.3

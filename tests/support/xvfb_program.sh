@@ -12,11 +12,12 @@ run_inside_xvfb() {
 
 # Prints the first visible window of that title within SECONDS, while the program runs. xdotool
 # ends with an X error when a window it looks at goes meanwhile (the splash closing, a progress
-# popup, a window Qt makes anew), so a failed look is only a reason to look again.
+# popup, a window Qt makes anew), so a failed look is only a reason to look again; a look the
+# server does not answer is ended, so the deadline holds.
 find_window() {
   local deadline=$(( $(date +%s) + $2 ))
   while [ "$(date +%s)" -lt "$deadline" ] && kill -0 "$pid" 2>/dev/null; do
-    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
+    found=$(timeout 5 xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
     [ -n "$found" ] && { echo "$found"; return 0; }
     sleep 0.05
   done
