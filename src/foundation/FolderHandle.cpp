@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QRandomGenerator>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -156,6 +157,12 @@ FileDescriptor OpenChildFolder(int folder, const QByteArray& leaf) {
   return child;
 }
 
+// What FolderHandle::NamesRead answers.
+std::atomic<quint64>& NamesReadCount() {
+  static std::atomic<quint64> count{0};
+  return count;
+}
+
 // The names in the open folder.
 std::vector<QByteArray> Names(int folder) {
   std::vector<QByteArray> names;
@@ -206,8 +213,13 @@ FolderWalk WalkFolders(int root, const std::vector<QByteArray>& components, size
 }
 
 bool ReadFolderNames(int folder, std::vector<QByteArray>& names) {
+  return ReadFolderNames(folder, [&names](const QByteArray& name) { names.push_back(name); });
+}
+
+bool ReadFolderNames(int folder, const std::function<void(const QByteArray&)>& each) {
   const int fd = ::dup(folder);
-  DIR* dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
+  // Closed however the reading ends, `each` raising too.
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(fd >= 0 ? ::fdopendir(fd) : nullptr, ::closedir);
   if (!dir) {
     const int error = errno;
     if (fd >= 0) ::close(fd);
@@ -215,14 +227,16 @@ bool ReadFolderNames(int folder, std::vector<QByteArray>& names) {
     return false;
   }
   // The duplicate shares the folder's read position.
-  ::rewinddir(dir);
+  ::rewinddir(dir.get());
   errno = 0;
-  while (const dirent* child = ::readdir(dir)) {
+  while (const dirent* child = ::readdir(dir.get())) {
     const QByteArray name(child->d_name);
-    if (name != "." && name != "..") names.push_back(name);
+    if (name == "." || name == "..") continue;
+    each(name);
+    errno = 0;
   }
   const int error = errno;
-  ::closedir(dir);
+  dir.reset();
   errno = error;
   return error == 0;
 }
@@ -287,6 +301,12 @@ FolderHandle::Entry FolderHandle::Stat(const QString& path) const {
 }
 
 QList<FolderHandle::Entry> FolderHandle::List(const QString& path) const {
+  QList<Entry> entries;
+  Visit(path, [&entries](const Entry& entry) { entries.append(entry); });
+  return entries;
+}
+
+void FolderHandle::Visit(const QString& path, const std::function<void(const Entry&)>& visit) const {
   const std::vector<QByteArray> components = Components(path);
   const FolderWalk walk = WalkFolders(mRoot.get(), components, components.size(), false);
   if (!walk.folder.valid()) {
@@ -295,14 +315,16 @@ QList<FolderHandle::Entry> FolderHandle::List(const QString& path) const {
     Raise(walk.error == ENOENT || walk.error == ENOTDIR ? Reason::Missing : Reason::Failed,
           QStringLiteral("Cannot open the folder"), name, walk.error);
   }
-  QList<Entry> entries;
-  for (const QByteArray& name : Names(walk.folder.get())) {
+  const int folder = walk.folder.get();
+  const bool read = ReadFolderNames(folder, [folder, &visit](const QByteArray& name) {
+    NamesReadCount().fetch_add(1, std::memory_order_relaxed);
     struct stat st {};
-    if (!StatAt(walk.folder.get(), name, st) || KindOf(st) == Kind::Other) continue;
-    entries.append(EntryOf(name, st));
-  }
-  return entries;
+    if (StatAt(folder, name, st) && KindOf(st) != Kind::Other) visit(EntryOf(name, st));
+  });
+  if (!read) Raise(Reason::Failed, QStringLiteral("Cannot read the folder"), ".", errno);
 }
+
+quint64 FolderHandle::NamesRead() { return NamesReadCount().load(std::memory_order_relaxed); }
 
 QByteArray FolderHandle::Read(const QString& path, qint64 start, qint64 length) const {
   const auto [folder, leaf] = Parent(path, false);

@@ -59,6 +59,8 @@ FolderWalk WalkFolders(int root, const std::vector<QByteArray>& components, size
 // The names in the open folder, without "." and ".."; the descriptor is left as it was. False,
 // with errno set, when the folder cannot be read.
 bool ReadFolderNames(int folder, std::vector<QByteArray>& names);
+// The same, each name handed to `each` as it is read; what `each` raises ends the reading there.
+bool ReadFolderNames(int folder, const std::function<void(const QByteArray&)>& each);
 
 // Removes everything below the folder `relative` of `root` (the folder itself too unless it is
 // `root`), never following links. Paths stay relative to `root`, so no descriptor is held per level
@@ -100,6 +102,12 @@ class FolderHandle {
   // The files and folders in the folder at the path, in no particular order; links and special
   // files are left out. Raises Error.
   QList<Entry> List(const QString& path) const;
+  // The same entries handed to `visit` as the folder is read; what `visit` raises ends the reading
+  // there, so a walk that stops early costs what it looked at. Raises Error.
+  void Visit(const QString& path, const std::function<void(const Entry&)>& visit) const;
+  // How many names listings and visits have read from folders since the program started,
+  // counted so that tests can tell how a walk grows with the folders it meets.
+  static quint64 NamesRead();
   // The file's bytes, only `length` of them from `start` when length is not negative (fewer when
   // the file ends first). Raises Error; Refused for anything but a regular file.
   QByteArray Read(const QString& path, qint64 start = 0, qint64 length = -1) const;

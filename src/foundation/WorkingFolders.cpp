@@ -10,10 +10,13 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutex>
+#include <QObject>
+#include <QPromise>
 #include <QSet>
 #include <QStandardPaths>
 #include <QSysInfo>
@@ -625,6 +628,24 @@ bool WorkingFolders::HeldByAnother(const QString& projectFile) {
     if (read.record && IsProjectOf(*read.record, projectFile, target) && HeldElsewhere(folder)) return true;
   }
   return false;
+}
+
+void WorkingFolders::AskHeldByAnother(const QString& projectFile, QObject* context,
+                                      std::function<void(bool held)> answer) {
+  auto promise = std::make_shared<QPromise<bool>>();
+  // The context's child: gone with it, so no answer reaches a freed object.
+  auto* watcher = new QFutureWatcher<bool>(context);
+  QObject::connect(watcher, &QFutureWatcherBase::finished, context, [watcher, answer = std::move(answer)] {
+    watcher->deleteLater();
+    // A look the workers never ran (the program ended) has no answer.
+    if (watcher->future().resultCount() > 0) answer(watcher->result());
+  });
+  watcher->setFuture(promise->future());
+  promise->start();
+  Workers().start([promise, projectFile] {
+    promise->addResult(HeldByAnother(projectFile));
+    promise->finish();
+  });
 }
 
 WorkingFolders::Look WorkingFolders::LookFor(const QString& projectFile) {

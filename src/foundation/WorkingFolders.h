@@ -35,6 +35,8 @@
 #include <functional>
 #include <optional>
 
+class QObject;
+
 namespace WorkingFolders {
 // The pool the packs and unpacks of working folders run on (UnwaitedWork): the program's end
 // never waits for them.
@@ -97,6 +99,10 @@ std::optional<FileSince> SinceRecord(const QString& showFolder, const QString& p
 // Whether another running program holds a working folder of `projectFile` (any path to it): it
 // has the project open, and two programs packing into one file would each lose the other's work.
 bool HeldByAnother(const QString& projectFile);
+// The same look on the workers, as a working folder's record may lie on a slow or hung disk and
+// there may be thousands of them: `answer` hears it on `context`'s thread, only while `context`
+// exists (never when the program ends first).
+void AskHeldByAnother(const QString& projectFile, QObject* context, std::function<void(bool held)> answer);
 
 // Why no running program holds a left folder, as its lock tells.
 enum class LeftLock {

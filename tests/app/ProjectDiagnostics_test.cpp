@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QThreadPool>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,11 +17,13 @@
 #include "App.h"
 #include "AppTestSupport.h"
 #include "DesktopAppearance.h"
+#include "EventLoopWait.h"
 #include "HeldPool.h"
 #include "RecordingPresenter.h"
 #include "TestRegistry.h"
 #include "VSShowConfig.h"
 #include "VestroProjectArchiver.h"
+#include "WorkingFolders.h"
 #include "controller/Vestro.h"
 #include "diagnostics/ProjectDiagnostics.h"
 
@@ -167,6 +171,7 @@ class ProjectDiagnosticsTest : public QObject {
     presenter.answers = {Button::Alternate, Button::Cancel};
     chooser.answers = {work.filePath("Gala")};
     ProjectDiagnostics::CreateFromFolder();
+    QVERIFY(EventLoopWait::Until([&] { return presenter.shown.size() == 2; }, 5000));
     QCOMPARE(presenter.shown.at(1).message, "The file \"" + work.filePath("Gala.vs2") + "\" already exists.");
     QFile kept(work.filePath("Gala.vs2"));
     QVERIFY(kept.open(QIODevice::ReadOnly));
@@ -323,6 +328,7 @@ class ProjectDiagnosticsTest : public QObject {
     chooser.answers = {work.filePath("Gala")};
     std::optional<bool> heard;
     ProjectDiagnostics::CreateFromFolder([&heard](bool created) { heard = created; });
+    QVERIFY(EventLoopWait::Until([&] { return presenter.shown.size() == 2; }, 5000));
     QCOMPARE(presenter.messages().constLast(), QString("\"Gala.vs2\" is open in an editor window."));
     QCOMPARE(presenter.explanations().constLast(), QString("Close its window first, then create it again."));
     QCOMPARE(presenter.shown.size(), 2);
@@ -331,6 +337,73 @@ class ProjectDiagnosticsTest : public QObject {
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), before);
     delete editors.editors.constFirst().data();
+  }
+
+  // Whether another Vestro Studio has the file open is looked for on the working folders' pool,
+  // as thousands of them or a slow disk may take long: held there, the interface goes on and a
+  // second Create starts nothing; once the answer comes the pack goes on, or is refused when
+  // another program holds the file.
+  void createLooksForAnotherProgramOffTheInterfaceThread() {
+    ScopedDataHome data;
+    RecordingPresenter presenter{DialogPresenter::Button::Cancel};
+    ScriptedChooser chooser;
+    QTemporaryDir work;
+    QVERIFY(WriteShowAndOlderFile(work));
+    const QString file = work.filePath("Gala.vs2");
+    const auto contents = [&file] {
+      QFile packed(file);
+      return packed.open(QIODevice::ReadOnly) ? packed.readAll() : QByteArray();
+    };
+    const auto eventsRun = [] {
+      bool ticked = false;
+      QTimer::singleShot(0, QCoreApplication::instance(), [&ticked] { ticked = true; });
+      return EventLoopWait::Until([&] { return ticked; }, 5000);
+    };
+    std::optional<bool> heard;
+    {
+      HeldPool workers(WorkingFolders::Workers());
+      workers.Hold();
+      presenter.answers = {Button::Alternate, Button::Action};
+      chooser.answers = {work.filePath("Gala")};
+      ProjectDiagnostics::CreateFromFolder([&heard](bool created) { heard = created; });
+      ProjectDiagnostics::CreateFromFolder([&heard](bool) { heard = false; });
+      QVERIFY(eventsRun());
+      // Only the first one's warning, and nothing asked about the file yet.
+      QCOMPARE(presenter.shown.size(), 1);
+      QCOMPARE(chooser.requests.size(), 1);
+      QVERIFY(!heard);
+      workers.Release();
+      QVERIFY(EventLoopWait::Until([&] { return heard.has_value(); }, 30000));
+    }
+    QCOMPARE(heard, std::optional<bool>(true));
+    QCOMPARE(presenter.messages().constLast(), "The file \"" + file + "\" already exists.");
+    QCOMPARE(presenter.shown.size(), 2);
+    const QByteArray packed = contents();
+    QVERIFY(packed.startsWith("Vestro 2 Data File"));
+
+    // Open in another Vestro Studio (a working folder of it that another program's lock holds).
+    const QString theirs = WorkingFolders::Make(file);
+    WorkingFolders::Release(theirs);
+    QLockFile lock(QFileInfo(theirs).path() + "/in-use.lock");
+    QVERIFY(lock.tryLock(0));
+    heard.reset();
+    {
+      HeldPool workers(WorkingFolders::Workers());
+      workers.Hold();
+      presenter.answers = {Button::Alternate, Button::Action};
+      chooser.answers = {work.filePath("Gala")};
+      ProjectDiagnostics::CreateFromFolder([&heard](bool created) { heard = created; });
+      QVERIFY(eventsRun());
+      QCOMPARE(presenter.shown.size(), 3);
+      workers.Release();
+      QVERIFY(EventLoopWait::Until([&] { return presenter.shown.size() == 4; }, 5000));
+    }
+    QCOMPARE(presenter.messages().constLast(), QString("\"Gala.vs2\" is open in another Vestro Studio."));
+    QCOMPARE(presenter.explanations().constLast(), QString("Close it there first, then create it again."));
+    QVERIFY(!heard);
+    QCOMPARE(contents(), packed);
+    lock.unlock();
+    WorkingFolders::Remove(theirs);
   }
 
   void failuresAreReported() {

@@ -4,7 +4,10 @@
 // prompt; names that cannot go into a command.
 #include <QLockFile>
 #include <QMimeData>
+#include <QTimer>
 
+#include "EventLoopWait.h"
+#include "HeldPool.h"
 #include "NavigatorTestSupport.h"
 #include "PeerProcess.h"
 #include "TestRegistry.h"
@@ -464,10 +467,12 @@ class ShowCommandsTest : public QObject {
     f.chooser.answers = {folder.path(), folder.path()};
     f.presenter.answers = {Button::Cancel, Button::Action};
     f.navigator->HandleDownloadShow();
+    QVERIFY(EventLoopWait::Until([&] { return !f.presenter.shown.isEmpty(); }, 5000));
     QCOMPARE(f.presenter.messages(), QStringList{"A file with the name \"Gala.vs2\" already exists in this location.  "
                                                  "Do you want to replace it?"});
     QVERIFY(f.asked.isEmpty());
     f.navigator->HandleDownloadShow();
+    QVERIFY(EventLoopWait::Until([&] { return !f.asked.isEmpty(); }, 5000));
     QCOMPARE(f.asked, QStringList{"download:Stage|shows/Gala/|" + folder.path()});
     QVERIFY(!f.downloadFinished);
 
@@ -475,6 +480,7 @@ class ShowCommandsTest : public QObject {
     QMimeData drop;
     drop.setData("vs2.show", "S1\x1eshows/Gala/");
     f.navigator->ProjectList_DropObject(&drop);
+    QVERIFY(EventLoopWait::Until([&] { return !f.asked.isEmpty(); }, 5000));
     QCOMPARE(f.asked, QStringList{"download:Stage|shows/Gala/|" + NavigatorWindow::DesktopFolder()});
     QVERIFY(f.downloadFinished);
     f.downloadFinished(folder.filePath("Gala.vs2"));
@@ -501,6 +507,7 @@ class ShowCommandsTest : public QObject {
     Vestro controller;
     controller.deviceName = "Stage";
     f.navigator->DoDownloadShow(&controller, "shows/Gala/", folder.path(), false);
+    QVERIFY(EventLoopWait::Until([&] { return !f.presenter.shown.isEmpty(); }, 5000));
     QCOMPARE(f.presenter.messages(), QStringList{"\"Gala.vs2\" is open in an editor window."});
     QCOMPARE(f.presenter.explanations(),
              QStringList{"Close its window first, or download the show into another folder."});
@@ -508,8 +515,65 @@ class ShowCommandsTest : public QObject {
     // Into another folder it goes, asked about nothing.
     QTemporaryDir other;
     f.navigator->DoDownloadShow(&controller, "shows/Gala/", other.path(), false);
+    QVERIFY(EventLoopWait::Until([&] { return !f.asked.isEmpty(); }, 5000));
     QCOMPARE(f.asked, QStringList{"download:Stage|shows/Gala/|" + other.path()});
     QCOMPARE(f.presenter.shown.size(), 1);
+  }
+
+  // Whether another Vestro Studio has the file open is looked for on the working folders' pool,
+  // as thousands of them or a slow disk may take long: held there, the interface goes on and a
+  // second click starts nothing; once the answer comes the download goes on, or is refused when
+  // another program holds the file.
+  void downloadLooksForAnotherProgramOffTheInterfaceThread() {
+    ScopedDataHome data;
+    Fixture f;
+    Vestro controller;
+    controller.deviceName = "Stage";
+    QTemporaryDir folder;
+    QTemporaryDir other;
+    {
+      HeldPool workers(WorkingFolders::Workers());
+      workers.Hold();
+      f.navigator->DoDownloadShow(&controller, "shows/Gala/", folder.path(), false);
+      f.navigator->DoDownloadShow(&controller, "shows/Gala/", folder.path(), false);
+      bool ticked = false;
+      QTimer::singleShot(0, f.navigator, [&ticked] { ticked = true; });
+      QVERIFY(EventLoopWait::Until([&] { return ticked; }, 5000));
+      QVERIFY(f.asked.isEmpty());
+      QVERIFY(f.presenter.shown.isEmpty());
+      workers.Release();
+      QVERIFY(EventLoopWait::Until([&] { return !f.asked.isEmpty(); }, 5000));
+    }
+    // A look a second click started would answer before this one's.
+    f.navigator->DoDownloadShow(&controller, "shows/Gala/", other.path(), false);
+    QVERIFY(EventLoopWait::Until([&] { return f.asked.size() >= 2; }, 5000));
+    QCOMPARE(f.asked, QStringList({"download:Stage|shows/Gala/|" + folder.path(),
+                                   "download:Stage|shows/Gala/|" + other.path()}));
+
+    // Open in another Vestro Studio (a working folder of it that another program's lock holds).
+    const QString file = folder.filePath("Gala.vs2");
+    const QString theirs = WorkingFolders::Make(file);
+    WorkingFolders::Release(theirs);
+    QLockFile lock(QFileInfo(theirs).path() + "/in-use.lock");
+    QVERIFY(lock.tryLock(0));
+    f.asked.clear();
+    {
+      HeldPool workers(WorkingFolders::Workers());
+      workers.Hold();
+      f.navigator->DoDownloadShow(&controller, "shows/Gala/", folder.path(), false);
+      bool ticked = false;
+      QTimer::singleShot(0, f.navigator, [&ticked] { ticked = true; });
+      QVERIFY(EventLoopWait::Until([&] { return ticked; }, 5000));
+      QVERIFY(f.presenter.shown.isEmpty());
+      workers.Release();
+      QVERIFY(EventLoopWait::Until([&] { return !f.presenter.shown.isEmpty(); }, 5000));
+    }
+    QCOMPARE(f.presenter.messages(), QStringList{"\"Gala.vs2\" is open in another Vestro Studio."});
+    QCOMPARE(f.presenter.explanations(),
+             QStringList{"Close it there first, or download the show into another folder."});
+    QVERIFY(f.asked.isEmpty());
+    lock.unlock();
+    WorkingFolders::Remove(theirs);
   }
 };
 VS_TEST(ShowCommandsTest)

@@ -18,6 +18,7 @@
 
 #include "ApachePeer.h"
 #include "EventLoopWait.h"
+#include "FolderHandle.h"
 #include "ProjectBounds.h"
 #include "TestRegistry.h"
 #include "WebDAVTestDoubles.h"
@@ -448,6 +449,29 @@ class VestroOfflineTest : public QObject {
     QVERIFY(QFileInfo(mPrefix + "s").isDir());
     QVERIFY(!QFileInfo::exists(mPrefix + destination));
     if (shape != "many") QCOMPARE(Tree(mPrefix).size(), before);
+  }
+
+  // A copy's count of the project stops as soon as it passes the room the copy left, in the
+  // middle of a folder too: past it no further name is read, however many the folder holds.
+  void copyPastTheBoundReadsNoFurther() {
+    // "s" holds all but 10 of the entries a project may hold: its copy nearly fills the room, and
+    // counting the project's entries as they are passes it a few names into "s".
+    QVERIFY(QDir().mkpath(mPrefix + "s"));
+    QVERIFY(QDir().mkpath(mPrefix + "x"));
+    const QByteArray folder = QFile::encodeName(mPrefix + "s/");
+    for (qint64 i = 0; i < ProjectBounds::kMaxEntries - 10; ++i) {
+      const int fd = ::open((folder + QByteArray::number(i)).constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+      QVERIFY(fd >= 0);
+      ::close(fd);
+    }
+    const quint64 before = FolderHandle::NamesRead();
+    Recorder listener;
+    QVERIFY(mVestro.RequestCopyFile(mPrefix, "s", "x/s", &listener, 1));
+    QVERIFY(WaitEvents(listener, 1));
+    QCOMPARE(listener.events, QStringList{QStringLiteral("ERR %1 s,x/s 1").arg(ListenerErrors::kProjectFull)});
+    QVERIFY(!QFileInfo::exists(mPrefix + "x/s"));
+    // The copy's own entries, the project's two folders, and the names "s" holds up to the bound.
+    QCOMPARE(FolderHandle::NamesRead() - before, quint64(ProjectBounds::kMaxEntries));
   }
 
   void dequeuedListenerHearsNothing() {

@@ -177,6 +177,60 @@ QString PutInPlace(const QString& fresh, const QString& folder) {
   }
   return QString();
 }
+
+// Packs `folder` into `file` beside it, once the look at the working folders told whether another
+// running program holds the file (`heldByAnother`): never over a file a window has open, here or
+// there, and asking before anything else there is replaced.
+void PackUnlessTaken(const QString& folder, const QString& file, bool heldByAnother,
+                     const std::function<void(bool)>& done) {
+  // A file an editor window has open is packed into by that window alone.
+  const App* app = App::Instance();
+  if (app && app->ProjectFileTaken(file, nullptr)) {
+    Tell(Quoted(StringExtensions::PathLeaf(file)) + QStringLiteral(" is open in an editor window."),
+         QStringLiteral("Close its window first, then create it again."));
+    return;
+  }
+  if (heldByAnother) {
+    Tell(Quoted(StringExtensions::PathLeaf(file)) + QStringLiteral(" is open in another Vestro Studio."),
+         QStringLiteral("Close it there first, then create it again."));
+    return;
+  }
+  if (QFileInfo::exists(file) &&
+      !ConfirmReplace(QStringLiteral("The file ") + Quoted(file) + QStringLiteral(" already exists."),
+                      QStringLiteral("Do you want to replace it with a new .vs2 file made from the folder?")))
+    return;
+  // A show near a project's bounds packs for minutes: off the interface thread, its bar following
+  // the bytes packed.
+  auto progress = std::make_shared<VestroProjectArchiver::PackProgress>();
+  struct Packed {
+    bool packed = false;
+    QString refusal;
+  };
+  RunWithProgress<Packed>(
+      QStringLiteral("Creating ") + StringExtensions::PathLeaf(file) + QStringLiteral("\u2026"), progress,
+      [folder, file, progress] {
+        Packed result;
+        result.packed = VestroProjectArchiver::PackProjectWithProgress(folder, file, *progress, &result.refusal);
+        return result;
+      },
+      [folder, done](const Packed& result, bool cancelled) {
+        // A pack let go leaves the file that was there, unless it was over before it heard: then
+        // the new file is whole.
+        if (cancelled) return;
+        if (!result.packed)
+          Tell(QStringLiteral("Could not create ") + Quoted(folder) + u'.',
+               (result.refusal.isEmpty()
+                    ? QStringLiteral("A file of the folder could not be read, or the show file could not be written "
+                                     "beside it.")
+                    : result.refusal) +
+                   QStringLiteral(" The folder was left as it was."),
+               MessageDialog::Icon::Stop);
+        if (done) done(result.packed);
+      },
+      [done] {
+        if (done) done(false);
+      });
+}
 }  // namespace
 
 QString UnpackFolderPath(const QString& filePath) {
@@ -283,6 +337,9 @@ QThreadPool& Workers() {
 }
 
 void CreateFromFolder(std::function<void(bool)> done) {
+  // One look for another program's window at a time: a second Create while it runs starts nothing.
+  static bool looking = false;
+  if (looking) return;
   if (!WarnFirst(QStringLiteral("You are about to create a .vs2 file from a folder containing raw components."),
                  QStringLiteral("If you made any changes to the component files you might cause all or part of the "
                                 "show file to become corrupted, resulting in unexpected behavior in Vestro Studio "
@@ -300,52 +357,13 @@ void CreateFromFolder(std::function<void(bool)> done) {
     return;
   }
   const QString file = CreatedFilePath(*folder);
-  // A file an editor window has open is packed into by that window alone.
-  const App* app = App::Instance();
-  if (app && app->ProjectFileTaken(file, nullptr)) {
-    Tell(Quoted(StringExtensions::PathLeaf(file)) + QStringLiteral(" is open in an editor window."),
-         QStringLiteral("Close its window first, then create it again."));
-    return;
-  }
-  if (WorkingFolders::HeldByAnother(file)) {
-    Tell(Quoted(StringExtensions::PathLeaf(file)) + QStringLiteral(" is open in another Vestro Studio."),
-         QStringLiteral("Close it there first, then create it again."));
-    return;
-  }
-  if (QFileInfo::exists(file) &&
-      !ConfirmReplace(QStringLiteral("The file ") + Quoted(file) + QStringLiteral(" already exists."),
-                      QStringLiteral("Do you want to replace it with a new .vs2 file made from the folder?")))
-    return;
-  // A show near a project's bounds packs for minutes: off the interface thread, its bar following
-  // the bytes packed.
-  auto progress = std::make_shared<VestroProjectArchiver::PackProgress>();
-  struct Packed {
-    bool packed = false;
-    QString refusal;
-  };
-  RunWithProgress<Packed>(
-      QStringLiteral("Creating ") + StringExtensions::PathLeaf(file) + QStringLiteral("\u2026"), progress,
-      [folder = *folder, file, progress] {
-        Packed result;
-        result.packed = VestroProjectArchiver::PackProjectWithProgress(folder, file, *progress, &result.refusal);
-        return result;
-      },
-      [folder = *folder, done](const Packed& result, bool cancelled) {
-        // A pack let go leaves the file that was there, unless it was over before it heard: then
-        // the new file is whole.
-        if (cancelled) return;
-        if (!result.packed)
-          Tell(QStringLiteral("Could not create ") + Quoted(folder) + u'.',
-               (result.refusal.isEmpty()
-                    ? QStringLiteral("A file of the folder could not be read, or the show file could not be written "
-                                     "beside it.")
-                    : result.refusal) +
-                   QStringLiteral(" The folder was left as it was."),
-               MessageDialog::Icon::Stop);
-        if (done) done(result.packed);
-      },
-      [done] {
-        if (done) done(false);
-      });
+  looking = true;
+  // Another running Vestro Studio's window on the file: a look at the working folders, on their
+  // pool (thousands of them, or a slow disk, never hold the interface). The pack goes on once the
+  // answer comes.
+  WorkingFolders::AskHeldByAnother(file, QCoreApplication::instance(), [folder = *folder, file, done](bool held) {
+    looking = false;
+    PackUnlessTaken(folder, file, held, done);
+  });
 }
 }  // namespace ProjectDiagnostics

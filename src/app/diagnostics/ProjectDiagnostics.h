@@ -22,7 +22,8 @@ QByteArray EditMarkerRecord(const QDateTime& moment);
 // bytes); Cancel leaves nothing unpacked, and the file that was there as it was (unless the pack
 // was already complete). An unpack replaces the folder that was there only once it is whole, so
 // a failed or cancelled one leaves that folder as it was. A file an editor window has open (here
-// or in another Vestro Studio) is not created over: that is refused, saying so. `done`, when given,
+// or in another Vestro Studio, looked for off the interface thread) is not created over: that is
+// refused, saying so; a second Create while that look runs starts nothing. `done`, when given,
 // hears whether the folder was unpacked and marked, or the file created, once that is over (never
 // when the command ended before it began). Work still running when the application quits is
 // cancelled, and never waited for.

@@ -588,15 +588,13 @@ void ShowEditorWindow::SaveInto(const QString& destination, bool askToReplace) {
   if (app) app->SetEditorWindowSavingTo(this, target);
   // Another running Vestro Studio's window on it: a look at the working folders, on their pool (a
   // slow or hung disk never holds the interface). The file is this window's meanwhile.
-  auto* watcher = new QFutureWatcher<bool>(this);
-  connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, target, askToReplace] {
-    watcher->deleteLater();
+  WorkingFolders::AskHeldByAnother(target, this, [this, target, askToReplace](bool held) {
     if (mAbandoned) return;
     if (mClosing) {
       SaveEnded(std::nullopt);
       return;
     }
-    if (watcher->result()) {
+    if (held) {
       if (Tell(this,
                QStringLiteral("\"") + QFileInfo(target).fileName() +
                    QStringLiteral("\" is open in another Vestro Studio."),
@@ -622,8 +620,6 @@ void ShowEditorWindow::SaveInto(const QString& destination, bool askToReplace) {
     }
     StoreAndPack(target);
   });
-  watcher->setFuture(
-      QtConcurrent::run(&WorkingFolders::Workers(), [target] { return WorkingFolders::HeldByAnother(target); }));
 }
 
 void ShowEditorWindow::StoreAndPack(const QString& target) {

@@ -3,6 +3,7 @@
 // The transfers themselves are the transfer windows' (the application's services).
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QStandardPaths>
 
 #include "App.h"
@@ -103,42 +104,51 @@ void NavigatorWindow::HandleDownloadShow() {
 
 void NavigatorWindow::DoDownloadShow(Vestro* vestro, const QString& showPath, const QString& folder,
                                      bool addToProjects) {
-  App* app = App::Instance();
-  if (!vestro || !app) return;
+  // One look at a time: a second click while it runs starts no second download.
+  if (!vestro || mDownloadLooking) return;
   const QString name = StringExtensions::PathLeaf(showPath) + QStringLiteral(".vs2");
   const QString file = QDir(folder).filePath(name);
-  // A project file an editor window has open is written by that window alone.
-  const bool here = app->ProjectFileTaken(file, nullptr);
-  if (here || WorkingFolders::HeldByAnother(file)) {
-    MessageDialog dialog;
-    dialog.message = QStringLiteral("\"") + name +
-                     (here ? QStringLiteral("\" is open in an editor window.")
-                           : QStringLiteral("\" is open in another Vestro Studio."));
-    dialog.explanation = (here ? QStringLiteral("Close its window first") : QStringLiteral("Close it there first")) +
-                         QStringLiteral(", or download the show into another folder.");
-    DialogPresenter::AskAbout(vestro, dialog);
-    return;
-  }
-  if (QFileInfo::exists(file)) {
-    MessageDialog dialog;
-    dialog.icon = MessageDialog::Icon::Stop;
-    dialog.message = QStringLiteral("A file with the name \"") + name +
-                     QStringLiteral("\" already exists in this location.  Do you want to replace it?");
-    dialog.actionCaption = QStringLiteral("Replace");
-    dialog.cancelVisible = true;
-    dialog.cancelDefault = true;
-    // The controller may leave the list while the question is up.
-    if (DialogPresenter::AskAbout(vestro, dialog) != DialogPresenter::Button::Action) return;
-  }
-  if (!app->services().downloadBundle) return;
-  const QPointer<NavigatorWindow> self(this);
-  std::function<void(const QString&)> finished;
-  if (addToProjects) {
-    finished = [self](const QString& file) {
-      if (self) self->AddFolderItemToProjectList(QFileInfo(file), false);
-    };
-  }
-  app->services().downloadBundle(vestro, showPath, folder, finished, this);
+  // Another running Vestro Studio's window on the file: a look at the working folders, on their
+  // pool (thousands of them, or a slow disk, never hold the interface).
+  mDownloadLooking = true;
+  const QPointer<Vestro> device(vestro);
+  WorkingFolders::AskHeldByAnother(file, this, [this, device, showPath, folder, name, file, addToProjects](bool held) {
+    mDownloadLooking = false;
+    App* app = App::Instance();
+    if (mClosed || !device || !app) return;
+    // A project file an editor window has open is written by that window alone.
+    const bool here = app->ProjectFileTaken(file, nullptr);
+    if (here || held) {
+      MessageDialog dialog;
+      dialog.message = QStringLiteral("\"") + name +
+                       (here ? QStringLiteral("\" is open in an editor window.")
+                             : QStringLiteral("\" is open in another Vestro Studio."));
+      dialog.explanation = (here ? QStringLiteral("Close its window first") : QStringLiteral("Close it there first")) +
+                           QStringLiteral(", or download the show into another folder.");
+      DialogPresenter::AskAbout(device, dialog);
+      return;
+    }
+    if (QFileInfo::exists(file)) {
+      MessageDialog dialog;
+      dialog.icon = MessageDialog::Icon::Stop;
+      dialog.message = QStringLiteral("A file with the name \"") + name +
+                       QStringLiteral("\" already exists in this location.  Do you want to replace it?");
+      dialog.actionCaption = QStringLiteral("Replace");
+      dialog.cancelVisible = true;
+      dialog.cancelDefault = true;
+      // The controller may leave the list while the question is up.
+      if (DialogPresenter::AskAbout(device, dialog) != DialogPresenter::Button::Action) return;
+    }
+    if (!app->services().downloadBundle || !device) return;
+    const QPointer<NavigatorWindow> self(this);
+    std::function<void(const QString&)> finished;
+    if (addToProjects) {
+      finished = [self](const QString& file) {
+        if (self) self->AddFolderItemToProjectList(QFileInfo(file), false);
+      };
+    }
+    app->services().downloadBundle(device, showPath, folder, finished, this);
+  });
 }
 
 QString NavigatorWindow::DesktopFolder() {

@@ -247,5 +247,7 @@ class NavigatorWindow : public QMainWindow,
   QWidget* mContent = nullptr;
   bool mOpened = false;
   bool mClosed = false;
+  // A download's look at the working folders is under way.
+  bool mDownloadLooking = false;
   bool mQuitting = false;
 };

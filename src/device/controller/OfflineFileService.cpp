@@ -50,7 +50,8 @@ QString JoinPair(const QString& source, const QString& destination) {
 // file can hold (the destination's own path is looked at before): what lies below it, walked as
 // the copy walks it. A copy adds its entries to the project's, whose count is bounded too. Names
 // starting with "." are never packed, so they are left out as a pack leaves them; the walks stop
-// at the first refusal, and a count once past the bound.
+// at the first refusal, and a count once past the bound, in the middle of a folder too: a copy
+// reads at most the bound's worth of entries.
 void CheckTransferBounds(const FolderHandle& folder, const QString& source, const QString& destination, bool move) {
   if (folder.Stat(source).kind != FolderHandle::Kind::Folder) return;
   QString base = destination;
@@ -62,13 +63,13 @@ void CheckTransferBounds(const FolderHandle& folder, const QString& source, cons
     while (!below.empty()) {
       const QString relative = std::move(below.back());
       below.pop_back();
-      for (const FolderHandle::Entry& entry : folder.List(top + u'/' + relative)) {
-        if (entry.name.startsWith(u'.')) continue;
+      folder.Visit(top + u'/' + relative, [&](const FolderHandle::Entry& entry) {
+        if (entry.name.startsWith(u'.')) return;
         const QString path = relative + entry.name;
         if (check) check(path);
         if (++count > ProjectBounds::kMaxEntries) Refuse(ListenerErrors::kProjectFull);
         if (entry.kind == FolderHandle::Kind::Folder) below.push_back(path + u'/');
-      }
+      });
     }
     return count;
   };
