@@ -7,9 +7,9 @@
 #include "PendingStore.h"
 #include "Resource.h"
 
-std::shared_ptr<AppliedStore> AppliedStore::Begin(EditorWindow& window, const std::shared_ptr<Resource>& record,
-                                                  qint64 number, bool wasNew, std::shared_ptr<Resource> previousCopy,
-                                                  const QString& failureMessage,
+std::shared_ptr<AppliedStore> AppliedStore::Begin(EditorWindow& window, const QObject* page,
+                                                  const std::shared_ptr<Resource>& record, qint64 number, bool wasNew,
+                                                  std::shared_ptr<Resource> previousCopy, const QString& failureMessage,
                                                   const QList<std::shared_ptr<AppliedStore>>& out,
                                                   const std::function<bool(const QString& path)>& claimed) {
   auto store = std::make_shared<AppliedStore>();
@@ -22,6 +22,11 @@ std::shared_ptr<AppliedStore> AppliedStore::Begin(EditorWindow& window, const st
   for (const std::shared_ptr<AppliedStore>& other : out)
     if (other->record == record) earlier << other->replacedFiles;
   store->replacedFiles = AsyncItem::ReplacedFiles(wasNew ? QString() : store->oldPath, earlier, claimed);
+  // The page may be gone when the deletion comes; what its records held then is not known.
+  store->claimed = AsyncItem::EarlierFilesClaimed(
+      store->oldPath, [alive = QPointer<const QObject>(page), claimed](const QString& path) {
+        return !alive || (claimed && claimed(path));
+      });
   store->previousCopy = std::move(previousCopy);
   store->pending = window.BeginStore(failureMessage);
   return store;

@@ -19,11 +19,12 @@ class Resource;
 struct AppliedStore {
   // Begins the window's store of `record` under `number` (the window tells `failureMessage` when
   // it is refused); `previousCopy` is what the record's row held. `out` are the page's stores
-  // still out, `claimed` whether another record listed now has a file (AsyncItem::ReplacedFiles).
-  // Changes nothing of the record.
-  static std::shared_ptr<AppliedStore> Begin(EditorWindow& window, const std::shared_ptr<Resource>& record,
-                                             qint64 number, bool wasNew, std::shared_ptr<Resource> previousCopy,
-                                             const QString& failureMessage,
+  // still out, `claimed` whether another record of `page` has a file now (asked at the Apply,
+  // AsyncItem::ReplacedFiles, and again at the deletion, `claimed` below). Changes nothing of the
+  // record.
+  static std::shared_ptr<AppliedStore> Begin(EditorWindow& window, const QObject* page,
+                                             const std::shared_ptr<Resource>& record, qint64 number, bool wasNew,
+                                             std::shared_ptr<Resource> previousCopy, const QString& failureMessage,
                                              const QList<std::shared_ptr<AppliedStore>>& out,
                                              const std::function<bool(const QString& path)>& claimed);
 
@@ -51,6 +52,9 @@ struct AppliedStore {
   // The files the store replaces: the record's old one when its number changes (none for a new
   // record), and those of its earlier stores still out.
   QStringList replacedFiles;
+  // What the store asks before it deletes one of them (AsyncItem::StoreRecord): an earlier
+  // store's file the page's records hold by then is kept, and all of those once the page has gone.
+  std::function<bool(const QString& path)> claimed;
   std::shared_ptr<Resource> previousCopy;
   // The window's count of the store.
   std::shared_ptr<PendingStore> pending;

@@ -54,8 +54,9 @@ std::shared_ptr<AsyncItem> AsyncItem::StoreResource(const std::shared_ptr<Resour
 }
 
 std::shared_ptr<AsyncItem> AsyncItem::StoreRecord(const std::shared_ptr<Resource>& res,
-                                                  const QStringList& replacedFiles, StoreRecordDelegate delegate) {
-  return std::make_shared<AsyncStoreRecord>(res, replacedFiles, std::move(delegate));
+                                                  const QStringList& replacedFiles, StoreRecordDelegate delegate,
+                                                  std::function<bool(const QString& path)> claimed) {
+  return std::make_shared<AsyncStoreRecord>(res, replacedFiles, std::move(delegate), std::move(claimed));
 }
 
 QStringList AsyncItem::ReplacedFiles(const QString& oldPath, const QList<QStringList>& earlier,
@@ -69,6 +70,14 @@ QStringList AsyncItem::ReplacedFiles(const QString& oldPath, const QList<QString
     for (const QString& path : store)
       if (!claimed || !claimed(path)) add(path);
   return files;
+}
+
+std::function<bool(const QString& path)> AsyncItem::EarlierFilesClaimed(
+    const QString& oldPath, std::function<bool(const QString& path)> claimed) {
+  if (!claimed) return nullptr;
+  return [oldPath, claimed = std::move(claimed)](const QString& path) {
+    return path.compare(oldPath, Qt::CaseInsensitive) != 0 && claimed(path);
+  };
 }
 
 QString AsyncItem::Description() const { return QString(); }
@@ -343,8 +352,8 @@ void AsyncStoreResource::Report(qint64 result, const QVariant& context) {
 }
 
 AsyncStoreRecord::AsyncStoreRecord(const std::shared_ptr<Resource>& res, const QStringList& replacedFiles,
-                                   StoreRecordDelegate delegate)
-    : mRes(res), mDelegate(std::move(delegate)) {
+                                   StoreRecordDelegate delegate, std::function<bool(const QString& path)> claimed)
+    : mRes(res), mDelegate(std::move(delegate)), mClaimed(std::move(claimed)) {
   const QString stored = mRes ? mRes->Path() : QString();
   for (const QString& path : replacedFiles)
     if (!path.isEmpty() && path.compare(stored, Qt::CaseInsensitive) != 0 &&
@@ -385,6 +394,8 @@ void AsyncStoreRecord::FILE_ReceiveError(qint64 code, const QString&, const QVar
 }
 
 void AsyncStoreRecord::RemoveNextFile() {
+  // Asked now, not at the Apply: the record that took a file may have come while the store waited.
+  while (mNextRemoval < mReplaced.size() && mClaimed && mClaimed(mReplaced.at(mNextRemoval))) ++mNextRemoval;
   if (mNextRemoval >= mReplaced.size()) {
     Report(kResultSuccess, mRemoved);
     return;

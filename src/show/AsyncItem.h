@@ -86,14 +86,22 @@ class AsyncItem : public VSWebDAVListener {
   // not tell names apart by case) is not deleted. delegate(res, stored, removed): stored 0 or the
   // store's error; removed 0 (also when there was nothing to delete, or the store failed and
   // nothing was tried) or the first deletion's error, the record then being under both files.
+  // `claimed`, when given, is asked just before each deletion: a file it names is kept, another
+  // record having taken it while the store waited (EarlierFilesClaimed).
   static std::shared_ptr<AsyncItem> StoreRecord(const std::shared_ptr<Resource>& res, const QStringList& replacedFiles,
-                                                StoreRecordDelegate delegate);
+                                                StoreRecordDelegate delegate,
+                                                std::function<bool(const QString& path)> claimed = nullptr);
   // The files a record's store replaces: its own old file (`oldPath`, none when empty) and those
   // the record's stores still out replace (`earlier`), since they may yet be refused and leave
   // them there; but none that `claimed` says another record listed now has as its file (it took
   // that name or number since), and none twice.
   static QStringList ReplacedFiles(const QString& oldPath, const QList<QStringList>& earlier,
                                    const std::function<bool(const QString& path)>& claimed);
+  // What a record's store asks at each deletion (StoreRecord): whether `claimed` names the file
+  // now, but never for its own old file (`oldPath`), which only it had. The files of its earlier
+  // stores may have been taken by another record since the Apply (a copy made to that number).
+  static std::function<bool(const QString& path)> EarlierFilesClaimed(const QString& oldPath,
+                                                                      std::function<bool(const QString& path)> claimed);
 
   ~AsyncItem() override = default;
   AsyncItem(const AsyncItem&) = delete;
@@ -296,8 +304,8 @@ class AsyncStoreResource : public AsyncItem {
 
 class AsyncStoreRecord : public AsyncItem {
  public:
-  AsyncStoreRecord(const std::shared_ptr<Resource>& res, const QStringList& replacedFiles,
-                   StoreRecordDelegate delegate);
+  AsyncStoreRecord(const std::shared_ptr<Resource>& res, const QStringList& replacedFiles, StoreRecordDelegate delegate,
+                   std::function<bool(const QString& path)> claimed);
   QString Description() const override;
   bool Modifies() const override { return true; }
   bool Execute() override;
@@ -313,6 +321,7 @@ class AsyncStoreRecord : public AsyncItem {
   // Other files than the one stored.
   QStringList mReplaced;
   const StoreRecordDelegate mDelegate;
+  const std::function<bool(const QString& path)> mClaimed;
   // The store has been acknowledged: what comes now answers a deletion.
   bool mStored = false;
   qsizetype mNextRemoval = 0;

@@ -108,21 +108,23 @@ void FunctionResource::Store(StoredDelegate done, const std::function<bool(const
   // An earlier store still out may yet be refused and leave the file it was to replace.
   QList<QStringList> earlier;
   for (const std::shared_ptr<StoreOut>& other : mStoresOut) earlier << other->replaced;
-  out->replaced = AsyncItem::ReplacedFiles(out->previous ? out->previous->Path() : QString(), earlier, claimed);
+  const QString oldPath = out->previous ? out->previous->Path() : QString();
+  out->replaced = AsyncItem::ReplacedFiles(oldPath, earlier, claimed);
   TakeSnapshot();
   out->snapshot = mOriginal;
   mStoresOut << out;
-  mEditorWindow->AsyncAdd(
-      AsyncItem::StoreRecord(Clone(), out->replaced,
-                             [weak = std::weak_ptr<FunctionResource*>(mSelf), out, done](
-                                 const std::shared_ptr<Resource>&, qint64 stored, qint64 removed) {
-                               const qint64 result = stored != AsyncItem::kResultSuccess ? stored : removed;
-                               if (const auto self = weak.lock()) (*self)->StoreEnded(*out, result);
-                               if (done)
-                                 done(result, stored == AsyncItem::kResultSuccess && result != stored,
-                                      dynamic_cast<const FunctionResource*>(out->previous.get()));
-                             }),
-      false);
+  mEditorWindow->AsyncAdd(AsyncItem::StoreRecord(
+                              Clone(), out->replaced,
+                              [weak = std::weak_ptr<FunctionResource*>(mSelf), out, done](
+                                  const std::shared_ptr<Resource>&, qint64 stored, qint64 removed) {
+                                const qint64 result = stored != AsyncItem::kResultSuccess ? stored : removed;
+                                if (const auto self = weak.lock()) (*self)->StoreEnded(*out, result);
+                                if (done)
+                                  done(result, stored == AsyncItem::kResultSuccess && result != stored,
+                                       dynamic_cast<const FunctionResource*>(out->previous.get()));
+                              },
+                              AsyncItem::EarlierFilesClaimed(oldPath, claimed)),
+                          false);
 }
 
 void FunctionResource::StoreEnded(const StoreOut& out, qint64 result) {

@@ -37,7 +37,8 @@ class FunctionResource : public Resource {
   // When touched, queues the store of a copy as applied (AsyncItem::StoreRecord) and takes a new
   // snapshot. A renamed function's old file, and those its stores still out were to replace, are
   // deleted only after the store under the new name succeeded, so a failed store loses nothing;
-  // none that `claimed` says another listed function has as its file now. When the store (or a
+  // none that `claimed` says another listed function has as its file, at the Apply or when the
+  // deletion comes (it must answer as long as the window's queue runs). When the store (or a
   // deletion) fails the snapshot goes back to what was stored before it (that of the last store
   // not refused), and the function counts as changed again. `done` hears how it ended (at once
   // with 0 when there was nothing to store).

@@ -6,7 +6,9 @@
 #include <QTest>
 #include <QTimeZone>
 
+#include "AppliedStore.h"
 #include "AsyncItem.h"
+#include "EventLoopWait.h"
 #include "PeerProcess.h"
 #include "Resource.h"
 #include "ShowTestDoubles.h"
@@ -157,8 +159,8 @@ class AsyncItemTest : public QObject {
     QCOMPARE(vestro.files.value("show.cfg"), result == 0 ? QByteArray("a = 1;\n") : QByteArray());
   }
 
-  // A store's local file is read off the interface thread when its turn comes. A FIFO, which would keep a reader waiting for ever, and a file that is gone fail at once as
-  // unreadable, and the queue goes on after each.
+  // A store's local file is read off the interface thread when its turn comes. A FIFO, which would keep a reader
+  // waiting for ever, and a file that is gone fail at once as unreadable, and the queue goes on after each.
   void localFileReadOffTheInterfaceThread() {
     FakeVestro vestro;
     QueueEditorWindow window(&vestro);
@@ -635,6 +637,59 @@ class AsyncItemTest : public QObject {
       const bool deleted = requests.contains("delete " + path) && !(path == failing && deleteError != 0);
       QCOMPARE(vestro.files.contains(path), !deleted);
     }
+  }
+
+  // A store's earlier files are checked again when their deletion comes: one another record took
+  // while the store waited (a copy made to that number) is kept, and so are all of them once the
+  // page has gone; the record's own old file goes all the same.
+  void earlierFilesTakenMeanwhileAreKept_data() {
+    QTest::addColumn<QStringList>("taken");  // files another record holds once the store has gone out
+    QTest::addColumn<bool>("pageGone");
+    QTest::addColumn<QStringList>("left");
+    QTest::newRow("none taken") << QStringList() << false << QStringList();
+    QTest::newRow("an earlier file taken") << QStringList{"x/older.txt"} << false << QStringList{"x/older.txt"};
+    QTest::newRow("taken, other letters") << QStringList{"X/OLDEST.TXT"} << false << QStringList{"x/oldest.txt"};
+    QTest::newRow("own old file, though taken") << QStringList{"x/old.txt"} << false << QStringList();
+    QTest::newRow("page gone") << QStringList() << true << QStringList{"x/older.txt", "x/oldest.txt"};
+  }
+  void earlierFilesTakenMeanwhileAreKept() {
+    QFETCH(QStringList, taken);
+    QFETCH(bool, pageGone);
+    QFETCH(QStringList, left);
+    FakeVestro vestro;
+    for (const QString& path : {"x/old.txt", "x/older.txt", "x/oldest.txt"}) vestro.files.insert(path, "old");
+    QueueEditorWindow window(&vestro);
+    auto record = std::make_shared<NamedRecord>();
+    record->directory = "x/";
+    record->resName = "old";
+    auto page = std::make_unique<QObject>();
+    QStringList holds;
+    const auto claimed = [&holds](const QString& path) { return holds.contains(path, Qt::CaseInsensitive); };
+    // The record's earlier stores, still out, were to replace these.
+    auto earlier = std::make_shared<AppliedStore>();
+    earlier->record = record;
+    earlier->replacedFiles = {"x/older.txt", "x/oldest.txt"};
+    const std::shared_ptr<AppliedStore> store =
+        AppliedStore::Begin(window, page.get(), record, 9, false, nullptr, "not stored", {earlier}, claimed);
+    QCOMPARE(store->replacedFiles, QStringList({"x/old.txt", "x/older.txt", "x/oldest.txt"}));
+    auto copy = std::make_shared<NamedRecord>();
+    copy->directory = "x/";
+    copy->resName = "new";
+    qint64 removed = -1;
+    window.AsyncAdd(AsyncItem::StoreRecord(
+                        copy, store->replacedFiles,
+                        [&](const std::shared_ptr<Resource>&, qint64, qint64 r) { removed = r; }, store->claimed),
+                    false);
+    // What happens between the Apply and the deletions.
+    holds = taken;
+    if (pageGone) page.reset();
+    QVERIFY(EventLoopWait::Until([&] { return window.idle(); }, 5000));
+    store->pending->Answer(0);
+    QCOMPARE(removed, AsyncItem::kResultSuccess);
+    QVERIFY(vestro.files.contains("x/new.txt"));
+    QVERIFY(!vestro.files.contains("x/old.txt"));
+    for (const QString& path : {"x/older.txt", "x/oldest.txt"})
+      QCOMPARE(vestro.files.contains(path), left.contains(path));
   }
 
   // What a store replaces: the record's own old file first, then the files of its earlier stores

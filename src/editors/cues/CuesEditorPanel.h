@@ -27,11 +27,14 @@
 // does not, or whose renderer has gone, leaves the store answered as not stored, the record's
 // edits kept.
 #include <QJsonValue>
+#include <QList>
 #include <QPointer>
+#include <QString>
 #include <QTimer>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "CueStackInfo.h"
 #include "PendingStore.h"
@@ -261,8 +264,13 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
   // Sends a change of the show's stacks or cues (a folder made, renamed or deleted, a record
   // written, copied or deleted) as a store of the window, which tells a refusal: `failure` says
   // what was not done, `refusalEnd` what the page shows instead.
-  void SendStackChange(const QString& failure, const QString& refusalEnd,
-                       const std::function<bool(EditorWindow& editor, VSWebDAVListener* listener)>& request);
+  // Returns the change's ticket.
+  std::shared_ptr<const PendingStore> SendStackChange(
+      const QString& failure, const QString& refusalEnd,
+      const std::function<bool(EditorWindow& editor, VSWebDAVListener* listener)>& request);
+  // Whether a record of the page other than `except` has the file `path` (letter case ignored):
+  // one listed, or a copy asked for that was not refused and is not listed yet.
+  bool HoldsFile(const QString& path, const Resource* except) const;
   // "The cue stack “Main”" or "The zone “Main”".
   QString StackWords(const QString& name) const;
   void CreateEmptyZone(const QString& path);
@@ -349,6 +357,9 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
   // Stores settled and not answered yet, in the order of their Apply: their rows are read over by
   // no listing or reread until they are.
   QList<std::shared_ptr<AppliedStore>> mPendingStores;
+  // Copies asked for (Duplicate) and not listed yet, by the file made: a store still out, applied
+  // before the copy, must not delete it as the file it replaces.
+  QList<std::pair<QString, std::shared_ptr<const PendingStore>>> mCopiesOut;
   // Edits made during a store wait for the number field's entry to end.
   bool mApplyWhenNumberEnds = false;
   // A record waiting for its whole file before it is stored under a new number.

@@ -4,8 +4,8 @@
 
 #include "AppliedStore.h"
 #include "AsyncItem.h"
-#include "CueCommandLines.h"
 #include "CueCapturePanel.h"
+#include "CueCommandLines.h"
 #include "CueListTexts.h"
 #include "CuePropertiesPanel.h"
 #include "CueResource.h"
@@ -87,11 +87,9 @@ void CuesEditorPanel::DoApply(qint64 row) {
   }
 
   const bool renumbered = record->newResID != -1 && record->newResID != record->resID;
-  const std::optional<bool> moved =
-      isNew || !renumbered ? std::optional<bool>(true) : ModalAnswer::About(this, [&] {
-        return mObjectList->VerifyResourceMove(*record, RecordName(record->resID), RecordName(record->newResID),
-                                               QString());
-      });
+  const std::optional<bool> moved = isNew || !renumbered ? std::optional<bool>(true) : ModalAnswer::About(this, [&] {
+    return mObjectList->VerifyResourceMove(*record, RecordName(record->resID), RecordName(record->newResID), QString());
+  });
   if (!moved) return;
   if (!*moved) {
     // Refused: the number goes back, the other edits stay unapplied.
@@ -106,15 +104,16 @@ void CuesEditorPanel::DoApply(qint64 row) {
   if (!isNew && renumbered && record->PartiallyLoaded()) {
     mWholeLoadRow = row;
     const QPointer<CuesEditorPanel> guard(this);
-    editor->AsyncAdd(AsyncItem::LoadFile(record->Path(),
-                                         [this, guard, record](const QString& path, const QByteArray& image,
-                                                               const QVariant&, qint64 result) {
-                                           if (!guard) return;
-                                           const qint64 at = mObjectList->RowWithResource(record);
-                                           WholeRecordLoaded(at, path, image, result);
-                                         },
-                                         QVariant()),
-                     false);
+    editor->AsyncAdd(
+        AsyncItem::LoadFile(
+            record->Path(),
+            [this, guard, record](const QString& path, const QByteArray& image, const QVariant&, qint64 result) {
+              if (!guard) return;
+              const qint64 at = mObjectList->RowWithResource(record);
+              WholeRecordLoaded(at, path, image, result);
+            },
+            QVariant()),
+        false);
     return;
   }
 
@@ -130,10 +129,10 @@ void CuesEditorPanel::DoApply(qint64 row) {
 std::shared_ptr<AppliedStore> CuesEditorPanel::Settle(qint64 row, const std::shared_ptr<CueResource>& record) {
   VSResourceListRowDataPtr d = mObjectList->rowData(row);
   const qint64 target = record->newResID != -1 ? record->newResID : record->resID;
-  const std::shared_ptr<AppliedStore> store = AppliedStore::Begin(
-      *editorWindow(), record, target, mNewResource >= 0, d->resCopy,
-      RecordName(target) + QStringLiteral(" could not be stored."), mPendingStores,
-      [this, record](const QString& path) { return mObjectList->ListsFileOfAnother(path, record.get()); });
+  const std::shared_ptr<AppliedStore> store =
+      AppliedStore::Begin(*editorWindow(), this, record, target, mNewResource >= 0, d->resCopy,
+                          RecordName(target) + QStringLiteral(" could not be stored."), mPendingStores,
+                          [this, record](const QString& path) { return HoldsFile(path, record.get()); });
   store->pending->setRecord(KeptRecord(record));
 
   // The record moves into the row of the number it replaces.
@@ -185,7 +184,8 @@ void CuesEditorPanel::Send(const std::shared_ptr<AppliedStore>& store) {
                          // window tells the refusal.
                          if (guard) StoreFinished(store, result, removed);
                          store->pending->Answer(result, bool(guard));
-                       }),
+                       },
+                       store->claimed),
                    false);
   editor->AsyncAdd(AsyncItem::Callback(
                        [this, guard, storedOk](const QVariant&) {
@@ -208,11 +208,12 @@ void CuesEditorPanel::WholeRecordLoaded(qint64 row, const QString& path, const Q
   CueResource whole(record->resID);
   if (result == AsyncItem::kResultSuccess) whole.SetStringValue(image);
   if (result != AsyncItem::kResultSuccess || !whole.valid || whole.type != CueResource::kStreamCue) {
-    CuesApplyTell(this, RecordName(record->resID) + QStringLiteral(" was not renumbered."),
-         QStringLiteral("Its stream could not be read from %1 (error %2); the cue keeps its number and your changes "
-                        "are not applied.")
-             .arg(path)
-             .arg(result));
+    CuesApplyTell(
+        this, RecordName(record->resID) + QStringLiteral(" was not renumbered."),
+        QStringLiteral("Its stream could not be read from %1 (error %2); the cue keeps its number and your changes "
+                       "are not applied.")
+            .arg(path)
+            .arg(result));
     return;
   }
   record->streamData = whole.streamData;

@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QTabBar>
+#include <algorithm>
 
 #include "AppliedStore.h"
 #include "AsyncItem.h"
@@ -44,8 +45,8 @@ void CuesEditorPanel::ConfigureList() {
   list.className = QStringLiteral("CueResource");
   list.resourceName = mCueIdiom ? QStringLiteral("Cue") : QStringLiteral("Preset");
   list.path = QStringLiteral("cues/");
-  list.setHeaderLabels({QStringLiteral(" "), QStringLiteral("Number"), QStringLiteral("Name"),
-                        QStringLiteral("Timing"), QStringLiteral("Link"), QStringLiteral("Extras")});
+  list.setHeaderLabels({QStringLiteral(" "), QStringLiteral("Number"), QStringLiteral("Name"), QStringLiteral("Timing"),
+                        QStringLiteral("Link"), QStringLiteral("Extras")});
   list.setHeaderHidden(false);
   list.SetDefaultRowHeight(18);
   list.header()->setSectionsMovable(false);
@@ -86,7 +87,9 @@ void CuesEditorPanel::ConfigureList() {
     return CueListTexts::CellText(*cue, int(column));
   };
   list.PasteResourceEvent = [this](std::shared_ptr<Resource>& record) { return ObjectList_PasteResource(record); };
-  list.SelectionWillChange = [this](qint64 current, qint64 next) { return ObjectList_SelectionWillChange(current, next); };
+  list.SelectionWillChange = [this](qint64 current, qint64 next) {
+    return ObjectList_SelectionWillChange(current, next);
+  };
   list.PaintCellBackground = [this](QPainter& g, qint64 row, qint64 column) {
     return PaintCellBackground(g, row, column);
   };
@@ -139,13 +142,27 @@ void CuesEditorPanel::ObjectList_UserChanged() {
 }
 
 void CuesEditorPanel::ObjectList_DirectoryUpdated() {
+  // A copy listed is held by its row from here on; a refused one holds nothing.
+  mCopiesOut.removeIf([this](const std::pair<QString, std::shared_ptr<const PendingStore>>& copy) {
+    return copy.second->answered() && (!copy.second->stored() || mObjectList->ListsFileOfAnother(copy.first, nullptr));
+  });
   mObjectList->RequestNextDirtyRow(this);
   UpdateListCaption();
 }
 
+bool CuesEditorPanel::HoldsFile(const QString& path, const Resource* except) const {
+  if (mObjectList->ListsFileOfAnother(path, except)) return true;
+  return std::any_of(mCopiesOut.cbegin(), mCopiesOut.cend(),
+                     [&path](const std::pair<QString, std::shared_ptr<const PendingStore>>& copy) {
+                       return (!copy.second->answered() || copy.second->stored()) &&
+                              copy.first.compare(path, Qt::CaseInsensitive) == 0;
+                     });
+}
+
 void CuesEditorPanel::ObjectList_ContextMenu(const QPoint& at) {
   QMenu menu;
-  QAction* duplicate = menu.addAction(mCueIdiom ? QStringLiteral("Duplicate Cue…") : QStringLiteral("Duplicate Preset…"));
+  QAction* duplicate =
+      menu.addAction(mCueIdiom ? QStringLiteral("Duplicate Cue…") : QStringLiteral("Duplicate Preset…"));
   duplicate->setEnabled(SelectedRow() >= 0);
   if (ModalAnswer::About(this, [&] { return menu.exec(mObjectList->viewport()->mapToGlobal(at)); }) == duplicate)
     DuplicateShowDialog();
@@ -280,7 +297,8 @@ void CuesEditorPanel::DoNewCue() {
 }
 
 QString CuesEditorPanel::RecordName(qint64 id) const {
-  return mCueIdiom ? QStringLiteral("Cue ") + CueListTexts::CueNumberText(id) : QStringLiteral("Preset ") + QString::number(id);
+  return mCueIdiom ? QStringLiteral("Cue ") + CueListTexts::CueNumberText(id)
+                   : QStringLiteral("Preset ") + QString::number(id);
 }
 
 void CuesEditorPanel::DeleteSelectedCue() {
@@ -309,14 +327,15 @@ void CuesEditorPanel::DeleteSelectedCue() {
   if (mHandOver && mHandOver->record == record) WithdrawHandOver();
   ForgetLevelsAskedFor(record.get());
   const QString path = record->Path();
-  SendStackChange(RecordName(record->resID) + QStringLiteral(" could not be deleted."), QStringLiteral("It stays in the list."),
-                  [&path](EditorWindow& editor, VSWebDAVListener* listener) {
+  SendStackChange(RecordName(record->resID) + QStringLiteral(" could not be deleted."),
+                  QStringLiteral("It stays in the list."), [&path](EditorWindow& editor, VSWebDAVListener* listener) {
                     return editor.RequestDeletePath(path, listener, QVariant());
                   });
-  editorWindow()->AsyncAdd(AsyncItem::Callback([this, guard = QPointer<CuesEditorPanel>(this)](const QVariant&) {
-                             if (guard) CueChangedCallback();
-                           },
-                                               QVariant()),
+  editorWindow()->AsyncAdd(AsyncItem::Callback(
+                               [this, guard = QPointer<CuesEditorPanel>(this)](const QVariant&) {
+                                 if (guard) CueChangedCallback();
+                               },
+                               QVariant()),
                            false);
 }
 

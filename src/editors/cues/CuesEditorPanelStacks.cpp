@@ -45,7 +45,8 @@ std::unique_ptr<QMenu> CuesEditorPanel::BuildSettingsMenu() {
   ShowEditorWindow* editor = window();
   const bool selected = editor && editor->IsCueStackSelected();
   const SourceListItemPtr item = selected ? editor->SourceListControl()->SelectedItem() : nullptr;
-  for (const auto& [word, tag] : {std::pair{QStringLiteral("Rename"), kRename}, std::pair{QStringLiteral("Delete"), kDelete}}) {
+  for (const auto& [word, tag] :
+       {std::pair{QStringLiteral("Rename"), kRename}, std::pair{QStringLiteral("Delete"), kDelete}}) {
     QAction* action = menu->addAction(item ? word + QStringLiteral(" \"") + item->Name + QStringLiteral("\"…")
                                            : word + u' ' + kind + QStringLiteral("…"));
     action->setData(tag);
@@ -82,24 +83,29 @@ void CuesEditorPanel::AddNewCueStackShowDialog() {
   dialog->open();
 }
 
-void CuesEditorPanel::SendStackChange(const QString& failure, const QString& refusalEnd,
-                                      const std::function<bool(EditorWindow&, VSWebDAVListener*)>& request) {
+std::shared_ptr<const PendingStore> CuesEditorPanel::SendStackChange(
+    const QString& failure, const QString& refusalEnd,
+    const std::function<bool(EditorWindow&, VSWebDAVListener*)>& request) {
   EditorWindow* editor = editorWindow();
-  if (!editor) return;
+  if (!editor) return nullptr;
   // A store of the window's: a refusal is its to tell, and keeps a leave waiting for it.
   const std::shared_ptr<PendingStore> ticket = editor->BeginStore(failure);
   ticket->setRefusalEnd(refusalEnd);
-  StoreRequest::Send(ticket, this, this, [editor, &request](VSWebDAVListener* listener) { return request(*editor, listener); });
+  StoreRequest::Send(ticket, this, this,
+                     [editor, &request](VSWebDAVListener* listener) { return request(*editor, listener); });
+  return ticket;
 }
 
 QString CuesEditorPanel::StackWords(const QString& name) const {
-  return (mCueIdiom ? QStringLiteral("The cue stack ") : QStringLiteral("The zone ")) + StringExtensions::InQuotes(name);
+  return (mCueIdiom ? QStringLiteral("The cue stack ") : QStringLiteral("The zone ")) +
+         StringExtensions::InQuotes(name);
 }
 
 void CuesEditorPanel::CreateNewCueStack(const QString& name) {
   if (RefuseName(name)) return;
   const QString folder = (mCueIdiom ? QStringLiteral("cues/") : QStringLiteral("presets/")) + name + u'/';
-  SendStackChange(StackWords(name) + QStringLiteral(" could not be created."), QStringLiteral("Create it again once it can be."),
+  SendStackChange(StackWords(name) + QStringLiteral(" could not be created."),
+                  QStringLiteral("Create it again once it can be."),
                   [&folder](EditorWindow& editor, VSWebDAVListener* listener) {
                     return editor.RequestCreateDirectory(folder, listener, QVariant());
                   });
@@ -109,13 +115,13 @@ void CuesEditorPanel::CreateEmptyZone(const QString& path) {
   auto zone = std::make_shared<ZoneResource>(-1);
   zone->resID = 0;
   zone->directory = path;
-  SendStackChange(QStringLiteral("The settings of the zone ") +
-                      StringExtensions::InQuotes(StringExtensions::PathLeaf(StringExtensions::PathStripTrailingSlash(path))) +
-                      QStringLiteral(" could not be stored."),
-                  QStringLiteral("Its folder was made without them."),
-                  [&zone](EditorWindow& editor, VSWebDAVListener* listener) {
-                    return editor.RequestStoreResource(zone, listener, QVariant());
-                  });
+  SendStackChange(
+      QStringLiteral("The settings of the zone ") +
+          StringExtensions::InQuotes(StringExtensions::PathLeaf(StringExtensions::PathStripTrailingSlash(path))) +
+          QStringLiteral(" could not be stored."),
+      QStringLiteral("Its folder was made without them."), [&zone](EditorWindow& editor, VSWebDAVListener* listener) {
+        return editor.RequestStoreResource(zone, listener, QVariant());
+      });
 }
 
 void CuesEditorPanel::RenameCueStackShowDialog(const QString& name) {
@@ -131,17 +137,17 @@ void CuesEditorPanel::RenameCueStack(const QString& oldName, const QString& newN
   if (newName.isEmpty() || newName.compare(oldName, Qt::CaseInsensitive) == 0) return;
   if (RefuseName(oldName) || RefuseName(newName) || !editorWindow()) return;
   const QString prefix = mCueIdiom ? QStringLiteral("cues/") : QStringLiteral("presets/");
-  SendStackChange(StackWords(oldName) + QStringLiteral(" could not be renamed ") + StringExtensions::InQuotes(newName) + u'.',
-                  QStringLiteral("It keeps its name."), [&](EditorWindow& editor, VSWebDAVListener* listener) {
-                    return editor.RequestMoveFile(prefix + oldName + u'/', prefix + newName + u'/', listener, QVariant());
-                  });
+  SendStackChange(
+      StackWords(oldName) + QStringLiteral(" could not be renamed ") + StringExtensions::InQuotes(newName) + u'.',
+      QStringLiteral("It keeps its name."), [&](EditorWindow& editor, VSWebDAVListener* listener) {
+        return editor.RequestMoveFile(prefix + oldName + u'/', prefix + newName + u'/', listener, QVariant());
+      });
 }
 
 void CuesEditorPanel::DeleteCueStackShowDialog(const QString& name) {
   auto* dialog = new DeleteCueStackWindow(mCueIdiom, name, QWidget::window());
-  connect(dialog, &DeleteCueStackWindow::DeleteCueStack, this, [this](DeleteCueStackWindow*, const QString&) {
-    DeleteCueStack();
-  });
+  connect(dialog, &DeleteCueStackWindow::DeleteCueStack, this,
+          [this](DeleteCueStackWindow*, const QString&) { DeleteCueStack(); });
   dialog->open();
 }
 
@@ -155,13 +161,14 @@ void CuesEditorPanel::DeleteCueStack() {
   const std::shared_ptr<PendingStore> ticket =
       editorWindow()->BeginStore(StackWords(mStackName) + QStringLiteral(" could not be deleted."));
   ticket->setRefusalEnd(QStringLiteral("It stays in the list."));
-  editorWindow()->AsyncAdd(AsyncItem::DeleteFile(path, QVariant(),
-                                                 [editor, ticket](const QString& deleted, qint64 result, const QVariant&) {
-                                                   if (result == AsyncItem::kResultSuccess && editor)
-                                                     editor->HandleCueStackPathDeleted(deleted);
-                                                   ticket->Answer(result, false);
-                                                 }),
-                           false);
+  editorWindow()->AsyncAdd(
+      AsyncItem::DeleteFile(path, QVariant(),
+                            [editor, ticket](const QString& deleted, qint64 result, const QVariant&) {
+                              if (result == AsyncItem::kResultSuccess && editor)
+                                editor->HandleCueStackPathDeleted(deleted);
+                              ticket->Answer(result, false);
+                            }),
+      false);
 }
 
 void CuesEditorPanel::DuplicateShowDialog() {
@@ -190,8 +197,10 @@ void CuesEditorPanel::Duplicate(qint64 srcID, qint64 dstID) {
   if (row < 0 || !rd || !rd->res() || !editorWindow()) return;
   const QString source = rd->res()->Path();
   const QString destination = CueNumbering::PathInFolderOf(source, dstID, mCueIdiom);
-  SendStackChange(RecordName(srcID) + QStringLiteral(" could not be copied to ") + RecordName(dstID) + u'.',
-                  QStringLiteral("No copy was made."), [&](EditorWindow& editor, VSWebDAVListener* listener) {
-                    return editor.RequestCopyFile(source, destination, listener, dstID);
-                  });
+  const std::shared_ptr<const PendingStore> ticket =
+      SendStackChange(RecordName(srcID) + QStringLiteral(" could not be copied to ") + RecordName(dstID) + u'.',
+                      QStringLiteral("No copy was made."), [&](EditorWindow& editor, VSWebDAVListener* listener) {
+                        return editor.RequestCopyFile(source, destination, listener, dstID);
+                      });
+  if (ticket && !(ticket->answered() && !ticket->stored())) mCopiesOut.append({destination, ticket});
 }

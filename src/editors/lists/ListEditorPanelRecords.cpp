@@ -208,7 +208,8 @@ void ListEditorPanel::FILE_ReceiveError(qint64 code, const QString& path, const 
   }
   // The path of a load that no row holds any more: the load of a record that is still counted is
   // not known by its path, so the count is checked against the rows.
-  mLoading.removeIf([this](const std::shared_ptr<Resource>& record) { return mObjectList->RowWithResource(record) < 0; });
+  mLoading.removeIf(
+      [this](const std::shared_ptr<Resource>& record) { return mObjectList->RowWithResource(record) < 0; });
   LoadDirtyRows();
 }
 
@@ -239,10 +240,10 @@ bool ListEditorPanel::DoApply(qint64 row) {
   // too: it is asked about as a change from the number it was given).
   const qint64 other =
       target != record->resID ? mObjectList->RowWithID(target, QString(), mObjectList->recordType) : -1;
-  if (other >= 0 && other != row &&
-      ModalAnswer::About(this, [&] {
-        return mObjectList->VerifyResourceMove(*record, RecordName(record->resID), RecordName(target), QString());
-      }) != true)
+  if (other >= 0 && other != row && ModalAnswer::About(this, [&] {
+                                      return mObjectList->VerifyResourceMove(*record, RecordName(record->resID),
+                                                                             RecordName(target), QString());
+                                    }) != true)
     return false;
   try {
     (void)record->StringValue();
@@ -252,7 +253,7 @@ bool ListEditorPanel::DoApply(qint64 row) {
   }
 
   const std::shared_ptr<AppliedStore> store = AppliedStore::Begin(
-      *editor, record, target, isNew, rd->resCopy, RecordName(target) + QStringLiteral(" could not be stored."),
+      *editor, this, record, target, isNew, rd->resCopy, RecordName(target) + QStringLiteral(" could not be stored."),
       mPendingStores,
       [this, record](const QString& path) { return mObjectList->ListsFileOfAnother(path, record.get()); });
   store->pending->setRecord(KeptRecord(record));
@@ -274,12 +275,13 @@ bool ListEditorPanel::DoApply(qint64 row) {
   const QPointer<ListEditorPanel> guard(this);
   // The record as applied: the queue may start the store later, when the user has typed on (a
   // number typed meanwhile would otherwise renumber it unasked).
-  editor->AsyncAdd(
-      AsyncItem::StoreRecord(store->applied, store->replacedFiles,
-                             [this, guard, store](const std::shared_ptr<Resource>&, qint64 stored, qint64 removed) {
-                               if (guard) StoreFinished(store, stored, removed);
-                             }),
-      false);
+  editor->AsyncAdd(AsyncItem::StoreRecord(
+                       store->applied, store->replacedFiles,
+                       [this, guard, store](const std::shared_ptr<Resource>&, qint64 stored, qint64 removed) {
+                         if (guard) StoreFinished(store, stored, removed);
+                       },
+                       store->claimed),
+                   false);
   mObjectList->RefreshRowWithResource(record, false);
   mObjectList->SortWithNoUpdates();
   if (record == mShown) {
@@ -552,18 +554,18 @@ void ListEditorPanel::Duplicate(qint64 srcID, qint64 dstID) {
   copy->newResID = -1;
   copy->directory = mObjectList->path;
   const QPointer<ListEditorPanel> guard(this);
-  const std::shared_ptr<PendingStore> ticket = editor->BeginStore(
-      RecordName(srcID) + QStringLiteral(" could not be copied to ") + RecordName(dstID) + u'.');
+  const std::shared_ptr<PendingStore> ticket =
+      editor->BeginStore(RecordName(srcID) + QStringLiteral(" could not be copied to ") + RecordName(dstID) + u'.');
   ticket->setRefusalEnd(QStringLiteral("No copy was made."));
-  editor->AsyncAdd(AsyncItem::StoreResource(copy, QVariant(),
-                                            [this, guard, dstID, ticket](const std::shared_ptr<Resource>&, qint64 result,
-                                                                         const QVariant&) {
-                                              if (guard && result == AsyncItem::kResultSuccess) {
-                                                ApplyEditsMadeMeanwhile();
-                                                mObjectList->selectIDAfterRefresh = dstID;
-                                                Reload();
-                                              }
-                                              ticket->Answer(result, false);
-                                            }),
+  editor->AsyncAdd(AsyncItem::StoreResource(
+                       copy, QVariant(),
+                       [this, guard, dstID, ticket](const std::shared_ptr<Resource>&, qint64 result, const QVariant&) {
+                         if (guard && result == AsyncItem::kResultSuccess) {
+                           ApplyEditsMadeMeanwhile();
+                           mObjectList->selectIDAfterRefresh = dstID;
+                           Reload();
+                         }
+                         ticket->Answer(result, false);
+                       }),
                    false);
 }

@@ -10,9 +10,11 @@
 #include <QTabBar>
 #include <QTest>
 
+#include "AsyncItem.h"
 #include "CueEditorTestSupport.h"
 #include "CuePropertiesPanel.h"
 #include "DesktopAppearance.h"
+#include "EventLoopWait.h"
 #include "ListControlFillerBar.h"
 #include "MarkupProbe.h"
 #include "TestRegistry.h"
@@ -314,6 +316,51 @@ class CuesEditorPanelTest : public QObject {
     QCOMPARE(Decoded(show.File("cues/Main/1.00.cue"))->name, QStringLiteral("Uno"));
   }
 
+  // Cue 1 renumbered 2 and applied, then 3 and applied while the first store is out: the second
+  // is to delete 2 and, in case the first is refused, 1 as well. The first goes through; between
+  // the second's two deletions cue 5 is duplicated to the free number 1, the copy's answer held
+  // (the list cannot know of it yet). The second store leaves the copy.
+  void copyMadeWhileAStoreWaitsStays() {
+    Show show;
+    // Time enough between the deletion of 2 and that of 1 to make the copy.
+    show.replyDelay = 200;
+    QVERIFY(show.Start({{"cues/Main/1.00.cue", CueFile(100, "One")}, {"cues/Main/5.00.cue", CueFile(500, "Five")}}));
+    CuesEditorPanel* panel = show.Select("Main", "Cues", 2);
+    QVERIFY(panel);
+    Show::SelectRow(panel, 0);
+    QVERIFY(EventLoopWait::Until([&] { return panel->cue() && panel->cue()->resID == 100; }, 10000));
+    QVERIFY(show.proxy.Command(QStringLiteral("hold COPY"), QStringLiteral("HOLDING")));
+    SuperTextField* number = panel->PropertiesPanel()->NumberField();
+    number->setFocus();
+    number->selectAll();
+    QTest::keyClicks(number, QStringLiteral("2"));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    // No event is handled in between: the first store is surely out still.
+    number->setFocus();
+    number->selectAll();
+    QTest::keyClicks(number, QStringLiteral("3"));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    // The first store is done, and the second has written 3 and deleted 2, not answered yet.
+    QVERIFY(EventLoopWait::Until(
+        [&] {
+          return show.Exists("cues/Main/3.00.cue") && !show.Exists("cues/Main/2.00.cue") &&
+                 !show.Exists("cues/Main/1.00.cue");
+        },
+        10000));
+    panel->Duplicate(500, 100);
+    bool storesDone = false;
+    show.window->AsyncAdd(AsyncItem::Callback([&](const QVariant&) { storesDone = true; }, QVariant()), false);
+    QVERIFY(EventLoopWait::Until([&] { return storesDone; }, 10000));
+    QVERIFY(show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QVERIFY(EventLoopWait::Until(
+        [&] { return !show.window->storesPending() && !panel->ObjectList()->listingInProgress(); }, 10000));
+    QVERIFY(show.Exists("cues/Main/1.00.cue"));
+    QCOMPARE(Decoded(show.File("cues/Main/1.00.cue"))->name, QStringLiteral("Five"));
+    QCOMPARE(Decoded(show.File("cues/Main/3.00.cue"))->name, QStringLiteral("One"));
+    QVERIFY(EventLoopWait::Until([&] { return panel->ObjectList()->RowWithID(100, QString(), 0) >= 0; }, 10000));
+    QVERIFY(show.presenter.shown.isEmpty());
+  }
+
   // A renumbering the controller refuses: cue 1 keeps its number and its file, in its row, with
   // the number typed still pending and its other edits unapplied.
   void refusedRenumberingKeepsTheNumber() {
@@ -449,7 +496,8 @@ class CuesEditorPanelTest : public QObject {
                                            ? QStringLiteral("did not hand them over within 5 seconds")
                                            : QStringLiteral("stopped before it handed them over")),
              qPrintable(told.explanation));
-    QVERIFY2(told.explanation.contains(QStringLiteral("The changes are kept on the page")), qPrintable(told.explanation));
+    QVERIFY2(told.explanation.contains(QStringLiteral("The changes are kept on the page")),
+             qPrintable(told.explanation));
     QVERIFY2(told.explanation.contains(leave == ShowEditorWindow::LeaveReason::Quit
                                            ? QStringLiteral("Vestro Studio did not quit")
                                            : QStringLiteral("The window stays open.")),
@@ -689,7 +737,8 @@ class CuesEditorPanelTest : public QObject {
     QVERIFY(again);
     QVERIFY(QDir(show.apache.root() + "/shows/Demo/cues/Act 1").removeRecursively());
     again->DeleteCueStack();
-    QTRY_COMPARE_WITH_TIMEOUT(show.presenter.messages(), QStringList{"The cue stack \"Act 1\" could not be deleted."}, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(show.presenter.messages(), QStringList{"The cue stack \"Act 1\" could not be deleted."},
+                              10000);
     QCOMPARE(EditorTest::ChildNames(show.window->cuesItem()), QStringList{"Act 1"});
     QVERIFY(show.apache.WriteFile("shows/Demo/cues/Act 1/1.00.cue", CueFile(100, "One")));
     again->DeleteCueStack();

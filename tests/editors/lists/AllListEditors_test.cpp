@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include "AllListEditors.h"
+#include "EventLoopWait.h"
 #include "GroupsEditorPanel.h"
 #include "ListControlFillerBar.h"
 #include "MacrosEditorPanel.h"
@@ -92,6 +93,7 @@ class AllListEditorsTest : public QObject {
   void aNumberBeingTypedWaitsForItsEntry();
   void aNewRecordWaitsForTheUsersApply_data();
   void aNewRecordWaitsForTheUsersApply();
+  void pasteWhileAStoreWaitsStays();
 };
 
 void AllListEditorsTest::deletingTheShownRecordClearsIt_data() {
@@ -519,6 +521,41 @@ void AllListEditorsTest::aNewRecordWaitsForTheUsersApply() {
   QCOMPARE(ListEditorTest::Show::Numbers(panel), QList<qint64>({3}));
   QVERIFY(!show.Exists(editor.Path(4)));
   QCOMPARE(editor.storedName(show.File(editor.Path(3))), QStringLiteral("Alpha"));
+}
+
+// Macro 1 renumbered 2 and applied, then 3 and applied while the first store is out: the second is
+// to delete 2 and, in case the first is refused, 1 as well. The first goes through; while the
+// controller holds the second's answer, a macro numbered 1 is pasted. The second store's deletions
+// leave the pasted one.
+void AllListEditorsTest::pasteWhileAStoreWaitsStays() {
+  const ListEditor list = ListEditors().first();
+  const Editor& editor = list.editor;
+  AllEditors show;
+  show.replyDelay = 1;
+  QVERIFY(show.Start({{editor.Path(1), editor.file(1, QStringLiteral("Door"))}}));
+  ListEditorPanel* panel = show.Select(editor.item, list.section, 1);
+  QVERIFY(panel);
+  ListEditorTest::Show::SelectRow(panel, 0);
+  QVERIFY(EventLoopWait::Until([&] { return editor.nameField(panel)->mText() == QLatin1String("Door"); }, 10000));
+  QVERIFY(show.proxy.Command(QStringLiteral("hold ") + editor.Path(3), QStringLiteral("HOLDING")));
+  editor.renumber(panel, 2);
+  QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+  // No event is handled in between: the first store is surely out still.
+  editor.renumber(panel, 3);
+  QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+  // The first store is done, and the second has written 3, not answered yet.
+  QVERIFY(EventLoopWait::Until([&] { return show.Exists(editor.Path(3)) && !show.Exists(editor.Path(1)); }, 10000));
+  const std::shared_ptr<MacroResource> pasted = TriggersEditorTest::EmptyRecord<MacroResource>(1);
+  pasted->name = QStringLiteral("Pasted");
+  pasted->directory = panel->ObjectList()->path;
+  panel->ObjectList()->PasteResource(pasted);
+  QVERIFY(EventLoopWait::Until([&] { return show.Exists(editor.Path(1)); }, 10000));
+  QVERIFY(show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+  QVERIFY(EventLoopWait::Until([&] { return !show.window->storesPending() && !show.Exists(editor.Path(2)); }, 10000));
+  QVERIFY(EventLoopWait::Until([&] { return !panel->ObjectList()->listingInProgress(); }, 10000));
+  QCOMPARE(editor.storedName(show.File(editor.Path(1))), QStringLiteral("Pasted"));
+  QCOMPARE(editor.storedName(show.File(editor.Path(3))), QStringLiteral("Door"));
+  QVERIFY(show.presenter.shown.isEmpty());
 }
 
 VS_TEST(AllListEditorsTest)
