@@ -82,13 +82,22 @@ class ListOwner : public QObject, public VSWebDAVListener {
     }
     list.RequestNextDirtyRow(this);
   }
-  void FILE_ReceiveObjectData(const QVariant& data, const QVariant&) override {
+  // A row read before is read again into a copy, with the row's record as the user data, as the
+  // editors take it.
+  void FILE_ReceiveObjectData(const QVariant& data, const QVariant& userData) override {
     const std::shared_ptr<Resource> res = data.value<std::shared_ptr<Resource>>();
-    const VSResourceListRowDataPtr row = list.rowData(list.RowWithResource(res));
-    if (row) {
+    const std::shared_ptr<Resource> rowRecord = userData.value<std::shared_ptr<Resource>>();
+    const VSResourceListRowDataPtr row = list.rowData(list.RowWithResource(rowRecord ? rowRecord : res));
+    bool taken = false;
+    if (rowRecord) {
+      taken = list.rereads().Take(res, rowRecord, row.get(), list.IsResourceUnsaved(rowRecord));
+    } else if (row) {
       row->resCopy = res->Clone();
       row->dirty = false;
       row->loading = false;
+      taken = true;
+    }
+    if (taken) {
       list.RefreshRowWithResource(res, false);
       list.SortWithNoUpdates();
     }
