@@ -45,6 +45,7 @@
 #include "TriggerResource.h"
 #include "base/RecordNumberField.h"
 #include "base/SuperPushButton.h"
+#include "base/SuperSpriteButton.h"
 #include "base/SuperTextField.h"
 #include "base/TimecodeTextField.h"
 #include "editor/EditorPanelRegistry.h"
