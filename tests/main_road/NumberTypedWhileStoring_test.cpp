@@ -419,12 +419,15 @@ class NumberTypedWhileStoringTest : public QObject {
     return QDir(show.folder + path).removeRecursively();
   }
 
-  // Opens the row's show and its page, ready; the page and its number field.
+  // Opens the row's show and its page, ready; the page and its number field. It waits until the
+  // window's own work (its lists, a missing folder made) has ended too: a test that holds every
+  // reply and then waits for its store to reach the server would otherwise hold that work, and
+  // its store queued behind it would never go.
   bool OpenStoresOut(Show& show, const NumberedDriver& d, bool online, QPointer<VSEditorPanel>& page,
                      QLineEdit*& field) {
     if (!OpenShow(show, d.page, {d.path(d.taken), d.takenFile}, online)) return false;
     page = Choose(show.window, d.page.item);
-    if (!page || !d.page.ready(page)) return false;
+    if (!page || !d.page.ready(page) || !EditorTest::WaitIdle(show.window)) return false;
     field = d.numberField(page);
     return field != nullptr;
   }
