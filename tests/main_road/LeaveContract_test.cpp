@@ -487,7 +487,9 @@ class LeaveContractTest : public QObject {
     return show.online ? mApache.ReadFile(show.folder + file) : LeaveReadFile(show.folder + u'/' + file);
   }
 
-  // Writes the driver's show and opens it in a window, shown and active; none when it failed.
+  // Writes the driver's show and opens it in a window, shown and active, once the window's own
+  // start-up work in its queue has ended (a store a test holds or times out is then the test's
+  // own, never one queued behind the window's); none when it failed.
   // `refusing`: the controller refuses to store any file of it.
   // `keptOnly`: of them only the driver's file.
   bool OpenShow(Show& show, const LeaveDriver& driver, bool online, bool running, bool refusing = false,
@@ -524,7 +526,8 @@ class LeaveContractTest : public QObject {
     show.window->resize(1000, 900);
     show.window->show();
     QApplication::setActiveWindow(show.window);
-    return EventLoopWait::Until([&] { return QApplication::activeWindow() == show.window; }, 5000);
+    return EventLoopWait::Until([&] { return QApplication::activeWindow() == show.window; }, 5000) &&
+           EditorTest::WaitIdle(show.window);
   }
 
   // The replies that reached the relay since it was asked last (held back while it holds them);

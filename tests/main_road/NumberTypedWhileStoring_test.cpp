@@ -420,7 +420,7 @@ class NumberTypedWhileStoringTest : public QObject {
   }
 
   // Opens the row's show and its page, ready; the page and its number field. It waits until the
-  // window's own work (its lists, a missing folder made) has ended too: a test that holds every
+  // window's own work in its queue (a missing folder made) has ended too: a test that holds every
   // reply and then waits for its store to reach the server would otherwise hold that work, and
   // its store queued behind it would never go.
   bool OpenStoresOut(Show& show, const NumberedDriver& d, bool online, QPointer<VSEditorPanel>& page,
