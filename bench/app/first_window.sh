@@ -4,6 +4,8 @@
 # run as root, so its probes stay on the loop-back. Usage: bench/app/first_window.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
+# The tests' X server: a display of its own, never reset between the runs' programs.
+xserver="$(cd "$(dirname "$0")/../../tests/support" && pwd)/private_x_server.sh"
 if [ -z "${INSIDE_XVFB:-}" ]; then
   export INSIDE_XVFB=1
   if [ "$(id -u)" -eq 0 ] && [ -z "${INSIDE_NETNS:-}" ]; then
@@ -11,10 +13,10 @@ if [ -z "${INSIDE_XVFB:-}" ]; then
     ip netns add "$ns"
     ip -n "$ns" link set lo up
     trap 'ip netns delete "$ns"' EXIT
-    INSIDE_NETNS=1 ip netns exec "$ns" xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
+    INSIDE_NETNS=1 ip netns exec "$ns" "$xserver" 1280x800x24 "$0" "$@"
     exit
   fi
-  exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
+  exec "$xserver" 1280x800x24 "$0" "$@"
 fi
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
