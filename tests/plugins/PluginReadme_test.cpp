@@ -162,6 +162,13 @@ QString ReadmeStandIn(const QTemporaryDir& folder, const QString& body) {
   return path;
 }
 
+// The stand-in's line that leaves `pid` (a shell expression) in the file beside it, written whole
+// before the file is there: a test that waits for the file to be there then reads a number, never
+// a file the shell has made but not yet written (the stand-in may be ended between the two).
+QString ReadmeWritesPid(const QString& pid) {
+  return QStringLiteral("echo %1 >\"$0.pid.new\" && mv \"$0.pid.new\" \"$0.pid\"").arg(pid);
+}
+
 // Whether the process `pid` is gone: ended, or ended and not yet reaped.
 bool ReadmeProcessGone(qint64 pid) {
   QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
@@ -410,7 +417,7 @@ class PluginReadmeTest : public QObject {
     QTest::addColumn<QString>("logged");
     QTest::newRow("crashes") << QStringLiteral("kill -SEGV $$") << QStringLiteral("crashed");
     QTest::newRow("fails") << QStringLiteral("cat >/dev/null; exit 3") << QStringLiteral("ended with code 3");
-    QTest::newRow("hangs") << QStringLiteral("echo $$ >\"$0.pid\"; exec sleep 600")
+    QTest::newRow("hangs") << ReadmeWritesPid(QStringLiteral("$$")) + QStringLiteral("; exec sleep 600")
                            << QStringLiteral("took longer than 10000 ms");
     QTest::newRow("floods its output") << QStringLiteral("exec yes '<p>x</p>'")
                                        << QStringLiteral("wrote more than 33554432 bytes");
@@ -480,7 +487,8 @@ class PluginReadmeTest : public QObject {
   void converterLeavesNothingRunning() {
     QTemporaryDir folder;
     PluginReadmeConversion::SetProgram(
-        ReadmeStandIn(folder, QStringLiteral("(while :; do :; done) & echo $! >\"$0.pid\"; exec sleep 600")));
+        ReadmeStandIn(folder, QStringLiteral("(while :; do :; done) & ") + ReadmeWritesPid(QStringLiteral("$!")) +
+                                   QStringLiteral("; exec sleep 600")));
     const auto restore = qScopeGuard([] { PluginReadmeConversion::SetProgram(QString()); });
     bool ended = false;
     QObject owner;
@@ -873,7 +881,8 @@ class PluginReadmeTest : public QObject {
       return;
     }
     QTemporaryDir folder;
-    const QString standIn = ReadmeStandIn(folder, QStringLiteral("echo $$ >\"$0.pid\"; exec sleep 600"));
+    const QString standIn =
+        ReadmeStandIn(folder, ReadmeWritesPid(QStringLiteral("$$")) + QStringLiteral("; exec sleep 600"));
     QProcess run;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("VS_README_QUIT_RUN"), QStringLiteral("1"));
