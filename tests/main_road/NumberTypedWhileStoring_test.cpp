@@ -419,6 +419,20 @@ class NumberTypedWhileStoringTest : public QObject {
     return QDir(show.folder + path).removeRecursively();
   }
 
+  // The show's files now, those the test has read taken out, are the files it had before but
+  // `gone`: no other file was made, changed or removed.
+  static bool OthersAsBefore(const QMap<QString, QByteArray>& now, QMap<QString, QByteArray> before,
+                             const QStringList& gone) {
+    for (const QString& path : gone) before.remove(path);
+    if (now == before) return true;
+    QStringList changed;
+    for (const QString& path : now.keys() + before.keys())
+      if (now.value(path) != before.value(path) || now.contains(path) != before.contains(path)) changed << path;
+    changed.removeDuplicates();
+    qWarning("files made, changed or removed: %s", qPrintable(changed.join(u' ')));
+    return false;
+  }
+
   // Opens the row's show and its page, ready; the page and its number field. It waits until the
   // window's own work in its queue (a missing folder made) has ended too: a test that holds every
   // reply and then waits for its store to reach the server would otherwise hold that work, and
@@ -500,13 +514,9 @@ class NumberTypedWhileStoringTest : public QObject {
 
     // What was applied is stored under the number applied, and no other record's file changed.
     QMap<QString, QByteArray> answered = ShowFilesSnapshot::Files(show.folder);
-    QVERIFY2(d.page.holds(answered.value(applied)), qPrintable(applied));
     QMap<QString, QByteArray> others = answered;
-    others.remove(applied);
-    QMap<QString, QByteArray> othersBefore = before;
-    othersBefore.remove(applied);
-    QCOMPARE(others.keys(), othersBefore.keys());
-    QCOMPARE(others, othersBefore);
+    QVERIFY2(d.page.holds(others.take(applied)), qPrintable(applied));
+    QVERIFY(OthersAsBefore(others, before, {applied}));
     QVERIFY2(presenter.shown.isEmpty(), qPrintable(presenter.messages().join(u'\n')));
     // The number typed is the next edit: shown, pending, stored nowhere.
     QVERIFY(page);
@@ -528,8 +538,7 @@ class NumberTypedWhileStoringTest : public QObject {
       QVERIFY2(d.page.holds(after.value(moved)), qPrintable(moved));
       QMap<QString, QByteArray> rest = after;
       rest.remove(moved);
-      QCOMPARE(rest.keys(), othersBefore.keys());
-      QCOMPARE(rest, othersBefore);
+      QVERIFY(OthersAsBefore(rest, before, {applied}));
     }
   }
 
@@ -587,10 +596,7 @@ class NumberTypedWhileStoringTest : public QObject {
     QMap<QString, QByteArray> after = ShowFilesSnapshot::Files(show.folder);
     const QString last = d.path(d.beyond);
     QVERIFY2(d.page.holds(after.take(last)), qPrintable(last));
-    QMap<QString, QByteArray> others = before;
-    others.remove(d.path(d.applied));
-    QCOMPARE(after.keys(), others.keys());
-    QCOMPARE(after, others);
+    QVERIFY(OthersAsBefore(after, before, {d.path(d.applied)}));
   }
 
   // A renumber the folder or the controller refuses, applied again (another edit) before the
@@ -627,10 +633,7 @@ class NumberTypedWhileStoringTest : public QObject {
 
     QMap<QString, QByteArray> after = ShowFilesSnapshot::Files(show.folder);
     QVERIFY2(d.page.holds(after.take(applied)), qPrintable(applied));
-    QMap<QString, QByteArray> others = before;
-    others.remove(d.path(d.applied));
-    QCOMPARE(after.keys(), others.keys());
-    QCOMPARE(after, others);
+    QVERIFY(OthersAsBefore(after, before, {d.path(d.applied)}));
   }
 
   // Record A's renumber (its old number freed) is refused; before A is applied again another
@@ -677,11 +680,7 @@ class NumberTypedWhileStoringTest : public QObject {
     QVERIFY2(d.page.holds(after.take(moved)), qPrintable(moved));
     const QString taken = d.path(d.applied);
     QVERIFY2(d.holdsTaken(after.take(taken)), qPrintable(taken));
-    QMap<QString, QByteArray> others = before;
-    others.remove(d.path(d.applied));
-    others.remove(d.path(d.taken));
-    QCOMPARE(after.keys(), others.keys());
-    QCOMPARE(after, others);
+    QVERIFY(OthersAsBefore(after, before, {d.path(d.applied), d.path(d.taken)}));
   }
 
   // A new record given the number of a listed one, which the user agrees to replace: the

@@ -216,12 +216,7 @@ class StationsEditorLeaveTest : public QObject {
     QTRY_VERIFY(Show::Rows(panel).contains("Button 2: Stop"));
     QVERIFY(Show::Settled(panel));
     Show::Choose(panel, "Button 1: Go");
-    QVERIFY(panel->triggerPanel);
-    RecordNumberField* number = panel->triggerPanel->NumberField();
-    number->setFocus();
-    number->selectAll();
-    QTest::keyClicks(number, QStringLiteral("2"));
-    QTest::keyClick(number, Qt::Key_Tab);
+    QVERIFY(Show::TypeButtonNumber(panel, QStringLiteral("2")));
     QVERIFY(show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
     QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
     // The user agrees to the button taking the other's place.
@@ -261,12 +256,7 @@ class StationsEditorLeaveTest : public QObject {
     QTRY_VERIFY(Show::Rows(panel).contains("Button 2: Stop"));
     QVERIFY(Show::Settled(panel));
     Show::Choose(panel, "Button 1: Go");
-    QVERIFY(panel->triggerPanel);
-    RecordNumberField* number = panel->triggerPanel->NumberField();
-    number->setFocus();
-    number->selectAll();
-    QTest::keyClicks(number, QStringLiteral("5"));
-    QTest::keyClick(number, Qt::Key_Tab);
+    QVERIFY(Show::TypeButtonNumber(panel, QStringLiteral("5")));
     QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(show.presenter.shown.size(), 1, 10000);
     QVERIFY(show.presenter.explanations().at(0).contains(QStringLiteral("The changes are kept on the page")));

@@ -12,7 +12,9 @@
 #include "StationResource.h"
 #include "StationsEditorPanel.h"
 #include "TextResources.h"
+#include "TriggerPropertiesPanel.h"
 #include "TriggerResource.h"
+#include "base/RecordNumberField.h"
 #include "lists/ResourceBundle.h"
 #include "lists/VSResourceListBox.h"
 #include "lists/VSStationMenu.h"
@@ -158,6 +160,18 @@ struct Show {
     const QRect cell = list->visualRect(list->model()->index(int(row), 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
     QCOMPARE(list->selectedRow(), row);
+  }
+
+  // Types the number into the shown button's number field as the user does, key by key, and
+  // leaves the field with Tab; false where no button is shown.
+  static bool TypeButtonNumber(StationsEditorPanel* panel, const QString& number) {
+    if (!panel->triggerPanel) return false;
+    RecordNumberField* field = panel->triggerPanel->NumberField();
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, number);
+    QTest::keyClick(field, Qt::Key_Tab);
+    return true;
   }
 
   QByteArray File(const QString& path) const { return apache.ReadFile(kShow + path); }
