@@ -21,7 +21,6 @@
 #include "TestRegistry.h"
 #include "TriggerPropertiesPanel.h"
 #include "VestroProjectArchiver.h"
-#include "WebEngineTest.h"
 #include "WebLibAnswerTimer.h"
 #include "WebLibViewer.h"
 #include "WebPageScript.h"
