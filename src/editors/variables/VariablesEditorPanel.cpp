@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <utility>
 
 #include <QAction>
@@ -21,7 +22,9 @@
 #include "DebugExtensions.h"
 #include "DescriptionEditorPanel.h"
 #include "DialogPresenter.h"
+#include "EditorWindow.h"
 #include "ListControlFillerBar.h"
+#include "PendingStore.h"
 #include "PreferencesModule.h"
 #include "ShowConfig.h"
 #include "StringExtensionsTruncate.h"
@@ -50,38 +53,46 @@ constexpr int kVariablesTextPadding = 12;
 // Non-volatile rows are tinted with the system green at this opacity.
 constexpr int kVariablesTintAlpha = 64;
 
-// Hears the controller's answer to the page's scope request, sent once the file was stored. The
-// page may be left, and freed, before the answer comes (it applies when it is left): the request
-// then still goes out whole, and a failure is told here. Lives with the controller, and goes once
-// answered.
+const QString kVariablesScopeRefusal = QStringLiteral("The controller was not told which variables keep their values.");
+
+// The scope request of one Apply: a store of the window from the Apply on, so a leave waits for
+// its answer and the window tells a refusal, whatever became of the page. A ticket whose request
+// never went out (the file's store was refused, and that refusal is the one told) ends without a
+// word of its own.
+struct VariableScopeTicket {
+  std::shared_ptr<PendingStore> pending;
+  ~VariableScopeTicket() {
+    if (pending) pending->Answer(ListenerErrors::kNone);
+  }
+};
+
+// Hears the controller's answer to the page's scope request, sent once the file was stored, and
+// answers the ticket with it. The page may be left, and freed, before the answer comes (it applies
+// when it is left): the request then still goes out whole. Lives with the controller, and goes
+// once answered.
 class VariableScopeReply : public QObject, public VSHTTPListener {
  public:
   // `then` runs once the controller has answered.
-  VariableScopeReply(VariablesEditorPanel* page, Vestro& vestro, std::function<void()> then)
-      : QObject(&vestro), mPage(page), mVestro(&vestro), mThen(std::move(then)) {}
+  VariableScopeReply(VariablesEditorPanel* page, Vestro& vestro, std::shared_ptr<PendingStore> ticket,
+                     std::function<void()> then)
+      : QObject(&vestro), mPage(page), mVestro(&vestro), mTicket(std::move(ticket)), mThen(std::move(then)) {}
   ~VariableScopeReply() override {
     if (mVestro) mVestro->DequeueRequestsForListener(static_cast<VSHTTPListener*>(this));
   }
   void HTTP_ReceiveResponse(const QByteArray& text, qint64 requestType, const QVariant& userData,
                             qint64 errorCode) override {
     deleteLater();
-    if (mPage) {
-      mPage->HTTP_ReceiveResponse(text, requestType, userData, errorCode);
-    } else if (errorCode != ListenerErrors::kNone) {
-      MessageDialog dialog;
-      dialog.icon = MessageDialog::Icon::Caution;
-      dialog.message = QStringLiteral("The controller was not told which variables keep their values.");
-      dialog.explanation =
-          QStringLiteral("The request failed with error %1. The variables file was stored.").arg(errorCode);
-      // The reply may be freed while this is up (its controller going): then `then` is not run.
-      if (!DialogPresenter::AskAbout(this, dialog)) return;
-    }
+    if (mPage) mPage->HTTP_ReceiveResponse(text, requestType, userData, errorCode);
+    if (mTicket)
+      std::exchange(mTicket, nullptr)
+          ->Answer(errorCode, mPage != nullptr, QStringLiteral("The variables file was stored."));
     if (mThen) std::exchange(mThen, nullptr)();
   }
 
  private:
   QPointer<VariablesEditorPanel> mPage;
   QPointer<Vestro> mVestro;
+  std::shared_ptr<PendingStore> mTicket;
   std::function<void()> mThen;
 };
 
@@ -294,13 +305,19 @@ void VariablesEditorPanel::TouchedChanged(bool touched) {
 void VariablesEditorPanel::DoApply() { mScopeFailed = false; }
 
 std::function<void(std::function<void()>)> VariablesEditorPanel::AfterStore() {
-  if (!IsShowRunning()) return nullptr;
+  if (!IsShowRunning() || !editorWindow()) return nullptr;
+  auto ticket = std::make_shared<VariableScopeTicket>();
+  ticket->pending = editorWindow()->BeginStore(kVariablesScopeRefusal);
   // The names as applied; the controller hears them only once it holds the file that lists them.
-  return [page = QPointer<VariablesEditorPanel>(this), device = QPointer<Vestro>(vestro()),
+  return [page = QPointer<VariablesEditorPanel>(this), device = QPointer<Vestro>(vestro()), ticket,
           volatileNames = mTable.VolatileNames(),
           nonVolatileNames = mTable.NonVolatileNames()](std::function<void()> reload) {
-    if (!device) return;
-    auto* reply = new VariableScopeReply(page, *device, std::move(reload));
+    std::shared_ptr<PendingStore> pending = std::exchange(ticket->pending, nullptr);
+    if (!device) {
+      if (pending) pending->Answer(ListenerErrors::kRequestNotAccepted, page != nullptr);
+      return;
+    }
+    auto* reply = new VariableScopeReply(page, *device, std::move(pending), std::move(reload));
     if (!device->RequestSetVariableScope(volatileNames, nonVolatileNames, reply, 0))
       reply->HTTP_ReceiveResponse(QByteArray(), Vestro::kRequestSetVariableScope, 0,
                                   ListenerErrors::kRequestNotAccepted);
@@ -309,11 +326,11 @@ std::function<void(std::function<void()>)> VariablesEditorPanel::AfterStore() {
 
 void VariablesEditorPanel::HTTP_ReceiveResponse(const QByteArray&, qint64 requestType, const QVariant&,
                                                 qint64 errorCode) {
+  // The window tells the refusal (the request's ticket): the page keeps itself changed, so that
+  // Apply, or the next leave, sends the request anew.
   if (requestType != Vestro::kRequestSetVariableScope || errorCode == ListenerErrors::kNone) return;
   mScopeFailed = true;
   setTouched(true);
-  ReportFailure(QStringLiteral("The controller was not told which variables keep their values."),
-                QStringLiteral("The request failed with error %1. Apply again to send it anew.").arg(errorCode));
 }
 
 void VariablesEditorPanel::ReportFailure(const QString& message, const QString& explanation) {

@@ -5,7 +5,8 @@
 //
 // While the window edits the running show, every edit also reaches it at once as a statement
 // (VariableStatements); Apply stores the file and tells the controller which variables keep their
-// values over a restart. A failed store or scope request is reported and the page stays changed.
+// values over a restart. The file's store and the scope request are each a store of the window: a
+// leave waits for both, a refusal of either is told by the window and the page stays changed.
 // A "/variables.cfg" that exists but cannot be read is never replaced: only a missing one is made.
 #include <QPointer>
 #include <functional>
@@ -77,7 +78,8 @@ class VariablesEditorPanel : public VSConfigEditorPanel,
   void TouchedChanged(bool touched) override;
   bool LoadNotTaken(qint64 result) override;
   void Stored() override;
-  // The scope request, once the file is stored; the controller reloads once it has answered.
+  // The scope request, once the file is stored; the controller reloads once it has answered. Its
+  // ticket of the window is taken as the changes are applied.
   std::function<void(std::function<void()> reload)> AfterStore() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 

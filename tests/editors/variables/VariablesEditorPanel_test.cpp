@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -77,6 +78,8 @@ class VariablesEditorPanelTest : public QObject {
   void openNameThatMayNotStayIsRefused_data();
   void openNameThatMayNotStayIsRefused();
   void refusedStoreIsToldOnce();
+  void refusedScopeKeepsTheWindow_data();
+  void refusedScopeKeepsTheWindow();
 };
 
 void VariablesEditorPanelTest::editsReachTheRunningShowAndApplyStores() {
@@ -560,8 +563,6 @@ void VariablesEditorPanelTest::draggedWidthsAreKept() {
   QCOMPARE(panel->list()->columnWidth(1), defaultWidth);
 }
 
-VS_TEST(VariablesEditorPanelTest)
-#include "VariablesEditorPanel_test.moc"
 
 void VariablesEditorPanelTest::lookedAtFileIsLeftAsItWas_data() {
   QTest::addColumn<QByteArray>("file");
@@ -721,3 +722,58 @@ void VariablesEditorPanelTest::refusedStoreIsToldOnce() {
   QVERIFY(left);
   QVERIFY(panel->touched());
 }
+
+void VariablesEditorPanelTest::refusedScopeKeepsTheWindow_data() {
+  QTest::addColumn<QString>("replyMode");
+  QTest::addColumn<bool>("appliedFirst");
+  // What the window says of the controller's answer, in words.
+  QTest::addColumn<QString>("cause");
+  QTest::newRow("refused, stored on the close") << "fail" << false << "HTTP status 500";
+  QTest::newRow("refused, applied before the close") << "fail" << true << "HTTP status 500";
+  QTest::newRow("cut short, stored on the close") << "none" << false << "The controller did not";
+}
+
+// The scope request is a store of the window: Close waits for its answer, and a refusal keeps the
+// window open with the edit, told once in words. Once the controller takes it, Close sends it anew
+// and the window goes without a word.
+void VariablesEditorPanelTest::refusedScopeKeepsTheWindow() {
+  QFETCH(QString, replyMode);
+  QFETCH(bool, appliedFirst);
+  QFETCH(QString, cause);
+  Show show;
+  QVERIFY(show.Start({{QStringLiteral("variables.cfg"), kTwoVariables}}));
+  VariablesEditorPanel* panel = show.Variables();
+  QVERIFY(panel);
+  QVERIFY(show.Push(QStringLiteral("STAT 1 0 + VARLA Level=5 * Keep=1")));
+  QTRY_VERIFY(panel->liveColumnVisible() && panel->table().rows.size() == 2);
+  QVERIFY(TypeIntoCell(panel, RowOf(panel, QStringLiteral("Level")), 1, QStringLiteral("8")));
+  QVERIFY(show.controller.Command(QStringLiteral("reply ") + replyMode));
+  QPointer<ShowEditorWindow> window = show.window;
+  QSignalSpy cancelled(window.data(), &ShowEditorWindow::CloseCancelled);
+  if (appliedFirst) QTest::mouseClick(panel->applyButton(), Qt::LeftButton);
+  QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+  QTRY_VERIFY_WITH_TIMEOUT(!window || !cancelled.isEmpty(), 20000);
+  if (!window) show.window = nullptr;
+  QVERIFY2(window && window->isVisible() && !window->closing(), "the window closed before the scope was answered");
+  QCOMPARE(show.presenter.messages(),
+           QStringList{QStringLiteral("The controller was not told which variables keep their values.")});
+  const QString explanation = show.presenter.explanations().constFirst();
+  QVERIFY2(explanation.contains(cause), qPrintable(explanation));
+  QVERIFY2(!explanation.contains(QRegularExpression(QStringLiteral("error \\d"))), qPrintable(explanation));
+  QVERIFY2(explanation.endsWith(QStringLiteral("The window stays open.")), qPrintable(explanation));
+  QCOMPARE(window->currentPanel(), panel);
+  QVERIFY(panel->touched());
+  QCOMPARE(panel->table().rows[RowOf(panel, QStringLiteral("Level"))].defaultValue, QStringLiteral("8"));
+
+  QVERIFY(show.controller.Command(QStringLiteral("reply ok")));
+  show.controller.Clear();
+  show.presenter.shown.clear();
+  QVERIFY(EditorTest::CloseAndWait(window));
+  show.window = nullptr;
+  QVERIFY(show.controller.WaitFor(QStringLiteral("SET dst=var&volatile=Level&nonvolatile=Keep")));
+  QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'\n')));
+  QCOMPARE(StoredVariables(show.File(QStringLiteral("variables.cfg"))), QStringLiteral("Level=8 Keep=1!"));
+}
+
+VS_TEST(VariablesEditorPanelTest)
+#include "VariablesEditorPanel_test.moc"
