@@ -1,5 +1,7 @@
+#include <QScopeGuard>
 #include <QTest>
 
+#include "DebugExtensions.h"
 #include "RecordingPresenter.h"
 #include "RuntimeException.h"
 #include "TestRegistry.h"
@@ -174,11 +176,22 @@ class VSEditorPanelTest : public QObject {
     QCOMPARE(p.events, (QStringList{"VisibilityChanged(1)", "Opening"}));
     p.setParent(nullptr);
 
+    // "No" raises in a debugging build, so the fault stops where it happened; a released
+    // program goes on as after "Yes". Both are set here, whichever build runs the test.
     RecordingPresenter no(DialogPresenter::Button::Cancel);
+    const bool raisedBefore = DebugExtensions::SetRaisesOnNo(true);
+    const auto restore = qScopeGuard([raisedBefore] { DebugExtensions::SetRaisesOnNo(raisedBefore); });
     RecordingEditorPanel q;
     QVERIFY_THROWS_EXCEPTION(RuntimeException, q.EmbedWithin(&host));
     QVERIFY(q.events.isEmpty());
     q.setParent(nullptr);
+
+    DebugExtensions::SetRaisesOnNo(false);
+    RecordingEditorPanel released;
+    released.EmbedWithin(&host);
+    QCOMPARE(no.shown.size(), 2);
+    QCOMPARE(released.events, (QStringList{"VisibilityChanged(1)", "Opening"}));
+    released.setParent(nullptr);
   }
 
   void hostLifecycle() {
