@@ -256,12 +256,16 @@ class ShowCommandsTest : public QObject {
     f.presenter.answer = Button::Action;
     f.navigator->DoRenameShow(c.vestro, "Tour", "World Tour");
     f.SelectDevice(f.ShowRow(c.vestro, "Tour"));
+    // Rename Show is not offered, and its name sheet is never asked for.
+    QVERIFY(!f.navigator->MenuEnableRenameShow());
+    f.navigator->ShowRenameShowDialog(&f.devices());
+    QVERIFY(!f.navigator->findChild<NewOrRenameShowWindow*>());
     f.navigator->HandleDeleteShow();
     f.navigator->DoDeleteShow(c.vestro, "Tour");
-    QCOMPARE(f.presenter.messages(), QStringList(3, "\"Tour\" is open in an editor window."));
+    QCOMPARE(f.presenter.messages(), QStringList(4, "\"Tour\" is open in an editor window."));
     QCOMPARE(f.presenter.explanations(),
-             QStringList({"Close its window first, then rename it.", "Close its window first, then delete it.",
-                          "Close its window first, then delete it."}));
+             QStringList({"Close its window first, then rename it.", "Close its window first, then rename it.",
+                          "Close its window first, then delete it.", "Close its window first, then delete it."}));
     QTest::qWait(300);
     QVERIFY(c.card.apache.Exists("shows/Tour/show.cfg"));
     QVERIFY(c.Commands().isEmpty());
@@ -271,6 +275,7 @@ class ShowCommandsTest : public QObject {
     QVERIFY(window);
     f.app.HandleEditorWindowClosed(window);
     delete window;
+    QVERIFY(f.navigator->MenuEnableRenameShow());
     f.navigator->DoRenameShow(c.vestro, "Tour", "World Tour");
     QVERIFY(QTest::qWaitFor([&] { return f.ShowNames(c.vestro) == QStringList({"Gala", "World Tour"}); }, 5000));
   }
@@ -288,6 +293,8 @@ class ShowCommandsTest : public QObject {
     f.navigator->AddFolderItemToProjectList(QFileInfo(file), true);
     QVERIFY(QTest::qWaitFor([&] { return f.editors.size() == 1; }, 10000));
     const VSProjectListRowDataPtr row = f.projects().rowData(0);
+    f.SelectProject(0);
+    QVERIFY(!f.navigator->MenuEnableRenameShow());
     f.navigator->DoRenameShow(row->device, "Tour.vs2", "Moved.vs2");
     QCOMPARE(f.presenter.messages(), QStringList{"\"Tour.vs2\" is open in an editor window."});
     QTest::qWait(300);
@@ -299,6 +306,7 @@ class ShowCommandsTest : public QObject {
     QVERIFY(window);
     f.app.HandleEditorWindowClosed(window);
     delete window;
+    QVERIFY(f.navigator->MenuEnableRenameShow());
     WorkingFolders::Remove(f.editors.constFirst().section(u'|', 1));
     // Open in another Vestro Studio (a working folder of it that another program's lock holds).
     const QString theirs = WorkingFolders::Make(file);

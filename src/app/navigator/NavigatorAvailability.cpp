@@ -1,6 +1,8 @@
 // When the menus, the toolbar and the context menus offer each operation: rules over the device
 // list's first selected row (its own device, or the controller it belongs to), the project list's
 // selection and which list holds the focus. They read and change nothing else.
+#include "App.h"
+#include "StringHelpers.h"
 #include "base/ListBoxExtensions.h"
 #include "catalogue/DeviceExtensions.h"
 #include "controller/Vestro.h"
@@ -51,9 +53,17 @@ bool NavigatorWindow::MenuEnableDownloadShow() {
 }
 
 bool NavigatorWindow::MenuEnableRenameShow() {
+  // A show an editor window has open keeps being written where it was found: it is offered for
+  // renaming only once no window has it, as its deletion is.
+  const App* app = App::Instance();
   const Selection s = DeviceSelection(*mDeviceList);
-  if (s.row >= 0) return s.isShow() && s.single();
-  return mProjectList->rowData(ListBoxExtensions::FirstSelectedRow(*mProjectList)) != nullptr;
+  if (s.row >= 0) {
+    if (!s.isShow() || !s.single()) return false;
+    auto* vestro = qobject_cast<Vestro*>(s.owner);
+    return !app || !vestro || !app->ShowTaken(vestro, StringExtensions::PathLeaf(s.data->showPath));
+  }
+  const VSProjectListRowDataPtr project = mProjectList->rowData(ListBoxExtensions::FirstSelectedRow(*mProjectList));
+  return project && !(app && project->device && app->ShowTaken(project->device, project->file.fileName()));
 }
 
 bool NavigatorWindow::MenuEnableUploadShow() {

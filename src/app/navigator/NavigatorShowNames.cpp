@@ -92,6 +92,8 @@ void NavigatorWindow::ShowRenameShowDialog(SuperListBox* list) {
     currentName = data->file.fileName();
   }
   if (currentName.isEmpty() || !vestro) return;
+  // Said before the new name is asked for, not after it was typed.
+  if (RefusedWhileOpen(vestro, currentName, QStringLiteral("rename"))) return;
   auto* dialog = new NewOrRenameShowWindow(vestro, currentName, true, this);
   connect(dialog, &NewOrRenameShowWindow::CreateOrRenameShow, this,
           [this](NewOrRenameShowWindow*, Vestro* device, const QString& oldName, const QString& newName) {
