@@ -18,10 +18,12 @@ constexpr int kReceiveTimeoutMs = 5000;
 
 // The folder the socket lies in, which no other user may enter: the session's runtime folder, or
 // else a folder of this user's own in the temporary folder, made when missing. Empty when that
-// name is taken by anything else (another user may have made it first).
+// name is taken by anything else (another user may have made it first). A relative runtime folder
+// is ignored, as the desktop's rules say: it would name another place from every working folder,
+// so a second start elsewhere would never find the first.
 QString HandoverFolder() {
   const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-  if (!runtime.isEmpty() && QFileInfo(runtime).isDir()) return runtime;
+  if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && QFileInfo(runtime).isDir()) return runtime;
   const QString folder = QDir::tempPath() + QStringLiteral("/vestro-studio-%1").arg(::getuid());
   const QByteArray path = QFile::encodeName(folder);
   if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) return {};

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocalSocket>
@@ -160,8 +161,8 @@ class InstanceHandoverTest : public QObject {
     QCOMPARE(received, QStringList());
   }
 
-  // Without a runtime folder the socket lies in a folder of the user's own, made private; a
-  // folder of that name anybody else could enter is not used.
+  // Without a runtime folder, or with a relative one, the socket lies in a folder of the user's
+  // own, made private; a folder of that name anybody else could enter is not used.
   void socketFolderIsPrivate() {
     QTemporaryDir temporary;
     const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
@@ -172,6 +173,14 @@ class InstanceHandoverTest : public QObject {
     const QString name = InstanceHandover::ServerName();
     const QFile::Permissions shared =
         QFile::permissions(folder) & (QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    // A relative runtime folder names another place from each working folder: it is not used.
+    const QString current = QDir::currentPath();
+    QDir::setCurrent(temporary.path());
+    QVERIFY(QDir().mkdir("runtime"));
+    qputenv("XDG_RUNTIME_DIR", "runtime");
+    const QString relativeName = InstanceHandover::ServerName();
+    qunsetenv("XDG_RUNTIME_DIR");
+    QDir::setCurrent(current);
     OpenToAll(folder);
     const QString openName = InstanceHandover::ServerName();
     for (const auto& [variable, value] :
@@ -182,6 +191,7 @@ class InstanceHandoverTest : public QObject {
         qputenv(variable, value);
     }
     QCOMPARE(name, folder + QStringLiteral("/vestro-studio-%1.socket").arg(::getuid()));
+    QCOMPARE(relativeName, name);
     QCOMPARE(shared, QFile::Permissions());
     QCOMPARE(openName, QString());
     QVERIFY(!InstanceHandover::HandOver({"/x.vs2"}, openName));
