@@ -546,15 +546,22 @@ void SuperListBox::changeEvent(QEvent* event) {
   if (event->type() == QEvent::FontChange) MeasureAgain();
 }
 
-double SuperListBox::MeasureText(const QTreeWidgetItem& row, int column, const QFontMetricsF& listMetrics) const {
+double SuperListBox::Advance(const QFontMetricsF& metrics, const QString& text) const {
   ++mWidthWork.measuredTexts;
-  const QString shown = StringExtensions::ShowablePrefix(row.text(column), mMeasured.most);
-  mWidthWork.measuredCharacters += shown.size();
+  mWidthWork.measuredCharacters += text.size();
+  return metrics.horizontalAdvance(text);
+}
+
+double SuperListBox::MeasureText(const QTreeWidgetItem& row, int column, const QFontMetricsF& listMetrics) const {
   if (CellTextWidth)
-    if (const std::optional<double> drawn = CellTextWidth(indexFromItem(&row).row(), column))
+    if (const std::optional<double> drawn = CellTextWidth(indexFromItem(&row).row(), column)) {
+      // Measured by the owner.
+      ++mWidthWork.measuredTexts;
       return std::min(*drawn, double(mMeasured.most));
-  return row.data(column, Qt::FontRole).isValid() ? QFontMetricsF(row.font(column)).horizontalAdvance(shown)
-                                                  : listMetrics.horizontalAdvance(shown);
+    }
+  const QString shown = StringExtensions::ShowablePrefix(row.text(column), mMeasured.most);
+  return row.data(column, Qt::FontRole).isValid() ? Advance(QFontMetricsF(row.font(column)), shown)
+                                                  : Advance(listMetrics, shown);
 }
 
 void SuperListBox::MeasureAllTexts(int most) const {

@@ -48,10 +48,12 @@ class SuperListBox : public QTreeWidget {
   // The work the column widths have done so far: the passes that set them, and the texts measured
   // for them. Rows that come or change are measured once each, and the widths are set again only
   // once what the texts need has changed, once a turn of the event loop however many rows came.
+  // Texts and characters are counted where they are handed over to be measured: to the font's
+  // metrics, or to the owner's CellTextWidth.
   struct WidthWork {
     qint64 passes = 0;
     qint64 measuredTexts = 0;
-    // The characters of those texts that were measured (each only as far as the view is wide).
+    // The characters handed to the font's metrics (each text only as far as the view is wide).
     qint64 measuredCharacters = 0;
   };
   const WidthWork& widthWork() const { return mWidthWork; }
@@ -296,6 +298,8 @@ class SuperListBox : public QTreeWidget {
   // Measures the changed rows into what was measured; false when that cannot tell the answer.
   bool MeasureChangedRows() const;
   double MeasureText(const QTreeWidgetItem& row, int column, const QFontMetricsF& listMetrics) const;
+  // The one place a cell's text meets the font's metrics.
+  double Advance(const QFontMetricsF& metrics, const QString& text) const;
   // Moves room a stretching column does not need to the columns that cut their texts, which need
   // `texts` (ColumnTextWidths).
   void GiveStretchedRoom(const QStringList& fields, const QList<double>& texts, QList<double>& widths) const;
