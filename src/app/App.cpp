@@ -193,20 +193,15 @@ class App::QuitRun : public QObject {
     dialog.icon = MessageDialog::Icon::Caution;
     // A window stores its edits, or packs its project into its project file: what each still does
     // is said, and only what may truly be lost.
-    const auto quoted = [](const QStringList& names, const QString& open, const QString& close) {
-      return open + names.join(close + QStringLiteral(", ") + open) + close;
-    };
-    const auto shown = [&quoted](const QStringList& names) {
-      return quoted(names, QStringLiteral("\u201C"), QStringLiteral("\u201D"));
-    };
-    const auto told = [&quoted](const QStringList& names) {
-      return quoted(names, QStringLiteral("\""), QStringLiteral("\""));
+    // One kind of quotation mark throughout the question.
+    const auto quoted = [](const QStringList& names) {
+      return QStringLiteral("\u201C") + names.join(QStringLiteral("\u201D, \u201C")) + QStringLiteral("\u201D");
     };
     QStringList doing;
     if (!waiting.storing.isEmpty())
-      doing << QStringLiteral("Still storing before quitting: ") + shown(waiting.storing) + u'.';
+      doing << QStringLiteral("Still storing before quitting: ") + quoted(waiting.storing) + u'.';
     if (!waiting.packing.isEmpty())
-      doing << QStringLiteral("Still saving before quitting: ") + shown(waiting.packing) + u'.';
+      doing << QStringLiteral("Still saving before quitting: ") + quoted(waiting.packing) + u'.';
     dialog.message = doing.join(u' ');
     dialog.explanation = waiting.storing.size() + waiting.packing.size() == 1
                              ? QStringLiteral("Vestro Studio quits once it has finished. If you quit anyway, ")
@@ -215,12 +210,12 @@ class App::QuitRun : public QObject {
     // back; a project file being saved is replaced only once it is whole.
     QStringList lost;
     if (!waiting.projects.isEmpty())
-      lost << QStringLiteral("the changes already applied to ") + told(waiting.projects) +
+      lost << QStringLiteral("the changes already applied to ") + quoted(waiting.projects) +
                   (waiting.projects.size() == 1 ? QStringLiteral(" are kept in its working folder")
                                                 : QStringLiteral(" are kept in their working folders")) +
                   QStringLiteral(" and offered again when Vestro Studio next starts");
     if (!waiting.packing.isEmpty())
-      lost << told(waiting.packing) +
+      lost << quoted(waiting.packing) +
                   (waiting.packing.size() == 1 ? QStringLiteral(" keeps what it held before")
                                                : QStringLiteral(" keep what they held before"));
     if (!waiting.storing.isEmpty()) lost << QStringLiteral("edits still being stored may be lost");

@@ -677,6 +677,8 @@ class EditorQueueTest : public QObject {
     MainMenuBar::Item("FileSaveAs")->trigger();
     QCOMPARE(chooser.requests.size(), qsizetype(1));
     QVERIFY(!chooser.requests.constFirst().confirmOverwrite);
+    // The chooser opens beside the project, not in the last folder chosen elsewhere.
+    QCOMPARE(chooser.requests.constFirst().startFolder, QFileInfo(dir.filePath("Gala.vs2")).absolutePath());
     // Asked once the look for another program's hold on the file has ended.
     QTRY_COMPARE(mPresenter->messages(), told.isEmpty() ? QStringList() : QStringList({told}));
     if (written) {
@@ -1007,8 +1009,8 @@ class EditorQueueTest : public QObject {
     // What Quit Anyway does with the project's work, as it is.
     QCOMPARE(mPresenter->shown.constFirst().explanation,
              QString("Vestro Studio quits once it has finished. If you quit anyway, the changes already applied to "
-                     "\"Gala.vs2\" are kept in its working folder and offered again when Vestro Studio next starts; "
-                     "\"Gala.vs2\" keeps what it held before."));
+                     "\u201CGala.vs2\u201D are kept in its working folder and offered again when Vestro Studio next "
+                     "starts; \u201CGala.vs2\u201D keeps what it held before."));
     if (anyway) {
       QVERIFY(QFileInfo::exists(folder + "/notes.txt"));
       QVERIFY(window);

@@ -723,6 +723,8 @@ void ShowEditorWindow::ChooseSaveDestination() {
   request.about = this;
   // The window asks about replacing a file itself, once it knows the file may be written at all.
   request.confirmOverwrite = false;
+  // A project is saved as another beside itself first.
+  if (!bundlePath.isEmpty()) request.startFolder = QFileInfo(bundlePath).absolutePath();
   std::optional<QString> destination = FileChooser::SaveFile(request, QFileInfo(bundlePath).fileName());
   if (!destination || destination->isEmpty()) return;
   if (StringExtensions::PathExtension(*destination).compare(QLatin1String("vs2"), Qt::CaseInsensitive) != 0)

@@ -25,7 +25,9 @@ void DesktopFileChooser::Chosen(const QString& path, bool isFolder) {
 std::optional<QString> DesktopFileChooser::Run(const Request& request, int mode, const QString& suggestedName) {
   const auto fileMode = QFileDialog::FileMode(mode);
   // Its window may close while the chooser is up, and take the chooser with it.
-  const QPointer<QFileDialog> dialog(new QFileDialog(QApplication::activeWindow(), request.title, StartFolder()));
+  const QString folder =
+      !request.startFolder.isEmpty() && QFileInfo(request.startFolder).isDir() ? request.startFolder : StartFolder();
+  const QPointer<QFileDialog> dialog(new QFileDialog(QApplication::activeWindow(), request.title, folder));
   dialog->setFileMode(fileMode);
   if (fileMode == QFileDialog::Directory) dialog->setOption(QFileDialog::ShowDirsOnly);
   if (fileMode == QFileDialog::AnyFile) {

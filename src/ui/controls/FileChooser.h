@@ -24,6 +24,9 @@ class FileChooser : public Installable<FileChooser> {
     // A save chooser asks before an existing file is replaced; false when the asker checks the
     // chosen file itself and asks then, so that the user hears one question.
     bool confirmOverwrite = true;
+    // Where the chooser opens when that folder exists (Save As: the project's own folder); empty
+    // for the folder of the last choice.
+    QString startFolder;
   };
   // The filter of show project files, which every chooser of one offers.
   static inline const QString kProjectFilter = QStringLiteral("Vestro 2 Data File (*.vs2)");

@@ -39,6 +39,31 @@ class DesktopFileChooserTest : public QObject {
     QVERIFY(QDir::setCurrent(before));
   }
 
+  // A request that names where to open (Save As: the project's own folder) opens there, whatever
+  // was chosen last; a folder gone since leaves the last choice's folder.
+  void requestedStartFolder() {
+    QTemporaryDir last;
+    QTemporaryDir project;
+    DesktopFileChooser chooser;
+    chooser.Chosen(last.filePath(QStringLiteral("Other.vs2")), false);
+    FileChooser::Request request;
+    request.title = QStringLiteral("Save As");
+    request.startFolder = project.path();
+    QStringList opened;
+    const auto look = [&opened] {
+      if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+        opened << QDir(dialog->directory()).absolutePath();
+        dialog->reject();
+      }
+    };
+    QTimer::singleShot(0, look);
+    QCOMPARE(chooser.ChooseSaveFile(request, QStringLiteral("Gala.vs2")), std::nullopt);
+    request.startFolder = project.filePath(QStringLiteral("gone"));
+    QTimer::singleShot(0, look);
+    QCOMPARE(chooser.ChooseSaveFile(request, QStringLiteral("Gala.vs2")), std::nullopt);
+    QCOMPARE(opened, QStringList({QDir(project.path()).absolutePath(), QDir(last.path()).absolutePath()}));
+  }
+
   // The kinds a request names are offered in its order, the first one chosen, and the files
   // listed follow it, whatever the letter case of their names.
   void offersTheRequestedKindsFirst() {
