@@ -18,6 +18,7 @@
 #include "TriggerPropertiesPanel.h"
 #include "TriggerResource.h"
 #include "WebLibViewer.h"
+#include "base/SuperTextField.h"
 #include "base/SystemBeep.h"
 #include "lists/VSPageMenu.h"
 #include "lists/VSResourceListBox.h"
@@ -598,6 +599,13 @@ void StationsEditorPanel::DoNewStation() {
   TouchedChanged(true);
   mStationMenu->setItemIndex(number);
   ShowStation(number);
+  // What the user types next names the new station, as in every list editor.
+  if (stationPanel) {
+    if (SuperTextField* name = stationPanel->NameField()) {
+      name->setFocus(Qt::OtherFocusReason);
+      name->selectAll();
+    }
+  }
 }
 
 void StationsEditorPanel::NewStationRevealPageCallback(qint64 page) {

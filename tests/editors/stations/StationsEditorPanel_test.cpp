@@ -2,6 +2,7 @@
 // read, the rows of a station, the panels hosted for each row, edits tracked, stations applied,
 // created, renumbered and deleted, pages added, failed reads given up after a few tries and the
 // controller's trigger notice.
+#include <QApplication>
 #include <QDir>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -270,6 +271,27 @@ class StationsEditorPanelTest : public QObject {
     QCOMPARE(std::static_pointer_cast<StationResource>(rd->res())->buttons(), 3);
     QVERIFY(!show.controller.Pending(200).contains("EXE usr=-1 cmd=LOAD STATIONS"));
     QVERIFY(show.Exists("stations/3/3.button"));
+  }
+
+  // What is typed right after "+" names the new station: its name is chosen, all of it, as in
+  // every list editor, and Save stores the typed name.
+  void typingAfterAddNamesTheStation() {
+    Show show;
+    STATIONS_OPEN(show, panel, TwoStations());
+    Show::Choose(panel, "Station Settings");
+    show.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(show.window));
+    QTest::mouseClick(panel->StationAddButton(), Qt::LeftButton);
+    QVERIFY(panel->stationPanel);
+    QCOMPARE(QApplication::focusWidget(), panel->stationPanel->NameField());
+    QTest::keyClicks(QApplication::focusWidget(), "Foyer");
+    QCOMPARE(panel->stationPanel->NameField()->text(), QStringLiteral("Foyer"));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(show.controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=LOAD STATIONS"), 10000));
+    QVERIFY(QueueRanEmpty(panel));
+    const auto stored = Decoded(show.File("stations/4/station.cfg"), std::make_shared<StationResource>());
+    QVERIFY(stored);
+    QCOMPARE(stored->name(), QStringLiteral("Foyer"));
   }
 
   // A new station: numbered above the highest, pending (Save/Cancel) until applied, then its
