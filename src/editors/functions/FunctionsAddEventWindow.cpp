@@ -565,6 +565,10 @@ void FunctionsAddEventWindow::BuildHandlerList(const std::shared_ptr<PluginResou
                                  QStringLiteral("' at the left and choose one of its groups to see its functions."));
     else if (plugin)
       mHandlerList->setEmptyText(NothingToAdd(*plugin, mEventMode, QString()));
+    else if (mEventMode && mPluginList->RowCount() == 0)
+      // Nothing at the left to choose: the way to events is a plugin installed first.
+      mHandlerList->setEmptyText(QStringLiteral(
+          "No event handlers to add.\nInstall a plugin on the Plugins page: the events it gives are handled here."));
     else if (mEventMode)
       mHandlerList->setEmptyText(QStringLiteral(
           "No plugin chosen.\nChoose a plugin or one of its instances at the left to see its event handlers."));

@@ -228,7 +228,7 @@ class FunctionsAddEventWindowTest : public QObject {
     picker->CancelButton()->click();
   }
 
-  // A show without plugins has no events to offer: the empty list says where they come from.
+  // A show without plugins has no events to offer: the empty lists say where they come from.
   void handlersModeWithoutPlugins() {
     Show show;
     QVERIFY(show.Start({}));
@@ -238,6 +238,10 @@ class FunctionsAddEventWindowTest : public QObject {
     QTRY_VERIFY(!modulesList->emptyText().isEmpty());
     QCOMPARE(modulesList->RowCount(), 0);
     QCOMPARE(modulesList->emptyText(), QStringLiteral("No plugins.\nEvents come from plugins."));
+    // Nothing at the left to choose: the list of handlers says how events come, not to choose one.
+    QCOMPARE(picker->HandlerList()->emptyText(),
+             QStringLiteral("No event handlers to add.\nInstall a plugin on the Plugins page: the events it gives are "
+                            "handled here."));
   }
 
   // Functions mode: the built-in modules under "Built-In", their groups, the help page and its
