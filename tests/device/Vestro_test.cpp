@@ -7,21 +7,26 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <thread>
 
 #include "ApachePeer.h"
+#include "DiskCalls.h"
 #include "EventLoopWait.h"
 #include "FolderHandle.h"
 #include "ProjectBounds.h"
 #include "TestRegistry.h"
 #include "WebDAVTestDoubles.h"
+#include "controller/OfflineFileService.h"
 #include "controller/Vestro.h"
 #include "controller/VestroExceptions.h"
 #include "transport/ListenerErrors.h"
@@ -69,6 +74,27 @@ QMap<QString, QByteArray> Tree(const QString& root) {
   };
   walk(root);
   return tree;
+}
+
+// A project folder on a memory-backed disk where there is one, holding "cues/1.cue" to
+// "cues/<count>.cue": made once for the whole test run, and only grown or shrunk to the count asked.
+QString LargeFolder(int count) {
+  static const std::unique_ptr<QTemporaryDir> folder = [] {
+    const QString shm = QStringLiteral("/dev/shm");
+    const QFileInfo memory(shm);
+    return std::make_unique<QTemporaryDir>((memory.isDir() && memory.isWritable() ? shm : QDir::tempPath()) +
+                                           QStringLiteral("/vs-listing-XXXXXX"));
+  }();
+  static int made = 0;
+  const QByteArray cues = QFile::encodeName(folder->path() + QStringLiteral("/cues/"));
+  if (made == 0 && !QDir().mkpath(folder->path() + QStringLiteral("/cues"))) return QString();
+  for (; made < count; ++made) {
+    const int fd = ::open((cues + QByteArray::number(made + 1) + ".cue").constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) return QString();
+    ::close(fd);
+  }
+  for (; made > count; --made) ::unlink((cues + QByteArray::number(made) + ".cue").constData());
+  return folder->path() + u'/';
 }
 
 // Waits until the listener has `count` events.
@@ -472,6 +498,51 @@ class VestroOfflineTest : public QObject {
     QVERIFY(!QFileInfo::exists(mPrefix + "x/s"));
     // The copy's own entries, the project's two folders, and the names "s" holds up to the bound.
     QCOMPARE(FolderHandle::NamesRead() - before, quint64(ProjectBounds::kMaxEntries));
+  }
+
+  // A folder of tens of thousands of files is read by a worker, never by the interface thread,
+  // and its entries come a bounded number per turn of the event loop; one past the project's
+  // bound is refused whole, no entry before the refusal.
+  void largeFolderIsListedAside_data() {
+    QTest::addColumn<int>("files");
+    QTest::newRow("80,000") << 80000;
+    QTest::newRow("the project's bound") << int(ProjectBounds::kMaxEntries);
+    QTest::newRow("one past the bound") << int(ProjectBounds::kMaxEntries) + 1;
+  }
+  void largeFolderIsListedAside() {
+    QFETCH(int, files);
+    const QString project = LargeFolder(files);
+    QVERIFY(!project.isEmpty());
+    Recorder listener;
+    const auto ended = [&] {
+      return !listener.events.isEmpty() && !listener.events.constLast().startsWith(QStringLiteral("ITEM"));
+    };
+    bool late = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] { late = true; });
+    guard.start(120000);
+    DiskCalls::Count calls;
+    QVERIFY(mVestro.GetDirectoryListingFromPath(project, "cues/", &listener, 1));
+    // One turn of the event loop at a time, each waiting for the next event.
+    qsizetype mostInATurn = 0;
+    while (!ended() && !late) {
+      const qsizetype before = listener.events.size();
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+      mostInATurn = std::max(mostInATurn, listener.events.size() - before);
+    }
+    QVERIFY(ended());
+    QCOMPARE(calls.Looks(), 0);
+    QVERIFY2(mostInATurn <= OfflineFileService::kDeliveriesPerTurn, qPrintable(QString::number(mostInATurn)));
+    if (files > ProjectBounds::kMaxEntries) {
+      QCOMPARE(listener.events, QStringList{QStringLiteral("ERR %1 cues/ 1").arg(ListenerErrors::kListingTooLong)});
+      return;
+    }
+    QCOMPARE(listener.events.size(), qsizetype(files) + 1);
+    QCOMPARE(listener.events.takeLast(), QStringLiteral("END 1"));
+    QSet<QString> names(listener.events.cbegin(), listener.events.cend());
+    QCOMPARE(names.size(), qsizetype(files));
+    for (int n = 1; n <= files; n += 997) QVERIFY(names.contains(QStringLiteral("ITEM cues/%1.cue 0 F 1").arg(n)));
   }
 
   void dequeuedListenerHearsNothing() {

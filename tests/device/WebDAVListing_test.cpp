@@ -2,11 +2,14 @@
 #include <QTimeZone>
 #include <algorithm>
 #include <ctime>
+#include <limits>
 
 #include "DebugExtensions.h"
 #include "PeakMemory.h"
 #include "ScopedLog.h"
+#include "ProjectBounds.h"
 #include "TestRegistry.h"
+#include "transport/ListenerErrors.h"
 #include "transport/WebDAVListing.h"
 
 namespace {
@@ -91,6 +94,9 @@ QByteArray Multistatus(const QByteArray& responses) {
 }
 
 const QByteArray kDate = "<D:getlastmodified>Tue, 15 Dec 2026 09:05:07 GMT</D:getlastmodified>";
+
+// The pieces a reply arrives in, as the file channel hands them to a reader.
+constexpr qsizetype kPieceBytes = 128 * 1024;
 }  // namespace
 
 class WebDAVListingTest : public QObject {
@@ -383,6 +389,75 @@ class WebDAVListingTest : public QObject {
     WebDAVListing::Reader cut(QStringLiteral("/sdcard/"), QString());
     cut.Append(QByteArrayView(kApacheReply).first(kApacheReply.size() / 2), true);
     QCOMPARE(cut.Read(1000), WebDAVListing::Reader::Status::Failed);
+  }
+
+  // A listing is bounded by its entries, whatever its bytes: a project's worth is read whole,
+  // one entry more is refused as too long; a response, or what stands between two, longer than
+  // its bound is refused as it arrives, before the rest of it is handed over; an entry whose path
+  // no project holds is left out. The reply comes in pieces, as from the connection.
+  void boundsOfAListing_data() {
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<qint64>("error");
+    QTest::addColumn<qsizetype>("entries");
+    // Handed over at most this many bytes before the refusal.
+    QTest::addColumn<qint64>("handedAtMost");
+    const auto files = [](qsizetype count, bool withHref) {
+      QByteArray responses = Response("/sdcard/cues/", "<D:resourcetype><D:collection/></D:resourcetype>");
+      responses.reserve(count * 140);
+      for (qsizetype n = 1; n <= count; ++n)
+        responses += withHref ? Response("/sdcard/cues/" + QByteArray::number(n) + ".cue", kDate)
+                              : "<D:response><D:propstat><D:prop>" + kDate + "</D:prop></D:propstat></D:response>";
+      return Multistatus(responses);
+    };
+    const qint64 anyLength = std::numeric_limits<qint64>::max();
+    const QByteArray bound = files(WebDAVListing::kMostEntries, true);
+    QTest::newRow("a project's worth") << bound << qint64(0) << WebDAVListing::kMostEntries << anyLength;
+    const QByteArray past = files(WebDAVListing::kMostEntries + 1, true);
+    QTest::newRow("one entry more") << past << ListenerErrors::kListingTooLong << qsizetype(0) << anyLength;
+    QTest::newRow("responses without href count too")
+        << files(WebDAVListing::kMostEntries + 1, false) << ListenerErrors::kListingTooLong << qsizetype(0) << anyLength;
+    const QByteArray one = Response("/sdcard/cues/1.cue", kDate);
+    const QByteArray endless = QByteArray(4 << 20, 'x');
+    const qint64 stop = WebDAVListing::kMostResponseBytes + kPieceBytes;
+    QTest::newRow("a long property")
+        << Multistatus(one + Response("/sdcard/cues/2.cue", "<D:displayname>" + endless + "</D:displayname>"))
+        << ListenerErrors::kTooLarge << qsizetype(0) << 2 * stop;
+    QTest::newRow("an href without end")
+        << Multistatus(one + "<D:response><D:href>/sdcard/cues/" + endless + ".cue</D:href></D:response>")
+        << ListenerErrors::kTooLarge << qsizetype(0) << 2 * stop;
+    QTest::newRow("space between responses")
+        << Multistatus(one + QByteArray(4 << 20, ' ') + one) << ListenerErrors::kTooLarge << qsizetype(0) << 2 * stop;
+    QTest::newRow("a comment between responses")
+        << Multistatus(one + "<!--" + endless + "-->" + one) << ListenerErrors::kTooLarge << qsizetype(0) << 2 * stop;
+    const QByteArray longName(ProjectBounds::kMaxNameBytes + 1, 'n');
+    QTest::newRow("a path no project holds")
+        << Multistatus(one + Response("/sdcard/cues/" + longName, kDate)) << qint64(0) << qsizetype(1) << anyLength;
+  }
+  void boundsOfAListing() {
+    QFETCH(QByteArray, reply);
+    QFETCH(qint64, error);
+    QFETCH(qsizetype, entries);
+    QFETCH(qint64, handedAtMost);
+    const ScopedLog log;
+    WebDAVListing::Reader reader(QStringLiteral("/sdcard/"), QStringLiteral("cues/"));
+    qsizetype listed = 0;
+    qint64 handed = 0;
+    while (reader.status() == WebDAVListing::Reader::Status::NeedMore && handed < reply.size()) {
+      const qsizetype size = std::min<qsizetype>(kPieceBytes, reply.size() - handed);
+      reader.Append(QByteArrayView(reply).sliced(handed, size), handed + size == reply.size());
+      handed += size;
+      while (reader.Read(64) == WebDAVListing::Reader::Status::More) {
+      }
+      listed += reader.TakeEntries().size();
+    }
+    if (error == 0) {
+      QCOMPARE(reader.status(), WebDAVListing::Reader::Status::Done);
+      QCOMPARE(listed, entries);
+      return;
+    }
+    QCOMPARE(reader.status(), WebDAVListing::Reader::Status::Failed);
+    QCOMPARE(reader.error(), error);
+    QVERIFY2(handed <= handedAtMost, qPrintable(QString::number(handed)));
   }
 
   void emptyListing() {

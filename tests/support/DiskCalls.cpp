@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <pthread.h>
+#include <sys/stat.h>
 
 #include <atomic>
 
@@ -11,6 +12,7 @@ struct DiskCallsWatch {
   pthread_t thread{};
   std::atomic<int> syncs{0};
   std::atomic<int> removals{0};
+  std::atomic<int> looks{0};
 };
 DiskCallsWatch gDiskCallsWatch;
 
@@ -55,12 +57,25 @@ extern "C" int rmdir(const char* path) {
   return real ? real(path) : -1;
 }
 
+extern "C" int fstatat(int folder, const char* path, struct stat* status, int flags) noexcept {
+  static const auto real = DiskCallsReal<int (*)(int, const char*, struct stat*, int)>("fstatat");
+  DiskCallsNote(gDiskCallsWatch.looks);
+  return real ? real(folder, path, status, flags) : -1;
+}
+
+extern "C" int fstatat64(int folder, const char* path, struct stat64* status, int flags) noexcept {
+  static const auto real = DiskCallsReal<int (*)(int, const char*, struct stat64*, int)>("fstatat64");
+  DiskCallsNote(gDiskCallsWatch.looks);
+  return real ? real(folder, path, status, flags) : -1;
+}
+
 namespace DiskCalls {
 
 Count::Count() {
   gDiskCallsWatch.thread = ::pthread_self();
   gDiskCallsWatch.syncs = 0;
   gDiskCallsWatch.removals = 0;
+  gDiskCallsWatch.looks = 0;
   gDiskCallsWatch.on = true;
 }
 
@@ -69,5 +84,7 @@ Count::~Count() { gDiskCallsWatch.on = false; }
 int Count::Syncs() const { return gDiskCallsWatch.syncs.load(); }
 
 int Count::Removals() const { return gDiskCallsWatch.removals.load(); }
+
+int Count::Looks() const { return gDiskCallsWatch.looks.load(); }
 
 }  // namespace DiskCalls

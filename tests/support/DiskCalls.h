@@ -9,6 +9,11 @@
 //   DiskCalls::Count calls;   // on the thread to watch
 //   ... open the window ...
 //   QCOMPARE(calls.Syncs(), 0);
+//
+// It also counts the thread's looks at a file's status by name (fstatat), which a walk of a large
+// folder makes for every name: work for a worker, not for the interface thread.
+#include <sys/stat.h>
+
 namespace DiskCalls {
 
 // Counts the calls of the thread that makes it, until it goes. One at a time.
@@ -20,6 +25,7 @@ class Count {
   Count& operator=(const Count&) = delete;
   int Syncs() const;
   int Removals() const;
+  int Looks() const;
 };
 
 }  // namespace DiskCalls

@@ -3,9 +3,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMetaObject>
 #include <QPointer>
+#include <QThreadPool>
 #include <QTimer>
+#include <algorithm>
+#include <atomic>
 #include <functional>
+#include <iterator>
+#include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -13,6 +20,7 @@
 #include "FolderHandle.h"
 #include "ProjectBounds.h"
 #include "StringHelpers.h"
+#include "UnwaitedWork.h"
 #include "WorkingFolders.h"
 #include "controller/VestroExceptions.h"
 #include "transport/GuardedWebDAVListener.h"
@@ -86,6 +94,20 @@ std::optional<qint64> StartOf(std::optional<OfflineFileService::ByteRange> range
 }
 }  // namespace
 
+// A listing's worker reads the whole folder before it hands anything over, so that a listing is
+// either every entry or its error, never a part of it followed by an error.
+struct OfflineFileService::Listing {
+  VSWebDAVListener* listener = nullptr;
+  QVariant userData;
+  QString path;
+  // Set on the interface thread; the worker stops at its next entry.
+  std::atomic<bool> cancelled{false};
+  // The service while it lives: the worker posts to it under the lock, and the service clears it
+  // under the lock as it goes, so nothing is posted to it once it has gone.
+  std::mutex lock;
+  OfflineFileService* service = nullptr;
+};
+
 QString OfflineFileService::FolderGoneMessage() {
   return QStringLiteral("This window must close because the show file is no longer available.");
 }
@@ -96,8 +118,15 @@ OfflineFileService::OfflineFileService(QObject* parent) : QObject(parent), mTime
 }
 
 OfflineFileService::~OfflineFileService() {
+  // Listings still read: their workers post nothing more.
+  for (const std::shared_ptr<Listing>& listing : mListings) {
+    const std::lock_guard<std::mutex> hold(listing->lock);
+    listing->service = nullptr;
+    listing->cancelled = true;
+  }
   // Outcomes never delivered: nobody hears of them, and a guard standing for a listener is freed.
   for (const Completion& completion : mQueue) GuardedWebDAVListener::Abandoned(completion.listener);
+  for (const std::shared_ptr<Listing>& listing : mListings) GuardedWebDAVListener::Abandoned(listing->listener);
 }
 
 bool OfflineFileService::RefuseBeyondProject(const QString& path, VSWebDAVListener* listener,
@@ -135,26 +164,81 @@ bool OfflineFileService::ListDirectory(const QString& prefix, const QString& pat
     DialogPresenter::AskAbout(this, dialog);
     throw VestroExceptions::CloseEditorWindow(FolderGoneMessage());
   }
-  Serve(prefix, listener, path, userData, false, [&](const FolderHandle& folder) {
-    QList<FolderHandle::Entry> entries;
+  // A listing changes nothing: without a listener there is nothing to do.
+  if (!listener) return true;
+  auto folder = std::make_shared<std::optional<FolderHandle>>(FolderHandle::Open(StringExtensions::PlatformPath(prefix)));
+  if (!*folder) {
+    Error(listener, ListenerErrors::kNotFound, path, userData);
+    return true;
+  }
+  auto listing = std::make_shared<Listing>();
+  listing->listener = listener;
+  listing->userData = userData;
+  listing->path = path;
+  listing->service = this;
+  mListings.push_back(listing);
+  static QThreadPool& listers = UnwaitedWork::NewPool();
+  listers.start([folder, listing] {
+    struct Stopped {};
+    const QString& path = listing->path;
+    // Named as a controller names them: relative to the show folder, without a leading "/".
+    const bool top = path.count(u'/') == path.size();
+    std::vector<Completion> entries;
+    qint64 error = 0;
     try {
-      entries = folder.List(path);
-    } catch (const FolderHandle::Error& error) {
+      (*folder)->Visit(path, [&](const FolderHandle::Entry& entry) {
+        if (listing->cancelled.load(std::memory_order_relaxed)) throw Stopped{};
+        if (qint64(entries.size()) >= ProjectBounds::kMaxEntries) Refuse(ListenerErrors::kListingTooLong);
+        Completion item;
+        item.isDirectory = entry.kind == FolderHandle::Kind::Folder;
+        const QString name = item.isDirectory ? entry.name + QLatin1Char('/') : entry.name;
+        item.path = top ? name : StringExtensions::PathCombine(path, name);
+        item.modified = entry.modified;
+        item.number = entry.size;
+        entries.push_back(std::move(item));
+      });
+    } catch (const Stopped&) {
+      return;
+    } catch (const Refusal& refusal) {
+      error = refusal.code;
+    } catch (const FolderHandle::Error& failure) {
       // Nothing to list is an empty listing, as it always was.
-      if (error.reason != FolderHandle::Error::Reason::Missing) throw;
+      if (failure.reason != FolderHandle::Error::Reason::Missing) error = CodeOf(failure);
     }
-    // The folder's own entry is no entry of its listing.
-    for (const FolderHandle::Entry& entry : entries) {
-      const bool isFolder = entry.kind == FolderHandle::Kind::Folder;
-      const QString name = isFolder ? entry.name + QLatin1Char('/') : entry.name;
-      // Named as a controller names them: relative to the show folder, without a leading "/".
-      const bool top = path.count(u'/') == path.size();
-      Item(listener, top ? name : StringExtensions::PathCombine(path, name), entry.modified, entry.size, isFolder,
-           userData);
-    }
-    Item(listener, QString(), QDateTime(), 0, false, userData);
+    if (error) entries.clear();
+    // Handed over a slice at a time, each its own event, the last with the end.
+    size_t next = 0;
+    do {
+      const size_t end = std::min(entries.size(), next + size_t(kListingSliceEntries));
+      std::vector<Completion> slice(std::make_move_iterator(entries.begin() + qsizetype(next)),
+                                    std::make_move_iterator(entries.begin() + qsizetype(end)));
+      next = end;
+      const bool last = next >= entries.size();
+      const std::lock_guard<std::mutex> hold(listing->lock);
+      if (!listing->service || listing->cancelled) return;
+      QMetaObject::invokeMethod(
+          listing->service,
+          [service = listing->service, listing, slice = std::move(slice), last, error] {
+            service->TakeListed(listing, slice, last, error);
+          },
+          Qt::QueuedConnection);
+    } while (next < entries.size());
   });
   return true;
+}
+
+void OfflineFileService::TakeListed(const std::shared_ptr<Listing>& listing, const std::vector<Completion>& items,
+                                    bool last, qint64 error) {
+  // Cancelled by its listener: nothing of it is delivered.
+  if (listing->cancelled) return;
+  for (const Completion& item : items)
+    Item(listing->listener, item.path, item.modified, item.number, item.isDirectory, listing->userData);
+  if (!last) return;
+  if (error)
+    Error(listing->listener, error, listing->path, listing->userData);
+  else
+    Item(listing->listener, QString(), QDateTime(), 0, false, listing->userData);
+  std::erase(mListings, listing);
 }
 
 bool OfflineFileService::LoadFile(const QString& prefix, const QString& path, VSWebDAVListener* listener,
@@ -277,6 +361,11 @@ bool OfflineFileService::CreateDirectory(const QString& prefix, const QString& p
 void OfflineFileService::CancelRequestsForListener(VSWebDAVListener* listener) {
   if (!listener) return;
   std::erase_if(mQueue, [listener](const Completion& c) { return c.listener == listener; });
+  std::erase_if(mListings, [listener](const std::shared_ptr<Listing>& listing) {
+    if (listing->listener != listener) return false;
+    listing->cancelled = true;
+    return true;
+  });
 }
 
 void OfflineFileService::Enqueue(Completion completion) {
@@ -331,11 +420,12 @@ void OfflineFileService::Item(VSWebDAVListener* listener, const QString& path, c
 }
 
 void OfflineFileService::Drain() {
-  // Delivers what was queued before this call; what the callbacks queue waits for the next turn
-  // of the event loop, so no callback runs inside another.
+  // Delivers what was queued before this call, at most a turn's worth; what the callbacks queue
+  // waits for the next turn of the event loop, so no callback runs inside another.
   const QPointer<OfflineFileService> self(this);
   const quint64 boundary = mNextSequence;
-  while (self && !mQueue.empty() && mQueue.front().sequence < boundary) {
+  for (int delivered = 0; self && !mQueue.empty() && mQueue.front().sequence < boundary && delivered < kDeliveriesPerTurn;
+       ++delivered) {
     const Completion c = std::move(mQueue.front());
     mQueue.pop_front();
     switch (c.kind) {

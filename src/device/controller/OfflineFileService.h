@@ -3,11 +3,18 @@
 // as the file channel's, carried out on the folder the project was unpacked into, answered through
 // the same VSWebDAVListener callbacks and acknowledgement types.
 //
-// The file work is done inside the request; every outcome is queued and delivered from the event
-// loop (first after 1 ms, then at once while more are waiting), never from inside the request. So a
-// listener that starts its next request from a callback does not nest one request inside the
-// other, and a long chain of stores runs in constant stack depth. Each request ends in exactly one
-// outcome for its listener (a listing: its items, then the end item).
+// The file work is done inside the request, but for a listing; every outcome is queued and
+// delivered from the event loop (first after 1 ms, then at once while more are waiting, at most
+// kDeliveriesPerTurn in one turn), never from inside the request. So a listener that starts its
+// next request from a callback does not nest one request inside the other, and a long chain of
+// stores runs in constant stack depth. Each request ends in exactly one outcome for its listener (a
+// listing: its items, then the end item).
+//
+// A folder of tens of thousands of files takes a look at each of them: a listing reads its folder
+// on a worker, which hands the entries over kListingSliceEntries at a time as it reads them; they
+// join the queue in that order. A listing holds at most ProjectBounds::kMaxEntries entries: past
+// them it ends with ListenerErrors::kListingTooLong. A listener that cancels its requests stops
+// its listing's worker too.
 //
 // Paths come from show files and device listings. They are opened from a handle of the project
 // folder one component at a time, never through a link (FolderHandle), and only regular files and
@@ -28,7 +35,9 @@
 #include <QtGlobal>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "transport/VSWebDAVSocket.h"
 
@@ -43,6 +52,10 @@ class OfflineFileService : public QObject {
  public:
   // Delay of the first delivery after a request.
   static constexpr int kDeliveryDelayMs = 1;
+  // The outcomes one turn of the event loop delivers at most, and the entries a listing's worker
+  // hands over at a time.
+  static constexpr int kDeliveriesPerTurn = 256;
+  static constexpr int kListingSliceEntries = 256;
   // The message shown when a listing finds the project folder gone.
   static QString FolderGoneMessage();
 
@@ -119,8 +132,16 @@ class OfflineFileService : public QObject {
   void Item(VSWebDAVListener* listener, const QString& path, const QDateTime& modified, qint64 size, bool isDirectory,
             const QVariant& userData);
   void Drain();
+  // A listing read on a worker, shared between it and the service.
+  struct Listing;
+  // Takes what a listing's worker read since its last slice; `last` with its end (`error` when it
+  // failed).
+  void TakeListed(const std::shared_ptr<Listing>& listing, const std::vector<Completion>& items, bool last,
+                  qint64 error);
 
   std::deque<Completion> mQueue;
+  // The listings whose workers are still reading.
+  std::vector<std::shared_ptr<Listing>> mListings;
   quint64 mNextSequence = 0;
   QTimer* mTimer;
 };

@@ -49,6 +49,9 @@ QString Reason(qint64 code) {
     case kProjectFull:
       return QStringLiteral("a project file cannot hold it (more than %1 files and folders)")
           .arg(ProjectBounds::kMaxEntries);
+    case kListingTooLong:
+      return QStringLiteral("the folder holds more than %1 files and folders, more than a project file can hold")
+          .arg(ProjectBounds::kMaxEntries);
     case kDiskFirst: return QStringLiteral("the disk failed");
     default: break;
   }

@@ -60,6 +60,9 @@ inline constexpr qint64 kBeyondProject = kOwnFirst + 4;
 // An offline project refused a copy that would give it more files and folders than a project
 // file can hold (ProjectBounds::kMaxEntries).
 inline constexpr qint64 kProjectFull = kOwnFirst + 5;
+// A folder's listing held more entries than a project file can (ProjectBounds::kMaxEntries): it
+// was given up, so what it had listed is no whole listing of the folder.
+inline constexpr qint64 kListingTooLong = kOwnFirst + 6;
 
 // The disk of an offline project failed as the platform's error number `error` says (full,
 // read-only, no permission, a name too long, …); its own words tell it.

@@ -162,8 +162,9 @@ void VSWebDAVSocket::GetDataForObjectAtPath(const QString& path, const QVariant&
 void VSWebDAVSocket::GetDirectoryListingFromPath(const QString& path, VSWebDAVListener* aListener,
                                                  const QVariant& userData) {
   if (!BeginNewRequest(aListener, userData)) return;
-  // The reply goes to the listing's reader as it arrives and is not kept.
-  mParser = HTTPResponseParser(HTTPResponseParser::kMaxBodyBytes, HTTPResponseParser::BodyUse::Streamed);
+  // The reply goes to the listing's reader as it arrives and is not kept; the reader bounds it by
+  // its entries, so its bytes have the bound that follows from theirs.
+  mParser = HTTPResponseParser(WebDAVListing::kMostReplyBytes, HTTPResponseParser::BodyUse::Streamed);
   mRequest.path = path;
   SetRequestHeader("Depth", "1");
   SendRequest("PROPFIND", MakePath(path), WebDAVListing::Query(), false);
@@ -582,6 +583,10 @@ void VSWebDAVSocket::ReadArrivingListing() {
   }
   if (mParser.body().size() < kListingPieceBytes) return;
   mListing->Append(mParser.TakeBody(), false);
+  if (mListing->status() == WebDAVListing::Reader::Status::Failed) {
+    FailListing();
+    return;
+  }
   // Read from the event loop, not between the reads of the socket: one turn reads one slice.
   if (mListingSliceDue) return;
   mListingSliceDue = true;
@@ -595,9 +600,20 @@ void VSWebDAVSocket::ReadListingSlice() {
   QDeadlineTimer slice(kListingSliceMs);
   while (mListing->status() == WebDAVListing::Reader::Status::More && !slice.hasExpired())
     mListing->Read(kListingResponsesPerCheck);
+  // A listing past its bounds ends now: the rest of its reply is not awaited.
+  if (mListing->status() == WebDAVListing::Reader::Status::Failed) {
+    FailListing();
+    return;
+  }
   if (mListing->status() != WebDAVListing::Reader::Status::More) return;
   mListingSliceDue = true;
   QTimer::singleShot(0, this, &VSWebDAVSocket::ReadListingSlice);
+}
+
+void VSWebDAVSocket::FailListing() {
+  const qint64 error = mListing->error();
+  mListing.reset();
+  Fail(error);
 }
 
 void VSWebDAVSocket::Dispatch(const QByteArray& body) {
@@ -734,9 +750,7 @@ void VSWebDAVSocket::ContinueListing() {
   while (mListing->status() == WebDAVListing::Reader::Status::More && !slice.hasExpired())
     mListing->Read(kListingResponsesPerCheck);
   if (mListing->status() == WebDAVListing::Reader::Status::Failed) {
-    mListing.reset();
-    ReleaseAtExit release(this);
-    HandleHTTPError(ListenerErrors::kProtocol);
+    FailListing();
     return;
   }
   if (mListing->status() == WebDAVListing::Reader::Status::Done) {

@@ -196,6 +196,9 @@ class VSWebDAVSocket : public QObject {
   // reply has been read).
   void ReadArrivingListing();
   void ReadListingSlice();
+  // Ends a listing its reader refused (its reason the request's error), the rest of the reply
+  // unread.
+  void FailListing();
 
   VSWebDAVListener* listener = nullptr;
   VSWebDAVOwner* mOwner;

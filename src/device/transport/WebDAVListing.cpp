@@ -7,6 +7,7 @@
 #include "DebugExtensions.h"
 #include "ShowValueNotations.h"
 #include "URLEncoding.h"
+#include "transport/ListenerErrors.h"
 #include "transport/XmlScanner.h"
 
 namespace WebDAVListing {
@@ -85,6 +86,11 @@ void Finish(const Reader::PendingEntry& pending, const QString& hrefPrefix, QStr
   const QStringView path = QStringView(decoded).mid(hrefPrefix.size());
   // The folder's own entry (an empty path is the prefix's own, whatever was listed).
   if (path.isEmpty() || IsFolderItself(path, folder)) return;
+  if (path.size() > ProjectBounds::kMaxNameBytes) {
+    DebugExtensions::Log(QStringLiteral("Directory listing entry with a path longer than a project holds skipped: ") +
+                         path.left(64).toString() + QStringLiteral("…"));
+    return;
+  }
   Entry entry;
   entry.path = path.toString();
   entry.modified = modified;
@@ -132,7 +138,9 @@ Reader::Reader(const QByteArray& body, const QString& hrefPrefix, const QString&
       mHrefPrefix(hrefPrefix),
       mFolder(folder),
       mLocalZone(QTimeZone::systemTimeZone()),
-      mXml(std::make_unique<XmlScanner>(mBody)) {}
+      mXml(std::make_unique<XmlScanner>(mBody)) {
+  mPieceSize = mArrived = mBody.size();
+}
 
 Reader::Reader(const QString& hrefPrefix, const QString& folder)
     : mHrefPrefix(hrefPrefix),
@@ -143,8 +151,24 @@ Reader::Reader(const QString& hrefPrefix, const QString& folder)
 
 Reader::~Reader() = default;
 
+void Reader::Fail(qint64 error) {
+  mStatus = Status::Failed;
+  mError = error;
+  mPieces.clear();
+  mHeld.clear();
+}
+
+qint64 Reader::Consumed() const { return mPieceStart + mPieceSize - mXml->unread().size(); }
+
 void Reader::Append(QByteArrayView bytes, bool last) {
   if (mStatus == Status::Done || mStatus == Status::Failed) return;
+  // Once everything that came before has been read, what waits unread is part of the one
+  // response (or gap) not yet ended: past its bound it is refused before more of it is held.
+  if (mStatus == Status::NeedMore && mArrived - mResponseStart > kMostResponseBytes) {
+    Fail(ListenerErrors::kTooLarge);
+    return;
+  }
+  mArrived += bytes.size();
   // The scanner goes on from the token it could not finish: a piece holds those bytes again.
   // Until as many new bytes have come as it holds, they wait, so no byte is scanned more than
   // a few times however long a token is.
@@ -159,6 +183,8 @@ void Reader::Append(QByteArrayView bytes, bool last) {
   piece.append(mHeld);
   piece.append(bytes);
   mHeld.clear();
+  mPieceStart = Consumed();
+  mPieceSize = piece.size();
   mPieces.append(piece);
   mXml->Continue(mPieces.constLast(), last);
   mStatus = Status::More;
@@ -166,7 +192,10 @@ void Reader::Append(QByteArrayView bytes, bool last) {
 
 Reader::Status Reader::Read(qsizetype responses) {
   const qsizetype goal = mResponses + responses;
-  while (mStatus == Status::More && mResponses < goal) Step();
+  while (mStatus == Status::More && mResponses < goal) {
+    Step();
+    if (mStatus != Status::Failed && Consumed() - mResponseStart > kMostResponseBytes) Fail(ListenerErrors::kTooLarge);
+  }
   return mStatus;
 }
 
@@ -176,7 +205,7 @@ void Reader::Step() {
       mStatus = Status::NeedMore;
       return;
     case XmlScanner::Token::Error:
-      mStatus = Status::Failed;
+      Fail(ListenerErrors::kProtocol);
       return;
     case XmlScanner::Token::EndOfDocument:
       mStatus = Status::Done;
@@ -205,6 +234,15 @@ void Reader::Step() {
           mLastDate = {mPending.date, ParseDate(mPending.date, mLocalZone)};
         Finish(mPending, mHrefPrefix, mFolder, mLastDate->second, mEntries);
         ++mResponses;
+        mResponseStart = Consumed();
+        // The folder's own response aside, every response counts, those left out too.
+        if (mEntries.size() > kMostEntries || mResponses > kMostEntries + 1) {
+          Fail(ListenerErrors::kListingTooLong);
+          return;
+        }
+        // Only the root is open: nothing the scanner holds points into earlier pieces but the
+        // root's own.
+        if (mPieces.size() > 1) mPieces.remove(0, mPieces.size() - 1);
       }
       return;
     case XmlScanner::Token::StartElement:
@@ -214,9 +252,10 @@ void Reader::Step() {
   const auto is = [&](const char* name) { return dav && mXml->localName().compare(name, Qt::CaseInsensitive) == 0; };
   if (mOpen.isEmpty()) {
     if (!is("multistatus")) {
-      mStatus = Status::Failed;
+      Fail(ListenerErrors::kProtocol);
       return;
     }
+    if (!mPieces.isEmpty()) mRootPiece = mPieces.constLast();
     mOpen.append(Place::Multistatus);
     return;
   }

@@ -14,6 +14,8 @@
 #include <optional>
 #include <utility>
 
+#include "ProjectBounds.h"
+
 class XmlScanner;
 
 namespace WebDAVListing {
@@ -28,10 +30,20 @@ struct Entry {
 // The body of the listing request (depth 1 is sent as a header).
 QByteArray Query();
 
+// A listing is bounded by its entries, not by the bytes of its reply: no more entries than a
+// project holds (the folder's own response besides), and no response element, with what stands
+// before it, longer than kMostResponseBytes. So its reply is at most kMostReplyBytes, whatever
+// bound other replies have.
+inline constexpr qsizetype kMostEntries = qsizetype(ProjectBounds::kMaxEntries);
+inline constexpr qsizetype kMostResponseBytes = 8 * 1024;
+inline constexpr qint64 kMostReplyBytes = qint64(kMostEntries + 2) * kMostResponseBytes;
+
 // Reads a multistatus reply a piece at a time, so that a listing of thousands of entries can be
 // read between other events: Read is called again while it answers More. The rules are those of
 // Parse below; the entries are whole only once Read answers Done. A reply still arriving is read
 // as it comes: Append hands over its bytes, and Read answers NeedMore once it has read all it has.
+// The bytes of the responses already read are let go, so what a reader holds is its entries and
+// the bytes not read yet.
 class Reader {
  public:
   enum class Status { More, Done, Failed, NeedMore };
@@ -48,6 +60,9 @@ class Reader {
   // The next bytes of an arriving reply; `last` when the reply is complete with them.
   void Append(QByteArrayView bytes, bool last);
   Status status() const { return mStatus; }
+  // Why it Failed (ListenerErrors.h): kListingTooLong past kMostEntries, kTooLarge for a response
+  // longer than kMostResponseBytes, kProtocol for a reply that is no listing.
+  qint64 error() const { return mError; }
   // The entries read so far; taken, the reader holds none.
   QList<Entry> TakeEntries() { return std::exchange(mEntries, {}); }
 
@@ -65,12 +80,24 @@ class Reader {
   // The property whose text is being gathered, with the text of every element inside it.
   enum class Text { None, Href, Date, Size };
   void Step();
+  void Fail(qint64 error);
+  // The bytes of the reply read so far.
+  qint64 Consumed() const;
 
   const QByteArray mBody;
   // An arriving reply: the pieces given to the scanner (kept, as it reads names where they
   // stand), and the bytes received since the last one.
   QList<QByteArray> mPieces;
   QByteArray mHeld;
+  // The piece that holds the root element's start (its names and namespaces are read there).
+  QByteArray mRootPiece;
+  // Where the piece the scanner reads starts in the reply, its size, the bytes handed over so far
+  // and where the response being read (or the gap before the next) started.
+  qint64 mPieceStart = 0;
+  qint64 mPieceSize = 0;
+  qint64 mArrived = 0;
+  qint64 mResponseStart = 0;
+  qint64 mError = 0;
   const QString mHrefPrefix;
   const QString mFolder;
   const QTimeZone mLocalZone;
@@ -91,10 +118,12 @@ class Reader {
 // percent-decoded; an href may also be a full "http://host/..." URL. The listed folder's own entry
 // is no entry of its listing: an entry whose path is `folder` (with or without its final "/") is
 // left out, and so is one whose path is empty (the prefix itself), so no entry ever has an empty
-// path. Entries whose href lies outside the prefix or that have no href are left out and logged.
+// path. Entries whose href lies outside the prefix or that have no href, and entries whose path is
+// longer than a project's (ProjectBounds::kMaxNameBytes), are left out and logged.
 // nullopt when the body is not a well-formed XML document whose root is DAV:multistatus, and for
 // a document that declares a DTD: a listing never needs one, and its entities could expand a
 // small reply into gigabytes. The body is read where it is, never copied.
+// A listing past the bounds above is nullopt as well.
 std::optional<QList<Entry>> Parse(const QByteArray& body, const QString& hrefPrefix, QStringView folder = {});
 
 // An HTTP date, "Tue, 15 Dec 2026 09:05:07 GMT", read in the zone the text names (GMT, UT, UTC or
