@@ -140,7 +140,9 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
   void DeleteSelectedCue();
   void RevertButton_Pressed();
   // ---- Apply
-  void DoApply(qint64 row);
+  // `leaving`: a leave applies; Cancel at the question about overwriting another cue keeps the
+  // number as typed (and so the leave), where the user's own Apply puts the number back.
+  void DoApply(qint64 row, bool leaving = false);
   void ApplyButton_Pressed();
   // ---- Live
   void DoPlayCueInRow(qint64 row, qint64 playback);

@@ -49,7 +49,7 @@ std::optional<bool> CuesEditorPanel::AskToReplaceExisting(qint64 number) {
   return answer == DialogPresenter::Button::Action;
 }
 
-void CuesEditorPanel::DoApply(qint64 row) {
+void CuesEditorPanel::DoApply(qint64 row, bool leaving) {
   // Whoever asks (the user, a leave): a follow-up waiting for the number's entry to end is this one.
   mApplyWhenNumberEnds = false;
   // Levels on their way from the content page: the store follows them.
@@ -91,6 +91,8 @@ void CuesEditorPanel::DoApply(qint64 row) {
     return mObjectList->VerifyResourceMove(*record, RecordName(record->resID), RecordName(record->newResID), QString());
   });
   if (!moved) return;
+  // Cancelled as the page is left: the leave does not happen, and the page stays as typed.
+  if (!*moved && leaving) return;
   if (!*moved) {
     // Refused: the number goes back, the other edits stay unapplied.
     record->newResID = -1;
@@ -305,7 +307,7 @@ bool CuesEditorPanel::StorePendingEdits() {
   if (!HasPendingEdits()) return true;
   // DoApply tells the user whenever it keeps edits unapplied. Levels it asks the content page for
   // are part of the record's store, which the window waits for.
-  if (!ModalAnswer::About(this, [this] { DoApply(SelectedRow()); })) return false;
+  if (!ModalAnswer::About(this, [this] { DoApply(SelectedRow(), true); })) return false;
   return !HasPendingEdits();
 }
 

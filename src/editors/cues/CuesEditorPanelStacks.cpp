@@ -136,6 +136,22 @@ void CuesEditorPanel::RenameCueStackShowDialog(const QString& name) {
 void CuesEditorPanel::RenameCueStack(const QString& oldName, const QString& newName) {
   if (newName.isEmpty() || newName.compare(oldName, Qt::CaseInsensitive) == 0) return;
   if (RefuseName(oldName) || RefuseName(newName) || !editorWindow()) return;
+  // The window holds a cue's edits that are not stored (refused, or on their way) under the
+  // stack's folder: the stack keeps its name until they are stored or reverted, so they stay
+  // where the window and the page find them.
+  if (oldName.compare(mStackName, Qt::CaseInsensitive) == 0)
+    for (qint64 row = 0; row < mObjectList->RowCount(); ++row) {
+      const VSResourceListRowDataPtr rd = mObjectList->rowData(row);
+      if (!rd || !rd->res() || !mObjectList->IsResourceUnsaved || !mObjectList->IsResourceUnsaved(rd->res())) continue;
+      MessageDialog dialog;
+      dialog.icon = MessageDialog::Icon::Caution;
+      dialog.message = StackWords(oldName) + QStringLiteral(" cannot be renamed now.");
+      dialog.explanation = RecordName(rd->res()->resID) +
+                           QStringLiteral(" has changes that are not stored. Apply or revert them, then rename the "
+                                          "stack.");
+      DialogPresenter::AskAbout(this, dialog);
+      return;
+    }
   const QString prefix = mCueIdiom ? QStringLiteral("cues/") : QStringLiteral("presets/");
   SendStackChange(
       StackWords(oldName) + QStringLiteral(" could not be renamed ") + StringExtensions::InQuotes(newName) + u'.',

@@ -13,6 +13,7 @@
 #include "AsyncItem.h"
 #include "CueEditorTestSupport.h"
 #include "CuePropertiesPanel.h"
+#include "CueStackDialogs.h"
 #include "DesktopAppearance.h"
 #include "EventLoopWait.h"
 #include "ListControlFillerBar.h"
@@ -193,6 +194,86 @@ class CuesEditorPanelTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(!show.Exists("cues/Main/1.00.cue"), 10000);
     QCOMPARE(Decoded(show.File("cues/Main/2.00.cue"))->name, QStringLiteral("Uno"));
     QVERIFY(Show::Loaded(panel, 1));
+  }
+
+  // A number typed over an existing cue's, then the page left: the leave asks before it overwrites
+  // that cue, and Cancel keeps the window and the page as they were, the number as typed and
+  // nothing stored.
+  void leaveCancelledAtTheOverwriteKeepsTheNumber_data() {
+    QTest::addColumn<bool>("close");
+    QTest::newRow("close") << true;
+    QTest::newRow("another section") << false;
+  }
+  void leaveCancelledAtTheOverwriteKeepsTheNumber() {
+    QFETCH(bool, close);
+    Show show;
+    QVERIFY(show.Start({{"cues/Main/1.00.cue", CueFile(100, "One")}, {"cues/Main/2.00.cue", CueFile(200, "Two")}}));
+    CuesEditorPanel* panel = show.Select("Main", "Cues", 2);
+    QVERIFY(panel);
+    Show::SelectRow(panel, 0);
+    QTRY_VERIFY(panel->cue() && panel->cue()->resID == 100);
+    SuperTextField* number = panel->PropertiesPanel()->NumberField();
+    number->setFocus();
+    number->selectAll();
+    QTest::keyClicks(number, QStringLiteral("2"));
+    show.presenter.answer = DialogPresenter::Button::Cancel;
+    QPointer<ShowEditorWindow> window = show.window;
+    QSignalSpy cancelled(window.data(), &ShowEditorWindow::CloseCancelled);
+    if (close)
+      QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+    else
+      window->SelectItemByName(QStringLiteral("Notes"), QStringLiteral("SETTINGS"));
+    QTRY_VERIFY_WITH_TIMEOUT(!window || !window->leavingSection() && (!close || !cancelled.isEmpty()), 10000);
+    if (!window) show.window = nullptr;
+    QVERIFY2(window && window->isVisible() && !window->closing(), "the window closed");
+    QCOMPARE(show.presenter.messages(),
+             QStringList{"Are you sure you want to change the number of Cue 1 to Cue 2 which will overwrite the "
+                         "existing Cue 2?"});
+    QCOMPARE(window->currentPanel(), panel);
+    QCOMPARE(number->text(), QStringLiteral("2"));
+    QVERIFY(panel->HasPendingEdits());
+    QCOMPARE(Decoded(show.File("cues/Main/1.00.cue"))->name, QStringLiteral("One"));
+    QCOMPARE(Decoded(show.File("cues/Main/2.00.cue"))->name, QStringLiteral("Two"));
+  }
+
+  // A cue's edit kept after its store was refused, another cue chosen: its stack keeps its name
+  // while the window holds the edit (the user is told why), so the edit stays where the window
+  // and the page find it.
+  void stackHoldingAKeptEditKeepsItsName() {
+    Show show;
+    show.apache.Refuse("PUT", show.kShow + QStringLiteral("cues/Main/1.00.cue"));
+    QVERIFY(show.Start({{"cues/Main/1.00.cue", CueFile(100, "One")}, {"cues/Main/2.00.cue", CueFile(200, "Two")}}));
+    CuesEditorPanel* panel = show.Select("Main", "Cues", 2);
+    QVERIFY(panel);
+    Show::SelectRow(panel, 0);
+    QTRY_VERIFY(panel->cue() && panel->cue()->resID == 100);
+    SuperTextField* name = panel->PropertiesPanel()->NameField();
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Uno"));
+    Show::SelectRow(panel, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(show.presenter.messages(), QStringList{"Cue 1 could not be stored."}, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!show.window->storesPending(), 10000);
+    show.presenter.shown.clear();
+
+    panel->RunSettingsAction(2);
+    RenameCueStackWindow* sheet = nullptr;
+    QVERIFY(EventLoopWait::Until(
+        [&] { return (sheet = show.window->findChild<RenameCueStackWindow*>()) && sheet->isVisible(); }, 5000));
+    sheet->NameField()->setFocus();
+    sheet->NameField()->selectAll();
+    QTest::keyClicks(sheet->NameField(), QStringLiteral("Main2"));
+    QTest::mouseClick(sheet->RenameButton(), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(show.presenter.messages(), QStringList{"The cue stack \"Main\" cannot be renamed now."},
+                              5000);
+    QVERIFY2(show.presenter.explanations().constFirst().startsWith(QStringLiteral("Cue 1 has changes")),
+             qPrintable(show.presenter.explanations().constFirst()));
+    QVERIFY(EditorTest::QueueIdle(show.window));
+    QVERIFY(!show.window->storesPending());
+    QVERIFY(show.Exists("cues/Main/2.00.cue"));
+    QVERIFY(!show.Exists("cues/Main2"));
+    QVERIFY(EditorTest::ChildNames(show.window->cuesItem()).contains(QStringLiteral("Main")));
+    QCOMPARE(show.window->keptStores(), QStringList{"Cue 1 could not be stored."});
   }
 
   // The controller holds its answers while "First Edit" is applied and "Second Edit" is typed and
