@@ -243,7 +243,8 @@ class FolderWindowsTest : public QObject {
   }
 
   // What an offline project's folder refuses is told as the project's, with why, whole: a folder
-  // where a dropped file should go.
+  // where a dropped file should go. Files are copied into a project, not uploaded, and the window
+  // says so.
   void uploadFilesIntoAnOfflineProjectSaysWhereAndWhy() {
     QTemporaryDir project;
     QVERIFY(QDir().mkpath(project.filePath(QStringLiteral("shows/Gala/sounds/intro.wav/kept"))));
@@ -255,8 +256,10 @@ class FolderWindowsTest : public QObject {
         Transfers::UploadFiles(&offline, QStringLiteral("shows/Gala/sounds/"),
                                {source.filePath(QStringLiteral("intro.wav"))}, nullptr, {}, project.path());
     QVERIFY(EventLoopWait::Until([&] { return window && window->showsError(); }, 10000));
+    QVERIFY2(window->TitleLabel()->text().contains(QStringLiteral("Copying Files")),
+             qPrintable(window->TitleLabel()->text()));
     QCOMPARE(window->progressText(),
-             QStringLiteral("Done, but 1 item could not be uploaded: Could not store 'shows/Gala/sounds/intro.wav' in "
+             QStringLiteral("Done, but 1 item could not be copied: Could not store 'shows/Gala/sounds/intro.wav' in "
                             "the project: a folder of that name is in the way"));
     window->CancelButton()->click();
     QVERIFY(TransferTest::WaitClosed(window));

@@ -56,7 +56,7 @@ bool QueuedUploadWindow::UploadPath(const UploadQueue::Item& item) {
   }
   mOutstanding = true;
   if (!item.isFolder) {
-    AddProgress(QStringLiteral("Uploading ") + item.devicePath);
+    AddProgress((IntoProject() ? QStringLiteral("Copying ") : QStringLiteral("Uploading ")) + item.devicePath);
     ReadCurrentFile();
     return true;
   }
@@ -133,7 +133,7 @@ void QueuedUploadWindow::ShowReadProgress() {
   const qint64 size = mReading->size;
   const qint64 done = mReading->done;
   if (size <= 0) return;
-  AddProgress(QStringLiteral("Uploading %1 (%2 of %3)")
+  AddProgress((IntoProject() ? QStringLiteral("Copying %1 (%2 of %3)") : QStringLiteral("Uploading %1 (%2 of %3)"))
                   .arg(mCurrent.devicePath, StringConversions::FileSizeString(qMin(done, size)),
                        StringConversions::FileSizeString(size)));
   // With one item, the bar follows its bytes.
@@ -163,8 +163,10 @@ void QueuedUploadWindow::RemoveStaging() {
 void QueuedUploadWindow::LocalItemFailed(const QString& line) { ShowError(line); }
 
 QString QueuedUploadWindow::Destination() const {
-  return mVestro && mVestro->IsOffline() ? QStringLiteral("in the project") : QStringLiteral("on the controller");
+  return IntoProject() ? QStringLiteral("in the project") : QStringLiteral("on the controller");
 }
+
+bool QueuedUploadWindow::IntoProject() const { return mVestro && mVestro->IsOffline(); }
 
 void QueuedUploadWindow::closeEvent(QCloseEvent* event) {
   TransferProgressWindow::closeEvent(event);

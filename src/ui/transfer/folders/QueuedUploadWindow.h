@@ -70,6 +70,9 @@ class QueuedUploadWindow : public TransferProgressWindow, public VSWebDAVListene
   // Where the items are stored, as a failure says it: "in the project" (an offline project's
   // folder) or "on the controller".
   QString Destination() const;
+  // Whether the files go into an offline project's folder: they are copied there, not uploaded,
+  // and the window says so.
+  bool IntoProject() const;
   // The current item's device path was deleted (DeleteCurrent).
   virtual void PathDeleted();
 

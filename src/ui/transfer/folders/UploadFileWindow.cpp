@@ -68,16 +68,23 @@ UploadQueue::Bound ProjectUploadBound(const QString& root, const QString& device
 }
 }  // namespace
 
+namespace {
+bool IntoOfflineProject(const Vestro* vestro) { return vestro && vestro->IsOffline(); }
+}  // namespace
+
 UploadFileWindow::UploadFileWindow(Vestro* vestro, const QString& dstPath, const QStringList& items,
                                    const QString& prefix, QWidget* parent)
-    : QueuedUploadWindow(vestro, QStringLiteral("Upload File"), QStringLiteral("Uploading Files"),
-                         QStringLiteral("Uploading…"), false, prefix, StringExtensions::PathForceTrailingSlash(dstPath),
+    : QueuedUploadWindow(vestro, QStringLiteral("Upload File"),
+                         IntoOfflineProject(vestro) ? QStringLiteral("Copying Files") : QStringLiteral("Uploading Files"),
+                         IntoOfflineProject(vestro) ? QStringLiteral("Copying…") : QStringLiteral("Uploading…"), false,
+                         prefix, StringExtensions::PathForceTrailingSlash(dstPath),
                          UploadQueue::HiddenRule::FileUpload, parent),
       mDstPath(StringExtensions::PathForceTrailingSlash(dstPath)),
       mSrcItems(items) {}
 
 void UploadFileWindow::Start() {
-  AddProgress(QStringLiteral("Starting upload of files to '%1'.").arg(mVestro ? mVestro->deviceName : QString()));
+  AddProgress(IntoProject() ? QStringLiteral("Starting copy of files into '%1'.").arg(mVestro->deviceName)
+                            : QStringLiteral("Starting upload of files to '%1'.").arg(mVestro ? mVestro->deviceName : QString()));
   // Walked off the interface thread, where neither the window nor the program's end waits for it:
   // a dropped folder may be large, or on a share that hangs.
   static QThreadPool& walkers = UnwaitedWork::NewPool();
@@ -106,11 +113,12 @@ void UploadFileWindow::QueueWalked(const UploadQueue& queue) {
   if (hasClosed() || mTerminate) return;
   if (const std::optional<UploadQueue::Refusal>& refusal = queue.refusal()) {
     // One line could not hold the path and the reason: both are told in a message.
-    ShowError(QStringLiteral("Nothing was uploaded."));
+    const QString nothing = IntoProject() ? QStringLiteral("Nothing was copied.") : QStringLiteral("Nothing was uploaded.");
+    ShowError(nothing);
     SwitchCancelToClose();
     MessageDialog dialog;
     dialog.icon = MessageDialog::Icon::Stop;
-    dialog.message = QStringLiteral("Nothing was uploaded.");
+    dialog.message = nothing;
     dialog.explanation = refusal->reason;
     if (DialogPresenter::AskAbout(this, dialog) && !hasClosed()) CloseWindow();
     return;
@@ -130,15 +138,16 @@ void UploadFileWindow::UploadNextQueueItem() {
   mFinished = true;
   ProgressIndicator()->setValue(ProgressIndicator()->maximum());
   if (mFailures.isEmpty()) {
-    AddProgress(QStringLiteral("Done"));
+    AddProgress(IntoProject() ? QStringLiteral("Done: the files are in the project") : QStringLiteral("Done"));
     CancelButton()->setEnabled(false);
     StartCloseTimer(kCloseDelayMs);
     return;
   }
-  ShowError(mFailures.size() == 1 ? QStringLiteral("Done, but 1 item could not be uploaded: ") + mFailures.constFirst()
-                                  : QStringLiteral("Done, but %1 items could not be uploaded; the last: %2")
+  const QString verb = IntoProject() ? QStringLiteral("copied") : QStringLiteral("uploaded");
+  ShowError(mFailures.size() == 1 ? QStringLiteral("Done, but 1 item could not be %1: %2").arg(verb, mFailures.constFirst())
+                                  : QStringLiteral("Done, but %1 items could not be %2; the last: %3")
                                         .arg(mFailures.size())
-                                        .arg(mFailures.constLast()));
+                                        .arg(verb, mFailures.constLast()));
   SwitchCancelToClose();
 }
 
