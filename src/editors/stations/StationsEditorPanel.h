@@ -78,6 +78,8 @@ class StationsEditorPanel : public VSEditorPanel,
   SuperPushButton* ApplyButton() const { return mApplyButton; }
   bool StorePendingEdits() override;
   bool HasPendingEdits() const override;
+  // The row (its record's path) whose refused edits the window holds, shown with them.
+  void ShowKept(const QString& record) override;
   SuperPushButton* RevertButton() const { return mRevertButton; }
   ScrollContainer* ScrollView() const { return mScrollView; }
   LayoutEditorPanel* LayoutEditor() const { return mLayoutEditor; }
@@ -285,6 +287,8 @@ class StationsEditorPanel : public VSEditorPanel,
   // again; when every one of them does, the record the window holds them by.
   std::optional<PendingStore::Record> KeepFailedEdits();
   bool KeepFailedEdit(const VSResourceListRowDataPtr& row);
+  // Shows the row again with its kept edits, as the user chooses it; false when it was not shown.
+  bool ShowKeptRow(const VSResourceListRowDataPtr& row);
   // The row's record differs from what the controller holds (a new station is all edit).
   bool RowDiffers(const VSResourceListRowData& row) const;
   // The row is still one of the navigation list's or the menus'.

@@ -21,6 +21,7 @@
 #include "base/SuperTextField.h"
 #include "base/SystemBeep.h"
 #include "lists/VSPageMenu.h"
+#include "lists/VSResourceMenu.h"
 #include "lists/VSResourceListBox.h"
 #include "lists/VSStationMenu.h"
 #include "StationStyles.h"
@@ -405,29 +406,52 @@ bool StationsEditorPanel::KeepFailedEdit(const VSResourceListRowDataPtr& row) {
     return true;
   }
   // The user went on to another row: as long as nothing there is edited, the failed row is shown
-  // again with its edits; otherwise it shows what the controller holds.
-  if (!touched()) {
-    if (const qint64 at = mNavigationList->RowWithResource(record); at >= 0 && mNavigationList->rowData(at) == row) {
-      ChooseRow(at, false);
-      setTouched(differs());
-      return true;
-    }
-    if (const qint64 at = mStationMenu->RowWithResource(record); at >= 0 && mStationMenu->rowData(at) == row) {
-      mStationMenu->setItemIndex(record->resID);
-      ShowStation(record->resID);
-      setTouched(differs());
-      return true;
-    }
-    // A page of the station shown: chosen again, with its settings.
-    if (const qint64 at = mPageMenu->RowWithResource(record); at >= 0 && mPageMenu->rowData(at) == row) {
-      mPageMenu->setItemIndex(record->resID);
-      ShowPage(record->resID);
-      setTouched(differs());
-      return true;
-    }
-  }
+  // again with its edits; otherwise its edits stay in its row, held by the window, which shows them
+  // when the user asks for them (ShowKept).
+  if (!touched() && ShowKeptRow(row)) return true;
+  if (RowListed(row) && differs()) return true;
   RevertRow(row);
   return false;
+}
+
+bool StationsEditorPanel::ShowKeptRow(const VSResourceListRowDataPtr& row) {
+  const std::shared_ptr<Resource> record = row ? row->res() : nullptr;
+  if (!record) return false;
+  if (const qint64 at = mNavigationList->RowWithResource(record); at >= 0 && mNavigationList->rowData(at) == row) {
+    ChooseRow(at, false);
+  } else if (const qint64 at = mStationMenu->RowWithResource(record); at >= 0 && mStationMenu->rowData(at) == row) {
+    mStationMenu->setItemIndex(record->resID);
+    ShowStation(record->resID);
+  } else if (const qint64 at = mPageMenu->RowWithResource(record); at >= 0 && mPageMenu->rowData(at) == row) {
+    // A page of the station shown: chosen again, with its settings.
+    mPageMenu->setItemIndex(record->resID);
+    ShowPage(record->resID);
+  } else {
+    return false;
+  }
+  // Chosen again only once the row shown before was left (its edits applied or refused).
+  if (mLastRowData != row) return false;
+  setTouched(RowDiffers(*row));
+  return true;
+}
+
+void StationsEditorPanel::ShowKept(const QString& record) {
+  // What the page shows now is the user's: it is not replaced unasked.
+  if (touched()) return;
+  const auto of = [&record](const VSResourceListRowDataPtr& rd) {
+    return rd && rd->res() && rd->res()->Path().compare(record, Qt::CaseInsensitive) == 0;
+  };
+  for (qint64 at = 0; at < mNavigationList->RowCount(); ++at)
+    if (const VSResourceListRowDataPtr rd = mNavigationList->rowData(at); of(rd)) {
+      ShowKeptRow(rd);
+      return;
+    }
+  for (VSResourceMenu* menu : {static_cast<VSResourceMenu*>(mStationMenu), static_cast<VSResourceMenu*>(mPageMenu)})
+    for (qint64 at = 0; at < menu->MenuRowCount(); ++at)
+      if (const VSResourceListRowDataPtr rd = menu->rowData(at); of(rd)) {
+        ShowKeptRow(rd);
+        return;
+      }
 }
 
 bool StationsEditorPanel::RevertRow(const VSResourceListRowDataPtr& row) {

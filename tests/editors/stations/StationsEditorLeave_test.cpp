@@ -306,6 +306,47 @@ class StationsEditorLeaveTest : public QObject {
     QCOMPARE(show.presenter.shown.size(), 1);
   }
 
+  // A definition whose store is refused after the user went on to another row and typed there:
+  // its edits stay in its row, held by the window, which says they are kept; Close stores the row
+  // typed on, asks about the kept one and, shown, the page shows it with its edits again.
+  void refusedAfterTypingOnAnotherRowStaysHeld() {
+    Show show;
+    show.replyDelay = 1;
+    STATIONS_OPEN(show, panel, LeaveStations(), {{"PUT", "stations/0/1.contact"}});
+    LeaveRenameContact(panel, QStringLiteral("Fire door"));
+    QVERIFY(show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    Show::Choose(panel, "Button 1: House");
+    QVERIFY(panel->triggerPanel);
+    SuperTextField* name = panel->triggerPanel->NameField();
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Lights"));
+    QVERIFY(panel->touched());
+    QVERIFY(show.window->storesPending());
+    QVERIFY(show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QTRY_COMPARE_WITH_TIMEOUT(show.presenter.shown.size(), 1, 10000);
+    QVERIFY2(show.presenter.explanations().at(0).contains(QStringLiteral("The changes are kept on the page")),
+             qPrintable(show.presenter.explanations().at(0)));
+    // The row typed on stays shown as typed.
+    QCOMPARE(name->mText(), QStringLiteral("Lights"));
+    QCOMPARE(show.window->keptStores(), QStringList{QStringLiteral("The change to the stations could not be made.")});
+
+    show.presenter.shown.clear();
+    show.presenter.answer = DialogPresenter::Button::Action;
+    QSignalSpy cancelled(show.window, &ShowEditorWindow::CloseCancelled);
+    show.window->CloseWindow();
+    QTRY_COMPARE_WITH_TIMEOUT(cancelled.size(), 1, 10000);
+    QCOMPARE(show.presenter.messages(), QStringList{QStringLiteral("The change to the stations could not be made.")});
+    QCOMPARE(LeaveStoredName(show.File("stations/0/1.button")), QStringLiteral("Lights"));
+    QCOMPARE(show.window->currentPanel(), panel);
+    QTRY_VERIFY(panel->triggerPanel && panel->triggerPanel->NameField()->mText() == QLatin1String("Fire door"));
+    QVERIFY(panel->touched());
+    QCOMPARE(LeaveStoredName(show.File("stations/0/1.contact")), QStringLiteral("Door"));
+    QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
+    QVERIFY(!panel->HasPendingEdits());
+    QVERIFY(show.window->keptStores().isEmpty());
+  }
+
   // A pasted definition is an edit like a typed one: a store the controller refuses is told once,
   // by the window, and the pasted definition stays on the page, unapplied, to be applied again;
   // the row's stored copy is still what the controller holds, and Revert shows that (a button
