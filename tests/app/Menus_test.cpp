@@ -210,6 +210,30 @@ class MenusTest : public QObject {
     MenuDispatcher::RemoveHandler(&mApplication, "FileOpen");
   }
 
+  // A page that names an item for itself names it only in its own window: once that window has
+  // gone, or another window is active, the menu shows the item's own name.
+  void captionsFollowTheActiveWindow() {
+    QMainWindow editor;
+    QMenuBar* editorBar = MainMenuBar::Install(&editor);
+    MenuDispatcher::SetMenuBarSelected(&editor, [] { MainMenuBar::FileNew()->setText(QStringLiteral("New Function…")); });
+    editor.show();
+    QApplication::setActiveWindow(&editor);
+    QVERIFY(QTest::qWaitForWindowActive(&editor));
+    QMetaObject::invokeMethod(editorBar->actions().at(0)->menu(), "aboutToShow");
+    QCOMPARE(MainMenuBar::FileNew()->text(), QStringLiteral("New Function…"));
+    QMetaObject::invokeMethod(editorBar->actions().at(0)->menu(), "aboutToHide");
+
+    QMainWindow navigator;
+    QMenuBar* navigatorBar = MainMenuBar::Install(&navigator);
+    navigator.show();
+    QApplication::setActiveWindow(&navigator);
+    QVERIFY(QTest::qWaitForWindowActive(&navigator));
+    QMetaObject::invokeMethod(navigatorBar->actions().at(0)->menu(), "aboutToShow");
+    QCOMPARE(MainMenuBar::FileNew()->text(), QStringLiteral("New…"));
+    QMetaObject::invokeMethod(navigatorBar->actions().at(0)->menu(), "aboutToHide");
+    MenuDispatcher::SetMenuBarSelected(&editor, {});
+  }
+
   // While a text field has the focus the Edit items act on it, each enabled exactly when the field
   // can act; a handler of the window behind the field never gets them.
   void editItemsActOnTheFocusedField_data() {

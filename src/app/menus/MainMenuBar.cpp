@@ -195,7 +195,12 @@ void FillMenu(QMenu* menu, const QString& menuName) {
     }
   }
   const QList<QAction*> actions = ActionsOf(menuName);
-  QObject::connect(menu, &QMenu::aboutToShow, menu, [actions] {
+  QObject::connect(menu, &QMenu::aboutToShow, menu, [actions, menuName] {
+    // The items are shared by every window: a page that named one for itself ("New Function…")
+    // names it again when its window's menu opens, and any other window's shows the table's name.
+    for (const ItemSpec& spec : MenuItems(menuName))
+      if (QAction* action = TheTree().items.value(QString::fromLatin1(spec.name)))
+        action->setText(QString::fromUtf8(spec.caption));
     MenuDispatcher::UpdateItems(actions);
     // Quit is the menu bar's own item, in reach from every window.
     for (QAction* action : actions)
