@@ -27,6 +27,7 @@
 #include "App.h"
 #include "AppDeviceWindows.h"
 #include "AppTestSupport.h"
+#include "DelayedProgress.h"
 #include "FileHelpers.h"
 #include "HeldPool.h"
 #include "LeftFolders.h"
@@ -849,9 +850,15 @@ class OpenGateTest : public QObject {
         if (auto* shown = qobject_cast<QProgressDialog*>(top); shown && shown->isVisible()) return shown;
       return nullptr;
     };
-    // Not at once: most opens are over before it would show.
-    QTest::qWait(250);
-    QVERIFY(!progress());
+    // Not at once: most opens are over before it would show. It is made as the unpack starts,
+    // with the delay every such window has (the delay itself is the progress window's own).
+    QProgressDialog* waiting = nullptr;
+    QVERIFY(QTest::qWaitFor([&] {
+      for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* made = qobject_cast<QProgressDialog*>(top)) waiting = made;
+      return waiting != nullptr;
+    }));
+    QCOMPARE(waiting->minimumDuration(), DelayedProgress::kDelayMs);
     QVERIFY(QTest::qWaitFor([&] { return progress() != nullptr; }, 5000));
     QCOMPARE(progress()->labelText(), QString("Opening Gala.vs2\u2026"));
     QPushButton* cancel = progress()->findChild<QPushButton*>();
