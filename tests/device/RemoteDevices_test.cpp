@@ -20,6 +20,7 @@ class RemoteDevicesTest : public QObject {
   QProcess mPeer;
   QString mAddress;
   QStringList mRequests;
+  int mAnswersTaken = 0;
   std::unique_ptr<DeviceManager> mManager;
   RecordingDelegate mDelegate;
   // The manager's own timer is held off (as an open application prompt would) so that only
@@ -33,13 +34,20 @@ class RemoteDevicesTest : public QObject {
       mManualTick = false;
     }
   }
+  // The peer takes its next answer from stdin: a request made after this returns sees it.
   void Answer(int status, const QByteArray& body) {
+    const int taken = mAnswersTaken;
     mPeer.write(QByteArray::number(status) + ' ' + body.toHex() + '\n');
-    // The peer takes its next answer from stdin; a request made right away must see it.
-    QTest::qWait(100);
+    QVERIFY(QTest::qWaitFor([&] { return mAnswersTaken > taken; }, 10000));
   }
   void ReadRequests() {
-    while (mPeer.canReadLine()) mRequests.append(QString::fromLatin1(mPeer.readLine()).trimmed());
+    while (mPeer.canReadLine()) {
+      const QString line = QString::fromLatin1(mPeer.readLine()).trimmed();
+      if (line == QLatin1String("SET"))
+        ++mAnswersTaken;
+      else
+        mRequests.append(line);
+    }
   }
   // The device the navigator's list would add: remote, not known yet, count-down started.
   TestController* AddRemote(const QString& address) {
@@ -161,10 +169,17 @@ class RemoteDevicesTest : public QObject {
     TestController* device = AddRemote(mAddress);
     Tick();
     QTRY_COMPARE(mRequests.size(), 1);
-    QTest::qWait(200);
-    QCOMPARE(device->deviceName, applied ? QString("X") : QString());
-    QCOMPARE(device->replies, applied ? 1 : 0);
-    QCOMPARE(Stored().first().toObject().value("Name").toString(), applied ? QString("X") : QString());
+    if (applied) {
+      QTRY_COMPARE(device->replies, 1);
+      QCOMPARE(device->deviceName, QString("X"));
+      QCOMPARE(Stored().first().toObject().value("Name").toString(), QString("X"));
+    }
+    // A dropped body changes nothing: a later ping answered in full marks the moment the first
+    // reply has surely been handled, and it is the only one taken.
+    Answer(200, Reply("Marker"));
+    Tick(DeviceManager::kRemotePingTicks);
+    QTRY_COMPARE(device->deviceName, QString("Marker"));
+    QCOMPARE(device->replies, applied ? 2 : 1);
   }
 
   // 410: every device at that address leaves the list, is disposed of and forgotten; the user

@@ -3,8 +3,9 @@
 
 Listens on 127.0.0.1 on a free port and prints the port on the first line of its output.
 Each line read on stdin sets the answer to every later request: "STATUS HEX", the HTTP status
-and the body written in hexadecimal (may be empty). Until the first line it answers 404.
-For every request it prints "GET <target>" once the answer is sent.
+and the body written in hexadecimal (may be empty); it prints "SET" once the answer is taken.
+Until the first line it answers 404. For every request it prints "GET <target>" once the
+answer is sent.
 """
 import socket
 import sys
@@ -37,6 +38,7 @@ def read_commands():
             continue
         with lock:
             answer = (int(parts[0]), bytes.fromhex(parts[1]) if len(parts) > 1 else b"")
+        print("SET", flush=True)
     sys.exit(0)
 
 
