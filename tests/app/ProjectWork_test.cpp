@@ -76,9 +76,10 @@ struct ProjectWorkFixture {
 };
 
 // What a project file holds: "note" (the change applied), "newer" (the show saved elsewhere),
-// "as made" (neither), "none" (no file).
+// "as made" (neither), "none" (no file), "a folder" (a folder in its place).
 QString ProjectWorkHolds(const QString& file) {
   if (!QFileInfo::exists(file)) return QStringLiteral("none");
+  if (QFileInfo(file).isDir()) return QStringLiteral("a folder");
   QTemporaryDir into;
   if (!VestroProjectArchiver::UnpackProject(file, QFileInfo(into.path()))) return QStringLiteral("unreadable");
   QFile notes(into.filePath("notes.txt"));
@@ -116,6 +117,7 @@ class ProjectWorkTest : public QObject {
     const QString renamedOpen = "\"Tour.vs2\" is open in an editor window.";
     const QString changedSince = "\"Tour.vs2\" has changed since this show was opened from it or saved into it.";
     const QString unable = "Unable to save changes to \"%1\".";
+    const QString movedOrDeleted = "\"Tour.vs2\" was moved or deleted since this show was opened from it or saved into it.";
     const QList<Button> none;
     const int nothing = -1, changed = int(WorkingFolders::FileSince::Changed),
               gone = int(WorkingFolders::FileSince::Gone);
@@ -138,13 +140,22 @@ class ProjectWorkTest : public QObject {
     QTest::newRow("fresh, a newer file, closed") << "fresh"
                                                  << "newer"
                                                  << "close" << none << "newer" << QStringList{unable} << changed;
-    QTest::newRow("fresh, the file gone, saved") << "fresh"
-                                                 << "file gone"
-                                                 << "save" << none << "note" << QStringList() << nothing;
-    QTest::newRow("fresh, the file's folder gone, saved")
+    QTest::newRow("fresh, the file gone, saved anew")
+        << "fresh"
+        << "file gone"
+        << "save" << QList<Button>{Button::Action} << "note" << QStringList{movedOrDeleted} << nothing;
+    QTest::newRow("fresh, the file's folder gone, saved anew")
         << "fresh"
         << "folder gone"
-        << "save" << none << "none" << QStringList{unable, unable} << gone;
+        << "save" << QList<Button>{Button::Action} << "none" << QStringList{movedOrDeleted, unable, unable} << gone;
+    QTest::newRow("fresh, a folder in the file's place, saved")
+        << "fresh"
+        << "folder in its place"
+        << "save" << none << "a folder" << QStringList{unable, unable} << gone;
+    QTest::newRow("fresh, its disk read-only, saved")
+        << "fresh"
+        << "read-only"
+        << "save" << none << "as made" << QStringList{unable, unable} << int(WorkingFolders::FileSince::Same);
     QTest::newRow("fresh, quit anyway as the pack ends")
         << "fresh"
         << "nothing"
@@ -157,13 +168,14 @@ class ProjectWorkTest : public QObject {
         << "recovered"
         << "newer"
         << "save" << QList<Button>{Button::Action} << "note" << QStringList{changedSince} << nothing;
-    QTest::newRow("recovered, the file gone, saved") << "recovered"
-                                                     << "file gone"
-                                                     << "save" << none << "note" << QStringList() << nothing;
-    QTest::newRow("recovered, the file's folder gone, saved")
+    QTest::newRow("recovered, the file gone, saved anew")
+        << "recovered"
+        << "file gone"
+        << "save" << QList<Button>{Button::Action} << "note" << QStringList{movedOrDeleted} << nothing;
+    QTest::newRow("recovered, the file's folder gone, saved anew")
         << "recovered"
         << "folder gone"
-        << "save" << none << "none" << QStringList{unable, unable} << gone;
+        << "save" << QList<Button>{Button::Action} << "none" << QStringList{movedOrDeleted, unable, unable} << gone;
   }
   void workEndsInTheListedFileOrStaysOffered() {
     QFETCH(QString, opened);
@@ -177,6 +189,12 @@ class ProjectWorkTest : public QObject {
     QVERIFY(fixture.navigator);
     QTemporaryDir work;
     QVERIFY(WriteShow(work.filePath("Tour")) && QDir().mkpath(work.filePath("shows")));
+    // The project file on a disk of its own, to be made read-only.
+    std::optional<SmallDisk> disk;
+    if (between == "read-only") {
+      disk.emplace(work.filePath("shows"));
+      if (!disk->mounted()) QSKIP(qPrintable("no disk of the test's own: " + disk->errorText()));
+    }
     const QString file = work.filePath("shows/Tour.vs2");
     QVERIFY(VestroProjectArchiver::PackProject(work.filePath("Tour"), file));
     for (QString& message : messages) message = message.arg(file);
@@ -185,6 +203,8 @@ class ProjectWorkTest : public QObject {
       if (between == "newer") return ProjectWorkPutNewer(work, file);
       if (between == "file gone") return QFile::remove(file);
       if (between == "folder gone") return QDir(work.filePath("shows")).removeRecursively();
+      if (between == "folder in its place") return QFile::remove(file) && QDir().mkpath(file);
+      if (between == "read-only") return disk->MakeReadOnly();
       return true;
     };
     if (recovered) {
@@ -260,10 +280,22 @@ class ProjectWorkTest : public QObject {
       QCOMPARE(ProjectWorkHolds(file), holds);
       // What was not packed keeps the window changed.
       QCOMPARE(window->isWindowModified(), holds != "note");
-      if (between == "folder gone") {
+      // Why nothing was written, and what is there now.
+      const QString because = between == "folder gone"           ? "No file was written."
+                              : between == "folder in its place" ? "A folder is where the file was"
+                              : between == "read-only"           ? "The file cannot be written: Read-only file system."
+                                                                 : QString();
+      if (!because.isEmpty()) {
         const QString explanation = fixture.presenter.shown.constLast().explanation;
-        QVERIFY2(explanation.contains("No file was written.") && !explanation.contains("left as it was"),
+        QVERIFY2(explanation.contains(because) && (between == "read-only") == explanation.contains("left as it was"),
                  qPrintable(explanation));
+      }
+      // A file moved or deleted is asked about: written anew, saved elsewhere, or not.
+      if (between == "file gone" || between == "folder gone") {
+        QVERIFY2(fixture.presenter.shown.size() > offers, "the save asked nothing");
+        const MessageDialog& asked = fixture.presenter.shown.at(offers);
+        QVERIFY(asked.alternateVisible && asked.alternateCaption == QStringLiteral("Save As\u2026") &&
+                asked.cancelVisible);
       }
     }
     // Closed: what a save did not pack is not packed over the changed file either, and stays.

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QGridLayout>
@@ -21,8 +22,12 @@
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <optional>
+
+#include <unistd.h>
 
 #include "App.h"
 #include "DebugExtensions.h"
@@ -54,6 +59,21 @@
 #include "sourcelist/SourceList.h"
 #include "splitter/SmartSplitter.h"
 #include "splitter/SplitterLayout.h"
+
+namespace {
+// Why the system would not let the file be written (it is written beside itself and renamed over
+// the old one, so its folder counts too), in the system's words; empty when it would.
+QString WriteRefusal(const QString& file) {
+  const QFileInfo info(file);
+  for (const QString& path : {info.absoluteFilePath(), info.absolutePath()}) {
+    if (path == info.absoluteFilePath() && !info.exists()) continue;
+    if (::access(QFile::encodeName(path).constData(), W_OK) == 0) continue;
+    const int error = errno;
+    return QStringLiteral("The file cannot be written: ") + QString::fromLocal8Bit(std::strerror(error)) + u'.';
+  }
+  return QString();
+}
+}  // namespace
 
 namespace {
 // Layout of the window at its design size of 800 by 600.
@@ -475,10 +495,22 @@ void ShowEditorWindow::PackInto(const QString& destination, std::function<void(b
   // A newer file put in the window's file's place (saved on another computer, a backup restored)
   // is not packed over unasked.
   const bool guarded = !replaceChanged && destination == bundlePath;
-  auto pack = [job = PackJob(), folder = showPath, destination, progress, refusal, fileSince, guarded,
+  // A save asks before it writes anew a file moved or deleted meanwhile; a close, with no one to
+  // ask, writes it where it was, so that the changes are kept.
+  const bool askIfGone = guarded && mSaving;
+  auto pack = [job = PackJob(), folder = showPath, destination, progress, refusal, fileSince, guarded, askIfGone,
                since = QDateTime::currentDateTimeUtc(), changes = WorkingFolders::Changes(showPath)] {
+    if (QFileInfo(destination).isDir()) {
+      *refusal = QStringLiteral("A folder is where the file was, so nothing was written.");
+      return false;
+    }
     if (guarded) {
       *fileSince = WorkingFolders::SinceRecord(folder, destination).value_or(WorkingFolders::FileSince::Same);
+      if (*fileSince == WorkingFolders::FileSince::Gone && askIfGone && !QFileInfo::exists(destination)) {
+        *refusal = QStringLiteral("The file was moved or deleted, so nothing was written.");
+        return false;
+      }
+      if (*fileSince == WorkingFolders::FileSince::Gone) *fileSince = WorkingFolders::FileSince::Same;
       if (*fileSince == WorkingFolders::FileSince::Changed || *fileSince == WorkingFolders::FileSince::Untold) {
         *refusal = *fileSince == WorkingFolders::FileSince::Changed
                        ? QStringLiteral(
@@ -492,6 +524,8 @@ void ShowEditorWindow::PackInto(const QString& destination, std::function<void(b
     }
     const bool packed = job(folder, destination, *progress, refusal.get());
     if (packed) WorkingFolders::Record(folder, destination, since, changes);
+    // A write the system refused says why, in its words ("Permission denied").
+    if (!packed && refusal->isEmpty() && !progress->cancelled) *refusal = WriteRefusal(destination);
     return packed;
   };
   if (mQuitting) {
@@ -667,6 +701,34 @@ void ShowEditorWindow::SaveFinished(const QString& destination, quint64 changeSe
     if (navigatorWindow) navigatorWindow->RefreshProjectList();
   } else if (mPackCancelled) {
     // The user chose to stop it: the file is as it was, the changes still to be saved.
+  } else if (mPackFileSince == WorkingFolders::FileSince::Gone) {
+    // The user chooses: the file anew where it was, or another place.
+    MessageDialog dialog;
+    dialog.icon = MessageDialog::Icon::Caution;
+    dialog.title = QStringLiteral("Project File Moved");
+    dialog.message = QStringLiteral("\"") + QFileInfo(destination).fileName() +
+                     QStringLiteral("\" was moved or deleted since this show was opened from it or saved into it.");
+    dialog.explanation = QStringLiteral("Nothing was written yet. Save writes the project anew where the file was; "
+                                        "Save As\u2026 puts it where you choose.");
+    dialog.actionCaption = QStringLiteral("Save");
+    dialog.alternateVisible = true;
+    dialog.alternateCaption = QStringLiteral("Save As\u2026");
+    dialog.cancelVisible = true;
+    dialog.cancelDefault = true;
+    const std::optional<DialogPresenter::Button> answer = DialogPresenter::AskAbout(this, dialog);
+    if (!answer) return;
+    if (*answer == DialogPresenter::Button::Action) {
+      PackInto(
+          destination,
+          [this, destination, changeSerial](bool again) { SaveFinished(destination, changeSerial, again); }, true);
+      return;
+    }
+    if (*answer == DialogPresenter::Button::Alternate) {
+      ReleaseHeldRequests();
+      SaveEnded(false);
+      if (!mClosing) ChooseSaveDestination();
+      return;
+    }
   } else if (mPackFileSince == WorkingFolders::FileSince::Changed ||
              mPackFileSince == WorkingFolders::FileSince::Untold) {
     // The user chooses: the file as it is now, or the show.
@@ -693,11 +755,14 @@ void ShowEditorWindow::SaveFinished(const QString& destination, quint64 changeSe
       return;
     }
   } else {
+    // A folder in the file's place is said by the refusal, which names it.
+    const QFileInfo there(destination);
+    const QString left = there.isDir()      ? QString()
+                         : there.exists()   ? QStringLiteral("The file was left as it was. ")
+                                            : QStringLiteral("No file was written. ");
     if (!Tell(this, QStringLiteral("Unable to save changes to \"") + destination + QStringLiteral("\"."),
-              (mPackRefusal.isEmpty() ? QString() : mPackRefusal + u' ') +
-                  (QFileInfo::exists(destination) ? QStringLiteral("The file was left as it was.")
-                                                  : QStringLiteral("No file was written.")) +
-                  QStringLiteral(" Your changes are kept while this window stays open."),
+              (mPackRefusal.isEmpty() ? QString() : mPackRefusal + u' ') + left +
+                  QStringLiteral("Your changes are kept while this window stays open."),
               MessageDialog::Icon::Stop))
       return;
   }
