@@ -4,7 +4,9 @@
 // child that does nothing (tar's own peak cannot be told apart from the copy of this process it
 // starts from). Two project sizes show whether memory grows with the project. An archive of
 // 100,000 folders 32 deep, as many as a project may hold, is unpacked beside GNU tar and bsdtar,
-// and one folder more is refused (the time to the refusal; nothing of it is made).
+// and one folder more is refused (the time to the refusal; nothing of it stays). A bzip2 project
+// as GNU tar writes one, of three sizes, is unpacked beside GNU tar and bsdtar reading the same
+// file, with what the program read and decompressed for it.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +16,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtGlobal>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -22,6 +25,10 @@
 #include "VestroProjectArchiver.h"
 
 namespace {
+// The largest bzip2 project outlasts Qt Test's five minutes per function unless told otherwise.
+[[maybe_unused]] const bool kLongFunctionsAllowed =
+    qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT") || qputenv("QTEST_FUNCTION_TIMEOUT", "3600000");
+
 struct Measure {
   double seconds = 0;
   long peakKiB = 0;
@@ -149,6 +156,48 @@ class ProjectArchiveBench : public QObject {
     };
     line("pack", packOurs, packTar);
     line("unpack", unpackOurs, unpackTar);
+    std::fflush(stdout);
+  }
+
+  // `times` a project of 2 MB, compressed by `tar -cjf`.
+  void bzip2ProjectBesideTars_data() {
+    QTest::addColumn<int>("times");
+    QTest::newRow("1x") << 1;
+    QTest::newRow("10x") << 10;
+    QTest::newRow("100x") << 100;
+  }
+
+  void bzip2ProjectBesideTars() {
+    QFETCH(int, times);
+    QTemporaryDir work;
+    const QString source = work.path() + "/show";
+    MakeProject(source, 2 * times);
+    // A bare bzip2 file is a project as it is: the peers read the very file the program does.
+    const QString packed = work.path() + "/show.vs2";
+    QVERIFY(InChild([&] {
+              return Tar({"-cjf", QFile::encodeName(packed), "-C", QFile::encodeName(source), "."});
+            }).ok);
+    QDir(source).removeRecursively();
+    const QString ours = work.path() + "/ours";
+    const QString theirs = work.path() + "/theirs";
+    const auto fresh = FreshFolder;
+    VestroProjectArchiver::UnpackWork counted;
+    fresh(ours)();
+    QVERIFY(VestroProjectArchiver::UnpackProject(packed, QFileInfo(ours), {}, nullptr, nullptr, &counted));
+    const Measure unpackOurs =
+        Best(fresh(ours), [&] { return VestroProjectArchiver::UnpackProject(packed, QFileInfo(ours)); });
+    const Measure unpackTar = Best(fresh(theirs), [&] {
+      return Tar({"-xjf", QFile::encodeName(packed), "-C", QFile::encodeName(theirs)});
+    });
+    const Measure unpackBsdtar = Best(fresh(theirs), [&] {
+      return Tar({"-xf", QFile::encodeName(packed), "-C", QFile::encodeName(theirs)}, "/usr/bin/bsdtar");
+    });
+    QVERIFY(unpackOurs.ok && unpackTar.ok && unpackBsdtar.ok);
+    std::printf("bzip2 project %dx (%d MB, %lld bytes): program %.3f s, tar -xjf %.3f s (ratio %.2f), bsdtar %.3f s "
+                "(ratio %.2f); the program read %lld bytes and decompressed %lld\n",
+                times, 2 * times, QFileInfo(packed).size(), unpackOurs.seconds, unpackTar.seconds,
+                unpackOurs.seconds / unpackTar.seconds, unpackBsdtar.seconds, unpackOurs.seconds / unpackBsdtar.seconds,
+                counted.readBytes, counted.decompressedBytes);
     std::fflush(stdout);
   }
 

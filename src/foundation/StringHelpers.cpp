@@ -151,12 +151,12 @@ QString StringExtensions::PathNormalize(const QString& path) { return path; }
 
 QString StringExtensions::PlatformPath(const QString& path) { return path; }
 
-QString StringExtensions::ShownText(const QString& text) {
+QString StringExtensions::ShownText(const QString& text, qsizetype longest) {
   QString shown;
   for (qsizetype i = 0; i < text.size(); ++i) {
     const QChar c = text.at(i);
     // A pair of surrogates is one character, never cut in two.
-    if (shown.size() >= kShownCharacters && !(c.isLowSurrogate() && i > 0 && text.at(i - 1).isHighSurrogate()))
+    if (shown.size() >= longest && !(c.isLowSurrogate() && i > 0 && text.at(i - 1).isHighSurrogate()))
       return shown + u'…';
     if (c == u'\n')
       shown += QStringLiteral("\\n");

@@ -39,9 +39,10 @@ QString Trim(const QString& text, const QString& set);
 // Text from outside (a package, a controller's reply, a file) as a message or a log line quotes
 // it: on one line, control and format characters written as escapes (a line break as "\n": it
 // would start a forged log line), and a text longer than kShownCharacters cut to them and "…",
-// so that a message box never lays out megabytes.
+// so that a message box never lays out megabytes; a caller that bounds the text itself may cut it
+// at `longest` instead.
 constexpr qsizetype kShownCharacters = 64;
-QString ShownText(const QString& text);
+QString ShownText(const QString& text, qsizetype longest = kShownCharacters);
 // ShownText in double quotes.
 QString InQuotes(const QString& text);
 // At most `longest` characters of `text` (at least 2): a longer one cut, never within a

@@ -26,7 +26,6 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -64,10 +63,24 @@ class ArchiveFailure : public RuntimeException {
   throw ArchiveFailure(text, kind, entry);
 }
 
-// A name from the archive or the disk as a message quotes it: on one line, long ones cut.
-QString Quoted(const QByteArray& name) { return StringExtensions::InQuotes(QString::fromUtf8(name)); }
+// `what` + " failed: " and the system's reason; a disk that filled meanwhile is told as no room.
+[[noreturn]] void FailMaking(const QString& what, int error);
+
+// A name from the archive or the disk as a message quotes it, on one line: whole while it is no
+// longer than a project's names may be, since its start alone may not tell which entry it is
+// (every path of a show begins alike); a longer one, refused for its length, cut.
+QString Quoted(const QByteArray& name) {
+  const qsizetype longest = name.size() <= ProjectBounds::kMaxNameBytes ? std::numeric_limits<qsizetype>::max()
+                                                                        : StringExtensions::kShownCharacters;
+  return u'"' + StringExtensions::ShownText(QString::fromUtf8(name), longest) + u'"';
+}
 
 QString SystemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+[[noreturn]] void FailMaking(const QString& what, int error) {
+  throw ArchiveFailure(what + QStringLiteral(" failed: ") + SystemError(error),
+                       error == ENOSPC || error == EDQUOT ? ArchiveFailure::Kind::NoRoom : ArchiveFailure::Kind::Other);
+}
 
 QString Megabytes(qint64 bytes) { return QString::number((bytes + (1 << 20) - 1) >> 20); }
 
@@ -368,28 +381,57 @@ void Pack(const QString& sourceFolder, const QString& destinationPath, VestroPro
 // ---------------------------------------------------------------------------------------------
 // Unpacking
 
-// The file from the archive's start on, read with its own offset so that nothing is shared.
+// The file, read block by block with its own offset so that nothing is shared: first its header
+// line, up to and including the NUL, then the archive after it, each byte read once (the archive's
+// first bytes are those the header line's block held beyond the NUL). Every read is counted, and
+// none is made once the cancel flag is raised.
 class InputFile {
  public:
-  InputFile(int fd, off_t start)
-      : mFd(fd), mOffset(start), mBuffer(std::make_unique_for_overwrite<char[]>(kStreamBlockBytes)) {}
+  InputFile(int fd, const std::atomic<bool>* cancelled, VestroProjectArchiver::UnpackWork& work)
+      : mFd(fd),
+        mCancelled(cancelled),
+        mWork(work),
+        mBuffer(std::make_unique_for_overwrite<char[]>(kStreamBlockBytes)) {}
 
-  // The next block: its size, 0 at the file's end, -1 when reading failed (error() says why).
-  la_ssize_t Next(const void** block) {
-    ssize_t n;
-    do n = ::pread(mFd, mBuffer.get(), kStreamBlockBytes, mOffset);
-    while (n < 0 && errno == EINTR);
-    if (n < 0) {
-      mError = errno;
-      return -1;
+  // Reads up to where the archive starts: after the first NUL from byte 8 on in a file starting
+  // "Vestro 2", else the file's start for such a file without NUL and for a bzip2 file. False for
+  // anything else. The NUL is looked for a block at a time, however long the line.
+  bool FindArchiveStart() {
+    la_ssize_t n = Fill();
+    if (n < 0) throw Failure();
+    if (n >= kPrefixLength && std::memcmp(mBuffer.get(), kPrefix, kPrefixLength) == 0) {
+      for (la_ssize_t from = kPrefixLength; n > 0; from = 0, n = Fill()) {
+        if (const void* nul = std::memchr(mBuffer.get() + from, 0, size_t(n - from))) {
+          const la_ssize_t after = static_cast<const char*>(nul) - mBuffer.get() + 1;
+          Hold(after, n - after);
+          return true;
+        }
+      }
+      if (n < 0) throw Failure();
+      mOffset = 0;  // no NUL: the archive is the whole file
+      return true;
     }
-    mOffset += n;
-    *block = mBuffer.get();
-    return n;
+    if (n >= 2 && std::memcmp(mBuffer.get(), "BZ", 2) == 0) {
+      Hold(0, n);
+      return true;
+    }
+    return false;
+  }
+
+  // The next block: its size, 0 at the file's end, -1 when reading failed (Failure() says why).
+  la_ssize_t Next(const void** block) {
+    if (mHeldSize == 0 && Fill() < 0) return -1;
+    *block = mBuffer.get() + mHeldAt;
+    return std::exchange(mHeldSize, 0);
   }
 
   // Goes on `count` bytes without reading them; past the file's end the next read finds its end.
-  void Skip(qint64 count) { mOffset += off_t(count); }
+  void Skip(qint64 count) {
+    const qint64 held = std::min<qint64>(count, mHeldSize);
+    mHeldAt += held;
+    mHeldSize -= held;
+    mOffset += off_t(count - held);
+  }
 
   // The same as a read callback of the archive library.
   static la_ssize_t Read(archive* a, void* context, const void** block) {
@@ -399,45 +441,66 @@ class InputFile {
     return n;
   }
 
-  // The next bytes, without reading on.
-  QByteArray Peek(qsizetype count) const {
-    QByteArray head(count, '\0');
-    const ssize_t got = ::pread(mFd, head.data(), size_t(count), mOffset);
-    head.truncate(got > 0 ? got : 0);
-    return head;
+  // Whether the next bytes are `start`, read from the block held where it holds them.
+  bool NextStartsWith(QByteArrayView start) {
+    if (mHeldSize < start.size()) {
+      const qint64 held = mHeldSize;
+      std::memmove(mBuffer.get(), mBuffer.get() + mHeldAt, size_t(held));
+      const ssize_t n = Read(mBuffer.get() + held, size_t(start.size() - held));
+      Hold(0, held + std::max<ssize_t>(n, 0));
+    }
+    return QByteArrayView(mBuffer.get() + mHeldAt, mHeldSize).startsWith(start);
   }
 
-  // Why reading failed; 0 when it did not.
-  int error() const { return mError; }
+  // Why reading stopped: the file could not be read, or the cancel flag was raised.
+  ArchiveFailure Failure() const {
+    if (mError == ECANCELED)
+      return ArchiveFailure(QStringLiteral("the unpack was cancelled"), ArchiveFailure::Kind::Cancelled);
+    return ArchiveFailure(QStringLiteral("reading the file failed: ") + SystemError(mError));
+  }
+  // Whether reading failed, or was cancelled.
+  bool failed() const { return mError != 0; }
 
  private:
+  // The next block read into the buffer and held: its size, 0 at the file's end, -1 when reading
+  // failed or was cancelled.
+  la_ssize_t Fill() {
+    const ssize_t n = Read(mBuffer.get(), kStreamBlockBytes);
+    Hold(0, std::max<ssize_t>(n, 0));
+    return n;
+  }
+
+  ssize_t Read(char* into, size_t count) {
+    if (mCancelled && mCancelled->load(std::memory_order_relaxed)) {
+      mError = ECANCELED;
+      return -1;
+    }
+    ssize_t n;
+    do n = ::pread(mFd, into, count, mOffset);
+    while (n < 0 && errno == EINTR);
+    if (n < 0) {
+      mError = errno;
+      return -1;
+    }
+    mOffset += n;
+    mWork.readBytes += n;
+    return n;
+  }
+
+  void Hold(qint64 at, qint64 size) {
+    mHeldAt = at;
+    mHeldSize = size;
+  }
+
   int mFd;
-  off_t mOffset;
+  const std::atomic<bool>* mCancelled;
+  VestroProjectArchiver::UnpackWork& mWork;
+  off_t mOffset = 0;
   std::unique_ptr<char[]> mBuffer;
+  qint64 mHeldAt = 0;    // the buffer's bytes not yet handed on: from here
+  qint64 mHeldSize = 0;  // this many
   int mError = 0;
 };
-
-// Where the archive starts: after the first NUL from byte 8 on in a file starting "Vestro 2", else
-// the file's start for such a file without NUL and for a bzip2 file; nothing for anything else.
-std::optional<off_t> ArchiveStart(int fd) {
-  char head[kPrefixLength] = {};
-  const ssize_t got = ::pread(fd, head, sizeof head, 0);
-  const QByteArray start(head, got > 0 ? got : 0);
-  if (start == QByteArray(kPrefix)) {
-    constexpr size_t kChunk = 64 * 1024;
-    const std::unique_ptr<char[]> chunk = std::make_unique_for_overwrite<char[]>(kChunk);
-    for (off_t offset = kPrefixLength;;) {
-      const ssize_t n = ::pread(fd, chunk.get(), kChunk, offset);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return 0;
-      if (const void* nul = std::memchr(chunk.get(), 0, size_t(n)))
-        return offset + (static_cast<const char*>(nul) - chunk.get()) + 1;
-      offset += n;
-    }
-  }
-  if (start.startsWith("BZ")) return 0;
-  return std::nullopt;
-}
 
 // The tar archive as the tar reader takes it in: read from the file, or decompressed from its
 // bzip2 form by a reader of its own. Every byte is counted where it is handed over, against what
@@ -452,15 +515,16 @@ class TarStream {
   using Kind = ArchiveFailure::Kind;
 
  public:
-  TarStream(int fd, off_t start, const VestroProjectArchiver::UnpackBounds& bounds, const std::atomic<bool>* cancelled,
+  // `input` is read on from where the archive starts.
+  TarStream(InputFile& input, const VestroProjectArchiver::UnpackBounds& bounds, const std::atomic<bool>* cancelled,
             VestroProjectArchiver::UnpackWork& work)
-      : mInput(fd, start), mBounds(bounds), mCancelled(cancelled), mWork(work) {}
+      : mInput(input), mBounds(bounds), mCancelled(cancelled), mWork(work) {}
 
   // Starts the decompressor when the archive is compressed; false when it is compressed in any
   // other way than once with bzip2. Only bzip2 is known: other filters are code no file of ours
   // needs, and some run programs from PATH; a bzip2 reader that would be one is refused too.
   bool Open() {
-    if (!mInput.Peek(3).startsWith("BZh")) return true;
+    if (!mInput.NextStartsWith("BZh")) return true;
     mDecompressor.reset(archive_read_new());
     if (!mDecompressor) throw std::bad_alloc();
     archive* decompressor = mDecompressor.get();
@@ -547,7 +611,7 @@ class TarStream {
   la_ssize_t Next(const void** block) {
     if (!mDecompressor) {
       const la_ssize_t n = mInput.Next(block);
-      if (n < 0) mStop.emplace(ReadFailure());
+      if (n < 0) mStop.emplace(mInput.Failure());
       return n;
     }
     size_t size = 0;
@@ -559,21 +623,18 @@ class TarStream {
     return -1;
   }
 
-  ArchiveFailure ReadFailure() const {
-    return ArchiveFailure(QStringLiteral("reading the file failed: ") + SystemError(mInput.error()));
-  }
-
-  // Why the decompressor failed: the file could not be read, or what it holds is no whole bzip2
-  // data. The library's words tell a stream cut short from damaged data.
+  // Why the decompressor failed: the file could not be read (or reading it was cancelled), or
+  // what it holds is no whole bzip2 data. The library's words tell a stream cut short from
+  // damaged data.
   ArchiveFailure DecompressionFailure() const {
-    if (mInput.error()) return ReadFailure();
+    if (mInput.failed()) return mInput.Failure();
     const char* text = archive_error_string(mDecompressor.get());
     if (text && std::strstr(text, "truncated"))
       return ArchiveFailure(QStringLiteral("the archive is damaged: the compressed data ends early"), Kind::Refused);
     return ArchiveFailure(QStringLiteral("the archive is damaged: its compressed data is corrupt"), Kind::Refused);
   }
 
-  InputFile mInput;
+  InputFile& mInput;
   ReadArchive mDecompressor;  // none for a plain archive
   const VestroProjectArchiver::UnpackBounds& mBounds;
   const std::atomic<bool>* mCancelled;
@@ -683,33 +744,93 @@ std::optional<UnpackRoom> UnpackRoomOf(int folder) {
   return result;
 }
 
-// Refuses, in the disk's own words, an unpack the disk holding `folder` has no room for: `bytes`
-// still to be written, `entries` still to be made.
-void CheckUnpackRoom(int folder, qint64 bytes, qint64 entries) {
-  const std::optional<UnpackRoom> room = UnpackRoomOf(folder);
-  if (!room) return;  // a file system that does not say is written until it is full
-  if (bytes > room->bytes)
-    FailBound(QStringLiteral("there is not enough room on the disk (%1): the archive's files need %2 MB, and %3 MB "
-                             "are free")
-                  .arg(SystemError(ENOSPC), Megabytes(bytes), QString::number(room->bytes >> 20)),
-              ArchiveFailure::Kind::NoRoom);
-  if (room->files >= 0 && entries > room->files)
-    FailBound(QStringLiteral("there is not enough room on the disk (%1): the archive holds %2 files and folders, and "
-                             "the disk can take %3 more")
-                  .arg(SystemError(ENOSPC))
-                  .arg(entries)
-                  .arg(room->files),
-              ArchiveFailure::Kind::NoRoom);
-}
+// The room left on the disk holding an unpack, as the unpack takes it: what the disk said when
+// last asked, less what was made since. The disk is asked again whenever what comes next does not
+// fit what is counted, and after every 16 MB, since another program may take or free room
+// meanwhile, and a folder or link counted at a block may take none. Only what the disk itself
+// says refuses an entry, in the words of the room it lacks.
+class DiskRoom {
+  using Kind = ArchiveFailure::Kind;
 
-// What both passes over an archive share: reading headers and data blocks, holding each entry to
-// the rules and bounds that need no disk, and counting entries and bytes against the bounds.
-class ArchivePass {
- protected:
-  ArchivePass(qsizetype rootPathBytes, const VestroProjectArchiver::UnpackBounds& bounds, TarStream& stream,
-              const std::atomic<bool>* cancelled)
-      : mRootPathBytes(rootPathBytes), mBounds(bounds), mStream(stream), mCancelled(cancelled) {}
+ public:
+  explicit DiskRoom(int folder) : mFolder(folder), mRoom(UnpackRoomOf(folder)) {}
 
+  // The disk's block, the room a folder or link is counted at.
+  qint64 block() const { return mRoom ? mRoom->block : kRoomBlockBytes; }
+
+  // `bytes` of the disk and `files` of its files are about to be taken; refused when the disk has
+  // less room.
+  void Take(qint64 bytes, qint64 files) {
+    if (!mRoom) return;  // a file system that does not say is written until it is full
+    mUnchecked += bytes;
+    if (bytes > mRoom->bytes || (mRoom->files >= 0 && files > mRoom->files) || mUnchecked >= kLookBytes) {
+      mUnchecked = 0;
+      mRoom = UnpackRoomOf(mFolder);
+      if (!mRoom) return;
+      if (bytes > mRoom->bytes)
+        FailBound(QStringLiteral("there is not enough room on the disk (%1): the archive's files need at least %2 MB, "
+                                 "and the disk has %3 MB free for them")
+                      .arg(SystemError(ENOSPC), Megabytes(mTakenBytes + bytes),
+                           QString::number((mRoom->bytes + mTakenBytes) >> 20)),
+                  Kind::NoRoom);
+      if (mRoom->files >= 0 && files > mRoom->files)
+        FailBound(QStringLiteral("there is not enough room on the disk (%1): the archive holds more files and folders "
+                                 "than the %2 the disk can take")
+                      .arg(SystemError(ENOSPC))
+                      .arg(mRoom->files + mTakenFiles),
+                  Kind::NoRoom);
+    }
+    mRoom->bytes -= bytes;
+    if (mRoom->files >= 0) mRoom->files -= files;
+    mTakenBytes += bytes;
+    mTakenFiles += files;
+  }
+
+ private:
+  static constexpr qint64 kLookBytes = 16 << 20;
+
+  int mFolder;
+  std::optional<UnpackRoom> mRoom;  // none when the disk does not say
+  qint64 mUnchecked = 0;            // taken since the disk was last asked
+  qint64 mTakenBytes = 0;
+  qint64 mTakenFiles = 0;
+};
+
+// Extracts an archive into the folder `root` as the tar reader reads it, in one pass: each entry,
+// and each folder made for one, is counted and held to every bound, rule and the disk's room
+// before anything of it is made, and a file's bytes as they are written. So nothing past a bound
+// is ever made, whatever the file holds or is changed to while it is read; what was made before a
+// refusal is left for the caller to remove.
+class Unpacker {
+ public:
+  // `rootPathBytes`: the length of the path of `root`, below which every entry must fit a path.
+  Unpacker(int root, qsizetype rootPathBytes, const VestroProjectArchiver::UnpackBounds& bounds, TarStream& stream,
+           const std::atomic<bool>* cancelled, VestroProjectArchiver::UnpackWork& work)
+      : mRootPathBytes(rootPathBytes),
+        mBounds(bounds),
+        mStream(stream),
+        mCancelled(cancelled),
+        mRoot(root),
+        mRoom(root),
+        mWork(work) {}
+
+  void Extract(archive* reader) {
+    const std::function<void()> afterEntry = VestroProjectArchiver::AfterUnpackedEntryForTests();
+    archive_entry* entry = nullptr;
+    while (const std::optional<CheckedEntry> next = NextEntry(reader, &entry)) {
+      const CheckedEntry& checked = *next;
+      ExtractEntry(reader, entry, checked);
+      // A file's data has been read to its end; what anything else carries is refused.
+      if (!checked.isPlainFile()) RefuseCarriedData(reader, checked);
+      if (afterEntry) afterEntry();
+    }
+    mStream.RaiseStop();
+    mParent = FileDescriptor();
+    // Folder times last: making their contents changed them.
+    if (!mFolderTimes.empty()) SetFolderTimes(mRoot, 0);
+  }
+
+ private:
   // The next entry, counted and held to the rules that need no disk (CheckEntry); none at the
   // archive's end.
   std::optional<CheckedEntry> NextEntry(archive* reader, archive_entry** entry) {
@@ -829,134 +950,8 @@ class ArchivePass {
     }
   }
 
-  const qsizetype mRootPathBytes;
-  const VestroProjectArchiver::UnpackBounds& mBounds;
-  TarStream& mStream;
-  const std::atomic<bool>* mCancelled;
-  qint64 mEntries = 0;
-  qint64 mTotalBytes = 0;
-};
-
-// What the first pass found the archive will make: every entry and folder, and the room its files
-// and folders take on a disk of `block`-byte blocks.
-struct ArchiveSurvey {
-  qint64 entries = 0;
-  qint64 roomBytes = 0;
-};
-
-// The first pass: every header read and held to the bounds and rules that need no disk, the data
-// of files passed over, nothing made. So an archive past a bound (of entries and the folders they
-// need, sizes, names or headers) is refused before a single folder of it is made, and the room it
-// needs is known before anything is written.
-class Surveyor : ArchivePass {
- public:
-  Surveyor(qsizetype rootPathBytes, const VestroProjectArchiver::UnpackBounds& bounds, TarStream& stream,
-           const std::atomic<bool>* cancelled)
-      : ArchivePass(rootPathBytes, bounds, stream, cancelled) {}
-
-  ArchiveSurvey Run(archive* reader, qint64 block) {
-    ArchiveSurvey survey;
-    archive_entry* entry = nullptr;
-    while (const std::optional<CheckedEntry> next = NextEntry(reader, &entry)) {
-      const CheckedEntry& checked = *next;
-      survey.roomBytes += CountFoldersMade(checked) * block;
-      if (checked.isPlainFile()) {
-        mTotalBytes += checked.declared;
-        survey.roomBytes += (checked.declared + block - 1) / block * block;
-        CheckRead(archive_read_data_skip(reader), reader);
-      } else {
-        if (!checked.isHardLink() && !checked.isDestination()) survey.roomBytes += block;
-        RefuseCarriedData(reader, checked);
-      }
-    }
-    mStream.RaiseStop();
-    survey.entries = mEntries;
-    return survey;
-  }
-
- private:
-  // Counts each folder the unpack will make for the entry because the archive has not named it
-  // before, as the unpack counts it; answers how many. Folders are known by a hash of their path:
-  // two that share one are counted once here, and the unpack still counts every folder it makes.
-  // An entry in the folder of the one before needs none.
-  qint64 CountFoldersMade(const CheckedEntry& entry) {
-    const size_t parents = entry.isDestination() ? 0 : entry.depth();
-    const bool isFolder = entry.type == AE_IFDIR && !entry.isHardLink() && !entry.isDestination();
-    qint64 made = 0;
-    if (!ArchivePathIs(mLastFolder, entry.components, parents)) {
-      mLastFolder = ArchivePathNames(entry.components, parents);
-      mLastFolderHash = kFolderHashStart;
-      for (const QByteArray& folder : mLastFolder) {
-        mLastFolderHash = FolderHash(mLastFolderHash, folder);
-        if (mFolders.insert(mLastFolderHash).second) {
-          CountEntry();
-          ++made;
-        }
-      }
-    }
-    if (isFolder) mFolders.insert(FolderHash(mLastFolderHash, entry.components.back()));
-    return made;
-  }
-
-  // FNV-1a over the path, a component and its "/" at a time.
-  static constexpr quint64 kFolderHashStart = 14695981039346656037ull;
-  static quint64 FolderHash(quint64 hash, QByteArrayView component) {
-    for (const char c : component) hash = (hash ^ uchar(c)) * 1099511628211ull;
-    return (hash ^ uchar('/')) * 1099511628211ull;
-  }
-
-  std::unordered_set<quint64> mFolders;
-  std::vector<QByteArray> mLastFolder;  // where the entry before lay
-  quint64 mLastFolderHash = kFolderHashStart;
-};
-
-class Unpacker : ArchivePass {
- public:
-  // `rootPathBytes`: the length of the path of `root`, below which every entry must fit a path.
-  // `roomBytes`: the room on the disk the archive's files and folders take, as the survey found.
-  // `roomBytes` on a disk of `block`-byte blocks.
-  Unpacker(int root, qsizetype rootPathBytes, const VestroProjectArchiver::UnpackBounds& bounds, TarStream& stream,
-           const std::atomic<bool>* cancelled, qint64 roomBytes, qint64 block, VestroProjectArchiver::UnpackWork& work)
-      : ArchivePass(rootPathBytes, bounds, stream, cancelled),
-        mRoot(root),
-        mRoomLeft(roomBytes),
-        mBlock(block),
-        mWork(work) {}
-
-  void Extract(archive* reader) {
-    const std::function<void()> afterEntry = VestroProjectArchiver::AfterUnpackedEntryForTests();
-    archive_entry* entry = nullptr;
-    while (const std::optional<CheckedEntry> next = NextEntry(reader, &entry)) {
-      const CheckedEntry& checked = *next;
-      ExtractEntry(reader, entry, checked);
-      // A file's data has been read to its end; what anything else carries is refused.
-      if (!checked.isPlainFile()) RefuseCarriedData(reader, checked);
-      if (afterEntry) afterEntry();
-    }
-    mStream.RaiseStop();
-    mParent = FileDescriptor();
-    // Folder times last: making their contents changed them.
-    if (!mFolderTimes.empty()) SetFolderTimes(mRoot, 0);
-  }
-
- private:
-  // How much may be written between two looks at the disk's free room.
-  static constexpr qint64 kRoomCheckBytes = 16 << 20;
-
-  // `bytes` more are about to be written: once enough are, the disk is asked whether it still has
-  // room for everything yet to come (another program may have filled it meanwhile).
-  void CheckRoomAhead(qint64 bytes) {
-    mUnchecked += bytes;
-    if (mUnchecked < kRoomCheckBytes) return;
-    mUnchecked = 0;
-    CheckUnpackRoom(mRoot, mRoomLeft, 0);
-  }
-
-  // Something was made on the disk, taking `roomBytes` of the room the survey counted.
-  void Made(qint64 roomBytes) {
-    ++mWork.made;
-    mRoomLeft -= roomBytes;
-  }
+  // Something was made on the disk.
+  void Made() { ++mWork.made; }
 
   // The folder the first `count` components name below the destination, never reached through a
   // link, made where missing; each folder made counts as an entry. The folder found last stays
@@ -988,10 +983,10 @@ class Unpacker : ArchivePass {
       FileDescriptor next(::openat(above, part, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
       if (!next.valid() && errno == ENOENT) {
         CountEntry();
+        mRoom.Take(mRoom.block(), 1);
         if (::mkdirat(above, part, 0777) != 0 && errno != EEXIST)
-          Fail(QStringLiteral("making a folder for ") + Quoted(name) + QStringLiteral(" failed: ") +
-               SystemError(errno));
-        Made(mBlock);
+          FailMaking(QStringLiteral("making a folder for ") + Quoted(name), errno);
+        Made();
         next = FileDescriptor(::openat(above, part, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
       }
       if (!next.valid()) {
@@ -1079,9 +1074,10 @@ class Unpacker : ArchivePass {
           !S_ISREG(st.st_mode))
         RefuseNoTarget(name);
       RemoveExisting(parent, leaf, name);
+      // Another name of a file made before: no room of its own.
       if (::linkat(targetParent.get(), targetLeaf.constData(), parent, leaf.constData(), 0) != 0)
-        Fail(QStringLiteral("hard link ") + Quoted(name) + QStringLiteral(" failed: ") + SystemError(errno));
-      Made(0);
+        FailMaking(QStringLiteral("hard link ") + Quoted(name), errno);
+      Made();
       return;
     }
 
@@ -1093,16 +1089,17 @@ class Unpacker : ArchivePass {
         ExtractFile(reader, parent, leaf, checked, permissions | 0600, hasTimes ? times : nullptr);
         return;
       case AE_IFDIR: {
+        mRoom.Take(mRoom.block(), 1);
         if (::mkdirat(parent, leaf.constData(), permissions | 0700) != 0) {
           struct stat st {};
           if (errno != EEXIST || ::fstatat(parent, leaf.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
               !S_ISDIR(st.st_mode)) {
             RemoveExisting(parent, leaf, name);
             if (::mkdirat(parent, leaf.constData(), permissions | 0700) != 0)
-              Fail(QStringLiteral("making folder ") + Quoted(name) + QStringLiteral(" failed: ") + SystemError(errno));
+              FailMaking(QStringLiteral("making folder ") + Quoted(name), errno);
           }
         }
-        Made(mBlock);
+        Made();
         struct stat made {};
         if (hasTimes && ::fstatat(parent, leaf.constData(), &made, AT_SYMLINK_NOFOLLOW) == 0)
           mFolderTimes.insert_or_assign(made.st_ino, std::array<timespec, 2>{times[0], times[1]});
@@ -1110,10 +1107,10 @@ class Unpacker : ArchivePass {
       }
       case AE_IFLNK:
         RemoveExisting(parent, leaf, name);
+        mRoom.Take(mRoom.block(), 1);
         if (::symlinkat(checked.symlinkTarget.constData(), parent, leaf.constData()) != 0)
-          Fail(QStringLiteral("making symbolic link ") + Quoted(name) + QStringLiteral(" failed: ") +
-               SystemError(errno));
-        Made(mBlock);
+          FailMaking(QStringLiteral("making symbolic link ") + Quoted(name), errno);
+        Made();
         return;
       default:
         // CheckEntry has refused every other kind.
@@ -1125,16 +1122,16 @@ class Unpacker : ArchivePass {
                    const timespec* times) {
     const QByteArray& name = checked.name;
     const qint64 declared = checked.declared;
-    CheckRoomAhead(declared);
+    const qint64 block = mRoom.block();
+    mRoom.Take((declared + block - 1) / block * block, 1);
     const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
     FileDescriptor file(::openat(parent, leaf.constData(), flags, mode));
     if (!file.valid() && errno == EEXIST) {
       RemoveExisting(parent, leaf, name);
       file = FileDescriptor(::openat(parent, leaf.constData(), flags, mode));
     }
-    if (!file.valid())
-      Fail(QStringLiteral("creating ") + Quoted(name) + QStringLiteral(" failed: ") + SystemError(errno));
-    Made(0);
+    if (!file.valid()) FailMaking(QStringLiteral("creating ") + Quoted(name), errno);
+    Made();
 
     qint64 end = 0;
     const void* buffer = nullptr;
@@ -1148,19 +1145,16 @@ class Unpacker : ArchivePass {
         const ssize_t n =
             ::pwrite(file.get(), static_cast<const char*>(buffer) + done, size - done, off_t(offset + done));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0)
-          Fail(QStringLiteral("writing ") + Quoted(name) + QStringLiteral(" failed: ") +
-               SystemError(n < 0 ? errno : ENOSPC));
+        if (n <= 0) FailMaking(QStringLiteral("writing ") + Quoted(name), n < 0 ? errno : ENOSPC);
         done += size_t(n);
+        mWork.writtenBytes += n;
       }
-      mRoomLeft -= qint64(size);
     }
     if (end != declared) RefuseSparse(name);  // a hole at its end
     mTotalBytes += end;
     if (times && ::futimens(file.get(), times) != 0)
       Fail(QStringLiteral("setting the times of ") + Quoted(name) + QStringLiteral(" failed: ") + SystemError(errno));
-    if (file.Close() != 0)
-      Fail(QStringLiteral("writing ") + Quoted(name) + QStringLiteral(" failed: ") + SystemError(errno));
+    if (file.Close() != 0) FailMaking(QStringLiteral("writing ") + Quoted(name), errno);
   }
 
   // Gives every folder below `folder` (at `depth` below the destination) the times its entry
@@ -1170,6 +1164,7 @@ class Unpacker : ArchivePass {
     if (!ReadFolderNames(folder, names))
       Fail(QStringLiteral("setting the times of a folder failed: ") + SystemError(errno));
     for (const QByteArray& leaf : names) {
+      CheckCancelled();
       struct stat st {};
       if (::fstatat(folder, leaf.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode)) continue;
       const FileDescriptor child(::openat(folder, leaf.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
@@ -1181,47 +1176,41 @@ class Unpacker : ArchivePass {
     }
   }
 
+  const qsizetype mRootPathBytes;
+  const VestroProjectArchiver::UnpackBounds& mBounds;
+  TarStream& mStream;
+  const std::atomic<bool>* mCancelled;
+  qint64 mEntries = 0;
+  qint64 mTotalBytes = 0;
   int mRoot;
   std::vector<QByteArray> mParentPath;  // the folder ParentFolder found last
   FileDescriptor mParent;               // and open
   bool mWalkInOneStep = true;           // until the kernel says it cannot
   std::unordered_map<ino_t, std::array<timespec, 2>> mFolderTimes;
-  qint64 mRoomLeft;
-  qint64 mUnchecked = 0;  // bytes written since the disk's room was last looked at
-  qint64 mBlock;
+  DiskRoom mRoom;
   VestroProjectArchiver::UnpackWork& mWork;
 };
 
 // Extracts into the private folder `root` (at `staging`, beside the destination) and puts it in
-// the destination's place once complete. The archive is read twice: first its headers only, so
-// that what it is refused for is refused before anything is made and the disk is known to have
-// room for it, then to extract it.
+// the destination's place once complete. The file is read and decompressed once, as it is
+// extracted: nothing can change between a look at it and its unpacking, and a refused archive
+// leaves what was made of it in the private folder, which the caller removes.
 void Unpack(const QString& filePath, const QString& destination, int root, const QByteArray& staging,
             const VestroProjectArchiver::UnpackBounds& bounds, const std::atomic<bool>* cancelled,
             VestroProjectArchiver::UnpackWork& work) {
   const QString shownName = Quoted(QFile::encodeName(QFileInfo(filePath).fileName()));
-  FileDescriptor input(::open(QFile::encodeName(filePath).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  struct stat inputStat {};
-  if (!input.valid() || ::fstat(input.get(), &inputStat) != 0)
+  FileDescriptor file(::open(QFile::encodeName(filePath).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  struct stat fileStat {};
+  if (!file.valid() || ::fstat(file.get(), &fileStat) != 0)
     Fail(shownName + QStringLiteral(" cannot be read: ") + SystemError(errno));
-  if (!S_ISREG(inputStat.st_mode)) Fail(shownName + QStringLiteral(" is no file but a folder or a device"));
+  if (!S_ISREG(fileStat.st_mode)) Fail(shownName + QStringLiteral(" is no file but a folder or a device"));
 
-  const std::optional<off_t> start = ArchiveStart(input.get());
-  if (!start) FailBound(QStringLiteral("File format not understood = ") + filePath, ArchiveFailure::Kind::NotRecognised);
-
-  const std::optional<UnpackRoom> room = UnpackRoomOf(root);
-  const qint64 block = room ? room->block : kRoomBlockBytes;
-  ArchiveSurvey survey;
-  {
-    TarStream stream(input.get(), *start, bounds, cancelled, work);
-    const ReadArchive reader = OpenTar(stream, shownName);
-    survey = Surveyor(staging.size(), bounds, stream, cancelled).Run(reader.get(), block);
-  }
-  CheckUnpackRoom(root, survey.roomBytes, survey.entries);
-
-  TarStream stream(input.get(), *start, bounds, cancelled, work);
+  InputFile input(file.get(), cancelled, work);
+  if (!input.FindArchiveStart())
+    FailBound(QStringLiteral("File format not understood = ") + filePath, ArchiveFailure::Kind::NotRecognised);
+  TarStream stream(input, bounds, cancelled, work);
   const ReadArchive reader = OpenTar(stream, shownName);
-  Unpacker(root, staging.size(), bounds, stream, cancelled, survey.roomBytes, block, work).Extract(reader.get());
+  Unpacker(root, staging.size(), bounds, stream, cancelled, work).Extract(reader.get());
   Check(archive_read_close(reader.get()), "reader.Close", reader.get());
 
   struct stat destinationStat {};

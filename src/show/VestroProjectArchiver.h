@@ -27,8 +27,8 @@ constexpr qint64 kEntryOverheadBytes = 8 * 1024;
 constexpr qint64 kArchiveOverheadBytes = 1024 * 1024;
 
 // What one unpack may write, a project's bounds unless the caller has narrower ones. They are
-// checked before each entry and each block is written, so an unpack that stops at one has
-// written no more than it allows.
+// checked before each entry is made and each block is written, so an unpack that stops at one
+// has made no more than it allows.
 struct UnpackBounds {
   qint64 entryBytes = ProjectBounds::kMaxEntryBytes;  // one file
   qint64 totalBytes = ProjectBounds::kMaxTotalBytes;  // every file together
@@ -69,9 +69,11 @@ QString FailureSentence(const UnpackFailure& failure);
 // What an unpack took in and made, counted as it went (also when it failed): for a caller, and a
 // test, that counts the work rather than timing it.
 struct UnpackWork {
-  qint64 decompressedBytes = 0;  // handed to the tar reader, both passes together
-  qint64 headerBytes = 0;        // what the entries' headers took, both passes together
+  qint64 readBytes = 0;          // read from the file: its header line and the archive after it
+  qint64 decompressedBytes = 0;  // handed to the tar reader
+  qint64 headerBytes = 0;        // what the entries' headers took
   qint64 made = 0;               // files, folders and links made on the disk
+  qint64 writtenBytes = 0;       // written into files
 };
 
 // Called on the unpacking thread after each entry is extracted; tests fill the disk there.
@@ -159,13 +161,14 @@ bool PackProjectWithProgress(const QString& sourceFolder, const QString& destina
 // access lists, extended attributes and file flags are not applied. Only tar archives, plain or
 // bzip2-compressed, are read; entry names are bounded as ProjectBounds says, and so is what the
 // headers of one entry and of all entries together may decompress to.
-// The archive is read twice: its headers first, nothing made, so that an archive past a bound (of
-// entries and the folders they need among them, of sizes, names or headers) is refused before
-// anything of it is made, and one the destination's disk has too little free room for is refused
-// before anything is written; while it is extracted, the room is looked at again. `cancelled`,
-// when given, is looked at before each entry and block: once it is raised the unpack stops soon
-// and leaves nothing. On failure `failure`, when given, says why; `work`, when given, counts what
-// was read and made.
+// The file is read and decompressed once, as it is extracted into the private folder: every entry,
+// and every folder made for one, is held to `bounds` (of entries and the folders they need, of
+// sizes, names or headers) and to the free room of the destination's disk before anything of it
+// is made, and a file's bytes as they are written. An archive refused at a bound or for the room
+// has made nothing past it, and what it made before is removed. `cancelled`, when given, is looked
+// at before each block is read and each entry made: once it is raised the unpack stops soon and
+// leaves nothing. On failure `failure`, when given, says why; `work`, when given, counts what was
+// read and made.
 bool UnpackProject(const QString& filePath, const QFileInfo& destinationFolder,
                    const UnpackBounds& bounds = UnpackBounds(), UnpackFailure* failure = nullptr,
                    const std::atomic<bool>* cancelled = nullptr, UnpackWork* work = nullptr);

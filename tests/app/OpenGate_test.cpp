@@ -882,8 +882,8 @@ class OpenGateTest : public QObject {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("explanation");
     QTest::newRow("too deep") << Container(TarEntry(QByteArray("d/").repeated(40) + "show.cfg", '0', "x") + TarEnd())
-                              << R"(Entry "d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/…" )"
-                                 "lies more than 32 folders deep.";
+                              << QString::fromLatin1("Entry \"" + QByteArray("d/").repeated(40) +
+                                                     "show.cfg\" lies more than 32 folders deep.");
     const QByteArray compressed = Bzip2(TarEntry("show.cfg", '0', QByteArray(300000, 's')) + TarEnd());
     QTest::newRow("compressed data cut short") << Container(compressed.left(compressed.size() / 2))
                                                << "The archive is damaged: the compressed data ends early.";

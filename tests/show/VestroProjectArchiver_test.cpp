@@ -133,20 +133,23 @@ void MakeShow(const QString& root) {
 
 QByteArray Container(const QByteArray& header, const QByteArray& archive) { return header + '\0' + archive; }
 
-// A sandbox holding the destination folder and, beside it, a folder hostile entries aim at.
+// A sandbox holding the destination folder and, beside it, a folder hostile entries aim at; with
+// `padding`, both lie that many bytes deeper than the temporary folder (its path, which the names
+// of some hostile entries hold, is as long as the machine makes it).
 struct Sandbox {
-  Sandbox() {
+  explicit Sandbox(int padding = 0) : root(dir.path() + (padding ? u'/' + QString(padding - 1, u'p') : QString())) {
     WriteArchiveFile(outside() + "/victim", "original\n");
     QDir().mkpath(destination());
   }
-  QString outside() const { return dir.path() + "/outside"; }
-  QString destination() const { return dir.path() + "/project"; }
-  QString input() const { return dir.path() + "/input.vs2"; }
+  QString outside() const { return root + "/outside"; }
+  QString destination() const { return root + "/project"; }
+  QString input() const { return root + "/input.vs2"; }
   QTemporaryDir dir;
+  QString root;
 };
 
 QByteArray HostileArchive(const QString& kind, const Sandbox& box) {
-  const QString path = box.dir.path() + "/hostile.tar";
+  const QString path = box.root + "/hostile.tar";
   Run(QStringLiteral("/usr/bin/python3"), {TestSupport::SupportDir() + "/make_tar.py", kind, path, box.outside()});
   const QByteArray data = ReadArchiveFile(path);
   QFile::remove(path);
@@ -156,6 +159,28 @@ QByteArray HostileArchive(const QString& kind, const Sandbox& box) {
 bool Unpack(const Sandbox& box) {
   return VestroProjectArchiver::UnpackProject(box.input(), QFileInfo(box.destination()));
 }
+
+// What the calling thread reads from files (read() and pread()) from its making on, as the kernel
+// counts it; its own looks at the count are not counted.
+class ThreadReads {
+ public:
+  ThreadReads() : mStart(Look(true)) {}
+  qint64 bytes() const { return Look(false) - mStart; }
+
+ private:
+  // What the thread has read so far, with or without this look's own read.
+  static qint64 Look(bool withOwn) {
+    char text[1024];
+    const int fd = ::open("/proc/thread-self/io", O_RDONLY | O_CLOEXEC);
+    const ssize_t n = fd >= 0 ? ::read(fd, text, sizeof text - 1) : -1;
+    if (fd >= 0) ::close(fd);
+    if (n <= 0) return -1;
+    text[n] = '\0';
+    const char* rchar = std::strstr(text, "rchar: ");
+    return rchar ? std::strtoll(rchar + 7, nullptr, 10) + (withOwn ? qint64(n) : 0) : -1;
+  }
+  qint64 mStart;
+};
 
 // The archive part of a packed file: everything after the header line and its NUL.
 QByteArray ArchivePart(const QByteArray& packed) { return packed.mid(packed.indexOf('\0') + 1); }
@@ -515,9 +540,7 @@ class VestroProjectArchiverTest : public QObject {
     QVERIFY2(VestroProjectArchiver::UnpackProject(box.input(), QFileInfo(box.destination()), {}, nullptr, nullptr,
                                                   &read),
              qPrintable(log.all()));
-    // Each of the unpack's two passes reads them all once.
-    QCOMPARE(read.headerBytes % 2, 0);
-    QCOMPARE(read.headerBytes / 2, tally.headerBytes());
+    QCOMPARE(read.headerBytes, tally.headerBytes());
   }
 
   // What a project file may hold for the headers of its entries, Save holds a show to: links of
@@ -539,7 +562,8 @@ class VestroProjectArchiverTest : public QObject {
     QCOMPARE(refusal->kind, VestroProjectArchiver::UnpackFailure::Kind::Refused);
     QCOMPARE(refusal->sentence, QStringLiteral("The show's files and folders have longer names together than a "
                                                "project file may hold: their headers would take more than 160 MB."));
-    // The same entries as an archive: refused by Open once the bound is passed, nothing made.
+    // The same entries as an archive: refused by Open once the bound is passed, having made the
+    // links within it and their four folders, none of which stays.
     const Sandbox box;
     QVERIFY(HostileArchives::WriteContainer(box.input(), most + 1,
                                             [&](qint64 i) { return TarEntry(nameOf(int(i)), '2', QByteArray(), target); }));
@@ -549,7 +573,9 @@ class VestroProjectArchiverTest : public QObject {
                                                   &work));
     QVERIFY2(failure.reason.contains("the headers of the archive's entries take more than 160 MB together"),
              qPrintable(failure.reason));
-    QCOMPARE(work.made, 0);
+    QCOMPARE(work.made, most + 4);
+    QCOMPARE(QDir(box.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList({"input.vs2", "outside"}));
   }
 
   // What else no project file can hold is refused before anything is written, saying why, and the
@@ -647,7 +673,8 @@ class VestroProjectArchiverTest : public QObject {
              QStringList({"input.vs2", "outside", "project"}));
   }
 
-  // Archives the peers make, in the container forms, unpack to the tree they were made from.
+  // Archives the peers make, in the container forms, unpack to the tree they were made from, and
+  // the file is read and decompressed once, as a peer extracting it reads it.
   void unpackPeerArchives_data() {
     QTest::addColumn<QStringList>("command");
     QTest::addColumn<QByteArray>("header");
@@ -671,11 +698,26 @@ class VestroProjectArchiverTest : public QObject {
     const QString program = command.takeFirst();  // before the list is used: argument order is unspecified
     QCOMPARE(Run(program, command + QStringList{archive, "-C", work.path() + "/show", "."}), QByteArray());
     const Sandbox box;
-    WriteArchiveFile(box.input(),
-                     header.isNull() ? ReadArchiveFile(archive) : Container(header, ReadArchiveFile(archive)));
+    const QByteArray tar = ReadArchiveFile(archive);
+    WriteArchiveFile(box.input(), header.isNull() ? tar : Container(header, tar));
+    // What the tar archive is, decompressed.
+    const QByteArray plain = tar.startsWith("BZh") ? Run(QStringLiteral("/usr/bin/bzip2"), {"-dc", archive}) : tar;
     ScopedLog log;
-    QVERIFY2(Unpack(box), qPrintable(log.all()));
+    VestroProjectArchiver::UnpackWork counted;
+    const ThreadReads reads;
+    QVERIFY2(VestroProjectArchiver::UnpackProject(box.input(), QFileInfo(box.destination()), {}, nullptr, nullptr,
+                                                  &counted),
+             qPrintable(log.all()));
+    const qint64 read = reads.bytes();
     QCOMPARE(Snapshot(box.destination()), Snapshot(work.path() + "/show"));
+    // Once, to the archive's end (the tar reader may leave the padding after it unread, less than a
+    // block); each read counted where it is made.
+    const auto once = [](qint64 bytes, qint64 whole) { return whole - 64 * 1024 < bytes && bytes <= whole; };
+    QVERIFY2(once(counted.decompressedBytes, plain.size()),
+             qPrintable(QStringLiteral("%1 of %2 bytes").arg(counted.decompressedBytes).arg(plain.size())));
+    QVERIFY2(once(read, QFileInfo(box.input()).size()),
+             qPrintable(QStringLiteral("%1 of %2 bytes").arg(read).arg(QFileInfo(box.input()).size())));
+    QCOMPARE(counted.readBytes, read);
   }
 
   // Odd layouts that stay inside: later duplicates win, links that lead inside are kept.
@@ -718,7 +760,9 @@ class VestroProjectArchiverTest : public QObject {
              ssize_t(0));
   }
 
-  // Each is refused with a clear reason; the destination is gone and nothing beside it changed.
+  // Each is refused with a clear reason, which names the entry whole (some names hold the
+  // sandbox's path, here 200 bytes longer than the temporary folder's); the destination is gone
+  // and nothing beside it changed.
   void unpackRefusesHostileArchives_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason");
@@ -757,14 +801,14 @@ class VestroProjectArchiverTest : public QObject {
   void unpackRefusesHostileArchives() {
     QFETCH(QString, kind);
     QFETCH(QString, reason);
-    const Sandbox box;
+    const Sandbox box(200);
     WriteArchiveFile(box.input(), Container(kHeaderStart + "2.0.0", HostileArchive(kind, box)));
-    auto expected = Snapshot(box.dir.path());
+    auto expected = Snapshot(box.root);
     expected.remove("project");
     ScopedLog log;
     QVERIFY(!Unpack(box));
     QVERIFY2(log.all().startsWith("UnpackProject: ") && log.all().contains(reason), qPrintable(log.all()));
-    QCOMPARE(Snapshot(box.dir.path()), expected);
+    QCOMPARE(Snapshot(box.root), expected);
   }
 
   // A file of no container the unpack knows is refused as such, in the words its callers tell
@@ -1060,7 +1104,7 @@ class VestroProjectArchiverTest : public QObject {
 
   // What the headers of all entries take is bounded in total, each entry's within its own bound,
   // and counted as the tar reader consumes them (never the data it reads ahead). An archive at
-  // the bound opens; one past it is refused once the bound is reached, before anything is made.
+  // the bound opens; one past it is refused once the bound is reached, and nothing of it stays.
   void unpackBoundsHeadersInTotal_data() {
     QTest::addColumn<qint64>("entries");  // files in one folder, which the unpack makes for them
     QTest::addColumn<int>("comment");     // bytes of the extended header's one record before each
@@ -1097,26 +1141,26 @@ class VestroProjectArchiverTest : public QObject {
     QFile::remove(box.input());
     if (reason.isEmpty()) {
       QVERIFY2(unpacked, qPrintable(failure.reason));
-      // Each pass consumed exactly the headers, whatever it read ahead.
-      QCOMPARE(work.headerBytes, 2 * entries * entryHeaderBytes);
+      // Exactly the headers, once, whatever was read ahead.
+      QCOMPARE(work.headerBytes, entries * entryHeaderBytes);
       QCOMPARE(work.made, entries + 1);
       return;
     }
     QVERIFY(!unpacked);
     QVERIFY2(failure.reason.contains(reason), qPrintable(failure.reason));
-    // Refused by the first pass, at the bound: no more read than the bound and one entry's
-    // headers (with what was read ahead of them), and nothing made.
+    // Refused at the bound: no more read than the bound and one entry's headers (with what was
+    // read ahead of them), no more made than the entries before, and nothing stays.
     QVERIFY(work.headerBytes <= std::min(entries * entryHeaderBytes, ProjectBounds::kMaxHeaderTotalBytes + entryHeaderBytes));
     QVERIFY(work.decompressedBytes <= work.headerBytes + 2 * 64 * 1024);
-    QCOMPARE(work.made, 0);
+    QVERIFY(work.made <= work.headerBytes / entryHeaderBytes);
     QCOMPARE(QDir(box.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList({"outside"}));
   }
 
-  // The folders an archive's entries need count as entries before any is made: an archive of more
-  // folders than a project may hold is refused having made none, whether it names them or only
-  // the deepest of each chain.
-  void unpackMakesNoFolderBeforeARefusal_data() {
+  // The folders an archive's entries need count as entries before each is made: an archive of more
+  // folders than a project may hold is refused having made exactly as many as it may, whether it
+  // names them or only the deepest of each chain, and none of them stays.
+  void unpackMakesNothingPastTheEntriesBound_data() {
     QTest::addColumn<QByteArray>("prefix");  // of each folder's name, before its number
     QTest::addColumn<qint64>("folders");      // entries in the archive, each one folder
     QTest::addColumn<qint64>("first");        // the number of the first
@@ -1127,7 +1171,7 @@ class VestroProjectArchiverTest : public QObject {
     QTest::newRow("3,200 chains of 32 folders") << QByteArray() << qint64(3200) << qint64(-1);
   }
 
-  void unpackMakesNoFolderBeforeARefusal() {
+  void unpackMakesNothingPastTheEntriesBound() {
     QFETCH(QByteArray, prefix);
     QFETCH(qint64, folders);
     QFETCH(qint64, first);
@@ -1148,33 +1192,46 @@ class VestroProjectArchiverTest : public QObject {
     QCOMPARE(failure.kind, VestroProjectArchiver::UnpackFailure::Kind::TooManyEntries);
     QVERIFY2(failure.reason.contains("the archive holds more than 100000 files and folders"),
              qPrintable(failure.reason));
-    QCOMPARE(work.made, 0);
+    QCOMPARE(work.made, ProjectBounds::kMaxEntries);
     QCOMPARE(QDir(box.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList({"input.vs2", "outside"}));
   }
 
-  // An unpack the destination's disk has no room for is refused in the disk's own words before
-  // anything is written, and so is one whose room another program takes while it runs; nothing of
-  // it stays on the disk. The disk is a tmpfs of 48 MB and 256 files.
+  // An unpack the destination's disk has no room for is refused in the words of the room it lacks
+  // before anything of the entry that would pass it is written, also when another program takes
+  // the room while it runs or the file is rewritten meanwhile; nothing of it stays on the disk.
+  // The disk is a tmpfs of 48 MB and 256 files; the archive holds a file of 1 MB, one of 256 KB
+  // and a third of `megabytes`.
   void unpackNeedsRoomOnTheDisk_data() {
-    QTest::addColumn<int>("megabytes");  // of the second file; the first has 1 MB
+    QTest::addColumn<int>("megabytes");
     QTest::addColumn<int>("files");      // empty files after them
+    QTest::addColumn<int>("folders");    // empty folders after them
     QTest::addColumn<int>("taken");      // megabytes another program writes once the first is out
+    QTest::addColumn<int>("rewritten");  // megabytes the third has once the first is out; 0: as it was
     QTest::addColumn<QString>("reason");
-    QTest::newRow("room enough") << 20 << 10 << 0 << QString();
-    QTest::newRow("files larger than the free room")
-        << 60 << 0 << 0 << "not enough room on the disk (No space left on device): the archive's files need 61 MB";
-    QTest::newRow("more files than the disk can take")
-        << 0 << 300 << 0 << "not enough room on the disk (No space left on device): the archive holds 302 files";
-    QTest::newRow("room taken while it unpacks")
-        << 20 << 0 << 40 << "not enough room on the disk (No space left on device): the archive's files need 20 MB";
+    QTest::addColumn<int>("made");  // files and folders made before the refusal
+    const QString bytes = QStringLiteral("not enough room on the disk (No space left on device): the archive's files "
+                                         "need at least %1 MB, and the disk has ");
+    // Of the disk's 256 files its own folder, the destination and the folder unpacked into take 3.
+    const QString files = QStringLiteral("not enough room on the disk (No space left on device): the archive holds "
+                                         "more files and folders than the 253 the disk can take");
+    QTest::newRow("room enough") << 20 << 10 << 10 << 0 << 0 << QString() << 0;
+    QTest::newRow("files larger than the free room") << 60 << 0 << 0 << 0 << 0 << bytes.arg(62) << 2;
+    QTest::newRow("more files than the disk can take") << 0 << 300 << 0 << 0 << 0 << files << 253;
+    // Counted at a block each they would pass the free room, which they do not take.
+    QTest::newRow("more empty folders than the disk can take") << 0 << 0 << 13000 << 0 << 0 << files << 253;
+    QTest::newRow("room taken while it unpacks") << 20 << 0 << 0 << 40 << 0 << bytes.arg(22) << 2;
+    QTest::newRow("file rewritten while it unpacks") << 20 << 0 << 0 << 0 << 60 << bytes.arg(62) << 2;
   }
 
   void unpackNeedsRoomOnTheDisk() {
     QFETCH(int, megabytes);
     QFETCH(int, files);
+    QFETCH(int, folders);
     QFETCH(int, taken);
+    QFETCH(int, rewritten);
     QFETCH(QString, reason);
+    QFETCH(int, made);
     using namespace HostileArchives;
     const Sandbox box;
     const QString disk = box.dir.path() + "/disk";
@@ -1188,16 +1245,32 @@ class VestroProjectArchiverTest : public QObject {
       ::statvfs(QFile::encodeName(disk).constData(), &room);
       return qint64(room.f_blocks - room.f_bfree) * qint64(room.f_frsize);
     };
+    constexpr qint64 kFirstBytes = (1 << 20) + (256 << 10);
+    const QByteArray head =
+        TarEntry("a.bin", '0', QByteArray(1 << 20, 'a')) + TarEntry("pad.bin", '0', QByteArray(256 << 10, 'p'));
     QByteArray tail;
     for (int i = 0; i < files; ++i) tail += TarEntry("f" + QByteArray::number(i), '0');
-    WriteArchiveFile(box.input(), Container(Bzip2Repeated(TarEntry("a.bin", '0', QByteArray(1 << 20, 'a')) +
-                                                              TarHeader("b.bin", '0', qint64(megabytes) << 20),
-                                                          QByteArray(1 << 20, '\0'), megabytes, tail + TarEnd())));
+    for (int i = 0; i < folders; ++i) tail += TarEntry("d" + QByteArray::number(i) + '/', '5');
+    tail += TarEnd();
+    // Plain when it is rewritten, so that what comes after the first files is read after it; else
+    // compressed, a few kilobytes.
+    const auto plain = [&](int third) {
+      return Container(head + TarEntry("b.bin", '0', QByteArray(qint64(third) << 20, '\0')) + tail);
+    };
+    const QByteArray compressed = Container(Bzip2Repeated(head + TarHeader("b.bin", '0', qint64(megabytes) << 20),
+                                                          QByteArray(1 << 20, '\0'), megabytes, tail));
+    WriteArchiveFile(box.input(), rewritten ? plain(megabytes) : compressed);
     const QString filler = disk + "/filler";
-    bool filled = false;
+    bool first = true;
     VestroProjectArchiver::AfterUnpackedEntryForTests() = [&] {
-      if (taken == 0 || std::exchange(filled, true)) return;
-      WriteArchiveFile(filler, QByteArray(taken << 20, 'x'));
+      if (!std::exchange(first, false)) return;
+      if (taken) WriteArchiveFile(filler, QByteArray(taken << 20, 'x'));
+      if (rewritten) {
+        // In place, as another program writing the file would.
+        QFile file(box.input());
+        const QByteArray content = plain(rewritten);
+        QVERIFY(file.open(QIODevice::ReadWrite) && file.write(content) == content.size());
+      }
     };
     const auto unhook = qScopeGuard([] { VestroProjectArchiver::AfterUnpackedEntryForTests() = nullptr; });
     const QString destination = disk + "/project";
@@ -1215,12 +1288,43 @@ class VestroProjectArchiverTest : public QObject {
     QVERIFY(!unpacked);
     QCOMPARE(failure.kind, VestroProjectArchiver::UnpackFailure::Kind::NoRoom);
     QVERIFY2(failure.reason.contains(reason), qPrintable(failure.reason));
-    // Before the first file when the disk had too little room from the start; the first only when
-    // the room went while it unpacked. None of it stays.
-    QCOMPARE(work.made, taken ? 1 : 0);
+    // Nothing of the third file written, nothing made past the disk's files, and none of it stays.
+    QCOMPARE(work.writtenBytes, kFirstBytes);
+    QCOMPARE(work.made, qint64(made));
     QCOMPARE(QDir(disk).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              taken ? QStringList{"filler"} : QStringList());
     QCOMPARE(used(), taken ? QFileInfo(filler).size() : 0);
+  }
+
+  // A raised cancel flag is heard before anything more of the file is read, however long its
+  // header line (a search for its NUL that read the line whole would read it all).
+  void unpackCancelledReadsNoMore_data() {
+    QTest::addColumn<QByteArray>("line");  // after "Vestro 2", up to the archive
+    QTest::addColumn<bool>("nul");
+    const QByteArray long_ = QByteArray(64 << 20, 'v');
+    QTest::newRow("header line of 64 MB without NUL") << long_ << false;
+    QTest::newRow("header line of 64 MB") << long_ << true;
+    QTest::newRow("short header line") << QByteArray(" Data File") << true;
+  }
+
+  void unpackCancelledReadsNoMore() {
+    QFETCH(QByteArray, line);
+    QFETCH(bool, nul);
+    using namespace HostileArchives;
+    const Sandbox box;
+    WriteArchiveFile(box.input(), "Vestro 2" + line + (nul ? QByteArray(1, '\0') : QByteArray()) +
+                                      TarEntry("show.cfg", '0', "x\n") + TarEnd());
+    const std::atomic<bool> cancelled = true;
+    VestroProjectArchiver::UnpackFailure failure;
+    VestroProjectArchiver::UnpackWork work;
+    const ThreadReads reads;
+    QVERIFY(!VestroProjectArchiver::UnpackProject(box.input(), QFileInfo(box.destination()), {}, &failure, &cancelled,
+                                                  &work));
+    QCOMPARE(reads.bytes(), 0);
+    QCOMPARE(work.readBytes, 0);
+    QCOMPARE(failure.kind, VestroProjectArchiver::UnpackFailure::Kind::Cancelled);
+    QCOMPARE(QDir(box.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList({"input.vs2", "outside"}));
   }
 
   // Names are bounded in length and depth before anything is made; a refusal leaves nothing.
