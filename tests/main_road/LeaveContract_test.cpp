@@ -1019,6 +1019,11 @@ class LeaveContractTest : public QObject {
       if (const QString fault = toldOnce(driver.storeRefusal, LeaveWayName(way)); !fault.isEmpty()) return fault;
       if (mPresenter->shown.constFirst().alternateCaption != QLatin1String("Discard Changes"))
         return QStringLiteral("%1: no question").arg(LeaveWayName(way));
+      // A controller that did not answer in time may hold the edit: the question says so, and
+      // never that it is not stored.
+      const QString asked = mPresenter->shown.constFirst().explanation;
+      if ((refusal == KeptRefusal::Silence) != asked.contains(QStringLiteral("may or may not have been stored")))
+        return QStringLiteral("%1: asked \"%2\"").arg(LeaveWayName(way), asked);
       if (window->StatusLabel()->toolTip().startsWith(QStringLiteral("Saved at ")))
         return QStringLiteral("%1: said saved").arg(LeaveWayName(way));
       if (LeaveReadFile(show.bundle) != bundleBefore || QFileInfo::exists(show.dir.filePath(QStringLiteral("Copy.vs2"))))

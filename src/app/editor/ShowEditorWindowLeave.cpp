@@ -46,6 +46,8 @@ struct ShowEditorWindow::KeptStore {
   QString message;
   QString where;
   PendingStore::Record record;
+  // The device did not answer in time: it may hold the changes, or not.
+  bool unanswered = false;
 };
 
 namespace {
@@ -179,7 +181,8 @@ void ShowEditorWindow::HoldKeptStore(const PendingStore& store) {
     return kept->record.path.compare(record.path, Qt::CaseInsensitive) == 0;
   });
   if (store.stored() || !store.kept() || !record.held) return;
-  mKeptStores.append(std::make_shared<KeptStore>(KeptStore{store.failureMessage(), store.where(), record}));
+  mKeptStores.append(std::make_shared<KeptStore>(
+      KeptStore{store.failureMessage(), store.where(), record, store.result() == ListenerErrors::kNoAnswer}));
 }
 
 QList<std::shared_ptr<ShowEditorWindow::KeptStore>> ShowEditorWindow::HeldKeptStores() {
@@ -200,21 +203,29 @@ void ShowEditorWindow::AskAboutKeptStores(const std::shared_ptr<Leave>& leave,
   const QString goesOn = leave->reason == LeaveReason::Quit   ? QStringLiteral("quit")
                          : leave->reason == LeaveReason::Save ? QStringLiteral("save the project")
                                                               : QStringLiteral("close the window");
+  // A device that did not answer in time may have stored the changes: that is not known.
+  const QString device = bundlePath.isEmpty() ? QStringLiteral("the controller") : QStringLiteral("the project folder");
+  const bool unanswered = std::any_of(kept.cbegin(), kept.cend(),
+                                      [](const std::shared_ptr<KeptStore>& store) { return store->unanswered; });
   MessageDialog dialog;
   dialog.icon = MessageDialog::Icon::Caution;
   if (kept.size() == 1) {
     dialog.message = kept.constFirst()->message;
-    dialog.explanation = QStringLiteral("Its changes are still on its page, not stored. Show them to apply them "
-                                        "again, or discard them and %1.")
-                             .arg(goesOn);
+    dialog.explanation = (unanswered ? QStringLiteral("Its changes are still on its page; %1 did not answer in time, "
+                                                      "so they may or may not have been stored. ")
+                                           .arg(device)
+                                     : QStringLiteral("Its changes are still on its page, not stored. ")) +
+                         QStringLiteral("Show them to apply them again, or discard them and %1.").arg(goesOn);
   } else {
     QStringList messages;
     for (const std::shared_ptr<KeptStore>& store : kept) messages << store->message;
     dialog.message = QStringLiteral("Some changes could not be stored.");
     dialog.explanation = messages.join(u' ') +
-                         QStringLiteral(" Their changes are still on their pages, not stored. Show the first to "
-                                        "apply it again, or discard them all and %1.")
-                             .arg(goesOn);
+                         (unanswered ? QStringLiteral(" Their changes are still on their pages; %1 did not answer "
+                                                      "some in time, so those may or may not have been stored. ")
+                                           .arg(device)
+                                     : QStringLiteral(" Their changes are still on their pages, not stored. ")) +
+                         QStringLiteral("Show the first to apply it again, or discard them all and %1.").arg(goesOn);
   }
   dialog.actionCaption = QStringLiteral("Show Changes");
   dialog.alternateVisible = true;
