@@ -2,6 +2,10 @@
 // Helpers of the list tests and benchmarks: an owner that drives a resource list as the editors
 // do, a show with record files in memory (the show library's editor window double) or with cue
 // files on Apache, and the recorder of alert sounds.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 #include <functional>
@@ -157,14 +161,13 @@ struct ApacheCueShow {
     const QString show = "shows/" + name + u'/';
     apache.WriteFile(show + "show.cfg", EditorTest::kShowConfig);
     apache.MakeFolder(show + "web");
-    for (int n = 1; n <= count; ++n) {
-      QByteArray file = "c";
-      if (records) {
-        CueResource cue(n * 100);
-        cue.name = QStringLiteral("Cue %1").arg(n);
-        file = cue.StringValue();
-      }
-      if (!apache.WriteFile(show + QStringLiteral("cues/Main/%1.00.cue").arg(n), file)) return false;
+    // Files only listed are made straight in the served folder: the server only reads them.
+    if (!records && (!apache.MakeFolder(show + "cues/Main") || !MakeFiles(apache.root() + u'/' + show, count)))
+      return false;
+    for (int n = 1; records && n <= count; ++n) {
+      CueResource cue(n * 100);
+      cue.name = QStringLiteral("Cue %1").arg(n);
+      if (!apache.WriteFile(show + QStringLiteral("cues/Main/%1.00.cue").arg(n), cue.StringValue())) return false;
     }
     app = EditorTest::MakeApp();
     vestro = EditorTest::Controller(apache);
@@ -177,6 +180,16 @@ struct ApacheCueShow {
   }
   ~ApacheCueShow() {
     if (window) EditorTest::Dismiss(window, 60000);
+  }
+  // "cues/Main/1.00.cue" to "<count>.00.cue" below `show`, one byte each.
+  static bool MakeFiles(const QString& show, int count) {
+    const QByteArray folder = QFile::encodeName(show + QStringLiteral("cues/Main/"));
+    for (int n = 1; n <= count; ++n) {
+      const int fd = ::open((folder + QByteArray::number(n) + ".00.cue").constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (fd < 0 || ::write(fd, "c", 1) != 1) return false;
+      ::close(fd);
+    }
+    return true;
   }
 
   RecordingPresenter presenter;

@@ -7,9 +7,11 @@
 
 #include "EventLoopWait.h"
 #include "ListTestSupport.h"
+#include "ProjectBounds.h"
 #include "RecordingPresenter.h"
 #include "TestRegistry.h"
 #include "lists/LoadRetry.h"
+#include "transport/ListenerErrors.h"
 
 using namespace ListTest;
 
@@ -160,6 +162,7 @@ class ResourceListCycleTest : public QObject {
     QFETCH(bool, refused);
     MemoryShow show;
     show.AddMacro(1, "One");
+    show.list.setEmptyText(QStringLiteral("No Macros"));
     if (refused)
       show.window.acceptingRequests = false;
     else
@@ -168,10 +171,17 @@ class ResourceListCycleTest : public QObject {
     QTRY_VERIFY(show.owner.Settled());
     QVERIFY(!show.list.listingInProgress());
     QCOMPARE(show.owner.directoryUpdates, 0);
+    // The empty list says why it is empty, never as if the folder held nothing.
+    const QString reason = refused ? ListenerErrors::Reason(ListenerErrors::kRequestNotAccepted)
+                                   : ListenerErrors::Reason(500);
+    QCOMPARE(show.list.listingProblem(), QStringLiteral("The folder \"macros/\" could not be listed: %1.").arg(reason));
+    QCOMPARE(show.list.emptyText(), show.list.listingProblem());
     show.window.acceptingRequests = true;
     show.window.listErrors.clear();
     QVERIFY(show.Fill());
     QCOMPARE(show.owner.Rows(), QStringList({"1 One"}));
+    QVERIFY(show.list.listingProblem().isEmpty());
+    QCOMPARE(show.list.emptyText(), QStringLiteral("No Macros"));
   }
 
   // Refreshes asked for while a cycle runs are merged into one more cycle after it; the number to
@@ -351,6 +361,38 @@ class ResourceListCycleTest : public QObject {
       QCOMPARE(list.CellText(row, 1), QStringLiteral("%1 Cue %1").arg(row + 1));
       QVERIFY(!list.rowData(row)->dirty && list.rowData(row)->resCopy);
     }
+  }
+
+  // A folder of cue files on Apache read whole up to the bound of a listing, whatever its reply's
+  // bytes (80,000 files take more than any other reply may); one past the bound is refused, and
+  // the list says so in words rather than standing empty as if the folder held nothing.
+  void listingsUpToTheBound_data() {
+    QTest::addColumn<int>("files");
+    QTest::newRow("80,000") << 80000;
+    QTest::newRow("one past the bound") << int(ProjectBounds::kMaxEntries) + 1;
+  }
+  void listingsUpToTheBound() {
+    QFETCH(int, files);
+    ApacheCueShow show;
+    QVERIFY2(show.Start("Bound", files, false), qPrintable(show.apache.errorText()));
+    VSResourceListBox& list = show.list;
+    show.owner.loadRows = false;
+    list.setEmptyText(QStringLiteral("No Cues"));
+    list.RefreshListing(-1);
+    QVERIFY(EventLoopWait::Until([&] { return show.owner.Settled(); }, 240000));
+    if (files <= ProjectBounds::kMaxEntries) {
+      QCOMPARE(show.owner.directoryUpdates, 1);
+      QCOMPARE(list.RowCount(), qint64(files));
+      QCOMPARE(list.rowData(files - 1)->resID(), qint64(files) * 100);
+      QVERIFY(list.listingProblem().isEmpty());
+      return;
+    }
+    QCOMPARE(show.owner.directoryUpdates, 0);
+    QCOMPARE(list.RowCount(), qint64(0));
+    QCOMPARE(list.listingProblem(),
+             QStringLiteral("The folder \"cues/Main/\" could not be listed: %1.")
+                 .arg(ListenerErrors::Reason(ListenerErrors::kListingTooLong)));
+    QCOMPARE(list.emptyText(), list.listingProblem());
   }
 
   // 10,000 cue files on Apache: every row in order, applied over many turns of the event loop

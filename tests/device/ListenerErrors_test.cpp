@@ -23,6 +23,9 @@ class ListenerErrorsTest : public QObject {
                                         << "the request could not start (no free connection)";
     QTest::newRow("more than a project holds")
         << ListenerErrors::kProjectFull << "a project file cannot hold it (more than 100000 files and folders)";
+    QTest::newRow("a listing too long")
+        << ListenerErrors::kListingTooLong
+        << "the folder holds more than 100000 files and folders, more than a project file can hold";
     QTest::newRow("own number without a name") << ListenerErrors::kOwnFirst + 99 << "error 10099";
     QTest::newRow("negative") << qint64(-3) << "error -3";
   }

@@ -52,6 +52,8 @@ class FileOperationQueue : public QObject {
                           const std::shared_ptr<QString>& failedStep = nullptr);
 
   bool running() const { return bool(mRunning); }
+  // The item that runs, whose requests may be on their way; none while idle.
+  AsyncItem* runningItem() const { return mRunning.get(); }
   // True while an item that changes the show's files (AsyncItem::Modifies) runs or waits.
   bool holdsChanges() const;
   bool idle() const { return !mRunning && mQueue.empty(); }

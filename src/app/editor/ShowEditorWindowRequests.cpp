@@ -248,6 +248,9 @@ void ShowEditorWindow::LetGoOfRequests() {
       mVestro->DequeueRequestsForListener(static_cast<VSWebDAVListener*>(load.get()));
     for (const std::shared_ptr<StoreRelay>& relay : std::as_const(relays))
       mVestro->DequeueRequestsForListener(relay.get());
+    // The queue's running item goes with the window, its listing or other request unanswered.
+    if (mQueue && mQueue->runningItem())
+      mVestro->DequeueRequestsForListener(static_cast<VSWebDAVListener*>(mQueue->runningItem()));
   }
   // What a listener asks while it hears of this goes nowhere: the device is let go of first.
   mVestro = nullptr;

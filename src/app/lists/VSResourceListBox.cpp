@@ -20,6 +20,7 @@
 #include "lists/RowTagData.h"
 #include "lists/TreeRows.h"
 #include "transport/GuardedWebDAVListener.h"
+#include "transport/ListenerErrors.h"
 
 using ListBoxExtensions::kRowTagRole;
 using namespace StringExtensions;
@@ -179,7 +180,7 @@ void VSResourceListBox::StartCycle(const QString& listedPath, const QVariant& us
   if (!mEditorWindow || !mEditorWindow->GetDirectoryListingFromPath(listedPath, listener, userData)) {
     listener->Discard();
     DebugExtensions::Log(QStringLiteral("Listing of ") + listedPath + QStringLiteral(" not sent"));
-    EndCycle(false);
+    ApplyError(ListenerErrors::kRequestNotAccepted, listedPath, userData);
   }
 }
 
@@ -253,6 +254,10 @@ void VSResourceListBox::ApplyEntry(const QString& entryPath, const QDateTime& mo
 void VSResourceListBox::ApplyEnd(const QVariant& userData) {
   const QString category = userData.isNull() ? QString() : PathLeaf(userData.toString());
   DeleteUnvisitedRows(category);
+  if (mCycle->whole) {
+    mListingProblem.clear();
+    if (mOwnersEmptyText) setEmptyText(*std::exchange(mOwnersEmptyText, std::nullopt));
+  }
   if (selectIDAfterRefresh != -1) {
     if (!selectCategoryAfterRefresh.isEmpty())
       SelectRowWithIDAndCategory(selectIDAfterRefresh, selectCategoryAfterRefresh);
@@ -286,6 +291,11 @@ void VSResourceListBox::ApplyError(qint64 code, const QString& errorPath, const 
       return;
   }
   DebugExtensions::Log(QStringLiteral("Listing of %1 failed (%2)").arg(errorPath).arg(code));
+  // The rows are no whole listing now: the list says so, in place of the owner's empty words.
+  mListingProblem = QStringLiteral("The folder %1 could not be listed: %2.")
+                        .arg(InQuotes(errorPath), ListenerErrors::Reason(code));
+  if (!mOwnersEmptyText) mOwnersEmptyText = emptyText();
+  setEmptyText(mListingProblem);
   EndCycle(false);
 }
 

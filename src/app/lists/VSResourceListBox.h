@@ -112,6 +112,10 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   void RefreshCategoryListing(const QString& categoryPath, qint64 selectID, const QString& selectCategory);
   // True from the start of a cycle until its end.
   bool listingInProgress() const { return mCycle.has_value(); }
+  // Why the last listing failed or was given up, in words (which an empty list shows); empty once
+  // a listing of the whole list has ended whole. While it is set the rows may miss records the
+  // folder holds, so no number may be offered as a free one.
+  QString listingProblem() const { return mListingProblem; }
   void UnvisitAllRows();
   void AddCategory(const QString& category, std::shared_ptr<Resource> res);
   // Adds the row of a number, or marks its row visited (and dirty when `modified` differs).
@@ -263,6 +267,9 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
 
   std::optional<Cycle> mCycle;
   quint64 mGeneration = 0;
+  QString mListingProblem;
+  // The owner's words for an empty list, while the list shows the problem in their place.
+  std::optional<QString> mOwnersEmptyText;
   bool mRerunWhole = false;
   qint64 mRerunSelectID = -1;
   QList<CategoryRequest> mWaitingCategories;
