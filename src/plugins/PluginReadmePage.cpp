@@ -463,28 +463,44 @@ void ReadmePageBounder::Text(QStringView text) {
 
 QStringList ReadmePageBounder::Run(const QString& body) {
   const qsizetype size = body.size();
-  // Where the next ">" stands from where it was last looked for: a tag ends at the first one outside
-  // quotes, and once a tag has none, at the first one at all, so the page is read once.
-  qsizetype nextEnd = -1;
-  bool quotesRead = true;
-  const auto tagEnd = [&](qsizetype from) -> qsizetype {
-    if (quotesRead) {
-      QChar quote;
-      for (qsizetype at = from; at < size; ++at) {
-        const QChar c = body[at];
-        if (!quote.isNull()) {
-          if (c == quote) quote = QChar();
-        } else if (c == u'"' || c == u'\'') {
-          quote = c;
-        } else if (c == u'>') {
-          return at;
-        }
-      }
-      quotesRead = false;
+  // Tags are read as the viewer reads them, or the page it is given would hold what the bound
+  // never saw. A name (or a word of the attributes not quoted) runs to a blank, "=", "<", ">" or
+  // "/>"; a quoted word to its closing quote, ">" and all. Attributes are read only where a blank
+  // follows the name, a closing tag has none, and a tag ends at the first ">" after them.
+  const auto wordEnd = [&](qsizetype at) {
+    if (at < size && (body[at] == u'"' || body[at] == u'\'')) {
+      const qsizetype close = body.indexOf(body[at], at + 1);
+      return close < 0 ? size : close + 1;
     }
-    if (nextEnd < from) nextEnd = body.indexOf(u'>', from);
-    if (nextEnd < 0) nextEnd = size;
-    return nextEnd < size ? nextEnd : -1;
+    while (at < size) {
+      const QChar c = body[at];
+      if (c.isSpace() || c == u'>' || c == u'<' || c == u'=' || (c == u'/' && at + 1 < size && body[at + 1] == u'>'))
+        break;
+      ++at;
+    }
+    return at;
+  };
+  const auto skipBlanks = [&](qsizetype at) {
+    while (at < size && body[at].isSpace()) ++at;
+    return at;
+  };
+  // Where the tag whose name ends at `from` ends; -1 where it never does (a quote left open makes
+  // the rest of the page the tag's).
+  const auto tagEnd = [&](qsizetype from, bool attributes) -> qsizetype {
+    qsizetype at = from;
+    if (attributes && at < size && body[at].isSpace()) {
+      for (;;) {
+        at = skipBlanks(at);
+        if (at >= size || body[at] == u'>' || body[at] == u'/') break;
+        // An empty name ends them: nothing, or two quotes.
+        const qsizetype key = wordEnd(at);
+        const bool quoted = body[at] == u'"' || body[at] == u'\'';
+        if (key == at || (quoted && key == at + 2 && body[at + 1] == body[at])) break;
+        at = skipBlanks(key);
+        if (at < size && body[at] == u'=') at = wordEnd(skipBlanks(at + 1));
+      }
+    }
+    return at < size ? body.indexOf(u'>', at) : -1;
   };
   qsizetype at = 0;
   while (at < size && !mEnded) {
@@ -500,25 +516,33 @@ QStringList ReadmePageBounder::Run(const QString& body) {
       continue;
     }
     const bool closing = rest.startsWith(u"</");
-    qsizetype nameEnd = open + (closing ? 2 : 1);
-    const qsizetype nameStart = nameEnd;
-    while (nameEnd < size &&
-           ((body[nameEnd] >= u'a' && body[nameEnd] <= u'z') || (body[nameEnd] >= u'A' && body[nameEnd] <= u'Z') ||
-            (nameEnd > nameStart && body[nameEnd] >= u'0' && body[nameEnd] <= u'9')))
-      ++nameEnd;
-    const bool declaration = rest.startsWith(u"<!") || rest.startsWith(u"<?");
-    const qsizetype end = nameEnd > nameStart || declaration ? tagEnd(nameEnd) : -1;
-    if (end < 0) {
+    const bool bang = rest.startsWith(u"<!");
+    const bool declaration = bang || rest.startsWith(u"<?");
+    const qsizetype nameStart = open + (closing || bang ? 2 : 1);
+    const bool named = nameStart < size && ((body[nameStart] >= u'a' && body[nameStart] <= u'z') ||
+                                            (body[nameStart] >= u'A' && body[nameStart] <= u'Z'));
+    if (!named && !declaration) {
       // No tag: a "<" of the text.
-      Text(QStringView(body).sliced(open, 1));
+      Text(rest.first(1));
       at = open + 1;
       continue;
     }
+    const qsizetype nameEnd = bang ? nameStart : wordEnd(nameStart);
+    const qsizetype end = tagEnd(nameEnd, !closing && !bang);
+    if (end < 0) {
+      // A tag that never ends: what follows is text, every "<" of it.
+      Text(rest);
+      break;
+    }
     at = end + 1;
-    // No element the page knows has a longer name: such a tag is left out, and so is its end.
+    // No element the page knows has a longer name, nor one of other characters than letters and
+    // digits: such a tag is left out, and so is its end (whose name the viewer may read otherwise:
+    // "</a/>" ends "a/").
     constexpr qsizetype kReadmeLongestName = 16;
     if (declaration || nameEnd - nameStart > kReadmeLongestName) continue;
     const QString name = body.sliced(nameStart, nameEnd - nameStart).toLower();
+    if (!std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c.isDigit() || (c >= u'a' && c <= u'z'); }))
+      continue;
     if (closing) {
       CloseTag(name);
     } else {

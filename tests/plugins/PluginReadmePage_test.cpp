@@ -166,6 +166,19 @@ class PluginReadmePageTest : public QObject {
     QTest::newRow("text outside the elements") << QStringLiteral("x ") + ReadmePageWords(50000) << QString();
     QTest::newRow("long address") << QStringLiteral("<p><a href=\"") + QString(10000, u'x') + QStringLiteral("\">link</a></p>")
                                   << QString();
+    // Quotes count where the viewer reads them: in an attribute's word, never in a tag's name nor
+    // in a closing tag; what the viewer reads as tags after them is bounded too.
+    const QString cells = QStringLiteral("<table><tr>") + QStringLiteral("<td>a</td>").repeated(400) +
+                          QStringLiteral("</tr></table>");
+    QTest::newRow("quotes in names") << QStringLiteral("<r\"><r\">") << QString();
+    QTest::newRow("a table after a quote in a name") << QStringLiteral("<x\">") + cells + QStringLiteral("\">")
+                                                    << TableCut(0);
+    QTest::newRow("a table after a quote in a closing tag")
+        << QStringLiteral("<p>a</p \">") + cells + QStringLiteral("\">") << TableCut(0);
+    QTest::newRow("a table after a quote beside a name") << QStringLiteral("<x=\">") + cells + QStringLiteral("\">")
+                                                        << TableCut(0);
+    QTest::newRow("a table in a quoted attribute")
+        << QStringLiteral("<p><a title=\"") + cells + QStringLiteral("\" href=\"x\">link</a></p>") << QString();
   }
   void pageWithinItsBounds() {
     QFETCH(QString, body);
@@ -196,14 +209,16 @@ class PluginReadmePageTest : public QObject {
     QCOMPARE(ReadmePageLetters(holds.text), ReadmePageLetters(whole.toPlainText()));
   }
 
-  // A "<" that opens no tag is text, shown as such, whatever follows it.
+  // A "<" that opens no tag is text, shown as such, whatever follows it; so is a tag that never
+  // ends (its quote left open) and all after it.
   void bracketsThatOpenNoTag() {
+    const QString open = QStringLiteral("<p x=\"y><b>z</b>");
     const QStringList parts = PluginReadmePage::Parts(QStringLiteral("<p>a < b</p>") + QStringLiteral("<").repeated(5000) +
-                                                          QStringLiteral("<p x=\"y"),
+                                                          open,
                                                       ReadmeView::kBuildPartLength);
     QVERIFY(ReadmePageBalanced(parts.join(QString())));
     const std::unique_ptr<QTextDocument> page = ReadmePageWhole(parts);
-    QCOMPARE(page->toPlainText(), QStringLiteral("a < b\n") + QStringLiteral("<").repeated(5000) + QStringLiteral("<p x=\"y"));
+    QCOMPARE(page->toPlainText(), QStringLiteral("a < b\n") + QStringLiteral("<").repeated(5000) + open);
   }
 
   // A page within the bounds reaches the viewer in parts, each turn a piece of one, and reads just
