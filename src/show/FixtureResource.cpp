@@ -45,6 +45,13 @@ std::shared_ptr<Resource> FixtureResource::Clone() const {
   return copy;
 }
 
+void FixtureResource::TakeReadCopy(Resource& read) {
+  Resource::TakeReadCopy(read);
+  auto& fixture = static_cast<FixtureResource&>(read);
+  uuid = fixture.uuid;
+  json = std::move(fixture.json);
+}
+
 void FixtureResource::Delete() {
   AsyncItem::DeleteFileDelegate report;
   if (std::function<void(qint64)> done = std::exchange(deleteDone, nullptr))

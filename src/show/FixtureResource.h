@@ -24,6 +24,8 @@ class FixtureResource : public Resource {
   void Load(ResourceLoadedDelegate delegate) override;
   std::shared_ptr<Resource> NewInstance() const override;
   void Revert() override;
+  // Takes the identifier and the description.
+  void TakeReadCopy(Resource& read) override;
   // When touched, queues the description, the profile made from it and every wheel image found
   // in sourceDirectory's "wheels" folder, then takes a new snapshot. A record without a
   // description, or whose profile cannot be made, writes nothing and stays touched.

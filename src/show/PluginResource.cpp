@@ -128,14 +128,24 @@ std::shared_ptr<Resource> PluginResource::Clone() const { return CloneWith(Dicti
 
 std::shared_ptr<PluginResource> PluginResource::CloneWith(Json instancesCopy) const {
   const auto copy = std::static_pointer_cast<PluginResource>(Resource::Clone());
-  copy->name = name;
-  copy->CopyMetaFrom(*this);
-  copy->instances = std::move(instancesCopy);
-  copy->instancesError = instancesError;
-  copy->code = code;
-  copy->info = info;
-  copy->icon = icon;
+  copy->CopyFieldsFrom(*this, std::move(instancesCopy));
   return copy;
+}
+
+void PluginResource::CopyFieldsFrom(const PluginResource& other, Json instancesCopy) {
+  name = other.name;
+  CopyMetaFrom(other);
+  instances = std::move(instancesCopy);
+  instancesError = other.instancesError;
+  code = other.code;
+  info = other.info;
+  icon = other.icon;
+}
+
+void PluginResource::TakeReadCopy(Resource& read) {
+  Resource::TakeReadCopy(read);
+  auto& plugin = static_cast<PluginResource&>(read);
+  CopyFieldsFrom(plugin, std::move(plugin.instances));
 }
 
 QThreadPool& PluginResource::FileReaders() {

@@ -44,6 +44,8 @@ class PluginResource : public Resource {
   QString Path() const override { return directory; }
   // Copies every field but `name` back from the snapshot.
   void Revert() override;
+  // Takes every field Clone() copies.
+  void TakeReadCopy(Resource& read) override;
   // Told once the stores queued by Store(done) have all ended: 0 (AsyncItem::kResultSuccess), or
   // the error number of the first that failed.
   using StoredDelegate = std::function<void(qint64 result)>;
@@ -142,6 +144,8 @@ class PluginResource : public Resource {
   void TakeMeta(JsonFile& file);
   // A copy, with these instances.
   std::shared_ptr<PluginResource> CloneWith(Json instancesCopy) const;
+  // The fields beyond the file image (of which a plugin has none), with these instances.
+  void CopyFieldsFrom(const PluginResource& other, Json instancesCopy);
   void TakeSnapshot();
 
   std::shared_ptr<PluginResource*> mSelf = std::make_shared<PluginResource*>(this);

@@ -64,6 +64,13 @@ void Resource::Revert() {
   resName = mOriginal->resName;
 }
 
+void Resource::TakeReadCopy(Resource& read) {
+  resModified = read.resModified;
+  SetStringValue(read.StringValue());
+  valid = read.valid;
+  mOriginal = read.mOriginal;
+}
+
 bool Resource::Touched() const {
   if (!mOriginal) return true;
   return resID != mOriginal->resID || resModified != mOriginal->resModified ||

@@ -104,6 +104,11 @@ class Resource {
   virtual std::optional<ByteRange> Range() const { return std::nullopt; }
   // Copies directory, resID, resModified and resName back from the snapshot when there is one.
   virtual void Revert();
+  // Takes the content of `read`, a Clone() of this record that Load() filled from the file again:
+  // its file image, its listed time, `valid` and its snapshot. The record stays the object the
+  // lists and pages share. A kind with fields beyond its file image takes them too; `read` is
+  // left to be dropped.
+  virtual void TakeReadCopy(Resource& read);
   virtual void Store() {}
   // True without a snapshot; else true when resID, resModified, resName (letter case ignored) or
   // resType differs from it.

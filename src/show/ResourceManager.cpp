@@ -1,5 +1,6 @@
 #include "ResourceManager.h"
 
+#include <QSet>
 #include <algorithm>
 
 #include "DebugExtensions.h"
@@ -41,6 +42,7 @@ void ResourceManager::Refresh() {
   mListRemove.clear();
   mListUpdate.clear();
   mListLoading.clear();
+  mRereads.clear();
   for (const std::shared_ptr<Resource>& resource : mList) resource->visited = false;
   QueueListing(false);
 }
@@ -51,6 +53,7 @@ void ResourceManager::Flush() {
   mListRemove.clear();
   mListUpdate.clear();
   mListLoading.clear();
+  mRereads.clear();
   mListState = kNotListed;
   mCreateDirectoryFailed = false;
   ++mListing;  // whatever is still queued for the old list changes nothing
@@ -137,12 +140,7 @@ void ResourceManager::EnumerationCallback(quint64 listing, const QString& name, 
     if (resource->resModified.isValid() == modified.isValid() &&
         (!modified.isValid() || resource->resModified == modified))
       return;
-    resource->resModified = modified;
-    resource->Load(
-        Guarded(mSelf, [listing, weak = std::weak_ptr<Resource>(resource)](ResourceManager& manager, Resource&) {
-          const std::shared_ptr<Resource> loaded = weak.lock();
-          if (loaded && listing == manager.mListing) manager.mListUpdate.append(loaded);
-        }));
+    ReadAgain(resource, modified);
     return;
   }
   const std::shared_ptr<Resource> resource = CreateResource(name, modified, size, isDirectory);
@@ -157,7 +155,40 @@ void ResourceManager::EnumerationCallback(quint64 listing, const QString& name, 
       }));
 }
 
+void ResourceManager::ReadAgain(const std::shared_ptr<Resource>& resource, const QDateTime& modified) {
+  // Edits are not read over: the record keeps its time, so a listing after they have gone reads it.
+  if (HoldsEdits(*resource)) return;
+  const std::shared_ptr<Resource> copy = resource->Clone();
+  if (!copy) return;
+  copy->resModified = modified;
+  mRereads.append({copy, resource, resource->mOriginal});
+  // Read before the callback item that ends the listing, which is queued after it.
+  copy->Load(nullptr);
+}
+
+void ResourceManager::TakeRereads() {
+  if (mRereads.isEmpty()) return;
+  QSet<const Resource*> listed;
+  for (const std::shared_ptr<Resource>& resource : std::as_const(mList)) listed.insert(resource.get());
+  for (const Reread& reread : std::as_const(mRereads)) {
+    const std::shared_ptr<Resource> record = reread.record.lock();
+    // A copy whose file could not be read has no snapshot: the record stays as it was read before.
+    if (!record || !listed.contains(record.get()) || !reread.copy->mOriginal) continue;
+    if (record->mOriginal != reread.snapshot || HoldsEdits(*record)) continue;
+    record->TakeReadCopy(*reread.copy);
+    mListUpdate.append(record);
+  }
+  mRereads.clear();
+}
+
+bool ResourceManager::HoldsEdits(const Resource& record) const {
+  if (record.mOriginal && record.Touched()) return true;
+  return std::any_of(mDelegates.cbegin(), mDelegates.cend(),
+                     [&record](const ResourceListDelegate* delegate) { return delegate->HoldsEditsOf(record); });
+}
+
 void ResourceManager::EnumerationFinishedCallback() {
+  TakeRereads();
   for (const std::shared_ptr<Resource>& resource : mList)
     if (!resource->visited) mListRemove.append(resource);
   // A path listed before AddResource put a resource of its own there is not added twice.
@@ -191,6 +222,7 @@ void ResourceManager::ListingFailed() {
   mListUpdate.clear();
   mListRemove.clear();
   mListLoading.clear();
+  mRereads.clear();
 }
 
 void ResourceManager::Notify(qint64 code, const ResourceList& resources) {

@@ -1,8 +1,13 @@
 #pragma once
 // Keeps a sorted, in-memory list of the folder resources of one directory of a show in step with
 // the controller: lists the directory through the editor window's queue, makes and loads a
-// resource for each new entry, reloads resources whose date changed, drops vanished ones and
-// tells its subscribers. A missing directory is created once and listed again.
+// resource for each new entry, reads again the resources whose date changed, drops vanished ones
+// and tells its subscribers. A missing directory is created once and listed again.
+//
+// A resource whose date changed is read into a copy, never into the listed record: the record
+// takes the copy's content when the listing ends, unless it holds edits by then (typed on a page,
+// kept by the window after a refused store, being typed in a subscriber's field) or was stored
+// meanwhile. Its edits stay, and the next listing reads it again.
 //
 // Everything runs on the UI thread; the queue's order replaces locks: the loads of a listing are
 // queued before the callback item that settles it.
@@ -27,7 +32,7 @@ class ResourceManager {
     kNotListedYet = 2,  // the first listing is starting; no resources
     kUnchanged = 3,     // a listing found nothing to report; the whole list
     kRemoved = 4,       // resources no longer listed, or removed with RemoveResource
-    kUpdated = 5,       // cached resources reloaded because their date changed
+    kUpdated = 5,       // listed resources that took what was read again, their date having changed
   };
 
   // A subscriber. The lists passed are the manager's own and change later: keep a copy of the
@@ -36,6 +41,12 @@ class ResourceManager {
    public:
     virtual ~ResourceListDelegate() = default;
     virtual void ResourceListChanged(qint64 code, const ResourceList& resources) = 0;
+    // Whether the subscriber holds edits of the record not in it yet (a cell being typed) or a
+    // page's pending edits of it: a reread leaves it as it is.
+    virtual bool HoldsEditsOf(const Resource& record) const {
+      (void)record;
+      return false;
+    }
   };
 
   // Lists `directory` (ending in "/") of the window's show.
@@ -97,6 +108,12 @@ class ResourceManager {
   // Ends a listing that failed: the list stays as it was, and the next Refresh lists again.
   void ListingFailed();
   void QueueListing(bool atFront);
+  // Reads the listed resource again, into a copy, for the file listed with the new time.
+  void ReadAgain(const std::shared_ptr<Resource>& resource, const QDateTime& modified);
+  // Gives each record read again what its copy read, where the record may take it.
+  void TakeRereads();
+  // Edits in the record itself (a record never read has none) or held by a subscriber.
+  bool HoldsEdits(const Resource& record) const;
   void Notify(qint64 code, const ResourceList& resources);
   void Sort(ResourceList& list) const;
   ResourceList::const_iterator FindListed(const QString& path) const;
@@ -111,6 +128,14 @@ class ResourceManager {
   ResourceList mListUpdate;
   // New resources whose load is under way; nothing else holds them meanwhile.
   ResourceList mListLoading;
+  // The copies the running listing reads again, each with its listed record and the snapshot
+  // that record had then: a store since (a new snapshot) overtakes the read.
+  struct Reread {
+    std::shared_ptr<Resource> copy;
+    std::weak_ptr<Resource> record;
+    std::shared_ptr<Resource> snapshot;
+  };
+  QList<Reread> mRereads;
   ListState mListState = kNotListed;
   // The state the running listing started from, restored when it fails.
   ListState mStateBeforeListing = kNotListed;

@@ -7,11 +7,17 @@
 #include "TestRegistry.h"
 
 namespace {
-// A folder resource of "notes/": one ".txt" file, loaded through the queue.
+// A folder resource of "notes/": one ".txt" file, its text its file image, loaded through the
+// queue; a load that read the file takes a snapshot, as the show's folder records do.
 class Note : public Resource {
  public:
   using Resource::Resource;
   QString FileExtension() const override { return QStringLiteral(".txt"); }
+  std::shared_ptr<Resource> NewInstance() const override {
+    auto note = std::make_shared<Note>(*mEditorWindow);
+    note->whileRead = whileRead;
+    return note;
+  }
   void Load(ResourceLoadedDelegate delegate) override {
     Resource::Load(std::move(delegate));
     ++loads;
@@ -20,16 +26,30 @@ class Note : public Resource {
                                 [this](const QString&, const QByteArray& data, const QVariant&, qint64 result) {
                                   valid = result == 0;
                                   text = data;
+                                  if (valid) mOriginal = Clone();
+                                  if (whileRead && *whileRead) (*whileRead)();
                                   if (mResourceLoadedDelegate) mResourceLoadedDelegate(*this);
                                 },
                                 QVariant()),
                             false);
   }
-  void Store() override { mEditorWindow->AsyncAdd(AsyncItem::StoreFile(Path(), text, QVariant(), nullptr), false); }
+  void Store() override {
+    mOriginal = Clone();
+    mEditorWindow->AsyncAdd(AsyncItem::StoreFile(Path(), text, QVariant(), nullptr), false);
+  }
   void Delete() override { mEditorWindow->AsyncAdd(AsyncItem::DeleteFile(Path(), QVariant(), nullptr), false); }
+  bool Touched() const override {
+    return Resource::Touched() || text != static_cast<const Note&>(*mOriginal).text;
+  }
 
   QByteArray text;
   int loads = 0;
+  // Runs as any note of the manager has been read, before the listing ends.
+  std::shared_ptr<std::function<void()>> whileRead;
+
+ protected:
+  QByteArray EncodeImage() const override { return text; }
+  void DecodeImage(const QByteArray& image) override { text = image; }
 };
 
 class NoteManager : public ResourceManager {
@@ -39,12 +59,21 @@ class NoteManager : public ResourceManager {
                                            bool isDirectory) override {
     if (isDirectory || StringExtensions::PathExtension(name) != "txt") return nullptr;
     auto note = std::make_shared<Note>(editorWindow());
+    note->whileRead = whileRead;
     note->directory = directory();
     note->resName = StringExtensions::PathFileNoExtension(name);
     note->resModified = modified;
     return note;
   }
   int CompareResources(const Resource& a, const Resource& b) const override { return a.resName.compare(b.resName); }
+  std::shared_ptr<std::function<void()>> whileRead = std::make_shared<std::function<void()>>();
+};
+
+// A subscriber that holds edits of one record.
+class EditingSubscriber : public Subscriber {
+ public:
+  bool HoldsEditsOf(const Resource& record) const override { return &record == editing; }
+  const Resource* editing = nullptr;
 };
 
 QDateTime At(int minute) { return QDateTime(QDate(2026, 1, 1), QTime(10, minute), Qt::UTC); }
@@ -53,7 +82,7 @@ struct ManagerSetup {
   FakeVestro vestro;
   QueueEditorWindow window{&vestro};
   NoteManager manager{window};
-  Subscriber subscriber;
+  EditingSubscriber subscriber;
 
   void Put(const QString& name, const QByteArray& text, int minute) {
     vestro.files.insert("notes/" + name, text);
@@ -137,6 +166,61 @@ class ResourceManagerTest : public QObject {
     QCOMPARE(static_cast<Note&>(*s.manager.List()[1]).text, QByteArray("B2"));
     QCOMPARE(s.manager.List()[1]->resModified, At(2));
     QCOMPARE(a.get(), s.manager.List()[0].get());  // kept, not made anew
+  }
+
+  // A listing finds b's file changed: b is read into a copy, which b takes only where it holds
+  // no edits once the copy is read (typed before or while it is read, held by a subscriber) and
+  // was not stored meanwhile. A b left so keeps its edits and its old time; once they are gone,
+  // the next listing reads it.
+  void changedFileIsReadIntoACopy_data() {
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QByteArray>("kept");  // what b holds after the listing
+    QTest::newRow("none") << "none" << QByteArray("B2");
+    QTest::newRow("typed before") << "typed before" << QByteArray("mine");
+    QTest::newRow("typed while read") << "typed while read" << QByteArray("mine");
+    QTest::newRow("stored while read") << "stored while read" << QByteArray("mine");
+    QTest::newRow("held by a subscriber") << "held by a subscriber" << QByteArray("B");
+  }
+  void changedFileIsReadIntoACopy() {
+    QFETCH(QString, edit);
+    QFETCH(QByteArray, kept);
+    ManagerSetup s;
+    s.window.directories = {"notes/"};
+    s.Put("a.txt", "A", 1);
+    s.Put("b.txt", "B", 1);
+    s.manager.Subscribe(&s.subscriber);
+    QTRY_VERIFY(s.window.idle());
+    const auto b = std::static_pointer_cast<Note>(s.manager.List()[1]);
+    s.subscriber.told.clear();
+    s.Put("b.txt", "B2", 2);
+    if (edit == "typed before") b->text = "mine";
+    if (edit == "held by a subscriber") s.subscriber.editing = b.get();
+    *s.manager.whileRead = [&] {
+      if (edit == "typed while read") b->text = "mine";
+      if (edit == "stored while read") {
+        b->text = "mine";
+        b->Store();
+      }
+    };
+    s.manager.Refresh();
+    QTRY_VERIFY(s.window.idle());
+    *s.manager.whileRead = nullptr;
+    QCOMPARE(s.manager.List()[1].get(), b.get());
+    QCOMPARE(b->text, kept);
+    QCOMPARE(s.subscriber.told, QStringList{edit == "none" ? "5:b" : "3:a b"});
+    QCOMPARE(b->resModified, edit == "none" ? At(2) : At(1));
+    QCOMPARE(b->Touched(), edit == "typed before" || edit == "typed while read");
+    if (edit == "none") return;
+
+    // The edits gone (typed back, or no longer held), the next listing reads the file as it is.
+    if (edit.startsWith("typed")) b->text = "B";
+    s.subscriber.editing = nullptr;
+    s.subscriber.told.clear();
+    s.manager.Refresh();
+    QTRY_VERIFY(s.window.idle());
+    QCOMPARE(b->text, s.vestro.files.value("notes/b.txt"));
+    QCOMPARE(s.subscriber.told, QStringList{"5:b"});
+    QVERIFY(!b->Touched());
   }
 
   void missingDirectoryIsCreatedThenListed() {

@@ -64,6 +64,10 @@ void FunctionsEditorPanel::ResourceListChanged(qint64 code, const ResourceManage
   UpdateListCaption();
 }
 
+bool FunctionsEditorPanel::HoldsEditsOf(const Resource& record) const {
+  return &record == mFunction.get() && (touched() || RowResource(mList->editingRow()).get() == &record);
+}
+
 std::shared_ptr<PluginResource> FunctionsEditorPanel::ProvidingPlugin(const QString& className) {
   if (PluginResourceManager* plugins = mPluginManager()) {
     for (const std::shared_ptr<Resource>& resource : plugins->List()) {

@@ -3,8 +3,11 @@
 // pressed just before and the store's answer is still on its way; a store the controller or the
 // project folder refuses is told once, by the window, the edit stays on the page and the leave does
 // not happen; a name typed into the list's cell and not ended is taken by the leave, or, refused,
-// told in the page's words; and a window closed with the page shown goes without a fault.
+// told in the page's words; an edit held or shown outlives a listing that finds its file changed;
+// and a window closed with the page shown goes without a fault.
+#include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QTest>
 #include <nlohmann/json.hpp>
@@ -15,8 +18,10 @@
 #include "FunctionResource.h"
 #include "FunctionsEditorPanel.h"
 #include "FunctionsEditorTestSupport.h"
+#include "TestFiles.h"
 #include "TestRegistry.h"
 #include "base/SuperPushButton.h"
+#include "base/SuperSpriteButton.h"
 #include "base/SuperTextArea.h"
 
 using EditorWayOut::Way;
@@ -274,6 +279,75 @@ class FunctionsLeaveTest : public QObject {
     QVERIFY(EditorTest::CloseAndWait(show.window));
     QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'\n')));
     QCOMPARE(FunctionsLeaveMember(show.Packed(QStringLiteral("functions/fade.code")), "code"), QStringLiteral("GO 2"));
+  }
+
+  void listedAgainKeepsTheEdit_data() {
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<bool>("edited");
+    QTest::newRow("kept by the window") << true << true;
+    QTest::newRow("shown, not applied") << false << true;
+    QTest::newRow("no edits: read again") << false << false;
+  }
+  // Offline, "fade" typed on (its store refused by the project folder and "level" chosen, or left
+  // on the page), then its file changed and the list refreshed from the page's Extras menu: the
+  // edit stays held and shown, Ctrl+W asks about a kept one, and Ctrl+S stores the edit over the
+  // changed file. Without edits, the function shows the file as it is now.
+  void listedAgainKeepsTheEdit() {
+    QFETCH(bool, refused);
+    QFETCH(bool, edited);
+    const QString file = QStringLiteral("functions/fade.code");
+    EditorWayOut::Show show(true);
+    QVERIFY(show.Start(FunctionsLeaveFiles(false)));
+    QPointer<FunctionsEditorPanel> panel = FunctionsLeaveOpen(show.window, FunctionsLeaveFunction());
+    QVERIFY(panel);
+    if (edited) FunctionsLeaveType(panel, QStringLiteral(" X"));
+    if (refused) {
+      QVERIFY(show.FolderInPlaceOf(file));
+      FunctionsEditorTest::Show::Choose(panel->List(), FunctionsEditorTest::Show::RowOf(panel->List(), "level"));
+      QTRY_COMPARE_WITH_TIMEOUT(show.presenter.messages(), QStringList{FunctionsLeaveFunction().shown}, 10000);
+      QVERIFY(show.FolderGoneFrom(file));
+      show.presenter.shown.clear();
+    }
+    // The file changes behind the page, with a later time.
+    const QString onDisk = show.window->showPath + u'/' + file;
+    QVERIFY(TestFiles::Write(onDisk, FunctionsEditorTest::FunctionFile(QString(), "fade", "GO 3")));
+    QFile changed(onDisk);
+    QVERIFY(changed.open(QIODevice::ReadWrite));
+    QVERIFY(changed.setFileTime(QDateTime::currentDateTime().addSecs(120), QFileDevice::FileModificationTime));
+    changed.close();
+    // Extras › Refresh.
+    FunctionResourceManager* functions = show.window->functions();
+    const std::unique_ptr<QMenu> extras = panel->SettingsButton()->BuildMenu();
+    QAction* refresh = nullptr;
+    for (QAction* item : extras->actions())
+      if (item->text() == QStringLiteral("Refresh")) refresh = item;
+    QVERIFY(refresh);
+    emit panel->SettingsButton()->MenuAction(refresh);
+    QTRY_VERIFY_WITH_TIMEOUT(functions->IsValid(), 10000);
+    QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'\n')));
+
+    if (!edited) {
+      QCOMPARE(panel->CodeField()->toPlainText(), QStringLiteral("GO 3"));
+      QVERIFY(!panel->HasPendingEdits());
+      QVERIFY(show.window->keptStores().isEmpty());
+      return;
+    }
+    if (refused) {
+      QCOMPARE(show.window->keptStores(), QStringList{FunctionsLeaveFunction().shown});
+      QCOMPARE(panel->shownFunction()->name, QStringLiteral("level"));
+      // Ctrl+W asks about the kept edit; cancelled, the window stays.
+      show.Leave(Way::Close, false);
+      QCOMPARE(show.presenter.messages(), QStringList{FunctionsLeaveFunction().shown});
+      QVERIFY(show.window && show.window->isVisible());
+      show.presenter.shown.clear();
+      FunctionsEditorTest::Show::Choose(panel->List(), FunctionsEditorTest::Show::RowOf(panel->List(), "fade"));
+    }
+    QCOMPARE(panel->CodeField()->toPlainText(), QStringLiteral("GO X"));
+    QVERIFY(panel->HasPendingEdits());
+    show.Leave(Way::Save, true);
+    QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'\n')));
+    QVERIFY(show.window->StatusLabel()->toolTip().startsWith(QStringLiteral("Saved at ")));
+    QCOMPARE(FunctionsLeaveMember(show.Packed(file), "code"), QStringLiteral("GO X"));
   }
 
   void openNameCellIsTaken_data() {
