@@ -1,11 +1,13 @@
 // The live views against the fake controller: what each asks for and when, what its replies and
 // live records show, and that nothing reaches a view after it closed.
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -74,8 +76,11 @@ class ClockViewTest : public QObject {
     auto view = Hosted<ClockViewPanel>(mController.vestro.get());
     QCOMPARE(view->timer()->interval(), 1000);
     view->ActivatePanel();
-    // The first request goes out at once, not a second later.
-    QVERIFY(mController.peer.WaitFor(QStringLiteral("GET req=ts"), 900));
+    // The first request goes out at once, not with the poll a second later: with the poll held
+    // off, it still comes.
+    view->timer()->stop();
+    QVERIFY(mController.peer.WaitFor(QStringLiteral("GET req=ts"), 10000));
+    view->timer()->start();
     QTRY_COMPARE(view->TimeField()->text(), QStringLiteral("12:34:56"));
     QCOMPARE(view->TimeZoneField()->text(), QStringLiteral("Europe/Berlin (CET)"));
     QCOMPARE(view->OffsetField()->text(), QStringLiteral("1.0 Hour"));
@@ -177,7 +182,10 @@ class CPUInfoViewTest : public QObject {
   void showsTheRecordAndTheProcessLights() {
     auto view = Hosted<CPUInfoViewPanel>(mController.vestro.get());
     view->ActivatePanel();
-    QVERIFY(mController.peer.WaitFor(QStringLiteral("GET req=cpu"), 900));
+    // At once, not with the next poll: with the poll held off, the request still comes.
+    view->timer()->stop();
+    QVERIFY(mController.peer.WaitFor(QStringLiteral("GET req=cpu"), 10000));
+    view->timer()->start();
     QTRY_COMPARE(view->UptimeLabel()->text(), QStringLiteral("1 hour, 0 minutes"));
     QCOMPARE(view->LoadLabel(0)->text(), QStringLiteral("25.0%"));
     QCOMPARE(view->MemoryLabel()->text(), QStringLiteral("7.7%"));
@@ -543,8 +551,11 @@ class LogViewTest : public QObject {
     QVERIFY(older.peer.Command(QStringLiteral("live log size 3000")));
     auto view = Hosted<LogViewPanel>(older.vestro.get());
     view->ActivatePanel();
-    QVERIFY(older.peer.WaitFor(QStringLiteral("GET req=log"), 900));
     QVERIFY(view->timer()->isActive());
+    // At once, not with the next poll: with the poll held off, the request still comes.
+    view->timer()->stop();
+    QVERIFY(older.peer.WaitFor(QStringLiteral("GET req=log"), 10000));
+    view->timer()->start();
     QTRY_COMPARE(view->LogField()->toPlainText().size(), 3000);
     view->CopyToClipboard();
     QCOMPARE(QGuiApplication::clipboard()->text().size(), 3000);
@@ -583,11 +594,23 @@ class TimecodeViewTest : public QObject {
     QVERIFY(view->AudioLabel()->isVisible());
     QVERIFY(view->AudioLabel()->text().endsWith(QLatin1String(" dBFS")));
     SaveLivePictures(*view, QStringLiteral("live-timecode"));
+    // Back to back: each reply brings the next request, with no poll between them.
     mController.peer.Clear();
-    QTest::qWait(1000);
-    const qsizetype asked = mController.Printed(QStringLiteral("GET req=smpte")).size();
-    // Back to back, but never more than once a frame.
-    QVERIFY2(asked >= 3 && asked <= 31, qPrintable(QString::number(asked)));
+    QElapsedTimer since;
+    since.start();
+    qsizetype asked = 0;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+          asked += mController.Printed(QStringLiteral("GET req=smpte")).size();
+          mController.peer.Clear();
+          return asked >= 3;
+        },
+        10000));
+    // Never more than once a frame: a busy or paused machine only spaces them further, so the
+    // count can pass what the time allows only if the pace is gone (two requests on their way
+    // before the count began are allowed for).
+    const qint64 frames = since.elapsed() / TimecodeViewPanel::kMinimumGapMs;
+    QVERIFY2(asked <= frames + 3, qPrintable(QStringLiteral("%1 requests in %2 frames").arg(asked).arg(frames)));
     view->StopButton()->click();
     QVERIFY(mController.peer.WaitFor(QStringLiteral("EXE usr=-1 cmd=SMPTE STOP")));
     view->DeactivatePanel();
