@@ -1,5 +1,6 @@
 #include "WorkingFolders.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -56,11 +57,17 @@ QString WorkingReason() { return QString::fromLocal8Bit(std::strerror(errno)); }
 // The locks by which this program holds a working folder: the system's lock on the folder itself
 // (none on a disk that takes no lock) and on its lock file, the one this program wrote there or
 // the one a program that ended left (kept as it is: it says who left the work). Closing a
-// descriptor drops its lock.
+// descriptor drops its lock. The folder claimed is known by its identity from then on: its path
+// may be made to lead elsewhere (a link put in its place), and nothing is done there.
 class WorkingFolderLock {
  public:
-  WorkingFolderLock(int folder, int file, QByteArray filePath, bool written)
-      : mFolder(folder), mFile(file), mFilePath(std::move(filePath)), mWritten(written) {}
+  WorkingFolderLock(int folder, const struct stat& identity, int file, QByteArray filePath, bool written)
+      : mFolder(folder),
+        mDevice(identity.st_dev),
+        mInode(identity.st_ino),
+        mFile(file),
+        mFilePath(std::move(filePath)),
+        mWritten(written) {}
   WorkingFolderLock(const WorkingFolderLock&) = delete;
   WorkingFolderLock& operator=(const WorkingFolderLock&) = delete;
   ~WorkingFolderLock() { LetGo(); }
@@ -83,8 +90,28 @@ class WorkingFolderLock {
     }
   }
 
+  // A descriptor of its own of the folder claimed: the one held, or, once let go (a look for
+  // every project keeps none), `path` opened anew when it is still that folder. -1 when it is not.
+  int Open(const QByteArray& path) const {
+    if (mFolder >= 0) return ::fcntl(mFolder, F_DUPFD_CLOEXEC, 0);
+    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0 && !Is(fd)) {
+      ::close(fd);
+      return -1;
+    }
+    return fd;
+  }
+
+  // Whether the descriptor `fd` is of the folder claimed.
+  bool Is(int fd) const {
+    struct stat status {};
+    return ::fstat(fd, &status) == 0 && status.st_dev == mDevice && status.st_ino == mInode;
+  }
+
  private:
   int mFolder;
+  dev_t mDevice;
+  ino_t mInode;
   int mFile;
   QByteArray mFilePath;
   bool mWritten;
@@ -148,12 +175,14 @@ bool WorkingEntryExists(const QString& path) {
   return ::lstat(QFile::encodeName(path).constData(), &status) == 0;
 }
 
-// The regular file at `path`, opened for reading without following a link or waiting on a FIFO,
-// read whole when it holds at most `limit` bytes. Nothing when there is no file (`missing` says
-// so), when it is no regular file or too large, or when it cannot be read.
-std::optional<QByteArray> ReadOwnFile(const QString& path, qint64 limit, bool* missing = nullptr) {
+// The regular file at `path` (in the folder of the descriptor `folder`, when given), opened for
+// reading without following a link or waiting on a FIFO, read whole when it holds at most `limit`
+// bytes. Nothing when there is no file (`missing` says so), when it is no regular file or too
+// large, or when it cannot be read.
+std::optional<QByteArray> ReadOwnFile(const QString& path, qint64 limit, bool* missing = nullptr,
+                                      int folder = AT_FDCWD) {
   if (missing) *missing = false;
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  const int fd = ::openat(folder, QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     if (missing) *missing = errno == ENOENT;
     return std::nullopt;
@@ -245,13 +274,15 @@ std::optional<WorkingFolders::FileMark> ReadFileMark(const QJsonValue& value) {
   return WorkingFolders::FileMark{*size, *seconds, *nanoseconds};
 }
 
-WorkingRecordRead ReadWorkingRecord(const QString& folder) {
+// The record of `folder`; once it is claimed, read through `held`, its descriptor.
+WorkingRecordRead ReadWorkingRecord(const QString& folder, int held = -1) {
   ++Tallied().records;
   using Why = WorkingFolders::Unmatched::Why;
   WorkingRecordRead read;
   bool missing = false;
   const std::optional<QByteArray> bytes =
-      ReadOwnFile(QDir(folder).filePath(kWorkingRecordName), kWorkingRecordMaxBytes, &missing);
+      held >= 0 ? ReadOwnFile(kWorkingRecordName, kWorkingRecordMaxBytes, &missing, held)
+                : ReadOwnFile(QDir(folder).filePath(kWorkingRecordName), kWorkingRecordMaxBytes, &missing);
   read.why = missing ? Why::NoRecord : Why::Unreadable;
   if (!bytes) return read;
   const QJsonDocument document = QJsonDocument::fromJson(*bytes);
@@ -314,7 +345,9 @@ void ReadStaleLock(int fd, WorkingClaim& claim) {
   claim.found = WorkingFolders::LeftLock::Unreadable;
   QByteArray text(kWorkingLockMaxBytes, '\0');
   const ssize_t got = ::read(fd, text.data(), size_t(text.size()));
-  if (got <= 0) return;
+  if (got < 0) return;
+  claim.found = WorkingFolders::LeftLock::Nameless;
+  if (got == 0) return;
   text.truncate(got);
   const QList<QByteArray> lines = text.split('\n');
   bool number = false;
@@ -330,15 +363,16 @@ void ReadStaleLock(int fd, WorkingClaim& claim) {
   claim.host.removeIf([](QChar c) { return !c.isPrint(); });
 }
 
-// This program's own lock file at `path`, made new and held; none where it cannot be made (it is
-// there already, the disk is full or read-only).
-int WriteOwnLock(const QByteArray& path) {
-  const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+// This program's own lock file `name` in the folder `folder`, made new and held; none where it
+// cannot be made (it is there already, the disk is full or read-only).
+int WriteOwnLock(int folder, const QByteArray& name) {
+  const int fd =
+      ::openat(folder, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
   if (fd < 0) return -1;
   ::flock(fd, LOCK_EX | LOCK_NB);
   const QByteArray text = OwnLockText();
   if (::write(fd, text.constData(), size_t(text.size())) == ssize_t(text.size())) return fd;
-  ::unlink(path.constData());
+  ::unlinkat(folder, name.constData(), 0);
   ::close(fd);
   return -1;
 }
@@ -352,38 +386,44 @@ WorkingClaim ClaimWorkingFolder(const QString& folder) {
   WorkingClaim claim;
   const int own = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (own < 0) return claim;
-  int folderLock = own;
+  struct stat identity {};
+  if (::fstat(own, &identity) != 0) {
+    ::close(own);
+    return claim;
+  }
   bool unlockable = false;
   if (::flock(own, LOCK_EX | LOCK_NB) != 0) {
-    const bool held = errno == EWOULDBLOCK;
-    ::close(own);
-    if (held) return claim;
+    if (errno == EWOULDBLOCK) {
+      ::close(own);
+      return claim;
+    }
     // The disk takes no lock: the folder is taken by this program alone, as far as it can tell.
-    folderLock = -1;
+    // Its descriptor is kept all the same, for what is done in it from now on.
     unlockable = true;
   }
   const QByteArray lockPath = QFile::encodeName(QDir(folder).filePath(kWorkingLockName));
+  const QByteArray lockName = QFile::encodeName(kWorkingLockName);
   int lockFile = -1;
   bool written = false;
   struct stat status {};
-  if (::lstat(lockPath.constData(), &status) != 0) {
-    lockFile = WriteOwnLock(lockPath);
+  if (::fstatat(own, lockName.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+    lockFile = WriteOwnLock(own, lockName);
     written = lockFile >= 0;
   } else if (!S_ISREG(status.st_mode)) {
     claim.found = WorkingFolders::LeftLock::Unreadable;
-  } else if ((lockFile = ::open(lockPath.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)) < 0) {
+  } else if ((lockFile = ::openat(own, lockName.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)) < 0) {
     claim.found = WorkingFolders::LeftLock::Unreadable;
   } else if (LockedElsewhere(lockFile)) {
     // An older program holds the lock file it wrote.
     ::close(lockFile);
-    if (folderLock >= 0) ::close(folderLock);
+    ::close(own);
     return claim;
   } else {
     ::flock(lockFile, LOCK_EX | LOCK_NB);
     ReadStaleLock(lockFile, claim);
   }
   if (unlockable) claim.found = WorkingFolders::LeftLock::Unlockable;
-  claim.lock = std::make_shared<WorkingFolderLock>(folderLock, lockFile, lockPath, written);
+  claim.lock = std::make_shared<WorkingFolderLock>(own, identity, lockFile, lockPath, written);
   return claim;
 }
 
@@ -411,22 +451,88 @@ WorkingFolders::LeftDisk DiskOf(const QString& folder) {
   return disk.f_bavail == 0 ? WorkingFolders::LeftDisk::Full : WorkingFolders::LeftDisk::Writable;
 }
 
-// Removes the working folder, its lock file last and its own lock after that: no other program
-// claims it while it goes. Raises FileError when an entry cannot be removed.
-void RemoveWorkingFolder(const QString& folder, const std::shared_ptr<WorkingFolderLock>& lock) {
-  std::optional<QFileInfo> lockFile;
-  for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                                           QDir::NoDotAndDotDot)) {
-    if (entry.fileName() == kWorkingLockName)
-      lockFile = entry;
-    else
-      FileExtensions::DeleteEntireFolder(entry);
+// A descriptor, closed as it goes.
+struct WorkingDescriptor {
+  explicit WorkingDescriptor(int opened) : fd(opened) {}
+  WorkingDescriptor(const WorkingDescriptor&) = delete;
+  WorkingDescriptor& operator=(const WorkingDescriptor&) = delete;
+  ~WorkingDescriptor() {
+    if (fd >= 0) ::close(fd);
   }
+  const int fd;
+};
+
+void RemoveAllIn(int folder, const QString& path, const QByteArray& keep = QByteArray());
+
+// Removes the entry `name` of the folder of the descriptor `folder` (at `path`, for telling): a
+// folder is opened from its parent without following a link and emptied through its descriptor,
+// anything else (a link among them) is removed as itself. Raises FileError when it cannot be.
+void RemoveEntryAt(int folder, const QByteArray& name, const QString& path) {
+  if (const std::function<void(const QString&)>& before = WorkingFolders::BeforeEachRemoval()) before(path);
+  const WorkingDescriptor sub(
+      ::openat(folder, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (sub.fd >= 0) {
+    RemoveAllIn(sub.fd, path);
+    if (::unlinkat(folder, name.constData(), AT_REMOVEDIR) == 0 || errno == ENOENT) return;
+  } else if (errno == ENOENT ||
+             ((errno == ENOTDIR || errno == ELOOP) && (::unlinkat(folder, name.constData(), 0) == 0 || errno == ENOENT)))
+    return;
+  throw FileExtensions::FileError(QStringLiteral("Could not remove \"%1\": %2.").arg(path, WorkingReason()));
+}
+
+// Removes everything in the folder of the descriptor `folder` (at `path`) but the entry `keep`.
+// Whatever is put in place of an entry meanwhile (a link to another folder), nothing outside the
+// folder is reached. Raises FileError, and stops, when an entry cannot be removed.
+void RemoveAllIn(int folder, const QString& path, const QByteArray& keep) {
+  QList<QByteArray> names;
+  {
+    // Its own open of the folder, read from the start; listed whole before anything goes.
+    const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* entries = listing >= 0 ? ::fdopendir(listing) : nullptr;
+    if (!entries) {
+      const QString reason = WorkingReason();
+      if (listing >= 0) ::close(listing);
+      throw FileExtensions::FileError(QStringLiteral("Could not read the folder \"%1\": %2.").arg(path, reason));
+    }
+    while (const dirent* entry = ::readdir(entries)) {
+      const QByteArray name(entry->d_name);
+      if (name != "." && name != ".." && name != keep) names << name;
+    }
+    ::closedir(entries);
+  }
+  for (const QByteArray& name : std::as_const(names))
+    RemoveEntryAt(folder, name, path + u'/' + QFile::decodeName(name));
+}
+
+// Removes the working folder, its lock file last and its own lock after that: no other program
+// claims it while it goes. Everything goes through the descriptor of the folder claimed, so a
+// link put in its place or in place of anything in it leads nowhere: only what is in that folder
+// is removed, and its name only while it is still that folder. Raises FileError when an entry
+// cannot be removed, or the folder at its path is no longer the one claimed.
+void RemoveWorkingFolder(const QString& folder, const std::shared_ptr<WorkingFolderLock>& lock) {
+  const QByteArray path = QFile::encodeName(folder);
+  const WorkingDescriptor own(
+      lock ? lock->Open(path) : ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (own.fd < 0)
+    throw FileExtensions::FileError(
+        QStringLiteral("Could not remove the folder \"%1\": it is not the working folder it was.").arg(folder));
+  const QByteArray lockName = QFile::encodeName(kWorkingLockName);
+  RemoveAllIn(own.fd, folder, lockName);
   // Whoever's it is: the one this program wrote, or the one a program that ended left.
-  if (lockFile) FileExtensions::DeleteEntireFolder(*lockFile);
+  RemoveEntryAt(own.fd, lockName, QDir(folder).filePath(kWorkingLockName));
   if (lock) lock->LetGo();
-  if (!QDir().rmdir(folder) && QFileInfo::exists(folder))
-    throw FileExtensions::FileError(QStringLiteral("Could not remove the folder \"%1\"").arg(folder));
+  const WorkingDescriptor root(
+      ::open(QFile::encodeName(QFileInfo(folder).path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  const QByteArray leaf = QFile::encodeName(QFileInfo(folder).fileName());
+  struct stat mine {};
+  struct stat there {};
+  if (root.fd >= 0 && ::fstat(own.fd, &mine) == 0) {
+    if (::fstatat(root.fd, leaf.constData(), &there, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT) return;
+    if (there.st_dev == mine.st_dev && there.st_ino == mine.st_ino &&
+        ::unlinkat(root.fd, leaf.constData(), AT_REMOVEDIR) == 0)
+      return;
+  }
+  throw FileExtensions::FileError(QStringLiteral("Could not remove the folder \"%1\"").arg(folder));
 }
 
 QDateTime ModifiedAt(const QString& path) {
@@ -457,15 +563,23 @@ QStringList WorkingFoldersIn(const QString& root) {
   return folders;
 }
 
-// Whether `folder` holds anything besides its lock, record (or one cut off as it was written) and
-// mark.
-bool HoldsBesideItsOwn(const QString& folder) {
-  const QStringList entries =
-      QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-  return std::any_of(entries.cbegin(), entries.cend(), [](const QString& name) {
-    return name != kWorkingLockName && name != kWorkingRecordName && name != kWorkingRecordBesideName &&
-           name != kWorkingMarkName;
-  });
+// Whether the folder of the descriptor `folder` holds anything besides its lock, record (or one
+// cut off as it was written) and mark; true when it cannot be read.
+bool HoldsBesideItsOwn(int folder) {
+  const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* entries = listing >= 0 ? ::fdopendir(listing) : nullptr;
+  if (!entries) {
+    if (listing >= 0) ::close(listing);
+    return true;
+  }
+  bool beside = false;
+  while (const dirent* entry = beside ? nullptr : ::readdir(entries)) {
+    const QString name = QFile::decodeName(entry->d_name);
+    beside = name != QLatin1String(".") && name != QLatin1String("..") && name != kWorkingLockName &&
+             name != kWorkingRecordName && name != kWorkingRecordBesideName && name != kWorkingMarkName;
+  }
+  ::closedir(entries);
+  return beside;
 }
 
 // A working folder of no work goes; one that cannot is left for the next look.
@@ -535,8 +649,7 @@ QString WorkingFolders::Make(const QString& projectFile) {
                                &recordError))
     failure = QStringLiteral("its record could not be written: ") + recordError + u'.';
   if (!failure.isEmpty()) {
-    if (claim.lock) claim.lock->LetGo();
-    QDir(folder).removeRecursively();
+    RemoveIdleWorkingFolder(folder, claim.lock);
     throw FileExtensions::FileError(QStringLiteral("A working folder was made in \"%1\", but ").arg(root) + failure);
   }
   held.held.insert(folder, HeldWorkingFolder{claim.lock, false});
@@ -680,9 +793,14 @@ WorkingFolders::Look WorkingFolders::LookFor(const QString& projectFile) {
       look.heldByAnother = look.heldByAnother || !every;
       continue;
     }
-    // Read again once held: the program that held it may have written it meanwhile.
-    const WorkingRecordRead read = ReadWorkingRecord(folder);
-    const bool marked = WorkingEntryExists(QDir(folder).filePath(kWorkingMarkName));
+    // Read again once held, through the folder claimed: the program that held it may have
+    // written it meanwhile, and its path may lead elsewhere by now.
+    const WorkingDescriptor own(claim.lock->Open(QFile::encodeName(folder)));
+    if (own.fd < 0) continue;
+    const WorkingRecordRead read = ReadWorkingRecord(folder, own.fd);
+    struct stat status {};
+    const bool marked =
+        ::fstatat(own.fd, QFile::encodeName(kWorkingMarkName).constData(), &status, AT_SYMLINK_NOFOLLOW) == 0;
     if (!read.record || (!every && !IsProjectOf(*read.record, projectFile, target))) {
       // Work of a project that cannot be told: kept as it is, and told of by a look for every
       // project; with no mark nothing was changed since a record, and nothing of it is work.
@@ -698,10 +816,11 @@ WorkingFolders::Look WorkingFolders::LookFor(const QString& projectFile) {
       RemoveIdleWorkingFolder(folder, claim.lock);
       continue;
     }
-    if (!QFileInfo(show).isDir() || QFileInfo(show).isSymLink()) {
+    if (::fstatat(own.fd, QFile::encodeName(read.record->show).constData(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISDIR(status.st_mode)) {
       // The show the record names is gone: what else the folder holds may be the work, kept as
       // it is and told of by a look for every project. With nothing else, there is no work.
-      if (!HoldsBesideItsOwn(folder))
+      if (!HoldsBesideItsOwn(own.fd))
         RemoveIdleWorkingFolder(folder, claim.lock);
       else if (every)
         look.unmatched.append(Unmatched{folder, Unmatched::Why::NoShow});
@@ -771,6 +890,11 @@ WorkingFolders::Tally WorkingFolders::Counted() {
 }
 
 std::function<void(const QString& folder)>& WorkingFolders::BeforeEachFolder() {
+  static std::function<void(const QString&)> before;
+  return before;
+}
+
+std::function<void(const QString& entry)>& WorkingFolders::BeforeEachRemoval() {
   static std::function<void(const QString&)> before;
   return before;
 }

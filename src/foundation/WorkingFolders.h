@@ -109,7 +109,8 @@ enum class LeftLock {
   Ended,          // its lock names a program of this computer, which holds it no more
   OtherComputer,  // its lock names a program of another computer (`lockHost`), which holds it no more
   Missing,        // it has no lock file
-  Unreadable,     // its lock file is empty, not what a lock holds, or no file at all
+  Nameless,       // its lock file was read and names no program: it is empty, or not what a lock holds
+  Unreadable,     // what stands in its lock file's place is no file, or cannot be opened
   Unlockable,     // its disk takes no lock: whether another program has it open cannot be told
 };
 
@@ -172,7 +173,8 @@ QStringList ProjectsOf(const QList<Left>& left);
 void Release(const QString& showFolder, bool unsaved = false);
 
 // Removes `showFolder`, and when it is the show of a working folder that whole folder with its
-// record and lock. Raises FileError when an entry cannot be removed.
+// record and lock: only what is in the folder this program claimed, whatever its path leads to by
+// now. Raises FileError when an entry cannot be removed, or the path no longer leads to it.
 void Remove(const QString& showFolder);
 
 // The work the looks did since the program started, counted so that tests can tell how it grows
@@ -187,4 +189,7 @@ Tally Counted();
 // Called by a look with each working folder before it reads its record, on the look's thread;
 // tests hold a look there. Unset in the program; set it only while no look runs.
 std::function<void(const QString& folder)>& BeforeEachFolder();
+// Called by a removal of a working folder with each entry before it goes, on the removal's thread;
+// tests change the folder there. Unset in the program; set it only while no removal runs.
+std::function<void(const QString& entry)>& BeforeEachRemoval();
 }  // namespace WorkingFolders

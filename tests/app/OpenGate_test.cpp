@@ -476,9 +476,11 @@ class OpenGateTest : public QObject {
     QTest::newRow("another computer's") << "other host"
                                         << QStringList{"left by Vestro Studio on the computer \"stage-laptop\""}
                                         << QStringList();
-    QTest::newRow("a lock that cannot be read")
-        << "garbage" << QStringList{"No running program holds them, and their folder's lock file cannot be read."}
-        << QStringList();
+    const QString nameless = "No running program holds them, and their folder's lock file names no program.";
+    const QString unreadable = "No running program holds them, and their folder's lock file cannot be read.";
+    QTest::newRow("an empty lock") << "empty" << QStringList{nameless} << QStringList{unreadable};
+    QTest::newRow("a lock of garbage") << "garbage" << QStringList{nameless} << QStringList{unreadable};
+    QTest::newRow("a folder in the lock's place") << "lock folder" << QStringList{unreadable} << QStringList{nameless};
     QTest::newRow("a newer file in its place")
         << "newer file"
         << QStringList{"\"Gala.vs2\" has changed since they were made",
@@ -515,8 +517,12 @@ class OpenGateTest : public QObject {
       QVERIFY(WriteGoneProgramLock(left));
     } else if (state == "other host") {
       QVERIFY(WriteBytes(lock, "4242\nvestro-studio\nstage-laptop\n"));
+    } else if (state == "empty") {
+      QVERIFY(WriteBytes(lock, {}));
     } else if (state == "garbage") {
       QVERIFY(WriteBytes(lock, "\x7f not a lock"));
+    } else if (state == "lock folder") {
+      QVERIFY(QDir().mkdir(lock));
     } else if (state == "newer file") {
       // Saved on another computer: another show, written later.
       QTest::qWait(20);

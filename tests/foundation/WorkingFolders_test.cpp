@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QLockFile>
 #include <QProcess>
 #include <QScopeGuard>
@@ -71,6 +72,22 @@ QByteArray WorkingFileBytes(const QString& path) {
 bool WriteWorkingBytes(const QString& path, const QByteArray& bytes) {
   QFile file(path);
   return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Every entry below `folder` with what it holds (a file's bytes, a link's target), by path.
+QStringList WorkingTree(const QString& folder) {
+  QStringList tree;
+  QDirIterator entries(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                       QDirIterator::Subdirectories);
+  while (entries.hasNext()) {
+    const QFileInfo entry(entries.next());
+    const QString held = entry.isSymLink() ? "-> " + entry.symLinkTarget()
+                         : entry.isDir()   ? QStringLiteral("/")
+                                           : QString::fromUtf8(WorkingFileBytes(entry.filePath()));
+    tree << QDir(folder).relativeFilePath(entry.filePath()) + ": " + held;
+  }
+  tree.sort();
+  return tree;
 }
 
 // The number of a process that has ended.
@@ -340,8 +357,9 @@ class WorkingFoldersTest : public QObject {
     QTest::newRow("this very process, not holding it") << "this process" << true << ended << "";
     QTest::newRow("another computer") << "other host" << true << int(WorkingFolders::LeftLock::OtherComputer)
                                       << "stage-laptop";
-    QTest::newRow("empty") << "empty" << true << unreadable << "";
-    QTest::newRow("garbage") << "garbage" << true << unreadable << "";
+    const int nameless = int(WorkingFolders::LeftLock::Nameless);
+    QTest::newRow("empty") << "empty" << true << nameless << "";
+    QTest::newRow("garbage") << "garbage" << true << nameless << "";
     QTest::newRow("a folder in its place") << "folder" << true << unreadable << "";
     QTest::newRow("a FIFO in its place") << "fifo" << true << unreadable << "";
     QTest::newRow("an older program running") << "running" << false << 0 << "";
@@ -664,6 +682,57 @@ class WorkingFoldersTest : public QObject {
     for (const WorkingFolders::Left& left : every.left) WorkingFolders::Release(left.showFolder);
     // Two paths to one file are one project.
     QCOMPARE(WorkingFolders::ProjectsOf({every.left.constFirst(), every.left.constFirst()}).size(), 1);
+  }
+
+  // A left folder claimed by a look may have a link to another of the user's folders put in its
+  // place while it is offered, or while its discard runs: the discard removes only what is in the
+  // folder it claimed, never what the link leads to, and says that it could not remove it all.
+  void discardReachesOnlyTheFolderClaimed_data() {
+    QTest::addColumn<bool>("every");        // claimed by a look for every project, which keeps no descriptor
+    QTest::addColumn<bool>("whileItGoes");  // put in place as the first entry is removed
+    QTest::newRow("after a look for its project") << false << false;
+    QTest::newRow("after a look for every project") << true << false;
+    QTest::newRow("while it goes") << false << true;
+    QTest::newRow("while it goes, after a look for every project") << true << true;
+  }
+  void discardReachesOnlyTheFolderClaimed() {
+    QFETCH(bool, every);
+    QFETCH(bool, whileItGoes);
+    WorkingDataHome data;
+    const QString show = LeftWorkingFolder(data.Project());
+    QVERIFY(!show.isEmpty());
+    const QString folder = QFileInfo(show).path();
+    // Another folder of the user's, with the names a working folder holds.
+    QTemporaryDir victim;
+    for (const QString& name : {"project.json", "changed", "in-use.lock", "Gala.vs2/notes.txt",
+                                "Gala.vs2/cues/Main.cfg", "keep.txt"}) {
+      QVERIFY(QDir().mkpath(QFileInfo(victim.filePath(name)).path()));
+      QVERIFY(WriteWorkingBytes(victim.filePath(name), "the user's " + name.toUtf8()));
+    }
+    const QStringList victimBefore = WorkingTree(victim.path());
+    const QList<WorkingFolders::Left> left =
+        every ? WorkingFolders::LookFor().left : WorkingFolders::FindLeft(data.Project());
+    QCOMPARE(left.size(), 1);
+    QCOMPARE(left.constFirst().showFolder, show);
+    const QString moved = data.home.filePath("moved");
+    int swaps = 0;
+    const auto swap = [&] {
+      ++swaps;
+      return ::rename(QFile::encodeName(folder).constData(), QFile::encodeName(moved).constData()) == 0 &&
+             QFile::link(victim.path(), folder);
+    };
+    const auto unhook = qScopeGuard([] { WorkingFolders::BeforeEachRemoval() = nullptr; });
+    bool swapped = false;
+    if (whileItGoes)
+      WorkingFolders::BeforeEachRemoval() = [&](const QString&) {
+        if (swaps == 0) swapped = swap();
+      };
+    else
+      QVERIFY(swapped = swap());
+    QVERIFY_THROWS_EXCEPTION(FileExtensions::FileError, WorkingFolders::Remove(show));
+    QVERIFY(swapped);
+    QCOMPARE(WorkingTree(victim.path()), victimBefore);
+    QCOMPARE(QFileInfo(folder).symLinkTarget(), victim.path());
   }
 
   // The folder of the working folders is the user's own folder or nothing: a link there is

@@ -33,6 +33,8 @@ QString LeftWorkCause(const WorkingFolders::Left& left) {
     case Lock::OtherComputer:
       return QStringLiteral("They were left by Vestro Studio on the computer %1, which no longer has them open.")
           .arg(LeftWorkQuoted(left.lockHost));
+    case Lock::Nameless:
+      return QStringLiteral("No running program holds them, and their folder's lock file names no program.");
     case Lock::Unreadable:
       return QStringLiteral("No running program holds them, and their folder's lock file cannot be read.");
     case Lock::Unlockable:
