@@ -15,7 +15,7 @@
 using namespace ListTest;
 
 namespace {
-// Drives a menu as the stations editor does: its row text is "number: name", it loads the dirty
+// Drives a menu as the stations editor does: its row text is "number: name", it reads the dirty
 // rows one at a time after each listing, and writes down what the menu tells it.
 class MenuOwner : public QObject, public VSWebDAVListener {
  public:
@@ -43,12 +43,11 @@ class MenuOwner : public QObject, public VSWebDAVListener {
   void FILE_ReceiveACK(const QString&, qint64, const QVariant&) override {}
   void FILE_ReceiveDirectoryItem(const QString&, const QDateTime&, qint64, bool, const QVariant&) override {}
   void FILE_ReceiveError(qint64, const QString&, const QVariant&) override {}
-  void FILE_ReceiveObjectData(const QVariant& data, const QVariant&) override {
+  // Each record is read into a copy, which becomes the row's record: nothing is edited here.
+  void FILE_ReceiveObjectData(const QVariant& data, const QVariant& userData) override {
     const std::shared_ptr<Resource> res = data.value<std::shared_ptr<Resource>>();
-    if (const VSResourceListRowDataPtr row = menu.rowData(menu.RowWithResource(res))) {
-      row->dirty = false;
-      row->resCopy = res->Clone();
-    }
+    const std::shared_ptr<Resource> rowRecord = userData.value<std::shared_ptr<Resource>>();
+    menu.rereads().Take(res, rowRecord, menu.rowData(menu.RowWithResource(rowRecord)).get(), false);
     loaded << res->Path();
     menu.RefreshRowWithResource(res, false);
     menu.RequestNextDirtyRow(this);

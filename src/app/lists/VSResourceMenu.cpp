@@ -177,7 +177,7 @@ bool VSResourceMenu::RequestNextDirtyRow(VSWebDAVListener* listener) {
     const QPointer<VSResourceMenu> alive(this);
     emit Loading(true);
     if (!alive) return false;
-    if (mEditorWindow && mEditorWindow->RequestLoadResource(data->res(), listener, QVariant())) {
+    if (mEditorWindow && mRereads.Ask(*mEditorWindow, data->res(), listener)) {
       mLoadRetry->Reset();
       return true;
     }

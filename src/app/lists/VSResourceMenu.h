@@ -6,11 +6,12 @@
 // its owner load those records one at a time; the owner gives every row's text.
 //
 // The owner: sets vestro, editorWindow and path; calls RefreshListing; after DirectoryUpdated
-// calls RequestNextDirtyRow(itself); on each record that reaches its FILE_ReceiveObjectData finds
-// the row (RowWithResource), clears its dirty flag, lets the record decode the data, refreshes the
-// row and asks for the next. One listing runs at a time (a refresh asked for meanwhile lists once
-// more after it); a listing that fails ends with Loading(false); a refused load is asked again a
-// little later.
+// calls RequestNextDirtyRow(itself). Every record is read into a copy (rereads()), so that what
+// the user types while a read is on its way stays: the owner's FILE_ReceiveObjectData gets the
+// copy with the row's record as its user data, lets rereads().Take make it the row's record where
+// the page holds no edits of it (else clears the row's dirty flag), refreshes the row and asks for
+// the next. One listing runs at a time (a refresh asked for meanwhile lists once more after it); a
+// listing that fails ends with Loading(false); a refused load is asked again a little later.
 //
 // Rows are numbered from 0 over the menu's own rows: the unknown-value row and its separator that
 // the popup menu may put at its top (rowOffset) are not counted.
@@ -23,6 +24,7 @@
 
 #include "base/SuperPopupMenu.h"
 #include "controller/Vestro.h"
+#include "lists/RecordRereads.h"
 #include "lists/VSResourceListRowData.h"
 #include "panels/VSController.h"
 #include "transport/VSWebDAVListener.h"
@@ -59,8 +61,10 @@ class VSResourceMenu : public SuperPopupMenu, public VSController, public VSWebD
   // Adds the row of a new number in its place, or marks the row of a known one visited.
   void AddResourceWithID(qint64 number, std::shared_ptr<Resource> record, const QString& category, qint64 type,
                          const QDateTime& modified);
-  // Asks the editor window to load the next dirty row's record for the listener; true when asked.
+  // Asks the editor window to read the next dirty row's record again, into a copy, for the
+  // listener; true when asked.
   bool RequestNextDirtyRow(VSWebDAVListener* listener);
+  RecordRereads& rereads() { return mRereads; }
   // Rebuilds one row's text: "*" while loading, else the owner's text.
   void RefreshRow(qint64 row, bool loading);
   void RefreshRowWithResource(const std::shared_ptr<Resource>& res, bool loading);
@@ -125,6 +129,7 @@ class VSResourceMenu : public SuperPopupMenu, public VSController, public VSWebD
   // Element i belongs to row i; made as long as the menu has rows whenever it is read.
   QList<VSResourceListRowDataPtr> mRowData;
   LoadRetry* mLoadRetry = nullptr;
+  RecordRereads mRereads;
   bool mListing = false;
   bool mListAgain = false;
   qint64 mListAgainSelectID = -1;

@@ -30,6 +30,15 @@ bool RowsIsButton(const std::shared_ptr<Resource>& record) {
   const auto trigger = std::dynamic_pointer_cast<TriggerResource>(record);
   return trigger && trigger->resType == TriggerResource::kButton;
 }
+
+// The menu whose row holds the record or reads it (its row may have gone meanwhile): the
+// stations' or the pages'; none for another record.
+VSResourceMenu* RowsMenuOf(VSResourceMenu* stations, VSResourceMenu* pages, const std::shared_ptr<Resource>& record) {
+  if (!record) return nullptr;
+  for (VSResourceMenu* menu : {stations, pages})
+    if (menu->RowWithResource(record) >= 0 || menu->rereads().OnItsWay(record.get())) return menu;
+  return nullptr;
+}
 }  // namespace
 
 bool StationsEditorPanel::busy() const {
@@ -56,12 +65,9 @@ void StationsEditorPanel::ReadAgain(const std::shared_ptr<Resource>& record) {
 void StationsEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVariant& userData) {
   const auto record = data.value<std::shared_ptr<Resource>>();
   if (!record) return;
-  const auto settle = [&record](const VSResourceListRowDataPtr& rd) {
-    rd->resCopy = record->Clone();
-    rd->dirty = false;
-    rd->loading = false;
-  };
-  if (const auto rowRecord = userData.value<std::shared_ptr<Resource>>()) {
+  const auto rowRecord = userData.value<std::shared_ptr<Resource>>();
+  VSResourceMenu* menu = RowsMenuOf(mStationMenu, mPageMenu, rowRecord);
+  if (rowRecord && !menu) {
     const qint64 row = mNavigationList->RowWithResource(rowRecord);
     const bool shown = row >= 0 && mNavigationList->selectedRow() == row;
     const VSResourceListRowDataPtr rd = mNavigationList->rowData(row);
@@ -87,10 +93,27 @@ void StationsEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVa
     return;
   }
   mPassReadOut = false;
-  mFailedReads.remove(record.get());
+  if (menu) {
+    // A station or page is read into a copy, which becomes the row's record where the page holds
+    // no edits of it: a name typed while the read was on its way stays, to be applied.
+    mFailedReads.remove(rowRecord.get());
+    const VSResourceListRowDataPtr rd = menu->rowData(menu->RowWithResource(rowRecord));
+    const bool edited = rd && ((touched() && mCurrentRowData() == rd) || HandedOver(rd));
+    if (!menu->rereads().Take(record, rowRecord, rd.get(), edited)) {
+      // Left to the edits (or its row gone): the pass does not read it again until its file
+      // changes once more.
+      if (rd) {
+        rd->dirty = false;
+        rd->loading = false;
+        menu->RefreshRowWithResource(rowRecord, false);
+        if (menu == mPageMenu) FirstPageSettled();
+      }
+      CheckForDirtyRows();
+      return;
+    }
+  }
   if (const qint64 row = mStationMenu->RowWithResource(record); row >= 0) {
     const VSResourceListRowDataPtr rd = mStationMenu->rowData(row);
-    settle(rd);
     // The first station read (the lowest number whose record could be read) is shown without the
     // user choosing it.
     bool first = mFirstRefresh;
@@ -110,7 +133,8 @@ void StationsEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVa
     return;
   }
   if (const qint64 row = mPageMenu->RowWithResource(record); row >= 0) {
-    settle(mPageMenu->rowData(row));
+    // The page shown shows the record it now has.
+    if (pagePanel && mPageMenu->SelectedRowData() == mPageMenu->rowData(row)) CopyRecordToFields(record, false);
     mPageMenu->RefreshRowWithResource(record, false);
     FirstPageSettled();
     CheckForDirtyRows();
@@ -123,7 +147,10 @@ void StationsEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVa
     return;
   }
   const VSResourceListRowDataPtr rd = mNavigationList->rowData(row);
-  settle(rd);
+  mFailedReads.remove(record.get());
+  rd->resCopy = record->Clone();
+  rd->dirty = false;
+  rd->loading = false;
   if (mNavigationList->selectedRow() == row) CopyRecordToFields(record, false);
   mNavigationList->RefreshRowWithResource(record, false);
   CheckForDirtyRows();
@@ -131,7 +158,11 @@ void StationsEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVa
 
 void StationsEditorPanel::FILE_ReceiveError(qint64 code, const QString& path, const QVariant& userData) {
   if (userData.toString() == kRowsButtonListing) mListingButtons = false;
-  if (const auto rowRecord = userData.value<std::shared_ptr<Resource>>()) {
+  const auto rowRecord = userData.value<std::shared_ptr<Resource>>();
+  // A station's or page's read is told below, by its path, as the pass reads them.
+  if (VSResourceMenu* menu = RowsMenuOf(mStationMenu, mPageMenu, rowRecord)) {
+    menu->rereads().Drop(rowRecord.get());
+  } else if (rowRecord) {
     DebugExtensions::Log(QStringLiteral("Received error %1 for %2").arg(code).arg(path));
     const VSResourceListRowDataPtr rd = mNavigationList->rowData(mNavigationList->RowWithResource(rowRecord));
     const bool passRead = rd && rd->dirty;
@@ -193,8 +224,11 @@ void StationsEditorPanel::FirstPageSettled() {
 bool StationsEditorPanel::ReadFailed(const std::shared_ptr<Resource>& record) {
   // A read is tried a few times; then the row is left unread (and marked so) and the pass goes on.
   const int attempts = ++mFailedReads[record.get()];
-  if (attempts < kReadAttempts && editorWindow() && editorWindow()->RequestLoadResource(record, this, QVariant()))
-    return true;
+  VSResourceMenu* menu = RowsMenuOf(mStationMenu, mPageMenu, record);
+  const bool asked = editorWindow() && attempts < kReadAttempts &&
+                     (menu ? menu->rereads().Ask(*editorWindow(), record, this)
+                           : editorWindow()->RequestLoadResource(record, this, QVariant()));
+  if (asked) return true;
   mFailedReads.remove(record.get());
   record->valid = false;
   const auto giveUp = [](const VSResourceListRowDataPtr& rd) {

@@ -491,6 +491,65 @@ class StationsEditorLeaveTest : public QObject {
     QCOMPARE(show.presenter.shown.size(), 1);
   }
 
+  void nameTypedWhileTheRecordIsRead_data() {
+    QTest::addColumn<bool>("page");
+    QTest::newRow("station 3") << false;
+    QTest::newRow("page 2") << true;
+  }
+  // A station or a page chosen while its file is still on its way, its name typed key by key: the
+  // read that comes afterwards leaves the name as typed and still to apply, and Apply stores it.
+  void nameTypedWhileTheRecordIsRead() {
+    QFETCH(bool, page);
+    const QString file = page ? QStringLiteral("stations/0/p2/0.page") : QStringLiteral("stations/3/station.cfg");
+    const qint64 number = page ? 2 : 3;
+    const QString typed = page ? QStringLiteral("Finale") : QStringLiteral("Foyer");
+    Show show;
+    show.replyDelay = 1;
+    QVERIFY(show.Start(page ? QList<std::pair<QString, QByteArray>>{
+                                  {"stations/0/station.cfg", StationFile(0, "Wall", "Tarbel", 4, -1, 0, 0, 0, true)},
+                                  {"stations/0/p1/0.page", PageFile(1, "Main")},
+                                  {"stations/0/p2/0.page", PageFile(2, "Encore")}}
+                            : LeaveStations()));
+    QVERIFY(show.proxy.Command(QStringLiteral("hold ") + file, QStringLiteral("HOLDING")));
+    show.window->SelectItemByName(QStringLiteral("Stations"), QStringLiteral("TRIGGERS"));
+    auto* panel = dynamic_cast<StationsEditorPanel*>(show.window->currentPanel());
+    QVERIFY(panel);
+    VSResourceMenu* menu = page ? static_cast<VSResourceMenu*>(panel->PageMenu()) : panel->StationMenu();
+    const auto reading = [&] {
+      const VSResourceListRowDataPtr rd = menu->rowData(menu->RowWithID(number));
+      return rd && rd->dirty;
+    };
+    // Station 0 (and its page 1) shown, the read of the other on its way.
+    QTRY_VERIFY_WITH_TIMEOUT(panel->mCurrentStationID() == 0 && (!page || panel->mCurrentPageID() == 1) &&
+                                 reading() && panel->mCheckingRows,
+                             10000);
+    menu->setFocus();
+    menu->setCurrentIndex(int(menu->RowWithID(number) + menu->rowOffset()));
+    QCOMPARE(page ? panel->mCurrentPageID() : panel->mCurrentStationID(), number);
+    if (page) Show::Choose(panel, "Page Settings");
+    QVERIFY(page ? bool(panel->pagePanel) : bool(panel->stationPanel));
+    SuperTextField* field = page ? panel->pagePanel->NameField() : panel->stationPanel->NameField();
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, typed);
+    QTest::keyClick(field, Qt::Key_Tab);
+    QVERIFY(panel->touched());
+    QVERIFY(reading());
+    QVERIFY(show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QTRY_VERIFY_WITH_TIMEOUT(!reading(), 10000);
+    QVERIFY(Show::Settled(panel));
+    QCOMPARE(field->mText(), typed);
+    QVERIFY(panel->touched());
+    QVERIFY(panel->HasPendingEdits());
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!show.window->storesPending(), 10000);
+    QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'\n')));
+    QVERIFY(!panel->HasPendingEdits());
+    QCOMPARE(page ? Decoded(show.File(file), std::make_shared<PageResource>())->name
+                  : Decoded(show.File(file), std::make_shared<StationResource>())->name(),
+             typed);
+  }
+
   // An offline project's Save stores the station editor's edits before it packs the project, and
   // says "Saved" only then; a store the project folder refuses keeps the project unsaved and is
   // told once.
