@@ -82,6 +82,17 @@ class HostileControllerTest : public QObject {
         << "entities/300000/"
         << "list " << 5000 << rate << QStringList{QStringLiteral("ERR %1  7").arg(ListenerErrors::kProtocol)} << 20000
         << 16 * kMB;
+    // A listing whose entries never end is given up once it is past the entries a project
+    // holds; one whose one entry never ends, once that entry is past its bound, having held
+    // little of it.
+    QTest::newRow("listing without end")
+        << "endless/"
+        << "list cues/" << 5000 << rate << QStringList{QStringLiteral("ERR %1 cues/ 7").arg(ListenerErrors::kListingTooLong)}
+        << 120000 << 160 * kMB;
+    QTest::newRow("listing entry without end")
+        << "longtext/"
+        << "list cues/" << 5000 << rate << QStringList{QStringLiteral("ERR %1 cues/ 7").arg(ListenerErrors::kTooLarge)}
+        << 20000 << 4 * kMB;
     // One byte every 50 ms never lets the inactivity time-out of 300 ms pass.
     QTest::newRow("reply dripping") << "drip/50/"
                                     << "get file" << 300 << rate << QStringList{timedOut + "file 7"} << 20000

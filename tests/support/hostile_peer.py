@@ -10,6 +10,9 @@ numbers in the path are the fault's parameters:
                        file "1.cue" and folder "sub/"
   /entities/N/...      207 listing of N bytes whose DTD declares a 1000-character entity, which
                        the one entry's href references over and over
+  /endless/...         207 listing framed by the close whose entries never end: "1.cue",
+                       "2.cue", ... until the client goes
+  /longtext/...        207 listing framed by the close whose one entry's text never ends
   /drip/MS/...         200 announcing a 1 MB body, then one body byte every MS milliseconds
   /slowread/N/MS/...   reads a request's body N bytes every MS milliseconds, then answers 201
   /body/N/...          200 with N bytes of body and their Content-Length
@@ -65,6 +68,22 @@ def serve_http(conn, request, parts, prefix):
         conn.sendall(reply(207, self_entries(prefix, request.split(b" ")[1])))
     elif name == "entities":
         conn.sendall(reply(207, entity_listing(int(parts[1]), prefix)))
+    elif name == "endless":
+        conn.sendall(b'HTTP/1.1 207 X\r\n\r\n<?xml version="1.0"?><D:multistatus xmlns:D="DAV:">')
+        target = request.split(b" ")[1]
+        number = 0
+        while True:
+            batch = b""
+            for _ in range(1000):
+                number += 1
+                batch += response(target + b"%d.cue" % number)
+            conn.sendall(batch)
+    elif name == "longtext":
+        conn.sendall(b'HTTP/1.1 207 X\r\n\r\n<?xml version="1.0"?><D:multistatus xmlns:D="DAV:">'
+                     b"<D:response><D:href>" + request.split(b" ")[1] + b"1.cue")
+        piece = b"x" * 65536
+        while True:
+            conn.sendall(piece)
     elif name == "drip":
         pause = int(parts[1]) / 1000.0
         conn.sendall(b"HTTP/1.1 200 OK\r\nContent-Length: 1048576\r\n\r\n")

@@ -464,6 +464,11 @@ void VSWebDAVSocket::OnReadyRead() {
   // this runs on a busy machine: an unbuffered socket that was not read gives no notice again.
   const QDeadlineTimer slice(kReadSliceMs);
   for (;;) {
+    if (ListingBacklogged()) {
+      // Read on once the listing's reader has caught up (ReadListingSlice).
+      mListingPaused = true;
+      return;
+    }
     qint64 count = 0;
     if (mParser.ReceivingBody()) {
       count = mParser.ReceiveBody([this](char* destination, qint64 room) { return mSocket->read(destination, room); });
@@ -605,9 +610,24 @@ void VSWebDAVSocket::ReadListingSlice() {
     FailListing();
     return;
   }
-  if (mListing->status() != WebDAVListing::Reader::Status::More) return;
+  if (mListingPaused && !ListingBacklogged()) {
+    mListingPaused = false;
+    const QPointer<VSWebDAVSocket> alive(this);
+    OnReadyRead();
+    if (!alive || mFinished || !mListing) return;
+  }
+  if (mListing->status() != WebDAVListing::Reader::Status::More || mListingSliceDue) return;
   mListingSliceDue = true;
   QTimer::singleShot(0, this, &VSWebDAVSocket::ReadListingSlice);
+}
+
+bool VSWebDAVSocket::ListingBacklogged() const {
+  // Only while the reader has bytes it can read (a token not yet whole waits for more, and its
+  // bound refuses it), and while the connection is up: once it has ended, what it left is read
+  // to its end.
+  return mListing && mListing->status() == WebDAVListing::Reader::Status::More && mSocket &&
+         mSocket->state() == QAbstractSocket::ConnectedState &&
+         mListing->unreadBytes() + mParser.body().size() > kListingBacklogBytes;
 }
 
 void VSWebDAVSocket::FailListing() {

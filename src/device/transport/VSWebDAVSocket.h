@@ -199,6 +199,11 @@ class VSWebDAVSocket : public QObject {
   // Ends a listing its reader refused (its reason the request's error), the rest of the reply
   // unread.
   void FailListing();
+  // A listing that arrives faster than it is read waits in the connection (which is unbuffered,
+  // so the peer waits too) once this many of its bytes wait for the reader: what a listing holds
+  // stays bounded however fast its server sends.
+  static constexpr qint64 kListingBacklogBytes = 1024 * 1024;
+  bool ListingBacklogged() const;
 
   VSWebDAVListener* listener = nullptr;
   VSWebDAVOwner* mOwner;
@@ -221,6 +226,7 @@ class VSWebDAVSocket : public QObject {
   QList<WebDAVListing::Entry> mListed;
   qsizetype mListedNext = 0;      // the next entry of mListed to hand over
   bool mListingSliceDue = false;  // a slice of reading is asked for
+  bool mListingPaused = false;    // the connection waits until the reader has caught up
   static constexpr int kListingSliceMs = 8;
   static constexpr int kReadSliceMs = 8;
   static constexpr qsizetype kListingResponsesPerCheck = 32;

@@ -169,24 +169,28 @@ void Reader::Append(QByteArrayView bytes, bool last) {
     return;
   }
   mArrived += bytes.size();
+  mHeld.append(bytes);
+  mHeldLast = mHeldLast || last;
+  // While the scanner has bytes of its own to read, the new ones wait with the others: a piece
+  // is made only once it needs one, so bytes that come faster than they are read are copied once.
+  if (mStatus == Status::NeedMore) Feed();
+}
+
+void Reader::Feed() {
   // The scanner goes on from the token it could not finish: a piece holds those bytes again.
   // Until as many new bytes have come as it holds, they wait, so no byte is scanned more than
   // a few times however long a token is.
   const QByteArrayView unread = mXml->unread();
-  if (!last && mHeld.size() + bytes.size() < unread.size()) {
-    mHeld.append(bytes);
-    return;
-  }
+  if (!mHeldLast && mHeld.size() < unread.size()) return;
   QByteArray piece;
-  piece.reserve(unread.size() + mHeld.size() + bytes.size());
+  piece.reserve(unread.size() + mHeld.size());
   piece.append(unread);
   piece.append(mHeld);
-  piece.append(bytes);
   mHeld.clear();
   mPieceStart = Consumed();
   mPieceSize = piece.size();
   mPieces.append(piece);
-  mXml->Continue(mPieces.constLast(), last);
+  mXml->Continue(mPieces.constLast(), std::exchange(mHeldLast, false));
   mStatus = Status::More;
 }
 
@@ -195,6 +199,7 @@ Reader::Status Reader::Read(qsizetype responses) {
   while (mStatus == Status::More && mResponses < goal) {
     Step();
     if (mStatus != Status::Failed && Consumed() - mResponseStart > kMostResponseBytes) Fail(ListenerErrors::kTooLarge);
+    if (mStatus == Status::NeedMore && (!mHeld.isEmpty() || mHeldLast)) Feed();
   }
   return mStatus;
 }

@@ -63,6 +63,8 @@ class Reader {
   // Why it Failed (ListenerErrors.h): kListingTooLong past kMostEntries, kTooLarge for a response
   // longer than kMostResponseBytes, kProtocol for a reply that is no listing.
   qint64 error() const { return mError; }
+  // The bytes handed over that have not been read yet.
+  qint64 unreadBytes() const { return mArrived - Consumed(); }
   // The entries read so far; taken, the reader holds none.
   QList<Entry> TakeEntries() { return std::exchange(mEntries, {}); }
 
@@ -81,14 +83,17 @@ class Reader {
   enum class Text { None, Href, Date, Size };
   void Step();
   void Fail(qint64 error);
+  // Gives the scanner the bytes held, once it has read what it had and enough have come.
+  void Feed();
   // The bytes of the reply read so far.
   qint64 Consumed() const;
 
   const QByteArray mBody;
   // An arriving reply: the pieces given to the scanner (kept, as it reads names where they
-  // stand), and the bytes received since the last one.
+  // stand), and the bytes received since the last one, the reply's end among them when mHeldLast.
   QList<QByteArray> mPieces;
   QByteArray mHeld;
+  bool mHeldLast = false;
   // The piece that holds the root element's start (its names and namespaces are read there).
   QByteArray mRootPiece;
   // Where the piece the scanner reads starts in the reply, its size, the bytes handed over so far
