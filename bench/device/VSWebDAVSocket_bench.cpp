@@ -1,11 +1,16 @@
 // The file channel against Apache with mod_dav: a large file read and stored through it, each
 // beside curl on the same file in the same run (curl's own transfer time, without its start-up),
-// and a listing of 10,000 entries timed to its last callback beside curl fetching the same reply.
+// and listings of 1,000, 10,000 and 100,000 entries timed to their last callback beside curl
+// fetching the same reply.
 // The store of a local file is timed from the call to its acknowledgement, reading the file
 // included, and its peak memory growth is given for two file sizes.
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
@@ -221,42 +226,53 @@ class VSWebDAVSocketBench : public QObject {
     }
   }
 
-  void listingOfTenThousand() {
-    for (int i = 0; i < 10000; ++i) {
-      QVERIFY(mPeer.WriteFile(QStringLiteral("many/entry %1.cue").arg(i), QByteArray::number(i)));
-    }
+  // Listings of 1,000, 10,000 and 100,000 entries (the most a listing reads), each to its last
+  // callback beside curl fetching the same reply: the time per entry should stay as it is.
+  void listings() {
     QTemporaryFile query;
     QVERIFY(query.open());
     query.write(WebDAVListing::Query());
     query.flush();
-    // More runs than the transfers: a run is short, and the server's time varies a lot on a busy
-    // machine.
-    constexpr int kListingRuns = 11;
-    QList<double> times, curl, processor;
-    for (int run = 0; run < kListingRuns; ++run) {
-      Listener listener;
-      const double processorBefore = ProcessorSeconds();
-      const double seconds =
-          Time([](VSWebDAVSocket& s, Listener* l) { s.GetDirectoryListingFromPath("many/", l, 0); }, listener);
-      processor.append(ProcessorSeconds() - processorBefore);
-      QVERIFY(seconds > 0);
-      // The entries and the end item; the folder's own entry is none.
-      QCOMPARE(listener.items, 10001);
-      times.append(seconds);
-      // The same request as the channel's: its method, depth, type and body.
-      curl.append(
-          Curl({"-u", mPeer.userName() + u':' + mPeer.password(), "-X", "PROPFIND", "-H", "Depth: 1", "-H",
-                "Content-Type: text/plain", "--data-binary", "@" + query.fileName(), mPeer.baseURL() + "many/"}));
-      QVERIFY(curl.last() > 0);
+    for (const int count : {1000, 10000, 100000}) {
+      const QString folder = QStringLiteral("many%1/").arg(count);
+      QVERIFY(mPeer.MakeFolder(folder));
+      const QByteArray local = QFile::encodeName(QDir(mPeer.root()).filePath(folder));
+      for (int i = 0; i < count; ++i) {
+        const int fd = ::open((local + "entry " + QByteArray::number(i) + ".cue").constData(), O_WRONLY | O_CREAT, 0644);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+      }
+      // More runs than the transfers where a run is short: the server's time varies a lot on a
+      // busy machine.
+      const int runs = count >= 100000 ? 3 : 11;
+      QList<double> times, curl, processor;
+      for (int run = 0; run < runs; ++run) {
+        Listener listener;
+        const double processorBefore = ProcessorSeconds();
+        const double seconds = Time(
+            [&folder](VSWebDAVSocket& s, Listener* l) { s.GetDirectoryListingFromPath(folder, l, 0); }, listener);
+        processor.append(ProcessorSeconds() - processorBefore);
+        QVERIFY2(seconds > 0, qPrintable(QString::number(listener.error)));
+        // The entries and the end item; the folder's own entry is none.
+        QCOMPARE(listener.items, count + 1);
+        times.append(seconds);
+        // The same request as the channel's: its method, depth, type and body.
+        curl.append(
+            Curl({"-u", mPeer.userName() + u':' + mPeer.password(), "-X", "PROPFIND", "-H", "Depth: 1", "-H",
+                  "Content-Type: text/plain", "--data-binary", "@" + query.fileName(), mPeer.baseURL() + folder}));
+        QVERIFY(curl.last() > 0);
+      }
+      qInfo().noquote() << QStringLiteral(
+                               "PROPFIND of %1 entries, median of %2: %3 ms to the last callback (%4 us an entry), "
+                               "curl %5 ms, ratio %6; the program's processor time %7 ms")
+                               .arg(count)
+                               .arg(runs)
+                               .arg(Median(times) * 1000, 0, 'f', 1)
+                               .arg(Median(times) * 1e6 / count, 0, 'f', 2)
+                               .arg(Median(curl) * 1000, 0, 'f', 1)
+                               .arg(Median(times) / Median(curl), 0, 'f', 2)
+                               .arg(Median(processor) * 1000, 0, 'f', 1);
     }
-    qInfo().noquote() << QStringLiteral(
-                             "PROPFIND of 10,000 entries, median of %1: %2 ms to the last callback, curl %3 ms, "
-                             "ratio %4; the program's processor time %5 ms")
-                             .arg(kListingRuns)
-                             .arg(Median(times) * 1000, 0, 'f', 1)
-                             .arg(Median(curl) * 1000, 0, 'f', 1)
-                             .arg(Median(times) / Median(curl), 0, 'f', 2)
-                             .arg(Median(processor) * 1000, 0, 'f', 1);
   }
 };
 VS_TEST(VSWebDAVSocketBench)
