@@ -267,7 +267,13 @@ class MainRoadTest : public QObject {
   Road::Config ApplySettings(QAbstractButton* apply, const QString& reload = QStringLiteral("LOAD CONFIG")) {
     mSimulator.controller().Clear();
     QTest::mouseClick(apply, Qt::LeftButton);
-    if (!mSimulator.controller().WaitFor(QStringLiteral("EXE usr=-1 cmd=") + reload, 10000)) return Road::Config("!");
+    if (!mSimulator.controller().WaitFor(QStringLiteral("EXE usr=-1 cmd=") + reload, 10000)) {
+      // Which step did not come, and what came instead, rather than a parse error of nothing.
+      return Road::Config(Road::Config::Missing{
+          QStringLiteral("the controller was not told %1 within 10 s; it heard: %2; the window's queue is %3")
+              .arg(reload, mSimulator.controller().Pending().join(QStringLiteral(" | ")),
+                   mEditor && mEditor->Queue().idle() ? QStringLiteral("idle") : QStringLiteral("busy"))});
+    }
     return Road::Config(mSimulator.card().ReadFile(QStringLiteral("shows/Gala/show.cfg")));
   }
   // Follows a link of a panel's help page, as the help popover hands it to the panel's region.

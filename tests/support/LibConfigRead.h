@@ -5,6 +5,7 @@
 #include <QString>
 #include <libconfig.h++>
 #include <string>
+#include <utility>
 
 struct LibConfigRead {
   libconfig::Config config;
@@ -18,6 +19,11 @@ struct LibConfigRead {
       error = QStringLiteral("line %1: %2").arg(e.getLine()).arg(QString::fromUtf8(e.getError()));
     }
   }
+  // No text to read: `why` says what was missing instead.
+  struct Missing {
+    QString why;
+  };
+  explicit LibConfigRead(Missing missing) : error(std::move(missing.why)) {}
   bool Exists(const char* path) const { return config.exists(path); }
   // -999999 when absent or not a number.
   long long Int(const char* path) const {
