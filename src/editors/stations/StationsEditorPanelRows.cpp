@@ -31,6 +31,31 @@ bool RowsIsButton(const std::shared_ptr<Resource>& record) {
   return trigger && trigger->resType == TriggerResource::kButton;
 }
 
+// What the user typed into a station or page not read yet goes onto the same record as read: the
+// settings and texts the unread record came to hold (it was made holding none), the rest as read.
+void RowsCarryTyped(Resource& typed, Resource& read) {
+  if (typed.newResID >= 0) read.newResID = typed.newResID;
+  if (auto* station = dynamic_cast<StationResource*>(&typed)) {
+    const LibConfig::ConfigRef from = station->config();
+    const LibConfig::ConfigRef to = static_cast<StationResource&>(read).config();
+    for (qsizetype entry = 0; entry < from->names().size(); ++entry) {
+      LibConfig::Value value = from->values().at(entry);
+      if (value.IsNode()) {
+        const auto node = std::make_shared<LibConfig::Config>();
+        node->CopyFrom(*value.Node());
+        value = LibConfig::Value(node);
+      }
+      to->SetValue(QString::fromUtf8(from->names().at(entry)), value);
+    }
+  } else if (auto* page = dynamic_cast<PageResource*>(&typed)) {
+    auto& to = static_cast<PageResource&>(read);
+    if (!page->name.isEmpty()) to.name = page->name;
+    if (!page->pin.isEmpty()) to.pin = page->pin;
+    if (!page->zone.isEmpty()) to.zone = page->zone;
+    if (!page->rules.isEmpty()) to.rules = page->rules;
+  }
+}
+
 // The menu whose row holds the record or reads it (its row may have gone meanwhile): the
 // stations' or the pages'; none for another record.
 VSResourceMenu* RowsMenuOf(VSResourceMenu* stations, VSResourceMenu* pages, const std::shared_ptr<Resource>& record) {
@@ -99,7 +124,11 @@ void StationsEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVa
     mFailedReads.remove(rowRecord.get());
     const VSResourceListRowDataPtr rd = menu->rowData(menu->RowWithResource(rowRecord));
     const bool edited = rd && ((touched() && mCurrentRowData() == rd) || HandedOver(rd));
-    if (!menu->rereads().Take(record, rowRecord, rd.get(), edited)) {
+    // Typed into before it was ever read (its fields showed nothing of the file): what was typed
+    // goes onto what was read, which the row takes, the edits still to be applied.
+    const std::shared_ptr<Resource> asRead = edited && !rd->resCopy && !HandedOver(rd) ? record->Clone() : nullptr;
+    if (asRead) RowsCarryTyped(*rowRecord, *record);
+    if (!menu->rereads().Take(record, rowRecord, rd.get(), edited && !asRead)) {
       // Left to the edits (or its row gone): the pass does not read it again until its file
       // changes once more.
       if (rd) {
@@ -111,6 +140,7 @@ void StationsEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVa
       CheckForDirtyRows();
       return;
     }
+    if (asRead) rd->resCopy = asRead;
   }
   if (const qint64 row = mStationMenu->RowWithResource(record); row >= 0) {
     const VSResourceListRowDataPtr rd = mStationMenu->rowData(row);

@@ -497,18 +497,24 @@ class StationsEditorLeaveTest : public QObject {
     QTest::newRow("page 2") << true;
   }
   // A station or a page chosen while its file is still on its way, its name typed key by key: the
-  // read that comes afterwards leaves the name as typed and still to apply, and Apply stores it.
+  // read that comes afterwards leaves the name as typed and still to apply, and Apply stores it
+  // with the rest as the file had it.
   void nameTypedWhileTheRecordIsRead() {
     QFETCH(bool, page);
     const QString file = page ? QStringLiteral("stations/0/p2/0.page") : QStringLiteral("stations/3/station.cfg");
     const qint64 number = page ? 2 : 3;
     const QString typed = page ? QStringLiteral("Finale") : QStringLiteral("Foyer");
+    PageResource encorePage;
+    encorePage.resID = 2;
+    encorePage.name = QStringLiteral("Encore");
+    encorePage.pin = QStringLiteral("2468");
+    const QByteArray encore = encorePage.StringValue();
     Show show;
     show.replyDelay = 1;
     QVERIFY(show.Start(page ? QList<std::pair<QString, QByteArray>>{
                                   {"stations/0/station.cfg", StationFile(0, "Wall", "Tarbel", 4, -1, 0, 0, 0, true)},
                                   {"stations/0/p1/0.page", PageFile(1, "Main")},
-                                  {"stations/0/p2/0.page", PageFile(2, "Encore")}}
+                                  {"stations/0/p2/0.page", encore}}
                             : LeaveStations()));
     QVERIFY(show.proxy.Command(QStringLiteral("hold ") + file, QStringLiteral("HOLDING")));
     show.window->SelectItemByName(QStringLiteral("Stations"), QStringLiteral("TRIGGERS"));
@@ -545,9 +551,19 @@ class StationsEditorLeaveTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(!show.window->storesPending(), 10000);
     QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'\n')));
     QVERIFY(!panel->HasPendingEdits());
-    QCOMPARE(page ? Decoded(show.File(file), std::make_shared<PageResource>())->name
-                  : Decoded(show.File(file), std::make_shared<StationResource>())->name(),
-             typed);
+    if (page) {
+      const auto stored = Decoded(show.File(file), std::make_shared<PageResource>());
+      QCOMPARE(stored->name, typed);
+      QCOMPARE(stored->pin, QStringLiteral("2468"));
+      QCOMPARE(panel->pagePanel->NameField()->mText(), typed);
+      return;
+    }
+    const auto stored = Decoded(show.File(file), std::make_shared<StationResource>());
+    QCOMPARE(stored->name(), typed);
+    QCOMPARE(stored->style(), QStringLiteral("Selvane"));
+    QCOMPARE(stored->driverID(), 1);
+    QCOMPARE(stored->buttons(), 1);
+    QCOMPARE(panel->stationPanel->NameField()->mText(), typed);
   }
 
   // An offline project's Save stores the station editor's edits before it packs the project, and
