@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QEvent>
 #include <QFutureWatcher>
 #include <QGridLayout>
 #include <QImageReader>
@@ -36,6 +37,7 @@
 #include <vector>
 
 #include "DebugExtensions.h"
+#include "PlainTextControls.h"
 #include "PluginReadme.h"
 #include "PluginReadmeConversion.h"
 #include "PluginReadmePage.h"
@@ -367,6 +369,13 @@ class ReadmeCuts {
  private:
   int mListsUntil = -1;  // where the last item of the lists begun so far is
 };
+
+// Whether the viewer's layout of `page` has reached its end: it lays a page out from its top (and
+// none at all without a width).
+bool LaidOutToEnd(const QTextDocument& page) {
+  const QTextBlock last = page.lastBlock();
+  return page.pageSize().isNull() || !last.isValid() || (last.layout() && last.layout()->lineCount() > 0);
+}
 }  // namespace
 
 void ReadmeView::Show(QTextDocument* page) {
@@ -388,7 +397,14 @@ void ReadmeView::FeedPart() {
   }
   // Whole blocks of about kStreamPartLength characters a turn, or kMostStreamBlocks blocks, each
   // laid out by the viewer as it arrives; the parts built off the interface thread are read from
-  // where they stand.
+  // where they stand. Not while the viewer lays the page out anew (its width changed): a change
+  // at the end of the page would have it lay out at once all it had still to, the whole page after
+  // a resize. Its own layout goes on in steps meanwhile.
+  if (mShown && document() == mShown && !LaidOutToEnd(*mShown)) {
+    mFeeder.setInterval(kLayoutWaitMs);
+    return;
+  }
+  mFeeder.setInterval(0);
   QTextDocument* part = mParts.front().get();
   if (!mShown) {
     auto* shown = new ReadmeDocument(mPluginIcon, this);
@@ -414,9 +430,13 @@ void ReadmeView::FeedPart() {
   QTextCursor from(part);
   from.setPosition(mNext);
   from.setPosition(end, QTextCursor::KeepAnchor);
+  // In one edit, so that the cursor at the end does not lay the page out to there for its place on
+  // the line: the viewer lays out only what is added.
   QTextCursor to(mShown);
+  to.beginEditBlock();
   to.movePosition(QTextCursor::End);
   to.insertFragment(QTextDocumentFragment(from));  // after the first, it starts with its block's break
+  to.endEditBlock();
   mNext = end;
   if (document() != mShown) Show(mShown);
   if (!last.next().isValid()) {
@@ -502,6 +522,7 @@ PluginOverviewPanel::PluginOverviewPanel(QWidget* parent)
     link->setTextFormat(Qt::RichText);
     link->setWordWrap(false);  // one line, cut with "…" where it does not fit
     link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    link->installEventFilter(this);  // cut again whenever its width or font changes
     connect(link, &QLabel::linkActivated, this, [](const QString& address) {
       const QUrl url(address);
       if (ReadmeView::OpensOutside(url)) QDesktopServices::openUrl(url);
@@ -565,19 +586,26 @@ void PluginOverviewPanel::resizeEvent(QResizeEvent* event) {
   VSEditorPanel::resizeEvent(event);
   const bool wide = width() >= kWideLayoutWidth;
   if (wide != mWide) ArrangeFacts(wide);
-  layout()->activate();
-  ShowLinks();
+}
+
+bool PluginOverviewPanel::eventFilter(QObject* watched, QEvent* event) {
+  // A link's row gets its width from the layout once it shows, after its text was cut (to the
+  // width it had while hidden), and whenever the card or its neighbours change.
+  const bool link = watched == FactValue(QStringLiteral("Email:")) || watched == FactValue(QStringLiteral("Web Site:"));
+  if (link && (event->type() == QEvent::Resize || event->type() == QEvent::FontChange)) ShowLinks();
+  return VSEditorPanel::eventFilter(watched, event);
 }
 
 void PluginOverviewPanel::ShowLinks() {
   // Links only for addresses the desktop opens safely; the texts are escaped and cut to the width
-  // their row has, the link keeping the whole address.
+  // their row has, the link keeping the whole address and the tool tip the whole text.
   const auto show = [](QLabel* label, const QString& shown, const QUrl& url) {
     const QString cut = label->fontMetrics().elidedText(shown, Qt::ElideRight, std::max(label->width(), 1));
     label->setText(url.isValid() && ReadmeView::OpensOutside(url)
                        ? QStringLiteral("<a href=\"%1\">%2</a>")
                              .arg(url.toString(QUrl::FullyEncoded).toHtmlEscaped(), cut.toHtmlEscaped())
                        : cut.toHtmlEscaped());
+    label->setToolTip(cut == shown ? QString() : PlainTextControls::Literal(shown));
   };
   if (!mPlugin) return;
   // The fields hold what is shown; a link goes to the whole address, and none to one longer than

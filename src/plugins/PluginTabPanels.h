@@ -62,6 +62,8 @@ class ReadmeView : public SealedTextViewer {
   // table or a list, which it is given whole (PluginReadmePage bounds them).
   static constexpr int kStreamPartLength = 6 * 1024;
   static constexpr int kMostStreamBlocks = 250;
+  // How often the viewer looks whether it has laid its page out anew before it is given more.
+  static constexpr int kLayoutWaitMs = 10;
   // What one part built off the interface thread holds, in characters of text (PluginReadmePage).
   static constexpr qsizetype kBuildPartLength = 32 * 1024;
 
@@ -160,6 +162,7 @@ class PluginOverviewPanel : public VSEditorPanel {
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void ArrangeFacts(bool wide);

@@ -250,6 +250,16 @@ class EditorFitTest : public QObject {
       panel->resize(580, 400);
       return FitRows::Made(panel);
     });
+    // The Overview as the page shows it: laid out with nothing chosen, then given the plugin.
+    FitRows::Add("plugin-overview", [] {
+      auto* panel = new PluginOverviewPanel;
+      panel->resize(580, 400);
+      panel->show();
+      if (!QTest::qWaitForWindowExposed(panel)) QTest::qFail("the card was not shown", __FILE__, __LINE__);
+      WindowFit::Settle(*panel);
+      panel->CopyToFields(QVariant::fromValue(FitPlugin()), false);
+      return FitRows::Made(panel);
+    });
     FitRows::Add("plugin-code", [] {
       auto* panel = new PluginCodePanel;
       panel->CopyToFields(QVariant::fromValue(FitPlugin()), false);

@@ -322,6 +322,31 @@ bool WindowFitElided(const QString& text) {
          shown.startsWith(kWindowFitEllipsis);
 }
 
+// A one-line label cut with "…" whose tool tip holds the whole of what it cut (the program's cut
+// labels keep it there), while its room now holds it, or three more of its letters: cut to a width
+// it had before (while it was hidden, say) and not again.
+void WindowFitCheckCut(const QLabel& label, QStringList& problems) {
+  if (label.wordWrap() || label.toolTip().isEmpty()) return;
+  const auto plain = [](const QString& text) {
+    if (!Qt::mightBeRichText(text)) return text;
+    QTextDocument document;
+    document.setHtml(text);
+    return document.toPlainText();
+  };
+  const QString shown = plain(label.text()).trimmed();
+  const QString whole = plain(label.toolTip()).trimmed();
+  if (!WindowFitElided(shown) || whole.contains(u'\n') || shown == whole) return;
+  const bool cutAtEnd = shown.endsWith(kWindowFitEllipsis) && whole.startsWith(shown.chopped(1));
+  const bool cutAtStart = shown.startsWith(kWindowFitEllipsis) && whole.endsWith(shown.sliced(1));
+  if (!cutAtEnd && !cutAtStart) return;
+  const int room = label.contentsRect().width() - 2 * label.margin();
+  const QString fits = label.fontMetrics().elidedText(whole, cutAtEnd ? Qt::ElideRight : Qt::ElideLeft, room);
+  if (fits == whole || fits.size() >= shown.size() + 3)
+    problems << WindowFitLine(label, QStringLiteral("its text is cut with \"…\" though its %1 px hold \"%2\"")
+                                         .arg(room)
+                                         .arg(fits));
+}
+
 // The header of a view's columns, if it has one.
 const QHeaderView* WindowFitColumnHeader(const QAbstractItemView& view) {
   if (const auto* tree = qobject_cast<const QTreeView*>(&view)) return tree->header();
@@ -783,7 +808,10 @@ void WindowFitWalk(const QWidget& parent, QStringList& problems) {
     if (child->objectName() == QLatin1String("qt_menubar_ext_button"))
       problems << WindowFitLine(*child,
                                 QStringLiteral("the menu bar hides some of its menus behind its extension button"));
-    if (const auto* label = qobject_cast<const QLabel*>(child)) WindowFitCheckLabel(*label, problems);
+    if (const auto* label = qobject_cast<const QLabel*>(child)) {
+      WindowFitCheckLabel(*label, problems);
+      WindowFitCheckCut(*label, problems);
+    }
     if (const auto* button = qobject_cast<const QAbstractButton*>(child)) WindowFitCheckButton(*button, problems);
     if (const auto* box = qobject_cast<const QGroupBox*>(child)) WindowFitCheckGroupBox(*box, problems);
     if (const auto* area = qobject_cast<const QScrollArea*>(child)) WindowFitCheckScrollArea(*area, problems);
