@@ -399,6 +399,49 @@ class PluginResourceTest : public QObject {
     QCOMPARE(s.plugins.List()[0], first);
   }
 
+  // A plugin whose folder a listing finds changed is read again into a copy: without edits the
+  // listed record, the same object, takes every file as it is now and holds no change; instances
+  // typed before stay, still to be stored, and nothing of the files read comes over them.
+  void changedPluginIsReadAgain_data() {
+    QTest::addColumn<bool>("edited");
+    QTest::newRow("no edits") << false;
+    QTest::newRow("instances typed") << true;
+  }
+  void changedPluginIsReadAgain() {
+    QFETCH(bool, edited);
+    PluginSetup s;
+    s.window.directories = {"plugins/", "plugins/Clock/"};
+    s.PutAll("Clock");
+    s.window.modified.insert("plugins/Clock/", QDateTime(QDate(2026, 1, 1), QTime(10, 0), Qt::UTC));
+    s.plugins.Subscribe(nullptr);
+    QTRY_VERIFY(s.window.idle());
+    const auto p = std::static_pointer_cast<PluginResource>(s.plugins.List().value(0));
+    QVERIFY(p && !p->Touched());
+    if (edited) p->instances["main"]["zone"] = "CET";
+    s.vestro.files.insert("plugins/Clock/meta.json", QByteArray(kMeta).replace(R"("author":"Ann")", R"("author":"Bea")"));
+    s.vestro.files.insert("plugins/Clock/plugin.js", "export const a = 2;");
+    s.vestro.files.insert("plugins/Clock/readme.md", "# Clock 2");
+    s.vestro.files.insert("plugins/Clock/icon.png", "\x89PNG2");
+    s.vestro.files.insert("plugins/Clock.conf", R"({"instances":{"main":{"zone":"EST"}}})");
+    s.window.modified.insert("plugins/Clock/", QDateTime(QDate(2026, 1, 1), QTime(11, 0), Qt::UTC));
+    s.plugins.Refresh();
+    QTRY_VERIFY(s.window.idle());
+    QCOMPARE(s.plugins.List().value(0), p);
+    if (edited) {
+      QCOMPARE(p->instances, Json::parse(R"({"main":{"zone":"CET"}})"));
+      QCOMPARE(p->author, QString("Ann"));
+      QCOMPARE(p->code, QString("export const a = 1;"));
+      QVERIFY(p->IsInstancesChanged());
+      return;
+    }
+    QCOMPARE(p->author, QString("Bea"));
+    QCOMPARE(p->code, QString("export const a = 2;"));
+    QCOMPARE(p->info, QString("# Clock 2"));
+    QCOMPARE(p->icon, QByteArray("\x89PNG2"));
+    QCOMPARE(p->instances, Json::parse(R"({"main":{"zone":"EST"}})"));
+    QVERIFY(!p->Touched());
+  }
+
   void createResourceNames_data() {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<bool>("isDirectory");
