@@ -24,6 +24,7 @@
 #include "MessageBoxPresenter.h"
 #include "OfferedWork.h"
 #include "RecordingPresenter.h"
+#include "ScriptedChooser.h"
 #include "SmallDisk.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
@@ -315,6 +316,41 @@ class ProjectWorkTest : public QObject {
       QCOMPARE(QFile(left.constFirst().showFolder + "/notes.txt").size(), qint64(7));
       WorkingFolders::Remove(left.constFirst().showFolder);
     }
+  }
+
+  // A save that finds the file moved or deleted, answered Save As…: the project goes where the
+  // user chooses, the window edits that file from then on, and nothing is written at the old place.
+  void goneFileSavedElsewhere() {
+    ProjectWorkFixture fixture;
+    QVERIFY(fixture.navigator);
+    QTemporaryDir work;
+    QVERIFY(WriteShow(work.filePath("Tour")) && QDir().mkpath(work.filePath("shows")));
+    const QString file = work.filePath("shows/Tour.vs2");
+    const QString elsewhere = QFileInfo(work.filePath("Elsewhere.vs2")).absoluteFilePath();
+    QVERIFY(VestroProjectArchiver::PackProject(work.filePath("Tour"), file));
+    fixture.navigator->AddFolderItemToProjectList(QFileInfo(file), true);
+    QPointer<ShowEditorWindow> window = ProjectWorkFixture::Editor();
+    QVERIFY(window);
+    QVERIFY(window->RequestStoreFile("notes.txt", "applied", nullptr, QVariant()));
+    QTRY_VERIFY(QFileInfo::exists(window->showPath + "/notes.txt") && window->isWindowModified());
+    QVERIFY(QFile::remove(file));
+    fixture.presenter.answers = {Button::Alternate};
+    ScriptedChooser chooser;
+    chooser.answers.push_back(elsewhere);
+    QSignalSpy saved(window.data(), &ShowEditorWindow::Saved);
+    window->SaveProject();
+    QTRY_COMPARE_WITH_TIMEOUT(saved.size(), 2, 20000);
+    QCOMPARE(saved.at(0).at(0).toBool(), false);
+    QCOMPARE(saved.at(1).at(0).toBool(), true);
+    QCOMPARE(fixture.presenter.messages(),
+             QStringList{"\"Tour.vs2\" was moved or deleted since this show was opened from it or saved into it."});
+    QCOMPARE(window->bundlePath, elsewhere);
+    QCOMPARE(ProjectWorkHolds(elsewhere), QStringLiteral("note"));
+    QVERIFY(!window->isWindowModified());
+    window->CloseWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(!window, 20000);
+    QVERIFY(!QFileInfo::exists(file));
+    QCOMPARE(ProjectWorkHolds(elsewhere), QStringLiteral("note"));
   }
 
   // Work recovered from a working folder on a disk turned read-only (its folder takes no new
