@@ -21,6 +21,7 @@
 #include "PaviloMonitorWindow.h"
 #include "ProgramPanels.h"
 #include "SACNMonitorWindow.h"
+#include "SessionEnd.h"
 #include "UnwaitedWork.h"
 #include "VestroStudioApplication.h"
 #include "WebEngineSandbox.h"
@@ -65,6 +66,8 @@ int main(int argc, char** argv) {
   InstanceHandover handover([&app](const QString& path) { app.Event_DocumentOpened(QFileInfo(path)); });
   handover.Listen();
   QObject::connect(&application, &QCoreApplication::aboutToQuit, &app, [&app] { app.Event_Closing(); });
+  // Logged out or shut down: the edits are kept, and the program ends without a question.
+  const SessionEnd sessionEnd([] { QCoreApplication::exit(0); });
   for (const QString& document : std::as_const(documents)) app.Event_DocumentOpened(QFileInfo(document));
 
   // The opening step once the event loop runs, so that its messages and errors are handled there.

@@ -190,6 +190,11 @@ int& ShowEditorWindow::QuitWaitMs() {
 
 void ShowEditorWindow::AbandonForQuit() { mAbandoned = true; }
 
+void ShowEditorWindow::KeepForSessionEnd(std::function<void()> kept) {
+  AbandonForQuit();
+  StoreShownPage(LeaveReason::Quit, [kept = std::move(kept)](bool) { kept(); });
+}
+
 void ShowEditorWindow::FinishBeforeQuit() {
   if (mClosed || mAbandoned) return;
   mQuitting = true;

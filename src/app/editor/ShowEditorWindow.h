@@ -170,6 +170,12 @@ class ShowEditorWindow : public QMainWindow,
   // The application quits without waiting for this window any longer: nothing of it is packed or
   // removed from then on, so an offline project's folder stays as it is.
   void AbandonForQuit();
+  // The desktop session ends, and no one is there to answer: the shown page's edits go to their
+  // stores as every leave hands them, and `kept` runs once the window's stores have been answered
+  // (or the page kept its edits). Nothing is asked, packed or removed from then on (as after
+  // AbandonForQuit), so an offline project's working folder keeps what was applied and typed, and
+  // the next start offers it back.
+  void KeepForSessionEnd(std::function<void()> kept);
   // The close has ended (Closed was emitted).
   bool closed() const { return mClosed; }
   // True once a quit went on without the window (AbandonForQuit): it closes when asked, storing
