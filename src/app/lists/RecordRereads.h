@@ -1,9 +1,10 @@
 #pragma once
-// The rereads of records read before (a listing found the file changed, a record chosen is read
-// anew). Each goes into a copy of the row's record, never into the record the page edits, so a
-// name typed while the read is on its way stays; the copy becomes the row's record only where the
-// page holds no edits of it. A store of the record overtakes its rereads: the file they bring may
-// be the one before the store.
+// The reads of a row's record while the page may edit it: rereads of records read before (a
+// listing found the file changed, a record chosen is read anew) and every read of the stations'
+// and pages' menus, the first too. Each goes into a copy of the row's record, never into the
+// record the page edits, so a name typed while the read is on its way stays; the copy becomes the
+// row's record only where the page holds no edits of it. A store of the record overtakes its
+// rereads: the file they bring may be the one before the store.
 #include <QHash>
 #include <memory>
 

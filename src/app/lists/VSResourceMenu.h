@@ -3,7 +3,7 @@
 // device folder, one row per number in ascending order, each row with the row data of the
 // resource lists (its record, a clean copy, its number and folder name, the listing flags). The
 // menu fills itself from a listing of `path`, makes an empty record for every new folder, and lets
-// its owner load those records one at a time; the owner gives every row's text.
+// its owner read those records one at a time; the owner gives every row's text.
 //
 // The owner: sets vestro, editorWindow and path; calls RefreshListing; after DirectoryUpdated
 // calls RequestNextDirtyRow(itself). Every record is read into a copy (rereads()), so that what
