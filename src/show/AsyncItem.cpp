@@ -48,6 +48,11 @@ std::shared_ptr<AsyncItem> AsyncItem::MovePath(const QString& srcPath, const QSt
   return std::make_shared<AsyncMovePath>(srcPath, dstPath, std::move(delegate));
 }
 
+std::shared_ptr<AsyncItem> AsyncItem::CopyFile(const QString& srcPath, const QString& dstPath,
+                                               CopyFileDelegate delegate) {
+  return std::make_shared<AsyncCopyFile>(srcPath, dstPath, std::move(delegate));
+}
+
 std::shared_ptr<AsyncItem> AsyncItem::StoreResource(const std::shared_ptr<Resource>& res, const QVariant& userData,
                                                     StoreResourceDelegate delegate) {
   return std::make_shared<AsyncStoreResource>(res, userData, std::move(delegate));
@@ -318,6 +323,26 @@ void AsyncMovePath::FILE_ReceiveError(qint64 code, const QString&, const QVarian
 }
 
 void AsyncMovePath::Report(qint64 result) {
+  Finish([&] {
+    if (mDelegate) mDelegate(mSrcPath, mDstPath, result);
+  });
+}
+
+AsyncCopyFile::AsyncCopyFile(const QString& srcPath, const QString& dstPath, CopyFileDelegate delegate)
+    : mSrcPath(srcPath), mDstPath(dstPath), mDelegate(std::move(delegate)) {}
+
+QString AsyncCopyFile::Description() const { return QStringLiteral("Copy ") + mSrcPath + " -> " + mDstPath; }
+
+bool AsyncCopyFile::Execute() {
+  EditorWindow* window = editorWindow();
+  return RequestStarted(window && window->RequestCopyFile(mSrcPath, mDstPath, this, QVariant()), mSrcPath, QVariant());
+}
+
+void AsyncCopyFile::FILE_ReceiveACK(const QString&, qint64, const QVariant&) { Report(kResultSuccess); }
+
+void AsyncCopyFile::FILE_ReceiveError(qint64 code, const QString&, const QVariant&) { Report(FailureCode(code)); }
+
+void AsyncCopyFile::Report(qint64 result) {
   Finish([&] {
     if (mDelegate) mDelegate(mSrcPath, mDstPath, result);
   });

@@ -28,6 +28,7 @@ class AsyncItem : public VSWebDAVListener {
   using GetDirectoryDelegate = std::function<void(const QString& name, const QDateTime& modified, qint64 size,
                                                   bool isDirectory, const QVariant& userData, qint64 result)>;
   using MovePathDelegate = std::function<void(const QString& srcPath, const QString& dstPath, qint64 result)>;
+  using CopyFileDelegate = MovePathDelegate;
   using StoreResourceDelegate =
       std::function<void(const std::shared_ptr<Resource>& resource, qint64 result, const QVariant& userData)>;
   using StoreRecordDelegate =
@@ -74,6 +75,8 @@ class AsyncItem : public VSWebDAVListener {
   // 0 or error), so that a failed move need not go unnoticed.
   static std::shared_ptr<AsyncItem> MovePath(const QString& srcPath, const QString& dstPath,
                                              MovePathDelegate delegate = nullptr);
+  // Copies the file srcPath to dstPath on the controller; delegate(srcPath, dstPath, 0 or error).
+  static std::shared_ptr<AsyncItem> CopyFile(const QString& srcPath, const QString& dstPath, CopyFileDelegate delegate);
   // Writes the record's file; delegate(res, 0 or error, userData).
   static std::shared_ptr<AsyncItem> StoreResource(const std::shared_ptr<Resource>& res, const QVariant& userData,
                                                   StoreResourceDelegate delegate);
@@ -98,8 +101,11 @@ class AsyncItem : public VSWebDAVListener {
   static QStringList ReplacedFiles(const QString& oldPath, const QList<QStringList>& earlier,
                                    const std::function<bool(const QString& path)>& claimed);
   // What a record's store asks at each deletion (StoreRecord): whether `claimed` names the file
-  // now, but never for its own old file (`oldPath`), which only it had. The files of its earlier
-  // stores may have been taken by another record since the Apply (a copy made to that number).
+  // now, but never for its own old file (`oldPath`). A record pasted or duplicated to the number
+  // it left since the Apply is queued behind this store, so it is written after the deletion; a
+  // record listed there by then may be only a listing's view of the old file itself, read while
+  // the store waited. The files of its earlier stores may have been taken by another record since
+  // (a copy made to that number, which ran between the stores).
   static std::function<bool(const QString& path)> EarlierFilesClaimed(const QString& oldPath,
                                                                       std::function<bool(const QString& path)> claimed);
 
@@ -283,6 +289,23 @@ class AsyncMovePath : public AsyncItem {
   const QString mDstPath;
   const QString mSrcPath;
   const MovePathDelegate mDelegate;
+};
+
+class AsyncCopyFile : public AsyncItem {
+ public:
+  AsyncCopyFile(const QString& srcPath, const QString& dstPath, CopyFileDelegate delegate);
+  QString Description() const override;
+  bool Modifies() const override { return true; }
+  bool Execute() override;
+  void FILE_ReceiveACK(const QString& path, qint64 ackType, const QVariant& userData) override;
+  void FILE_ReceiveError(qint64 code, const QString& path, const QVariant& userData) override;
+
+ private:
+  void Report(qint64 result);
+
+  const QString mSrcPath;
+  const QString mDstPath;
+  const CopyFileDelegate mDelegate;
 };
 
 class AsyncStoreResource : public AsyncItem {

@@ -103,8 +103,9 @@ class ResourceListClipboardTest : public QObject {
     QVERIFY(ResourceBundle::IsClassAvailable("MacroResource"));
   }
 
-  // Paste into a free number: the row shows at once with all its cells, the record is stored,
-  // and the refresh after the store selects it; with several records, the last one pasted.
+  // Paste into a free number: the row shows at once with all its cells, the record is stored
+  // (queued in the window's file operations, in the order pasted), and the refresh after the store
+  // selects it; with several records, the last one pasted.
   void pasteIntoFreeNumbers() {
     MemoryShow show;
     show.AddMacro(1, "One");
@@ -112,9 +113,9 @@ class ResourceListClipboardTest : public QObject {
     PutOnClipboard({Macro(7, "Seven"), Macro(8, "Eight"), Macro(9, "Nine")});
     QVERIFY(show.list.EditPaste());
     QCOMPARE(show.owner.Rows(), QStringList({"1 One", "7 Seven", "8 Eight", "9 Nine"}));
+    QTRY_VERIFY(show.window.idle() && show.vestro.files.contains("macros/9.macro") && !show.list.listingInProgress());
     QCOMPARE(show.window.log.filter("store"),
              QStringList({"store macros/7.macro", "store macros/8.macro", "store macros/9.macro"}));
-    QTRY_VERIFY(show.vestro.files.contains("macros/9.macro") && !show.list.listingInProgress());
     QCOMPARE(StoredName(show.vestro.files.value("macros/8.macro")), QStringLiteral("Eight"));
     QTRY_COMPARE(show.list.rowData(show.list.selectedRow())->resID(), qint64(9));
     QCOMPARE(show.list.selectIDAfterRefresh, qint64(-1));

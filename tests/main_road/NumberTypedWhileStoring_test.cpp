@@ -49,6 +49,7 @@
 #include "base/SuperTextField.h"
 #include "base/TimecodeTextField.h"
 #include "editor/EditorPanelRegistry.h"
+#include "editor/FileOperationQueue.h"
 #include "editor/ShowEditorWindow.h"
 #include "lists/VSResourceListBox.h"
 #include "panels/VSEditorPanel.h"
@@ -69,8 +70,19 @@ struct NumberedDriver {
   // The record's file of a number, below the show folder.
   std::function<QString(qint64)> path;
   QByteArray takenFile;
-  // Whether a file holds the record numbered `taken`, as it was.
+  // Whether a file holds the record numbered `taken`, as it was; and the one numbered `applied`.
   std::function<bool(const QByteArray&)> holdsTaken;
+  std::function<bool(const QByteArray&)> holdsFirst;
+  // The page's list of records (none: the page is left out of the tables that need it).
+  std::function<VSResourceListBox*(VSEditorPanel*)> list;
+  // A record of another folder of the page, numbered `applied` (its item, its file and whether a
+  // file holds it), for a cut there and a paste here; none when the page has no other folder.
+  QString elsewhereItem;
+  std::pair<QString, QByteArray> elsewhereFile;
+  std::function<bool(const QByteArray&)> holdsElsewhere;
+  // Copies the record of one number to another as the page's Duplicate does (none: it has none
+  // here).
+  std::function<void(VSEditorPanel*, qint64, qint64)> duplicate;
   // Chooses the record listed under a number as the user does (none: the page is left out of
   // the tables that need it); false when it is not listed.
   std::function<bool(VSEditorPanel*, qint64)> choose;
@@ -109,6 +121,8 @@ NumberedDriver NumberedListEditor(const ListEditorTest::ListEditor& list, const 
   driver.path = [editor](qint64 number) { return editor.Path(number); };
   driver.takenFile = editor.file(5, QStringLiteral("Five"));
   driver.holdsTaken = [editor](const QByteArray& file) { return editor.storedName(file) == QLatin1String("Five"); };
+  driver.holdsFirst = [editor](const QByteArray& file) { return editor.storedName(file) == QLatin1String("Door"); };
+  driver.list = [](VSEditorPanel* page) { return static_cast<ListEditorPanel*>(page)->ObjectList(); };
   driver.listedBesides = [](VSEditorPanel* page, qint64 number) {
     return NumberedListedBesides(static_cast<ListEditorPanel*>(page)->ObjectList(), number);
   };
@@ -172,9 +186,23 @@ NumberedDriver NumberedCues(const QString& name, const QString& item, const QStr
   if (type == CueResource::kPreset)
     driver.page.files.prepend({folder + QStringLiteral("0.zone"), ZoneTest::ZoneFile(0, {1, 2})});
   driver.takenFile = CueEditorTest::CueFile(taken, QStringLiteral("Two"), type);
-  driver.holdsTaken = [](const QByteArray& file) {
-    const std::shared_ptr<CueResource> cue = CueEditorTest::Decoded(file);
-    return cue && cue->name == QLatin1String("Two");
+  const auto holdsCue = [](const QString& name) {
+    return [name](const QByteArray& file) {
+      const std::shared_ptr<CueResource> cue = CueEditorTest::Decoded(file);
+      return cue && cue->name == name;
+    };
+  };
+  driver.holdsTaken = holdsCue(QStringLiteral("Two"));
+  driver.holdsFirst = holdsCue(QStringLiteral("Walk-in"));
+  driver.list = [](VSEditorPanel* page) { return static_cast<CuesEditorPanel*>(page)->ObjectList(); };
+  if (type == CueResource::kCue) {
+    driver.elsewhereItem = QStringLiteral("RESOURCES/Cues/Other");
+    driver.elsewhereFile = {QStringLiteral("cues/Other/") + QFileInfo(driver.page.file).fileName(),
+                            CueEditorTest::CueFile(applied, QStringLiteral("Elsewhere"), type)};
+    driver.holdsElsewhere = holdsCue(QStringLiteral("Elsewhere"));
+  }
+  driver.duplicate = [](VSEditorPanel* page, qint64 from, qint64 to) {
+    static_cast<CuesEditorPanel*>(page)->Duplicate(from, to);
   };
   driver.listedBesides = [](VSEditorPanel* page, qint64 number) {
     return NumberedListedBesides(static_cast<CuesEditorPanel*>(page)->ObjectList(), number);
@@ -292,6 +320,9 @@ const QStringList kNumberedNone = {QStringLiteral("VariablesEditorPanel"), QStri
                                    QStringLiteral("LiveWebViewPanel"),     QStringLiteral("FunctionsEditorPanel"),
                                    QStringLiteral("PluginsEditorPanel")};
 
+// How a record comes to the number a renumbering has just left.
+enum Arrival { kCopyPasted, kCutElsewhereAndPasted, kDuplicated };
+
 // Types the number key by key over the field's text, as the user does, and stays in the field.
 void NumberedType(const NumberedDriver& driver, QLineEdit* field, qint64 number) {
   field->setFocus(Qt::MouseFocusReason);
@@ -407,16 +438,39 @@ class NumberTypedWhileStoringTest : public QObject {
   // folder refused it within the request; online the server has answered once it logs the request
   // (the relay holds the answer back).
   bool StoreRefused(const Show& show, const QString& path, bool online) {
-    const QByteArray request = " PUT " + (show.served + path).toUtf8();
-    if (online && !EventLoopWait::Until(
-                      [&] {
-                        for (const QByteArray& line : mApache.AccessLog())
-                          if (line.contains(request)) return true;
-                        return false;
-                      },
-                      10000))
-      return false;
+    if (online && !Reached(show, "PUT", path)) return false;
     return QDir(show.folder + path).removeRecursively();
+  }
+  // Whether the server has answered a request of `method` for `path` (relative to the show),
+  // waiting for it: the server logs a request once it has answered, whether the relay holds the
+  // answer back or not.
+  bool Reached(const Show& show, const QByteArray& method, const QString& path) {
+    const QByteArray request = ' ' + method + ' ' + (show.served + path).toUtf8();
+    return EventLoopWait::Until(
+        [&] {
+          for (const QByteArray& line : mApache.AccessLog())
+            if (line.contains(request)) return true;
+          return false;
+        },
+        10000);
+  }
+
+  // What is wrong with the list: a record it shows whose file is missing or holds something else
+  // (empty: nothing; a row still loading counts as wrong until it has loaded).
+  static QString ListedNotStored(VSResourceListBox* list, const QMap<QString, QByteArray>& files) {
+    if (list->listingInProgress()) return QStringLiteral("still listing");
+    for (qint64 row = 0; row < list->RowCount(); ++row) {
+      const VSResourceListRowDataPtr data = list->rowData(row);
+      const std::shared_ptr<Resource> shown = data && !data->folder ? data->res() : nullptr;
+      if (!shown) continue;
+      const QString path = shown->Path();
+      if (data->loading) return path + QStringLiteral(" still loading");
+      if (!files.contains(path)) return path + QStringLiteral(" listed, not on the controller");
+      const std::shared_ptr<Resource> stored = shown->Clone();
+      stored->SetStringValue(files.value(path));
+      if (stored->StringValue() != shown->StringValue()) return path + QStringLiteral(" holds another record");
+    }
+    return QString();
   }
 
   // The show's files now, those the test has read taken out, are the files it had before but
@@ -681,6 +735,110 @@ class NumberTypedWhileStoringTest : public QObject {
     const QString taken = d.path(d.applied);
     QVERIFY2(d.holdsTaken(after.take(taken)), qPrintable(taken));
     QVERIFY(OthersAsBefore(after, before, {d.path(d.applied), d.path(d.taken)}));
+  }
+
+  // Online: the record numbered `applied` is edited, renumbered to a free number and applied;
+  // while that store waits (its answer held), another record comes to the number it left: a copy
+  // of it pasted, a record cut in another folder pasted, or the taken record duplicated to it.
+  // Once the answers have come, the renumbered record is in its new file with the edit, the one
+  // that came is in the number left, and every record the list shows is on the controller as
+  // shown.
+  void aRecordMadeWhereARenumberingLeftStays_data() {
+    QTest::addColumn<QString>("panelClass");
+    QTest::addColumn<int>("driver");
+    QTest::addColumn<int>("arrival");
+    ProgramPanels::RegisterAll();
+    for (const QString& panelClass : EditorPanelRegistry::Classes()) {
+      const QList<NumberedDriver> drivers = NumberedDrivers().value(panelClass);
+      for (int index = 0; index < drivers.size(); ++index) {
+        const NumberedDriver& d = drivers.at(index);
+        if (!d.choose || !d.list) continue;
+        const QByteArray name = d.name.toUtf8();
+        // The shared controls page pastes by a road of its own, which queues its store.
+        if (panelClass != QLatin1String("ControlsEditorPanel"))
+          QTest::addRow("%s, a copy pasted", name.constData()) << panelClass << index << int(kCopyPasted);
+        if (!d.elsewhereItem.isEmpty())
+          QTest::addRow("%s, cut elsewhere and pasted", name.constData())
+              << panelClass << index << int(kCutElsewhereAndPasted);
+        if (d.duplicate) QTest::addRow("%s, duplicated", name.constData()) << panelClass << index << int(kDuplicated);
+      }
+    }
+  }
+  void aRecordMadeWhereARenumberingLeftStays() {
+    QFETCH(QString, panelClass);
+    QFETCH(int, driver);
+    QFETCH(int, arrival);
+    NumberedDriver d = NumberedDrivers().value(panelClass).at(driver);
+    if (arrival == kCutElsewhereAndPasted) d.page.files << d.elsewhereFile;
+    RecordingPresenter presenter(DialogPresenter::Button::Cancel);
+    const std::unique_ptr<App> app = EditorTest::MakeApp();
+    Show show;
+    QPointer<VSEditorPanel> page;
+    QLineEdit* field = nullptr;
+    QVERIFY(OpenStoresOut(show, d, true, page, field));
+    const auto closeAtEnd = qScopeGuard([&] {
+      (void)mRelay.Command(QStringLiteral("release"), QStringLiteral("RELEASED"));
+      if (show.window) EditorTest::Dismiss(show.window);
+    });
+    const auto edit = [&](Qt::Key key) {
+      VSResourceListBox* list = d.list(page);
+      list->setFocus(Qt::MouseFocusReason);
+      QTest::keyClick(list, key, Qt::ControlModifier);
+    };
+    if (arrival == kCutElsewhereAndPasted) {
+      page = Choose(show.window, d.elsewhereItem);
+      QVERIFY(page);
+      // A row still loading is not cut.
+      const auto loaded = [&] {
+        const VSResourceListRowDataPtr row = d.list(page)->rowData(d.list(page)->selectedRow());
+        return row && row->res() && !row->loading;
+      };
+      QTRY_VERIFY_WITH_TIMEOUT(d.choose(page, d.applied) && loaded(), 10000);
+      edit(Qt::Key_X);
+      QVERIFY(EditorTest::WaitIdle(show.window));
+      page = Choose(show.window, d.page.item);
+      QVERIFY(page && d.page.ready(page) && EditorTest::WaitIdle(show.window));
+      field = d.numberField(page);
+      QVERIFY(field);
+    } else if (arrival == kCopyPasted) {
+      edit(Qt::Key_C);
+    }
+    const QString left = d.path(d.applied);
+    const QString moved = d.path(d.free);
+
+    QVERIFY(d.page.type(page));
+    QVERIFY(mRelay.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    NumberedType(d, field, d.free);
+    QVERIFY(d.page.apply(page));
+    QVERIFY(Reached(show, "PUT", moved));
+    // The record comes to the number left. Made as a request of its own it reaches the server
+    // before the renumbering's deletion can; queued, it waits behind it.
+    const qsizetype queued = show.window->Queue().waiting();
+    if (arrival == kDuplicated) {
+      d.duplicate(page, d.taken, d.applied);
+    } else {
+      edit(Qt::Key_V);
+    }
+    if (show.window->Queue().waiting() == queued)
+      QVERIFY(Reached(show, arrival == kDuplicated ? "COPY" : "PUT", arrival == kDuplicated ? d.path(d.taken) : left));
+    QVERIFY(mRelay.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QTRY_VERIFY_WITH_TIMEOUT(!show.window->storesPending() && show.window->Queue().idle(), 10000);
+
+    QMap<QString, QByteArray> files = ShowFilesSnapshot::Files(show.folder);
+    QVERIFY2(d.page.holds(files.value(moved)), qPrintable(moved));
+    const auto& came = arrival == kCopyPasted              ? d.holdsFirst
+                       : arrival == kCutElsewhereAndPasted ? d.holdsElsewhere
+                                                           : d.holdsTaken;
+    QVERIFY2(came(files.value(left)), qPrintable(left));
+    if (arrival == kCutElsewhereAndPasted) QVERIFY(!files.contains(d.elsewhereFile.first));
+    QString wrong;
+    const bool asStored = EventLoopWait::Until(
+        [&] { return (wrong = ListedNotStored(d.list(page), ShowFilesSnapshot::Files(show.folder))).isEmpty(); },
+        10000);
+    QVERIFY2(asStored, qPrintable(wrong));
+    VSResourceListBox* list = d.list(page);
+    for (const qint64 number : {d.applied, d.free}) QVERIFY(list->RowWithID(number, QString(), list->recordType) >= 0);
+    QVERIFY2(presenter.shown.isEmpty(), qPrintable(presenter.messages().join(u'\n')));
   }
 
   // A new record given the number of a listed one, which the user agrees to replace: the

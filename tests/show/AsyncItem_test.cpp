@@ -48,7 +48,7 @@ std::shared_ptr<AsyncItem> Listing(const QString& path, QList<ListCall>& calls, 
 }
 
 // Every request kind, refused or failing, for the table of outcomes.
-enum class Kind { CreateDirectory, Delete, List, Move, StoreResource };
+enum class Kind { CreateDirectory, Delete, List, Move, Copy, StoreResource };
 
 class NamedRecord : public Resource {
  public:
@@ -354,6 +354,7 @@ class AsyncItemTest : public QObject {
                             << "Delete functions/a.code";
     QTest::newRow("list") << AsyncItem::GetDirectory("plugins/", nullptr, QVariant()) << "GetDirectory plugins/";
     QTest::newRow("move") << AsyncItem::MovePath("a/b.cfg", "c/d.cfg") << "Move a/b.cfg -> c/d.cfg";
+    QTest::newRow("copy") << AsyncItem::CopyFile("a/b.cfg", "a/c.cfg", nullptr) << "Copy a/b.cfg -> a/c.cfg";
     QTest::newRow("store resource") << AsyncItem::StoreResource(record, QVariant(), nullptr)
                                     << "Store Resource notes/intro.txt";
   }
@@ -450,6 +451,7 @@ class AsyncItemTest : public QObject {
                  {"delete", Kind::Delete},
                  {"list", Kind::List},
                  {"move", Kind::Move},
+                 {"copy", Kind::Copy},
                  {"store resource", Kind::StoreResource}};
     for (const auto& k : kinds) {
       QTest::addRow("%s, refused", k.name) << k.kind << false << ListenerErrors::kRequestNotAccepted;
@@ -503,6 +505,11 @@ class AsyncItemTest : public QObject {
           reports << QString("%1 %2 %3").arg(src, dst).arg(r);
         });
         break;
+      case Kind::Copy:
+        item = AsyncItem::CopyFile(path, "z/", [&](const QString& src, const QString& dst, qint64 r) {
+          reports << QString("%1 %2 %3").arg(src, dst).arg(r);
+        });
+        break;
       case Kind::StoreResource:
         item = AsyncItem::StoreResource(record, context,
                                         [&](const std::shared_ptr<Resource>& res, qint64 r, const QVariant& u) {
@@ -515,9 +522,9 @@ class AsyncItemTest : public QObject {
     window.AsyncAdd(AsyncItem::Callback([&](const QVariant&) { nextRan = true; }, QVariant()), false);
     QTRY_VERIFY(window.idle());
     QVERIFY(nextRan);
-    const QString expected = kind == Kind::Move            ? QString("x/y/ z/ %1").arg(result)
-                             : kind == Kind::StoreResource ? QString("x/y.txt ctx %1").arg(result)
-                                                           : QString("x/y/ ctx %1").arg(result);
+    const QString expected = kind == Kind::Move || kind == Kind::Copy ? QString("x/y/ z/ %1").arg(result)
+                             : kind == Kind::StoreResource            ? QString("x/y.txt ctx %1").arg(result)
+                                                                      : QString("x/y/ ctx %1").arg(result);
     QCOMPARE(reports, QStringList{expected});
   }
 
@@ -554,14 +561,20 @@ class AsyncItemTest : public QObject {
                                                reports << QString("store %1 %2").arg(r).arg(u.toInt());
                                              }),
                     false);
+    window.AsyncAdd(AsyncItem::CopyFile("notes/intro.txt", "notes/again.txt",
+                                        [&](const QString& s, const QString& d, qint64 r) {
+                                          reports << QString("copy %1 %2 %3").arg(s, d).arg(r);
+                                        }),
+                    false);
     QTRY_VERIFY(window.idle());
-    QCOMPARE(reports,
-             QStringList({"mkdir functions/ own 0", "delete gone.cfg 0 3", "move old/a.cfg new/a.cfg 0", "store 0 9"}));
+    QCOMPARE(reports, QStringList({"mkdir functions/ own 0", "delete gone.cfg 0 3", "move old/a.cfg new/a.cfg 0",
+                                   "store 0 9", "copy notes/intro.txt notes/again.txt 0"}));
     QVERIFY(window.directories.contains("functions/"));
     QVERIFY(!vestro.files.contains("gone.cfg"));
     QCOMPARE(vestro.files.value("new/a.cfg"), QByteArray("A"));
     QVERIFY(!vestro.files.contains("old/a.cfg"));
     QCOMPARE(vestro.files.value("notes/intro.txt"), QByteArray("hello"));
+    QCOMPARE(vestro.files.value("notes/again.txt"), QByteArray("hello"));
   }
 
   // A record stored under a new number: the copy is stored under it, then the files it replaces

@@ -1,17 +1,19 @@
 // The resource list box's copy, cut and paste through the clipboard bundle, its Edit menu items,
 // its Backspace and Delete keys, and the confirmations before a record number is overwritten. A
-// cut's deletion and a paste's store are stores of the editor window, which tells a refusal.
+// cut's deletion and a paste's store are stores of the editor window, which tells a refusal,
+// queued in its file operations.
 #include <QAction>
 #include <QKeyEvent>
+#include <QPointer>
 #include <limits>
 
+#include "AsyncItem.h"
 #include "CueResource.h"
 #include "DebugExtensions.h"
 #include "DialogPresenter.h"
 #include "EditorWindow.h"
 #include "ModalAnswer.h"
 #include "PendingStore.h"
-#include "StoreRequest.h"
 #include "base/ListBoxExtensions.h"
 #include "base/SystemBeep.h"
 #include "lists/ResourceBundle.h"
@@ -42,6 +44,14 @@ qint64 NumberAfter(qint64 highest, const Resource& res) {
   const qint64 remainder = next % 100;
   if (remainder == 0 || next > std::numeric_limits<qint64>::max() - 100) return next;
   return next + (100 - remainder);
+}
+
+// A cut's deletion or a paste's store has been answered: stored, deleted or refused (the window
+// tells a refusal), the rows show again what the device holds. The list may have gone meanwhile.
+void ChangeAnswered(VSResourceListBox* list, const QString& path, qint64 result) {
+  if (result != AsyncItem::kResultSuccess)
+    DebugExtensions::Log(QStringLiteral("Request for %1 failed (%2)").arg(path).arg(result));
+  if (list) list->RefreshListing(-1);
 }
 }  // namespace
 
@@ -91,10 +101,14 @@ bool VSResourceListBox::CopyResource(bool cut) {
     const std::shared_ptr<PendingStore> ticket =
         mEditorWindow->BeginStore(resourceName + u' ' + res->IDString() + QStringLiteral(" could not be cut."));
     ticket->setRefusalEnd(QStringLiteral("It was copied, and stays where it was."));
-    const QString path = res->Path();
-    StoreRequest::Send(ticket, this, this, [this, &path](VSWebDAVListener* listener) {
-      return mEditorWindow->RequestDeletePath(path, listener, QVariant());
-    });
+    // Queued behind the window's earlier operations, as every change of the show is.
+    mEditorWindow->AsyncAdd(AsyncItem::DeleteFile(res->Path(), QVariant(),
+                                                  [list = QPointer<VSResourceListBox>(this), ticket](
+                                                      const QString& path, qint64 result, const QVariant&) {
+                                                    ChangeAnswered(list, path, result);
+                                                    ticket->Answer(result, false);
+                                                  }),
+                            false);
   }
   return true;
 }
@@ -166,10 +180,16 @@ void VSResourceListBox::PasteResource(std::shared_ptr<Resource> res) {
     const std::shared_ptr<PendingStore> ticket =
         mEditorWindow->BeginStore(resourceName + u' ' + res->IDString() + QStringLiteral(" could not be pasted."));
     ticket->setRefusalEnd(QStringLiteral("Nothing was changed: paste it again once it can be stored."));
-    if (!StoreRequest::Send(ticket, this, this, [this, &res](VSWebDAVListener* listener) {
-          return mEditorWindow->RequestStoreResource(res, listener, QVariant());
-        }))
-      RefreshListing(-1);
+    // Queued behind the window's earlier operations (a renumbering's deletion of the number this
+    // lands on among them); what goes out is the record as pasted, whatever is edited meanwhile.
+    mEditorWindow->AsyncAdd(
+        AsyncItem::StoreResource(res->Clone(), QVariant(),
+                                 [list = QPointer<VSResourceListBox>(this), ticket](
+                                     const std::shared_ptr<Resource>& stored, qint64 result, const QVariant&) {
+                                   ChangeAnswered(list, stored->Path(), result);
+                                   ticket->Answer(result, false);
+                                 }),
+        false);
   }
   setSelectedRow(RowWithID(res->resID, QString(), recordType));
   selectIDAfterRefresh = res->resID;

@@ -213,10 +213,17 @@ void CuesEditorPanel::Duplicate(qint64 srcID, qint64 dstID) {
   if (row < 0 || !rd || !rd->res() || !editorWindow()) return;
   const QString source = rd->res()->Path();
   const QString destination = CueNumbering::PathInFolderOf(source, dstID, mCueIdiom);
-  const std::shared_ptr<const PendingStore> ticket =
-      SendStackChange(RecordName(srcID) + QStringLiteral(" could not be copied to ") + RecordName(dstID) + u'.',
-                      QStringLiteral("No copy was made."), [&](EditorWindow& editor, VSWebDAVListener* listener) {
-                        return editor.RequestCopyFile(source, destination, listener, dstID);
-                      });
-  if (ticket && !(ticket->answered() && !ticket->stored())) mCopiesOut.append({destination, ticket});
+  // A store of the window's, which tells a refusal, queued behind its earlier operations: a
+  // renumbering's deletion of the number copied to goes first.
+  const std::shared_ptr<PendingStore> ticket = editorWindow()->BeginStore(
+      RecordName(srcID) + QStringLiteral(" could not be copied to ") + RecordName(dstID) + u'.');
+  ticket->setRefusalEnd(QStringLiteral("No copy was made."));
+  const auto copied = [panel = QPointer<CuesEditorPanel>(this), ticket, dstID](const QString& from, const QString& to,
+                                                                               qint64 result) {
+    if (panel && result == AsyncItem::kResultSuccess)
+      panel->FILE_ReceiveACK(from + u',' + to, VSWebDAVListener::kAckCopy, dstID);
+    ticket->Answer(result, false);
+  };
+  editorWindow()->AsyncAdd(AsyncItem::CopyFile(source, destination, copied), false);
+  if (!(ticket->answered() && !ticket->stored())) mCopiesOut.append({destination, ticket});
 }

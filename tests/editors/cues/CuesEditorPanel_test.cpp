@@ -10,7 +10,6 @@
 #include <QTabBar>
 #include <QTest>
 
-#include "AsyncItem.h"
 #include "CueEditorTestSupport.h"
 #include "CuePropertiesPanel.h"
 #include "CueStackDialogs.h"
@@ -400,7 +399,7 @@ class CuesEditorPanelTest : public QObject {
   // Cue 1 renumbered 2 and applied, then 3 and applied while the first store is out: the second
   // is to delete 2 and, in case the first is refused, 1 as well. The first goes through; between
   // the second's two deletions cue 5 is duplicated to the free number 1, the copy's answer held
-  // (the list cannot know of it yet). The second store leaves the copy.
+  // (the list cannot know of it yet). The copy, queued behind the second store, stays.
   void copyMadeWhileAStoreWaitsStays() {
     Show show;
     // Time enough between the deletion of 2 and that of 1 to make the copy.
@@ -429,9 +428,6 @@ class CuesEditorPanelTest : public QObject {
         },
         10000));
     panel->Duplicate(500, 100);
-    bool storesDone = false;
-    show.window->AsyncAdd(AsyncItem::Callback([&](const QVariant&) { storesDone = true; }, QVariant()), false);
-    QVERIFY(EventLoopWait::Until([&] { return storesDone; }, 10000));
     QVERIFY(show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
     QVERIFY(EventLoopWait::Until(
         [&] { return !show.window->storesPending() && !panel->ObjectList()->listingInProgress(); }, 10000));
