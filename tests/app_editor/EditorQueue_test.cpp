@@ -403,6 +403,8 @@ class EditorQueueTest : public QObject {
     window->show();
     QApplication::setActiveWindow(window);
     QVERIFY(QTest::qWaitForWindowActive(window));
+    // The window's own listings, read aside, have ended: the store starts at once.
+    QVERIFY(WaitIdle(window));
     window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "saved while open", QVariant(), nullptr), false);
     QVERIFY(window->changed());
     // The title carries the changed mark until the project is saved.
