@@ -2,7 +2,8 @@
 // 1,000 cues to a fully loaded list (on the loop-back, and with every reply 10 ms late, with the
 // number of connections the server counted), beside curl fetching the same 1,000 files in turn on
 // one kept-alive connection, and the longest stall of the UI thread in each run with the work of the list's column
-// widths (the times they were set and the texts measured); repainting a list of 1,000 cues,
+// widths (the times they were set and the texts measured); stacks of 1,000 to 30,000 cues loading
+// their records (the longest stall while they load); repainting a list of 1,000 cues,
 // applying 100 edited cues one after another (Apply to the controller's "LOAD CUES"), and polling the cue-stack-info
 // record over a long run (requests per second, and the process's resident memory early and late in the run).
 // VS_BENCH_POLL_SECONDS sets the polling run's length (600 by default). Every wait runs the event loop freely.
@@ -162,6 +163,69 @@ class CuesEditorBench : public QObject {
                 *std::min_element(stalls.begin(), stalls.end()), *std::max_element(stalls.begin(), stalls.end()));
     if (curl > 0) std::printf("; curl fetching the same files in turn: %.2f s", curl);
     std::printf("\n");
+    std::fflush(stdout);
+  }
+
+  // Stacks of 1,000, 10,000 and 30,000 cues loading their records one reply after another, once
+  // listed: the longest stall while they load (and the most processor time of one turn), beside the
+  // longest while the stack is listed, and the most rows one reply moved and read in the list.
+  void loadLongStacks_data() {
+    QTest::addColumn<int>("cues");
+    for (int cues : {1000, 10000, 30000}) QTest::newRow(qPrintable(QString::number(cues))) << cues;
+  }
+  void loadLongStacks() {
+    QFETCH(int, cues);
+    Show show;
+    QVERIFY(show.Start(CueFiles(cues)));
+    QVERIFY(EventLoopWait::Until([&] { return EditorTest::ChildNames(show.window->cuesItem()).contains("Main"); },
+                                 10000));
+    StallProbe listing;
+    listing.Start();
+    show.window->SelectItemByName(QStringLiteral("Main"), QStringLiteral("Cues"));
+    auto* panel = dynamic_cast<CuesEditorPanel*>(show.window->currentPanel());
+    QVERIFY(panel);
+    VSResourceListBox* list = panel->ObjectList();
+    qint64 moved = 0;
+    qint64 requests = 0;
+    qint64 before[2] = {0, 0};
+    qint64 most[2] = {0, 0};
+    QObject counting;
+    const auto count = [&moved](const QModelIndex& parent, int first, int last) {
+      if (!parent.isValid()) moved += last - first + 1;
+    };
+    connect(list->model(), &QAbstractItemModel::rowsInserted, &counting, count);
+    connect(list->model(), &QAbstractItemModel::rowsRemoved, &counting, count);
+    connect(list, &VSResourceListBox::Loading, &counting, [&](bool loading) {
+      if (requests > 0) {
+        most[0] = std::max(most[0], moved - before[0]);
+        most[1] = std::max(most[1], list->rowsRead() - before[1]);
+      }
+      if (loading) ++requests;
+      before[0] = moved;
+      before[1] = list->rowsRead();
+    });
+    QVERIFY(EventLoopWait::Until([&] { return list->RowCount() == cues && requests > 0; }, 600000));
+    listing.Stop();
+    // Rows load from the top: the wait looks on from the first row still loading.
+    QList<VSResourceListRowDataPtr> rows;
+    for (int row = 0; row < cues; ++row) rows << list->rowData(row);
+    qsizetype loaded = 0;
+    StallProbe loading;
+    loading.Start();
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(EventLoopWait::Until(
+        [&] {
+          while (loaded < rows.size() && !rows.at(loaded)->loading) ++loaded;
+          return loaded == rows.size();
+        },
+        3600000));
+    loading.Stop();
+    std::printf("a stack of %d cues: listed with a longest stall of %lld ms; its records loaded in %.1f s with a longest "
+                "stall of %lld ms (%lld ms of processor time in one turn at most); one reply moved %lld rows and read "
+                "%lld at most\n",
+                cues, listing.LongestGapMs(), double(clock.elapsed()) / 1000, loading.LongestGapMs(),
+                loading.MostWorkInAGapMs(), most[0], most[1]);
     std::fflush(stdout);
   }
 

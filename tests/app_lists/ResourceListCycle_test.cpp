@@ -2,8 +2,10 @@
 // changed files, a missing folder, failures and refusals, one cycle at a time, look-ups and the
 // index behind them, category rows; and listings of 1,000 and 10,000 cue files from Apache.
 #include <QDir>
+#include <QRandomGenerator>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 
 #include "EventLoopWait.h"
 #include "ListTestSupport.h"
@@ -292,6 +294,123 @@ class ResourceListCycleTest : public QObject {
     QCOMPARE(show.list.CellText(3, 0), QStringLiteral("%1").arg(7, 12, 10, QLatin1Char('0')));
     QCOMPARE(show.list.selectedRow(), qint64(3));
     QVERIFY(user.isEmpty());
+  }
+
+  // A long list loads its records one reply after another, and each reply costs the list what its
+  // own row costs, however long the list: counted at the list's model (the rows taken out and put
+  // back, which a sort of the whole list does with every row) and where the list reads its rows
+  // (a search for the next row to load that walks the rows reads every row it passes). Records
+  // that sort elsewhere than their placeholders did are each moved to their place; the rows end in
+  // the order of their texts, the selected row still selected and no change told as the user's.
+  void eachReplyCostsItsOwnRow_data() {
+    QTest::addColumn<QString>("sort");
+    QTest::newRow("records sort as their files") << "files";
+    QTest::newRow("records sort by their names") << "names";
+    QTest::newRow("sorted by another column") << "second";
+  }
+  void eachReplyCostsItsOwnRow() {
+    QFETCH(QString, sort);
+    constexpr int kRows = 5000;
+    MemoryShow show;
+    VSResourceListBox& list = show.list;
+    // Names in an order of their own (7919 is prime: each row's name is another).
+    for (int n = 1; n <= kRows; ++n) show.AddMacro(n, QStringLiteral("M%1").arg(qint64(n) * 7919 % kRows, 5, 10, QChar(u'0')));
+    const auto number = [](const Resource& res) { return QStringLiteral("%1").arg(res.resID, 12, 10, QLatin1Char('0')); };
+    if (sort == u"names") {
+      list.GetCellTextEvent = [number](const std::shared_ptr<Resource>& res, qint64 column) -> std::optional<QString> {
+        const QString name = ListOwner::Name(*res);
+        return column == 0 && !name.isEmpty() ? name : number(*res);
+      };
+    } else if (sort == u"second") {
+      list.columnToSort = 1;
+      list.GetCellTextEvent = [number](const std::shared_ptr<Resource>& res, qint64 column) -> std::optional<QString> {
+        return column == 1 ? number(*res) : ListOwner::Name(*res);
+      };
+    }
+    show.owner.loadRows = false;
+    list.RefreshListing(-1);
+    QVERIFY(EventLoopWait::Until([&] { return show.owner.directoryUpdates == 1; }, 60000));
+    QCOMPARE(list.RowCount(), qint64(kRows));
+    list.setSelectedRow(kRows / 2);
+    const VSResourceListRowDataPtr selected = list.rowData(kRows / 2);
+    QSignalSpy user(&list, &SuperListBox::UserChanged);
+    // The work between one request for a record and the next (or the end): one reply's.
+    qint64 moved = 0;
+    const auto count = [&moved](const QModelIndex& parent, int first, int last) {
+      if (!parent.isValid()) moved += last - first + 1;
+    };
+    qint64 replies = -1;
+    qint64 readBefore = 0;
+    qint64 movedBefore = 0;
+    qint64 mostRead = 0;
+    qint64 mostMoved = 0;
+    // The counts go before the show, which may still answer as it goes.
+    QObject counting;
+    connect(list.model(), &QAbstractItemModel::rowsInserted, &counting, count);
+    connect(list.model(), &QAbstractItemModel::rowsRemoved, &counting, count);
+    connect(list.model(), &QAbstractItemModel::layoutChanged, &counting, [&] { moved += list.RowCount(); });
+    connect(&list, &VSResourceListBox::Loading, &counting, [&] {
+      if (replies++ >= 0) {
+        mostRead = std::max(mostRead, list.rowsRead() - readBefore);
+        mostMoved = std::max(mostMoved, moved - movedBefore);
+      }
+      readBefore = list.rowsRead();
+      movedBefore = moved;
+    });
+    QVERIFY(list.RequestNextDirtyRow(&show.owner));
+    const auto onItsOwnRow = [&] { return mostMoved <= 2 && mostRead <= 8; };
+    QVERIFY(EventLoopWait::Until([&] { return show.owner.Settled() || !onItsOwnRow(); }, 120000));
+    QVERIFY2(mostMoved <= 2, qPrintable(QStringLiteral("%1 rows moved by one reply").arg(mostMoved)));
+    QVERIFY2(mostRead <= 8, qPrintable(QStringLiteral("%1 rows read by one reply").arg(mostRead)));
+    QCOMPARE(show.owner.loaded.size(), kRows);
+    const int column = int(list.columnToSort);
+    for (qint64 row = 1; row < kRows; ++row)
+      QVERIFY2(list.CellText(row - 1, column).compare(list.CellText(row, column), Qt::CaseInsensitive) < 0,
+               qPrintable(list.CellText(row, column)));
+    QCOMPARE(list.SelectedRows(), QList<qint64>({list.RowWithResource(selected->res())}));
+    QVERIFY(user.isEmpty());
+  }
+
+  // Rows whose texts change a few at a time are put where a sort of the whole list puts them
+  // (rows of equal texts keeping their order among themselves), moving only themselves, and the
+  // selection stays with its row; past as many as the list places one by one, the whole list is
+  // sorted. Seeded random rounds against a model of that sort.
+  void changedRowsTakeTheirPlaces() {
+    constexpr int kRows = 60;
+    MemoryShow show;
+    VSResourceListBox& list = show.list;
+    for (int n = 1; n <= kRows; ++n) show.AddMacro(n, "M");
+    QVERIFY(show.Fill());
+    qint64 moved = 0;
+    QObject counting;
+    connect(list.model(), &QAbstractItemModel::rowsInserted, &counting, [&](const QModelIndex&, int first, int last) {
+      moved += last - first + 1;
+    });
+    QRandomGenerator random(20261230);
+    for (int round = 0; round < 300; ++round) {
+      const int changes = round % 25 == 24 ? 40 : 1 + int(random.bounded(4));
+      for (int change = 0; change < changes; ++change) {
+        const int row = int(random.bounded(kRows));
+        // Few numbers: many rows share one.
+        list.rowData(row)->res()->resID = random.bounded(20);
+        list.RefreshRow(row, false);
+      }
+      QList<const VSResourceListRowData*> expected;
+      for (qint64 row = 0; row < kRows; ++row) expected << list.rowData(row).get();
+      std::stable_sort(expected.begin(), expected.end(), [](const VSResourceListRowData* a, const VSResourceListRowData* b) {
+        return a->res()->resID < b->res()->resID;
+      });
+      const int chosen = int(random.bounded(kRows));
+      list.setSelectedRow(chosen);
+      const VSResourceListRowData* selected = list.rowData(chosen).get();
+      moved = 0;
+      list.SortWithNoUpdates();
+      QList<const VSResourceListRowData*> rows;
+      for (qint64 row = 0; row < kRows; ++row) rows << list.rowData(row).get();
+      QVERIFY2(rows == expected, qPrintable(QStringLiteral("round %1").arg(round)));
+      QCOMPARE(list.rowData(list.selectedRow()).get(), selected);
+      if (changes <= 32) QVERIFY2(moved <= changes, qPrintable(QStringLiteral("round %1: %2 rows moved").arg(round).arg(moved)));
+    }
   }
 
   // Category rows: sub-folders in a hierarchical list; expanding one lists its files below it;

@@ -26,9 +26,11 @@ using ListBoxExtensions::kRowTagRole;
 using namespace StringExtensions;
 
 namespace {
-VSResourceListRowData* ResourceTagData(const QTreeWidgetItem* item) {
-  return item ? item->data(0, kRowTagRole).value<VSResourceListRowDataPtr>().get() : nullptr;
+VSResourceListRowDataPtr SharedTagData(const QTreeWidgetItem* item) {
+  return item ? item->data(0, kRowTagRole).value<VSResourceListRowDataPtr>() : nullptr;
 }
+
+VSResourceListRowData* ResourceTagData(const QTreeWidgetItem* item) { return SharedTagData(item).get(); }
 
 // The record's folder in a list of `path`: the category's sub-folder when there is one.
 QString RecordFolder(const QString& path, const QString& category) {
@@ -80,6 +82,8 @@ VSResourceListBox::VSResourceListBox(QWidget* parent)
   connect(rows, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
     mIndex.Clear();
     mSorted = true;
+    mOutOfPlace.clear();
+    mMarked.clear();
     mLoadCursor = 0;
   });
   connect(rows, &QAbstractItemModel::dataChanged, this,
@@ -355,6 +359,7 @@ void VSResourceListBox::AddResourceWithID(qint64 id, std::shared_ptr<Resource> r
                                           qint64 type, const QDateTime& modified) {
   if (VSResourceListRowData* data = DataWithID(id, category, type)) {
     data->Revisit(modified);
+    if (data->dirty) MarkRow(SharedTagData(mIndex.ItemOf(*data)));
     if (data->res()) data->res()->directory = RecordFolder(path, category);
     return;
   }
@@ -423,16 +428,23 @@ bool VSResourceListBox::RequestNextDirtyRow(VSWebDAVListener* listener) {
     ++mLoadsRequested;
     return true;
   }
-  const qint64 count = RowCount();
-  const qint64 start = mLoadCursor >= 0 && mLoadCursor < count ? mLoadCursor : 0;
+  GatherRowsToLoad();
   bool requested = !mInFlight.isEmpty();
   if (requested) ++mLoadsRequested;
-  for (qint64 step = 0; step < count && mInFlight.size() < std::max<qsizetype>(1, parallelLoads); ++step) {
-    const qint64 row = (start + step) % count;
-    VSResourceListRowData* data = DataAt(row);
-    if (!data || !data->dirty || !data->res() || inFlight(data)) continue;
-    if (IsResourceUnsaved && IsResourceUnsaved(data->res())) continue;
-    mLoadCursor = row;
+  while (!mToLoad.isEmpty() && mInFlight.size() < std::max<qsizetype>(1, parallelLoads)) {
+    const VSResourceListRowDataPtr data = mToLoad.first();
+    QTreeWidgetItem* item = mIndex.ItemOf(*data);
+    if (!item || !data->dirty || !data->res() || inFlight(data.get())) {
+      mQueued.remove(data.get());
+      mToLoad.removeFirst();
+      continue;
+    }
+    if (IsResourceUnsaved && IsResourceUnsaved(data->res())) {
+      mHeld.append(data);
+      mToLoad.removeFirst();
+      continue;
+    }
+    mLoadCursor = RowOf(item);
     const std::shared_ptr<Resource> res = data->res();
     const QPointer<VSResourceListBox> alive(this);
     emit Loading(true);
@@ -441,13 +453,15 @@ bool VSResourceListBox::RequestNextDirtyRow(VSWebDAVListener* listener) {
     if (mEditorWindow && (data->resCopy ? mRereads.Ask(*mEditorWindow, res, listener)
                                         : mEditorWindow->RequestLoadResource(res, listener, QVariant()))) {
       mLoadRetry->Reset();
-      mInFlight.append(rowData(row));
+      mQueued.remove(data.get());
+      mToLoad.removeFirst();
+      mInFlight.append(data);
       ++mLoadsRequested;
       requested = true;
       continue;
     }
-    // Refused (no free connection): the row stays dirty. With loads under way, their records
-    // ask for it again; with none, it is asked for again a little later.
+    // Refused (no free connection): the row stays dirty, first to load. With loads under way,
+    // their records ask for it again; with none, it is asked for again a little later.
     DebugExtensions::Log(QStringLiteral("Load of ") + res->Path() + QStringLiteral(" not sent"));
     if (requested) return true;
     emit Loading(false);
@@ -460,6 +474,57 @@ bool VSResourceListBox::RequestNextDirtyRow(VSWebDAVListener* listener) {
   return false;
 }
 
+void VSResourceListBox::QueueRow(const VSResourceListRowDataPtr& data, bool first) {
+  if (!data || mQueued.contains(data.get())) return;
+  mQueued.insert(data.get());
+  if (first)
+    mToLoad.prepend(data);
+  else
+    mToLoad.append(data);
+}
+
+void VSResourceListBox::GatherRowsToLoad() {
+  // The rows marked since that wait for their records.
+  QList<VSResourceListRowDataPtr> marked;
+  QSet<const VSResourceListRowData*> seen;
+  for (const VSResourceListRowDataPtr& data : std::as_const(mMarked)) {
+    if (!data->dirty || !data->res() || mQueued.contains(data.get()) || !mIndex.ItemOf(*data)) continue;
+    if (!seen.contains(data.get())) marked.append(data);
+    seen.insert(data.get());
+  }
+  mMarked.clear();
+  // Past this many, the rows are walked through once, from where the last load was asked for.
+  constexpr qsizetype kMarkedOneByOne = 32;
+  if (std::exchange(mMarkedTooMany, false) || marked.size() > kMarkedOneByOne) {
+    mHeld.clear();
+    mToLoad.clear();
+    mQueued.clear();
+    const qint64 count = RowCount();
+    const qint64 start = mLoadCursor >= 0 && mLoadCursor < count ? mLoadCursor : 0;
+    for (qint64 step = 0; step < count; ++step) {
+      const QTreeWidgetItem* item = topLevelItem(int((start + step) % count));
+      if (const VSResourceListRowData* data = TagData(item); data && data->dirty && data->res())
+        QueueRow(SharedTagData(item), false);
+    }
+    return;
+  }
+  // Else they come first, in row order; before them the rows the owner held and holds no longer.
+  QList<std::pair<qint64, VSResourceListRowDataPtr>> places;
+  for (const VSResourceListRowDataPtr& data : std::as_const(marked)) places.append({RowOf(mIndex.ItemOf(*data)), data});
+  std::sort(places.begin(), places.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (const auto& [row, data] : std::as_const(places)) QueueRow(data, true);
+  for (qsizetype i = mHeld.size() - 1; i >= 0; --i) {
+    const VSResourceListRowDataPtr data = mHeld.at(i);
+    const bool wanted = data->dirty && data->res() && mIndex.ItemOf(*data);
+    if (wanted && IsResourceUnsaved && IsResourceUnsaved(data->res())) continue;
+    mHeld.removeAt(i);
+    if (wanted)
+      mToLoad.prepend(data);
+    else
+      mQueued.remove(data.get());
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Rows
 
@@ -469,7 +534,12 @@ QTreeWidgetItem* VSResourceListBox::ItemAt(qint64 row) const {
 
 qint64 VSResourceListBox::RowOf(QTreeWidgetItem* item) const { return item ? indexFromItem(item).row() : -1; }
 
-VSResourceListRowData* VSResourceListBox::DataAt(qint64 row) const { return ResourceTagData(ItemAt(row)); }
+VSResourceListRowData* VSResourceListBox::DataAt(qint64 row) const { return TagData(ItemAt(row)); }
+
+VSResourceListRowData* VSResourceListBox::TagData(const QTreeWidgetItem* item) const {
+  if (item) ++mRowsRead;
+  return ResourceTagData(item);
+}
 
 VSResourceListRowData* VSResourceListBox::FirstData(
     const QList<VSResourceListRowData*>& candidates,
@@ -567,6 +637,11 @@ bool VSResourceListBox::Less(qint64 a, qint64 b) const {
 }
 
 void VSResourceListBox::InsertSorted(QTreeWidgetItem* item, qint64 parentRow) {
+  // The first row is in the order the list sorts by now.
+  if (RowCount() == 0 && mSorted) {
+    mSortedBy = {std::max(0, header()->sortIndicatorSection()), sortAscending()};
+    mSortedWithComparison = bool(RowComparison);
+  }
   mPlacingRows = true;
   // Appended first, so that an owner's comparison can be asked about it by row.
   addTopLevelItem(item);
@@ -652,7 +727,8 @@ void VSResourceListBox::ReorderRows(const QList<qint64>& order) {
 void VSResourceListBox::SortWithNoUpdates() {
   const std::pair<int, bool> by{std::max(0, header()->sortIndicatorSection()), sortAscending()};
   if (bool(RowComparison) != mSortedWithComparison || by != mSortedBy) mSorted = false;
-  if (mSorted) return;
+  if (mSorted) return PlaceOutOfPlaceRows();
+  mOutOfPlace.clear();
   if (showHierarchical)
     SortCategories();
   else
@@ -713,11 +789,31 @@ qint64 VSResourceListBox::RowCountFolders() const {
 }
 
 VSResourceListRowDataPtr VSResourceListBox::rowData(qint64 row) {
-  return RowTagData<VSResourceListRowData>(ItemAt(row));
+  QTreeWidgetItem* item = ItemAt(row);
+  if (!item) return nullptr;
+  ++mRowsRead;
+  // The owner may mark the row dirty: it is looked at when the next load is asked for.
+  VSResourceListRowDataPtr data = RowTagData<VSResourceListRowData>(item);
+  MarkRow(data);
+  return data;
 }
 
 void VSResourceListBox::setRowData(qint64 row, const VSResourceListRowDataPtr& data) {
-  if (QTreeWidgetItem* item = ItemAt(row)) item->setData(0, kRowTagRole, QVariant::fromValue(data));
+  QTreeWidgetItem* item = ItemAt(row);
+  if (!item) return;
+  item->setData(0, kRowTagRole, QVariant::fromValue(data));
+  MarkRow(data);
+}
+
+void VSResourceListBox::MarkRow(const VSResourceListRowDataPtr& data) {
+  if (!data) return;
+  // An owner that hands out its rows over and over without loading (to paint them) marks them
+  // over and over: past that many, the rows are walked through once instead.
+  if (mMarked.size() >= std::max<qint64>(2 * RowCount(), 64)) {
+    mMarked.clear();
+    mMarkedTooMany = true;
+  }
+  if (!mMarkedTooMany) mMarked.append(data);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -809,7 +905,10 @@ void VSResourceListBox::HandleRowCollapsing(qint64 row) { TreeRows::RemoveRowsBe
 void VSResourceListBox::RowsInserted(int first, int last) {
   for (int row = first; row <= last; ++row) {
     QTreeWidgetItem* item = topLevelItem(row);
-    if (VSResourceListRowData* data = ResourceTagData(item)) mIndex.File(*data, item);
+    VSResourceListRowData* data = TagData(item);
+    if (!data) continue;
+    mIndex.File(*data, item);
+    if (data->dirty && !mQueued.contains(data)) MarkRow(SharedTagData(item));
   }
   if (mPlacingRows) return;
   for (int row = first; row <= last; ++row) CheckPlace(row);
@@ -817,14 +916,16 @@ void VSResourceListBox::RowsInserted(int first, int last) {
 
 void VSResourceListBox::RowsRemoving(int first, int last) {
   for (int row = first; row <= last; ++row) {
-    if (VSResourceListRowData* data = mIndex.DataOf(topLevelItem(row))) mIndex.Unfile(*data);
+    QTreeWidgetItem* item = topLevelItem(row);
+    if (!mOutOfPlace.isEmpty()) mOutOfPlace.removeOne(item);
+    if (VSResourceListRowData* data = mIndex.DataOf(item)) mIndex.Unfile(*data);
   }
 }
 
 void VSResourceListBox::TagsChanged(int first, int last) {
   for (int row = first; row <= last; ++row) {
     QTreeWidgetItem* item = topLevelItem(row);
-    VSResourceListRowData* tagged = ResourceTagData(item);
+    VSResourceListRowData* tagged = TagData(item);
     VSResourceListRowData* filed = mIndex.DataOf(item);
     if (tagged == filed) continue;
     if (filed) mIndex.Unfile(*filed);
@@ -838,5 +939,73 @@ void VSResourceListBox::CheckPlace(qint64 row) {
     mSorted = false;
     return;
   }
-  if ((row > 0 && Less(row, row - 1)) || (row + 1 < RowCount() && Less(row + 1, row))) mSorted = false;
+  QTreeWidgetItem* item = topLevelItem(int(row));
+  if (mOutOfPlace.contains(item)) return;
+  // The rows in place are in order among themselves: the row is compared with the nearest of
+  // them on each side.
+  const auto outOfPlace = [this](qint64 at) { return mOutOfPlace.contains(topLevelItem(int(at))); };
+  qint64 before = row - 1;
+  while (before >= 0 && outOfPlace(before)) --before;
+  qint64 after = row + 1;
+  while (after < RowCount() && outOfPlace(after)) ++after;
+  if (!(before >= 0 && Less(row, before)) && !(after < RowCount() && Less(after, row))) return;
+  // Past this many, one sort of the whole list costs less than placing each.
+  constexpr qsizetype kPlacedOneByOne = 32;
+  if (mOutOfPlace.size() < kPlacedOneByOne) {
+    mOutOfPlace.append(item);
+  } else {
+    mOutOfPlace.clear();
+    mSorted = false;
+  }
+}
+
+void VSResourceListBox::PlaceOutOfPlaceRows() {
+  if (mOutOfPlace.isEmpty()) return;
+  QList<qint64> rows;
+  for (QTreeWidgetItem* item : std::as_const(mOutOfPlace)) rows.append(RowOf(item));
+  mOutOfPlace.clear();
+  std::sort(rows.begin(), rows.end());
+  // The rows in place, counted from the top without the rows out of place.
+  const auto inPlaceRow = [&rows](qint64 index) {
+    for (qint64 row : std::as_const(rows)) {
+      if (row > index) break;
+      ++index;
+    }
+    return index;
+  };
+  const qint64 inPlace = RowCount() - rows.size();
+  // Each row goes where a stable sort of the whole list puts it: after the rows in place that
+  // sort before it, or equal to it and above it; rows out of place that land between the same
+  // rows in place keep that order among themselves.
+  QList<std::pair<qint64, qint64>> landings;  // rows in place before it, the row
+  for (qint64 row : std::as_const(rows)) {
+    qint64 low = 0;
+    qint64 high = inPlace;
+    while (low < high) {
+      const qint64 middle = low + (high - low) / 2;
+      const qint64 other = inPlaceRow(middle);
+      if (Less(other, row) || (!Less(row, other) && other < row))
+        low = middle + 1;
+      else
+        high = middle;
+    }
+    landings.append({low, row});
+  }
+  std::stable_sort(landings.begin(), landings.end(), [this](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first < b.first : Less(a.second, b.second);
+  });
+  // Where any of them moves, all of them are taken out and put back: one left in its row could
+  // stand on the wrong side of a row in place once the others are out.
+  QList<qint64> from;
+  QList<qint64> places;
+  bool moves = false;
+  for (qsizetype i = 0; i < landings.size(); ++i) {
+    from.append(landings.at(i).second);
+    places.append(landings.at(i).first + i);
+    moves = moves || places.last() != from.last();
+  }
+  if (!moves) return;
+  mPlacingRows = true;
+  PlaceRows(from, places);
+  mPlacingRows = false;
 }

@@ -25,13 +25,15 @@
 // refuses is asked for again a little later (LoadRetry).
 //
 // Rows are kept in ascending order of the sort column's texts (the owner's GetCellTextEvent): a
-// new row is put in its place, and SortWithNoUpdates sorts only when a row is out of place. Rows
-// are found through an index (by number and category, by record), never by walking the list.
+// new row is put in its place, and SortWithNoUpdates moves only the rows out of place (sorting
+// the whole list only when many are, or when the sort column changed). Rows are found through an
+// index (by number and category, by record), never by walking the list.
 //
 // The owner hooks (unset ones answer as noted) and signals:
 #include <QDateTime>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -124,9 +126,10 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   void DeleteUnvisitedRows(const QString& category);
   // Asks the editor window to load the records of the next dirty rows for the listener, until
   // `parallelLoads` are on their way; true when a load was requested or is under way. Rows are
-  // taken in row order from where the previous call left off. While as many rows as that still
-  // wait for their records (they are dirty) no further load starts: the call answers true and the
-  // chain under way goes on.
+  // taken in row order from where the previous call left off; a few rows marked dirty since (by
+  // the owner, through rowData) come first, in row order. While as many rows as that still wait
+  // for their records (they are dirty) no further load starts: the call answers true and the chain
+  // under way goes on.
   bool RequestNextDirtyRow(VSWebDAVListener* listener);
   // The rereads on their way of the rows' records: those of the dirty rows read before, and those
   // the owner asks for. The owner hands each reply to Take and each failure to Failed.
@@ -186,6 +189,10 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   // Sorts only when a row is out of place (an owner sorts after every loaded row).
   void SortWithNoUpdates() override;
 
+  // The rows' data the list has read out of their items so far (it reads them nowhere else): a
+  // search through the rows reads each row it passes.
+  qint64 rowsRead() const { return mRowsRead; }
+
  signals:
   void DeleteSelectedItems();
   void DirectoryUpdated();
@@ -230,6 +237,7 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   QTreeWidgetItem* ItemAt(qint64 row) const;
   qint64 RowOf(QTreeWidgetItem* item) const;
   VSResourceListRowData* DataAt(qint64 row) const;
+  VSResourceListRowData* TagData(const QTreeWidgetItem* item) const;
   // The first row, from the top, among the candidates that match; -1 when none.
   qint64 FirstRow(const QList<VSResourceListRowData*>& candidates,
                   const std::function<bool(const VSResourceListRowData&)>& matches) const;
@@ -256,6 +264,12 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   void RowsRemoving(int first, int last);
   void TagsChanged(int first, int last);
   void CheckPlace(qint64 row);
+  // Moves the rows out of place (mOutOfPlace) to where a sort of the whole list puts them.
+  void PlaceOutOfPlaceRows();
+  // Brings the rows to load (mToLoad) up to date with the rows marked since it was last gathered.
+  void GatherRowsToLoad();
+  void QueueRow(const VSResourceListRowDataPtr& data, bool first);
+  void MarkRow(const VSResourceListRowDataPtr& data);
 
   // Clipboard (VSResourceListClipboard.cpp).
   void AddEditHandlers();
@@ -274,8 +288,11 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   qint64 mRerunSelectID = -1;
   QList<CategoryRequest> mWaitingCategories;
 
-  // Row order: false once a row is known to be out of its place; SortWithNoUpdates then sorts.
+  // Row order: false once many rows are known to be out of their places; SortWithNoUpdates then
+  // sorts. Fewer are kept in mOutOfPlace: the other rows are in order among themselves, and
+  // SortWithNoUpdates moves only those.
   bool mSorted = true;
+  QList<QTreeWidgetItem*> mOutOfPlace;
   bool mSortedWithComparison = false;
   // The column and direction of the last sort: another choice sorts again.
   std::pair<int, bool> mSortedBy{0, true};
@@ -285,8 +302,20 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   // Loads: where the next scan starts, the rows whose records are on their way, the loads asked
   // for so far, and the retry of a refused load.
   qint64 mLoadCursor = 0;
+  // The dirty rows to load, in row order from where the scan started, so that no load walks the
+  // rows. A row may turn dirty where the list takes it in, where a listing finds its file changed
+  // and where the list hands it out (rowData, setRowData): it is kept in mMarked until the next
+  // load is asked for, which looks at those rows alone, or walks the rows once when many of them
+  // wait for their records (or more were marked than twice the rows). mHeld: rows to load that the owner keeps unsaved for now; mQueued:
+  // the rows in mToLoad and mHeld.
+  QList<VSResourceListRowDataPtr> mToLoad;
+  QList<VSResourceListRowDataPtr> mHeld;
+  QSet<const VSResourceListRowData*> mQueued;
+  QList<VSResourceListRowDataPtr> mMarked;
+  bool mMarkedTooMany = false;
   QList<std::weak_ptr<VSResourceListRowData>> mInFlight;
   RecordRereads mRereads;
   quint64 mLoadsRequested = 0;
   LoadRetry* mLoadRetry = nullptr;
+  mutable qint64 mRowsRead = 0;
 };

@@ -1140,6 +1140,26 @@ void SuperListBox::SortWithNoUpdates() {
   SelectOnly(reselect);
 }
 
+void SuperListBox::PlaceRows(const QList<qint64>& rows, const QList<qint64>& places) {
+  Q_ASSERT(rows.size() == places.size());
+  Restore<qint64> suppress(mSurpressUserChanged, mSurpressUserChanged + 1);
+  QList<std::pair<qint64, QTreeWidgetItem*>> moved;
+  QList<QTreeWidgetItem*> selected;
+  for (qsizetype i = 0; i < rows.size(); ++i) {
+    QTreeWidgetItem* item = Row(rows.at(i));
+    Q_ASSERT(item);
+    moved.append({places.at(i), item});
+    if (item->isSelected()) selected.append(item);
+  }
+  QList<qint64> from = rows;
+  std::sort(from.begin(), from.end(), std::greater<>());
+  for (qint64 row : std::as_const(from)) takeTopLevelItem(int(row));
+  // Put back from the first place on, each finds the rows before its place there already.
+  std::sort(moved.begin(), moved.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [place, item] : std::as_const(moved)) insertTopLevelItem(int(place), item);
+  for (QTreeWidgetItem* item : std::as_const(selected)) SetRowSelected(indexFromItem(item).row(), true);
+}
+
 // ---- painting ---------------------------------------------------------------------------------
 
 bool SuperListBox::HandlePaintCellBackground(QPainter& g, qint64 row, qint64 column, int width, int height) {

@@ -202,6 +202,10 @@ class SuperListBox : public QTreeWidget {
   // Sorts by the sort column (the heading's sort indicator; the first column, ascending, when none
   // is shown): rows of one parent among themselves, each row's deeper rows staying under it.
   virtual void SortWithNoUpdates();
+  // Moves the rows `rows` (their places now, rows without deeper rows) to `places` (their places
+  // after, one for each), the other rows keeping their order; the selection stays with its rows
+  // and no user change is reported. Only those rows are taken out and put back.
+  void PlaceRows(const QList<qint64>& rows, const QList<qint64>& places);
   // Headings the user may press: a press sorts by that column, a press on the sort column the
   // other way; a heading without text does nothing. Off by default.
   void setHeadingsPressable(bool pressable);
