@@ -8,6 +8,21 @@
 #include <map>
 #include <string>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define VS_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VS_LEAK_CHECKED 1
+#endif
+#endif
+
+#ifdef VS_LEAK_CHECKED
+// Under the leak check every library stays loaded to the end: what a library unloaded earlier
+// still held would be told as a leak of no module, which no suppression can name, so the verdict
+// would depend on which desktop libraries (themes, GL drivers) a machine loads and lets go.
+extern "C" int dlclose(void*) { return 0; }
+#endif
+
 namespace {
 std::map<std::string, TestRegistry::Factory>& Registry() {
   static std::map<std::string, TestRegistry::Factory> registry;
