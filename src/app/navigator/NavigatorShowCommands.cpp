@@ -255,6 +255,6 @@ QString NavigatorWindow::UploadTestFailure(qint64 code) {
           "The controller did not answer. Check that it is switched on and connected, then try "
           "again.");
     default:
-      return QStringLiteral("The controller answered with error %1 when its show folder was read.").arg(code);
+      return QStringLiteral("The controller's show folder could not be read: %1.").arg(ListenerErrors::Reason(code));
   }
 }

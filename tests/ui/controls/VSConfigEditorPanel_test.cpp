@@ -199,13 +199,18 @@ class VSConfigEditorPanelTest : public QObject {
   void deviceErrorIsReported_data() {
     QTest::addColumn<bool>("loadedBefore");
     QTest::addColumn<qint64>("error");
-    QTest::newRow("missing file") << false << qint64(404);
-    QTest::newRow("not authorised") << false << qint64(401);
-    QTest::newRow("connection refused, after a load") << true << qint64(111);
+    QTest::addColumn<QString>("why");  // in words, never a bare number
+    QTest::newRow("missing file") << false << qint64(404)
+                                  << "The controller could not send it: HTTP status 404 (Not Found).";
+    QTest::newRow("not authorised") << false << qint64(401)
+                                    << "The controller could not send it: HTTP status 401 (Unauthorized).";
+    QTest::newRow("connection refused, after a load")
+        << true << qint64(111) << "The controller could not send it: Connection refused.";
   }
   void deviceErrorIsReported() {
     QFETCH(bool, loadedBefore);
     QFETCH(qint64, error);
+    QFETCH(QString, why);
     RecordingPresenter presenter;
     ConfigFixture f("/show.cfg");
     if (loadedBefore) QVERIFY(f.Load());
@@ -214,6 +219,7 @@ class VSConfigEditorPanelTest : public QObject {
     if (error != 404) f.vestro.errors.insert("/show.cfg", error);
     f.panel.NotifyPanelDidBecomeActive();
     QTRY_COMPARE(presenter.messages(), QStringList{"The file \"/show.cfg\" could not be read."});
+    QCOMPARE(presenter.explanations(), QStringList{why});
     f.Settle();
     QCOMPARE(f.panel.config, before);
     QCOMPARE(f.panel.copyToFields, loadedBefore ? 1 : 0);

@@ -12,6 +12,7 @@
 #include "ModalAnswer.h"
 #include "controller/Vestro.h"
 #include "panels/ApplyRevertDelegate.h"
+#include "transport/ListenerErrors.h"
 
 namespace {
 // A new tree holding a copy of `tree`; none for none.
@@ -78,7 +79,7 @@ void VSConfigEditorPanel::LoadFinished(const QByteArray& text, qint64 result) {
   if (result != AsyncItem::kResultSuccess) {
     DebugExtensions::Log(QStringLiteral("Loading %1 failed with error %2").arg(path).arg(result));
     if (LoadNotTaken(result)) return;
-    ShowUnreadable(QStringLiteral("The controller answered with error %1.").arg(result));
+    ShowUnreadable(QStringLiteral("The controller could not send it: %1.").arg(ListenerErrors::Reason(result)));
     return;
   }
   // Taking a tree that was read only in part would lose the rest of the file at the next apply,
