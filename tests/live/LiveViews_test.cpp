@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -18,14 +19,15 @@
 #include "LiveViewTestSupport.h"
 #include "PeakMemory.h"
 #include "RecordingPresenter.h"
-#include "StallProbe.h"
 #include "ScopedLocale.h"
+#include "StallProbe.h"
 #include "TestRegistry.h"
 #include "WindowFit.h"
 #include "base/ElidingLabel.h"
 #include "base/SuperListBox.h"
 #include "base/TouchscreenView.h"
 #include "graphs/BarGraph.h"
+#include "live/LiveRecords.h"
 #include "records/StatusReading.h"
 #include "records/VariableReply.h"
 #include "views/CPUInfoViewPanel.h"
@@ -382,6 +384,12 @@ class VariableViewTest : public QObject {
 };
 VS_TEST(VariableViewTest)
 
+// The log view with its records handed in as they arrive.
+class LogViewProbe : public LogViewPanel {
+ public:
+  using LogViewPanel::Record;
+};
+
 class LogViewTest : public QObject {
   Q_OBJECT
   LiveController mController;
@@ -450,6 +458,52 @@ class LogViewTest : public QObject {
     QTRY_VERIFY(view->LogField()->toPlainText().endsWith(QLatin1String("\ntail")));
     QCOMPARE(view->LogField()->toPlainText(), lines.mid(2).join(QLatin1Char('\n')));
     QCOMPARE(view->LeftOutNote()->text(), QStringLiteral("Only the last 5000 lines of the log are shown."));
+    view->DeactivatePanel();
+  }
+
+  // A live record of megabytes goes into the field a slice a turn, as a fetched log does, whether
+  // it starts a session or continues the one shown; once in, the field holds its last lines.
+  void liveRecordSliced_data() {
+    QTest::addColumn<bool>("continues");
+    QTest::newRow("new session") << false;
+    QTest::newRow("same session") << true;
+  }
+  void liveRecordSliced() {
+    QFETCH(bool, continues);
+    auto view = Hosted<LogViewProbe>(mController.vestro.get());
+    view->ActivatePanel();
+    QVERIFY(mController.peer.WaitFor(QStringLiteral("RLOG text=")));
+    QString before;
+    if (continues) {
+      before = QStringLiteral("open\n");
+      view->Record(LiveRecords::kLOGR, LogRecord(3, "pos-1", before.toUtf8()));
+      QTRY_VERIFY(!view->filling());
+      QCOMPARE(view->LogField()->toPlainText(), before);
+      StatusFields status;
+      status.revision = 41;
+      view->Record(LiveRecords::kSTAT, Status(status));
+    }
+    // 4,000 lines of 4,000 bytes: 16 MB.
+    const QByteArray line = QByteArray(3999, 'x') + '\n';
+    const QByteArray text = line.repeated(4000);
+    // What the field holds more after each turn: the turn the record came in, then each that
+    // follows until it is all in.
+    const QTextDocument* field = view->LogField()->document();
+    qsizetype held = field->characterCount();
+    qsizetype mostInOneTurn = 0;
+    const auto countTurn = [&] {
+      mostInOneTurn = qMax(mostInOneTurn, field->characterCount() - held);
+      held = field->characterCount();
+    };
+    view->Record(LiveRecords::kLOGR, LogRecord(3, "pos-2", text));
+    countTurn();
+    while (view->filling()) {
+      QCoreApplication::processEvents();
+      countTurn();
+    }
+    QVERIFY2(mostInOneTurn <= LogViewPanel::kFillSliceCharacters,
+             qPrintable(QStringLiteral("%1 characters in one turn").arg(mostInOneTurn)));
+    QCOMPARE(view->LogField()->toPlainText(), before + QString::fromLatin1(text));
     view->DeactivatePanel();
   }
 

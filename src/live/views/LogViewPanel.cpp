@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QLabel>
@@ -153,8 +152,6 @@ void LogViewPanel::Record(quint32 id, const QByteArray& data) {
   const std::optional<LogRecordFrame> frame = LogRecordFrame::Read(data);
   if (!frame) return;
   mLogCursor = frame->cursor;
-  StopFill();
-  const bool follow = FollowsEnd();
   const bool sameSession = qint64(frame->session) == mLogSession;
   const LogText text = sameSession ? LogText::Continue(frame->text, mOpenLineBytes, kMaximumLines)
                                    : LogText::LastLines(frame->text, kMaximumLines);
@@ -164,11 +161,10 @@ void LogViewPanel::Record(quint32 id, const QByteArray& data) {
   } else {
     // A new session, or more lines than the field holds: they take its place, the line left open
     // gone with the lines before.
-    mField->setPlainText(text.text);
+    FillWith(text.text);
     Replace(text);
     mLogSession = frame->session;
   }
-  if (follow) ScrollToEnd();
   mLogRequested = false;
   Answered();
 }
@@ -195,14 +191,10 @@ void LogViewPanel::Replace(const LogText& text) {
 }
 
 void LogViewPanel::Continue(const LogText& text) {
-  QTextCursor end(mField->document());
-  end.movePosition(QTextCursor::End);
-  end.insertText(text.text);
   mShortened = mShortened || text.shortened;
-  // The field drops its first lines past its bound.
-  mEarlierLeftOut = mEarlierLeftOut || mField->document()->blockCount() >= kMaximumLines;
   mOpenLineBytes = text.openLineBytes;
   SayLeftOut();
+  Append(text.text);
 }
 
 void LogViewPanel::SayLeftOut() {
@@ -216,35 +208,45 @@ void LogViewPanel::SayLeftOut() {
 void LogViewPanel::FillWith(const QString& text) {
   StopFill();
   mField->clear();
+  mFillContinues = false;
   if (text.isEmpty()) return;
+  mFilling = text;
+  FillSlice();
+}
+
+void LogViewPanel::Append(const QString& text) {
+  mFillContinues = true;
+  if (text.isEmpty()) return;
+  // Behind what is still going in; the text carries its own line breaks.
+  if (filling()) {
+    mFilling += text;
+    return;
+  }
   mFilling = text;
   FillSlice();
 }
 
 void LogViewPanel::FillSlice() {
   if (mFilling.isEmpty()) return;
-  // A few hundred lines between looks at the clock.
-  constexpr int kLinesPerPiece = 200;
-  QElapsedTimer spent;
-  spent.start();
+  // Where the user scrolled up, the field stays there.
+  const bool follow = FollowsEnd();
+  qsizetype slice = qMin(kFillSliceCharacters, mFilling.size() - mFilled);
+  // A character of two code units goes in whole.
+  if (mFilled + slice < mFilling.size() && mFilling.at(mFilled + slice - 1).isHighSurrogate()) ++slice;
   QTextCursor end(mField->document());
   end.movePosition(QTextCursor::End);
-  end.beginEditBlock();
-  while (mFilled < mFilling.size() && spent.elapsed() < kFillSliceMs) {
-    qsizetype to = mFilled;
-    for (int lines = 0; lines < kLinesPerPiece && to < mFilling.size(); ++lines) {
-      const qsizetype next = mFilling.indexOf(u'\n', to);
-      to = next < 0 ? mFilling.size() : next + 1;
-    }
-    end.insertText(QStringView(mFilling).sliced(mFilled, to - mFilled).toString());
-    mFilled = to;
+  end.insertText(QStringView(mFilling).sliced(mFilled, slice).toString());
+  mFilled += slice;
+  // The field drops its first lines past its bound.
+  if (mFillContinues && !mEarlierLeftOut && mField->document()->blockCount() >= kMaximumLines) {
+    mEarlierLeftOut = true;
+    SayLeftOut();
   }
-  end.endEditBlock();
   if (mFilled >= mFilling.size())
     StopFill();
   else
     mFill.start();
-  ScrollToEnd();
+  if (follow) ScrollToEnd();
 }
 
 void LogViewPanel::StopFill() {
@@ -270,7 +272,7 @@ void LogViewPanel::Send(const QString& line) {
 
 void LogViewPanel::CopyToClipboard() {
   // A log still going into the field is copied whole.
-  QApplication::clipboard()->setText(filling() ? mFilling : mField->toPlainText());
+  QApplication::clipboard()->setText(mField->toPlainText() + mFilling.sliced(mFilled));
 }
 
 void LogViewPanel::AddMark() { Send(LogCommands::Mark()); }

@@ -26,9 +26,10 @@ class LogViewPanel : public LiveViewPanel {
   // The field keeps the log's last lines only: a controller's whole log (megabytes on the poll
   // route) would hold the interface up while the field lays it out.
   static constexpr int kMaximumLines = 5000;
-  // A whole log fetched on the poll route goes into the field a slice at a time, at most this long
-  // in one turn of the event loop, so that laying out thousands of lines never holds it up.
-  static constexpr int kFillSliceMs = 8;
+  // Text goes into the field a slice at a time, at most this many characters in one turn of the
+  // event loop, whether it came whole on the poll route or in a live record: laying out thousands
+  // of lines at once would hold the interface up.
+  static constexpr qsizetype kFillSliceCharacters = 64 * 1024;
   // How long a log request may go unanswered before the view says so and offers to ask again.
   int answerTimeoutMs = 10000;
 
@@ -46,7 +47,7 @@ class LogViewPanel : public LiveViewPanel {
   QPushButton* RetryButton() const { return mRetry; }
   QTimer* timer() { return &mTimer; }
   bool logRequested() const { return mLogRequested; }
-  // True while a fetched log is still going into the field.
+  // True while text is still going into the field.
   bool filling() const { return !mFilling.isEmpty(); }
 
   // The button actions (the buttons call them).
@@ -72,8 +73,10 @@ class LogViewPanel : public LiveViewPanel {
   void Send(const QString& line);
   bool FollowsEnd() const;
   void ScrollToEnd();
-  // Replaces the field's text by `text`, the first slice now and the rest in later turns.
+  // Replaces the field's text by `text`, or adds it after what is in or still going in: the first
+  // slice now and the rest in later turns.
   void FillWith(const QString& text);
+  void Append(const QString& text);
   void FillSlice();
   void StopFill();
   // The field's text anew (from a fetch or a new session) or continued, and the note said anew.
@@ -101,8 +104,10 @@ class LogViewPanel : public LiveViewPanel {
   quint16 mDebugFlags = 0;
   // The whole log last fetched on the poll route, to see whether a fetch changed anything.
   QByteArray mPolledText;
-  // The text going into the field, and how much of it is in.
+  // The text going into the field, and how much of it is in; whether the field's lines past its
+  // bound tell that earlier lines were left out (they do when text is added to the shown log).
   QString mFilling;
+  bool mFillContinues = false;
   qsizetype mFilled = 0;
   QTimer mFill;
 };
