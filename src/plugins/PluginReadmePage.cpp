@@ -81,8 +81,9 @@ class ReadmePageBounder {
   void CloseTag(QStringView name);
   // Closes the element at `index` and all open in it.
   void CloseAt(qsizetype index);
-  // A new block of the element shown: false when a bound ends it (or the page) instead.
-  bool CountBlock(bool top);
+  // A new block of the element shown, counted `weight` blocks of the page: false when a bound ends
+  // it (or the page) instead.
+  bool CountBlock(bool top, qsizetype weight = 1);
   void SplitBlock();
   // A line of code begins: false when the code goes on in the next part instead (the line break
   // is the end of the part's code then).
@@ -181,8 +182,8 @@ void ReadmePageBounder::EndPage() {
   Emit(ReadmeNote(PluginReadmePage::kPageCut));
 }
 
-bool ReadmePageBounder::CountBlock(bool top) {
-  if (mPageBlocks >= PluginReadmePage::kMostBlocks) {
+bool ReadmePageBounder::CountBlock(bool top, qsizetype weight) {
+  if (mPageBlocks + weight > PluginReadmePage::kMostBlocks) {
     EndPage();
     return false;
   }
@@ -191,7 +192,7 @@ bool ReadmePageBounder::CountBlock(bool top) {
     Skip(0, Cut::Rest);
     return false;
   }
-  ++mPageBlocks;
+  mPageBlocks += weight;
   ++mPartBlocks;
   mElementBlocks = top ? 1 : mElementBlocks + 1;
   mBlockCharacters = 0;
@@ -296,7 +297,8 @@ void ReadmePageBounder::OpenTag(const QString& name, const QString& written, boo
     return hidden();
   }
   if (kind == Kind::Block || kind == Kind::Lines || name == u"hr") {
-    if (!CountBlock(top)) return hidden();
+    const bool cell = name == u"td" || name == u"th";
+    if (!CountBlock(top, cell ? PluginReadmePage::kCellBlocks : 1)) return hidden();
   } else if (kind == Kind::Container) {
     mBlockCharacters = 0;
   }

@@ -20,13 +20,17 @@
 
 namespace PluginReadmePage {
 
-// Blocks of the page: paragraphs, headings, list items, table cells, lines of code. Far beyond a
-// readme a person writes (a megabyte of short sections makes about 50,000); a hundred thousand
-// laid out take about 120 MB.
-constexpr qsizetype kMostBlocks = 100'000;
-// Characters of text of the page: as many as the longest readme shown has, and what the page adds
-// to it (notes, footnotes' numbers).
-constexpr qsizetype kMostCharacters = PluginReadme::kLongestReadme + 64 * 1024;
+// What the page holds is sized to what laying it out costs the viewer, which lays the whole page
+// out anew at each change of its width, in steps of growing size (the largest about half the
+// page), one a turn. Blocks of the page: paragraphs, headings, list items, table cells, lines of
+// code; 6,000 short ones take about 30 ms to lay out, the largest step under 10 ms.
+constexpr qsizetype kMostBlocks = 6'000;
+// A cell of a table costs the layout about as much as this many blocks, and counts so many.
+constexpr qsizetype kCellBlocks = 4;
+// Characters of text of the page, with what the page adds to it (notes, footnotes' numbers):
+// 128 K take about 40 ms to lay out, the largest step about 15 ms. A longer readme shows its
+// beginning.
+constexpr qsizetype kMostCharacters = 128 * 1024;
 // Items of one list: one of 500 takes the viewer about 20 ms to number, lay out and draw as it is
 // handed over, one of 4,000 half a second.
 constexpr qsizetype kMostListItems = 500;

@@ -23,6 +23,7 @@
 #include "PluginReadme.h"
 #include "PluginReadmePage.h"
 #include "PluginTabPanels.h"
+#include "ReadmeLayoutProbe.h"
 #include "ReadmePageBalance.h"
 #include "TestRegistry.h"
 #include "WindowFit.h"
@@ -147,14 +148,14 @@ class PluginReadmePageTest : public QObject {
     QTest::newRow("much text") << (QStringLiteral("<p>") + ReadmePageWords(8000) + QStringLiteral("</p>\n")).repeated(540)
                                << PluginReadmePage::kPageCut;
     // Kept whole, in more paragraphs or lines.
-    QTest::newRow("long paragraph") << QStringLiteral("<p><em>") + ReadmePageWords(100000) + QStringLiteral("</em></p>")
+    QTest::newRow("long paragraph") << QStringLiteral("<p><em>") + ReadmePageWords(60000) + QStringLiteral("</em></p>")
                                     << QString();
     QTest::newRow("long paragraph deep in a list")
-        << QStringLiteral("<ol>\n<li><ol>\n<li>") + ReadmePageWords(200000) + QStringLiteral("</li>\n</ol></li>\n</ol>")
+        << QStringLiteral("<ol>\n<li><ol>\n<li>") + ReadmePageWords(60000) + QStringLiteral("</li>\n</ol></li>\n</ol>")
         << QString();
     QTest::newRow("long word") << QStringLiteral("<p>") + QString(20000, u'a') + QStringLiteral("</p>") << QString();
     QString code = QStringLiteral("<pre><code>");
-    for (int i = 0; i < 20000; ++i) code += QStringLiteral("line %1\n").arg(i);
+    for (int i = 0; i < 5000; ++i) code += QStringLiteral("line %1\n").arg(i);
     QTest::newRow("long code") << code + QStringLiteral("</code></pre>") << QString();
     QTest::newRow("long line of code")
         << QStringLiteral("<pre><code>") + ReadmePageWords(30000) + QStringLiteral("</code></pre>") << QString();
@@ -243,7 +244,7 @@ class PluginReadmePageTest : public QObject {
     for (int i = 0; i < 100; ++i) table += QStringLiteral("|name %1|value %1|\n").arg(i);
     QTest::newRow("tables between paragraphs") << (QStringLiteral("Text before. ").repeated(300) + "\n\n" + table + "\n").repeated(4);
     QString code = QStringLiteral("Before.\n\n```\n");
-    for (int i = 0; i < 6000; ++i) code += QStringLiteral("var line%1 = %1;\n").arg(i);
+    for (int i = 0; i < 4000; ++i) code += QStringLiteral("var line%1 = %1;\n").arg(i);
     QTest::newRow("a table first") << QStringLiteral("|a|b|\n|-|-|\n|c|d|\n\nText\n");
     QTest::newRow("long code block") << code + QStringLiteral("```\n\nAfter.\n");
     QTest::newRow("a list first") << QStringLiteral("- first\n- second\n\n") + sections;
@@ -283,6 +284,55 @@ class PluginReadmePageTest : public QObject {
       QCOMPARE(bool(shownTable), bool(wholeTable));
       if (shownTable) QCOMPARE(shownTable->rows(), wholeTable->rows());
     }
+  }
+
+  // Shapes that held the interface for seconds, within the page's bounds or at them, lay out in
+  // bounded turns as they come in, with the viewer's width changed while they do, and at each
+  // change of its width after: the text layout's own work, counted a turn at a time, never more
+  // than a page within the bounds holds, however long the readme.
+  void layoutBoundedEachTurn_data() {
+    QTest::addColumn<QString>("markdown");
+    const QString table = QStringLiteral("|a|b|\n|-|-|\n");
+    QTest::newRow("400 tables of 128 rows") << (table + QStringLiteral("|a|b|\n").repeated(127) + u'\n').repeated(400);
+    QTest::newRow("25,000 tables of one row") << (table + QStringLiteral("|a|b|\n\n")).repeated(25000);
+    QTest::newRow("headings to the block bound") << QStringLiteral("# h\n\n").repeated(100000);
+    QTest::newRow("numbered list of 30,000") << QStringLiteral("1. a\n").repeated(30000);
+    QTest::newRow("code of a megabyte")
+        << QStringLiteral("```\n") + QStringLiteral("var line = 'of code';\n").repeated(48000) + QStringLiteral("```\n");
+  }
+  void layoutBoundedEachTurn() {
+    QFETCH(QString, markdown);
+    ReadmeView view;
+    view.resize(580, 400);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    ReadmeLayoutProbe probe(view);
+    QSignalSpy shown(&view, &ReadmeView::ReadmeShown);
+    // Narrower once the first part is in, as a user dragging the window's edge.
+    connect(&view, &ReadmeView::ReadmeStarted, &view, [&view] { view.resize(500, 400); });
+    view.ShowReadme(markdown, QByteArray());
+    QVERIFY(shown.wait(120000));  // ends only a hang
+    const qint64 coming = probe.MostBlocksInATurn();
+    const auto laidOut = [&view] {
+      const QTextBlock last = view.document()->lastBlock();
+      return last.layout() && last.layout()->lineCount() > 0;
+    };
+    QVERIFY(EventLoopWait::Until(laidOut, 60000));
+    probe.Restart();
+    for (const int width : {560, 540, 620, 580}) {
+      view.resize(width, 400);
+      QVERIFY(EventLoopWait::Until(laidOut, 60000));
+      probe.EndTurn();
+    }
+    const qint64 resized = probe.MostBlocksInATurn();
+    QVERIFY2(probe.Blocks() >= 4 * qMin<qint64>(view.document()->blockCount(), 2000),
+             qPrintable(QString::number(probe.Blocks())));  // the probe saw the layout at work
+    qInfo("%s: %d blocks; the most laid out in a turn %lld as it came, %lld at a change of width, %lld in all",
+          QTest::currentDataTag(), view.document()->blockCount(), coming, resized, probe.Blocks());
+    // What the layout of 6,000 short paragraphs asks: about 30 ms of its work on a quiet machine.
+    constexpr qint64 kMostBlocksInATurn = 6'000;
+    QVERIFY2(coming <= kMostBlocksInATurn, qPrintable(QString::number(coming)));
+    QVERIFY2(resized <= kMostBlocksInATurn, qPrintable(QString::number(resized)));
   }
 
   // One table or list as long as the outside checks found (30,000 to 300,000 rows held the

@@ -36,6 +36,7 @@
 #include "ProcessorTime.h"
 #include "PluginReadme.h"
 #include "PluginReadmeConversion.h"
+#include "PluginReadmePage.h"
 #include "PluginTabPanels.h"
 #include "ReadmePageNesting.h"
 #include "ScopedLog.h"
@@ -403,8 +404,13 @@ class PluginReadmeTest : public QObject {
     QVERIFY2(spent < 20000, qPrintable(QStringLiteral("%1 ms of processor time").arg(spent)));
     QVERIFY2(memory.GrowthBytes() < 400LL * 1024 * 1024, qPrintable(QString::number(memory.GrowthBytes())));
     QCOMPARE(view.toPlainText().startsWith(PluginReadme::kPlainNote), plain);
-    // All of the readme's text, its marks too when it is plain.
+    // All of the readme's text, its marks too when it is plain, or as much as the page holds and
+    // then the note that the rest is left out.
     const QString readme = view.toPlainText().sliced(plain ? PluginReadme::kPlainNote.size() : 0);
+    if (readme.trimmed().endsWith(PluginReadmePage::kPageCut)) {
+      QVERIFY2(readme.size() >= PluginReadmePage::kMostCharacters, qPrintable(QString::number(readme.size())));
+      return;
+    }
     QCOMPARE(readme.count(u'x'), markdown.count(u'x'));
     QCOMPARE(readme.count(u'*'), plain ? markdown.count(u'*') : 0);
   }
