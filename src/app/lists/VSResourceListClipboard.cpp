@@ -47,11 +47,18 @@ qint64 NumberAfter(qint64 highest, const Resource& res) {
 }
 
 // A cut's deletion or a paste's store has been answered: stored, deleted or refused (the window
-// tells a refusal), the rows show again what the device holds. The list may have gone meanwhile.
-void ChangeAnswered(VSResourceListBox* list, const QString& path, qint64 result) {
+// tells a refusal), the rows show again what the device holds, once the changes queued meanwhile
+// (the other records of one paste) have been made too: a listing before them would drop their
+// rows and the selection. The list may have gone by then.
+void ChangeAnswered(EditorWindow& window, const QPointer<VSResourceListBox>& list, const QString& path, qint64 result) {
   if (result != AsyncItem::kResultSuccess)
     DebugExtensions::Log(QStringLiteral("Request for %1 failed (%2)").arg(path).arg(result));
-  if (list) list->RefreshListing(-1);
+  window.AsyncAdd(AsyncItem::Callback(
+                      [list](const QVariant&) {
+                        if (list) list->RefreshListing(-1);
+                      },
+                      QVariant()),
+                  false);
 }
 }  // namespace
 
@@ -103,9 +110,9 @@ bool VSResourceListBox::CopyResource(bool cut) {
     ticket->setRefusalEnd(QStringLiteral("It was copied, and stays where it was."));
     // Queued behind the window's earlier operations, as every change of the show is.
     mEditorWindow->AsyncAdd(AsyncItem::DeleteFile(res->Path(), QVariant(),
-                                                  [list = QPointer<VSResourceListBox>(this), ticket](
-                                                      const QString& path, qint64 result, const QVariant&) {
-                                                    ChangeAnswered(list, path, result);
+                                                  [window = mEditorWindow, list = QPointer<VSResourceListBox>(this),
+                                                   ticket](const QString& path, qint64 result, const QVariant&) {
+                                                    ChangeAnswered(*window, list, path, result);
                                                     ticket->Answer(result, false);
                                                   }),
                             false);
@@ -184,9 +191,9 @@ void VSResourceListBox::PasteResource(std::shared_ptr<Resource> res) {
     // lands on among them); what goes out is the record as pasted, whatever is edited meanwhile.
     mEditorWindow->AsyncAdd(
         AsyncItem::StoreResource(res->Clone(), QVariant(),
-                                 [list = QPointer<VSResourceListBox>(this), ticket](
+                                 [window = mEditorWindow, list = QPointer<VSResourceListBox>(this), ticket](
                                      const std::shared_ptr<Resource>& stored, qint64 result, const QVariant&) {
-                                   ChangeAnswered(list, stored->Path(), result);
+                                   ChangeAnswered(*window, list, stored->Path(), result);
                                    ticket->Answer(result, false);
                                  }),
         false);

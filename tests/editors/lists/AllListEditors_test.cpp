@@ -26,6 +26,7 @@
 #include "base/SuperSpriteButton.h"
 #include "base/SuperTextField.h"
 #include "editor/DuplicateWindow.h"
+#include "editor/FileOperationQueue.h"
 #include "lists/VSResourceListBox.h"
 #include "lists/VSResourceListRowData.h"
 
@@ -525,8 +526,8 @@ void AllListEditorsTest::aNewRecordWaitsForTheUsersApply() {
 
 // Macro 1 renumbered 2 and applied, then 3 and applied while the first store is out: the second is
 // to delete 2 and, in case the first is refused, 1 as well. The first goes through; while the
-// controller holds the second's answer, a macro numbered 1 is pasted. The second store's deletions
-// leave the pasted one.
+// controller holds the second's answer, a macro numbered 1 is pasted: queued behind the second
+// store, it is stored after that store's deletions, and stays.
 void AllListEditorsTest::pasteWhileAStoreWaitsStays() {
   const ListEditor list = ListEditors().first();
   const Editor& editor = list.editor;
@@ -549,10 +550,10 @@ void AllListEditorsTest::pasteWhileAStoreWaitsStays() {
   pasted->name = QStringLiteral("Pasted");
   pasted->directory = panel->ObjectList()->path;
   panel->ObjectList()->PasteResource(pasted);
-  QVERIFY(EventLoopWait::Until([&] { return show.Exists(editor.Path(1)); }, 10000));
   QVERIFY(show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
-  QVERIFY(EventLoopWait::Until([&] { return !show.window->storesPending() && !show.Exists(editor.Path(2)); }, 10000));
+  QVERIFY(EventLoopWait::Until([&] { return !show.window->storesPending() && show.window->Queue().idle(); }, 10000));
   QVERIFY(EventLoopWait::Until([&] { return !panel->ObjectList()->listingInProgress(); }, 10000));
+  QVERIFY(!show.Exists(editor.Path(2)));
   QCOMPARE(editor.storedName(show.File(editor.Path(1))), QStringLiteral("Pasted"));
   QCOMPARE(editor.storedName(show.File(editor.Path(3))), QStringLiteral("Door"));
   QVERIFY(show.presenter.shown.isEmpty());
