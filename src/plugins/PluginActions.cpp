@@ -4,6 +4,7 @@
 #include <QFutureWatcher>
 #include <QPointer>
 #include <QProgressDialog>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
@@ -53,17 +54,16 @@ struct PreparedPlugin {
   QString reason;
 };
 
-// Into the offline project in the folder `project` (none for a show on a controller), beside the
-// plugins on their way in, only what a project file can hold with them: what Save would refuse is
-// refused here, with Save's reason.
+// Into an offline project (`tally` counts it; none for a show on a controller), beside the plugins
+// on their way in, only what a project file can hold with them: what Save would refuse is refused
+// here, with Save's reason.
 PreparedPlugin PreparePlugin(const QFileInfo& item, const QString& copy, const std::atomic<bool>* cancelled,
-                             const QString& project, QList<PluginPackage::Incoming> incoming) {
+                             PluginPackage::InstallTally* tally) {
   PreparedPlugin prepared;
   if (!PluginPackage::MakeWorkingCopy(item, copy, &prepared.reason, cancelled)) return prepared;
   prepared.meta = PluginPackage::ReadMeta(copy, &prepared.reason);
-  if (!prepared.meta || project.isEmpty()) return prepared;
-  incoming.append({prepared.meta->name, copy});
-  if (const QString refusal = PluginPackage::ProjectRefusal(project, incoming); !refusal.isEmpty()) {
+  if (!prepared.meta || !tally) return prepared;
+  if (const QString refusal = tally->Admit({prepared.meta->name, copy}, cancelled); !refusal.isEmpty()) {
     prepared.meta.reset();
     prepared.reason = refusal;
   }
@@ -75,7 +75,7 @@ PreparedPlugin PreparePlugin(const QFileInfo& item, const QString& copy, const s
 // was not installed after all (unless the window has gone).
 void UploadPreparedPlugin(ShowEditorWindow& window, const PluginPackage::Meta& meta,
                           const std::shared_ptr<QTemporaryDir>& work, const QString& copy, const QString& file,
-                          const std::function<void(bool)>& done, const std::function<void()>& settled) {
+                          const std::function<void(bool)>& done, const std::function<void(bool inPlace)>& settled) {
   if (const auto installed = Installed(window, meta.name)) {
     const PluginPackage::Question question = PluginPackage::QuestionFor(meta.name, installed->version, meta.version);
     MessageDialog dialog;
@@ -89,7 +89,7 @@ void UploadPreparedPlugin(ShowEditorWindow& window, const PluginPackage::Meta& m
     const std::optional<DialogPresenter::Button> answer = DialogPresenter::AskAbout(&window, dialog);
     if (!answer) return;
     if (answer != DialogPresenter::Button::Action) {
-      settled();
+      settled(false);
       if (done) done(false);
       return;
     }
@@ -99,7 +99,7 @@ void UploadPreparedPlugin(ShowEditorWindow& window, const PluginPackage::Meta& m
   window.AsyncUpload(copy, kPluginsFolder + name,
                      [target, name, done, work, settled](bool ok, const QString& failedStep) {
                        if (!target) return;
-                       settled();
+                       settled(ok);
                        if (ok) {
                          target->SendTalvic(PluginPackage::ReloadCommand(name));
                          target->plugins()->Refresh();
@@ -163,7 +163,10 @@ class PluginInstallLine : public QObject {
 
   void Next() {
     mBusy = !mPending.empty();
-    if (!mBusy) return;
+    if (!mBusy) {
+      Settle();
+      return;
+    }
     const Pending item = mPending.front();
     mPending.pop_front();
     // A working folder of its own: two packages of one file name from two folders must not share
@@ -186,9 +189,11 @@ class PluginInstallLine : public QObject {
         DelayedProgress::Start(QStringLiteral("Preparing ") + item.file + QStringLiteral("\u2026"), &mWindow);
     // Cancel abandons the preparation at once: its worker stops soon and removes its folder on its
     // own, and what it finds is never used.
-    connect(progress, &QProgressDialog::canceled, this, [this, watcher, progress, item, cancelled] {
+    connect(progress, &QProgressDialog::canceled, this, [this, watcher, progress, item, cancelled, copy] {
       *cancelled = true;
       mCancelled.reset();
+      // Admitted or not by now, it does not go in.
+      if (mTally) mTally->Forget(copy);
       delete watcher;
       DelayedProgress::Dismiss(progress);
       if (item.done) item.done(false);
@@ -209,27 +214,37 @@ class PluginInstallLine : public QObject {
           return;
         }
         // On its way in until it is in place: the next package is held to the bounds with it.
-        mIncoming.append({prepared.meta->name, copy});
+        mIncoming.append(copy);
         const QPointer<PluginInstallLine> line(this);
-        UploadPreparedPlugin(mWindow, *prepared.meta, work, copy, item.file, item.done, [line, copy] {
-          if (line)
-            line->mIncoming.removeIf([&](const PluginPackage::Incoming& plugin) { return plugin.copy == copy; });
+        UploadPreparedPlugin(mWindow, *prepared.meta, work, copy, item.file, item.done, [line, copy](bool inPlace) {
+          if (!line) return;
+          line->mIncoming.removeOne(copy);
+          if (!inPlace && line->mTally) line->mTally->Forget(copy);
+          line->Settle();
         });
       });
       if (lineStays) Next();
     });
     // An offline project's folder, whose bounds the plugin must keep.
-    const QString project = mWindow.bundlePath.isEmpty() ? QString() : mWindow.showPath;
-    watcher->setFuture(
-        QtConcurrent::run(&PreparationPool(), [path = item.path, copy, work, cancelled, project, incoming = mIncoming] {
-          return PreparePlugin(QFileInfo(path), copy, cancelled.get(), project, incoming);
-        }));
+    if (!mTally && !mWindow.bundlePath.isEmpty())
+      mTally = std::make_shared<PluginPackage::InstallTally>(mWindow.showPath);
+    watcher->setFuture(QtConcurrent::run(&PreparationPool(), [path = item.path, copy, work, cancelled, tally = mTally] {
+      return PreparePlugin(QFileInfo(path), copy, cancelled.get(), tally.get());
+    }));
+  }
+
+  // With nothing left to prepare nor on its way in, the next package counts the project anew:
+  // what the user changed meanwhile is counted too.
+  void Settle() {
+    if (!mBusy && mIncoming.isEmpty()) mTally.reset();
   }
 
   ShowEditorWindow& mWindow;
   std::shared_ptr<std::atomic<bool>> mCancelled;  // the preparation under way's
   std::deque<Pending> mPending;
-  QList<PluginPackage::Incoming> mIncoming;  // queued for upload, not yet in place
+  QStringList mIncoming;  // the working copies queued for upload, not yet in place
+  // The project and the plugins admitted into it since the line last stood still.
+  std::shared_ptr<PluginPackage::InstallTally> mTally;
   bool mBusy = false;
 };
 

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QMap>
+#include <QMutex>
 #include <QSet>
 #include <atomic>
 #include <nlohmann/json.hpp>
@@ -247,36 +249,113 @@ Question QuestionFor(const QString& name, const QString& installedVersionText, c
 }
 
 QString ProjectRefusal(const QString& project, const QList<Incoming>& incoming) {
+  InstallTally tally(project);
+  for (const Incoming& plugin : incoming)
+    if (QString refusal = tally.Admit(plugin); !refusal.isEmpty()) return refusal;
+  return QString();
+}
+
+struct InstallTally::State {
+  using Tally = VestroProjectArchiver::ProjectTally;
+  struct Admitted {
+    QString name;
+    QString copy;
+    Tally tally;
+  };
+  QString project;
+  bool read = false;
+  // The project without the entries of its plugin folder, and each of those by its name
+  // ("Dimmer", ".TEMP_Dimmer"): a plugin on its way in takes the place of two of them.
+  Tally others;
+  QMap<QString, Tally> plugins;
+  QList<Admitted> admitted;
+  qint64 walked = 0;
+  mutable QMutex mutex;
+};
+
+InstallTally::InstallTally(const QString& project) : mState(std::make_unique<State>()) { mState->project = project; }
+
+InstallTally::~InstallTally() = default;
+
+QString InstallTally::Admit(const Incoming& plugin, const std::atomic<bool>* cancelled) {
+  using Tally = State::Tally;
   // A plugin's folder in the project, and the one its upload fills first.
   const auto folderOf = [](const QString& name) { return QStringLiteral("plugins/") + name; };
-  const auto stagingOf = [](const QString& name) { return QStringLiteral("plugins/.TEMP_") + name; };
-  QSet<QString> replaced;
-  for (const Incoming& plugin : incoming) replaced << folderOf(plugin.name) << stagingOf(plugin.name);
-  VestroProjectArchiver::ProjectTally tally;
-  std::optional<VestroProjectArchiver::ProjectTally::Refusal> refusal = tally.AddFolderContents(project, replaced);
-  // On its way in, a path lies in the staging folder, whose longer name a project file must hold
-  // too: a save meanwhile packs it.
+  const auto stagingOf = [](const QString& name) { return QStringLiteral(".TEMP_") + name; };
+  // The plugin on its own, walked once; on its way in, a path lies in the staging folder, whose
+  // longer name a project file must hold too: a save meanwhile packs it.
+  Tally own;
+  std::optional<Tally::Refusal> refusal = own.Add(folderOf(plugin.name), true, 0);
   QString staged;
-  for (qsizetype i = 0; !refusal && staged.isEmpty() && i < incoming.size(); ++i) {
-    const Incoming& plugin = incoming.at(i);
-    const QDir copy(plugin.copy);
-    refusal = tally.Add(folderOf(plugin.name), true, 0);
-    QDirIterator entries(copy.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                         QDirIterator::Subdirectories);
-    while (!refusal && staged.isEmpty() && entries.hasNext()) {
-      const QFileInfo entry = entries.nextFileInfo();
-      const QString relative = u'/' + copy.relativeFilePath(entry.filePath());
-      refusal = tally.Add(folderOf(plugin.name) + relative, entry.isDir(), entry.size());
-      if (const QString reason = ProjectBounds::RefusedPath(stagingOf(plugin.name) + relative);
-          !refusal && !reason.isEmpty())
-        staged = QStringLiteral("%1 cannot be installed: on its way in, as %2, it %3, more than a project file can "
-                                "hold.")
-                     .arg(StringExtensions::InQuotes(folderOf(plugin.name) + relative),
-                          StringExtensions::InQuotes(stagingOf(plugin.name) + relative), reason);
+  qint64 walked = 1;
+  const QDir copy(plugin.copy);
+  QDirIterator entries(copy.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                       QDirIterator::Subdirectories);
+  while (!refusal && staged.isEmpty() && entries.hasNext()) {
+    const QFileInfo entry = entries.nextFileInfo();
+    ++walked;
+    const QString relative = u'/' + copy.relativeFilePath(entry.filePath());
+    refusal = own.Add(folderOf(plugin.name) + relative, entry.isDir(), entry.size());
+    const QString stagedPath = QStringLiteral("plugins/") + stagingOf(plugin.name) + relative;
+    if (const QString reason = ProjectBounds::RefusedPath(stagedPath); !refusal && !reason.isEmpty())
+      staged = QStringLiteral(
+                   "%1 cannot be installed: on its way in, as %2, it %3, more than a project file can "
+                   "hold.")
+                   .arg(StringExtensions::InQuotes(folderOf(plugin.name) + relative),
+                        StringExtensions::InQuotes(stagedPath), reason);
+  }
+  // The project is read once, at the first plugin, without holding up Forget meanwhile: what the
+  // plugins admitted since put into the project is counted as theirs.
+  bool read = false;
+  {
+    const QMutexLocker lock(&mState->mutex);
+    read = mState->read;
+  }
+  Tally others;
+  QMap<QString, Tally> plugins;
+  if (!read) {
+    const QStringList names = QDir(mState->project + QStringLiteral("/plugins"))
+                                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    QSet<QString> leftOut;
+    for (const QString& name : names) leftOut << folderOf(name);
+    others.AddFolderContents(mState->project, leftOut);
+    walked += others.entries();
+    for (const QString& name : names) {
+      Tally& tally = plugins[name];
+      tally.AddEntry(mState->project, folderOf(name));
+      walked += tally.entries();
     }
   }
+  const QMutexLocker lock(&mState->mutex);
+  mState->walked += walked;
+  if (!mState->read) {
+    mState->read = true;
+    mState->others = others;
+    mState->plugins = std::move(plugins);
+  }
+  // Everything the project would hold with the plugin in, added up from the parts.
+  QSet<QString> replaced{plugin.name, stagingOf(plugin.name)};
+  for (const State::Admitted& earlier : mState->admitted) replaced << earlier.name << stagingOf(earlier.name);
+  Tally total;
+  if (!refusal) refusal = total.Add(mState->others);
+  for (auto it = mState->plugins.cbegin(); !refusal && it != mState->plugins.cend(); ++it)
+    if (!replaced.contains(it.key())) refusal = total.Add(*it);
+  for (qsizetype i = 0; !refusal && i < mState->admitted.size(); ++i) refusal = total.Add(mState->admitted.at(i).tally);
+  if (!refusal && staged.isEmpty()) refusal = total.Add(own);
   if (refusal) return refusal->sentence + QStringLiteral(" With the plugin installed, the project could not be saved.");
+  // Read under the lock: a cancel raises it before it forgets the plugin.
+  if (staged.isEmpty() && !(cancelled && cancelled->load())) mState->admitted.append({plugin.name, plugin.copy, own});
   return staged;
+}
+
+void InstallTally::Forget(const QString& copy) {
+  const QMutexLocker lock(&mState->mutex);
+  mState->admitted.removeIf([&](const State::Admitted& plugin) { return plugin.copy == copy; });
+}
+
+qint64 InstallTally::walked() const {
+  const QMutexLocker lock(&mState->mutex);
+  return mState->walked;
 }
 
 QString FailureMessage(const QString& file) {

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <atomic>
+#include <memory>
 #include <optional>
 
 namespace PluginPackage {
@@ -69,6 +70,31 @@ struct Incoming {
 // also as it lies on its way in, in the staging folder "plugins/.TEMP_<name>/", whose longer name a
 // save meanwhile would pack. Reads the folders: not for the interface thread.
 QString ProjectRefusal(const QString& project, const QList<Incoming>& incoming);
+
+// The same check for plugins that come one after another into the offline project in the folder
+// `project`: the project is walked once, at the first plugin, and each plugin once, when it comes,
+// so that the hundredth of a hundred costs what it holds, not what came before it. Plugins are
+// admitted off the interface thread while the interface thread forgets those that did not go in.
+class InstallTally {
+ public:
+  explicit InstallTally(const QString& project);
+  ~InstallTally();
+  InstallTally(const InstallTally&) = delete;
+  InstallTally& operator=(const InstallTally&) = delete;
+
+  // ProjectRefusal for `plugin` beside every plugin admitted before it and not forgotten; when it
+  // is empty, `plugin` is admitted, unless `cancelled` (when given) was raised before a Forget of
+  // it. Reads the folders: not for the interface thread.
+  QString Admit(const Incoming& plugin, const std::atomic<bool>* cancelled = nullptr);
+  // The plugin admitted from `copy` did not go in after all.
+  void Forget(const QString& copy);
+  // The files and folders walked so far, the project's and the plugins': what the checks cost.
+  qint64 walked() const;
+
+ private:
+  struct State;
+  const std::unique_ptr<State> mState;
+};
 
 // The confirmation asked before a package replaces an installed plugin of the same name; the
 // versions are shown as StringExtensions::ShownText gives them.

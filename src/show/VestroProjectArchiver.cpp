@@ -90,6 +90,22 @@ QString Sentence(const QString& reason) {
   return reason.at(0).toUpper() + reason.mid(1) + (reason.endsWith(u'.') ? QString() : QStringLiteral("."));
 }
 
+// What a tally says of a show past one of the bounds on all its entries together.
+QString TooManyEntriesReason() {
+  return QStringLiteral("the show holds more than the %1 files and folders a project file may hold")
+      .arg(ProjectBounds::kMaxEntries);
+}
+QString LongNamesReason() {
+  return QStringLiteral(
+             "the show's files and folders have longer names together than a project file may hold: their "
+             "headers would take more than %1 MB")
+      .arg(Megabytes(ProjectBounds::kMaxHeaderTotalBytes));
+}
+QString TooLargeReason() {
+  return QStringLiteral("the show's files are larger than the %1 MB a project file may hold")
+      .arg(Megabytes(ProjectBounds::kMaxTotalBytes));
+}
+
 // `what` + " failed with \"status:library text\"", the form of every library status failure.
 void Check(int status, const char* what, archive* a) {
   if (status == ARCHIVE_OK) return;
@@ -210,6 +226,12 @@ class Packer {
     for (const QByteArray& leaf : children)
       added += AddEntry(path + '/' + leaf, name + '/' + leaf, depth, leaf.startsWith('.'));
     return added;
+  }
+
+  // The entry at `path`, named `name` ("./" and its path) at `depth` folders below the show, and
+  // what it holds.
+  qint64 AddEntryAt(const QByteArray& path, const QByteArray& name, size_t depth) {
+    return AddEntry(path, name, depth, name.mid(name.lastIndexOf('/') + 1).startsWith('.'));
   }
 
  private:
@@ -1258,10 +1280,7 @@ std::optional<VestroProjectArchiver::ProjectTally::Refusal> VestroProjectArchive
   // Each name and link within its own bound: the sum of 100,000 headers cannot overflow.
   mHeaderBytes += GnuTarHeaderBytes(name.size() + (type == AE_IFDIR ? 1 : 0), linkTarget.size());
   if (mHeaderBytes > ProjectBounds::kMaxHeaderTotalBytes)
-    return refuse(UnpackFailure::Kind::Refused,
-                  QStringLiteral("the show's files and folders have longer names together than a project file may "
-                                 "hold: their headers would take more than %1 MB")
-                      .arg(Megabytes(ProjectBounds::kMaxHeaderTotalBytes)));
+    return refuse(UnpackFailure::Kind::Refused, LongNamesReason());
   switch (type) {
     case AE_IFREG:
       if (size > ProjectBounds::kMaxEntryBytes)
@@ -1270,10 +1289,7 @@ std::optional<VestroProjectArchiver::ProjectTally::Refusal> VestroProjectArchive
                                   .arg(Megabytes(ProjectBounds::kMaxEntryBytes)));
       // Each size within its own bound: the sum of 100,000 of them cannot overflow.
       mBytes += size;
-      if (mBytes > ProjectBounds::kMaxTotalBytes)
-        return refuse(UnpackFailure::Kind::TotalTooLarge,
-                      QStringLiteral("the show's files are larger than the %1 MB a project file may hold")
-                          .arg(Megabytes(ProjectBounds::kMaxTotalBytes)));
+      if (mBytes > ProjectBounds::kMaxTotalBytes) return refuse(UnpackFailure::Kind::TotalTooLarge, TooLargeReason());
       return std::nullopt;
     case AE_IFDIR:
       return std::nullopt;
@@ -1289,9 +1305,24 @@ std::optional<VestroProjectArchiver::ProjectTally::Refusal> VestroProjectArchive
 std::optional<VestroProjectArchiver::ProjectTally::Refusal> VestroProjectArchiver::ProjectTally::AdmitEntry() {
   if (mRefusal) return mRefusal;
   if (++mEntries > ProjectBounds::kMaxEntries)
-    mRefusal = Refusal{UnpackFailure::Kind::TooManyEntries,
-                       Sentence(QStringLiteral("the show holds more than the %1 files and folders a project file may hold")
-                                    .arg(ProjectBounds::kMaxEntries))};
+    mRefusal = Refusal{UnpackFailure::Kind::TooManyEntries, Sentence(TooManyEntriesReason())};
+  return mRefusal;
+}
+
+std::optional<VestroProjectArchiver::ProjectTally::Refusal> VestroProjectArchiver::ProjectTally::Add(
+    const ProjectTally& part) {
+  if (mRefusal) return mRefusal;
+  if (part.mRefusal) return mRefusal = part.mRefusal;
+  // Each sum within its bound: adding a few thousand of them cannot overflow.
+  mEntries += part.mEntries;
+  mBytes += part.mBytes;
+  mHeaderBytes += part.mHeaderBytes;
+  if (mEntries > ProjectBounds::kMaxEntries)
+    mRefusal = Refusal{UnpackFailure::Kind::TooManyEntries, Sentence(TooManyEntriesReason())};
+  else if (mHeaderBytes > ProjectBounds::kMaxHeaderTotalBytes)
+    mRefusal = Refusal{UnpackFailure::Kind::Refused, Sentence(LongNamesReason())};
+  else if (mBytes > ProjectBounds::kMaxTotalBytes)
+    mRefusal = Refusal{UnpackFailure::Kind::TotalTooLarge, Sentence(TooLargeReason())};
   return mRefusal;
 }
 
@@ -1303,12 +1334,28 @@ std::optional<VestroProjectArchiver::ProjectTally::Refusal> VestroProjectArchive
 
 std::optional<VestroProjectArchiver::ProjectTally::Refusal> VestroProjectArchiver::ProjectTally::AddFolderContents(
     const QString& folder, const QSet<QString>& leftOut) {
+  return AddBelow(folder, QString(), leftOut);
+}
+
+std::optional<VestroProjectArchiver::ProjectTally::Refusal> VestroProjectArchiver::ProjectTally::AddEntry(
+    const QString& folder, const QString& relativePath) {
+  return AddBelow(folder, relativePath, {});
+}
+
+std::optional<VestroProjectArchiver::ProjectTally::Refusal> VestroProjectArchiver::ProjectTally::AddBelow(
+    const QString& folder, const QString& entry, const QSet<QString>& leftOut) {
   if (mRefusal) return mRefusal;
   QSet<QByteArray> names;
   for (const QString& path : leftOut) names.insert(QFile::encodeName(path));
   const QString source = folder.size() > 1 ? StringExtensions::PathStripTrailingSlash(folder) : folder;
   try {
-    Packer(nullptr, nullptr, *this, names).AddFolder(QFile::encodeName(source), ".", 0);
+    Packer packer(nullptr, nullptr, *this, names);
+    if (entry.isEmpty()) {
+      packer.AddFolder(QFile::encodeName(source), ".", 0);
+    } else {
+      const QByteArray name = QFile::encodeName(entry);
+      packer.AddEntryAt(QFile::encodeName(source) + '/' + name, "./" + name, size_t(name.count('/')));
+    }
     return std::nullopt;
   } catch (const ArchiveFailure& e) {
     if (e.kind != ArchiveFailure::Kind::Other) return mRefusal;

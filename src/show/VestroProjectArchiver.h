@@ -97,9 +97,14 @@ class ProjectTally {
   // Every entry below `folder` as a pack finds it, but those at the paths in `leftOut` (relative
   // to the folder, "web/site") and what they hold.
   std::optional<Refusal> AddFolderContents(const QString& folder, const QSet<QString>& leftOut = {});
+  // The entry at `relativePath` below `folder` ("plugins/Dimmer") and what it holds, as a pack of
+  // the folder finds them.
+  std::optional<Refusal> AddEntry(const QString& folder, const QString& relativePath);
   // One entry more at `relativePath` ("web/site/a.png"): a folder, or a regular file of `size`
   // bytes.
   std::optional<Refusal> Add(const QString& relativePath, bool isFolder, qint64 size);
+  // What another tally counted, as if its entries came here; its refusal, if it has one.
+  std::optional<Refusal> Add(const ProjectTally& part);
 
   // As the pack meets them: an entry named as the archive holds it ("./" and its path) at `depth`
   // folders below the show, with its type (S_IFMT bits), size and link target; and a folder the
@@ -111,8 +116,11 @@ class ProjectTally {
   // The bytes of the files counted so far, and what a pack writes for their headers.
   qint64 bytes() const { return mBytes; }
   qint64 headerBytes() const { return mHeaderBytes; }
+  // The entries counted so far.
+  qint64 entries() const { return mEntries; }
 
  private:
+  std::optional<Refusal> AddBelow(const QString& folder, const QString& entry, const QSet<QString>& leftOut);
   qint64 mEntries = 0;
   qint64 mBytes = 0;
   qint64 mHeaderBytes = 0;  // what a pack writes for the entries' headers

@@ -1,6 +1,9 @@
 // Installing a plugin before anything reaches the controller: which names are taken, the working
 // copy of packages made with GNU tar and bzip2 (good and hostile) and of plugin folders, the name
 // and version read from "meta.json", and the question asked before an installed plugin changes.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -9,9 +12,10 @@
 
 #include "../show/HostileArchives.h"
 #include "PeakMemory.h"
-#include "ProcessorTime.h"
 #include "PluginPackage.h"
 #include "PluginResource.h"
+#include "ProcessorTime.h"
+#include "ProjectBounds.h"
 #include "ScopedLog.h"
 #include "TestFiles.h"
 #include "TestRegistry.h"
@@ -469,6 +473,62 @@ class PluginPackageTest : public QObject {
     } else {
       QCOMPARE(log.lines.size(), 1);
       QVERIFY2(log.lines.first().contains(QStringLiteral("deeper than")), qPrintable(log.lines.first()));
+    }
+  }
+
+  // Packages admitted one after another into an offline project each cost what they hold, the
+  // project walked once, at the first; the bound still counts the project with its plugins but
+  // those replaced (a staging folder's files too) and every package admitted and not forgotten.
+  void installTallyWalksEachOnce() {
+    QTemporaryDir dir;
+    const QString project = dir.filePath("Gala");
+    QVERIFY(TestFiles::Write(project + "/show.cfg", "show"));
+    // "show.cfg", "media", "plugins", "plugins/Old" and its 40 files, and the 5 files of a
+    // staging folder of Old's, which the unpack makes: 50 entries besides the media files.
+    for (int i = 0; i < 40; ++i) QVERIFY(TestFiles::Write(project + QStringLiteral("/plugins/Old/%1.js").arg(i), "//"));
+    for (int i = 0; i < 5; ++i)
+      QVERIFY(TestFiles::Write(project + QStringLiteral("/plugins/.TEMP_Old/%1.js").arg(i), "//"));
+    const qint64 projectEntries = ProjectBounds::kMaxEntries - 30;
+    QVERIFY(QDir().mkpath(project + "/media"));
+    const QByteArray media = QFile::encodeName(project + "/media/");
+    for (qint64 i = 0; i < projectEntries - 50; ++i) {
+      const int fd = ::open((media + QByteArray::number(i)).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+      QVERIFY(fd >= 0);
+      ::close(fd);
+    }
+    // Each package is its folder "plugins/<name>" and 10 files: 11 entries.
+    const auto copyOf = [&](const QString& name) {
+      const QString copy = dir.filePath("copies/" + name);
+      for (int i = 0; i < 10; ++i) TestFiles::Write(copy + QStringLiteral("/%1.js").arg(i), "//");
+      return PluginPackage::Incoming{name, copy};
+    };
+    const QString refused = QStringLiteral(
+        "The show holds more than the 100000 files and folders a project file may "
+        "hold. With the plugin installed, the project could not be saved.");
+    struct Step {
+      const char* name;
+      bool forgetSecond;  // before it comes
+      bool admitted;
+    };
+    // 100,000 entries at most: the project and each package admitted, but the folders replaced.
+    const Step steps[] = {
+        {"First", false, true},   // 99,981
+        {"Second", false, true},  // 99,992
+        {"Third", false, false},  // 100,003
+        {"Third", true, true},    // 99,992 without Second
+        {"Old", false, true},     // 99,956 in place of Old's 41 entries and its staging folder's 6
+        {"Fourth", false, true},  // 99,967
+    };
+    PluginPackage::InstallTally tally(project);
+    QList<PluginPackage::Incoming> copies;
+    qint64 walked = 0;
+    for (const Step& step : steps) {
+      if (step.forgetSecond) tally.Forget(copies.at(1).copy);
+      copies << copyOf(QString::fromLatin1(step.name));
+      QCOMPARE(tally.Admit(copies.last()), step.admitted ? QString() : refused);
+      // The first walks the project besides its own entries; each after it, its own only.
+      QCOMPARE(tally.walked() - walked, copies.size() == 1 ? projectEntries + 11 : 11);
+      walked = tally.walked();
     }
   }
 
