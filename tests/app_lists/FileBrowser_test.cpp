@@ -697,7 +697,7 @@ class FileBrowserTest : public QObject {
       QVERIFY(show.window->changed());
       return;
     }
-    QCOMPARE(show.presenter.messages(), QStringList({"Nothing was uploaded."}));
+    QCOMPARE(show.presenter.messages(), QStringList({"Nothing was copied."}));
     QCOMPARE(show.presenter.shown.constFirst().explanation,
              QStringLiteral("%1 %2, which a project file cannot hold. Upload it with fewer folders or shorter names.")
                  .arg(StringExtensions::InQuotes(path), refusal));
@@ -772,7 +772,7 @@ class FileBrowserTest : public QObject {
       show.window->setWindowModified(false);
       return;
     }
-    QCOMPARE(show.presenter.messages(), QStringList({"Nothing was uploaded."}));
+    QCOMPARE(show.presenter.messages(), QStringList({"Nothing was copied."}));
     QCOMPARE(show.presenter.shown.constFirst().explanation, refusal);
     QTRY_VERIFY(!window);
     QCOMPARE(QDir(show.folder + "/web").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),

@@ -145,7 +145,7 @@ class AddingFilesTest : public QObject {
     QCOMPARE(counted.piecesOnInterfaceThread(), 0);
     QVERIFY(failure.isEmpty() ? counted.pieces() > 0 : counted.pieces() == 0);
     if (!failure.isEmpty()) {
-      QCOMPARE(window->progressText(), QStringLiteral("Done, but 1 item could not be uploaded: Could not read '%1': %2")
+      QCOMPARE(window->progressText(), QStringLiteral("Done, but 1 item could not be copied: Could not read '%1': %2")
                                            .arg(local, failure));
       QCOMPARE(show.Tree(), QStringList({"audio/", "show.cfg"}));
       QVERIFY(!show.window->changed());
@@ -190,7 +190,7 @@ class AddingFilesTest : public QObject {
     const QPointer<UploadFileWindow> window = show.Add(local);
     QVERIFY(window);
     QVERIFY(held.WaitHeld());
-    const QString progress = QStringLiteral("Uploading audio/long.wav (%1 of %2)")
+    const QString progress = QStringLiteral("Copying audio/long.wav (%1 of %2)")
                                  .arg(StringConversions::FileSizeString(qint64(512) << 10),
                                       StringConversions::FileSizeString(qint64(8) << 20));
     QTRY_COMPARE(window->progressText(), progress);
