@@ -266,10 +266,8 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
   // Sends a change of the show's stacks or cues (a folder made, renamed or deleted, a record
   // written, copied or deleted) as a store of the window, which tells a refusal: `failure` says
   // what was not done, `refusalEnd` what the page shows instead.
-  // Returns the change's ticket.
-  std::shared_ptr<const PendingStore> SendStackChange(
-      const QString& failure, const QString& refusalEnd,
-      const std::function<bool(EditorWindow& editor, VSWebDAVListener* listener)>& request);
+  void SendStackChange(const QString& failure, const QString& refusalEnd,
+                       const std::function<bool(EditorWindow& editor, VSWebDAVListener* listener)>& request);
   // Whether a record of the page other than `except` has the file `path` (letter case ignored):
   // one listed, or a copy asked for that was not refused and is not listed yet.
   bool HoldsFile(const QString& path, const Resource* except) const;

@@ -83,17 +83,15 @@ void CuesEditorPanel::AddNewCueStackShowDialog() {
   dialog->open();
 }
 
-std::shared_ptr<const PendingStore> CuesEditorPanel::SendStackChange(
-    const QString& failure, const QString& refusalEnd,
-    const std::function<bool(EditorWindow&, VSWebDAVListener*)>& request) {
+void CuesEditorPanel::SendStackChange(const QString& failure, const QString& refusalEnd,
+                                      const std::function<bool(EditorWindow&, VSWebDAVListener*)>& request) {
   EditorWindow* editor = editorWindow();
-  if (!editor) return nullptr;
+  if (!editor) return;
   // A store of the window's: a refusal is its to tell, and keeps a leave waiting for it.
   const std::shared_ptr<PendingStore> ticket = editor->BeginStore(failure);
   ticket->setRefusalEnd(refusalEnd);
   StoreRequest::Send(ticket, this, this,
                      [editor, &request](VSWebDAVListener* listener) { return request(*editor, listener); });
-  return ticket;
 }
 
 QString CuesEditorPanel::StackWords(const QString& name) const {
