@@ -381,6 +381,8 @@ class OpenGateTest : public QObject {
     QCOMPARE(fixture.presenter.messages(), QStringList({"Could not open the project archive \"" + file + "\"."}));
     QCOMPARE(fixture.presenter.explanations(),
              QStringList({"The format of this Vestro file is not recognized.  It cannot be opened."}));
+    // A failure, shown as one, not as a note.
+    QCOMPARE(fixture.presenter.shown.constFirst().icon, MessageDialog::Icon::Caution);
     // Nothing of it is left among the working folders.
     QDirIterator left(WorkingFolders::Root(), QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (left.hasNext()) QVERIFY2(left.next().indexOf("Broken.vs2") < 0, qPrintable(left.filePath()));
@@ -921,7 +923,10 @@ class OpenGateTest : public QObject {
     fixture.app.InvokeEditorWindow(project.get(), work.path() + "/");
     QVERIFY(QTest::qWaitFor([&] { return !fixture.presenter.shown.isEmpty(); }));
     QCOMPARE(fixture.presenter.messages(), QStringList({"The show could not be opened."}));
-    QVERIFY(fixture.presenter.shown.constFirst().explanation.contains("(error 404)"));
+    // Why, in words; a failure shown as one.
+    QCOMPARE(fixture.presenter.shown.constFirst().explanation,
+             QString("Its configuration file \"show.cfg\" could not be read: HTTP status 404 (Not Found)."));
+    QCOMPARE(fixture.presenter.shown.constFirst().icon, MessageDialog::Icon::Caution);
     QVERIFY(fixture.editors.isEmpty());
   }
 

@@ -51,6 +51,11 @@ void Inform(const QObject* subject, const QString& message, const QString& expla
   Ask(subject, MessageDialog::Icon::Note, message, explanation, QStringLiteral("OK"), false);
 }
 
+// What could not be opened is a failure, shown as one, not as a note.
+void TellFailed(const QObject* subject, const QString& message, const QString& explanation = QString()) {
+  Ask(subject, MessageDialog::Icon::Caution, message, explanation, QStringLiteral("OK"), false);
+}
+
 // The controller restarts: its show stops and it is out of reach until it is up again.
 void SendReboot(Vestro* vestro) { vestro->SendTalvic(QStringLiteral("reboot"), nullptr, QVariant(), -1); }
 
@@ -248,7 +253,7 @@ void App::ContinueAfterChecks(Vestro* vestro, const QString& showPath) {
 }
 
 void App::TellProjectGone() {
-  Inform(this,
+  TellFailed(this,
          QStringLiteral("This show can not be opened, because the original file has been renamed, moved, or deleted."));
 }
 
@@ -259,7 +264,7 @@ void App::UnpackProjectFile(Vestro* vestro, const QString& serial, const QString
   } catch (const FileExtensions::FileError& error) {
     DebugExtensions::Log(error.Message());
     DropPending(serial, showPath);
-    Inform(this, QStringLiteral("Could not open the project archive \"") + showPath + QStringLiteral("\"."),
+    TellFailed(this, QStringLiteral("Could not open the project archive \"") + showPath + QStringLiteral("\"."),
            error.Message());
     return;
   }
@@ -291,7 +296,7 @@ void App::UnpackProjectFile(Vestro* vestro, const QString& serial, const QString
               DropPending(serial, showPath);
               if (result.unpacked) RemoveWorkingFolder(folder);
               if (!result.unpacked)
-                Inform(this, QStringLiteral("Could not open the project archive \"") + showPath + QStringLiteral("\"."),
+                TellFailed(this, QStringLiteral("Could not open the project archive \"") + showPath + QStringLiteral("\"."),
                        VestroProjectArchiver::FailureSentence(result.failure));
               return;
             }
@@ -347,8 +352,9 @@ void App::ConfigErrorHandler(VSShowConfig* config, qint64 errorCode) {
     prompt->open();
     return;
   }
-  Inform(this, QStringLiteral("The show could not be opened."),
-         QStringLiteral("Its configuration file \"show.cfg\" could not be read (error %1).").arg(errorCode));
+  TellFailed(this, QStringLiteral("The show could not be opened."),
+             QStringLiteral("Its configuration file \"show.cfg\" could not be read: %1.")
+                 .arg(ListenerErrors::Reason(errorCode)));
 }
 
 void App::DropWorkingFolder(VSShowConfig* config) {
