@@ -471,18 +471,22 @@ class LogViewTest : public QObject {
   void liveRecordSliced() {
     QFETCH(bool, continues);
     auto view = Hosted<LogViewProbe>(mController.vestro.get());
-    view->ActivatePanel();
-    QVERIFY(mController.peer.WaitFor(QStringLiteral("RLOG text=")));
+    // A status record of a new log revision asks for what follows.
+    StatusFields status;
+    const auto askForTheLog = [&] {
+      ++status.revision;
+      view->Record(LiveRecords::kSTAT, Status(status));
+      QVERIFY(view->logRequested());
+    };
     QString before;
     if (continues) {
       before = QStringLiteral("open\n");
+      askForTheLog();
       view->Record(LiveRecords::kLOGR, LogRecord(3, "pos-1", before.toUtf8()));
       QTRY_VERIFY(!view->filling());
       QCOMPARE(view->LogField()->toPlainText(), before);
-      StatusFields status;
-      status.revision = 41;
-      view->Record(LiveRecords::kSTAT, Status(status));
     }
+    askForTheLog();
     // 4,000 lines of 4,000 bytes: 16 MB.
     const QByteArray line = QByteArray(3999, 'x') + '\n';
     const QByteArray text = line.repeated(4000);
@@ -504,7 +508,6 @@ class LogViewTest : public QObject {
     QVERIFY2(mostInOneTurn <= LogViewPanel::kFillSliceCharacters,
              qPrintable(QStringLiteral("%1 characters in one turn").arg(mostInOneTurn)));
     QCOMPARE(view->LogField()->toPlainText(), before + QString::fromLatin1(text));
-    view->DeactivatePanel();
   }
 
   // A controller that leaves the request unanswered: the view says so in time and asks again on
