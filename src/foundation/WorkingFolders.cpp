@@ -91,12 +91,14 @@ class WorkingFolderLock {
   }
 
   // A descriptor of its own of the folder claimed: the one held, or, once let go (a look for
-  // every project keeps none), `path` opened anew when it is still that folder. -1 when it is not.
+  // every project keeps none), `path` opened anew when it is still that folder. -1 when it is
+  // not, errno saying why.
   int Open(const QByteArray& path) const {
     if (mFolder >= 0) return ::fcntl(mFolder, F_DUPFD_CLOEXEC, 0);
     const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd >= 0 && !Is(fd)) {
       ::close(fd);
+      errno = ESTALE;
       return -1;
     }
     return fd;
@@ -513,9 +515,12 @@ void RemoveWorkingFolder(const QString& folder, const std::shared_ptr<WorkingFol
   const QByteArray path = QFile::encodeName(folder);
   const WorkingDescriptor own(
       lock ? lock->Open(path) : ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-  if (own.fd < 0)
+  if (own.fd < 0) {
+    // Gone already (a look found no work in it): nothing of it is left to remove.
+    if (errno == ENOENT) return;
     throw FileExtensions::FileError(
         QStringLiteral("Could not remove the folder \"%1\": it is not the working folder it was.").arg(folder));
+  }
   const QByteArray lockName = QFile::encodeName(kWorkingLockName);
   RemoveAllIn(own.fd, folder, lockName);
   // Whoever's it is: the one this program wrote, or the one a program that ended left.
