@@ -31,6 +31,11 @@ constexpr qint64 kMaxHeaderBytes = 256 * 1024;
 // A pack counts what it writes for them against the same bound.
 constexpr qint64 kMaxHeaderTotalBytes = qint64(160) << 20;
 
+// A plugin's instance file ("plugins/<name>.conf"): the most instances a plugin has, each of the
+// most values, as the Plugins page writes them take some 31 MB. A longer file is neither written
+// nor read, so that none is made that could not be read again.
+constexpr qint64 kMaxInstanceFileBytes = qint64(32) << 20;
+
 // Why `relativePath` (a file's or folder's path inside a project folder, "/" between its names,
 // without "./") could not be read back from a project file; empty when it can. The reason reads
 // after the path's name: "lies more than 32 folders deep".

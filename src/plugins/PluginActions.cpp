@@ -301,13 +301,15 @@ void Store(ShowEditorWindow& window, const std::shared_ptr<PluginResource>& plug
     if (const auto plugin = listed()) target->plugins()->RevertResource(plugin);
   };
   pending->setRecord(record);
-  plugin->Store([stored, target, done, pending](qint64 result) {
+  plugin->Store([stored, target, done, pending](qint64 result, const QString& refusal) {
     const auto plugin = stored.lock();
     if (result != AsyncItem::kResultSuccess) {
       // A write that failed marks its file changed again: the page shows it so before the
       // refusal is told.
       if (done) done(false);
-      pending->Answer(result, pending->record().held(), QStringLiteral("The plugin was not reloaded."));
+      pending->Answer(
+          result, pending->record().held(),
+          (refusal.isEmpty() ? QString() : refusal + u' ') + QStringLiteral("The plugin was not reloaded."));
       return;
     }
     // The controller reads the plugin again only once every file of it is in place.

@@ -1,8 +1,11 @@
 #include "PluginResource.h"
 
+#include <QCoreApplication>
 #include <QFutureWatcher>
 #include <QObject>
+#include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
+#include <atomic>
 #include <memory>
 #include <string>
 #include <utility>
@@ -12,6 +15,7 @@
 #include "DictionaryExtensions.h"
 #include "EditorWindow.h"
 #include "JsonReading.h"
+#include "ProjectBounds.h"
 #include "StringHelpers.h"
 #include "UnwaitedWork.h"
 #include "transport/ListenerErrors.h"
@@ -81,6 +85,58 @@ class PluginFileReading : public AsyncItem {
   const Work mWork;
   std::unique_ptr<QFutureWatcher<std::function<void()>>> mWatcher;
 };
+
+// Stores the instance file of `snapshot`, its text made on the plugin's file readers when the
+// item's turn comes (at its bounds tens of megabytes, a fifth of a second of formatting), and
+// sent only within ProjectBounds::kMaxInstanceFileBytes. The snapshot's instances are only read
+// until the item ends.
+class PluginInstancesStore : public AsyncItem {
+ public:
+  using Done = std::function<void(qint64 result, const QString& refusal)>;
+  PluginInstancesStore(QString path, std::shared_ptr<const PluginResource> snapshot, Done done)
+      : mPath(std::move(path)), mSnapshot(std::move(snapshot)), mDone(std::move(done)) {}
+  QString Description() const override { return QStringLiteral("Store ") + mPath; }
+  bool Modifies() const override { return true; }
+  bool Execute() override {
+    mWatcher = std::make_unique<QFutureWatcher<QByteArray>>();
+    QObject::connect(mWatcher.get(), &QFutureWatcherBase::finished, mWatcher.get(), [this] {
+      const QByteArray text = mWatcher->result();
+      mWatcher.release()->deleteLater();  // not from within its own signal
+      Send(text);                         // the window may free this item here
+    });
+    mWatcher->setFuture(QtConcurrent::run(&PluginResource::FileReaders(),
+                                          [snapshot = mSnapshot] { return snapshot->InstancesText(); }));
+    return true;
+  }
+  void FILE_ReceiveACK(const QString&, qint64, const QVariant&) override { Report(kResultSuccess, QString()); }
+  void FILE_ReceiveError(qint64 code, const QString&, const QVariant&) override {
+    Report(FailureCode(code), QString());
+  }
+
+ private:
+  void Send(const QByteArray& text) {
+    if (const QString beyond = PluginResource::InstanceFileBeyondBound(text.size()); !beyond.isEmpty()) {
+      const QString refusal = QStringLiteral("Its instances would make a file of ") + beyond + u'.';
+      DebugExtensions::Log(mPath + QStringLiteral(" is not stored. ") + refusal);
+      Report(ListenerErrors::kNotHandedOver, refusal);
+      return;
+    }
+    EditorWindow* window = editorWindow();
+    RequestStarted(window && window->RequestStoreFile(mPath, text, this, QVariant()), mPath, QVariant());
+  }
+  void Report(qint64 result, const QString& refusal) {
+    Finish([&] {
+      if (mDone) mDone(result, refusal);
+    });
+  }
+
+  const QString mPath;
+  const std::shared_ptr<const PluginResource> mSnapshot;
+  const Done mDone;
+  std::unique_ptr<QFutureWatcher<QByteArray>> mWatcher;
+};
+
+std::atomic<qint64> gInstancesFormattedOnInterfaceThread{0};
 }  // namespace
 
 PluginResource::PluginResource(EditorWindow& editorWindow) : Resource(editorWindow) {}
@@ -215,6 +271,11 @@ void PluginResource::Load(ResourceLoadedDelegate delegate) {
 PluginResource::JsonFile PluginResource::ReadJsonFile(QByteArrayView data, bool instanceFile) {
   JsonFile file;
   file.empty = data.isEmpty();
+  if (instanceFile)
+    if (const QString beyond = InstanceFileBeyondBound(data.size()); !beyond.isEmpty()) {
+      file.error = QStringLiteral("It holds ") + beyond + u'.';
+      return file;
+    }
   file.object = JsonReading::ParseObject(data, &file.error);
   if (!instanceFile || !file.object.is_object()) return file;
   if (const auto it = file.object.find("instances"); it != file.object.end())
@@ -242,10 +303,10 @@ bool PluginResource::TakeConfig(JsonFile& file) {
 
 void PluginResource::ReadConfig(const QByteArray& data) {
   JsonFile file = ReadJsonFile(data, true);
-  // Reloaded instances are no change.
+  // Reloaded instances are no change. A snapshot anew: a store under way still reads the one it took.
   if (TakeConfig(file))
     if (const std::shared_ptr<PluginResource> original = mOriginalResource())
-      original->instances = std::move(file.instancesCopy);
+      mOriginal = original->CloneWith(std::move(file.instancesCopy));
 }
 
 void PluginResource::TakeMeta(JsonFile& file) {
@@ -314,7 +375,19 @@ QByteArray PluginResource::MetaText() const {
 QByteArray PluginResource::InstancesText() const {
   Json file = Json::object();
   file["instances"] = instances;
-  return QByteArray::fromStdString(file.dump(4));
+  QByteArray text = QByteArray::fromStdString(file.dump(4));
+  if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
+    gInstancesFormattedOnInterfaceThread += text.size();
+  return text;
+}
+
+qint64 PluginResource::InstancesFormattedOnInterfaceThread() { return gInstancesFormattedOnInterfaceThread; }
+
+QString PluginResource::InstanceFileBeyondBound(qint64 bytes) {
+  if (bytes <= ProjectBounds::kMaxInstanceFileBytes) return QString();
+  const auto megabytes = [](qint64 n) { return QString::number((n + (1 << 20) - 1) >> 20); };
+  return QStringLiteral("%1 MB, more than the %2 MB a plugin's instance file may have")
+      .arg(megabytes(bytes), megabytes(ProjectBounds::kMaxInstanceFileBytes));
 }
 
 bool PluginResource::IsCodeChanged() const {
@@ -351,7 +424,7 @@ void PluginResource::Store(StoredDelegate done) {
   const std::shared_ptr<PluginResource> previous = mOriginalResource();
   // Never loaded: nothing to compare with, nothing known to write.
   if (!previous) {
-    if (done) done(AsyncItem::kResultSuccess);
+    if (done) done(AsyncItem::kResultSuccess, QString());
     return;
   }
   const bool instancesChanged = IsInstancesChanged();
@@ -367,45 +440,55 @@ void PluginResource::Store(StoredDelegate done) {
   struct Outcome {
     int left = 0;
     qint64 result = AsyncItem::kResultSuccess;
+    QString refusal;
     StoredDelegate done;
   };
   const auto outcome = std::make_shared<Outcome>();
   outcome->left = int(instancesChanged) + int(metaChanged) + int(codeChanged) + int(infoChanged);
   if (outcome->left == 0) {
-    if (done) done(AsyncItem::kResultSuccess);
+    if (done) done(AsyncItem::kResultSuccess, QString());
     return;
   }
   outcome->done = std::move(done);
   // A file whose store fails gets its part of the snapshot back from before, so that the record
   // shows the edits as unsaved again.
   enum Part { kInstances, kMeta, kCode, kInfo };
-  auto queueStore = [&](const QString& path, const QByteArray& data, Part part) {
-    mEditorWindow->AsyncAdd(
-        AsyncItem::StoreFile(path, data, QVariant(),
-                             [snapshot, previous, part, outcome](const QString&, qint64 result, const QVariant&) {
-                               if (result != AsyncItem::kResultSuccess) {
-                                 switch (part) {
-                                   case kInstances:
-                                     snapshot->instances = DictionaryExtensions::DeepClone(previous->instances);
-                                     break;
-                                   case kMeta:
-                                     snapshot->CopyMetaFrom(*previous);
-                                     break;
-                                   case kCode:
-                                     snapshot->code = previous->code;
-                                     break;
-                                   case kInfo:
-                                     snapshot->info = previous->info;
-                                     break;
-                                 }
-                                 if (outcome->result == AsyncItem::kResultSuccess) outcome->result = result;
-                               }
-                               if (--outcome->left == 0 && outcome->done)
-                                 std::exchange(outcome->done, nullptr)(outcome->result);
-                             }),
-        false);
+  const auto stored = [snapshot, previous, outcome](Part part, qint64 result, const QString& refusal) {
+    if (result != AsyncItem::kResultSuccess) {
+      switch (part) {
+        case kInstances:
+          snapshot->instances = DictionaryExtensions::DeepClone(previous->instances);
+          break;
+        case kMeta:
+          snapshot->CopyMetaFrom(*previous);
+          break;
+        case kCode:
+          snapshot->code = previous->code;
+          break;
+        case kInfo:
+          snapshot->info = previous->info;
+          break;
+      }
+      if (outcome->result == AsyncItem::kResultSuccess) {
+        outcome->result = result;
+        outcome->refusal = refusal;
+      }
+    }
+    if (--outcome->left == 0 && outcome->done) std::exchange(outcome->done, nullptr)(outcome->result, outcome->refusal);
   };
-  if (instancesChanged) queueStore(InstanceFilePath(), InstancesText(), kInstances);
+  auto queueStore = [&](const QString& path, const QByteArray& data, Part part) {
+    mEditorWindow->AsyncAdd(AsyncItem::StoreFile(path, data, QVariant(),
+                                                 [stored, part](const QString&, qint64 result, const QVariant&) {
+                                                   stored(part, result, QString());
+                                                 }),
+                            false);
+  };
+  if (instancesChanged)
+    mEditorWindow->AsyncAdd(std::make_shared<PluginInstancesStore>(InstanceFilePath(), snapshot,
+                                                                   [stored](qint64 result, const QString& refusal) {
+                                                                     stored(kInstances, result, refusal);
+                                                                   }),
+                            false);
   if (metaChanged) queueStore(directory + QStringLiteral("meta.json"), MetaText(), kMeta);
   if (codeChanged) queueStore(directory + QStringLiteral("plugin.js"), code.toUtf8(), kCode);
   if (infoChanged) queueStore(directory + QStringLiteral("readme.md"), info.toUtf8(), kInfo);

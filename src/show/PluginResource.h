@@ -36,8 +36,9 @@ class PluginResource : public Resource {
   // reading of the two JSON files off the interface thread (FileReaders), in its place in the
   // queue; the delegate is called after that, whatever failed, then the snapshot is taken.
   void Load(ResourceLoadedDelegate delegate) override;
-  // The pool the loads read the instance file and meta.json on: an instance file at its bounds
-  // (kMostInstances instances of kMostValues values) takes half a second to read.
+  // The pool the loads read the instance file and meta.json on, and the stores make the instance
+  // file's text on: an instance file at its bounds (kMostInstances instances of kMostValues values)
+  // takes half a second to read and a fifth of a second to format.
   static QThreadPool& FileReaders();
   std::shared_ptr<Resource> NewInstance() const override;
   // The folder path, `directory`.
@@ -47,11 +48,14 @@ class PluginResource : public Resource {
   // Takes every field Clone() copies.
   void TakeReadCopy(Resource& read) override;
   // Told once the stores queued by Store(done) have all ended: 0 (AsyncItem::kResultSuccess), or
-  // the error number of the first that failed.
-  using StoredDelegate = std::function<void(qint64 result)>;
+  // the error number of the first that failed; `refusal` says in a sentence why a file was not
+  // sent at all (ListenerErrors::kNotHandedOver), empty otherwise.
+  using StoredDelegate = std::function<void(qint64 result, const QString& refusal)>;
   // Queues the stores of the changed files (instance file, meta.json, plugin.js, readme.md) and
   // takes the snapshot at once; a file whose store fails counts as changed again. `done` hears how
-  // they ended (at once with 0 when there was nothing to store).
+  // they ended (at once with 0 when there was nothing to store). The instance file's text is made
+  // on the file readers when its store's turn comes: at its bounds it takes tens of megabytes. One
+  // longer than ProjectBounds::kMaxInstanceFileBytes is not sent.
   void Store(StoredDelegate done);
   void Store() override { Store(nullptr); }
   bool Touched() const override;
@@ -67,6 +71,13 @@ class PluginResource : public Resource {
   // The texts written to meta.json and the instance file.
   QByteArray MetaText() const;
   QByteArray InstancesText() const;
+  // The bytes InstancesText has formatted on the interface thread since the program started
+  // (tests show that a store formats none there).
+  static qint64 InstancesFormattedOnInterfaceThread();
+  // What is said of an instance file of `bytes` bytes past ProjectBounds::kMaxInstanceFileBytes,
+  // after its subject ("It holds ", "The instances would make "): "40 MB, more than …"; empty
+  // within the bound.
+  static QString InstanceFileBeyondBound(qint64 bytes);
 
   // The readers of the files, as the loads use them. Data that is not what the file holds
   // changes nothing or, for meta.json, stops at the first member that is not; a file that holds
@@ -109,9 +120,9 @@ class PluginResource : public Resource {
   // Why meta.json was not read when it was last loaded (JsonReading::ReadObject, SettingsRefusal);
   // empty when it was. Cleared when the record's own meta.json is stored.
   QString metaError;
-  // Why the instance file was not read when it was last loaded; empty when it was, or when there
-  // is none. While it is set the user's instances are still in that file: they are not changed
-  // here, so that no store replaces the file.
+  // Why the instance file was not read when it was last loaded (JsonReading, or longer than
+  // ProjectBounds::kMaxInstanceFileBytes); empty when it was, or when there is none. While it is set the user's
+  // instances are still in that file: they are not changed here, so that no store replaces the file.
   QString instancesError;
   QString author;
   QString brief;

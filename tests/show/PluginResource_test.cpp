@@ -4,11 +4,14 @@
 #include <QThreadPool>
 #include <string>
 
+#include "AsyncItem.h"
 #include "JsonReading.h"
 #include "PluginResource.h"
+#include "ProjectBounds.h"
 #include "ShowTestDoubles.h"
 #include "StringHelpers.h"
 #include "TestRegistry.h"
+#include "transport/ListenerErrors.h"
 
 namespace {
 using Json = PluginResource::Json;
@@ -260,6 +263,69 @@ class PluginResourceTest : public QObject {
         {"author", p->author}, {"brief", p->brief},     {"class", p->className}, {"date", p->date},
         {"email", p->email},   {"version", p->version}, {"web", p->web},         {"description", p->description}};
     QCOMPARE(read.value(key), kept);
+  }
+
+  // An Apply's instance file is formatted on the plugin's file readers, not on the interface
+  // thread (the readers are held here until the store has begun), and within the bound in bytes
+  // that its reading keeps too: a file of the bound is stored and read again; one a byte longer
+  // is neither stored (the refusal says why, the instances stay changed) nor read.
+  void instancesStoredOffTheInterfaceWithinTheBound_data() {
+    QTest::addColumn<qint64>("past");  // bytes past the bound
+    QTest::newRow("at the bound") << qint64(0);
+    QTest::newRow("a byte past the bound") << qint64(1);
+  }
+  void instancesStoredOffTheInterfaceWithinTheBound() {
+    QFETCH(qint64, past);
+    PluginSetup s;
+    s.PutAll("Big");
+    auto p = s.Loaded("Big");
+    p->instances = Json::parse(R"({"main":{"zone":""}})");
+    const qint64 around = p->InstancesText().size();
+    p->instances["main"]["zone"] = std::string(size_t(ProjectBounds::kMaxInstanceFileBytes - around + past), 'x');
+    QThreadPool& readers = PluginResource::FileReaders();
+    const int threads = readers.maxThreadCount();
+    readers.setMaxThreadCount(1);
+    QSemaphore release;
+    readers.start([&release] { release.acquire(); });
+    const auto restore = qScopeGuard([&] {
+      release.release();
+      readers.waitForDone();
+      readers.setMaxThreadCount(threads);
+    });
+    const qint64 formatted = PluginResource::InstancesFormattedOnInterfaceThread();
+    QList<qint64> results;
+    QString refusal;
+    p->Store([&](qint64 result, const QString& why) {
+      results << result;
+      refusal = why;
+    });
+    QVERIFY(QTest::qWaitFor([&] { return s.window.log.contains("run Store plugins/Big.conf"); }, 10000));
+    QCOMPARE(PluginResource::InstancesFormattedOnInterfaceThread() - formatted, qint64(0));
+    QCOMPARE(s.Writes(), QStringList());
+    release.release();
+    QVERIFY(QTest::qWaitFor([&] { return s.window.idle(); }, 60000));
+    QCOMPARE(PluginResource::InstancesFormattedOnInterfaceThread() - formatted, qint64(0));
+    const QByteArray text = p->InstancesText();
+    QCOMPARE(text.size(), ProjectBounds::kMaxInstanceFileBytes + past);
+    if (past == 0) {
+      QCOMPARE(results, QList<qint64>{AsyncItem::kResultSuccess});
+      QVERIFY(refusal.isEmpty());
+      QVERIFY(!p->Touched());
+      QCOMPARE(s.vestro.files.value("plugins/Big.conf"), text);
+      QCOMPARE(s.Loaded("Big")->instances, p->instances);
+      return;
+    }
+    QCOMPARE(results, QList<qint64>{ListenerErrors::kNotHandedOver});
+    QCOMPARE(refusal, QStringLiteral("Its instances would make a file of 33 MB, more than the 32 MB a plugin's "
+                                     "instance file may have."));
+    QCOMPARE(s.Writes(), QStringList());
+    QVERIFY(p->IsInstancesChanged());
+    // Such a file put there otherwise is not read, and says why.
+    s.vestro.files.insert("plugins/Big.conf", text);
+    const auto again = s.Loaded("Big");
+    QVERIFY(again->instances.is_null());
+    QCOMPARE(again->instancesError,
+             QStringLiteral("It holds 33 MB, more than the 32 MB a plugin's instance file may have."));
   }
 
   void unchangedStoreWritesNothing() {
