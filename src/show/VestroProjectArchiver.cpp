@@ -1433,10 +1433,11 @@ bool VestroProjectArchiver::UnpackProject(const QString& filePath, const QFileIn
   } catch (const std::exception& e) {
     failed(QString::fromLocal8Bit(e.what()));
   }
-  if (root.valid()) {
-    RemoveBelow(root.get(), QByteArray());
-    ::rmdir(staging.constData());
-  }
+  // What was made before the refusal goes; what cannot is logged, since the hidden folder would
+  // otherwise keep its room on the disk unseen.
+  if (root.valid() && !(RemoveBelow(root.get(), QByteArray()) && ::rmdir(staging.constData()) == 0))
+    DebugExtensions::Log(QStringLiteral("The unpack folder %1 could not all be removed: %2")
+                             .arg(QFile::decodeName(staging), SystemError(errno)));
   destinationDir.rmdir(destination);  // empty: it was checked above and nothing went into it
   return false;
 }
