@@ -50,13 +50,16 @@ class PluginBoundsBench : public QObject {
       last = clock.nsecsElapsed() / 1e6;
       all += last;
     }
+    // What the last package's check cost when each walked the project and every package before it:
+    // all of them counted anew.
     clock.start();
-    QVERIFY(PluginPackage::ProjectRefusal(project, incoming).isEmpty());
-    const double together = clock.nsecsElapsed() / 1e6;
+    PluginPackage::InstallTally together(project);
+    for (const PluginPackage::Incoming& plugin : incoming) QVERIFY(together.Admit(plugin).isEmpty());
+    const double everything = clock.nsecsElapsed() / 1e6;
     qInfo(
         "%d packages of 990 entries: last check %.1f ms, all %.1f ms, %lld entries walked; one check of "
         "everything together %.1f ms",
-        packages, last, all, tally.walked(), together);
+        packages, last, all, tally.walked(), everything);
   }
   void applyInstances_data() {
     QTest::addColumn<int>("instances");

@@ -248,13 +248,6 @@ Question QuestionFor(const QString& name, const QString& installedVersionText, c
           QStringLiteral("Version ") + installedVersion + QStringLiteral(" is being replaced.")};
 }
 
-QString ProjectRefusal(const QString& project, const QList<Incoming>& incoming) {
-  InstallTally tally(project);
-  for (const Incoming& plugin : incoming)
-    if (QString refusal = tally.Admit(plugin); !refusal.isEmpty()) return refusal;
-  return QString();
-}
-
 struct InstallTally::State {
   using Tally = VestroProjectArchiver::ProjectTally;
   struct Admitted {

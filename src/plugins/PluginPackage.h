@@ -5,7 +5,6 @@
 // of that name is already installed. No widgets, no device I/O.
 #include <QByteArray>
 #include <QFileInfo>
-#include <QList>
 #include <QString>
 #include <atomic>
 #include <memory>
@@ -62,19 +61,15 @@ struct Incoming {
   QString name;
   QString copy;
 };
-// Why the plugins `incoming` cannot go into the offline project in the folder `project`, each in
-// place of the plugin folder of its name, in sentences for the person installing them; empty when
-// they can. What the project holds and every path of theirs are counted with the bounds a pack
-// holds them to (ProjectBounds), as a pack would count them: past one, the project could no longer
-// be saved into a project file (nor opened from it), which Save's own reason says. A path must fit
-// also as it lies on its way in, in the staging folder "plugins/.TEMP_<name>/", whose longer name a
-// save meanwhile would pack. Reads the folders: not for the interface thread.
-QString ProjectRefusal(const QString& project, const QList<Incoming>& incoming);
-
-// The same check for plugins that come one after another into the offline project in the folder
-// `project`: the project is walked once, at the first plugin, and each plugin once, when it comes,
-// so that the hundredth of a hundred costs what it holds, not what came before it. Plugins are
-// admitted off the interface thread while the interface thread forgets those that did not go in.
+// The bounds of a project file held to plugins that come one after another into the offline
+// project in the folder `project`, each in place of the plugin folder of its name. What the project
+// holds and every path of theirs are counted with the bounds a pack holds them to (ProjectBounds),
+// as a pack would count them: past one, the project could no longer be saved into a project file
+// (nor opened from it), which Save's own reason says. A path must fit also as it lies on its way
+// in, in the staging folder "plugins/.TEMP_<name>/", whose longer name a save meanwhile would pack.
+// The project is walked once, at the first plugin, and each plugin once, when it comes, so that
+// the hundredth of a hundred costs what it holds, not what came before it. Plugins are admitted
+// off the interface thread while the interface thread forgets those that did not go in.
 class InstallTally {
  public:
   explicit InstallTally(const QString& project);
@@ -82,9 +77,10 @@ class InstallTally {
   InstallTally(const InstallTally&) = delete;
   InstallTally& operator=(const InstallTally&) = delete;
 
-  // ProjectRefusal for `plugin` beside every plugin admitted before it and not forgotten; when it
-  // is empty, `plugin` is admitted, unless `cancelled` (when given) was raised before a Forget of
-  // it. Reads the folders: not for the interface thread.
+  // Why `plugin` cannot go in beside every plugin admitted before it and not forgotten, in
+  // sentences for the person installing it; when it can (empty), it is admitted, unless
+  // `cancelled` (when given) was raised before a Forget of it. Reads the folders: not for the
+  // interface thread.
   QString Admit(const Incoming& plugin, const std::atomic<bool>* cancelled = nullptr);
   // The plugin admitted from `copy` did not go in after all.
   void Forget(const QString& copy);
