@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "../device/ControllerPeer.h"
 #include "ApachePeer.h"
 #include "App.h"
 #include "AsyncItem.h"
@@ -82,6 +83,14 @@ inline ShowEditorWindow* Open(Vestro* vestro, const QString& showPath, const QSt
 // that work may still run when the test's first store has long been answered.
 inline bool WaitIdle(ShowEditorWindow* window, int ms = 20000) {
   return QTest::qWaitFor([window] { return window->Queue().idle() && !window->storesPending(); }, ms);
+}
+
+// The lines the fake controller of `show` (its window, controller and peer) was told and not
+// consumed yet, everything the window sent until it was idle included: a marker command sent then
+// comes after them. False when the window never came to rest or the marker never came.
+template <typename Show>
+bool ToldSoFar(Show& show, QStringList& lines) {
+  return WaitIdle(show.window) && ::ToldSoFar(*show.vestro, show.controller, lines);
 }
 
 // Closes the window and waits until it is gone.

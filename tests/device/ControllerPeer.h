@@ -1,8 +1,13 @@
 #pragma once
 // The fake controller (tests/support/ControllerPeer.h) with what the device tests use beside it:
-// a listener that keeps HTTP replies and the controller's application hooks replaced for a scope.
+// a listener that keeps HTTP replies, the controller's application hooks replaced for a scope, and
+// what tells a test that nothing more was sent or received.
+#include <QTest>
+
 #include "../support/ControllerPeer.h"
+#include "VestroRequests.h"
 #include "controller/Vestro.h"
+#include "controller/WebSocketObserver.h"
 #include "transport/VSHTTPListener.h"
 
 // One HTTP reply as a listener received it.
@@ -29,6 +34,43 @@ class RecordingListener : public VSHTTPListener {
     return out;
   }
   QList<Call> calls;
+};
+
+// The lines the peer printed for what was sent to it through `vestro`, consumed, once every
+// request made of it has been answered: a marker command sent then comes after them and after
+// whatever the answers led to. False when the requests or the marker never came to an end.
+inline bool ToldSoFar(Vestro& vestro, ControllerPeer& peer, QStringList& lines) {
+  return QTest::qWaitFor([&] { return Answered(vestro); }, 10000) &&
+         vestro.SendTalvic(QStringLiteral("MARKER"), nullptr, QVariant(), -1) &&
+         peer.LinesBefore(QStringLiteral("EXE usr=-1 cmd=MARKER"), lines, 10000);
+}
+
+// The lines the peer printed before a marker record sent now on the controller's live channel,
+// which carries it after every record sent before; consumed. False when it never came (the channel
+// is closed, or closes meanwhile).
+inline bool LiveToldSoFar(Vestro& vestro, ControllerPeer& peer, QStringList& lines) {
+  constexpr qint16 kMarkerCode = 99;
+  vestro.SendFrontPanelEventMessage(kMarkerCode, 0, 0);
+  return peer.LinesBefore(QStringLiteral("FPEV %1 0 0").arg(kMarkerCode), lines, 10000);
+}
+
+// Counts the live records of one code that reached the controller's observers. Made after the
+// page subscribed, it is told each record after the page (observers are told in subscription
+// order), so a count reached proves the page has handled those records.
+class LiveRecordsSeen : public WebSocketObserver {
+ public:
+  LiveRecordsSeen(Vestro& vestro, quint32 code) : mVestro(vestro), mCode(code) {
+    mVestro.WebSocketObserverAdd(this, this, {mCode});
+  }
+  LiveRecordsSeen(const LiveRecordsSeen&) = delete;
+  LiveRecordsSeen& operator=(const LiveRecordsSeen&) = delete;
+  ~LiveRecordsSeen() override { mVestro.WebSocketObserverRemove(this, {mCode}); }
+  void WebSocketMessage(quint32, const QByteArray&) override { ++seen; }
+  int seen = 0;
+
+ private:
+  Vestro& mVestro;
+  const quint32 mCode;
 };
 
 // Replaces the controller's application hooks for one test.

@@ -30,8 +30,9 @@ class FakeVestro : public Vestro {
   // path fails with 404.
   QMap<QString, QByteArray> files;
   QMap<QString, qint64> errors;
-  // False: requests are not taken (no free connection).
+  // False: requests are not taken (no free connection); `refused` counts those not taken.
   bool accepting = true;
+  int refused = 0;
   // True: a missing file is reported before RequestLoadFile returns, as for an offline project.
   bool missingAtOnce = false;
   QList<LoadRequest> loads;
@@ -46,7 +47,10 @@ class FakeVestro : public Vestro {
 
   bool RequestLoadFile(const QString& showPath, const QString& path, VSWebDAVListener* listener,
                        const QVariant& userData) override {
-    if (!accepting) return false;
+    if (!accepting) {
+      ++refused;
+      return false;
+    }
     loads.append({showPath, path, userData});
     if (slowPaths.contains(path)) {
       unanswered.append({listener, path, userData});

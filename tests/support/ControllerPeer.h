@@ -13,11 +13,19 @@ class ControllerPeer : public PeerProcess {
 
   // Waits for the peer to print `line`; the lines up to it are consumed. False after ms.
   bool WaitFor(const QString& line, int ms = 5000) {
+    QStringList before;
+    return LinesBefore(line, before, ms);
+  }
+  // Waits for the peer to print `line` and gives the lines printed before it; the lines up to it
+  // are consumed. A line sent after others comes after what they made the peer print (it answers
+  // in order), so this is how a test sees that something was not sent. False after ms.
+  bool LinesBefore(const QString& line, QStringList& before, int ms = 5000) {
     return QTest::qWaitFor(
         [&] {
           mLines += Lines();
           const qsizetype at = mLines.indexOf(line);
           if (at < 0) return false;
+          before = mLines.mid(0, at);
           mLines.remove(0, at + 1);
           return true;
         },
