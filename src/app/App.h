@@ -151,6 +151,8 @@ class App : public QObject {
   void AskToReboot(Vestro* vestro);
   // The registry's entries (for those who list them).
   qsizetype EditorWindowCount() const { return mEditorWindowList.size(); }
+  // Whether a show is on its way to its window (looked at, unpacked or its settings being read).
+  bool OpeningShows() const { return !mPendingShows.isEmpty(); }
 
   // ---- Menu items the application serves (AppMenuActions.cpp). Named after their item; the
   // leading underscore of the item handlers' names is left out (reserved in C++).

@@ -268,7 +268,7 @@ class OpenGateTest : public QObject {
     QCOMPARE(fixture.app.EditorWindowCount(), 1);
     // Letter case does not make another show.
     fixture.app.InvokeEditorWindow(project.get(), showPath.toUpper());
-    QTest::qWait(50);
+    QTRY_VERIFY(!fixture.app.OpeningShows());
     QCOMPARE(fixture.editors.size(), 1);
     // Renamed, the old path finds nothing and the new one the window; closed, it is forgotten.
     QCOMPARE(fixture.app.EditorWindowForShow(project.get(), showPath, QString()), editor.window.data());
@@ -314,7 +314,7 @@ class OpenGateTest : public QObject {
     QVERIFY(QFileInfo(unpacked + "/show.cfg").isFile());
     QVERIFY(editor.configLoaded);
     fixture.app.InvokeEditorWindow(project.get(), file);
-    QTest::qWait(50);
+    QTRY_VERIFY(!fixture.app.OpeningShows());
     QCOMPARE(fixture.editors.size(), 1);
     delete editor.window;
   }
@@ -361,7 +361,7 @@ class OpenGateTest : public QObject {
     fixture.app.InvokeEditorWindow(project.get(), work.filePath("Demo/../Demo.vs2"));
     QVERIFY(QTest::qWaitFor([&] { return fixture.editors.size() == 1; }));
     fixture.app.InvokeEditorWindow(project.get(), work.filePath("also/Demo.vs2"));
-    QTest::qWait(300);
+    QTRY_VERIFY(!fixture.app.OpeningShows());
     QCOMPARE(fixture.editors.size(), 1);
     QCOMPARE(fixture.app.EditorWindowCount(), 1);
     delete fixture.editors.constFirst().window;
@@ -430,7 +430,7 @@ class OpenGateTest : public QObject {
       QVERIFY(fixture.presenter.shown.constLast().cancelDefault);
     }
     if (opened.isEmpty()) {
-      QTest::qWait(200);
+      QTRY_VERIFY(!fixture.app.OpeningShows());
       QVERIFY(fixture.editors.isEmpty());
       QCOMPARE(fixture.app.EditorWindowCount(), 0);
       // Kept as they were, and offered again.
@@ -553,7 +553,7 @@ class OpenGateTest : public QObject {
     for (const QString& words : unsaid) QVERIFY2(!explanation.contains(words), qPrintable(explanation));
     QVERIFY2(explanation.contains("\"" + left + "\""), qPrintable(explanation));
     // Cancelled: nothing opens, the work and the file stay as they were.
-    QTest::qWait(200);
+    QTRY_VERIFY(!fixture.app.OpeningShows());
     QVERIFY(fixture.editors.isEmpty());
     QCOMPARE(ReadFileBytes(left + "/notes.txt"), QByteArray("applied"));
     QCOMPARE(ReadFileBytes(file), before);
@@ -788,7 +788,7 @@ class OpenGateTest : public QObject {
     QTRY_COMPARE(fixture.presenter.messages(), QStringList({"\"Gala.vs2\" has changes that were not saved."}));
     QVERIFY(fixture.presenter.shown.constFirst().explanation.contains("\"" + left + "\""));
     // Cancelled: nothing opens, and the work stays as it was.
-    QTest::qWait(200);
+    QTRY_VERIFY(!fixture.app.OpeningShows());
     QVERIFY(fixture.editors.isEmpty());
     QCOMPARE(ReadFileBytes(left + "/notes.txt"), QByteArray("applied"));
     WorkingFolders::Remove(left);
@@ -829,7 +829,7 @@ class OpenGateTest : public QObject {
     std::unique_ptr<Vestro> project = Project(file);
     fixture.app.InvokeEditorWindow(project.get(), file);
     QTRY_COMPARE(fixture.presenter.messages(), QStringList({"\"Gala.vs2\" is open in another Vestro Studio."}));
-    QTest::qWait(200);
+    QTRY_VERIFY(!fixture.app.OpeningShows());
     QVERIFY(fixture.editors.isEmpty());
     QCOMPARE(QDir(WorkingFolders::Root()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
     // Closed there, it opens here.

@@ -275,7 +275,9 @@ class EditorQueueTest : public QObject {
     refused.StoreConfig();
     QTRY_COMPARE_WITH_TIMEOUT(mPresenter->messages(), QStringList({"The show settings could not be saved."}), 10000);
     QVERIFY(mPresenter->shown.constFirst().explanation.contains("403"));
-    QVERIFY(!controller.Pending(300).contains("EXE usr=-1 cmd=LOAD CONFIG"));
+    QStringList toldSoFar;
+    QVERIFY(ToldSoFar(*vestro, controller, toldSoFar));
+    QVERIFY(!toldSoFar.contains("EXE usr=-1 cmd=LOAD CONFIG"));
     QVERIFY(CloseAndWait(window));
   }
 
@@ -624,7 +626,7 @@ class EditorQueueTest : public QObject {
     QCOMPARE(saved.constFirst().constFirst().toBool(), true);
     QCOMPARE(galaWindow->bundlePath, dir.filePath("Other.vs2"));
     mApp->InvokeEditorWindow(other.get(), dir.filePath("Other.vs2"));
-    QTest::qWait(300);
+    QTRY_VERIFY(!mApp->OpeningShows());
     QVERIFY(other->editorWindows.isEmpty());
     QCOMPARE(mApp->EditorWindowCount(), 2);
     QCOMPARE(ProjectFile(dir.filePath("Other.vs2"), "notes.txt"), std::optional<QByteArray>("gala"));
