@@ -28,7 +28,12 @@ const QList<std::pair<QString, QByteArray>> kTwoGroups = {
     {QStringLiteral("groups/2.group"), GroupFile(2, "Movers", QByteArray::fromHex("30"), 1)},
     {QStringLiteral("groups/2.macro"), QByteArray("not a group")}};
 
-bool ToldToLoad(Show& show) { return show.controller.Pending(200).join(u'\n').contains(QStringLiteral("LOAD GROUPS")); }
+// Whether the controller was told to load the groups, by the time the window had come to rest; so
+// too when that never came.
+bool ToldToLoad(Show& show) {
+  QStringList told;
+  return !EditorTest::ToldSoFar(show, told) || told.join(u'\n').contains(QStringLiteral("LOAD GROUPS"));
+}
 }  // namespace
 
 class GroupsEditorPanelTest : public QObject {
@@ -184,8 +189,9 @@ void GroupsEditorPanelTest::liveColumnAndGroupChanges() {
   QTRY_VERIFY(!panel->liveColumnVisible());
   QCOMPARE(panel->ObjectList()->ColumnWidths(), QStringLiteral("0,72,40%"));
   const qint64 idle = panel->listingsStarted();
+  LiveRecordsSeen notices(*show.vestro, ListEditorPanel::Code("GRLC"));
   QVERIFY(show.controller.Command(QStringLiteral("push notice GRLC")));
-  QTest::qWait(300);
+  QTRY_COMPARE(notices.seen, 1);
   QCOMPARE(panel->listingsStarted(), idle);
 
   show.window->setIsActive(true);

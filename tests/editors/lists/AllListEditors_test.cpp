@@ -143,7 +143,8 @@ void AllListEditorsTest::deletingTheShownRecordClearsIt() {
   // Leaving the section stores nothing; back in it the list is the folder's.
   const QString other = editor.item == QStringLiteral("Macros") ? QStringLiteral("Groups") : QStringLiteral("Macros");
   show.window->SelectItemByName(other, QStringLiteral("RESOURCES"));
-  QTest::qWait(300);
+  QTRY_VERIFY(!show.window->leavingSection());
+  QVERIFY(EditorTest::WaitIdle(show.window));
   QVERIFY(!show.Exists(editor.Path(12)));
   panel = show.Select(editor.item, list.section, 2);
   QVERIFY(panel);

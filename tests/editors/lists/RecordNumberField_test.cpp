@@ -145,7 +145,7 @@ void RecordNumberFieldTest::typedNumberIsStored() {
     QVERIFY(field->hasFocus());
     QVERIFY(panel->touched());
     QCOMPARE(field->text(), typed);
-    QTest::qWait(300);
+    QVERIFY(EditorTest::WaitIdle(opened.show.window));
     QCOMPARE(ListEditorTest::Show::Numbers(panel), QList<qint64>({5}));
     QCOMPARE(editor.storedName(opened.show.File(editor.Path(5))), QStringLiteral("Door"));
     QVERIFY(!opened.show.Exists(editor.Path(12345678)));
@@ -187,7 +187,7 @@ void RecordNumberFieldTest::pastedNegativeLeavesNothingPending() {
   ListEditorTest::Show::SelectRow(panel, 1);
   QCOMPARE(opened.show.presenter.shown.size(), 2);
   QCOMPARE(panel->SelectedRow(), 0);
-  QTest::qWait(300);
+  QVERIFY(EditorTest::WaitIdle(opened.show.window));
   QVERIFY(!opened.show.Exists(kind.editor.Path(77)));
   QCOMPARE(kind.editor.storedName(opened.show.File(kind.editor.Path(5))), QStringLiteral("Door"));
   // Revert takes the stored number back, unmarked.

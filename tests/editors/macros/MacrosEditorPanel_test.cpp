@@ -292,9 +292,12 @@ void MacrosEditorPanelTest::failuresLeaveTheEditsUnapplied() {
     QCOMPARE(show.Stored(2)->name, QStringLiteral("Blackout"));
     QCOMPARE(show.Stored(1)->name, QStringLiteral("House lights"));
   }
-  QTest::qWait(200);
-  QVERIFY2(!show.controller.Pending().join(u'\n').contains(QStringLiteral("LOAD MACROS")),
-           qPrintable(show.controller.Pending().join(u'\n')));
+  // Whatever the window sent once its stores were answered reaches the controller before a later
+  // marker.
+  if (failure == Failure::NoConnection) show.vestro->setIPAddress(show.apache.address());
+  QStringList told;
+  QVERIFY(EditorTest::ToldSoFar(show, told));
+  QVERIFY2(!told.join(u'\n').contains(QStringLiteral("LOAD MACROS")), qPrintable(told.join(u'\n')));
 }
 
 void MacrosEditorPanelTest::commandRepliesNeverHoldUpStores_data() {

@@ -166,7 +166,7 @@ void RulesEditorPanelTest::newRecordOverAnExistingNumberAsks() {
   QCOMPARE(show.presenter.messages().value(0),
            QStringLiteral("Are you sure you want to change the number of Rule 3 to Rule 1 which will overwrite the existing "
                           "Rule 1?"));
-  QTest::qWait(200);
+  QVERIFY(EditorTest::WaitIdle(show.window));
   QCOMPARE(StoredName(show, 1), QStringLiteral("Lobby"));
   QVERIFY(panel->touched());
   QCOMPARE(panel->newResource(), 3);
@@ -242,7 +242,7 @@ void RulesEditorPanelTest::leavingARowWhoseApplyIsRefusedStays() {
   QCOMPARE(panel->SelectedRow(), 1);
   QCOMPARE(Properties(panel)->NumberField()->mText(), QStringLiteral("1"));
   QVERIFY(panel->touched());
-  QTest::qWait(200);
+  QVERIFY(EditorTest::WaitIdle(show.window));
   QCOMPARE(StoredName(show, 1), QStringLiteral("Lobby"));
   QCOMPARE(StoredName(show, 2), QStringLiteral("Stage"));
 }

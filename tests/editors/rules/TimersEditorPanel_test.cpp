@@ -271,8 +271,9 @@ void TimersEditorPanelTest::liveColumnAndListMessages() {
   QVERIFY(show.controller.Command(QStringLiteral("push STAT 1 0")));
   QTRY_VERIFY(!panel->liveColumnVisible());
   const qint64 idle = panel->listingsStarted();
+  LiveRecordsSeen notices(*show.vestro, ListEditorPanel::Code("TMLC"));
   QVERIFY(show.controller.Command(QStringLiteral("push notice TMLC")));
-  QTest::qWait(300);
+  QTRY_COMPARE(notices.seen, 1);
   QCOMPARE(panel->listingsStarted(), idle);
 
   show.window->setIsActive(true);
@@ -288,10 +289,11 @@ void TimersEditorPanelTest::liveColumnAndListMessages() {
     QVERIFY(changed.setFileTime(QDateTime::currentDateTime().addSecs(120), QFileDevice::FileModificationTime));
   }
   QSignalSpy listed(panel->ObjectList(), &VSResourceListBox::DirectoryUpdated);
+  notices.seen = 0;
   QVERIFY(show.controller.Command(QStringLiteral("push notice TMLC + notice TMLC + notice TMLC + notice TMLC")));
   QTRY_COMPARE(panel->ObjectList()->CellText(1, 2), QStringLiteral("Late"));
+  QTRY_COMPARE(notices.seen, 4);
   QVERIFY(Show::Loaded(panel, 2));
-  QTest::qWait(200);
   QVERIFY2(listed.size() <= 2, qPrintable(QString::number(listed.size())));
   QVERIFY(listed.size() >= 1);
 }

@@ -144,8 +144,9 @@ void ControlsEditorPanelTest::pasteNotStoredIsTakenBack() {
   QCOMPARE(show.StoredControl(12)->name, QStringLiteral("Fader"));
   QVERIFY(!show.Exists(QStringLiteral("controls/5.control")));
   QVERIFY(!panel->touched());
-  QTest::qWait(200);
-  QVERIFY(!show.controller.Pending().join(u'\n').contains(QStringLiteral("LOAD STATIONS")));
+  QStringList told;
+  QVERIFY(EditorTest::ToldSoFar(show, told));
+  QVERIFY2(!told.join(u'\n').contains(QStringLiteral("LOAD STATIONS")), qPrintable(told.join(u'\n')));
 }
 
 void ControlsEditorPanelTest::exampleStoredAndReadBack() {

@@ -114,9 +114,12 @@ void TriggerEditorFailuresTest::failuresLeaveTheEditsUnapplied() {
       QCOMPARE(editor.storedName(show.File(editor.Path(3))), QStringLiteral("Door"));
     }
   }
-  QTest::qWait(200);
-  QVERIFY2(!show.controller.Pending().join(u'\n').contains(editor.reload),
-           qPrintable(show.controller.Pending().join(u'\n')));
+  // Whatever the window sent once its stores were answered reaches the controller before a later
+  // marker.
+  if (failure == Failure::NoConnection) show.vestro->setIPAddress(show.apache.address());
+  QStringList told;
+  QVERIFY(EditorTest::ToldSoFar(show, told));
+  QVERIFY2(!told.join(u'\n').contains(editor.reload), qPrintable(told.join(u'\n')));
 }
 
 VS_TEST(TriggerEditorFailuresTest)
