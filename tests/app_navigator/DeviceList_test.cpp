@@ -6,6 +6,7 @@
 #include <QTextDocument>
 #include <QTreeWidgetItem>
 
+#include "../device/VestroRequests.h"
 #include "NavigatorTestSupport.h"
 #include "ScopedLog.h"
 #include "StallProbe.h"
@@ -269,7 +270,7 @@ class DeviceListTest : public QObject {
     QCOMPARE(f.devices().FindParentDeviceForRow(alpha), static_cast<Device*>(stage));
     // Listing again without marks adds nothing twice.
     f.devices().RequestGetShowDirectoryListing(f.devices().RowForDevice(stage));
-    QTest::qWait(300);
+    QTRY_VERIFY(Answered(*stage));
     QCOMPARE(f.ShowNames(stage).size(), 4);
   }
 

@@ -679,7 +679,8 @@ class NavigatorWindowTest : public QObject {
     Fixture f;
     ControllerPeer peer;
     QVERIFY(peer.Start());
-    f.Add("Stage", "S1", 224, Device::kStateAnswering, peer.Address());
+    Vestro* stage = f.Add("Stage", "S1", 224, Device::kStateAnswering, peer.Address());
+    QStringList told;
     f.SelectDevice(0);
     f.navigator->HandleSendCommand();
     SendCommandWindow* sheet = f.OpenDialog<SendCommandWindow>();
@@ -710,14 +711,14 @@ class NavigatorWindowTest : public QObject {
     sheet->CmdField->setText("GO 2");
     sheet->SendButton->click();
     QVERIFY(peer.WaitFor("EXE usr=-1 cmd=GO 2"));
-    QTest::qWait(200);
-    QVERIFY(!peer.Pending().join('\n').contains("GO 2"));
+    QVERIFY(ToldSoFar(*stage, peer, told));
+    QVERIFY2(!told.join('\n').contains("GO 2"), qPrintable(told.join('\n')));
     sheet->CancelButton->click();
     f.navigator->HandleSendCommand();
     f.OpenDialog<SendCommandWindow>()->CmdField->setText("GO 3");
     QTest::keyClick(f.OpenDialog<SendCommandWindow>(), Qt::Key_Escape);
-    QTest::qWait(200);
-    QVERIFY(!peer.Pending().join('\n').contains("GO 3"));
+    QVERIFY(ToldSoFar(*stage, peer, told));
+    QVERIFY2(!told.join('\n').contains("GO 3"), qPrintable(told.join('\n')));
   }
 
   // Device › Reboot… asks first and sends the selected controller its "reboot" line only when the
@@ -726,7 +727,8 @@ class NavigatorWindowTest : public QObject {
     Fixture f;
     ControllerPeer peer;
     QVERIFY(peer.Start());
-    f.Add("Stage", "S1", 224, Device::kStateAnswering, peer.Address());
+    Vestro* stage = f.Add("Stage", "S1", 224, Device::kStateAnswering, peer.Address());
+    QStringList told;
     QApplication::setActiveWindow(f.navigator);
     QVERIFY(QTest::qWaitForWindowActive(f.navigator));
     f.devices().setFocus();
@@ -739,8 +741,8 @@ class NavigatorWindowTest : public QObject {
     QCOMPARE(f.presenter.messages(), QStringList({"Do you want to reboot this Vestro?"}));
     QCOMPARE(f.presenter.shown.constLast().actionCaption, QStringLiteral("Reboot Vestro"));
     QVERIFY(f.presenter.shown.constLast().cancelVisible);
-    QTest::qWait(200);
-    QVERIFY(!peer.Pending().join('\n').contains("cmd=reboot"));
+    QVERIFY(ToldSoFar(*stage, peer, told));
+    QVERIFY2(!told.join('\n').contains("cmd=reboot"), qPrintable(told.join('\n')));
     f.presenter.answers = {Button::Action};
     QVERIFY(MenuDispatcher::Trigger(reboot));
     QVERIFY(peer.WaitFor("EXE usr=-1 cmd=reboot"));

@@ -6,6 +6,7 @@
 #include <QMimeData>
 #include <QTimer>
 
+#include "../device/VestroRequests.h"
 #include "EventLoopWait.h"
 #include "HeldPool.h"
 #include "NavigatorTestSupport.h"
@@ -33,12 +34,15 @@ struct Controller {
     f.devices().SetRowExpanded(f.devices().RowForDevice(vestro), true);
     return QTest::qWaitFor([&] { return f.ShowNames(vestro).size() == count; }, 5000);
   }
+  // The command lines the controller was told until now, once every request made of it was
+  // answered (what followed from the answers included).
   QStringList Commands() {
+    QStringList told;
+    if (!ToldSoFar(*vestro, peer, told)) return {QStringLiteral("(the controller never settled)")};
     QStringList lines;
-    for (const QString& line : peer.Pending(100)) {
+    for (const QString& line : std::as_const(told)) {
       if (line.startsWith("EXE ")) lines << line;
     }
-    peer.Clear();
     return lines;
   }
   CardPeer card;
@@ -172,7 +176,7 @@ class ShowCommandsTest : public QObject {
     f.presenter.answer = Button::Cancel;
     f.navigator->DoRenameShow(c.vestro, "gala", "Gala 2");
     QCOMPARE(f.presenter.messages(), QStringList{"Do you want to rename the currently active show file?"});
-    QTest::qWait(200);
+    QVERIFY(c.Commands().isEmpty());
     QVERIFY(c.card.apache.Exists("shows/Gala"));
     f.presenter.answer = Button::Action;
     f.navigator->DoRenameShow(c.vestro, "Gala", "Gala 2");
@@ -207,7 +211,6 @@ class ShowCommandsTest : public QObject {
     f.navigator->DoCreateNewDeviceShow(c.vestro, name);
     f.navigator->DoDeleteShow(c.vestro, name);
     f.navigator->DoSetActiveShow(c.vestro, name);
-    QTest::qWait(300);
     QVERIFY(c.Commands().isEmpty());
     QVERIFY(c.card.apache.Exists("shows/Gala/show.cfg"));
   }
@@ -266,9 +269,8 @@ class ShowCommandsTest : public QObject {
     QCOMPARE(f.presenter.explanations(),
              QStringList({"Close its window first, then rename it.", "Close its window first, then rename it.",
                           "Close its window first, then delete it.", "Close its window first, then delete it."}));
-    QTest::qWait(300);
-    QVERIFY(c.card.apache.Exists("shows/Tour/show.cfg"));
     QVERIFY(c.Commands().isEmpty());
+    QVERIFY(c.card.apache.Exists("shows/Tour/show.cfg"));
     QCOMPARE(f.ShowNames(c.vestro), QStringList({"Gala", "Tour"}));
     // Closed, it is renamed.
     QWidget* window = f.app.EditorWindowForShow(c.vestro, "shows/Tour/", QString());
@@ -297,7 +299,10 @@ class ShowCommandsTest : public QObject {
     QVERIFY(!f.navigator->MenuEnableRenameShow());
     f.navigator->DoRenameShow(row->device, "Tour.vs2", "Moved.vs2");
     QCOMPARE(f.presenter.messages(), QStringList{"\"Tour.vs2\" is open in an editor window."});
-    QTest::qWait(300);
+    // A look at the working folders that went ahead all the same would be over, and its answer
+    // handled, once the workers are done and what they posted delivered.
+    WorkingFolders::Workers().waitForDone();
+    QCoreApplication::sendPostedEvents();
     QVERIFY(QFileInfo::exists(file));
     QVERIFY(!QFileInfo::exists(folder.filePath("Moved.vs2")));
     QCOMPARE(f.projects().CellText(0, 0), QStringLiteral("Tour.vs2"));
@@ -316,7 +321,7 @@ class ShowCommandsTest : public QObject {
     f.presenter.shown.clear();
     f.navigator->DoRenameShow(row->device, "Tour.vs2", "Moved.vs2");
     QTRY_COMPARE(f.presenter.messages(), QStringList{"\"Tour.vs2\" is open in another Vestro Studio."});
-    QTest::qWait(200);
+    // The move would have been made where the refusal was told, on the disk at once.
     QVERIFY(QFileInfo::exists(file));
     // Closed there too: renamed, and the row follows.
     other.unlock();
@@ -419,7 +424,8 @@ class ShowCommandsTest : public QObject {
     QVERIFY(waiting);
     waiting->CancelButton()->click();
     QVERIFY(QTest::qWaitFor([&] { return !f.OpenDialog<WaitForAnswerWindow>(); }, 2000));
-    QTest::qWait(2500);
+    // The late answer, if it is still to come, has been handled once the request is over.
+    QVERIFY(QTest::qWaitFor([&] { return Answered(*c.vestro); }, 10000));
     QVERIFY(f.asked.isEmpty());
     QVERIFY(f.presenter.shown.isEmpty());
   }
@@ -456,7 +462,7 @@ class ShowCommandsTest : public QObject {
     QCOMPARE(f.desktop.beeps, 1);
     QCOMPARE(f.chooser.requests.first().title, QStringLiteral("Upload Show"));
     QCOMPARE(f.chooser.requests.last().nameFilter, QStringLiteral("Vestro 2 Data File (*.vs2)"));
-    QTest::qWait(200);
+    QVERIFY(QTest::qWaitFor([&] { return Answered(*c.vestro); }, 10000));
     QVERIFY(f.asked.isEmpty());
   }
 
