@@ -2,6 +2,7 @@
 // The fake controller (tests/support/ControllerPeer.h) with what the device tests use beside it:
 // a listener that keeps HTTP replies, the controller's application hooks replaced for a scope, and
 // what tells a test that nothing more was sent or received.
+#include <QCoreApplication>
 #include <QTest>
 
 #include "../support/ControllerPeer.h"
@@ -37,9 +38,12 @@ class RecordingListener : public VSHTTPListener {
 };
 
 // The lines the peer printed for what was sent to it through `vestro`, consumed, once every
-// request made of it has been answered: a marker command sent then comes after them and after
-// whatever the answers led to. False when the requests or the marker never came to an end.
+// request made of it has been answered: a marker command sent then comes after them, after
+// whatever the answers led to and after what was posted for a later turn. False when the requests
+// or the marker never came to an end.
 inline bool ToldSoFar(Vestro& vestro, ControllerPeer& peer, QStringList& lines) {
+  if (!QTest::qWaitFor([&] { return Answered(vestro); }, 10000)) return false;
+  QCoreApplication::sendPostedEvents();
   return QTest::qWaitFor([&] { return Answered(vestro); }, 10000) &&
          vestro.SendTalvic(QStringLiteral("MARKER"), nullptr, QVariant(), -1) &&
          peer.LinesBefore(QStringLiteral("EXE usr=-1 cmd=MARKER"), lines, 10000);
@@ -50,6 +54,7 @@ inline bool ToldSoFar(Vestro& vestro, ControllerPeer& peer, QStringList& lines) 
 // is closed, or closes meanwhile).
 inline bool LiveToldSoFar(Vestro& vestro, ControllerPeer& peer, QStringList& lines) {
   constexpr qint16 kMarkerCode = 99;
+  QCoreApplication::sendPostedEvents();
   vestro.SendFrontPanelEventMessage(kMarkerCode, 0, 0);
   return peer.LinesBefore(QStringLiteral("FPEV %1 0 0").arg(kMarkerCode), lines, 10000);
 }
