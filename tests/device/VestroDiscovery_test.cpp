@@ -114,7 +114,9 @@ class VestroDiscoveryTest : public QObject {
     vestro.UpdateFromPingString(Reply(fields), QStringLiteral("k"), 1);
     QVERIFY(peer.WaitFor(QStringLiteral("OPEN")));
     QVERIFY(!vestro.UpdateFromPingString(Reply(fields), QStringLiteral("k"), 1));
-    QVERIFY(!peer.Pending(300).contains(QStringLiteral("CLOSED")));
+    QStringList toldSoFar;
+    QVERIFY(LiveToldSoFar(vestro, peer, toldSoFar));
+    QVERIFY(!toldSoFar.contains(QStringLiteral("CLOSED")));
     QVERIFY(vestro.hasWebSocket());
   }
 

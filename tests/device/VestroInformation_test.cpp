@@ -134,7 +134,9 @@ class VestroInformationTest : public QObject {
     QVERIFY(vestro.RequestSystemLog(&listener, 1, QByteArray()));
     QVERIFY(mPeer.WaitFor(QStringLiteral("RLOG text=1234")));
     QVERIFY(mPeer.WaitFor(QStringLiteral("RLOG text=")));
-    QVERIFY(!mPeer.Pending(100).join('\n').contains(QStringLiteral("GET")));
+    QStringList toldSoFar;
+    QVERIFY(ToldSoFar(vestro, mPeer, toldSoFar));
+    QVERIFY(!toldSoFar.join('\n').contains(QStringLiteral("GET")));
     QVERIFY(listener.calls.isEmpty());
     vestro.CloseWebSocket();
     QVERIFY(!vestro.RequestSystemLog(&listener, 1, QByteArrayLiteral("1234")));

@@ -82,7 +82,9 @@ class VestroLiveChannelTest : public QObject {
     QVERIFY(mPeer.Command(QStringLiteral("push STAT 5 3")));
     QTRY_COMPARE(observer.ids.size(), 3);
     QCOMPARE(online.size(), 1);
-    QVERIFY(mPeer.Pending(100).isEmpty());
+    QStringList toldSoFar;
+    QVERIFY(LiveToldSoFar(vestro, mPeer, toldSoFar));
+    QVERIFY(toldSoFar.isEmpty());
   }
 
   void recordsOfOneMessageArriveInOrderAndFillCaches() {
@@ -111,7 +113,9 @@ class VestroLiveChannelTest : public QObject {
     QVERIFY2(timer.elapsed() >= 200, qPrintable(QString::number(timer.elapsed())));
     QVERIFY(observer.ids.isEmpty());
     QCOMPARE(SystemStatus(vestro.systemStatusCache()).code(), 0u);
-    QVERIFY(mPeer.Pending(400).isEmpty());
+    QStringList toldSoFar;
+    QVERIFY(LiveToldSoFar(vestro, mPeer, toldSoFar));
+    QVERIFY(toldSoFar.isEmpty());
   }
 
   void contextArrivesWithoutDataAfterDecoding() {
@@ -196,7 +200,9 @@ class VestroLiveChannelTest : public QObject {
     vestro.WebSocketObserverAdd(&observer, &kWindowB, {kCULC});
     vestro.WebSocketObserverRemove(&observer, {kCULC});
     vestro.WebSocketObserverRemove(&observer, {kTMLC});
-    QVERIFY(mPeer.Pending(200).isEmpty());
+    QStringList toldSoFar;
+    QVERIFY(LiveToldSoFar(vestro, mPeer, toldSoFar));
+    QVERIFY(toldSoFar.isEmpty());
     QVERIFY(mPeer.Command(QStringLiteral("push notice CULC")));
     QTRY_COMPARE(observer.ids.size(), 1);
     QVERIFY(vestro.RemoveWebSocketSubscriptionsOfWindow(&kWindowB));
@@ -277,14 +283,18 @@ class VestroLiveChannelTest : public QObject {
     QVERIFY(mPeer.WaitFor(QStringLiteral("FPEV 1 120 45")));
     QVERIFY(mPeer.WaitFor(QStringLiteral("FPEV 0 -4 0")));
     QVERIFY(mPeer.WaitFor(QStringLiteral("PRSM")));
-    QVERIFY(!mPeer.Pending(100).join('\n').contains(QStringLiteral("BAD")));
+    QStringList toldSoFar;
+    QVERIFY(LiveToldSoFar(vestro, mPeer, toldSoFar));
+    QVERIFY(!toldSoFar.join('\n').contains(QStringLiteral("BAD")));
   }
 
   void addressChangeClosesTheChannel() {
     Vestro vestro;
     QVERIFY(Open(vestro));
     vestro.setIPAddress(mPeer.Address().toUpper());
-    QVERIFY(mPeer.Pending(200).isEmpty());
+    QStringList toldSoFar;
+    QVERIFY(LiveToldSoFar(vestro, mPeer, toldSoFar));
+    QVERIFY(toldSoFar.isEmpty());
     vestro.setIPAddress(QStringLiteral("127.0.0.1:1"));
     QVERIFY(mPeer.WaitFor(QStringLiteral("CLOSED")));
     vestro.Dispose();

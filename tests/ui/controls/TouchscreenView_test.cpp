@@ -255,13 +255,14 @@ class TouchscreenViewTest : public QObject {
   ControllerPeer mPeer;
   Vestro* mVestro = nullptr;
 
-  // Up to a moment of quiet, the touch events the peer received.
+  // The touch events the peer received before a marker record sent now on the live channel.
   QStringList Received() {
+    QStringList before;
+    if (!LiveToldSoFar(*mVestro, mPeer, before)) return {QStringLiteral("(the marker never came)")};
     QStringList events;
-    for (const QString& line : mPeer.Pending(150)) {
+    for (const QString& line : std::as_const(before)) {
       if (line.startsWith(QStringLiteral("FPEV")) || line.startsWith(QStringLiteral("BAD"))) events << line;
     }
-    mPeer.Clear();
     return events;
   }
 
