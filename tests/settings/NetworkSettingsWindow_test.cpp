@@ -11,16 +11,16 @@
 #include <QTcpSocket>
 #include <QTest>
 
-#include "ControllerPeer.h"
+#include "../device/ControllerPeer.h"
 #include "EventLoopWait.h"
 #include "HelpExtensions.h"
-#include "base/SuperPopupMenu.h"
 #include "NetworkFields.h"
 #include "NetworkSettingsAdvancedWindow.h"
 #include "NetworkSettingsWindow.h"
 #include "NetworkSettingsWindowTouchscreen.h"
 #include "SettingsTestSupport.h"
 #include "TestRegistry.h"
+#include "base/SuperPopupMenu.h"
 #include "base/SystemBeep.h"
 #include "base/WarningIconCanvas.h"
 #include "base/WarningListCanvas.h"
@@ -301,7 +301,9 @@ class NetworkSettingsWindowTest : public QObject {
     QVERIFY(NetworkFields::IsMarked(edited));
     QVERIFY2(window->SendNoteLabel()->text().contains(QStringLiteral("four numbers")),
              qPrintable(window->SendNoteLabel()->text()));
-    QVERIFY(mPeer.Pending(300).filter(QStringLiteral("dst=net")).isEmpty());
+    QStringList toldSoFar;
+    QVERIFY(ToldSoFar(vestro, mPeer, toldSoFar));
+    QVERIFY(toldSoFar.filter(QStringLiteral("dst=net")).isEmpty());
     // Typing into the field takes the mark away.
     QTest::keyClick(edited, Qt::Key_1);
     QVERIFY(!NetworkFields::IsMarked(edited));

@@ -10,7 +10,7 @@
 #include <QScopeGuard>
 #include <QTest>
 
-#include "ControllerPeer.h"
+#include "../device/ControllerPeer.h"
 #include "EventLoopWait.h"
 #include "HelpExtensions.h"
 #include "ScopedLocale.h"
@@ -197,7 +197,9 @@ class TimeSettingsWindowTest : public QObject {
     window->OKButton()->click();
     QVERIFY(EventLoopWait::Until([&] { return !window || !window->isVisible(); }, 5000));
     delete window;
-    QVERIFY(mPeer.Pending(200).filter(QStringLiteral("dst=time")).isEmpty());
+    QStringList toldSoFar;
+    QVERIFY(ToldSoFar(vestro, mPeer, toldSoFar));
+    QVERIFY(toldSoFar.filter(QStringLiteral("dst=time")).isEmpty());
   }
 
   // The time information cannot be read: the dialog says so and OK sends nothing with an empty zone.
@@ -220,7 +222,9 @@ class TimeSettingsWindowTest : public QObject {
     QCOMPARE(window->GetTimezone(), QStringLiteral("/"));
     window->OKButton()->click();
     QVERIFY(window->isVisible());
-    QVERIFY(mPeer.Pending(300).filter(QStringLiteral("dst=time")).isEmpty());
+    QStringList toldSoFar;
+    QVERIFY(ToldSoFar(vestro, mPeer, toldSoFar));
+    QVERIFY(toldSoFar.filter(QStringLiteral("dst=time")).isEmpty());
     // Once the user has chosen a zone and a mode, the settings go.
     window->SetTimezone(QStringLiteral("Europe/Rome"));
     window->ChangeNTPMode(false);
@@ -262,7 +266,9 @@ class TimeSettingsWindowTest : public QObject {
     mPeer.Clear();
     window->OKButton()->click();
     QVERIFY(window->isVisible());
-    QVERIFY(mPeer.Pending(300).filter(QStringLiteral("dst=time")).isEmpty());
+    QStringList toldSoFar;
+    QVERIFY(ToldSoFar(vestro, mPeer, toldSoFar));
+    QVERIFY(toldSoFar.filter(QStringLiteral("dst=time")).isEmpty());
   }
 
   void setRequestFails() {
@@ -292,7 +298,9 @@ class TimeSettingsWindowTest : public QObject {
     window->OKButton()->click();
     QVERIFY(window->isVisible());
     QVERIFY(window->NoteLabel()->text().contains(QStringLiteral("year")));
-    QVERIFY(mPeer.Pending(300).filter(QStringLiteral("dst=time")).isEmpty());
+    QStringList toldSoFar;
+    QVERIFY(ToldSoFar(vestro, mPeer, toldSoFar));
+    QVERIFY(toldSoFar.filter(QStringLiteral("dst=time")).isEmpty());
   }
 
   // The reply comes after Cancel: nothing happens to anything.
@@ -311,7 +319,8 @@ class TimeSettingsWindowTest : public QObject {
           return !window;
         },
         5000));
-    QTest::qWait(700);
+    // The late reply has come, or its request was let go.
+    QTRY_VERIFY_WITH_TIMEOUT(Answered(vestro), 5000);
   }
 
   void helpRegions() {

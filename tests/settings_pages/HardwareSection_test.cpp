@@ -139,7 +139,9 @@ class HardwareSectionTest : public QObject {
     LivePreview& preview = LivePreview::For(*section.vestro);
     QVERIFY(preview.inFlight() <= LivePreview::kInFlight);
     QVERIFY(QTest::qWaitFor([&] { return preview.waiting() == 0 && preview.inFlight() == 0; }, 10000));
-    const QStringList sent = Requests(section.controller.Pending(100), QStringLiteral("SET dst=audio&volume="));
+    QStringList toldSoFar;
+    QVERIFY(ToldSoFar(*section.vestro, section.controller, toldSoFar));
+    const QStringList sent = Requests(toldSoFar, QStringLiteral("SET dst=audio&volume="));
     QVERIFY2(!sent.isEmpty() && sent.size() < 20, qPrintable(sent.join(u' ')));
     QCOMPARE(sent.last(), QStringLiteral("98"));
     QVERIFY(MostOpen(section.controller) <= LivePreview::kInFlight);

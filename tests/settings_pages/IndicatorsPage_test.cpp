@@ -122,7 +122,9 @@ class IndicatorsPageTest : public QObject {
           return sent.size() >= 2;
         },
         5000));
-    sent = Requests(section.controller.Pending(300), QStringLiteral("SET dst=stcol&"));
+    QStringList toldSoFar;
+    QVERIFY(ToldSoFar(*section.vestro, section.controller, toldSoFar));
+    sent = Requests(toldSoFar, QStringLiteral("SET dst=stcol&"));
     sent.sort();
     QCOMPARE(sent, (QStringList{QStringLiteral("locked=3F0000"), QStringLiteral("on=FF8000")}));
     page = dynamic_cast<StationEditorPanel*>(panel->currentPage());

@@ -367,7 +367,8 @@ class VSConfigEditorPanelTest : public QObject {
     ConfigFixture f("/variables.cfg");
     f.vestro.accepting = false;
     f.panel.NotifyPanelDidBecomeActive();
-    QTest::qWait(100);
+    // Tried again: the first refusal was not told.
+    QTRY_VERIFY(f.vestro.refused >= 2);
     QVERIFY(presenter.shown.isEmpty());
     QVERIFY(!f.panel.config);
     if (freedLater) {
@@ -421,7 +422,9 @@ class VSConfigEditorPanelTest : public QObject {
     panel->setEditorWindow(&window);
     panel->LoadConfig();
     delete panel;
-    QTest::qWait(20);  // the reply arrives and must not reach the destroyed panel
+    // The reply arrives (the window's queue has run the load to its end) and must not reach the
+    // destroyed panel.
+    QVERIFY(QTest::qWaitFor([&] { return window.idle(); }));
     QCOMPARE(vestro.loads.size(), 1);
   }
 };

@@ -67,7 +67,9 @@ class ActionTestTest : public QObject {
     host.shown.Click(Find(host.shown.view, "<M:" + host.shown.view.rule()->actions[0]->param[0] + '>'));
     QVERIFY(answers.AllUsed());
     QVERIFY(mPeer.WaitFor("EXE usr=-1 cmd=" + received));
-    QVERIFY2(mPeer.Pending(100).isEmpty(), qPrintable(mPeer.Pending().join('|')));
+    QStringList toldSoFar;
+    QVERIFY(ToldSoFar(host.vestro, mPeer, toldSoFar));
+    QVERIFY2(toldSoFar.isEmpty(), qPrintable(toldSoFar.join('|')));
     QCOMPARE(host.shown.RuleText(), before);
   }
 
@@ -90,7 +92,9 @@ class ActionTestTest : public QObject {
     MenuAnswers answers({QStringLiteral("Test this Action")});
     host.shown.Click(Find(host.shown.view, QStringLiteral("<M:920>")));
     QVERIFY(answers.shown[0].contains(QStringLiteral("~Test this Action")));
-    QVERIFY(mPeer.Pending(200).isEmpty());
+    QStringList toldSoFar;
+    QVERIFY(ToldSoFar(host.vestro, mPeer, toldSoFar));
+    QVERIFY(toldSoFar.isEmpty());
   }
 };
 
