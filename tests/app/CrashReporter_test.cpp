@@ -102,14 +102,13 @@ class CrashReporterTest : public QObject {
     QCOMPARE(report.value("IP Address").toString(), QString("203.0.113.9"));
     QCOMPARE(report.value("Description").toString(), QString("pressed Go"));
     QCOMPARE(report.value("Error Msg").toString(), QString("boom"));
-    // Nothing was posted before Send.
-    QTest::qWait(100);
-    QVERIFY(peer.Bodies().isEmpty());
     review->findChild<QPushButton*>("SendButton")->click();
     QVERIFY(peer.WaitForRequests(4));
     QCOMPARE(peer.Requests().constLast(), QString("POST /submit-form/crash_report"));
     QCOMPARE(QJsonDocument::fromJson(peer.Bodies().constFirst()).object(), report);
     QVERIFY(QTest::qWaitFor([&] { return !alive || window->state() == ErrorReporterWindow::State::Sent; }));
+    // Nothing was posted before Send: the service, which has answered the report sent, got no other.
+    QCOMPARE(peer.Bodies().size(), 1);
     QVERIFY(!alive || window->SuccessIcon->isVisible());
     // Closed a second after a delivered report.
     QVERIFY(QTest::qWaitFor([&] { return !alive; }, 3000));
@@ -149,8 +148,6 @@ class CrashReporterTest : public QObject {
              QString("198.51.100.1"));
     review->reject();
     QCOMPARE(window.state(), ErrorReporterWindow::State::Ready);
-    QTest::qWait(100);
-    QVERIFY(peer.Bodies().isEmpty());
 
     review = nullptr;
     window.SubmitReport();
@@ -158,6 +155,9 @@ class CrashReporterTest : public QObject {
     review->accept();
     QVERIFY(QTest::qWaitFor([&] { return presenter.shown.size() == 2; }, 15000));
     QCOMPARE(presenter.messages().constLast(), QString("An error 500 occurred while submitting the report."));
+    // The review cancelled before posted nothing: the service, which has answered this report, got
+    // no other.
+    QCOMPARE(peer.Bodies().size(), 1);
     QCOMPARE(window.state(), ErrorReporterWindow::State::Ready);
     QVERIFY(!window.SuccessIcon->isVisible());
   }

@@ -157,8 +157,13 @@ class InstanceHandoverTest : public QObject {
     OtherUser other;
     if (!other.Start(kForeignLaunch, name)) QSKIP("needs root to play another user");
     QCOMPARE(other.Line(), QByteArray("sent"));
-    QTest::qWait(200);
-    QCOMPARE(received, QStringList());
+    // A launch of this user's, after the other's, is taken; the other's had its turn before it.
+    bool handed = false;
+    std::thread own([&] { handed = InstanceHandover::HandOver({"/own/Marker.vs2"}, name); });
+    QVERIFY(QTest::qWaitFor([&] { return !received.isEmpty(); }));
+    own.join();
+    QVERIFY(handed);
+    QCOMPARE(received, QStringList("/own/Marker.vs2"));
   }
 
   // Without a runtime folder, or with a relative one, the socket lies in a folder of the user's

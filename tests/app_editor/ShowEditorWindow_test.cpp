@@ -215,7 +215,8 @@ class ShowEditorWindowTest : public QObject {
     window->RefreshCueStacks();
     QTRY_COMPARE(ChildNames(window->cuesItem()), QStringList({"Two"}));
     QTRY_COMPARE(window->zoneList, QStringList({"Zone"}));
-    QTest::qWait(50);
+    // The first refresh's answers, whenever they come, are over once the window is idle.
+    QVERIFY(WaitIdle(window));
     QCOMPARE(ChildNames(window->cuesItem()), QStringList({"Two"}));
     QVERIFY(CloseAndWait(window));
   }

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <deque>
 
+#include "../device/VestroRequests.h"
 #include "AsyncItem.h"
 #include "ListTestSupport.h"
 #include "StationResource.h"
@@ -192,8 +193,9 @@ class FileQueueItemTest : public QObject {
     QVERIFY(queue.replies.at(3).startsWith("error ") && queue.replies.at(3).endsWith(" reset reset"));
     QCOMPARE(queue.replies.at(4), QStringLiteral("ack status/201 4 status/201"));
     QCOMPARE(queue.replies.at(5), QStringLiteral("callback end"));
-    // A late second answer reaches nobody.
-    QTest::qWait(100);
+    // A late second answer reaches nobody: it came on its connection before the answers to the
+    // requests after it, and every connection is over.
+    QTRY_VERIFY(Answered(*vestro));
     QCOMPARE(queue.replies.size(), 6);
   }
 

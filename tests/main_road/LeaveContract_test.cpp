@@ -1242,7 +1242,8 @@ class LeaveContractTest : public QObject {
     QVERIFY(panel);
     if (!change.make) {
       QTRY_VERIFY_WITH_TIMEOUT(!mPresenter->shown.isEmpty(), 10000);
-      QTest::qWait(100);
+      // Told once: nothing more is under way.
+      QVERIFY(EditorTest::WaitIdle(window));
     } else {
       QVERIFY(driver.ready(panel));
       QVERIFY(RelayReplies() >= 0);

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QTimeZone>
 
+#include "../device/VestroRequests.h"
 #include "AppliedStore.h"
 #include "AsyncItem.h"
 #include "EventLoopWait.h"
@@ -814,7 +815,8 @@ class AsyncItemTest : public QObject {
     bool nextRan = false;
     window.AsyncAdd(AsyncItem::Callback([&](const QVariant&) { nextRan = true; }, QVariant()), false);
     QVERIFY(QTest::qWaitFor([&] { return window.idle(); }, 10000));
-    QTest::qWait(50);
+    // Nothing comes after the listing's end: its request is over.
+    QTRY_VERIFY(Answered(vestro));
     QVERIFY(nextRan);
     QStringList delivered;
     for (const ListCall& call : calls) {

@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 
+#include "../device/VestroRequests.h"
 #include "ApachePeer.h"
 #include "CueResource.h"
 #include "InputTriggerResources.h"
@@ -12,8 +13,8 @@
 #include "TextResources.h"
 #include "TimerResource.h"
 #include "TriggerResource.h"
-#include "controller/Vestro.h"
 #include "ZoneResource.h"
+#include "controller/Vestro.h"
 
 namespace {
 const QString kPrefix = QStringLiteral("shows/demo/");
@@ -41,8 +42,9 @@ class Listener : public VSWebDAVListener {
 
   bool Wait(int count) {
     const bool arrived = QTest::qWaitFor([&] { return events.size() >= count; }, 20000);
-    QTest::qWait(100);  // nothing may follow
-    return arrived && events.size() == count;
+    // Nothing may follow: every request of the device has come to its end.
+    const bool ended = QTest::qWaitFor([&] { return Answered(mDevice); }, 20000);
+    return arrived && ended && events.size() == count;
   }
 
   QStringList events;

@@ -1,5 +1,6 @@
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include "ShowTestDoubles.h"
 #include "TestRegistry.h"
@@ -153,7 +154,10 @@ class VSShowConfigTest : public QObject {
     show->ReadConfig();
     show.reset();
     QCOMPARE(vestro.loads.size(), 1);
-    QTest::qWait(20);  // the reply's turn in the event loop
+    // The reply's turn in the event loop: the fake answers on a later turn, in the order asked.
+    bool turned = false;
+    QTimer::singleShot(0, &vestro, [&turned] { turned = true; });
+    QTRY_VERIFY(turned);
   }
 
   // A file that does not parse is a read error: no partial tree replaces the one in use.

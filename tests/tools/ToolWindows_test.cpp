@@ -215,8 +215,14 @@ class StationMonitorNetworkTest : public QObject {
                  {TestSupport::SupportDir() + QStringLiteral("/datagram_sender.py"), "239.255.204.2", "52737",
                   "127.0.0.1", QByteArray("#BD0A0203").toHex()});
     QVERIFY(sender.waitForFinished(10000));
-    QTest::qWait(200);
-    QCOMPARE(window.events().size(), 3);
+    // A station's datagram after it comes after it, and is the only one heard.
+    sender.start(QStringLiteral("/usr/bin/python3"),
+                 {TestSupport::SupportDir() + QStringLiteral("/datagram_sender.py"), "239.255.204.3", "52737",
+                  "127.0.0.1", QByteArray("#BU0A02").toHex()});
+    QVERIFY(sender.waitForFinished(10000));
+    QVERIFY(EventLoopWait::Until([&] { return window.events().size() >= 4; }, 5000));
+    QCOMPARE(window.events().size(), 4);
+    QCOMPARE(window.EventList()->model()->index(3, 1).data().toString(), QStringLiteral("Release"));
   }
 
   // No interface can receive multicast: the window says so instead of staying silently empty.
