@@ -61,7 +61,9 @@ inline bool LiveToldSoFar(Vestro& vestro, ControllerPeer& peer, QStringList& lin
 
 // Counts the live records of one code that reached the controller's observers. Made after the
 // page subscribed, it is told each record after the page (observers are told in subscription
-// order), so a count reached proves the page has handled those records.
+// order), so a count reached proves the page has handled those records. Not for a code whose
+// last record the controller keeps (STAT, FPIN, SRDA, VARL): a new observer of one has it handed
+// to every observer again.
 class LiveRecordsSeen : public WebSocketObserver {
  public:
   LiveRecordsSeen(Vestro& vestro, quint32 code) : mVestro(vestro), mCode(code) {

@@ -206,7 +206,9 @@ class CueCapturePanelTest : public QObject {
     capture->DoCaptureNormalCue();
     capture->DoRecordButton();
     QTest::mouseClick(panel->TabButtons(), Qt::LeftButton, {}, panel->TabButtons()->tabRect(0).center());
-    for (const QString& line : show.controller.Pending(500)) QVERIFY2(!line.startsWith("EXE"), qPrintable(line));
+    QStringList toldSoFar;
+    QVERIFY(EditorTest::ToldSoFar(show, toldSoFar));
+    for (const QString& line : toldSoFar) QVERIFY2(!line.startsWith("EXE"), qPrintable(line));
   }
 
   // End to end against a controller that answers every status request a second late: never more
@@ -300,8 +302,11 @@ class CueCapturePanelTest : public QObject {
     capture->CopyToFields(reread, false);
     QVERIFY(WaitForCaption(capture, QStringLiteral("Waiting for Trigger Channel")));
     capture->CopyToFields(reread, false);
-    QVERIFY2(!show.controller.Pending(500).contains(Exe("Record Stop")), "stopped by a reread");
-    QCOMPARE(capture->StatusCaption()->text(), QStringLiteral("Waiting for Trigger Channel"));
+    QStringList toldSoFar;
+    QVERIFY(EditorTest::ToldSoFar(show, toldSoFar));
+    QVERIFY2(!toldSoFar.contains(Exe("Record Stop")), "stopped by a reread");
+    // The next look at the recording finds it still waiting.
+    QVERIFY(WaitForCaption(capture, QStringLiteral("Waiting for Trigger Channel")));
     Show::SelectRow(panel, 1);
     QVERIFY(show.controller.WaitFor(Exe("Record Stop"), 5000));
   }

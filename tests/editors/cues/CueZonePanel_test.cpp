@@ -218,7 +218,9 @@ class CueZonePanelTest : public QObject {
                               QStringLiteral("The settings of the zone \"Stage\" could not be stored."), 10000);
     QVERIFY(zone->touched());
     QVERIFY(panel->ApplyButton()->isEnabled());
-    QVERIFY(!show.controller.Pending(300).contains(Exe("LOAD ZONES")));
+    QStringList toldSoFar;
+    QVERIFY(EditorTest::ToldSoFar(show, toldSoFar));
+    QVERIFY(!toldSoFar.contains(Exe("LOAD ZONES")));
     QCOMPARE(StringConversions::GroupString(DecodedZone(show.File("presets/Stage/0.zone"))->mask, 1),
              QStringLiteral("5"));
     // Unapplied settings the controller refuses would keep the window from closing.

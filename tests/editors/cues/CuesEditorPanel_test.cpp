@@ -591,8 +591,8 @@ class CuesEditorPanelTest : public QObject {
     QVERIFY(panel->touched());
     QVERIFY(panel->ApplyButton()->isEnabled());
     QCOMPARE(Decoded(show.File("cues/Main/1.00.cue"))->name, QStringLiteral("One"));
-    // Told once: nothing more follows.
-    QTest::qWait(300);
+    // Told once: nothing more follows once the window has nothing left under way.
+    QVERIFY(EditorTest::WaitIdle(show.window));
     QCOMPARE(show.presenter.shown.size(), 1);
     if (page != QLatin1String("never") || leave != ShowEditorWindow::LeaveReason::Close) {
       // Reverted, the window has nothing left to store when the test ends.
@@ -656,7 +656,9 @@ class CuesEditorPanelTest : public QObject {
     show.controller.Clear();
     panel->ApplyButton_Pressed();
     QTRY_COMPARE_WITH_TIMEOUT(show.presenter.messages(), QStringList{"Cue 5 could not be stored."}, 10000);
-    QVERIFY(!show.controller.Pending(300).contains(Exe("LOAD CUES")));
+    QStringList toldSoFar;
+    QVERIFY(EditorTest::ToldSoFar(show, toldSoFar));
+    QVERIFY(!toldSoFar.contains(Exe("LOAD CUES")));
     QVERIFY(panel->touched());
     QVERIFY(panel->ApplyButton()->isEnabled());
     QCOMPARE(panel->cue()->name, QStringLiteral("Untitled Cue"));
@@ -737,7 +739,9 @@ class CuesEditorPanelTest : public QObject {
     QVERIFY(panel->touched());
     panel->ApplyButton_Pressed();
     show.lastPage->Answer("currentCueData", R"({"mask":"","levels":""})");
-    QVERIFY(!show.controller.Pending(300).contains(Exe("LOAD ZONE \"Stage\"")));
+    QStringList toldSoFar;
+    QVERIFY(EditorTest::ToldSoFar(show, toldSoFar));
+    QVERIFY(!toldSoFar.contains(Exe("LOAD ZONE \"Stage\"")));
     show.lastPage->Answer("touchedChanged", R"({"value": true})");
     panel->ApplyButton_Pressed();
     show.lastPage->Answer("currentCueData", QStringLiteral(R"({"mask":"%1","levels":"%2"})")

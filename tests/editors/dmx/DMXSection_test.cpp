@@ -387,8 +387,9 @@ class DMXSectionTest : public QObject {
     QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
     QTRY_VERIFY(Read(section.StoredConfig()).Text("dmx.playbacks.[1].name") == QStringLiteral("Spots"));
     QVERIFY(page->lastCommand().isEmpty());
-    for (const QString& line : section.controller.Pending(200))
-      QVERIFY2(!line.contains(QLatin1String("cmd=P2")), qPrintable(line));
+    QStringList toldSoFar;
+    QVERIFY(EditorTest::ToldSoFar(section, toldSoFar));
+    for (const QString& line : toldSoFar) QVERIFY2(!line.contains(QLatin1String("cmd=P2")), qPrintable(line));
   }
 
   // A universe renamed only in letter case marks the section and is stored; leaving the section

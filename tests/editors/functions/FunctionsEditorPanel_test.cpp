@@ -406,7 +406,7 @@ class FunctionsEditorPanelTest : public QObject {
     QCOMPARE(question.message, QStringLiteral("Are you sure you want to remove the function \"fade\"?"));
     QCOMPARE(question.actionCaption, QStringLiteral("Delete"));
     QVERIFY(question.cancelVisible);
-    QTest::qWait(200);
+    QVERIFY(EditorTest::WaitIdle(show.window));
     QVERIFY(show.Exists("functions/fade.code"));
     QCOMPARE(panel->List()->RowCount(), 1);
   }

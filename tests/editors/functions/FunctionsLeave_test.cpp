@@ -223,13 +223,15 @@ class FunctionsLeaveTest : public QObject {
     }
     if (!offline) {
       QCOMPARE(show.File(page.file), before);
-      QVERIFY(show.controller.Pending(200).filter(QStringLiteral("Reload")).isEmpty());
+      QStringList toldSoFar;
+      QVERIFY(EditorTest::WaitIdle(show.window) && ToldSoFar(*show.device, show.controller, toldSoFar));
+      QVERIFY(toldSoFar.filter(QStringLiteral("Reload")).isEmpty());
       // The leave given up stays given up: another Apply, refused again, is told again and leaves
       // the window where it is.
       show.presenter.shown.clear();
       QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
       QTRY_COMPARE_WITH_TIMEOUT(show.presenter.messages(), QStringList{page.shown}, 10000);
-      QTest::qWait(200);
+      QVERIFY(EditorTest::WaitIdle(show.window));
       QVERIFY(show.window && show.window->isVisible() && !show.window->closing());
       QVERIFY(!show.app->quitting());
       QCOMPARE(show.window->currentPanel(), panel.data());
@@ -291,7 +293,8 @@ class FunctionsLeaveTest : public QObject {
   // Offline, "fade" typed on (its store refused by the project folder and "level" chosen, or left
   // on the page), then its file changed and the list refreshed from the page's Extras menu: the
   // edit stays held and shown, Ctrl+W asks about a kept one, and Ctrl+S stores the edit over the
-  // changed file. Without edits, the function shows the file as it is now.
+  // changed file. Without edits, the function shows the file as it is now, holds no change, and
+  // Ctrl+W asks nothing and stores nothing over it.
   void listedAgainKeepsTheEdit() {
     QFETCH(bool, refused);
     QFETCH(bool, edited);
@@ -329,7 +332,13 @@ class FunctionsLeaveTest : public QObject {
     if (!edited) {
       QCOMPARE(panel->CodeField()->toPlainText(), QStringLiteral("GO 3"));
       QVERIFY(!panel->HasPendingEdits());
+      QVERIFY(!panel->shownFunction()->Touched());
       QVERIFY(show.window->keptStores().isEmpty());
+      QCOMPARE(TestFiles::Read(onDisk), FunctionsEditorTest::FunctionFile(QString(), "fade", "GO 3"));
+      // Nothing to store: Ctrl+W asks nothing.
+      show.Leave(Way::Close, true);
+      QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'\n')));
+      QTRY_VERIFY_WITH_TIMEOUT(!show.window, 10000);
       return;
     }
     if (refused) {

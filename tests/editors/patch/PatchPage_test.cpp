@@ -488,7 +488,9 @@ class PatchPageTest : public QObject {
     QVERIFY(Section::Choose<VSEditorPanel>(s.section, QStringLiteral("  Universe Patch")));
     QVERIFY(s.controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=LOAD PATCH"), 10000));
     QCOMPARE(Read(s.apache.ReadFile(s.kShow + "fixtures/patch.cfg")).Int("patch.[0].channel"), 33);
-    QVERIFY(!s.controller.Pending(200).contains(QStringLiteral("EXE usr=-1 cmd=LOAD PATCH")));
+    QStringList toldSoFar;
+    QVERIFY(EditorTest::ToldSoFar(s, toldSoFar));
+    QVERIFY(!toldSoFar.contains(QStringLiteral("EXE usr=-1 cmd=LOAD PATCH")));
   }
 
   // Two stores queued behind each other each have their own outcome: the profile the first
@@ -624,7 +626,9 @@ class PatchPageTest : public QObject {
     QTRY_COMPARE(s.presenter.messages(), QStringList{QStringLiteral("The fixture patch could not be stored.")});
     QVERIFY(s.presenter.explanations().constFirst().contains(QStringLiteral("kept")));
     QVERIFY(s.section->touched());
-    QVERIFY(!s.controller.Pending(200).contains(QStringLiteral("EXE usr=-1 cmd=LOAD PATCH")));
+    QStringList toldSoFar;
+    QVERIFY(EditorTest::ToldSoFar(s, toldSoFar));
+    QVERIFY(!toldSoFar.contains(QStringLiteral("EXE usr=-1 cmd=LOAD PATCH")));
     QCOMPARE(s.apache.ReadFile(s.kShow + "fixtures/patch.cfg"), text);
     QVERIFY(s.apache.Exists(s.kShow + "fixtures/0000ABCD/profile.json"));
   }
@@ -794,7 +798,9 @@ class PatchPageTest : public QObject {
           QStringList{QStringLiteral("The fixture profile \"%1\" could not be updated.").arg(name)}, 10000);
       QVERIFY(!s.apache.Exists(s.kShow + "fixtures/" + hex + ".new"));
       QCOMPARE(s.apache.ReadFile(folder + "profile.json"), old);
-      QVERIFY(!s.controller.Pending(100).contains(QStringLiteral("EXE usr=-1 cmd=LOAD PATCH")));
+      QStringList toldSoFar;
+      QVERIFY(EditorTest::ToldSoFar(s, toldSoFar));
+      QVERIFY(!toldSoFar.contains(QStringLiteral("EXE usr=-1 cmd=LOAD PATCH")));
     }
     QVERIFY(!s.apache.Exists(s.kShow + "fixtures/" + hex + ".new"));
     // The patch itself is not changed by an update.

@@ -184,7 +184,9 @@ void DescriptionEditorPanelTest::lookedAtNotesStoreNothing() {
   show.window->SelectItemByName(QStringLiteral("Variables"), QStringLiteral("RESOURCES"));
   QTRY_VERIFY(left.isNull());
   QVERIFY(EditorTest::QueueIdle(show.window));
-  QVERIFY(!show.controller.Pending(300).contains(QStringLiteral("EXE usr=-1 cmd=LOAD CONFIG")));
+  QStringList toldSoFar;
+  QVERIFY(EditorTest::ToldSoFar(show, toldSoFar));
+  QVERIFY(!toldSoFar.contains(QStringLiteral("EXE usr=-1 cmd=LOAD CONFIG")));
   QCOMPARE(show.File(QStringLiteral("show.cfg")), file);
   QVERIFY(show.presenter.shown.isEmpty());
 }

@@ -22,6 +22,7 @@
 #include "base/SuperPushButton.h"
 #include "base/SuperSpriteButton.h"
 #include "base/SystemBeep.h"
+#include "live/LiveRecords.h"
 
 using EditorTest::QueueIdle;
 using VariablesTest::RowOf;
@@ -170,8 +171,9 @@ void VariablesEditorPanelTest::notRunningShowOnlyChangesTheFile() {
   QTest::mouseClick(panel->applyButton(), Qt::LeftButton);
   QVERIFY(show.Told(QStringLiteral("LOAD CONFIG")));
   QTRY_COMPARE(StoredVariables(show.File(QStringLiteral("variables.cfg"))), QStringLiteral("Level=6 Keep=1!"));
-  const QStringList told = show.controller.Pending(200);
-  for (const QString& line : told) {
+  QStringList told;
+  QVERIFY(EditorTest::ToldSoFar(show, told));
+  for (const QString& line : std::as_const(told)) {
     QVERIFY2(!line.startsWith(QLatin1String("SET ")), qPrintable(line));
     QVERIFY2(!line.contains(QLatin1String("\"Level\"")), qPrintable(line));
   }
@@ -259,13 +261,18 @@ void VariablesEditorPanelTest::pendingEditIsStored() {
     QVERIFY(panel->touched());
     QVERIFY(panel->applyButton()->isEnabled());
     // A list of the running show keeps the new variable's row, whether or not the show holds it yet.
+    // A record of another kind after it, which the live channel delivers in order, marks the
+    // moment the page has had the list.
+    LiveRecordsSeen markers(*show.vestro, LiveRecords::kTMLC);
     QVERIFY(show.Push(QStringLiteral("VARLA ShowMode=day") +
-                      (commit && !value.isEmpty() ? QStringLiteral(" Level=") + value : QString())));
-    QTest::qWait(200);
+                      (commit && !value.isEmpty() ? QStringLiteral(" Level=") + value : QString()) +
+                      QStringLiteral(" + notice TMLC")));
+    QTRY_COMPARE(markers.seen, 1);
     QVERIFY(RowOf(panel, QStringLiteral("Level")) >= 0);
     show.window->SelectItemByName(QStringLiteral("Notes"), QStringLiteral("SETTINGS"));
     QTRY_COMPARE(StoredVariables(show.File(QStringLiteral("variables.cfg"))), stored);
-    const QStringList lines = show.controller.Pending(300);
+    QStringList lines;
+    QVERIFY(EditorTest::ToldSoFar(show, lines));
     QVERIFY2(lines.contains(QStringLiteral("SET dst=var&volatile=Level%2CShowMode&nonvolatile=")),
              qPrintable(lines.join(u'\n')));
     // The running show took the new variable's value, and nothing else.
@@ -355,7 +362,7 @@ void VariablesEditorPanelTest::unreadableFileIsNeverReplaced() {
   QVERIFY(!panel->touched());
   QVERIFY(!panel->applyButton()->isEnabled());
   panel->ApplyChanges();
-  QTest::qWait(200);
+  QVERIFY(EditorTest::WaitIdle(show.window));
   QCOMPARE(show.File(QStringLiteral("variables.cfg")), broken);
 }
 
@@ -595,7 +602,9 @@ void VariablesEditorPanelTest::lookedAtFileIsLeftAsItWas() {
   show.window->SelectItemByName(QStringLiteral("Notes"), QStringLiteral("SETTINGS"));
   QTRY_VERIFY(left.isNull());
   QVERIFY(QueueIdle(show.window));
-  QVERIFY(NothingSent(show.controller.Pending(300)));
+  QStringList toldSoFar;
+  QVERIFY(EditorTest::ToldSoFar(show, toldSoFar));
+  QVERIFY(NothingSent(toldSoFar));
   QCOMPARE(show.File(QStringLiteral("variables.cfg")), file);
   QVERIFY(show.presenter.shown.isEmpty());
 }
@@ -692,7 +701,9 @@ void VariablesEditorPanelTest::openNameThatMayNotStayIsRefused() {
     QCOMPARE(panel->table().rows[level].name, QStringLiteral("Level"));
   }
   QVERIFY(QueueIdle(show.window));
-  QVERIFY(NothingSent(show.controller.Pending(300)));
+  QStringList toldSoFar;
+  QVERIFY(EditorTest::ToldSoFar(show, toldSoFar));
+  QVERIFY(NothingSent(toldSoFar));
   QCOMPARE(show.File(QStringLiteral("variables.cfg")), kTwoVariables);
   // What is typed next is a new name: the reason for the old one goes.
   QTest::keyClicks(panel->cellEditor(), QStringLiteral("x"));
@@ -715,7 +726,9 @@ void VariablesEditorPanelTest::refusedStoreIsToldOnce() {
   QTRY_COMPARE(show.presenter.messages(),
                QStringList{QStringLiteral("The file \"/variables.cfg\" could not be stored.")});
   QVERIFY(QueueIdle(show.window));
-  QVERIFY(NothingSent(show.controller.Pending(300)));
+  QStringList toldSoFar;
+  QVERIFY(EditorTest::ToldSoFar(show, toldSoFar));
+  QVERIFY(NothingSent(toldSoFar));
   QCOMPARE(show.presenter.shown.size(), 1);
   // The page stays with the edit the controller refused.
   QTRY_VERIFY(!show.window->leavingSection());

@@ -135,7 +135,7 @@ void ZoneListPanelTest::zoneBeingCreatedIsNotCreatedTwice() {
   panel->CreateNewZoneHandler(QStringLiteral("Balcony"));
   QVERIFY(show.controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=LOAD ZONES"), 10000));
   QTRY_VERIFY(panel->GetRowForZoneName(QStringLiteral("Balcony")) >= 0);
-  QTest::qWait(200);
+  QVERIFY(EditorTest::WaitIdle(show.window));
   QCOMPARE(show.presenter.messages(), QStringList{QStringLiteral("The zone \"Balcony\" is being created already.")});
   ZoneResource stored;
   stored.SetStringValue(show.File(QStringLiteral("presets/Balcony/0.zone")));
@@ -163,7 +163,9 @@ void ZoneListPanelTest::namesOutsidePresetsAreRefused() {
   QVERIFY(!show.apache.Exists(QStringLiteral("shows/cues/0.zone")));
   QVERIFY(!show.apache.Exists(show.kShow + QStringLiteral("cues/0.zone")));
   QVERIFY(!show.apache.Exists(show.kShow + QStringLiteral("presets/a")));
-  QVERIFY(!show.controller.Pending(200).contains(QStringLiteral("EXE usr=-1 cmd=LOAD ZONES")));
+  QStringList toldSoFar;
+  QVERIFY(EditorTest::ToldSoFar(show, toldSoFar));
+  QVERIFY(!toldSoFar.contains(QStringLiteral("EXE usr=-1 cmd=LOAD ZONES")));
 }
 
 void ZoneListPanelTest::existingZoneIsNeverReplaced() {
