@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QFont>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <QResizeEvent>
 #include <QTextOption>
 #include <algorithm>
+#include <optional>
 
 #include "PreferencesModule.h"
 #include "ViewportTable.h"
@@ -81,6 +83,14 @@ ViewportChooserWindow::ViewportChooserWindow(QWidget* parent) : QDialog(parent) 
     wrap.setWrapMode(QTextOption::WordWrap);
     g.drawText(QRectF(double(x), double(top), double(qMax(1, width)), double(kRowHeight - top)), text, wrap);
     return true;
+  };
+  // The list shares its width by the texts as drawn: bold, within the cell's room.
+  List->CellTextWidth = [this](qint64 row, qint64 column) -> std::optional<double> {
+    QString text = List->CellText(row, column);
+    if (column == 0 && mRatioOption) text = ViewportTable::RatioText(text);
+    QFont font = List->font();
+    font.setBold(column == 0 || column == 2);
+    return QFontMetricsF(font).horizontalAdvance(text) + kCellTextRoom - 2 * SuperListBox::kTextInset;
   };
   connect(List, &SuperListBox::UserChanged, this, &ViewportChooserWindow::EnableChooseButton);
   connect(List, &SuperListBox::DoublePressed, this, &ViewportChooserWindow::DoChoose);

@@ -563,19 +563,29 @@ class SuperListBoxTest : public QObject {
 
   // In a list of several columns the row's button and badges are drawn once, at the right of the
   // first column; that column's text ends in an ellipsis short of them and the button is hot there.
-  // A column that cuts its text takes the room the stretching column holds beyond its own texts,
-  // as far as it goes; rows that come after the list was laid out share it again.
+  // A column that cuts its text takes the room another column holds beyond its own texts (the
+  // stretching one first), as far as it goes; rows that come after the list was laid out share it
+  // again.
   void cutColumnTakesTheStretchedRoom_data() {
     QTest::addColumn<QString>("widths");
+    QTest::addColumn<QString>("middle");
     QTest::addColumn<QString>("last");
     QTest::addColumn<bool>("grows");
-    QTest::newRow("pixels beside a roomy last column") << "100,100" << "3" << true;
-    QTest::newRow("a share beside a roomy last column") << "20%,100" << "3" << true;
-    QTest::newRow("beside a full last column") << "100,100" << QString(60, u'w') << false;
-    QTest::newRow("beside a roomy share of the rest") << "100,1*,100" << "3" << true;
+    const QString full(60, u'w');
+    QTest::newRow("pixels beside a roomy last column") << "100,100" << full << "3" << true;
+    QTest::newRow("a share beside a roomy last column") << "20%,100" << full << "3" << true;
+    QTest::newRow("beside full columns") << "100,100" << full << full << false;
+    QTest::newRow("beside a roomy share of the rest") << "100,1*,100"
+                                                      << "2"
+                                                      << "3" << true;
+    QTest::newRow("beside a roomy column of its own width") << "100,300"
+                                                            << "2" << full << true;
+    QTest::newRow("beside a roomy share by percentage") << "100,60%"
+                                                        << "2" << full << true;
   }
   void cutColumnTakesTheStretchedRoom() {
     QFETCH(QString, widths);
+    QFETCH(QString, middle);
     QFETCH(QString, last);
     QFETCH(bool, grows);
     SuperListBox list;
@@ -586,7 +596,7 @@ class SuperListBoxTest : public QObject {
     const QString name = QStringLiteral("A name far too long for a column of a hundred pixels");
     const int designed = list.columnWidth(0);
     // Added after the list was laid out: the room is shared again once the rows are in.
-    list.AddRow({name, QStringLiteral("2"), last});
+    list.AddRow({name, middle, last});
     const int needed = QFontMetrics(list.font()).horizontalAdvance(name) + 2 * int(SuperListBox::kTextInset);
     if (grows) {
       QTRY_VERIFY2(list.columnWidth(0) >= needed, qPrintable(QString::number(list.columnWidth(0))));
@@ -762,14 +772,48 @@ class SuperListBoxTest : public QObject {
     QCOMPARE(list->horizontalScrollBar()->maximum() > 0, scrolls);
   }
 
+  // Columns designed or dragged wider than the list beside short texts give way to its width,
+  // down to what their texts and headings need, before it scrolls sideways: a cue list of two
+  // short cues shows every column without a sideways bar, and its names whole.
+  void widerColumnsGiveWayToTheList_data() {
+    QTest::addColumn<QString>("widths");
+    QTest::newRow("a wide last column") << "30, 64, 1*, 64, 48, 300";
+    QTest::newRow("a wide middle column") << "30, 64, 1*, 300, 48, 64";
+    QTest::newRow("a wide share") << "30, 64, 1*, 60%, 48, 64";
+  }
+  void widerColumnsGiveWayToTheList() {
+    QFETCH(QString, widths);
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* list = new SuperListBox;
+    list->setColumnCount(6);
+    list->setHeaderLabels({QStringLiteral(" "), QStringLiteral("Number"), QStringLiteral("Name"),
+                           QStringLiteral("Timing"), QStringLiteral("Link"), QStringLiteral("Extras")});
+    list->setHeaderHidden(false);
+    list->header()->setSectionResizeMode(QHeaderView::Interactive);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    list->SetColumnWidths(widths);
+    const QString name = QStringLiteral("Opening of the show");
+    list->AddRow({QString(), QStringLiteral("1"), name, QString(), QString(), QString()});
+    list->AddRow({QString(), QStringLiteral("2"), QStringLiteral("Bows"), QString(), QString(), QString()});
+    layout->addWidget(list);
+    const QStringList problems = WindowFit::ShowAndCheck(window, QSize(480, 300));
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
+    QVERIFY(list->columnWidth(2) >= list->fontMetrics().horizontalAdvance(name) + 2 * int(SuperListBox::kTextInset));
+    // The live column, which shows only what its owner draws, keeps its width.
+    QCOMPARE(list->columnWidth(0), 30);
+  }
+
   void badgesAndButtonOncePerRow() {
     SuperListBox list;
     list.setColumnCount(3);
     list.SetDefaultRowHeight(20);
     list.resize(300, 100);
     list.SetColumnWidths("100,100,100");
-    // The last column, which stretches, holds no room beyond its own text to give the first.
-    list.AddRow({"A name far too long for its column", "Second", "A third text as long as its column"});
+    // The other columns hold no room beyond their own texts to give the first.
+    list.AddRow({"A name far too long for its column", "A second text as long as its column",
+                 "A third text as long as its column"});
     const QColor button(0, 200, 0), badge(0, 0, 200);
     list.ButtonAdd(0, SolidPixmap(16, 16, button), SolidPixmap(16, 16, QColor(200, 0, 0)), QPixmap(), QPixmap());
     list.BadgeAdd(0, SolidPixmap(16, 16, badge), false);

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include "ColorExtensions.h"
 #include "ModalAnswer.h"
@@ -410,7 +411,7 @@ int SuperListBox::HeadingWidth(int column) const {
   // one; a heading that may be pressed to sort by keeps it before, so the arrow never cuts it.
   if (heading->sectionsClickable() && !heading->isSortIndicatorShown() && headerItem() &&
       !headerItem()->text(column).trimmed().isEmpty())
-    width += heading->sizeHint().height() + style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, heading);
+    width += int(IndicatorRoom());
   return width;
 }
 
@@ -494,7 +495,7 @@ void SuperListBox::ApplyColumnWidths() {
     mSharedTextWidths = ColumnTextWidths();
     GiveStretchedRoom(fields, mSharedTextWidths, widths);
   }
-  FitColumnsToView(widths);
+  FitColumnsToView(widths, columnCount() >= 2 && viewport()->width() > 0 ? mSharedTextWidths : QList<double>());
   for (int c = 0; c < columnCount(); ++c) {
     if (widths[c] >= 0) {
       const QScopedValueRollback<bool> applying(mApplyingWidths, true);
@@ -640,37 +641,43 @@ QList<double> SuperListBox::ColumnTextWidths() const {
 
 void SuperListBox::GiveStretchedRoom(const QStringList& fields, const QList<double>& texts,
                                      QList<double>& widths) const {
-  // A column that stretches (one sharing the rest, "*"; else the last one, which the header
-  // stretches) may hold more than its texts need while another column cuts its texts: that column
-  // takes what it needs of the room, as far as the room goes. A width in pixels or a share is the
-  // width a column is designed to, not the most it may have.
+  // A column that holds more than its texts and heading need gives that room to the columns that
+  // cut their texts, from left to right, as far as the room goes: first a column that stretches
+  // (one sharing the rest, "*"; else the last one, which the header stretches), then any other. A
+  // width in pixels or a share is the width a column is designed to while no text is cut beside it.
   const int count = columnCount();
   const QList<double> least = LeastColumnWidths();
   QList<double> need = texts;
   for (int c = 0; c < count; ++c) need[c] = std::max(least[c], need[c]);
+  const QList<double> keep = KeptColumnWidths(texts);
   const auto field = [&fields](int c) { return c < fields.size() ? fields[c].trimmed() : QString(); };
+  const auto shown = [&](int c) { return widths[c] > 0 && !header()->isSectionHidden(c); };
   QList<int> stars;
   for (int c = 0; c < count; ++c)
-    if (field(c).endsWith(QLatin1Char('*')) && widths[c] > 0 && !header()->isSectionHidden(c)) stars << c;
+    if (field(c).endsWith(QLatin1Char('*')) && shown(c)) stars << c;
   // Without "*" columns the last shown one takes what the others leave; the header gives it less
   // as they grow.
   int last = count - 1;
   while (last > 0 && header()->isSectionHidden(last)) --last;
+  const bool lastStretches = stars.isEmpty() && header()->stretchLastSection();
   double lastRoom = 0;
-  if (stars.isEmpty() && header()->stretchLastSection()) {
+  if (lastStretches) {
     double others = 0;
     for (int c = 0; c < last; ++c)
       if (!header()->isSectionHidden(c)) others += std::max(0.0, widths[c]);
-    lastRoom = std::max(0.0, std::max(widths[last], viewport()->width() - others) - need[last]);
+    lastRoom = std::max(0.0, std::max(widths[last], viewport()->width() - others) - keep[last]);
   }
+  // The columns that give, stretching ones first.
+  QList<int> givers = stars;
+  for (int c = 0; c < count; ++c)
+    if (shown(c) && !stars.contains(c) && !(lastStretches && c == last)) givers << c;
   for (int c = 0; c < count; ++c) {
-    // A hidden column ("0") stays hidden.
-    if (widths[c] <= 0 || header()->isSectionHidden(c)) continue;
-    if (c == last && stars.isEmpty() && header()->stretchLastSection()) continue;
+    // A hidden column ("0") stays hidden; the stretching last one takes what the others leave.
+    if (!shown(c) || (lastStretches && c == last)) continue;
     double owed = need[c] - widths[c];
-    for (int s : std::as_const(stars)) {
+    for (int s : std::as_const(givers)) {
       if (s == c || owed <= 0) continue;
-      const double taken = std::min(std::max(0.0, widths[s] - need[s]), owed);
+      const double taken = std::min(std::max(0.0, widths[s] - keep[s]), owed);
       widths[s] -= taken;
       widths[c] += taken;
       owed -= taken;
@@ -681,11 +688,29 @@ void SuperListBox::GiveStretchedRoom(const QStringList& fields, const QList<doub
   }
 }
 
-void SuperListBox::FitColumnsToView(QList<double>& widths) const {
+double SuperListBox::IndicatorRoom() const {
+  return header()->sizeHint().height() + style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header());
+}
+
+QList<double> SuperListBox::KeptColumnWidths(const QList<double>& texts) const {
+  const QList<double> least = LeastColumnWidths();
+  QList<double> keep(columnCount(), 0);
+  for (int c = 0; c < columnCount(); ++c) {
+    const bool heading = !isHeaderHidden() && headerItem() && !headerItem()->text(c).trimmed().isEmpty();
+    const double text = c < texts.size() ? texts[c] : 0.0;
+    // A column of neither texts nor heading shows what its owner draws there: it keeps its width.
+    keep[c] = !heading && text <= 0 && !mLeastTexts.contains(c) ? std::numeric_limits<double>::infinity()
+                                                                : std::max(least[c], text);
+  }
+  return keep;
+}
+
+void SuperListBox::FitColumnsToView(QList<double>& widths, const QList<double>& texts) const {
   // The list scrolls sideways for what lies past its edge, never for room nothing uses: where its
   // columns need more than its width, the room the sort indicator takes beside each heading it
   // does not stand on goes (it stands on one heading at a time, and the columns are laid out
-  // again as it moves).
+  // again as it moves), and then what each column holds beyond what it keeps (KeptColumnWidths),
+  // whatever width it was designed or dragged to.
   const double view = viewport()->width();
   double used = 0;
   QList<int> shown;
@@ -696,11 +721,21 @@ void SuperListBox::FitColumnsToView(QList<double>& widths) const {
   }
   double excess = used - view;
   if (excess <= 0 || view <= 0) return;
-  if (!header()->isSortIndicatorShown() && !header()->sectionsClickable()) return;
-  const double arrow = header()->sizeHint().height() + style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header());
+  if (header()->isSortIndicatorShown() || header()->sectionsClickable()) {
+    const double arrow = IndicatorRoom();
+    for (const int c : std::as_const(shown)) {
+      if (c == sortColumn() || excess <= 0) continue;
+      const double given = std::clamp(std::min(arrow, excess), 0.0, widths[c] - 1);
+      widths[c] -= given;
+      excess -= given;
+    }
+  }
+  // Without the texts measured (a list of one column) nothing tells what a column may give.
+  if (texts.size() < columnCount()) return;
+  const QList<double> keep = KeptColumnWidths(texts);
   for (const int c : std::as_const(shown)) {
-    if (c == sortColumn() || excess <= 0) continue;
-    const double given = std::clamp(std::min(arrow, excess), 0.0, widths[c] - 1);
+    if (excess <= 0) break;
+    const double given = std::clamp(widths[c] - keep[c], 0.0, excess);
     widths[c] -= given;
     excess -= given;
   }

@@ -304,11 +304,18 @@ class SuperListBox : public QTreeWidget {
   double MeasureText(const QTreeWidgetItem& row, int column, const QFontMetricsF& listMetrics) const;
   // The one place a cell's text meets the font's metrics.
   double Advance(const QFontMetricsF& metrics, const QString& text) const;
-  // Moves room a stretching column does not need to the columns that cut their texts, which need
-  // `texts` (ColumnTextWidths).
+  // Moves room a column does not need (a stretching one's first) to the columns that cut their
+  // texts, which need `texts` (ColumnTextWidths).
   void GiveStretchedRoom(const QStringList& fields, const QList<double>& texts, QList<double>& widths) const;
-  // Narrows the columns where they need more than the list's width for the sort indicator's room.
-  void FitColumnsToView(QList<double>& widths) const;
+  // Narrows the columns where they need more than the list's width: the sort indicator's room
+  // beside the headings it does not stand on, then what each holds beyond what it keeps.
+  void FitColumnsToView(QList<double>& widths, const QList<double>& texts) const;
+  // What each column keeps when it gives room to another or to the view (columns' texts measured
+  // `texts`): its texts and its least width (LeastColumnWidths); a column of neither texts nor
+  // heading keeps its width.
+  QList<double> KeptColumnWidths(const QList<double>& texts) const;
+  // The room the sort indicator takes beside a heading.
+  double IndicatorRoom() const;
   // Each column's least width: its heading's (while the header shows) and its least text's.
   QList<double> LeastColumnWidths() const;
   void KeepDraggedWidth(int column, int width);
