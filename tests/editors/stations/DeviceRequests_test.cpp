@@ -40,7 +40,9 @@ class DeviceRequestsTest : public QObject {
       for (const QString& state : kStates) preview.SendStationColor(4, -1, state, Color{round, 0, 0, 0});
     QCOMPARE(preview.inFlight(), LivePreview::kInFlight);
     QVERIFY(QTest::qWaitFor([&] { return preview.waiting() == 0 && preview.inFlight() == 0; }, 10000));
-    const QStringList sets = Lines(mPeer.Pending(50), QStringLiteral("SET "));
+    QStringList toldSoFar;
+    QVERIFY(ToldSoFar(*vestro, mPeer, toldSoFar));
+    const QStringList sets = Lines(toldSoFar, QStringLiteral("SET "));
     QVERIFY2(sets.size() < 27, qPrintable(sets.join('\n')));
     for (const QString& state : kStates) {
       const QStringList colours = ColoursOf(sets, QStringLiteral("station=4&"), state);
@@ -97,7 +99,9 @@ class DeviceRequestsTest : public QObject {
     QVERIFY(QTest::qWaitFor([&] { return press.isNull(); }, 5000));
     QCOMPARE(MostOpen(), 1);
     // One release, whatever came back for the press.
-    QVERIFY(!mPeer.Pending(200).contains("EXE usr=-1 cmd=STATION 3 BUTTON 7 RELEASE"));
+    QStringList toldSoFar;
+    QVERIFY(ToldSoFar(*vestro, mPeer, toldSoFar));
+    QVERIFY(!toldSoFar.contains("EXE usr=-1 cmd=STATION 3 BUTTON 7 RELEASE"));
   }
 
   // A release asked for after the answer goes out at once; asking twice sends it once.
@@ -105,13 +109,15 @@ class DeviceRequestsTest : public QObject {
     auto vestro = PeerController(mPeer);
     QPointer<TestPress> press = TestPress::Press(*vestro, QStringLiteral("CONTROL 12 PRESS"), QStringLiteral("CONTROL 12 RELEASE"));
     QVERIFY(mPeer.WaitFor(QStringLiteral("EXE usr=-1 cmd=CONTROL 12 PRESS")));
-    QTest::qWait(100);
-    QVERIFY(Lines(mPeer.Pending(), "EXE ").isEmpty());  // held: nothing more goes out
+    QStringList toldSoFar;
+    QVERIFY(ToldSoFar(*vestro, mPeer, toldSoFar));
+    QVERIFY(Lines(toldSoFar, "EXE ").isEmpty());  // held: nothing more goes out
     press->Release();
     press->Release();
     QVERIFY(mPeer.WaitFor(QStringLiteral("EXE usr=-1 cmd=CONTROL 12 RELEASE")));
     QVERIFY(QTest::qWaitFor([&] { return press.isNull(); }, 5000));
-    QVERIFY(Lines(mPeer.Pending(100), "EXE ").isEmpty());
+    QVERIFY(ToldSoFar(*vestro, mPeer, toldSoFar));
+    QVERIFY(Lines(toldSoFar, "EXE ").isEmpty());
   }
 
   // A press that never went out needs no release.

@@ -206,7 +206,9 @@ class LayoutEditorPanelTest : public QObject {
     emit panel.StationView()->WebLibMessage(QStringLiteral("layoutSaved"), QJsonObject());
     QCOMPARE(*seen, QStringList{"saved"});
     QVERIFY2(peer.WaitFor(QStringLiteral("EXE usr=-1 cmd=") + command), qPrintable(peer.Pending().join('\n')));
-    const QStringList later = peer.Pending(200);
+    QStringList toldSoFar;
+    QVERIFY(ToldSoFar(*vestro, peer, toldSoFar));
+    const QStringList later = toldSoFar;
     for (const QString& line : later) QVERIFY2(!line.startsWith(QLatin1String("EXE ")), qPrintable(line));
   }
 

@@ -387,7 +387,9 @@ class StationFileQueueTest : public QObject {
     QVERIFY(apache.Exists("shows/Demo/stations/5/p1/9.button"));
     QTRY_VERIFY(!apache.Exists("shows/Demo/stations/5/p1/3.button"));
     QCOMPARE(afterRenumber, 1);
-    QCOMPARE(controller.Pending(100).count("EXE usr=-1 cmd=LOAD STATIONS"), 0);
+    QStringList toldSoFar;
+    QVERIFY(EditorTest::ToldSoFar(show, toldSoFar));
+    QCOMPARE(toldSoFar.count("EXE usr=-1 cmd=LOAD STATIONS"), 0);
   }
 };
 

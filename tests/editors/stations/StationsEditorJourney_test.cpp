@@ -87,7 +87,8 @@ bool JourneyStored(Show& show, StationsEditorPanel* panel, qsizetype dialogs = 0
     return false;
   }
   if (!QTest::qWaitFor([panel] { return !panel->busy(); }, 10000)) return false;
-  const QStringList later = show.controller.Pending(100);
+  QStringList later;
+  if (!EditorTest::ToldSoFar(show, later)) return false;
   if (later.contains(kJourneyLoadStations)) {
     qWarning() << "told more than once:" << later;
     return false;
@@ -143,7 +144,9 @@ class StationsEditorJourneyTest : public QObject {
     JourneyChoose(station->ContactCountMenu(), 2);
     JourneyChoose(station->OutputCountMenu(), 1);
     QVERIFY(!show.Exists("stations/1"));
-    QVERIFY(show.controller.Pending(100).filter("cmd=").isEmpty());
+    QStringList toldSoFar;
+    QVERIFY(EditorTest::ToldSoFar(show, toldSoFar));
+    QVERIFY(toldSoFar.filter("cmd=").isEmpty());
     QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
     QVERIFY(JourneyStored(show, panel));
     {
@@ -192,7 +195,8 @@ class StationsEditorJourneyTest : public QObject {
     QCOMPARE(show.presenter.messages(), QStringList{"Page 2 needs a PIN of 1 to 8 digits."});
     QVERIFY(!page->PINCheckBox()->selected());
     QVERIFY(!panel->busy());
-    QVERIFY(!show.controller.Pending(200).contains(kJourneyLoadStations));
+    QVERIFY(EditorTest::ToldSoFar(show, toldSoFar));
+    QVERIFY(!toldSoFar.contains(kJourneyLoadStations));
     QCOMPARE(Decoded(show.File("stations/1/p2/0.page"), std::make_shared<PageResource>())->pin, QStringLiteral("4711"));
     // Applied again, the page is stored open, as the message said.
     QVERIFY(panel->touched());
@@ -222,7 +226,8 @@ class StationsEditorJourneyTest : public QObject {
     QTRY_VERIFY(!panel->touched());
     const QByteArray layout = show.File("stations/1/html/2.layout");
     QVERIFY2(layout.contains("vsButton"), layout.constData());
-    QVERIFY(!show.controller.Pending(100).contains(kJourneyLoadStations));
+    QVERIFY(EditorTest::ToldSoFar(show, toldSoFar));
+    QVERIFY(!toldSoFar.contains(kJourneyLoadStations));
 
     // ---- Renumbered to 9 from the station's number field: the whole folder moves.
     Show::Choose(panel, "Station Settings");

@@ -129,8 +129,8 @@ class StationsEditorPanelTest : public QObject {
     auto* panel = dynamic_cast<StationsEditorPanel*>(show.window->currentPanel());
     QVERIFY(panel);
     // The listing of the empty stations folder has ended: nothing is shown, nothing was told.
-    QTest::qWait(500);
-    QTRY_VERIFY(!panel->mCheckingRows);
+    QVERIFY(EditorTest::WaitIdle(show.window));
+    QTRY_VERIFY(!panel->mCheckingRows && !panel->NavigationList()->listingInProgress());
     QCOMPARE(panel->StationMenu()->MenuRowCount(), 0);
     QCOMPARE(show.presenter.messages(), QStringList());
     QCOMPARE(panel->NavigationList()->RowCount(), qint64(0));
@@ -269,7 +269,9 @@ class StationsEditorPanelTest : public QObject {
     QCOMPARE(panel->FileQueue().pending(), 0);
     QVERIFY(!panel->touched());
     QCOMPARE(std::static_pointer_cast<StationResource>(rd->res())->buttons(), 3);
-    QVERIFY(!show.controller.Pending(200).contains("EXE usr=-1 cmd=LOAD STATIONS"));
+    QStringList toldSoFar;
+    QVERIFY(EditorTest::ToldSoFar(show, toldSoFar));
+    QVERIFY(!toldSoFar.contains("EXE usr=-1 cmd=LOAD STATIONS"));
     QVERIFY(show.Exists("stations/3/3.button"));
   }
 
@@ -492,7 +494,9 @@ class StationsEditorPanelTest : public QObject {
     QVERIFY(show.Exists("stations/3/station.cfg"));
     QVERIFY(panel->StationMenu()->RowWithID(3) >= 0);
     QCOMPARE(panel->mCurrentStationID(), 3);
-    QVERIFY(!show.controller.Pending(200).contains("EXE usr=-1 cmd=LOAD STATIONS"));
+    QStringList toldSoFar;
+    QVERIFY(EditorTest::ToldSoFar(show, toldSoFar));
+    QVERIFY(!toldSoFar.contains("EXE usr=-1 cmd=LOAD STATIONS"));
   }
 
   // A definition the controller will not hand out is asked for a few times, then given up as
@@ -770,7 +774,9 @@ class StationsEditorPanelTest : public QObject {
     QCOMPARE(panel->triggerPanel->trigger()->resID, 1);
     QCOMPARE(number->text(), QStringLiteral("123456789"));
     QCOMPARE(name->mText(), QStringLiteral("Gone"));
-    QVERIFY(!show.controller.Pending(200).contains(QStringLiteral("EXE usr=-1 cmd=LOAD STATIONS")));
+    QStringList toldSoFar;
+    QVERIFY(EditorTest::ToldSoFar(show, toldSoFar));
+    QVERIFY(!toldSoFar.contains(QStringLiteral("EXE usr=-1 cmd=LOAD STATIONS")));
     QCOMPARE(Decoded(show.File("stations/0/1.button"), std::make_shared<TriggerResource>(-1))->name,
              QStringLiteral("Go"));
     QVERIFY(!show.Exists("stations/0/123456789.button"));
@@ -812,7 +818,9 @@ class StationsEditorPanelTest : public QObject {
     QVERIFY(show.presenter.explanations().at(0).endsWith(QStringLiteral("Type another number, or revert the change.")));
     QCOMPARE(panel->triggerPanel->NumberField()->text(), QStringLiteral("123456789"));
     QVERIFY(panel->HasPendingEdits());
-    QVERIFY(!show.controller.Pending(200).contains(QStringLiteral("EXE usr=-1 cmd=LOAD STATIONS")));
+    QStringList toldSoFar;
+    QVERIFY(EditorTest::ToldSoFar(show, toldSoFar));
+    QVERIFY(!toldSoFar.contains(QStringLiteral("EXE usr=-1 cmd=LOAD STATIONS")));
     QVERIFY(!show.Exists("stations/0/123456789.button"));
     QCOMPARE(StoredTriggerName(show, "stations/0/1.button"), QStringLiteral("House"));
   }
@@ -1139,7 +1147,8 @@ class StationsEditorPanelTest : public QObject {
     // Cut would take a definition's file away behind the editor: it only beeps.
     QVERIFY(list->EditCut());
     QCOMPARE(beeps, 4);
-    QTest::qWait(50);
+    QVERIFY(!panel->FileQueue().busy());
+    QVERIFY(EditorTest::WaitIdle(show.window));
     QVERIFY(show.Exists("stations/3/2.button"));
   }
 

@@ -546,7 +546,9 @@ class TriggerPropertiesPanelTest : public QObject {
     QVERIFY2(mPeer.WaitFor(QStringLiteral("EXE usr=-1 cmd=") + line + " RELEASE"),
              qPrintable(mPeer.Pending().join('\n')));
     QCOMPARE(MostOpen(), 1);
-    QVERIFY(StationTest::Lines(mPeer.Pending(300), "EXE ").isEmpty());
+    QStringList toldSoFar;
+    QVERIFY(ToldSoFar(*vestro, mPeer, toldSoFar));
+    QVERIFY(StationTest::Lines(toldSoFar, "EXE ").isEmpty());
     QCOMPARE(host.changes, 0);
     QTRY_COMPARE(host.panel.TestResultLabel()->text(), result);
     // The next edit of the definition makes the word stale: it goes.
@@ -567,7 +569,9 @@ class TriggerPropertiesPanelTest : public QObject {
     QVERIFY(mPeer.WaitFor(QStringLiteral("EXE usr=-1 cmd=CONTROL 12 RELEASE")));
     TriggerHost empty(vestro.get());
     QTest::mouseClick(empty.panel.TestButton(), Qt::LeftButton);
-    QVERIFY(StationTest::Lines(mPeer.Pending(300), "EXE ").isEmpty());
+    QStringList toldSoFar;
+    QVERIFY(ToldSoFar(*vestro, mPeer, toldSoFar));
+    QVERIFY(StationTest::Lines(toldSoFar, "EXE ").isEmpty());
   }
 
   // Colour edits show on the controller at once: one request per changed state, never more out
@@ -581,7 +585,9 @@ class TriggerPropertiesPanelTest : public QObject {
     host.Show(button, 3, 2);
     host.ChangeColours({{4, Color{0xFF, 0, 0, 0}}});
     QVERIFY(mPeer.WaitFor(QStringLiteral("SET dst=stcol&station=3&button=7&on=FF0000")));
-    QVERIFY(StationTest::Lines(mPeer.Pending(100), "SET ").isEmpty());
+    QStringList toldSoFar;
+    QVERIFY(ToldSoFar(*vestro, mPeer, toldSoFar));
+    QVERIFY(StationTest::Lines(toldSoFar, "SET ").isEmpty());
 
     // Three quick edits of all nine states over a slow controller.
     QVERIFY(mPeer.Command(QStringLiteral("delay 100")));
@@ -592,7 +598,8 @@ class TriggerPropertiesPanelTest : public QObject {
     }
     QCOMPARE(LivePreview::For(*vestro).inFlight(), LivePreview::kInFlight);
     QVERIFY(QTest::qWaitFor([&] { return LivePreview::For(*vestro).inFlight() == 0; }, 10000));
-    QStringList sets = StationTest::Lines(mPeer.Pending(50), "SET ");
+    QVERIFY(ToldSoFar(*vestro, mPeer, toldSoFar));
+    QStringList sets = StationTest::Lines(toldSoFar, "SET ");
     for (int i = 0; i < 9; ++i) {
       const QStringList colours = ColoursOf(sets, kTriggerTestStates.at(i));
       QVERIFY2(!colours.isEmpty(), qPrintable(kTriggerTestStates.at(i)));
@@ -605,7 +612,8 @@ class TriggerPropertiesPanelTest : public QObject {
     mPeer.Clear();
     host.panel.DoRevert();
     QVERIFY(QTest::qWaitFor([&] { return LivePreview::For(*vestro).inFlight() == 0; }, 5000));
-    sets = StationTest::Lines(mPeer.Pending(100), "SET ");
+    QVERIFY(ToldSoFar(*vestro, mPeer, toldSoFar));
+    sets = StationTest::Lines(toldSoFar, "SET ");
     QCOMPARE(sets.size(), 9);
     QCOMPARE(ColoursOf(sets, "off"), QStringList{"001000"});
     QCOMPARE(ColoursOf(sets, "on"), QStringList{"000000FF"});
@@ -616,7 +624,8 @@ class TriggerPropertiesPanelTest : public QObject {
     QVERIFY(mPeer.WaitFor(QStringLiteral("SET dst=stcol&station=3&button=7&mixed=123456")));
     host.panel.DoRevert();
     QVERIFY(mPeer.WaitFor(QStringLiteral("SET dst=stcol&station=3&button=7&mixed=030600")));
-    QVERIFY(StationTest::Lines(mPeer.Pending(200), "SET ").isEmpty());
+    QVERIFY(ToldSoFar(*vestro, mPeer, toldSoFar));
+    QVERIFY(StationTest::Lines(toldSoFar, "SET ").isEmpty());
   }
 
   // In the show editor window: its zones in the zone menu, and the Test button only while the
