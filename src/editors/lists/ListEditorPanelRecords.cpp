@@ -1,4 +1,5 @@
 // The record shown, loading, apply and revert, new, duplicate and delete.
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
@@ -22,6 +23,7 @@
 #include "editor/DuplicateWindow.h"
 #include "editor/ShowEditorWindow.h"
 #include "lists/VSResourceListBox.h"
+#include "lists/VSResourceListRowData.h"
 
 bool ListEditorPanel::Tell(const QString& message, const QString& explanation) const {
   MessageDialog dialog;
@@ -562,6 +564,12 @@ void ListEditorPanel::Duplicate(qint64 srcID, qint64 dstID) {
                        [this, guard, dstID, ticket](const std::shared_ptr<Resource>&, qint64 result, const QVariant&) {
                          if (guard && result == AsyncItem::kResultSuccess) {
                            ApplyEditsMadeMeanwhile();
+                           // A listing tells dates to the second: a copy stored over a record in
+                           // the second it last changed would pass for unchanged, so the row's
+                           // date is forgotten and the listing reads the record again.
+                           if (const VSResourceListRowDataPtr over = mObjectList->rowData(
+                                   mObjectList->RowWithID(dstID, QString(), mObjectList->recordType)))
+                             over->lastModified = QDateTime();
                            mObjectList->selectIDAfterRefresh = dstID;
                            Reload();
                          }

@@ -1,0 +1,496 @@
+// A seeded random walk of the macros list editor in the real editor window against Apache and the
+// fake controller, every reply through a relay that can hold them back. Each step is what a user
+// does on the page (a name typed key by key and applied, another record chosen, a number typed and
+// applied, New, Delete, Cut, Copy, Paste, Duplicate, Refresh, each question answered as the walk
+// draws) or what the controller does (hold the next replies, let them go). Stores of macro 9 are
+// refused by the controller. A model beside it checks, whenever the window is quiet (its queue
+// idle, no store out, no reply held):
+//  - every record listed has its file on the controller, holding what the row shows, and every
+//    macro file on the controller is listed;
+//  - no file changed that no step since the last quiet point touched;
+//  - a name applied is in its file, unless the user was told a store failed;
+//  - a store of macro 9 was told as refused.
+// The walk ends with Close, its question answered as drawn: the window asks exactly when it keeps
+// an edit it could not store; Discard leaves the files as the last quiet point had them.
+//
+// The seeds of kSeeds run by default. VS_WALK_SEEDS=123,456 runs those seeds instead;
+// VS_WALK_COUNT=500 runs seeds 1 to 500; VS_WALK_STEPS sets the steps of a walk (40). A failing
+// seed prints its seed and every step taken, to be made a row of its own.
+#include <QByteArray>
+#include <QClipboard>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMap>
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QTest>
+#include <algorithm>
+
+#include "AllListEditors.h"
+#include "EventLoopWait.h"
+#include "MacrosEditorPanel.h"
+#include "RecordHeaderPanel.h"
+#include "ShowFilesSnapshot.h"
+#include "TestRegistry.h"
+#include "base/RecordNumberField.h"
+#include "base/SuperPushButton.h"
+#include "base/SuperSpriteButton.h"
+#include "base/SuperTextField.h"
+#include "editor/FileOperationQueue.h"
+#include "editor/ShowEditorWindow.h"
+#include "lists/VSResourceListBox.h"
+#include "lists/VSResourceListRowData.h"
+
+using Button = DialogPresenter::Button;
+
+namespace {
+const QList<quint32> kSeeds = {1, 3, 12, 13, 14, 19, 22, 24, 29, 34, 36, 37, 42, 43, 45, 50, 52, 54, 55, 56, 58, 59};
+// The number whose store the controller refuses; the walk's numbers are 1 to it.
+constexpr qint64 kRefused = 9;
+
+QList<quint32> WalkSeeds() {
+  const QByteArray listed = qgetenv("VS_WALK_SEEDS");
+  if (!listed.isEmpty()) {
+    QList<quint32> seeds;
+    for (const QByteArray& seed : listed.split(',')) seeds << seed.trimmed().toUInt();
+    return seeds;
+  }
+  const int count = qEnvironmentVariableIntValue("VS_WALK_COUNT");
+  if (count > 0) {
+    QList<quint32> seeds;
+    for (int seed = 1; seed <= count; ++seed) seeds << quint32(seed);
+    return seeds;
+  }
+  return kSeeds;
+}
+
+const char* ButtonName(Button button) {
+  switch (button) {
+    case Button::Action:
+      return "Action";
+    case Button::Cancel:
+      return "Cancel";
+    case Button::Alternate:
+      return "Alternate";
+  }
+  return "";
+}
+}  // namespace
+
+class MacrosWalkTest : public QObject {
+  Q_OBJECT
+
+  // One walk: its show, its page, the randomness and the model.
+  struct Walk {
+    explicit Walk(quint32 seed) : random(seed) {}
+    ListEditorTest::Show show{[] { MacrosEditorPanel::Register(); }, {EditorPanelRegistry::kMacros}};
+    QPointer<ListEditorPanel> panel;
+    QRandomGenerator random;
+    QStringList steps;
+    bool holding = false;
+    // Since the last quiet point: the numbers a step may have changed, whether a step may have
+    // made a record under a number nobody chose (New, Paste as New), the names applied to a number,
+    // and whether a refused store was applied.
+    QSet<qint64> touched;
+    bool madeAnywhere = false;
+    QMap<qint64, QString> applied;
+    bool refusedApplied = false;
+    qsizetype toldBefore = 0;
+    // The files at the last quiet point.
+    QMap<QString, QByteArray> quiet;
+    int names = 0;
+
+    QString Folder() const { return show.apache.root() + u'/' + show.kShow; }
+    RecordHeaderPanel* Header() const { return panel ? panel->findChild<RecordHeaderPanel*>() : nullptr; }
+    VSResourceListBox* List() const { return panel->ObjectList(); }
+    qint64 Selected() const {
+      const qint64 row = List()->selectedRow();
+      const VSResourceListRowDataPtr data = row >= 0 ? List()->rowData(row) : nullptr;
+      return data && data->res() ? data->resID() : -1;
+    }
+    // The number the page shows: the record chosen, or the new one.
+    qint64 Shown() const { return panel->newResource() >= 0 ? panel->newResource() : Selected(); }
+    Button Answer() {
+      static const Button buttons[] = {Button::Action, Button::Cancel, Button::Alternate};
+      return buttons[random.bounded(3)];
+    }
+    void Note(const QString& step) { steps << step; }
+  };
+
+  // The record with that name as the model knows it.
+  static QString StoredName(const QByteArray& file) {
+    return ListEditorTest::ListEditors().constFirst().editor.storedName(file);
+  }
+
+  static bool Quiet(Walk& walk) {
+    return EventLoopWait::Until(
+        [&] {
+          if (!walk.panel || !walk.show.window->Queue().idle() || walk.show.window->storesPending()) return false;
+          VSResourceListBox* list = walk.List();
+          if (list->listingInProgress()) return false;
+          for (qint64 row = 0; row < list->RowCount(); ++row) {
+            const VSResourceListRowDataPtr data = list->rowData(row);
+            // A row marked to be read again is not quiet yet; the record the page holds an edit
+            // of, or makes anew, waits for the user.
+            if (!data || (data->resID() == walk.Shown() && walk.panel->HasPendingEdits())) continue;
+            if (data->loading || data->dirty) return false;
+          }
+          return true;
+        },
+        20000);
+  }
+
+  // What the model finds wrong at a quiet point; empty when nothing.
+  static QString Check(Walk& walk) {
+    if (!Quiet(walk)) return QStringLiteral("the window never became quiet");
+    const QMap<QString, QByteArray> files = ShowFilesSnapshot::Files(walk.Folder());
+    VSResourceListBox* list = walk.List();
+    QSet<QString> listed;
+    for (qint64 row = 0; row < list->RowCount(); ++row) {
+      const VSResourceListRowDataPtr data = list->rowData(row);
+      const std::shared_ptr<Resource> shown = data && !data->folder ? data->res() : nullptr;
+      if (!shown) continue;
+      // A new record not applied yet is the page's, not the controller's.
+      if (data->resID() == walk.panel->newResource()) continue;
+      const QString path = shown->Path();
+      listed << path;
+      if (!files.contains(path)) {
+        // The record the page holds an edit of that the controller refused: the window keeps it.
+        if (data->resID() == walk.Shown() && walk.panel->HasPendingEdits() && !walk.show.window->keptStores().isEmpty())
+          continue;
+        return path + QStringLiteral(" listed, not on the controller");
+      }
+      const std::shared_ptr<Resource> stored = shown->Clone();
+      stored->SetStringValue(files.value(path));
+      const std::shared_ptr<Resource> listedRecord = data->resCopy ? data->resCopy : shown;
+      if (stored->StringValue() != listedRecord->StringValue())
+        return path + QStringLiteral(" lists another record than its file holds");
+    }
+    for (auto file = files.cbegin(); file != files.cend(); ++file)
+      if (file.key().startsWith(QLatin1String("macros/")) && !listed.contains(file.key()))
+        return file.key() + QStringLiteral(" on the controller, not listed");
+    // No file changed that no step touched.
+    QStringList paths = files.keys() + walk.quiet.keys();
+    paths.removeDuplicates();
+    for (const QString& path : std::as_const(paths)) {
+      if (files.value(path) == walk.quiet.value(path) && files.contains(path) == walk.quiet.contains(path)) continue;
+      const qint64 number = path.section(u'/', -1).section(u'.', 0, 0).toLongLong();
+      const bool made = !walk.quiet.contains(path);
+      if (!path.startsWith(QLatin1String("macros/")) ||
+          (!walk.touched.contains(number) && !(made && walk.madeAnywhere)))
+        return path + QStringLiteral(" changed, and no step touched it");
+    }
+    const QStringList told = walk.show.presenter.messages().mid(walk.toldBefore);
+    const bool failureTold = std::any_of(told.cbegin(), told.cend(), [](const QString& message) {
+      return message.contains(QLatin1String("could not")) || message.contains(QLatin1String("not stored"));
+    });
+    for (auto name = walk.applied.cbegin(); name != walk.applied.cend(); ++name) {
+      const QString path = QStringLiteral("macros/%1.macro").arg(name.key());
+      if (!failureTold && StoredName(files.value(path)) != name.value())
+        return QStringLiteral("%1 applied to macro %2, its file holds \"%3\", nothing told")
+            .arg(name.value())
+            .arg(name.key())
+            .arg(StoredName(files.value(path)));
+    }
+    if (walk.refusedApplied && !failureTold) return QStringLiteral("a store of macro 9 refused, nothing told");
+    if (files.contains(QStringLiteral("macros/9.macro"))) return QStringLiteral("macro 9 stored past the refusal");
+    walk.quiet = files;
+    walk.touched.clear();
+    walk.madeAnywhere = false;
+    walk.applied.clear();
+    walk.refusedApplied = false;
+    walk.toldBefore = walk.show.presenter.shown.size();
+    return QString();
+  }
+
+  // A step may change the record of that number: what was applied to it before is no longer sure.
+  static void Touch(Walk& walk, qint64 number) {
+    walk.touched << number;
+    walk.applied.remove(number);
+  }
+  // The page's Apply of what it shows now, as the model counts it.
+  static void CountApply(Walk& walk, qint64 number, const QString& name) {
+    Touch(walk, number);
+    if (number == kRefused)
+      walk.refusedApplied = true;
+    else if (!name.isEmpty())
+      walk.applied.insert(number, name);
+  }
+
+  // One user's or controller's step; what it did, for the failure's account.
+  static QString Step(Walk& walk) {
+    ListEditorPanel* panel = walk.panel;
+    RecordHeaderPanel* header = walk.Header();
+    VSResourceListBox* list = walk.List();
+    const Button answer = walk.Answer();
+    walk.show.presenter.answer = answer;
+    const QString answered = QStringLiteral(" (answers %1)").arg(ButtonName(answer));
+    const qint64 shown = walk.Shown();
+    // While the page shows a record with an edit, a step that stores it stores what it shows.
+    const qint64 typedNumber =
+        header && header->NumberField()->text().toLongLong() > 0 ? header->NumberField()->text().toLongLong() : shown;
+    const QString typedName = header ? header->NameField()->mText() : QString();
+    const bool edited = panel->HasPendingEdits();
+    const auto storesEdit = [&] {
+      if (!edited) return;
+      Touch(walk, shown);
+      CountApply(walk, typedNumber, QString());
+    };
+    switch (walk.random.bounded(walk.holding ? 12 : 13)) {
+      case 0:
+      case 1: {
+        if (!header || !header->NameField()->isEnabled()) return QStringLiteral("name: no record shown");
+        const QString name = QStringLiteral("N%1").arg(++walk.names);
+        ListEditorTest::Retype(header->NameField(), name);
+        QTest::keyClick(header->NameField(), Qt::Key_Tab);
+        if (!panel->ApplyButton()->isEnabled()) return QStringLiteral("typed name %1, Apply off").arg(name);
+        QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+        Touch(walk, shown);
+        // The name is sure to be stored when the record keeps its number (nothing to ask).
+        CountApply(walk, typedNumber, typedNumber == shown ? name : QString());
+        return QStringLiteral("typed name %1 on macro %2 (number %3), Apply").arg(name).arg(shown).arg(typedNumber) +
+               answered;
+      }
+      case 2: {
+        if (!header || !header->NameField()->isEnabled()) return QStringLiteral("name typed: no record shown");
+        const QString name = QStringLiteral("N%1").arg(++walk.names);
+        ListEditorTest::Retype(header->NameField(), name);
+        QTest::keyClick(header->NameField(), Qt::Key_Tab);
+        return QStringLiteral("typed name %1 on macro %2, not applied").arg(name).arg(shown);
+      }
+      case 3: {
+        if (list->RowCount() == 0) return QStringLiteral("choose: no rows");
+        const qint64 row = walk.random.bounded(int(list->RowCount()));
+        storesEdit();
+        ListEditorTest::Show::SelectRow(panel, row);
+        return QStringLiteral("chose row %1 (from macro %2%3)").arg(row).arg(shown).arg(edited ? ", edited" : "") +
+               answered;
+      }
+      case 4: {
+        if (!header || !header->NumberField()->isEnabled()) return QStringLiteral("number: no record shown");
+        const qint64 number = 1 + walk.random.bounded(int(kRefused));
+        QLineEdit* field = header->NumberField();
+        field->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, QString::number(number));
+        if (!panel->ApplyButton()->isEnabled()) return QStringLiteral("typed number %1, Apply off").arg(number);
+        QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+        Touch(walk, shown);
+        Touch(walk, number);
+        if (number == kRefused) walk.refusedApplied = walk.refusedApplied || answer == Button::Action;
+        return QStringLiteral("typed number %1 on macro %2, Apply").arg(number).arg(shown) + answered;
+      }
+      case 5: {
+        storesEdit();
+        QTest::mouseClick(panel->NewButton(), Qt::LeftButton);
+        Touch(walk, panel->newResource());
+        return QStringLiteral("New: macro %1").arg(panel->newResource()) + answered;
+      }
+      case 6: {
+        if (!panel->DeleteButton()->isEnabled()) return QStringLiteral("Delete off");
+        Touch(walk, shown);
+        panel->DeleteSelected();
+        return QStringLiteral("Delete macro %1").arg(shown) + answered;
+      }
+      case 7: {
+        if (walk.Selected() < 0) return QStringLiteral("copy: none chosen");
+        const bool cut = walk.random.bounded(2) == 0;
+        Touch(walk, walk.Selected());
+        if (cut) storesEdit();
+        (void)(cut ? list->EditCut() : list->EditCopy());
+        return QStringLiteral("%1 macro %2").arg(cut ? "Cut" : "Copy").arg(shown) + answered;
+      }
+      case 8: {
+        storesEdit();
+        const bool pasted = list->EditPaste();
+        walk.madeAnywhere = true;
+        for (qint64 number = 1; number <= kRefused; ++number) Touch(walk, number);
+        return QStringLiteral("Paste%1").arg(pasted ? "" : " (nothing)") + answered;
+      }
+      case 9: {
+        if (walk.Selected() < 0) return QStringLiteral("duplicate: none chosen");
+        const qint64 to = 1 + walk.random.bounded(int(kRefused));
+        storesEdit();
+        Touch(walk, to);
+        if (to == kRefused) walk.refusedApplied = walk.refusedApplied || answer == Button::Action;
+        panel->Duplicate(walk.Selected(), to);
+        return QStringLiteral("Duplicate macro %1 as %2").arg(walk.Selected()).arg(to) + answered;
+      }
+      case 10:
+        panel->RefreshList();
+        return QStringLiteral("Refresh");
+      case 11:
+        if (walk.holding) {
+          if (!walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")))
+            return QStringLiteral("FAULT: no release");
+          walk.holding = false;
+          return QStringLiteral("controller: replies let go");
+        }
+        if (!walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")))
+          return QStringLiteral("FAULT: no hold");
+        walk.holding = true;
+        return QStringLiteral("controller: replies held");
+      default: {
+        const QString fault = Check(walk);
+        return fault.isEmpty() ? QStringLiteral("quiet: checked") : QStringLiteral("FAULT: ") + fault;
+      }
+    }
+  }
+
+  // The files on the controller and the rows listed, for the failure's account.
+  static QString Describe(const Walk& walk) {
+    QStringList parts;
+    const QMap<QString, QByteArray> files = ShowFilesSnapshot::Files(walk.Folder());
+    for (auto file = files.cbegin(); file != files.cend(); ++file)
+      if (file.key().startsWith(QLatin1String("macros/")))
+        parts << QStringLiteral("%1 \"%2\"").arg(file.key(), StoredName(file.value()));
+    if (walk.panel) {
+      VSResourceListBox* list = walk.List();
+      for (qint64 row = 0; row < list->RowCount(); ++row) {
+        const VSResourceListRowDataPtr data = list->rowData(row);
+        if (!data || !data->res()) continue;
+        parts << QStringLiteral("row %1: %2 \"%3\" (stored as \"%4\")")
+                     .arg(row)
+                     .arg(data->resID())
+                     .arg(StoredName(data->res()->StringValue()),
+                          data->resCopy ? StoredName(data->resCopy->StringValue()) : QStringLiteral("-"));
+      }
+      parts << QStringLiteral("shown %1%2").arg(walk.Shown()).arg(walk.panel->HasPendingEdits() ? ", edited" : "");
+    }
+    if (walk.show.window) parts << QStringLiteral("kept: ") + walk.show.window->keptStores().join(QStringLiteral("; "));
+    return parts.join(QStringLiteral(" | "));
+  }
+
+  // The leave: Close, its question answered as drawn. Empty when the window kept its word.
+  static QString Leave(Walk& walk) {
+    if (walk.holding) {
+      if (!walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")))
+        return QStringLiteral("no release");
+      walk.holding = false;
+    }
+    if (const QString fault = Check(walk); !fault.isEmpty()) return fault;
+    const bool kept = !walk.show.window->keptStores().isEmpty();
+    const qint64 pendingTo = walk.panel->HasPendingEdits() ? walk.Header()->NumberField()->text().toLongLong() : -1;
+    const Button answer = walk.Answer();
+    walk.show.presenter.answer = answer;
+    walk.Note(QStringLiteral("Close (answers %1)%2").arg(ButtonName(answer)).arg(kept ? ", an edit kept" : ""));
+    const qsizetype before = walk.show.presenter.shown.size();
+    QPointer<ShowEditorWindow> window(walk.show.window);
+    bool cancelled = false;
+    QObject::connect(window, &ShowEditorWindow::CloseCancelled, window, [&cancelled] { cancelled = true; });
+    window->CloseWindow();
+    if (!EventLoopWait::Until([&] { return window.isNull() || cancelled; }, 20000))
+      return QStringLiteral("Close never ended");
+    bool asked = false;
+    bool toldFailure = false;
+    QStringList told;
+    for (qsizetype index = before; index < walk.show.presenter.shown.size(); ++index) {
+      const MessageDialog& dialog = walk.show.presenter.shown.at(index);
+      told << dialog.message;
+      asked = asked || dialog.alternateCaption == QLatin1String("Discard Changes");
+      toldFailure = toldFailure || dialog.message.contains(QLatin1String("could not"));
+    }
+    const QString closeTold = QStringLiteral(" (told at the close: %1)").arg(told.join(QStringLiteral(" | ")));
+    // A store the leave makes that is refused is told, and the window stays with the edit.
+    const bool refusedAtLeave = toldFailure && !window.isNull();
+    if (kept && !asked && !refusedAtLeave) return QStringLiteral("an edit kept, Close did not ask") + closeTold;
+    if (!asked && !window.isNull() && !refusedAtLeave)
+      return QStringLiteral("Close asked nothing and the window stays") + closeTold;
+    if (asked && pendingTo != kRefused && !kept)
+      return QStringLiteral("Close asked with no edit kept: ") + walk.show.presenter.shown.constLast().explanation;
+    if (asked && answer == Button::Alternate) {
+      if (!EventLoopWait::Until([&] { return window.isNull(); }, 20000))
+        return QStringLiteral("Discard kept the window");
+    }
+    if (window.isNull()) {
+      walk.show.window = nullptr;
+      const QMap<QString, QByteArray> files = ShowFilesSnapshot::Files(walk.Folder());
+      if (asked && files != walk.quiet) return QStringLiteral("a discarded close changed files");
+    }
+    return QString();
+  }
+
+ private slots:
+  // Macro 3 duplicated over macro 1 (Replace): macro 1's file holds the copy, and so does its row,
+  // also when the store lands in the second the file was last changed (a listing tells the files'
+  // dates to the second: the relay holds the store's answer while the test gives the file its old
+  // date back), and once the list is read again.
+  void duplicateOverATakenNumberIsListed() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    Walk walk(0);
+    walk.show.replyDelay = 1;
+    QVERIFY(walk.show.Start({{editor.Path(1), editor.file(1, QStringLiteral("One"))},
+                             {editor.Path(3), editor.file(3, QStringLiteral("Three"))}}));
+    walk.panel = walk.show.Select(editor.item, QStringLiteral("RESOURCES"), 2);
+    QVERIFY(walk.panel);
+    ListEditorTest::Show::SelectRow(walk.panel, 1);
+    QTRY_COMPARE(walk.Header()->NameField()->mText(), QStringLiteral("Three"));
+    QVERIFY(Quiet(walk));
+    QFile first(walk.Folder() + editor.Path(1));
+    const QDateTime listed = QFileInfo(first).lastModified();
+    walk.show.presenter.answer = Button::Action;
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    walk.panel->Duplicate(3, 1);
+    QVERIFY(EventLoopWait::Until([&] { return StoredName(walk.show.File(editor.Path(1))) == QLatin1String("Three"); },
+                                 10000));
+    QVERIFY(first.open(QIODevice::ReadWrite) && first.setFileTime(listed, QFileDevice::FileModificationTime));
+    first.close();
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QVERIFY(Quiet(walk));
+    QCOMPARE(walk.show.presenter.shown.size(), qsizetype(1));
+    QCOMPARE(StoredName(walk.List()->rowData(0)->res()->StringValue()), QStringLiteral("Three"));
+    walk.panel->RefreshList();
+    QVERIFY(Quiet(walk));
+    QCOMPARE(StoredName(walk.List()->rowData(0)->res()->StringValue()), QStringLiteral("Three"));
+  }
+
+  void walk_data() {
+    QTest::addColumn<quint32>("seed");
+    for (const quint32 seed : WalkSeeds()) QTest::addRow("seed %u", seed) << seed;
+  }
+  void walk() {
+    QFETCH(quint32, seed);
+    const int stepCount =
+        qEnvironmentVariableIsSet("VS_WALK_STEPS") ? qEnvironmentVariableIntValue("VS_WALK_STEPS") : 40;
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    // What an earlier walk copied is not this walk's.
+    QGuiApplication::clipboard()->clear();
+    Walk walk(seed);
+    walk.show.replyDelay = 1;
+    walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(kRefused));
+    QVERIFY(walk.show.Start({{editor.Path(1), editor.file(1, QStringLiteral("One"))},
+                             {editor.Path(3), editor.file(3, QStringLiteral("Three"))},
+                             {editor.Path(5), editor.file(5, QStringLiteral("Five"))}}));
+    walk.panel = walk.show.Select(editor.item, QStringLiteral("RESOURCES"), 3);
+    QVERIFY(walk.panel);
+    ListEditorTest::Show::SelectRow(walk.panel, 0);
+    QVERIFY(EditorTest::WaitIdle(walk.show.window));
+    walk.quiet = ShowFilesSnapshot::Files(walk.Folder());
+    QString fault = Check(walk);
+    for (int step = 0; fault.isEmpty() && step < stepCount; ++step) {
+      if (!walk.panel) {
+        fault = QStringLiteral("the page went");
+        break;
+      }
+      const QString done = Step(walk);
+      walk.Note(done);
+      if (done.startsWith(QLatin1String("FAULT: "))) fault = done.mid(7);
+    }
+    if (fault.isEmpty()) fault = Leave(walk);
+    if (!fault.isEmpty()) {
+      (void)walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED"));
+      QStringList account;
+      for (qsizetype index = 0; index < walk.steps.size(); ++index)
+        account << QStringLiteral("  %1. %2").arg(index + 1).arg(walk.steps.at(index));
+      account << QStringLiteral("  told: ") + walk.show.presenter.messages().join(QStringLiteral(" | "));
+      account << QStringLiteral("  at the end: ") + Describe(walk);
+      QFAIL(qPrintable(QStringLiteral("seed %1: %2\n%3").arg(seed).arg(fault, account.join(u'\n'))));
+    }
+  }
+};
+
+VS_TEST(MacrosWalkTest)
+#include "MacrosWalk_test.moc"
