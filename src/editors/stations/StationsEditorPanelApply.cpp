@@ -41,6 +41,11 @@ DefinitionCounts::Counts ApplyCounts(const StationResource& station) {
   return {station.buttons(), station.contacts(), station.outputs(), station.ports()};
 }
 
+// The row's record was never read and its read is still to come: it holds only what was typed. A
+// read that failed leaves the row unread but no longer waiting (its record is then stored as it
+// stands); a new station's row has nothing to read.
+bool ApplyAwaitsFirstRead(const VSResourceListRowData& row) { return row.res() && !row.resCopy && row.dirty; }
+
 bool ApplyOptionHeld() { return QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier; }
 }  // namespace
 
@@ -57,6 +62,18 @@ void StationsEditorPanel::DoApply(const VSResourceListRowDataPtr& rowData, bool 
       AddNewStationStep();
       FileQueue().ProcessFileQueue();
     }
+    return;
+  }
+  // Until its first read has come, a record holds only what was typed: stored, it would blank
+  // every other setting in the file. The edits stay on the page, to be applied once it is read.
+  if (ApplyAwaitsFirstRead(*rowData)) {
+    const std::shared_ptr<Resource>& record = rowData->res();
+    const QString what = std::dynamic_pointer_cast<StationResource>(record) ? QStringLiteral("Station %1").arg(record->resID)
+                         : std::dynamic_pointer_cast<PageResource>(record) ? QStringLiteral("Page %1").arg(record->resID)
+                                                                             : RowText(record);
+    ApplyTell(this, QStringLiteral("%1 is still being read from the controller.").arg(what),
+              QStringLiteral("The changes stay on the page; apply them once its settings have come."),
+              MessageDialog::Icon::Caution);
     return;
   }
   // A ticked PIN box without digits would store a page that looks guarded and is not: the panel

@@ -493,14 +493,19 @@ class StationsEditorLeaveTest : public QObject {
 
   void nameTypedWhileTheRecordIsRead_data() {
     QTest::addColumn<bool>("page");
-    QTest::newRow("station 3") << false;
-    QTest::newRow("page 2") << true;
+    QTest::addColumn<QString>("early");  // pressed while the read is held: "", "apply", "section" or "close"
+    for (const bool page : {false, true})
+      for (const QString early : {"", "apply", "section", "close"})
+        QTest::addRow("%s, %s", page ? "page 2" : "station 3", early.isEmpty() ? "after the read" : qPrintable(early))
+            << page << early;
   }
   // A station or a page chosen while its file is still on its way, its name typed key by key: the
-  // read that comes afterwards leaves the name as typed and still to apply, and Apply stores it
-  // with the rest as the file had it.
+  // read that comes afterwards leaves the name as typed and still to apply, and Apply (or the
+  // window's leave) stores it with the rest as the file had it. Apply or a leave before the read
+  // came stores nothing, says why, and leaves the name typed.
   void nameTypedWhileTheRecordIsRead() {
     QFETCH(bool, page);
+    QFETCH(QString, early);
     const QString file = page ? QStringLiteral("stations/0/p2/0.page") : QStringLiteral("stations/3/station.cfg");
     const qint64 number = page ? 2 : 3;
     const QString typed = page ? QStringLiteral("Finale") : QStringLiteral("Foyer");
@@ -516,6 +521,7 @@ class StationsEditorLeaveTest : public QObject {
                                   {"stations/0/p1/0.page", PageFile(1, "Main")},
                                   {"stations/0/p2/0.page", encore}}
                             : LeaveStations()));
+    const QByteArray original = show.File(file);
     QVERIFY(show.proxy.Command(QStringLiteral("hold ") + file, QStringLiteral("HOLDING")));
     show.window->SelectItemByName(QStringLiteral("Stations"), QStringLiteral("TRIGGERS"));
     auto* panel = dynamic_cast<StationsEditorPanel*>(show.window->currentPanel());
@@ -541,21 +547,51 @@ class StationsEditorLeaveTest : public QObject {
     QTest::keyClick(field, Qt::Key_Tab);
     QVERIFY(panel->touched());
     QVERIFY(reading());
+    const QPointer<ShowEditorWindow> window(show.window);
+    const auto act = [&] {
+      if (early == QLatin1String("apply"))
+        QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+      else
+        LeaveBegin(show.window, early == QLatin1String("section") ? Reason::Section : Reason::Close);
+    };
+    if (!early.isEmpty()) {
+      // Refused at once, with why: nothing is sent, the leave does not happen, the name stays typed.
+      act();
+      QCOMPARE(show.presenter.messages(),
+               QStringList{(page ? QStringLiteral("Page 2") : QStringLiteral("Station 3")) +
+                           QStringLiteral(" is still being read from the controller.")});
+      QVERIFY(window);
+      QVERIFY(!show.window->leavingSection());
+      QCOMPARE(show.window->currentPanel(), panel);
+      QVERIFY(!show.window->storesPending());
+      QCOMPARE(field->mText(), typed);
+      QVERIFY(panel->HasPendingEdits());
+      QVERIFY(reading());
+      QCOMPARE(show.File(file), original);
+      show.presenter.shown.clear();
+    }
     QVERIFY(show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
     QTRY_VERIFY_WITH_TIMEOUT(!reading(), 10000);
     QVERIFY(Show::Settled(panel));
     QCOMPARE(field->mText(), typed);
     QVERIFY(panel->touched());
     QVERIFY(panel->HasPendingEdits());
-    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!show.window->storesPending(), 10000);
+    const bool leaves = !early.isEmpty() && early != QLatin1String("apply");
+    if (leaves) {
+      act();
+      QTRY_VERIFY_WITH_TIMEOUT(LeaveHappened(window, panel), 10000);
+      if (!window) show.window = nullptr;
+    } else {
+      QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+      QTRY_VERIFY_WITH_TIMEOUT(!show.window->storesPending(), 10000);
+      QVERIFY(!panel->HasPendingEdits());
+      QCOMPARE(page ? panel->pagePanel->NameField()->mText() : panel->stationPanel->NameField()->mText(), typed);
+    }
     QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'\n')));
-    QVERIFY(!panel->HasPendingEdits());
     if (page) {
       const auto stored = Decoded(show.File(file), std::make_shared<PageResource>());
       QCOMPARE(stored->name, typed);
       QCOMPARE(stored->pin, QStringLiteral("2468"));
-      QCOMPARE(panel->pagePanel->NameField()->mText(), typed);
       return;
     }
     const auto stored = Decoded(show.File(file), std::make_shared<StationResource>());
@@ -563,7 +599,6 @@ class StationsEditorLeaveTest : public QObject {
     QCOMPARE(stored->style(), QStringLiteral("Selvane"));
     QCOMPARE(stored->driverID(), 1);
     QCOMPARE(stored->buttons(), 1);
-    QCOMPARE(panel->stationPanel->NameField()->mText(), typed);
   }
 
   // An offline project's Save stores the station editor's edits before it packs the project, and
