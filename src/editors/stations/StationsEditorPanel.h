@@ -330,6 +330,18 @@ class StationsEditorPanel : public VSEditorPanel,
   bool mPassReadOut = false;
   // Failed reads of page and definition records, by record.
   QHash<const Resource*, int> mFailedReads;
+  // What the user wrote into a page not read yet, field by field (a field cleared too), which goes
+  // onto the page as read; the page as last seen tells which field an edit wrote.
+  struct TypedUnread {
+    std::weak_ptr<Resource> record;
+    std::shared_ptr<PageResource> seen;
+    bool name = false, pin = false, zone = false, rules = false;
+  };
+  QHash<const Resource*, TypedUnread> mTypedUnread;
+  // Notes which fields an edit of a page not read yet wrote.
+  void NoteTypedUnread(const std::shared_ptr<Resource>& record);
+  // What the user typed into a station or page not read yet goes onto the same record as read.
+  static void CarryTyped(Resource& typed, Resource& read, const TypedUnread* written);
   // The rows the running sequence stores, each with its record as handed over; a row leaves once
   // its store has been answered.
   struct HandedOverRow {

@@ -433,9 +433,11 @@ bool StationsEditorPanel::KeepFailedEdit(const VSResourceListRowDataPtr& row) {
 
 bool StationsEditorPanel::ShowKeptRow(const VSResourceListRowDataPtr& row) {
   const std::shared_ptr<Resource> record = row ? row->res() : nullptr;
-  if (!record) return false;
+  // Shown only once the row shown now was left (its edits applied or refused): nothing is chosen
+  // otherwise.
+  if (!record || touched() || ShowsRefusedNumber()) return false;
   if (const qint64 at = mNavigationList->RowWithResource(record); at >= 0 && mNavigationList->rowData(at) == row) {
-    ChooseRow(at, false);
+    ShowRow(at, false);
   } else if (const qint64 at = mStationMenu->RowWithResource(record); at >= 0 && mStationMenu->rowData(at) == row) {
     mStationMenu->setItemIndex(record->resID);
     ShowStation(record->resID);
@@ -446,29 +448,29 @@ bool StationsEditorPanel::ShowKeptRow(const VSResourceListRowDataPtr& row) {
   } else {
     return false;
   }
-  // Chosen again only once the row shown before was left (its edits applied or refused).
-  if (mLastRowData != row) return false;
   setTouched(RowDiffers(*row));
   return true;
 }
 
 void StationsEditorPanel::ShowKept(const QString& record) {
-  // What the page shows now is the user's: it is not replaced unasked.
-  if (touched()) return;
   const auto of = [&record](const VSResourceListRowDataPtr& rd) {
     return rd && rd->res() && rd->res()->Path().compare(record, Qt::CaseInsensitive) == 0;
   };
-  for (qint64 at = 0; at < mNavigationList->RowCount(); ++at)
-    if (const VSResourceListRowDataPtr rd = mNavigationList->rowData(at); of(rd)) {
-      ShowKeptRow(rd);
-      return;
-    }
+  VSResourceListRowDataPtr kept;
+  for (qint64 at = 0; at < mNavigationList->RowCount() && !kept; ++at)
+    if (const VSResourceListRowDataPtr rd = mNavigationList->rowData(at); of(rd)) kept = rd;
   for (VSResourceMenu* menu : {static_cast<VSResourceMenu*>(mStationMenu), static_cast<VSResourceMenu*>(mPageMenu)})
-    for (qint64 at = 0; at < menu->MenuRowCount(); ++at)
-      if (const VSResourceListRowDataPtr rd = menu->rowData(at); of(rd)) {
-        ShowKeptRow(rd);
-        return;
-      }
+    for (qint64 at = 0; at < menu->MenuRowCount() && !kept; ++at)
+      if (const VSResourceListRowDataPtr rd = menu->rowData(at); of(rd)) kept = rd;
+  // Shown already, with its edits.
+  if (kept && kept == mLastRowData) return;
+  if (ShowKeptRow(kept)) return;
+  // Never nothing without a word: what the page shows now is the user's, and is not replaced unasked.
+  ApplyTell(this, QStringLiteral("The kept changes could not be shown."),
+            kept && (touched() || ShowsRefusedNumber())
+                ? QStringLiteral("The changes on this page are not applied yet. Apply or revert them, then try again.")
+                : QStringLiteral("Their record is no longer listed here."),
+            MessageDialog::Icon::Caution);
 }
 
 bool StationsEditorPanel::RevertRow(const VSResourceListRowDataPtr& row) {

@@ -31,31 +31,6 @@ bool RowsIsButton(const std::shared_ptr<Resource>& record) {
   return trigger && trigger->resType == TriggerResource::kButton;
 }
 
-// What the user typed into a station or page not read yet goes onto the same record as read: the
-// settings and texts the unread record came to hold (it was made holding none), the rest as read.
-void RowsCarryTyped(Resource& typed, Resource& read) {
-  if (typed.newResID >= 0) read.newResID = typed.newResID;
-  if (auto* station = dynamic_cast<StationResource*>(&typed)) {
-    const LibConfig::ConfigRef from = station->config();
-    const LibConfig::ConfigRef to = static_cast<StationResource&>(read).config();
-    for (qsizetype entry = 0; entry < from->names().size(); ++entry) {
-      LibConfig::Value value = from->values().at(entry);
-      if (value.IsNode()) {
-        const auto node = std::make_shared<LibConfig::Config>();
-        node->CopyFrom(*value.Node());
-        value = LibConfig::Value(node);
-      }
-      to->SetValue(QString::fromUtf8(from->names().at(entry)), value);
-    }
-  } else if (auto* page = dynamic_cast<PageResource*>(&typed)) {
-    auto& to = static_cast<PageResource&>(read);
-    if (!page->name.isEmpty()) to.name = page->name;
-    if (!page->pin.isEmpty()) to.pin = page->pin;
-    if (!page->zone.isEmpty()) to.zone = page->zone;
-    if (!page->rules.isEmpty()) to.rules = page->rules;
-  }
-}
-
 // The menu whose row holds the record or reads it (its row may have gone meanwhile): the
 // stations' or the pages'; none for another record.
 VSResourceMenu* RowsMenuOf(VSResourceMenu* stations, VSResourceMenu* pages, const std::shared_ptr<Resource>& record) {
@@ -127,7 +102,11 @@ void StationsEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVa
     // Typed into before it was ever read (its fields showed nothing of the file): what was typed
     // goes onto what was read, which the row takes, the edits still to be applied.
     const std::shared_ptr<Resource> asRead = edited && !rd->resCopy && !HandedOver(rd) ? record->Clone() : nullptr;
-    if (asRead) RowsCarryTyped(*rowRecord, *record);
+    const auto written = mTypedUnread.constFind(rowRecord.get());
+    if (asRead)
+      CarryTyped(*rowRecord, *record,
+                     written != mTypedUnread.cend() && written->record.lock() == rowRecord ? &*written : nullptr);
+    mTypedUnread.remove(rowRecord.get());
     if (!menu->rereads().Take(record, rowRecord, rd.get(), edited && !asRead)) {
       // Left to the edits (or its row gone): the pass does not read it again until its file
       // changes once more.
@@ -184,6 +163,45 @@ void StationsEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVa
   if (mNavigationList->selectedRow() == row) CopyRecordToFields(record, false);
   mNavigationList->RefreshRowWithResource(record, false);
   CheckForDirtyRows();
+}
+
+// What the user typed into a station or page not read yet goes onto the same record as read: the
+// settings the unread record came to hold (it was made holding none) and the page fields written,
+// the rest as read.
+void StationsEditorPanel::CarryTyped(Resource& typed, Resource& read, const TypedUnread* written) {
+  if (typed.newResID >= 0) read.newResID = typed.newResID;
+  if (auto* station = dynamic_cast<StationResource*>(&typed)) {
+    const LibConfig::ConfigRef from = station->config();
+    const LibConfig::ConfigRef to = static_cast<StationResource&>(read).config();
+    for (qsizetype entry = 0; entry < from->names().size(); ++entry) {
+      LibConfig::Value value = from->values().at(entry);
+      if (value.IsNode()) {
+        const auto node = std::make_shared<LibConfig::Config>();
+        node->CopyFrom(*value.Node());
+        value = LibConfig::Value(node);
+      }
+      to->SetValue(QString::fromUtf8(from->names().at(entry)), value);
+    }
+  } else if (auto* page = dynamic_cast<PageResource*>(&typed); page && written) {
+    auto& to = static_cast<PageResource&>(read);
+    if (written->name) to.name = page->name;
+    if (written->pin) to.pin = page->pin;
+    if (written->zone) to.zone = page->zone;
+    if (written->rules) to.rules = page->rules;
+  }
+}
+
+void StationsEditorPanel::NoteTypedUnread(const std::shared_ptr<Resource>& record) {
+  const auto page = std::dynamic_pointer_cast<PageResource>(record);
+  if (!page) return;
+  TypedUnread& typed = mTypedUnread[page.get()];
+  // The entry of a record gone before its read came is not this one's.
+  if (typed.record.lock() != record) typed = {record, std::make_shared<PageResource>()};
+  typed.name = typed.name || page->name != typed.seen->name;
+  typed.pin = typed.pin || page->pin != typed.seen->pin;
+  typed.zone = typed.zone || page->zone != typed.seen->zone;
+  typed.rules = typed.rules || page->rules != typed.seen->rules;
+  typed.seen = std::static_pointer_cast<PageResource>(page->Clone());
 }
 
 void StationsEditorPanel::FILE_ReceiveError(qint64 code, const QString& path, const QVariant& userData) {

@@ -25,6 +25,7 @@
 #include "WebLibViewer.h"
 #include "WebPageScript.h"
 #include "base/RecordNumberField.h"
+#include "base/SuperCheckbox.h"
 #include "base/SuperPushButton.h"
 #include "base/SuperSpriteButton.h"
 #include "base/SuperTextField.h"
@@ -330,6 +331,16 @@ class StationsEditorLeaveTest : public QObject {
     // The row typed on stays shown as typed.
     QCOMPARE(name->mText(), QStringLiteral("Lights"));
     QCOMPARE(show.window->keptStores(), QStringList{QStringLiteral("The change to the stations could not be made.")});
+    // Asked to show the kept row meanwhile, the page says why it does not, and nothing moves.
+    show.presenter.shown.clear();
+    panel->ShowKept(QStringLiteral("stations/0/1.contact"));
+    QCOMPARE(show.presenter.messages(), QStringList{QStringLiteral("The kept changes could not be shown.")});
+    QVERIFY2(show.presenter.explanations().at(0).contains(QStringLiteral("Apply or revert them, then try again.")),
+             qPrintable(show.presenter.explanations().at(0)));
+    QCOMPARE(panel->NavigationList()->CellText(panel->NavigationList()->selectedRow(), 0),
+             QStringLiteral("Button 1: Lights"));
+    QCOMPARE(name->mText(), QStringLiteral("Lights"));
+    QVERIFY(panel->touched());
 
     show.presenter.shown.clear();
     show.presenter.answer = DialogPresenter::Button::Action;
@@ -494,10 +505,12 @@ class StationsEditorLeaveTest : public QObject {
   void nameTypedWhileTheRecordIsRead_data() {
     QTest::addColumn<bool>("page");
     QTest::addColumn<QString>("early");  // pressed while the read is held: "", "apply", "section" or "close"
+    QTest::addColumn<bool>("unticked");  // a PIN typed, then its box unticked, in place of the name
     for (const bool page : {false, true})
       for (const QString early : {"", "apply", "section", "close"})
         QTest::addRow("%s, %s", page ? "page 2" : "station 3", early.isEmpty() ? "after the read" : qPrintable(early))
-            << page << early;
+            << page << early << false;
+    QTest::newRow("page 2, PIN typed and unticked") << true << QString() << true;
   }
   // A station or a page chosen while its file is still on its way, its name typed key by key: the
   // read that comes afterwards leaves the name as typed and still to apply, and Apply (or the
@@ -506,6 +519,7 @@ class StationsEditorLeaveTest : public QObject {
   void nameTypedWhileTheRecordIsRead() {
     QFETCH(bool, page);
     QFETCH(QString, early);
+    QFETCH(bool, unticked);
     const QString file = page ? QStringLiteral("stations/0/p2/0.page") : QStringLiteral("stations/3/station.cfg");
     const qint64 number = page ? 2 : 3;
     const QString typed = page ? QStringLiteral("Finale") : QStringLiteral("Foyer");
@@ -541,10 +555,20 @@ class StationsEditorLeaveTest : public QObject {
     if (page) Show::Choose(panel, "Page Settings");
     QVERIFY(page ? bool(panel->pagePanel) : bool(panel->stationPanel));
     SuperTextField* field = page ? panel->pagePanel->NameField() : panel->stationPanel->NameField();
-    field->setFocus();
-    field->selectAll();
-    QTest::keyClicks(field, typed);
-    QTest::keyClick(field, Qt::Key_Tab);
+    if (unticked) {
+      // The PIN cleared is an edit too: the read does not bring the file's back.
+      QTest::mouseClick(panel->pagePanel->PINCheckBox(), Qt::LeftButton, {}, QPoint(8, 10));
+      QTest::keyClicks(panel->pagePanel->PINField(), QStringLiteral("1357"));
+      QTest::mouseClick(panel->pagePanel->PINCheckBox(), Qt::LeftButton, {}, QPoint(8, 10));
+      QVERIFY(!panel->pagePanel->PINCheckBox()->isChecked());
+      QVERIFY(panel->mCurrentPage()->pin.isEmpty());
+    } else {
+      field->setFocus();
+      field->selectAll();
+      QTest::keyClicks(field, typed);
+      QTest::keyClick(field, Qt::Key_Tab);
+    }
+    const QString name = unticked ? QStringLiteral("Encore") : typed;
     QVERIFY(panel->touched());
     QVERIFY(reading());
     const QPointer<ShowEditorWindow> window(show.window);
@@ -573,7 +597,8 @@ class StationsEditorLeaveTest : public QObject {
     QVERIFY(show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
     QTRY_VERIFY_WITH_TIMEOUT(!reading(), 10000);
     QVERIFY(Show::Settled(panel));
-    QCOMPARE(field->mText(), typed);
+    QCOMPARE(field->mText(), name);
+    if (unticked) QVERIFY(!panel->pagePanel->PINCheckBox()->isChecked());
     QVERIFY(panel->touched());
     QVERIFY(panel->HasPendingEdits());
     const bool leaves = !early.isEmpty() && early != QLatin1String("apply");
@@ -585,13 +610,13 @@ class StationsEditorLeaveTest : public QObject {
       QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
       QTRY_VERIFY_WITH_TIMEOUT(!show.window->storesPending(), 10000);
       QVERIFY(!panel->HasPendingEdits());
-      QCOMPARE(page ? panel->pagePanel->NameField()->mText() : panel->stationPanel->NameField()->mText(), typed);
+      QCOMPARE(page ? panel->pagePanel->NameField()->mText() : panel->stationPanel->NameField()->mText(), name);
     }
     QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'\n')));
     if (page) {
       const auto stored = Decoded(show.File(file), std::make_shared<PageResource>());
-      QCOMPARE(stored->name, typed);
-      QCOMPARE(stored->pin, QStringLiteral("2468"));
+      QCOMPARE(stored->name, name);
+      QCOMPARE(stored->pin, unticked ? QString() : QStringLiteral("2468"));
       return;
     }
     const auto stored = Decoded(show.File(file), std::make_shared<StationResource>());
