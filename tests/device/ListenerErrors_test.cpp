@@ -25,7 +25,10 @@ class ListenerErrorsTest : public QObject {
         << ListenerErrors::kProjectFull << "a project file cannot hold it (more than 100000 files and folders)";
     QTest::newRow("a listing too long")
         << ListenerErrors::kListingTooLong
-        << "the folder holds more than 100000 files and folders, more than a project file can hold";
+        << "the folder holds more than 100000 files and folders, more than a show can hold";
+    QTest::newRow("a listed path too long")
+        << ListenerErrors::kListingNameTooLong
+        << "the folder holds a file or folder whose path is longer than 1024 bytes, more than a show can hold";
     QTest::newRow("own number without a name") << ListenerErrors::kOwnFirst + 99 << "error 10099";
     QTest::newRow("negative") << qint64(-3) << "error -3";
   }

@@ -1,4 +1,5 @@
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QPointer>
 #include <QSignalSpy>
@@ -7,7 +8,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <memory>
 
 #include "EventLoopWait.h"
@@ -146,6 +149,22 @@ class KeptAlivePeer : public QObject {
   }
 
   QTcpServer mServer;
+};
+
+// Runs its hook before each queued call the object it watches is handed, the reading of a
+// listing's next slice among them.
+class QueuedCallHook : public QObject {
+ public:
+  explicit QueuedCallHook(std::function<void()> hook) : mHook(std::move(hook)) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::MetaCall) mHook();
+    return false;
+  }
+
+ private:
+  std::function<void()> mHook;
 };
 
 QByteArray Status(int code, const QByteArray& body = QByteArray()) {
@@ -736,6 +755,38 @@ class VSWebDAVSocketTest : public QObject {
     QCOMPARE(listener.events.at(kFiles - 1), QStringLiteral("ITEM cues/%1.cue 2048 F 7").arg(kFiles));
     QCOMPARE(listener.events.last(), QStringLiteral("END 7"));
     QVERIFY2(turnsAtEnd > turnsAtFirstItem, qPrintable(QStringLiteral("%1 %2").arg(turnsAtFirstItem).arg(turnsAtEnd)));
+  }
+
+  // A listing that arrives faster than it is read waits in the connection, and meanwhile the
+  // device is not timed: the silence is this side's. Here the reader's first slice waits until
+  // the connection has stopped reading, longer than the inactivity time if that still ran.
+  void pausedListingIsNotTimed() {
+    // Some 4 MB: far more than waits for the reader before the connection stops reading.
+    constexpr int kFiles = 20000;
+    bool replying = false;
+    mPeer->steps = {{0, Status(207, LargeListing(kFiles)), [&] { replying = true; }}};
+    mPeer->closeAtEnd = false;
+    Recorder listener;
+    VSWebDAVSocket socket(&mOwner, QString());
+    socket.SetInactivityTimeout(5000);
+    QSignalSpy released(&socket, &VSWebDAVSocket::Released);
+    const auto timed = [&] {
+      const QList<QTimer*> timers = socket.findChildren<QTimer*>(Qt::FindDirectChildrenOnly);
+      return std::any_of(timers.cbegin(), timers.cend(), [](const QTimer* timer) { return timer->isActive(); });
+    };
+    bool held = false;
+    QueuedCallHook hook([&] {
+      if (held || !replying) return;
+      held = true;
+      while (released.isEmpty() && timed()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    });
+    socket.installEventFilter(&hook);
+    Start(socket, QStringLiteral("list"), &listener);
+    QVERIFY(WaitReleased(socket, released, 60000));
+    QVERIFY(held);
+    QCOMPARE(listener.events.size(), kFiles + 1);
+    QCOMPARE(listener.events.at(kFiles - 1), QStringLiteral("ITEM cues/%1.cue 2048 F 7").arg(kFiles));
+    QCOMPARE(listener.events.last(), QStringLiteral("END 7"));
   }
 
   // A listener that cancels between two slices of a long listing hears nothing more, not even the

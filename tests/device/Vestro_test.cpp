@@ -12,7 +12,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
+#include <QVariant>
 #include <algorithm>
 #include <atomic>
 #include <functional>
@@ -543,6 +545,72 @@ class VestroOfflineTest : public QObject {
     QSet<QString> names(listener.events.cbegin(), listener.events.cend());
     QCOMPARE(names.size(), qsizetype(files));
     for (int n = 1; n <= files; n += 997) QVERIFY(names.contains(QStringLiteral("ITEM cues/%1.cue 0 F 1").arg(n)));
+  }
+
+  // A listing cancelled while its worker reads is freed on the interface thread, the listener's
+  // data with it, whichever of its references goes last: a worker that let go of the last one
+  // freed the interface thread's data on its own.
+  void cancelledListingIsFreedOnTheInterfaceThread() {
+    const QString project = LargeFolder(80000);
+    QVERIFY(!project.isEmpty());
+    struct Probe {
+      std::atomic<QThread*>* freedOn;
+      ~Probe() { *freedOn = QThread::currentThread(); }
+    };
+    std::atomic<QThread*> freedOn{nullptr};
+    Recorder listener;
+    {
+      const QVariant data = QVariant::fromValue(std::shared_ptr<Probe>(new Probe{&freedOn}));
+      QVERIFY(mVestro.GetDirectoryListingFromPath(project, "cues/", &listener, data));
+    }
+    mVestro.DequeueRequestsForListener(&listener);
+    QVERIFY(QTest::qWaitFor([&] { return freedOn.load() != nullptr; }, 120000));
+    QCOMPARE(freedOn.load(), QThread::currentThread());
+    QVERIFY(listener.events.isEmpty());
+  }
+
+  // A path is held to the project's bound in UTF-8 bytes, as a controller's listing holds it: an
+  // entry whose path is longer fails the listing, which would not be whole without it.
+  void longListedPath_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("folder");
+    QTest::addColumn<bool>("listed");
+    // The listed folder takes 969 bytes of the bound in 489 letters.
+    QTest::newRow("a file at the bound") << QString(55, u'f') << false << true;
+    QTest::newRow("a folder at the bound, its final / aside") << QString(55, u'f') << true << true;
+    QTest::newRow("a file past the bound") << QString(56, u'f') << false << false;
+    QTest::newRow("a file past the bound in bytes") << QStringLiteral("\u00fc").repeated(28) << false << false;
+  }
+  void longListedPath() {
+    QFETCH(QString, name);
+    QFETCH(bool, folder);
+    QFETCH(bool, listed);
+    const QString part = QStringLiteral("\u00fc").repeated(120) + u'/';
+    const QString path = QStringLiteral("cues/") + part.repeated(4);
+    QCOMPARE(path.toUtf8().size(), 969);
+    QVERIFY(QDir().mkpath(mPrefix + path));
+    if (folder) {
+      QVERIFY(QDir().mkpath(mPrefix + path + name));
+    } else {
+      QFile file(mPrefix + path + name);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    Recorder listener;
+    QVERIFY(mVestro.GetDirectoryListingFromPath(mPrefix, path, &listener, 1));
+    QVERIFY(WaitEvents(listener, 1));
+    if (!listed) {
+      const QString refused = QStringLiteral("ERR %1 %2 1").arg(ListenerErrors::kListingNameTooLong).arg(path);
+      QCOMPARE(listener.events, QStringList{refused});
+      return;
+    }
+    QVERIFY(WaitEvents(listener, 2));
+    QCOMPARE(listener.events.size(), 2);
+    // A folder's size is what the disk says of it.
+    const QString item = listener.events.first();
+    const QString listedPath = path + name + (folder ? QStringLiteral("/") : QString());
+    QVERIFY(item.startsWith(QStringLiteral("ITEM ") + listedPath + u' '));
+    QVERIFY2(item.endsWith(folder ? QStringLiteral(" D 1") : QStringLiteral(" 0 F 1")), qPrintable(item.right(12)));
+    QCOMPARE(listener.events.last(), QStringLiteral("END 1"));
   }
 
   void dequeuedListenerHearsNothing() {

@@ -429,9 +429,23 @@ class WebDAVListingTest : public QObject {
         << Multistatus(one + QByteArray(4 << 20, ' ') + one) << ListenerErrors::kTooLarge << qsizetype(0) << 2 * stop;
     QTest::newRow("a comment between responses")
         << Multistatus(one + "<!--" + endless + "-->" + one) << ListenerErrors::kTooLarge << qsizetype(0) << 2 * stop;
-    const QByteArray longName(ProjectBounds::kMaxNameBytes + 1, 'n');
-    QTest::newRow("a path no project holds")
-        << Multistatus(one + Response("/sdcard/cues/" + longName, kDate)) << qint64(0) << qsizetype(1) << anyLength;
+    // A path ("cues/" and the name) is held to the bound in UTF-8 bytes, a folder's final "/"
+    // aside; one longer fails the listing, which would not be whole without it.
+    const qsizetype room = ProjectBounds::kMaxNameBytes - 5;
+    const auto withName = [&](const QByteArray& name) {
+      return Multistatus(one + Response("/sdcard/cues/" + name.toPercentEncoding("/"), kDate));
+    };
+    QTest::newRow("a path at the bound") << withName(QByteArray(room, 'n')) << qint64(0) << qsizetype(2) << anyLength;
+    QTest::newRow("a folder's path at the bound")
+        << withName(QByteArray(room, 'n') + '/') << qint64(0) << qsizetype(2) << anyLength;
+    QTest::newRow("a path past the bound")
+        << withName(QByteArray(room + 1, 'n')) << ListenerErrors::kListingNameTooLong << qsizetype(0) << anyLength;
+    // Three bytes a letter: within the bound in letters, past it in bytes.
+    const QByteArray wide = QStringLiteral("\u20ac").repeated(room / 3 + 1).toUtf8();
+    QTest::newRow("a path past the bound in bytes")
+        << withName(wide) << ListenerErrors::kListingNameTooLong << qsizetype(0) << anyLength;
+    QTest::newRow("a path within the bound in bytes")
+        << withName(wide.left(wide.size() - 3)) << qint64(0) << qsizetype(2) << anyLength;
   }
   void boundsOfAListing() {
     QFETCH(QByteArray, reply);
@@ -451,7 +465,7 @@ class WebDAVListingTest : public QObject {
       listed += reader.TakeEntries().size();
     }
     if (error == 0) {
-      QCOMPARE(reader.status(), WebDAVListing::Reader::Status::Done);
+      QVERIFY2(reader.status() == WebDAVListing::Reader::Status::Done, qPrintable(QString::number(reader.error())));
       QCOMPARE(listed, entries);
       return;
     }

@@ -1,10 +1,12 @@
 #include "controller/OfflineFileService.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QThreadPool>
 #include <QTimer>
 #include <algorithm>
@@ -27,6 +29,7 @@
 #include "transport/ListenerErrors.h"
 #include "transport/VSWebDAVListener.h"
 #include "transport/VSWebDAVRecord.h"
+#include "transport/WebDAVListing.h"
 
 namespace {
 // A request's error decided by the service itself, for the request's path or one of its own.
@@ -178,14 +181,22 @@ bool OfflineFileService::ListDirectory(const QString& prefix, const QString& pat
   listing->service = this;
   mListings.push_back(listing);
   static QThreadPool& listers = UnwaitedWork::NewPool();
-  listers.start([folder, listing] {
+  listers.start([folder, listing]() mutable {
+    // The listing holds the listener's userData, the interface thread's: the worker's reference
+    // goes back there, whichever reference is the last.
+    const auto giveBack = qScopeGuard([&listing] {
+      if (QCoreApplication* application = QCoreApplication::instance())
+        QMetaObject::invokeMethod(application, [held = std::move(listing)] {}, Qt::QueuedConnection);
+    });
     struct Stopped {};
     const QString& path = listing->path;
     // Named as a controller names them: relative to the show folder, without a leading "/".
     const bool top = path.count(u'/') == path.size();
-    std::vector<Completion> entries;
+    // Handed over a slice at a time, each its own event, the last with the end.
+    std::vector<std::vector<Completion>> slices;
     qint64 error = 0;
     try {
+      std::vector<Completion> entries;
       (*folder)->Visit(path, [&](const FolderHandle::Entry& entry) {
         if (listing->cancelled.load(std::memory_order_relaxed)) throw Stopped{};
         if (qint64(entries.size()) >= ProjectBounds::kMaxEntries) Refuse(ListenerErrors::kListingTooLong);
@@ -193,10 +204,17 @@ bool OfflineFileService::ListDirectory(const QString& prefix, const QString& pat
         item.isDirectory = entry.kind == FolderHandle::Kind::Folder;
         const QString name = item.isDirectory ? entry.name + QLatin1Char('/') : entry.name;
         item.path = top ? name : StringExtensions::PathCombine(path, name);
+        // A controller's listing with it fails too, rather than look whole without it.
+        if (WebDAVListing::PathTooLong(item.path)) Refuse(ListenerErrors::kListingNameTooLong);
         item.modified = entry.modified;
         item.number = entry.size;
         entries.push_back(std::move(item));
       });
+      for (size_t next = 0; next < entries.size(); next += size_t(kListingSliceEntries)) {
+        const auto first = entries.begin() + qsizetype(next);
+        const auto last = entries.begin() + qsizetype(std::min(entries.size(), next + size_t(kListingSliceEntries)));
+        slices.emplace_back(std::make_move_iterator(first), std::make_move_iterator(last));
+      }
     } catch (const Stopped&) {
       return;
     } catch (const Refusal& refusal) {
@@ -204,25 +222,22 @@ bool OfflineFileService::ListDirectory(const QString& prefix, const QString& pat
     } catch (const FolderHandle::Error& failure) {
       // Nothing to list is an empty listing, as it always was.
       if (failure.reason != FolderHandle::Error::Reason::Missing) error = CodeOf(failure);
+    } catch (...) {
+      // Out of memory, or anything else: the listener hears of it all the same.
+      error = ListenerErrors::kUnreadable;
     }
-    if (error) entries.clear();
-    // Handed over a slice at a time, each its own event, the last with the end.
-    size_t next = 0;
-    do {
-      const size_t end = std::min(entries.size(), next + size_t(kListingSliceEntries));
-      std::vector<Completion> slice(std::make_move_iterator(entries.begin() + qsizetype(next)),
-                                    std::make_move_iterator(entries.begin() + qsizetype(end)));
-      next = end;
-      const bool last = next >= entries.size();
+    if (error || slices.empty()) slices.assign(1, {});
+    for (size_t n = 0; n < slices.size(); ++n) {
+      const bool last = n + 1 == slices.size();
       const std::lock_guard<std::mutex> hold(listing->lock);
       if (!listing->service || listing->cancelled) return;
       QMetaObject::invokeMethod(
           listing->service,
-          [service = listing->service, listing, slice = std::move(slice), last, error] {
+          [service = listing->service, listing, slice = std::move(slices[n]), last, error] {
             service->TakeListed(listing, slice, last, error);
           },
           Qt::QueuedConnection);
-    } while (next < entries.size());
+    }
   });
   return true;
 }

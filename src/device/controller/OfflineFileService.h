@@ -10,11 +10,13 @@
 // stores runs in constant stack depth. Each request ends in exactly one outcome for its listener (a
 // listing: its items, then the end item).
 //
-// A folder of tens of thousands of files takes a look at each of them: a listing reads its folder
-// on a worker, which hands the entries over kListingSliceEntries at a time as it reads them; they
-// join the queue in that order. A listing holds at most ProjectBounds::kMaxEntries entries: past
-// them it ends with ListenerErrors::kListingTooLong. A listener that cancels its requests stops
-// its listing's worker too.
+// A folder of tens of thousands of files takes a look at each of them: a listing reads its whole
+// folder on a worker, then hands the entries over kListingSliceEntries at a time; they join the
+// queue in that order. A listing is every entry or its error, never a part: it holds at most
+// ProjectBounds::kMaxEntries entries (past them it ends with ListenerErrors::kListingTooLong), and
+// an entry whose path no show holds ends it with ListenerErrors::kListingNameTooLong, as a
+// controller's does (WebDAVListing::PathTooLong). A listener that cancels its requests stops its
+// listing's worker too.
 //
 // Paths come from show files and device listings. They are opened from a handle of the project
 // folder one component at a time, never through a link (FolderHandle), and only regular files and

@@ -50,8 +50,12 @@ QString Reason(qint64 code) {
       return QStringLiteral("a project file cannot hold it (more than %1 files and folders)")
           .arg(ProjectBounds::kMaxEntries);
     case kListingTooLong:
-      return QStringLiteral("the folder holds more than %1 files and folders, more than a project file can hold")
+      return QStringLiteral("the folder holds more than %1 files and folders, more than a show can hold")
           .arg(ProjectBounds::kMaxEntries);
+    case kListingNameTooLong:
+      return QStringLiteral(
+                 "the folder holds a file or folder whose path is longer than %1 bytes, more than a show can hold")
+          .arg(ProjectBounds::kMaxNameBytes);
     case kDiskFirst: return QStringLiteral("the disk failed");
     default: break;
   }

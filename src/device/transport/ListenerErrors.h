@@ -63,6 +63,9 @@ inline constexpr qint64 kProjectFull = kOwnFirst + 5;
 // A folder's listing held more entries than a project file can (ProjectBounds::kMaxEntries): it
 // was given up, so what it had listed is no whole listing of the folder.
 inline constexpr qint64 kListingTooLong = kOwnFirst + 6;
+// A folder's listing held an entry whose path is longer than a project file holds
+// (ProjectBounds::kMaxNameBytes): it was given up, as a listing without that entry would look whole.
+inline constexpr qint64 kListingNameTooLong = kOwnFirst + 7;
 
 // The disk of an offline project failed as the platform's error number `error` says (full,
 // read-only, no permission, a name too long, …); its own words tell it.

@@ -465,8 +465,13 @@ void VSWebDAVSocket::OnReadyRead() {
   const QDeadlineTimer slice(kReadSliceMs);
   for (;;) {
     if (ListingBacklogged()) {
-      // Read on once the listing's reader has caught up (ReadListingSlice).
+      // Read on once the listing's reader has caught up (ReadListingSlice). Meanwhile nothing is
+      // read because this side is behind, not the device: neither its silence nor its rate is
+      // timed until reading goes on.
       mListingPaused = true;
+      mInactivityTimer->stop();
+      mRateTimer->stop();
+      mRateClock.invalidate();
       return;
     }
     qint64 count = 0;
@@ -613,6 +618,7 @@ void VSWebDAVSocket::ReadListingSlice() {
   if (mListingPaused && !ListingBacklogged()) {
     mListingPaused = false;
     const QPointer<VSWebDAVSocket> alive(this);
+    // Timed again from here: the read restarts the inactivity time, the bytes it reads the rate.
     OnReadyRead();
     if (!alive || mFinished || !mListing) return;
   }

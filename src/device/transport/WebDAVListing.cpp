@@ -72,33 +72,40 @@ bool IsFolderItself(QStringView path, QStringView folder) {
   return path.compare(folder, Qt::CaseInsensitive) == 0;
 }
 
-void Finish(const Reader::PendingEntry& pending, const QString& hrefPrefix, QStringView folder,
-            const QDateTime& modified, QList<Entry>& entries) {
+// Adds the response's entry to `entries`; the error that ends the listing, or 0.
+qint64 Finish(const Reader::PendingEntry& pending, const QString& hrefPrefix, QStringView folder,
+              const QDateTime& modified, QList<Entry>& entries) {
   if (!pending.hasHref) {
     DebugExtensions::Log(QStringLiteral("Directory listing entry without href skipped"));
-    return;
+    return 0;
   }
   const QString decoded = URLEncoding::URLDecode(HrefPath(pending.href.trimmed()));
   if (!decoded.startsWith(hrefPrefix, Qt::CaseInsensitive)) {
     DebugExtensions::Log(QStringLiteral("Directory listing entry outside the listed folder skipped: ") + decoded);
-    return;
+    return 0;
   }
   const QStringView path = QStringView(decoded).mid(hrefPrefix.size());
   // The folder's own entry (an empty path is the prefix's own, whatever was listed).
-  if (path.isEmpty() || IsFolderItself(path, folder)) return;
-  if (path.size() > ProjectBounds::kMaxNameBytes) {
-    DebugExtensions::Log(QStringLiteral("Directory listing entry with a path longer than a project holds skipped: ") +
-                         path.left(64).toString() + QStringLiteral("…"));
-    return;
-  }
+  if (path.isEmpty() || IsFolderItself(path, folder)) return 0;
+  // Left out, the entry would be missing from a listing that looks whole.
+  if (PathTooLong(path)) return ListenerErrors::kListingNameTooLong;
   Entry entry;
   entry.path = path.toString();
   entry.modified = modified;
   entry.size = pending.size;
   entry.isDirectory = pending.isDirectory;
   entries.append(entry);
+  return 0;
 }
 }  // namespace
+
+bool PathTooLong(QStringView path) {
+  if (path.endsWith(u'/')) path.chop(1);
+  // A UTF-16 unit takes one to three bytes of UTF-8.
+  if (path.size() > ProjectBounds::kMaxNameBytes) return true;
+  if (path.size() * 3 <= ProjectBounds::kMaxNameBytes) return false;
+  return path.toUtf8().size() > ProjectBounds::kMaxNameBytes;
+}
 
 QByteArray Query() {
   return QByteArrayLiteral(
@@ -237,7 +244,10 @@ void Reader::Step() {
         // zone is the dearest part of an entry: the last date read is kept.
         if (!mLastDate || mPending.date != mLastDate->first)
           mLastDate = {mPending.date, ParseDate(mPending.date, mLocalZone)};
-        Finish(mPending, mHrefPrefix, mFolder, mLastDate->second, mEntries);
+        if (const qint64 refused = Finish(mPending, mHrefPrefix, mFolder, mLastDate->second, mEntries)) {
+          Fail(refused);
+          return;
+        }
         ++mResponses;
         mResponseStart = Consumed();
         // The folder's own response aside, every response counts, those left out too.

@@ -30,6 +30,11 @@ struct Entry {
 // The body of the listing request (depth 1 is sent as a header).
 QByteArray Query();
 
+// True for a listed entry's path (relative to the show folder, a folder's final "/" aside) that
+// no show holds: longer than ProjectBounds::kMaxNameBytes in UTF-8. A listing holding one fails
+// with ListenerErrors::kListingNameTooLong, the controller's and an offline project's alike.
+bool PathTooLong(QStringView path);
+
 // A listing is bounded by its entries, not by the bytes of its reply: no more entries than a
 // project holds (the folder's own response besides), and no response element, with what stands
 // before it, longer than kMostResponseBytes. So its reply is at most kMostReplyBytes, whatever
@@ -60,8 +65,9 @@ class Reader {
   // The next bytes of an arriving reply; `last` when the reply is complete with them.
   void Append(QByteArrayView bytes, bool last);
   Status status() const { return mStatus; }
-  // Why it Failed (ListenerErrors.h): kListingTooLong past kMostEntries, kTooLarge for a response
-  // longer than kMostResponseBytes, kProtocol for a reply that is no listing.
+  // Why it Failed (ListenerErrors.h): kListingTooLong past kMostEntries, kListingNameTooLong for
+  // an entry whose path is too long (PathTooLong), kTooLarge for a response longer than
+  // kMostResponseBytes, kProtocol for a reply that is no listing.
   qint64 error() const { return mError; }
   // The bytes handed over that have not been read yet.
   qint64 unreadBytes() const { return mArrived - Consumed(); }
@@ -123,12 +129,12 @@ class Reader {
 // percent-decoded; an href may also be a full "http://host/..." URL. The listed folder's own entry
 // is no entry of its listing: an entry whose path is `folder` (with or without its final "/") is
 // left out, and so is one whose path is empty (the prefix itself), so no entry ever has an empty
-// path. Entries whose href lies outside the prefix or that have no href, and entries whose path is
-// longer than a project's (ProjectBounds::kMaxNameBytes), are left out and logged.
+// path. Entries whose href lies outside the prefix or that have no href are left out and logged.
 // nullopt when the body is not a well-formed XML document whose root is DAV:multistatus, and for
 // a document that declares a DTD: a listing never needs one, and its entities could expand a
 // small reply into gigabytes. The body is read where it is, never copied.
-// A listing past the bounds above is nullopt as well.
+// A listing past the bounds above, or with an entry whose path is too long (PathTooLong), is
+// nullopt as well.
 std::optional<QList<Entry>> Parse(const QByteArray& body, const QString& hrefPrefix, QStringView folder = {});
 
 // An HTTP date, "Tue, 15 Dec 2026 09:05:07 GMT", read in the zone the text names (GMT, UT, UTC or
