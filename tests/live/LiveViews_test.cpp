@@ -510,6 +510,40 @@ class LogViewTest : public QObject {
     QCOMPARE(view->LogField()->toPlainText(), before + QString::fromLatin1(text));
   }
 
+  // A record that continues the log while the fetched one is still going in: what the field would
+  // drop goes in no more, so the characters put in are at most what it keeps and the slice that
+  // was in before the record came.
+  void recordDuringFillKeepsTheFieldsPart() {
+    auto view = Hosted<LogViewProbe>(mController.vestro.get());
+    StatusFields status;
+    const auto askForTheLog = [&] {
+      ++status.revision;
+      view->Record(LiveRecords::kSTAT, Status(status));
+      QVERIFY(view->logRequested());
+    };
+    const QTextDocument* field = view->LogField()->document();
+    qsizetype added = 0;
+    // A field cleared tells of its one empty line going in, which is no text.
+    connect(field, &QTextDocument::contentsChange, this, [&](int, int, int charsAdded) {
+      if (!field->isEmpty()) added += charsAdded;
+    });
+    const QByteArray line = QByteArray(199, 'x') + '\n';
+    askForTheLog();
+    view->Record(LiveRecords::kLOGR, LogRecord(3, "pos-1", line.repeated(LogViewPanel::kMaximumLines)));
+    QVERIFY(view->filling());
+    // As many lines as the field keeps, the last one left open: all of the fetched log goes.
+    const QByteArray more = (QByteArray(199, 'y') + '\n').repeated(LogViewPanel::kMaximumLines - 1) + "last";
+    askForTheLog();
+    view->Record(LiveRecords::kLOGR, LogRecord(3, "pos-2", more));
+    while (view->filling()) QCoreApplication::processEvents();
+    QCOMPARE(view->LogField()->toPlainText(), QString::fromLatin1(more));
+    QVERIFY(view->LeftOutNote()->isVisible());
+    QVERIFY(view->LeftOutNote()->text().contains(QString::number(LogViewPanel::kMaximumLines)));
+    const qsizetype kept = view->LogField()->toPlainText().size();
+    QVERIFY2(added <= kept + LogViewPanel::kFillSliceCharacters,
+             qPrintable(QStringLiteral("%1 characters put in, %2 kept").arg(added).arg(kept)));
+  }
+
   // A controller that leaves the request unanswered: the view says so in time and asks again on
   // Try Again; the answer then clears the note.
   void unansweredRequestSaysSo() {

@@ -20,23 +20,26 @@ std::optional<LogRecordFrame> LogRecordFrame::Read(const QByteArray& record) {
 namespace {
 // Where the last `count` lines of the text begin (a final line feed ends the last line): 0 when it
 // holds no more.
-qsizetype LogLinesStart(QByteArrayView text, qsizetype count) {
+template <typename View, typename Char>
+qsizetype LogLinesStart(View text, qsizetype count, Char feed) {
   qsizetype from = text.size() - 1;
-  if (from >= 0 && text[from] == '\n') --from;
-  // From line break to line break, not byte by byte: a line may be megabytes long.
+  if (from >= 0 && text[from] == feed) --from;
+  // From line break to line break, not character by character: a line may be megabytes long.
   for (qsizetype lines = 0; from >= 0; --from) {
-    from = text.lastIndexOf('\n', from);
+    from = text.lastIndexOf(feed, from);
     if (from < 0 || ++lines == count) break;
   }
   return from + 1;
 }
 }  // namespace
 
+qsizetype LogText::LinesStart(QStringView text, qsizetype count) { return LogLinesStart(text, count, u'\n'); }
+
 LogText LogText::LastLines(QByteArrayView text, qsizetype count) { return Continue(text, 0, count); }
 
 LogText LogText::Continue(QByteArrayView text, qsizetype openLineBytes, qsizetype count) {
   // Only the lines the view can hold are cut and converted, however many the text has.
-  const qsizetype start = LogLinesStart(text, count);
+  const qsizetype start = LogLinesStart(text, count, '\n');
   LogText shown;
   shown.earlierLeftOut = start > 0;
   qsizetype& open = shown.openLineBytes;

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringView>
 #include <optional>
 
 struct LogRecordFrame {
@@ -37,6 +38,9 @@ struct LogText {
   // its last `count` lines, each cut, the first one counting those bytes when it is the line
   // left open.
   static LogText Continue(QByteArrayView text, qsizetype openLineBytes, qsizetype count);
+  // Where the last `count` lines of shown text begin (a final line feed ends the last line): 0 when
+  // it holds no more.
+  static qsizetype LinesStart(QStringView text, qsizetype count);
 };
 
 namespace LogCommands {

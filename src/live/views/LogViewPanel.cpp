@@ -217,13 +217,22 @@ void LogViewPanel::FillWith(const QString& text) {
 void LogViewPanel::Append(const QString& text) {
   mFillContinues = true;
   if (text.isEmpty()) return;
-  // Behind what is still going in; the text carries its own line breaks.
-  if (filling()) {
-    mFilling += text;
+  // Behind what is still going in (the text carries its own line breaks), and of the two only
+  // what the field keeps: past its bound, they take the place of all it holds.
+  const bool wasFilling = filling();
+  QString pending;
+  pending.reserve(mFilling.size() - mFilled + text.size());
+  pending.append(QStringView(mFilling).sliced(mFilled)).append(text);
+  if (const qsizetype start = LogText::LinesStart(pending, kMaximumLines); start > 0) {
+    mEarlierLeftOut = true;
+    SayLeftOut();
+    FillWith(pending.sliced(start));
+    mFillContinues = true;
     return;
   }
-  mFilling = text;
-  FillSlice();
+  mFilling = std::move(pending);
+  mFilled = 0;
+  if (!wasFilling) FillSlice();
 }
 
 void LogViewPanel::FillSlice() {
@@ -242,10 +251,17 @@ void LogViewPanel::FillSlice() {
     mEarlierLeftOut = true;
     SayLeftOut();
   }
-  if (mFilled >= mFilling.size())
+  if (mFilled >= mFilling.size()) {
     StopFill();
-  else
+  } else {
+    // What is in is let go once it is as long as what is still to go: the text is copied no more
+    // than twice in all.
+    if (mFilled >= mFilling.size() - mFilled) {
+      mFilling = mFilling.sliced(mFilled);
+      mFilled = 0;
+    }
     mFill.start();
+  }
   if (follow) ScrollToEnd();
 }
 

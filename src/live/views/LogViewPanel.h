@@ -104,7 +104,7 @@ class LogViewPanel : public LiveViewPanel {
   quint16 mDebugFlags = 0;
   // The whole log last fetched on the poll route, to see whether a fetch changed anything.
   QByteArray mPolledText;
-  // The text going into the field, and how much of it is in; whether the field's lines past its
+  // The text going into the field, and how much of it is in (let go as it goes in); whether the field's lines past its
   // bound tell that earlier lines were left out (they do when text is added to the shown log).
   QString mFilling;
   bool mFillContinues = false;
