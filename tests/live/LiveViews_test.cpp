@@ -472,17 +472,17 @@ class LogViewTest : public QObject {
     QFETCH(bool, continues);
     auto view = Hosted<LogViewProbe>(mController.vestro.get());
     // A status record of a new log revision asks for what follows.
-    StatusFields status;
+    LiveRecordBytes::StatusFields status;
     const auto askForTheLog = [&] {
       ++status.revision;
-      view->Record(LiveRecords::kSTAT, Status(status));
+      view->Record(LiveRecords::kSTAT, LiveRecordBytes::Status(status));
       QVERIFY(view->logRequested());
     };
     QString before;
     if (continues) {
       before = QStringLiteral("open\n");
       askForTheLog();
-      view->Record(LiveRecords::kLOGR, LogRecord(3, "pos-1", before.toUtf8()));
+      view->Record(LiveRecords::kLOGR, LiveRecordBytes::LogRecord(3, "pos-1", before.toUtf8()));
       QTRY_VERIFY(!view->filling());
       QCOMPARE(view->LogField()->toPlainText(), before);
     }
@@ -499,7 +499,7 @@ class LogViewTest : public QObject {
       mostInOneTurn = qMax(mostInOneTurn, field->characterCount() - held);
       held = field->characterCount();
     };
-    view->Record(LiveRecords::kLOGR, LogRecord(3, "pos-2", text));
+    view->Record(LiveRecords::kLOGR, LiveRecordBytes::LogRecord(3, "pos-2", text));
     countTurn();
     while (view->filling()) {
       QCoreApplication::processEvents();
@@ -515,10 +515,10 @@ class LogViewTest : public QObject {
   // was in before the record came.
   void recordDuringFillKeepsTheFieldsPart() {
     auto view = Hosted<LogViewProbe>(mController.vestro.get());
-    StatusFields status;
+    LiveRecordBytes::StatusFields status;
     const auto askForTheLog = [&] {
       ++status.revision;
-      view->Record(LiveRecords::kSTAT, Status(status));
+      view->Record(LiveRecords::kSTAT, LiveRecordBytes::Status(status));
       QVERIFY(view->logRequested());
     };
     const QTextDocument* field = view->LogField()->document();
@@ -529,12 +529,12 @@ class LogViewTest : public QObject {
     });
     const QByteArray line = QByteArray(199, 'x') + '\n';
     askForTheLog();
-    view->Record(LiveRecords::kLOGR, LogRecord(3, "pos-1", line.repeated(LogViewPanel::kMaximumLines)));
+    view->Record(LiveRecords::kLOGR, LiveRecordBytes::LogRecord(3, "pos-1", line.repeated(LogViewPanel::kMaximumLines)));
     QVERIFY(view->filling());
     // As many lines as the field keeps, the last one left open: all of the fetched log goes.
     const QByteArray more = (QByteArray(199, 'y') + '\n').repeated(LogViewPanel::kMaximumLines - 1) + "last";
     askForTheLog();
-    view->Record(LiveRecords::kLOGR, LogRecord(3, "pos-2", more));
+    view->Record(LiveRecords::kLOGR, LiveRecordBytes::LogRecord(3, "pos-2", more));
     while (view->filling()) QCoreApplication::processEvents();
     QCOMPARE(view->LogField()->toPlainText(), QString::fromLatin1(more));
     QVERIFY(view->LeftOutNote()->isVisible());
