@@ -195,8 +195,8 @@ class StationsEditorLeaveTest : public QObject {
       QCOMPARE(panel->triggerPanel->NameField()->mText(), QStringLiteral("Fire door"));
       QCOMPARE(LeaveStoredName(show.File(stored)), QStringLiteral("Door"));
     }
-    // Nothing more is said about it.
-    QTest::qWait(300);
+    // Nothing more is said about it, once the window has nothing left under way.
+    QVERIFY(EditorTest::WaitIdle(show.window));
     QCOMPARE(show.presenter.shown.size(), 1);
     // Reverted, the window has nothing left to store when the test ends.
     QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
