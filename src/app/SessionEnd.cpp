@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "DebugExtensions.h"
+#include "DialogPresenter.h"
 #include "editor/ShowEditorWindow.h"
 
 namespace {
@@ -28,9 +29,21 @@ void SessionEndSignalled(int) {
   [[maybe_unused]] const ssize_t written = ::write(gSessionEndPipe[1], &byte, 1);
   errno = saved;
 }
+
+// Answers what a window would ask while it hands its edits over: Cancel, which keeps what was
+// typed on its page (a value refused stays as typed, a cue is not written over another). What
+// it would have asked goes into the log.
+class UnaskedPresenter : public DialogPresenter {
+ public:
+  Button ShowModal(const MessageDialog& dialog) override {
+    DebugExtensions::Log(QStringLiteral("Not asked, as the desktop session keeps its data: ") + dialog.message);
+    return Button::Cancel;
+  }
+};
 }  // namespace
 
-SessionEnd::SessionEnd(std::function<void()> quit, QObject* parent) : QObject(parent), mQuit(std::move(quit)) {
+SessionEnd::SessionEnd(std::function<void()> quit, QObject* parent)
+    : QObject(parent), mQuit(std::move(quit)), mUnasked(std::make_unique<UnaskedPresenter>()) {
   mDeadline.setSingleShot(true);
   connect(&mDeadline, &QTimer::timeout, this, [this] { Finish(); });
   if (gSessionEndPipe[0] < 0 && ::pipe2(gSessionEndPipe, O_CLOEXEC | O_NONBLOCK) == 0) {
@@ -39,7 +52,7 @@ SessionEnd::SessionEnd(std::function<void()> quit, QObject* parent) : QObject(pa
       char bytes[16];
       while (::read(gSessionEndPipe[0], bytes, sizeof bytes) > 0) {
       }
-      End();
+      HandOver(true);
     });
     struct sigaction action {};
     action.sa_handler = SessionEndSignalled;
@@ -50,12 +63,14 @@ SessionEnd::SessionEnd(std::function<void()> quit, QObject* parent) : QObject(pa
   } else {
     DebugExtensions::Log(QStringLiteral("The end of the desktop session cannot be heard: no pipe for its signals."));
   }
-  // The session manager's own request comes on the interface thread already.
+  // The session manager's own request comes on the interface thread already. It is no end: it
+  // comes at checkpoints too, and a log-out may be cancelled after it.
   if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-    connect(application, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { End(); });
+    connect(application, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { HandOver(false); });
 }
 
 SessionEnd::~SessionEnd() {
+  if (DialogPresenter::Current() == mUnasked.get()) DialogPresenter::Install(mAsked);
   if (!mNotifier) return;
   ::sigaction(SIGTERM, &mOldTerm, nullptr);
   ::sigaction(SIGHUP, &mOldHangUp, nullptr);
@@ -70,39 +85,53 @@ int& SessionEnd::KeepWaitMs() {
   return wait;
 }
 
-void SessionEnd::End() {
-  if (mEnding) return;
-  mEnding = true;
-  DebugExtensions::Log(QStringLiteral("The desktop session ends: the editor windows' edits are kept."));
+void SessionEnd::HandOver(bool ending) {
+  if (mEnding || (mKeeping && !ending)) return;
+  mEnding = ending;
+  mKeeping = true;
+  DebugExtensions::Log(ending ? QStringLiteral("The desktop session ends: the editor windows' edits are kept.")
+                              : QStringLiteral("The desktop session keeps its data: the editor windows' edits are "
+                                               "handed to their stores."));
+  // Nothing is shown before every window has handed its edits over.
+  if (DialogPresenter::Current() != mUnasked.get()) mAsked = DialogPresenter::Install(mUnasked.get());
   QList<QPointer<ShowEditorWindow>> windows;
   for (QWidget* widget : QApplication::topLevelWidgets())
     if (auto* editor = qobject_cast<ShowEditorWindow*>(widget); editor && !editor->abandoned() && !editor->closed())
       windows << editor;
   mDeadline.start(KeepWaitMs());
+  const quint64 round = ++mRound;
   // Counted from one: a window that has nothing to wait for answers at once, before the others
   // are asked.
   mWaiting = 1;
   const QPointer<SessionEnd> self(this);
   for (const QPointer<ShowEditorWindow>& editor : std::as_const(windows)) {
-    if (!self || mFinished) return;
+    if (!self || round != mRound) return;
     if (!editor) continue;
     ++mWaiting;
     // Heard once, when its stores were answered or when it went first.
     auto heard = std::make_shared<bool>(false);
-    const auto kept = [self, heard] {
+    const auto kept = [self, heard, round] {
       if (std::exchange(*heard, true)) return;
-      if (self && --self->mWaiting == 0) self->Finish();
+      if (self && round == self->mRound && --self->mWaiting == 0) self->Finish();
     };
     connect(editor, &QObject::destroyed, this, kept);
-    editor->KeepForSessionEnd(kept);
+    editor->KeepForSessionEnd(ending, kept);
   }
-  if (self && --mWaiting == 0) Finish();
+  if (self && round == mRound && --mWaiting == 0) Finish();
 }
 
 void SessionEnd::Finish() {
+  if (!mKeeping) return;
+  mDeadline.stop();
+  // Nothing more of this hand-over counts.
+  ++mRound;
+  if (mWaiting > 0) DebugExtensions::Log(QStringLiteral("The desktop session goes on before every store was answered."));
+  if (!mEnding) {
+    mKeeping = false;
+    if (DialogPresenter::Current() == mUnasked.get()) DialogPresenter::Install(mAsked);
+    return;
+  }
   if (mFinished) return;
   mFinished = true;
-  mDeadline.stop();
-  if (mWaiting > 0) DebugExtensions::Log(QStringLiteral("The desktop session ends before every store was answered."));
   if (mQuit) mQuit();
 }

@@ -1,11 +1,15 @@
 #pragma once
-// The end of the desktop session (log-out, shut-down): the session manager asks the program to
-// keep its data (commitDataRequest), and the system ends it with SIGTERM, or SIGHUP when its
-// terminal goes. No one is there to answer, so it ends as a quit no one can answer: every editor
-// window hands its shown page's edits to their stores, as every leave does (an offline project's
-// go into its working folder, which keeps them with what was applied and is offered back at the
-// next start; a controller's show stores them on the controller, as Quit does), nothing is asked,
-// packed or removed, and the program ends once the stores are answered, or after KeepWaitMs.
+// The desktop session keeps its data, or ends. The session manager asks the program to keep its
+// data (commitDataRequest) at a log-out, which another program may still cancel, and at a
+// checkpoint: every editor window hands its shown page's edits to their stores, as every leave
+// does (an offline project's go into its working folder), and the program goes on. The system
+// ends it with SIGTERM, or SIGHUP when its terminal goes: the edits are handed over as well, and
+// nothing is packed or removed, so the working folder is offered back at the next start; the
+// program ends once the stores are answered, or after KeepWaitMs.
+//
+// No one is there to answer: while the windows hand over, every question is answered Cancel
+// without being shown (which keeps what was typed on its page), so that no question of one window
+// keeps the others from handing theirs.
 //
 // A signal only writes a byte into a pipe of this object's own; the end runs on the thread that
 // made it (the interface thread) when the pipe is read.
@@ -13,7 +17,9 @@
 #include <QTimer>
 #include <csignal>
 #include <functional>
+#include <memory>
 
+class DialogPresenter;
 class QSocketNotifier;
 
 class SessionEnd : public QObject {
@@ -27,12 +33,13 @@ class SessionEnd : public QObject {
   SessionEnd(const SessionEnd&) = delete;
   SessionEnd& operator=(const SessionEnd&) = delete;
 
-  // How long the end waits for the windows' stores: the session manager ends the program soon
+  // How long the windows' stores are waited for: the session manager ends the program soon
   // after asking, and a controller that does not answer must not keep it.
   static int& KeepWaitMs();
 
  private:
-  void End();
+  // Every window hands its edits over; `ending` once the program is to end after it.
+  void HandOver(bool ending);
   void Finish();
 
   std::function<void()> mQuit;
@@ -40,7 +47,14 @@ class SessionEnd : public QObject {
   struct sigaction mOldTerm {};
   struct sigaction mOldHangUp {};
   QTimer mDeadline;
+  // Answers the questions while the windows hand over; the presenter it stands in for comes back
+  // when a keep that does not end the program is over.
+  std::unique_ptr<DialogPresenter> mUnasked;
+  DialogPresenter* mAsked = nullptr;
+  // The hand-over under way (none: 0); an end takes over from a keep.
+  quint64 mRound = 0;
   int mWaiting = 0;
+  bool mKeeping = false;
   bool mEnding = false;
   bool mFinished = false;
 };

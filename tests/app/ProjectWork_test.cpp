@@ -20,6 +20,7 @@
 #include "App.h"
 #include "AppTestSupport.h"
 #include "DesktopAppearance.h"
+#include "HeldPool.h"
 #include "MainThreadPresenter.h"
 #include "MessageBoxPresenter.h"
 #include "OfferedWork.h"
@@ -284,7 +285,7 @@ class ProjectWorkTest : public QObject {
       // Why nothing was written, and what is there now.
       const QString because = between == "folder gone"           ? "No file was written."
                               : between == "folder in its place" ? "A folder is where the file was"
-                              : between == "read-only"           ? "The file cannot be written: Read-only file system."
+                              : between == "read-only"           ? "\" takes no new files: Read-only file system."
                                                                  : QString();
       if (!because.isEmpty()) {
         const QString explanation = fixture.presenter.shown.constLast().explanation;
@@ -351,6 +352,62 @@ class ProjectWorkTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(!window, 20000);
     QVERIFY(!QFileInfo::exists(file));
     QCOMPARE(ProjectWorkHolds(elsewhere), QStringLiteral("note"));
+  }
+
+  // The window is closed while a save waits to write, and the save then finds the file moved or
+  // deleted: the question is answered as the user was told. Save As puts the project where the user
+  // chooses and the close goes on after it; Cancel keeps the window open with its work. Neither
+  // writes at the old place.
+  void goneFileAskedWhileClosing_data() {
+    QTest::addColumn<Button>("answer");
+    QTest::newRow("save as") << Button::Alternate;
+    QTest::newRow("cancel") << Button::Cancel;
+  }
+  void goneFileAskedWhileClosing() {
+    QFETCH(Button, answer);
+    ProjectWorkFixture fixture;
+    QVERIFY(fixture.navigator);
+    QTemporaryDir work;
+    QVERIFY(WriteShow(work.filePath("Tour")) && QDir().mkpath(work.filePath("shows")));
+    const QString file = work.filePath("shows/Tour.vs2");
+    const QString elsewhere = QFileInfo(work.filePath("Elsewhere.vs2")).absoluteFilePath();
+    QVERIFY(VestroProjectArchiver::PackProject(work.filePath("Tour"), file));
+    fixture.navigator->AddFolderItemToProjectList(QFileInfo(file), true);
+    QPointer<ShowEditorWindow> window = ProjectWorkFixture::Editor();
+    QVERIFY(window);
+    QVERIFY(window->RequestStoreFile("notes.txt", "applied", nullptr, QVariant()));
+    QTRY_VERIFY(QFileInfo::exists(window->showPath + "/notes.txt") && window->isWindowModified());
+    QVERIFY(QFile::remove(file));
+    fixture.presenter.answers = {answer};
+    ScriptedChooser chooser;
+    chooser.answers.push_back(elsewhere);
+    QSignalSpy cancelled(window.data(), &ShowEditorWindow::CloseCancelled);
+    {
+      // The save's pack waits while the close is asked and has been heard.
+      HeldPool held(WorkingFolders::Workers());
+      held.Hold();
+      window->SaveProject();
+      QVERIFY(window->saving());
+      window->CloseWindow();
+      QTRY_VERIFY(!window->closing() || window->isHidden());
+    }
+    const QStringList movedOrDeleted{
+        "\"Tour.vs2\" was moved or deleted since this show was opened from it or saved into it."};
+    if (answer == Button::Alternate) {
+      QTRY_VERIFY_WITH_TIMEOUT(!window, 20000);
+      QCOMPARE(fixture.presenter.messages(), movedOrDeleted);
+      QCOMPARE(chooser.requests.size(), 1);
+      QCOMPARE(ProjectWorkHolds(elsewhere), QStringLiteral("note"));
+    } else {
+      QTRY_VERIFY_WITH_TIMEOUT(!window || !window->saving(), 20000);
+      QVERIFY(window);
+      QCOMPARE(fixture.presenter.messages(), movedOrDeleted);
+      QCOMPARE(cancelled.size(), 1);
+      QVERIFY(window->isVisible() && !window->closing() && window->isWindowModified());
+      QVERIFY(QFileInfo::exists(window->showPath + "/notes.txt"));
+      QVERIFY(chooser.requests.isEmpty());
+    }
+    QVERIFY(!QFileInfo::exists(file));
   }
 
   // Work recovered from a working folder on a disk turned read-only (its folder takes no new

@@ -2,7 +2,9 @@
 // offline project's function holds code typed and not applied: nothing is asked, the program is
 // ended, and the code is in the project's working folder, not packed into its file. The next
 // start offers that folder back, and Recover opens the project from it, code and all. A store
-// refused then is told to no one, and the end goes on at once.
+// refused then is told to no one, and the end goes on at once. A page that would ask keeps no
+// other window from handing its edits over. The session manager's request to keep the data
+// hands the edits over in the same way, and the program goes on.
 #include <csignal>
 
 #include <QApplication>
@@ -10,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QSessionManager>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -57,6 +60,16 @@ ShowEditorWindow* SessionEndWindow(Vestro& project) {
              : nullptr;
 }
 
+// A project of the show and the driver's files, packed into `name` in `work`.
+QString SessionEndBundle(const QTemporaryDir& work, const QString& name, const LeaveDriver& driver) {
+  const QString source = work.filePath(name + QStringLiteral(".source"));
+  if (!SessionEndWrite(source + QStringLiteral("/show.cfg"), EditorTest::kShowConfig)) return QString();
+  for (const auto& [path, bytes] : driver.files)
+    if (!SessionEndWrite(source + u'/' + path, bytes)) return QString();
+  const QString bundle = work.filePath(name + QStringLiteral(".vs2"));
+  return VestroProjectArchiver::PackProject(source, bundle) ? bundle : QString();
+}
+
 // The page of the section list's item, once it shows.
 VSEditorPanel* SessionEndPage(ShowEditorWindow& window, const QString& item) {
   const std::pair<QString, QString> names = LeaveDrivers::ItemAndParent(item);
@@ -98,10 +111,8 @@ class SessionEndTest : public QObject {
     RecordingPresenter presenter(DialogPresenter::Button::Cancel);
     const LeaveDriver& functions = LeaveDrivers::Table().value(QStringLiteral("FunctionsEditorPanel"));
     QTemporaryDir work;
-    QVERIFY(SessionEndWrite(work.filePath("Source/show.cfg"), EditorTest::kShowConfig));
-    for (const auto& [path, bytes] : functions.files) QVERIFY(SessionEndWrite(work.filePath("Source/" + path), bytes));
-    const QString bundle = work.filePath("Tour.vs2");
-    QVERIFY(VestroProjectArchiver::PackProject(work.filePath("Source"), bundle));
+    const QString bundle = SessionEndBundle(work, QStringLiteral("Tour"), functions);
+    QVERIFY(!bundle.isEmpty());
     const QByteArray bundleBefore = SessionEndRead(bundle);
     // The project as it is opened now and at the next start; they outlast the application object,
     // whose end frees the windows on them.
@@ -120,12 +131,15 @@ class SessionEndTest : public QObject {
     if (refused) QVERIFY(QFile::remove(stored) && QDir().mkdir(stored));
 
     bool ended = false;
-    const SessionEnd sessionEnd([&ended] { ended = true; });
-    // The end waits for the refused store's answer, not for its time to run out.
-    const int waitBefore = std::exchange(SessionEnd::KeepWaitMs(), 600000);
-    const auto waitBack = qScopeGuard([waitBefore] { SessionEnd::KeepWaitMs() = waitBefore; });
-    QVERIFY(::raise(signal) == 0);
-    QVERIFY(EventLoopWait::Until([&] { return ended; }, 30000));
+    {
+      // Nothing is shown from the end on, until the program has gone (here: the object).
+      const SessionEnd sessionEnd([&ended] { ended = true; });
+      // The end waits for the refused store's answer, not for its time to run out.
+      const int waitBefore = std::exchange(SessionEnd::KeepWaitMs(), 600000);
+      const auto waitBack = qScopeGuard([waitBefore] { SessionEnd::KeepWaitMs() = waitBefore; });
+      QVERIFY(::raise(signal) == 0);
+      QVERIFY(EventLoopWait::Until([&] { return ended; }, 30000));
+    }
     QCOMPARE(presenter.messages(), QStringList());
     QVERIFY(window && window->abandoned());
     QCOMPARE(SessionEndRead(bundle), bundleBefore);
@@ -149,6 +163,91 @@ class SessionEndTest : public QObject {
     QVERIFY(recovered->isWindowModified());
     QVERIFY(functions.holds(SessionEndRead(stored)));
     EditorTest::Dismiss(recovered);
+  }
+
+  // Two offline windows as the session ends: the first's page holds a variable with no name yet,
+  // whose refusal would ask (in a loop of its own until the user answers); the second's holds
+  // typed code. Both hand their edits over and nothing is shown: the first keeps its page as
+  // typed, the second's code is in its working folder.
+  void aQuestionKeepsNoWindowFromHandingOver() {
+    RecordingPresenter presenter(DialogPresenter::Button::Cancel);
+    bool ended = false;
+    // A question shown waits for its answer, which no one gives before the program ends.
+    presenter.during = [&ended] { (void)EventLoopWait::Until([&ended] { return ended; }, 20000); };
+    const LeaveDriver& variables = LeaveDrivers::Table().value(QStringLiteral("VariablesEditorPanel"));
+    const LeaveDriver& functions = LeaveDrivers::Table().value(QStringLiteral("FunctionsEditorPanel"));
+    QTemporaryDir work;
+    const QString asking = SessionEndBundle(work, QStringLiteral("Asking"), variables);
+    const QString typed = SessionEndBundle(work, QStringLiteral("Typed"), functions);
+    QVERIFY(!asking.isEmpty() && !typed.isEmpty());
+    std::unique_ptr<Vestro> askingProject = EditorTest::Project(asking);
+    std::unique_ptr<Vestro> typedProject = EditorTest::Project(typed);
+    std::unique_ptr<App> app = EditorTest::MakeApp();
+
+    app->InvokeEditorWindow(askingProject.get(), asking);
+    QPointer<ShowEditorWindow> askingWindow = SessionEndWindow(*askingProject);
+    QVERIFY(askingWindow);
+    VSEditorPanel* named = SessionEndPage(*askingWindow, variables.item);
+    QVERIFY(named && variables.ready(named) && variables.type(named) && variables.typeRefused(named));
+    app->InvokeEditorWindow(typedProject.get(), typed);
+    QPointer<ShowEditorWindow> typedWindow = SessionEndWindow(*typedProject);
+    QVERIFY(typedWindow);
+    VSEditorPanel* code = SessionEndPage(*typedWindow, functions.item);
+    QVERIFY(code && functions.ready(code) && functions.type(code));
+    const QString stored = typedWindow->showPath + u'/' + functions.file;
+    const QByteArray askingBefore = SessionEndRead(asking);
+    const QByteArray typedBefore = SessionEndRead(typed);
+
+    const SessionEnd sessionEnd([&ended] { ended = true; });
+    const int waitBefore = std::exchange(SessionEnd::KeepWaitMs(), 600000);
+    const auto waitBack = qScopeGuard([waitBefore] { SessionEnd::KeepWaitMs() = waitBefore; });
+    QVERIFY(::raise(SIGTERM) == 0);
+    QVERIFY(EventLoopWait::Until([&] { return ended; }, 30000));
+    QCOMPARE(presenter.messages(), QStringList());
+    QVERIFY(askingWindow && askingWindow->abandoned() && typedWindow && typedWindow->abandoned());
+    QVERIFY(variables.showsRefused(named));
+    QVERIFY2(functions.holds(SessionEndRead(stored)), SessionEndRead(stored).constData());
+    QCOMPARE(SessionEndRead(asking), askingBefore);
+    QCOMPARE(SessionEndRead(typed), typedBefore);
+    WorkingFolders::Release(typedWindow->showPath);
+    WorkingFolders::Release(askingWindow->showPath);
+    delete typedWindow.data();
+    delete askingWindow.data();
+  }
+
+  // The session manager asks the program to keep its data (a checkpoint, or a log-out that another
+  // program may still cancel): the typed code goes into the working folder, and the program goes on
+  // with its window open as it was, asking its questions again.
+  void keepingTheDataEndsNothing() {
+    RecordingPresenter presenter(DialogPresenter::Button::Cancel);
+    const LeaveDriver& functions = LeaveDrivers::Table().value(QStringLiteral("FunctionsEditorPanel"));
+    QTemporaryDir work;
+    const QString bundle = SessionEndBundle(work, QStringLiteral("Tour"), functions);
+    QVERIFY(!bundle.isEmpty());
+    const QByteArray bundleBefore = SessionEndRead(bundle);
+    std::unique_ptr<Vestro> project = EditorTest::Project(bundle);
+    std::unique_ptr<App> app = EditorTest::MakeApp();
+    app->InvokeEditorWindow(project.get(), bundle);
+    QPointer<ShowEditorWindow> window = SessionEndWindow(*project);
+    QVERIFY(window);
+    VSEditorPanel* page = SessionEndPage(*window, functions.item);
+    QVERIFY(page && functions.ready(page) && functions.type(page));
+    const QString stored = window->showPath + u'/' + functions.file;
+
+    bool ended = false;
+    const SessionEnd sessionEnd([&ended] { ended = true; });
+    auto* manager = qApp->findChild<QSessionManager*>();
+    QVERIFY(manager);
+    emit qApp->commitDataRequest(*manager);
+    QVERIFY(EventLoopWait::Until([&] { return functions.holds(SessionEndRead(stored)); }, 30000));
+    // The keep is over once questions are shown again.
+    QVERIFY(EventLoopWait::Until([&] { return DialogPresenter::Current() == &presenter; }, 30000));
+    QVERIFY(!ended);
+    QVERIFY(window && !window->abandoned() && !window->closed() && !window->closing() && window->isVisible());
+    QCOMPARE(window->currentPanel(), page);
+    QCOMPARE(presenter.messages(), QStringList());
+    QCOMPARE(SessionEndRead(bundle), bundleBefore);
+    EditorTest::Dismiss(window);
   }
 };
 

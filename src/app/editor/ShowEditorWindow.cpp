@@ -26,6 +26,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include <unistd.h>
 
@@ -61,13 +62,18 @@
 #include "splitter/SplitterLayout.h"
 
 namespace {
-// Why the system would not let the file be written (it is written beside itself and renamed over
-// the old one, so its folder counts too), in the system's words; empty when it would.
+// Why the system would not let the file be written, in the system's words; empty when it would.
+// It is written beside itself and renamed over the old one, so its folder must take new files;
+// and a file made read-only is not replaced, so that its protection holds.
 QString WriteRefusal(const QString& file) {
   const QFileInfo info(file);
-  for (const QString& path : {info.absoluteFilePath(), info.absolutePath()}) {
-    if (path == info.absoluteFilePath() && !info.exists()) continue;
-    if (::access(QFile::encodeName(path).constData(), W_OK) == 0) continue;
+  const QString folder = info.absolutePath();
+  if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0) {
+    const int error = errno;
+    return QStringLiteral("Its folder \"") + folder + QStringLiteral("\" takes no new files: ") +
+           QString::fromLocal8Bit(std::strerror(error)) + u'.';
+  }
+  if (info.exists() && ::access(QFile::encodeName(info.absoluteFilePath()).constData(), W_OK) != 0) {
     const int error = errno;
     return QStringLiteral("The file cannot be written: ") + QString::fromLocal8Bit(std::strerror(error)) + u'.';
   }
@@ -190,9 +196,9 @@ int& ShowEditorWindow::QuitWaitMs() {
 
 void ShowEditorWindow::AbandonForQuit() { mAbandoned = true; }
 
-void ShowEditorWindow::KeepForSessionEnd(std::function<void()> kept) {
-  AbandonForQuit();
-  StoreShownPage(LeaveReason::Quit, [kept = std::move(kept)](bool) { kept(); });
+void ShowEditorWindow::KeepForSessionEnd(bool ending, std::function<void()> kept) {
+  if (ending) AbandonForQuit();
+  StoreShownPage(ending ? LeaveReason::Quit : LeaveReason::Save, [kept = std::move(kept)](bool) { kept(); });
 }
 
 void ShowEditorWindow::FinishBeforeQuit() {
@@ -413,6 +419,12 @@ void ShowEditorWindow::CloseWindow(LeaveReason reason) {
     // The application ending under the window leaves no way to keep the page: the close goes on.
     if (!stored && !mQuitting) {
       emit CloseCancelled();
+      return;
+    }
+    // A save under way may still ask where the project goes (its file moved): the close waits
+    // for its end with the window shown, and goes on only once the project was saved.
+    if (mSaving && !mQuitting) {
+      mCloseAfterSave = true;
       return;
     }
     BeginClosing();
@@ -730,8 +742,14 @@ void ShowEditorWindow::SaveFinished(const QString& destination, quint64 changeSe
     }
     if (*answer == DialogPresenter::Button::Alternate) {
       ReleaseHeldRequests();
+      // A close that waited goes on after the save to the place chosen; with none, it is off.
+      const bool closeAfter = std::exchange(mCloseAfterSave, false);
       SaveEnded(false);
       if (!mClosing) ChooseSaveDestination();
+      if (closeAfter && mSaving)
+        mCloseAfterSave = true;
+      else if (closeAfter)
+        emit CloseCancelled();
       return;
     }
   } else if (mPackFileSince == WorkingFolders::FileSince::Changed ||
@@ -780,8 +798,17 @@ void ShowEditorWindow::SaveEnded(std::optional<bool> saved) {
   mSaving = false;
   if (App* app = App::Instance()) app->SetEditorWindowSavingTo(this, QString());
   if (saved) emit Saved(*saved);
-  // A close asked for while the save ran goes on now.
-  if (mClosing) FinishClosing();
+  // A close asked for while the save ran goes on now: one the application's end began at once,
+  // and one that waited if the project was saved (else the window stays with its work), storing
+  // first what was typed meanwhile.
+  if (mClosing) {
+    FinishClosing();
+  } else if (std::exchange(mCloseAfterSave, false)) {
+    if (saved.value_or(false))
+      CloseWindow();
+    else
+      emit CloseCancelled();
+  }
 }
 
 void ShowEditorWindow::ChooseSaveDestination() {

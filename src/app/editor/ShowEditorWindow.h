@@ -170,12 +170,13 @@ class ShowEditorWindow : public QMainWindow,
   // The application quits without waiting for this window any longer: nothing of it is packed or
   // removed from then on, so an offline project's folder stays as it is.
   void AbandonForQuit();
-  // The desktop session ends, and no one is there to answer: the shown page's edits go to their
-  // stores as every leave hands them, and `kept` runs once the window's stores have been answered
-  // (or the page kept its edits). Nothing is asked, packed or removed from then on (as after
-  // AbandonForQuit), so an offline project's working folder keeps what was applied and typed, and
-  // the next start offers it back.
-  void KeepForSessionEnd(std::function<void()> kept);
+  // The desktop session keeps its data, or ends, and no one is there to answer: the shown page's
+  // edits go to their stores as every leave hands them, and `kept` runs once the window's stores
+  // have been answered (or the page kept its edits). An offline project's working folder then
+  // keeps what was applied and typed. When the session `ending`, nothing is packed or removed from
+  // then on (as after AbandonForQuit), and the next start offers the folder back; else the window
+  // goes on as it was.
+  void KeepForSessionEnd(bool ending, std::function<void()> kept);
   // The close has ended (Closed was emitted).
   bool closed() const { return mClosed; }
   // True once a quit went on without the window (AbandonForQuit): it closes when asked, storing
@@ -487,6 +488,8 @@ class ShowEditorWindow : public QMainWindow,
   bool mQuitting = false;
   bool mAbandoned = false;
   bool mSaving = false;
+  // A close asked while a save ran waits for the save's end (SaveEnded).
+  bool mCloseAfterSave = false;
   // The project folder is being packed on a worker thread: requests wait in mHeldRequests.
   bool mPacking = false;
   // Why the last pack refused the folder, for the message that says it failed; empty otherwise.
