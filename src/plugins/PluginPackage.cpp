@@ -275,6 +275,13 @@ QString InstallTally::Admit(const Incoming& plugin, const std::atomic<bool>* can
   // A plugin's folder in the project, and the one its upload fills first.
   const auto folderOf = [](const QString& name) { return QStringLiteral("plugins/") + name; };
   const auto stagingOf = [](const QString& name) { return QStringLiteral(".TEMP_") + name; };
+  // A cancelled preparation stops its walks at once and admits nothing.
+  const auto stopped = [cancelled] { return cancelled && cancelled->load(); };
+  const auto stop = [this](qint64 walked) {
+    const QMutexLocker lock(&mState->mutex);
+    mState->walked += walked;
+    return QString();
+  };
   // The plugin on its own, walked once; on its way in, a path lies in the staging folder, whose
   // longer name a project file must hold too: a save meanwhile packs it.
   Tally own;
@@ -284,7 +291,7 @@ QString InstallTally::Admit(const Incoming& plugin, const std::atomic<bool>* can
   const QDir copy(plugin.copy);
   QDirIterator entries(copy.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                        QDirIterator::Subdirectories);
-  while (!refusal && staged.isEmpty() && entries.hasNext()) {
+  while (!refusal && staged.isEmpty() && !stopped() && entries.hasNext()) {
     const QFileInfo entry = entries.nextFileInfo();
     ++walked;
     const QString relative = u'/' + copy.relativeFilePath(entry.filePath());
@@ -297,6 +304,7 @@ QString InstallTally::Admit(const Incoming& plugin, const std::atomic<bool>* can
                    .arg(StringExtensions::InQuotes(folderOf(plugin.name) + relative),
                         StringExtensions::InQuotes(stagedPath), reason);
   }
+  if (stopped()) return stop(walked);
   // The project is read once, at the first plugin, without holding up Forget meanwhile: what the
   // plugins admitted since put into the project is counted as theirs.
   bool read = false;
@@ -311,13 +319,15 @@ QString InstallTally::Admit(const Incoming& plugin, const std::atomic<bool>* can
                                   .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     QSet<QString> leftOut;
     for (const QString& name : names) leftOut << folderOf(name);
-    others.AddFolderContents(mState->project, leftOut);
+    others.AddFolderContents(mState->project, leftOut, cancelled);
     walked += others.entries();
-    for (const QString& name : names) {
-      Tally& tally = plugins[name];
-      tally.AddEntry(mState->project, folderOf(name));
+    for (qsizetype i = 0; i < names.size() && !stopped(); ++i) {
+      Tally& tally = plugins[names.at(i)];
+      tally.AddEntry(mState->project, folderOf(names.at(i)), cancelled);
       walked += tally.entries();
     }
+    // A project walked in part is no count of it.
+    if (stopped()) return stop(walked);
   }
   const QMutexLocker lock(&mState->mutex);
   mState->walked += walked;
@@ -333,7 +343,14 @@ QString InstallTally::Admit(const Incoming& plugin, const std::atomic<bool>* can
   if (!refusal) refusal = total.Add(mState->others);
   for (auto it = mState->plugins.cbegin(); !refusal && it != mState->plugins.cend(); ++it)
     if (!replaced.contains(it.key())) refusal = total.Add(*it);
-  for (qsizetype i = 0; !refusal && i < mState->admitted.size(); ++i) refusal = total.Add(mState->admitted.at(i).tally);
+  // Of the plugins admitted under one name the last goes in last, in place of the others; under
+  // the plugin's own name, none stays.
+  QSet<QString> named{plugin.name};
+  for (qsizetype i = mState->admitted.size() - 1; !refusal && i >= 0; --i)
+    if (const State::Admitted& earlier = mState->admitted.at(i); !named.contains(earlier.name)) {
+      named << earlier.name;
+      refusal = total.Add(earlier.tally);
+    }
   if (!refusal && staged.isEmpty()) refusal = total.Add(own);
   if (refusal) return refusal->sentence + QStringLiteral(" With the plugin installed, the project could not be saved.");
   // Read under the lock: a cancel raises it before it forgets the plugin.

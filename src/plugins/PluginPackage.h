@@ -77,9 +77,11 @@ class InstallTally {
   InstallTally(const InstallTally&) = delete;
   InstallTally& operator=(const InstallTally&) = delete;
 
-  // Why `plugin` cannot go in beside every plugin admitted before it and not forgotten, in
-  // sentences for the person installing it; when it can (empty), it is admitted, unless
-  // `cancelled` (when given) was raised before a Forget of it. Reads the folders: not for the
+  // Why `plugin` cannot go in beside every plugin admitted before it and not forgotten (of those
+  // of one name, the last only: it goes in in place of the others, and `plugin` in place of all
+  // of its name), in sentences for the person installing it; when it can (empty), it is admitted,
+  // unless `cancelled` (when given) was raised before a Forget of it. Raised, it stops the walks
+  // at once: nothing is admitted and the answer is empty. Reads the folders: not for the
   // interface thread.
   QString Admit(const Incoming& plugin, const std::atomic<bool>* cancelled = nullptr);
   // The plugin admitted from `copy` did not go in after all.

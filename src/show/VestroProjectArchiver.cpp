@@ -199,17 +199,19 @@ void RaiseRefusal(const std::optional<VestroProjectArchiver::ProjectTally::Refus
 // Without a writer it only surveys them: each is described from what the file system says of it
 // and held to the tally, and nothing is opened. Entries named in `leftOut` (their paths) are
 // passed over with what they hold. With `progress`, its cancel is looked at before each entry and
-// block, and the bytes of files written are counted into it.
+// block, and the bytes of files written are counted into it; without, `cancelled` (when given) is.
 class Packer {
  public:
   Packer(archive* disk, archive* writer, VestroProjectArchiver::ProjectTally& tally,
-         const QSet<QByteArray>& leftOut = {}, VestroProjectArchiver::PackProgress* progress = nullptr)
+         const QSet<QByteArray>& leftOut = {}, VestroProjectArchiver::PackProgress* progress = nullptr,
+         const std::atomic<bool>* cancelled = nullptr)
       : mDisk(disk),
         mWriter(writer),
         mBuffer(writer ? std::make_unique_for_overwrite<char[]>(kBufferSize) : nullptr),
         mTally(tally),
         mLeftOut(leftOut),
-        mProgress(progress) {}
+        mProgress(progress),
+        mCancelled(progress ? &progress->cancelled : cancelled) {}
 
   // `path` is the folder on disk, `name` its entry name ("." for the source folder), `depth` the
   // folders above its entries. Answers how many entries it added.
@@ -336,7 +338,7 @@ class Packer {
   }
 
   void CheckCancelled() const {
-    if (mProgress && mProgress->cancelled.load(std::memory_order_relaxed))
+    if (mCancelled && mCancelled->load(std::memory_order_relaxed))
       throw ArchiveFailure(QStringLiteral("the pack was cancelled"), ArchiveFailure::Kind::Cancelled);
   }
 
@@ -346,6 +348,7 @@ class Packer {
   VestroProjectArchiver::ProjectTally& mTally;
   const QSet<QByteArray>& mLeftOut;
   VestroProjectArchiver::PackProgress* mProgress;
+  const std::atomic<bool>* mCancelled;
 };
 
 void Pack(const QString& sourceFolder, const QString& destinationPath, VestroProjectArchiver::PackProgress& progress) {
@@ -1333,23 +1336,23 @@ std::optional<VestroProjectArchiver::ProjectTally::Refusal> VestroProjectArchive
 }
 
 std::optional<VestroProjectArchiver::ProjectTally::Refusal> VestroProjectArchiver::ProjectTally::AddFolderContents(
-    const QString& folder, const QSet<QString>& leftOut) {
-  return AddBelow(folder, QString(), leftOut);
+    const QString& folder, const QSet<QString>& leftOut, const std::atomic<bool>* cancelled) {
+  return AddBelow(folder, QString(), leftOut, cancelled);
 }
 
 std::optional<VestroProjectArchiver::ProjectTally::Refusal> VestroProjectArchiver::ProjectTally::AddEntry(
-    const QString& folder, const QString& relativePath) {
-  return AddBelow(folder, relativePath, {});
+    const QString& folder, const QString& relativePath, const std::atomic<bool>* cancelled) {
+  return AddBelow(folder, relativePath, {}, cancelled);
 }
 
 std::optional<VestroProjectArchiver::ProjectTally::Refusal> VestroProjectArchiver::ProjectTally::AddBelow(
-    const QString& folder, const QString& entry, const QSet<QString>& leftOut) {
+    const QString& folder, const QString& entry, const QSet<QString>& leftOut, const std::atomic<bool>* cancelled) {
   if (mRefusal) return mRefusal;
   QSet<QByteArray> names;
   for (const QString& path : leftOut) names.insert(QFile::encodeName(path));
   const QString source = folder.size() > 1 ? StringExtensions::PathStripTrailingSlash(folder) : folder;
   try {
-    Packer packer(nullptr, nullptr, *this, names);
+    Packer packer(nullptr, nullptr, *this, names, nullptr, cancelled);
     if (entry.isEmpty()) {
       packer.AddFolder(QFile::encodeName(source), ".", 0);
     } else {

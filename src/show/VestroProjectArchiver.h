@@ -95,11 +95,14 @@ class ProjectTally {
   };
 
   // Every entry below `folder` as a pack finds it, but those at the paths in `leftOut` (relative
-  // to the folder, "web/site") and what they hold.
-  std::optional<Refusal> AddFolderContents(const QString& folder, const QSet<QString>& leftOut = {});
+  // to the folder, "web/site") and what they hold. `cancelled`, when given and raised, stops the
+  // walk before its next entry, having counted a part only.
+  std::optional<Refusal> AddFolderContents(const QString& folder, const QSet<QString>& leftOut = {},
+                                           const std::atomic<bool>* cancelled = nullptr);
   // The entry at `relativePath` below `folder` ("plugins/Dimmer") and what it holds, as a pack of
-  // the folder finds them.
-  std::optional<Refusal> AddEntry(const QString& folder, const QString& relativePath);
+  // the folder finds them; `cancelled` as above.
+  std::optional<Refusal> AddEntry(const QString& folder, const QString& relativePath,
+                                  const std::atomic<bool>* cancelled = nullptr);
   // One entry more at `relativePath` ("web/site/a.png"): a folder, or a regular file of `size`
   // bytes.
   std::optional<Refusal> Add(const QString& relativePath, bool isFolder, qint64 size);
@@ -120,7 +123,8 @@ class ProjectTally {
   qint64 entries() const { return mEntries; }
 
  private:
-  std::optional<Refusal> AddBelow(const QString& folder, const QString& entry, const QSet<QString>& leftOut);
+  std::optional<Refusal> AddBelow(const QString& folder, const QString& entry, const QSet<QString>& leftOut,
+                                  const std::atomic<bool>* cancelled);
   qint64 mEntries = 0;
   qint64 mBytes = 0;
   qint64 mHeaderBytes = 0;  // what a pack writes for the entries' headers

@@ -518,6 +518,11 @@ class PluginPackageTest : public QObject {
         {"Third", true, true},    // 99,992 without Second
         {"Old", false, true},     // 99,956 in place of Old's 41 entries and its staging folder's 6
         {"Fourth", false, true},  // 99,967
+        {"Fifth", false, true},   // 99,978
+        {"Sixth", false, true},   // 99,989
+        {"Last", false, true},    // 100,000
+        // Dropped again while the first is on its way in: it takes the first one's place.
+        {"Last", false, true},    // 100,000
     };
     PluginPackage::InstallTally tally(project);
     QList<PluginPackage::Incoming> copies;
@@ -530,6 +535,27 @@ class PluginPackageTest : public QObject {
       QCOMPARE(tally.walked() - walked, copies.size() == 1 ? projectEntries + 11 : 11);
       walked = tally.walked();
     }
+  }
+
+  // A preparation cancelled before the tally walks anything: it walks no further than the
+  // plugin's own folder, admits nothing and keeps no part of the project, which the next package
+  // walks whole.
+  void installTallyStopsOnCancel() {
+    QTemporaryDir dir;
+    const QString project = dir.filePath("Gala");
+    for (int i = 0; i < 20; ++i) QVERIFY(TestFiles::Write(project + QStringLiteral("/media/%1.wav").arg(i), "RIFF"));
+    const auto copyOf = [&](const QString& name) {
+      const QString copy = dir.filePath("copies/" + name);
+      for (int i = 0; i < 10; ++i) TestFiles::Write(copy + QStringLiteral("/%1.js").arg(i), "//");
+      return PluginPackage::Incoming{name, copy};
+    };
+    PluginPackage::InstallTally tally(project);
+    const std::atomic<bool> cancelled{true};
+    QCOMPARE(tally.Admit(copyOf("First"), &cancelled), QString());
+    QCOMPARE(tally.walked(), 1);
+    // The project's "media" and its 20 files; the package's folder and its 10 files.
+    QCOMPARE(tally.Admit(copyOf("Second")), QString());
+    QCOMPARE(tally.walked() - 1, 21 + 11);
   }
 
   // The question before an update quotes the package's version as ShownText gives it.
