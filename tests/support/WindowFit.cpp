@@ -494,6 +494,9 @@ WindowFitRoom WindowFitViewRoom(const QAbstractItemView& view, const QList<Windo
       }
       // A column that shows nothing the check can see (a mark the owner fills in) is left as it is.
       if (!shows) continue;
+      // A column the header sizes to its contents is as narrow as the header measures them (with
+      // the margins and the indicator's room it keeps): it holds nothing to give.
+      if (header->sectionResizeMode(logical) == QHeaderView::ResizeToContents) used = width;
       room.columns.append({logical, std::max(0, std::min(width, viewWidth - left) - used)});
     }
   }
