@@ -3,6 +3,8 @@
 // sorting, texts, and a refused load.
 #include <QSignalSpy>
 #include <QTest>
+#include <memory>
+#include <new>
 
 #include "ListTestSupport.h"
 #include "PageResource.h"
@@ -249,6 +251,36 @@ class ResourceMenusTest : public QObject {
     show.menu.RefreshListing(-1);
     QTRY_VERIFY(show.owner.Settled());
     QCOMPARE(show.menu.MenuRowCount(), qint64(1));
+  }
+
+  // A reread whose reply no menu took (its row had gone) is nothing on its way once its record has
+  // gone, also for a record made later in the same place.
+  void goneRecordHasNoRereadOnItsWay() {
+    MenuShow<VSPageMenu> show("stations/3/");
+    show.vestro.files.insert("stations/3/p1/0.page", PageFile("Main"));
+    struct Unheard : VSWebDAVListener {
+      void FILE_ReceiveACK(const QString&, qint64, const QVariant&) override {}
+      void FILE_ReceiveDirectoryItem(const QString&, const QDateTime&, qint64, bool, const QVariant&) override {}
+      void FILE_ReceiveError(qint64, const QString&, const QVariant&) override { ++replies; }
+      void FILE_ReceiveObjectData(const QVariant&, const QVariant&) override { ++replies; }
+      int replies = 0;
+    } unheard;
+    // The records are made in one place, as an allocator may give a freed record's memory to the next.
+    alignas(PageResource) unsigned char place[sizeof(PageResource)];
+    const auto make = [&place] {
+      auto page = std::shared_ptr<PageResource>(new (place) PageResource(), [](PageResource* p) { p->~PageResource(); });
+      page->directory = QStringLiteral("stations/3/p1/");
+      return page;
+    };
+    std::shared_ptr<PageResource> gone = make();
+    QVERIFY(show.menu.rereads().Ask(show.window, gone, &unheard));
+    QVERIFY(show.menu.rereads().OnItsWay(gone.get()));
+    QTRY_COMPARE(unheard.replies, 1);
+    const std::weak_ptr<PageResource> watched = gone;
+    gone.reset();
+    QTRY_VERIFY(watched.expired());
+    const std::shared_ptr<PageResource> made = make();
+    QVERIFY(!show.menu.rereads().OnItsWay(made.get()));
   }
 };
 

@@ -1,33 +1,39 @@
 #include "lists/RecordRereads.h"
 
 #include <QVariant>
-#include <iterator>
+#include <algorithm>
 
 #include "EditorWindow.h"
 #include "Resource.h"
 #include "lists/VSResourceListRowData.h"
 
 bool RecordRereads::Ask(EditorWindow& window, const std::shared_ptr<Resource>& record, VSWebDAVListener* listener) {
+  DropGone();
   const std::shared_ptr<Resource> copy = record->Clone();
   if (!window.RequestLoadResource(copy, listener, QVariant::fromValue(record))) return false;
-  mOnTheirWay.insert(copy.get(), record.get());
+  mOnTheirWay.append({copy, record});
   return true;
 }
 
 bool RecordRereads::OnItsWay(const Resource* record) const {
-  for (auto reread = mOnTheirWay.cbegin(); reread != mOnTheirWay.cend(); ++reread)
-    if (reread.value() == record) return true;
-  return false;
+  return record && std::any_of(mOnTheirWay.cbegin(), mOnTheirWay.cend(),
+                               [record](const Reread& reread) { return reread.record.lock().get() == record; });
 }
 
 void RecordRereads::Drop(const Resource* record) {
-  for (auto reread = mOnTheirWay.begin(); reread != mOnTheirWay.end();)
-    reread = reread.value() == record ? mOnTheirWay.erase(reread) : std::next(reread);
+  if (record)
+    mOnTheirWay.removeIf([record](const Reread& reread) { return reread.record.lock().get() == record; });
+}
+
+void RecordRereads::DropGone() {
+  mOnTheirWay.removeIf([](const Reread& reread) { return reread.copy.expired() || reread.record.expired(); });
 }
 
 bool RecordRereads::Take(const std::shared_ptr<Resource>& copy, const std::shared_ptr<Resource>& rowRecord,
                          VSResourceListRowData* row, bool edited) {
-  if (!mOnTheirWay.remove(copy.get()) || !row || row->res() != rowRecord || edited) return false;
+  if (!copy || !mOnTheirWay.removeIf([&copy](const Reread& reread) { return reread.copy.lock() == copy; }) || !row ||
+      row->res() != rowRecord || edited)
+    return false;
   if (row->resCopy && !rowRecord->IsEqualTo(row->resCopy.get())) return false;
   row->setRes(copy);
   row->resCopy = copy->Clone();

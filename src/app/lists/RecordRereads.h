@@ -5,7 +5,7 @@
 // record the page edits, so a name typed while the read is on its way stays; the copy becomes the
 // row's record only where the page holds no edits of it. A store of the record overtakes its
 // rereads: the file they bring may be the one before the store.
-#include <QHash>
+#include <QList>
 #include <memory>
 
 class EditorWindow;
@@ -34,6 +34,14 @@ class RecordRereads {
   void Failed(const std::shared_ptr<Resource>& rowRecord, VSResourceListRowData* row);
 
  private:
-  // The copy read into, and the row's record it was asked for.
-  QHash<const Resource*, const Resource*> mOnTheirWay;
+  // The copy read into, and the row's record it was asked for. Held weakly: a record or copy gone
+  // (its row removed, its request dropped unanswered) matches nothing, not even one made later in
+  // its place.
+  struct Reread {
+    std::weak_ptr<Resource> copy;
+    std::weak_ptr<Resource> record;
+  };
+  // Forgets the rereads whose copy or record has gone.
+  void DropGone();
+  QList<Reread> mOnTheirWay;
 };
