@@ -34,6 +34,7 @@
 #include "PluginListWidget.h"
 #include "PreferencesModule.h"
 #include "editor/EditorPanelRegistry.h"
+#include "panels/OpenEditors.h"
 #include "panels/PanelTitle.h"
 #include "editor/ShowEditorWindow.h"
 
@@ -410,6 +411,10 @@ void PluginsEditorPanel::ResourceListChanged(qint64 code, const ResourceManager:
     }
   }
   UpdateListCaption();
+}
+
+bool PluginsEditorPanel::HoldsEditsOf(const Resource& record) const {
+  return &record == mPlugin.get() && mSettingsPanel && OpenEditors::CellEditor(*mSettingsPanel->InstanceList());
 }
 
 void PluginsEditorPanel::AddRow(const std::shared_ptr<PluginResource>& plugin) {

@@ -43,6 +43,8 @@ class PluginsEditorPanel : public VSEditorPanel, public ResourceManager::Resourc
   ~PluginsEditorPanel() override;
 
   void ResourceListChanged(qint64 code, const ResourceManager::ResourceList& resources) override;
+  // The shown plugin while an instance name is being typed in its cell.
+  bool HoldsEditsOf(const Resource& record) const override;
 
   bool developerMode() const { return mDeveloperMode; }
   void setDeveloperMode(bool on);

@@ -3,8 +3,13 @@
 // edit is stored before the leave goes on, also when Apply was pressed just before and the store's
 // answer is still on its way; a store the controller or the project folder refuses is told once,
 // by the window, the edit stays on the page and the leave does not happen; an instance name typed
-// into its cell and not ended is taken by the leave, or, refused, told in the page's words; and a
-// window closed with the page shown goes without a fault.
+// into its cell and not ended is taken by the leave, or, refused, told in the page's words, and
+// outlives a listing that finds the plugin changed; and a window closed with the page shown goes
+// without a fault.
+#include <utime.h>
+
+#include <QDateTime>
+#include <QFile>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -24,6 +29,7 @@
 #include "PluginSettingsPanel.h"
 #include "PluginTabPanels.h"
 #include "PluginsEditorPanel.h"
+#include "TestFiles.h"
 #include "TestRegistry.h"
 
 using EditorWayOut::Way;
@@ -410,6 +416,52 @@ class PluginsLeaveTest : public QObject {
     const nlohmann::json instances =
         PluginsLeaveJson(PluginsLeaveStored(show, QStringLiteral("plugins/Clock.conf"), way)).value("instances",
                                                                                                      nlohmann::json());
+    QCOMPARE(QByteArray::fromStdString(instances.dump()),
+             QByteArray(R"({"Attic":{"city":"Oslo"},"Stage":{"city":"Bergen"}})"));
+  }
+
+  // Offline, "Roof" renamed in its cell, typed key by key and not ended, when a listing finds the
+  // plugin's folder changed: the cell stays open with what was typed, and Return then Ctrl+S
+  // stores the rename.
+  void openInstanceNameCellOutlivesAListing() {
+    EditorWayOut::Show show(true);
+    QVERIFY(show.Start(PluginsLeaveFiles(true)));
+    QPointer<PluginsEditorPanel> panel = PluginsLeaveOpen(show.window);
+    QVERIFY(panel);
+    panel->TabButtons()->setCurrentIndex(PluginsEditorPanel::kInstances);
+    PluginSettingsPanel* settings = panel->SettingsPanel();
+    QVERIFY(settings);
+    QListWidget* list = settings->InstanceList();
+    PluginsLeaveClick(list, list->findItems(QStringLiteral("Roof"), Qt::MatchExactly).value(0), true);
+    QPointer<QLineEdit> cell = PluginsLeaveCell(settings);
+    QVERIFY(cell);
+    QTRY_COMPARE(QApplication::focusWidget(), cell.data());
+    cell->selectAll();
+    QTest::keyClick(cell, Qt::Key_Backspace);
+    QTest::keyClicks(cell, QStringLiteral("Attic"));
+
+    // The script changes behind the page, and the folder with a later time.
+    const QString folder = show.window->showPath + QStringLiteral("/plugins/Clock");
+    QVERIFY(TestFiles::Write(folder + QStringLiteral("/plugin.js"), "// clock 2\n"));
+    const qint64 later = QDateTime::currentSecsSinceEpoch() + 120;
+    const utimbuf times{later, later};
+    QCOMPARE(::utime(QFile::encodeName(folder).constData(), &times), 0);
+    PluginResourceManager* plugins = show.window->plugins();
+    plugins->Refresh();
+    QTRY_VERIFY_WITH_TIMEOUT(plugins->IsValid(), 10000);
+
+    QVERIFY(cell);
+    QCOMPARE(PluginsLeaveCell(settings), cell.data());
+    QCOMPARE(cell->text(), QStringLiteral("Attic"));
+    // The list takes the cell on its next turn.
+    QTest::keyClick(cell, Qt::Key_Return);
+    QTRY_COMPARE(list->item(list->currentRow())->text(), QStringLiteral("Attic"));
+    show.Leave(Way::Save, true);
+    QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'\n')));
+    QVERIFY(show.window->StatusLabel()->toolTip().startsWith(QStringLiteral("Saved at ")));
+    const nlohmann::json instances =
+        PluginsLeaveJson(show.Packed(QStringLiteral("plugins/Clock.conf")).value_or(QByteArray()))
+            .value("instances", nlohmann::json());
     QCOMPARE(QByteArray::fromStdString(instances.dump()),
              QByteArray(R"({"Attic":{"city":"Oslo"},"Stage":{"city":"Bergen"}})"));
   }
