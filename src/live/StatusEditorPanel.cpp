@@ -12,7 +12,7 @@
 #include "base/SuperListBox.h"
 #include "catalogue/DeviceExtensions.h"
 #include "editor/EditorPanelRegistry.h"
-#include "editor/ShowEditorWindow.h"
+#include "EditorWindow.h"
 #include "editor/StatusRecordReading.h"
 #include "live/LiveRecords.h"
 #include "panels/EditorPanelView.h"
@@ -136,8 +136,8 @@ void StatusEditorPanel::Opening() {
 }
 
 QString* StatusEditorPanel::LastName(bool subpanel) {
-  if (auto* window = dynamic_cast<ShowEditorWindow*>(editorWindow()))
-    return subpanel ? &window->lastStatusSubpanelName : &window->lastStatusPanelName;
+  if (EditorWindow::LastPages* pages = editorWindow() ? editorWindow()->lastPages() : nullptr)
+    return subpanel ? &pages->statusSubpanel : &pages->status;
   return subpanel ? &mLastSubpanel : &mLastName;
 }
 

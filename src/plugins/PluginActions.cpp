@@ -24,7 +24,9 @@
 #include "PluginResource.h"
 #include "StringHelpers.h"
 #include "UnwaitedWork.h"
-#include "editor/ShowEditorWindow.h"
+#include "EditorWindow.h"
+#include "EditorWindowHandle.h"
+#include "panels/EditorWindowWidget.h"
 
 namespace {
 
@@ -39,7 +41,7 @@ bool Tell(const QObject* subject, const QString& message, const QString& explana
   return DialogPresenter::AskAbout(subject, dialog).has_value();
 }
 
-std::shared_ptr<PluginResource> Installed(ShowEditorWindow& window, const QString& name) {
+std::shared_ptr<PluginResource> Installed(EditorWindow& window, const QString& name) {
   for (const auto& resource : window.plugins()->List()) {
     auto plugin = std::dynamic_pointer_cast<PluginResource>(resource);
     if (plugin && plugin->name.compare(name, Qt::CaseInsensitive) == 0) return plugin;
@@ -73,7 +75,7 @@ PreparedPlugin PreparePlugin(const QFileInfo& item, const QString& copy, const s
 // Asks before an installed plugin of the same name changes, then queues the upload of the
 // working copy and, behind it, the reload. `settled` runs once the plugin is in place, failed or
 // was not installed after all (unless the window has gone).
-void UploadPreparedPlugin(ShowEditorWindow& window, const PluginPackage::Meta& meta,
+void UploadPreparedPlugin(EditorWindow& window, const PluginPackage::Meta& meta,
                           const std::shared_ptr<QTemporaryDir>& work, const QString& copy, const QString& file,
                           const std::function<void(bool)>& done, const std::function<void(bool inPlace)>& settled) {
   if (const auto installed = Installed(window, meta.name)) {
@@ -86,7 +88,7 @@ void UploadPreparedPlugin(ShowEditorWindow& window, const PluginPackage::Meta& m
     dialog.cancelVisible = true;
     dialog.cancelDefault = true;
     // The window may close while the question is up: then nothing is installed and nobody hears.
-    const std::optional<DialogPresenter::Button> answer = DialogPresenter::AskAbout(&window, dialog);
+    const std::optional<DialogPresenter::Button> answer = DialogPresenter::AskAbout(window.handle(), dialog);
     if (!answer) return;
     if (answer != DialogPresenter::Button::Action) {
       settled(false);
@@ -95,14 +97,14 @@ void UploadPreparedPlugin(ShowEditorWindow& window, const PluginPackage::Meta& m
     }
   }
   const QString name = meta.name;
-  QPointer<ShowEditorWindow> target(&window);
+  QPointer<EditorWindowHandle> target(window.handle());
   window.AsyncUpload(copy, kPluginsFolder + name,
                      [target, name, done, work, settled](bool ok, const QString& failedStep) {
                        if (!target) return;
                        settled(ok);
                        if (ok) {
-                         target->SendTalvic(PluginPackage::ReloadCommand(name));
-                         target->plugins()->Refresh();
+                         target->window().SendTalvic(PluginPackage::ReloadCommand(name));
+                         target->window().plugins()->Refresh();
                        } else if (!Tell(target,
                                         QStringLiteral("The plugin ") + StringExtensions::InQuotes(name) +
                                             QStringLiteral(" could not be installed."),
@@ -112,7 +114,7 @@ void UploadPreparedPlugin(ShowEditorWindow& window, const PluginPackage::Meta& m
                        }
                        if (done) done(ok);
                      });
-  window.AsyncOpenProgressModal(QStringLiteral("Uploading ") + file, nullptr);
+  window.AsyncOpenProgressModal(QStringLiteral("Uploading ") + file);
 }
 
 // Preparations run here, not on the shared pool: they neither wait behind other work nor hold it
@@ -128,8 +130,8 @@ QThreadPool& PreparationPool() {
 // two packages of one plugin dropped together, the later one is what stays installed.
 class PluginInstallLine : public QObject {
  public:
-  static PluginInstallLine& Of(ShowEditorWindow& window) {
-    for (QObject* child : window.children())
+  static PluginInstallLine& Of(EditorWindow& window) {
+    for (QObject* child : window.handle()->children())
       if (auto* line = dynamic_cast<PluginInstallLine*>(child)) return *line;
     return *new PluginInstallLine(window);
   }
@@ -147,7 +149,8 @@ class PluginInstallLine : public QObject {
     std::function<void(bool)> done;
   };
 
-  explicit PluginInstallLine(ShowEditorWindow& window) : QObject(&window), mWindow(window) {}
+  // A child of the window's handle: it goes with the window.
+  explicit PluginInstallLine(EditorWindow& window) : QObject(window.handle()), mWindow(window) {}
 
   // The window goes (also at Quit): the preparation under way stops and removes its folder.
   ~PluginInstallLine() override {
@@ -186,7 +189,7 @@ class PluginInstallLine : public QObject {
     mCancelled = cancelled;
     auto* watcher = new QFutureWatcher<PreparedPlugin>(this);
     QProgressDialog* progress =
-        DelayedProgress::Start(QStringLiteral("Preparing ") + item.file + QStringLiteral("\u2026"), &mWindow);
+        DelayedProgress::Start(QStringLiteral("Preparing ") + item.file + QStringLiteral("\u2026"), EditorWindowWidget(&mWindow));
     // Cancel abandons the preparation at once: its worker stops soon and removes its folder on its
     // own, and what it finds is never used.
     connect(progress, &QProgressDialog::canceled, this, [this, watcher, progress, item, cancelled, copy] {
@@ -226,8 +229,8 @@ class PluginInstallLine : public QObject {
       if (lineStays) Next();
     });
     // An offline project's folder, whose bounds the plugin must keep.
-    if (!mTally && !mWindow.bundlePath.isEmpty())
-      mTally = std::make_shared<PluginPackage::InstallTally>(mWindow.showPath);
+    if (!mTally && !mWindow.projectFile().isEmpty())
+      mTally = std::make_shared<PluginPackage::InstallTally>(mWindow.EditorShowPath());
     watcher->setFuture(QtConcurrent::run(&PreparationPool(), [path = item.path, copy, work, cancelled, tally = mTally] {
       return PreparePlugin(QFileInfo(path), copy, cancelled.get(), tally.get());
     }));
@@ -239,7 +242,7 @@ class PluginInstallLine : public QObject {
     if (!mBusy && mIncoming.isEmpty()) mTally.reset();
   }
 
-  ShowEditorWindow& mWindow;
+  EditorWindow& mWindow;
   std::shared_ptr<std::atomic<bool>> mCancelled;  // the preparation under way's
   std::deque<Pending> mPending;
   QStringList mIncoming;  // the working copies queued for upload, not yet in place
@@ -252,30 +255,30 @@ class PluginInstallLine : public QObject {
 
 namespace PluginActions {
 
-void Install(ShowEditorWindow& window, const QFileInfo& item, std::function<void(bool)> done) {
+void Install(EditorWindow& window, const QFileInfo& item, std::function<void(bool)> done) {
   PluginInstallLine::Of(window).Add(item, std::move(done));
 }
 
-void Remove(ShowEditorWindow& window, const std::shared_ptr<PluginResource>& plugin) {
+void Remove(EditorWindow& window, const std::shared_ptr<PluginResource>& plugin) {
   if (!plugin) return;
   const QString name = plugin->name;
   // A store of the window's, which tells its refusal and keeps a leave waiting for it.
   const std::shared_ptr<PendingStore> pending = window.BeginStore(
       QStringLiteral("The plugin ") + StringExtensions::InQuotes(name) + QStringLiteral(" could not be removed."));
   pending->setRefusalEnd(QStringLiteral("It is listed again; remove it again to retry."));
-  const QPointer<ShowEditorWindow> target(&window);
+  const QPointer<EditorWindowHandle> target(window.handle());
   // The controller hears of the removal once the files are gone; refused, the next listing brings
   // back what stays in the show.
   plugin->deleteDone = [pending, target, name](qint64 result) {
     if (target && result == AsyncItem::kResultSuccess && PluginPackage::IsSafeName(name))
-      target->SendTalvic(PluginPackage::RemovedCommand(name));
-    if (target && result != AsyncItem::kResultSuccess) target->plugins()->Refresh();
+      target->window().SendTalvic(PluginPackage::RemovedCommand(name));
+    if (target && result != AsyncItem::kResultSuccess) target->window().plugins()->Refresh();
     pending->Answer(result, false);
   };
   window.plugins()->RemoveResource(plugin);
 }
 
-void Store(ShowEditorWindow& window, const std::shared_ptr<PluginResource>& plugin, std::function<void(bool)> done) {
+void Store(EditorWindow& window, const std::shared_ptr<PluginResource>& plugin, std::function<void(bool)> done) {
   // A plugin never loaded has nothing known to write.
   if (!plugin || !plugin->mOriginalResource() || !plugin->Touched()) return;
   // The window counts the store from here to its answer and tells a refusal itself, also once the
@@ -284,12 +287,14 @@ void Store(ShowEditorWindow& window, const std::shared_ptr<PluginResource>& plug
       window.BeginStore(QStringLiteral("The changes of the plugin ") + StringExtensions::InQuotes(plugin->name) +
                         QStringLiteral(" could not all be stored."));
   const std::weak_ptr<PluginResource> stored = plugin;
-  const QPointer<ShowEditorWindow> target(&window);
+  const QPointer<EditorWindowHandle> target(window.handle());
   // A refused plugin keeps its edits in the window's plugin list, which the window holds as
   // pending whichever plugin or page is shown then, until they are stored or discarded.
   const auto listed = [stored, target]() -> std::shared_ptr<PluginResource> {
     const auto plugin = stored.lock();
-    return plugin && target && target->plugins() && target->plugins()->List().contains(plugin) ? plugin : nullptr;
+    return plugin && target && target->window().plugins() && target->window().plugins()->List().contains(plugin)
+               ? plugin
+               : nullptr;
   };
   PendingStore::Record record;
   record.path = plugin->Path();
@@ -298,7 +303,7 @@ void Store(ShowEditorWindow& window, const std::shared_ptr<PluginResource>& plug
     return plugin && plugin->mOriginalResource() && plugin->Touched();
   };
   record.discard = [listed, target] {
-    if (const auto plugin = listed()) target->plugins()->RevertResource(plugin);
+    if (const auto plugin = listed()) target->window().plugins()->RevertResource(plugin);
   };
   pending->setRecord(record);
   plugin->Store([stored, target, done, pending](qint64 result, const QString& refusal) {
@@ -314,7 +319,7 @@ void Store(ShowEditorWindow& window, const std::shared_ptr<PluginResource>& plug
     }
     // The controller reads the plugin again only once every file of it is in place.
     if (plugin && target && PluginPackage::IsSafeName(plugin->name))
-      target->SendTalvic(PluginPackage::ReloadCommand(plugin->name));
+      target->window().SendTalvic(PluginPackage::ReloadCommand(plugin->name));
     if (done) done(true);
     pending->Answer(result);
   });

@@ -9,7 +9,7 @@
 #include <memory>
 
 class PluginResource;
-class ShowEditorWindow;
+class EditorWindow;
 
 namespace PluginActions {
 
@@ -21,18 +21,18 @@ namespace PluginActions {
 // plugin list read again; `done`, when given, hears the outcome (false also for a refusal or a
 // cancelled question), unless the window went first; a window that closes while the question is
 // up installs nothing, and nobody hears.
-void Install(ShowEditorWindow& window, const QFileInfo& item, std::function<void(bool ok)> done = nullptr);
+void Install(EditorWindow& window, const QFileInfo& item, std::function<void(bool ok)> done = nullptr);
 
 // Tells the controller the plugin goes (only for a safe name), takes it out of the window's plugin
 // list and queues the deletion of its folder and instance file; a folder still listed afterwards
 // is reported.
-void Remove(ShowEditorWindow& window, const std::shared_ptr<PluginResource>& plugin);
+void Remove(EditorWindow& window, const std::shared_ptr<PluginResource>& plugin);
 
 // Queues the writes of the plugin's changed files as one store the window counts (BeginStore),
 // then, once every write succeeded, sends the reload command; a write that failed leaves the plugin
 // touched, and the window tells the refusal. `done`, when given, hears which, before the window
 // hears the store answered.
-void Store(ShowEditorWindow& window, const std::shared_ptr<PluginResource>& plugin,
+void Store(EditorWindow& window, const std::shared_ptr<PluginResource>& plugin,
            std::function<void(bool ok)> done = nullptr);
 
 }  // namespace PluginActions

@@ -36,7 +36,7 @@
 #include "editor/EditorPanelRegistry.h"
 #include "panels/OpenEditors.h"
 #include "panels/PanelTitle.h"
-#include "editor/ShowEditorWindow.h"
+#include "EditorWindow.h"
 
 namespace {
 
@@ -333,11 +333,9 @@ PluginsEditorPanel::PluginsEditorPanel(QWidget* parent)
 PluginsEditorPanel::~PluginsEditorPanel() {
   if (!mSubscribed) return;
   // A closing window lets its managers go after its pages; one gone already has nothing to leave.
-  if (ShowEditorWindow* window = Window())
+  if (EditorWindow* window = editorWindow())
     if (PluginResourceManager* plugins = window->plugins()) plugins->Unsubscribe(this);
 }
-
-ShowEditorWindow* PluginsEditorPanel::Window() const { return dynamic_cast<ShowEditorWindow*>(editorWindow()); }
 
 void PluginsEditorPanel::Opening() {
   setDeveloperMode(false);
@@ -347,7 +345,7 @@ void PluginsEditorPanel::Opening() {
 }
 
 void PluginsEditorPanel::PanelDidBecomeActive() {
-  ShowEditorWindow* window = Window();
+  EditorWindow* window = editorWindow();
   if (!window || mSubscribed) return;
   mSubscribed = true;
   window->plugins()->Subscribe(this);
@@ -660,11 +658,11 @@ void PluginsEditorPanel::ShowTabPanel(int index) {
 // ---- Install and removal
 
 void PluginsEditorPanel::UploadPlugin(const QFileInfo& item) {
-  if (ShowEditorWindow* window = Window()) PluginActions::Install(*window, item);
+  if (EditorWindow* window = editorWindow()) PluginActions::Install(*window, item);
 }
 
 void PluginsEditorPanel::DeletePlugin(const std::shared_ptr<PluginResource>& plugin) {
-  ShowEditorWindow* window = Window();
+  EditorWindow* window = editorWindow();
   if (!plugin || !window) return;
   if (!OptionKey::Held()) {
     MessageDialog dialog;
@@ -687,7 +685,7 @@ bool PluginsEditorPanel::EditingState() const { return mMetaEditorPanel || (mInf
 
 void PluginsEditorPanel::ApplyChanges() {
   VSEditorPanel::ApplyChanges();
-  ShowEditorWindow* window = Window();
+  EditorWindow* window = editorWindow();
   const std::shared_ptr<PluginResource> plugin = mPlugin;
   // Before the store: a project folder may answer before Store returns.
   setTouched(false);
@@ -719,7 +717,7 @@ void PluginsEditorPanel::TellCellRefused(const QString& typed) {
 
 void PluginsEditorPanel::RevertChanges() {
   // The list shows the plugin reverted again.
-  if (ShowEditorWindow* window = Window(); window && mPlugin) window->plugins()->RevertResource(mPlugin);
+  if (EditorWindow* window = editorWindow(); window && mPlugin) window->plugins()->RevertResource(mPlugin);
 }
 
 void PluginsEditorPanel::ShowKept(const QString& record) {

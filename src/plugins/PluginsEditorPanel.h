@@ -26,7 +26,6 @@ class QPushButton;
 class QStackedWidget;
 class QTabBar;
 class QToolButton;
-class ShowEditorWindow;
 
 class PluginsEditorPanel : public VSEditorPanel, public ResourceManager::ResourceListDelegate {
   Q_OBJECT
@@ -91,7 +90,6 @@ class PluginsEditorPanel : public VSEditorPanel, public ResourceManager::Resourc
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  ShowEditorWindow* Window() const;
   // Asks the list for the width its rows' texts need in its font.
   void FitListToRows();
   void AddRow(const std::shared_ptr<PluginResource>& plugin);

@@ -6,6 +6,7 @@
 #include "EditorWindow.h"
 #include "LocalFileCopy.h"
 #include "Resource.h"
+#include "ShowFolder.h"
 #include "controller/Vestro.h"
 #include "transport/ListenerErrors.h"
 
@@ -106,6 +107,8 @@ void AsyncItem::Finish(const std::function<void()>& report) {
   if (mEditorWindow) mEditorWindow->AsyncContinue(true);
 }
 
+ShowFolder* AsyncItem::folder() const { return mEditorWindow ? &mEditorWindow->folder() : nullptr; }
+
 bool AsyncItem::RequestStarted(bool accepted, const QString& path, const QVariant& userData) {
   if (!accepted && !mFinished) FILE_ReceiveError(ListenerErrors::kRequestNotAccepted, path, userData);
   return accepted;
@@ -154,8 +157,8 @@ AsyncStoreFile::AsyncStoreFile(const QString& dstPath, const QByteArray& data, c
 QString AsyncStoreFile::Description() const { return QStringLiteral("Store ") + mDstPath; }
 
 bool AsyncStoreFile::Execute() {
-  EditorWindow* window = editorWindow();
-  return RequestStarted(window && window->RequestStoreFile(mDstPath, mData, this, mUserData), mDstPath, mUserData);
+  ShowFolder* show = folder();
+  return RequestStarted(show && show->RequestStoreFile(mDstPath, mData, this, mUserData), mDstPath, mUserData);
 }
 
 void AsyncStoreFile::FILE_ReceiveACK(const QString&, qint64, const QVariant& userData) {
@@ -202,8 +205,8 @@ bool AsyncStoreLocalFile::Execute() {
 }
 
 void AsyncStoreLocalFile::Store(const QByteArray& data) {
-  EditorWindow* window = editorWindow();
-  RequestStarted(window && window->RequestStoreFile(mDstPath, data, this, mUserData), mDstPath, mUserData);
+  ShowFolder* show = folder();
+  RequestStarted(show && show->RequestStoreFile(mDstPath, data, this, mUserData), mDstPath, mUserData);
 }
 
 void AsyncStoreLocalFile::FILE_ReceiveACK(const QString&, qint64, const QVariant& userData) {
@@ -227,8 +230,8 @@ AsyncCreateDirectory::AsyncCreateDirectory(const QString& path, CreateDirectoryD
 QString AsyncCreateDirectory::Description() const { return QStringLiteral("Create Directory ") + mPath; }
 
 bool AsyncCreateDirectory::Execute() {
-  EditorWindow* window = editorWindow();
-  return RequestStarted(window && window->RequestCreateDirectory(mPath, this, QVariant()), mPath, QVariant());
+  ShowFolder* show = folder();
+  return RequestStarted(show && show->RequestCreateDirectory(mPath, this, QVariant()), mPath, QVariant());
 }
 
 void AsyncCreateDirectory::FILE_ReceiveACK(const QString& path, qint64, const QVariant&) {
@@ -251,8 +254,8 @@ AsyncDeleteFile::AsyncDeleteFile(const QString& path, const QVariant& userData, 
 QString AsyncDeleteFile::Description() const { return QStringLiteral("Delete ") + mPath; }
 
 bool AsyncDeleteFile::Execute() {
-  EditorWindow* window = editorWindow();
-  return RequestStarted(window && window->RequestDeletePath(mPath, this, mUserData), mPath, mUserData);
+  ShowFolder* show = folder();
+  return RequestStarted(show && show->RequestDeletePath(mPath, this, mUserData), mPath, mUserData);
 }
 
 void AsyncDeleteFile::FILE_ReceiveACK(const QString& path, qint64, const QVariant& userData) {
@@ -311,8 +314,8 @@ AsyncMovePath::AsyncMovePath(const QString& srcPath, const QString& dstPath, Mov
 QString AsyncMovePath::Description() const { return QStringLiteral("Move ") + mSrcPath + " -> " + mDstPath; }
 
 bool AsyncMovePath::Execute() {
-  EditorWindow* window = editorWindow();
-  return RequestStarted(window && window->RequestMoveFile(mSrcPath, mDstPath, this, QVariant()), mSrcPath, QVariant());
+  ShowFolder* show = folder();
+  return RequestStarted(show && show->RequestMoveFile(mSrcPath, mDstPath, this, QVariant()), mSrcPath, QVariant());
 }
 
 void AsyncMovePath::FILE_ReceiveACK(const QString&, qint64, const QVariant&) { Report(kResultSuccess); }
@@ -334,8 +337,8 @@ AsyncCopyFile::AsyncCopyFile(const QString& srcPath, const QString& dstPath, Cop
 QString AsyncCopyFile::Description() const { return QStringLiteral("Copy ") + mSrcPath + " -> " + mDstPath; }
 
 bool AsyncCopyFile::Execute() {
-  EditorWindow* window = editorWindow();
-  return RequestStarted(window && window->RequestCopyFile(mSrcPath, mDstPath, this, QVariant()), mSrcPath, QVariant());
+  ShowFolder* show = folder();
+  return RequestStarted(show && show->RequestCopyFile(mSrcPath, mDstPath, this, QVariant()), mSrcPath, QVariant());
 }
 
 void AsyncCopyFile::FILE_ReceiveACK(const QString&, qint64, const QVariant&) { Report(kResultSuccess); }
@@ -357,9 +360,9 @@ QString AsyncStoreResource::Description() const {
 }
 
 bool AsyncStoreResource::Execute() {
-  EditorWindow* window = editorWindow();
+  ShowFolder* show = folder();
   const QString path = mRes ? mRes->Path() : QString();
-  return RequestStarted(window && mRes && window->RequestStoreResource(mRes, this, mUserData), path, mUserData);
+  return RequestStarted(show && mRes && show->RequestStoreResource(mRes, this, mUserData), path, mUserData);
 }
 
 void AsyncStoreResource::FILE_ReceiveACK(const QString&, qint64, const QVariant& userData) {
@@ -392,9 +395,9 @@ QString AsyncStoreRecord::Description() const {
 }
 
 bool AsyncStoreRecord::Execute() {
-  EditorWindow* window = editorWindow();
+  ShowFolder* show = folder();
   const QString path = mRes ? mRes->Path() : QString();
-  return RequestStarted(window && mRes && window->RequestStoreResource(mRes, this, QVariant()), path, QVariant());
+  return RequestStarted(show && mRes && show->RequestStoreResource(mRes, this, QVariant()), path, QVariant());
 }
 
 void AsyncStoreRecord::FILE_ReceiveACK(const QString&, qint64 ackType, const QVariant&) {
@@ -425,9 +428,9 @@ void AsyncStoreRecord::RemoveNextFile() {
     Report(kResultSuccess, mRemoved);
     return;
   }
-  EditorWindow* window = editorWindow();
+  ShowFolder* show = folder();
   const QString path = mReplaced.at(mNextRemoval++);
-  (void)RequestStarted(window && window->RequestDeletePath(path, this, QVariant()), path, QVariant());
+  (void)RequestStarted(show && show->RequestDeletePath(path, this, QVariant()), path, QVariant());
 }
 
 void AsyncStoreRecord::Report(qint64 stored, qint64 removed) {

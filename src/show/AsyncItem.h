@@ -16,6 +16,7 @@
 
 class EditorWindow;
 class Resource;
+class ShowFolder;
 
 class AsyncItem : public VSWebDAVListener {
  public:
@@ -147,6 +148,9 @@ class AsyncItem : public VSWebDAVListener {
   // For Execute of the request kinds: when the request was not accepted, reports that through
   // the kind's own FILE_ReceiveError. Returns `accepted`.
   bool RequestStarted(bool accepted, const QString& path, const QVariant& userData);
+  // The show folder of the item's window (none before AsyncAdd): the requests that change the
+  // show, and reads into a record, are made through it, at the item's turn in the queue.
+  ShowFolder* folder() const;
   // A failure's number as the delegates get it: never 0.
   static qint64 FailureCode(qint64 code) { return code == kResultSuccess ? kResultFailedWithoutCode : code; }
 

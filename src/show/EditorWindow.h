@@ -1,19 +1,31 @@
 #pragma once
 // What configuration objects and panels use of the window of one open show: its queue of file
-// operations and the file requests that the queued items make against the show folder. The
-// window is held by reference and never owned by them.
+// operations, the plain reads of its files and its tickets for changes. The window is held by
+// reference and never owned by them.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
+#include "ShowFolder.h"
+
 class AsyncItem;
+class EditorWindowHandle;
+class FunctionResourceManager;
+class PluginResourceManager;
+class SuperDelegate;
+class VSShowConfig;
+class Vestro;
+class WarningsChangedObserver;
 class PendingStore;
 class FixtureResourceManager;
-class Resource;
 class VSWebDAVListener;
 
-class EditorWindow {
+// While pages still make the requests of the show's folder themselves, the window is its folder
+// for them as well; each page goes through the queue or a reread instead.
+class EditorWindow : public ShowFolder {
  public:
   virtual ~EditorWindow() = default;
 
@@ -22,50 +34,16 @@ class EditorWindow {
   // Items run one at a time in queue order, each until it reports that it has finished.
   virtual void AsyncAdd(std::shared_ptr<AsyncItem> item, bool atFront) = 0;
 
-  // Called by the running item once, after its last reply, with true: the queue takes the next
-  // item. With false it only starts an item when none is running. The window keeps the running
-  // item alive until it has finished.
-  virtual void AsyncContinue(bool itemFinished) = 0;
-
   // Reads `path` (relative to the window's show) for the listener: FILE_ReceiveObjectData with
   // the file's bytes or FILE_ReceiveError. False, with no callback, when the window has no
   // device or the device did not take the request.
   virtual bool RequestLoadFile(const QString& path, VSWebDAVListener* listener, const QVariant& userData) = 0;
 
-  // Writes `data` to `path` (relative to the window's show): FILE_ReceiveACK on success,
-  // FILE_ReceiveError on failure. False, with no callback, when the request was not started.
-  virtual bool RequestStoreFile(const QString& path, const QByteArray& data, VSWebDAVListener* listener,
-                                const QVariant& userData) = 0;
-
-  // The requests below report to the listener as RequestStoreFile does: FILE_ReceiveACK on
-  // success, FILE_ReceiveError(code, path, userData) on failure, paths relative to the window's
-  // show. Each answers false, with no callback, when the request was not started. An offline
-  // project may answer before the call returns.
-
-  // Creates the directory `path`.
-  virtual bool RequestCreateDirectory(const QString& path, VSWebDAVListener* listener, const QVariant& userData) = 0;
-  // Deletes the file or folder `path`, a folder with everything in it.
-  virtual bool RequestDeletePath(const QString& path, VSWebDAVListener* listener, const QVariant& userData) = 0;
-  // Moves or renames srcPath to dstPath.
-  virtual bool RequestMoveFile(const QString& srcPath, const QString& dstPath, VSWebDAVListener* listener,
-                               const QVariant& userData) = 0;
-  // Writes the record's file image to its Path().
-  virtual bool RequestStoreResource(const std::shared_ptr<Resource>& resource, VSWebDAVListener* listener,
-                                    const QVariant& userData) = 0;
   // Lists the directory `path`: one FILE_ReceiveDirectoryItem per entry, its name relative to the
   // show (beginning with `path`, a folder's ending in "/"; the directory itself is no entry of it),
   // then one with an empty name; or FILE_ReceiveError.
   virtual bool GetDirectoryListingFromPath(const QString& path, VSWebDAVListener* listener,
                                            const QVariant& userData) = 0;
-
-  // Reads the record's file (only its Range() when it names one) into the record, then delivers
-  // FILE_ReceiveObjectData(QVariant::fromValue(record), userData), the record being the very
-  // object passed; or FILE_ReceiveError.
-  virtual bool RequestLoadResource(const std::shared_ptr<Resource>& resource, VSWebDAVListener* listener,
-                                   const QVariant& userData) = 0;
-  // Copies the file srcPath to dstPath.
-  virtual bool RequestCopyFile(const QString& srcPath, const QString& dstPath, VSWebDAVListener* listener,
-                               const QVariant& userData) = 0;
 
   // Ends, without any callback, every request the listener still has running through this
   // window. A listener that goes away calls it, and so does a queued item when it finishes,
@@ -93,4 +71,90 @@ class EditorWindow {
   virtual bool SendTalvic(const QString& line) = 0;
   // The fixture profiles of the show's "fixtures/" folder; none while the window has no list.
   virtual FixtureResourceManager* fixtures() = 0;
+
+  // ---- What the pages take of the window beside the queue and the plain reads above. A page
+  // reaches its window through this interface alone, never through the concrete window, so that
+  // the requests that change the show stay the queue's. A window without the part asked for (a
+  // test double) answers as a window without it: none, false, empty.
+
+  // Stands for the window where a page's callback, dialog or listener may outlast it; none for a
+  // window that nothing of a page outlives.
+  virtual EditorWindowHandle* handle() = 0;
+  // The controller, or the device object of an offline project.
+  virtual Vestro* vestro() const = 0;
+  // The window's show is the one its controller runs.
+  virtual bool isActive() const = 0;
+  // From the start of a close until the window is gone (or the close is given up): a list is not
+  // read again meanwhile, since no reply may reach a window that closes.
+  virtual bool closing() const = 0;
+  // The offline project's file; empty for a show on a controller.
+  virtual QString projectFile() const = 0;
+  // Marks the offline project changed, after a change made past the queue (an upload window's).
+  virtual void SetChanged() = 0;
+
+  // The show configuration as last stored, and its store through the queue ("show.cfg", then
+  // "LOAD CONFIG" once stored; a refusal is told by the window).
+  virtual VSShowConfig* showConfig() const = 0;
+  virtual void StoreConfig() = 0;
+  // The show's functions, event handlers and plugins, made with the window.
+  virtual FunctionResourceManager* functions() const = 0;
+  virtual FunctionResourceManager* handlers() const = 0;
+  virtual PluginResourceManager* plugins() const = 0;
+  // Queues the upload of a local file or folder to `devicePath`; `done` hears whether it worked
+  // and, when not, the first step that failed. The progress of the queue is shown on request.
+  virtual void AsyncUpload(const QString& localPath, const QString& devicePath,
+                           std::function<void(bool ok, const QString& failedStep)> done) = 0;
+  virtual void AsyncOpenProgressModal(const QString& title) = 0;
+
+  // The window's lists of listeners: the show's warning flags, and its named messages
+  // ("ISACTIVE_CHANGED"). A listener removes itself before it goes.
+  virtual void WarningsChangedObserverAdd(WarningsChangedObserver* observer) = 0;
+  virtual void WarningsChangedObserverRemove(WarningsChangedObserver* observer) = 0;
+  virtual void DelegateAdd(SuperDelegate* delegate) = 0;
+  virtual void DelegateRemove(SuperDelegate* delegate) = 0;
+
+  // The show's cue stacks and zones, in natural order, as the window's latest listings found.
+  virtual QStringList CueStackNames() const = 0;
+  virtual QStringList ZoneNames() const = 0;
+  // The cue stack or zone chosen in the section list; empty when the choice is another section.
+  virtual QString SelectedCueStack() const = 0;
+  // Lists the cue stacks and zones again; after SelectCueStackAfterRefresh the item of that name
+  // is chosen once the next listing of its folder ends.
+  virtual void RefreshCueStacks() = 0;
+  virtual void SelectCueStackAfterRefresh(const QString& name) = 0;
+  // A cue stack's or zone's folder is gone: its item leaves the section list.
+  virtual void HandleCueStackPathDeleted(const QString& path) = 0;
+  // The zone's presets changed: the zone list shows it again when next shown.
+  virtual void MarkZoneDirty(const QString& zoneName) = 0;
+  // Chooses the zone's item to show its settings; the cue editor that shows it takes the wish
+  // (TakeZoneSettings answers true once).
+  virtual void OpenZoneSettings(const QString& zoneName) = 0;
+  virtual bool TakeZoneSettings() = 0;
+  // The page each section shows when it opens: the one chosen in it last, or the one NavigateTo
+  // asked for. The window keeps them, since a section's panel may be made anew.
+  struct LastPages {
+    qint64 dmxSection = -1;
+    qint64 dmxItem = -1;
+    QString general;
+    QString hardware;
+    QString hardwareSubpanel;
+    QString status;
+    QString statusSubpanel;
+  };
+  // None in a window without sections.
+  virtual LastPages* lastPages() = 0;
+  // The console's command line gives up the keyboard focus it keeps (a page that takes the keys).
+  virtual void ConsoleReleaseFocus() = 0;
+
+ private:
+  // The raw requests that change the show, and the read of a file into a record, are the queue's
+  // items' and the rereads' alone: every change then runs in the queue's order, behind the earlier
+  // changes of its paths, and every read of a record goes into a copy, never over edits.
+  friend class AsyncItem;
+  friend class RecordRereads;
+  virtual ShowFolder& folder() { return *this; }
+  // Called by the running item once, after its last reply, with true: the queue takes the next
+  // item. With false it only starts an item when none is running. The window keeps the running
+  // item alive until it has finished.
+  virtual void AsyncContinue(bool itemFinished) = 0;
 };

@@ -261,10 +261,11 @@ class ShowEditorWindowTest : public QObject {
     window->NavigateTo(path);
     const SourceListItemPtr item = window->SourceListControl()->SelectedItem();
     QCOMPARE(item ? item->Parent()->Name + u'/' + item->Name : QString(), selected);
-    QCOMPARE(QString::number(window->lastDMXSection), pages.at(0));
-    QCOMPARE(QString::number(window->lastDMXItem), pages.at(1));
-    QCOMPARE(window->lastHardwarePanelName, pages.at(2));
-    QCOMPARE(window->lastHardwareSubpanelName, pages.at(3));
+    const EditorWindow::LastPages* last = window->lastPages();
+    QCOMPARE(QString::number(last->dmxSection), pages.at(0));
+    QCOMPARE(QString::number(last->dmxItem), pages.at(1));
+    QCOMPARE(last->hardware, pages.at(2));
+    QCOMPARE(last->hardwareSubpanel, pages.at(3));
     QVERIFY(CloseAndWait(window));
   }
 

@@ -22,6 +22,7 @@
 
 #include "../app/AppTestSupport.h"
 #include "AppUploadWindows.h"
+#include "AsyncItem.h"
 #include "EventLoopWait.h"
 #include "FileDescriptions.h"
 #include "HeldLocalCopy.h"
@@ -66,6 +67,15 @@ class RecordingUploads : public UploadWindowFactory {
 
  private:
   ScopedInstall<UploadWindowFactory> mInstalled;
+};
+
+// Holds the window's queue until released, as an operation on its way does.
+class QueueHold : public AsyncItem {
+ public:
+  bool Execute() override { return true; }
+  void Release() {
+    Finish([] {});
+  }
 };
 
 // A show on Apache with a web folder, its editor window and a browser of "web/".
@@ -349,6 +359,34 @@ class FileBrowserTest : public QObject {
     QCOMPARE(show.presenter.messages(), QStringList({"Do you want to delete the directory \"css\"?"}));
     QTRY_COMPARE(show.Names(), QStringList({"img", "index.html"}));
     QVERIFY(!show.apache.Exists("shows/Gala/web/css"));
+  }
+
+  // A folder's deletion waits its turn behind the changes asked before it: a store into the folder
+  // still queued lands first and goes with the folder, rather than finding it gone.
+  void deletingAFolderWaitsForItsStores() {
+    BrowserShow show;
+    QVERIFY2(show.Start(), qPrintable(show.apache.errorText()));
+    show.presenter.answer = Button::Action;
+    QVERIFY(show.List("web/"));
+    QVERIFY(EditorTest::WaitIdle(show.window));
+    const auto hold = std::make_shared<QueueHold>();
+    show.window->AsyncAdd(hold, false);
+    std::optional<qint64> stored;
+    show.window->AsyncAdd(AsyncItem::StoreFile("web/css/site.css", "body {}", QVariant(),
+                                               [&stored](const QString&, qint64 result, const QVariant&) {
+                                                 stored = result;
+                                               }),
+                          false);
+    show.browser.setSelectedRow(show.browser.RowWithPath("web/css/"));
+    show.browser.DoDelete();
+    QCOMPARE(show.window->Queue().waiting(), qsizetype(2));
+    hold->Release();
+    QTRY_VERIFY(stored.has_value());
+    QCOMPARE(*stored, AsyncItem::kResultSuccess);
+    QVERIFY(EditorTest::WaitIdle(show.window));
+    QTRY_COMPARE(show.Names(), QStringList({"img", "index.html"}));
+    QVERIFY(!show.apache.Exists("shows/Gala/web/css"));
+    QCOMPARE(show.presenter.messages(), QStringList({"Do you want to delete the directory \"css\"?"}));
   }
 
   // A folder missing on the device is made when it is listed, and its listing ends as usual.

@@ -144,12 +144,39 @@ class ResourceListCycleTest : public QObject {
     QCOMPARE(show.owner.Numbers(), QList<qint64>({1}));
   }
 
-  // A missing folder is made and listed; the cycle ends as usual.
+  // A row's first read goes into a copy too: a name given to the row's record while its read is on
+  // its way stays (the owner holds it as edited), and the row keeps that record; a row the owner
+  // holds no edits of takes what was read.
+  void firstReadKeepsWhatWasTyped() {
+    MemoryShow show;
+    show.AddMacro(1, "One");
+    show.AddMacro(2, "Two");
+    show.owner.loadRows = false;
+    show.list.parallelLoads = 2;
+    show.list.RefreshListing(-1);
+    QTRY_COMPARE(show.owner.directoryUpdates, 1);
+    QVERIFY(show.list.RequestNextDirtyRow(&show.owner));
+    QCOMPARE(show.window.log.filter("load record").size(), 2);
+    const auto typed = std::dynamic_pointer_cast<MacroResource>(show.list.rowData(0)->res());
+    QVERIFY(typed);
+    typed->name = "Typed";
+    show.owner.unsaved = 1;
+    QTRY_COMPARE(show.owner.loaded.size(), 2);
+    QVERIFY(show.list.rowData(0)->res() == typed);
+    QCOMPARE(typed->name, QStringLiteral("Typed"));
+    QCOMPARE(ListOwner::Name(*show.list.rowData(1)->res()), QStringLiteral("Two"));
+    QVERIFY(!show.list.rowData(1)->dirty);
+    QCOMPARE(show.vestro.files.value("macros/1.macro"), MacroFile(1, "One"));
+  }
+
+  // A missing folder is made, as a change queued behind those before it, and listed; the cycle
+  // ends as usual.
   void missingFolderIsMade() {
     MemoryShow show;
     show.window.directories.clear();
     QVERIFY(show.Fill());
-    QCOMPARE(show.window.log, QStringList({"list macros/", "mkdir macros/", "list macros/"}));
+    QCOMPARE(show.window.log,
+             QStringList({"list macros/", "run Create Directory macros/", "mkdir macros/", "list macros/"}));
     QCOMPARE(show.owner.directoryUpdates, 1);
   }
 

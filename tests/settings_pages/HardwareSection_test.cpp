@@ -284,14 +284,14 @@ class HardwareSectionTest : public QObject {
     QVERIFY(panel);
     QPointer<ModelEditorPanel> first = Choose<ModelEditorPanel>(panel, HardwareEditorPanel::kModelRow + 3);
     QVERIFY(first);
-    QCOMPARE(section.window->lastHardwarePanelName, QStringLiteral(" "));
+    QCOMPARE(section.window->lastPages()->hardware, QStringLiteral(" "));
     QPointer<ModelEditorPanel> second = Choose<ModelEditorPanel>(panel, HardwareEditorPanel::kModelRow);
     QVERIFY(second);
     QVERIFY(second != first);
     // The page left is released.
     QVERIFY(QTest::qWaitFor([&] { return first.isNull(); }, 2000));
     QVERIFY(Choose<AudioEditorPanel>(panel, HardwareEditorPanel::kAudioRow));
-    QCOMPARE(section.window->lastHardwarePanelName, QStringLiteral("Audio"));
+    QCOMPARE(section.window->lastPages()->hardware, QStringLiteral("Audio"));
   }
 
   // Without an "lcd" group the corners show blank and "?", and the brightness is 100 %; the Ports

@@ -240,7 +240,7 @@ class PortSettingsPanelTest : public QObject {
     QCOMPARE(hardware->SettingListBox()->selectedRow(), HardwareEditorPanel::kPortsRow);
     const qint64 row = ports->PortList()->selectedRow();
     QCOMPARE(row < 0 ? -1 : ports->PortList()->RowTag(row).toLongLong(), port);
-    QVERIFY(window->lastHardwareSubpanelName.isEmpty());
+    QVERIFY(window->lastPages()->hardwareSubpanel.isEmpty());
   }
 
   // The rows, the live modules and LEDs, a type change through the menu, the sync, a label typed
@@ -558,8 +558,8 @@ class PortSettingsPanelTest : public QObject {
 
     list->setSelectedRow(7);
     emit list->DoublePressed();
-    QCOMPARE(window->lastStatusPanelName, QStringLiteral("I/O Modules"));
-    QCOMPARE(window->lastStatusSubpanelName, QStringLiteral("7"));
+    QCOMPARE(window->lastPages()->status, QStringLiteral("I/O Modules"));
+    QCOMPARE(window->lastPages()->statusSubpanel, QStringLiteral("7"));
   }
 };
 

@@ -8,7 +8,9 @@
 #include <QSet>
 #include <QTimer>
 #include <deque>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "AsyncItem.h"
@@ -36,6 +38,8 @@ class FakeVestro : public Vestro {
   // True: a missing file is reported before RequestLoadFile returns, as for an offline project.
   bool missingAtOnce = false;
   QList<LoadRequest> loads;
+  // The bytes of the files the reads handed over, those of the editor window's record reads too.
+  qint64 bytesRead = 0;
   // Requests for these paths get no answer by themselves; they wait in `unanswered` for the test.
   QStringList slowPaths;
   struct Unanswered {
@@ -66,8 +70,10 @@ class FakeVestro : public Vestro {
         listener->FILE_ReceiveError(errors.value(path), path, userData);
       else if (missing)
         listener->FILE_ReceiveError(404, path, userData);
-      else
+      else {
+        bytesRead += files.value(path).size();
         listener->FILE_ReceiveObjectData(QVariant(files.value(path)), userData);
+      }
     });
     return true;
   }
@@ -75,8 +81,44 @@ class FakeVestro : public Vestro {
   bool SendTalvic(const QString&, VSHTTPListener*, const QVariant&, qint64) override { return false; }
 };
 
+// The part of an editor window the pages take beside the queue, as a window has it that shows no
+// sections and has no controller, configuration or resource lists of its own.
+class PagelessEditorWindow : public EditorWindow {
+ public:
+  EditorWindowHandle* handle() override { return nullptr; }
+  Vestro* vestro() const override { return nullptr; }
+  bool isActive() const override { return false; }
+  bool closing() const override { return false; }
+  QString projectFile() const override { return QString(); }
+  void SetChanged() override {}
+  VSShowConfig* showConfig() const override { return nullptr; }
+  void StoreConfig() override {}
+  FunctionResourceManager* functions() const override { return nullptr; }
+  FunctionResourceManager* handlers() const override { return nullptr; }
+  PluginResourceManager* plugins() const override { return nullptr; }
+  void AsyncUpload(const QString&, const QString&, std::function<void(bool, const QString&)> done) override {
+    if (done) done(false, QString());
+  }
+  void AsyncOpenProgressModal(const QString&) override {}
+  void WarningsChangedObserverAdd(WarningsChangedObserver*) override {}
+  void WarningsChangedObserverRemove(WarningsChangedObserver*) override {}
+  void DelegateAdd(SuperDelegate*) override {}
+  void DelegateRemove(SuperDelegate*) override {}
+  QStringList CueStackNames() const override { return QStringList(); }
+  QStringList ZoneNames() const override { return QStringList(); }
+  QString SelectedCueStack() const override { return QString(); }
+  void RefreshCueStacks() override {}
+  void SelectCueStackAfterRefresh(const QString&) override {}
+  void HandleCueStackPathDeleted(const QString&) override {}
+  void MarkZoneDirty(const QString&) override {}
+  void OpenZoneSettings(const QString&) override {}
+  bool TakeZoneSettings() override { return false; }
+  LastPages* lastPages() override { return nullptr; }
+  void ConsoleReleaseFocus() override {}
+};
+
 // An editor window that takes no request: enough for code that only needs a window to belong to.
-class NullEditorWindow : public EditorWindow {
+class NullEditorWindow : public PagelessEditorWindow {
  public:
   void AsyncAdd(std::shared_ptr<AsyncItem>, bool) override {}
   void AsyncContinue(bool) override {}
@@ -126,7 +168,7 @@ class InstantLoadWindow : public NullEditorWindow {
 
 // The queue protocol of an editor window: items run one at a time in queue order, and a finished
 // item is let go at once, as the application's window does. The requests are the subclass's.
-class QueueWindow : public EditorWindow {
+class QueueWindow : public PagelessEditorWindow {
  public:
   // Every queue step ("run DESCRIPTION") and request, in order.
   QStringList log;
@@ -350,7 +392,12 @@ class QueueEditorWindow : public QueueWindow {
         listener->FILE_ReceiveError(404, path, userData);
         return;
       }
-      resource->SetStringValue(vestro->files.value(path));
+      // Only the record's range, as the file channel reads it.
+      const QByteArray file = vestro->files.value(path);
+      const std::optional<ByteRange> range = resource->Range();
+      const QByteArray image = range ? file.mid(range->start, range->length) : file;
+      vestro->bytesRead += image.size();
+      resource->SetStringValue(image);
       listener->FILE_ReceiveObjectData(QVariant::fromValue(resource), userData);
     });
     return true;

@@ -5,10 +5,13 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTest>
+#include <memory>
+#include <optional>
+#include <utility>
 
 #include "../../../tests/app_editor/EditorTestSupport.h"
 #include "EventLoopWait.h"
-#include "StationFileQueue.h"
+#include "StationChange.h"
 #include "StationResource.h"
 #include "StationStore.h"
 #include "StationStyles.h"
@@ -76,9 +79,7 @@ class StationStoreBench : public QObject {
     vestro->setIPAddress(proxy.Address());
     ShowEditorWindow* window = EditorTest::Open(vestro.get(), QStringLiteral("shows/Demo/"));
     QVERIFY(window);
-    StationFileQueue queue(*window, window);
-    QSignalSpy finished(&queue, &StationFileQueue::Finished);
-    QSignalSpy failed(&queue, &StationFileQueue::Failed);
+    std::shared_ptr<StationChange> change = StationChange::Make(window);
 
     auto station = std::make_shared<StationResource>();
     station->resID = 1;
@@ -90,10 +91,13 @@ class StationStoreBench : public QObject {
       proxy.Replies();
       QElapsedTimer clock;
       clock.start();
-      queue.ProcessFileQueue();
-      QVERIFY(EventLoopWait::Until([&] { return !finished.isEmpty() || !failed.isEmpty(); }, 120000));
-      QVERIFY(failed.isEmpty());
-      finished.clear();
+      const std::shared_ptr<StationChange> running = std::exchange(change, StationChange::Make(window));
+      std::optional<bool> stored;
+      running->ended = [&stored](bool succeeded) { stored = succeeded; };
+      running->Start(*window);
+      QVERIFY(EventLoopWait::Until([&] { return stored.has_value(); }, 120000));
+      running->ended = nullptr;
+      QVERIFY(*stored);
       const qint64 elapsed = clock.elapsed();
       const int trips = proxy.Replies();
       qInfo().noquote() << QStringLiteral("%1: %2 ms, %3 round trips, %4 ms each (%5 ms held back each)")
@@ -103,7 +107,7 @@ class StationStoreBench : public QObject {
                                .arg(trips > 0 ? double(elapsed) / trips : 0.0, 0, 'f', 1)
                                .arg(delay);
     };
-    StationStore::QueueNewStation(queue, station);
+    StationStore::QueueNewStation(*change, station);
     run(QStringLiteral("creating a station with %1 buttons").arg(kButtons));
     QVERIFY(apache.Exists(QStringLiteral("shows/Demo/stations/1/%1.button").arg(kButtons)));
 
@@ -114,7 +118,7 @@ class StationStoreBench : public QObject {
       button->directory = station->directory;
       buttons << button;
     }
-    StationStore::QueueAddPages(queue, station, buttons);
+    StationStore::QueueAddPages(*change, station, buttons);
     run(QStringLiteral("converting it to pages"));
     QVERIFY(apache.Exists(QStringLiteral("shows/Demo/stations/1/p1/%1.button").arg(kButtons)));
     QVERIFY(EditorTest::CloseAndWait(window));

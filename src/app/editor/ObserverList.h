@@ -9,6 +9,8 @@
 #include <QVariant>
 #include <functional>
 
+#include "EditorWindowObservers.h"
+
 template <typename Observer>
 class ObserverList {
  public:
@@ -25,29 +27,4 @@ class ObserverList {
 
  private:
   QList<Observer*> mObservers;
-};
-
-// Told the show configuration's tree each time the window's configuration is replaced.
-namespace LibConfig {
-class Config;
-}
-class ConfigChangedObserver {
- public:
-  virtual ~ConfigChangedObserver() = default;
-  virtual void ConfigChanged(const LibConfig::Config& config) = 0;
-};
-
-// Told the show's warning flags (ShowWarnings) whenever they may have changed.
-class WarningsChangedObserver {
- public:
-  virtual ~WarningsChangedObserver() = default;
-  virtual void WarningsChanged(quint32 flags) = 0;
-};
-
-// Told named messages; the window sends "ISACTIVE_CHANGED" with itself as sender and its new
-// active state as data.
-class SuperDelegate {
- public:
-  virtual ~SuperDelegate() = default;
-  virtual void Notify(void* sender, const QString& message, const QVariant& data) = 0;
 };

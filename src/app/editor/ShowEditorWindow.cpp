@@ -34,6 +34,7 @@
 #include "DebugExtensions.h"
 #include "DelayedProgress.h"
 #include "DialogPresenter.h"
+#include "EditorWindowHandle.h"
 #include "FileChooser.h"
 #include "FileHelpers.h"
 #include "FixtureResource.h"
@@ -146,6 +147,8 @@ ShowEditorWindow::ShowEditorWindow(Vestro* vestro, const QString& showPath, VSSh
   if (!config) throw RuntimeException(QStringLiteral("EditorWindow needs the show configuration"));
   mVestro = vestro;
   mVestro->editorWindows.append(this);
+  mHandle = new EditorWindowHandle(*this, *this);
+  connect(this, &ShowEditorWindow::Closed, mHandle, &EditorWindowHandle::Closed);
   this->showPath = showPath;
   bundlePath = config->bundlePath();
   this->config = config;

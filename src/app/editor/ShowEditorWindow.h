@@ -41,6 +41,7 @@
 
 class ConsoleView;
 class EditorPanelView;
+class EditorWindowHandle;
 namespace VestroProjectArchiver {
 struct PackProgress;
 }
@@ -91,16 +92,6 @@ class ShowEditorWindow : public QMainWindow,
   QString showPath;
   VSShowConfig* config = nullptr;
   EditorWindowNavigator* navigatorWindow = nullptr;
-  // Set by the zone list when it opens a zone's presets; read and cleared by the cue editor.
-  bool selectZoneSettings = false;
-  // Pages the DMX, General, Hardware and Status panels are to show (NavigateTo writes them).
-  qint64 lastDMXItem = -1;
-  qint64 lastDMXSection = -1;
-  QString lastGeneralPanelName;
-  QString lastHardwarePanelName;
-  QString lastHardwareSubpanelName;
-  QString lastStatusPanelName;
-  QString lastStatusSubpanelName;
   // Names of the show's cue stacks and zones, in natural order, as the latest listings found.
   QStringList stackList;
   QStringList zoneList;
@@ -110,15 +101,16 @@ class ShowEditorWindow : public QMainWindow,
   // one of its menus is open).
   QStringList disabledMenus;
 
-  Vestro* vestro() const { return mVestro; }
-  bool isActive() const { return mIsActive; }
+  Vestro* vestro() const override { return mVestro; }
+  bool isActive() const override { return mIsActive; }
   void setIsActive(bool active);
   // False for the device object of an offline project.
   bool isRealDevice() const;
   // The project was changed through the window (offline projects only).
   bool changed() const { return isWindowModified(); }
   // Marks the project changed (the title's changed mark); the status line no longer says it was saved.
-  void SetChanged();
+  void SetChanged() override;
+  QString projectFile() const override { return bundlePath; }
 
   // Packs the offline project into its project file (SaveProject) or into `destination`, which the
   // window edits from then on (SaveProjectAs). Does nothing for a show on a controller, while
@@ -143,9 +135,9 @@ class ShowEditorWindow : public QMainWindow,
   static PackFunction& PackJob();
 
   // The show's resource managers, made with the window.
-  FunctionResourceManager* functions() const { return mFunctions.get(); }
-  FunctionResourceManager* handlers() const { return mHandlers.get(); }
-  PluginResourceManager* plugins() const { return mPlugins.get(); }
+  FunctionResourceManager* functions() const override { return mFunctions.get(); }
+  FunctionResourceManager* handlers() const override { return mHandlers.get(); }
+  PluginResourceManager* plugins() const override { return mPlugins.get(); }
   FixtureResourceManager* fixtures() override;
 
   // The window's controls.
@@ -184,7 +176,7 @@ class ShowEditorWindow : public QMainWindow,
   bool abandoned() const { return mAbandoned; }
   // True from CloseWindow until the window is gone, or until the shown page refused the close: a
   // list is not read again meanwhile, since no reply may reach a window that closes.
-  bool closing() const { return mClosing || mCloseAsked; }
+  bool closing() const override { return mClosing || mCloseAsked; }
   // True while a section switch waits for the shown page's stores.
   bool leavingSection() const { return mLeavingSection; }
 
@@ -220,10 +212,10 @@ class ShowEditorWindow : public QMainWindow,
   // ---- File-operation queue (EditorWindow)
   void AsyncAdd(std::shared_ptr<AsyncItem> item, bool atFront) override;
   void AsyncContinue(bool itemFinished) override;
-  void AsyncOpenProgressModal(const QString& title, QWidget* parent);
+  void AsyncOpenProgressModal(const QString& title) override;
   // done: whether it worked and, when not, the first step that failed (FileOperationQueue::Upload).
   void AsyncUpload(const QString& localPath, const QString& devicePath,
-                   std::function<void(bool ok, const QString& failedStep)> done = nullptr);
+                   std::function<void(bool ok, const QString& failedStep)> done) override;
   bool AsyncAddUploadDirectory(const QString& localPath, const QString& devicePath);
 
   // ---- Request forwarding (EditorWindow)
@@ -246,7 +238,8 @@ class ShowEditorWindow : public QMainWindow,
   // Writes the configuration tree to "show.cfg" through the queue; "LOAD CONFIG" follows only
   // when the store succeeded, and a failed store is reported to the user. The observers hear of
   // the new tree at once.
-  void StoreConfig();
+  void StoreConfig() override;
+  VSShowConfig* showConfig() const override { return config; }
   std::shared_ptr<PendingStore> BeginStore(const QString& failureMessage) override;
   // True while a store of the window waits for its answer: one handed out by BeginStore, a
   // request that changes the show's files, or a queued operation that will make one.
@@ -263,21 +256,22 @@ class ShowEditorWindow : public QMainWindow,
   void ConfigChangedObserverAdd(ConfigChangedObserver* observer);
   void ConfigChangedObserverRemove(ConfigChangedObserver* observer);
   void ConfigChangedObserversNotify(const LibConfig::Config& config);
-  void WarningsChangedObserverAdd(WarningsChangedObserver* observer);
-  void WarningsChangedObserverRemove(WarningsChangedObserver* observer);
+  void WarningsChangedObserverAdd(WarningsChangedObserver* observer) override;
+  void WarningsChangedObserverRemove(WarningsChangedObserver* observer) override;
   void WarningsChangedObserversNotify();
-  void DelegateAdd(SuperDelegate* delegate);
-  void DelegateRemove(SuperDelegate* delegate);
+  void DelegateAdd(SuperDelegate* delegate) override;
+  void DelegateRemove(SuperDelegate* delegate) override;
   void DelegatesNotify(void* sender, const QString& message, const QVariant& data);
   quint32 GetWarningFlags() const;
   void WarningsChanged(quint32 flags) override;
   const QList<quint8>& moduleMap() const { return mModuleMap; }
 
   // ---- Cue stacks and zones
-  void RefreshCueStacks();
-  void HandleCueStackPathDeleted(const QString& path);
-  bool IsCueStackSelected();
-  void MarkZoneDirty(const QString& zoneName);
+  void RefreshCueStacks() override;
+  void SelectCueStackAfterRefresh(const QString& name) override { selectStackAfterRefresh = name; }
+  void HandleCueStackPathDeleted(const QString& path) override;
+  bool IsCueStackSelected() const;
+  void MarkZoneDirty(const QString& zoneName) override;
   void SelectRecentlyUsedZone();
   void FILE_ReceiveACK(const QString& path, qint64 ackType, const QVariant& userData) override;
   void FILE_ReceiveDirectoryItem(const QString& path, const QDateTime& modified, qint64 size, bool isDirectory,
@@ -289,6 +283,16 @@ class ShowEditorWindow : public QMainWindow,
   SourceListItemPtr statusItem() const { return mStatusItem; }
   SourceListItemPtr hardwareItem() const { return mHardwareItem; }
   SourceListItemPtr dmxItem() const { return mDMXItem; }
+
+  // ---- What the pages take of the window (EditorWindow; ShowEditorWindowPages.cpp)
+  EditorWindowHandle* handle() override { return mHandle; }
+  QStringList CueStackNames() const override { return stackList; }
+  QStringList ZoneNames() const override { return zoneList; }
+  QString SelectedCueStack() const override;
+  void OpenZoneSettings(const QString& zoneName) override;
+  bool TakeZoneSettings() override;
+  LastPages* lastPages() override { return &mLastPages; }
+  void ConsoleReleaseFocus() override;
 
   // ---- Live messages and status line
   void WebSocketMessage(quint32 id, const QByteArray& data) override;
@@ -452,6 +456,11 @@ class ShowEditorWindow : public QMainWindow,
   void LetGoOfRequests();
 
   Vestro* mVestro = nullptr;
+  // Made with the window, as its child: gone with it.
+  EditorWindowHandle* mHandle = nullptr;
+  // Set by the zone list when it opens a zone's settings; taken by the cue editor.
+  bool mZoneSettingsWanted = false;
+  LastPages mLastPages;
   bool mIsActive = true;
   // The controller's live channel is up; while it is down the window is shielded.
   bool mOnline = true;

@@ -208,7 +208,7 @@ void ShowEditorWindow::HandleCueStackPathDeleted(const QString& path) {
   SendTalvic(QStringLiteral("LOAD STACKS"));
 }
 
-bool ShowEditorWindow::IsCueStackSelected() {
+bool ShowEditorWindow::IsCueStackSelected() const {
   const SourceListItemPtr item = mSourceList->SelectedItem();
   if (!item) return false;
   const SourceListItemPtr parent = item->Parent();

@@ -26,7 +26,7 @@ void ShowEditorWindow::AsyncAdd(std::shared_ptr<AsyncItem> item, bool atFront) {
 
 void ShowEditorWindow::AsyncContinue(bool itemFinished) { mQueue->Continue(itemFinished); }
 
-void ShowEditorWindow::AsyncOpenProgressModal(const QString& title, QWidget* parent) { mQueue->OpenProgress(title, parent); }
+void ShowEditorWindow::AsyncOpenProgressModal(const QString& title) { mQueue->OpenProgress(title, nullptr); }
 
 void ShowEditorWindow::AsyncUpload(const QString& localPath, const QString& devicePath,
                                    std::function<void(bool, const QString&)> done) {

@@ -167,16 +167,16 @@ void ShowEditorWindow::NavigateTo(const QString& path) {
     const QString item = to.item();
     if (Is(item, "DMX")) {
       const DMXPanelRow row = DMXPanelRow::ForPage(to.page());
-      lastDMXSection = row.section;
-      lastDMXItem = row.item;
+      mLastPages.dmxSection = row.section;
+      mLastPages.dmxItem = row.item;
     } else if (Is(item, "General")) {
-      lastGeneralPanelName = to.page();
+      mLastPages.general = to.page();
     } else if (Is(item, "Hardware")) {
-      lastHardwarePanelName = to.page();
-      lastHardwareSubpanelName = to.subpage();
+      mLastPages.hardware = to.page();
+      mLastPages.hardwareSubpanel = to.subpage();
     } else if (Is(item, "Status")) {
-      lastStatusPanelName = to.page();
-      lastStatusSubpanelName = to.subpage();
+      mLastPages.status = to.page();
+      mLastPages.statusSubpanel = to.subpage();
     }
     SelectItemByName(item, to.section());
   } else if (fields == 2) {

@@ -1,7 +1,7 @@
 #include "editor/ShowWindowLists.h"
 
-#include "editor/ShowEditorWindow.h"
+#include "EditorWindow.h"
 
-QStringList ShowWindowLists::CueStackNames() const { return mWindow ? mWindow->stackList : QStringList(); }
+QStringList ShowWindowLists::CueStackNames() const { return mWindow ? mWindow->CueStackNames() : QStringList(); }
 
-QStringList ShowWindowLists::ZoneNames() const { return mWindow ? mWindow->zoneList : QStringList(); }
+QStringList ShowWindowLists::ZoneNames() const { return mWindow ? mWindow->ZoneNames() : QStringList(); }

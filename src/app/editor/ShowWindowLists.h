@@ -2,14 +2,14 @@
 // The show editor window's cue stack and zone names as the rule view reads them.
 #include "phrases/EditorWindowLists.h"
 
-class ShowEditorWindow;
+class EditorWindow;
 
 class ShowWindowLists : public EditorWindowLists {
  public:
-  explicit ShowWindowLists(const ShowEditorWindow* window) : mWindow(window) {}
+  explicit ShowWindowLists(const EditorWindow* window) : mWindow(window) {}
   QStringList CueStackNames() const override;
   QStringList ZoneNames() const override;
 
  private:
-  const ShowEditorWindow* mWindow;
+  const EditorWindow* mWindow;
 };

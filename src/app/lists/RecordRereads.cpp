@@ -5,12 +5,13 @@
 
 #include "EditorWindow.h"
 #include "Resource.h"
+#include "ShowFolder.h"
 #include "lists/VSResourceListRowData.h"
 
 bool RecordRereads::Ask(EditorWindow& window, const std::shared_ptr<Resource>& record, VSWebDAVListener* listener) {
   DropGone();
   const std::shared_ptr<Resource> copy = record->Clone();
-  if (!window.RequestLoadResource(copy, listener, QVariant::fromValue(record))) return false;
+  if (!window.folder().RequestLoadResource(copy, listener, QVariant::fromValue(record))) return false;
   mOnTheirWay.append({copy, record});
   return true;
 }
@@ -31,15 +32,22 @@ void RecordRereads::DropGone() {
 
 bool RecordRereads::Take(const std::shared_ptr<Resource>& copy, const std::shared_ptr<Resource>& rowRecord,
                          VSResourceListRowData* row, bool edited) {
-  if (!copy || !mOnTheirWay.removeIf([&copy](const Reread& reread) { return reread.copy.lock() == copy; }) || !row ||
-      row->res() != rowRecord || edited)
-    return false;
+  if (!Arrived(copy) || !row || row->res() != rowRecord || edited) return false;
   if (row->resCopy && !rowRecord->IsEqualTo(row->resCopy.get())) return false;
   row->setRes(copy);
   row->resCopy = copy->Clone();
   row->dirty = false;
   row->loading = false;
   return true;
+}
+
+bool RecordRereads::Taken(const std::shared_ptr<Resource>& copy, const std::shared_ptr<Resource>& asked,
+                          const std::shared_ptr<Resource>& held, bool edited) {
+  return Arrived(copy) && asked && asked == held && !edited;
+}
+
+bool RecordRereads::Arrived(const std::shared_ptr<Resource>& copy) {
+  return copy && mOnTheirWay.removeIf([&copy](const Reread& reread) { return reread.copy.lock() == copy; }) > 0;
 }
 
 void RecordRereads::Failed(const std::shared_ptr<Resource>& rowRecord, VSResourceListRowData* row) {

@@ -29,6 +29,12 @@ class RecordRereads {
   // read or stored. True when it did; the row stays as it was otherwise.
   bool Take(const std::shared_ptr<Resource>& copy, const std::shared_ptr<Resource>& rowRecord,
             VSResourceListRowData* row, bool edited);
+  // The reply of a reread into `copy`, asked for `asked`, of a record the page holds itself, in no
+  // list row (`held`: the page's record now). True when the copy is to become the page's record:
+  // the reread is still wanted, the page still holds the record asked for and no edits of it
+  // (`edited`). The page stays as it was otherwise.
+  bool Taken(const std::shared_ptr<Resource>& copy, const std::shared_ptr<Resource>& asked,
+             const std::shared_ptr<Resource>& held, bool edited);
   // A reread of `rowRecord` could not be read: the row keeps its record as read before and is
   // not read again until its file changes.
   void Failed(const std::shared_ptr<Resource>& rowRecord, VSResourceListRowData* row);
@@ -43,5 +49,7 @@ class RecordRereads {
   };
   // Forgets the rereads whose copy or record has gone.
   void DropGone();
+  // Forgets the reread into `copy`; true when it was still wanted.
+  bool Arrived(const std::shared_ptr<Resource>& copy);
   QList<Reread> mOnTheirWay;
 };

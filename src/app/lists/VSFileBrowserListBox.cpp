@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QPainter>
 
+#include "AsyncItem.h"
 #include "ColorExtensions.h"
 #include "DebugExtensions.h"
 #include "DialogPresenter.h"
@@ -17,7 +18,6 @@
 #include "PendingStore.h"
 #include "ResourcePictures.h"
 #include "StringExtensionsTruncate.h"
-#include "StoreRequest.h"
 #include "StringHelpers.h"
 #include "base/ListBoxExtensions.h"
 #include "base/SystemBeep.h"
@@ -163,16 +163,12 @@ void VSFileBrowserListBox::EndListing(const QString& folder) {
 }
 
 void VSFileBrowserListBox::FILE_ReceiveError(qint64 code, const QString& errorPath, const QVariant& userData) {
-  if (IsListing(userData) && errorPath.compare(userData.toString(), Qt::CaseInsensitive) == 0) {
-    const QString folder = userData.toString();
-    mPaced->Run([this, code, errorPath, folder] {
-      if (mListings.contains(Key(folder))) ApplyError(code, errorPath, folder);
-    });
-    return;
-  }
-  // A deletion the user asked for failed (the window tells it): the folder is listed again.
-  DebugExtensions::Log(QStringLiteral("Deleting %1 failed (%2)").arg(errorPath).arg(code));
-  RefreshListing(userData.toString(), -1);
+  // The list's own requests are its listings; the changes it asks for are queued items.
+  if (!IsListing(userData) || errorPath.compare(userData.toString(), Qt::CaseInsensitive) != 0) return;
+  const QString folder = userData.toString();
+  mPaced->Run([this, code, errorPath, folder] {
+    if (mListings.contains(Key(folder))) ApplyError(code, errorPath, folder);
+  });
 }
 
 void VSFileBrowserListBox::ApplyError(qint64 code, const QString& errorPath, const QString& folder) {
@@ -180,34 +176,43 @@ void VSFileBrowserListBox::ApplyError(qint64 code, const QString& errorPath, con
   FolderListing& listing = mListings[Key(folder)];
   if (code == 404 && !listing.createdFolder && mEditorWindow) {
     listing.createdFolder = true;
-    // A change of the show, which the window counts and tells the refusal of.
+    // A change of the show, which the window counts and tells the refusal of, queued behind the
+    // changes asked before it (a deletion of the folder among them).
     const std::shared_ptr<PendingStore> ticket =
         mEditorWindow->BeginStore(QStringLiteral("The folder ") + InQuotes(errorPath) + QStringLiteral(" could not be made."));
     ticket->setRefusalEnd(QStringLiteral("Its list stays empty until it can be."));
-    if (StoreRequest::Send(ticket, this, this, [this, &errorPath, &folder](VSWebDAVListener* listener) {
-          return mEditorWindow->RequestCreateDirectory(errorPath, listener, folder);
-        }))
-      return;
+    mEditorWindow->AsyncAdd(
+        AsyncItem::CreateDirectory(
+            errorPath,
+            [list = QPointer<VSFileBrowserListBox>(this), ticket](const QString& made, const QVariant& listed,
+                                                                  qint64 result) {
+              if (list) list->FolderMade(made, listed.toString(), result);
+              ticket->Answer(result, false);
+            },
+            folder),
+        false);
+    return;
   }
   DebugExtensions::Log(QStringLiteral("Listing of %1 failed (%2)").arg(folder).arg(code));
   EndListing(folder);
 }
 
-void VSFileBrowserListBox::FILE_ReceiveACK(const QString& ackPath, qint64 ackType, const QVariant& userData) {
-  if (ackType == kAckCreateDirectory && IsListing(userData)) {
-    // The folder made for a listing is listed now.
-    const QString folder = userData.toString();
-    mPaced->Run([this, ackPath, folder] {
-      if (!mListings.contains(Key(folder))) return;
+void VSFileBrowserListBox::FolderMade(const QString& madePath, const QString& folder, qint64 result) {
+  // The folder made for a listing is listed now; one that could not be made ends its listing.
+  mPaced->Run([this, madePath, folder, result] {
+    if (!mListings.contains(Key(folder))) return;
+    if (result == AsyncItem::kResultSuccess) {
       GuardedWebDAVListener* listener = GuardedWebDAVListener::Create(this, this);
-      if (mEditorWindow && mEditorWindow->GetDirectoryListingFromPath(ackPath, listener, folder)) return;
+      if (mEditorWindow && mEditorWindow->GetDirectoryListingFromPath(madePath, listener, folder)) return;
       listener->Discard();
-      EndListing(folder);
-    });
-    return;
-  }
-  if (ackType == kAckDelete || ackType == kAckStore) RefreshListing(userData.toString(), -1);
+    } else {
+      DebugExtensions::Log(QStringLiteral("Listing of %1 failed (%2)").arg(folder).arg(result));
+    }
+    EndListing(folder);
+  });
 }
+
+void VSFileBrowserListBox::FILE_ReceiveACK(const QString&, qint64, const QVariant&) {}
 
 void VSFileBrowserListBox::FILE_ReceiveObjectData(const QVariant&, const QVariant&) {}
 
@@ -353,10 +358,20 @@ void VSFileBrowserListBox::DoDelete() {
       (PathIsDirectory(data->path) ? QStringLiteral("The directory ") : QStringLiteral("The file ")) +
       InQuotes(PathLeaf(data->path)) + QStringLiteral(" could not be deleted."));
   ticket->setRefusalEnd(QStringLiteral("It stays in the list."));
+  // Queued behind the changes asked before it (a store into the folder among them), so that what
+  // they put there goes with it; its folder is listed again once it is done, deleted or not.
   const QString item = data->path;
-  StoreRequest::Send(ticket, this, this, [this, &item](VSWebDAVListener* listener) {
-    return mEditorWindow->RequestDeletePath(item, listener, FolderOf(item));
-  });
+  mEditorWindow->AsyncAdd(AsyncItem::DeleteFile(item, FolderOf(item),
+                                                [list = QPointer<VSFileBrowserListBox>(this), ticket](
+                                                    const QString& path, qint64 result, const QVariant& folder) {
+                                                  if (result != AsyncItem::kResultSuccess)
+                                                    DebugExtensions::Log(QStringLiteral("Deleting %1 failed (%2)")
+                                                                             .arg(path)
+                                                                             .arg(result));
+                                                  if (list) list->RefreshListing(folder.toString(), -1);
+                                                  ticket->Answer(result, false);
+                                                }),
+                          false);
 }
 
 void VSFileBrowserListBox::DoNew() {

@@ -139,6 +139,8 @@ class VSFileBrowserListBox : public SuperListBox, public VSController, public VS
                  const QString& folder);
   void ApplyEnd(const QString& folder);
   void ApplyError(qint64 code, const QString& errorPath, const QString& folder);
+  // The queued making of the missing folder `madePath` for the listing of `folder` has ended.
+  void FolderMade(const QString& madePath, const QString& folder, qint64 result);
   void EndListing(const QString& folder);
   bool IsListing(const QVariant& userData) const;
   void UnvisitRowsOf(const QString& folder);

@@ -3,16 +3,17 @@
 #include "lists/VSResourceListBox.h"
 
 #include <QHeaderView>
+#include <QPointer>
 #include <algorithm>
 #include <typeinfo>
 
+#include "AsyncItem.h"
 #include "DebugExtensions.h"
 #include "EditorWindow.h"
 #include "PendingStore.h"
 #include "Resource.h"
 #include "ShowValueNotations.h"
 #include "StringHelpers.h"
-#include "StoreRequest.h"
 #include "base/ListBoxExtensions.h"
 #include "lists/ListPaths.h"
 #include "lists/LoadRetry.h"
@@ -44,10 +45,8 @@ class VSResourceListBox::CycleReplies : public QObject, public VSWebDAVListener 
  public:
   CycleReplies(VSResourceListBox* list, quint64 generation) : QObject(list), mList(list), mGeneration(generation) {}
 
-  void FILE_ReceiveACK(const QString& path, qint64 ackType, const QVariant& userData) override {
-    if (ackType != kAckCreateDirectory) return;
-    mList->InCycle(mGeneration, [list = mList, path, userData] { list->ApplyFolderCreated(path, userData); });
-  }
+  // A cycle's requests are listings; the folder it makes is a queued item's.
+  void FILE_ReceiveACK(const QString&, qint64, const QVariant&) override {}
   void FILE_ReceiveDirectoryItem(const QString& path, const QDateTime& modified, qint64, bool isDirectory,
                                  const QVariant& userData) override {
     if (path.isEmpty()) {
@@ -289,10 +288,24 @@ void VSResourceListBox::ApplyError(qint64 code, const QString& errorPath, const 
     const std::shared_ptr<PendingStore> ticket =
         mEditorWindow->BeginStore(QStringLiteral("The folder ") + InQuotes(errorPath) + QStringLiteral(" could not be made."));
     ticket->setRefusalEnd(QStringLiteral("Its list stays empty until it can be."));
-    if (StoreRequest::Send(ticket, mCycle->replies, mCycle->replies, [this, &errorPath, &userData](VSWebDAVListener* listener) {
-          return mEditorWindow->RequestCreateDirectory(errorPath, listener, userData);
-        }))
-      return;
+    // Queued behind the changes asked before it; its answer belongs to this cycle alone.
+    mEditorWindow->AsyncAdd(
+        AsyncItem::CreateDirectory(
+            errorPath,
+            [list = QPointer<VSResourceListBox>(this), generation = mCycle->generation, ticket](
+                const QString& made, const QVariant& listed, qint64 result) {
+              if (list)
+                list->InCycle(generation, [list = list.data(), made, listed, result] {
+                  if (result == AsyncItem::kResultSuccess)
+                    list->ApplyFolderCreated(made, listed);
+                  else
+                    list->ApplyError(result, made, listed);
+                });
+              ticket->Answer(result, false);
+            },
+            userData),
+        false);
+    return;
   }
   DebugExtensions::Log(QStringLiteral("Listing of %1 failed (%2)").arg(errorPath).arg(code));
   // The rows are no whole listing now: the list says so, in place of the owner's empty words.
@@ -416,8 +429,8 @@ bool VSResourceListBox::RequestNextDirtyRow(VSWebDAVListener* listener) {
   mInFlight.removeIf([this](const std::weak_ptr<VSResourceListRowData>& weak) {
     const VSResourceListRowDataPtr data = weak.lock();
     if (!data || !data->dirty || !mIndex.ItemOf(*data)) return true;
-    // A reread answered (its copy taken or left to the edits on the page) or dropped has ended.
-    return data->resCopy && !mRereads.OnItsWay(data->res().get());
+    // A read answered (its copy taken or left to the edits on the page) or dropped has ended.
+    return !mRereads.OnItsWay(data->res().get());
   });
   const auto inFlight = [this](const VSResourceListRowData* data) {
     return std::any_of(mInFlight.cbegin(), mInFlight.cend(),
@@ -449,9 +462,8 @@ bool VSResourceListBox::RequestNextDirtyRow(VSWebDAVListener* listener) {
     const QPointer<VSResourceListBox> alive(this);
     emit Loading(true);
     if (!alive) return false;
-    // A record read before is read again into a copy: what the user types meanwhile stays.
-    if (mEditorWindow && (data->resCopy ? mRereads.Ask(*mEditorWindow, res, listener)
-                                        : mEditorWindow->RequestLoadResource(res, listener, QVariant()))) {
+    // Read into a copy, the first read too: what the user types meanwhile stays.
+    if (mEditorWindow && mRereads.Ask(*mEditorWindow, res, listener)) {
       mLoadRetry->Reset();
       mQueued.remove(data.get());
       mToLoad.removeFirst();

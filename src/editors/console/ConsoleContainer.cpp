@@ -22,7 +22,7 @@
 #include "ResourcePictures.h"
 #include "base/TalvicDisplay.h"
 #include "controller/Vestro.h"
-#include "editor/ShowEditorWindow.h"
+#include "panels/EditorWindowWidget.h"
 
 namespace {
 const QString kActiveConsoleType = QStringLiteral("ActiveConsoleType");
@@ -402,9 +402,10 @@ void ConsoleContainer::DoClear() {
 void ConsoleContainer::DoCopyAll() { QApplication::clipboard()->setText(mLog->AllText()); }
 
 void ConsoleContainer::OpenInsertFunctionDialog() {
-  auto* window = dynamic_cast<ShowEditorWindow*>(mEditorWindow);
+  // The picker belongs to the window's widget and goes with it.
+  QWidget* window = EditorWindowWidget(mEditorWindow);
   if (!window) return;
-  auto* picker = new FunctionsAddEventWindow(*window, false);
+  auto* picker = new FunctionsAddEventWindow(*mEditorWindow, false);
   connect(picker, &FunctionsAddEventWindow::AddFunction, this, &ConsoleContainer::AddFunction);
   connect(picker, &FunctionsAddEventWindow::AddText, this, &ConsoleContainer::AddText);
   picker->ShowOver(window);

@@ -3,7 +3,6 @@
 #include <QPointer>
 #include <exception>
 
-#include "editor/ShowEditorWindow.h"
 #include "editor/ShowWindowLists.h"
 #include "model/VSRule.h"
 #include "view/VSRuleView.h"
@@ -37,7 +36,7 @@ class EventRowView final : public VSRuleView {
 
 class RuleViewRow final : public CueRuleRowView {
  public:
-  RuleViewRow(VSRuleView* view, const ShowEditorWindow* window) : mView(view), mLists(window) {
+  RuleViewRow(VSRuleView* view, const EditorWindow* window) : mView(view), mLists(window) {
     mView->editorWindow = &mLists;
   }
   // The panel deletes the widget; while it lives on, it must not read the lists that go here.
@@ -65,7 +64,7 @@ std::unique_ptr<CueRuleRowView> Make(QWidget* parent, const QString& ruleText, b
   auto* view = new EventRowView(parent);
   view->setAccessibleName(QStringLiteral("Rule"));
   view->cueIdiom = cueIdiom;
-  auto row = std::make_unique<RuleViewRow>(view, dynamic_cast<const ShowEditorWindow*>(editorWindow));
+  auto row = std::make_unique<RuleViewRow>(view, editorWindow);
   view->TestScript = std::move(events.testScript);
   QObject::connect(view, &VSRuleView::UserChanged, view, std::move(events.userChanged));
   view->setRule(rule);

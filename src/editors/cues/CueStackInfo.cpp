@@ -62,6 +62,19 @@ QString CueStackInfo::LiveMarkers(bool cueStack, qint64 key) const {
   return text;
 }
 
+QList<qint64> CueStackInfo::MarkedKeys(bool cueStack) const {
+  QList<qint64> keys;
+  const int pairs = qMin<int>(pairCount, kMaxPairs);
+  for (int k = 0; k < pairs; ++k) {
+    const quint32 first = data[2 * k];
+    const quint32 second = data[2 * k + 1];
+    if (!cueStack && second == 0) continue;
+    const qint64 key = cueStack && first >= kMarked ? first - kMarked : first;
+    if (!keys.contains(key)) keys.append(key);
+  }
+  return keys;
+}
+
 QList<LiveEntry> LiveMarkerText::Entries(const QString& markers) {
   QList<LiveEntry> entries;
   if (markers.isEmpty()) return entries;

@@ -40,6 +40,9 @@ struct CueStackInfo {
   // number), joined by ",", each a playback number, plus kMarked for a marked entry; empty when
   // no playback runs it.
   QString LiveMarkers(bool cueStack, qint64 key) const;
+  // The record numbers whose live markers are not empty, each once: at most kMaxPairs, so that a
+  // list finds the rows to mark without walking its rows.
+  QList<qint64> MarkedKeys(bool cueStack) const;
 };
 
 // One entry of a row's live markers, as drawn.

@@ -15,7 +15,6 @@
 #include "ZoneResource.h"
 #include "base/SuperPopupMenu.h"
 #include "base/SuperTextField.h"
-#include "editor/ShowEditorWindow.h"
 
 CueZonePanel::CueZonePanel(EditorWindow* editorWindow, const QString& stackName, QWidget* parent)
     : QWidget(parent), mEditorWindow(editorWindow), mStackName(stackName) {
@@ -64,15 +63,15 @@ CueZonePanel::~CueZonePanel() {
 }
 
 qint64 CueZonePanel::Playbacks() const {
-  const auto* window = dynamic_cast<ShowEditorWindow*>(mEditorWindow);
-  return window && window->config ? window->config->Playbacks() : 0;
+  const VSShowConfig* config = mEditorWindow ? mEditorWindow->showConfig() : nullptr;
+  return config ? config->Playbacks() : 0;
 }
 
 void CueZonePanel::BuildPlaybackMenu(const ZoneResource* zone) {
   QStringList rows;
   for (qint64 i = 1; i <= Playbacks(); ++i) rows << QStringLiteral("%1|%2").arg(i - 1).arg(i);
-  const auto* window = dynamic_cast<ShowEditorWindow*>(mEditorWindow);
-  if (zone && (!window || !window->config || window->config->ZonePlayback(zone->playbackIndex) == 0)) {
+  const VSShowConfig* config = mEditorWindow ? mEditorWindow->showConfig() : nullptr;
+  if (zone && (!config || config->ZonePlayback(zone->playbackIndex) == 0)) {
     if (!rows.isEmpty()) rows.prepend(QStringLiteral("-"));
     rows.prepend(QStringLiteral("%1|None").arg(zone->playbackIndex));
   }
@@ -93,14 +92,15 @@ void CueZonePanel::PanelDidOpen() {
   mZone = std::make_shared<ZoneResource>(-1);
   mZone->resID = 0;
   mZone->directory = QStringLiteral("presets/") + (mStackName.isEmpty() ? QString() : mStackName + u'/');
-  if (mEditorWindow) mEditorWindow->RequestLoadResource(mZone, this, QVariant());
+  if (mEditorWindow) mRereads.Ask(*mEditorWindow, mZone, this);
   BuildPlaybackMenu(nullptr);
   UpdateTouched();
 }
 
-void CueZonePanel::FILE_ReceiveObjectData(const QVariant& data, const QVariant&) {
+void CueZonePanel::FILE_ReceiveObjectData(const QVariant& data, const QVariant& userData) {
   const auto zone = std::dynamic_pointer_cast<ZoneResource>(data.value<std::shared_ptr<Resource>>());
-  if (!zone) return;
+  // The record is read into a copy, which settings typed meanwhile keep from being taken.
+  if (!zone || !mRereads.Taken(zone, userData.value<std::shared_ptr<Resource>>(), mZone, mTouched)) return;
   mZone = zone;
   if (!mZone->valid) {
     DebugExtensions::Log(QStringLiteral("The zone record of %1 is not one").arg(mStackName));
@@ -110,8 +110,12 @@ void CueZonePanel::FILE_ReceiveObjectData(const QVariant& data, const QVariant&)
   PopulateUIWithData(mZone);
 }
 
-void CueZonePanel::FILE_ReceiveError(qint64 code, const QString& path, const QVariant&) {
-  if (code == 404 && mZone) {
+void CueZonePanel::FILE_ReceiveError(qint64 code, const QString& path, const QVariant& userData) {
+  const std::shared_ptr<Resource> asked = userData.value<std::shared_ptr<Resource>>();
+  const bool wanted = mRereads.OnItsWay(asked.get()) && asked == mZone;
+  mRereads.Drop(asked.get());
+  if (!wanted) return;
+  if (code == 404) {
     // No record yet: an empty zone is offered, and the first Apply creates the file.
     mZone->valid = true;
     mOriginalZone = std::static_pointer_cast<ZoneResource>(mZone->Clone());
@@ -136,7 +140,7 @@ void CueZonePanel::PopulateUIWithData(const std::shared_ptr<ZoneResource>& zone)
 void CueZonePanel::UpdateTouched() {
   mTouched = mZone && mOriginalZone && mZone->StringValue() != mOriginalZone->StringValue();
   if (mTouched) {
-    if (auto* window = dynamic_cast<ShowEditorWindow*>(mEditorWindow)) window->MarkZoneDirty(mStackName);
+    if (mEditorWindow) mEditorWindow->MarkZoneDirty(mStackName);
   }
   if (OverrideTouched) OverrideTouched(mTouched, false);
 }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include "lists/RecordRereads.h"
 #include "transport/VSWebDAVListener.h"
 
 class EditorWindow;
@@ -69,6 +70,8 @@ class CueZonePanel : public QWidget, public VSWebDAVListener {
   std::shared_ptr<ZoneResource> mZone;
   std::shared_ptr<ZoneResource> mOriginalZone;
   bool mTouched = false;
+  // The reads of the zone record: each into a copy, taken only while no settings are typed.
+  RecordRereads mRereads;
 
   QLabel* mIntroLabel = nullptr;
   SuperPopupMenu* mPlaybackMenu = nullptr;

@@ -16,6 +16,7 @@
 #include "CueResource.h"
 #include "CueZonePanel.h"
 #include "DebugExtensions.h"
+#include "EditorWindow.h"
 #include "ListControlFillerBar.h"
 #include "ModalAnswer.h"
 #include "PendingStore.h"
@@ -28,8 +29,8 @@
 #include "base/SuperSpriteButton.h"
 #include "controller/Vestro.h"
 #include "editor/EditorPanelRegistry.h"
-#include "editor/ShowEditorWindow.h"
 #include "help/HelpRegionControl.h"
+#include "lists/RecordRereads.h"
 #include "lists/VSResourceListBox.h"
 #include "menus/MainMenuBar.h"
 #include "menus/MenuDispatcher.h"
@@ -86,8 +87,6 @@ CuesEditorPanel::~CuesEditorPanel() {
 CuePropertiesPanel* CuesEditorPanel::PropertiesPanel() const { return mPropertiesPanel; }
 CueCapturePanel* CuesEditorPanel::CapturePanel() const { return mCapturePanel; }
 CueZonePanel* CuesEditorPanel::ZonePanel() const { return mZonePanel; }
-
-ShowEditorWindow* CuesEditorPanel::window() const { return dynamic_cast<ShowEditorWindow*>(editorWindow()); }
 
 void CuesEditorPanel::CreateControls() {
   mTitleHelpRegion = new HelpRegionControl(this);
@@ -217,9 +216,7 @@ void CuesEditorPanel::PanelDidBecomeActive() {
   mObjectList->hoverColumn = CueListTexts::kLive;
   mStackName = data.isNull() ? QString() : data.toString();
   if (mPropertiesPanel) mPropertiesPanel->stackName = mStackName;
-  ShowEditorWindow* editor = window();
-  if (editor && editor->selectZoneSettings && !mCueIdiom) {
-    editor->selectZoneSettings = false;
+  if (!mCueIdiom && editorWindow() && editorWindow()->TakeZoneSettings()) {
     ShowTabPanel(3);
   } else {
     ShowTabPanel(0);
@@ -228,7 +225,8 @@ void CuesEditorPanel::PanelDidBecomeActive() {
     auto zone = std::make_shared<ZoneResource>(-1);
     zone->resID = 0;
     zone->directory = QStringLiteral("presets/") + (mStackName.isEmpty() ? QString() : mStackName + u'/');
-    editorWindow()->RequestLoadResource(zone, this, QVariant());
+    mZoneAsked = zone;
+    mObjectList->rereads().Ask(*editorWindow(), zone, this);
   }
   mObjectList->path = ListFolder();
   mObjectList->RefreshListing(-1);
@@ -248,11 +246,7 @@ void CuesEditorPanel::PanelDidBecomeActive() {
 void CuesEditorPanel::PanelDidResume() {
   StartPolling();
   Subscribe(true);
-  ShowEditorWindow* editor = window();
-  if (editor && editor->selectZoneSettings && !mCueIdiom) {
-    editor->selectZoneSettings = false;
-    ShowTabPanel(3);
-  }
+  if (!mCueIdiom && editorWindow() && editorWindow()->TakeZoneSettings()) ShowTabPanel(3);
   mLastCueData.clear();
 }
 

@@ -45,6 +45,7 @@
 #include "transport/VSWebDAVListener.h"
 
 struct AppliedStore;
+class AsyncItem;
 class CueCapturePanel;
 class CuePropertiesPanel;
 class CueZonePanel;
@@ -58,13 +59,13 @@ class HelpRegionControl;
 class BackdropCanvas;
 class Resource;
 class ScrollContainer;
-class ShowEditorWindow;
 class SmartSplitter;
 class SplitterLayout;
 class SuperPushButton;
 class SuperSpriteButton;
 class QTabBar;
 class VSResourceListBox;
+class VSResourceListRowData;
 class ZoneResource;
 
 // What the panel needs of the web library viewer that shows the content editor page. The page is
@@ -204,7 +205,6 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
   // Fits the title's text to its label and places the help icon after it.
   void FitPanelTitle();
   void UpdateListCaption();
-  ShowEditorWindow* window() const;
   QString ListFolder() const;
   void Send(const std::optional<QString>& line);
   void Subscribe(bool on);
@@ -263,11 +263,16 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
   PendingStore::Record KeptRecord(const std::shared_ptr<Resource>& record);
 
   // Stacks.
-  // Sends a change of the show's stacks or cues (a folder made, renamed or deleted, a record
-  // written, copied or deleted) as a store of the window, which tells a refusal: `failure` says
-  // what was not done, `refusalEnd` what the page shows instead.
-  void SendStackChange(const QString& failure, const QString& refusalEnd,
-                       const std::function<bool(EditorWindow& editor, VSWebDAVListener* listener)>& request);
+  // The end of a queued change of the show's stacks or cues: the path the change answered for and
+  // 0 or the error number.
+  using StackChangeEnd = std::function<void(const QString& path, qint64 result)>;
+  // Queues a change of the show's stacks or cues (a folder made or renamed, a record written or
+  // deleted) as a store of the window, which tells a refusal, behind every change queued before it
+  // (a cue's store, a copy into the stack): `failure` says what was not done, `refusalEnd` what the
+  // page shows instead. `change` makes the queue item, which hands its end to the function given;
+  // a success reaches the page, while it lives, as the acknowledgement `ackType` of that path.
+  void QueueStackChange(const QString& failure, const QString& refusalEnd, qint64 ackType,
+                        const std::function<std::shared_ptr<AsyncItem>(StackChangeEnd end)>& change);
   // Whether a record of the page other than `except` has the file `path` (letter case ignored):
   // one listed, or a copy asked for that was not refused and is not listed yet.
   bool HoldsFile(const QString& path, const Resource* except) const;
@@ -324,6 +329,8 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
   QString mViewPath;
   qint64 mNewResource = -1;
   std::shared_ptr<ZoneResource> mZone;
+  // The zone record whose read is on its way; none once a store of the zone settings has set mZone.
+  std::shared_ptr<ZoneResource> mZoneAsked;
   QPointer<CuePropertiesPanel> mPropertiesPanel;
   QPointer<CueCapturePanel> mCapturePanel;
   QPointer<CueZonePanel> mZonePanel;
@@ -331,6 +338,9 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
   bool mTouchedOverride = false;
   QTimer mTimer;
   std::optional<CueStackInfo> mCSI;
+  // The rows whose live cells this page set to markers: with the rows the record names, the only
+  // rows a reply looks at, so that a poll costs the same in a stack of any length.
+  QList<std::weak_ptr<VSResourceListRowData>> mLiveRows;
   bool mTouchedCache = false;
   bool mContentsTouched = false;
   QString mLastCueData;

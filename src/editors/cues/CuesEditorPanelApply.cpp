@@ -19,7 +19,6 @@
 #include "StringHelpers.h"
 #include "base/SuperPushButton.h"
 #include "base/SuperTextField.h"
-#include "editor/ShowEditorWindow.h"
 #include "lists/VSResourceListBox.h"
 #include "transport/ListenerErrors.h"
 
@@ -230,9 +229,9 @@ void CuesEditorPanel::StoreFinished(const std::shared_ptr<AppliedStore>& store, 
   mPendingStores.removeOne(store);
   // A closing window's list is not read again: the edits left with the panel are stored while the
   // window closes, and the list goes with it.
-  if (const ShowEditorWindow* editor = window(); !editor || !editor->closing()) mObjectList->RefreshListing(-1);
+  if (const EditorWindow* editor = editorWindow(); !editor || !editor->closing()) mObjectList->RefreshListing(-1);
   if (!mCueIdiom) {
-    if (ShowEditorWindow* editor = window()) editor->MarkZoneDirty(mStackName);
+    if (EditorWindow* editor = editorWindow()) editor->MarkZoneDirty(mStackName);
   }
   if (removed != AsyncItem::kResultSuccess &&
       !AppliedStore::TellOldFileKept(editorWindow(), this, RecordName(store->oldID), RecordName(store->newID),
@@ -269,7 +268,7 @@ void CuesEditorPanel::Unsettle(const std::shared_ptr<AppliedStore>& store) {
   }
   // A record the store replaced in the list comes back from the folder.
   if (store->oldID != store->newID) {
-    if (const ShowEditorWindow* editor = window(); !editor || !editor->closing()) mObjectList->RefreshListing(-1);
+    if (const EditorWindow* editor = editorWindow(); !editor || !editor->closing()) mObjectList->RefreshListing(-1);
   }
 }
 
@@ -351,7 +350,7 @@ void CuesEditorPanel::UpdateTouched(bool touched) {
 }
 
 void CuesEditorPanel::FILE_ReceiveACK(const QString& path, qint64 ackType, const QVariant& userData) {
-  ShowEditorWindow* editor = window();
+  EditorWindow* editor = editorWindow();
   switch (ackType) {
     case VSWebDAVListener::kAckCreateDirectory:
       if (mCueIdiom) {
@@ -370,7 +369,7 @@ void CuesEditorPanel::FILE_ReceiveACK(const QString& path, qint64 ackType, const
       const QStringList paths = path.split(u',');
       if (path.endsWith(u'/') || path.endsWith(u'\\')) {
         if (editor && paths.size() > 1) {
-          editor->selectStackAfterRefresh = StringExtensions::PathLeaf(paths.at(1));
+          editor->SelectCueStackAfterRefresh(StringExtensions::PathLeaf(paths.at(1)));
           editor->RefreshCueStacks();
         }
         Send(mCueIdiom ? CueCommandLines::kLoadStacks : CueCommandLines::kLoadZones);

@@ -22,7 +22,6 @@
 #include "ZoneResource.h"
 #include "base/SuperPushButton.h"
 #include "controller/Vestro.h"
-#include "editor/ShowEditorWindow.h"
 #include "lists/VSResourceListBox.h"
 #include "transport/ListenerErrors.h"
 
@@ -90,9 +89,10 @@ void CuesEditorPanel::ShowTabPanel(int index) {
     mPropertiesPanel->CopyToFields(mCue, false);
   } else if (index == kCapture) {
     if (!mCapturePanel) {
-      ShowEditorWindow* editor = window();
+      EditorWindow* editor = editorWindow();
       mCapturePanel = new CueCapturePanel(mCueIdiom, vestro(), editor,
-                                          editor && editor->config ? editor->config->config() : nullptr, mStackName);
+                                          editor && editor->showConfig() ? editor->showConfig()->config() : nullptr,
+                                          mStackName);
       mScrollView->EmbedPanel(mCapturePanel, 0, 0, true);
     }
     mCapturePanel->CopyToFields(mCue, false);
@@ -131,6 +131,8 @@ void CuesEditorPanel::OverrideTouchedHandler(bool touched, bool release) {
 }
 
 void CuesEditorPanel::ZoneUpdatedHandler(const std::shared_ptr<ZoneResource>& zone, bool stored) {
+  // A read of the zone asked for before may bring its file as it was before this store.
+  mZoneAsked.reset();
   mZone = zone;
   if (stored) Send(CueCommandLines::kLoadZones);
   SendCueDataToWebLib();
@@ -138,8 +140,8 @@ void CuesEditorPanel::ZoneUpdatedHandler(const std::shared_ptr<ZoneResource>& zo
 
 void CuesEditorPanel::SendCueDataToWebLib() {
   if (!mContentPage) return;
-  ShowEditorWindow* editor = window();
-  const qint64 showChannels = editor && editor->config ? editor->config->Channels() : 0;
+  const EditorWindow* editor = editorWindow();
+  const qint64 showChannels = editor && editor->showConfig() ? editor->showConfig()->Channels() : 0;
   const std::optional<QString> text = CueContentData::EditCueData(mCue.get(), mZone.get(), showChannels);
   if (!text || *text == mLastCueData) return;
   mContentPage->SendMessage(CueContentData::kEditCueData, {*text});

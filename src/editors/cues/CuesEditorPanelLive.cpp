@@ -4,12 +4,15 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
+#include <memory>
 
 #include "CueColumnWidths.h"
 #include "CueCommandLines.h"
 #include "CueListTexts.h"
 #include "ColorExtensions.h"
 #include "CueResource.h"
+#include "EditorWindow.h"
 #include "CuesEditorPanel.h"
 #include "DebugExtensions.h"
 #include "ModalAnswer.h"
@@ -20,8 +23,8 @@
 #include "base/VestroUIHelpers.h"
 #include "controller/Vestro.h"
 #include "controller/VestroLive.h"
-#include "editor/ShowEditorWindow.h"
 #include "lists/VSResourceListBox.h"
+#include "lists/VSResourceListRowData.h"
 #include "transport/ListenerErrors.h"
 
 namespace {
@@ -86,18 +89,30 @@ void CuesEditorPanel::RefreshCueStackInfo() {
                                    : QStringLiteral("Received wrong record type when expecting PZI"));
     return;
   }
-  for (qint64 row = 0; row < mObjectList->RowCount(); ++row) {
-    const VSResourceListRowDataPtr rd = mObjectList->rowData(row);
-    if (!rd || rd->folder || !rd->res()) continue;
+  // The rows marked before (a row renumbered, cleared by a refill or gone meanwhile is among
+  // them) and the rows of the record's numbers; every other row shows no markers already.
+  QList<VSResourceListRowDataPtr> rows;
+  for (const std::weak_ptr<VSResourceListRowData>& marked : std::as_const(mLiveRows))
+    if (VSResourceListRowDataPtr rd = marked.lock()) rows.append(std::move(rd));
+  for (const qint64 key : mCSI->MarkedKeys(mCueIdiom))
+    if (VSResourceListRowDataPtr rd = mObjectList->rowData(mObjectList->RowWithID(key, QString(), 0)))
+      rows.append(std::move(rd));
+  mLiveRows.clear();
+  for (const VSResourceListRowDataPtr& rd : std::as_const(rows)) {
+    if (rd->folder || !rd->res()) continue;
+    const qint64 row = mObjectList->RowWithResource(rd->res());
+    if (row < 0 || mObjectList->rowData(row) != rd) continue;  // no longer listed
     const QString markers = mCSI->LiveMarkers(mCueIdiom, rd->resID());
     if (mObjectList->CellText(row, CueListTexts::kLive) != markers)
       mObjectList->SetCellText(row, CueListTexts::kLive, markers);
+    const auto same = [&rd](const std::weak_ptr<VSResourceListRowData>& other) { return other.lock() == rd; };
+    if (!markers.isEmpty() && std::none_of(mLiveRows.cbegin(), mLiveRows.cend(), same)) mLiveRows.append(rd);
   }
 }
 
 void CuesEditorPanel::WebSocketMessage(quint32 id, const QByteArray&) {
   const QList<quint32>& codes = LiveCodes();
-  ShowEditorWindow* editor = window();
+  const EditorWindow* editor = editorWindow();
   if (id == codes.at(0)) {
     if (editor) ShowLiveColumn(editor->isActive());
   } else if (id == codes.at(1) || id == codes.at(2)) {
@@ -109,8 +124,8 @@ void CuesEditorPanel::WebSocketMessage(quint32 id, const QByteArray&) {
 // Playing
 
 qint64 CuesEditorPanel::PlaybackCount() const {
-  const ShowEditorWindow* editor = window();
-  return editor && editor->config ? editor->config->Playbacks() : 0;
+  const EditorWindow* editor = editorWindow();
+  return editor && editor->showConfig() ? editor->showConfig()->Playbacks() : 0;
 }
 
 qint64 CuesEditorPanel::CurrentPlayback() const {
@@ -143,8 +158,8 @@ void CuesEditorPanel::ObjectList_HoverAction(qint64 row) {
 }
 
 void CuesEditorPanel::ObjectList_HoverContextualAction(qint64 row, qint64 x, qint64 y) {
-  const ShowEditorWindow* editor = window();
-  if (!editor || !editor->config) {
+  const EditorWindow* editor = editorWindow();
+  if (!editor || !editor->showConfig()) {
     SystemBeep::Beep();
     return;
   }

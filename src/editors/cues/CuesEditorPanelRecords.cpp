@@ -28,6 +28,7 @@
 #include "base/SuperPushButton.h"
 #include "base/SuperSpriteButton.h"
 #include "base/SystemBeep.h"
+#include "lists/RecordRereads.h"
 #include "lists/VSResourceListBox.h"
 
 namespace {
@@ -198,8 +199,10 @@ void CuesEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVarian
   const std::shared_ptr<Resource> object = data.value<std::shared_ptr<Resource>>();
   if (!object) return;
   if (auto zone = std::dynamic_pointer_cast<ZoneResource>(object)) {
-    mZone = zone;
-    SendCueDataToWebLib();
+    if (mObjectList->rereads().Taken(zone, userData.value<std::shared_ptr<Resource>>(), mZoneAsked, false)) {
+      mZone = zone;
+      SendCueDataToWebLib();
+    }
     return;
   }
   // A record read before is read again into a copy (its row's record named in userData), so that
@@ -337,10 +340,13 @@ void CuesEditorPanel::DeleteSelectedCue() {
   if (mHandOver && mHandOver->record == record) WithdrawHandOver();
   ForgetLevelsAskedFor(record.get());
   const QString path = record->Path();
-  SendStackChange(RecordName(record->resID) + QStringLiteral(" could not be deleted."),
-                  QStringLiteral("It stays in the list."), [&path](EditorWindow& editor, VSWebDAVListener* listener) {
-                    return editor.RequestDeletePath(path, listener, QVariant());
-                  });
+  // Queued behind the record's earlier stores, so that none of them writes it back afterwards.
+  QueueStackChange(RecordName(record->resID) + QStringLiteral(" could not be deleted."),
+                   QStringLiteral("It stays in the list."), VSWebDAVListener::kAckDelete,
+                   [&path](const StackChangeEnd& end) {
+                     return AsyncItem::DeleteFile(path, QVariant(), [end](const QString& deleted, qint64 result,
+                                                                          const QVariant&) { end(deleted, result); });
+                   });
   editorWindow()->AsyncAdd(AsyncItem::Callback(
                                [this, guard = QPointer<CuesEditorPanel>(this)](const QVariant&) {
                                  if (guard) CueChangedCallback();

@@ -1,6 +1,7 @@
 // Cue stacks and zones: the settings menu, creating, renaming and deleting stacks and zones, and
 // duplicating one cue or preset.
 #include <QMenu>
+#include <QPointer>
 
 #include "AsyncItem.h"
 #include "CueCommandLines.h"
@@ -10,16 +11,15 @@
 #include "CuesEditorPanel.h"
 #include "DebugExtensions.h"
 #include "DialogPresenter.h"
+#include "EditorWindow.h"
+#include "EditorWindowHandle.h"
 #include "ModalAnswer.h"
 #include "PendingStore.h"
-#include "StoreRequest.h"
 #include "StringHelpers.h"
 #include "ZoneResource.h"
 #include "editor/DuplicateWindow.h"
-#include "editor/ShowEditorWindow.h"
 #include "lists/VSResourceListBox.h"
 #include "popovers/NewCueStackWindow.h"
-#include "sourcelist/SourceList.h"
 
 namespace {
 enum SettingsTag : qint64 { kDuplicate = 0, kAdd = 1, kRename = 2, kDelete = 3 };
@@ -42,22 +42,19 @@ std::unique_ptr<QMenu> CuesEditorPanel::BuildSettingsMenu() {
   duplicate->setEnabled(SelectedRow() >= 0);
   menu->addSeparator();
   menu->addAction(QStringLiteral("Add New ") + kind + QStringLiteral("…"))->setData(kAdd);
-  ShowEditorWindow* editor = window();
-  const bool selected = editor && editor->IsCueStackSelected();
-  const SourceListItemPtr item = selected ? editor->SourceListControl()->SelectedItem() : nullptr;
+  const QString selected = editorWindow() ? editorWindow()->SelectedCueStack() : QString();
   for (const auto& [word, tag] :
        {std::pair{QStringLiteral("Rename"), kRename}, std::pair{QStringLiteral("Delete"), kDelete}}) {
-    QAction* action = menu->addAction(item ? word + QStringLiteral(" \"") + item->Name + QStringLiteral("\"…")
-                                           : word + u' ' + kind + QStringLiteral("…"));
+    QAction* action = menu->addAction(!selected.isEmpty() ? word + QStringLiteral(" \"") + selected + QStringLiteral("\"…")
+                                                          : word + u' ' + kind + QStringLiteral("…"));
     action->setData(tag);
-    action->setEnabled(item != nullptr);
+    action->setEnabled(!selected.isEmpty());
   }
   return menu;
 }
 
 void CuesEditorPanel::RunSettingsAction(qint64 tag) {
-  ShowEditorWindow* editor = window();
-  const SourceListItemPtr item = editor ? editor->SourceListControl()->SelectedItem() : nullptr;
+  const QString selected = editorWindow() ? editorWindow()->SelectedCueStack() : QString();
   switch (tag) {
     case kDuplicate:
       DuplicateShowDialog();
@@ -66,10 +63,10 @@ void CuesEditorPanel::RunSettingsAction(qint64 tag) {
       AddNewCueStackShowDialog();
       break;
     case kRename:
-      if (item) RenameCueStackShowDialog(item->Name);
+      if (!selected.isEmpty()) RenameCueStackShowDialog(selected);
       break;
     case kDelete:
-      if (item) DeleteCueStackShowDialog(item->Name);
+      if (!selected.isEmpty()) DeleteCueStackShowDialog(selected);
       break;
     default:
       break;
@@ -83,15 +80,20 @@ void CuesEditorPanel::AddNewCueStackShowDialog() {
   dialog->open();
 }
 
-void CuesEditorPanel::SendStackChange(const QString& failure, const QString& refusalEnd,
-                                      const std::function<bool(EditorWindow&, VSWebDAVListener*)>& request) {
+void CuesEditorPanel::QueueStackChange(const QString& failure, const QString& refusalEnd, qint64 ackType,
+                                       const std::function<std::shared_ptr<AsyncItem>(StackChangeEnd end)>& change) {
   EditorWindow* editor = editorWindow();
   if (!editor) return;
   // A store of the window's: a refusal is its to tell, and keeps a leave waiting for it.
   const std::shared_ptr<PendingStore> ticket = editor->BeginStore(failure);
   ticket->setRefusalEnd(refusalEnd);
-  StoreRequest::Send(ticket, this, this,
-                     [editor, &request](VSWebDAVListener* listener) { return request(*editor, listener); });
+  editor->AsyncAdd(change([panel = QPointer<CuesEditorPanel>(this), ticket, ackType](const QString& path,
+                                                                                      qint64 result) {
+                     if (panel && result == AsyncItem::kResultSuccess)
+                       panel->FILE_ReceiveACK(path, ackType, QVariant());
+                     ticket->Answer(result, false);
+                   }),
+                   false);
 }
 
 QString CuesEditorPanel::StackWords(const QString& name) const {
@@ -102,23 +104,29 @@ QString CuesEditorPanel::StackWords(const QString& name) const {
 void CuesEditorPanel::CreateNewCueStack(const QString& name) {
   if (RefuseName(name)) return;
   const QString folder = (mCueIdiom ? QStringLiteral("cues/") : QStringLiteral("presets/")) + name + u'/';
-  SendStackChange(StackWords(name) + QStringLiteral(" could not be created."),
-                  QStringLiteral("Create it again once it can be."),
-                  [&folder](EditorWindow& editor, VSWebDAVListener* listener) {
-                    return editor.RequestCreateDirectory(folder, listener, QVariant());
-                  });
+  QueueStackChange(StackWords(name) + QStringLiteral(" could not be created."),
+                   QStringLiteral("Create it again once it can be."), VSWebDAVListener::kAckCreateDirectory,
+                   [&folder](const StackChangeEnd& end) {
+                     return AsyncItem::CreateDirectory(
+                         folder, [end](const QString& path, const QVariant&, qint64 result) { end(path, result); },
+                         QVariant());
+                   });
 }
 
 void CuesEditorPanel::CreateEmptyZone(const QString& path) {
   auto zone = std::make_shared<ZoneResource>(-1);
   zone->resID = 0;
   zone->directory = path;
-  SendStackChange(
+  QueueStackChange(
       QStringLiteral("The settings of the zone ") +
           StringExtensions::InQuotes(StringExtensions::PathLeaf(StringExtensions::PathStripTrailingSlash(path))) +
           QStringLiteral(" could not be stored."),
-      QStringLiteral("Its folder was made without them."), [&zone](EditorWindow& editor, VSWebDAVListener* listener) {
-        return editor.RequestStoreResource(zone, listener, QVariant());
+      QStringLiteral("Its folder was made without them."), VSWebDAVListener::kAckStore,
+      [&zone](const StackChangeEnd& end) {
+        return AsyncItem::StoreResource(zone, QVariant(),
+                                        [end](const std::shared_ptr<Resource>& stored, qint64 result, const QVariant&) {
+                                          end(stored->Path(), result);
+                                        });
       });
 }
 
@@ -151,10 +159,15 @@ void CuesEditorPanel::RenameCueStack(const QString& oldName, const QString& newN
       return;
     }
   const QString prefix = mCueIdiom ? QStringLiteral("cues/") : QStringLiteral("presets/");
-  SendStackChange(
+  // Queued, it runs after every change of the stack's files asked for before it: a cue stored or
+  // copied into the stack goes to the folder under its old name, and moves with it.
+  QueueStackChange(
       StackWords(oldName) + QStringLiteral(" could not be renamed ") + StringExtensions::InQuotes(newName) + u'.',
-      QStringLiteral("It keeps its name."), [&](EditorWindow& editor, VSWebDAVListener* listener) {
-        return editor.RequestMoveFile(prefix + oldName + u'/', prefix + newName + u'/', listener, QVariant());
+      QStringLiteral("It keeps its name."), VSWebDAVListener::kAckMove, [&](const StackChangeEnd& end) {
+        return AsyncItem::MovePath(prefix + oldName + u'/', prefix + newName + u'/',
+                                   [end](const QString& from, const QString& to, qint64 result) {
+                                     end(from + u',' + to, result);
+                                   });
       });
 }
 
@@ -169,7 +182,7 @@ void CuesEditorPanel::DeleteCueStack() {
   const QString path = mObjectList->path;
   // Only a stack or zone folder goes: never "cues/" or "presets/" itself.
   if (mStackName.isEmpty() || !editorWindow()) return;
-  const QPointer<ShowEditorWindow> editor = window();
+  const QPointer<EditorWindowHandle> editor = editorWindow()->handle();
   // A store of the window's, which tells a refusal. The item leaves the section list only once
   // the folder is gone.
   const std::shared_ptr<PendingStore> ticket =
@@ -179,7 +192,7 @@ void CuesEditorPanel::DeleteCueStack() {
       AsyncItem::DeleteFile(path, QVariant(),
                             [editor, ticket](const QString& deleted, qint64 result, const QVariant&) {
                               if (result == AsyncItem::kResultSuccess && editor)
-                                editor->HandleCueStackPathDeleted(deleted);
+                                editor->window().HandleCueStackPathDeleted(deleted);
                               ticket->Answer(result, false);
                             }),
       false);

@@ -12,7 +12,7 @@
 #include "VSShowConfig.h"
 #include "base/SuperListBox.h"
 #include "editor/EditorPanelRegistry.h"
-#include "editor/ShowEditorWindow.h"
+#include "EditorWindow.h"
 #include "editor/ShowWarnings.h"
 #include "panels/EditorPanelScrollContainer.h"
 
@@ -62,13 +62,11 @@ DMXEditorPanel::DMXEditorPanel(QWidget* parent)
 }
 
 DMXEditorPanel::~DMXEditorPanel() {
-  if (mObserving && window()) window()->WarningsChangedObserverRemove(this);
+  if (mObserving && editorWindow()) editorWindow()->WarningsChangedObserverRemove(this);
 }
 
-ShowEditorWindow* DMXEditorPanel::window() const { return dynamic_cast<ShowEditorWindow*>(editorWindow()); }
-
 void DMXEditorPanel::SectionActivated(bool active) {
-  ShowEditorWindow* w = window();
+  EditorWindow* w = editorWindow();
   if (active && w && !mObserving) {
     mObserving = true;
     w->WarningsChangedObserverAdd(this);
@@ -82,8 +80,8 @@ void DMXEditorPanel::WarningsChanged(quint32 flags) {
   // The window's configuration is the one last stored: the bullet follows what was applied. A
   // show that allocates no channels has nothing to exceed.
   bool allocated = false;
-  if (ShowEditorWindow* w = window(); w && w->config && w->config->config())
-    allocated = DMXKeys::ChannelCount(*w->config->config()) >= 0;
+  if (const VSShowConfig* shown = editorWindow() ? editorWindow()->showConfig() : nullptr; shown && shown->config())
+    allocated = DMXKeys::ChannelCount(*shown->config()) >= 0;
   mChannelWarning = allocated && (flags & ShowWarnings::kChannelsExceeded) != 0;
   BuildSourceList();
 }
@@ -93,10 +91,10 @@ void DMXEditorPanel::BuildSourceList() {
   SuperListBox* list = sectionList();
   qint64 section = -1;
   qint64 item = -1;
-  ShowEditorWindow* w = window();
-  if (w && w->lastDMXSection != -1) {
-    section = w->lastDMXSection;
-    item = w->lastDMXItem;
+  const EditorWindow::LastPages* last = editorWindow() ? editorWindow()->lastPages() : nullptr;
+  if (last && last->dmxSection != -1) {
+    section = last->dmxSection;
+    item = last->dmxItem;
   } else {
     list->GetSectionedSelection(section, item);
   }
@@ -152,9 +150,9 @@ void DMXEditorPanel::UniverseListBox_UserChanged() {
   qint64 section = -1;
   qint64 item = -1;
   sectionList()->GetSectionedSelection(section, item);
-  if (ShowEditorWindow* w = window()) {
-    w->lastDMXSection = section;
-    w->lastDMXItem = item;
+  if (EditorWindow::LastPages* last = editorWindow() ? editorWindow()->lastPages() : nullptr) {
+    last->dmxSection = section;
+    last->dmxItem = item;
   }
   SelectItem(section, item);
 }

@@ -11,7 +11,6 @@
 #include "panels/ConfigSectionPanel.h"
 
 class EditorWindow;
-class ShowEditorWindow;
 
 class DMXEditorPanel : public ConfigSectionPanel, public WarningsChangedObserver {
   Q_OBJECT
@@ -48,7 +47,6 @@ class DMXEditorPanel : public ConfigSectionPanel, public WarningsChangedObserver
   void SectionActivated(bool active) override;
 
  private:
-  ShowEditorWindow* window() const;
   void UniverseListBox_UserChanged();
   void SelectLaterCallback();
 

@@ -7,6 +7,7 @@
 
 #include "DMXKeys.h"
 #include "DebugExtensions.h"
+#include "EditorWindow.h"
 #include "PlainTextControls.h"
 #include "PlaybackLine.h"
 #include "ResourcePictures.h"
@@ -16,7 +17,6 @@
 #include "base/SuperSpriteButton.h"
 #include "base/SuperTextField.h"
 #include "controller/Vestro.h"
-#include "editor/ShowEditorWindow.h"
 #include "help/HelpRegionControl.h"
 #include "panels/VSConfigEditorPanel.h"
 
@@ -54,8 +54,8 @@ void DMXPlaybackEditorPanel::Unsubscribe() {
 
 QString DMXPlaybackEditorPanel::propertyPath() const { return DMXKeys::PlaybackPrefix(data.toLongLong()); }
 
-ShowEditorWindow* DMXPlaybackEditorPanel::window() const {
-  return dynamic_cast<ShowEditorWindow*>(mConfigPanel ? mConfigPanel->editorWindow() : editorWindow());
+EditorWindow* DMXPlaybackEditorPanel::showWindow() const {
+  return mConfigPanel ? mConfigPanel->editorWindow() : editorWindow();
 }
 
 void DMXPlaybackEditorPanel::CreateControls() {
@@ -147,9 +147,10 @@ void DMXPlaybackEditorPanel::PanelWillBecomeInactive() {
 
 void DMXPlaybackEditorPanel::ActivatePanel(bool activate) {
   if (!activate) Unsubscribe();
-  ShowEditorWindow* w = window();
-  if (!mConfigPanel || !w) return;
-  if (w->isRealDevice()) {
+  // A window without a device has no live part to follow.
+  EditorWindow* w = showWindow();
+  if (!mConfigPanel || !w || !w->vestro()) return;
+  if (w->vestro()->isRealDevice()) {
     if (activate && vestro() && !mSubscribedTo) {
       mSubscribedTo = vestro();
       vestro()->WebSocketObserverAdd(this, w, {Vestro::GetPlaybackDataMessageID(playbackNumber())});
@@ -174,7 +175,7 @@ void DMXPlaybackEditorPanel::CopyToFields(const QVariant&, bool) {
   Value(kLTP).originalValue = defaults.ltpDisabled;
   if (!Value(kStack).userOveridden) {
     QStringList rows{QStringLiteral("None"), QStringLiteral("-")};
-    if (ShowEditorWindow* w = window()) rows += w->stackList;
+    if (const EditorWindow* w = showWindow()) rows += w->CueStackNames();
     mStackPopup->BuildMenu(rows.join(u'\r'));
   }
   for (int p = 0; p < kPropertyCount; ++p)
@@ -303,7 +304,7 @@ QString DMXPlaybackEditorPanel::ChosenStack() const {
 }
 
 void DMXPlaybackEditorPanel::WebSocketMessage(quint32, const QByteArray& record) {
-  ShowEditorWindow* w = window();
+  const EditorWindow* w = showWindow();
   if (!w || !mConfigPanel) return;
   mOffline = !w->isActive();
   if (mOffline) {
@@ -336,7 +337,7 @@ void DMXPlaybackEditorPanel::DoApply() {
   mLastCommand.clear();
   if (!mLivePropertiesValid) return;
   // The playback of another show must not change: only the active show's playbacks are set.
-  ShowEditorWindow* w = window();
+  const EditorWindow* w = showWindow();
   if (!w || !w->isActive() || !vestro()) return;
   PlaybackLine::Settings settings;
   settings.name = mNameField->text();

@@ -13,8 +13,8 @@
 #include "panels/ApplyRevertDelegate.h"
 #include "panels/VSEditorPanel.h"
 
+class EditorWindow;
 class QLabel;
-class ShowEditorWindow;
 class SuperCheckbox;
 class SuperPopupMenu;
 class SuperSpriteButton;
@@ -71,7 +71,8 @@ class DMXPlaybackEditorPanel : public VSEditorPanel,
 
   void CreateControls();
   void Unsubscribe();
-  ShowEditorWindow* window() const;
+  // The show editor window of the section the page is shown in.
+  EditorWindow* showWindow() const;
   UIValue& Value(Property property) const { return *mValues[property]; }
   // The value a control holds now, as its property keeps it.
   QVariant ControlValue(Property property) const;

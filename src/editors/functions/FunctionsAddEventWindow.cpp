@@ -13,6 +13,8 @@
 
 #include "ColorExtensions.h"
 #include "DisclosureListBox.h"
+#include "EditorWindow.h"
+#include "EditorWindowHandle.h"
 #include "FunctionHelpPage.h"
 #include "FunctionModules.h"
 #include "FunctionResource.h"
@@ -23,7 +25,7 @@
 #include "StringExtensionsTruncate.h"
 #include "base/ElidingLabel.h"
 #include "base/SuperPushButton.h"
-#include "editor/ShowEditorWindow.h"
+#include "panels/EditorWindowWidget.h"
 
 namespace {
 using FunctionHelpPage::EntryText;
@@ -121,12 +123,13 @@ QString NothingToAdd(const PluginResource& plugin, bool eventMode, const QString
 }
 }  // namespace
 
-FunctionsAddEventWindow::FunctionsAddEventWindow(ShowEditorWindow& editorWindow, bool eventMode)
-    : QDialog(&editorWindow), mEditorWindow(&editorWindow), mEventMode(eventMode) {
+FunctionsAddEventWindow::FunctionsAddEventWindow(EditorWindow& editorWindow, bool eventMode)
+    : QDialog(EditorWindowWidget(&editorWindow)), mEditorWindow(&editorWindow), mEventMode(eventMode) {
   setAttribute(Qt::WA_DeleteOnClose);
   // A window closes on its own (a memory card that cannot be written): the picker goes first,
   // while the window it reads from is still whole.
-  connect(&editorWindow, &ShowEditorWindow::Closed, this, &QDialog::reject);
+  if (EditorWindowHandle* handle = editorWindow.handle())
+    connect(handle, &EditorWindowHandle::Closed, this, &QDialog::reject);
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setWindowTitle(QStringLiteral("Add Event Handler"));
   CreateControls();

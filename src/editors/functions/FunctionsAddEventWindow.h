@@ -21,13 +21,13 @@
 #include "ResourceManager.h"
 
 class DisclosureListBox;
+class EditorWindow;
 class ElidingLabel;
 class PluginResource;
 class QLabel;
 class QProgressBar;
 class QSplitter;
 class QTextBrowser;
-class ShowEditorWindow;
 class SuperListBox;
 class SuperPushButton;
 
@@ -42,7 +42,7 @@ class FunctionsAddEventWindow : public QDialog,
   // Handlers mode when eventMode is true, functions mode otherwise. The window opens (and
   // follows the window's plugin list) when shown. The picker belongs to the editor window: it
   // closes when the window has closed and never outlives it.
-  FunctionsAddEventWindow(ShowEditorWindow& editorWindow, bool eventMode);
+  FunctionsAddEventWindow(EditorWindow& editorWindow, bool eventMode);
   ~FunctionsAddEventWindow() override;
 
   // Centres the picker over `over`'s window and shows it application-modal; returns at once.
@@ -130,7 +130,7 @@ class FunctionsAddEventWindow : public QDialog,
   // The selected entry row's entry; none for no row or a row that holds none.
   const Json* SelectedEntry() const;
 
-  ShowEditorWindow* mEditorWindow;
+  EditorWindow* mEditorWindow;
   const bool mEventMode;
   std::optional<Json> mCurrentHandler;
   QStringList mExamples;

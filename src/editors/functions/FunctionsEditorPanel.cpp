@@ -18,6 +18,7 @@
 #include "DialogPresenter.h"
 #include "DisclosureListBox.h"
 #include "EditorWindow.h"
+#include "EditorWindowHandle.h"
 #include "FunctionResource.h"
 #include "FunctionTexts.h"
 #include "ListControlFillerBar.h"
@@ -35,15 +36,15 @@
 #include "base/TalvicDrawing.h"
 #include "controller/Vestro.h"
 #include "editor/EditorPanelRegistry.h"
-#include "editor/ShowEditorWindow.h"
 #include "help/HelpRegionControl.h"
 #include "menus/MainMenuBar.h"
 #include "menus/MenuDispatcher.h"
+#include "panels/EditorWindowWidget.h"
 
 namespace {
 const QString kFunctionsSplitterKey = QStringLiteral("SplitterPositionFunction");
 
-FunctionResourceManager* FunctionsManagerOf(const ShowEditorWindow* window, bool eventMode) {
+FunctionResourceManager* FunctionsManagerOf(const EditorWindow* window, bool eventMode) {
   if (!window) return nullptr;
   return eventMode ? window->handlers() : window->functions();
 }
@@ -58,13 +59,13 @@ void FunctionsDiscardEdits(FunctionResourceManager& manager, const std::shared_p
 
 // A store of the function keeps its edits in the window's list of functions, whichever function
 // or page is shown afterwards: held while the list has it with edits not stored.
-PendingStore::Record FunctionsKeptRecord(ShowEditorWindow* window, bool eventMode,
+PendingStore::Record FunctionsKeptRecord(EditorWindow* window, bool eventMode,
                                          const std::shared_ptr<FunctionResource>& function) {
-  const QPointer<ShowEditorWindow> target(window);
+  const QPointer<EditorWindowHandle> target(window ? window->handle() : nullptr);
   const std::weak_ptr<FunctionResource> weak = function;
   const auto listed = [target, eventMode, weak]() -> std::shared_ptr<FunctionResource> {
     const std::shared_ptr<FunctionResource> kept = weak.lock();
-    FunctionResourceManager* manager = FunctionsManagerOf(target, eventMode);
+    FunctionResourceManager* manager = FunctionsManagerOf(target ? &target->window() : nullptr, eventMode);
     return kept && manager && manager->List().contains(kept) ? kept : nullptr;
   };
   PendingStore::Record record;
@@ -75,7 +76,7 @@ PendingStore::Record FunctionsKeptRecord(ShowEditorWindow* window, bool eventMod
   };
   record.discard = [listed, target, eventMode] {
     if (const std::shared_ptr<FunctionResource> kept = listed())
-      FunctionsDiscardEdits(*FunctionsManagerOf(target, eventMode), kept);
+      FunctionsDiscardEdits(*FunctionsManagerOf(&target->window(), eventMode), kept);
   };
   return record;
 }
@@ -101,17 +102,14 @@ FunctionsEditorPanel::FunctionsEditorPanel(bool eventMode, QWidget* parent)
 
 FunctionsEditorPanel::~FunctionsEditorPanel() { Closing(); }
 
-ShowEditorWindow* FunctionsEditorPanel::window() const { return dynamic_cast<ShowEditorWindow*>(editorWindow()); }
+QWidget* FunctionsEditorPanel::WindowWidget() const { return EditorWindowWidget(editorWindow()); }
 
 FunctionResourceManager* FunctionsEditorPanel::mResourceManager() const {
-  ShowEditorWindow* w = window();
-  if (!w) return nullptr;
-  return mEventMode ? w->handlers() : w->functions();
+  return FunctionsManagerOf(editorWindow(), mEventMode);
 }
 
 PluginResourceManager* FunctionsEditorPanel::mPluginManager() const {
-  ShowEditorWindow* w = window();
-  return w ? w->plugins() : nullptr;
+  return editorWindow() ? editorWindow()->plugins() : nullptr;
 }
 
 void FunctionsEditorPanel::CreateControls() {
@@ -339,7 +337,7 @@ bool FunctionsEditorPanel::eventFilter(QObject* watched, QEvent* event) {
     } else if (event->type() == QEvent::FocusOut) {
       // The picker the button opens takes the focus; the button stays usable until another
       // control of the panel has it.
-      if (QApplication::focusWidget() && QApplication::focusWidget()->window() == window())
+      if (QApplication::focusWidget() && QApplication::focusWidget()->window() == WindowWidget())
         mInsertFunctionButton->setEnabled(false);
       if (mFunction && mFunction->language == 0) TalvicDrawing::UpdateScriptDisplay(*mScriptDisplay, nullptr);
     } else if (event->type() == QEvent::KeyPress) {
@@ -489,7 +487,9 @@ QString FunctionsEditorPanel::StoreRefusal(bool eventMode, const QString& classN
   return Named(eventMode, className, name) + QStringLiteral(" could not be stored.");
 }
 
-QPointer<Vestro> FunctionsEditorPanel::NoticeTarget() const { return window() ? window()->vestro() : nullptr; }
+QPointer<Vestro> FunctionsEditorPanel::NoticeTarget() const {
+  return editorWindow() ? editorWindow()->vestro() : nullptr;
+}
 
 void FunctionsEditorPanel::SendNotice(Vestro* device, const std::optional<QString>& line) {
   // In order: a removal notice never overtakes the reload notice after it.
@@ -513,7 +513,7 @@ void FunctionsEditorPanel::ApplyChanges() {
   // and tells a refusal itself: the page may have gone by then. A refused function keeps its edits
   // in the window's list, which the window holds as pending, whichever function is shown then.
   const std::shared_ptr<PendingStore> pending = editor->BeginStore(StoreRefusal(eventMode, className, name));
-  pending->setRecord(FunctionsKeptRecord(window(), eventMode, function));
+  pending->setRecord(FunctionsKeptRecord(editorWindow(), eventMode, function));
   // Before the store: a project folder may answer before Store returns.
   setTouched(false);
   // A file another function listed now has (it took the name since) is no longer this one's to

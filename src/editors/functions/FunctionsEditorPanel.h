@@ -29,7 +29,6 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QSplitter;
-class ShowEditorWindow;
 class SuperPopupMenu;
 class SuperPushButton;
 class SuperSpriteButton;
@@ -114,7 +113,8 @@ class FunctionsEditorPanel : public VSEditorPanel, public ResourceManager::Resou
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  ShowEditorWindow* window() const;
+  // The show editor window's widget, what the page's dialogs belong to; none without.
+  QWidget* WindowWidget() const;
   FunctionResourceManager* mResourceManager() const;
   PluginResourceManager* mPluginManager() const;
   void CreateControls();

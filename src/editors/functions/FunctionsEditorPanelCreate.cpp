@@ -16,7 +16,6 @@
 #include "base/SuperTextArea.h"
 #include "base/SystemBeep.h"
 #include "editor/DuplicateWindow.h"
-#include "editor/ShowEditorWindow.h"
 
 void FunctionsEditorPanel::NewButton_Action() {
   if (mEventMode) {
@@ -58,9 +57,9 @@ void FunctionsEditorPanel::CreateNewFunction(qint64 kind) {
 }
 
 void FunctionsEditorPanel::CreateNewEvent() {
-  ShowEditorWindow* w = window();
-  if (!w) return;
-  auto* picker = new FunctionsAddEventWindow(*w, true);
+  // The picker belongs to the window's widget and goes with it.
+  if (!WindowWidget()) return;
+  auto* picker = new FunctionsAddEventWindow(*editorWindow(), true);
   connect(picker, &FunctionsAddEventWindow::AddEventHandler, this, &FunctionsEditorPanel::AddEventHandler);
   connect(picker, &FunctionsAddEventWindow::AddText, this, &FunctionsEditorPanel::AddText);
   picker->ShowOver(this);
@@ -152,7 +151,7 @@ void FunctionsEditorPanel::DuplicateShowDialog() {
   disconnect(dialog, &DuplicateWindow::DuplicateByName, nullptr, nullptr);
   connect(dialog, &DuplicateWindow::DuplicateByName, this,
           [this](DuplicateWindow*, const QString&, const QString& newName) { DuplicateFunction(newName); });
-  dialog->setParent(window(), Qt::Sheet);
+  dialog->setParent(WindowWidget(), Qt::Sheet);
   dialog->setWindowModality(Qt::WindowModal);
   dialog->open();
 }
@@ -197,9 +196,8 @@ void FunctionsEditorPanel::DuplicateFunction(const QString& newName) {
 // ---- Inserting a call ---------------------------------------------------------------------------
 
 void FunctionsEditorPanel::OpenInsertFunctionDialog() {
-  ShowEditorWindow* w = window();
-  if (!w || !mFunction) return;
-  auto* picker = new FunctionsAddEventWindow(*w, false);
+  if (!WindowWidget() || !mFunction) return;
+  auto* picker = new FunctionsAddEventWindow(*editorWindow(), false);
   connect(picker, &FunctionsAddEventWindow::AddFunction, this, &FunctionsEditorPanel::AddFunction);
   connect(picker, &FunctionsAddEventWindow::AddText, this, &FunctionsEditorPanel::AddText);
   picker->ShowOver(this);

@@ -13,7 +13,6 @@
 #include "ResourcePictures.h"
 #include "StringExtensionsTruncate.h"
 #include "base/SystemBeep.h"
-#include "editor/ShowEditorWindow.h"
 
 namespace {
 constexpr qint64 kFunctionListTextOffset = 22;

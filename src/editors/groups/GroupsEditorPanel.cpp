@@ -11,7 +11,7 @@
 #include "base/SystemBeep.h"
 #include "controller/Vestro.h"
 #include "editor/EditorPanelRegistry.h"
-#include "editor/ShowEditorWindow.h"
+#include "EditorWindow.h"
 #include "lists/VSResourceListBox.h"
 #include "menus/MainMenuBar.h"
 #include "menus/MenuDispatcher.h"
@@ -122,8 +122,7 @@ SummaryText GroupsEditorPanel::Summary(const Resource& record) const { return Me
 // controller is read while the list shows live.
 void GroupsEditorPanel::LiveMessage(quint32 id) {
   if (id == Code("STAT")) {
-    const ShowEditorWindow* shown = window();
-    ShowLiveColumn(shown && shown->isActive());
+    ShowLiveColumn(editorWindow() && editorWindow()->isActive());
   } else if (id == Code("GRLC") && liveColumnVisible()) {
     RefreshList();
   }

@@ -24,7 +24,6 @@
 #include "base/SuperPushButton.h"
 #include "base/SuperSpriteButton.h"
 #include "controller/Vestro.h"
-#include "editor/ShowEditorWindow.h"
 #include "help/HelpRegionControl.h"
 #include "lists/VSResourceListBox.h"
 #include "menus/MenuDispatcher.h"
@@ -75,8 +74,6 @@ ListEditorPanel::~ListEditorPanel() {
   if (vestro()) vestro()->DequeueRequestsForListener(static_cast<VSWebDAVListener*>(this));
   for (QObject* child : children()) child->disconnect(this);
 }
-
-ShowEditorWindow* ListEditorPanel::window() const { return dynamic_cast<ShowEditorWindow*>(editorWindow()); }
 
 void ListEditorPanel::CreateControls() {
   // Above the splitter: the section's icon and title, the list and its buttons; below it: the
@@ -355,8 +352,7 @@ void ListEditorPanel::PanelWillBecomeInactive() {
 
 void ListEditorPanel::RefreshList() {
   // A closing window's list is not read again: no reply would reach it.
-  const ShowEditorWindow* shown = window();
-  if (!editorWindow() || (shown && shown->closing())) return;
+  if (!editorWindow() || editorWindow()->closing()) return;
   ++mListingsStarted;
   mObjectList->RefreshListing(-1);
 }

@@ -38,7 +38,6 @@ class QMenu;
 class QPainter;
 class Resource;
 class ScrollContainer;
-class ShowEditorWindow;
 class SmartSplitter;
 class SuperPushButton;
 class SuperSpriteButton;
@@ -179,7 +178,6 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   // The entry of the record's number has ended: edits made during a store that waited for it are
   // stored now.
   void NumberEntryEnded();
-  ShowEditorWindow* window() const;
   bool hasEditors() const { return mEditorsMade; }
 
   void PanelDidBecomeActive() override;

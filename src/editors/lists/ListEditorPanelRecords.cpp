@@ -21,7 +21,6 @@
 #include "base/SuperSpriteButton.h"
 #include "base/SuperTextField.h"
 #include "editor/DuplicateWindow.h"
-#include "editor/ShowEditorWindow.h"
 #include "lists/VSResourceListBox.h"
 #include "lists/VSResourceListRowData.h"
 
@@ -139,11 +138,9 @@ void ListEditorPanel::LoadDirtyRows() {
     const VSResourceListRowDataPtr rd = mObjectList->rowData(row);
     if (!rd || !rd->dirty || !rd->res() || mLoading.contains(rd->res())) continue;
     if (mObjectList->IsResourceUnsaved && mObjectList->IsResourceUnsaved(rd->res())) continue;
-    // A record read before is read again into a copy, as the shown one is: what the user types
-    // while the read is on its way stays.
-    const bool asked = rd->resCopy ? mObjectList->rereads().Ask(*editor, rd->res(), this)
-                                   : editor->RequestLoadResource(rd->res(), this, QVariant());
-    if (!asked) {
+    // Read into a copy, as the shown record is: what the user types while the read is on its way
+    // stays.
+    if (!mObjectList->rereads().Ask(*editor, rd->res(), this)) {
       // No free connection: asked again a little later (or when a reply frees one).
       if (mLoading.isEmpty()) mLoadRetry->start();
       break;
@@ -161,25 +158,17 @@ void ListEditorPanel::LoadFinished(const std::shared_ptr<Resource>& record) {
 void ListEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVariant& userData) {
   const std::shared_ptr<Resource> object = data.value<std::shared_ptr<Resource>>();
   if (!object) return;
+  // The load of a listed row, into a copy of its record.
   const std::shared_ptr<Resource> rowRecord = userData.value<std::shared_ptr<Resource>>();
-  // The load of a listed row, into its record or into a copy of it.
-  const std::shared_ptr<Resource> listed = !rowRecord ? object : mLoading.contains(rowRecord) ? rowRecord : nullptr;
+  if (!rowRecord) return;
   // Whatever happens below, the next records are asked for when this one is done.
-  const auto next = qScopeGuard([this, listed] {
-    if (listed) LoadFinished(listed);
+  const auto next = qScopeGuard([this, rowRecord] {
+    if (mLoading.contains(rowRecord)) LoadFinished(rowRecord);
   });
-  const qint64 row = mObjectList->RowWithResource(rowRecord ? rowRecord : object);
+  const qint64 row = mObjectList->RowWithResource(rowRecord);
   const VSResourceListRowDataPtr rd = mObjectList->rowData(row);
-  if (rowRecord) {
-    if (!mObjectList->rereads().Take(object, rowRecord, rd.get(), mObjectList->IsResourceUnsaved(rowRecord))) return;
-    mUnreadable.removeAll(rowRecord.get());
-  } else {
-    if (!rd) return;
-    rd->resCopy = object->Clone();
-    rd->dirty = false;
-    rd->loading = false;
-  }
-  mUnreadable.removeAll(object.get());
+  if (!mObjectList->rereads().Take(object, rowRecord, rd.get(), mObjectList->IsResourceUnsaved(rowRecord))) return;
+  mUnreadable.removeAll(rowRecord.get());
   if (row == SelectedRow()) {
     ShowRecord(object, false);
     mDeleteButton->setEnabled(true);
@@ -191,28 +180,19 @@ void ListEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVarian
 
 void ListEditorPanel::FILE_ReceiveError(qint64 code, const QString& path, const QVariant& userData) {
   DebugExtensions::Log(QStringLiteral("Error %1 reading %2").arg(code).arg(path));
-  // A reread of a record read before that failed changes nothing; the rest goes on loading.
-  if (const std::shared_ptr<Resource> rowRecord = userData.value<std::shared_ptr<Resource>>()) {
-    mObjectList->rereads().Failed(rowRecord, mObjectList->rowData(mObjectList->RowWithResource(rowRecord)).get());
-    if (mLoading.contains(rowRecord)) LoadFinished(rowRecord);
-    return;
-  }
-  const qint64 row = RowOfPath(path);
+  const std::shared_ptr<Resource> rowRecord = userData.value<std::shared_ptr<Resource>>();
+  if (!rowRecord) return;
+  const qint64 row = mObjectList->RowWithResource(rowRecord);
   const VSResourceListRowDataPtr rd = mObjectList->rowData(row);
-  if (row >= 0 && rd && rd->res()) {
-    // Marked unreadable, and the rest goes on loading.
-    rd->dirty = false;
+  // A record never read is marked unreadable; a reread of one read before changes nothing. The
+  // rest goes on loading either way.
+  if (rd && rd->loading && mObjectList->rereads().OnItsWay(rowRecord.get())) {
     rd->loading = false;
-    if (!mUnreadable.contains(rd->res().get())) mUnreadable.append(rd->res().get());
+    if (!mUnreadable.contains(rowRecord.get())) mUnreadable.append(rowRecord.get());
     mObjectList->RefreshRow(row, false);
-    LoadFinished(rd->res());
-    return;
   }
-  // The path of a load that no row holds any more: the load of a record that is still counted is
-  // not known by its path, so the count is checked against the rows.
-  mLoading.removeIf(
-      [this](const std::shared_ptr<Resource>& record) { return mObjectList->RowWithResource(record) < 0; });
-  LoadDirtyRows();
+  mObjectList->rereads().Failed(rowRecord, rd.get());
+  if (mLoading.contains(rowRecord)) LoadFinished(rowRecord);
 }
 
 void ListEditorPanel::FILE_ReceiveDirectoryItem(const QString&, const QDateTime&, qint64, bool, const QVariant&) {}

@@ -9,7 +9,7 @@
 #include "base/VestroUIHelpers.h"
 #include "controller/Vestro.h"
 #include "editor/EditorPanelRegistry.h"
-#include "editor/ShowEditorWindow.h"
+#include "EditorWindow.h"
 #include "lists/VSResourceListBox.h"
 #include "menus/MainMenuBar.h"
 #include "menus/MenuDispatcher.h"
@@ -115,8 +115,7 @@ bool MacrosEditorPanel::SummaryMarked(const Resource& record) const {
 // Every status record tells whether the show is the controller's active one, and with it whether
 // a macro can be run from the list.
 void MacrosEditorPanel::LiveMessage(quint32) {
-  const ShowEditorWindow* shown = window();
-  ShowLiveColumn(shown && shown->isActive());
+  ShowLiveColumn(editorWindow() && editorWindow()->isActive());
 }
 
 void MacrosEditorPanel::LiveAction(qint64 row) { DoExecuteMacroInRow(row); }

@@ -40,10 +40,10 @@
 #include "StringExtensionsTruncate.h"
 #include "StringHelpers.h"
 #include "VSPatchConfig.h"
+#include "EditorWindow.h"
 #include "VSShowConfig.h"
 #include "base/SuperListBox.h"
 #include "base/SystemBeep.h"
-#include "editor/ShowEditorWindow.h"
 #include "fixtures/FixtureLibrary.h"
 #include "panels/PanelTitle.h"
 #include "transport/ListenerErrors.h"
@@ -450,13 +450,13 @@ void DMXFixtureEditorPanel::ConnectPatch() {
 
 PatchList::Universes DMXFixtureEditorPanel::ReadUniverses() const {
   PatchList::Universes universes;
-  auto* window = dynamic_cast<ShowEditorWindow*>(mEditorWindow);
-  if (!window || !window->config) return universes;
-  universes.channels = window->config->UniverseChannels();
-  universes.names = window->config->UniverseNames();
+  const VSShowConfig* config = mEditorWindow ? mEditorWindow->showConfig() : nullptr;
+  if (!config) return universes;
+  universes.channels = config->UniverseChannels();
+  universes.names = config->UniverseNames();
   // The count comes from the file: a count past what the universe list can hold is no list of
   // universe rows to build.
-  universes.universeCount = std::min(window->config->Universes(), DMXKeys::kMostEntries);
+  universes.universeCount = std::min(config->Universes(), DMXKeys::kMostEntries);
   return universes;
 }
 

@@ -7,7 +7,6 @@
 #include "TextResources.h"
 #include "TimersEditorPanel.h"
 #include "editor/EditorPanelRegistry.h"
-#include "editor/ShowEditorWindow.h"
 #include "model/VSRulePhrase.h"
 
 namespace {
@@ -70,7 +69,7 @@ QString RulesEditorPanel::NameOf(const Resource& record) const {
 
 void RulesEditorPanel::CreateEditors() {
   mProperties = new RulePropertiesPanel();
-  mLists = std::make_unique<ShowWindowLists>(window());
+  mLists = std::make_unique<ShowWindowLists>(editorWindow());
   mProperties->setEditorWindow(mLists.get());
   connect(mProperties, &RecordHeaderPanel::DataChanged, this,
           [this](const std::shared_ptr<Resource>& record, bool refresh) { DataChangedHandler(record, refresh); });

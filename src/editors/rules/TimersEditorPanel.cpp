@@ -11,7 +11,7 @@
 #include "TimerPanelTime.h"
 #include "TimerResource.h"
 #include "base/SystemBeep.h"
-#include "editor/ShowEditorWindow.h"
+#include "EditorWindow.h"
 #include "editor/ShowWindowLists.h"
 #include "lists/VSResourceListBox.h"
 #include "menus/MainMenuBar.h"
@@ -104,7 +104,7 @@ QString TimersEditorPanel::NameOf(const Resource& record) const {
 }
 
 void TimersEditorPanel::CreateEditors() {
-  mLists = std::make_unique<ShowWindowLists>(window());
+  mLists = std::make_unique<ShowWindowLists>(editorWindow());
   mHeader = new TimerPanelHeader();
   connect(mHeader, &RecordHeaderPanel::DataChanged, this,
           [this](const std::shared_ptr<Resource>& record, bool refresh) { DataChangedHandler(record, refresh); });
@@ -161,8 +161,7 @@ bool TimersEditorPanel::SummaryMarked(const Resource& record) const {
 
 void TimersEditorPanel::LiveMessage(quint32 id) {
   if (id == Code("STAT")) {
-    const ShowEditorWindow* shown = window();
-    ShowLiveColumn(shown && shown->isActive());
+    ShowLiveColumn(editorWindow() && editorWindow()->isActive());
   } else if (id == Code("TMLC") && liveColumnVisible()) {
     // The list merges requests made while it lists into one more listing after it.
     RefreshList();

@@ -15,7 +15,7 @@
 #include "base/SuperPushButton.h"
 #include "base/SuperSpriteButton.h"
 #include "base/SuperTextField.h"
-#include "editor/ShowEditorWindow.h"
+#include "EditorWindow.h"
 #include "editor/ShowWindowLists.h"
 #include "help/HelpRegionControl.h"
 #include "lists/VSPageMenu.h"
@@ -56,7 +56,7 @@ PagePropertiesPanel::PagePropertiesPanel(Vestro* vestro, EditorWindow* editorWin
     : QWidget(parent),
       mVestro(vestro),
       mEditorWindow(editorWindow),
-      mRuleLists(std::make_unique<ShowWindowLists>(dynamic_cast<const ShowEditorWindow*>(editorWindow))),
+      mRuleLists(std::make_unique<ShowWindowLists>(editorWindow)),
       mPageMenu(pageMenu),
       mStationZone(stationZone) {
   CreateControls();
@@ -199,8 +199,7 @@ void PagePropertiesPanel::ClearFields() {
 void PagePropertiesPanel::FocusPanel() { mNameField->setFocus(Qt::OtherFocusReason); }
 
 QStringList PagePropertiesPanel::ShowZones() const {
-  const auto* window = dynamic_cast<const ShowEditorWindow*>(mEditorWindow);
-  return window ? window->zoneList : QStringList();
+  return mEditorWindow ? mEditorWindow->ZoneNames() : QStringList();
 }
 
 void PagePropertiesPanel::PopulateUIWithData(const std::shared_ptr<PageResource>& page) {

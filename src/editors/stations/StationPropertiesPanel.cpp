@@ -18,7 +18,7 @@
 #include "base/WarningIconCanvas.h"
 #include "base/WarningListCanvas.h"
 #include "controller/Vestro.h"
-#include "editor/ShowEditorWindow.h"
+#include "EditorWindow.h"
 #include "help/HelpRegionControl.h"
 #include "panels/CollapseGroup.h"
 #include "popovers/ColorPropertyButton.h"
@@ -452,8 +452,7 @@ void StationPropertiesPanel::PopulateUIWithData() {
   mNameField->setEnabled(true);
   mNameField->setMText(station.name());
 
-  auto* window = dynamic_cast<ShowEditorWindow*>(mEditorWindow);
-  mZoneRows = ZoneMenus::StationZoneMenu(window ? window->zoneList : QStringList(), station.zone());
+  mZoneRows = ZoneMenus::StationZoneMenu(mEditorWindow ? mEditorWindow->ZoneNames() : QStringList(), station.zone());
   mZoneMenu->itemList = mZoneRows.lines;
   mZoneMenu->BuildMenu(mZoneRows.lines);
   mZoneMenu->setItemIndex(mZoneRows.selected);
@@ -537,8 +536,7 @@ void StationPropertiesPanel::ShowWebAccess(const StationResource& station) {
   mPasswordKeyField->setMText(credentials ? station.password() : QString());
   ColourPasswordLabel();
 
-  auto* window = dynamic_cast<ShowEditorWindow*>(mEditorWindow);
-  const bool address = enabled && mVestro && mVestro->isRealDevice() && window && window->isActive();
+  const bool address = enabled && mVestro && mVestro->isRealDevice() && mEditorWindow && mEditorWindow->isActive();
   mWebAddress = address ? WebAddress(mVestro->ipAddress(), station.resID) : QString();
   FitWebAddress();
   // An address that is not just a host and a port shows no link.

@@ -2,7 +2,7 @@
 
 #include "DefinitionCounts.h"
 #include "PageResource.h"
-#include "StationFileQueue.h"
+#include "StationChange.h"
 #include "StationResource.h"
 #include "StationStyles.h"
 #include "StringHelpers.h"
@@ -17,7 +17,7 @@ DefinitionCounts::WebAccess WebAccessOf(const StationResource& station) {
   return {station.webAccess(), station.userName(), station.password()};
 }
 
-void QueueSteps(StationFileQueue& queue, const QList<DefinitionCounts::Step>& steps) {
+void QueueSteps(StationChange& queue, const QList<DefinitionCounts::Step>& steps) {
   for (const DefinitionCounts::Step& step : steps) {
     if (step.record)
       queue.AddStoreResource(step.record);
@@ -27,8 +27,8 @@ void QueueSteps(StationFileQueue& queue, const QList<DefinitionCounts::Step>& st
 }
 
 // A station folder need not hold "html/" (made by hand, or by an older store): a layout written
-// into it then fails. Making it is harmless when it is there (the queue takes "exists" as done).
-void StationStoreLayoutFolder(StationFileQueue& queue, const QString& stationFolder) {
+// into it then fails. Making it is harmless when it is there (the change takes "exists" as done).
+void StationStoreLayoutFolder(StationChange& queue, const QString& stationFolder) {
   queue.AddCreateDirectory(stationFolder + QStringLiteral("html/"));
 }
 
@@ -47,7 +47,7 @@ QString StationStore::LayoutPath(const QString& stationFolder, qint64 page) {
   return stationFolder + QStringLiteral("html/%1.layout").arg(page);
 }
 
-QString StationStore::QueueNewStation(StationFileQueue& queue, const std::shared_ptr<StationResource>& station) {
+QString StationStore::QueueNewStation(StationChange& queue, const std::shared_ptr<StationResource>& station) {
   const QString folder = StationFolder(station->resID);
   station->directory = folder;
   // A show made without stations has no "stations/" folder; WebDAV makes no missing parents.
@@ -86,7 +86,7 @@ std::optional<QString> StationStore::ChangeRefusal(const StationResource& stored
   return std::nullopt;
 }
 
-void StationStore::QueueChangedStation(StationFileQueue& queue, const std::shared_ptr<StationResource>& station,
+void StationStore::QueueChangedStation(StationChange& queue, const std::shared_ptr<StationResource>& station,
                                        const StationResource& stored, const QList<qint64>& pages,
                                        qint64 renumberedFrom) {
   const QString folder = StringExtensions::PathDir(station->Path());
@@ -114,7 +114,7 @@ void StationStore::QueueChangedStation(StationFileQueue& queue, const std::share
   for (const qint64 page : pages) queue.AddStoreFile(LayoutPath(folder, page), layout);
 }
 
-void StationStore::QueueAddPages(StationFileQueue& queue, const std::shared_ptr<StationResource>& station,
+void StationStore::QueueAddPages(StationChange& queue, const std::shared_ptr<StationResource>& station,
                                  const QList<std::shared_ptr<TriggerResource>>& buttons) {
   const QString folder = StringExtensions::PathDir(station->Path());
   const QString pageFolder = folder + QStringLiteral("p1/");
@@ -129,7 +129,7 @@ void StationStore::QueueAddPages(StationFileQueue& queue, const std::shared_ptr<
   queue.AddMove(LayoutPath(folder, 0), LayoutPath(folder, 1));
 }
 
-std::shared_ptr<PageResource> StationStore::QueueNewPage(StationFileQueue& queue, const StationResource& station,
+std::shared_ptr<PageResource> StationStore::QueueNewPage(StationChange& queue, const StationResource& station,
                                                          qint64 page) {
   const QString folder = StringExtensions::PathDir(station.Path());
   const QString pageFolder = folder + QStringLiteral("p%1/").arg(page);

@@ -1,17 +1,18 @@
 #pragma once
-// The file steps that store a station's edits on the controller, appended to the station editor's
-// queue in the order the controller needs them: a new station (its folders, "station.cfg", its
+// The file steps that store a station's edits on the controller, added to a change of the stations
+// (StationChange) in the order the controller needs them: a new station (its folders, "station.cfg", its
 // first page when it starts paged, its blank layout and its definitions), a changed station
 // (its record, the definitions a count change adds or removes, a button station's layouts made
 // afresh), paging turned on (the buttons and the layout move into the first page) and a new page.
-// The editor appends its own callbacks and "LOAD STATIONS" behind these steps.
+// A record is stored as it stands when the change starts. The editor appends its own callbacks and
+// "LOAD STATIONS" behind these steps.
 #include <QList>
 #include <QString>
 #include <memory>
 #include <optional>
 
 class PageResource;
-class StationFileQueue;
+class StationChange;
 class StationResource;
 class TriggerResource;
 
@@ -23,9 +24,9 @@ QString LayoutPath(const QString& stationFolder, qint64 page);
 
 // A new station: the record's number picks its folder (the record's folder is set to it). Sets
 // the style's defaults (the viewport of "Custom" is the user's), `hasPages` for the styles that
-// start paged and buttons -1 for a touchscreen station; the record is stored as it is when its
-// step runs. Answers the folder its buttons live in.
-QString QueueNewStation(StationFileQueue& queue, const std::shared_ptr<StationResource>& station);
+// start paged and buttons -1 for a touchscreen station; the record is stored as it is when the
+// change starts. Answers the folder its buttons live in.
+QString QueueNewStation(StationChange& queue, const std::shared_ptr<StationResource>& station);
 
 // Why a stored station cannot become the edited one: a button station's driver cannot be changed
 // to a touchscreen's or back. None when it can.
@@ -35,15 +36,15 @@ std::optional<QString> ChangeRefusal(const StationResource& stored, const Statio
 // access change (the buttons of a paged station in every page of `pages`), and for a button
 // station (driver 1) its layouts written afresh, one per page (or "0.layout" without pages). `renumberedFrom` (above -1) moves the folder of that
 // number first; the record's folder must already name the new one.
-void QueueChangedStation(StationFileQueue& queue, const std::shared_ptr<StationResource>& station,
+void QueueChangedStation(StationChange& queue, const std::shared_ptr<StationResource>& station,
                          const StationResource& stored, const QList<qint64>& pages, qint64 renumberedFrom = -1);
 
 // Paging turned on: page 1 is made, `hasPages` set and the record stored, the button definitions
 // moved into page 1 and the layout moved to page 1's.
-void QueueAddPages(StationFileQueue& queue, const std::shared_ptr<StationResource>& station,
+void QueueAddPages(StationChange& queue, const std::shared_ptr<StationResource>& station,
                    const QList<std::shared_ptr<TriggerResource>>& buttons);
 
 // A new page numbered `page`: its folder and record, one button per button the station has and
 // the station's blank layout. Answers the page record.
-std::shared_ptr<PageResource> QueueNewPage(StationFileQueue& queue, const StationResource& station, qint64 page);
+std::shared_ptr<PageResource> QueueNewPage(StationChange& queue, const StationResource& station, qint64 page);
 }  // namespace StationStore

@@ -14,7 +14,7 @@
 #include "ModalAnswer.h"
 #include "PageResource.h"
 #include "ScrollContainer.h"
-#include "StationFileQueue.h"
+#include "StationChange.h"
 #include "StationResource.h"
 #include "StationStore.h"
 #include "StationStyles.h"
@@ -28,7 +28,6 @@
 #include "base/SystemBeep.h"
 #include "controller/Vestro.h"
 #include "editor/EditorPanelRegistry.h"
-#include "editor/ShowEditorWindow.h"
 #include "lists/ResourceBundle.h"
 #include "lists/VSPageMenu.h"
 #include "lists/VSResourceListBox.h"
@@ -138,13 +137,21 @@ StationsEditorPanel::~StationsEditorPanel() {
   mNavigationList->model()->disconnect(this);
 }
 
-StationFileQueue& StationsEditorPanel::FileQueue() {
-  if (!mFileQueue) {
-    mFileQueue = new StationFileQueue(*editorWindow(), this, this);
-    mFileQueue->FailedEditsKept = [this] { return KeepFailedEdits(); };
-    connect(mFileQueue, &StationFileQueue::Finished, this, [this] { mHandedOver.clear(); });
-  }
-  return *mFileQueue;
+std::shared_ptr<StationChange> StationsEditorPanel::NewChange() { return StationChange::Make(this); }
+
+void StationsEditorPanel::StartChange(const std::shared_ptr<StationChange>& change) {
+  EditorWindow* window = editorWindow();
+  if (!change || change->started() || !window) return;
+  const StationChange* started = change.get();
+  // Heard only while the panel is there (the change asks for it).
+  change->keptEdits = [this, started] { return KeepFailedEdits(started); };
+  change->ended = [this, started](bool) {
+    --mChangesUnderWay;
+    mHandedOver.removeIf([started](const HandedOverRow& handed) { return handed.change == started; });
+  };
+  ++mChangesUnderWay;
+  ++mChangesStarted;
+  change->Start(*window);
 }
 
 void StationsEditorPanel::CreateControls() {
@@ -404,7 +411,7 @@ void StationsEditorPanel::PanelDidResume() { Subscribe(true); }
 
 void StationsEditorPanel::PanelWillBecomeInactive() { Subscribe(false); }
 
-// The edits go to the queue as an Apply sends them, and the window waits for the sequence. An
+// The edits go to the window's queue as an Apply sends them, and the window waits for the change. An
 // apply that refuses (a number no definition can take, a page number in use, an empty PIN) has
 // told the user and leaves the panel touched with nothing queued: the leave does not happen.
 bool StationsEditorPanel::StorePendingEdits() {
@@ -418,9 +425,9 @@ bool StationsEditorPanel::StorePendingEdits() {
     mLayoutEditor->DoApply();
     return true;
   }
-  const quint64 before = FileQueue().added();
+  const quint64 before = mChangesStarted;
   if (!ModalAnswer::About(this, [this] { DoApply(mLastRowData, false); })) return false;
-  return !touched() || FileQueue().added() != before;
+  return !touched() || mChangesStarted != before;
 }
 
 bool StationsEditorPanel::HasPendingEdits() const {
@@ -436,6 +443,11 @@ bool StationsEditorPanel::HandedOver(const VSResourceListRowDataPtr& row) const 
   return row && std::any_of(mHandedOver.cbegin(), mHandedOver.cend(), [&row](const HandedOverRow& handed) {
            return handed.row == row && row->res() && row->res()->IsEqualTo(handed.sent.get());
          });
+}
+
+bool StationsEditorPanel::StoreOnItsWay(const VSResourceListRowDataPtr& row) const {
+  return row && std::any_of(mHandedOver.cbegin(), mHandedOver.cend(),
+                            [&row](const HandedOverRow& handed) { return handed.row == row; });
 }
 
 bool StationsEditorPanel::ShowsRefusedNumber() const {
@@ -639,7 +651,7 @@ void StationsEditorPanel::BuildNavigationList(const std::shared_ptr<StationResou
   list.AddRow({QStringLiteral("-Station")});
   list.AddRow({QStringLiteral("Station Settings")});
   if (station->hasPages()) list.AddRow({QStringLiteral("Page Settings")});
-  const auto* window = dynamic_cast<ShowEditorWindow*>(editorWindow());
+  const EditorWindow* window = editorWindow();
   if (mNewResource < 0 && (station->resID > 0 || (window && window->isActive())))
     list.AddRow({QStringLiteral("Layout")});
   if (mNewResource < 0) {

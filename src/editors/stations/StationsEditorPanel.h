@@ -7,10 +7,12 @@
 // Rows are made first and read from the controller one record at a time (station menu, then page
 // menu, then navigation list). Each row's `res` is the record the property panels edit in place;
 // its `resCopy` the record as last read or stored, and the panel is touched while they differ.
-// Every applied edit becomes a sequence of file steps on the editor's own queue, ending with
-// "LOAD STATIONS", and each sequence is a store the window counts; a sequence that fails stops
-// there and the edit stays unapplied (touched, shown again when the user had gone on), or, where
-// it can no longer be shown, the row goes back to what the controller holds.
+// Every applied edit becomes one change of the stations (StationChange): file steps on the
+// window's queue, ordered with every other change of the show, ending with "LOAD STATIONS", and
+// one store the window counts; a change that fails stops there and the edit stays unapplied
+// (touched, shown again when the user had gone on, else held by the window until it is applied
+// or discarded), or, where it can no longer be shown, the row goes back to what the controller
+// holds.
 //
 // While shown the panel listens for the controller's "TRGC" notice and reads the button and
 // contact definitions again (not the one being edited with unapplied changes).
@@ -38,7 +40,7 @@ class QLabel;
 class ListControlFillerBar;
 class Resource;
 class ScrollContainer;
-class StationFileQueue;
+class StationChange;
 class StationResource;
 class SuperPushButton;
 class SuperSpriteButton;
@@ -83,7 +85,13 @@ class StationsEditorPanel : public VSEditorPanel,
   SuperPushButton* RevertButton() const { return mRevertButton; }
   ScrollContainer* ScrollView() const { return mScrollView; }
   LayoutEditorPanel* LayoutEditor() const { return mLayoutEditor; }
-  StationFileQueue& FileQueue();
+  // A change of the stations made by the panel, its steps still to be added; StartChange hands it
+  // to the window's queue.
+  std::shared_ptr<StationChange> NewChange();
+  void StartChange(const std::shared_ptr<StationChange>& change);
+  // The panel's changes started and not ended yet, and all it ever started.
+  int changesUnderWay() const { return mChangesUnderWay; }
+  quint64 changesStarted() const { return mChangesStarted; }
 
   // ---- State and paths
   qint64 mCurrentStationID() const;
@@ -176,10 +184,10 @@ class StationsEditorPanel : public VSEditorPanel,
   void DoResourceDelete();
   void EnumerateButtonResources();
 
-  // Rows are being read, a page's buttons listed or file steps run.
+  // Rows are being read, a page's buttons listed or a change of the panel's runs.
   bool busy() const;
-  // The edits shown are on their way: the running sequence (or the layout page's save) stores
-  // them as they stand.
+  // The edits shown are on their way: a change under way (or the layout page's save) stores them
+  // as they stand.
   bool EditsHandedOver() const;
 
   // ---- Listeners
@@ -265,12 +273,12 @@ class StationsEditorPanel : public VSEditorPanel,
   // Storing.
   void ApplyStation(const VSResourceListRowDataPtr& rowData, bool newStationAfterApply);
   void ApplyDefinition(const VSResourceListRowDataPtr& rowData, bool newStationAfterApply = false);
-  // Makes a new station once the steps queued before it went through.
-  void AddNewStationStep();
+  // Makes a new station once the steps of the change before it went through.
+  void AddNewStationStep(StationChange& change);
   void RefuseStationChange(const VSResourceListRowDataPtr& rowData, qint64 renumberedFrom);
   // When the controller does not move the station's folder, the station goes back to its old
   // number in the editor too.
-  void KeepNumberIfNotMoved(const std::shared_ptr<StationResource>& station, qint64 from);
+  void KeepNumberIfNotMoved(StationChange& change, const std::shared_ptr<StationResource>& station, qint64 from);
   void DoApplyCallback(const VSResourceListRowDataPtr& rowData);
   // A renumbered button's store and its old file's deletion went through: it takes the number in
   // the list (the row of a button it wrote over, if any, which is returned; else its own).
@@ -279,13 +287,15 @@ class StationsEditorPanel : public VSEditorPanel,
   void BuildNavigationListCallback();
   void RefreshPagesCallback();
   void DeleteStationCallback(qint64 number);
-  // The running sequence stores the row's record as it stands now.
-  void HandOver(const VSResourceListRowDataPtr& row);
-  // The row's record is on its way as it stands: the running sequence stores it.
+  // The change stores the row's record as it stands now.
+  void HandOver(const VSResourceListRowDataPtr& row, const StationChange& change);
+  // The row's record is on its way as it stands: a change under way stores it.
   bool HandedOver(const VSResourceListRowDataPtr& row) const;
-  // A sequence failed: the rows it was to store keep their edits where the user can apply them
+  // A change under way stores the row's record, as it stood or as it stands.
+  bool StoreOnItsWay(const VSResourceListRowDataPtr& row) const;
+  // The change failed: the rows it was to store keep their edits where the user can apply them
   // again; when every one of them does, the record the window holds them by.
-  std::optional<PendingStore::Record> KeepFailedEdits();
+  std::optional<PendingStore::Record> KeepFailedEdits(const StationChange* change);
   bool KeepFailedEdit(const VSResourceListRowDataPtr& row);
   // Shows the row again with its kept edits, as the user chooses it; false when it was not shown.
   bool ShowKeptRow(const VSResourceListRowDataPtr& row);
@@ -317,7 +327,8 @@ class StationsEditorPanel : public VSEditorPanel,
   SuperPushButton* mRevertButton = nullptr;
   ScrollContainer* mScrollView = nullptr;
   LayoutEditorPanel* mLayoutEditor = nullptr;
-  StationFileQueue* mFileQueue = nullptr;
+  int mChangesUnderWay = 0;
+  quint64 mChangesStarted = 0;
   bool mSubscribed = false;
   // A listing of a page's button files is out.
   bool mListingButtons = false;
@@ -342,11 +353,12 @@ class StationsEditorPanel : public VSEditorPanel,
   void NoteTypedUnread(const std::shared_ptr<Resource>& record);
   // What the user typed into a station or page not read yet goes onto the same record as read.
   static void CarryTyped(Resource& typed, Resource& read, const TypedUnread* written);
-  // The rows the running sequence stores, each with its record as handed over; a row leaves once
-  // its store has been answered.
+  // The rows the changes under way store, each with its record as handed over and its change; a
+  // row leaves once its store has been answered.
   struct HandedOverRow {
     VSResourceListRowDataPtr row;
     std::shared_ptr<Resource> sent;
+    const StationChange* change = nullptr;
   };
   QList<HandedOverRow> mHandedOver;
 };

@@ -1,5 +1,7 @@
 // Applying, reverting, creating and deleting: what an edit turns into on the controller.
 #include <QGuiApplication>
+#include <QPointer>
+#include <QVariant>
 #include <memory>
 #include <utility>
 
@@ -10,7 +12,8 @@
 #include "LayoutEditorPanel.h"
 #include "PagePropertiesPanel.h"
 #include "PageResource.h"
-#include "StationFileQueue.h"
+#include "AsyncItem.h"
+#include "StationChange.h"
 #include "StationPropertiesPanel.h"
 #include "StationResource.h"
 #include "StationStore.h"
@@ -20,6 +23,7 @@
 #include "WebLibViewer.h"
 #include "base/SuperTextField.h"
 #include "base/SystemBeep.h"
+#include "lists/RecordRereads.h"
 #include "lists/VSPageMenu.h"
 #include "lists/VSResourceMenu.h"
 #include "lists/VSResourceListBox.h"
@@ -59,8 +63,14 @@ void StationsEditorPanel::DoApply(const VSResourceListRowDataPtr& rowData, bool 
   // stored) is not stored again, and the new station asked for follows its store.
   if (HandedOver(rowData)) {
     if (newStationAfterApply) {
-      AddNewStationStep();
-      FileQueue().ProcessFileQueue();
+      // Behind the change under way on the window's queue.
+      const QPointer<StationsEditorPanel> guard(this);
+      editorWindow()->AsyncAdd(AsyncItem::Callback(
+                                   [guard](const QVariant&) {
+                                     if (guard) guard->DoNewStation();
+                                   },
+                                   QVariant()),
+                               false);
     }
     return;
   }
@@ -91,8 +101,8 @@ void StationsEditorPanel::DoApply(const VSResourceListRowDataPtr& rowData, bool 
     ApplyDefinition(rowData, newStationAfterApply);
 }
 
-void StationsEditorPanel::AddNewStationStep() {
-  FileQueue().AddCallback([this] { DoNewStation(); });
+void StationsEditorPanel::AddNewStationStep(StationChange& change) {
+  change.AddCallback([this] { DoNewStation(); });
 }
 
 std::optional<bool> StationsEditorPanel::VerifyResourceChange(const StationResource& before,
@@ -113,7 +123,8 @@ std::optional<bool> StationsEditorPanel::VerifyResourceChange(const StationResou
 
 void StationsEditorPanel::ApplyStation(const VSResourceListRowDataPtr& rowData, bool newStationAfterApply) {
   const auto station = std::static_pointer_cast<StationResource>(rowData->res());
-  StationFileQueue& queue = FileQueue();
+  const std::shared_ptr<StationChange> change = NewChange();
+  StationChange& queue = *change;
   qint64 renumberedFrom = -1;
   if (mNewResource < 0 && station->newResID >= 0 && station->newResID != station->resID) {
     const qint64 from = station->resID;
@@ -154,10 +165,10 @@ void StationsEditorPanel::ApplyStation(const VSResourceListRowDataPtr& rowData, 
     if (paged) queue.AddCallback([this] { NewStationRevealPageCallback(1); });
     queue.AddCallback([this] { BuildNavigationListCallback(); });
     queue.AddReloadStations();
-    if (newStationAfterApply) AddNewStationStep();
-    queue.OpenFileProgressModal(QStringLiteral("Creating new Station…"));
-    HandOver(rowData);
-    queue.ProcessFileQueue();
+    if (newStationAfterApply) AddNewStationStep(queue);
+    queue.ShowProgress(QStringLiteral("Creating new Station…"));
+    HandOver(rowData, queue);
+    StartChange(change);
     return;
   }
 
@@ -178,31 +189,23 @@ void StationsEditorPanel::ApplyStation(const VSResourceListRowDataPtr& rowData, 
   QList<qint64> pages;
   for (qint64 row = 0; row < mPageMenu->PageCount(); ++row) pages << mPageMenu->rowData(row)->resID();
   StationStore::QueueChangedStation(queue, station, *stored, pages, renumberedFrom);
-  if (renumberedFrom >= 0) KeepNumberIfNotMoved(station, renumberedFrom);
+  if (renumberedFrom >= 0) KeepNumberIfNotMoved(queue, station, renumberedFrom);
   queue.AddCallback([this, rowData] { DoApplyCallback(rowData); });
   queue.AddCallback([this] { BuildNavigationListCallback(); });
   queue.AddReloadStations();
   if (renumberedFrom >= 0) queue.AddCallback([this, station] { CopyRecordToFields(station, true); });
-  if (newStationAfterApply) AddNewStationStep();
-  queue.OpenFileProgressModal(QStringLiteral("Updating Station…"));
-  HandOver(rowData);
-  queue.ProcessFileQueue();
+  if (newStationAfterApply) AddNewStationStep(queue);
+  queue.ShowProgress(QStringLiteral("Updating Station…"));
+  HandOver(rowData, queue);
+  StartChange(change);
 }
 
-void StationsEditorPanel::KeepNumberIfNotMoved(const std::shared_ptr<StationResource>& station, qint64 from) {
+void StationsEditorPanel::KeepNumberIfNotMoved(StationChange& change, const std::shared_ptr<StationResource>& station,
+                                               qint64 from) {
   const qint64 to = station->resID;
   const QString move =
-      StationFileQueue::MoveDescription(StationStore::StationFolder(from), StationStore::StationFolder(to));
-  // Watches this one sequence.
-  auto* watch = new QObject(this);
-  const auto done = [this, watch] {
-    disconnect(mFileQueue, nullptr, watch, nullptr);
-    watch->deleteLater();
-  };
-  connect(mFileQueue, &StationFileQueue::Finished, watch, done);
-  connect(mFileQueue, &StationFileQueue::Failed, watch,
-          [this, done, station, from, to, move](qint64, const QString& step, const QStringList&) {
-            done();
+      StationChange::MoveDescription(StationStore::StationFolder(from), StationStore::StationFolder(to));
+  change.OnFailed([this, station, from, to, move](qint64, const QString& step, const QStringList&) {
             // A later step failed: the folder has moved and the station is under its new number.
             if (step != move || !mStationMenu->RenumberStation(to, from)) return;
             // The edits other than the number stay, to be applied again.
@@ -231,7 +234,8 @@ void StationsEditorPanel::RefuseStationChange(const VSResourceListRowDataPtr& ro
 
 void StationsEditorPanel::ApplyDefinition(const VSResourceListRowDataPtr& rowData, bool newStationAfterApply) {
   const std::shared_ptr<Resource> record = rowData->res();
-  StationFileQueue& queue = FileQueue();
+  const std::shared_ptr<StationChange> change = NewChange();
+  StationChange& queue = *change;
   // The record's own station: the menu may show another station by now (its edits are stored
   // when the user leaves it).
   const QString station = record->directory.section(u'/', 0, 1) + u'/';
@@ -323,10 +327,10 @@ void StationsEditorPanel::ApplyDefinition(const VSResourceListRowDataPtr& rowDat
       if (*takenOver) SelectResourceID(selection);
     });
   }
-  if (newStationAfterApply) AddNewStationStep();
+  if (newStationAfterApply) AddNewStationStep(queue);
   mNavigationList->RefreshRowWithResource(record, false);
-  HandOver(rowData);
-  queue.ProcessFileQueue();
+  HandOver(rowData, queue);
+  StartChange(change);
 }
 
 VSResourceListRowDataPtr StationsEditorPanel::TakeButtonNumber(const VSResourceListRowDataPtr& rowData, qint64 to,
@@ -358,16 +362,25 @@ VSResourceListRowDataPtr StationsEditorPanel::TakeButtonNumber(const VSResourceL
   return finishing;
 }
 
-void StationsEditorPanel::HandOver(const VSResourceListRowDataPtr& row) {
+void StationsEditorPanel::HandOver(const VSResourceListRowDataPtr& row, const StationChange& change) {
   if (!row || !row->res()) return;
   // As handed over, the number it goes to included (a copy does not carry it).
   const std::shared_ptr<Resource> sent = row->res()->Clone();
   sent->newResID = row->res()->newResID;
-  mHandedOver.append({row, sent});
+  // A reread asked for before this store may bring the file as it was before it.
+  for (VSResourceMenu* menu : {static_cast<VSResourceMenu*>(mStationMenu), static_cast<VSResourceMenu*>(mPageMenu)})
+    menu->rereads().Drop(row->res().get());
+  mNavigationList->rereads().Drop(row->res().get());
+  mHandedOver.append({row, sent, &change});
 }
 
-std::optional<PendingStore::Record> StationsEditorPanel::KeepFailedEdits() {
-  const QList<HandedOverRow> failed = std::exchange(mHandedOver, {});
+std::optional<PendingStore::Record> StationsEditorPanel::KeepFailedEdits(const StationChange* change) {
+  QList<HandedOverRow> failed;
+  mHandedOver.removeIf([&failed, change](const HandedOverRow& handed) {
+    if (handed.change != change) return false;
+    failed << handed;
+    return true;
+  });
   bool kept = !failed.isEmpty();
   QList<std::weak_ptr<VSResourceListRowData>> rows;
   for (const HandedOverRow& handed : failed) {
@@ -572,17 +585,19 @@ void StationsEditorPanel::DeleteSelectedStation() {
     dialog.cancelDefault = true;
     if (DialogPresenter::AskAbout(this, dialog) != DialogPresenter::Button::Action) return;
   }
-  // A station never stored has no folder: dropping it is its deletion.
-  if (mNewResource >= 0 && station->resID == mNewResource) {
+  // A station never stored has no folder: dropping it is its deletion. One whose store is on its
+  // way is deleted behind that store, as a stored one, so nothing of it stays on the controller.
+  if (mNewResource >= 0 && station->resID == mNewResource &&
+      !StoreOnItsWay(mStationMenu->rowData(mStationMenu->RowWithID(station->resID)))) {
     DoRevert();
     return;
   }
-  StationFileQueue& queue = FileQueue();
-  queue.AddDelete(mStationPath());
+  const std::shared_ptr<StationChange> change = NewChange();
+  change->AddDelete(mStationPath());
   // Reached only when the folder went: a failed deletion is told and the station stays listed.
-  queue.AddCallback([this, number = station->resID] { DeleteStationCallback(number); });
-  queue.AddReloadStations();
-  queue.ProcessFileQueue();
+  change->AddCallback([this, number = station->resID] { DeleteStationCallback(number); });
+  change->AddReloadStations();
+  StartChange(change);
 }
 
 void StationsEditorPanel::DropNewStation() {
@@ -593,6 +608,8 @@ void StationsEditorPanel::DropNewStation() {
 
 void StationsEditorPanel::DeleteStationCallback(qint64 number) {
   const bool shown = mCurrentStationID() == number;
+  // Deleted behind its own creation, which it ends whatever that store's answer was.
+  if (mNewResource == number) mNewResource = -1;
   mStationMenu->DeleteRow(mStationMenu->RowWithID(number));
   // The user may have gone on to another station while the folder was being deleted.
   if (!shown) return;

@@ -12,7 +12,7 @@
 #include "PageResource.h"
 #include "PortPropertiesPanel.h"
 #include "ScrollContainer.h"
-#include "StationFileQueue.h"
+#include "StationChange.h"
 #include "StationPropertiesPanel.h"
 #include "StationResource.h"
 #include "StationStyles.h"
@@ -24,7 +24,6 @@
 #include "base/RecordNumberField.h"
 #include "base/SuperPushButton.h"
 #include "controller/Vestro.h"
-#include "editor/ShowEditorWindow.h"
 #include "lists/VSPageMenu.h"
 #include "lists/VSResourceListBox.h"
 #include "lists/VSStationMenu.h"
@@ -62,20 +61,22 @@ void StationsEditorPanel::ShowLayoutEditor() {
       auto definition = std::make_shared<TriggerResource>(button);
       definition->resType = TriggerResource::kButton;
       definition->directory = mPagePath();
-      FileQueue().AddStoreResource(definition);
-      FileQueue().AddCallback([this] { EnumerateButtonResources(); });
-      FileQueue().AddReloadStations();
-      FileQueue().ProcessFileQueue();
+      const std::shared_ptr<StationChange> change = NewChange();
+      change->AddStoreResource(definition);
+      change->AddCallback([this] { EnumerateButtonResources(); });
+      change->AddReloadStations();
+      StartChange(change);
     });
     connect(mLayoutEditor, &LayoutEditorPanel::DeleteButtonResource, this, [this](LayoutEditorPanel*, qint64 button) {
       if (!mIsVariableButtonStation()) {
         DebugExtensions::Log(QStringLiteral("Trying to delete button from fixed button station"));
         return;
       }
-      FileQueue().AddDelete(mPagePath() + QString::number(button) + QStringLiteral(".button"));
-      FileQueue().AddCallback([this] { EnumerateButtonResources(); });
-      FileQueue().AddReloadStations();
-      FileQueue().ProcessFileQueue();
+      const std::shared_ptr<StationChange> change = NewChange();
+      change->AddDelete(mPagePath() + QString::number(button) + QStringLiteral(".button"));
+      change->AddCallback([this] { EnumerateButtonResources(); });
+      change->AddReloadStations();
+      StartChange(change);
     });
     connect(mLayoutEditor, &LayoutEditorPanel::LinkToButton, this,
             [this](LayoutEditorPanel*, qint64 button) { SelectButtonWithID(button); });
@@ -83,7 +84,7 @@ void StationsEditorPanel::ShowLayoutEditor() {
     connect(mLayoutEditor, &LayoutEditorPanel::LayoutNotSaved, this,
             [this](LayoutEditorPanel*) { LayoutNotSavedHandler(); });
     // The address is taken once: the page keeps the controller it was opened for.
-    const auto* window = dynamic_cast<ShowEditorWindow*>(editorWindow());
+    const EditorWindow* window = editorWindow();
     mLayoutAddress = vestro() && window && window->isActive() ? vestro()->ipAddress() : QString();
     layoutEditorInitialized = true;
   }

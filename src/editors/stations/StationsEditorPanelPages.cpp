@@ -4,7 +4,7 @@
 
 #include "DialogPresenter.h"
 #include "PageResource.h"
-#include "StationFileQueue.h"
+#include "StationChange.h"
 #include "StationResource.h"
 #include "StationStore.h"
 #include "StationsEditorPanel.h"
@@ -30,13 +30,14 @@ QList<std::shared_ptr<TriggerResource>> PagesListedButtons(VSResourceListBox& li
 void StationsEditorPanel::AddPagesHandler() {
   const std::shared_ptr<StationResource> station = mCurrentStation();
   if (!station || station->hasPages() || !editorWindow()) return;
-  StationFileQueue& queue = FileQueue();
+  const std::shared_ptr<StationChange> change = NewChange();
+  StationChange& queue = *change;
   StationStore::QueueAddPages(queue, station, PagesListedButtons(*mNavigationList));
   UndirtyStation();
   queue.AddCallback([this] { RefreshPagesCallback(); });
   queue.AddReloadStations();
-  queue.OpenFileProgressModal(QStringLiteral("Adding Pages to Station…"));
-  queue.ProcessFileQueue();
+  queue.ShowProgress(QStringLiteral("Adding Pages to Station…"));
+  StartChange(change);
 }
 
 void StationsEditorPanel::RefreshPagesCallback() {
@@ -55,7 +56,8 @@ void StationsEditorPanel::DoNewPage() {
   const std::shared_ptr<StationResource> station = mCurrentStation();
   if (!station || !editorWindow()) return;
   const qint64 number = std::max<qint64>(mPageMenu->HighestID() + 1, 1);
-  StationFileQueue& queue = FileQueue();
+  const std::shared_ptr<StationChange> change = NewChange();
+  StationChange& queue = *change;
   const std::shared_ptr<PageResource> page = StationStore::QueueNewPage(queue, *station, number);
   queue.AddReloadStations();
   queue.AddCallback([this, page] {
@@ -69,8 +71,8 @@ void StationsEditorPanel::DoNewPage() {
     ShowPage(page->resID);
     UpdatePageDeleteEnable();
   });
-  queue.OpenFileProgressModal(QStringLiteral("Adding new Page…"));
-  queue.ProcessFileQueue();
+  queue.ShowProgress(QStringLiteral("Adding new Page…"));
+  StartChange(change);
 }
 
 void StationsEditorPanel::DeleteSelectedPage() {
@@ -90,7 +92,8 @@ void StationsEditorPanel::DeleteSelectedPage() {
     dialog.cancelDefault = true;
     if (DialogPresenter::AskAbout(this, dialog) != DialogPresenter::Button::Action) return;
   }
-  StationFileQueue& queue = FileQueue();
+  const std::shared_ptr<StationChange> change = NewChange();
+  StationChange& queue = *change;
   const QString stationFolder = mStationPath();
   const QString pageFolder = mPagePath();
   if (count >= 2) {
@@ -106,7 +109,7 @@ void StationsEditorPanel::DeleteSelectedPage() {
       UpdatePageDeleteEnable();
     });
     queue.AddReloadStations();
-    queue.ProcessFileQueue();
+    StartChange(change);
     return;
   }
   // The only page: its buttons and layout go back to the station folder, paging is turned off.
@@ -122,7 +125,7 @@ void StationsEditorPanel::DeleteSelectedPage() {
     RefreshPagesCallback();
   });
   queue.AddReloadStations();
-  queue.ProcessFileQueue();
+  StartChange(change);
   UpdatePageDeleteEnable();
 }
 
@@ -155,7 +158,8 @@ void StationsEditorPanel::DoResourceAdd() {
   rd->setResID(mHighestButtonID);
   rd->dirty = true;
   mNavigationList->RefreshRowWithResource(button, false);
-  StationFileQueue& queue = FileQueue();
+  const std::shared_ptr<StationChange> change = NewChange();
+  StationChange& queue = *change;
   queue.AddStoreResource(button);
   queue.AddReloadStations();
   queue.AddCallback([this] { CheckForDirtyRows(); });
@@ -169,7 +173,7 @@ void StationsEditorPanel::DoResourceAdd() {
     mLastRowData = mCurrentRowData();
     EnableResourceButtons();
   });
-  queue.ProcessFileQueue();
+  StartChange(change);
 }
 
 void StationsEditorPanel::DoResourceDelete() {
@@ -183,9 +187,9 @@ void StationsEditorPanel::DoResourceDelete() {
   }
   mNavigationList->RemoveRow(row);
   ClearFields();
-  StationFileQueue& queue = FileQueue();
-  queue.AddDelete(button->Path());
-  queue.AddCallback([this] { EnumerateButtonResources(); });
-  queue.AddReloadStations();
-  queue.ProcessFileQueue();
+  const std::shared_ptr<StationChange> change = NewChange();
+  change->AddDelete(button->Path());
+  change->AddCallback([this] { EnumerateButtonResources(); });
+  change->AddReloadStations();
+  StartChange(change);
 }

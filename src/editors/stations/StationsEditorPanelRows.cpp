@@ -10,13 +10,14 @@
 #include "LayoutEditorPanel.h"
 #include "ModalAnswer.h"
 #include "PageResource.h"
-#include "StationFileQueue.h"
+#include "StationChange.h"
 #include "StationResource.h"
 #include "StationsEditorPanel.h"
 #include "StringHelpers.h"
 #include "TriggerResource.h"
 #include "base/RecordNumberField.h"
 #include "base/SystemBeep.h"
+#include "lists/RecordRereads.h"
 #include "lists/VSPageMenu.h"
 #include "lists/VSResourceListBox.h"
 #include "lists/VSStationMenu.h"
@@ -42,7 +43,7 @@ VSResourceMenu* RowsMenuOf(VSResourceMenu* stations, VSResourceMenu* pages, cons
 }  // namespace
 
 bool StationsEditorPanel::busy() const {
-  return mCheckingRows || mListingButtons || (mFileQueue && (mFileQueue->busy() || mFileQueue->pending() > 0));
+  return mCheckingRows || mListingButtons || mChangesUnderWay > 0;
 }
 
 bool StationsEditorPanel::CheckForDirtyRows() {
@@ -77,6 +78,7 @@ void StationsEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVa
     const auto handedOver = [&rd](const HandedOverRow& handed) { return handed.row == rd; };
     const bool edited = (shown && touched()) || std::any_of(mHandedOver.cbegin(), mHandedOver.cend(), handedOver);
     if (mNavigationList->rereads().Take(record, rowRecord, rd.get(), edited)) {
+      mFailedReads.remove(rowRecord.get());
       if (shown) {
         CopyRecordToFields(record, false);
         mLastRowData = mCurrentRowData();
@@ -214,6 +216,9 @@ void StationsEditorPanel::FILE_ReceiveError(qint64 code, const QString& path, co
     DebugExtensions::Log(QStringLiteral("Received error %1 for %2").arg(code).arg(path));
     const VSResourceListRowDataPtr rd = mNavigationList->rowData(mNavigationList->RowWithResource(rowRecord));
     const bool passRead = rd && rd->dirty;
+    // A first read tried again is tried a few times, as the pass's own.
+    mNavigationList->rereads().Drop(rowRecord.get());
+    if (passRead && !rd->resCopy && ReadFailed(rowRecord)) return;
     mNavigationList->rereads().Failed(rowRecord, rd.get());
     if (passRead) {
       mPassReadOut = false;
@@ -230,7 +235,7 @@ void StationsEditorPanel::FILE_ReceiveError(qint64 code, const QString& path, co
   if (StringExtensions::PathFile(path).compare(QLatin1String("station.cfg"), Qt::CaseInsensitive) == 0) {
     const qint64 station = StringExtensions::PathLeaf(StringExtensions::PathDir(path)).toLongLong();
     MessageDialog dialog;
-    dialog.message = StationFileQueue::ConfigReadMessage(station, code);
+    dialog.message = StationChange::ConfigReadMessage(station, code);
     if (!DialogPresenter::AskAbout(this, dialog)) return;
     if (const qint64 row = mStationMenu->RowWithID(station); row >= 0) {
       const VSResourceListRowDataPtr rd = mStationMenu->rowData(row);
@@ -273,9 +278,9 @@ bool StationsEditorPanel::ReadFailed(const std::shared_ptr<Resource>& record) {
   // A read is tried a few times; then the row is left unread (and marked so) and the pass goes on.
   const int attempts = ++mFailedReads[record.get()];
   VSResourceMenu* menu = RowsMenuOf(mStationMenu, mPageMenu, record);
-  const bool asked = editorWindow() && attempts < kReadAttempts &&
-                     (menu ? menu->rereads().Ask(*editorWindow(), record, this)
-                           : editorWindow()->RequestLoadResource(record, this, QVariant()));
+  // Into a copy, as every read of a row: what is typed meanwhile stays.
+  RecordRereads& rereads = menu ? menu->rereads() : mNavigationList->rereads();
+  const bool asked = editorWindow() && attempts < kReadAttempts && rereads.Ask(*editorWindow(), record, this);
   if (asked) return true;
   mFailedReads.remove(record.get());
   record->valid = false;

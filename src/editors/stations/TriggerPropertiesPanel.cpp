@@ -22,7 +22,7 @@
 #include "base/SuperTextField.h"
 #include "base/TestFeedbackLabel.h"
 #include "controller/Vestro.h"
-#include "editor/ShowEditorWindow.h"
+#include "EditorWindow.h"
 #include "editor/ShowWindowLists.h"
 #include "help/HelpRegionControl.h"
 #include "live/LiveRecords.h"
@@ -80,7 +80,7 @@ TriggerPropertiesPanel::TriggerPropertiesPanel(Vestro* vestro, EditorWindow* edi
       mVestro(vestro),
       mEditorWindow(editorWindow),
       mPageZone(inheritedZone),
-      mLists(std::make_unique<ShowWindowLists>(dynamic_cast<ShowEditorWindow*>(editorWindow))) {
+      mLists(std::make_unique<ShowWindowLists>(editorWindow)) {
   CreateControls();
   resize(kDesignWidth, sizeHint().height());
 }
@@ -338,9 +338,9 @@ void TriggerPropertiesPanel::paintEvent(QPaintEvent* event) {
 void TriggerPropertiesPanel::AppearanceChanged() { PropertyPanelParts::ColourNote(mNoteField); }
 
 void TriggerPropertiesPanel::WebSocketMessage(quint32, const QByteArray&) {
-  const auto* window = dynamic_cast<const ShowEditorWindow*>(mEditorWindow);
-  if (!window) return;
-  const bool show = window->isActive();
+  // A window without a controller runs no show.
+  if (!mEditorWindow || !mEditorWindow->vestro()) return;
+  const bool show = mEditorWindow->isActive();
   if (mTestButton->isVisibleTo(this) == show) return;
   // A button that goes away while held lets go of the definition.
   if (!show && mPress) TestButton_MouseUp();
@@ -468,9 +468,8 @@ void TriggerPropertiesPanel::Changed(bool refresh) {
 }
 
 void TriggerPropertiesPanel::RebuildZoneMenu() {
-  const auto* window = dynamic_cast<const ShowEditorWindow*>(mEditorWindow);
-  mZone =
-      ZoneMenus::DefinitionZoneMenu(window ? window->zoneList : QStringList(), mTrigger->zone, mPageZone, pageID >= 0);
+  mZone = ZoneMenus::DefinitionZoneMenu(mEditorWindow ? mEditorWindow->ZoneNames() : QStringList(), mTrigger->zone,
+                                        mPageZone, pageID >= 0);
   mZoneMenu->BuildMenu(mZone.lines);
   mZoneMenu->setItemIndex(mZone.selected);
 }

@@ -89,7 +89,7 @@ DMXTriggersPropertiesPanel* DMXTriggersEditorPanel::propertiesPanel() const {
 RecordHeaderPanel* DMXTriggersEditorPanel::MakeProperties() {
   auto* panel = new DMXTriggersPropertiesPanel();
   panel->TestScript = [this](const QString& script) { return TestScriptHandler(script); };
-  mLists = std::make_unique<ShowWindowLists>(window());
+  mLists = std::make_unique<ShowWindowLists>(editorWindow());
   panel->setEditorWindow(mLists.get());
   return panel;
 }

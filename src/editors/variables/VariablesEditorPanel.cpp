@@ -34,7 +34,6 @@
 #include "base/SuperSpriteButton.h"
 #include "base/SystemBeep.h"
 #include "editor/EditorPanelRegistry.h"
-#include "editor/ShowEditorWindow.h"
 #include "live/LiveRecords.h"
 #include "menus/MainMenuBar.h"
 #include "menus/MenuDispatcher.h"
@@ -409,7 +408,7 @@ void VariablesEditorPanel::Subscribe(bool on) {
 }
 
 bool VariablesEditorPanel::IsShowRunning() const {
-  const auto* window = dynamic_cast<const ShowEditorWindow*>(editorWindow());
+  const EditorWindow* window = editorWindow();
   return vestro() && window && window->isActive();
 }
 

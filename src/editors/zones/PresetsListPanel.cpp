@@ -9,7 +9,6 @@
 #include "EditorWindow.h"
 #include "ResourcePictures.h"
 #include "base/BackdropCanvas.h"
-#include "editor/ShowEditorWindow.h"
 
 PresetsListPanel::PresetsListPanel(QWidget* parent) : VSEditorPanel(parent) {
   resize(620, 459);
@@ -43,8 +42,7 @@ PresetsListPanel::PresetsListPanel(QWidget* parent) : VSEditorPanel(parent) {
   mZonesLink->setIcon(QIcon(QPixmap::fromImage(ResourcePictures::Picture(QStringLiteral("Nav_Resource_Zones")))));
   mZonesLink->setMinimumSize(100, 28);
   connect(mZonesLink, &QPushButton::clicked, this, [this] {
-    if (auto* window = dynamic_cast<ShowEditorWindow*>(editorWindow()))
-      window->SelectItemByName(QStringLiteral("Zones"), QStringLiteral("Resources"));
+    if (EditorWindow* window = editorWindow()) window->NavigateTo(QStringLiteral("Resources/Zones"));
   });
   auto* linkRow = new QHBoxLayout();
   linkRow->addStretch(1);

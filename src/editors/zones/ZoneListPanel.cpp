@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include "panels/PanelTitle.h"
@@ -19,7 +20,6 @@
 #include "OptionKey.h"
 #include "PendingStore.h"
 #include "PresetsListPanel.h"
-#include "StoreRequest.h"
 #include "StringExtensionsTruncate.h"
 #include "StringHelpers.h"
 #include "ZoneFolders.h"
@@ -29,7 +29,6 @@
 #include "base/SystemBeep.h"
 #include "controller/Vestro.h"
 #include "VSShowConfig.h"
-#include "editor/ShowEditorWindow.h"
 #include "menus/MainMenuBar.h"
 #include "menus/MenuDispatcher.h"
 #include "popovers/NewCueStackWindow.h"
@@ -41,9 +40,6 @@ QVariant ZoneRequest(int kind, const QString& text = QString()) {
 }
 int ZoneRequestKind(const QVariant& userData) { return userData.toMap().value(QStringLiteral("kind")).toInt(); }
 QString ZoneRequestText(const QVariant& userData) { return userData.toMap().value(QStringLiteral("text")).toString(); }
-
-// Zone records are read with this context kind; the text is the zone's name.
-constexpr int kZoneRecordRequest = 7;
 
 // A zone folder's path as the creations are kept by: ending in "/".
 QString ZoneFolderKey(const QString& folder) { return folder.endsWith(QLatin1Char('/')) ? folder : folder + u'/'; }
@@ -189,7 +185,7 @@ void ZoneListPanel::FILE_ReceiveDirectoryItem(const QString& path, const QDateTi
         mListing = false;
         // The window reads its zones again once for all the zones this listing found.
         if (std::exchange(mZonesAdded, false))
-          if (auto* window = dynamic_cast<ShowEditorWindow*>(editorWindow())) window->RefreshCueStacks();
+          if (EditorWindow* window = editorWindow()) window->RefreshCueStacks();
         RemoveUnvisitedZones();
         RefreshDirtyZones();
       } else if (const QString name = ZoneFolders::ZoneOfListedFolder(path, isDirectory); !name.isEmpty()) {
@@ -256,10 +252,13 @@ void ZoneListPanel::RefreshDirtyZones() {
       auto record = std::make_shared<ZoneResource>(-1);
       record->resID = 0;
       record->directory = *folder;
-      const QString zone = row.name;
       mReading = Ask([&](EditorWindow& window, VSWebDAVListener* listener) {
-        return window.RequestLoadResource(record, listener, ZoneRequest(kZoneRecordRequest, zone));
+        return mRereads.Ask(window, record, listener);
       });
+      if (mReading) {
+        mRead = record;
+        mReadZone = row.name;
+      }
       return;
     }
   }
@@ -267,18 +266,15 @@ void ZoneListPanel::RefreshDirtyZones() {
 }
 
 void ZoneListPanel::FILE_ReceiveObjectData(const QVariant& data, const QVariant& userData) {
-  const int kind = ZoneRequestKind(userData);
-  if (kind == kNewRecordCheck) {
-    // The folder held a zone already: it stays as it is, as the controller keeps a folder it has.
-    EndCreation(ZoneRequestText(userData), ListenerErrors::kMethodNotAllowed,
-                QStringLiteral("A zone exists already in \"%1\".").arg(ZoneRequestText(userData)));
-    return;
-  }
-  if (kind != kZoneRecordRequest) return;
-  mReading = false;
+  // The one reply of the page's read of a zone record, into a copy; the page edits no record.
+  const std::shared_ptr<Resource> asked = userData.value<std::shared_ptr<Resource>>();
+  if (!asked || asked != mRead) return;
   const auto record = std::dynamic_pointer_cast<ZoneResource>(data.value<std::shared_ptr<Resource>>());
-  const qsizetype row = GetRowForZoneName(ZoneRequestText(userData));
-  if (record && row >= 0) {
+  const bool taken = record && mRereads.Taken(record, asked, mRead, false);
+  mRead.reset();
+  mReading = false;
+  const qsizetype row = GetRowForZoneName(mReadZone);
+  if (taken && row >= 0) {
     ZoneListRowData& zone = mRows[row];
     zone.playback = qint64(record->playbackIndex) + 1;
     zone.channels = StringConversions::GroupString(record->mask, 1);
@@ -290,8 +286,23 @@ void ZoneListPanel::FILE_ReceiveObjectData(const QVariant& data, const QVariant&
   RefreshDirtyZones();
 }
 
-void ZoneListPanel::FILE_ReceiveError(qint64 code, const QString& path, const QVariant& userData) {
-  const QString text = ZoneRequestText(userData);
+void ZoneListPanel::ZoneReadFailed(const QString& zone, qint64 code) {
+  // The row keeps its marks; the rows below wait for the next listing.
+  mReading = false;
+  const qsizetype row = GetRowForZoneName(zone);
+  if (row >= 0) mRows[row].dirtyDirectory = mRows[row].dirtyConfig = false;
+  DebugExtensions::Log(QStringLiteral("Reading the zone %1 failed with error %2").arg(zone).arg(code));
+  RefreshDirtyZones();
+}
+
+void ZoneListPanel::FILE_ReceiveError(qint64 code, const QString&, const QVariant& userData) {
+  if (const std::shared_ptr<Resource> asked = userData.value<std::shared_ptr<Resource>>()) {
+    mRereads.Drop(asked.get());
+    if (asked != mRead) return;
+    mRead.reset();
+    ZoneReadFailed(mReadZone, code);
+    return;
+  }
   switch (ZoneRequestKind(userData)) {
     case kListPresets:
       mListing = false;
@@ -303,77 +314,27 @@ void ZoneListPanel::FILE_ReceiveError(qint64 code, const QString& path, const QV
             window->BeginStore(QStringLiteral("The folder ") + StringExtensions::InQuotes(folder) +
                                QStringLiteral(" could not be made."));
         ticket->setRefusalEnd(QStringLiteral("Zones can be made once it can be."));
-        StoreRequest::Send(ticket, this, this, [window, &folder](VSWebDAVListener* listener) {
-          return window->RequestCreateDirectory(folder, listener, ZoneRequest(kCreatePresets));
-        });
+        window->AsyncAdd(AsyncItem::CreateDirectory(
+                             folder,
+                             [ticket](const QString&, const QVariant&, qint64 result) {
+                               if (result == AsyncItem::kResultSuccess) SystemBeep::Beep();
+                               ticket->Answer(result, false);
+                             },
+                             QVariant()),
+                         false);
       }
       emit ListingSettled();
       break;
     case kListZone:
-    case kZoneRecordRequest: {
-      // The row keeps its marks; the rows below wait for the next listing.
-      mReading = false;
-      const qsizetype row = GetRowForZoneName(text);
-      if (row >= 0) mRows[row].dirtyDirectory = mRows[row].dirtyConfig = false;
-      DebugExtensions::Log(QStringLiteral("Reading the zone %1 failed with error %2").arg(text).arg(code));
-      RefreshDirtyZones();
-      break;
-    }
-    case kNewFolder:
-      // An existing folder is refused by the controller (405): its zone stays as it is.
-      EndCreation(path, code,
-                  code == ListenerErrors::kMethodNotAllowed ? QStringLiteral("The zone exists already.") : QString());
-      break;
-    case kNewRecordCheck:
-      if (code == ListenerErrors::kNotFound)
-        StoreNewZoneRecord(text);
-      else
-        EndCreation(text, code, QStringLiteral("Its folder could not be read."));
-      break;
-    case kNewRecordStore:
-      EndCreation(text, code);
+      ZoneReadFailed(ZoneRequestText(userData), code);
       break;
     default:
       break;
   }
 }
 
-void ZoneListPanel::FILE_ReceiveACK(const QString& path, qint64 ackType, const QVariant& userData) {
-  const int kind = ZoneRequestKind(userData);
-  if (ackType == kAckCreateDirectory && kind == kCreatePresets) {
-    SystemBeep::Beep();
-  } else if (ackType == kAckCreateDirectory && kind == kNewFolder) {
-    // The folder may have been there already (a project folder takes that silently): a zone
-    // record in it is never replaced.
-    const QString folder = path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
-    auto record = std::make_shared<ZoneResource>(-1);
-    record->resID = 0;
-    record->directory = folder;
-    if (!Ask([&](EditorWindow& window, VSWebDAVListener* listener) {
-          return window.RequestLoadResource(record, listener, ZoneRequest(kNewRecordCheck, folder));
-        }))
-      EndCreation(folder, ListenerErrors::kRequestNotAccepted);
-  } else if (ackType == kAckStore && path.endsWith(QLatin1String(".zone"), Qt::CaseInsensitive)) {
-    EndCreation(ZoneRequestText(userData), 0);
-    RefreshListing();
-    if (vestro()) vestro()->SendTalvic(QStringLiteral("LOAD ZONES"), nullptr, QVariant(), -1);
-  }
-}
-
-void ZoneListPanel::StoreNewZoneRecord(const QString& folder) {
-  auto record = std::make_shared<ZoneResource>(-1);
-  record->resID = 0;
-  record->directory = folder;
-  if (!Ask([&](EditorWindow& window, VSWebDAVListener* listener) {
-        return window.RequestStoreResource(record, listener, ZoneRequest(kNewRecordStore, folder));
-      }))
-    EndCreation(folder, ListenerErrors::kRequestNotAccepted);
-}
-
-void ZoneListPanel::EndCreation(const QString& folder, qint64 result, const QString& detail) {
-  if (const std::shared_ptr<PendingStore> pending = mCreations.take(ZoneFolderKey(folder)))
-    pending->Answer(result, false, detail);
-}
+// Nothing the page asks for itself changes the show: its changes are the queue's items.
+void ZoneListPanel::FILE_ReceiveACK(const QString&, qint64, const QVariant&) {}
 
 // ---- Creating, deleting, opening
 
@@ -405,9 +366,53 @@ void ZoneListPanel::CreateNewZoneHandler(const QString& name) {
     ReportZoneFailure(QStringLiteral("The zone \"%1\" is being created already.").arg(name));
     return;
   }
-  mCreations.insert(key, window->BeginStore(QStringLiteral("The zone \"%1\" could not be created.").arg(name)));
-  if (!window->RequestCreateDirectory(*folder, this, ZoneRequest(kNewFolder, name)))
-    EndCreation(key, ListenerErrors::kRequestNotAccepted);
+  mCreations.insert(key);
+  const std::shared_ptr<PendingStore> ticket =
+      window->BeginStore(QStringLiteral("The zone \"%1\" could not be created.").arg(name));
+  const QPointer<ZoneListPanel> self(this);
+  // The ticket hears how the creation ended; the page, while it is there, lists the zones anew.
+  const auto end = [self, key, ticket](qint64 result, const QString& detail) {
+    ticket->Answer(result, false, detail);
+    if (self) self->CreationEnded(key, result);
+  };
+  auto record = std::make_shared<ZoneResource>(-1);
+  record->resID = 0;
+  record->directory = key;
+  // Each step queues the next at the head of the queue, so that nothing comes between the look
+  // for a record in the folder and the store of the new one; the steps go on if the page goes.
+  const auto stored = [window, end](const std::shared_ptr<Resource>&, qint64 result, const QVariant&) {
+    if (result == AsyncItem::kResultSuccess) window->SendTalvic(QStringLiteral("LOAD ZONES"));
+    end(result, QString());
+  };
+  const auto lookedFor = [window, end, record, stored](const QString&, const QByteArray&, const QVariant&,
+                                                       qint64 result) {
+    if (result == ListenerErrors::kNotFound)
+      window->AsyncAdd(AsyncItem::StoreResource(record, QVariant(), stored), true);
+    else if (result == AsyncItem::kResultSuccess)
+      // The folder held a zone already: it stays as it is, as the controller keeps a folder it has.
+      end(ListenerErrors::kMethodNotAllowed, QStringLiteral("A zone exists already in \"%1\".").arg(record->directory));
+    else
+      end(result, QStringLiteral("Its folder could not be read."));
+  };
+  window->AsyncAdd(
+      AsyncItem::CreateDirectory(
+          key,
+          [window, end, record, lookedFor](const QString&, const QVariant&, qint64 result) {
+            // An existing folder is refused by the controller (405): its zone stays as it is. A
+            // project folder takes it silently: a zone record in it is never replaced.
+            if (result == AsyncItem::kResultSuccess)
+              window->AsyncAdd(AsyncItem::LoadFile(record->Path(), lookedFor, QVariant()), true);
+            else
+              end(result, result == ListenerErrors::kMethodNotAllowed ? QStringLiteral("The zone exists already.")
+                                                                      : QString());
+          },
+          QVariant()),
+      false);
+}
+
+void ZoneListPanel::CreationEnded(const QString& folder, qint64 result) {
+  mCreations.remove(folder);
+  if (result == AsyncItem::kResultSuccess) RefreshListing();
 }
 
 void ZoneListPanel::DeleteSelectedZone(bool ask) {
@@ -439,7 +444,7 @@ void ZoneListPanel::ZoneDeleted(qint64 result) {
   // A refusal is the window's to tell; the list shows what the controller holds either way.
   if (result == 0 && vestro()) vestro()->SendTalvic(QStringLiteral("LOAD ZONES"), nullptr, QVariant(), -1);
   RefreshListing();
-  if (auto* window = dynamic_cast<ShowEditorWindow*>(editorWindow())) window->RefreshCueStacks();
+  if (EditorWindow* window = editorWindow()) window->RefreshCueStacks();
 }
 
 void ZoneListPanel::MarkZoneDirty(const QString& zoneName) {
@@ -450,10 +455,9 @@ void ZoneListPanel::MarkZoneDirty(const QString& zoneName) {
 
 void ZoneListPanel::OpenSelectedZone() {
   const qint64 row = mList->selectedRow();
-  auto* window = dynamic_cast<ShowEditorWindow*>(editorWindow());
+  EditorWindow* window = editorWindow();
   if (row < 0 || row >= mRows.size() || !window) return;
-  window->selectZoneSettings = true;
-  window->SelectItemByName(mRows[row].name, QStringLiteral("Presets"));
+  window->OpenZoneSettings(mRows[row].name);
 }
 
 void ZoneListPanel::ReportZoneFailure(const QString& message) {
@@ -489,8 +493,8 @@ void ZoneListPanel::EnableControls() {
 
 QString ZoneListPanel::PlaybackText(const ZoneListRowData& zone) const {
   if (zone.loading) return QStringLiteral("-");
-  const auto* window = dynamic_cast<ShowEditorWindow*>(editorWindow());
-  const qint64 number = window && window->config ? window->config->ZonePlayback(zone.playback - 1) : 0;
+  const VSShowConfig* config = editorWindow() ? editorWindow()->showConfig() : nullptr;
+  const qint64 number = config ? config->ZonePlayback(zone.playback - 1) : 0;
   return number > 0 ? QString::number(number) : QStringLiteral("None");
 }
 

@@ -5,20 +5,20 @@
 // would leave "presets/" is refused and a zone that exists is never replaced. A creation (from its
 // folder to its record) and a deletion are each one store the window knows of from start to answer
 // and tells when it fails.
-#include <QHash>
 #include <QList>
-#include <QPointer>
+#include <QSet>
 #include <QString>
 #include <memory>
 
 #include "editor/EditorPanelRegistry.h"
+#include "lists/RecordRereads.h"
 #include "panels/VSEditorPanel.h"
 #include "transport/VSWebDAVListener.h"
 
 class ListControlFillerBar;
-class PendingStore;
 class SuperListBox;
 class SuperSpriteButton;
+class ZoneResource;
 
 struct ZoneListRowData {
   QString channels;
@@ -79,15 +79,8 @@ class ZoneListPanel : public VSEditorPanel, public VSWebDAVListener, public Zone
   bool PanelWillBeSuspended() override { return true; }
 
  private:
-  // What a request of the page was for; its reply carries it back.
-  enum Request {
-    kListPresets = 1,
-    kListZone = 2,
-    kCreatePresets = 3,
-    kNewFolder = 4,
-    kNewRecordCheck = 5,
-    kNewRecordStore = 6
-  };
+  // What a listing of the page was for; its reply carries it back.
+  enum Request { kListPresets = 1, kListZone = 2 };
 
   template <typename Call>
   bool Ask(Call call);
@@ -96,9 +89,10 @@ class ZoneListPanel : public VSEditorPanel, public VSWebDAVListener, public Zone
   void RefreshDirtyZones();
   void ShowRows();
   void EnableControls();
-  void StoreNewZoneRecord(const QString& folder);
-  // The creation of the zone in the folder has ended: 0 when its record is stored, else why not.
-  void EndCreation(const QString& folder, qint64 result, const QString& detail = QString());
+  // The creation of the zone in the folder (ending in "/") has ended: 0 when its record is stored.
+  void CreationEnded(const QString& folder, qint64 result);
+  // A zone's folder or record could not be read.
+  void ZoneReadFailed(const QString& zone, qint64 code);
   void ZoneDeleted(qint64 result);
   // Tells the user why a zone is not made (its name), before anything is stored.
   void ReportZoneFailure(const QString& message);
@@ -106,7 +100,11 @@ class ZoneListPanel : public VSEditorPanel, public VSWebDAVListener, public Zone
 
   QList<ZoneListRowData> mRows;
   // The zones being created, by folder (ending in "/"): each is one store of the window's.
-  QHash<QString, std::shared_ptr<PendingStore>> mCreations;
+  QSet<QString> mCreations;
+  // The zone record being read (into a copy), and its zone's name.
+  RecordRereads mRereads;
+  std::shared_ptr<ZoneResource> mRead;
+  QString mReadZone;
   bool mListing = false;
   bool mReading = false;
   bool mZonesAdded = false;

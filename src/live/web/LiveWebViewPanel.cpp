@@ -10,8 +10,6 @@
 #include "PendingStore.h"
 #include "WebLibViewer.h"
 #include "controller/Vestro.h"
-#include "editor/ConsoleView.h"
-#include "editor/ShowEditorWindow.h"
 #include "live/LiveRecords.h"
 #include "menus/WebViewEditing.h"
 
@@ -95,7 +93,7 @@ EditorWindow* LiveWebViewPanel::ActiveShowWindow() const {
   EditorWindow* window = device ? device->activeEditorWindow : nullptr;
   // The controller names the window only while its show is the running one; a show editor window
   // says so itself too.
-  if (auto* shown = dynamic_cast<ShowEditorWindow*>(window); shown && !shown->isActive()) return nullptr;
+  if (window && !window->isActive()) return nullptr;
   return window;
 }
 
@@ -144,9 +142,7 @@ void LiveWebViewPanel::TouchedChanged(bool touched) {
 }
 
 void LiveWebViewPanel::PanelDidBecomeActive() {
-  auto* window = dynamic_cast<ShowEditorWindow*>(editorWindow());
-  ConsoleView* console = window ? window->Console() : nullptr;
-  if (console && console->isVisible() && console->container()) console->container()->setFocusField(-1);
+  if (EditorWindow* window = editorWindow()) window->ConsoleReleaseFocus();
 }
 
 void LiveWebViewPanel::keyPressEvent(QKeyEvent* event) { event->accept(); }

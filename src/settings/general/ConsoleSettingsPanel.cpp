@@ -16,7 +16,7 @@
 #include "base/SuperTextField.h"
 #include "controller/Vestro.h"
 #include "controller/VestroLive.h"
-#include "editor/ShowEditorWindow.h"
+#include "EditorWindow.h"
 #include "help/HelpRegionControl.h"
 
 namespace {
@@ -410,12 +410,12 @@ void ConsoleSettingsPanel::DoApply() {
 }
 
 void ConsoleSettingsPanel::SwitchDefaultPlayback() {
-  auto* window = dynamic_cast<ShowEditorWindow*>(editorWindow());
+  EditorWindow* window = editorWindow();
   if (!window || !window->isActive()) return;
   Vestro* device = window->vestro();
   if (!device) return;
   qint64 playback = qint64(device->context().playback) + 1;
-  if (!window->config || window->config->Playbacks() < playback) playback = -1;
+  if (!window->showConfig() || window->showConfig()->Playbacks() < playback) playback = -1;
   // A controller whose command line has moved on keeps the playback the user chose there.
   if (playback != mOriginalDefaultPlayback) return;
   const qint64 chosen = currentDefaultPlayback();

@@ -8,7 +8,7 @@
 #include "TimecodeSettingsPanel.h"
 #include "WebSettingsPanel.h"
 #include "editor/EditorPanelRegistry.h"
-#include "editor/ShowEditorWindow.h"
+#include "EditorWindow.h"
 
 void GeneralEditorPanel::Register() {
   EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kGeneral),
@@ -36,8 +36,8 @@ QString GeneralEditorPanel::RowPicture(const QString& rowName) const {
 }
 
 QString* GeneralEditorPanel::LastPanelName() {
-  ShowEditorWindow* w = window();
-  return w ? &w->lastGeneralPanelName : nullptr;
+  EditorWindow::LastPages* pages = editorWindow() ? editorWindow()->lastPages() : nullptr;
+  return pages ? &pages->general : nullptr;
 }
 
 VSEditorPanel* GeneralEditorPanel::GetPanelForRow(qint64 row, bool& allowScrolling) {

@@ -21,7 +21,7 @@
 #include "controller/Vestro.h"
 #include "controller/VestroDeviceExtensions.h"
 #include "editor/EditorPanelRegistry.h"
-#include "editor/ShowEditorWindow.h"
+#include "EditorWindow.h"
 #include "editor/ShowWarnings.h"
 #include "live/LiveRecords.h"
 #include "panels/ModelEditorPanel.h"
@@ -67,14 +67,14 @@ HardwareEditorPanel::HardwareEditorPanel(QWidget* parent)
 HardwareEditorPanel::~HardwareEditorPanel() { SectionActivated(false); }
 
 qint64 HardwareEditorPanel::PreferredModel() const {
-  const ShowEditorWindow* w = window();
-  if (w && w->config && w->config->config()) return w->config->config()->PreferredModel();
+  const VSShowConfig* stored = editorWindow() ? editorWindow()->showConfig() : nullptr;
+  if (stored && stored->config()) return stored->config()->PreferredModel();
   return config ? config->PreferredModel() : 0;
 }
 
 QString* HardwareEditorPanel::LastPanelName() {
-  ShowEditorWindow* w = window();
-  return w ? &w->lastHardwarePanelName : nullptr;
+  EditorWindow::LastPages* pages = editorWindow() ? editorWindow()->lastPages() : nullptr;
+  return pages ? &pages->hardware : nullptr;
 }
 
 void HardwareEditorPanel::SectionActivated(bool active) {
@@ -87,10 +87,10 @@ void HardwareEditorPanel::SectionActivated(bool active) {
 }
 
 void HardwareEditorPanel::PageRestored() {
-  ShowEditorWindow* w = window();
-  if (!w || !currentPage()) return;
-  currentPage()->SelectSubpanel(w->lastHardwareSubpanelName);
-  w->lastHardwareSubpanelName.clear();
+  EditorWindow::LastPages* pages = editorWindow() ? editorWindow()->lastPages() : nullptr;
+  if (!pages || !currentPage()) return;
+  currentPage()->SelectSubpanel(pages->hardwareSubpanel);
+  pages->hardwareSubpanel.clear();
 }
 
 void HardwareEditorPanel::UpdateRows() {
@@ -107,8 +107,8 @@ void HardwareEditorPanel::UpdateRows() {
     if (QTreeWidgetItem* item = list->topLevelItem(int(row))) item->setToolTip(0, blockText);
   const QPixmap warning = QPixmap::fromImage(ResourcePictures::Picture(QStringLiteral("Bullet_Warning")));
   list->SetCellText(kPortsRow, 0, PortsLabel(model));
-  const ShowEditorWindow* w = window();
-  const ShowConfig* stored = w && w->config ? w->config->config().get() : nullptr;
+  const VSShowConfig* shown = editorWindow() ? editorWindow()->showConfig() : nullptr;
+  const ShowConfig* stored = shown ? shown->config().get() : nullptr;
   mPortsWarning = stored && stored->PortWarnings(-1, mLive.moduleMap()) != 0;
   list->SetBadgeList(kPortsRow, mPortsWarning ? QList<QPixmap>{warning} : QList<QPixmap>{});
   if (QTreeWidgetItem* item = list->topLevelItem(int(kPortsRow)))
@@ -145,7 +145,7 @@ VSEditorPanel* HardwareEditorPanel::GetPanelForRow(qint64 row, bool& allowScroll
 void HardwareEditorPanel::WebSocketMessage(quint32 id, const QByteArray& data) {
   if (id != LiveRecords::kSTAT || data.size() < LiveRecords::SystemStatus::kSize) return;
   // The slots of a show the controller is not running are not what it reports.
-  const ShowEditorWindow* w = window();
+  const EditorWindow* w = editorWindow();
   if (!mLive.ApplyStatus(data, w && w->isActive()).isEmpty()) UpdateRows();
 }
 

@@ -24,7 +24,8 @@
 #include "controller/Vestro.h"
 #include "controller/VestroDeviceExtensions.h"
 #include "decorations/DrawnDecorations.h"
-#include "editor/ShowEditorWindow.h"
+#include "EditorWindow.h"
+#include "EditorWindowHandle.h"
 #include "live/LiveRecords.h"
 #include "options/ChannelOptionsWindow.h"
 #include "options/DMXOptionsWindow.h"
@@ -143,7 +144,6 @@ PortSettingsPanel::~PortSettingsPanel() {
   if (mLabelPopover) mLabelPopover->Close();
 }
 
-ShowEditorWindow* PortSettingsPanel::Window() const { return dynamic_cast<ShowEditorWindow*>(editorWindow()); }
 
 VSConfigEditorPanel* PortSettingsPanel::Container() const { return dynamic_cast<VSConfigEditorPanel*>(parentPanel); }
 
@@ -157,7 +157,7 @@ void PortSettingsPanel::CopyToFields(const QVariant&, bool) {
   DebugExtensions::Assert(container != nullptr, QStringLiteral("The port table needs a configuration editor"));
   if (!container || !container->config) return;
   mConfig = container->config;
-  const ShowEditorWindow* window = Window();
+  const EditorWindow* window = editorWindow();
   mIsActive = window && window->isActive();
   mToolTipRebuild = true;
   mModelID = mConfig->PreferredModel();
@@ -249,16 +249,16 @@ void PortSettingsPanel::ActivatePanel(bool active) {
       mSubscribedTo = vestro();
       mSubscribedTo->WebSocketObserverAdd(this, editorWindow(), {LiveRecords::kSTAT, LiveRecords::kFPIN});
     }
-    if (!mDelegateOf && Window()) {
-      mDelegateOf = Window();
-      mDelegateOf->DelegateAdd(this);
+    if (EditorWindow* window = editorWindow(); !mDelegateOf && window && window->handle()) {
+      mDelegateOf = window->handle();
+      window->DelegateAdd(this);
     }
     mLEDTimer.start();
     return;
   }
   if (mSubscribedTo) mSubscribedTo->WebSocketObserverRemove(this, {LiveRecords::kSTAT, LiveRecords::kFPIN});
   mSubscribedTo = nullptr;
-  if (mDelegateOf) mDelegateOf->DelegateRemove(this);
+  if (mDelegateOf) mDelegateOf->window().DelegateRemove(this);
   mDelegateOf = nullptr;
   mLEDTimer.stop();
   mToolTipTimer.stop();
@@ -267,7 +267,7 @@ void PortSettingsPanel::ActivatePanel(bool active) {
 void PortSettingsPanel::WebSocketMessage(quint32 id, const QByteArray& data) {
   if (!mSubscribedTo) return;
   if (id == LiveRecords::kSTAT) {
-    const ShowEditorWindow* window = Window();
+    const EditorWindow* window = editorWindow();
     const QList<int> changed = mLive.ApplyStatus(data, window && window->isActive());
     bool repainted = false;
     for (int slot : changed) {
@@ -573,5 +573,5 @@ void PortSettingsPanel::RebuildToolTips() {
 void PortSettingsPanel::PortList_DoublePressed() {
   const qint64 row = mList->selectedRow();
   const qint64 slot = row >= 0 ? mList->RowTag(row).toLongLong() + 1 : 0;
-  if (ShowEditorWindow* window = Window()) window->NavigateTo(QStringLiteral("Live/Status/I//O Modules/%1").arg(slot));
+  if (EditorWindow* window = editorWindow()) window->NavigateTo(QStringLiteral("Live/Status/I//O Modules/%1").arg(slot));
 }

@@ -26,7 +26,7 @@ class QHBoxLayout;
 class QLabel;
 class QMenu;
 class ShowConfig;
-class ShowEditorWindow;
+class EditorWindowHandle;
 class SuperListBox;
 class SuperSpriteButton;
 class VSConfigEditorPanel;
@@ -102,7 +102,6 @@ class PortSettingsPanel : public VSEditorPanel, public WebSocketObserver, public
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  ShowEditorWindow* Window() const;
   VSConfigEditorPanel* Container() const;
   void RepaintRow(qint64 row);
   void RepaintPort(qint64 port);
@@ -169,7 +168,7 @@ class PortSettingsPanel : public VSEditorPanel, public WebSocketObserver, public
   qint64 mRepaintedRows = 0;
 
   Vestro* mSubscribedTo = nullptr;
-  QPointer<ShowEditorWindow> mDelegateOf;
+  QPointer<EditorWindowHandle> mDelegateOf;
 
   QLabel* mTitle = nullptr;
   SuperListBox* mList = nullptr;

@@ -13,7 +13,7 @@
 #include "ResourcePictures.h"
 #include "SettingsPage.h"
 #include "base/SuperListBox.h"
-#include "editor/ShowEditorWindow.h"
+#include "EditorWindow.h"
 
 namespace {
 // Where a row's text starts, after its picture.
@@ -120,7 +120,6 @@ bool SettingsSectionPanel::PaintRowText(QPainter& g, qint64 row) {
   return true;
 }
 
-ShowEditorWindow* SettingsSectionPanel::window() const { return dynamic_cast<ShowEditorWindow*>(editorWindow()); }
 
 void SettingsSectionPanel::BuildSourceList() {
   if (!config) return;

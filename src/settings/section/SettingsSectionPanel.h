@@ -9,7 +9,6 @@
 
 class QPainter;
 
-class ShowEditorWindow;
 
 class SettingsSectionPanel : public ConfigSectionPanel {
   Q_OBJECT
@@ -50,7 +49,6 @@ class SettingsSectionPanel : public ConfigSectionPanel {
   // "…" only where the window has no room left. Called again whenever a row's text changes.
   void FitListWidth();
 
-  ShowEditorWindow* window() const;
   const QStringList& rowNames() const { return mRowNames; }
 
   void BuildSourceList() override;

@@ -16,7 +16,8 @@
 #include "controller/Vestro.h"
 #include "controller/VestroDeviceExtensions.h"
 #include "dialogs/SetThresholdWindow.h"
-#include "editor/ShowEditorWindow.h"
+#include "EditorWindow.h"
+#include "EditorWindowHandle.h"
 #include "live/LiveRecords.h"
 #include "live/PortStatusRecords.h"
 
@@ -65,7 +66,6 @@ IOModuleViewPanel::IOModuleViewPanel(QWidget* parent) : VSEditorPanel(parent) {
 
 IOModuleViewPanel::~IOModuleViewPanel() { ActivatePanel(false); }
 
-ShowEditorWindow* IOModuleViewPanel::Window() const { return dynamic_cast<ShowEditorWindow*>(editorWindow()); }
 
 void IOModuleViewPanel::PanelDidBecomeActive() { ActivatePanel(true); }
 void IOModuleViewPanel::PanelWillBecomeInactive() { ActivatePanel(false); }
@@ -78,7 +78,7 @@ void IOModuleViewPanel::ActivatePanel(bool active) {
   if (active) {
     if (mSubscribedTo || !vestro()) return;
     mSubscribedTo = vestro();
-    for (quint32 id : {kSTAT, kMODD, kFPIN}) mSubscribedTo->WebSocketObserverAdd(this, Window(), {id});
+    for (quint32 id : {kSTAT, kMODD, kFPIN}) mSubscribedTo->WebSocketObserverAdd(this, editorWindow(), {id});
     mLEDTimer.start();
     return;
   }
@@ -108,7 +108,7 @@ void IOModuleViewPanel::SelectModule(int index) {
   if (id == mOldMessageID || !mSubscribedTo) return;
   // The old slot's records stop before the new slot's start.
   if (mOldMessageID) mSubscribedTo->WebSocketObserverRemove(this, {mOldMessageID});
-  mSubscribedTo->WebSocketObserverAdd(this, Window(), {id});
+  mSubscribedTo->WebSocketObserverAdd(this, editorWindow(), {id});
   mOldMessageID = id;
 }
 
@@ -126,7 +126,7 @@ void IOModuleViewPanel::WebSocketMessage(quint32 id, const QByteArray& data) {
 void IOModuleViewPanel::UpdateModuleMap(const QByteArray& record) {
   const SystemStatus status(record);
   if ((status.statusWord() & 0xF000) == 0) return;
-  const ShowEditorWindow* window = Window();
+  const EditorWindow* window = editorWindow();
   const bool active = window && window->isActive();
   bool changed = false;
   for (int slot = 0; slot < 8; ++slot) {
@@ -275,9 +275,9 @@ void IOModuleViewPanel::HandlePortStatusMessage(const QByteArray& data) {
 }
 
 int IOModuleViewPanel::ConfiguredThreshold() const {
-  const ShowEditorWindow* window = Window();
-  if (!window || !window->config || !window->config->config()) return kDefaultThreshold;
-  return int(window->config->config()->GetIntValue(ThresholdPath(mSelectedModuleIndex), kDefaultThreshold));
+  const VSShowConfig* shown = editorWindow() ? editorWindow()->showConfig() : nullptr;
+  if (!shown || !shown->config()) return kDefaultThreshold;
+  return int(shown->config()->GetIntValue(ThresholdPath(mSelectedModuleIndex), kDefaultThreshold));
 }
 
 void IOModuleViewPanel::ShowStations(const QList<StationStatus>& records) {
@@ -300,11 +300,11 @@ void IOModuleViewPanel::ShowStations(const QList<StationStatus>& records) {
 }
 
 void IOModuleViewPanel::Send(const QString& line) {
-  if (ShowEditorWindow* window = Window()) window->SendTalvic(line);
+  if (EditorWindow* window = editorWindow()) window->SendTalvic(line);
 }
 
 void IOModuleViewPanel::DoConfigure() {
-  if (ShowEditorWindow* window = Window()) {
+  if (EditorWindow* window = editorWindow()) {
     window->NavigateTo(QStringLiteral("Settings/Hardware/Ports/%1").arg(mSelectedModuleIndex + 1));
   }
 }
@@ -401,19 +401,20 @@ bool IOModuleViewPanel::DoSetThreshold(qint64 threshold) {
     DialogPresenter::AskAbout(this, dialog);
     return false;
   }
-  ShowEditorWindow* window = Window();
+  EditorWindow* window = editorWindow();
   if (!window || mSelectedModuleIndex < 0) return false;
   const int slot = mSelectedModuleIndex;
   Send(ThresholdCommand(slot + 1, int(threshold)));
   // Set in the show configuration only when the queue reaches it: a page's store queued earlier
   // (the hardware page's, applied as the user left it) has then reached the window's copy, so
   // the one file on the controller ends up holding both.
-  QPointer<ShowEditorWindow> target(window);
+  QPointer<EditorWindowHandle> target(window->handle());
   window->AsyncAdd(AsyncItem::Callback(
                        [target, slot, threshold](const QVariant&) {
-                         if (!target || !target->config || !target->config->config()) return;
-                         target->config->config()->SetIntValue(ThresholdPath(slot), threshold);
-                         target->StoreConfig();
+                         VSShowConfig* shown = target ? target->window().showConfig() : nullptr;
+                         if (!shown || !shown->config()) return;
+                         shown->config()->SetIntValue(ThresholdPath(slot), threshold);
+                         target->window().StoreConfig();
                        },
                        QVariant()),
                    false);

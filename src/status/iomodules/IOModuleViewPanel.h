@@ -20,7 +20,6 @@ class IOStationSubpanel;
 class ModuleChooser;
 class QLabel;
 class QVBoxLayout;
-class ShowEditorWindow;
 
 class IOModuleViewPanel : public VSEditorPanel, public WebSocketObserver {
   Q_OBJECT
@@ -62,7 +61,6 @@ class IOModuleViewPanel : public VSEditorPanel, public WebSocketObserver {
   bool PanelWillBeSuspended() override;
 
  private:
-  ShowEditorWindow* Window() const;
   void Send(const QString& line);
   void ShowMessage(const QString& text);
   template <typename Page, typename... Args>

@@ -113,6 +113,7 @@ class CueStackInfoTest : public QObject {
     QVERIFY(info.IsKindFor(cueStack));
     QVERIFY(!info.IsKindFor(!cueStack));
     QCOMPARE(info.LiveMarkers(cueStack, key), markers);
+    QCOMPARE(info.MarkedKeys(cueStack).count(key), markers.isEmpty() ? 0 : 1);
   }
 
   void markerEntries() {

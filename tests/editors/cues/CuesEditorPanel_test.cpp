@@ -9,8 +9,10 @@
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
+#include <functional>
 
 #include "CueEditorTestSupport.h"
+#include "CueListTexts.h"
 #include "CuePropertiesPanel.h"
 #include "CueStackDialogs.h"
 #include "DesktopAppearance.h"
@@ -20,6 +22,8 @@
 #include "TestRegistry.h"
 #include "base/SuperPushButton.h"
 #include "base/SuperTextField.h"
+#include "controller/Vestro.h"
+#include "transport/ListenerErrors.h"
 
 using namespace CueEditorTest;
 
@@ -438,6 +442,71 @@ class CuesEditorPanelTest : public QObject {
     QVERIFY(show.presenter.shown.isEmpty());
   }
 
+  // Cue 5 is copied to 6, the copy's answer held, so that what the user does next waits in the
+  // window's queue behind it: then cue 5 copied to 7 and the stack renamed "Show", or cue 1 renamed
+  // "Uno", applied and deleted. Each change runs after those asked for before it, whatever its
+  // kind: the copies are made in the stack and move with it, the deleted cue is not written back.
+  void changesRunInTheOrderAsked_data() {
+    QTest::addColumn<bool>("rename");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("gone");
+    QTest::addColumn<QStringList>("said");
+    QTest::newRow("a copy, then the stack renamed")
+        << true << QStringList{"cues/Show/1.00.cue", "cues/Show/5.00.cue", "cues/Show/6.00.cue", "cues/Show/7.00.cue"}
+        << QStringList{"cues/Main/"} << QStringList{};
+    QTest::newRow("a store, then the cue deleted")
+        << false << QStringList{"cues/Main/5.00.cue", "cues/Main/6.00.cue"} << QStringList{"cues/Main/1.00.cue"}
+        << QStringList{"Do you want to delete Cue 1 (Uno)?"};
+  }
+  void changesRunInTheOrderAsked() {
+    QFETCH(bool, rename);
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, gone);
+    QFETCH(QStringList, said);
+    Show show;
+    show.replyDelay = 1;
+    QVERIFY(show.Start({{"cues/Main/1.00.cue", CueFile(100, "One")}, {"cues/Main/5.00.cue", CueFile(500, "Five")}}));
+    CuesEditorPanel* panel = show.Select("Main", "Cues", 2);
+    QVERIFY(panel);
+    QVERIFY(show.proxy.Command(QStringLiteral("hold COPY"), QStringLiteral("HOLDING")));
+    panel->Duplicate(500, 600);
+    if (rename) {
+      panel->Duplicate(500, 700);
+      panel->RunSettingsAction(2);
+      RenameCueStackWindow* sheet = nullptr;
+      QVERIFY(EventLoopWait::Until(
+          [&] { return (sheet = show.window->findChild<RenameCueStackWindow*>()) && sheet->isVisible(); }, 5000));
+      sheet->NameField()->setFocus();
+      sheet->NameField()->selectAll();
+      QTest::keyClicks(sheet->NameField(), QStringLiteral("Show"));
+      QTest::mouseClick(sheet->RenameButton(), Qt::LeftButton);
+    } else {
+      Show::SelectRow(panel, 0);
+      SuperTextField* name = panel->PropertiesPanel()->NameField();
+      QVERIFY(EventLoopWait::Until([&] { return name->mText() == QLatin1String("One"); }, 5000));
+      name->setFocus();
+      name->selectAll();
+      QTest::keyClicks(name, QStringLiteral("Uno"));
+      QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+      QVERIFY(!panel->HasPendingEdits());
+      show.presenter.answer = DialogPresenter::Button::Action;
+      QTest::mouseClick(panel->DeleteButton(), Qt::LeftButton);
+    }
+    QVERIFY(show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QVERIFY(EditorTest::WaitIdle(show.window));
+    for (const QString& file : files) QVERIFY2(show.Exists(file), qPrintable(file));
+    for (const QString& file : gone) QVERIFY2(!show.Exists(file), qPrintable(file));
+    QCOMPARE(show.presenter.messages(), said);
+    if (rename) {
+      QTRY_VERIFY_WITH_TIMEOUT(EditorTest::ChildNames(show.window->cuesItem()).contains(QStringLiteral("Show")), 10000);
+      QVERIFY(!EditorTest::ChildNames(show.window->cuesItem()).contains(QStringLiteral("Main")));
+    } else {
+      QVERIFY(EventLoopWait::Until([&] { return !panel->ObjectList()->listingInProgress() && Show::AllLoaded(panel, 2); },
+                                   10000));
+      QCOMPARE(panel->ObjectList()->RowWithID(100, QString(), 0), qint64(-1));
+    }
+  }
+
   // A renumbering the controller refuses: cue 1 keeps its number and its file, in its row, with
   // the number typed still pending and its other edits unapplied.
   void refusedRenumberingKeepsTheNumber() {
@@ -713,6 +782,52 @@ class CuesEditorPanelTest : public QObject {
     QVERIFY(!panel->polling());
     show.window->SelectItemByName("Main", "Cues");
     QVERIFY(panel->polling());
+  }
+
+  // A cue-stack-info reply looks only at the rows it marks and the rows marked before, whatever the
+  // length of the stack; a row cleared by a refill, a cue no longer running and a renumbered
+  // row get their markers right all the same.
+  void liveRepliesReadOnlyTheMarkedRows() {
+    constexpr int kCues = 200;
+    QList<std::pair<QString, QByteArray>> files;
+    for (int n = 1; n <= kCues; ++n)
+      files.append({QStringLiteral("cues/Main/%1.00.cue").arg(n), CueFile(n * 100, QStringLiteral("Cue %1").arg(n))});
+    Show show;
+    QVERIFY(show.Start(files));
+    CuesEditorPanel* panel = show.Select("Main", "Cues", kCues);
+    QVERIFY(panel);
+    VSResourceListBox* list = panel->ObjectList();
+    QVERIFY(panel->liveColumnVisible());
+    using Pairs = QList<std::pair<quint32, quint32>>;
+    struct Step {
+      Pairs pairs;
+      std::function<void()> before;  // what happens to the list first
+    };
+    const QList<Step> steps{
+        {{{100, 1}, {200, 2}, {200, 3}}, {}},
+        {{{200, 3}, {CueStackInfo::kMarked + 20000, 4}}, {}},
+        {{{200, 3}, {CueStackInfo::kMarked + 20000, 4}}, [&] { list->RefreshRow(199, true); }},
+        {{{200, 3}, {CueStackInfo::kMarked + 20000, 4}}, [&] { list->rowData(1)->setResID(250); }},
+        {{{250, 1}}, {}},
+        {{}, {}},
+    };
+    for (const Step& step : steps) {
+      CueStackInfo info;
+      info.pairCount = quint16(step.pairs.size());
+      for (qsizetype k = 0; k < step.pairs.size(); ++k) {
+        info.data[2 * k] = step.pairs.at(k).first;
+        info.data[2 * k + 1] = step.pairs.at(k).second;
+      }
+      // The controller answers the polls meanwhile with the same record.
+      QVERIFY(show.controller.Command("csi hex " + info.ToBytes().toHex()));
+      if (step.before) step.before();
+      const qint64 read = list->rowsRead();
+      panel->HTTP_ReceiveResponse(info.ToBytes(), Vestro::kRequestCueStackInfo, QVariant(), ListenerErrors::kNone);
+      QVERIFY2(list->rowsRead() - read <= 4 * CueStackInfo::kMaxPairs,
+               qPrintable(QStringLiteral("%1 rows read").arg(list->rowsRead() - read)));
+      for (qint64 row = 0; row < kCues; ++row)
+        QCOMPARE(list->CellText(row, CueListTexts::kLive), info.LiveMarkers(true, list->rowData(row)->resID()));
+    }
   }
 
   // A zone: its presets, its zone record, a preset applied with "LOAD ZONE" after its store, and

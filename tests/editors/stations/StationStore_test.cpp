@@ -2,12 +2,14 @@
 // and of a new page, in the order the controller needs them; refused driver changes; and the whole
 // road against Apache, every "station.cfg" read back with libconfig.
 #include <QTest>
+#include <QWidget>
 #include <libconfig.h++>
+#include <utility>
 
 #include "../../show/ShowTestDoubles.h"
 #include "PageResource.h"
 #include "RecordingPresenter.h"
-#include "StationFileQueue.h"
+#include "StationChange.h"
 #include "StationResource.h"
 #include "StationTestSupport.h"
 #include "StationStore.h"
@@ -29,12 +31,36 @@ std::shared_ptr<StationResource> Station(qint64 number, StationStyles::TypeTag t
   return station;
 }
 
-// Runs the queue to its end over the editor window double; the requests it made, in order.
-QStringList Run(QueueEditorWindow& window, StationFileQueue& queue) {
-  QSignalSpy finished(&queue, &StationFileQueue::Finished);
-  queue.ProcessFileQueue();
-  if (!QTest::qWaitFor([&] { return !finished.isEmpty(); }, 5000)) return {"not finished"};
-  return window.log;
+// Changes of the stations made one after another on a window, each run to its end: how many went
+// through and the steps that failed.
+struct ChangeRunner {
+  ChangeRunner(EditorWindow& window, QWidget* editor) : window(window), editor(editor) {}
+  // Starts the change built so far and waits for its end; the next one is built afresh.
+  bool Run() {
+    const std::shared_ptr<StationChange> running = std::exchange(change, StationChange::Make(editor));
+    auto ended = std::make_shared<bool>(false);
+    running->OnFailed([this](qint64, const QString& step, const QStringList&) { failed << step; });
+    running->ended = [this, ended](bool succeeded) {
+      *ended = true;
+      if (succeeded) ++finished;
+    };
+    running->Start(window);
+    return QTest::qWaitFor([ended] { return *ended; }, 10000);
+  }
+  EditorWindow& window;
+  QWidget* editor;
+  std::shared_ptr<StationChange> change = StationChange::Make(editor);
+  int finished = 0;
+  QStringList failed;
+};
+
+// Runs the change to its end over the editor window double; the requests it made, in order.
+QStringList Run(QueueEditorWindow& window, ChangeRunner& changes) {
+  if (!changes.Run()) return {"not finished"};
+  QStringList sent;
+  for (const QString& line : window.log)
+    if (!line.startsWith("run ")) sent << line;
+  return sent;
 }
 
 // The station's "station.cfg" on Apache, read by libconfig; a parse failure fails the test.
@@ -92,10 +118,12 @@ class StationStoreTest : public QObject {
     QFETCH(QString, buttonFolder);
     FakeVestro vestro;
     QueueEditorWindow window(&vestro);
-    StationFileQueue queue(window, nullptr);
+    QWidget editor;
+    ChangeRunner changes(window, &editor);
+    StationChange& queue = *changes.change;
     auto station = Station(3, StationStyles::TypeTag(type), 2);
     QCOMPARE(StationStore::QueueNewStation(queue, station), buttonFolder);
-    const QStringList ran = Run(window, queue);
+    const QStringList ran = Run(window, changes);
     // The I/O interface has 8 contacts and outputs: only the first steps are compared for it.
     QCOMPARE(ran.mid(0, steps.size()), steps);
     if (type == int(StationStyles::TypeTag::Tarbel)) {
@@ -118,7 +146,9 @@ class StationStoreTest : public QObject {
   void changedStation() {
     FakeVestro vestro;
     QueueEditorWindow window(&vestro);
-    StationFileQueue queue(window, nullptr);
+    QWidget editor;
+    ChangeRunner changes(window, &editor);
+    StationChange& queue = *changes.change;
     const auto stored = Station(2, StationStyles::TypeTag::Selvane, 8);
     auto edited = std::static_pointer_cast<StationResource>(stored->Clone());
     edited->resID = 7;
@@ -126,7 +156,7 @@ class StationStoreTest : public QObject {
     edited->directory = StationStore::StationFolder(7);
     edited->setButtons(6);
     StationStore::QueueChangedStation(queue, edited, *stored, {}, 2);
-    QCOMPARE(Run(window, queue),
+    QCOMPARE(Run(window, changes),
              QStringList({"move stations/2/ stations/7/", "store stations/7/station.cfg", "delete stations/7/8.button",
                           "delete stations/7/7.button", "mkdir stations/7/html/", "store stations/7/html/0.layout"}));
   }
@@ -148,7 +178,9 @@ class StationStoreTest : public QObject {
     QFETCH(QStringList, steps);
     FakeVestro vestro;
     QueueEditorWindow window(&vestro);
-    StationFileQueue queue(window, nullptr);
+    QWidget editor;
+    ChangeRunner changes(window, &editor);
+    StationChange& queue = *changes.change;
     const auto stored = Station(4, StationStyles::TypeTag(type), 6);
     stored->setHasPages(true);
     if (type == int(StationStyles::TypeTag::Tarbel)) stored->setButtons(-1);
@@ -158,7 +190,7 @@ class StationStoreTest : public QObject {
     else
       edited->setButtons(5);
     StationStore::QueueChangedStation(queue, edited, *stored, {1, 3});
-    QCOMPARE(Run(window, queue), steps);
+    QCOMPARE(Run(window, changes), steps);
   }
 
   void driverChanges_data() {
@@ -192,13 +224,15 @@ class StationStoreTest : public QObject {
   void addPages() {
     FakeVestro vestro;
     QueueEditorWindow window(&vestro);
-    StationFileQueue queue(window, nullptr);
+    QWidget editor;
+    ChangeRunner changes(window, &editor);
+    StationChange& queue = *changes.change;
     auto station = Station(6, StationStyles::TypeTag::Selvane, 2);
     auto contact = std::make_shared<TriggerResource>(1);
     contact->resType = TriggerResource::kContact;
     contact->directory = "stations/6/";
     StationStore::QueueAddPages(queue, station, {Button(1, "stations/6/"), contact, Button(2, "stations/6/")});
-    QCOMPARE(Run(window, queue),
+    QCOMPARE(Run(window, changes),
              QStringList({"mkdir stations/6/p1/", "store stations/6/p1/0.page", "store stations/6/station.cfg",
                           "move stations/6/1.button stations/6/p1/1.button",
                           "move stations/6/2.button stations/6/p1/2.button",
@@ -220,35 +254,33 @@ class StationStoreTest : public QObject {
     ControllerPeer& controller = show.controller;
     ApachePeer& apache = show.apache;
     ShowEditorWindow* window = show.window;
-    StationFileQueue queue(*window, window);
-    QSignalSpy finished(&queue, &StationFileQueue::Finished);
+    ChangeRunner changes(*window, window);
     auto runToEnd = [&] {
       controller.Clear();
-      queue.AddReloadStations();
-      const qsizetype before = finished.size();
-      queue.ProcessFileQueue();
-      return QTest::qWaitFor([&] { return finished.size() > before; }, 10000) &&
+      changes.change->AddReloadStations();
+      const int before = changes.finished;
+      return changes.Run() && changes.finished > before &&
              controller.WaitFor("EXE usr=-1 cmd=LOAD STATIONS", 5000) && presenter.shown.isEmpty();
     };
     const QString root = QStringLiteral("shows/Demo/");
 
     auto station = Station(2, StationStyles::TypeTag::Selvane, 4);
     station->setName(QStringLiteral("Lobby"));
-    StationStore::QueueNewStation(queue, station);
+    StationStore::QueueNewStation(*changes.change, station);
     QVERIFY(runToEnd());
     for (int i = 1; i <= 4; ++i) QVERIFY(apache.Exists(root + QStringLiteral("stations/2/%1.button").arg(i)));
     QVERIFY(apache.Exists(root + "stations/2/html/0.layout"));
 
     QList<std::shared_ptr<TriggerResource>> buttons;
     for (int i = 1; i <= 4; ++i) buttons << Button(i, "stations/2/");
-    StationStore::QueueAddPages(queue, station, buttons);
+    StationStore::QueueAddPages(*changes.change, station, buttons);
     QVERIFY(runToEnd());
     QVERIFY(!apache.Exists(root + "stations/2/1.button"));
     QVERIFY(apache.Exists(root + "stations/2/p1/4.button"));
     QVERIFY(apache.Exists(root + "stations/2/html/1.layout"));
     QVERIFY(!apache.Exists(root + "stations/2/html/0.layout"));
 
-    StationStore::QueueNewPage(queue, *station, 2);
+    StationStore::QueueNewPage(*changes.change, *station, 2);
     QVERIFY(runToEnd());
     QVERIFY(apache.Exists(root + "stations/2/p2/0.page"));
     QVERIFY(apache.Exists(root + "stations/2/p2/4.button"));
@@ -260,7 +292,7 @@ class StationStoreTest : public QObject {
     station->setStation(9);
     station->directory = StationStore::StationFolder(9);
     QVERIFY(!StationStore::ChangeRefusal(*stored, *station));
-    StationStore::QueueChangedStation(queue, station, *stored, {1, 2}, 2);
+    StationStore::QueueChangedStation(*changes.change, station, *stored, {1, 2}, 2);
     QVERIFY(runToEnd());
     QVERIFY(!apache.Exists(root + "stations/2/"));
     QVERIFY(apache.Exists(root + "stations/9/p1/3.button"));
@@ -274,7 +306,7 @@ class StationStoreTest : public QObject {
     QCOMPARE(std::string(config.lookup("name").c_str()), std::string("Lobby"));
     QCOMPARE(std::string(config.lookup("style").c_str()), std::string("Selvane"));
 
-    queue.AddDelete(StationStore::StationFolder(9));
+    changes.change->AddDelete(StationStore::StationFolder(9));
     QVERIFY(runToEnd());
     QVERIFY(!apache.Exists(root + "stations/9/"));
   }
@@ -294,44 +326,37 @@ class StationStoreTest : public QObject {
     QVERIFY(apache.WriteFile(root + "stations/4/station.cfg", stored->StringValue()));
     QVERIFY(apache.WriteFile(root + "stations/4/1.button", Button(1, "stations/4/")->StringValue()));
     QVERIFY(apache.WriteFile(root + "stations/4/2.button", Button(2, "stations/4/")->StringValue()));
-    StationFileQueue queue(*window, window);
-    QSignalSpy finished(&queue, &StationFileQueue::Finished);
-    QSignalSpy failed(&queue, &StationFileQueue::Failed);
-    auto run = [&] {
-      const qsizetype before = finished.size() + failed.size();
-      queue.ProcessFileQueue();
-      return QTest::qWaitFor([&] { return finished.size() + failed.size() > before; }, 10000);
-    };
+    ChangeRunner changes(*window, window);
+    auto run = [&] { return changes.Run(); };
 
     // Paging turned on: there is no layout to move into page 1.
     auto paged = std::static_pointer_cast<StationResource>(stored->Clone());
-    StationStore::QueueAddPages(queue, paged, {Button(1, "stations/4/"), Button(2, "stations/4/")});
+    StationStore::QueueAddPages(*changes.change, paged, {Button(1, "stations/4/"), Button(2, "stations/4/")});
     QVERIFY(run());
-    QCOMPARE(failed.size(), 0);
+    QVERIFY(changes.failed.isEmpty());
     QVERIFY(apache.Exists(root + "stations/4/p1/2.button"));
     auto edited = std::static_pointer_cast<StationResource>(paged->Clone());
     edited->setButtons(1);
-    StationStore::QueueChangedStation(queue, edited, *paged, {1});
+    StationStore::QueueChangedStation(*changes.change, edited, *paged, {1});
     QVERIFY(run());
-    QCOMPARE(failed.size(), 0);
+    QVERIFY(changes.failed.isEmpty());
     QCOMPARE(apache.ReadFile(root + "stations/4/html/1.layout"), StationStyles::CreateBlankLayoutTemplate(*edited));
     QVERIFY(apache.Exists(root + "stations/4/p1/1.button"));
     QVERIFY(!apache.Exists(root + "stations/4/p1/2.button"));
 
     // The first try stops at its third button; the user lowers the count and tries again.
     auto station = Station(6, StationStyles::TypeTag::Selvane, 3);
-    StationStore::QueueNewStation(queue, station);
+    StationStore::QueueNewStation(*changes.change, station);
     QVERIFY(run());
-    QCOMPARE(failed.size(), 1);
-    QCOMPARE(failed.at(0).at(1).toString(), QStringLiteral("Store stations/6/3.button"));
+    QCOMPARE(changes.failed, QStringList{QStringLiteral("Store stations/6/3.button")});
     QVERIFY(apache.Exists(root + "stations/6/2.button"));
     presenter.shown.clear();
     station = Station(6, StationStyles::TypeTag::Selvane, 2);
     station->setName(QStringLiteral("Foyer"));
-    StationStore::QueueNewStation(queue, station);
+    StationStore::QueueNewStation(*changes.change, station);
     QVERIFY(run());
-    QCOMPARE(failed.size(), 1);
-    QCOMPARE(finished.size(), 3);
+    QCOMPARE(changes.failed.size(), 1);
+    QCOMPARE(changes.finished, 3);
     QVERIFY(presenter.shown.isEmpty());
     libconfig::Config config;
     QVERIFY(ReadConfig(apache, root + "stations/6/station.cfg", config));
@@ -347,13 +372,10 @@ class StationStoreTest : public QObject {
     show.withStationsFolder = false;
     STATION_SHOW_START(show);
     QVERIFY(!show.apache.Exists(show.File("stations/")));
-    StationFileQueue queue(*show.window, show.window);
-    QSignalSpy finished(&queue, &StationFileQueue::Finished);
-    QSignalSpy failed(&queue, &StationFileQueue::Failed);
-    StationStore::QueueNewStation(queue, Station(1, StationStyles::TypeTag::Selvane, 2));
-    queue.ProcessFileQueue();
-    QVERIFY(QTest::qWaitFor([&] { return !finished.isEmpty() || !failed.isEmpty(); }, 10000));
-    QVERIFY2(failed.isEmpty(), qPrintable(presenter.explanations().join(u'\n')));
+    ChangeRunner changes(*show.window, show.window);
+    StationStore::QueueNewStation(*changes.change, Station(1, StationStyles::TypeTag::Selvane, 2));
+    QVERIFY(changes.Run());
+    QVERIFY2(changes.failed.isEmpty(), qPrintable(presenter.explanations().join(u'\n')));
     QVERIFY(show.apache.Exists(show.File("stations/1/2.button")));
     QVERIFY(show.apache.Exists(show.File("stations/1/html/0.layout")));
   }

@@ -358,6 +358,136 @@ class StationsEditorLeaveTest : public QObject {
     QVERIFY(show.window->keptStores().isEmpty());
   }
 
+  // A station whose store is refused after the user went on to a button and typed there: its edits
+  // stay in its row, held by the window, which says they are kept; Close stores the button, asks
+  // about the station and, shown, the page shows the station with its edits; Apply sends them again.
+  void refusedStationAfterTypingOnAnotherRowStaysHeld() {
+    Show show;
+    show.replyDelay = 1;
+    STATIONS_OPEN(show, panel, LeaveStations(), {{"PUT", "stations/0/station.cfg"}});
+    Show::Choose(panel, "Station Settings");
+    QVERIFY(panel->stationPanel);
+    SuperTextField* stationName = panel->stationPanel->NameField();
+    stationName->setFocus();
+    stationName->selectAll();
+    QTest::keyClicks(stationName, QStringLiteral("Front desk"));
+    QTest::keyClick(stationName, Qt::Key_Tab);
+    QVERIFY(panel->touched());
+    QVERIFY(show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    Show::Choose(panel, "Button 1: House");
+    QVERIFY(panel->triggerPanel);
+    SuperTextField* name = panel->triggerPanel->NameField();
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Lights"));
+    QVERIFY(panel->touched());
+    QVERIFY(show.window->storesPending());
+    QVERIFY(show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QTRY_COMPARE_WITH_TIMEOUT(show.presenter.shown.size(), 1, 10000);
+    QVERIFY2(show.presenter.explanations().at(0).contains(QStringLiteral("The changes are kept on the page")),
+             qPrintable(show.presenter.explanations().at(0)));
+    QCOMPARE(name->mText(), QStringLiteral("Lights"));
+    QCOMPARE(show.window->keptStores(), QStringList{QStringLiteral("The change to the stations could not be made.")});
+
+    show.presenter.shown.clear();
+    show.presenter.answer = DialogPresenter::Button::Action;
+    QSignalSpy cancelled(show.window, &ShowEditorWindow::CloseCancelled);
+    show.window->CloseWindow();
+    QTRY_COMPARE_WITH_TIMEOUT(cancelled.size(), 1, 10000);
+    QCOMPARE(show.presenter.messages(), QStringList{QStringLiteral("The change to the stations could not be made.")});
+    QCOMPARE(LeaveStoredName(show.File("stations/0/1.button")), QStringLiteral("Lights"));
+    QCOMPARE(show.window->currentPanel(), panel);
+    QTRY_VERIFY(panel->stationPanel && panel->stationPanel->NameField()->mText() == QLatin1String("Front desk"));
+    QCOMPARE(panel->mCurrentStationID(), 0);
+    QVERIFY(panel->touched());
+    QCOMPARE(Decoded(show.File("stations/0/station.cfg"), std::make_shared<StationResource>())->name(),
+             QStringLiteral("Desk"));
+
+    // Applied again, the kept edits go out once more (and are refused once more, still kept).
+    show.presenter.shown.clear();
+    const qsizetype logged = show.apache.AccessLog().size();
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(show.presenter.shown.size(), 1, 10000);
+    QVERIFY(EditorTest::WaitIdle(show.window));
+    qsizetype stores = 0;
+    for (const QByteArray& line : show.apache.AccessLog().mid(logged))
+      if (line.contains(" PUT ") && line.endsWith("stations/0/station.cfg")) ++stores;
+    QCOMPARE(stores, 1);
+    QVERIFY2(show.presenter.explanations().at(0).contains(QStringLiteral("The changes are kept on the page")),
+             qPrintable(show.presenter.explanations().at(0)));
+    QCOMPARE(panel->stationPanel->NameField()->mText(), QStringLiteral("Front desk"));
+    QCOMPARE(show.window->keptStores().size(), 1);
+    QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
+    QVERIFY(!panel->HasPendingEdits());
+    QVERIFY(show.window->keptStores().isEmpty());
+  }
+
+  // A station's store and a later store of its page's settings go out in the order applied, the
+  // page's once the station's has been answered, also while that answer is held.
+  void stationThenPageStoredInOrder() {
+    Show show;
+    show.replyDelay = 1;
+    STATIONS_OPEN(show, panel,
+                  {{"stations/0/station.cfg", StationFile(0, "Wall", "Tarbel", 4, -1, 0, 0, 0, true)},
+                   {"stations/0/p1/0.page", PageFile(1, "Main")}});
+    QTRY_COMPARE(panel->PageMenu()->PageCount(), 1);
+    QVERIFY(Show::Settled(panel));
+    Show::Choose(panel, "Station Settings");
+    QVERIFY(panel->stationPanel);
+    SuperTextField* stationName = panel->stationPanel->NameField();
+    stationName->setFocus();
+    stationName->selectAll();
+    QTest::keyClicks(stationName, QStringLiteral("Wall east"));
+    QTest::keyClick(stationName, Qt::Key_Tab);
+    const qsizetype logged = show.apache.AccessLog().size();
+    QVERIFY(show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    Show::Choose(panel, "Page Settings");
+    QVERIFY(panel->pagePanel);
+    SuperTextField* pageName = panel->pagePanel->NameField();
+    pageName->setFocus();
+    pageName->selectAll();
+    QTest::keyClicks(pageName, QStringLiteral("Front"));
+    QTest::keyClick(pageName, Qt::Key_Tab);
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(!panel->HasPendingEdits());
+    QVERIFY(show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QVERIFY(EditorTest::WaitIdle(show.window));
+    QTRY_VERIFY_WITH_TIMEOUT(!panel->busy() && !show.window->storesPending(), 10000);
+    QVERIFY(show.presenter.shown.isEmpty());
+    QCOMPARE(Decoded(show.File("stations/0/station.cfg"), std::make_shared<StationResource>())->name(),
+             QStringLiteral("Wall east"));
+    QCOMPARE(Decoded(show.File("stations/0/p1/0.page"), std::make_shared<PageResource>())->name, QStringLiteral("Front"));
+    QStringList stores;
+    for (const QByteArray& line : show.apache.AccessLog().mid(logged))
+      if (line.contains(" PUT ")) stores << QString::fromUtf8(line.mid(line.indexOf("stations/")));
+    QCOMPARE(stores, QStringList({"stations/0/station.cfg", "stations/0/p1/0.page"}));
+  }
+
+  // A new station deleted while its store is still on its way is deleted after that store: nothing
+  // of it is left on the controller, and nothing stores it again.
+  void newStationDeletedWhileItIsStored() {
+    Show show;
+    show.replyDelay = 1;
+    STATIONS_OPEN(show, panel, LeaveStations());
+    QTest::mouseClick(panel->StationAddButton(), Qt::LeftButton);
+    QCOMPARE(panel->mNewResource, 4);
+    QVERIFY(show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(show.window->storesPending());
+    QVERIFY(panel->StationDeleteButton()->isEnabled());
+    show.presenter.answer = DialogPresenter::Button::Action;
+    QTest::mouseClick(panel->StationDeleteButton(), Qt::LeftButton);
+    QCOMPARE(show.presenter.messages(), QStringList{QStringLiteral("Do you want to delete the Station \"Untitled Station\"?")});
+    QVERIFY(show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QTRY_VERIFY_WITH_TIMEOUT(!panel->busy() && !show.window->storesPending(), 10000);
+    QVERIFY(EditorTest::WaitIdle(show.window));
+    QVERIFY(!show.Exists("stations/4/"));
+    QCOMPARE(panel->StationMenu()->RowWithID(4), -1);
+    QCOMPARE(panel->mNewResource, -1);
+    QVERIFY(!panel->HasPendingEdits());
+    QCOMPARE(show.presenter.shown.size(), 1);
+  }
+
   // A pasted definition is an edit like a typed one: a store the controller refuses is told once,
   // by the window, and the pasted definition stays on the page, unapplied, to be applied again;
   // the row's stored copy is still what the controller holds, and Revert shows that (a button

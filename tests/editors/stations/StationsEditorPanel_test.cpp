@@ -15,7 +15,6 @@
 #include "PagePropertiesPanel.h"
 #include "PortPropertiesPanel.h"
 #include "ScrollContainer.h"
-#include "StationFileQueue.h"
 #include "StationPropertiesPanel.h"
 #include "StationsEditorTestSupport.h"
 #include "NumberShapes.h"
@@ -63,9 +62,9 @@ QString StoredTriggerName(const Show& show, const QString& path) {
   return trigger ? trigger->name : QString();
 }
 
-// Waits for the queue to run empty; false when it did not.
+// Waits for the panel's changes to end; false when they did not.
 bool QueueRanEmpty(StationsEditorPanel* panel) {
-  return QTest::qWaitFor([panel] { return !panel->FileQueue().busy() && panel->FileQueue().pending() == 0; }, 10000);
+  return QTest::qWaitFor([panel] { return panel->changesUnderWay() == 0; }, 10000);
 }
 }  // namespace
 
@@ -266,7 +265,7 @@ class StationsEditorPanelTest : public QObject {
     show.presenter.answer = DialogPresenter::Button::Cancel;
     show.controller.Clear();
     panel->DoApply(panel->mCurrentRowData(), false);
-    QCOMPARE(panel->FileQueue().pending(), 0);
+    QCOMPARE(panel->changesUnderWay(), 0);
     QVERIFY(!panel->touched());
     QCOMPARE(std::static_pointer_cast<StationResource>(rd->res())->buttons(), 3);
     QStringList toldSoFar;
@@ -353,7 +352,7 @@ class StationsEditorPanelTest : public QObject {
              QStringList("Station 3 can not be created because a Station with that ID already exists."));
     QCOMPARE(show.presenter.shown.at(0).explanation, QStringLiteral("Every Station must have a unique ID."));
     QCOMPARE(show.presenter.shown.at(0).icon, MessageDialog::Icon::Stop);
-    QCOMPARE(panel->FileQueue().pending(), 0);
+    QCOMPARE(panel->changesUnderWay(), 0);
     QCOMPARE(panel->mNewResource, 4);
     QCOMPARE(Decoded(show.File("stations/3/station.cfg"), std::make_shared<StationResource>())->name(),
              QStringLiteral("Lobby"));
@@ -415,7 +414,7 @@ class StationsEditorPanelTest : public QObject {
     panel->DoApply(rd, false);
     QCOMPARE(show.presenter.messages().value(0), QStringLiteral("Station 0 already exists."));
     QCOMPARE(station->newResID, -1);
-    QCOMPARE(panel->FileQueue().pending(), 0);
+    QCOMPARE(panel->changesUnderWay(), 0);
 
     station->newResID = 7;
     emit panel->stationPanel->DataChanged(panel->stationPanel, station, false);
@@ -852,9 +851,9 @@ class StationsEditorPanelTest : public QObject {
     QVERIFY(!panel->HasPendingEdits());
     QVERIFY(show.window->storesPending());
     // Asked again while the store is out, the page hands nothing over twice.
-    const quint64 steps = panel->FileQueue().added();
+    const quint64 steps = panel->changesStarted();
     QVERIFY(panel->StorePendingEdits());
-    QCOMPARE(panel->FileQueue().added(), steps);
+    QCOMPARE(panel->changesStarted(), steps);
     QVERIFY(QueueRanEmpty(panel));
     QCOMPARE(panel->HasPendingEdits(), refused);
     if (refused) {
@@ -955,7 +954,7 @@ class StationsEditorPanelTest : public QObject {
              QStringList({"That page number is invalid. Please use a page number from 1 to 999.",
                           "That page number is invalid. Please use a page number from 1 to 999.",
                           "Page 1 already exists. Please choose a different page number from 1 to 999."}));
-    QCOMPARE(panel->FileQueue().pending(), 0);
+    QCOMPARE(panel->changesUnderWay(), 0);
     rd->res()->newResID = 4;
     show.controller.Clear();
     panel->DoApply(rd, false);
@@ -1105,7 +1104,7 @@ class StationsEditorPanelTest : public QObject {
     QCOMPARE(show.presenter.messages(), QStringList("Replace Button 2: Show with the pasted definition?"));
     QVERIFY(Show::Rows(panel).contains("Button 2: Show"));
     QCOMPARE(panel->triggerPanel->resID, 1);
-    QCOMPARE(panel->FileQueue().pending(), 0);
+    QCOMPARE(panel->changesUnderWay(), 0);
 
     show.presenter.answer = DialogPresenter::Button::Action;
     show.controller.Clear();
@@ -1140,14 +1139,13 @@ class StationsEditorPanelTest : public QObject {
     QCOMPARE(beeps, 3);
     QCOMPARE(show.presenter.shown.size(), asked);
     QCOMPARE(Show::Rows(panel), rows);
-    QCOMPARE(panel->FileQueue().pending(), 0);
-    QVERIFY(!panel->FileQueue().busy());
+    QCOMPARE(panel->changesUnderWay(), 0);
     QVERIFY(!show.Exists("stations/3/1.contact"));
     QVERIFY(!show.Exists("stations/3/4.button"));
     // Cut would take a definition's file away behind the editor: it only beeps.
     QVERIFY(list->EditCut());
     QCOMPARE(beeps, 4);
-    QVERIFY(!panel->FileQueue().busy());
+    QCOMPARE(panel->changesUnderWay(), 0);
     QVERIFY(EditorTest::WaitIdle(show.window));
     QVERIFY(show.Exists("stations/3/2.button"));
   }

@@ -1,8 +1,9 @@
-// The station editor's queue of file steps: steps one after another with the progress window
-// following them, each sequence one store of the window answered at its end, "LOAD STATIONS" only
-// after every step went through, a failure ending the sequence and answering its store with the
-// step's error and the steps done (the queue itself tells nothing), the expected failures going
-// on, doubled replies, and the real thing against Apache and the fake controller.
+// A change of the stations on the window's queue: its steps one after another and together (no
+// item queued meanwhile comes between them), the progress window following them, each change one
+// store of the window answered at its end, "LOAD STATIONS" only after every step went through, a
+// failure ending the change and answering its store with the step's error and the steps done (the
+// change itself tells nothing), the expected failures going on, the editor gone meanwhile, and the
+// real thing against Apache and the fake controller.
 #include <QLabel>
 #include <QProgressBar>
 #include <QTest>
@@ -14,7 +15,8 @@
 #include "RecordingPresenter.h"
 #include "PendingStore.h"
 #include "ScopedLog.h"
-#include "StationFileQueue.h"
+#include "AsyncItem.h"
+#include "StationChange.h"
 #include "StationResource.h"
 #include "StationTestSupport.h"
 #include "StationStyles.h"
@@ -26,12 +28,21 @@
 using StationTest::Button;
 
 namespace {
-// The log lines of the window that are requests (not talvic lines).
-qsizetype Requests(const QStringList& log) {
-  return std::count_if(log.cbegin(), log.cend(), [](const QString& line) { return !line.startsWith("talvic "); });
+// The requests and command lines of the window's log, without the queue's own lines.
+QStringList Sent(const QStringList& log) {
+  QStringList sent;
+  for (const QString& line : log)
+    if (!line.startsWith("run ")) sent << line;
+  return sent;
 }
 
-// The queue's window, keeping every store it handed out.
+// The log lines of the window that are requests (not talvic lines, not the queue's).
+qsizetype Requests(const QStringList& log) {
+  const QStringList sent = Sent(log);
+  return std::count_if(sent.cbegin(), sent.cend(), [](const QString& line) { return !line.startsWith("talvic "); });
+}
+
+// The change's window, keeping every store it handed out.
 class StationQueueWindow : public QueueEditorWindow {
  public:
   using QueueEditorWindow::QueueEditorWindow;
@@ -43,7 +54,7 @@ class StationQueueWindow : public QueueEditorWindow {
 };
 }  // namespace
 
-class StationFileQueueTest : public QObject {
+class StationChangeTest : public QObject {
   Q_OBJECT
 
  private slots:
@@ -53,27 +64,26 @@ class StationFileQueueTest : public QObject {
     FakeVestro vestro;
     StationQueueWindow window(&vestro);
     QWidget editor;
-    StationFileQueue queue(window, &editor);
+    const std::shared_ptr<StationChange> change = StationChange::Make(&editor);
     QList<int> values;
-    for (int i = 0; i < 4; ++i) queue.AddCallback([&] { values << queue.progressWindow()->Progress->value(); });
-    queue.AddCreateDirectory(QStringLiteral("stations/3/"));
-    queue.OpenFileProgressModal(QStringLiteral("Creating new Station…"));
-    QPointer<FileQueueProgressWindow> progress = queue.progressWindow();
+    for (int i = 0; i < 4; ++i) change->AddCallback([&] { values << change->progressWindow()->Progress->value(); });
+    change->AddCreateDirectory(QStringLiteral("stations/3/"));
+    change->ShowProgress(QStringLiteral("Creating new Station…"));
+    QVERIFY(!change->progressWindow());
+    QList<bool> ended;
+    change->ended = [&](bool succeeded) { ended << succeeded; };
+    change->Start(window);
+    QPointer<FileQueueProgressWindow> progress = change->progressWindow();
     QVERIFY(progress && progress->isVisible());
     QCOMPARE(progress->Progress->maximum(), 4);
     QCOMPARE(progress->TitleLabel->text(), QStringLiteral("Creating new Station…"));
-    // Retitled and reset, not a second window.
-    queue.OpenFileProgressModal(QStringLiteral("Updating Station…"));
-    QCOMPARE(queue.progressWindow(), progress.data());
-    QCOMPARE(progress->TitleLabel->text(), QStringLiteral("Updating Station…"));
-    QSignalSpy finished(&queue, &StationFileQueue::Finished);
-    queue.ProcessFileQueue();
     QCOMPARE(values, QList<int>({0, 1, 2, 3}));
     QCOMPARE(progress->Progress->value(), 4);  // the directory step is out
-    QTRY_COMPARE(finished.size(), 1);
-    QVERIFY(!queue.progressWindow());
+    QTRY_COMPARE(ended.size(), 1);
+    QVERIFY(ended.at(0));
+    QVERIFY(!change->progressWindow());
     QTRY_VERIFY(progress.isNull());
-    QCOMPARE(window.log, QStringList({"mkdir stations/3/"}));
+    QCOMPARE(Sent(window.log), QStringList({"mkdir stations/3/"}));
     // One store, from the first step to the end.
     QCOMPARE(window.stores.size(), 1);
     QVERIFY(window.stores.at(0)->stored());
@@ -131,7 +141,8 @@ class StationFileQueueTest : public QObject {
     StationQueueWindow window(&vestro);
     if (code >= 0) window.requestErrors.insert(path, code);
     QWidget editor;
-    StationFileQueue queue(window, &editor);
+    const std::shared_ptr<StationChange> change = StationChange::Make(&editor);
+    StationChange& queue = *change;
     QStringList ran;
     queue.AddDelete(QStringLiteral("stations/3/html/.htaccess"));
     queue.AddCreateDirectory(QStringLiteral("stations/3/p1/"));
@@ -146,15 +157,16 @@ class StationFileQueueTest : public QObject {
     queue.AddDelete(QStringLiteral("stations/3/p2/"));
     queue.AddCallback([&] { ran << "callback"; });
     queue.AddReloadStations();
-    queue.OpenFileProgressModal(QStringLiteral("Adding Pages to Station…"));
-    QSignalSpy finished(&queue, &StationFileQueue::Finished);
-    QSignalSpy failed(&queue, &StationFileQueue::Failed);
-    queue.ProcessFileQueue();
-    QTRY_VERIFY(!finished.isEmpty() || !failed.isEmpty());
-    QTest::qWait(20);
+    queue.ShowProgress(QStringLiteral("Adding Pages to Station…"));
+    QList<bool> finished;
+    QList<qint64> failed;
+    queue.ended = [&](bool succeeded) { finished << succeeded; };
+    queue.OnFailed([&](qint64 failure, const QString&, const QStringList&) { failed << failure; });
+    queue.Start(window);
+    QTRY_VERIFY(!finished.isEmpty());
+    QVERIFY(window.idle());
     QVERIFY(!queue.progressWindow());
-    QVERIFY(!queue.busy());
-    QCOMPARE(queue.pending(), 0);
+    QVERIFY(!queue.running());
     QCOMPARE(presenter.shown.size(), 0);
     QCOMPARE(window.stores.size(), 1);
     const PendingStore& store = *window.stores.at(0);
@@ -163,17 +175,17 @@ class StationFileQueueTest : public QObject {
     if (explanation.isEmpty()) {
       QVERIFY(store.stored());
       QCOMPARE(ran, QStringList("callback"));
-      QCOMPARE(window.log.last(), QStringLiteral("talvic LOAD STATIONS"));
-      QCOMPARE(finished.size(), 1);
+      QCOMPARE(Sent(window.log).last(), QStringLiteral("talvic LOAD STATIONS"));
+      QCOMPARE(finished, QList<bool>{true});
+      QVERIFY(failed.isEmpty());
       return;
     }
     // The station's web-access password reaches neither the log nor the words.
     QVERIFY(!log.all().contains("door-9173"));
     QVERIFY(!store.detail().contains("door-9173"));
     QVERIFY(!log.lines.isEmpty());
-    QCOMPARE(finished.size(), 0);
-    QCOMPARE(failed.size(), 1);
-    QCOMPARE(failed.at(0).at(0).toLongLong(), code);
+    QCOMPARE(finished, QList<bool>{false});
+    QCOMPARE(failed, QList<qint64>{code});
     QCOMPARE(store.result(), code);
     // No editor said it keeps the edits.
     QVERIFY(!store.kept());
@@ -181,7 +193,7 @@ class StationFileQueueTest : public QObject {
     QVERIFY(ran.isEmpty());
     QVERIFY(!window.log.contains("talvic LOAD STATIONS"));
     // Nothing after the failed step was asked for.
-    QVERIFY(window.log.last().contains(path));
+    QVERIFY(Sent(window.log).last().contains(path));
   }
 
   // A step the editor window does not take fails at once (no reply would ever come): the queue
@@ -192,12 +204,12 @@ class StationFileQueueTest : public QObject {
     StationQueueWindow window(&vestro);
     window.acceptingRequests = false;
     QWidget editor;
-    StationFileQueue queue(window, &editor);
-    queue.AddCreateDirectory(QStringLiteral("stations/4/"));
-    queue.AddReloadStations();
-    queue.OpenFileProgressModal(QStringLiteral("Creating new Station…"));
-    queue.ProcessFileQueue();
-    QTRY_VERIFY(!queue.progressWindow());
+    const std::shared_ptr<StationChange> change = StationChange::Make(&editor);
+    change->AddCreateDirectory(QStringLiteral("stations/4/"));
+    change->AddReloadStations();
+    change->ShowProgress(QStringLiteral("Creating new Station…"));
+    change->Start(window);
+    QTRY_VERIFY(!change->progressWindow());
     QCOMPARE(presenter.shown.size(), 0);
     QCOMPARE(window.stores.size(), 1);
     QCOMPARE(window.stores.at(0)->result(), ListenerErrors::kRequestNotAccepted);
@@ -207,83 +219,116 @@ class StationFileQueueTest : public QObject {
     QVERIFY(!window.log.contains("talvic LOAD STATIONS"));
   }
 
-  // A failed sequence's store says kept only when the editor, asked after Failed, still holds the
-  // edits; steps added while a sequence runs belong to its one store.
-  void keptEditsAndOneStorePerSequence_data() {
+  // A failed change's store says kept only when the editor, asked after the failure hooks, still
+  // holds the edits; a change started while another runs is a store of its own, runs after the
+  // first's last step and is not dropped by its failure.
+  void keptEditsAndOneStorePerChange_data() {
     QTest::addColumn<bool>("kept");
     QTest::newRow("kept") << true;
     QTest::newRow("not kept") << false;
   }
-  void keptEditsAndOneStorePerSequence() {
+  void keptEditsAndOneStorePerChange() {
     QFETCH(bool, kept);
     FakeVestro vestro;
     StationQueueWindow window(&vestro);
     window.requestErrors.insert(QStringLiteral("stations/2/3.button"), 403);
     QWidget editor;
-    StationFileQueue queue(window, &editor);
     QStringList heard;
-    connect(&queue, &StationFileQueue::Failed, &queue, [&] { heard << QStringLiteral("failed"); });
-    queue.FailedEditsKept = [&]() -> std::optional<PendingStore::Record> {
+    const std::shared_ptr<StationChange> first = StationChange::Make(&editor);
+    first->OnFailed([&](qint64, const QString&, const QStringList&) { heard << QStringLiteral("failed"); });
+    first->keptEdits = [&]() -> std::optional<PendingStore::Record> {
       heard << QStringLiteral("asked");
       if (!kept) return std::nullopt;
       return PendingStore::Record{QStringLiteral("stations/2/5.button"), [] { return true; }, [] {}};
     };
-    queue.AddStoreResource(Button(5, QStringLiteral("stations/2/")));
-    queue.ProcessFileQueue();
-    // Joins the sequence under way.
-    queue.AddDelete(QStringLiteral("stations/2/3.button"));
-    queue.AddReloadStations();
-    queue.ProcessFileQueue();
-    QTRY_VERIFY(!window.stores.isEmpty() && window.stores.at(0)->answered());
-    QCOMPARE(window.stores.size(), 1);
+    first->ended = [&](bool succeeded) { heard << (succeeded ? QStringLiteral("stored") : QStringLiteral("ended")); };
+    first->AddStoreResource(Button(5, QStringLiteral("stations/2/")));
+    first->AddDelete(QStringLiteral("stations/2/3.button"));
+    first->AddReloadStations();
+    first->Start(window);
+    const std::shared_ptr<StationChange> second = StationChange::Make(&editor);
+    second->AddStoreResource(Button(6, QStringLiteral("stations/2/")));
+    second->AddReloadStations();
+    second->ended = [&](bool succeeded) { heard << (succeeded ? QStringLiteral("second stored") : QString()); };
+    second->Start(window);
+    QTRY_VERIFY(window.stores.size() == 2 && window.stores.at(1)->answered());
     QCOMPARE(window.stores.at(0)->result(), qint64(403));
     QCOMPARE(window.stores.at(0)->kept(), kept);
     // The window holds kept edits by the record the editor names.
     QCOMPARE(window.stores.at(0)->record().path, kept ? QStringLiteral("stations/2/5.button") : QString());
-    QCOMPARE(heard, QStringList({"failed", "asked"}));
+    QVERIFY(window.stores.at(1)->stored());
+    QCOMPARE(heard, QStringList({"failed", "asked", "ended", "second stored"}));
+    QCOMPARE(Sent(window.log), QStringList({"store stations/2/5.button", "delete stations/2/3.button",
+                                            "store stations/2/6.button", "talvic LOAD STATIONS"}));
   }
 
-  // A start while a step is out starts nothing more: every step runs once and in order.
-  void oneStepOutAtATime() {
+  // One step out at a time, every step once and in order; items queued on the window while the
+  // change runs (another page's store among them) wait behind its last step.
+  void stepsRunTogetherOnTheWindowsQueue() {
     FakeVestro vestro;
     QueueEditorWindow window(&vestro);
     QWidget editor;
-    StationFileQueue queue(window, &editor);
-    queue.AddStoreResource(Button(5, QStringLiteral("stations/2/")));
-    queue.AddDelete(QStringLiteral("stations/2/4.button"));
-    queue.AddStoreResource(Button(6, QStringLiteral("stations/2/")));
-    queue.AddDelete(QStringLiteral("stations/2/3.button"));
-    queue.AddReloadStations();
-    QSignalSpy finished(&queue, &StationFileQueue::Finished);
-    queue.ProcessFileQueue();
-    queue.ProcessFileQueue();
+    const std::shared_ptr<StationChange> change = StationChange::Make(&editor);
+    change->AddStoreResource(Button(5, QStringLiteral("stations/2/")));
+    change->AddDelete(QStringLiteral("stations/2/4.button"));
+    change->AddStoreResource(Button(6, QStringLiteral("stations/2/")));
+    change->AddDelete(QStringLiteral("stations/2/3.button"));
+    change->AddReloadStations();
+    bool ended = false;
+    change->ended = [&](bool) { ended = true; };
+    change->Start(window);
     QCOMPARE(Requests(window.log), 1);
-    QTRY_COMPARE(finished.size(), 1);
-    QTest::qWait(20);
-    QCOMPARE(window.log, QStringList({"store stations/2/5.button", "delete stations/2/4.button",
-                                      "store stations/2/6.button", "delete stations/2/3.button",
-                                      "talvic LOAD STATIONS"}));
+    window.AsyncAdd(AsyncItem::DeleteFile(QStringLiteral("stations/2/"), QVariant(), nullptr), false);
+    QTRY_VERIFY(ended && window.idle());
+    QCOMPARE(Sent(window.log), QStringList({"store stations/2/5.button", "delete stations/2/4.button",
+                                            "store stations/2/6.button", "delete stations/2/3.button",
+                                            "talvic LOAD STATIONS", "delete stations/2/"}));
   }
 
-  // The queue going away with a step out: the late reply reaches nobody.
-  void queueClosedWithAStepOut() {
+  // A record is stored as it stood when the change started: what is typed into it afterwards is
+  // the next edit, not part of this store.
+  void storesTheRecordAsStarted() {
+    FakeVestro vestro;
+    QueueEditorWindow window(&vestro);
+    QWidget editor;
+    const std::shared_ptr<TriggerResource> button = Button(5, QStringLiteral("stations/2/"));
+    button->name = QStringLiteral("House");
+    // Another store out first, so the change waits on the window's queue.
+    window.AsyncAdd(AsyncItem::StoreFile(QStringLiteral("show.cfg"), "x", QVariant(), nullptr), false);
+    const std::shared_ptr<StationChange> change = StationChange::Make(&editor);
+    change->AddStoreResource(button);
+    change->Start(window);
+    button->name = QStringLiteral("Lights");
+    QTRY_VERIFY(window.idle() && !change->running());
+    const auto stored = std::make_shared<TriggerResource>(5);
+    stored->resType = TriggerResource::kButton;
+    stored->SetStringValue(vestro.files.value(QStringLiteral("stations/2/5.button")));
+    QCOMPARE(stored->name, QStringLiteral("House"));
+  }
+
+  // The editor going away with a change under way: its file steps still run and its store is
+  // answered by them, "LOAD STATIONS" still follows; its own callbacks and hooks are not run.
+  void editorGoneWithAChangeUnderWay() {
     FakeVestro vestro;
     StationQueueWindow window(&vestro);
-    auto queue = std::make_unique<StationFileQueue>(window, nullptr);
-    queue->AddDelete(QStringLiteral("stations/9/"));
-    queue->AddReloadStations();
-    queue->OpenFileProgressModal(QStringLiteral("Updating Station…"));
-    QPointer<FileQueueProgressWindow> progress = queue->progressWindow();
-    queue->ProcessFileQueue();
-    queue.reset();
-    QTRY_VERIFY(progress.isNull());
-    QTest::qWait(20);
-    QCOMPARE(window.log, QStringList("delete stations/9/"));
-    // Its store is answered as not stored, nothing kept: no leave waits for it.
+    auto editor = std::make_unique<QWidget>();
+    const std::shared_ptr<StationChange> change = StationChange::Make(editor.get());
+    bool called = false;
+    change->AddDelete(QStringLiteral("stations/9/"));
+    change->AddCallback([&] { called = true; });
+    change->AddReloadStations();
+    change->ended = [&](bool) { called = true; };
+    change->ShowProgress(QStringLiteral("Updating Station…"));
+    change->Start(window);
+    QPointer<FileQueueProgressWindow> progress = change->progressWindow();
+    QVERIFY(progress);
+    editor.reset();
+    QTRY_VERIFY(window.idle() && !change->running());
+    QVERIFY(progress.isNull());
+    QCOMPARE(Sent(window.log), QStringList({"delete stations/9/", "talvic LOAD STATIONS"}));
+    QVERIFY(!called);
     QCOMPARE(window.stores.size(), 1);
-    QVERIFY(window.stores.at(0)->answered());
-    QVERIFY(!window.stores.at(0)->stored());
-    QVERIFY(!window.stores.at(0)->kept());
+    QVERIFY(window.stores.at(0)->stored());
   }
 
   // The progress window in both appearances: its title readable, the bar showing the steps done.
@@ -294,18 +339,21 @@ class StationFileQueueTest : public QObject {
     FakeVestro vestro;
     QueueEditorWindow window(&vestro);
     QWidget editor;
-    StationFileQueue queue(window, &editor);
-    for (int i = 0; i < 5; ++i) queue.AddCallback({});
-    queue.OpenFileProgressModal(QStringLiteral("Adding Pages to Station…"));
-    FileQueueProgressWindow* progress = queue.progressWindow();
+    const std::shared_ptr<StationChange> change = StationChange::Make(&editor);
+    // Out while the picture is taken: the folder's answer comes from the event loop.
+    change->AddCreateDirectory(QStringLiteral("stations/3/"));
+    for (int i = 0; i < 4; ++i) change->AddCallback({});
+    change->ShowProgress(QStringLiteral("Adding Pages to Station…"));
+    change->Start(window);
+    FileQueueProgressWindow* progress = change->progressWindow();
+    QVERIFY(progress);
     progress->Progress->setValue(2);
     const QImage image = DrawnControlTest::Grab(*progress);
-    DrawnControlTest::Keep(image, "StationFileQueue_progress_" + DesktopAppearance::Name(dark));
+    DrawnControlTest::Keep(image, "StationChange_progress_" + DesktopAppearance::Name(dark));
     QCOMPARE(image.size(), QSize(500, 92));
     const DesktopAppearance::TextSample title = DesktopAppearance::MeasureText(image, QRect(20, 20, 460, 20));
     QVERIFY2(title.ratio >= DesktopAppearance::kTextContrast, qPrintable(title.Describe()));
-    queue.Clear();
-    queue.ProcessFileQueue();
+    QTRY_VERIFY(window.idle() && !change->running());
   }
 
   void configReadMessages_data() {
@@ -319,7 +367,7 @@ class StationFileQueueTest : public QObject {
   void configReadMessages() {
     QFETCH(qint64, code);
     QFETCH(QString, message);
-    QCOMPARE(StationFileQueue::ConfigReadMessage(12, code), message);
+    QCOMPARE(StationChange::ConfigReadMessage(12, code), message);
   }
 
   // A new paged touchscreen station on Apache: its folders, its record read back by libconfig,
@@ -334,7 +382,8 @@ class StationFileQueueTest : public QObject {
     auto station = std::make_shared<StationResource>();
     int afterRenumber = 0;
     {
-      StationFileQueue queue(*window, window);
+      const std::shared_ptr<StationChange> change = StationChange::Make(window);
+      StationChange& queue = *change;
       station->directory = QStringLiteral("stations/5/");
       station->setStation(5);
       station->setName(QStringLiteral("Foyer \"east\""));
@@ -358,10 +407,11 @@ class StationFileQueueTest : public QObject {
       queue.AddDelete(renumbered->Path());
       queue.AddCallback([&] { ++afterRenumber; });
       queue.AddReloadStations();
-      queue.OpenFileProgressModal(QStringLiteral("Creating new Station…"));
-      QSignalSpy finished(&queue, &StationFileQueue::Finished);
-      queue.ProcessFileQueue();
-      QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
+      queue.ShowProgress(QStringLiteral("Creating new Station…"));
+      QList<bool> finished;
+      queue.ended = [&](bool succeeded) { finished << succeeded; };
+      queue.Start(*window);
+      QTRY_COMPARE_WITH_TIMEOUT(finished, QList<bool>{true}, 10000);
       QVERIFY(controller.WaitFor("EXE usr=-1 cmd=LOAD STATIONS", 5000));
       QVERIFY(presenter.shown.isEmpty());
     }
@@ -393,5 +443,5 @@ class StationFileQueueTest : public QObject {
   }
 };
 
-VS_TEST(StationFileQueueTest)
-#include "StationFileQueue_test.moc"
+VS_TEST(StationChangeTest)
+#include "StationChange_test.moc"

@@ -1,0 +1,284 @@
+#include "StationChange.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QVariant>
+#include <QWidget>
+#include <algorithm>
+#include <utility>
+
+#include "AsyncItem.h"
+#include "DebugExtensions.h"
+#include "EditorWindow.h"
+#include "Resource.h"
+#include "StationCommands.h"
+#include "dialogs/FileQueueProgressWindow.h"
+#include "transport/ListenerErrors.h"
+
+namespace {
+// The steps a failure message lists before it sums up the rest.
+constexpr qsizetype kListedSteps = 8;
+// What the user reads when a change fails; the window's explanation says why and the steps.
+const QString kStationChangeFailure = QStringLiteral("The change to the stations could not be made.");
+}  // namespace
+
+StationChange::StationChange(QWidget* editor) : mEditor(editor) {}
+
+std::shared_ptr<StationChange> StationChange::Make(QWidget* editor) {
+  return std::shared_ptr<StationChange>(new StationChange(editor));
+}
+
+StationChange::~StationChange() {
+  CloseProgress();
+  // Dropped with steps still to run (its window's queue gone): what they were to do is not known.
+  if (mStore)
+    mStore->Answer(ListenerErrors::kNotHandedOver, false,
+                   QStringLiteral("The window closed before all the steps of the change were made."));
+}
+
+void StationChange::Add(Step step) {
+  if (mStarted) {
+    DebugExtensions::Log(QStringLiteral("Station change step added after its start: ") + step.description);
+    return;
+  }
+  mSteps.append(std::move(step));
+}
+
+void StationChange::AddCreateDirectory(const QString& path) {
+  Add({Kind::CreateFolder, QStringLiteral("Create the folder ") + path, path, {}, {}, {}, {}});
+}
+
+void StationChange::AddDelete(const QString& path) {
+  Add({Kind::Delete, QStringLiteral("Delete ") + path, path, {}, {}, {}, {}});
+}
+
+void StationChange::AddMove(const QString& srcPath, const QString& dstPath) {
+  Add({Kind::Move, MoveDescription(srcPath, dstPath), srcPath, dstPath, {}, {}, {}});
+}
+
+QString StationChange::MoveDescription(const QString& srcPath, const QString& dstPath) {
+  return QStringLiteral("Move ") + srcPath + QStringLiteral(" to ") + dstPath;
+}
+
+void StationChange::AddStoreFile(const QString& path, const QByteArray& data) {
+  Add({Kind::StoreFile, QStringLiteral("Store ") + path, path, {}, data, {}, {}});
+}
+
+void StationChange::AddStoreResource(const std::shared_ptr<Resource>& resource) {
+  if (!resource) return;
+  Add({Kind::StoreRecord, {}, {}, {}, {}, resource, {}});
+}
+
+void StationChange::AddCallback(std::function<void()> method) {
+  Add({Kind::Callback, {}, {}, {}, {}, {}, std::move(method)});
+}
+
+void StationChange::AddReloadStations() {
+  // Behind the file steps: reached only when every one of them went through. The command needs no
+  // answer; a controller that cannot be reached now reads its stations when it starts again. Sent
+  // whether or not the editor is still there.
+  Add({Kind::Other, {}, {}, {}, {}, {}, {}});
+}
+
+void StationChange::OnFailed(std::function<void(qint64, const QString&, const QStringList&)> failed) {
+  if (failed) mFailed.append(std::move(failed));
+}
+
+void StationChange::ShowProgress(const QString& title) { mProgressTitle = title; }
+
+void StationChange::Start(EditorWindow& window) {
+  if (mStarted) return;
+  mStarted = true;
+  mWindow = &window;
+  // Stored as applied: the copies are taken now, once every step has been added, and named.
+  for (Step& step : mSteps) {
+    if (step.kind != Kind::StoreRecord) continue;
+    step.record = step.record->Clone();
+    step.path = step.record->Path();
+    step.description = QStringLiteral("Store ") + step.path;
+  }
+  // Known to the window from the start: a leave waits for the whole change.
+  mStore = window.BeginStore(kStationChangeFailure);
+  if (!mProgressTitle.isEmpty()) {
+    mProgressWindow = new FileQueueProgressWindow(mEditor);
+    mProgressWindow->TitleLabel->setText(mProgressTitle);
+    if (mEditor) {
+      const QRect editor = mEditor->window()->frameGeometry();
+      mProgressWindow->move(int(editor.left() + editor.width() / 2.0 - mProgressWindow->width() / 2.0),
+                            int(editor.top() + editor.height() / 4.0));
+    }
+    mProgressWindow->Progress->setMaximum(int(std::max<qsizetype>(mSteps.size() - 1, 0)));
+    mProgressWindow->Progress->setValue(0);
+    mProgressWindow->open();
+  }
+  Next(false);
+}
+
+std::shared_ptr<AsyncItem> StationChange::ItemOf(const Step& step) {
+  const std::shared_ptr<StationChange> self = shared_from_this();
+  switch (step.kind) {
+    case Kind::CreateFolder:
+      return AsyncItem::CreateDirectory(
+          step.path, [self, path = step.path](const QString&, const QVariant&, qint64 result) {
+            self->StepEnded(result, path);
+          },
+          QVariant());
+    case Kind::Delete:
+      return AsyncItem::DeleteFile(step.path, QVariant(), [self, path = step.path](const QString&, qint64 result, const QVariant&) {
+        self->StepEnded(result, path);
+      });
+    case Kind::Move:
+      return AsyncItem::MovePath(step.path, step.target, [self](const QString& srcPath, const QString&, qint64 result) {
+        self->StepEnded(result, srcPath);
+      });
+    case Kind::StoreFile:
+      return AsyncItem::StoreFile(step.path, step.data, QVariant(), [self](const QString& path, qint64 result, const QVariant&) {
+        self->StepEnded(result, path);
+      });
+    case Kind::StoreRecord:
+      return AsyncItem::StoreResource(step.record, QVariant(),
+                                      [self, path = step.path](const std::shared_ptr<Resource>&, qint64 result,
+                                                               const QVariant&) { self->StepEnded(result, path); });
+    case Kind::Callback:
+      return AsyncItem::Callback(
+          [self, method = step.method](const QVariant&) {
+            if (self->mEditor && method) method();
+            self->StepEnded(AsyncItem::kResultSuccess, QString());
+          },
+          QVariant());
+    case Kind::Other:
+      break;
+  }
+  return AsyncItem::Callback(
+      [self](const QVariant&) {
+        if (!self->mWindow->SendTalvic(QLatin1String(StationCommands::kLoadStations)))
+          DebugExtensions::Log(QStringLiteral("\"LOAD STATIONS\" could not be sent"));
+        self->StepEnded(AsyncItem::kResultSuccess, QString());
+      },
+      QVariant());
+}
+
+void StationChange::Next(bool atFront) {
+  if (mEnded) return;
+  if (mNext >= mSteps.size()) {
+    End(true);
+    return;
+  }
+  if (mProgressWindow) mProgressWindow->Progress->setValue(int(mNext));
+  const std::shared_ptr<AsyncItem> item = ItemOf(mSteps.at(mNext));
+  // Last: the item may run and end before AsyncAdd returns (a callback, an offline project).
+  mWindow->AsyncAdd(item, atFront);
+}
+
+void StationChange::StepEnded(qint64 result, const QString& path) {
+  if (mEnded || mNext >= mSteps.size()) return;
+  const Step& step = mSteps.at(mNext);
+  if (result != AsyncItem::kResultSuccess && !AlreadyDone(result, path) && !ExpectedFailure(result, path)) {
+    Fail(result);
+    return;
+  }
+  mDone << step.description;
+  ++mNext;
+  // Called as the step's item ends: the next step goes to the head of the queue, which the window
+  // takes next.
+  Next(true);
+}
+
+bool StationChange::AlreadyDone(qint64 code, const QString& path) const {
+  switch (mSteps.at(mNext).kind) {
+    case Kind::CreateFolder:
+      return code == ListenerErrors::kMethodNotAllowed;
+    case Kind::Delete:
+      return code == ListenerErrors::kNotFound;
+    case Kind::Move:
+      return code == ListenerErrors::kNotFound && path.endsWith(QLatin1String(".layout"), Qt::CaseInsensitive);
+    default:
+      break;
+  }
+  return false;
+}
+
+void StationChange::Fail(qint64 code) {
+  const QString step = mSteps.at(mNext).description;
+  QStringList done;
+  for (const QString& description : std::as_const(mDone))
+    if (!description.isEmpty()) done << description;
+  DebugExtensions::Log(QStringLiteral("Received error %1 for %2").arg(code).arg(step));
+  const std::shared_ptr<PendingStore> store = std::exchange(mStore, nullptr);
+  mEnded = true;
+  CloseProgress();
+  // The editor puts back what it keeps first: the window's message of the refusal comes after.
+  for (const auto& failed : std::as_const(mFailed))
+    if (mEditor) failed(code, step, done);
+  const std::optional<PendingStore::Record> kept =
+      mEditor && keptEdits ? keptEdits() : std::optional<PendingStore::Record>();
+  if (mEditor && ended) ended(false);
+  if (!store) return;
+  if (kept) store->setRecord(*kept);
+  store->Answer(code, kept.has_value(), FailureDetail(step, done));
+}
+
+void StationChange::End(bool succeeded) {
+  mEnded = true;
+  CloseProgress();
+  const std::shared_ptr<PendingStore> store = std::exchange(mStore, nullptr);
+  if (mEditor && ended) ended(succeeded);
+  if (store) store->Answer(ListenerErrors::kNone);
+}
+
+QString StationChange::FailureDetail(const QString& step, const QStringList& done) {
+  QString detail = QStringLiteral("\"%1\" failed.").arg(step);
+  if (done.isEmpty()) {
+    detail += QStringLiteral("\n\nNothing had been changed before it.");
+  } else {
+    detail += QStringLiteral("\n\nDone before it:");
+    for (qsizetype i = 0; i < done.size() && i < kListedSteps; ++i) detail += QStringLiteral("\n• ") + done.at(i);
+    if (done.size() > kListedSteps) detail += QStringLiteral("\n• and %1 more").arg(done.size() - kListedSteps);
+  }
+  return detail + QStringLiteral("\n\nThe steps after it were not made.");
+}
+
+void StationChange::CloseProgress() {
+  if (!mProgressWindow) return;
+  mProgressWindow->hide();
+  mProgressWindow->deleteLater();
+  mProgressWindow = nullptr;
+}
+
+FileQueueProgressWindow* StationChange::progressWindow() const { return mProgressWindow.data(); }
+
+bool StationChange::ExpectedFailure(qint64 code, const QString& path) {
+  const QString leaf = path.section(u'/', -1);
+  if (leaf == QLatin1String(".htaccess") || leaf == QLatin1String("htpasswd")) return true;
+  return code == ListenerErrors::kNotFound && path.startsWith(QLatin1String("stations/")) &&
+         path.endsWith(QLatin1String("/1.button"));
+}
+
+QString StationChange::FailureReason(qint64 code) {
+  switch (code) {
+    case ListenerErrors::kUnauthorized:
+    case ListenerErrors::kForbidden:
+      return QStringLiteral("access was refused (error %1)").arg(code);
+    case ListenerErrors::kNotFound:
+      return QStringLiteral("it was not found (error 404)");
+    case ListenerErrors::kRequestNotAccepted:
+      return QStringLiteral("the controller could not take the request (no free connection)");
+    case ListenerErrors::kNoAnswer:
+      return QStringLiteral("the controller did not answer");
+    case ListenerErrors::kCutShort:
+      return QStringLiteral("the connection ended before the answer did");
+    case ListenerErrors::kUnreadable:
+    case AsyncItem::kResultLocalFileUnreadable:
+      return QStringLiteral("a file on this computer could not be read");
+    default:
+      return QStringLiteral("error %1").arg(code);
+  }
+}
+
+QString StationChange::ConfigReadMessage(qint64 station, qint64 code) {
+  if (code == ListenerErrors::kNotFound)
+    return QStringLiteral("Station %1 is missing its configuration data.").arg(station);
+  return QStringLiteral("The configuration data of station %1 could not be read: %2.")
+      .arg(station)
+      .arg(FailureReason(code));
+}

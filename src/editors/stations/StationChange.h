@@ -1,0 +1,133 @@
+#pragma once
+// One change of the stations: the folders, files and records that one edit of a station changes
+// on the controller, run as items of the editor window's queue, so that the change is ordered with
+// every other change of the show. Its steps run one after another and together: the first goes to
+// the end of the window's queue, and each next one to its head once the step before has been
+// answered, so nothing queued meanwhile comes between them. The editor's updates are callback
+// steps between them, and "LOAD STATIONS" comes at the end.
+//
+// The change is one store of the window (EditorWindow::BeginStore) from its start to its end, so a
+// leave of the window waits for it and the window tells a refusal. A failed step ends the change:
+// the steps after it are dropped (a half-converted station is not converted further, and the
+// controller is not told to reload what is incomplete), the progress window closes and the window
+// tells the user which step failed, why, and which steps were done; the editor, asked, says whether
+// it keeps the edits and the record the window holds them by.
+// Some failures are expected and let the change go on: the access files, which are deleted whether
+// or not they exist, and a missing first button of a station folder. So are the answers that say
+// the step's aim holds already, so that a store that failed half-way can simply be tried again: a
+// folder to be created exists (405), a file or folder to be deleted is gone (404), a layout to be
+// moved is not there (404: a station folder need not hold one). A step the window cannot take now
+// fails like any other, so no change (and no progress window) is ever left waiting.
+//
+// The editor that made the change may go while it runs: its file steps still run and are answered
+// by the window; its own callbacks and hooks are no longer called.
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "PendingStore.h"
+
+class AsyncItem;
+class EditorWindow;
+class FileQueueProgressWindow;
+class QWidget;
+class Resource;
+
+class StationChange : public std::enable_shared_from_this<StationChange> {
+ public:
+  // `editor` owns the change's callbacks and hooks; the progress window sits over it.
+  static std::shared_ptr<StationChange> Make(QWidget* editor);
+  ~StationChange();
+  StationChange(const StationChange&) = delete;
+  StationChange& operator=(const StationChange&) = delete;
+
+  // Paths are relative to the show. Nothing runs before Start.
+  void AddCreateDirectory(const QString& path);
+  void AddDelete(const QString& path);
+  void AddMove(const QString& srcPath, const QString& dstPath);
+  void AddStoreFile(const QString& path, const QByteArray& data);
+  // The record is stored as it stands at Start (a copy taken then): what is typed later is the
+  // next edit.
+  void AddStoreResource(const std::shared_ptr<Resource>& resource);
+  // Runs `method` when its turn comes, while the editor is there.
+  void AddCallback(std::function<void()> method);
+  // Sends "LOAD STATIONS" to the controller, after every step before it went through.
+  void AddReloadStations();
+
+  // Shows the progress window over the editor while the change runs, titled so.
+  void ShowProgress(const QString& title);
+  // Begins the window's store and hands the first step to its queue. Once only.
+  void Start(EditorWindow& window);
+
+  // Heard while the editor is there, in this order, when a step fails: `failed` (each, in the
+  // order added) with the step's error, its name and the names of the steps done before it; then
+  // `keptEdits`, whether the edits the change was to store are still on the editor to be applied
+  // again, and the record the window holds them by (none: not kept).
+  void OnFailed(std::function<void(qint64 code, const QString& step, const QStringList& done)> failed);
+  std::function<std::optional<PendingStore::Record>()> keptEdits;
+  // Heard at the end, while the editor is there: every step went through (true) or one failed.
+  std::function<void(bool succeeded)> ended;
+
+  bool started() const { return mStarted; }
+  bool running() const { return mStarted && !mEnded; }
+  FileQueueProgressWindow* progressWindow() const;
+
+  // How a move step is named to the user.
+  static QString MoveDescription(const QString& srcPath, const QString& dstPath);
+  // Whether a failed reply is one the station editor expects (see above).
+  static bool ExpectedFailure(qint64 code, const QString& path);
+  // Why a request failed, as the user reads it: "access was refused (error 401)".
+  static QString FailureReason(qint64 code);
+  // What the user is told when a station's "station.cfg" cannot be read: a missing file says the
+  // station is missing its configuration data; any other failure says what went wrong.
+  static QString ConfigReadMessage(qint64 station, qint64 code);
+
+ private:
+  enum class Kind { Other, Callback, CreateFolder, Delete, Move, StoreFile, StoreRecord };
+  struct Step {
+    Kind kind = Kind::Other;
+    // As the user reads it; empty for a callback.
+    QString description;
+    QString path;
+    QString target;
+    QByteArray data;
+    std::shared_ptr<Resource> record;
+    std::function<void()> method;
+  };
+  explicit StationChange(QWidget* editor);
+  void Add(Step step);
+  // The window's queue item that runs the step and reports its end.
+  std::shared_ptr<AsyncItem> ItemOf(const Step& step);
+  // Hands the next step to the window's queue (at its head, behind the step that ended), or ends
+  // the change once none is left.
+  void Next(bool atFront);
+  // The step that was out has ended with `result` (0: it went through) for `path`.
+  void StepEnded(qint64 result, const QString& path);
+  // Whether the failure of the step out says that what it was to do holds already.
+  bool AlreadyDone(qint64 code, const QString& path) const;
+  void Fail(qint64 code);
+  void End(bool succeeded);
+  void CloseProgress();
+  // What the window adds to its message of a failed change: the step, what was done before it
+  // and that nothing after it was made.
+  static QString FailureDetail(const QString& step, const QStringList& done);
+
+  QPointer<QWidget> mEditor;
+  EditorWindow* mWindow = nullptr;
+  QList<Step> mSteps;
+  qsizetype mNext = 0;
+  bool mStarted = false;
+  bool mEnded = false;
+  // The steps of this change that went through, in order (callbacks unnamed).
+  QStringList mDone;
+  QString mProgressTitle;
+  QPointer<FileQueueProgressWindow> mProgressWindow;
+  QList<std::function<void(qint64, const QString&, const QStringList&)>> mFailed;
+  std::shared_ptr<PendingStore> mStore;
+};
