@@ -4,8 +4,9 @@
 // one kept-alive connection, and the longest stall of the UI thread in each run with the work of the list's column
 // widths (the times they were set and the texts measured); stacks of 1,000 to 30,000 cues loading
 // their records (the longest stall while they load); repainting a list of 1,000 cues,
-// applying 100 edited cues one after another (Apply to the controller's "LOAD CUES"), and polling the cue-stack-info
-// record over a long run (requests per second, and the process's resident memory early and late in the run).
+// applying 100 edited cues one after another (Apply to the controller's "LOAD CUES"), polling the cue-stack-info
+// record in stacks of 1,000 to 30,000 cues (the longest stall and the rows one reply read), and polling it
+// over a long run (requests per second, and the process's resident memory early and late in the run).
 // VS_BENCH_POLL_SECONDS sets the polling run's length (600 by default). Every wait runs the event loop freely.
 #include <sys/resource.h>
 
@@ -226,6 +227,45 @@ class CuesEditorBench : public QObject {
                 "%lld at most\n",
                 cues, listing.LongestGapMs(), double(clock.elapsed()) / 1000, loading.LongestGapMs(),
                 loading.MostWorkInAGapMs(), most[0], most[1]);
+    std::fflush(stdout);
+  }
+
+  // Stacks of 1,000, 10,000 and 30,000 cues, loaded, polling the cue-stack-info record of four
+  // running cues: the longest stall over 40 polls and the rows of the list one reply read.
+  void pollLongStacks_data() {
+    QTest::addColumn<int>("cues");
+    for (int cues : {1000, 10000, 30000}) QTest::newRow(qPrintable(QString::number(cues))) << cues;
+  }
+  void pollLongStacks() {
+    QFETCH(int, cues);
+    constexpr int kPolls = 40;
+    Show show;
+    QVERIFY(show.Start(CueFiles(cues)));
+    QVERIFY(show.controller.Command("csi 0 0 100:1 200:2 200:3 1073742124:4"));
+    QVERIFY(EventLoopWait::Until([&] { return EditorTest::ChildNames(show.window->cuesItem()).contains("Main"); },
+                                 10000));
+    show.window->SelectItemByName(QStringLiteral("Main"), QStringLiteral("Cues"));
+    auto* panel = dynamic_cast<CuesEditorPanel*>(show.window->currentPanel());
+    QVERIFY(panel);
+    QVERIFY(AllLoaded(panel, cues, 3600000));
+    VSResourceListBox* list = panel->ObjectList();
+    QVERIFY(EventLoopWait::Until([&] { return list->CellText(1, 0) == QLatin1String("2,3"); }, 10000));
+    PollRequests(show.controller);
+    const qint64 read = list->rowsRead();
+    StallProbe probe;
+    probe.Start();
+    qint64 polls = 0;
+    QVERIFY(EventLoopWait::Until(
+        [&] {
+          polls += PollRequests(show.controller);
+          return polls >= kPolls;
+        },
+        600000));
+    probe.Stop();
+    std::printf("a stack of %d cues polled %lld times: longest stall %lld ms (%lld ms of processor time in one turn "
+                "at most); %.1f rows read per poll\n",
+                cues, qlonglong(polls), probe.LongestGapMs(), probe.MostWorkInAGapMs(),
+                double(list->rowsRead() - read) / double(polls));
     std::fflush(stdout);
   }
 
