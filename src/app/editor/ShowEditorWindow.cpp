@@ -242,6 +242,11 @@ ShowEditorWindow::~ShowEditorWindow() {
   for (const QPointer<QDialog>& dialog : QList<QPointer<QDialog>>(dialogs.cbegin(), dialogs.cend()))
     delete dialog.data();
   for (const QPointer<VSEditorPanel>& panel : std::as_const(mPanelCache)) delete panel.data();
+  // So do the pages shown: a page that goes asks its window for what it let go of (its list of
+  // functions, its plugins), which only a whole window can answer.
+  const QList<VSEditorPanel*> shown = findChildren<VSEditorPanel*>();
+  for (const QPointer<VSEditorPanel>& panel : QList<QPointer<VSEditorPanel>>(shown.cbegin(), shown.cend()))
+    delete panel.data();
 }
 
 bool ShowEditorWindow::isRealDevice() const { return mVestro && mVestro->isRealDevice(); }

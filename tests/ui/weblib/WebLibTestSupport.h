@@ -27,6 +27,8 @@ constexpr int kTimeout = 20000;
 class ShowWindow : public QWidget, public QueueEditorWindow {
  public:
   ShowWindow() : QueueEditorWindow(&controller, QStringLiteral("/shows/main/")) { resize(900, 560); }
+  // Its show is the one the controller runs, as the window a controller names active is.
+  bool isActive() const override { return true; }
   FakeVestro controller;
 };
 
