@@ -16,6 +16,7 @@
 #include "EditorWindow.h"
 #include "JsonReading.h"
 #include "ProjectBounds.h"
+#include "ShowFolder.h"
 #include "StringHelpers.h"
 #include "UnwaitedWork.h"
 #include "transport/ListenerErrors.h"
@@ -121,8 +122,8 @@ class PluginInstancesStore : public AsyncItem {
       Report(ListenerErrors::kNotHandedOver, refusal);
       return;
     }
-    EditorWindow* window = editorWindow();
-    RequestStarted(window && window->RequestStoreFile(mPath, text, this, QVariant()), mPath, QVariant());
+    ShowFolder* show = folder();
+    RequestStarted(show && show->RequestStoreFile(mPath, text, this, QVariant()), mPath, QVariant());
   }
   void Report(qint64 result, const QString& refusal) {
     Finish([&] {
@@ -134,6 +135,49 @@ class PluginInstancesStore : public AsyncItem {
   const std::shared_ptr<const PluginResource> mSnapshot;
   const Done mDone;
   std::unique_ptr<QFutureWatcher<QByteArray>> mWatcher;
+};
+
+// The instance file as a read brings it: no more than a byte past its bound, so that a file far
+// past it is refused once that byte has come, never fetched and held whole.
+class InstanceFileImage : public Resource {
+ public:
+  explicit InstanceFileImage(QString path) : mPath(std::move(path)) {}
+  QString FileExtension() const override { return QStringLiteral(".conf"); }
+  QString Path() const override { return mPath; }
+  std::optional<ByteRange> Range() const override { return ByteRange{0, ProjectBounds::kMaxInstanceFileBytes + 1}; }
+  QByteArray bytes;
+
+ protected:
+  void DecodeImage(const QByteArray& image) override { bytes = image; }
+
+ private:
+  const QString mPath;
+};
+
+// Reads the instance file within its bound when its turn comes; `read` gets its bytes, empty when
+// the read failed (a plugin without instances has no such file).
+class PluginInstancesLoad : public AsyncItem {
+ public:
+  using Read = std::function<void(const QByteArray& bytes)>;
+  PluginInstancesLoad(QString path, Read read)
+      : mImage(std::make_shared<InstanceFileImage>(std::move(path))), mRead(std::move(read)) {}
+  QString Description() const override { return QStringLiteral("Load ") + mImage->Path(); }
+  bool Execute() override {
+    ShowFolder* show = folder();
+    return RequestStarted(show && show->RequestLoadResource(mImage, this, QVariant()), mImage->Path(), QVariant());
+  }
+  void FILE_ReceiveObjectData(const QVariant&, const QVariant&) override { Report(mImage->bytes); }
+  void FILE_ReceiveError(qint64, const QString&, const QVariant&) override { Report(QByteArray()); }
+
+ private:
+  void Report(const QByteArray& bytes) {
+    Finish([&] {
+      if (mRead) mRead(bytes);
+    });
+  }
+
+  const std::shared_ptr<InstanceFileImage> mImage;
+  const Read mRead;
 };
 
 std::atomic<qint64> gInstancesFormattedOnInterfaceThread{0};
@@ -232,7 +276,9 @@ void PluginResource::Load(ResourceLoadedDelegate delegate) {
     QByteArray meta;
   };
   const auto files = std::make_shared<Files>();
-  queueLoad(InstanceFilePath(), [files](PluginResource&, const QByteArray& data) { files->config = data; });
+  mEditorWindow->AsyncAdd(
+      std::make_shared<PluginInstancesLoad>(InstanceFilePath(), [files](const QByteArray& data) { files->config = data; }),
+      false);
   queueLoad(directory + QStringLiteral("meta.json"),
             [files](PluginResource&, const QByteArray& data) { files->meta = data; });
   queueLoad(directory + QStringLiteral("plugin.js"),
@@ -272,8 +318,10 @@ PluginResource::JsonFile PluginResource::ReadJsonFile(QByteArrayView data, bool 
   JsonFile file;
   file.empty = data.isEmpty();
   if (instanceFile)
-    if (const QString beyond = InstanceFileBeyondBound(data.size()); !beyond.isEmpty()) {
-      file.error = QStringLiteral("It holds ") + beyond + u'.';
+    if (data.size() > ProjectBounds::kMaxInstanceFileBytes) {
+      // The read stops a byte past the bound: the file holds at least that much.
+      file.error = QStringLiteral("It holds more than the %1 MB a plugin's instance file may have.")
+                       .arg(ProjectBounds::kMaxInstanceFileBytes >> 20);
       return file;
     }
   file.object = JsonReading::ParseObject(data, &file.error);

@@ -321,11 +321,17 @@ class PluginResourceTest : public QObject {
     QCOMPARE(s.Writes(), QStringList());
     QVERIFY(p->IsInstancesChanged());
     // Such a file put there otherwise is not read, and says why.
+    // Nor fetched whole: its read stops a byte past the bound.
     s.vestro.files.insert("plugins/Big.conf", text);
+    const qint64 readBefore = s.vestro.bytesRead;
     const auto again = s.Loaded("Big");
     QVERIFY(again->instances.is_null());
     QCOMPARE(again->instancesError,
-             QStringLiteral("It holds 33 MB, more than the 32 MB a plugin's instance file may have."));
+             QStringLiteral("It holds more than the 32 MB a plugin's instance file may have."));
+    qint64 others = 0;
+    for (auto file = s.vestro.files.cbegin(); file != s.vestro.files.cend(); ++file)
+      if (file.key().startsWith(QLatin1String("plugins/Big/"))) others += file.value().size();
+    QVERIFY(s.vestro.bytesRead - readBefore <= ProjectBounds::kMaxInstanceFileBytes + 1 + others);
   }
 
   void unchangedStoreWritesNothing() {
