@@ -73,6 +73,25 @@ void WindowFitThreeColumns(QWidget& window, int nameWidth, const QString& other)
   layout->addWidget(list);
 }
 
+// A list of a name cut to 40 px beside three columns, each as wide as its heading needs and
+// `more`, and a last one that stretches to the view's edge under a heading that fills it.
+void WindowFitRoomInEveryColumn(QWidget& window, int more) {
+  auto* layout = new QVBoxLayout(&window);
+  auto* list = new QTreeWidget;
+  const QStringList headings = {QStringLiteral("Name"), QStringLiteral("Fade"), QStringLiteral("Link"),
+                                QStringLiteral("Wait"),
+                                QStringLiteral("Notes taken by the crew at every rehearsal of the show, and more")};
+  list->setColumnCount(int(headings.size()));
+  list->setHeaderLabels(headings);
+  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  list->addTopLevelItem(new QTreeWidgetItem(
+      {QStringLiteral("Front of House Left"), QString(), QString(), QString(), QStringLiteral("Dim")}));
+  list->setColumnWidth(0, 40);
+  for (int column = 1; column < 4; ++column)
+    list->setColumnWidth(column, list->header()->sectionSizeHint(column) + more);
+  layout->addWidget(list);
+}
+
 // A list sorted by its "Number" column, as wide as its heading asks for with the sort indicator
 // (`arrowRoom`) or without it; `sorted` shows the indicator, `pressable` lets the user sort by any
 // heading; `rows` gives it a row.
@@ -139,15 +158,16 @@ void WindowFitOwnColumns(QWidget& window, int valueRoom) {
   layout->addWidget(list);
 }
 
-// A list of three columns, each `width` wide, none stretching; its one row's last cell shows `last`
-// and its last heading reads `heading`.
+// A list of three columns, each `width` wide, none stretching; its one row's first cells are cut,
+// its last shows `last` and its last heading reads `heading`.
 void WindowFitWideColumns(QWidget& window, int width, const QString& last, const QString& heading, bool rows) {
   auto* layout = new QVBoxLayout(&window);
   auto* list = new QTreeWidget;
   list->setColumnCount(3);
   list->setHeaderLabels({QStringLiteral("Number"), QStringLiteral("Name"), heading});
   list->header()->setStretchLastSection(false);
-  if (rows) list->addTopLevelItem(new QTreeWidgetItem({QStringLiteral("1"), QStringLiteral("Door"), last}));
+  const QString cut = QStringLiteral("Front of House Left, upstage and more");
+  if (rows) list->addTopLevelItem(new QTreeWidgetItem({cut, cut, last}));
   for (int column = 0; column < 3; ++column) list->setColumnWidth(column, width);
   layout->addWidget(list);
 }
@@ -323,9 +343,23 @@ class WindowFitTest : public QObject {
         << QStringLiteral("row 0 column 0 shows '");
     QTest::newRow("column cut in a full view") << WindowFitBuilder([](QWidget& window) {
       QTreeWidget* list = WindowFitNameList(window, 40);
+      list->topLevelItem(0)->setText(1,
+                                     QStringLiteral("A long text that fills the rest of the list, and more, and more"));
       list->setColumnWidth(1, 400);
       list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }) << QString();
+    // A column of its own width holds room beyond its short texts and heading as a stretching one
+    // does; and the room of several columns, each too little alone, is room together.
+    QTest::newRow("column cut beside a wide column of short texts") << WindowFitBuilder([](QWidget& window) {
+      QTreeWidget* list = WindowFitNameList(window, 40);
+      list->setColumnWidth(1, 400);
+      list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }) << QStringLiteral("row 0 column 0 shows '");
+    QTest::newRow("column cut beside columns with a little room each")
+        << WindowFitBuilder([](QWidget& window) { WindowFitRoomInEveryColumn(window, 20); })
+        << QStringLiteral("row 0 column 0 shows '");
+    QTest::newRow("column cut beside full columns")
+        << WindowFitBuilder([](QWidget& window) { WindowFitRoomInEveryColumn(window, 0); }) << QString();
     QTest::newRow("column whole") << WindowFitBuilder([](QWidget& window) { WindowFitNameList(window, 250); })
                                   << QString();
     // A column that stretches to the view's edge holds the room a cut column beside it needs.

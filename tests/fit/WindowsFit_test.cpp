@@ -7,25 +7,32 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "App.h"
 #include "ControlsEditorPanel.h"
+#include "CueResource.h"
+#include "CuesEditorPanel.h"
 #include "DMXEditorPanel.h"
 #include "DMXFixtureEditorPanel.h"
-#include "FixtureResource.h"
-#include "HelpExtensions.h"
 #include "FitRows.h"
+#include "FixtureResource.h"
+#include "GroupsEditorPanel.h"
+#include "HelpExtensions.h"
 #include "MacrosEditorPanel.h"
 #include "PluginTabPanels.h"
 #include "PluginsEditorPanel.h"
+#include "SoundsEditorPanel.h"
 #include "StationsEditorPanel.h"
-#include "TriggerResource.h"
-#include "VariablesEditorPanel.h"
 #include "TestRegistry.h"
+#include "TextResources.h"
 #include "TransferProgressWindow.h"
+#include "TriggerResource.h"
 #include "VSShowConfig.h"
+#include "VariablesEditorPanel.h"
 #include "ViewportChooserWindow.h"
 #include "catalogue/Node.h"
 #include "controller/Vestro.h"
@@ -42,9 +49,9 @@
 #include "editor/EditorPanelRegistry.h"
 #include "editor/FileOperationQueue.h"
 #include "editor/ShowEditorWindow.h"
+#include "firmware/FirmwareUpdateWindow.h"
 #include "fixtures/FixtureLibrary.h"
 #include "lists/VSResourceListBox.h"
-#include "firmware/FirmwareUpdateWindow.h"
 #include "navigator/AddRemoteWindow.h"
 #include "navigator/NavigatorWindow.h"
 #include "navigator/NewOrRenameShowWindow.h"
@@ -67,6 +74,37 @@
 using FitRows::Made;
 
 namespace {
+// The show of the filled pages' rows, beside the show of the empty ones.
+constexpr const char* kFilledShow = "Tour Night";
+
+QList<std::pair<QString, QByteArray>> FilledProjectFiles() {
+  const auto cue = [](qint64 id, const QString& name) {
+    CueResource record(id);
+    record.name = name;
+    return record.StringValue();
+  };
+  const auto group = [](qint64 id, const QString& name) {
+    GroupResource record(id);
+    record.name = name;
+    return record.StringValue();
+  };
+  return {
+      {QStringLiteral("show.cfg"),
+       "name = \"Tour Night\";\npreferredModel = 0;\ndmx = {\n    universeCount = 1;\n    channelCount = 512;\n};\n"},
+      {QStringLiteral("cues/Main/1.00.cue"), cue(100, QStringLiteral("Opening of the show"))},
+      {QStringLiteral("cues/Main/2.00.cue"), cue(200, QStringLiteral("Bows"))},
+      {QStringLiteral("groups/1.group"), group(1, QStringLiteral("Front of house wash, stage left"))},
+      {QStringLiteral("groups/2.group"), group(2, QStringLiteral("Movers over the stalls"))},
+      {QStringLiteral("variables.cfg"),
+       "variables = ( { name = \"HouseLightsLevelForTheSecondAct\"; value = \"\"; },\n"
+       "  { name = \"IntervalBellRungAtTheBar\"; value = \"\"; } );\n"},
+      {QStringLiteral("sounds/big-sound-of-the-finale.wav"), QByteArray(2048, 'w')},
+      {QStringLiteral("plugins/WeatherForecastForStations/meta.json"),
+       R"({"name": "WeatherForecastForStations", "version": "1.2", "author": "Ada", )"
+       R"("brief": "Shows the forecast of a city on the stations, every hour"})"},
+      {QStringLiteral("plugins/WeatherForecastForStations/plugin.js"), "// forecast\n"}};
+}
+
 // A transfer window as its kinds make it, without a transfer behind it.
 class FitTransferWindow : public TransferProgressWindow {
  public:
@@ -137,6 +175,9 @@ class WindowsFitTest : public QObject {
                              "  { fixture = 2; channel = 5; uuid = \"0000DDDD\"; },\n"
                              "  { fixture = 3; channel = 9; uuid = \"0000DDDD\"; },\n"
                              "  { fixture = 4; channel = 13; uuid = \"0000DDDD\"; }\n);\n"));
+    // A show as a tour fills it: short cues, named groups and variables, a sound, a plugin.
+    for (const auto& [path, content] : FilledProjectFiles())
+      QVERIFY(WriteProjectFile(path, content, QString::fromLatin1(kFilledShow)));
     mProjectVestro.setIsRealDevice(false);
     mProjectVestro.localFile = mProject.filePath(QStringLiteral("Gala Night.vs2"));
     MacrosEditorPanel::Register();
@@ -146,11 +187,16 @@ class WindowsFitTest : public QObject {
     StationsEditorPanel::Register();
     DMXEditorPanel::Register();
     DMXFixtureEditorPanel::Register();
+    CuesEditorPanel::Register();
+    GroupsEditorPanel::Register();
+    SoundsEditorPanel::Register();
   }
 
   void cleanupTestCase() {
-    for (const char* page : {EditorPanelRegistry::kMacros, EditorPanelRegistry::kControls, EditorPanelRegistry::kVariables,
-                             EditorPanelRegistry::kPlugins, EditorPanelRegistry::kStations, EditorPanelRegistry::kDMX})
+    for (const char* page :
+         {EditorPanelRegistry::kMacros, EditorPanelRegistry::kControls, EditorPanelRegistry::kVariables,
+          EditorPanelRegistry::kPlugins, EditorPanelRegistry::kStations, EditorPanelRegistry::kDMX,
+          EditorPanelRegistry::kCues, EditorPanelRegistry::kGroups, EditorPanelRegistry::kSounds})
       EditorPanelRegistry::Register(QLatin1String(page), nullptr);
     DMXEditorPanel::SetFixturePatchMaker(nullptr);
     // The shared windows close with the application object.
@@ -327,6 +373,44 @@ class WindowsFitTest : public QObject {
           return Made(window);
         },
         filledSizes, points);
+    // A show's pages as a tour fills them: short and long names beside columns that show little.
+    struct FilledPage {
+      const char* name;
+      const char* item;
+      const char* heading;
+    };
+    const QList<FilledPage> filled = {{"cues", "Main", "Cues"},
+                                      {"groups", "Groups", "RESOURCES"},
+                                      {"variables-named", "Variables", "RESOURCES"},
+                                      {"sounds", "Sounds", "RESOURCES"},
+                                      {"plugins-listed", "Plugins", "SETTINGS"}};
+    for (const FilledPage& page : filled) {
+      FitRows::Add(
+          QStringLiteral("show-editor-") + QString::fromLatin1(page.name),
+          [this, page] {
+            ShowEditorWindow* window = OpenProject(QString::fromLatin1(kFilledShow));
+            if (!window) return Made(window);
+            window->show();
+            if (!ShownAndRead(*window, QString::fromLatin1(page.item), QString::fromLatin1(page.heading)))
+              QTest::qFail("the page was not read", __FILE__, __LINE__);
+            return Made(window);
+          },
+          filledSizes, points);
+    }
+    // A cue stack shown a second time, after another section.
+    FitRows::Add(
+        QStringLiteral("show-editor-cues-again"),
+        [this] {
+          ShowEditorWindow* window = OpenProject(QString::fromLatin1(kFilledShow));
+          bool read = window != nullptr;
+          if (window) window->show();
+          for (const auto& [item, heading] :
+               {std::pair("Main", "Cues"), std::pair("Groups", "RESOURCES"), std::pair("Main", "Cues")})
+            read = read && ShownAndRead(*window, QString::fromLatin1(item), QString::fromLatin1(heading));
+          if (!read) QTest::qFail("the page was not read", __FILE__, __LINE__);
+          return Made(window);
+        },
+        filledSizes, points);
     FitRows::Add(
         QStringLiteral("preferences"), [] { return Made(PreferencesWindow::Shared()); }, sizes, points);
     FitRows::Add(
@@ -378,19 +462,47 @@ class WindowsFitTest : public QObject {
     FitRows::Add(
         QStringLiteral("node"), [this] { return Made(new NodeWindow(&mNode)); }, sizes, points);
   }
-  bool WriteProjectFile(const QString& path, const QByteArray& content) {
-    const QString file = mProject.filePath(QStringLiteral("Gala Night/") + path);
+  bool WriteProjectFile(const QString& path, const QByteArray& content,
+                        const QString& show = QStringLiteral("Gala Night")) {
+    const QString file = mProject.filePath(show + QLatin1Char('/') + path);
     QFile out(file);
     return QDir().mkpath(QFileInfo(file).path()) && out.open(QIODevice::WriteOnly) && out.write(content) == content.size();
   }
   // The project's window showing a section, once the window has chosen it.
-  ShowEditorWindow* OpenSection(const QString& item, const QString& heading) {
-    ShowEditorWindow* window = OpenProject();
+  ShowEditorWindow* OpenSection(const QString& item, const QString& heading,
+                                const QString& show = QStringLiteral("Gala Night")) {
+    ShowEditorWindow* window = OpenProject(show);
     if (!window) return nullptr;
     window->show();
     window->SelectItemByName(item, heading);
     if (!QTest::qWaitFor([window] { return window->currentPanel() && !window->leavingSection(); }, 10000)) return window;
     return window;
+  }
+  // Chooses a section (once the listing that brings it has come), and waits until the window shows
+  // it, its queue has ended and every list of records in it has read its listing and rows.
+  static bool ShownAndRead(ShowEditorWindow& window, const QString& item, const QString& heading) {
+    const VSEditorPanel* before = window.currentPanel();
+    if (!QTest::qWaitFor(
+            [&] {
+              window.SelectItemByName(item, heading);
+              return window.currentPanel() && window.currentPanel() != before && !window.leavingSection();
+            },
+            10000))
+      return false;
+    return QTest::qWaitFor(
+        [&window] {
+          if (window.leavingSection() || !window.Queue().idle()) return false;
+          const QList<VSResourceListBox*> lists = window.findChildren<VSResourceListBox*>();
+          return std::all_of(lists.cbegin(), lists.cend(), [](VSResourceListBox* list) {
+            if (!list->isVisible()) return true;
+            if (list->listingInProgress()) return false;
+            for (qint64 row = 0; row < list->RowCount(); ++row)
+              if (const VSResourceListRowDataPtr data = list->rowData(row); data && (data->loading || data->dirty))
+                return false;
+            return true;
+          });
+        },
+        10000);
   }
   // The DMX section's Fixture Patch page, chosen as the user chooses it.
   static DMXFixtureEditorPanel* ChoosePatch(DMXEditorPanel& section) {
@@ -404,8 +516,8 @@ class WindowsFitTest : public QObject {
     }
     return nullptr;
   }
-  ShowEditorWindow* OpenProject() {
-    const QString folder = mProject.filePath(QStringLiteral("Gala Night")) + QLatin1Char('/');
+  ShowEditorWindow* OpenProject(const QString& show = QStringLiteral("Gala Night")) {
+    const QString folder = mProject.filePath(show) + QLatin1Char('/');
     auto* config = new VSShowConfig(&mProjectVestro, folder, QString());
     QSignalSpy loaded(config, &VSShowConfig::ConfigLoaded);
     config->ReadConfig();

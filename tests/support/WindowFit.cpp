@@ -354,26 +354,14 @@ const QHeaderView* WindowFitColumnHeader(const QAbstractItemView& view) {
   return nullptr;
 }
 
-// Whether a column takes the width its neighbours leave: the last one of a header that stretches
-// it, or one of the stretching mode.
-bool WindowFitStretches(const QHeaderView& header, int logical) {
-  if (header.sectionResizeMode(logical) == QHeaderView::Stretch) return true;
-  if (!header.stretchLastSection()) return false;
-  for (int visual = header.count() - 1; visual >= 0; --visual) {
-    const int last = header.logicalIndex(visual);
-    if (!header.isSectionHidden(last)) return last == logical;
-  }
-  return false;
-}
-
 // The width a heading needs for its text, in its header's font, and the room the style leaves it
-// in a section of `width` while the section shows the sort indicator (QHeaderView draws the arrow
-// inside the section, and elides the text 4 pixels short of the label's room).
+// in a section of `width`, beside the sort indicator where `indicator` says it shows (QHeaderView
+// draws the arrow inside the section, and elides the text 4 pixels short of the label's room).
 struct WindowFitHeading {
   int needed = 0;
   int room = 0;
 };
-WindowFitHeading WindowFitHeadingRoom(const QHeaderView& header, int logical, int width) {
+WindowFitHeading WindowFitHeadingRoom(const QHeaderView& header, int logical, int width, bool indicator = true) {
   QStyleOptionHeader option;
   option.initFrom(&header);
   option.state |= QStyle::State_Horizontal;
@@ -382,7 +370,7 @@ WindowFitHeading WindowFitHeadingRoom(const QHeaderView& header, int logical, in
   option.rect = QRect(0, 0, width, header.height());
   option.text = header.model()->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString();
   option.icon = qvariant_cast<QIcon>(header.model()->headerData(logical, Qt::Horizontal, Qt::DecorationRole));
-  option.sortIndicator = QStyleOptionHeader::SortDown;
+  option.sortIndicator = indicator ? QStyleOptionHeader::SortDown : QStyleOptionHeader::None;
   const QStyle* style = header.style();
   const QRect label = style->subElementRect(QStyle::SE_HeaderLabel, &option, &header);
   const QRect arrow = style->subElementRect(QStyle::SE_HeaderArrow, &option, &header);
@@ -394,22 +382,33 @@ WindowFitHeading WindowFitHeadingRoom(const QHeaderView& header, int logical, in
   return {header.fontMetrics().horizontalAdvance(option.text) + icon, right - label.left()};
 }
 
-// Headings cut by the sort indicator: a section shows the arrow while the list is sorted by it, and
-// every section of a header the user can press may come to show it, unless the header is too
-// narrow for every heading beside the indicator at once: then only the one it stands on (a list
-// lays its columns out again as the indicator moves).
-void WindowFitCheckHeader(const QHeaderView& header, QStringList& problems) {
-  if (header.orientation() != Qt::Horizontal || !header.model()) return;
+// Whether the header is wide enough for every heading beside the sort indicator at once.
+bool WindowFitAllBesideIndicator(const QHeaderView& header) {
   int together = 0;
   for (int logical = 0; logical < header.count(); ++logical) {
     if (header.isSectionHidden(logical) || header.sectionSize(logical) <= 0) continue;
     const WindowFitHeading heading = WindowFitHeadingRoom(header, logical, header.sectionSize(logical));
     together += header.sectionSize(logical) - heading.room + heading.needed;
   }
-  const bool allBesideIt = together <= header.viewport()->width();
+  return together <= header.viewport()->width();
+}
+
+// Whether a heading keeps the sort indicator's room beside its text: the one sorted by, and every
+// pressable one while the header has room for them all.
+bool WindowFitKeepsIndicator(const QHeaderView& header, int logical, bool allBesideIt) {
+  const bool sorted = header.isSortIndicatorShown() && header.sortIndicatorSection() == logical;
+  return sorted || (allBesideIt && header.sectionsClickable());
+}
+
+// Headings cut by the sort indicator: a section shows the arrow while the list is sorted by it, and
+// every section of a header the user can press may come to show it, unless the header is too
+// narrow for every heading beside the indicator at once: then only the one it stands on (a list
+// lays its columns out again as the indicator moves).
+void WindowFitCheckHeader(const QHeaderView& header, QStringList& problems) {
+  if (header.orientation() != Qt::Horizontal || !header.model()) return;
+  const bool allBesideIt = WindowFitAllBesideIndicator(header);
   for (int logical = 0; logical < header.count(); ++logical) {
-    const bool sorted = header.isSortIndicatorShown() && header.sortIndicatorSection() == logical;
-    if (header.isSectionHidden(logical) || (!sorted && (!allBesideIt || !header.sectionsClickable()))) continue;
+    if (header.isSectionHidden(logical) || !WindowFitKeepsIndicator(header, logical, allBesideIt)) continue;
     const int width = header.sectionSize(logical);
     const int at = header.sectionViewportPosition(logical);
     if (width <= 0 || at + width <= 0 || at >= header.width()) continue;
@@ -427,14 +426,14 @@ void WindowFitCheckHeader(const QHeaderView& header, QStringList& problems) {
 }
 
 // The width a view leaves unused beside its cells, worked out once for all its drawn texts: beyond
-// its last column; in each stretching column, beyond what it shows; and in each column an owner
-// draws inside one cell, the least room its cells leave beside what they show. Which of these a
-// cut text may take depends only on the column it stands in (WindowFitSpareWidth).
+// its last column; in each column, beyond what it shows and its heading needs; and in each column
+// an owner draws inside one cell, the least room its cells leave beside what they show. Which of
+// these a cut text may take depends only on the column it stands in (WindowFitSpareWidth).
 struct WindowFitRoom {
   const QHeaderView* header = nullptr;
   int beyond = 0;
-  // Each stretching column and the room it holds beyond its cells' texts and its heading.
-  QList<std::pair<int, int>> stretched;
+  // Each column and the room it holds beyond its cells' texts, tick boxes and heading.
+  QList<std::pair<int, int>> columns;
   // A drawn column is the clips of one left and right edge; its cells, one per row, span what
   // they show.
   struct Drawn {
@@ -458,25 +457,47 @@ WindowFitRoom WindowFitViewRoom(const QAbstractItemView& view, const QList<Windo
   if (const QHeaderView* header = WindowFitColumnHeader(view); header && header->count() > 0) {
     room.header = header;
     room.beyond = std::max(0, viewWidth - header->length());
+    const QAbstractItemModel* model = view.model();
+    const bool allBesideIt = WindowFitAllBesideIndicator(*header);
     for (int logical = 0; logical < header->count(); ++logical) {
-      if (header->isSectionHidden(logical) || !WindowFitStretches(*header, logical)) continue;
+      if (header->isSectionHidden(logical)) continue;
       const int left = header->sectionViewportPosition(logical);
       const int width = header->sectionSize(logical);
-      if (width <= 0) continue;
+      if (width <= 0 || left >= viewWidth || left + width <= 0) continue;
+      bool shows = false;
       int used = 0;
       for (const WindowFitInk& ink : inks) {
         const int across = WindowFitInkCell(ink).x();
         if (ink.box.isEmpty() || across < left || across >= left + width) continue;
-        used = std::max(used, int(std::ceil(std::min(ink.box.right(), ink.clip.right()))) - left);
+        shows = true;
+        // A text ends short of its cell's edge by the inset the lists keep.
+        const int inset = ink.text.isEmpty() ? 0 : kWindowFitTextInset;
+        used = std::max(used, int(std::ceil(std::min(ink.box.right(), ink.clip.right()))) - left + inset);
       }
+      // A tick box the style draws in the cell is no text, and takes its room.
+      const int rows = model ? model->rowCount(view.rootIndex()) : 0;
+      for (int row = 0; row < rows && row < 200; ++row)
+        if (model->index(row, logical, view.rootIndex()).data(Qt::CheckStateRole).isValid()) {
+          shows = true;
+          used = std::max(
+              used, view.style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &view) + 2 * kWindowFitTextInset);
+          break;
+        }
       const QString heading = header->model()->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString();
       if (!header->isHidden() && !heading.trimmed().isEmpty()) {
-        // The heading keeps its text beside the sort indicator's room, and the header the size it
-        // asks for its section.
-        const WindowFitHeading shown = WindowFitHeadingRoom(*header, logical, width);
-        used = std::max({used, width - shown.room + shown.needed, header->sectionSizeHint(logical)});
+        shows = true;
+        // The heading keeps its text, beside the sort indicator's room where it keeps that, and
+        // then the size the header asks for its section.
+        const bool arrow = WindowFitKeepsIndicator(*header, logical, allBesideIt);
+        const WindowFitHeading shown = WindowFitHeadingRoom(*header, logical, width, arrow);
+        used = std::max({used, width - shown.room + shown.needed, arrow ? header->sectionSizeHint(logical) : 0});
       }
-      room.stretched.append({logical, std::min(width, viewWidth - left) - used});
+      // A column that shows nothing the check can see (a mark the owner fills in) is left as it is.
+      if (!shows) continue;
+      // A column the header sizes to its contents is as narrow as the header measures them (with
+      // the margins and the indicator's room it keeps): it holds nothing to give.
+      if (header->sectionResizeMode(logical) == QHeaderView::ResizeToContents) used = width;
+      room.columns.append({logical, std::max(0, std::min(width, viewWidth - left) - used)});
     }
   }
   // Each drawn text's cell is asked for once: where its clip is across, where it is down.
@@ -508,14 +529,14 @@ WindowFitRoom WindowFitViewRoom(const QAbstractItemView& view, const QList<Windo
   return room;
 }
 
-// The room of the view a cut text could have had: none of its own column's. Other columns of the
-// view's own are not asked to give up their room: the header sets them.
+// The room of the view a cut text could have had: beyond the last column and what every other
+// column holds beyond its own texts and heading, together; none of its own column's.
 int WindowFitSpareWidth(const WindowFitRoom& room, const WindowFitInk& cut) {
   int spare = room.beyond;
   if (room.header) {
     const int cutColumn = room.header->logicalIndexAt(WindowFitInkCell(cut).x());
-    for (const auto& [logical, holds] : room.stretched)
-      if (logical != cutColumn) spare = std::max(spare, holds);
+    for (const auto& [logical, holds] : room.columns)
+      if (logical != cutColumn) spare += holds;
   }
   // The drawn columns beside the cut text's; one some rows draw elsewhere is no column of the
   // view's.
@@ -572,6 +593,17 @@ bool WindowFitAcrossCells(const QAbstractItemView& view, const QList<WindowFitIn
   if (first != column(text.clip.right() - 1)) return true;
   return std::any_of(inks.cbegin(), inks.cend(), [&](const WindowFitInk& part) {
     return part.text == text.text && part.box == text.box && column(part.clip.center().x()) != first;
+  });
+}
+
+// Whether more of a drawn text's line follows it in its cell: a "…" drawn as a piece of its own (a
+// range "128…255" whose ellipsis the font draws apart) stands inside the text, where a cut one ends
+// what its cell shows.
+bool WindowFitGoesOn(const QList<WindowFitInk>& inks, const WindowFitInk& text) {
+  return std::any_of(inks.cbegin(), inks.cend(), [&text](const WindowFitInk& next) {
+    return !next.text.trimmed().isEmpty() && next.clip == text.clip && next.box.left() >= text.box.right() - 1 &&
+           next.box.left() < text.clip.right() && next.box.top() < text.box.bottom() &&
+           next.box.bottom() > text.box.top();
   });
 }
 
@@ -687,9 +719,10 @@ void WindowFitCheckItemView(const QAbstractItemView& view, QStringList& problems
     if (ink.text.trimmed().isEmpty() || !ink.box.intersects(QRectF(viewport->rect()))) continue;
     const QFontMetricsF metrics(ink.font);
     const QModelIndex index = view.indexAt(WindowFitInkCell(ink));
+    const bool elided = WindowFitElided(ink.text) && !WindowFitGoesOn(inks, ink);
     // A line drawn across the list's cells (a section's heading, an empty row's line) says
     // something: cut, it cannot be read, whatever the room.
-    if (WindowFitElided(ink.text) && WindowFitAcrossCells(view, inks, ink)) {
+    if (elided && WindowFitAcrossCells(view, inks, ink)) {
       const QString line = WindowFitLine(view, QStringLiteral("shows the line '%1' across its cells cut to %2 px")
                                                    .arg(ink.text)
                                                    .arg(int(ink.clip.width())));
@@ -699,7 +732,7 @@ void WindowFitCheckItemView(const QAbstractItemView& view, QStringList& problems
     // Room for three more letters is room a user sees wasted, whether or not the text would be whole.
     const qreal letters = 3 * metrics.averageCharWidth();
     qreal need = 0;
-    if (WindowFitElided(ink.text)) {
+    if (elided) {
       // The rest of the text where the view's model holds it, at most a few letters; else room for
       // three of the widest: a cell drawn by its owner keeps margins and marks that draw nothing now.
       need = 3 * metrics.horizontalAdvance(QLatin1Char('M'));

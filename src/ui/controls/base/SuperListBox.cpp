@@ -686,6 +686,24 @@ void SuperListBox::GiveStretchedRoom(const QStringList& fields, const QList<doub
     widths[c] += taken;
     lastRoom -= taken;
   }
+  // The stretching last column (of a width of its own or none, which it takes from the others)
+  // cuts its texts where the others leave it less than they need: it takes what the others hold
+  // beyond what they keep.
+  if (!lastStretches || widths[last] == 0 || header()->isSectionHidden(last)) return;
+  double others = 0;
+  for (int c = 0; c < last; ++c)
+    if (shown(c)) others += widths[c];
+  const double has = std::max(widths[last], viewport()->width() - others);
+  double owed = need[last] - has;
+  double taken = 0;
+  for (int s : std::as_const(givers)) {
+    if (owed <= 0) break;
+    const double given = std::min(std::max(0.0, widths[s] - keep[s]), owed);
+    widths[s] -= given;
+    taken += given;
+    owed -= given;
+  }
+  if (taken > 0) widths[last] = has + taken;
 }
 
 double SuperListBox::IndicatorRoom() const {
