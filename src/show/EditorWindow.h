@@ -23,9 +23,9 @@ class PendingStore;
 class FixtureResourceManager;
 class VSWebDAVListener;
 
-// While pages still make the requests of the show's folder themselves, the window is its folder
-// for them as well; each page goes through the queue or a reread instead.
-class EditorWindow : public ShowFolder {
+// The window is the show's folder, but not for the pages: its requests are reachable only through
+// folder(), which the queue's items and the rereads alone may call.
+class EditorWindow : protected ShowFolder {
  public:
   virtual ~EditorWindow() = default;
 
