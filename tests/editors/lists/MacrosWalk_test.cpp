@@ -125,27 +125,43 @@ class MacrosWalkTest : public QObject {
     return ListEditorTest::ListEditors().constFirst().editor.storedName(file);
   }
 
-  static bool Quiet(Walk& walk) {
-    return EventLoopWait::Until(
+  // What the window still waits for; empty once it is quiet.
+  static QString Waiting(Walk& walk) {
+    if (!walk.panel) return QStringLiteral("no page");
+    if (!walk.show.window->Queue().idle()) return QStringLiteral("the queue runs");
+    if (walk.show.window->storesPending()) return QStringLiteral("a store is out");
+    VSResourceListBox* list = walk.List();
+    if (list->listingInProgress()) return QStringLiteral("a listing runs");
+    for (qint64 row = 0; row < list->RowCount(); ++row) {
+      const VSResourceListRowDataPtr data = list->rowData(row);
+      // A row marked to be read again is not quiet yet; the record the page holds an edit of, or
+      // makes anew, waits for the user.
+      if (!data || (data->resID() == walk.Shown() && walk.panel->HasPendingEdits())) continue;
+      if (data->loading || data->dirty)
+        return QStringLiteral("row %1 (macro %2) %3")
+            .arg(row)
+            .arg(data->resID())
+            .arg(data->loading ? QStringLiteral("is being read") : QStringLiteral("is still to be read"));
+    }
+    return QString();
+  }
+
+  // Whether the window becomes quiet; when it does not, `why` says what it still waits for.
+  static bool Quiet(Walk& walk, QString* why = nullptr) {
+    QString waiting;
+    const bool quiet = EventLoopWait::Until(
         [&] {
-          if (!walk.panel || !walk.show.window->Queue().idle() || walk.show.window->storesPending()) return false;
-          VSResourceListBox* list = walk.List();
-          if (list->listingInProgress()) return false;
-          for (qint64 row = 0; row < list->RowCount(); ++row) {
-            const VSResourceListRowDataPtr data = list->rowData(row);
-            // A row marked to be read again is not quiet yet; the record the page holds an edit
-            // of, or makes anew, waits for the user.
-            if (!data || (data->resID() == walk.Shown() && walk.panel->HasPendingEdits())) continue;
-            if (data->loading || data->dirty) return false;
-          }
-          return true;
+          waiting = Waiting(walk);
+          return waiting.isEmpty();
         },
         20000);
+    if (why) *why = waiting;
+    return quiet;
   }
 
   // What the model finds wrong at a quiet point; empty when nothing.
   static QString Check(Walk& walk) {
-    if (!Quiet(walk)) return QStringLiteral("the window never became quiet");
+    if (QString waiting; !Quiet(walk, &waiting)) return QStringLiteral("the window never became quiet: ") + waiting;
     const QMap<QString, QByteArray> files = ShowFilesSnapshot::Files(walk.Folder());
     VSResourceListBox* list = walk.List();
     QSet<QString> listed;
