@@ -263,6 +263,10 @@ bool VariablesEditorPanel::LoadNotTaken(qint64 result) {
   return false;
 }
 
+QString VariablesEditorPanel::StoreFailureMessage() const {
+  return QStringLiteral("The variables could not be stored.");
+}
+
 void VariablesEditorPanel::CopyToFields(const QVariant&, bool) {
   if (!config) return;
   if (mFileState != FileState::Missing) mFileState = FileState::Read;
@@ -307,9 +311,15 @@ std::function<void(std::function<void()>)> VariablesEditorPanel::AfterStore() {
   if (!IsShowRunning() || !editorWindow()) return nullptr;
   auto ticket = std::make_shared<VariableScopeTicket>();
   ticket->pending = editorWindow()->BeginStore(kVariablesScopeRefusal);
+  const QPointer<VariablesEditorPanel> page(this);
+  // Refused, the scope stays owed on the page, which the window holds until it is sent again. The
+  // record is named as the show's records are, below its folder.
+  ticket->pending->setRecord({kVariablesPath.mid(1), [page] { return page && page->mScopeFailed; },
+                              [page] {
+                                if (page) page->DiscardScope();
+                              }});
   // The names as applied; the controller hears them only once it holds the file that lists them.
-  return [page = QPointer<VariablesEditorPanel>(this), device = QPointer<Vestro>(vestro()), ticket,
-          volatileNames = mTable.VolatileNames(),
+  return [page, device = QPointer<Vestro>(vestro()), ticket, volatileNames = mTable.VolatileNames(),
           nonVolatileNames = mTable.NonVolatileNames()](std::function<void()> reload) {
     std::shared_ptr<PendingStore> pending = std::exchange(ticket->pending, nullptr);
     if (!device) {
@@ -325,8 +335,8 @@ std::function<void(std::function<void()>)> VariablesEditorPanel::AfterStore() {
 
 void VariablesEditorPanel::HTTP_ReceiveResponse(const QByteArray&, qint64 requestType, const QVariant&,
                                                 qint64 errorCode) {
-  // The window tells the refusal (the request's ticket): the page keeps itself changed, so that
-  // Apply, or the next leave, sends the request anew.
+  // The window tells the refusal (the request's ticket) and holds it: the page keeps itself
+  // changed, so that Apply sends the request anew.
   if (requestType != Vestro::kRequestSetVariableScope || errorCode == ListenerErrors::kNone) return;
   mScopeFailed = true;
   setTouched(true);
@@ -351,7 +361,22 @@ void VariablesEditorPanel::ApplyChanges() {
   VSConfigEditorPanel::ApplyChanges();
 }
 
-bool VariablesEditorPanel::StorePendingEdits() { return TakeOpenCell() && VSConfigEditorPanel::StorePendingEdits(); }
+bool VariablesEditorPanel::StorePendingEdits() {
+  return TakeOpenCell() && (OnlyScopeOwed() || VSConfigEditorPanel::StorePendingEdits());
+}
+
+bool VariablesEditorPanel::HasPendingEdits() const {
+  return VSConfigEditorPanel::HasPendingEdits() && !OnlyScopeOwed();
+}
+
+bool VariablesEditorPanel::OnlyScopeOwed() const {
+  return mScopeFailed && mEditingRow < 0 && !VSConfigEditorPanel::IsConfigTouched();
+}
+
+void VariablesEditorPanel::DiscardScope() {
+  mScopeFailed = false;
+  CheckTouched();
+}
 
 VariablesEditorPanel::NameRefusalText VariablesEditorPanel::NameRefusal(qint64 row, const QString& typed) const {
   return {typed.isEmpty() ? QStringLiteral("The variable has no name.")

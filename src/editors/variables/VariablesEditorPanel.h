@@ -6,7 +6,9 @@
 // While the window edits the running show, every edit also reaches it at once as a statement
 // (VariableStatements); Apply stores the file and tells the controller which variables keep their
 // values over a restart. The file's store and the scope request are each a store of the window: a
-// leave waits for both, a refusal of either is told by the window and the page stays changed.
+// leave waits for both, a refusal of either is told by the window and the page stays changed. A
+// refused scope is the window's to hold (its record) until an Apply sends it again: Close and Quit
+// ask about it instead of sending it once more.
 // A "/variables.cfg" that exists but cannot be read is never replaced: only a missing one is made.
 #include <QPointer>
 #include <functional>
@@ -42,8 +44,11 @@ class VariablesEditorPanel : public VSConfigEditorPanel,
   void LoadConfig() override;
   // Takes a cell under edit first; a name that may not stay keeps its cell open and stores nothing.
   void ApplyChanges() override;
-  // Refuses (and tells why) while the open cell holds a name that may not stay.
+  // Refuses (and tells why) while the open cell holds a name that may not stay. A refused scope
+  // with nothing else unstored is not sent again: the window asks about it.
   bool StorePendingEdits() override;
+  // Edits not handed to a store; a refused scope alone is the window's kept store, not one of them.
+  bool HasPendingEdits() const override;
   // A name that may not stay: the page's own words for it.
   void TellCellRefused(const QString& typed) override;
   bool IsConfigTouched() const override;
@@ -77,6 +82,8 @@ class VariablesEditorPanel : public VSConfigEditorPanel,
   void PanelWillBecomeInactive() override;
   void TouchedChanged(bool touched) override;
   bool LoadNotTaken(qint64 result) override;
+  // Names the page as the user knows it, not by its file.
+  QString StoreFailureMessage() const override;
   void Stored() override;
   // The scope request, once the file is stored; the controller reloads once it has answered. Its
   // ticket of the window is taken as the changes are applied.
@@ -87,6 +94,11 @@ class VariablesEditorPanel : public VSConfigEditorPanel,
   // What is known of "/variables.cfg": only a read or a missing file lets the rows be stored.
   enum class FileState { Unknown, Loading, Read, Missing, Unreadable };
 
+  // The controller refused the scope and the page holds nothing else unstored (no open cell, the
+  // file as stored).
+  bool OnlyScopeOwed() const;
+  // Gives up the refused scope (the window's Discard): the page is as stored.
+  void DiscardScope();
   void Subscribe(bool on);
   bool IsShowRunning() const;
   void Send(const std::optional<QString>& line);

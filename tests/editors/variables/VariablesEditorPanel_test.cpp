@@ -49,6 +49,9 @@ bool NothingSent(const QStringList& told) {
 }
 
 enum class VariablesFailure { StoreRefused, ScopeRefused };
+
+// What the user reads when the controller does not store the variables.
+const QString kVariablesRefusal = QStringLiteral("The variables could not be stored.");
 }  // namespace
 Q_DECLARE_METATYPE(VariablesFailure)
 
@@ -81,6 +84,9 @@ class VariablesEditorPanelTest : public QObject {
   void refusedStoreIsToldOnce();
   void refusedScopeKeepsTheWindow_data();
   void refusedScopeKeepsTheWindow();
+  void closeWaitsForTheScopeRequest_data();
+  void closeWaitsForTheScopeRequest();
+  void refusedScopeIsAskedAboutOnClose();
 };
 
 void VariablesEditorPanelTest::editsReachTheRunningShowAndApplyStores() {
@@ -332,8 +338,7 @@ void VariablesEditorPanelTest::refusedStoreWhileLeavingIsReported() {
   QPointer<VariablesEditorPanel> left(panel);
   show.window->SelectItemByName(QStringLiteral("Notes"), QStringLiteral("SETTINGS"));
   // The leave does not happen: the page stays with the edit, which the user is told is kept.
-  QTRY_COMPARE(show.presenter.messages(),
-               QStringList{QStringLiteral("The file \"/variables.cfg\" could not be stored.")});
+  QTRY_COMPARE(show.presenter.messages(), QStringList{kVariablesRefusal});
   QVERIFY(show.presenter.explanations().first().contains(QStringLiteral("kept")));
   QVERIFY(QueueIdle(show.window));
   QVERIFY(left);
@@ -723,8 +728,7 @@ void VariablesEditorPanelTest::refusedStoreIsToldOnce() {
   show.controller.Clear();
   QPointer<VariablesEditorPanel> left(panel);
   show.window->SelectItemByName(QStringLiteral("Notes"), QStringLiteral("SETTINGS"));
-  QTRY_COMPARE(show.presenter.messages(),
-               QStringList{QStringLiteral("The file \"/variables.cfg\" could not be stored.")});
+  QTRY_COMPARE(show.presenter.messages(), QStringList{kVariablesRefusal});
   QVERIFY(QueueIdle(show.window));
   QStringList toldSoFar;
   QVERIFY(EditorTest::ToldSoFar(show, toldSoFar));
@@ -747,7 +751,7 @@ void VariablesEditorPanelTest::refusedScopeKeepsTheWindow_data() {
 }
 
 // The scope request is a store of the window: Close waits for its answer, and a refusal keeps the
-// window open with the edit, told once in words. Once the controller takes it, Close sends it anew
+// window open with the edit, told once in words. Once the controller takes it, Apply sends it anew
 // and the window goes without a word.
 void VariablesEditorPanelTest::refusedScopeKeepsTheWindow() {
   QFETCH(QString, replyMode);
@@ -781,10 +785,139 @@ void VariablesEditorPanelTest::refusedScopeKeepsTheWindow() {
   QVERIFY(show.controller.Command(QStringLiteral("reply ok")));
   show.controller.Clear();
   show.presenter.shown.clear();
+  QTest::mouseClick(panel->applyButton(), Qt::LeftButton);
+  QVERIFY(show.controller.WaitFor(QStringLiteral("SET dst=var&volatile=Level&nonvolatile=Keep")));
+  QTRY_VERIFY(!panel->touched());
   QVERIFY(EditorTest::CloseAndWait(window));
   show.window = nullptr;
-  QVERIFY(show.controller.WaitFor(QStringLiteral("SET dst=var&volatile=Level&nonvolatile=Keep")));
   QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'\n')));
+  QCOMPARE(StoredVariables(show.File(QStringLiteral("variables.cfg"))), QStringLiteral("Level=8 Keep=1!"));
+}
+
+void VariablesEditorPanelTest::closeWaitsForTheScopeRequest_data() {
+  QTest::addColumn<QString>("replyMode");
+  // When the request went out: the close stored the edit, Apply just before the close, or Apply
+  // long enough before it that the file was stored and only the request is left.
+  QTest::addColumn<QString>("sent");
+  for (const char* mode : {"ok", "fail"})
+    for (const char* sent : {"on the close", "applied before the close", "out before the close"})
+      QTest::addRow("%s, %s", mode, sent) << QString::fromLatin1(mode) << QString::fromLatin1(sent);
+}
+
+// Ctrl+W while the controller holds its answer to the scope request: the window stays until the
+// answer comes. Taken, the window goes without a word; refused, it stays and tells it once, while
+// it is there.
+void VariablesEditorPanelTest::closeWaitsForTheScopeRequest() {
+  QFETCH(QString, replyMode);
+  QFETCH(QString, sent);
+  // Before the show, which may still tell something as it ends.
+  QPointer<ShowEditorWindow> window;
+  // Whether the window was still there each time the user was told something.
+  QList<bool> toldWithTheWindow;
+  Show show;
+  show.relayed = true;
+  QVERIFY(show.Start({{QStringLiteral("variables.cfg"), kTwoVariables}}));
+  VariablesEditorPanel* panel = show.Variables();
+  QVERIFY(panel);
+  QVERIFY(show.Push(QStringLiteral("STAT 1 0 + VARLA Level=5 * Keep=1")));
+  QTRY_VERIFY(panel->liveColumnVisible() && panel->table().rows.size() == 2);
+  QVERIFY(TypeIntoCell(panel, RowOf(panel, QStringLiteral("Level")), 1, QStringLiteral("8")));
+  QVERIFY(show.controller.Command(QStringLiteral("reply ") + replyMode));
+  QVERIFY(show.Hold(QStringLiteral("dst=var")));
+  show.controller.Clear();
+  window = show.window;
+  QSignalSpy cancelled(window.data(), &ShowEditorWindow::CloseCancelled);
+  show.presenter.during = [&] { toldWithTheWindow << (window && window->isVisible()); };
+  const QString request = QStringLiteral("SET dst=var&volatile=Level&nonvolatile=Keep");
+  if (sent != QLatin1String("on the close")) QTest::mouseClick(panel->applyButton(), Qt::LeftButton);
+  if (sent == QLatin1String("out before the close")) {
+    QVERIFY(show.controller.WaitFor(request));
+    QVERIFY(QueueIdle(show.window));
+    QCOMPARE(StoredVariables(show.File(QStringLiteral("variables.cfg"))), QStringLiteral("Level=8 Keep=1!"));
+  }
+  QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+  // The controller has the request and its answer waits in the relay; the file's store was
+  // answered before the request went out, and the leave has looked at what is left.
+  if (sent != QLatin1String("out before the close")) QVERIFY(show.controller.WaitFor(request));
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+  if (!window) show.window = nullptr;
+  QVERIFY2(window && window->isVisible(), "the window closed while the scope request was out");
+  QVERIFY(window->storesPending());
+  QVERIFY(show.presenter.shown.isEmpty());
+
+  QVERIFY(show.Release());
+  if (replyMode == QLatin1String("ok")) {
+    QTRY_VERIFY_WITH_TIMEOUT(!window, 10000);
+    show.window = nullptr;
+    // The reload follows the answer, which the page and the window had before they went.
+    QVERIFY(show.Told(QStringLiteral("LOAD CONFIG")));
+    QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'\n')));
+    QCOMPARE(StoredVariables(show.File(QStringLiteral("variables.cfg"))), QStringLiteral("Level=8 Keep=1!"));
+    return;
+  }
+  QTRY_VERIFY_WITH_TIMEOUT(!window || !cancelled.isEmpty(), 10000);
+  if (!window) show.window = nullptr;
+  QVERIFY2(window && window->isVisible(), "the window closed with the scope refused");
+  QCOMPARE(show.presenter.messages(),
+           QStringList{QStringLiteral("The controller was not told which variables keep their values.")});
+  QCOMPARE(toldWithTheWindow, QList<bool>{true});
+  QVERIFY(panel->touched());
+}
+
+// A refused scope request is told at once, in words with its number, while the window is there.
+// The next Ctrl+W asks about the scope the controller was not told instead of sending it again:
+// Cancel keeps the window and the page as they are; Discard lets the window go, with no request
+// and no word after it.
+void VariablesEditorPanelTest::refusedScopeIsAskedAboutOnClose() {
+  QPointer<ShowEditorWindow> window;
+  QList<bool> toldWithTheWindow;
+  Show show;
+  QVERIFY(show.Start({{QStringLiteral("variables.cfg"), kTwoVariables}}));
+  VariablesEditorPanel* panel = show.Variables();
+  QVERIFY(panel);
+  QVERIFY(show.Push(QStringLiteral("STAT 1 0 + VARLA Level=5 * Keep=1")));
+  QTRY_VERIFY(panel->liveColumnVisible() && panel->table().rows.size() == 2);
+  QVERIFY(TypeIntoCell(panel, RowOf(panel, QStringLiteral("Level")), 1, QStringLiteral("8")));
+  QVERIFY(show.controller.Command(QStringLiteral("reply fail")));
+  window = show.window;
+  show.presenter.during = [&] { toldWithTheWindow << (window && window->isVisible()); };
+  QTest::mouseClick(panel->applyButton(), Qt::LeftButton);
+  const QString refusal = QStringLiteral("The controller was not told which variables keep their values.");
+  QTRY_COMPARE(show.presenter.messages(), QStringList{refusal});
+  const QString explanation = show.presenter.explanations().constFirst();
+  QVERIFY2(explanation.contains(QStringLiteral("HTTP status 500")), qPrintable(explanation));
+  QVERIFY2(!explanation.contains(QRegularExpression(QStringLiteral("error \\d"))), qPrintable(explanation));
+  QCOMPARE(toldWithTheWindow, QList<bool>{true});
+  QVERIFY(panel->touched());
+  QVERIFY(QueueIdle(show.window));
+  QStringList told;
+  QVERIFY(EditorTest::ToldSoFar(show, told));
+
+  for (const DialogPresenter::Button answer : {DialogPresenter::Button::Cancel, DialogPresenter::Button::Alternate}) {
+    show.presenter.shown.clear();
+    show.presenter.answer = answer;
+    QSignalSpy cancelled(window.data(), &ShowEditorWindow::CloseCancelled);
+    QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(!window || !cancelled.isEmpty(), 10000);
+    QCOMPARE(show.presenter.messages(), QStringList{refusal});
+    QCOMPARE(show.presenter.shown.constFirst().alternateCaption, QStringLiteral("Discard Changes"));
+    if (answer == DialogPresenter::Button::Cancel) {
+      QVERIFY2(window && window->isVisible(), "the window closed on Cancel");
+      QCOMPARE(window->currentPanel(), panel);
+      QVERIFY(panel->touched());
+      QVERIFY(QueueIdle(show.window));
+      QVERIFY(EditorTest::ToldSoFar(show, told));
+      QVERIFY2(NothingSent(told), qPrintable(told.join(u'\n')));
+      continue;
+    }
+    show.window = nullptr;
+    QVERIFY(!window);
+    QStringList lines;
+    QVERIFY(::ToldSoFar(*show.vestro, show.controller, lines));
+    QVERIFY2(NothingSent(lines), qPrintable(lines.join(u'\n')));
+    QCOMPARE(show.presenter.messages(), QStringList{refusal});
+  }
   QCOMPARE(StoredVariables(show.File(QStringLiteral("variables.cfg"))), QStringLiteral("Level=8 Keep=1!"));
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A show on Apache (the file channel) in front of the fake controller (commands, scope requests
 // and the live channel), opened in a show editor window whose "Variables" and "Notes" items show
-// the pages under test; libconfig reads back every file they store.
+// the pages under test; libconfig reads back every file they store. A show may reach its peers
+// through a relay that holds back the replies to chosen requests.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +15,7 @@
 #include "../../app_editor/EditorTestSupport.h"
 #include "../../device/ControllerPeer.h"
 #include "DescriptionEditorPanel.h"
+#include "PeerProcess.h"
 #include "RecordingPresenter.h"
 #include "VariablesEditorPanel.h"
 #include "VestroProjectArchiver.h"
@@ -41,11 +43,16 @@ struct Show {
     if (!apache.WriteFile(kShow + QStringLiteral("show.cfg"), EditorTest::kShowConfig)) return false;
     for (const auto& [path, data] : files)
       if (!apache.WriteFile(kShow + path, data)) return false;
+    if (relayed &&
+        !relay.Start(QStringLiteral("delay_proxy.py"), {QString::number(apache.port()), QStringLiteral("0")}))
+      return false;
+    const QString address = relayed ? relay.Address() : apache.address();
     vestro = EditorTest::Controller(apache, activeShow ? kShow : QString());
+    if (relayed) vestro->setIPAddress(address);
     if (live) {
       vestro->model = 100;
       vestro->setIPAddress(QString());
-      vestro->setIPAddress(apache.address());
+      vestro->setIPAddress(address);
       if (!controller.WaitFor(QStringLiteral("OPEN"), 10000)) return false;
     }
     window = EditorTest::Open(vestro.get(), kShow);
@@ -77,12 +84,19 @@ struct Show {
     return controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=") + line, ms);
   }
   QByteArray File(const QString& path) const { return apache.ReadFile(kShow + path); }
+  // With the relay: the replies to requests whose request line holds `text` wait from now on
+  // until Release; the requests themselves still reach the peers.
+  bool Hold(const QString& text) { return relay.Command(QStringLiteral("hold ") + text, QStringLiteral("HOLDING")); }
+  bool Release() { return relay.Command(QStringLiteral("release"), QStringLiteral("RELEASED")); }
 
   const QString kShow = QStringLiteral("shows/Demo/");
   RecordingPresenter presenter;
   std::unique_ptr<App> app = EditorTest::MakeApp();
   ControllerPeer controller;
   ApachePeer apache;
+  // Set before Start: every request and the live channel go through the relay.
+  bool relayed = false;
+  PeerProcess relay;
   std::unique_ptr<Vestro> vestro;
   ShowEditorWindow* window = nullptr;
 };
