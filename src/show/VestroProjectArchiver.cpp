@@ -752,16 +752,11 @@ bool ArchivePathIs(const std::vector<QByteArray>& folder, const ArchiveEntryPath
 }
 
 // The free room of the file system the folder lies on, or none when it does not say.
-struct UnpackRoom {
-  qint64 bytes = 0;
-  qint64 files = -1;  // unknown
-  qint64 block = 0;
-};
-
-std::optional<UnpackRoom> UnpackRoomOf(int folder) {
+std::optional<VestroProjectArchiver::DiskFreeRoom> UnpackRoomOf(int folder) {
+  if (const auto& probe = VestroProjectArchiver::FreeRoomForTests()) return probe(folder);
   struct statvfs room {};
   if (::fstatvfs(folder, &room) != 0 || room.f_frsize == 0) return std::nullopt;
-  UnpackRoom result;
+  VestroProjectArchiver::DiskFreeRoom result;
   result.block = qint64(room.f_frsize);
   const fsblkcnt_t most = fsblkcnt_t(std::numeric_limits<qint64>::max() / result.block);
   result.bytes = qint64(std::min(room.f_bavail, most)) * result.block;
@@ -773,7 +768,8 @@ std::optional<UnpackRoom> UnpackRoomOf(int folder) {
 // last asked, less what was made since. The disk is asked again whenever what comes next does not
 // fit what is counted, and after every 16 MB, since another program may take or free room
 // meanwhile, and a folder or link counted at a block may take none. Only what the disk itself
-// says refuses an entry, in the words of the room it lacks.
+// says refuses an entry, in the words of the room it lacks; files first, since an entry surely
+// takes one, while the block a folder or link is counted at may be none of the disk's bytes.
 class DiskRoom {
   using Kind = ArchiveFailure::Kind;
 
@@ -792,17 +788,18 @@ class DiskRoom {
       mUnchecked = 0;
       mRoom = UnpackRoomOf(mFolder);
       if (!mRoom) return;
+      if (mRoom->files >= 0 && files > mRoom->files)
+        FailBound(QStringLiteral("there is not enough room on the disk (%1): the archive makes at least %2 files and "
+                                 "folders, and the disk has room for %3")
+                      .arg(SystemError(ENOSPC))
+                      .arg(mTakenFiles + files)
+                      .arg(mRoom->files + mTakenFiles),
+                  Kind::NoRoom);
       if (bytes > mRoom->bytes)
         FailBound(QStringLiteral("there is not enough room on the disk (%1): the archive's files need at least %2 MB, "
                                  "and the disk has %3 MB free for them")
                       .arg(SystemError(ENOSPC), Megabytes(mTakenBytes + bytes),
                            QString::number((mRoom->bytes + mTakenBytes) >> 20)),
-                  Kind::NoRoom);
-      if (mRoom->files >= 0 && files > mRoom->files)
-        FailBound(QStringLiteral("there is not enough room on the disk (%1): the archive holds more files and folders "
-                                 "than the %2 the disk can take")
-                      .arg(SystemError(ENOSPC))
-                      .arg(mRoom->files + mTakenFiles),
                   Kind::NoRoom);
     }
     mRoom->bytes -= bytes;
@@ -815,7 +812,7 @@ class DiskRoom {
   static constexpr qint64 kLookBytes = 16 << 20;
 
   int mFolder;
-  std::optional<UnpackRoom> mRoom;  // none when the disk does not say
+  std::optional<VestroProjectArchiver::DiskFreeRoom> mRoom;  // none when the disk does not say
   qint64 mUnchecked = 0;            // taken since the disk was last asked
   qint64 mTakenBytes = 0;
   qint64 mTakenFiles = 0;
@@ -1265,6 +1262,11 @@ QString VestroProjectArchiver::FailureSentence(const UnpackFailure& failure) {
 std::function<void()>& VestroProjectArchiver::AfterUnpackedEntryForTests() {
   static std::function<void()> hook;
   return hook;
+}
+
+std::function<std::optional<VestroProjectArchiver::DiskFreeRoom>(int)>& VestroProjectArchiver::FreeRoomForTests() {
+  static std::function<std::optional<DiskFreeRoom>(int)> probe;
+  return probe;
 }
 
 std::optional<VestroProjectArchiver::ProjectTally::Refusal> VestroProjectArchiver::ProjectTally::Admit(

@@ -79,6 +79,17 @@ struct UnpackWork {
 // Called on the unpacking thread after each entry is extracted; tests fill the disk there.
 std::function<void()>& AfterUnpackedEntryForTests();
 
+// The free room of the disk an unpack writes to, as the unpack counts it.
+struct DiskFreeRoom {
+  qint64 bytes = 0;
+  qint64 files = -1;  // of its files (inodes); -1 when the disk does not count them
+  qint64 block = 0;   // the disk's block, the room a folder or link is counted at
+};
+// Asked, on the unpacking thread, in place of the disk holding the folder `folder`, whenever an
+// unpack looks at its free room: tests give a disk of the room they choose. None: the disk does
+// not say.
+std::function<std::optional<DiskFreeRoom>(int folder)>& FreeRoomForTests();
+
 // What a pack takes in from a show folder, counted and held to a project's bounds with the checks
 // the pack makes. PackProject surveys the folder with one before it writes anything; an upload
 // into an offline project surveys the project's folder and adds what it brings, so that what no

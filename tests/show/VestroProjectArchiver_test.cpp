@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "DebugExtensions.h"
+#include "FolderHandle.h"
 #include "HostileArchives.h"
 #include "PeakMemory.h"
 #include "ProcessorTime.h"
@@ -148,9 +149,11 @@ struct Sandbox {
   QString root;
 };
 
-QByteArray HostileArchive(const QString& kind, const Sandbox& box) {
+// Its entries aim at `outside`, the sandbox's folder beside the project unless another path to it.
+QByteArray HostileArchive(const QString& kind, const Sandbox& box, const QString& outside = QString()) {
   const QString path = box.root + "/hostile.tar";
-  Run(QStringLiteral("/usr/bin/python3"), {TestSupport::SupportDir() + "/make_tar.py", kind, path, box.outside()});
+  Run(QStringLiteral("/usr/bin/python3"),
+      {TestSupport::SupportDir() + "/make_tar.py", kind, path, outside.isEmpty() ? box.outside() : outside});
   const QByteArray data = ReadArchiveFile(path);
   QFile::remove(path);
   return data;
@@ -760,9 +763,9 @@ class VestroProjectArchiverTest : public QObject {
              ssize_t(0));
   }
 
-  // Each is refused with a clear reason, which names the entry whole (some names hold the
-  // sandbox's path, here 200 bytes longer than the temporary folder's); the destination is gone
-  // and nothing beside it changed.
+  // Each is refused with a clear reason, which names the entry whole (some names hold the path of
+  // the folder beside the project, written "<outside>" here, of 200 bytes and more); the
+  // destination is gone and nothing beside it changed.
   void unpackRefusesHostileArchives_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason");
@@ -771,11 +774,11 @@ class VestroProjectArchiverTest : public QObject {
     QTest::newRow("inner ..") << "dotdot-inner"
                               << R"(entry "fixtures/../../outside/new" leads outside)";
     QTest::newRow("absolute path") << "absolute"
-                                   << "/outside/victim\" has an absolute path";
+                                   << R"(entry "<outside>/victim" has an absolute path)";
     QTest::newRow("link out, file through it") << "symlink-out"
                                                << R"(symbolic link "link" leads out of the project (to "../outside"))";
     QTest::newRow("absolute link") << "symlink-absolute"
-                                   << R"(symbolic link "link" leads out of the project)";
+                                   << R"(symbolic link "link" leads out of the project (to "<outside>"))";
     QTest::newRow("link over a file name") << "symlink-file-out"
                                            << R"(symbolic link "victim" leads out of the project)";
     QTest::newRow("file through a link inside") << "symlink-through-inside"
@@ -785,7 +788,7 @@ class VestroProjectArchiverTest : public QObject {
     QTest::newRow("hard link out") << "hardlink-out"
                                    << R"(hard link target "../outside/victim" leads outside)";
     QTest::newRow("absolute hard link") << "hardlink-absolute"
-                                        << "/outside/victim\" has an absolute path";
+                                        << R"(hard link target "<outside>/victim" has an absolute path)";
     QTest::newRow("hard link to a link") << "hardlink-to-symlink"
                                          << R"(hard link "hl" does not lead to a file unpacked before it)";
     QTest::newRow("FIFO") << "fifo"
@@ -802,7 +805,16 @@ class VestroProjectArchiverTest : public QObject {
     QFETCH(QString, kind);
     QFETCH(QString, reason);
     const Sandbox box(200);
-    WriteArchiveFile(box.input(), Container(kHeaderStart + "2.0.0", HostileArchive(kind, box)));
+    // The entries aim at the folder beside the project through this process's handle of the
+    // sandbox, whose path is as long whatever the temporary folder's: through that folder's path
+    // a long one would make them names past a kilobyte, refused for their length alone.
+    const FileDescriptor sandbox(
+        ::open(QFile::encodeName(box.dir.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    QVERIFY(sandbox.valid());
+    const QString outside =
+        QStringLiteral("/proc/self/fd/%1").arg(sandbox.get()) + box.outside().mid(box.dir.path().size());
+    reason.replace(QStringLiteral("<outside>"), outside);
+    WriteArchiveFile(box.input(), Container(kHeaderStart + "2.0.0", HostileArchive(kind, box, outside)));
     auto expected = Snapshot(box.root);
     expected.remove("project");
     ScopedLog log;
@@ -1213,8 +1225,9 @@ class VestroProjectArchiverTest : public QObject {
     const QString bytes = QStringLiteral("not enough room on the disk (No space left on device): the archive's files "
                                          "need at least %1 MB, and the disk has ");
     // Of the disk's 256 files its own folder, the destination and the folder unpacked into take 3.
-    const QString files = QStringLiteral("not enough room on the disk (No space left on device): the archive holds "
-                                         "more files and folders than the 253 the disk can take");
+    const QString files = QStringLiteral(
+        "not enough room on the disk (No space left on device): the archive "
+        "makes at least 254 files and folders, and the disk has room for 253");
     QTest::newRow("room enough") << 20 << 10 << 10 << 0 << 0 << QString() << 0;
     QTest::newRow("files larger than the free room") << 60 << 0 << 0 << 0 << 0 << bytes.arg(62) << 2;
     QTest::newRow("more files than the disk can take") << 0 << 300 << 0 << 0 << 0 << files << 253;
@@ -1296,6 +1309,89 @@ class VestroProjectArchiverTest : public QObject {
     QCOMPARE(used(), taken ? QFileInfo(filler).size() : 0);
   }
 
+  // A disk short of room is told in the words of the room it lacks: of files where an entry finds
+  // none left (also when its folders, counted at a block each, passed the free bytes, which they
+  // do not take), of bytes where a file is larger than the free room. The disk is a stand-in whose
+  // free room is what it was given less what the unpack has made since; its folders take no bytes
+  // (as a tmpfs's). The archive holds `folders` empty folders, then a file of `megabytes`.
+  void unpackTellsTheRoomItLacks_data() {
+    QTest::addColumn<int>("freeMegabytes");
+    QTest::addColumn<int>("freeFiles");
+    QTest::addColumn<int>("folders");
+    QTest::addColumn<int>("megabytes");  // 0: no file
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<int>("made");  // files and folders made before the refusal
+    const QString start = QStringLiteral("there is not enough room on the disk (No space left on device): ");
+    // The folder the archive is unpacked into takes one of the disk's files.
+    QTest::newRow("empty folders past the disk's files")
+        << 2 << 1000 << 1500 << 0
+        << start + "the archive makes at least 1000 files and folders, and the disk has room for 999" << 999;
+    QTest::newRow("a file larger than the free room")
+        << 50 << 1000 << 0 << 60
+        << start + "the archive's files need at least 60 MB, and the disk has 50 MB free for them" << 0;
+    // A file finds neither: no file is left on the disk for it.
+    QTest::newRow("a file past the disk's files and bytes")
+        << 1 << 5 << 4 << 2 << start + "the archive makes at least 5 files and folders, and the disk has room for 4"
+        << 4;
+    QTest::newRow("room enough") << 50 << 1000 << 500 << 20 << QString() << 0;
+  }
+
+  void unpackTellsTheRoomItLacks() {
+    QFETCH(int, freeMegabytes);
+    QFETCH(int, freeFiles);
+    QFETCH(int, folders);
+    QFETCH(int, megabytes);
+    QFETCH(QString, reason);
+    QFETCH(int, made);
+    using namespace HostileArchives;
+    const Sandbox box;
+    QByteArray head;
+    for (int i = 0; i < folders; ++i) head += TarEntry("d" + QByteArray::number(i) + '/', '5');
+    WriteArchiveFile(box.input(),
+                     Container(megabytes ? Bzip2Repeated(head + TarHeader("b.bin", '0', qint64(megabytes) << 20),
+                                                         QByteArray(1 << 20, '\0'), megabytes, TarEnd())
+                                         : head + TarEnd()));
+    // What the sandbox holds: its entries, and its files' bytes.
+    const auto used = [&] {
+      std::pair<qint64, qint64> entries{0, 0};
+      for (QDirIterator it(box.root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                           QDirIterator::Subdirectories);
+           it.hasNext();) {
+        const QFileInfo entry = it.nextFileInfo();
+        ++entries.first;
+        if (entry.isFile()) entries.second += entry.size();
+      }
+      return entries;
+    };
+    const std::pair<qint64, qint64> before = used();
+    qint64 asked = 0;
+    VestroProjectArchiver::FreeRoomForTests() = [&](int) {
+      ++asked;
+      const auto [entries, bytes] = used();
+      return std::optional(VestroProjectArchiver::DiskFreeRoom{(qint64(freeMegabytes) << 20) - (bytes - before.second),
+                                                               freeFiles - (entries - before.first), 4096});
+    };
+    const auto unhook = qScopeGuard([] { VestroProjectArchiver::FreeRoomForTests() = nullptr; });
+    VestroProjectArchiver::UnpackFailure failure;
+    VestroProjectArchiver::UnpackWork work;
+    ScopedLog log;
+    const bool unpacked =
+        VestroProjectArchiver::UnpackProject(box.input(), QFileInfo(box.destination()), {}, &failure, nullptr, &work);
+    QVERIFY(asked > 0);
+    if (reason.isEmpty()) {
+      QVERIFY2(unpacked, qPrintable(failure.reason));
+      QCOMPARE(QFileInfo(box.destination() + "/b.bin").size(), qint64(megabytes) << 20);
+      return;
+    }
+    QVERIFY(!unpacked);
+    QCOMPARE(failure.kind, VestroProjectArchiver::UnpackFailure::Kind::NoRoom);
+    QCOMPARE(failure.reason, reason);
+    QCOMPARE(work.made, qint64(made));
+    QCOMPARE(work.writtenBytes, 0);
+    QCOMPARE(QDir(box.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList({"input.vs2", "outside"}));
+  }
+
   // A raised cancel flag is heard before anything more of the file is read, however long its
   // header line (a search for its NUL that read the line whole would read it all).
   void unpackCancelledReadsNoMore_data() {
@@ -1330,7 +1426,7 @@ class VestroProjectArchiverTest : public QObject {
   // Names are bounded in length and depth before anything is made; a refusal leaves nothing.
   void unpackBoundsNames_data() {
     QTest::addColumn<QByteArray>("archive");
-    QTest::addColumn<int>("padding");  // bytes the sandbox's path is made longer by
+    QTest::addColumn<int>("padding");  // the sandbox's path made at least this long
     QTest::addColumn<QString>("reason");
     const QByteArray deep = QByteArray("a/").repeated(32);
     QTest::newRow("32 folders deep") << TarEntry(deep + "f", '0', "x") + TarEnd() << 0 << QString();
@@ -1360,7 +1456,7 @@ class VestroProjectArchiverTest : public QObject {
     QFETCH(QString, reason);
     QTemporaryDir outer;
     QString base = outer.path();
-    while (base.size() < outer.path().size() + padding) base += u'/' + QString(200, u'p');
+    while (base.size() < padding) base += u'/' + QString(200, u'p');
     QVERIFY(QDir().mkpath(base + "/project"));
     const QString input = base + "/input.vs2";
     WriteArchiveFile(input, Container(kHeaderStart, archive));
