@@ -7,6 +7,7 @@
 // and one folder more is refused (the time to the refusal; nothing of it stays). A bzip2 project
 // as GNU tar writes one, of three sizes, is unpacked beside GNU tar and bsdtar reading the same
 // file, with what the program read and decompressed for it.
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -112,6 +113,25 @@ void MakeProject(const QString& root, int megabytes) {
   }
   for (int i = 0; i < 4; ++i) write(root + QStringLiteral("/media/clip%1.bin").arg(i), (total - small) / 4);
 }
+
+// A GNU tar header of an empty file named `name` (at most 100 bytes).
+QByteArray EmptyFileHeader(const QByteArray& name) {
+  QByteArray block(512, '\0');
+  const auto put = [&block](int at, const QByteArray& value) { std::memcpy(block.data() + at, value.constData(), value.size()); };
+  put(0, name);
+  put(100, "0000644");
+  put(108, "0000000");
+  put(116, "0000000");
+  put(124, "00000000000");
+  put(136, "14000000000");
+  block[156] = '0';
+  put(257, QByteArray("ustar  \0", 8));
+  std::memset(block.data() + 148, ' ', 8);
+  int sum = 0;
+  for (const char c : block) sum += uchar(c);
+  put(148, QByteArray::number(sum, 8).rightJustified(6, '0') + '\0');
+  return block;
+}
 }  // namespace
 
 class ProjectArchiveBench : public QObject {
@@ -198,6 +218,83 @@ class ProjectArchiveBench : public QObject {
                 times, 2 * times, QFileInfo(packed).size(), unpackOurs.seconds, unpackTar.seconds,
                 unpackOurs.seconds / unpackTar.seconds, unpackBsdtar.seconds, unpackOurs.seconds / unpackBsdtar.seconds,
                 counted.readBytes, counted.decompressedBytes);
+    std::fflush(stdout);
+  }
+
+  // An archive of more entries than a project may hold, empty files in 100 folders: one past the
+  // bound and ten times past it. The program's time to refuse it, with what it read and made, beside
+  // GNU tar's and bsdtar's time to list the same archive (plain, as the project holds it, and
+  // bzip2). The refusal should cost what reading up to the bound costs, whatever lies past it.
+  void entriesBoundRefusalBesideTars_data() {
+    QTest::addColumn<qint64>("entries");
+    QTest::addColumn<bool>("compressed");
+    const qint64 bound = VestroProjectArchiver::UnpackBounds().entries;
+    QTest::newRow("one past the bound, plain") << bound + 1 << false;
+    QTest::newRow("ten times past, plain") << bound * 10 << false;
+    QTest::newRow("one past the bound, bzip2") << bound + 1 << true;
+    QTest::newRow("ten times past, bzip2") << bound * 10 << true;
+  }
+
+  void entriesBoundRefusalBesideTars() {
+    QFETCH(qint64, entries);
+    QFETCH(bool, compressed);
+    QTemporaryDir work;
+    // The tar archive alone, for the peers, made as GNU tar makes one of these names.
+    const QString tarFile = work.path() + "/many.tar";
+    {
+      QFile out(tarFile);
+      QVERIFY(out.open(QIODevice::WriteOnly));
+      QByteArray piece;
+      for (qint64 i = 0; i < entries; ++i) {
+        piece += EmptyFileHeader(QStringLiteral("./f%1/%2").arg(i % 100, 2, 10, QLatin1Char('0')).arg(i).toUtf8());
+        if (piece.size() < (1 << 20)) continue;
+        QVERIFY(out.write(piece) == piece.size());
+        piece.clear();
+      }
+      piece += QByteArray(1024, '\0');
+      QVERIFY(out.write(piece) == piece.size());
+    }
+    if (compressed) {
+      QVERIFY(InChild([&] {
+                const QByteArray path = QFile::encodeName(tarFile);
+                const char* argv[] = {"bzip2", "-1", path.constData(), nullptr};
+                ::execv("/usr/bin/bzip2", const_cast<char* const*>(argv));
+                return false;
+              }).ok);
+      QVERIFY(QFile::rename(tarFile + ".bz2", tarFile));
+    }
+    // The project form: the header line, its NUL and the archive; bzip2 is read bare.
+    const QString project = work.path() + "/many.vs2";
+    {
+      QFile in(tarFile);
+      QFile out(project);
+      QVERIFY(in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly));
+      if (!compressed) out.write(VestroProjectArchiver::HeaderLine() + '\0');
+      while (!in.atEnd()) QVERIFY(out.write(in.read(1 << 20)) >= 0);
+    }
+    const QString ours = work.path() + "/ours";
+    VestroProjectArchiver::UnpackWork counted;
+    FreshFolder(ours)();
+    QVERIFY(!VestroProjectArchiver::UnpackProject(project, QFileInfo(ours), {}, nullptr, nullptr, &counted));
+    const Measure refusal = Best(FreshFolder(ours), [&] {
+      return !VestroProjectArchiver::UnpackProject(project, QFileInfo(ours)) && !QFileInfo::exists(ours);
+    });
+    const auto list = [&](const char* program) {
+      return Best([] {}, [&] {
+        // The listing itself goes nowhere: only reading the archive counts.
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        return Tar({compressed ? "-tjf" : "-tf", QFile::encodeName(tarFile)}, program);
+      });
+    };
+    const Measure tar = list("/usr/bin/tar");
+    const Measure bsdtar = list("/usr/bin/bsdtar");
+    QVERIFY(refusal.ok && tar.ok && bsdtar.ok);
+    std::printf("%lld entries, %s (%lld bytes): refused in %.3f s, having read %lld bytes, decompressed %lld and made "
+                "%lld; GNU tar lists it in %.3f s (ratio %.2f), bsdtar in %.3f s (ratio %.2f)\n",
+                entries, compressed ? "bzip2" : "plain", QFileInfo(project).size(), refusal.seconds, counted.readBytes,
+                counted.decompressedBytes, counted.made, tar.seconds, refusal.seconds / tar.seconds, bsdtar.seconds,
+                refusal.seconds / bsdtar.seconds);
     std::fflush(stdout);
   }
 
