@@ -17,12 +17,15 @@
 #include "LEDIndicator.h"
 #include "LiveRecordBytes.h"
 #include "LiveViewTestSupport.h"
+#include "MapLinkButton.h"
+#include "ModifierKeyDetector.h"
 #include "PeakMemory.h"
 #include "RecordingPresenter.h"
 #include "ScopedLocale.h"
 #include "StallProbe.h"
 #include "TestRegistry.h"
 #include "WindowFit.h"
+#include "../device/RecordingWindows.h"
 #include "base/ElidingLabel.h"
 #include "base/SuperListBox.h"
 #include "base/TouchscreenView.h"
@@ -154,6 +157,33 @@ class ClockViewTest : public QObject {
     QCOMPARE(view.TimeZoneField()->fullText(), QStringLiteral("<img src=/dev/zero> (CET)"));
     for (const QLabel* label : view.findChildren<QLabel*>())
       if (label->text().contains(QLatin1Char('<'))) QCOMPARE(label->textFormat(), Qt::PlainText);
+  }
+
+  // The map button names what a click opens, a map site in the web browser, and opens the
+  // position the controller told there: Google Maps while Alt is held, the first site again when
+  // the view is shown anew.
+  void mapButtonOpensThePositionOnTheSiteItNames() {
+    RecordingWindows windows;
+    ClockViewPanel view;
+    view.show();
+    QCOMPARE(view.ShowOnMapButton()->text(), QStringLiteral("Show on a Map"));
+    QVERIFY(!view.ShowOnMapButton()->isEnabled());
+    LiveRecordBytes::TimeStatusFields fields;
+    fields.latitude = -33.8688f;
+    fields.longitude = 151.2093f;
+    view.HTTP_ReceiveResponse(LiveRecordBytes::TimeStatus(fields), Vestro::kRequestTimeStatus, QVariant(), 0);
+    QVERIFY(view.ShowOnMapButton()->isEnabled());
+    QTest::mouseClick(view.ShowOnMapButton(), Qt::LeftButton);
+    QCOMPARE(windows.urls, QList<QUrl>{QUrl("http://maps.apple.com/?ll=-33.8688,151.2093&q=-33.8688,151.2093")});
+    auto* keys = view.ShowOnMapButton()->findChild<ModifierKeyDetector*>();
+    QVERIFY(keys);
+    emit keys->OptionDown();
+    QCOMPARE(view.ShowOnMapButton()->text(), QStringLiteral("Show in Google Maps"));
+    QTest::mouseClick(view.ShowOnMapButton(), Qt::LeftButton);
+    QCOMPARE(windows.urls.value(1), QUrl("http://maps.google.com/maps?q=-33.8688,151.2093"));
+    view.ActivatePanel();
+    QCOMPARE(view.ShowOnMapButton()->text(), QStringLiteral("Show on a Map"));
+    view.DeactivatePanel();
   }
 
   void replyAfterCloseChangesNothing() {

@@ -11,6 +11,7 @@
 
 #include "GeneralEditorPanel.h"
 #include "LocationEditorPanel.h"
+#include "MapLinkButton.h"
 #include "ModifierKeyDetector.h"
 #include "SettingsPagesTestSupport.h"
 #include "TestRegistry.h"
@@ -179,7 +180,7 @@ class GeneralSectionTest : public QObject {
     QCOMPARE(hint(), QStringLiteral("No page chosen.\nChoose a page in the list at the left."));
   }
 
-  // The map button's caption names the service a click opens and switches while Alt is held;
+  // The map button's caption names the site a click opens (a web page, Google Maps while Alt is held);
   // the addresses carry the position in the form the page shows and stores.
   void mapAndPlaceSearchAddresses() {
     Section section(EditorPanelRegistry::kGeneral, &GeneralEditorPanel::Register);
@@ -190,14 +191,14 @@ class GeneralSectionTest : public QObject {
     QVERIFY(location);
     auto* keys = location->findChild<ModifierKeyDetector*>();
     QVERIFY(keys);
-    QCOMPARE(location->MapButton()->text(), QStringLiteral("Show in Apple Maps"));
+    QCOMPARE(location->MapButton()->text(), QStringLiteral("Show on a Map"));
     QCOMPARE(location->MapURL().toString(),
              QStringLiteral("http://maps.apple.com/?ll=33.7489289,-84.3879929&q=33.7489289,-84.3879929"));
     emit keys->OptionDown();
     QCOMPARE(location->MapButton()->text(), QStringLiteral("Show in Google Maps"));
     QCOMPARE(location->MapURL().toString(), QStringLiteral("http://maps.google.com/maps?q=33.7489289,-84.3879929"));
     emit keys->OptionUp();
-    QCOMPARE(location->MapButton()->text(), QStringLiteral("Show in Apple Maps"));
+    QCOMPARE(location->MapButton()->text(), QStringLiteral("Show on a Map"));
     QVERIFY(location->MapURL().toString().startsWith(QStringLiteral("http://maps.apple.com/?ll=")));
     const QUrl search = LocationEditorPanel::PlaceSearchURL();
     QCOMPARE(search.scheme(), QStringLiteral("https"));

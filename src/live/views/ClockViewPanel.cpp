@@ -9,9 +9,8 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <QUrl>
 #include "ColorExtensions.h"
-#include "ModifierKeyDetector.h"
+#include "MapLinkButton.h"
 #include "PreferencesModule.h"
 #include "ResourcePictures.h"
 #include "base/BackdropCanvas.h"
@@ -22,8 +21,6 @@
 #include "records/TimeStatusData.h"
 
 namespace {
-const QString kClockAppleCaption = QStringLiteral("Show in Apple Maps");
-const QString kClockGoogleCaption = QStringLiteral("Show in Google Maps");
 const QStringList kNTPHeadings = {QString(), "Remote", "Ref ID", "Strat",  "Type",  "When",
                                   "Poll",    "Reach",  "Delay",  "Offset", "Jitter"};
 
@@ -113,7 +110,7 @@ ClockViewPanel::ClockViewPanel(QWidget* parent) : LiveViewPanel("ClockViewPanel"
   placeRow->addWidget(new QLabel(QStringLiteral("Location:"), place));
   mLocation = ClockText(place);
   placeRow->addWidget(mLocation, 1);
-  mMapButton = new QPushButton(kClockAppleCaption, location);
+  mMapButton = new MapLinkButton(location);
   mMapButton->setEnabled(false);
   connect(mMapButton, &QPushButton::clicked, this, &ClockViewPanel::ShowOnMapButton_Pressed);
   location->AddCell({place});
@@ -157,10 +154,6 @@ ClockViewPanel::ClockViewPanel(QWidget* parent) : LiveViewPanel("ClockViewPanel"
   mTriangle->setChecked(shown);
   ShowNTPList(shown);
 
-  mKeys = new ModifierKeyDetector(this);
-  connect(mKeys, &ModifierKeyDetector::OptionDown, this, [this] { mMapButton->setText(kClockGoogleCaption); });
-  connect(mKeys, &ModifierKeyDetector::OptionUp, this, [this] { mMapButton->setText(kClockAppleCaption); });
-
   mTimer.setInterval(kPollMs);
   connect(&mTimer, &QTimer::timeout, this, [this] {
     if (holdsControls() && device()) device()->RequestTimeStatus(this, QVariant());
@@ -182,7 +175,7 @@ void ClockViewPanel::ShowNTPList(bool shown) {
 void ClockViewPanel::ActivatePanel() {
   mTimer.start();
   if (holdsControls() && device()) device()->RequestTimeStatus(this, QVariant());
-  mMapButton->setText(kClockAppleCaption);
+  mMapButton->ShowFirstSite();
 }
 
 void ClockViewPanel::DeactivatePanel() { mTimer.stop(); }
@@ -284,9 +277,6 @@ void ClockViewPanel::changeEvent(QEvent* event) {
 }
 
 void ClockViewPanel::ShowOnMapButton_Pressed() {
-  const QString latitude = CoordinateText(mLatitude), longitude = CoordinateText(mLongitude);
-  const QString address = mMapButton->text().contains(QLatin1String("Google"), Qt::CaseInsensitive)
-                              ? QStringLiteral("http://maps.google.com/maps?q=%1,%2").arg(latitude, longitude)
-                              : QStringLiteral("http://maps.apple.com/?ll=%1,%2&q=%1,%2").arg(latitude, longitude);
-  if (DeviceWindowPresenter* presenter = DeviceWindowPresenter::Current()) presenter->OpenURL(QUrl(address));
+  if (DeviceWindowPresenter* presenter = DeviceWindowPresenter::Current())
+    presenter->OpenURL(mMapButton->Address(CoordinateText(mLatitude), CoordinateText(mLongitude)));
 }

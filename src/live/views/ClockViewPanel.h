@@ -11,10 +11,9 @@
 #include "LiveViewPanel.h"
 
 class QLabel;
-class QPushButton;
 class QToolButton;
 class QTreeWidget;
-class ModifierKeyDetector;
+class MapLinkButton;
 class BackdropCanvas;
 class ElidingLabel;
 struct TimeStatusData;
@@ -45,11 +44,10 @@ class ClockViewPanel : public LiveViewPanel, public AppearanceListener {
   QLabel* SunsetField() const { return mSunset; }
   QLabel* LightField() const { return mLight; }
   ElidingLabel* NTPStatusField() const { return mNTPStatus; }
-  QPushButton* ShowOnMapButton() const { return mMapButton; }
+  MapLinkButton* ShowOnMapButton() const { return mMapButton; }
   QToolButton* NTPServerTriangle() const { return mTriangle; }
   QLabel* NTPServerLabel() const { return mTriangleLabel; }
   QTreeWidget* NTPServerList() const { return mNTPList; }
-  ModifierKeyDetector* KeyDetector() const { return mKeys; }
   bool showsSun() const { return mIsLight; }
   QTimer* timer() { return &mTimer; }
 
@@ -70,11 +68,10 @@ class ClockViewPanel : public LiveViewPanel, public AppearanceListener {
   QLabel *mTime, *mLocation, *mSunrise, *mSunset, *mLight;
   ElidingLabel *mDate, *mZone, *mOffset, *mDST, *mNTPStatus;
   BackdropCanvas *mLightIcon, *mSunriseIcon, *mSunsetIcon, *mGlobeIcon;
-  QPushButton* mMapButton;
+  MapLinkButton* mMapButton;
   QToolButton* mTriangle;
   QLabel* mTriangleLabel;
   QTreeWidget* mNTPList;
-  ModifierKeyDetector* mKeys;
   QTimer mTimer;
   bool mIsLight = false;
   float mLatitude = 0, mLongitude = 0;

@@ -14,7 +14,7 @@
 
 #include "DebugExtensions.h"
 #include "GeneralValues.h"
-#include "ModifierKeyDetector.h"
+#include "MapLinkButton.h"
 #include "ShowConfig.h"
 #include "base/SuperPopupMenu.h"
 #include "base/SuperTextField.h"
@@ -23,8 +23,6 @@
 namespace {
 const char* const kKeys[] = {"astro,latitude", "astro,longitude"};
 const QString kOffsetKey = QStringLiteral("astro,offset");
-const QString kLocationAppleCaption = QStringLiteral("Show in Apple Maps");
-const QString kLocationGoogleCaption = QStringLiteral("Show in Google Maps");
 // What the fields of a coordinate the file does not hold show.
 const QString kLocationUnset = QStringLiteral("not set");
 const QString kLocationUnsetNumber = QStringLiteral("–");
@@ -146,17 +144,12 @@ LocationEditorPanel::LocationEditorPanel(QWidget* parent) : VSEditorPanel(parent
   grid->addWidget(mRows[kLongitude].decimal, 7, 3, 1, 2);
   chain(mRows[kLatitude].decimal);
   chain(mRows[kLongitude].decimal);
-  mMapButton = new QPushButton(kLocationAppleCaption, this);
+  mMapButton = new MapLinkButton(this);
   mMapButton->setObjectName(QStringLiteral("MapButton"));
-  mMapButton->setToolTip(QStringLiteral("Hold Alt to open Google Maps instead of Apple Maps"));
-  // The caption names the service a click opens, and follows the Alt key.
   connect(mMapButton, &QPushButton::clicked, this, [this] {
     const QUrl url = MapURL();
     if (url.isValid()) QDesktopServices::openUrl(url);
   });
-  auto* keys = new ModifierKeyDetector(this);
-  connect(keys, &ModifierKeyDetector::OptionDown, this, [this] { mMapButton->setText(kLocationGoogleCaption); });
-  connect(keys, &ModifierKeyDetector::OptionUp, this, [this] { mMapButton->setText(kLocationAppleCaption); });
   grid->addWidget(mMapButton, 8, 1, 1, 4, Qt::AlignLeft);
   chain(mMapButton);
   grid->setColumnStretch(5, 1);
@@ -187,11 +180,8 @@ QUrl LocationEditorPanel::PlaceSearchURL() {
 
 QUrl LocationEditorPanel::MapURL() const {
   if (!mValues[kLatitude] || !mValues[kLongitude]) return QUrl();
-  const QString pair =
-      GeneralValues::CoordinateText(*mValues[kLatitude]) + u',' + GeneralValues::CoordinateText(*mValues[kLongitude]);
-  if (mMapButton->text().contains(QLatin1String("Google")))
-    return QUrl(QStringLiteral("http://maps.google.com/maps?q=") + pair);
-  return QUrl(QStringLiteral("http://maps.apple.com/?ll=%1&q=%1").arg(pair));
+  return mMapButton->Address(GeneralValues::CoordinateText(*mValues[kLatitude]),
+                             GeneralValues::CoordinateText(*mValues[kLongitude]));
 }
 
 void LocationEditorPanel::Show(int coordinate) {

@@ -14,7 +14,7 @@
 #include "panels/ApplyRevertDelegate.h"
 #include "panels/VSEditorPanel.h"
 
-class QPushButton;
+class MapLinkButton;
 class SuperPopupMenu;
 class SuperTextField;
 
@@ -43,13 +43,12 @@ class LocationEditorPanel : public VSEditorPanel, public ApplyRevertDelegate, pu
 
   const Row& row(int coordinate) const { return mRows.at(coordinate); }
   std::optional<double> value(int coordinate) const { return mValues.at(coordinate); }
-  // The address the map button opens for the position shown, on the service its caption names
-  // ("Show in Google Maps" while Alt is held, else "Show in Apple Maps"); empty while a
-  // coordinate is not set.
+  // The address the map button opens for the position shown, on the site its caption names now
+  // (Google Maps while Alt is held, else maps.apple.com); empty while a coordinate is not set.
   QUrl MapURL() const;
   // The place-search page the search button opens.
   static QUrl PlaceSearchURL();
-  QPushButton* MapButton() const { return mMapButton; }
+  MapLinkButton* MapButton() const { return mMapButton; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -64,7 +63,7 @@ class LocationEditorPanel : public VSEditorPanel, public ApplyRevertDelegate, pu
   std::array<Row, 2> mRows;
   std::array<std::optional<double>, 2> mValues;
   std::array<std::optional<double>, 2> mOriginals;
-  QPushButton* mMapButton = nullptr;
+  MapLinkButton* mMapButton = nullptr;
   // The digits typed so far on one menu, and when the last came.
   const QObject* mTypedMenu = nullptr;
   QString mTyped;
