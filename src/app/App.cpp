@@ -193,9 +193,9 @@ class App::QuitRun : public QObject {
     dialog.icon = MessageDialog::Icon::Caution;
     // A window stores its edits, or packs its project into its project file: what each still does
     // is said, and only what may truly be lost.
-    // One kind of quotation mark throughout the question.
-    const auto quoted = [](const QStringList& names) {
-      return QStringLiteral("\u201C") + names.join(QStringLiteral("\u201D, \u201C")) + QStringLiteral("\u201D");
+    // Names are quoted with straight marks throughout, as in the program's other questions.
+    const auto quoted = [](const QStringList& names) -> QString {
+      return u'"' + names.join(QStringLiteral("\", \"")) + u'"';
     };
     QStringList doing;
     if (!waiting.storing.isEmpty())

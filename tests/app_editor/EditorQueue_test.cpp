@@ -132,7 +132,7 @@ void QuitAnywayDuringAStuckPack(const QString& fifo, const QString& folder) {
   };
   QTimer::singleShot(0, [] { MainMenuBar::Item("FileQuit")->trigger(); });
   QCOMPARE(QCoreApplication::exec(), 0);
-  QCOMPARE(presenter.messages(), QStringList({"Still saving before quitting: \u201CGala.vs2\u201D."}));
+  QCOMPARE(presenter.messages(), QStringList({"Still saving before quitting: \"Gala.vs2\"."}));
 }
 
 // A page that answers the leave contract: what is typed in its field is stored under `path`
@@ -1009,12 +1009,12 @@ class EditorQueueTest : public QObject {
     WorkingFolders::Workers().waitForDone();
     QCoreApplication::processEvents();
     // One project being packed into its file: nothing is being stored any more.
-    QCOMPARE(mPresenter->messages(), QStringList({"Still saving before quitting: \u201CGala.vs2\u201D."}));
+    QCOMPARE(mPresenter->messages(), QStringList({"Still saving before quitting: \"Gala.vs2\"."}));
     // What Quit Anyway does with the project's work, as it is.
     QCOMPARE(mPresenter->shown.constFirst().explanation,
              QString("Vestro Studio quits once it has finished. If you quit anyway, the changes already applied to "
-                     "\u201CGala.vs2\u201D are kept in its working folder and offered again when Vestro Studio next "
-                     "starts; \u201CGala.vs2\u201D keeps what it held before."));
+                     "\"Gala.vs2\" are kept in its working folder and offered again when Vestro Studio next "
+                     "starts; \"Gala.vs2\" keeps what it held before."));
     if (anyway) {
       QVERIFY(QFileInfo::exists(folder + "/notes.txt"));
       QVERIFY(window);

@@ -736,8 +736,8 @@ class LeaveContractTest : public QObject {
 
     QVERIFY(!mApp->quitting());
     QCOMPARE(mPresenter->messages(),
-             QStringList({QStringLiteral("Still storing before quitting: \u201C") +
-                              window->windowTitle().remove(QStringLiteral("[*]")) + QStringLiteral("\u201D."),
+             QStringList({QStringLiteral("Still storing before quitting: \"") +
+                              window->windowTitle().remove(QStringLiteral("[*]")) + QStringLiteral("\"."),
                           QStringLiteral("Macro 3 could not be stored.")}));
     const QString explanation = mPresenter->explanations().constLast();
     QVERIFY2(explanation.startsWith(
@@ -857,7 +857,7 @@ class LeaveContractTest : public QObject {
 
     QCOMPARE(boxes.messages(),
              QStringList({QStringLiteral("Another question."),
-                          QStringLiteral("Still storing before quitting: \u201C") + title + QStringLiteral("\u201D.")}));
+                          QStringLiteral("Still storing before quitting: \"") + title + QStringLiteral("\".")}));
     QCOMPARE(boxes.under, QList<int>({0, 0}));
     QVERIFY(macros.holds(Stored(show, macros.file)));
   }
