@@ -8,8 +8,10 @@
 #include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
 #include <thread>
 
 #include "InstanceHandover.h"
@@ -200,6 +202,55 @@ class InstanceHandoverTest : public QObject {
     QCOMPARE(shared, QFile::Permissions());
     QCOMPARE(openName, QString());
     QVERIFY(!InstanceHandover::HandOver({"/x.vs2"}, openName));
+  }
+
+  // A second start from another working folder hands its document to the first when the runtime
+  // folder is given as a relative or empty value, as with none: both meet in the folder of the
+  // user's own. Each working folder holds a "runtime" folder, which a relative value would name.
+  void handOverWithRuntimeFolderNotUsable_data() {
+    QTest::addColumn<QByteArray>("runtime");
+    QTest::newRow("relative") << QByteArray("runtime");
+    QTest::newRow("empty") << QByteArray("");
+  }
+  void handOverWithRuntimeFolderNotUsable() {
+    QFETCH(QByteArray, runtime);
+    QTemporaryDir temporary;
+    const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray oldTemporary = qgetenv("TMPDIR");
+    const QString current = QDir::currentPath();
+    const auto restore = qScopeGuard([&] {
+      QDir::setCurrent(current);
+      for (const auto& [variable, value] :
+           {std::pair{"XDG_RUNTIME_DIR", oldRuntime}, std::pair{"TMPDIR", oldTemporary}}) {
+        if (value.isNull())
+          qunsetenv(variable);
+        else
+          qputenv(variable, value);
+      }
+    });
+    qputenv("TMPDIR", QFile::encodeName(temporary.path()));
+    qputenv("XDG_RUNTIME_DIR", runtime);
+    for (const char* start : {"first", "second"})
+      QVERIFY(QDir(temporary.path()).mkpath(QLatin1String(start) + QStringLiteral("/runtime")));
+
+    QDir::setCurrent(temporary.filePath("first"));
+    QStringList received;
+    InstanceHandover first([&](const QString& path) { received << path; });
+    QVERIFY(first.Listen());
+    QDir::setCurrent(temporary.filePath("second"));
+    // The second start runs in another thread here, as it would in another process.
+    std::atomic<bool> done = false;
+    bool handed = false;
+    std::thread second([&] {
+      handed = InstanceHandover::HandOver({"/shows/Gala.vs2"});
+      done = true;
+    });
+    // Its wait is bounded: it is over with or without an answer of the first.
+    const bool over = QTest::qWaitFor([&] { return done.load(); });
+    second.join();
+    QVERIFY(over);
+    QVERIFY(handed);
+    QTRY_COMPARE(received, QStringList("/shows/Gala.vs2"));
   }
 
   // A socket left behind by an instance that ended is taken over.

@@ -3,6 +3,7 @@
 // none of a show an editor window has open; the test read before an upload and its password
 // prompt; names that cannot go into a command.
 #include <QLockFile>
+#include <QMenu>
 #include <QMimeData>
 #include <QTimer>
 
@@ -14,6 +15,7 @@
 #include "TestRegistry.h"
 #include "WaitForAnswerWindow.h"
 #include "WorkingFolders.h"
+#include "menus/MainMenuBar.h"
 #include "navigator/NewOrRenameShowWindow.h"
 
 using namespace NavigatorTest;
@@ -51,6 +53,19 @@ struct Controller {
 };
 
 NewOrRenameShowWindow* NameDialog(Fixture& f) { return f.OpenDialog<NewOrRenameShowWindow>(); }
+
+// Whether Rename Show… is enabled where the user meets it: in the Device menu as it opens, and in
+// the context menu of the list that holds the selection.
+QList<bool> RenameOffered(Fixture& f, SuperListBox* list) {
+  f.navigator->Event_MenuBarSelected();
+  const QAction* item = MainMenuBar::Item(QStringLiteral("VestroRenameShow"));
+  const std::unique_ptr<QMenu> menu(list == &f.projects() ? f.navigator->ProjectList_ConstructContextualMenu(nullptr)
+                                                          : f.navigator->DeviceList_ConstructContextualMenu(nullptr));
+  QList<bool> offered{item && item->isEnabled()};
+  for (const QAction* action : menu->actions())
+    if (action->text() == QStringLiteral("Rename Show…")) offered << action->isEnabled();
+  return offered;
+}
 }  // namespace
 
 class ShowCommandsTest : public QObject {
@@ -261,6 +276,7 @@ class ShowCommandsTest : public QObject {
     f.SelectDevice(f.ShowRow(c.vestro, "Tour"));
     // Rename Show is not offered, and its name sheet is never asked for.
     QVERIFY(!f.navigator->MenuEnableRenameShow());
+    QCOMPARE(RenameOffered(f, &f.devices()), (QList<bool>{false, false}));
     f.navigator->ShowRenameShowDialog(&f.devices());
     QVERIFY(!f.navigator->findChild<NewOrRenameShowWindow*>());
     f.navigator->HandleDeleteShow();
@@ -278,6 +294,7 @@ class ShowCommandsTest : public QObject {
     f.app.HandleEditorWindowClosed(window);
     delete window;
     QVERIFY(f.navigator->MenuEnableRenameShow());
+    QCOMPARE(RenameOffered(f, &f.devices()), (QList<bool>{true, true}));
     f.navigator->DoRenameShow(c.vestro, "Tour", "World Tour");
     QVERIFY(QTest::qWaitFor([&] { return f.ShowNames(c.vestro) == QStringList({"Gala", "World Tour"}); }, 5000));
   }
@@ -297,6 +314,7 @@ class ShowCommandsTest : public QObject {
     const VSProjectListRowDataPtr row = f.projects().rowData(0);
     f.SelectProject(0);
     QVERIFY(!f.navigator->MenuEnableRenameShow());
+    QCOMPARE(RenameOffered(f, &f.projects()), (QList<bool>{false, false}));
     f.navigator->DoRenameShow(row->device, "Tour.vs2", "Moved.vs2");
     QCOMPARE(f.presenter.messages(), QStringList{"\"Tour.vs2\" is open in an editor window."});
     // A look at the working folders that went ahead all the same would be over, and its answer
@@ -312,6 +330,7 @@ class ShowCommandsTest : public QObject {
     f.app.HandleEditorWindowClosed(window);
     delete window;
     QVERIFY(f.navigator->MenuEnableRenameShow());
+    QCOMPARE(RenameOffered(f, &f.projects()), (QList<bool>{true, true}));
     WorkingFolders::Remove(f.editors.constFirst().section(u'|', 1));
     // Open in another Vestro Studio (a working folder of it that another program's lock holds).
     const QString theirs = WorkingFolders::Make(file);
