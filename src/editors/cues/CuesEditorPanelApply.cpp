@@ -31,6 +31,25 @@ bool CuesApplyTell(const QObject* page, const QString& message, const QString& e
   dialog.explanation = explanation;
   return DialogPresenter::AskAbout(page, dialog).has_value();
 }
+
+// The pages with an Apply under way, its questions up among it. What was typed before its answer
+// is what it stores, or keeps on Cancel: a store answered meanwhile starts no Apply of its own,
+// which would ask the same question again and, refused, put the number back under the first.
+class CuesApplyUnderWay {
+ public:
+  explicit CuesApplyUnderWay(const QObject* page) : mPage(page) { Pages().append(page); }
+  ~CuesApplyUnderWay() { Pages().removeOne(mPage); }
+  CuesApplyUnderWay(const CuesApplyUnderWay&) = delete;
+  CuesApplyUnderWay& operator=(const CuesApplyUnderWay&) = delete;
+  static bool Of(const QObject* page) { return Pages().contains(page); }
+
+ private:
+  static QList<const QObject*>& Pages() {
+    static QList<const QObject*> pages;
+    return pages;
+  }
+  const QObject* mPage;
+};
 }  // namespace
 
 std::optional<bool> CuesEditorPanel::AskToReplaceExisting(qint64 number) {
@@ -53,6 +72,7 @@ void CuesEditorPanel::DoApply(qint64 row, bool leaving) {
   mApplyWhenNumberEnds = false;
   // Levels on their way from the content page: the store follows them.
   if (mHandOver) return;
+  const CuesApplyUnderWay underWay(this);
   VSResourceListRowDataPtr d = mObjectList->rowData(row);
   if (row < 0 || !d) return;
   const std::shared_ptr<CueResource> record = std::dynamic_pointer_cast<CueResource>(d->res());
@@ -69,30 +89,26 @@ void CuesEditorPanel::DoApply(qint64 row, bool leaving) {
   }
 
   // A new record is stored under the number typed for it (it keeps the one it was made with until
-  // the store happens); one that would replace an existing record asks. The questions come first:
-  // what the user decides is settled before the levels are asked for.
+  // the store happens); one that would replace an existing record asks, as a renumbering onto
+  // another record's number does. The questions come first: what the user decides is settled
+  // before the levels are asked for.
   const bool isNew = mNewResource >= 0;
+  const bool renumbered = record->newResID != -1 && record->newResID != record->resID;
+  std::optional<bool> agreed = true;
   if (isNew) {
     const qint64 target = record->newResID >= 0 ? record->newResID : record->resID;
     const qint64 other = mObjectList->RowWithID(target, QString(), 0);
-    const std::optional<bool> replace = other >= 0 && other != row ? AskToReplaceExisting(target) : true;
-    if (!replace) return;
-    if (!*replace) {
-      record->newResID = -1;
-      ShowRecord(record, false);
-      CheckTouched();
-      return;
-    }
+    if (other >= 0 && other != row) agreed = AskToReplaceExisting(target);
+  } else if (renumbered) {
+    agreed = ModalAnswer::About(this, [&] {
+      return mObjectList->VerifyResourceMove(*record, RecordName(record->resID), RecordName(record->newResID),
+                                             QString());
+    });
   }
-
-  const bool renumbered = record->newResID != -1 && record->newResID != record->resID;
-  const std::optional<bool> moved = isNew || !renumbered ? std::optional<bool>(true) : ModalAnswer::About(this, [&] {
-    return mObjectList->VerifyResourceMove(*record, RecordName(record->resID), RecordName(record->newResID), QString());
-  });
-  if (!moved) return;
+  if (!agreed) return;
   // Cancelled as the page is left: the leave does not happen, and the page stays as typed.
-  if (!*moved && leaving) return;
-  if (!*moved) {
+  if (!*agreed && leaving) return;
+  if (!*agreed) {
     // Refused: the number goes back, the other edits stay unapplied.
     record->newResID = -1;
     ShowRecord(record, false);
@@ -279,6 +295,8 @@ bool CuesEditorPanel::Storing(const Resource* record) const {
 
 void CuesEditorPanel::ApplyEditsMadeMeanwhile(const std::shared_ptr<Resource>& stored) {
   // Only the edits typed into the record just stored; a new record waits for the user's Apply.
+  // An Apply asking meanwhile takes them with its answer.
+  if (CuesApplyUnderWay::Of(this)) return;
   const VSResourceListRowDataPtr rd = mObjectList->rowData(SelectedRow());
   if (!touched() || !rd || rd->res() != stored || mNewResource >= 0 || Storing(stored.get())) return;
   // A number the user is typing ("1" of "12") is not taken half-way.

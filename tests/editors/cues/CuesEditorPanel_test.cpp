@@ -1,15 +1,20 @@
 // The cue stack editor in a show editor window, against Apache as the controller's file channel
 // and the fake controller for commands, cue-stack-info replies and the live channel. Stored cue
 // files are read back with the record decoder.
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 #include <functional>
+#include <utility>
 
 #include "CueEditorTestSupport.h"
 #include "CueListTexts.h"
@@ -19,6 +24,8 @@
 #include "EventLoopWait.h"
 #include "ListControlFillerBar.h"
 #include "MarkupProbe.h"
+#include "MessageBoxPresenter.h"
+#include "ScopedInstall.h"
 #include "TestRegistry.h"
 #include "base/SuperPushButton.h"
 #include "base/SuperTextField.h"
@@ -40,6 +47,34 @@ CuesEditorPanel* CuesPanelFirstRenamed(Show& show, int rows) {
   QTest::keyClicks(name, QStringLiteral("Uno"));
   return panel;
 }
+
+// Shows each question in the real message box and answers it with a click on the button
+// captioned `press`, or Escape when that is empty; `first` runs once, while the first box is up
+// (its event loop is where the controller's answers come in meanwhile).
+class MessageBoxAnswers : public MessageBoxPresenter {
+ public:
+  Button ShowModal(const MessageDialog& dialog) override {
+    shown << dialog.message;
+    QTimer::singleShot(0, [this] {
+      if (const std::function<void()> during = std::exchange(first, nullptr)) during();
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      if (press.isEmpty()) {
+        QTest::keyClick(box, Qt::Key_Escape);
+        return;
+      }
+      for (QAbstractButton* button : box->buttons())
+        if (button->text() == press) button->click();
+    });
+    return MessageBoxPresenter::ShowModal(dialog);
+  }
+  QStringList shown;
+  QString press;
+  std::function<void()> first;
+
+ private:
+  ScopedInstall<DialogPresenter> mInstalled{this};
+};
 }  // namespace
 
 class CuesEditorPanelTest : public QObject {
@@ -199,22 +234,34 @@ class CuesEditorPanelTest : public QObject {
     QVERIFY(Show::Loaded(panel, 1));
   }
 
-  // A number typed over an existing cue's, then the page left: the leave asks before it overwrites
-  // that cue, and Cancel keeps the window and the page as they were, the number as typed and
-  // nothing stored.
+  // A number typed over an existing cue's (cue 1's, or a new cue's), then the page left: the leave
+  // asks before it overwrites that cue, and Cancel keeps the window and the page as they were, the
+  // number as typed and nothing stored.
   void leaveCancelledAtTheOverwriteKeepsTheNumber_data() {
     QTest::addColumn<bool>("close");
-    QTest::newRow("close") << true;
-    QTest::newRow("another section") << false;
+    QTest::addColumn<bool>("newCue");
+    QTest::addColumn<QString>("asked");
+    const QString renumbering =
+        "Are you sure you want to change the number of Cue 1 to Cue 2 which will overwrite the existing Cue 2?";
+    QTest::newRow("close") << true << false << renumbering;
+    QTest::newRow("another section") << false << false << renumbering;
+    QTest::newRow("new cue, close") << true << true << "Cue 2 already exists.";
   }
   void leaveCancelledAtTheOverwriteKeepsTheNumber() {
     QFETCH(bool, close);
+    QFETCH(bool, newCue);
+    QFETCH(QString, asked);
     Show show;
     QVERIFY(show.Start({{"cues/Main/1.00.cue", CueFile(100, "One")}, {"cues/Main/2.00.cue", CueFile(200, "Two")}}));
     CuesEditorPanel* panel = show.Select("Main", "Cues", 2);
     QVERIFY(panel);
-    Show::SelectRow(panel, 0);
-    QTRY_VERIFY(panel->cue() && panel->cue()->resID == 100);
+    if (newCue) {
+      QTest::mouseClick(panel->NewButton(), Qt::LeftButton);
+      QCOMPARE(panel->newResource(), qint64(300));
+    } else {
+      Show::SelectRow(panel, 0);
+      QTRY_VERIFY(panel->cue() && panel->cue()->resID == 100);
+    }
     SuperTextField* number = panel->PropertiesPanel()->NumberField();
     number->setFocus();
     number->selectAll();
@@ -229,13 +276,72 @@ class CuesEditorPanelTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(!window || !window->leavingSection() && (!close || !cancelled.isEmpty()), 10000);
     if (!window) show.window = nullptr;
     QVERIFY2(window && window->isVisible() && !window->closing(), "the window closed");
-    QCOMPARE(show.presenter.messages(),
-             QStringList{"Are you sure you want to change the number of Cue 1 to Cue 2 which will overwrite the "
-                         "existing Cue 2?"});
+    QCOMPARE(show.presenter.messages(), QStringList{asked});
     QCOMPARE(window->currentPanel(), panel);
     QCOMPARE(number->text(), QStringLiteral("2"));
     QVERIFY(panel->HasPendingEdits());
     QCOMPARE(Decoded(show.File("cues/Main/1.00.cue"))->name, QStringLiteral("One"));
+    QCOMPARE(Decoded(show.File("cues/Main/2.00.cue"))->name, QStringLiteral("Two"));
+    QVERIFY(!show.Exists("cues/Main/3.00.cue"));
+  }
+
+  // Cue 1's store waits at the controller while 2 is typed key by key over its number, and Ctrl+W
+  // asks, in the real message box, before that overwrites cue 2; the store is answered while the
+  // question is up. Cancel and Escape keep the window, the number as typed and cue 2 as it was,
+  // asked once; Overwrite stores cue 1 as cue 2 and the window closes.
+  void closeWhileAStoreWaitsAsksBeforeOverwriting_data() {
+    QTest::addColumn<QString>("press");  // the button clicked; empty: Escape
+    QTest::newRow("cancel") << "Cancel";
+    QTest::newRow("escape") << "";
+    QTest::newRow("overwrite") << "Overwrite";
+  }
+  void closeWhileAStoreWaitsAsksBeforeOverwriting() {
+    QFETCH(QString, press);
+    Show show;
+    show.replyDelay = 1;
+    QVERIFY(show.Start({{"cues/Main/1.00.cue", CueFile(100, "One")}, {"cues/Main/2.00.cue", CueFile(200, "Two")}}));
+    CuesEditorPanel* panel = CuesPanelFirstRenamed(show, 2);
+    QVERIFY(panel);
+    QVERIFY(show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(show.window->storesPending());
+    SuperTextField* number = panel->PropertiesPanel()->NumberField();
+    number->setFocus();
+    number->selectAll();
+    QTest::keyClicks(number, QStringLiteral("2"));
+    MessageBoxAnswers boxes;
+    boxes.press = press;
+    boxes.first = [&] {
+      QVERIFY(show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+      QVERIFY(EventLoopWait::Until(
+          [&] {
+            const std::shared_ptr<CueResource> stored = Decoded(show.File("cues/Main/1.00.cue"));
+            return stored && stored->name == QLatin1String("Uno");
+          },
+          10000));
+      QVERIFY(EditorTest::QueueIdle(show.window));
+    };
+    QPointer<ShowEditorWindow> window = show.window;
+    QSignalSpy cancelled(window.data(), &ShowEditorWindow::CloseCancelled);
+    QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(!window || !cancelled.isEmpty(), 10000);
+    if (!window) show.window = nullptr;
+    const QStringList asked{
+        "Are you sure you want to change the number of Cue 1 to Cue 2 which will overwrite the existing Cue 2?"};
+    if (press == QLatin1String("Overwrite")) {
+      QVERIFY(!window);
+      QCOMPARE(boxes.shown, asked);
+      QCOMPARE(Decoded(show.File("cues/Main/2.00.cue"))->name, QStringLiteral("Uno"));
+      QVERIFY(!show.Exists("cues/Main/1.00.cue"));
+      return;
+    }
+    QVERIFY2(window && window->isVisible() && !window->closing(), "the window closed");
+    QCOMPARE(boxes.shown, asked);
+    QCOMPARE(window->currentPanel(), panel);
+    QCOMPARE(number->text(), QStringLiteral("2"));
+    QVERIFY(panel->HasPendingEdits());
+    QVERIFY(EditorTest::QueueIdle(show.window));
+    QCOMPARE(Decoded(show.File("cues/Main/1.00.cue"))->name, QStringLiteral("Uno"));
     QCOMPARE(Decoded(show.File("cues/Main/2.00.cue"))->name, QStringLiteral("Two"));
   }
 
