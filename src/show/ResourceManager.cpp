@@ -54,6 +54,7 @@ void ResourceManager::Flush() {
   mListUpdate.clear();
   mListLoading.clear();
   mRereads.clear();
+  mMadeHere.clear();
   mListState = kNotListed;
   mCreateDirectoryFailed = false;
   ++mListing;  // whatever is still queued for the old list changes nothing
@@ -64,6 +65,7 @@ void ResourceManager::AddResource(const std::shared_ptr<Resource>& resource, boo
   // A listing running now may have passed the resource's path before it was added; it is no
   // vanished resource.
   resource->visited = true;
+  if (!resource->mOriginal) mMadeHere.append(resource);
   mList.append(resource);
   Sort(mList);
   Notify(kAdded, ResourceList{resource});
@@ -73,6 +75,7 @@ void ResourceManager::AddResource(const std::shared_ptr<Resource>& resource, boo
 void ResourceManager::RemoveResource(std::shared_ptr<Resource> resource) {
   if (!resource) return;
   mList.removeAll(resource);
+  mMadeHere.removeIf([&resource](const std::weak_ptr<Resource>& made) { return made.lock() == resource; });
   Notify(kRemoved, ResourceList{resource});
   resource->Delete();
 }
@@ -93,7 +96,10 @@ std::shared_ptr<AsyncItem> ResourceManager::GetCreateDirectoryItem() {
 
 void ResourceManager::AddCustomCreateDirectoryItems(EditorWindow&) {}
 
-QString ResourceManager::ListedPath(const Resource& resource) const { return resource.Path(); }
+QString ResourceManager::ListedPath(const Resource& resource) const {
+  // A rename not stored yet (typed, or its store refused) leaves the file where it was stored.
+  return (resource.mOriginal ? *resource.mOriginal : resource).Path();
+}
 
 void ResourceManager::QueueListing(bool atFront) {
   const quint64 listing = mListing;
@@ -182,15 +188,24 @@ void ResourceManager::TakeRereads() {
 }
 
 bool ResourceManager::HoldsEdits(const Resource& record) const {
-  if (record.mOriginal && record.Touched()) return true;
+  if (record.mOriginal ? record.Touched() : NeverStored(record)) return true;
   return std::any_of(mDelegates.cbegin(), mDelegates.cend(),
                      [&record](const ResourceListDelegate* delegate) { return delegate->HoldsEditsOf(record); });
 }
 
+bool ResourceManager::NeverStored(const Resource& record) const {
+  return !record.mOriginal && std::any_of(mMadeHere.cbegin(), mMadeHere.cend(),
+                                          [&record](const auto& made) { return made.lock().get() == &record; });
+}
+
 void ResourceManager::EnumerationFinishedCallback() {
   TakeRereads();
+  // A record stays here once stored: a refusal of its first store takes its snapshot away again.
+  mMadeHere.removeIf([](const std::weak_ptr<Resource>& made) { return made.expired(); });
+  // A record not listed that holds edits (one never stored, a kept one whose file went) stays
+  // with them, as a reread leaves them.
   for (const std::shared_ptr<Resource>& resource : mList)
-    if (!resource->visited) mListRemove.append(resource);
+    if (!resource->visited && !HoldsEdits(*resource)) mListRemove.append(resource);
   // A path listed before AddResource put a resource of its own there is not added twice.
   mListAdd.erase(std::remove_if(mListAdd.begin(), mListAdd.end(),
                                 [this](const std::shared_ptr<Resource>& added) {

@@ -7,7 +7,9 @@
 // A resource whose date changed is read into a copy, never into the listed record: the record
 // takes the copy's content when the listing ends, unless it holds edits by then (typed on a page,
 // kept by the window after a refused store, being typed in a subscriber's field) or was stored
-// meanwhile. Its edits stay, and the next listing reads it again.
+// meanwhile. Its edits stay, and the next listing reads it again. A record is matched to the file
+// it was read from or stored to, whatever name it has been given since, and one with edits that
+// the listing does not find (never stored, or its file gone) stays listed with them.
 //
 // Everything runs on the UI thread; the queue's order replaces locks: the loads of a listing are
 // queued before the callback item that settles it.
@@ -74,6 +76,9 @@ class ResourceManager {
   // Takes the resource's edits back (Resource::Revert) and tells every subscriber (kUpdated), so
   // that a page showing it shows what was last stored.
   void RevertResource(const std::shared_ptr<Resource>& resource);
+  // Whether the record was added here (AddResource) and has no snapshot yet: it has never been
+  // stored, so all of it is edits. A listed record whose file could not be read is none.
+  bool NeverStored(const Resource& record) const;
 
   // The resource for one listed entry (name relative to the directory), unloaded; none when the
   // entry is not one of this manager's. Also makes new resources for editors.
@@ -95,8 +100,9 @@ class ResourceManager {
   // Queued when a listing finds the directory missing, after the new listing and before the
   // creation went to the head of the queue; an item put at the head runs between the two.
   virtual void AddCustomCreateDirectoryItems(EditorWindow& editorWindow);
-  // The path under which a listing reports the resource, relative to the show: by default its
-  // Path(). A resource kept in a folder of its own answers the folder's path.
+  // The path under which a listing reports the resource, relative to the show: by default the
+  // Path() of its snapshot (where it was last read or stored), else its own. A resource kept in a
+  // folder of its own answers the folder's path.
   virtual QString ListedPath(const Resource& resource) const;
 
  private:
@@ -112,7 +118,8 @@ class ResourceManager {
   void ReadAgain(const std::shared_ptr<Resource>& resource, const QDateTime& modified);
   // Gives each record read again what its copy read, where the record may take it.
   void TakeRereads();
-  // Edits in the record itself (a record never read has none) or held by a subscriber.
+  // Edits in the record itself or held by a subscriber. A record never read has none, unless it
+  // was added here and never stored: then all of it is edits.
   bool HoldsEdits(const Resource& record) const;
   void Notify(qint64 code, const ResourceList& resources);
   void Sort(ResourceList& list) const;
@@ -128,6 +135,9 @@ class ResourceManager {
   ResourceList mListUpdate;
   // New resources whose load is under way; nothing else holds them meanwhile.
   ResourceList mListLoading;
+  // Records AddResource took without a snapshot, while they live; one without a snapshot yet was
+  // never stored.
+  QList<std::weak_ptr<Resource>> mMadeHere;
   // The copies the running listing reads again, each with its listed record and the snapshot
   // that record had then: a store since (a new snapshot) overtakes the read.
   struct Reread {

@@ -1,3 +1,4 @@
+#include <QRegularExpression>
 #include <QTest>
 
 #include "AsyncItem.h"
@@ -221,6 +222,57 @@ class ResourceManagerTest : public QObject {
     QCOMPARE(b->text, s.vestro.files.value("notes/b.txt"));
     QCOMPARE(s.subscriber.told, QStringList{"5:b"});
     QVERIFY(!b->Touched());
+  }
+
+  // A listing that does not find a record where it was read or stored leaves it listed while it
+  // holds edits (a rename not stored, one added and never stored, edits whose file has gone), and
+  // makes no record anew for the file of a renamed one; a record without edits whose file has
+  // gone (read, stored, or never read) goes. The listing writes nothing.
+  void recordWithEditsOutlivesAListingThatMissesIt_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("told");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("renamed, not stored") << "renamed" << QStringList{"3:a z"} << QStringList{"a", "z"};
+    QTest::newRow("added, never stored") << "added" << QStringList{"3:a b n"} << QStringList{"a", "b", "n"};
+    QTest::newRow("added and stored, its file gone") << "stored" << QStringList{"4:n"} << QStringList{"a", "b"};
+    QTest::newRow("typed, its file gone") << "typed" << QStringList{"3:a b"} << QStringList{"a", "b"};
+    QTest::newRow("no edits, its file gone") << "gone" << QStringList{"4:b"} << QStringList{"a"};
+    QTest::newRow("never read, its file gone") << "unread" << QStringList{"4:b"} << QStringList{"a"};
+  }
+  void recordWithEditsOutlivesAListingThatMissesIt() {
+    QFETCH(QString, change);
+    QFETCH(QStringList, told);
+    QFETCH(QStringList, names);
+    ManagerSetup s;
+    s.window.directories = {"notes/"};
+    s.Put("a.txt", "A", 1);
+    s.Put("b.txt", "B", 1);
+    if (change == "unread") s.vestro.errors.insert("notes/b.txt", 500);
+    s.manager.Subscribe(&s.subscriber);
+    QTRY_VERIFY(s.window.idle());
+    const auto b = std::static_pointer_cast<Note>(s.manager.List()[1]);
+    QCOMPARE(bool(b->mOriginal), change != "unread");
+    const auto n = std::make_shared<Note>(s.window);
+    n->directory = "notes/";
+    n->resName = "n";
+    n->text = "N";
+    if (change == "renamed") b->resName = "z";
+    if (change == "added" || change == "stored") s.manager.AddResource(n, change == "stored");
+    QTRY_VERIFY(s.window.idle());
+    if (change == "typed") b->text = "mine";
+    if (change == "typed" || change == "gone" || change == "unread") s.vestro.files.remove("notes/b.txt");
+    if (change == "stored") s.vestro.files.remove("notes/n.txt");
+    const QMap<QString, QByteArray> files = s.vestro.files;
+    s.subscriber.told.clear();
+    s.window.log.clear();
+    s.manager.Refresh();
+    QTRY_VERIFY(s.window.idle());
+    QCOMPARE(s.subscriber.told, told);
+    QCOMPARE(s.Names(), names);
+    QCOMPARE(s.manager.List().contains(b), change != "gone" && change != "unread");
+    QCOMPARE(s.manager.List().contains(n), change == "added");
+    QCOMPARE(s.vestro.files, files);
+    QVERIFY2(s.window.log.filter(QRegularExpression("^(store|delete)")).isEmpty(), qPrintable(s.window.log.join('\n')));
   }
 
   void missingDirectoryIsCreatedThenListed() {

@@ -232,8 +232,10 @@ void FunctionsEditorPanel::List_UserChanged() {
   DisplayFunction(function);
   // The page is touched by the function it shows: one whose store was refused still holds its
   // edits, while the one left may have been refused before ApplyChanges returned. One whose file
-  // could not be read has nothing stored to differ from.
-  setTouched(function && function->mOriginalResource() && function->Touched());
+  // could not be read has nothing stored to differ from; one never stored is all edits.
+  const FunctionResourceManager* manager = mResourceManager();
+  setTouched(function &&
+             (function->mOriginalResource() ? function->Touched() : manager && manager->NeverStored(*function)));
 }
 
 void FunctionsEditorPanel::List_DoublePressed() {

@@ -3,8 +3,12 @@
 // pressed just before and the store's answer is still on its way; a store the controller or the
 // project folder refuses is told once, by the window, the edit stays on the page and the leave does
 // not happen; a name typed into the list's cell and not ended is taken by the leave, or, refused,
-// told in the page's words; an edit held or shown outlives a listing that finds its file changed;
-// and a window closed with the page shown goes without a fault.
+// told in the page's words; an edit held or shown outlives a listing that finds its file changed,
+// and a kept rename or new function one that does not find it where the edit names it; and a
+// window closed with the page shown goes without a fault.
+#include <utime.h>
+
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -45,6 +49,20 @@ FunctionsLeavePage FunctionsLeaveFunction() {
 FunctionsLeavePage FunctionsLeaveHandler() {
   return {true, QStringLiteral("onLevel"), QStringLiteral("handlers/Stage.onLevel.code"), QStringLiteral("// level"),
           QStringLiteral("The event handler \"Stage.onLevel\" could not be stored.")};
+}
+
+// The list is read again by the page's Extras › Refresh (offline, the store refused by the
+// project folder) or by the listing that follows a refused deletion of the other function (on a
+// controller, which refuses the store and the deletion).
+enum class Relisting { Refresh, RefusedDeletion };
+
+// The other function of the page, which the test chooses: "level", or the handler "onFade".
+FunctionsLeavePage FunctionsLeaveOther(const FunctionsLeavePage& page) {
+  if (!page.eventMode)
+    return {false, QStringLiteral("level"), QStringLiteral("functions/level.code"), QStringLiteral("GO"),
+            QStringLiteral("The function \"level\" could not be stored.")};
+  return {true, QStringLiteral("onFade"), QStringLiteral("handlers/Stage.onFade.code"), QStringLiteral("// fade"),
+          QStringLiteral("The event handler \"Stage.onFade\" could not be stored.")};
 }
 
 // Two functions, a handler of the instance "Stage", and, with `plugins`, the plugin that provides it.
@@ -103,6 +121,17 @@ std::optional<QByteArray> FunctionsLeaveStored(const EditorWayOut::Show& show, c
   return show.File(path);
 }
 
+// Extras › Refresh, as the user chooses it; true once the list is listed (again).
+bool FunctionsLeaveRefresh(FunctionsEditorPanel* panel, FunctionResourceManager* functions) {
+  const std::unique_ptr<QMenu> extras = panel->SettingsButton()->BuildMenu();
+  QAction* refresh = nullptr;
+  for (QAction* item : extras->actions())
+    if (item->text() == QStringLiteral("Refresh")) refresh = item;
+  if (!refresh) return false;
+  emit panel->SettingsButton()->MenuAction(refresh);
+  return QTest::qWaitFor([functions] { return functions->IsValid(); }, 10000);
+}
+
 // The list's open cell editor.
 QLineEdit* FunctionsCellEditor(FunctionsEditorPanel* panel) {
   for (QLineEdit* candidate : panel->List()->viewport()->findChildren<QLineEdit*>())
@@ -114,6 +143,7 @@ QLineEdit* FunctionsCellEditor(FunctionsEditorPanel* panel) {
 
 Q_DECLARE_METATYPE(FunctionsLeavePage)
 Q_DECLARE_METATYPE(Way)
+Q_DECLARE_METATYPE(Relisting)
 
 class FunctionsLeaveTest : public QObject {
   Q_OBJECT
@@ -284,57 +314,98 @@ class FunctionsLeaveTest : public QObject {
   }
 
   void listedAgainKeepsTheEdit_data() {
+    QTest::addColumn<FunctionsLeavePage>("page");
+    QTest::addColumn<Relisting>("relisting");
     QTest::addColumn<bool>("refused");
     QTest::addColumn<bool>("edited");
-    QTest::newRow("kept by the window") << true << true;
-    QTest::newRow("shown, not applied") << false << true;
-    QTest::newRow("no edits: read again") << false << false;
+    for (const FunctionsLeavePage& page : {FunctionsLeaveFunction(), FunctionsLeaveHandler()}) {
+      const char* kind = page.eventMode ? "handler" : "function";
+      QTest::addRow("%s, Refresh, kept by the window", kind) << page << Relisting::Refresh << true << true;
+      QTest::addRow("%s, Refresh, shown, not applied", kind) << page << Relisting::Refresh << false << true;
+      QTest::addRow("%s, Refresh, no edits: read again", kind) << page << Relisting::Refresh << false << false;
+      // The deletion is of the function shown, so the edited one is kept, not shown.
+      QTest::addRow("%s, refused deletion, kept by the window", kind)
+          << page << Relisting::RefusedDeletion << true << true;
+      QTest::addRow("%s, refused deletion, no edits: read again", kind)
+          << page << Relisting::RefusedDeletion << false << false;
+    }
   }
-  // Offline, "fade" typed on (its store refused by the project folder and "level" chosen, or left
-  // on the page), then its file changed and the list refreshed from the page's Extras menu: the
-  // edit stays held and shown, Ctrl+W asks about a kept one, and Ctrl+S stores the edit over the
-  // changed file. Without edits, the function shows the file as it is now, holds no change, and
-  // Ctrl+W asks nothing and stores nothing over it.
+  // "fade" (or the handler "onLevel") typed on key by key, its store refused as the other one is
+  // chosen, or left on the page; then its file changed, with a later time, and the list read
+  // again: the edit stays held and shown, the file stays as it was changed, Ctrl+W asks about a
+  // kept edit, and offline Ctrl+S stores the edit over the changed file. Without edits, the
+  // function shows the file as it is now, holds no change, and offline Ctrl+W asks nothing and
+  // stores nothing over it.
   void listedAgainKeepsTheEdit() {
+    QFETCH(FunctionsLeavePage, page);
+    QFETCH(Relisting, relisting);
     QFETCH(bool, refused);
     QFETCH(bool, edited);
-    const QString file = QStringLiteral("functions/fade.code");
-    EditorWayOut::Show show(true);
-    QVERIFY(show.Start(FunctionsLeaveFiles(false)));
-    QPointer<FunctionsEditorPanel> panel = FunctionsLeaveOpen(show.window, FunctionsLeaveFunction());
+    const bool offline = relisting == Relisting::Refresh;
+    const FunctionsLeavePage other = FunctionsLeaveOther(page);
+    EditorWayOut::Show show(offline);
+    if (!offline) {
+      if (refused) show.Refuse("PUT", page.file);
+      show.Refuse("DELETE", other.file);
+    }
+    QList<std::pair<QString, QByteArray>> files = FunctionsLeaveFiles(false);
+    files.append({QStringLiteral("handlers/Stage.onFade.code"),
+                  FunctionsEditorTest::FunctionFile(QStringLiteral("Stage"), QStringLiteral("onFade"),
+                                                    QStringLiteral("// fade"))});
+    QVERIFY(show.Start(files));
+    QPointer<FunctionsEditorPanel> panel = FunctionsLeaveOpen(show.window, page);
     QVERIFY(panel);
+    const QString typed = page.code + QStringLiteral(" X");
     if (edited) FunctionsLeaveType(panel, QStringLiteral(" X"));
     if (refused) {
-      QVERIFY(show.FolderInPlaceOf(file));
-      FunctionsEditorTest::Show::Choose(panel->List(), FunctionsEditorTest::Show::RowOf(panel->List(), "level"));
-      QTRY_COMPARE_WITH_TIMEOUT(show.presenter.messages(), QStringList{FunctionsLeaveFunction().shown}, 10000);
-      QVERIFY(show.FolderGoneFrom(file));
+      if (offline) QVERIFY(show.FolderInPlaceOf(page.file));
+      FunctionsEditorTest::Show::Choose(panel->List(), FunctionsEditorTest::Show::RowOf(panel->List(), other.row));
+      QTRY_COMPARE_WITH_TIMEOUT(show.presenter.messages(), QStringList{page.shown}, 10000);
+      if (offline) QVERIFY(show.FolderGoneFrom(page.file));
       show.presenter.shown.clear();
     }
     // The file changes behind the page, with a later time.
-    const QString onDisk = show.window->showPath + u'/' + file;
-    QVERIFY(TestFiles::Write(onDisk, FunctionsEditorTest::FunctionFile(QString(), "fade", "GO 3")));
-    QFile changed(onDisk);
-    QVERIFY(changed.open(QIODevice::ReadWrite));
-    QVERIFY(changed.setFileTime(QDateTime::currentDateTime().addSecs(120), QFileDevice::FileModificationTime));
-    changed.close();
-    // Extras › Refresh.
-    FunctionResourceManager* functions = show.window->functions();
-    const std::unique_ptr<QMenu> extras = panel->SettingsButton()->BuildMenu();
-    QAction* refresh = nullptr;
-    for (QAction* item : extras->actions())
-      if (item->text() == QStringLiteral("Refresh")) refresh = item;
-    QVERIFY(refresh);
-    emit panel->SettingsButton()->MenuAction(refresh);
-    QTRY_VERIFY_WITH_TIMEOUT(functions->IsValid(), 10000);
-    QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'\n')));
+    const QByteArray changedFile = FunctionsEditorTest::FunctionFile(
+        page.eventMode ? QStringLiteral("Stage") : QString(), page.row, page.code + QStringLiteral(" 3"));
+    const QString onDisk =
+        offline ? show.window->showPath + u'/' + page.file : QDir(show.apache.root()).filePath(show.kShow + page.file);
+    QVERIFY(offline ? TestFiles::Write(onDisk, changedFile)
+                    : show.apache.WriteFile(show.kShow + page.file, changedFile));
+    const qint64 later = QDateTime::currentSecsSinceEpoch() + 120;
+    const utimbuf times{later, later};
+    QCOMPARE(::utime(QFile::encodeName(onDisk).constData(), &times), 0);
+
+    FunctionResourceManager* functions = page.eventMode ? show.window->handlers() : show.window->functions();
+    if (offline) {
+      QVERIFY(FunctionsLeaveRefresh(panel, functions));
+      QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'\n')));
+    } else {
+      // The other one, shown, deleted; the deletion is refused and the listing brings it back.
+      if (!refused)
+        FunctionsEditorTest::Show::Choose(panel->List(), FunctionsEditorTest::Show::RowOf(panel->List(), other.row));
+      QCOMPARE(panel->shownFunction()->name, other.row);
+      show.presenter.answers = {DialogPresenter::Button::Action};
+      emit panel->DeleteButton()->Action();
+      QTRY_COMPARE_WITH_TIMEOUT(show.presenter.shown.size(), 2, 10000);
+      QVERIFY2(show.presenter.messages().constLast().endsWith(QStringLiteral(" could not be deleted.")),
+               qPrintable(show.presenter.messages().join(u'\n')));
+      QTRY_VERIFY_WITH_TIMEOUT(functions->IsValid() && FunctionsEditorTest::Show::RowOf(panel->List(), other.row) >= 0,
+                               10000);
+      QVERIFY(EditorTest::WaitIdle(show.window));
+      show.presenter.shown.clear();
+    }
+    // The list read again writes nothing.
+    QCOMPARE(show.File(page.file), changedFile);
 
     if (!edited) {
-      QCOMPARE(panel->CodeField()->toPlainText(), QStringLiteral("GO 3"));
+      if (!offline)
+        FunctionsEditorTest::Show::Choose(panel->List(), FunctionsEditorTest::Show::RowOf(panel->List(), page.row));
+      QCOMPARE(panel->shownFunction()->name, page.row);
+      QCOMPARE(panel->CodeField()->toPlainText(), page.code + QStringLiteral(" 3"));
       QVERIFY(!panel->HasPendingEdits());
       QVERIFY(!panel->shownFunction()->Touched());
       QVERIFY(show.window->keptStores().isEmpty());
-      QCOMPARE(TestFiles::Read(onDisk), FunctionsEditorTest::FunctionFile(QString(), "fade", "GO 3"));
+      if (!offline) return;
       // Nothing to store: Ctrl+W asks nothing.
       show.Leave(Way::Close, true);
       QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'\n')));
@@ -342,21 +413,96 @@ class FunctionsLeaveTest : public QObject {
       return;
     }
     if (refused) {
-      QCOMPARE(show.window->keptStores(), QStringList{FunctionsLeaveFunction().shown});
-      QCOMPARE(panel->shownFunction()->name, QStringLiteral("level"));
+      QCOMPARE(show.window->keptStores(), QStringList{page.shown});
+      // The other one, or nothing once the deleted one has gone from the page.
+      QVERIFY(!panel->shownFunction() || panel->shownFunction()->name == other.row);
+      QVERIFY(!panel->HasPendingEdits());
       // Ctrl+W asks about the kept edit; cancelled, the window stays.
       show.Leave(Way::Close, false);
-      QCOMPARE(show.presenter.messages(), QStringList{FunctionsLeaveFunction().shown});
+      QCOMPARE(show.presenter.messages(), QStringList{page.shown});
       QVERIFY(show.window && show.window->isVisible());
       show.presenter.shown.clear();
-      FunctionsEditorTest::Show::Choose(panel->List(), FunctionsEditorTest::Show::RowOf(panel->List(), "fade"));
+      FunctionsEditorTest::Show::Choose(panel->List(), FunctionsEditorTest::Show::RowOf(panel->List(), page.row));
     }
-    QCOMPARE(panel->CodeField()->toPlainText(), QStringLiteral("GO X"));
+    QCOMPARE(panel->CodeField()->toPlainText(), typed);
     QVERIFY(panel->HasPendingEdits());
+    QCOMPARE(show.File(page.file), changedFile);
+    if (!offline) return;
     show.Leave(Way::Save, true);
     QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'\n')));
     QVERIFY(show.window->StatusLabel()->toolTip().startsWith(QStringLiteral("Saved at ")));
-    QCOMPARE(FunctionsLeaveMember(show.Packed(file), "code"), QStringLiteral("GO X"));
+    QCOMPARE(FunctionsLeaveMember(show.Packed(page.file), "code"), typed);
+  }
+
+  // Offline, "fade" renamed "dim" in its cell, or a new function typed, key by key; its store
+  // refused by the project folder as "level" is chosen; then the list read again (Extras ›
+  // Refresh). The kept function stays listed once, under the name typed, held and shown: Ctrl+W
+  // asks about it, the files stay as they were, and Ctrl+S stores it.
+  void listedAgainKeepsAKeptRenameOrNewFunction_data() {
+    QTest::addColumn<bool>("renamed");
+    QTest::newRow("renamed") << true;
+    QTest::newRow("new") << false;
+  }
+  void listedAgainKeepsAKeptRenameOrNewFunction() {
+    QFETCH(bool, renamed);
+    const QString name = renamed ? QStringLiteral("dim") : QStringLiteral("Untitled");
+    const QString file = QStringLiteral("functions/") + name + QStringLiteral(".code");
+    const QString code = renamed ? QStringLiteral("GO") : QStringLiteral("GO X");
+    const QString told = QStringLiteral("The function \"") + name + QStringLiteral("\" could not be stored.");
+    EditorWayOut::Show show(true);
+    QVERIFY(show.Start(FunctionsLeaveFiles(false)));
+    QPointer<FunctionsEditorPanel> panel = FunctionsLeaveOpen(show.window, FunctionsLeaveFunction());
+    QVERIFY(panel);
+    DisclosureListBox* list = panel->List();
+    if (renamed) {
+      const QPoint at = list->visualRect(list->model()->index(int(list->selectedRow()), 0)).center();
+      QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+      QLineEdit* cell = FunctionsCellEditor(panel);
+      QVERIFY(cell);
+      QTRY_COMPARE(QApplication::focusWidget(), cell);
+      cell->selectAll();
+      QTest::keyClick(cell, Qt::Key_Backspace);
+      QTest::keyClicks(cell, name);
+      QTest::keyClick(cell, Qt::Key_Return);
+      QTRY_VERIFY(!FunctionsCellEditor(panel));
+    } else {
+      emit panel->NewButton()->Action();
+      QCOMPARE(panel->shownFunction()->name, name);
+      FunctionsLeaveType(panel, code);
+    }
+    QCOMPARE(panel->shownFunction()->name, name);
+    QVERIFY(panel->HasPendingEdits());
+    QVERIFY(show.FolderInPlaceOf(file));
+    FunctionsEditorTest::Show::Choose(list, FunctionsEditorTest::Show::RowOf(list, "level"));
+    QTRY_COMPARE_WITH_TIMEOUT(show.presenter.messages(), QStringList{told}, 10000);
+    QVERIFY(show.FolderGoneFrom(file));
+    show.presenter.shown.clear();
+
+    QVERIFY(FunctionsLeaveRefresh(panel, show.window->functions()));
+    QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'\n')));
+    QCOMPARE(list->RowCount(), renamed ? 2 : 3);
+    QVERIFY(FunctionsEditorTest::Show::RowOf(list, name) >= 0);
+    QCOMPARE(FunctionsEditorTest::Show::RowOf(list, "fade") >= 0, !renamed);
+    QCOMPARE(show.window->keptStores(), QStringList{told});
+    QVERIFY(!show.Exists(file));
+    QCOMPARE(show.File(QStringLiteral("functions/fade.code")),
+             FunctionsEditorTest::FunctionFile(QString(), QStringLiteral("fade"), QStringLiteral("GO")));
+    // Ctrl+W asks about the kept function; cancelled, the window stays.
+    show.Leave(Way::Close, false);
+    QCOMPARE(show.presenter.messages(), QStringList{told});
+    QVERIFY(show.window && show.window->isVisible());
+    show.presenter.shown.clear();
+    FunctionsEditorTest::Show::Choose(list, FunctionsEditorTest::Show::RowOf(list, name));
+    QCOMPARE(panel->shownFunction()->name, name);
+    QCOMPARE(panel->CodeField()->toPlainText(), code);
+    QVERIFY(panel->HasPendingEdits());
+
+    show.Leave(Way::Save, true);
+    QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'\n')));
+    QVERIFY(show.window->StatusLabel()->toolTip().startsWith(QStringLiteral("Saved at ")));
+    QCOMPARE(FunctionsLeaveMember(show.Packed(file), "name"), name);
+    QCOMPARE(FunctionsLeaveMember(show.Packed(file), "code"), code);
+    QCOMPARE(show.Packed(QStringLiteral("functions/fade.code")).has_value(), !renamed);
   }
 
   void openNameCellIsTaken_data() {
