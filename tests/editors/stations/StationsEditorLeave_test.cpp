@@ -636,20 +636,25 @@ class StationsEditorLeaveTest : public QObject {
     QTest::addColumn<bool>("page");
     QTest::addColumn<QString>("early");  // pressed while the read is held: "", "apply", "section" or "close"
     QTest::addColumn<bool>("unticked");  // a PIN typed, then its box unticked, in place of the name
+    QTest::addColumn<bool>("across");    // the read comes after the first two keys, the rest typed after it
     for (const bool page : {false, true})
       for (const QString early : {"", "apply", "section", "close"})
         QTest::addRow("%s, %s", page ? "page 2" : "station 3", early.isEmpty() ? "after the read" : qPrintable(early))
-            << page << early << false;
-    QTest::newRow("page 2, PIN typed and unticked") << true << QString() << true;
+            << page << early << false << false;
+    QTest::newRow("page 2, PIN typed and unticked") << true << QString() << true << false;
+    QTest::newRow("station 3, typed across the read") << false << QString() << false << true;
+    QTest::newRow("page 2, typed across the read") << true << QString() << false << true;
   }
   // A station or a page chosen while its file is still on its way, its name typed key by key: the
   // read that comes afterwards leaves the name as typed and still to apply, and Apply (or the
   // window's leave) stores it with the rest as the file had it. Apply or a leave before the read
-  // came stores nothing, says why, and leaves the name typed.
+  // came stores nothing, says why, and leaves the name typed. The keys typed after a read that came
+  // mid-name go on into the record the row took from it.
   void nameTypedWhileTheRecordIsRead() {
     QFETCH(bool, page);
     QFETCH(QString, early);
     QFETCH(bool, unticked);
+    QFETCH(bool, across);
     const QString file = page ? QStringLiteral("stations/0/p2/0.page") : QStringLiteral("stations/3/station.cfg");
     const qint64 number = page ? 2 : 3;
     const QString typed = page ? QStringLiteral("Finale") : QStringLiteral("Foyer");
@@ -692,6 +697,16 @@ class StationsEditorLeaveTest : public QObject {
       QTest::mouseClick(panel->pagePanel->PINCheckBox(), Qt::LeftButton, {}, QPoint(8, 10));
       QVERIFY(!panel->pagePanel->PINCheckBox()->isChecked());
       QVERIFY(panel->mCurrentPage()->pin.isEmpty());
+    } else if (across) {
+      field->setFocus();
+      field->selectAll();
+      QTest::keyClicks(field, typed.left(2));
+      QVERIFY(reading());
+      QVERIFY(show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+      QTRY_VERIFY_WITH_TIMEOUT(!reading(), 10000);
+      QCOMPARE(field->mText(), typed.left(2));
+      QTest::keyClicks(field, typed.mid(2));
+      QTest::keyClick(field, Qt::Key_Tab);
     } else {
       field->setFocus();
       field->selectAll();
@@ -700,7 +715,7 @@ class StationsEditorLeaveTest : public QObject {
     }
     const QString name = unticked ? QStringLiteral("Encore") : typed;
     QVERIFY(panel->touched());
-    QVERIFY(reading());
+    QVERIFY(reading() != across);
     const QPointer<ShowEditorWindow> window(show.window);
     const auto act = [&] {
       if (early == QLatin1String("apply"))
