@@ -88,7 +88,9 @@ void StationsEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVa
       // Left to the edits: the pass does not read it again until its file changes once more.
       rd->dirty = false;
     }
-    if (passRead) {
+    // A row gone before its read came (a station or page deleted meanwhile) is in no list any more:
+    // had the pass read it, the pass would wait for it for ever.
+    if (passRead || row < 0) {
       mPassReadOut = false;
       CheckForDirtyRows();
     }
@@ -220,7 +222,7 @@ void StationsEditorPanel::FILE_ReceiveError(qint64 code, const QString& path, co
     mNavigationList->rereads().Drop(rowRecord.get());
     if (passRead && !rd->resCopy && ReadFailed(rowRecord)) return;
     mNavigationList->rereads().Failed(rowRecord, rd.get());
-    if (passRead) {
+    if (passRead || !rd) {
       mPassReadOut = false;
       CheckForDirtyRows();
     }
