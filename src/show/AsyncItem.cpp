@@ -1,6 +1,9 @@
 #include "AsyncItem.h"
 
 #include <QCoreApplication>
+#include <QHash>
+#include <map>
+#include <set>
 
 #include "DebugExtensions.h"
 #include "EditorWindow.h"
@@ -9,6 +12,25 @@
 #include "ShowFolder.h"
 #include "controller/Vestro.h"
 #include "transport/ListenerErrors.h"
+
+namespace {
+// What the window's items put on the show while a record's store waits to delete the files it
+// replaces (AsyncStoreRecord::WrittenSince): by window and path in lower case (the controller's
+// card does not tell names apart by case), the item that last put it there, by the count of
+// items made up to it. Only the interface thread makes and runs items.
+struct WrittenFiles {
+  quint64 made = 0;
+  std::map<const EditorWindow*, QHash<QString, quint64>> byWindow;
+  // The record stores alive, by the count at which each was made; nothing is noted while there
+  // is none.
+  std::multiset<quint64> waiting;
+};
+
+WrittenFiles& Written() {
+  static WrittenFiles written;
+  return written;
+}
+}  // namespace
 
 std::shared_ptr<AsyncItem> AsyncItem::Callback(CallbackDelegate callback, const QVariant& userData) {
   return std::make_shared<AsyncCallback>(std::move(callback), userData);
@@ -107,6 +129,14 @@ void AsyncItem::Finish(const std::function<void()>& report) {
   if (mEditorWindow) mEditorWindow->AsyncContinue(true);
 }
 
+AsyncItem::AsyncItem() : mMade(++Written().made) {}
+
+void AsyncItem::NoteWritten(const QString& path) const {
+  WrittenFiles& written = Written();
+  if (written.waiting.empty() || !mEditorWindow || path.isEmpty()) return;
+  written.byWindow[mEditorWindow][path.toLower()] = mMade;
+}
+
 ShowFolder* AsyncItem::folder() const { return mEditorWindow ? &mEditorWindow->folder() : nullptr; }
 
 bool AsyncItem::RequestStarted(bool accepted, const QString& path, const QVariant& userData) {
@@ -158,6 +188,7 @@ QString AsyncStoreFile::Description() const { return QStringLiteral("Store ") + 
 
 bool AsyncStoreFile::Execute() {
   ShowFolder* show = folder();
+  NoteWritten(mDstPath);
   return RequestStarted(show && show->RequestStoreFile(mDstPath, mData, this, mUserData), mDstPath, mUserData);
 }
 
@@ -206,6 +237,7 @@ bool AsyncStoreLocalFile::Execute() {
 
 void AsyncStoreLocalFile::Store(const QByteArray& data) {
   ShowFolder* show = folder();
+  NoteWritten(mDstPath);
   RequestStarted(show && show->RequestStoreFile(mDstPath, data, this, mUserData), mDstPath, mUserData);
 }
 
@@ -315,6 +347,7 @@ QString AsyncMovePath::Description() const { return QStringLiteral("Move ") + mS
 
 bool AsyncMovePath::Execute() {
   ShowFolder* show = folder();
+  NoteWritten(mDstPath);
   return RequestStarted(show && show->RequestMoveFile(mSrcPath, mDstPath, this, QVariant()), mSrcPath, QVariant());
 }
 
@@ -338,6 +371,7 @@ QString AsyncCopyFile::Description() const { return QStringLiteral("Copy ") + mS
 
 bool AsyncCopyFile::Execute() {
   ShowFolder* show = folder();
+  NoteWritten(mDstPath);
   return RequestStarted(show && show->RequestCopyFile(mSrcPath, mDstPath, this, QVariant()), mSrcPath, QVariant());
 }
 
@@ -362,6 +396,7 @@ QString AsyncStoreResource::Description() const {
 bool AsyncStoreResource::Execute() {
   ShowFolder* show = folder();
   const QString path = mRes ? mRes->Path() : QString();
+  NoteWritten(path);
   return RequestStarted(show && mRes && show->RequestStoreResource(mRes, this, mUserData), path, mUserData);
 }
 
@@ -382,11 +417,29 @@ void AsyncStoreResource::Report(qint64 result, const QVariant& context) {
 AsyncStoreRecord::AsyncStoreRecord(const std::shared_ptr<Resource>& res, const QStringList& replacedFiles,
                                    StoreRecordDelegate delegate, std::function<bool(const QString& path)> claimed)
     : mRes(res), mDelegate(std::move(delegate)), mClaimed(std::move(claimed)) {
+  Written().waiting.insert(made());
   const QString stored = mRes ? mRes->Path() : QString();
   for (const QString& path : replacedFiles)
     if (!path.isEmpty() && path.compare(stored, Qt::CaseInsensitive) != 0 &&
         !mReplaced.contains(path, Qt::CaseInsensitive))
       mReplaced << path;
+}
+
+AsyncStoreRecord::~AsyncStoreRecord() {
+  WrittenFiles& written = Written();
+  written.waiting.erase(written.waiting.find(made()));
+  if (written.waiting.empty()) written.byWindow.clear();
+}
+
+bool AsyncStoreRecord::WrittenSince(const QString& path) const {
+  const WrittenFiles& written = Written();
+  const auto window = written.byWindow.find(editorWindow());
+  if (window == written.byWindow.end()) return false;
+  const QString lower = path.toLower();
+  // The file itself, or a folder above it that was copied or moved there.
+  for (qsizetype end = lower.indexOf(u'/'); end >= 0; end = lower.indexOf(u'/', end + 1))
+    if (window->second.value(lower.left(end + 1)) > made()) return true;
+  return window->second.value(lower) > made();
 }
 
 QString AsyncStoreRecord::Description() const {
@@ -422,8 +475,10 @@ void AsyncStoreRecord::FILE_ReceiveError(qint64 code, const QString&, const QVar
 }
 
 void AsyncStoreRecord::RemoveNextFile() {
-  // Asked now, not at the Apply: the record that took a file may have come while the store waited.
-  while (mNextRemoval < mReplaced.size() && mClaimed && mClaimed(mReplaced.at(mNextRemoval))) ++mNextRemoval;
+  // Asked now, not at the Apply: the record that took a file may have come while the store waited,
+  // and what an operation asked for after this store put there is not this record's to remove.
+  const auto kept = [this](const QString& path) { return WrittenSince(path) || (mClaimed && mClaimed(path)); };
+  while (mNextRemoval < mReplaced.size() && kept(mReplaced.at(mNextRemoval))) ++mNextRemoval;
   if (mNextRemoval >= mReplaced.size()) {
     Report(kResultSuccess, mRemoved);
     return;

@@ -90,8 +90,12 @@ class AsyncItem : public VSWebDAVListener {
   // not tell names apart by case) is not deleted. delegate(res, stored, removed): stored 0 or the
   // store's error; removed 0 (also when there was nothing to delete, or the store failed and
   // nothing was tried) or the first deletion's error, the record then being under both files.
-  // `claimed`, when given, is asked just before each deletion: a file it names is kept, another
-  // record having taken it while the store waited (EarlierFilesClaimed).
+  // Just before each deletion the store asks, for its own old file as for any other, whether an
+  // operation of the window made after it (a paste, a copy, a move, an upload sent past the
+  // queue or put ahead of the store) has put a file there: that file is kept, the deletion being
+  // only for what the operations asked for before it put there. `claimed`, when given, is asked
+  // as well: a file it names is kept, another record having taken it while the store waited
+  // (EarlierFilesClaimed).
   static std::shared_ptr<AsyncItem> StoreRecord(const std::shared_ptr<Resource>& res, const QStringList& replacedFiles,
                                                 StoreRecordDelegate delegate,
                                                 std::function<bool(const QString& path)> claimed = nullptr);
@@ -101,12 +105,13 @@ class AsyncItem : public VSWebDAVListener {
   // that name or number since), and none twice.
   static QStringList ReplacedFiles(const QString& oldPath, const QList<QStringList>& earlier,
                                    const std::function<bool(const QString& path)>& claimed);
-  // What a record's store asks at each deletion (StoreRecord): whether `claimed` names the file
-  // now, but never for its own old file (`oldPath`). A record pasted or duplicated to the number
-  // it left since the Apply is queued behind this store, so it is written after the deletion; a
-  // record listed there by then may be only a listing's view of the old file itself, read while
-  // the store waited. The files of its earlier stores may have been taken by another record since
-  // (a copy made to that number, which ran between the stores).
+  // What a page's records answer at each deletion of a record's store (StoreRecord): whether
+  // `claimed` names the file now, but never for the record's own old file (`oldPath`): a record
+  // listed there by then may be only a listing's view of the old file itself, read while the
+  // store waited, or a paste queued behind the store, written after the deletion; what a later
+  // operation put there before the deletion the store itself knows. The files of its earlier
+  // stores may have been taken by another record since (renumbered to that number between the
+  // stores).
   static std::function<bool(const QString& path)> EarlierFilesClaimed(const QString& oldPath,
                                                                       std::function<bool(const QString& path)> claimed);
 
@@ -138,7 +143,7 @@ class AsyncItem : public VSWebDAVListener {
   bool finished() const { return mFinished; }
 
  protected:
-  AsyncItem() = default;
+  AsyncItem();
 
   // Cancels what the item's request still has running, runs `report` (the delegate call) and
   // then AsyncContinue(true) on the window, the first time only: an item finishes exactly once,
@@ -148,6 +153,11 @@ class AsyncItem : public VSWebDAVListener {
   // For Execute of the request kinds: when the request was not accepted, reports that through
   // the kind's own FILE_ReceiveError. Returns `accepted`.
   bool RequestStarted(bool accepted, const QString& path, const QVariant& userData);
+  // The item's operation puts a file (or a folder, `path` ending in "/") at `path`: noted as it
+  // asks, for the record stores made before the item that wait to delete (StoreRecord).
+  void NoteWritten(const QString& path) const;
+  // The count of items made up to this one: a later item has a higher one.
+  quint64 made() const { return mMade; }
   // The show folder of the item's window (none before AsyncAdd): the requests that change the
   // show, and reads into a record, are made through it, at the item's turn in the queue.
   ShowFolder* folder() const;
@@ -157,6 +167,7 @@ class AsyncItem : public VSWebDAVListener {
  private:
   EditorWindow* mEditorWindow = nullptr;
   bool mFinished = false;
+  const quint64 mMade;
 };
 
 // Runs caller code at its place in the queue; touches no file.
@@ -333,6 +344,7 @@ class AsyncStoreRecord : public AsyncItem {
  public:
   AsyncStoreRecord(const std::shared_ptr<Resource>& res, const QStringList& replacedFiles, StoreRecordDelegate delegate,
                    std::function<bool(const QString& path)> claimed);
+  ~AsyncStoreRecord() override;
   QString Description() const override;
   bool Modifies() const override { return true; }
   bool Execute() override;
@@ -342,6 +354,9 @@ class AsyncStoreRecord : public AsyncItem {
  private:
   // After the store: deletes the next replaced file, or reports once none is left.
   void RemoveNextFile();
+  // An item of the window made after this store has put `path`, or a folder above it, on the
+  // show.
+  bool WrittenSince(const QString& path) const;
   void Report(qint64 stored, qint64 removed);
 
   const std::shared_ptr<Resource> mRes;
