@@ -400,6 +400,8 @@ class MacrosWalkTest : public QObject {
     window->CloseWindow();
     if (!EventLoopWait::Until([&] { return window.isNull() || cancelled; }, 20000))
       return QStringLiteral("Close never ended");
+    // The account of a fault found below reads the window only while it is there.
+    if (window.isNull()) walk.show.window = nullptr;
     bool asked = false;
     bool toldFailure = false;
     QStringList told;
