@@ -220,6 +220,7 @@ void StationChange::Fail(qint64 code) {
 
 void StationChange::End(bool succeeded) {
   mEnded = true;
+  mSucceeded = succeeded;
   CloseProgress();
   const std::shared_ptr<PendingStore> store = std::exchange(mStore, nullptr);
   if (mEditor && ended) ended(succeeded);

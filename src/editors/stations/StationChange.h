@@ -76,6 +76,8 @@ class StationChange : public std::enable_shared_from_this<StationChange> {
 
   bool started() const { return mStarted; }
   bool running() const { return mStarted && !mEnded; }
+  // Every step went through.
+  bool succeeded() const { return mSucceeded; }
   FileQueueProgressWindow* progressWindow() const;
 
   // How a move step is named to the user.
@@ -124,6 +126,7 @@ class StationChange : public std::enable_shared_from_this<StationChange> {
   qsizetype mNext = 0;
   bool mStarted = false;
   bool mEnded = false;
+  bool mSucceeded = false;
   // The steps of this change that went through, in order (callbacks unnamed).
   QStringList mDone;
   QString mProgressTitle;

@@ -2,6 +2,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QVariant>
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -62,12 +63,16 @@ void StationsEditorPanel::DoApply(const VSResourceListRowDataPtr& rowData, bool 
   // One store for each edit: one on its way as it stands (Apply or New Station pressed while it is
   // stored) is not stored again, and the new station asked for follows its store.
   if (HandedOver(rowData)) {
-    if (newStationAfterApply) {
-      // Behind the change under way on the window's queue.
+    const auto handed = std::find_if(mHandedOver.cbegin(), mHandedOver.cend(),
+                                     [&rowData](const HandedOverRow& row) { return row.row == rowData; });
+    if (newStationAfterApply && handed != mHandedOver.cend() && handed->change) {
+      // Behind the change under way on the window's queue, and only once it went through: a
+      // refused change keeps its edits on the page, which New Station would send again unasked.
       const QPointer<StationsEditorPanel> guard(this);
+      const std::shared_ptr<const StationChange> change = handed->change->shared_from_this();
       editorWindow()->AsyncAdd(AsyncItem::Callback(
-                                   [guard](const QVariant&) {
-                                     if (guard) guard->DoNewStation();
+                                   [guard, change](const QVariant&) {
+                                     if (guard && change->succeeded()) guard->DoNewStation();
                                    },
                                    QVariant()),
                                false);

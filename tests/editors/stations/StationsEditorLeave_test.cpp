@@ -565,11 +565,21 @@ class StationsEditorLeaveTest : public QObject {
 
   // New Station (the button or File > New) while an applied definition is still being stored
   // does not store that edit again: the definition is written once, and the new station follows
-  // its store.
+  // its store. A store refused keeps its edit on the page and makes no station: New Station would
+  // send the refused edit again unasked.
+  void newStationWhileADefinitionStores_data() {
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("stored") << false;
+    QTest::newRow("refused") << true;
+  }
   void newStationWhileADefinitionStores() {
+    QFETCH(bool, refused);
     Show show;
     show.replyDelay = 1;
-    STATIONS_OPEN(show, panel, LeaveStations());
+    const QList<std::pair<QByteArray, QString>> refusals =
+        refused ? QList<std::pair<QByteArray, QString>>{{"PUT", "stations/0/1.contact"}}
+                : QList<std::pair<QByteArray, QString>>{};
+    STATIONS_OPEN(show, panel, LeaveStations(), refusals);
     LeaveRenameContact(panel, QStringLiteral("Fire door"));
     const qsizetype logged = show.apache.AccessLog().size();
     QVERIFY(show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
@@ -578,11 +588,20 @@ class StationsEditorLeaveTest : public QObject {
     QTest::mouseClick(panel->StationAddButton(), Qt::LeftButton);
     QVERIFY(show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
     QTRY_VERIFY_WITH_TIMEOUT(!panel->busy() && !show.window->storesPending(), 10000);
-    QCOMPARE(LeaveStoredName(show.File("stations/0/1.contact")), QStringLiteral("Fire door"));
+    QVERIFY(EditorTest::WaitIdle(show.window));
     qsizetype stores = 0;
     for (const QByteArray& line : show.apache.AccessLog().mid(logged))
       if (line.contains(" PUT ") && line.endsWith("stations/0/1.contact")) ++stores;
     QCOMPARE(stores, 1);
+    if (refused) {
+      QCOMPARE(show.presenter.shown.size(), 1);
+      QCOMPARE(panel->mNewResource, -1);
+      QCOMPARE(panel->mCurrentStationID(), 0);
+      QVERIFY(panel->HasPendingEdits());
+      QCOMPARE(show.window->keptStores().size(), 1);
+      return;
+    }
+    QCOMPARE(LeaveStoredName(show.File("stations/0/1.contact")), QStringLiteral("Fire door"));
     QCOMPARE(panel->mNewResource, 4);
     QCOMPARE(panel->mCurrentStationID(), 4);
     QCOMPARE(panel->ApplyButton()->text(), QStringLiteral("Save"));
