@@ -13,6 +13,7 @@
 #include "DebugExtensions.h"
 #include "DialogPresenter.h"
 #include "EditorWindow.h"
+#include "EditorWindowHandle.h"
 #include "FileChooser.h"
 #include "FileDescriptions.h"
 #include "PendingStore.h"
@@ -21,7 +22,6 @@
 #include "StringHelpers.h"
 #include "base/ListBoxExtensions.h"
 #include "base/SystemBeep.h"
-#include "editor/ShowEditorWindow.h"
 #include "lists/ListPaths.h"
 #include "lists/PacedCalls.h"
 #include "lists/RowTagData.h"
@@ -329,10 +329,9 @@ void VSFileBrowserListBox::UpdateListCaption() {
   }
   // Where the item is as the user knows it: in the controller's show folder, or in the offline
   // project's file (its working folder is no place the user looks).
-  const auto* project = dynamic_cast<const ShowEditorWindow*>(mEditorWindow);
-  emit ListCaptionUpdated(project && !project->bundlePath.isEmpty()
-                              ? QFileInfo(project->bundlePath).fileName() + u'/' + data->path
-                              : QStringLiteral("/show/") + data->path);
+  const QString project = mEditorWindow ? mEditorWindow->projectFile() : QString();
+  emit ListCaptionUpdated(!project.isEmpty() ? QFileInfo(project).fileName() + u'/' + data->path
+                                             : QStringLiteral("/show/") + data->path);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -490,8 +489,8 @@ void VSFileBrowserListBox::DoUploadFiles(const QString& destination, const QStri
   // What the upload changes in an offline project marks it changed as it arrives, so that the
   // project is saved back when it closes, however the upload ends. The window hears it also when
   // this list has gone.
-  auto* showWindow = dynamic_cast<ShowEditorWindow*>(mEditorWindow);
-  const QPointer<ShowEditorWindow> project(showWindow && !showWindow->bundlePath.isEmpty() ? showWindow : nullptr);
+  const QPointer<EditorWindowHandle> project(
+      mEditorWindow && !mEditorWindow->projectFile().isEmpty() ? mEditorWindow->handle() : nullptr);
   UploadWindowFactory::Handlers handlers;
   handlers.collapseRowForPath = [list](const QString& itemPath) {
     if (list) list->HandleCollapseRowForPath(itemPath);
@@ -500,7 +499,7 @@ void VSFileBrowserListBox::DoUploadFiles(const QString& destination, const QStri
     if (list) list->HandleUploadFinished(dstPath);
   };
   handlers.changed = [project](const QString&) {
-    if (project) project->SetChanged();
+    if (project) project->window().SetChanged();
   };
   factory->ShowUploadWindow(mVestro, PathForceTrailingSlash(mEditorWindow->EditorShowPath()), destination, items,
                             window(), std::move(handlers));
