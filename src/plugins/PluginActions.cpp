@@ -256,11 +256,17 @@ class PluginInstallLine : public QObject {
 namespace PluginActions {
 
 void Install(EditorWindow& window, const QFileInfo& item, std::function<void(bool)> done) {
+  // What an install leaves running goes with the window's handle; a window without one takes none.
+  if (!window.handle()) {
+    if (done) done(false);
+    return;
+  }
   PluginInstallLine::Of(window).Add(item, std::move(done));
 }
 
 void Remove(EditorWindow& window, const std::shared_ptr<PluginResource>& plugin) {
-  if (!plugin) return;
+  // The removal's answer needs the window it came from; a window without a handle takes none.
+  if (!plugin || !window.handle()) return;
   const QString name = plugin->name;
   // A store of the window's, which tells its refusal and keeps a leave waiting for it.
   const std::shared_ptr<PendingStore> pending = window.BeginStore(
@@ -279,8 +285,9 @@ void Remove(EditorWindow& window, const std::shared_ptr<PluginResource>& plugin)
 }
 
 void Store(EditorWindow& window, const std::shared_ptr<PluginResource>& plugin, std::function<void(bool)> done) {
-  // A plugin never loaded has nothing known to write.
-  if (!plugin || !plugin->mOriginalResource() || !plugin->Touched()) return;
+  // A plugin never loaded has nothing known to write; a window without a handle could not hold
+  // a refused store's edits.
+  if (!plugin || !plugin->mOriginalResource() || !plugin->Touched() || !window.handle()) return;
   // The window counts the store from here to its answer and tells a refusal itself, also once the
   // page has gone.
   const std::shared_ptr<PendingStore> pending =

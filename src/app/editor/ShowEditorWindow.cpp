@@ -247,6 +247,9 @@ ShowEditorWindow::~ShowEditorWindow() {
   const QList<VSEditorPanel*> shown = findChildren<VSEditorPanel*>();
   for (const QPointer<VSEditorPanel>& panel : QList<QPointer<VSEditorPanel>>(shown.cbegin(), shown.cend()))
     delete panel.data();
+  // What stands for the window goes while it is whole: a QPointer to it is null from here on,
+  // before the window's members go.
+  delete std::exchange(mHandle, nullptr);
 }
 
 bool ShowEditorWindow::isRealDevice() const { return mVestro && mVestro->isRealDevice(); }

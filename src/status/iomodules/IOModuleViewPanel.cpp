@@ -402,7 +402,8 @@ bool IOModuleViewPanel::DoSetThreshold(qint64 threshold) {
     return false;
   }
   EditorWindow* window = editorWindow();
-  if (!window || mSelectedModuleIndex < 0) return false;
+  // The value is kept in the show once the queue reaches it, which needs the window's handle.
+  if (!window || !window->handle() || mSelectedModuleIndex < 0) return false;
   const int slot = mSelectedModuleIndex;
   Send(ThresholdCommand(slot + 1, int(threshold)));
   // Set in the show configuration only when the queue reaches it: a page's store queued earlier
