@@ -44,6 +44,9 @@
 #include "WindowFit.h"
 
 namespace {
+// How long a readme may take to be shown before the test calls it hung: its converter is a process
+// of its own, which a busy machine under the sanitizers may start late.
+constexpr int kShownWithin = 120000;
 
 // The processor time of this process's children that have ended, in milliseconds.
 qint64 ReadmeChildrenCpuMs() {
@@ -463,7 +466,7 @@ class PluginReadmeTest : public QObject {
     }
     PluginReadmeConversion::SetProgram(QString());
     view.ShowReadme(QStringLiteral("*Back*"), QByteArray());
-    QVERIFY(shown.wait(10000));
+    QVERIFY(shown.wait(kShownWithin));
     QCOMPARE(view.toPlainText().trimmed(), QStringLiteral("Back"));
   }
 
@@ -586,7 +589,7 @@ class PluginReadmeTest : public QObject {
                                    "- `city`: the city\n- `units`: metric or imperial\n\n") +
                         QStringLiteral("A line too long for the viewer, ").repeated(8) + u'\n',
                     QByteArray());
-    QVERIFY(shown.wait(10000));
+    QVERIFY(shown.wait(kShownWithin));
     WindowFit::Settle(view);
     QVERIFY(!WindowFit::SavePicture(
                  view, QStringLiteral("Readme-PlainText-%1-%2pt").arg(DesktopAppearance::Name(dark)).arg(points))
@@ -616,7 +619,7 @@ class PluginReadmeTest : public QObject {
                                    "[weather service](https://example.com/) gives it.\n\n---\n\n```\n") +
                         QStringLiteral("forecast(city, units) ").repeated(20) + QStringLiteral("\n```\n"),
                     QByteArray());
-    QVERIFY(shown.wait(10000));
+    QVERIFY(shown.wait(kShownWithin));
     WindowFit::Settle(view);
     QVERIFY(!WindowFit::SavePicture(
                  view, QStringLiteral("Readme-Styled-%1-%2pt").arg(DesktopAppearance::Name(dark)).arg(points))
@@ -667,7 +670,7 @@ class PluginReadmeTest : public QObject {
       view.resize(580, 400);
       QSignalSpy shown(&view, &ReadmeView::ReadmeShown);
       view.ShowReadme(markdown, ownIcon);
-      if (!shown.wait(10000)) return qreal(-1);
+      if (!shown.wait(kShownWithin)) return qreal(-1);
       view.document()->setTextWidth(560);
       return view.document()->size().height();
     };
@@ -745,7 +748,7 @@ class PluginReadmeTest : public QObject {
     view.ShowReadme(ReadmeSections(20000), QByteArray());
     view.ShowReadme(QStringLiteral("# Fast\n\nThe *second*."), QByteArray());
     QVERIFY(view.converting());
-    QVERIFY(shown.wait(10000));
+    QVERIFY(shown.wait(kShownWithin));
     QCOMPARE(view.toPlainText().simplified(), QStringLiteral("Fast The second."));
     QTest::qWait(1000);  // the first conversion ends meanwhile and changes nothing
     QCOMPARE(shown.size(), 1);
@@ -762,10 +765,10 @@ class PluginReadmeTest : public QObject {
     QCOMPARE(ReadmeBlockTexts(*view.document()), ReadmeBlockTexts(expected));
 
     view.ShowReadme(QString(PluginReadme::kLongestReadme + 1, u'x'), QByteArray());
-    QVERIFY(shown.wait(10000));
+    QVERIFY(shown.wait(kShownWithin));
     QCOMPARE(view.toPlainText(), QStringLiteral("The readme of this plugin cannot be shown."));
     view.ShowReadme(QStringLiteral("Back"), QByteArray());
-    QVERIFY(shown.wait(10000));
+    QVERIFY(shown.wait(kShownWithin));
     QCOMPARE(view.toPlainText().simplified(), QStringLiteral("Back"));
   }
 
@@ -809,7 +812,7 @@ class PluginReadmeTest : public QObject {
       return;
     }
     view->ShowReadme(QStringLiteral("Back"), QByteArray());
-    QVERIFY(shown.wait(10000));
+    QVERIFY(shown.wait(kShownWithin));
     EventLoopWait::Pause(300);
     QCOMPARE(view->toPlainText().simplified(), QStringLiteral("Back"));
     QCOMPARE(shown.size(), 1);

@@ -114,7 +114,8 @@ void TimersEditorPanelTest::createEditRenumberDelete() {
   header->EnabledCheckbox()->click();
   panel->ApplyButton_Pressed();
   QVERIFY(show.Told(QStringLiteral("LOAD TIMERS")));
-  QTRY_VERIFY(Stored(show, 3));
+  QVERIFY(EditorTest::WaitIdle(show.window));
+  QVERIFY(Stored(show, 3));
   QCOMPARE(Stored(show, 3)->name, QStringLiteral("Noon"));
   QCOMPARE(Stored(show, 3)->enabled, quint8(0));
   QVERIFY(Show::Loaded(panel, 3));
@@ -164,7 +165,9 @@ void TimersEditorPanelTest::schedulePanelsWriteTheRecord() {
   date->Day(1)->setValue(31);
   QVERIFY(panel->touched());
   panel->ApplyButton_Pressed();
-  QTRY_COMPARE(Stored(show, 1)->timerType, 1);
+  // Stored once the window has answered its store.
+  QVERIFY(EditorTest::WaitIdle(show.window));
+  QCOMPARE(Stored(show, 1)->timerType, 1);
   std::shared_ptr<TimerResource> stored = Stored(show, 1);
   QCOMPARE(stored->time, 1800);
   QCOMPARE(stored->offType, 2);
@@ -186,7 +189,9 @@ void TimersEditorPanelTest::schedulePanelsWriteTheRecord() {
   months->setDate(0x0000C000);  // January and February
   emit months->UserChanged();
   panel->ApplyButton_Pressed();
-  QTRY_COMPARE(Stored(show, 1)->dayType, 2);
+  // Stored once the window has answered its store.
+  QVERIFY(EditorTest::WaitIdle(show.window));
+  QCOMPARE(Stored(show, 1)->dayType, 2);
   QCOMPARE(DatePattern::Load(DatePattern::Months, *Stored(show, 1)), qint64(0x0000C000));
 
   // Repeating hourly: the hourly button shows and the repeat is stored.
@@ -194,7 +199,9 @@ void TimersEditorPanelTest::schedulePanelsWriteTheRecord() {
   QVERIFY(time->HourlyButton()->isVisible());
   QVERIFY(!time->OffAction()->isVisible());
   panel->ApplyButton_Pressed();
-  QTRY_COMPARE(Stored(show, 1)->repeatSeconds, qint16(-1));
+  // Stored once the window has answered its store.
+  QVERIFY(EditorTest::WaitIdle(show.window));
+  QCOMPARE(Stored(show, 1)->repeatSeconds, qint16(-1));
 }
 
 void TimersEditorPanelTest::panelsStackAndFollowTheTimePanel() {
@@ -333,7 +340,9 @@ void TimersEditorPanelTest::typedStartTimeIsStored() {
   QTest::keyClicks(start, QStringLiteral("19:30"));
   QTest::keyClick(start, Qt::Key_Tab);
   panel->ApplyButton_Pressed();
-  QTRY_COMPARE(Stored(show, 1)->time, 19 * 3600 + 30 * 60);
+  // Stored once the window has answered its store.
+  QVERIFY(EditorTest::WaitIdle(show.window));
+  QCOMPARE(Stored(show, 1)->time, 19 * 3600 + 30 * 60);
 }
 
 // A new timer given an end has an off action that reads "None", on screen, in its row and once
@@ -351,7 +360,8 @@ void TimersEditorPanelTest::endGivesAnOffActionOfNone() {
   QVERIFY2(RowSummary(panel, 2).endsWith(QStringLiteral(", On: _<none>_, Off: _<none>_")),
            qPrintable(RowSummary(panel, 2)));
   panel->ApplyButton_Pressed();
-  QTRY_VERIFY(Stored(show, 3));
+  QVERIFY(EditorTest::WaitIdle(show.window));
+  QVERIFY(Stored(show, 3));
   QCOMPARE(Stored(show, 3)->fn[1], quint8(255));
   QCOMPARE(Stored(show, 3)->offType, 1);
 }
@@ -376,7 +386,9 @@ void TimersEditorPanelTest::rowShowsTheEditedAction() {
   const QRect details = list->visualRect(list->model()->index(0, 3));
   QTRY_VERIFY(region.painted.intersects(details));
   panel->ApplyButton_Pressed();
-  QTRY_COMPARE(Stored(show, 1)->fn[0], quint8(52));
+  // Stored once the window has answered its store.
+  QVERIFY(EditorTest::WaitIdle(show.window));
+  QCOMPARE(Stored(show, 1)->fn[0], quint8(52));
   QVERIFY(Show::Loaded(panel, 2));
   QVERIFY2(RowSummary(panel, 0).endsWith(QStringLiteral(", Function: ‹Macro 1›")), qPrintable(RowSummary(panel, 0)));
 }
