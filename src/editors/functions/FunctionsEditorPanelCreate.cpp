@@ -15,6 +15,7 @@
 #include "StringHelpers.h"
 #include "base/SuperTextArea.h"
 #include "base/SystemBeep.h"
+#include "controller/Vestro.h"
 #include "editor/DuplicateWindow.h"
 
 void FunctionsEditorPanel::NewButton_Action() {

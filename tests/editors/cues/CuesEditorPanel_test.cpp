@@ -28,6 +28,7 @@
 #include "ScopedInstall.h"
 #include "TestRegistry.h"
 #include "base/SuperPushButton.h"
+#include "base/SuperSpriteButton.h"
 #include "base/SuperTextField.h"
 #include "controller/Vestro.h"
 #include "transport/ListenerErrors.h"
