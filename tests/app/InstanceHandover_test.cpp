@@ -95,6 +95,17 @@ print("sent", flush=True)
 
 // A folder anybody may enter, as the shared temporary folder is.
 void OpenToAll(const QString& path) { QVERIFY(::chmod(QFile::encodeName(path).constData(), 0777) == 0); }
+
+// Puts the runtime and temporary folders' variables back as they were (unset when they were).
+void RestoreFolders(const QByteArray& runtime, const QByteArray& temporary) {
+  for (const auto& [variable, value] : {std::pair{"XDG_RUNTIME_DIR", runtime}, std::pair{"TMPDIR", temporary}}) {
+    if (value.isNull())
+      qunsetenv(variable);
+    else
+      qputenv(variable, value);
+  }
+}
+
 }  // namespace
 
 class InstanceHandoverTest : public QObject {
@@ -190,13 +201,7 @@ class InstanceHandoverTest : public QObject {
     QDir::setCurrent(current);
     OpenToAll(folder);
     const QString openName = InstanceHandover::ServerName();
-    for (const auto& [variable, value] :
-         {std::pair{"XDG_RUNTIME_DIR", oldRuntime}, std::pair{"TMPDIR", oldTemporary}}) {
-      if (value.isNull())
-        qunsetenv(variable);
-      else
-        qputenv(variable, value);
-    }
+    RestoreFolders(oldRuntime, oldTemporary);
     QCOMPARE(name, folder + QStringLiteral("/vestro-studio-%1.socket").arg(::getuid()));
     QCOMPARE(relativeName, name);
     QCOMPARE(shared, QFile::Permissions());
@@ -220,13 +225,7 @@ class InstanceHandoverTest : public QObject {
     const QString current = QDir::currentPath();
     const auto restore = qScopeGuard([&] {
       QDir::setCurrent(current);
-      for (const auto& [variable, value] :
-           {std::pair{"XDG_RUNTIME_DIR", oldRuntime}, std::pair{"TMPDIR", oldTemporary}}) {
-        if (value.isNull())
-          qunsetenv(variable);
-        else
-          qputenv(variable, value);
-      }
+      RestoreFolders(oldRuntime, oldTemporary);
     });
     qputenv("TMPDIR", QFile::encodeName(temporary.path()));
     qputenv("XDG_RUNTIME_DIR", runtime);
