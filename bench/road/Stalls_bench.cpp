@@ -1,7 +1,8 @@
 // How long the UI thread goes without running its event loop (the stall probe's longest gap)
-// while the program's windows do their network work against the controller simulator. The goal
-// is under 50 ms for each. Discovery needs multicast, so run it in a venue network under an X
-// server (as root: the sACN monitor's load comes from OLA's daemon in a namespace beside it):
+// while the program's windows do their network work against the controller simulator, and while
+// an offline project's folder is listed. The goal is under 50 ms for each. Discovery needs
+// multicast, so run it in a venue network under an X server (as root: the sACN monitor's load
+// comes from OLA's daemon in a namespace beside it):
 //
 //   tests/support/venue_network.sh xvfb-run -a env QT_QPA_PLATFORM=xcb build/bench/bench_road
 //
@@ -16,10 +17,14 @@
 // Each line ends with the moment its longest gap ended: run the bench under `perf record -k
 // CLOCK_MONOTONIC --call-graph dwarf` and `perf script --tid` of the bench's main thread, with
 // `--time` from that moment less the gap to it, shows what the UI thread ran in the gap.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QList>
 #include <QListWidget>
 #include <QMimeData>
@@ -27,6 +32,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <cstdio>
 
 #include "App.h"
@@ -50,6 +56,7 @@
 #include "editor/ShowEditorWindow.h"
 #include "fixtures/FixtureLibrary.h"
 #include "navigator/NavigatorWindow.h"
+#include "transport/VSWebDAVListener.h"
 
 namespace {
 void Report(const char* operation, const char* window, qint64 elapsedMs, const StallProbe& probe) {
@@ -59,6 +66,31 @@ void Report(const char* operation, const char* window, qint64 elapsedMs, const S
               probe.LongestGapEndSeconds(), static_cast<long long>(probe.MostWorkInAGapMs()));
   std::fflush(stdout);
 }
+
+// Counts the entries of one listing up to its end item (an empty path) or its error.
+class ListingCount : public VSWebDAVListener {
+ public:
+  explicit ListingCount(Vestro& vestro) : mVestro(vestro) {}
+  ~ListingCount() override { mVestro.DequeueRequestsForListener(this); }
+  void FILE_ReceiveACK(const QString&, qint64, const QVariant&) override {}
+  void FILE_ReceiveDirectoryItem(const QString& path, const QDateTime&, qint64, bool, const QVariant&) override {
+    if (path.isEmpty())
+      ended = true;
+    else
+      ++entries;
+  }
+  void FILE_ReceiveError(qint64 code, const QString&, const QVariant&) override {
+    error = code;
+    ended = true;
+  }
+  void FILE_ReceiveObjectData(const QVariant&, const QVariant&) override {}
+  qint64 entries = 0;
+  qint64 error = 0;
+  bool ended = false;
+
+ private:
+  Vestro& mVestro;
+};
 }  // namespace
 
 class StallsBench : public QObject {
@@ -99,15 +131,22 @@ class StallsBench : public QObject {
     return editor;
   }
 
-  // The program's navigator finds the simulated controller; its show "Rig" opens in an editor
-  // window showing the item of the section. None when a step does not come.
-  ShowEditorWindow* OpenRigAt(App& app, const QString& item, const QString& section) {
+  // The simulated controller as the program's navigator finds it, logged in; none when it does not come.
+  Vestro* RigController(App& app) {
     auto* navigator = dynamic_cast<NavigatorWindow*>(app.NavigatorWindow());
     if (!navigator || !QTest::qWaitForWindowExposed(navigator)) return nullptr;
-    Vestro* vestro = AnsweringController(*navigator);
+    return AnsweringController(*navigator);
+  }
+
+  // The show "Rig" of the simulated controller open in an editor window showing the item of the
+  // section. None when a step does not come.
+  static ShowEditorWindow* OpenRigAt(App& app, Vestro* vestro, const QString& item, const QString& section) {
     ShowEditorWindow* editor = vestro ? OpenEditor(app, vestro, QStringLiteral("Rig")) : nullptr;
     if (editor) editor->SelectItemByName(item, section);
     return editor;
+  }
+  ShowEditorWindow* OpenRigAt(App& app, const QString& item, const QString& section) {
+    return OpenRigAt(app, RigController(app), item, section);
   }
 
   static int Seconds(int fallback) {
@@ -235,6 +274,38 @@ class StallsBench : public QObject {
     Report("listing of 10,000 shows", "the navigator", clock.elapsed(), probe);
   }
 
+  // An offline project's folder of 10,000 to 99,990 files (near the most a project holds), listed
+  // to its end item: what the listing's deliveries cost the UI thread, before any list's own work.
+  void offlineListings_data() {
+    QTest::addColumn<int>("files");
+    for (int files : {10000, 80000, 99990}) QTest::newRow(qPrintable(QString::number(files))) << files;
+  }
+  void offlineListings() {
+    QFETCH(int, files);
+    QTemporaryDir project;
+    QVERIFY(project.isValid() && QDir(project.path()).mkpath(QStringLiteral("cues/Main")));
+    const QByteArray folder = QFile::encodeName(project.filePath(QStringLiteral("cues/Main/")));
+    for (int n = 1; n <= files; ++n) {
+      const int fd = ::open((folder + QByteArray::number(n) + ".00.cue").constData(), O_WRONLY | O_CREAT, 0644);
+      QVERIFY(fd >= 0);
+      ::close(fd);
+    }
+    Vestro vestro;
+    QVERIFY(vestro.IsOffline());
+    ListingCount listing(vestro);
+    StallProbe probe;
+    QElapsedTimer clock;
+    probe.Start();
+    clock.start();
+    QVERIFY(vestro.GetDirectoryListingFromPath(project.path() + u'/', QStringLiteral("cues/Main/"), &listing, {}));
+    QVERIFY(probe.RunUntil([&] { return listing.ended; }, 120000));
+    probe.Stop();
+    QCOMPARE(listing.error, 0);
+    QCOMPARE(listing.entries, qint64(files));
+    Report(qPrintable(QStringLiteral("offline listing of %1 files").arg(files)), "a listener on the UI thread",
+           clock.elapsed(), probe);
+  }
+
   // The Fixture Patch page opened on a patch of 2,000 fixtures: read, listed and drawn.
   void patchListOfTwoThousandFixtures() {
     std::unique_ptr<App> app = StartProgram();
@@ -307,21 +378,25 @@ class StallsBench : public QObject {
   // The Status page of the running show, each of its views in turn for a share of a minute.
   void statusPageViews() {
     std::unique_ptr<App> app = StartProgram();
-    ShowEditorWindow* editor = OpenRigAt(*app, QStringLiteral("Status"), QStringLiteral("LIVE"));
-    QVERIFY(editor);
-    auto* status = dynamic_cast<StatusEditorPanel*>(editor->currentPanel());
-    QVERIFY(status);
+    Vestro* vestro = RigController(*app);
+    QVERIFY(vestro);
     const QStringList views{QStringLiteral("Front Panel"), QStringLiteral("System Clock"),
                             QStringLiteral("Timecode"),    QStringLiteral("Variables"),
                             QStringLiteral("CPU Info"),    QStringLiteral("System Log")};
     const int each = Seconds(60) * 1000 / int(views.size());
     StallProbe probe;
     QElapsedTimer clock;
-    // The window's first showing (its first whole repaint and the show it loads) is measured on
-    // its own: otherwise whichever view comes first is charged with it.
+    // The window's making and first showing (its first whole repaint and the show it loads) are
+    // measured on their own: otherwise whichever view comes first is charged with the showing, and
+    // no line with the making.
     probe.Start();
     clock.start();
-    QVERIFY(QTest::qWaitForWindowExposed(editor));
+    ShowEditorWindow* editor = OpenRigAt(*app, vestro, QStringLiteral("Status"), QStringLiteral("LIVE"));
+    QVERIFY(editor);
+    auto* status = dynamic_cast<StatusEditorPanel*>(editor->currentPanel());
+    QVERIFY(status);
+    // Not QTest::qWaitForWindowExposed: its sleeps between looks would count as gaps.
+    QVERIFY(probe.RunUntil([&] { return editor->windowHandle() && editor->windowHandle()->isExposed(); }, 20000));
     probe.RunUntil([] { return false; }, 1000);
     probe.Stop();
     Report("opening the show at its Status page", "the show editor window", clock.elapsed(), probe);
