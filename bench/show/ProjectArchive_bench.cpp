@@ -222,22 +222,30 @@ class ProjectArchiveBench : public QObject {
   }
 
   // An archive of more entries than a project may hold, empty files in 100 folders: one past the
-  // bound and ten times past it. The program's time to refuse it, with what it read and made, beside
-  // GNU tar's and bsdtar's time to list the same archive (plain, as the project holds it, and
-  // bzip2). The refusal should cost what reading up to the bound costs, whatever lies past it.
+  // bound and ten times past it, and one past a bound of a tenth. The program's time to refuse it,
+  // with what it read and made, beside GNU tar's and bsdtar's time to list the same archive (plain,
+  // as the project holds it, and bzip2). The refusal should cost what reading up to the bound
+  // costs, whatever lies past it, and grow with the bound as the peers' listing grows with the
+  // archive.
   void entriesBoundRefusalBesideTars_data() {
+    QTest::addColumn<qint64>("bound");  // of the unpack's entries
     QTest::addColumn<qint64>("entries");
     QTest::addColumn<bool>("compressed");
     const qint64 bound = VestroProjectArchiver::UnpackBounds().entries;
-    QTest::newRow("one past the bound, plain") << bound + 1 << false;
-    QTest::newRow("ten times past, plain") << bound * 10 << false;
-    QTest::newRow("one past the bound, bzip2") << bound + 1 << true;
-    QTest::newRow("ten times past, bzip2") << bound * 10 << true;
+    for (const bool compressed : {false, true}) {
+      const char* form = compressed ? "bzip2" : "plain";
+      QTest::addRow("one past a tenth of the bound, %s", form) << bound / 10 << bound / 10 + 1 << compressed;
+      QTest::addRow("one past the bound, %s", form) << bound << bound + 1 << compressed;
+      QTest::addRow("ten times past, %s", form) << bound << bound * 10 << compressed;
+    }
   }
 
   void entriesBoundRefusalBesideTars() {
+    QFETCH(qint64, bound);
     QFETCH(qint64, entries);
     QFETCH(bool, compressed);
+    VestroProjectArchiver::UnpackBounds bounds;
+    bounds.entries = bound;
     QTemporaryDir work;
     // The tar archive alone, for the peers, made as GNU tar makes one of these names.
     const QString tarFile = work.path() + "/many.tar";
@@ -275,9 +283,9 @@ class ProjectArchiveBench : public QObject {
     const QString ours = work.path() + "/ours";
     VestroProjectArchiver::UnpackWork counted;
     FreshFolder(ours)();
-    QVERIFY(!VestroProjectArchiver::UnpackProject(project, QFileInfo(ours), {}, nullptr, nullptr, &counted));
+    QVERIFY(!VestroProjectArchiver::UnpackProject(project, QFileInfo(ours), bounds, nullptr, nullptr, &counted));
     const Measure refusal = Best(FreshFolder(ours), [&] {
-      return !VestroProjectArchiver::UnpackProject(project, QFileInfo(ours)) && !QFileInfo::exists(ours);
+      return !VestroProjectArchiver::UnpackProject(project, QFileInfo(ours), bounds) && !QFileInfo::exists(ours);
     });
     const auto list = [&](const char* program) {
       return Best([] {}, [&] {
@@ -290,9 +298,9 @@ class ProjectArchiveBench : public QObject {
     const Measure tar = list("/usr/bin/tar");
     const Measure bsdtar = list("/usr/bin/bsdtar");
     QVERIFY(refusal.ok && tar.ok && bsdtar.ok);
-    std::printf("%lld entries, %s (%lld bytes): refused in %.3f s, having read %lld bytes, decompressed %lld and made "
-                "%lld; GNU tar lists it in %.3f s (ratio %.2f), bsdtar in %.3f s (ratio %.2f)\n",
-                entries, compressed ? "bzip2" : "plain", QFileInfo(project).size(), refusal.seconds, counted.readBytes,
+    std::printf("%lld entries, bound %lld, %s (%lld bytes): refused in %.3f s, having read %lld bytes, decompressed "
+                "%lld and made %lld; GNU tar lists it in %.3f s (ratio %.2f), bsdtar in %.3f s (ratio %.2f)\n",
+                entries, bound, compressed ? "bzip2" : "plain", QFileInfo(project).size(), refusal.seconds, counted.readBytes,
                 counted.decompressedBytes, counted.made, tar.seconds, refusal.seconds / tar.seconds, bsdtar.seconds,
                 refusal.seconds / bsdtar.seconds);
     std::fflush(stdout);

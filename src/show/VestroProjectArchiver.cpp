@@ -416,7 +416,8 @@ class InputFile {
       : mFd(fd),
         mCancelled(cancelled),
         mWork(work),
-        mBuffer(std::make_unique_for_overwrite<char[]>(kStreamBlockBytes)) {}
+        mBuffer(std::make_unique_for_overwrite<char[]>(kStreamBlockBytes)),
+        mAfterRead(VestroProjectArchiver::AfterReadBlockForTests()) {}
 
   // Reads up to where the archive starts: after the first NUL from byte 8 on in a file starting
   // "Vestro 2", else the file's start for such a file without NUL and for a bzip2 file. False for
@@ -509,6 +510,7 @@ class InputFile {
     }
     mOffset += n;
     mWork.readBytes += n;
+    if (mAfterRead) mAfterRead(mWork.readBytes);
     return n;
   }
 
@@ -525,6 +527,7 @@ class InputFile {
   qint64 mHeldAt = 0;    // the buffer's bytes not yet handed on: from here
   qint64 mHeldSize = 0;  // this many
   int mError = 0;
+  const std::function<void(qint64)> mAfterRead;
 };
 
 // The tar archive as the tar reader takes it in: read from the file, or decompressed from its
@@ -1162,7 +1165,9 @@ class Unpacker {
     while (NextBlock(reader, &buffer, &size, &offset)) {
       if (qint64(offset) != end) RefuseSparse(name);  // a hole the header's map did not show
       end += qint64(size);
-      CheckSize(std::max(end, declared), name);
+      // Data past the declared size (a sparse entry without a map declares less than it carries)
+      // would pass the room taken for the file and the bounds it was held to: none is written.
+      if (end > declared) RefuseSparse(name);
       for (size_t done = 0; done < size;) {
         const ssize_t n =
             ::pwrite(file.get(), static_cast<const char*>(buffer) + done, size - done, off_t(offset + done));
@@ -1261,6 +1266,11 @@ QString VestroProjectArchiver::FailureSentence(const UnpackFailure& failure) {
 
 std::function<void()>& VestroProjectArchiver::AfterUnpackedEntryForTests() {
   static std::function<void()> hook;
+  return hook;
+}
+
+std::function<void(qint64)>& VestroProjectArchiver::AfterReadBlockForTests() {
+  static std::function<void(qint64)> hook;
   return hook;
 }
 
@@ -1422,9 +1432,9 @@ bool VestroProjectArchiver::UnpackProject(const QString& filePath, const QFileIn
   }
   QByteArray staging = QFile::encodeName(folder.absolutePath() + QStringLiteral("/.") + folder.fileName() +
                                          QStringLiteral(".unpacking-XXXXXX"));
+  const bool staged = ::mkdtemp(staging.data()) != nullptr;
   FileDescriptor root;
-  if (::mkdtemp(staging.data()))
-    root = FileDescriptor(::open(staging.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (staged) root = FileDescriptor(::open(staging.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   try {
     if (!root.valid())
       Fail(QStringLiteral("making a folder beside ") + destination + QStringLiteral(" failed: ") + SystemError(errno));
@@ -1438,9 +1448,10 @@ bool VestroProjectArchiver::UnpackProject(const QString& filePath, const QFileIn
   } catch (const std::exception& e) {
     failed(QString::fromLocal8Bit(e.what()));
   }
-  // What was made before the refusal goes; what cannot is logged, since the hidden folder would
-  // otherwise keep its room on the disk unseen.
-  if (root.valid() && !(RemoveBelow(root.get(), QByteArray()) && ::rmdir(staging.constData()) == 0))
+  // What was made before the refusal goes, also the hidden folder that could not be opened (it is
+  // empty); what cannot is logged, since the hidden folder would otherwise keep its room on the
+  // disk unseen.
+  if (staged && !((!root.valid() || RemoveBelow(root.get(), QByteArray())) && ::rmdir(staging.constData()) == 0))
     DebugExtensions::Log(QStringLiteral("The unpack folder %1 could not all be removed: %2")
                              .arg(QFile::decodeName(staging), SystemError(errno)));
   destinationDir.rmdir(destination);  // empty: it was checked above and nothing went into it

@@ -78,6 +78,9 @@ struct UnpackWork {
 
 // Called on the unpacking thread after each entry is extracted; tests fill the disk there.
 std::function<void()>& AfterUnpackedEntryForTests();
+// Called on the unpacking thread after each block read from the file, with what was read so far
+// (UnpackWork::readBytes); tests raise the cancel flag there.
+std::function<void(qint64 readBytes)>& AfterReadBlockForTests();
 
 // The free room of the disk an unpack writes to, as the unpack counts it.
 struct DiskFreeRoom {
@@ -187,8 +190,9 @@ bool PackProjectWithProgress(const QString& sourceFolder, const QString& destina
 // The file is read and decompressed once, as it is extracted into the private folder: every entry,
 // and every folder made for one, is held to `bounds` (of entries and the folders they need, of
 // sizes, names or headers) and to the free room of the destination's disk before anything of it
-// is made, and a file's bytes as they are written. An archive refused at a bound or for the room
-// has made nothing past it, and what it made before is removed. `cancelled`, when given, is looked
+// is made, and a file's bytes as they are written to the size its header declared (at which its
+// room was taken). An archive refused at a bound or for the room has made nothing past it, and
+// what it made before is removed. `cancelled`, when given, is looked
 // at before each block is read and each entry made: once it is raised the unpack stops soon and
 // leaves nothing. On failure `failure`, when given, says why; `work`, when given, counts what was
 // read and made.

@@ -1392,6 +1392,61 @@ class VestroProjectArchiverTest : public QObject {
              QStringList({"input.vs2", "outside"}));
   }
 
+  // A file's room is taken at the size its header declares before anything of it is written, and
+  // no byte past that size is written: a header whose size lies (a sparse entry without a map
+  // declares `declared` bytes and carries more) is refused before its data passes the room taken
+  // for it, and the disk is left as it was. The disk is a stand-in of 4 MB free, less what the
+  // unpack has written since.
+  void unpackWritesNoMoreThanTheRoomTaken_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<qint64>("declared");
+    using namespace HostileArchives;
+    constexpr qint64 kMegabyte = 1 << 20;
+    const QByteArray carried = Padded(QByteArray(8 * kMegabyte, 'x'));
+    QTest::newRow("old sparse, declares nothing, carries 8 MB")
+        << Container(OldSparseHeader({}, false, 0, carried.size()) + carried + TarEnd()) << qint64(0);
+    QTest::newRow("old sparse, declares 1 MB, carries 8 MB")
+        << Container(OldSparseHeader({}, false, kMegabyte, carried.size()) + carried + TarEnd()) << kMegabyte;
+    QTest::newRow("old sparse, declares nothing, carries 64 MB of zeros in bzip2")
+        << Container(Bzip2Repeated(OldSparseHeader({}, false, 0, 64 * kMegabyte), QByteArray(kMegabyte, '\0'), 64,
+                                   TarEnd()))
+        << qint64(0);
+    QTest::newRow("sparse 1.0 of no pieces, declares nothing, carries 8 MB")
+        << Container(Sparse10({}, 0, 0, carried)) << qint64(0);
+  }
+
+  void unpackWritesNoMoreThanTheRoomTaken() {
+    QFETCH(QByteArray, file);
+    QFETCH(qint64, declared);
+    constexpr qint64 kMegabyte = 1 << 20;
+    const Sandbox box;
+    WriteArchiveFile(box.input(), file);
+    const qint64 before = QFileInfo(box.input()).size() + QFileInfo(box.outside() + "/victim").size();
+    // What the unpack has written on the disk.
+    const auto written = [&] {
+      qint64 bytes = 0;
+      for (QDirIterator it(box.root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+           it.hasNext();)
+        bytes += it.nextFileInfo().size();
+      return bytes - before;
+    };
+    VestroProjectArchiver::FreeRoomForTests() = [&](int) {
+      return std::optional(VestroProjectArchiver::DiskFreeRoom{4 * kMegabyte - written(), 1000, 4096});
+    };
+    const auto unhook = qScopeGuard([] { VestroProjectArchiver::FreeRoomForTests() = nullptr; });
+    VestroProjectArchiver::UnpackFailure failure;
+    VestroProjectArchiver::UnpackWork work;
+    ScopedLog log;
+    QVERIFY(
+        !VestroProjectArchiver::UnpackProject(box.input(), QFileInfo(box.destination()), {}, &failure, nullptr, &work));
+    QCOMPARE(failure.kind, VestroProjectArchiver::UnpackFailure::Kind::Refused);
+    QVERIFY2(failure.reason.contains("is a sparse file"), qPrintable(failure.reason));
+    QVERIFY2(work.writtenBytes <= declared, qPrintable(QString::number(work.writtenBytes)));
+    QCOMPARE(written(), 0);
+    QCOMPARE(QDir(box.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList({"input.vs2", "outside"}));
+  }
+
   // A raised cancel flag is heard before anything more of the file is read, however long its
   // header line (a search for its NUL that read the line whole would read it all).
   void unpackCancelledReadsNoMore_data() {
@@ -1419,6 +1474,47 @@ class VestroProjectArchiverTest : public QObject {
     QCOMPARE(reads.bytes(), 0);
     QCOMPARE(work.readBytes, 0);
     QCOMPARE(failure.kind, VestroProjectArchiver::UnpackFailure::Kind::Cancelled);
+    QCOMPARE(QDir(box.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList({"input.vs2", "outside"}));
+  }
+
+  // A cancel raised while the NUL of the header line is looked for is heard before the next block
+  // is read: nothing more of a long line is read after it, whether it ends in a NUL or not. The
+  // cancel is raised once `raiseAfter` bytes were read.
+  void unpackCancelHeardInTheHeaderLine_data() {
+    QTest::addColumn<bool>("nul");  // at the line's end, before the archive
+    QTest::addColumn<qint64>("raiseAfter");
+    QTest::newRow("line of 64 MiB without NUL, raised at once") << false << qint64(1);
+    QTest::newRow("line of 64 MiB without NUL, raised after 1 MiB") << false << qint64(1 << 20);
+    QTest::newRow("line of 64 MiB with NUL, raised after 16 MiB") << true << qint64(16 << 20);
+  }
+
+  void unpackCancelHeardInTheHeaderLine() {
+    QFETCH(bool, nul);
+    QFETCH(qint64, raiseAfter);
+    using namespace HostileArchives;
+    const Sandbox box;
+    WriteArchiveFile(box.input(), "Vestro 2" + QByteArray(64 << 20, 'v') + QByteArray(nul ? 1 : 0, '\0') +
+                                      TarEntry("show.cfg", '0', "x\n") + TarEnd());
+    std::atomic<bool> cancelled = false;
+    qint64 readWhenRaised = -1;
+    VestroProjectArchiver::AfterReadBlockForTests() = [&](qint64 read) {
+      if (read < raiseAfter || cancelled) return;
+      readWhenRaised = read;
+      cancelled = true;
+    };
+    const auto unhook = qScopeGuard([] { VestroProjectArchiver::AfterReadBlockForTests() = nullptr; });
+    VestroProjectArchiver::UnpackFailure failure;
+    VestroProjectArchiver::UnpackWork work;
+    const ThreadReads reads;
+    QVERIFY(!VestroProjectArchiver::UnpackProject(box.input(), QFileInfo(box.destination()), {}, &failure, &cancelled,
+                                                  &work));
+    QCOMPARE(failure.kind, VestroProjectArchiver::UnpackFailure::Kind::Cancelled);
+    QVERIFY(readWhenRaised >= raiseAfter);
+    // Raised at the block that reached `raiseAfter`, and heard before another was read.
+    QVERIFY2(readWhenRaised < raiseAfter + (1 << 20), qPrintable(QString::number(readWhenRaised)));
+    QCOMPARE(work.readBytes, readWhenRaised);
+    QCOMPARE(reads.bytes(), readWhenRaised);
     QCOMPARE(QDir(box.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList({"input.vs2", "outside"}));
   }
@@ -1493,6 +1589,39 @@ class VestroProjectArchiverTest : public QObject {
     QVERIFY(QDir().mkpath(box.destination()));
     QVERIFY(VestroProjectArchiver::UnpackProject(box.input(), QFileInfo(box.destination()), {}, &failure, &cancelled));
     QCOMPARE(Snapshot(box.destination()), Snapshot(work.path() + "/show"));
+  }
+
+  // An unpack that cannot open the private folder it made (the process has no file descriptor
+  // left) fails having removed it: nothing stays beside the destination.
+  void unpackWithoutDescriptorsLeavesNothing() {
+    using namespace HostileArchives;
+    const Sandbox box;
+    WriteArchiveFile(box.input(), Container(TarEntry("show.cfg", '0', "x\n") + TarEnd()));
+    // A failure first, while there are descriptors: the sanitizers look a failure's type up in
+    // files the first time they meet it.
+    VestroProjectArchiver::UnpackFailure failure;
+    ScopedLog log;
+    QVERIFY(!VestroProjectArchiver::UnpackProject(box.root + "/missing.vs2", QFileInfo(box.destination()), {},
+                                                  &failure));
+    QVERIFY(QDir().mkpath(box.destination()));
+    struct rlimit old {};
+    QCOMPARE(::getrlimit(RLIMIT_NOFILE, &old), 0);
+    struct rlimit few = old;
+    few.rlim_cur = std::min<rlim_t>(old.rlim_cur, 4096);
+    QCOMPARE(::setrlimit(RLIMIT_NOFILE, &few), 0);
+    std::vector<int> taken;
+    const auto restore = qScopeGuard([&] {
+      for (const int fd : taken) ::close(fd);
+      ::setrlimit(RLIMIT_NOFILE, &old);
+    });
+    for (int fd; (fd = ::dup(0)) >= 0;) taken.push_back(fd);
+    QCOMPARE(errno, EMFILE);
+    const bool unpacked = VestroProjectArchiver::UnpackProject(box.input(), QFileInfo(box.destination()), {}, &failure);
+    for (const int fd : std::exchange(taken, {})) ::close(fd);
+    QVERIFY(!unpacked);
+    QVERIFY2(failure.reason.contains("making a folder beside"), qPrintable(failure.reason));
+    QCOMPARE(QDir(box.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList({"input.vs2", "outside"}));
   }
 
   void unpackLeavesForeignFolderAlone() {
