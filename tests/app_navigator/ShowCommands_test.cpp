@@ -16,6 +16,7 @@
 #include "WaitForAnswerWindow.h"
 #include "WorkingFolders.h"
 #include "menus/MainMenuBar.h"
+#include "navigator/NavigatorToolbar.h"
 #include "navigator/NewOrRenameShowWindow.h"
 
 using namespace NavigatorTest;
@@ -54,16 +55,19 @@ struct Controller {
 
 NewOrRenameShowWindow* NameDialog(Fixture& f) { return f.OpenDialog<NewOrRenameShowWindow>(); }
 
-// Whether Rename Show… is enabled where the user meets it: in the Device menu as it opens, and in
-// the context menu of the list that holds the selection.
-QList<bool> RenameOffered(Fixture& f, SuperListBox* list) {
+// Whether a show operation ("Rename Show", "Delete Show") is enabled where the user meets it: in
+// the Device menu as it opens, in the context menu of the list that holds the selection, and on
+// the toolbar when it has a button for it.
+QList<bool> Offered(Fixture& f, SuperListBox* list, const QString& operation) {
   f.navigator->Event_MenuBarSelected();
-  const QAction* item = MainMenuBar::Item(QStringLiteral("VestroRenameShow"));
+  const QAction* item = MainMenuBar::Item(QStringLiteral("Vestro") + QString(operation).remove(u' '));
   const std::unique_ptr<QMenu> menu(list == &f.projects() ? f.navigator->ProjectList_ConstructContextualMenu(nullptr)
                                                           : f.navigator->DeviceList_ConstructContextualMenu(nullptr));
   QList<bool> offered{item && item->isEnabled()};
   for (const QAction* action : menu->actions())
-    if (action->text() == QStringLiteral("Rename Show…")) offered << action->isEnabled();
+    if (action->text() == operation + QStringLiteral("…")) offered << action->isEnabled();
+  for (const QAction* button : f.navigator->WindowToolbar()->Buttons())
+    if (button->text() == operation) offered << button->isEnabled();
   return offered;
 }
 }  // namespace
@@ -130,6 +134,16 @@ class ShowCommandsTest : public QObject {
     Controller c;
     QVERIFY(c.Start(f, {"Gala", "Tour", "Encore"}, "Gala"));
     QVERIFY(c.Open(f, 3));
+    // The running show is not offered for deleting; the toolbar's button or the Delete key,
+    // reaching it all the same, asks nothing and sends nothing: a beep says no.
+    f.SelectDevice(f.ShowRow(c.vestro, "Gala"));
+    QVERIFY(!f.navigator->MenuEnableDeleteShow());
+    const int beepsBefore = f.desktop.beeps;
+    f.navigator->WindowToolbar_Pressed("DeleteShowItem");
+    QTest::keyClick(&f.devices(), Qt::Key_Delete);
+    QCOMPARE(f.desktop.beeps, beepsBefore + 2);
+    QVERIFY(f.presenter.shown.isEmpty());
+    QVERIFY(c.Commands().isEmpty());
     f.SelectDevice(f.ShowRow(c.vestro, "Tour"));
     f.presenter.answer = Button::Cancel;
     f.navigator->HandleDeleteShow();
@@ -274,17 +288,21 @@ class ShowCommandsTest : public QObject {
     f.presenter.answer = Button::Action;
     f.navigator->DoRenameShow(c.vestro, "Tour", "World Tour");
     f.SelectDevice(f.ShowRow(c.vestro, "Tour"));
-    // Rename Show is not offered, and its name sheet is never asked for.
+    // Neither Rename Show nor Delete Show is offered, and the name sheet is never asked for.
     QVERIFY(!f.navigator->MenuEnableRenameShow());
-    QCOMPARE(RenameOffered(f, &f.devices()), (QList<bool>{false, false}));
+    QCOMPARE(Offered(f, &f.devices(), "Rename Show"), (QList<bool>{false, false}));
+    QCOMPARE(Offered(f, &f.devices(), "Delete Show"), (QList<bool>{false, false, false}));
     f.navigator->ShowRenameShowDialog(&f.devices());
     QVERIFY(!f.navigator->findChild<NewOrRenameShowWindow*>());
+    // Asked for all the same (the menu's command, the toolbar's button, the list's Delete key, the
+    // command itself), the deletion is refused saying why.
     f.navigator->HandleDeleteShow();
+    f.navigator->WindowToolbar_Pressed("DeleteShowItem");
+    QTest::keyClick(&f.devices(), Qt::Key_Delete);
     f.navigator->DoDeleteShow(c.vestro, "Tour");
-    QCOMPARE(f.presenter.messages(), QStringList(4, "\"Tour\" is open in an editor window."));
-    QCOMPARE(f.presenter.explanations(),
-             QStringList({"Close its window first, then rename it.", "Close its window first, then rename it.",
-                          "Close its window first, then delete it.", "Close its window first, then delete it."}));
+    QCOMPARE(f.presenter.messages(), QStringList(6, "\"Tour\" is open in an editor window."));
+    QCOMPARE(f.presenter.explanations(), QStringList(2, "Close its window first, then rename it.") +
+                                             QStringList(4, "Close its window first, then delete it."));
     QVERIFY(c.Commands().isEmpty());
     QVERIFY(c.card.apache.Exists("shows/Tour/show.cfg"));
     QCOMPARE(f.ShowNames(c.vestro), QStringList({"Gala", "Tour"}));
@@ -293,8 +311,12 @@ class ShowCommandsTest : public QObject {
     QVERIFY(window);
     f.app.HandleEditorWindowClosed(window);
     delete window;
+    // The toolbar follows at the next change of selection.
+    f.SelectDevice(f.ShowRow(c.vestro, "Gala"));
+    f.SelectDevice(f.ShowRow(c.vestro, "Tour"));
     QVERIFY(f.navigator->MenuEnableRenameShow());
-    QCOMPARE(RenameOffered(f, &f.devices()), (QList<bool>{true, true}));
+    QCOMPARE(Offered(f, &f.devices(), "Rename Show"), (QList<bool>{true, true}));
+    QCOMPARE(Offered(f, &f.devices(), "Delete Show"), (QList<bool>{true, true, true}));
     f.navigator->DoRenameShow(c.vestro, "Tour", "World Tour");
     QVERIFY(QTest::qWaitFor([&] { return f.ShowNames(c.vestro) == QStringList({"Gala", "World Tour"}); }, 5000));
   }
@@ -314,7 +336,7 @@ class ShowCommandsTest : public QObject {
     const VSProjectListRowDataPtr row = f.projects().rowData(0);
     f.SelectProject(0);
     QVERIFY(!f.navigator->MenuEnableRenameShow());
-    QCOMPARE(RenameOffered(f, &f.projects()), (QList<bool>{false, false}));
+    QCOMPARE(Offered(f, &f.projects(), "Rename Show"), (QList<bool>{false, false}));
     f.navigator->DoRenameShow(row->device, "Tour.vs2", "Moved.vs2");
     QCOMPARE(f.presenter.messages(), QStringList{"\"Tour.vs2\" is open in an editor window."});
     // A look at the working folders that went ahead all the same would be over, and its answer
@@ -330,7 +352,7 @@ class ShowCommandsTest : public QObject {
     f.app.HandleEditorWindowClosed(window);
     delete window;
     QVERIFY(f.navigator->MenuEnableRenameShow());
-    QCOMPARE(RenameOffered(f, &f.projects()), (QList<bool>{true, true}));
+    QCOMPARE(Offered(f, &f.projects(), "Rename Show"), (QList<bool>{true, true}));
     WorkingFolders::Remove(f.editors.constFirst().section(u'|', 1));
     // Open in another Vestro Studio (a working folder of it that another program's lock holds).
     const QString theirs = WorkingFolders::Make(file);

@@ -1,16 +1,19 @@
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <cerrno>
 
 #include "DebugExtensions.h"
+#include "EventLoopWait.h"
 #include "ScopedLog.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
+#include "TimeoutWatch.h"
 #include "transport/VSHTTPListener.h"
 #include "transport/VSHTTPSocket.h"
 
@@ -117,21 +120,35 @@ class VSHTTPSocketTest : public QObject {
     QCOMPARE(log.lines, QStringList{QStringLiteral("VestroHTTPSocket AuthenticationRequested() not implemented")});
   }
 
+  // A device that takes the request and says nothing is given up at the watchdog's timeout, once
+  // it has waited its whole time; its reply, sent after that, never reaches the listener.
   void silentDeviceTimesOutOnce() {
+    QTcpServer device;
+    QVERIFY(device.listen(QHostAddress::LocalHost));
     SocketListener listener;
     VSHTTPSocket socket;
     QSignalSpy released(&socket, &VSHTTPSocket::Released);
-    QElapsedTimer clock;
-    clock.start();
-    socket.SendGETRequest(Url(QStringLiteral("delay/3500")), 7, &listener, 9);
+    TimeoutWatch timeouts;
+    // The timer whose timeout brought the outcome, with its intervals at its timeouts until then.
+    QList<std::pair<QObject*, QList<int>>> bringers;
+    listener.onCall = [&] {
+      QTimer* timer = timeouts.last();
+      bringers.append({timer ? timer->parent() : nullptr, timer ? timeouts.intervals(timer) : QList<int>()});
+    };
+    socket.SendGETRequest(QStringLiteral("http://127.0.0.1:%1/x").arg(device.serverPort()), 7, &listener, 9);
     QVERIFY(released.wait(20000));
-    QVERIFY(clock.elapsed() >= VSHTTPSocket::kWatchdogMs - 100);
     QCOMPARE(listener.calls.size(), size_t(1));
     QCOMPARE(listener.calls[0].code, qint64(ListenerErrors::kNoAnswer));
     QCOMPARE(listener.calls[0].userData, QVariant(9));
     QVERIFY(listener.calls[0].text.isEmpty());
-    // The late reply is never delivered.
-    QTest::qWait(1000);
+    QCOMPARE(bringers, (QList<std::pair<QObject*, QList<int>>>{{&socket, {VSHTTPSocket::kWatchdogMs}}}));
+    // The reply comes late: the connection it goes to was closed at the time-out.
+    QVERIFY(device.hasPendingConnections() || device.waitForNewConnection(10000));
+    QTcpSocket* late = device.nextPendingConnection();
+    late->write("HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\nlate");
+    QVERIFY(late->state() == QAbstractSocket::UnconnectedState ||
+            QTest::qWaitFor([&] { return late->state() == QAbstractSocket::UnconnectedState; }, 10000));
+    QVERIFY(EventLoopWait::PostedHandled());
     QCOMPARE(listener.calls.size(), size_t(1));
     QCOMPARE(released.size(), 1);
   }

@@ -1,4 +1,3 @@
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
 #include <QPointer>
@@ -15,6 +14,7 @@
 
 #include "EventLoopWait.h"
 #include "TestRegistry.h"
+#include "TimeoutWatch.h"
 #include "WebDAVTestDoubles.h"
 #include "transport/VSWebDAVSocket.h"
 #include "transport/WebDAVListing.h"
@@ -236,12 +236,15 @@ class VSWebDAVSocketTest : public QObject {
   std::unique_ptr<ScriptedPeer> mPeer;
   Owner mOwner;
 
-  // Runs one operation against the scripted peer and returns the callbacks.
-  QStringList Run(const QString& operation, const QString& prefix = QString(), int timeoutMs = 5000) {
+  // Runs one operation against the scripted peer and returns the callbacks; `watch` is shown the
+  // socket and its listener before the operation starts.
+  QStringList Run(const QString& operation, const QString& prefix = QString(), int timeoutMs = 5000,
+                  const std::function<void(VSWebDAVSocket&, Recorder&)>& watch = {}) {
     Recorder listener;
     VSWebDAVSocket socket(&mOwner, prefix);
     socket.SetInactivityTimeout(timeoutMs);
     QSignalSpy released(&socket, &VSWebDAVSocket::Released);
+    if (watch) watch(socket, listener);
     Start(socket, operation, &listener);
     // The socket's own inactivity time ends a silent peer; the wait only ends a hang.
     if (!WaitReleased(socket, released, 60000)) return {QStringLiteral("not released")};
@@ -610,17 +613,26 @@ class VSWebDAVSocketTest : public QObject {
     QTest::newRow("move") << "move" << QByteArray() << "a+b%.cfg,new dir/x.cfg";
   }
 
+  // A peer that goes silent is given up at a timeout of the socket's own timers, the first of
+  // which came after the whole inactivity time (the rate check starts with that time too).
   void inactivity() {
     QFETCH(QString, operation);
     QFETCH(QByteArray, reply);
     QFETCH(QString, path);
     mPeer->Reply(reply);
     mPeer->closeAtEnd = false;
-    QElapsedTimer clock;
-    clock.start();
-    QCOMPARE(Run(operation, QString(), 300),
+    constexpr int kInactivityMs = 300;
+    TimeoutWatch timeouts;
+    QList<std::pair<bool, int>> bringers;  // the socket's own timer, its first interval
+    const auto watch = [&](VSWebDAVSocket& socket, Recorder& listener) {
+      listener.onEvent = [&timeouts, &bringers, &socket](const QString&) {
+        QTimer* timer = timeouts.last();
+        bringers.append({timer && timer->parent() == &socket, timer ? timeouts.intervals(timer).value(0) : -1});
+      };
+    };
+    QCOMPARE(Run(operation, QString(), kInactivityMs, watch),
              QStringList{QStringLiteral("ERR %1 ").arg(ListenerErrors::kNoAnswer) + path + QStringLiteral(" 7")});
-    QVERIFY(clock.elapsed() >= 250);
+    QCOMPARE(bringers, (QList<std::pair<bool, int>>{{true, kInactivityMs}}));
   }
 
   void connectionRefused_data() {
@@ -1048,6 +1060,7 @@ class VSWebDAVSocketTest : public QObject {
   // An idle connection is closed by the program itself once it has waited its time, before a
   // server would close it while a request is on the way.
   void idleConnectionExpires() {
+    TimeoutWatch timeouts;
     KeptAlivePeer peer;
     Owner owner;
     owner.address = peer.address();
@@ -1056,12 +1069,20 @@ class VSWebDAVSocketTest : public QObject {
     QSignalSpy released(&socket, &VSWebDAVSocket::Released);
     socket.GetDataForObjectAtPath(QStringLiteral("a"), QVariant(), &listener, 1);
     QVERIFY(WaitReleased(socket, released));
-    QElapsedTimer idle;
-    idle.start();
     QCOMPARE(owner.IdleConnections().idleCount(), 1);
+    // It is closed at a timeout of the pool's sweep, whose first one came after the idle time.
+    const QList<QTcpSocket*> kept = owner.IdleConnections().findChildren<QTcpSocket*>();
+    QCOMPARE(kept.size(), 1);
+    QList<int> sweepWhenClosed;
+    connect(kept.first(), &QAbstractSocket::stateChanged, this, [&](QAbstractSocket::SocketState state) {
+      if (state == QAbstractSocket::UnconnectedState && timeouts.last())
+        sweepWhenClosed << timeouts.intervals(timeouts.last()).value(0);
+    });
     QVERIFY(EventLoopWait::Until([&] { return owner.IdleConnections().idleCount() == 0; },
                                  FileChannelConnections::kIdleMs + 3000));
-    QVERIFY2(idle.elapsed() >= FileChannelConnections::kIdleMs - 100, qPrintable(QString::number(idle.elapsed())));
+    QCOMPARE(sweepWhenClosed.size(), 1);
+    QVERIFY2(sweepWhenClosed.first() >= FileChannelConnections::kIdleMs,
+             qPrintable(QString::number(sweepWhenClosed.first())));
     // The server sees the close.
     QVERIFY(EventLoopWait::Until(
         [&] { return !peer.open.first() || peer.open.first()->state() == QAbstractSocket::UnconnectedState; }, 5000));

@@ -1,5 +1,7 @@
-#include <QElapsedTimer>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QTest>
+#include <functional>
 
 #include "ControllerPeer.h"
 #include "HexBytes.h"
@@ -28,6 +30,23 @@ void MakeQualified(Vestro& vestro) {
   vestro.model = 100;
   vestro.firmware = QStringLiteral("5.2.4");
 }
+
+// Runs a call when the event posted to it is delivered, at the priority it was posted with.
+class PostedCall : public QObject {
+ public:
+  explicit PostedCall(std::function<void()> call) : mCall(std::move(call)) {}
+  void Post(Qt::EventPriority priority) { QCoreApplication::postEvent(this, new QEvent(QEvent::User), priority); }
+
+ protected:
+  bool event(QEvent* event) override {
+    if (event->type() != QEvent::User) return QObject::event(event);
+    mCall();
+    return true;
+  }
+
+ private:
+  std::function<void()> mCall;
+};
 
 // Two windows, known by their addresses only.
 char kWindowA;
@@ -101,18 +120,27 @@ class VestroLiveChannelTest : public QObject {
     QCOMPARE(observer.records[4], MakeHeader("TMLC"));
   }
 
+  // A pause drops the rest of its message and resumes on its own timer, never from the message
+  // itself: a marker posted at low priority from the record before the pause goes out ahead of the
+  // resume. (A resume the pause posted would be delivered before it, one sent at once earlier
+  // still; the event loop delivers what was posted before it looks at its timers.)
   void pauseDropsTheRestAndResumesLater() {
     Vestro vestro;
     RecordingObserver observer;
     vestro.WebSocketObserverAdd(&observer, &kWindowA, {kSTAT});
     QVERIFY(Open(vestro));
-    QVERIFY(mPeer.Command(QStringLiteral("push PSUS + STAT 4 0")));
-    QElapsedTimer timer;
-    timer.start();
+    constexpr qint16 kMarkerCode = 98;
+    PostedCall marker([&vestro] { vestro.SendFrontPanelEventMessage(kMarkerCode, 0, 0); });
+    observer.onMessage = [&marker](quint32) { marker.Post(Qt::LowEventPriority); };
+    // Written without waiting for the peer's DONE, which may come after the marker.
+    mPeer.WriteLine(QStringLiteral("push STAT 3 0 + PSUS + STAT 4 0"));
+    QStringList beforeMarker;
+    QVERIFY(mPeer.LinesBefore(QStringLiteral("FPEV %1 0 0").arg(kMarkerCode), beforeMarker));
+    QVERIFY2(!beforeMarker.contains(QStringLiteral("PRSM")), qPrintable(beforeMarker.join(u'|')));
     QVERIFY(mPeer.WaitFor(QStringLiteral("PRSM")));
-    QVERIFY2(timer.elapsed() >= 200, qPrintable(QString::number(timer.elapsed())));
-    QVERIFY(observer.ids.isEmpty());
-    QCOMPARE(SystemStatus(vestro.systemStatusCache()).code(), 0u);
+    // The record before the pause was told; the status after it was dropped with it.
+    QCOMPARE(observer.ids, QList<quint32>{kSTAT});
+    QCOMPARE(SystemStatus(vestro.systemStatusCache()).statusWord(), quint16(3));
     QStringList toldSoFar;
     QVERIFY(LiveToldSoFar(vestro, mPeer, toldSoFar));
     QVERIFY(toldSoFar.isEmpty());

@@ -11,7 +11,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -50,6 +49,7 @@
 #include "ScriptedChooser.h"
 #include "ShowFilesSnapshot.h"
 #include "TestRegistry.h"
+#include "TimeoutWatch.h"
 #include "VariablesEditorPanel.h"
 #include "VestroProjectArchiver.h"
 #include "base/SuperListBox.h"
@@ -224,6 +224,7 @@ class LeaveBoxPresenter : public DialogPresenter {
  public:
   Button ShowModal(const MessageDialog& dialog) override {
     shown.append(dialog);
+    if (onShow) onShow(dialog);
     const QWidgetList windows = QApplication::topLevelWidgets();
     under.append(int(std::count_if(windows.cbegin(), windows.cend(), [](const QWidget* window) {
       return window->isVisible() && qobject_cast<const QMessageBox*>(window);
@@ -251,6 +252,8 @@ class LeaveBoxPresenter : public DialogPresenter {
   QList<int> under;
   QList<bool> answered;
   std::function<bool(const MessageDialog&)> answerWhen;
+  // Told of each question as it comes, before its box is up.
+  std::function<void(const MessageDialog&)> onShow;
 
  private:
   ScopedInstall<DialogPresenter> mInstalled{this};
@@ -777,14 +780,15 @@ class LeaveContractTest : public QObject {
     const auto restore = qScopeGuard([notice] { App::QuitNoticeMs() = notice; });
     LeaveBoxPresenter boxes;
     // The user reads the quit's question and does not answer it; meanwhile the store runs out of
-    // time, as a hung controller's does. (A question still up long after the refusal was read is
-    // answered at last, so that a failure shows as one.)
-    QElapsedTimer toldSince;
+    // time, as a hung controller's does. (A question still up after the refusal was read, for
+    // many turns of the event loop in which it would have been taken back, is answered at last,
+    // so that a failure shows as one.)
+    int turnsSinceTold = -1;
     // Each socket is given the short time-out once, as it comes (setting it again restarts it).
     QList<QPointer<VSWebDAVSocket>> hung;
     boxes.answerWhen = [&](const MessageDialog& dialog) {
       if (!dialog.message.startsWith(QStringLiteral("Still storing before quitting"))) {
-        toldSince.start();
+        turnsSinceTold = 0;
         return true;
       }
       for (VSWebDAVSocket* socket : show.device->findChildren<VSWebDAVSocket*>()) {
@@ -792,7 +796,7 @@ class LeaveContractTest : public QObject {
         hung << socket;
         socket->SetInactivityTimeout(100);
       }
-      return toldSince.isValid() && toldSince.elapsed() > 3000;
+      return turnsSinceTold >= 0 && ++turnsSinceTold > 50;
     };
     QTimer::singleShot(0, [] { MainMenuBar::Item("FileQuit")->trigger(); });
     QEventLoop cancelled;
@@ -832,13 +836,18 @@ class LeaveContractTest : public QObject {
     const auto restore = qScopeGuard([&] { App::QuitNoticeMs() = notice; });
 
     LeaveBoxPresenter boxes;
-    QElapsedTimer up;
+    // The quit's question is asked at a timeout of its notice: the notice's timeouts before that
+    // one came while the other question was up, each standing back.
+    TimeoutWatch timeouts;
+    qsizetype noticesStoodBack = -1;
+    boxes.onShow = [&](const MessageDialog& dialog) {
+      if (dialog.message == QLatin1String("Another question.") || noticesStoodBack >= 0) return;
+      if (QTimer* notice = timeouts.last()) noticesStoodBack = timeouts.intervals(notice).size() - 1;
+    };
+    int readTurns = 0;
     boxes.answerWhen = [&](const MessageDialog& dialog) {
-      // The other question is read for twenty of the quit's notice times.
-      if (dialog.message == QLatin1String("Another question.")) {
-        if (!up.isValid()) up.start();
-        return up.elapsed() > 20 * 20;
-      }
+      // The other question is read for forty turns of its box's answer timer.
+      if (dialog.message == QLatin1String("Another question.")) return ++readTurns > 40;
       // Wait, and the controller answers.
       App::QuitNoticeMs() = 600000;
       return mRelay.Command(QStringLiteral("release"), QStringLiteral("RELEASED"));
@@ -859,6 +868,7 @@ class LeaveContractTest : public QObject {
              QStringList({QStringLiteral("Another question."),
                           QStringLiteral("Still storing before quitting: \"") + title + QStringLiteral("\".")}));
     QCOMPARE(boxes.under, QList<int>({0, 0}));
+    QVERIFY2(noticesStoodBack >= 2, qPrintable(QString::number(noticesStoodBack)));
     QVERIFY(macros.holds(Stored(show, macros.file)));
   }
 

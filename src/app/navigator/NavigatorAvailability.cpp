@@ -33,6 +33,14 @@ Selection DeviceSelection(VSDeviceListBox& list) {
 bool IsSecondOrThird(const Device* device) {
   return device && (DeviceExtensions::IsVestro2(*device) || DeviceExtensions::IsVestro3(*device));
 }
+
+// A controller's show an editor window has open keeps being written where it was found: it is
+// offered for renaming or deleting only once no window has it.
+bool TakenByAWindow(const Selection& s) {
+  const App* app = App::Instance();
+  auto* vestro = qobject_cast<Vestro*>(s.owner);
+  return app && vestro && s.data && app->ShowTaken(vestro, StringExtensions::PathLeaf(s.data->showPath));
+}
 }  // namespace
 
 bool NavigatorWindow::MenuEnableSetActive() {
@@ -40,7 +48,9 @@ bool NavigatorWindow::MenuEnableSetActive() {
   return s.isShow() && !s.data->isActive && s.single();
 }
 
-bool NavigatorWindow::MenuEnableDeleteShow() { return MenuEnableSetActive(); }
+bool NavigatorWindow::MenuEnableDeleteShow() {
+  return MenuEnableSetActive() && !TakenByAWindow(DeviceSelection(*mDeviceList));
+}
 
 bool NavigatorWindow::MenuCheckedSetActive() {
   const Selection s = DeviceSelection(*mDeviceList);
@@ -53,15 +63,10 @@ bool NavigatorWindow::MenuEnableDownloadShow() {
 }
 
 bool NavigatorWindow::MenuEnableRenameShow() {
-  // A show an editor window has open keeps being written where it was found: it is offered for
-  // renaming only once no window has it, as its deletion is.
-  const App* app = App::Instance();
   const Selection s = DeviceSelection(*mDeviceList);
-  if (s.row >= 0) {
-    if (!s.isShow() || !s.single()) return false;
-    auto* vestro = qobject_cast<Vestro*>(s.owner);
-    return !app || !vestro || !app->ShowTaken(vestro, StringExtensions::PathLeaf(s.data->showPath));
-  }
+  if (s.row >= 0) return s.isShow() && s.single() && !TakenByAWindow(s);
+  // A project an editor window has open is packed into its file when the window closes.
+  const App* app = App::Instance();
   const VSProjectListRowDataPtr project = mProjectList->rowData(ListBoxExtensions::FirstSelectedRow(*mProjectList));
   return project && !(app && project->device && app->ShowTaken(project->device, project->file.fileName()));
 }

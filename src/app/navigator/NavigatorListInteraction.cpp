@@ -151,13 +151,8 @@ bool NavigatorWindow::ProjectList_KeyDown(const QString& key) {
   return false;
 }
 
-void NavigatorWindow::DeviceList_DeleteShow() {
-  if (MenuEnableDeleteShow()) {
-    HandleDeleteShow();
-  } else {
-    SystemBeep::Beep();
-  }
-}
+// The delete keeps the menu's rule itself, and says why a show a window has open stays.
+void NavigatorWindow::DeviceList_DeleteShow() { HandleDeleteShow(); }
 
 bool NavigatorWindow::DeviceList_DragRow(QDrag& drag, qint64 row) {
   const VSDeviceListRowDataPtr data = mDeviceList->rowData(row);

@@ -11,6 +11,7 @@
 #include "StringHelpers.h"
 #include "WaitForAnswerWindow.h"
 #include "base/ListBoxExtensions.h"
+#include "base/SystemBeep.h"
 #include "controller/Vestro.h"
 #include "devicelist/DeviceContext.h"
 #include "devicelist/VSDeviceListBox.h"
@@ -45,6 +46,12 @@ void NavigatorWindow::HandleDeleteShow() {
   const QString showName = mDeviceList->CellText(row, VSDeviceListBox::kName);
   auto* vestro = qobject_cast<Vestro*>(mDeviceList->FindParentDeviceForRow(row));
   if (!vestro || RefusedWhileOpen(vestro, showName, QStringLiteral("delete"))) return;
+  // The toolbar's button may still be enabled from before, and a key asks without a menu: what
+  // the menu does not offer (the running show, several shows at once) is never deleted.
+  if (!MenuEnableDeleteShow()) {
+    SystemBeep::Beep();
+    return;
+  }
   if (!OptionKey::Held()) {
     MessageDialog dialog;
     dialog.icon = MessageDialog::Icon::Stop;

@@ -1,16 +1,17 @@
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include "DrawnControlTestSupport.h"
 #include "MarkupProbe.h"
 #include "TestRegistry.h"
+#include "TimeoutWatch.h"
 #include "catalogue/Node.h"
 #include "devices/NodeWindow.h"
 #include "devices/WaitForConnectionWindow.h"
@@ -99,15 +100,22 @@ class WaitForConnectionWindowTest : public QObject {
     QCOMPARE(window.result(), int(QDialog::Accepted));
   }
 
+  // Connected already when it opens, the window still tells at its first poll, never from the
+  // opening itself: the poll runs at its interval, and the event comes from its first timeout.
   void notWaitingAtOpening() {
     mController.onlineState = Device::kStateAnswering;
     WaitForConnectionWindow window(&mController, "/sdcard/show1");
-    QSignalSpy spy(&window, &WaitForConnectionWindow::DeviceBecameConnected);
-    QElapsedTimer clock;
-    clock.start();
     window.open();
-    QTRY_COMPARE(spy.size(), 1);
-    QVERIFY(clock.elapsed() >= WaitForConnectionWindow::kPollMs - 20);
+    const QList<QTimer*> timers = window.findChildren<QTimer*>();
+    QCOMPARE(timers.size(), 1);
+    QTimer* poll = timers.first();
+    TimeoutWatch timeouts;
+    QList<QList<int>> pollsWhenTold;
+    connect(&window, &WaitForConnectionWindow::DeviceBecameConnected, this, [&] {
+      pollsWhenTold << (timeouts.last() == poll ? timeouts.intervals(poll) : QList<int>());
+    });
+    QTRY_VERIFY(!window.isVisible());
+    QCOMPARE(pollsWhenTold, QList<QList<int>>{{WaitForConnectionWindow::kPollMs}});
   }
 
   // A handler that shows its own modal message keeps the event loop running: the event must
