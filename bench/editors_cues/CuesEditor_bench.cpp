@@ -3,7 +3,7 @@
 // number of connections the server counted), beside curl fetching the same 1,000 files in turn on
 // one kept-alive connection, and the longest stall of the UI thread in each run with the work of the list's column
 // widths (the times they were set and the texts measured); stacks of 1,000 to 30,000 cues loading
-// their records (the longest stall while they load); repainting a list of 1,000 cues,
+// their records (the longest stall while they are listed, with the rows the list read in one turn, and while they load); repainting a list of 1,000 cues,
 // applying 100 edited cues one after another (Apply to the controller's "LOAD CUES"), polling the cue-stack-info
 // record in stacks of 1,000 to 30,000 cues (the longest stall and the rows one reply read), and polling it
 // over a long run (requests per second, and the process's resident memory early and late in the run).
@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 
@@ -205,7 +206,18 @@ class CuesEditorBench : public QObject {
       before[0] = moved;
       before[1] = list->rowsRead();
     });
+    // The rows read between two turns of the event loop while the listing comes in.
+    qint64 readAtTurn = list->rowsRead();
+    qint64 mostReadInATurn = 0;
+    QTimer turns;
+    connect(&turns, &QTimer::timeout, &counting, [&] {
+      mostReadInATurn = std::max(mostReadInATurn, list->rowsRead() - readAtTurn);
+      readAtTurn = list->rowsRead();
+    });
+    turns.start(0);
     QVERIFY(EventLoopWait::Until([&] { return list->RowCount() == cues && requests > 0; }, 600000));
+    turns.stop();
+    mostReadInATurn = std::max(mostReadInATurn, list->rowsRead() - readAtTurn);
     listing.Stop();
     // Rows load from the top: the wait looks on from the first row still loading.
     QList<VSResourceListRowDataPtr> rows;
@@ -222,10 +234,10 @@ class CuesEditorBench : public QObject {
         },
         3600000));
     loading.Stop();
-    std::printf("a stack of %d cues: listed with a longest stall of %lld ms; its records loaded in %.1f s with a longest "
+    std::printf("a stack of %d cues: listed with a longest stall of %lld ms, %lld rows read in one turn at most; its records loaded in %.1f s with a longest "
                 "stall of %lld ms (%lld ms of processor time in one turn at most); one reply moved %lld rows and read "
                 "%lld at most\n",
-                cues, listing.LongestGapMs(), double(clock.elapsed()) / 1000, loading.LongestGapMs(),
+                cues, listing.LongestGapMs(), mostReadInATurn, double(clock.elapsed()) / 1000, loading.LongestGapMs(),
                 loading.MostWorkInAGapMs(), most[0], most[1]);
     std::fflush(stdout);
   }

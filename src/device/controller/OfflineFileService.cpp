@@ -109,6 +109,11 @@ struct OfflineFileService::Listing {
   // under the lock as it goes, so nothing is posted to it once it has gone.
   std::mutex lock;
   OfflineFileService* service = nullptr;
+  // On the interface thread, once the worker is done: the slices not yet queued, and the
+  // listing's error (0 for its end item).
+  std::deque<std::vector<Completion>> held;
+  bool read = false;
+  qint64 error = 0;
 };
 
 QString OfflineFileService::FolderGoneMessage() {
@@ -192,7 +197,7 @@ bool OfflineFileService::ListDirectory(const QString& prefix, const QString& pat
     const QString& path = listing->path;
     // Named as a controller names them: relative to the show folder, without a leading "/".
     const bool top = path.count(u'/') == path.size();
-    // Handed over a slice at a time, each its own event, the last with the end.
+    // Handed over whole, as one event: the interface thread takes a slice of it in a turn.
     std::vector<std::vector<Completion>> slices;
     qint64 error = 0;
     try {
@@ -226,34 +231,50 @@ bool OfflineFileService::ListDirectory(const QString& prefix, const QString& pat
       // Out of memory, or anything else: the listener hears of it all the same.
       error = ListenerErrors::kUnreadable;
     }
-    if (error || slices.empty()) slices.assign(1, {});
-    for (size_t n = 0; n < slices.size(); ++n) {
-      const bool last = n + 1 == slices.size();
-      const std::lock_guard<std::mutex> hold(listing->lock);
-      if (!listing->service || listing->cancelled) return;
-      QMetaObject::invokeMethod(
-          listing->service,
-          [service = listing->service, listing, slice = std::move(slices[n]), last, error] {
-            service->TakeListed(listing, slice, last, error);
-          },
-          Qt::QueuedConnection);
-    }
+    if (error) slices.clear();
+    const std::lock_guard<std::mutex> hold(listing->lock);
+    if (!listing->service || listing->cancelled) return;
+    QMetaObject::invokeMethod(
+        listing->service,
+        [service = listing->service, listing, slices = std::move(slices), error]() mutable {
+          service->HoldListed(listing, std::move(slices), error);
+        },
+        Qt::QueuedConnection);
   });
   return true;
 }
 
-void OfflineFileService::TakeListed(const std::shared_ptr<Listing>& listing, const std::vector<Completion>& items,
-                                    bool last, qint64 error) {
+void OfflineFileService::HoldListed(const std::shared_ptr<Listing>& listing,
+                                    std::vector<std::vector<Completion>> slices, qint64 error) {
   // Cancelled by its listener: nothing of it is delivered.
   if (listing->cancelled) return;
-  for (const Completion& item : items)
-    Item(listing->listener, item.path, item.modified, item.number, item.isDirectory, listing->userData);
-  if (!last) return;
-  if (error)
-    Error(listing->listener, error, listing->path, listing->userData);
-  else
-    Item(listing->listener, QString(), QDateTime(), 0, false, listing->userData);
-  std::erase(mListings, listing);
+  listing->held.assign(std::make_move_iterator(slices.begin()), std::make_move_iterator(slices.end()));
+  listing->error = error;
+  listing->read = true;
+  if (!mTimer->isActive()) mTimer->start(kDeliveryDelayMs);
+}
+
+bool OfflineFileService::TakeListedSlice() {
+  const auto next = std::find_if(mListings.begin(), mListings.end(), [](const std::shared_ptr<Listing>& listing) {
+    return listing->read;
+  });
+  if (next == mListings.end()) return false;
+  const std::shared_ptr<Listing> listing = *next;
+  ++mSlicesTaken;
+  if (!listing->held.empty()) {
+    for (const Completion& item : listing->held.front())
+      Item(listing->listener, item.path, item.modified, item.number, item.isDirectory, listing->userData);
+    listing->held.pop_front();
+  }
+  if (listing->held.empty()) {
+    if (listing->error)
+      Error(listing->listener, listing->error, listing->path, listing->userData);
+    else
+      Item(listing->listener, QString(), QDateTime(), 0, false, listing->userData);
+    mListings.erase(next);
+  }
+  return std::any_of(mListings.cbegin(), mListings.cend(),
+                     [](const std::shared_ptr<Listing>& listing) { return listing->read; });
 }
 
 bool OfflineFileService::LoadFile(const QString& prefix, const QString& path, VSWebDAVListener* listener,
@@ -458,5 +479,8 @@ void OfflineFileService::Drain() {
         break;
     }
   }
-  if (self && !mQueue.empty()) mTimer->start(0);
+  if (!self) return;
+  // Then one slice of a listing, whose entries wait for the next turn as the callbacks' outcomes do.
+  const bool held = TakeListedSlice();
+  if (held || !mQueue.empty()) mTimer->start(0);
 }

@@ -11,9 +11,10 @@
 // listing: its items, then the end item).
 //
 // A folder of tens of thousands of files takes a look at each of them: a listing reads its whole
-// folder on a worker, then hands the entries over kListingSliceEntries at a time; they join the
-// queue in that order. A listing is every entry or its error, never a part: it holds at most
-// ProjectBounds::kMaxEntries entries (past them it ends with ListenerErrors::kListingTooLong), and
+// folder on a worker, then hands the entries over at once; the interface thread takes them into
+// the queue kListingSliceEntries at a time, in order, one slice in a turn of the event loop, so a
+// long listing never holds it for long. A listing is every entry or its error, never a part: it
+// holds at most ProjectBounds::kMaxEntries entries (past them it ends with ListenerErrors::kListingTooLong), and
 // an entry whose path no show holds ends it with ListenerErrors::kListingNameTooLong, as a
 // controller's does (WebDAVListing::PathTooLong). A listener that cancels its requests stops its
 // listing's worker too.
@@ -60,6 +61,9 @@ class OfflineFileService : public QObject {
   static constexpr int kListingSliceEntries = 256;
   // The message shown when a listing finds the project folder gone.
   static QString FolderGoneMessage();
+  // How many slices of listings the interface thread has taken into the queue, counted so that
+  // tests can tell how much of a listing one turn takes.
+  quint64 SlicesTaken() const { return mSlicesTaken; }
 
   using ByteRange = VSWebDAVSocket::ByteRange;
 
@@ -136,14 +140,17 @@ class OfflineFileService : public QObject {
   void Drain();
   // A listing read on a worker, shared between it and the service.
   struct Listing;
-  // Takes what a listing's worker read since its last slice; `last` with its end (`error` when it
-  // failed).
-  void TakeListed(const std::shared_ptr<Listing>& listing, const std::vector<Completion>& items, bool last,
-                  qint64 error);
+  // Holds what a listing's worker read, in slices (none when it failed with `error`), until the
+  // turns of the event loop take them.
+  void HoldListed(const std::shared_ptr<Listing>& listing, std::vector<std::vector<Completion>> slices, qint64 error);
+  // Queues the next slice of the oldest listing that holds one; with its last, the listing's end.
+  // Answers whether a listing still holds a slice.
+  bool TakeListedSlice();
 
   std::deque<Completion> mQueue;
-  // The listings whose workers are still reading.
+  // The listings whose workers are still reading, or whose entries are not all queued yet.
   std::vector<std::shared_ptr<Listing>> mListings;
   quint64 mNextSequence = 0;
+  quint64 mSlicesTaken = 0;
   QTimer* mTimer;
 };
