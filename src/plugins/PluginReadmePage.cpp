@@ -61,6 +61,7 @@ struct ReadmeOpen {
   bool made = false;        // a paragraph the bound opened, not the page
   qsizetype items = 0;      // a list's items, a table's or a row's cells
   qsizetype lastRow = 0;    // a table's: the cells of its last row
+  qsizetype characters = 0; // a table's: of the text in its cells
   // A list's from its first item on, a table's: where it began, in the element's blocks and
   // characters.
   qsizetype spanBlocks = 0;
@@ -263,7 +264,11 @@ void ReadmePageBounder::OpenTag(const QString& name, const QString& written, boo
   }
   if (const qsizetype table = Innermost(u"table"); table >= 0) {
     ReadmeOpen& cells = mOpen[table];
-    const bool row = name == u"tr" && cells.items > 0 && cells.items + cells.lastRow > PluginReadmePage::kMostTableCells;
+    // A row that would not fit, by its cells (as many as the last row's) or because the table's
+    // text is at its bound, is left out whole.
+    const bool row = name == u"tr" && cells.items > 0 &&
+                     (cells.items + cells.lastRow > PluginReadmePage::kMostTableCells ||
+                      cells.characters >= PluginReadmePage::kMostTableCharacters);
     const bool cell = (name == u"td" || name == u"th") && cells.items >= PluginReadmePage::kMostTableCells;
     if (row || cell) {
       Skip(table, Cut::Rows);
@@ -393,6 +398,8 @@ void ReadmePageBounder::Text(QStringView text) {
     if (to > run) Emit(text.sliced(run, to - run));
     run = to;
   };
+  // The table the text is in, if any: a paragraph the loop opens or splits is never one.
+  const qsizetype table = Innermost(u"table");
   for (qsizetype at = 0; at < text.size() && !mEnded;) {
     const qsizetype start = at;
     const QChar c = text[at];
@@ -440,6 +447,12 @@ void ReadmePageBounder::Text(QStringView text) {
         continue;
       }
     }
+    if (table >= 0 && mOpen[table].characters >= PluginReadmePage::kMostTableCharacters) {
+      copy(start);
+      run = at;
+      Skip(table, Cut::Rows);
+      continue;
+    }
     if (mPageCharacters >= PluginReadmePage::kMostCharacters ||
         (!InTopCode() && mElementHtml + start - run >= PluginReadmePage::kLongestElementHtml)) {
       copy(start);
@@ -450,6 +463,7 @@ void ReadmePageBounder::Text(QStringView text) {
         Skip(0, Cut::Rest);
       continue;
     }
+    if (table >= 0) ++mOpen[table].characters;
     ++mPageCharacters;
     ++mElementCharacters;
     ++mBlockCharacters;

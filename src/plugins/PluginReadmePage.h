@@ -5,9 +5,9 @@
 // the square of its items), lays a table out whole at each change in it and at each change of its
 // width, lays out a paragraph or a line whole at once, and keeps every block. So the page holds a
 // bounded number of blocks and characters, each list a bounded number of items, each table of
-// cells, each paragraph or line of characters, and each list, quote or table (what cannot be
-// handed over in pieces) of blocks and characters with all it holds; what is left out is said on
-// the page where it was. A paragraph or line longer than the longest goes on in the next one, and
+// cells and characters, each paragraph or line of characters, and each list, quote or table (what
+// cannot be handed over in pieces) of blocks and characters with all it holds; what is left out is
+// said on the page where it was. A paragraph or line longer than the longest goes on in the next one, and
 // nothing of it is lost.
 //
 // Works on the HTML's text alone, in one pass, with a stack of the elements open: no tree, no
@@ -21,30 +21,35 @@
 namespace PluginReadmePage {
 
 // What the page holds is sized to what laying it out costs the viewer, which lays the whole page
-// out anew at each change of its width, in steps of growing size (the largest about half the
-// page), one a turn. Blocks of the page: paragraphs, headings, list items, table cells, lines of
-// code; 6,000 short ones take about 30 ms to lay out, the largest step under 10 ms.
-constexpr qsizetype kMostBlocks = 6'000;
-// A cell of a table costs the layout about as much as this many blocks, and counts so many.
-constexpr qsizetype kCellBlocks = 4;
+// out anew at each change of its width, in steps of growing size, one a turn: a page of 6,000
+// blocks in steps of up to 4,000, one of 1,000 in one. Blocks of the page: paragraphs, headings,
+// list items, table cells, lines of code; at about 25 us a block under the sanitizers (the
+// slowest build), 1,000 take about 25 ms (6,000 stalled each step of a drag of the viewer's edge
+// for 50 to 90 ms).
+constexpr qsizetype kMostBlocks = 1'000;
+// A cell of a table costs the layout about as much as this many blocks (0.15 ms laid out anew),
+// and counts so many.
+constexpr qsizetype kCellBlocks = 8;
 // Characters of text of the page, with what the page adds to it (notes, footnotes' numbers):
-// 128 K take about 40 ms to lay out, the largest step about 15 ms. A longer readme shows its
-// beginning.
-constexpr qsizetype kMostCharacters = 128 * 1024;
-// Items of one list: one of 500 takes the viewer about 20 ms to number, lay out and draw as it is
-// handed over, one of 4,000 half a second.
-constexpr qsizetype kMostListItems = 500;
-// Cells of one table, its heading's among them: 256 take the viewer about 30 ms to lay out and
-// draw in its first screen, 512 twice that.
-constexpr qsizetype kMostTableCells = 256;
+// 64 K take about 30 ms to lay out, the largest step about 15 ms (of 128 K it took 50). A longer
+// readme shows its beginning.
+constexpr qsizetype kMostCharacters = 64 * 1024;
+// Items of one list: one of 250 takes the viewer about 20 ms to number, lay out and draw as it is
+// handed over, one of 500 40 ms, one of 4,000 half a second.
+constexpr qsizetype kMostListItems = 250;
+// Cells of one table, its heading's among them, and characters of their text: the viewer lays a
+// table out whole as it is handed over, 0.4 ms a short cell and 4 ms a kilobyte of its text. 64
+// cells of 32 characters take about 30 ms; 256 cells took 140 ms, of long text 300.
+constexpr qsizetype kMostTableCells = 64;
+constexpr qsizetype kMostTableCharacters = 2048;
 // A table, and a list from its first item to its last with all between them, are handed to the
 // viewer together, for a piece of either would begin a list or table of its own; what is handed
 // together holds at most this much.
-constexpr qsizetype kMostJoinedBlocks = 1000;
+constexpr qsizetype kMostJoinedBlocks = 500;
 constexpr qsizetype kMostJoinedCharacters = 64 * 1024;
 // What one element at the top of the page (a list, a quote, a table) holds with all in it: a part
 // holds whole elements, each built as one step.
-constexpr qsizetype kMostElementBlocks = 2000;
+constexpr qsizetype kMostElementBlocks = 800;
 constexpr qsizetype kLongestElementHtml = 512 * 1024;
 // Characters of one paragraph or line of code; one longer goes on in a new paragraph, or on the
 // next line, at a blank where there is one.

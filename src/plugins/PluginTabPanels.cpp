@@ -352,18 +352,17 @@ void ReadmeView::EndConversions() {
 
 namespace {
 // Where the viewer may be handed the rest of `part` apart from what it got so far: after a block
-// that holds no cell of a table, is not followed by a table nor by items of a list that began
-// before it. A piece of a table or of a list would begin a table or list of its own on the
-// viewer's page (and number its items from 1 again), and a table copied onto the end of its page
-// leaves an empty block behind it. Found in one walk of the part's blocks.
+// that holds no cell of a table and is not followed by items of a list that began before it. A
+// piece of a table or of a list would begin a table or list of its own on the viewer's page (and
+// number its items from 1 again). The block between two tables is such a place: many small tables
+// came in one turn, laid out all at once. Found in one walk of the part's blocks.
 class ReadmeCuts {
  public:
   // Whether the part may be cut after `block`, the next of those walked.
   bool After(const QTextBlock& block) {
     if (QTextList* list = block.textList(); list && list->item(0) == block)
       mListsUntil = std::max(mListsUntil, list->item(list->count() - 1).position());
-    return mListsUntil <= block.position() && !QTextCursor(block).currentTable() &&
-           !QTextCursor(block.next()).currentTable();
+    return mListsUntil <= block.position() && !QTextCursor(block).currentTable();
   }
 
  private:
@@ -395,11 +394,12 @@ void ReadmeView::FeedPart() {
     if (mAllBuilt) FinishStream();
     return;
   }
-  // Whole blocks of about kStreamPartLength characters a turn, or kMostStreamBlocks blocks, each
-  // laid out by the viewer as it arrives; the parts built off the interface thread are read from
-  // where they stand. Not while the viewer lays the page out anew (its width changed): a change
-  // at the end of the page would have it lay out at once all it had still to, the whole page after
-  // a resize. Its own layout goes on in steps meanwhile.
+  // Whole blocks of about kStreamPartLength characters a turn, or kMostStreamBlocks blocks (a cell
+  // of a table counting kStreamCellBlocks), each laid out by the viewer as it arrives; the parts
+  // built off the interface thread are read from where they stand. Not while the viewer lays the
+  // page out anew (its width changed): a change at the end of the page would have it lay out at
+  // once all it had still to, the whole page after a resize. Its own layout goes on in steps
+  // meanwhile.
   if (mShown && document() == mShown && !LaidOutToEnd(*mShown)) {
     mFeeder.setInterval(kLayoutWaitMs);
     return;
@@ -421,8 +421,10 @@ void ReadmeView::FeedPart() {
     mShown = shown;
   }
   QTextBlock last = part->findBlock(mNext);
-  int blocks = 1;
-  for (ReadmeCuts cuts; last.next().isValid(); last = last.next(), ++blocks) {
+  int blocks = 0;
+  for (ReadmeCuts cuts;; last = last.next()) {
+    blocks += QTextCursor(last).currentTable() ? kStreamCellBlocks : 1;
+    if (!last.next().isValid()) break;
     const bool full = last.position() + last.length() - mNext >= kStreamPartLength || blocks >= kMostStreamBlocks;
     if (cuts.After(last) && full) break;
   }

@@ -62,6 +62,9 @@ class ReadmeView : public SealedTextViewer {
   // table or a list, which it is given whole (PluginReadmePage bounds them).
   static constexpr int kStreamPartLength = 6 * 1024;
   static constexpr int kMostStreamBlocks = 250;
+  // A cell of a table costs the viewer about as much to take as this many short blocks (0.4 ms
+  // and 16 us under the sanitizers), and counts so many of them.
+  static constexpr int kStreamCellBlocks = 25;
   // How often the viewer looks whether it has laid its page out anew before it is given more.
   static constexpr int kLayoutWaitMs = 10;
   // What one part built off the interface thread holds, in characters of text (PluginReadmePage).

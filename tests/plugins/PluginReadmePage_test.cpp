@@ -110,6 +110,34 @@ struct ReadmePageTurns {
   int last = 0;
 };
 
+// The cells of tables handed to the viewer in each turn, and the characters of their text,
+// whichever page it shows: what the viewer lays out whole as it takes them.
+struct ReadmeTableTurns {
+  explicit ReadmeTableTurns(ReadmeView& view) {
+    QObject::connect(&view, &QTextEdit::textChanged, &view, [this, &view] {
+      QTextDocument* page = view.document();
+      qsizetype pageCells = 0;
+      qsizetype pageCharacters = 0;
+      for (QTextBlock block = page->begin(); block.isValid(); block = block.next()) {
+        if (!QTextCursor(block).currentTable()) continue;
+        ++pageCells;
+        pageCharacters += block.length() - 1;
+      }
+      const bool same = page == shown;
+      cells = std::max(cells, pageCells - (same ? lastCells : 0));
+      characters = std::max(characters, pageCharacters - (same ? lastCharacters : 0));
+      shown = page;
+      lastCells = pageCells;
+      lastCharacters = pageCharacters;
+    });
+  }
+  qsizetype cells = 0;       // the most of one turn
+  qsizetype characters = 0;  // the most of one turn
+  const QTextDocument* shown = nullptr;
+  qsizetype lastCells = 0;
+  qsizetype lastCharacters = 0;
+};
+
 }  // namespace
 
 class PluginReadmePageTest : public QObject {
@@ -124,17 +152,24 @@ class PluginReadmePageTest : public QObject {
     using PluginReadmePage::TableCut;
     QTest::addColumn<QString>("body");
     QTest::addColumn<QString>("note");  // what the page says it left out; empty: nothing
-    QTest::newRow("list of 501 items") << ReadmePageList("ul", 501) << ListCut(1);
-    QTest::newRow("list of 100,000 items") << ReadmePageList("ul", 100000) << ListCut(99500);
-    QTest::newRow("numbered list of 100,000 items") << ReadmePageList("ol", 100000) << ListCut(99500);
+    constexpr int kItems = int(PluginReadmePage::kMostListItems);
+    QTest::newRow("list of one item too many") << ReadmePageList("ul", kItems + 1) << ListCut(1);
+    QTest::newRow("list of 100,000 items") << ReadmePageList("ul", 100000) << ListCut(100000 - kItems);
+    QTest::newRow("numbered list of 100,000 items") << ReadmePageList("ol", 100000) << ListCut(100000 - kItems);
     QTest::newRow("task list of 100,000 items")
         << ReadmePageList("ul", 100000, QStringLiteral("&#x2610; a")).replace(QStringLiteral("<li>"),
                                                                             QStringLiteral("<li class=\"github_checkbox\">"))
-        << ListCut(99500);
+        << ListCut(100000 - kItems);
     QTest::newRow("items of a list in a list")
-        << QStringLiteral("<ul>\n<li><p>x</p>\n") + ReadmePageList("ul", 600) + QStringLiteral("</li>\n</ul>\n")
+        << QStringLiteral("<ul>\n<li><p>x</p>\n") + ReadmePageList("ul", kItems + 100) + QStringLiteral("</li>\n</ul>\n")
         << ListCut(100);
     QTest::newRow("table of 100,000 rows") << ReadmePageTable(100000) << TableCut(100000 - kReadmePageTableRows);
+    // Its heading and three rows hold the most text a table may: the next seven are left out.
+    const QString cell = QString(PluginReadmePage::kMostTableCharacters / 8, u'a');
+    QTest::newRow("table of long cells")
+        << QStringLiteral("<table><tr><th>%1</th><th>%1</th></tr>").arg(cell) +
+               QStringLiteral("<tr><td>%1</td><td>%1</td></tr>").arg(cell).repeated(10) + QStringLiteral("</table>")
+        << TableCut(7);
     QTest::newRow("table of one wide row")
         << QStringLiteral("<table><tr>") + QStringLiteral("<td>a</td>").repeated(600) + QStringLiteral("</tr></table>")
         << TableCut(0);
@@ -155,7 +190,7 @@ class PluginReadmePageTest : public QObject {
         << QString();
     QTest::newRow("long word") << QStringLiteral("<p>") + QString(20000, u'a') + QStringLiteral("</p>") << QString();
     QString code = QStringLiteral("<pre><code>");
-    for (int i = 0; i < 5000; ++i) code += QStringLiteral("line %1\n").arg(i);
+    for (int i = 0; i < 800; ++i) code += QStringLiteral("line %1\n").arg(i);
     QTest::newRow("long code") << code + QStringLiteral("</code></pre>") << QString();
     QTest::newRow("long line of code")
         << QStringLiteral("<pre><code>") + ReadmePageWords(30000) + QStringLiteral("</code></pre>") << QString();
@@ -234,17 +269,18 @@ class PluginReadmePageTest : public QObject {
                   QStringLiteral("\n\n- one\n- two\n\n1. first\n2. second\n\n> Quoted %1\n\n").arg(i);
     QTest::newRow("sections") << sections;
     QString numbered = QStringLiteral("Steps:\n\n");
-    for (int i = 1; i <= 400; ++i) numbered += QStringLiteral("%1. Step %1 of the list\n").arg(i);
+    for (int i = 1; i <= 200; ++i) numbered += QStringLiteral("%1. Step %1 of the list\n").arg(i);
     QTest::newRow("numbered list across parts")
         << (QStringLiteral("Words. ").repeated(700) + QStringLiteral("\n\n")).repeated(8) + numbered;
     QString nested;
-    for (int i = 0; i < 300; ++i) nested += QStringLiteral("- item %1\n  - inner %1\n    1. deep %1\n").arg(i);
+    for (int i = 0; i < 100; ++i) nested += QStringLiteral("- item %1\n  - inner %1\n    1. deep %1\n").arg(i);
     QTest::newRow("nested lists") << nested;
     QString table = QStringLiteral("|Name|Value|\n|-|-|\n");
-    for (int i = 0; i < 100; ++i) table += QStringLiteral("|name %1|value %1|\n").arg(i);
+    for (int i = 0; i < 10; ++i) table += QStringLiteral("|name %1|value %1|\n").arg(i);
     QTest::newRow("tables between paragraphs") << (QStringLiteral("Text before. ").repeated(300) + "\n\n" + table + "\n").repeated(4);
     QString code = QStringLiteral("Before.\n\n```\n");
-    for (int i = 0; i < 4000; ++i) code += QStringLiteral("var line%1 = %1;\n").arg(i);
+    for (int i = 0; i < 800; ++i) code += QStringLiteral("var line%1 = %1; // with a comment that makes it longer\n").arg(i);
+    QTest::newRow("tables one after another") << QStringLiteral("|a|b|\n|-|-|\n|c|d|\n\n").repeated(25);
     QTest::newRow("a table first") << QStringLiteral("|a|b|\n|-|-|\n|c|d|\n\nText\n");
     QTest::newRow("long code block") << code + QStringLiteral("```\n\nAfter.\n");
     QTest::newRow("a list first") << QStringLiteral("- first\n- second\n\n") + sections;
@@ -325,14 +361,47 @@ class PluginReadmePageTest : public QObject {
       probe.EndTurn();
     }
     const qint64 resized = probe.MostBlocksInATurn();
-    QVERIFY2(probe.Blocks() >= 4 * qMin<qint64>(view.document()->blockCount(), 2000),
+    QVERIFY2(probe.Blocks() >= 4 * qMin<qint64>(view.document()->blockCount(), PluginReadmePage::kMostBlocks / 3),
              qPrintable(QString::number(probe.Blocks())));  // the probe saw the layout at work
     qInfo("%s: %d blocks; the most laid out in a turn %lld as it came, %lld at a change of width, %lld in all",
           QTest::currentDataTag(), view.document()->blockCount(), coming, resized, probe.Blocks());
-    // What the layout of 6,000 short paragraphs asks: about 30 ms of its work on a quiet machine.
-    constexpr qint64 kMostBlocksInATurn = 6'000;
+    // What the layout of 1,200 short blocks asks: about 35 ms of its work under the sanitizers (a
+    // page of 6,000 had it lay out 4,000 in one turn after a change of width).
+    constexpr qint64 kMostBlocksInATurn = 1'200;
     QVERIFY2(coming <= kMostBlocksInATurn, qPrintable(QString::number(coming)));
     QVERIFY2(resized <= kMostBlocksInATurn, qPrintable(QString::number(resized)));
+  }
+
+  // Tables reach the viewer in turns it lays out in a few tens of milliseconds, whatever their
+  // number, rows or cells: it lays each table out whole as it takes it. Many small tables came in
+  // one turn (none was handed over apart from the next), one table of 256 cells took 140 ms, of
+  // long cells 300.
+  void tablesInCheapTurns_data() {
+    QTest::addColumn<QString>("markdown");
+    const QString heading = QStringLiteral("|a|b|\n|-|-|\n");
+    QTest::newRow("many small tables") << (heading + QStringLiteral("|a|b|\n\n")).repeated(2000);
+    QTest::newRow("one long table") << heading + QStringLiteral("|a|b|\n").repeated(1000);
+    const QString cell = QStringLiteral("a cell's words ").repeated(14);
+    QTest::newRow("one table of long cells")
+        << QStringLiteral("|%1|%1|\n|-|-|\n").arg(cell) + QStringLiteral("|%1|%1|\n").arg(cell).repeated(200);
+  }
+  void tablesInCheapTurns() {
+    QFETCH(QString, markdown);
+    ReadmeView view;
+    view.resize(580, 400);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    ReadmeTableTurns turns(view);
+    QSignalSpy shown(&view, &ReadmeView::ReadmeShown);
+    view.ShowReadme(markdown, QByteArray());
+    QVERIFY(shown.wait(120000));  // ends only a hang
+    QVERIFY(turns.lastCells > 0);
+    // What the viewer lays out in about 35 ms under the sanitizers as it takes it: 80 short cells
+    // (0.4 ms each), or 3 K characters of cells (4 ms a kilobyte) in fewer.
+    constexpr qsizetype kMostCellsInATurn = 80;
+    constexpr qsizetype kMostCharactersInATurn = 3 * 1024;
+    QVERIFY2(turns.cells <= kMostCellsInATurn, qPrintable(QString::number(turns.cells)));
+    QVERIFY2(turns.characters <= kMostCharactersInATurn, qPrintable(QString::number(turns.characters)));
   }
 
   // One table or list as long as the outside checks found (30,000 to 300,000 rows held the
