@@ -5,7 +5,8 @@
 // project and every package together, which each package cost before. Applying the instances of
 // 10, 100 and 1,000 instances of 999 values each (the last at the bounds a plugin's instances have):
 // the time the store holds the interface thread, the longest turn of its event loop meanwhile, and
-// the time until the file is stored.
+// the time until the file is stored; then of the Apply after one value of them changed, and the
+// values each copied on the interface thread.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -84,19 +85,38 @@ class PluginBoundsBench : public QObject {
       all["Instance_" + std::to_string(i)] = std::move(values);
     }
     record->instances = std::move(all);
-    StallProbe probe;
-    probe.Start();
-    QElapsedTimer clock;
-    clock.start();
-    record->Store();
-    const double held = clock.nsecsElapsed() / 1e6;
-    QVERIFY(StallProbe::RunUntil([&] { return window.idle(); }, 120000));
-    const double stored = clock.nsecsElapsed() / 1e6;
-    probe.Stop();
+    struct Apply {
+      double held;
+      qint64 longestTurn;
+      double stored;
+      qint64 copied;
+    };
+    const auto apply = [&] {
+      StallProbe probe;
+      probe.Start();
+      const qint64 copiedBefore = PluginResource::InstanceValuesCopiedOnInterfaceThread();
+      QElapsedTimer clock;
+      clock.start();
+      record->Store();
+      Apply measured{clock.nsecsElapsed() / 1e6, 0, 0,
+                     PluginResource::InstanceValuesCopiedOnInterfaceThread() - copiedBefore};
+      const bool idle = StallProbe::RunUntil([&] { return window.idle(); }, 120000);
+      measured.stored = clock.nsecsElapsed() / 1e6;
+      probe.Stop();
+      measured.longestTurn = probe.LongestGapMs();
+      return idle ? measured : Apply{-1, -1, -1, -1};
+    };
+    const Apply first = apply();
+    QVERIFY(first.stored >= 0);
+    record->instances["Instance_0"]["key0"] = "changed";
+    const Apply edit = apply();
+    QVERIFY(edit.stored >= 0);
     qInfo(
         "%d instances of 999 values (%.1f MB): Store held the interface %.1f ms, longest turn %lld ms, stored "
-        "after %.1f ms",
-        instances, vestro.files.value("plugins/Wide.conf").size() / 1048576.0, held, probe.LongestGapMs(), stored);
+        "after %.1f ms, %lld values copied; one value changed: %.1f ms, longest turn %lld ms, stored after %.1f "
+        "ms, %lld values copied",
+        instances, vestro.files.value("plugins/Wide.conf").size() / 1048576.0, first.held, first.longestTurn,
+        first.stored, first.copied, edit.held, edit.longestTurn, edit.stored, edit.copied);
   }
 };
 

@@ -45,6 +45,8 @@ class NavigatorWindowBase {
   virtual void AddFolderItemToProjectList(const QFileInfo& item, bool openEditor) = 0;
   // The controller's running show changed: the device list shows it anew.
   virtual void RefreshDeviceList() {}
+  // A listed project whose file or folder has gone is no longer listed.
+  virtual void RemoveProjectFromList(const QString& /*path*/) {}
   // File › New where no window of its own answers it: asks where a new offline project goes,
   // makes it, lists and opens it.
   virtual void NewOfflineShow() {}
@@ -244,8 +246,9 @@ class App : public QObject {
   // Discard or Cancel, and the file is unpacked when none was recovered or kept.
   void OfferLeftWork(Vestro* vestro, const QString& serial, const QString& showPath, WorkingFolders::Look look);
   void UnpackProjectFile(Vestro* vestro, const QString& serial, const QString& showPath);
-  // A project whose file or folder is gone, with no work left of it to offer, cannot be opened.
-  void TellProjectGone();
+  // A project whose file or folder is gone, with no work left of it to offer, cannot be opened: told
+  // as a failure, with its removal from the navigator's project list offered.
+  void TellProjectGone(const QString& showPath);
   // `recovered`: the show is work a program left unpacked; its window opens marked changed.
   void LoadShowConfiguration(Vestro* vestro, const QString& showPath, const QString& bundlePath,
                              bool recovered = false);

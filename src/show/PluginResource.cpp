@@ -8,7 +8,10 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "AsyncItem.h"
 #include "DebugExtensions.h"
@@ -21,8 +24,102 @@
 #include "UnwaitedWork.h"
 #include "transport/ListenerErrors.h"
 
+struct PluginResource::HeldInstances {
+  // An object's members in its order, each value shared and never changed again; `whole` instead
+  // holds instances that are no object (null when there are none).
+  bool object = false;
+  std::vector<std::pair<std::string, std::shared_ptr<const Json>>> members;
+  std::shared_ptr<const Json> whole;
+};
+
 namespace {
 using Json = PluginResource::Json;
+using Held = PluginResource::HeldInstances;
+
+std::atomic<qint64> gInstancesFormattedOnInterfaceThread{0};
+std::atomic<qint64> gInstanceValuesCopiedOnInterfaceThread{0};
+
+bool OnInterfaceThread() {
+  return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+// A value as a snapshot keeps it: a copy of its own.
+std::shared_ptr<const Json> HeldCopy(const Json& value) {
+  if (OnInterfaceThread())
+    gInstanceValuesCopiedOnInterfaceThread += value.is_object() ? qint64(value.size()) : qint64(1);
+  return std::make_shared<const Json>(value);
+}
+
+// Whether `current` equals the instances `before` holds (members by key in any order, as
+// DictionaryExtensions::DeepEqual compares them). With `into`, `current` is held there too, each
+// member equal to its own in `before` shared with it and only the others copied.
+bool HoldInstances(const Json& current, const Held* before, Held* into) {
+  if (!current.is_object()) {
+    const bool same = before && !before->object && DictionaryExtensions::DeepEqual(current, *before->whole);
+    if (into) into->whole = same ? before->whole : HeldCopy(current);
+    return same;
+  }
+  const auto& members = current.get_ref<const Json::object_t&>();
+  const bool object = before && before->object;
+  bool same = object && before->members.size() == members.size();
+  if (!same && !into) return false;
+  if (into) {
+    into->object = true;
+    into->members.reserve(members.size());
+  }
+  // Members in the same order are matched side by side; from the first that is not, through an
+  // index of the keys (a search of the members for each would cost the square of their number).
+  std::unordered_map<std::string_view, const std::shared_ptr<const Json>*> keyed;
+  bool sideBySide = object;
+  size_t place = 0;
+  for (const auto& [key, value] : members) {
+    const std::shared_ptr<const Json>* match = nullptr;
+    if (sideBySide && place < before->members.size() && before->members[place].first == key) {
+      match = &before->members[place].second;
+    } else if (object) {
+      if (sideBySide) {
+        sideBySide = false;
+        for (const auto& [heldKey, heldValue] : before->members) keyed.emplace(heldKey, &heldValue);
+      }
+      if (const auto found = keyed.find(key); found != keyed.end()) match = found->second;
+    }
+    ++place;
+    const bool equal = match && DictionaryExtensions::DeepEqual(value, **match);
+    same = same && equal;
+    if (!into) {
+      if (!same) return false;
+      continue;
+    }
+    into->members.emplace_back(key, equal ? *match : HeldCopy(value));
+  }
+  return same;
+}
+
+// The instances held, as a document of their own.
+Json WholeInstances(const Held& held) {
+  if (!held.object) return *held.whole;
+  Json object = Json::object();
+  auto& members = object.get_ref<Json::object_t&>();
+  members.reserve(held.members.size());
+  // Straight into the list: the keys are known to differ.
+  for (const auto& [key, value] : held.members) members.Container::emplace_back(key, *value);
+  return object;
+}
+
+std::shared_ptr<const Held> HeldAnew(const Json& instances) {
+  auto held = std::make_shared<Held>();
+  HoldInstances(instances, nullptr, held.get());
+  return held;
+}
+
+// The instance file's text.
+QByteArray InstanceFileText(Json instances) {
+  Json file = Json::object();
+  file["instances"] = std::move(instances);
+  QByteArray text = QByteArray::fromStdString(file.dump(4));
+  if (OnInterfaceThread()) gInstancesFormattedOnInterfaceThread += text.size();
+  return text;
+}
 
 // A member's whole text: a text as it is, a number or flag in its written form, else empty.
 QString WholeMemberText(const Json& object, const char* key) {
@@ -87,15 +184,14 @@ class PluginFileReading : public AsyncItem {
   std::unique_ptr<QFutureWatcher<std::function<void()>>> mWatcher;
 };
 
-// Stores the instance file of `snapshot`, its text made on the plugin's file readers when the
-// item's turn comes (at its bounds tens of megabytes, a fifth of a second of formatting), and
-// sent only within ProjectBounds::kMaxInstanceFileBytes. The snapshot's instances are only read
-// until the item ends.
+// Stores the instance file of the instances `held`, its text made on the plugin's file readers
+// when the item's turn comes (at its bounds tens of megabytes, a fifth of a second of formatting),
+// and sent only within ProjectBounds::kMaxInstanceFileBytes.
 class PluginInstancesStore : public AsyncItem {
  public:
   using Done = std::function<void(qint64 result, const QString& refusal)>;
-  PluginInstancesStore(QString path, std::shared_ptr<const PluginResource> snapshot, Done done)
-      : mPath(std::move(path)), mSnapshot(std::move(snapshot)), mDone(std::move(done)) {}
+  PluginInstancesStore(QString path, std::shared_ptr<const Held> held, Done done)
+      : mPath(std::move(path)), mHeld(std::move(held)), mDone(std::move(done)) {}
   QString Description() const override { return QStringLiteral("Store ") + mPath; }
   bool Modifies() const override { return true; }
   bool Execute() override {
@@ -106,7 +202,7 @@ class PluginInstancesStore : public AsyncItem {
       Send(text);                         // the window may free this item here
     });
     mWatcher->setFuture(QtConcurrent::run(&PluginResource::FileReaders(),
-                                          [snapshot = mSnapshot] { return snapshot->InstancesText(); }));
+                                          [held = mHeld] { return InstanceFileText(WholeInstances(*held)); }));
     return true;
   }
   void FILE_ReceiveACK(const QString&, qint64, const QVariant&) override { Report(kResultSuccess, QString()); }
@@ -132,7 +228,7 @@ class PluginInstancesStore : public AsyncItem {
   }
 
   const QString mPath;
-  const std::shared_ptr<const PluginResource> mSnapshot;
+  const std::shared_ptr<const Held> mHeld;
   const Done mDone;
   std::unique_ptr<QFutureWatcher<QByteArray>> mWatcher;
 };
@@ -179,8 +275,6 @@ class PluginInstancesLoad : public AsyncItem {
   const std::shared_ptr<InstanceFileImage> mImage;
   const Read mRead;
 };
-
-std::atomic<qint64> gInstancesFormattedOnInterfaceThread{0};
 }  // namespace
 
 PluginResource::PluginResource(EditorWindow& editorWindow) : Resource(editorWindow) {}
@@ -224,18 +318,23 @@ QString PluginResource::WholeText(QString PluginResource::*field) const {
   return this->*field;
 }
 
-std::shared_ptr<Resource> PluginResource::Clone() const { return CloneWith(DictionaryExtensions::DeepClone(instances)); }
-
-std::shared_ptr<PluginResource> PluginResource::CloneWith(Json instancesCopy) const {
+std::shared_ptr<Resource> PluginResource::Clone() const {
   const auto copy = std::static_pointer_cast<PluginResource>(Resource::Clone());
-  copy->CopyFieldsFrom(*this, std::move(instancesCopy));
+  copy->CopyFieldsFrom(*this);
+  copy->instances = DictionaryExtensions::DeepClone(instances);
   return copy;
 }
 
-void PluginResource::CopyFieldsFrom(const PluginResource& other, Json instancesCopy) {
+std::shared_ptr<PluginResource> PluginResource::SnapshotWith(std::shared_ptr<const HeldInstances> held) const {
+  const auto copy = std::static_pointer_cast<PluginResource>(Resource::Clone());
+  copy->CopyFieldsFrom(*this);
+  copy->mHeldInstances = std::move(held);
+  return copy;
+}
+
+void PluginResource::CopyFieldsFrom(const PluginResource& other) {
   name = other.name;
   CopyMetaFrom(other);
-  instances = std::move(instancesCopy);
   instancesError = other.instancesError;
   code = other.code;
   info = other.info;
@@ -245,7 +344,8 @@ void PluginResource::CopyFieldsFrom(const PluginResource& other, Json instancesC
 void PluginResource::TakeReadCopy(Resource& read) {
   Resource::TakeReadCopy(read);
   auto& plugin = static_cast<PluginResource&>(read);
-  CopyFieldsFrom(plugin, std::move(plugin.instances));
+  CopyFieldsFrom(plugin);
+  instances = std::move(plugin.instances);
 }
 
 QThreadPool& PluginResource::FileReaders() {
@@ -307,8 +407,7 @@ void PluginResource::Load(ResourceLoadedDelegate delegate) {
               r.TakeMeta(read->meta);
               r.valid = true;
               if (r.mResourceLoadedDelegate) r.mResourceLoadedDelegate(r);
-              r.mOriginal = r.CloneWith(instancesRead ? std::move(read->config.instancesCopy)
-                                                      : DictionaryExtensions::DeepClone(r.instances));
+              r.mOriginal = r.SnapshotWith(instancesRead ? std::move(read->config.instancesHeld) : HeldAnew(r.instances));
             };
           }),
       false);
@@ -327,7 +426,7 @@ PluginResource::JsonFile PluginResource::ReadJsonFile(QByteArrayView data, bool 
   file.object = JsonReading::ParseObject(data, &file.error);
   if (!instanceFile || !file.object.is_object()) return file;
   if (const auto it = file.object.find("instances"); it != file.object.end())
-    file.instancesCopy = DictionaryExtensions::DeepClone(*it);
+    file.instancesHeld = HeldAnew(*it);
   return file;
 }
 
@@ -354,7 +453,7 @@ void PluginResource::ReadConfig(const QByteArray& data) {
   // Reloaded instances are no change. A snapshot anew: a store under way still reads the one it took.
   if (TakeConfig(file))
     if (const std::shared_ptr<PluginResource> original = mOriginalResource())
-      mOriginal = original->CloneWith(std::move(file.instancesCopy));
+      mOriginal = original->SnapshotWith(std::move(file.instancesHeld));
 }
 
 void PluginResource::TakeMeta(JsonFile& file) {
@@ -420,16 +519,11 @@ QByteArray PluginResource::MetaText() const {
   return QByteArray::fromStdString(meta.dump(4));
 }
 
-QByteArray PluginResource::InstancesText() const {
-  Json file = Json::object();
-  file["instances"] = instances;
-  QByteArray text = QByteArray::fromStdString(file.dump(4));
-  if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
-    gInstancesFormattedOnInterfaceThread += text.size();
-  return text;
-}
+QByteArray PluginResource::InstancesText() const { return InstanceFileText(instances); }
 
 qint64 PluginResource::InstancesFormattedOnInterfaceThread() { return gInstancesFormattedOnInterfaceThread; }
+
+qint64 PluginResource::InstanceValuesCopiedOnInterfaceThread() { return gInstanceValuesCopiedOnInterfaceThread; }
 
 QString PluginResource::InstanceFileBeyondBound(qint64 bytes) {
   if (bytes <= ProjectBounds::kMaxInstanceFileBytes) return QString();
@@ -460,7 +554,7 @@ bool PluginResource::IsMetaChanged() const {
 
 bool PluginResource::IsInstancesChanged() const {
   const std::shared_ptr<PluginResource> original = mOriginalResource();
-  return original && !DictionaryExtensions::DeepEqual(instances, original->instances);
+  return original && !HoldInstances(instances, original->mHeldInstances.get(), nullptr);
 }
 
 bool PluginResource::Touched() const {
@@ -475,15 +569,17 @@ void PluginResource::Store(StoredDelegate done) {
     if (done) done(AsyncItem::kResultSuccess, QString());
     return;
   }
-  const bool instancesChanged = IsInstancesChanged();
+  // The instances compared and held in one walk: only those changed since the last snapshot are copied.
+  auto held = std::make_shared<HeldInstances>();
+  const bool instancesChanged = !HoldInstances(instances, previous->mHeldInstances.get(), held.get());
   const bool metaChanged = IsMetaChanged();
   const bool codeChanged = IsCodeChanged();
   const bool infoChanged = IsInfoChanged();
   // The file about to be written is the record's own: what kept the old one from being read no
   // longer holds.
   if (metaChanged) metaError.clear();
-  TakeSnapshot();
-  const std::shared_ptr<PluginResource> snapshot = mOriginalResource();
+  const std::shared_ptr<PluginResource> snapshot = SnapshotWith(std::move(held));
+  mOriginal = snapshot;
   // The stores end in the order they were queued: the last one tells how they all went.
   struct Outcome {
     int left = 0;
@@ -505,7 +601,7 @@ void PluginResource::Store(StoredDelegate done) {
     if (result != AsyncItem::kResultSuccess) {
       switch (part) {
         case kInstances:
-          snapshot->instances = DictionaryExtensions::DeepClone(previous->instances);
+          snapshot->mHeldInstances = previous->mHeldInstances;
           break;
         case kMeta:
           snapshot->CopyMetaFrom(*previous);
@@ -532,7 +628,7 @@ void PluginResource::Store(StoredDelegate done) {
                             false);
   };
   if (instancesChanged)
-    mEditorWindow->AsyncAdd(std::make_shared<PluginInstancesStore>(InstanceFilePath(), snapshot,
+    mEditorWindow->AsyncAdd(std::make_shared<PluginInstancesStore>(InstanceFilePath(), snapshot->mHeldInstances,
                                                                    [stored](qint64 result, const QString& refusal) {
                                                                      stored(kInstances, result, refusal);
                                                                    }),
@@ -550,7 +646,7 @@ void PluginResource::Revert() {
   code = original->code;
   info = original->info;
   icon = original->icon;
-  instances = DictionaryExtensions::DeepClone(original->instances);
+  instances = original->mHeldInstances ? WholeInstances(*original->mHeldInstances) : Json();
 }
 
 void PluginResource::Delete() {
@@ -573,11 +669,15 @@ void PluginResource::Delete() {
                           false);
 }
 
+void PluginResource::setOriginalResource(const std::shared_ptr<PluginResource>& original) {
+  if (original && !original->mHeldInstances)
+    original->mHeldInstances = HeldAnew(std::exchange(original->instances, Json()));
+  mOriginal = original;
+}
+
 std::shared_ptr<PluginResource> PluginResource::mOriginalResource() const {
   return std::dynamic_pointer_cast<PluginResource>(mOriginal);
 }
-
-void PluginResource::TakeSnapshot() { mOriginal = Clone(); }
 
 PluginResourceManager::PluginResourceManager(EditorWindow& editorWindow)
     : ResourceManager(editorWindow, QStringLiteral("plugins/")) {}

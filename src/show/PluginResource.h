@@ -5,7 +5,10 @@
 // of what was loaded or stored and writes back only the files whose content changed.
 //
 // The snapshot is a full copy: lists and instances are values, so a change inside a list is a
-// change. Texts compare exactly, letter case included.
+// change. Texts compare exactly, letter case included. Its instances are held apart, each
+// instance's settings read only and shared with the snapshots before it while they are unchanged:
+// at its bounds a copy of them all would hold the interface for a tenth of a second at each Apply,
+// so a snapshot copies only the instances changed since the last one.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
@@ -25,6 +28,9 @@ class PluginResource : public Resource {
   using JsonList = QList<Json>;  // entries are JSON objects
 
   explicit PluginResource(EditorWindow& editorWindow);
+
+  // The instances of a snapshot, as it holds them (defined with the record's code).
+  struct HeldInstances;
 
   // A full copy of the fields (not the snapshot, load delegate or `valid`).
   std::shared_ptr<Resource> Clone() const override;
@@ -74,6 +80,10 @@ class PluginResource : public Resource {
   // The bytes InstancesText has formatted on the interface thread since the program started
   // (tests show that a store formats none there).
   static qint64 InstancesFormattedOnInterfaceThread();
+  // The values (an instance's settings, or an instance that holds no object) the snapshots have
+  // copied on the interface thread since the program started (tests show that a store copies only
+  // the instances changed since the last).
+  static qint64 InstanceValuesCopiedOnInterfaceThread();
   // What is said of an instance file of `bytes` bytes past ProjectBounds::kMaxInstanceFileBytes,
   // after its subject ("It holds ", "The instances would make "): "40 MB, more than …"; empty
   // within the bound.
@@ -91,7 +101,7 @@ class PluginResource : public Resource {
     bool empty = true;      // a failed load arrives empty
     Json object;            // null when the file holds no object the reader takes
     QString error;          // why
-    Json instancesCopy;     // of the instance file: a copy of its instances, for the snapshot
+    std::shared_ptr<const HeldInstances> instancesHeld;  // of the instance file: a copy, for the snapshot
   };
   static JsonFile ReadJsonFile(QByteArrayView data, bool instanceFile);
 
@@ -114,7 +124,8 @@ class PluginResource : public Resource {
   static QString SettingsRefusal(qsizetype count);
 
   std::shared_ptr<PluginResource> mOriginalResource() const;
-  void setOriginalResource(const std::shared_ptr<PluginResource>& original) { mOriginal = original; }
+  // `original` becomes the snapshot; a record (a Clone()) given so hands its instances to it.
+  void setOriginalResource(const std::shared_ptr<PluginResource>& original);
 
   QString name;  // the folder name; never loaded from a file nor written
   // Why meta.json was not read when it was last loaded (JsonReading::ReadObject, SettingsRefusal);
@@ -153,13 +164,14 @@ class PluginResource : public Resource {
   // What ReadConfig and ReadMeta do with a file read: whether the instances were taken.
   bool TakeConfig(JsonFile& file);
   void TakeMeta(JsonFile& file);
-  // A copy, with these instances.
-  std::shared_ptr<PluginResource> CloneWith(Json instancesCopy) const;
-  // The fields beyond the file image (of which a plugin has none), with these instances.
-  void CopyFieldsFrom(const PluginResource& other, Json instancesCopy);
-  void TakeSnapshot();
+  // A copy without instances, holding these as a snapshot does.
+  std::shared_ptr<PluginResource> SnapshotWith(std::shared_ptr<const HeldInstances> held) const;
+  // The fields beyond the file image (of which a plugin has none) but the instances.
+  void CopyFieldsFrom(const PluginResource& other);
 
   std::shared_ptr<PluginResource*> mSelf = std::make_shared<PluginResource*>(this);
+  // A snapshot's instances; `instances` stays null in a snapshot.
+  std::shared_ptr<const HeldInstances> mHeldInstances;
 };
 
 class PluginResourceManager : public ResourceManager {

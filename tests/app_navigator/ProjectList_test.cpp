@@ -1,9 +1,14 @@
 // The project list: one row per path, sorted, with its own offline controller; the banner; drags
-// it takes; removal; renamed projects.
+// it takes; removal; renamed projects; projects gone from the disk.
+#include <QAbstractButton>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QTimer>
 
+#include "MessageBoxPresenter.h"
 #include "NavigatorTestSupport.h"
+#include "ScopedInstall.h"
 #include "TestRegistry.h"
 
 using namespace NavigatorTest;
@@ -98,6 +103,73 @@ class ProjectListTest : public QObject {
     // Files are made anew from the stored paths after a save.
     list.RefreshFolderItems();
     QCOMPARE(row->device->localFile, folder.filePath("Alpha.vs2"));
+  }
+
+  // A listed project whose file or folder has gone, with no work left of it, is told as a failure
+  // in words saying it is gone, and its removal from the list is offered: Remove From List takes
+  // its row away (the other stays), Cancel keeps it.
+  void goneProjectOfferedForRemoval_data() {
+    QTest::addColumn<bool>("folderProject");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("file, removed") << false << "Remove From List" << QStringList{"Stays.vs2"};
+    QTest::newRow("file, kept") << false << "Cancel" << QStringList{"Gone.vs2", "Stays.vs2"};
+    QTest::newRow("folder, removed") << true << "Remove From List" << QStringList{"Stays.vs2"};
+  }
+  void goneProjectOfferedForRemoval() {
+    QFETCH(bool, folderProject);
+    QFETCH(QString, button);
+    QFETCH(QStringList, listed);
+    AppTest::ScopedDataHome data;
+    Fixture f;
+    QTemporaryDir folder;
+    const QString gone = folderProject ? folder.filePath("Gone") : Touch(folder, "Gone.vs2");
+    if (folderProject) QVERIFY(AppTest::WriteShow(gone));
+    f.navigator->AddFolderItemToProjectList(QFileInfo(gone), false);
+    f.navigator->AddFolderItemToProjectList(QFileInfo(Touch(folder, "Stays.vs2")), false);
+    QCOMPARE(f.projects().CellText(0, 0), QFileInfo(gone).fileName());
+    QVERIFY(folderProject ? QDir(gone).removeRecursively() : QFile::remove(gone));
+    MessageBoxPresenter boxes;
+    ScopedInstall<DialogPresenter> installed(&boxes);
+    // The box is answered once it is up, as it shows itself.
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString text;
+    QString explanation;
+    QStringList buttons;
+    QTimer answer;
+    answer.setInterval(0);
+    connect(&answer, &QTimer::timeout, this, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible()) return;
+      answer.stop();
+      icon = box->icon();
+      text = box->text();
+      explanation = box->informativeText();
+      QAbstractButton* pressed = nullptr;
+      for (QAbstractButton* shown : box->buttons()) {
+        buttons << shown->text();
+        if (shown->text() == button) pressed = shown;
+      }
+      // A box without the button is closed all the same: the words and buttons tell what it lacked.
+      if (pressed)
+        QTest::mouseClick(pressed, Qt::LeftButton);
+      else
+        box->reject();
+    });
+    answer.start();
+    f.navigator->OpenWindowForProject(0);
+    QTRY_VERIFY(!answer.isActive() && !QApplication::activeModalWidget());
+    QCOMPARE(icon, QMessageBox::Warning);
+    QCOMPARE(text,
+             QStringLiteral("This show can not be opened, because the original file has been renamed, moved, or deleted."));
+    QCOMPARE(explanation, "\"" + QDir::toNativeSeparators(gone) +
+                              "\" no longer exists. Remove it from the Offline Project Files list?");
+    QCOMPARE(buttons.size(), 2);
+    QVERIFY(buttons.contains("Remove From List") && buttons.contains("Cancel"));
+    QStringList rows;
+    for (qint64 row = 0; row < f.projects().RowCount(); ++row) rows << f.projects().CellText(row, 0);
+    QCOMPARE(rows, listed);
+    QVERIFY(f.editors.isEmpty());
   }
 
   void acceptedDrags_data() {

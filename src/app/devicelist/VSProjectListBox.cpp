@@ -7,6 +7,7 @@
 
 #include "FileHelpers.h"
 #include "ResourcePictures.h"
+#include "StringHelpers.h"
 #include "base/ListBoxExtensions.h"
 #include "controller/Vestro.h"
 #include "base/ListBanner.h"
@@ -32,12 +33,20 @@ VSProjectListRowDataPtr VSProjectListBox::rowData(qint64 row) { return RowDataOf
 
 void VSProjectListBox::setRowData(qint64 row, const VSProjectListRowDataPtr& data) { SetRowDataOf(row, data); }
 
+qint64 VSProjectListBox::RowOfPath(const QString& path) {
+  // A folder is named with its trailing "/" by the editor and the gate, without it in the list.
+  const auto plain = [](const QString& absolute) {
+    return QDir::toNativeSeparators(StringExtensions::PathStripTrailingSlash(absolute));
+  };
+  const QString wanted = plain(QFileInfo(path).absoluteFilePath());
+  for (qint64 row = 0; row < RowCount(); ++row)
+    if (plain(rowData(row)->file.absoluteFilePath()).compare(wanted, Qt::CaseInsensitive) == 0) return row;
+  return -1;
+}
+
 VSProjectListRowDataPtr VSProjectListBox::AddProjectToList(const QFileInfo& file) {
+  if (const qint64 listed = RowOfPath(file.absoluteFilePath()); listed >= 0) return rowData(listed);
   const QString path = QDir::toNativeSeparators(file.absoluteFilePath());
-  for (qint64 row = 0; row < RowCount(); ++row) {
-    const VSProjectListRowDataPtr data = rowData(row);
-    if (QDir::toNativeSeparators(data->file.absoluteFilePath()).compare(path, Qt::CaseInsensitive) == 0) return data;
-  }
   // The project's own controller object: no address, so its file requests work on the disk.
   auto* vestro = new Vestro();
   vestro->setIsRealDevice(false);
@@ -117,6 +126,12 @@ void VSProjectListBox::HandleRemoveRow(qint64 row) {
   RemoveRow(row);
   if (RowCount() == 0) emit ListBecameEmpty(true);
   emit ProjectsChanged();
+}
+
+bool VSProjectListBox::RemoveProject(const QString& path) {
+  const qint64 row = RowOfPath(path);
+  HandleRemoveRow(row);
+  return row >= 0;
 }
 
 bool VSProjectListBox::HandleKeyDown(const QString& key) {

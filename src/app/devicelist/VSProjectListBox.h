@@ -46,6 +46,9 @@ class VSProjectListBox : public NavigatorListBox {
   void RenameItem(const QString& oldPath, const QString& newPath);
   void RemoveSelectedRows();
   void HandleRemoveRow(qint64 row);
+  // Removes the row of the project at `path` (a folder's with or without its trailing "/"),
+  // matched as AddProjectToList matches; false when none lists it.
+  bool RemoveProject(const QString& path);
   // The drag carries a show row ("vs2.show") or a project file or folder.
   static bool ShouldAcceptDrag(const QMimeData* data);
 
@@ -67,5 +70,8 @@ class VSProjectListBox : public NavigatorListBox {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  // The row listing the project at `path` (letter case ignored), -1 when none does.
+  qint64 RowOfPath(const QString& path);
+
   bool mOpened = false;
 };

@@ -241,7 +241,7 @@ void App::OfferLeftWork(Vestro* vestro, const QString& serial, const QString& sh
   }
   if (!QFileInfo::exists(showPath)) {
     DropPending(serial, showPath);
-    TellProjectGone();
+    TellProjectGone(showPath);
     return;
   }
   UnpackProjectFile(device, serial, showPath);

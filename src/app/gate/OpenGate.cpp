@@ -221,7 +221,7 @@ void App::ContinueAfterChecks(Vestro* vestro, const QString& showPath) {
     // A project folder keeps no working folder: gone, nothing of it is left to open. (A project
     // file's left work is looked for first, and may outlive the file.)
     if (!vestro->isRealDevice() && !QFileInfo::exists(showPath)) {
-      TellProjectGone();
+      TellProjectGone(showPath);
       return;
     }
     mPendingShows.append(EntryFor(vestro, showPath));
@@ -252,9 +252,16 @@ void App::ContinueAfterChecks(Vestro* vestro, const QString& showPath) {
   look();
 }
 
-void App::TellProjectGone() {
-  TellFailed(this,
-         QStringLiteral("This show can not be opened, because the original file has been renamed, moved, or deleted."));
+void App::TellProjectGone(const QString& showPath) {
+  const QString path = StringExtensions::PathStripTrailingSlash(showPath);
+  // Kept when asked to: a file on a disk not mounted now is there again later.
+  if (Ask(this, MessageDialog::Icon::Caution,
+          QStringLiteral("This show can not be opened, because the original file has been renamed, moved, or deleted."),
+          StringExtensions::InQuotes(StringExtensions::PlatformPath(path)) +
+              QStringLiteral(" no longer exists. Remove it from the Offline Project Files list?"),
+          QStringLiteral("Remove From List"), true) != DialogPresenter::Button::Action)
+    return;
+  if (NavigatorWindowBase* navigator = OpenNavigatorWindow()) navigator->RemoveProjectFromList(path);
 }
 
 void App::UnpackProjectFile(Vestro* vestro, const QString& serial, const QString& showPath) {

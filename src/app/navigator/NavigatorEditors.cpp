@@ -128,6 +128,10 @@ void NavigatorWindow::HandleEditorWindowClosedForVestro(Vestro* vestro) {
 
 void NavigatorWindow::RefreshProjectList() { mProjectList->RefreshFolderItems(); }
 
+void NavigatorWindow::RemoveProjectFromList(const QString& path) {
+  if (mProjectList->RemoveProject(path)) EnableToolbarItems();
+}
+
 void NavigatorWindow::RefreshDeviceList() {
   mDeviceList->viewport()->update();
   EnableToolbarItems();

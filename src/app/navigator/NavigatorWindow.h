@@ -104,6 +104,7 @@ class NavigatorWindow : public QMainWindow,
   void HandleEditorWindowClosedForVestro(Vestro* vestro) override;
   // After an offline project was saved back: the project rows take their files anew.
   void RefreshProjectList() override;
+  void RemoveProjectFromList(const QString& path) override;
   void RefreshDeviceList() override;
   void StatusChangedHandler(Vestro* vestro);
 
