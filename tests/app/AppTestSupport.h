@@ -2,6 +2,7 @@
 // Stand-ins for the shell's tests: a file chooser that answers from a list, a recorder of the addresses handed to the
 // desktop and of alert sounds, private preferences, and the service peer (tests/support/
 // service_peer.py) that plays the maker's web services.
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -202,6 +203,15 @@ inline QString LeftWork(const QString& projectFile, const QByteArray& notes) {
   if (!file.open(QIODevice::WriteOnly) || file.write(notes) != notes.size()) return {};
   WorkingFolders::Release(show);
   return show;
+}
+
+// Gives the file a modification time `seconds` past now, as if written after everything written
+// so far by a clock ahead: the order of the files' times is then sure without waiting for the
+// clock to move on.
+inline bool PutLater(const QString& path, int seconds = 5) {
+  QFile file(path);
+  return file.open(QIODevice::ReadWrite) &&
+         file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(seconds), QFileDevice::FileModificationTime);
 }
 
 }  // namespace AppTest

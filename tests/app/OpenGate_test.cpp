@@ -27,6 +27,7 @@
 #include "App.h"
 #include "AppDeviceWindows.h"
 #include "AppTestSupport.h"
+#include "EventLoopWait.h"
 #include "DelayedProgress.h"
 #include "FileHelpers.h"
 #include "HeldPool.h"
@@ -527,10 +528,10 @@ class OpenGateTest : public QObject {
       QVERIFY(QDir().mkdir(lock));
     } else if (state == "newer file") {
       // Saved on another computer: another show, written later.
-      QTest::qWait(20);
       QVERIFY(WriteShow(work.filePath("Newer"), "name = \"Newer\";\n"));
       QVERIFY(VestroProjectArchiver::PackProject(work.filePath("Newer"), work.filePath("newer.vs2")));
       QVERIFY(QFile::remove(file) && QFile::rename(work.filePath("newer.vs2"), file));
+      QVERIFY(PutLater(file));
     } else if (state == "file gone") {
       QVERIFY(QFile::remove(file));
     } else if (state == "folder gone") {
@@ -584,11 +585,12 @@ class OpenGateTest : public QObject {
     const QString left = GalaLeftWork(file);
     QVERIFY(!left.isEmpty());
     // The pack replaced the file; its program ended before it recorded so.
-    QTest::qWait(20);
     QVERIFY(VestroProjectArchiver::PackProject(left, file));
+    QVERIFY(PutLater(file));
     if (!late.isEmpty()) {
       QVERIFY(QDir().mkpath(QFileInfo(left + u'/' + late).path()));
       QVERIFY(WriteBytes(left + u'/' + late, "after the pack"));
+      QVERIFY(PutLater(left + u'/' + late, 10));
     }
     fixture.app.Event_Opening();
     QTRY_VERIFY(!fixture.app.LeftWorkScanRunning());
@@ -780,8 +782,10 @@ class OpenGateTest : public QObject {
     QVERIFY(reached.tryAcquire(1, 20000));
     std::unique_ptr<Vestro> project = Project(file);
     fixture.app.InvokeEditorWindow(project.get(), file);
-    // Time enough to open a small project: nothing is, nor asked, while the look runs.
-    QTest::qWait(300);
+    // Nothing is opened, nor asked, while the look runs: what the invocation posted has run, and
+    // the opening still waits for the look.
+    QVERIFY(EventLoopWait::Turn());
+    QVERIFY(fixture.app.OpeningShows());
     QVERIFY(fixture.editors.isEmpty());
     QVERIFY(fixture.presenter.shown.isEmpty());
     goOn.release();

@@ -93,10 +93,9 @@ QString ProjectWorkHolds(const QString& file) {
 
 // Another show saved into `file` in its place, later (from another computer, a backup).
 bool ProjectWorkPutNewer(const QTemporaryDir& work, const QString& file) {
-  QTest::qWait(20);
   return WriteShow(work.filePath("Newer"), "name = \"Newer\";\n") &&
          VestroProjectArchiver::PackProject(work.filePath("Newer"), work.filePath("newer.vs2")) &&
-         QFile::remove(file) && QFile::rename(work.filePath("newer.vs2"), file);
+         QFile::remove(file) && QFile::rename(work.filePath("newer.vs2"), file) && PutLater(file);
 }
 }  // namespace
 

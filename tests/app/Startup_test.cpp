@@ -22,6 +22,7 @@
 #include "ColorExtensions.h"
 #include "PreferencesModule.h"
 #include "ScopedLog.h"
+#include "EventLoopWait.h"
 #include "TestRegistry.h"
 #include "VestroProjectArchiver.h"
 #include "WorkingFolders.h"
@@ -221,7 +222,10 @@ class StartupTest : public QObject {
     App app(services);
     app.Event_Opening();
     QVERIFY(QTest::qWaitFor([&] { return app.launchDocuments.size() == 2; }));
-    QTest::qWait(100);
+    // The look at the left work has ended, and what it posted has run: no more are handed over.
+    QVERIFY(EventLoopWait::Until([] { return WorkingFolders::Workers().activeThreadCount() == 0; }, 20000));
+    QVERIFY(EventLoopWait::Turn());
+    QCOMPARE(app.launchDocuments.size(), 2);
     QCOMPARE(app.NavigatorWindow(), navigator);
     navigator->handed.sort();
     QCOMPARE(navigator->handed, QStringList({"First.vs2+open", "Second.vs2+open"}));

@@ -9,11 +9,13 @@
 #include <QStackedWidget>
 #include <QTextBrowser>
 #include <QTest>
+#include <QTimer>
 
 #include "../ui/controls/DrawnControlTestSupport.h"
 #include "App.h"
 #include "AppTestSupport.h"
 #include "ColorExtensions.h"
+#include "EventLoopWait.h"
 #include "TestRegistry.h"
 #include "base/BackdropCanvas.h"
 #include "controller/Vestro.h"
@@ -91,7 +93,12 @@ class WindowsTest : public QObject {
     QPointer<SplashWindow> about = SplashWindow::Open();
     QVERIFY(about);
     QCOMPARE(about->windowTitle(), QStringLiteral("About Vestro Studio"));
-    QTest::qWait(SplashWindow::kStartupMs + 200);
+    // Past its timer's action, it still shows.
+    auto* timer = about->findChild<QTimer*>();
+    QVERIFY(timer && timer->isActive());
+    QSignalSpy timedOut(timer, &QTimer::timeout);
+    QVERIFY(timedOut.wait(SplashWindow::kStartupMs * 10));
+    QVERIFY(EventLoopWait::Turn());
     QVERIFY(about && about->isVisible());
     QVERIFY(!app.OpenNavigatorWindow());
     // Escape closes it, as a click does.

@@ -14,6 +14,7 @@
 
 #include "AsyncItem.h"
 #include "EditorTestSupport.h"
+#include "EventLoopWait.h"
 #include "PendingStore.h"
 #include "RecordingPresenter.h"
 #include "TestRegistry.h"
@@ -91,9 +92,11 @@ class LeaveRoundsTest : public QObject {
     // A listing of the window ends while the page's question is up, answered after a moment as
     // a person answers it; the question's own loop runs meanwhile.
     window->AsyncAdd(AsyncItem::GetDirectory("/", nullptr, QVariant()), false);
-    presenter.during = [] { QTest::qWait(300); };
+    bool listedMeanwhile = false;
+    presenter.during = [&] { listedMeanwhile = EventLoopWait::Until([&] { return window->Queue().idle(); }, 20000); };
     window->NavigateTo("Settings/General");
     QTRY_VERIFY(!window->leavingSection());
+    QVERIFY(listedMeanwhile);
     QCOMPARE(presenter.messages(), QStringList{"Apply the change?"});
     QCOMPARE(page ? page->asked : 1, 1);
     QCOMPARE(LeaveRoundsRead(window->showPath + "/page.txt"), QByteArray("Strobe"));

@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include "../device/ControllerPeer.h"
@@ -401,7 +402,14 @@ class ShowEditorWindowTest : public QObject {
     window->SelectItemByName("Zone 10", "Presets");
     window->NavigateTo("Resources/Presets");
     window->NavigateTo("Resources/Macros");
-    QTest::qWait(ShowEditorWindow::kZoneReselectDelay * 3);
+    {
+      // A timer started after the window's reselection and due well after it, however coarse:
+      // once it has run, the reselection has had its turn.
+      QObject context;
+      bool due = false;
+      QTimer::singleShot(ShowEditorWindow::kZoneReselectDelay * 2, Qt::PreciseTimer, &context, [&due] { due = true; });
+      QTRY_VERIFY(due);
+    }
     QCOMPARE(window->SourceListControl()->SelectedItem()->Name, QStringLiteral("Macros"));
     window->NavigateTo("Resources/Presets");
     QTRY_COMPARE(window->SourceListControl()->SelectedItem()->Name, QStringLiteral("Zone 10"));

@@ -342,7 +342,10 @@ class FileBrowserTest : public QObject {
       QTRY_VERIFY(show.updates > before);
       QCOMPARE(show.browser.RowWithPath("web/img/logo.png"), qint64(-1));
     } else {
-      QTest::qWait(200);
+      // A delete goes through the window's queue: once what the answer posted has run and the
+      // queue is at rest, none was sent.
+      QVERIFY(EventLoopWait::Turn());
+      QVERIFY(EditorTest::WaitIdle(show.window));
     }
     QCOMPARE(show.apache.Exists("shows/Gala/web/img/logo.png"), !deleted);
     QCOMPARE(show.browser.RowWithPath("web/index.html") >= 0, true);

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QPointer>
 #include <QTest>
+#include <memory>
+#include <optional>
 #include <QWebEngineNavigationRequest>
 
 #include "App.h"
@@ -78,11 +80,12 @@ class MessageOfTheDayTest : public QObject {
     MOTDWindow window(peer.Root() + "/motd", "News");
     window.show();
     QVERIFY(QTest::qWaitFor([&] { return window.HTMLView->url().path() == "/motd" && !window.HTMLView->title().isEmpty(); }, 30000));
+    // Asked again until the page answers that the link is there; each answer is waited for.
     QVERIFY(QTest::qWaitFor([&] {
-      bool loaded = false;
-      window.HTMLView->page()->runJavaScript("document.getElementById('l') !== null", [&](const QVariant& v) { loaded = v.toBool(); });
-      QTest::qWait(50);
-      return loaded;
+      const auto answer = std::make_shared<std::optional<bool>>();
+      window.HTMLView->page()->runJavaScript("document.getElementById('l') !== null",
+                                             [answer](const QVariant& v) { *answer = v.toBool(); });
+      return QTest::qWaitFor([&] { return answer->has_value(); }, 30000) && **answer;
     }, 30000));
     window.HTMLView->page()->runJavaScript("document.getElementById('l').click()");
     QVERIFY(QTest::qWaitFor([&] { return !desktop.opened.isEmpty(); }, 10000));

@@ -34,19 +34,30 @@ class DiscoveryMulticastTest : public QObject {
   bool mEntered = false;
   QProcess mResponder;
   int mPings = 0;
+  int mSets = 0;
 
   bool Run(const QStringList& arguments) { return QProcess::execute(mIP, arguments) == 0; }
-  // With `burst` every device answers a ping at the same moment.
-  void SetDevices(const QList<QStringList>& replies, bool burst = false) {
+  // With `burst` every device answers a ping at the same moment. Answers once the responder
+  // has taken the new set (it says so), so the next ping it hears is answered from it.
+  [[nodiscard]] bool SetDevices(const QList<QStringList>& replies, bool burst = false) {
     QJsonArray list;
     for (const QStringList& fields : replies) list.append(QJsonArray::fromStringList(fields));
     const QJsonDocument command =
         burst ? QJsonDocument(QJsonObject{{QStringLiteral("burst"), list}}) : QJsonDocument(list);
+    const int sets = mSets;
     mResponder.write(command.toJson(QJsonDocument::Compact) + '\n');
+    return EventLoopWait::Until(
+        [&] {
+          ReadResponder();
+          return mSets > sets;
+        },
+        10000);
   }
   void ReadResponder() {
     while (mResponder.canReadLine()) {
-      if (mResponder.readLine().trimmed() == "ping") ++mPings;
+      const QByteArray line = mResponder.readLine().trimmed();
+      if (line == "ping") ++mPings;
+      if (line.startsWith("set ")) ++mSets;
     }
   }
 
@@ -96,35 +107,48 @@ class DiscoveryMulticastTest : public QObject {
     const QStringList controller = ControllerReply("C1", "127.0.0.1");
     const QStringList station = Fields(13, {{0, "T1"}, {1, "127.0.0.1"}, {3, "Lobby"}, {7, "4100"}, {10, "aa:bb"}});
     const QStringList node = Fields(11, {{0, "N1"}, {1, "127.0.0.1"}, {3, "Truss"}, {7, "12300"}, {10, "cc:dd"}});
-    SetDevices({controller, station, node});
-    QTest::qWait(200);
+    QVERIFY(SetDevices({controller, station, node}));
     DeviceManager manager;
     RecordingDelegate delegate;
     manager.AddDeviceManagerDelegate(&delegate);
     QTRY_COMPARE_WITH_TIMEOUT(manager.devices.size(), 3, 10000);
-    QTest::qWait(300);
-    QCOMPARE(manager.devices.size(), 3);  // every later reply matched its device
     auto* found = dynamic_cast<TestController*>(manager.devices.at(0));
     QVERIFY(found);
+    // Two more replies to the controller, the first listed: the whole round between them (every
+    // device's reply) has then been taken too.
+    const int repliesWhenListed = found->replies;
+    QVERIFY(EventLoopWait::Until([&] { return found->replies >= repliesWhenListed + 2; }, 20000));
+    QCOMPARE(manager.devices.size(), 3);  // every later reply matched its device
     QCOMPARE(found->serialNumber, QString("C1"));
     QVERIFY(dynamic_cast<Touchscreen*>(manager.devices.at(1)));
     QVERIFY(dynamic_cast<Node*>(manager.devices.at(2)));
     QCOMPARE(manager.devices.at(2)->ipAddress(), QString("127.0.0.1"));
-    // Each reply is taken once, however many discovery sockets share the port.
+    // Each reply is taken once, however many discovery sockets share the port. The responder
+    // writes a ping's line before it answers the next ping, so the first line after those already
+    // written covers every reply taken so far.
+    const int taken = found->replies;
+    while (mResponder.waitForReadyRead(0)) {
+    }
     ReadResponder();
-    QVERIFY(found->replies >= 1);
-    QVERIFY2(found->replies <= mPings,
-             qPrintable(QStringLiteral("%1 replies taken for %2 sent").arg(found->replies).arg(mPings)));
+    const int pingsWritten = mPings;
+    QVERIFY(EventLoopWait::Until(
+        [&] {
+          ReadResponder();
+          return mPings > pingsWritten;
+        },
+        20000));
+    QVERIFY(taken >= 1);
+    QVERIFY2(taken <= mPings, qPrintable(QStringLiteral("%1 replies taken for %2 sent").arg(taken).arg(mPings)));
 
     QStringList renamed = station;
     renamed[3] = QStringLiteral("Foyer");
-    SetDevices({controller, renamed, node});
+    QVERIFY(SetDevices({controller, renamed, node}));
     QTRY_COMPARE_WITH_TIMEOUT(manager.devices.at(1)->deviceName, QString("Foyer"), 10000);
     QVERIFY(delegate.events.contains("updated:T1"));
     QCOMPARE(manager.devices.size(), 3);
 
     delegate.events.clear();
-    SetDevices({});
+    QVERIFY(SetDevices({}));
     for (Device* device : std::as_const(manager.devices)) {
       QTRY_COMPARE_WITH_TIMEOUT(device->onlineState, qint64(Device::kStateNotAnswering), 15000);
     }
@@ -144,9 +168,7 @@ class DiscoveryMulticastTest : public QObject {
                                  QStringLiteral("Stage %1").arg(i), mac + QStringLiteral("01"),
                                  mac + QStringLiteral("02"));
     }
-    SetDevices(replies, true);
-    QTest::qWait(200);
-    ReadResponder();
+    QVERIFY(SetDevices(replies, true));
     const int pingsBefore = mPings;
     DeviceManager manager;
     // One tick pings from every discovery socket at once; each tick lengthens the period to the
@@ -163,7 +185,7 @@ class DiscoveryMulticastTest : public QObject {
     QCOMPARE(periodWhenListed, DeviceManager::kFirstPeriodMs + DeviceManager::kPeriodStepMs);
     ReadResponder();
     QVERIFY(mPings > pingsBefore);
-    SetDevices({});
+    QVERIFY(SetDevices({}));
   }
 };
 VS_TEST(DiscoveryMulticastTest)

@@ -6,8 +6,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
+#include "EventLoopWait.h"
 #include "TestRegistry.h"
 #include "WebDAVTestDoubles.h"
 #include "controller/OfflineFileService.h"
@@ -44,7 +46,9 @@ class GuardedWebDAVListenerTest : public QObject {
     if (transportGoes == "inside") target.onEvent = [&service](const QString&) { service.reset(); };
     QVERIFY(service->ListDirectory(mFolder.path(), QString(), GuardedWebDAVListener::Create(&owner, &target), "x"));
     if (transportGoes == "before") service.reset();
-    QTest::qWait(50);
+    // A service still there has answered once the end of the listing came.
+    QVERIFY(EventLoopWait::Until([&] { return !service || target.events.contains(QStringLiteral("END x")); }, 20000));
+    QVERIFY(EventLoopWait::Turn());
     service.reset();
     QCOMPARE(target.events.size(), heard);
     if (heard == 3) QCOMPARE(target.events.constLast(), QStringLiteral("END x"));
@@ -58,7 +62,11 @@ class GuardedWebDAVListenerTest : public QObject {
     QVERIFY(service.LoadFile(mFolder.path(), QStringLiteral("show.cfg"), GuardedWebDAVListener::Create(owner.get(), &target),
                              "x"));
     owner.reset();
-    QTest::qWait(50);
+    // The answer has been delivered (to the guard) once the service's delivery timer is idle.
+    const auto* delivery = service.findChild<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY(delivery);
+    QVERIFY(EventLoopWait::Until([&] { return !delivery->isActive(); }, 20000));
+    QVERIFY(EventLoopWait::Turn());
     QVERIFY(target.events.isEmpty());
   }
 

@@ -11,6 +11,7 @@
 #include "PeerProcess.h"
 #include "TestRegistry.h"
 #include "WebDAVTestDoubles.h"
+#include "WebSocketSettled.h"
 #include "transport/ListenerErrors.h"
 #include "transport/VSWebDAVSocket.h"
 #include "transport/WebSocketClient.h"
@@ -139,8 +140,8 @@ class HostileControllerTest : public QObject {
       if (verb == u"get") socket.GetDataForObjectAtPath(argument, QVariant(), &listener, 7);
       if (verb == u"put") socket.PutDataAtPath(QStringLiteral("big"), upload, &listener, 7);
       upload.clear();
+      // Released, and nothing follows the outcome.
       QVERIFY2(WaitReleased(socket, released, withinMs), qPrintable(listener.events.join(u'|')));
-      QTest::qWait(100);  // nothing follows the outcome
       QCOMPARE(listener.events, events);
     }
     QVERIFY2(memory.GrowthBytes() < memoryBound, qPrintable(QString::number(memory.GrowthBytes() / kMB)));
@@ -173,8 +174,8 @@ class HostileControllerTest : public QObject {
       client.Connect(mPeer.WebSocketUrl(path));
       QVERIFY2(QTest::qWaitFor([&] { return delegate.events.contains(u"failed"); }, 30000),
                qPrintable(delegate.events.join(u'|')));
-      QTest::qWait(100);
       QCOMPARE(client.state(), WebSocketClient::Disconnected);
+      QVERIFY(WebSocketSettled::Settled(client));
     }
     QCOMPARE(delegate.events, events);
     QVERIFY2(memory.GrowthBytes() < memoryBound, qPrintable(QString::number(memory.GrowthBytes() / kMB)));

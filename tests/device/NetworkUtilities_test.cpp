@@ -3,8 +3,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
 
 #include "discovery/NetworkUtilities.h"
+#include "EventLoopWait.h"
 #include "TestRegistry.h"
 
 namespace {
@@ -191,8 +193,9 @@ class NetworkUtilitiesTest : public QObject {
     QCOMPARE(answers.first(), reachable);
     QCOMPARE(reportThreads.first(), QThread::currentThread());
     QCOMPARE(checker.result(), reachable ? 1 : 0);
-    // Once only.
-    QTest::qWait(600);
+    // Once only: the worker has ended, and whatever its end posted here has been delivered.
+    QVERIFY(checker.isFinished());
+    QVERIFY(EventLoopWait::Turn());
     QCOMPARE(answers.size(), 1);
   }
 
@@ -205,10 +208,13 @@ class NetworkUtilitiesTest : public QObject {
       NetworkUtilities::InternetReachabilityChecker checker;
       connect(&checker, &NetworkUtilities::InternetReachabilityChecker::InternetReachable, this,
               [&] { reported = true; });
+      // Gone once its worker runs, in the delay before the first probe.
+      std::atomic<bool> running = false;
+      connect(&checker, &QThread::started, &checker, [&running] { running = true; }, Qt::DirectConnection);
       checker.StartChecking();
-      QTest::qWait(100);
+      QVERIFY(EventLoopWait::Until([&] { return running.load(); }, 10000));
     }
-    QTest::qWait(100);
+    QVERIFY(EventLoopWait::Turn());
     QVERIFY(!reported);
     QVERIFY(fake.Calls().isEmpty());
   }

@@ -4,6 +4,7 @@
 
 #include "ControllerPeer.h"
 #include "DebugExtensions.h"
+#include "EventLoopWait.h"
 #include "live/LiveRecords.h"
 #include "NumberNotations.h"
 #include "ScopedLog.h"
@@ -81,7 +82,7 @@ class VestroCommandsTest : public QObject {
     Vestro vestro;
     RecordingListener listener;
     QVERIFY(!vestro.SendTalvic(QStringLiteral("GO"), &listener, 1, -1));
-    QTest::qWait(50);
+    QVERIFY(EventLoopWait::Turn());
     QVERIFY(listener.calls.isEmpty());
   }
 
@@ -109,7 +110,7 @@ class VestroCommandsTest : public QObject {
     ScopedLog log;
     QVERIFY(!vestro.SendTalvic(QStringLiteral("GO"), &listener, 8, -1));
     QVERIFY(log.lines.contains(QStringLiteral("No HTTP Sockets Available")));
-    QTest::qWait(50);
+    QVERIFY(EventLoopWait::Turn());
     QVERIFY(listener.calls.isEmpty());
     vestro.DequeueRequestsForListener(&listener);
   }

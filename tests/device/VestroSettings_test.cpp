@@ -1,9 +1,11 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <algorithm>
 
 #include "ControllerPeer.h"
 #include "DebugExtensions.h"
+#include "EventLoopWait.h"
 #include "NumberNotations.h"
 #include "ScopedLog.h"
 #include "TestRegistry.h"
@@ -168,8 +170,15 @@ class VestroSettingsTest : public QObject {
                qPrintable(line));
     }
     QVERIFY(listener.calls.isEmpty());
+    QVERIFY(EventLoopWait::Until([&] { return held.size() == Vestro::kPoolSize; }, 10000));
     vestro.DequeueRequestsForListener(&listener);
-    QTest::qWait(20);
+    // The peer sees every dequeued connection end: nothing of theirs can answer after that.
+    QVERIFY(EventLoopWait::Until(
+        [&] {
+          return std::ranges::all_of(held, [](QTcpSocket* s) { return s->state() == QAbstractSocket::UnconnectedState; });
+        },
+        10000));
+    QVERIFY(EventLoopWait::Turn());
     QVERIFY(listener.calls.isEmpty());
     qDeleteAll(held);
   }

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSet>
@@ -103,6 +102,21 @@ QString LargeFolder(int count) {
 bool WaitEvents(const Recorder& listener, int count, int ms = 20000) {
   return QTest::qWaitFor([&] { return listener.events.size() >= count; }, ms);
 }
+
+// Waits until nothing more can reach a listener of `vestro`: every file-channel connection has
+// been released and deleted, the offline service has delivered all it queued (its delivery
+// timer runs only while something waits), and what was posted meanwhile has come.
+bool Quiet(const Vestro& vestro, int ms = 20000) {
+  return EventLoopWait::Until(
+             [&] {
+               const auto* service = vestro.findChild<OfflineFileService*>(QString(), Qt::FindDirectChildrenOnly);
+               const auto* timer = service ? service->findChild<QTimer*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+               return vestro.findChildren<VSWebDAVSocket*>(QString(), Qt::FindDirectChildrenOnly).isEmpty() &&
+                      !(timer && timer->isActive());
+             },
+             ms) &&
+         EventLoopWait::Turn();
+}
 }  // namespace
 
 // The controller's file requests on an offline project folder.
@@ -179,7 +193,7 @@ class VestroOfflineTest : public QObject {
     QVERIFY(result);
     QVERIFY(listener.events.isEmpty());  // nothing inside the request
     QVERIFY(WaitEvents(listener, 1));
-    QTest::qWait(10);
+    QVERIFY(Quiet(mVestro));
     QCOMPARE(listener.events, QStringList{expected});
     QCOMPARE(Read(outside.filePath("secret")), QByteArray("top secret"));
     QVERIFY(!QFileInfo::exists(mDir->path() + "/../evil"));
@@ -193,7 +207,7 @@ class VestroOfflineTest : public QObject {
     QVERIFY(mVestro.GetDirectoryListingFromPath(mPrefix, "cues/", &listener, 3));
     QVERIFY(listener.events.isEmpty());
     QVERIFY(WaitEvents(listener, 4));
-    QTest::qWait(10);
+    QVERIFY(Quiet(mVestro));
     // The folder's own entry is no entry of its listing.
     QCOMPARE(listener.events.size(), 4);
     QCOMPARE(listener.events.last(), QStringLiteral("END 3"));
@@ -230,7 +244,7 @@ class VestroOfflineTest : public QObject {
       QVERIFY(mVestro.RequestStoreResource(mPrefix, {path, "data", Vestro::ByteRange{0, 4}}, &listener, 1));
     if (request == u"copy") QVERIFY(mVestro.RequestCopyFile(mPrefix, path, "cues/2.cue", &listener, 1));
     QVERIFY(WaitEvents(listener, 1));
-    QTest::qWait(10);
+    QVERIFY(Quiet(mVestro));
     const QString pathText = request == u"copy" ? path + ",cues/2.cue" : path;
     QCOMPARE(listener.events, QStringList{"ERR 403 " + pathText + " 1"});
     QCOMPARE(record.calls, 0);
@@ -244,7 +258,7 @@ class VestroOfflineTest : public QObject {
     Recorder listener;
     QVERIFY(mVestro.GetDirectoryListingFromPath(mPrefix, "cues/", &listener, 3));
     QVERIFY(WaitEvents(listener, 2));
-    QTest::qWait(10);
+    QVERIFY(Quiet(mVestro));
     QCOMPARE(listener.events, (QStringList{"ITEM cues/1.cue 1 F 3", "END 3"}));
   }
 
@@ -265,19 +279,18 @@ class VestroOfflineTest : public QObject {
         std::this_thread::sleep_for(std::chrono::microseconds(50));
       }
     });
-    // Requests go on until both states of the folder were met many times, or time is up.
+    // Requests go on, a batch at a time once the last batch is answered, until both states of the
+    // folder were met many times, or a bound of requests far beyond that is reached.
     Recorder listener;
     int requests = 0;
-    QElapsedTimer clock;
-    clock.start();
     const auto met = [&](QStringView outcome) { return listener.events.filter(outcome).size() >= 50; };
     bool enough = false;
-    while (!enough && clock.elapsed() < 20000) {
+    while (!enough && requests < 100000) {
       for (int i = 0; i < 100; ++i) {
         mVestro.RequestLoadFile(mPrefix, "cues/1.cue", &listener, requests++);
         if (i % 10 == 0) mVestro.RequestStoreFile(mPrefix, "cues/new.cue", "written", &listener, requests++);
       }
-      QTest::qWait(1);
+      if (!WaitEvents(listener, requests)) break;  // told below, once the swapper has stopped
       enough = requests >= 2000 && met(u"DATA inside") && met(u"ERR 403");
     }
     stop = true;
@@ -300,7 +313,7 @@ class VestroOfflineTest : public QObject {
     Recorder listener;
     QVERIFY(mVestro.RequestLoadResource(mPrefix, "groups/5.grp", &record, std::nullopt, &listener, 1));
     QVERIFY(WaitEvents(listener, 1));
-    QTest::qWait(10);
+    QVERIFY(Quiet(mVestro));
     QCOMPARE(listener.events, QStringList{"ERR 404 groups/5.grp 1"});
     QCOMPARE(record.calls, 0);
   }
@@ -503,8 +516,9 @@ class VestroOfflineTest : public QObject {
   }
 
   // A folder of tens of thousands of files is read by a worker, never by the interface thread,
-  // and its entries come a bounded number per turn of the event loop; one past the project's
-  // bound is refused whole, no entry before the refusal.
+  // and its entries come a bounded number per turn of the event loop, in the folder's order: the
+  // worker hands them over at once, and a turn takes at most one slice of them into the service's
+  // queue. One past the project's bound is refused whole, no entry before the refusal.
   void largeFolderIsListedAside_data() {
     QTest::addColumn<int>("files");
     QTest::newRow("80,000") << 80000;
@@ -526,16 +540,29 @@ class VestroOfflineTest : public QObject {
     guard.start(120000);
     DiskCalls::Count calls;
     QVERIFY(mVestro.GetDirectoryListingFromPath(project, "cues/", &listener, 1));
+    // Nothing of the listing is taken inside the request.
+    const auto* service = mVestro.findChild<OfflineFileService*>(QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY(service);
+    const quint64 slicesBefore = service->SlicesTaken();
     // One turn of the event loop at a time, each waiting for the next event.
     qsizetype mostInATurn = 0;
+    quint64 mostSlicesInATurn = 0;
     while (!ended() && !late) {
       const qsizetype before = listener.events.size();
+      const quint64 slices = service->SlicesTaken();
       QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
       mostInATurn = std::max(mostInATurn, listener.events.size() - before);
+      mostSlicesInATurn = std::max(mostSlicesInATurn, service->SlicesTaken() - slices);
     }
     QVERIFY(ended());
     QCOMPARE(calls.Looks(), 0);
     QVERIFY2(mostInATurn <= OfflineFileService::kDeliveriesPerTurn, qPrintable(QString::number(mostInATurn)));
+    QVERIFY2(mostSlicesInATurn <= 1, qPrintable(QStringLiteral("%1 slices in one turn").arg(mostSlicesInATurn)));
+    // Every slice, the one that ends the listing with it (a refusal is one alone).
+    const quint64 slicesExpected =
+        files > ProjectBounds::kMaxEntries ? 1 : (files + OfflineFileService::kListingSliceEntries - 1) /
+                                                     OfflineFileService::kListingSliceEntries;
+    QCOMPARE(service->SlicesTaken() - slicesBefore, slicesExpected);
     if (files > ProjectBounds::kMaxEntries) {
       QCOMPARE(listener.events, QStringList{QStringLiteral("ERR %1 cues/ 1").arg(ListenerErrors::kListingTooLong)});
       return;
@@ -545,6 +572,11 @@ class VestroOfflineTest : public QObject {
     QSet<QString> names(listener.events.cbegin(), listener.events.cend());
     QCOMPARE(names.size(), qsizetype(files));
     for (int n = 1; n <= files; n += 997) QVERIFY(names.contains(QStringLiteral("ITEM cues/%1.cue 0 F 1").arg(n)));
+    QStringList visited;
+    FolderHandle::Open(project)->Visit(QStringLiteral("cues/"), [&visited](const FolderHandle::Entry& entry) {
+      visited.append(QStringLiteral("ITEM cues/%1 0 F 1").arg(entry.name));
+    });
+    QCOMPARE(listener.events, visited);
   }
 
   // A listing cancelled while its worker reads is freed on the interface thread, the listener's
@@ -617,7 +649,7 @@ class VestroOfflineTest : public QObject {
     Recorder listener;
     QVERIFY(mVestro.RequestStoreFile(mPrefix, "a", "1", &listener, 0));
     mVestro.DequeueRequestsForListener(&listener);
-    QTest::qWait(20);
+    QVERIFY(Quiet(mVestro));
     QVERIFY(listener.events.isEmpty());
     QCOMPARE(Read(mPrefix + "a"), QByteArray("1"));
   }
@@ -669,7 +701,7 @@ class VestroApacheTest : public QObject {
     if (!step.run(mOffline, mOfflineDir.path() + "/shows/demo/", &offline)) return {{}, {"refused"}};
     WaitEvents(device, step.events);
     WaitEvents(offline, step.events);
-    QTest::qWait(50);
+    if (!Quiet(mDevice) || !Quiet(mOffline)) return {{"still busy"}, {}};
     return {device.events, offline.events};
   }
 
@@ -762,7 +794,7 @@ class VestroApacheTest : public QObject {
     Recorder listener;
     QVERIFY(mDevice.RequestStoreResource("shows/demo/", {"../../forbidden/6.grp", "x", std::nullopt}, &listener, 3));
     QVERIFY(WaitEvents(listener, 1));
-    QTest::qWait(200);
+    QVERIFY(Quiet(mDevice));
     QCOMPARE(listener.events.size(), 1);
     QVERIFY(listener.events.first().startsWith("ERR "));
   }
@@ -780,10 +812,10 @@ class VestroApacheTest : public QObject {
     QVERIFY(!silent.RequestLoadFile("shows/", "x", &ninth, 9));
     QVERIFY(log.lines.contains("No WebDAV Sockets Available"));
     for (auto& l : listeners) silent.DequeueRequestsForListener(l.get());
-    QTest::qWait(20);
+    QVERIFY(Quiet(silent));
     QVERIFY(silent.RequestLoadFile("shows/", "x", &ninth, 9));
     silent.DequeueRequestsForListener(&ninth);
-    QTest::qWait(20);
+    QVERIFY(Quiet(silent));
     QVERIFY(ninth.events.isEmpty());
   }
 };

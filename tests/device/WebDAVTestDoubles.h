@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "DebugExtensions.h"
+#include "EventLoopWait.h"
 #include "ScopedLog.h"
 #include "transport/VSWebDAVListener.h"
 #include "transport/VSWebDAVRecord.h"
@@ -78,10 +79,11 @@ inline QString Basic(const QString& user, const QString& password) {
 }
 
 // Waits until the request has released its socket (the end item of a listing comes right
-// after); false when that did not happen in time. Afterwards the signal must have come once.
+// after); false when that did not happen in time. Once what was posted meanwhile has been
+// delivered, the signal must have come once.
 inline bool WaitReleased(VSWebDAVSocket& socket, QSignalSpy& released, int ms = 10000) {
   if (released.isEmpty() && !released.wait(ms)) return false;
-  QTest::qWait(20);
+  if (!EventLoopWait::Turn()) return false;
   return released.size() == 1 && socket.released();
 }
 }  // namespace WebDAVTest

@@ -8,9 +8,11 @@
 #include "EventLoopWait.h"
 #include "PeerProcess.h"
 #include "TestRegistry.h"
+#include "WebSocketSettled.h"
 #include "transport/WebSocketClient.h"
 
 using WebSockets::WebSocketClient;
+using WebSocketSettled::Settled;
 
 namespace {
 QByteArray Pattern(qsizetype size) {
@@ -91,6 +93,16 @@ class WebSocketClientTest : public QObject {
   }
   static bool WaitForEvents(const RecordingClientDelegate& delegate, qsizetype count) {
     return EventLoopWait::Until([&] { return delegate.events.size() >= count; }, kWaitMs);
+  }
+  // What a recording peer describes for the marker message.
+  static QString MarkerSeen() {
+    return QStringLiteral("text:fin=1 op=1 masked=1 len=6 payload=") + QString::fromLatin1(QByteArray("marker").toHex());
+  }
+  // Sends the marker message to a recording peer and waits for its description: what the client
+  // wrote before it has been described by then.
+  static bool Marked(WebSocketClient& client, const RecordingClientDelegate& delegate) {
+    client.SendData("marker", true);
+    return EventLoopWait::Until([&] { return delegate.events.contains(MarkerSeen()); }, kWaitMs);
   }
 
  private slots:
@@ -173,7 +185,7 @@ class WebSocketClientTest : public QObject {
     QVERIFY(Open(client, delegate, mLibraryPeer.WebSocketUrl(QStringLiteral("/vsws/studio"))));
     client.SendData("cmd:close 4000", true);
     QVERIFY(EventLoopWait::Until([&] { return client.state() == WebSocketClient::Disconnected; }, kWaitMs));
-    QTest::qWait(100);
+    QVERIFY(Settled(client));
     QCOMPARE(delegate.events, QStringList{"connected"});
   }
 
@@ -184,7 +196,7 @@ class WebSocketClientTest : public QObject {
     client.Disconnect();
     QCOMPARE(client.state(), WebSocketClient::Closing);
     QVERIFY(EventLoopWait::Until([&] { return client.state() == WebSocketClient::Disconnected; }, kWaitMs));
-    QTest::qWait(100);
+    QVERIFY(Settled(client));
     QCOMPARE(delegate.events, QStringList{"connected"});
   }
 
@@ -195,7 +207,7 @@ class WebSocketClientTest : public QObject {
     QVERIFY(Open(client, delegate, mLibraryPeer.WebSocketUrl(QStringLiteral("/vsws/studio"))));
     client.SendData("cmd:drop", true);
     QVERIFY(EventLoopWait::Until([&] { return delegate.Ended(); }, kWaitMs));
-    QTest::qWait(100);
+    QVERIFY(Settled(client));
     QCOMPARE(delegate.events.size(), 3);
     QVERIFY(delegate.events.at(1).startsWith(QLatin1String("error:")));
     QCOMPARE(delegate.events.last(), QStringLiteral("failed"));
@@ -237,7 +249,7 @@ class WebSocketClientTest : public QObject {
     QVERIFY(delegate.events.isEmpty());
     QCOMPARE(client.state(), WebSocketClient::Connecting);
     QVERIFY(EventLoopWait::Until([&] { return delegate.Ended(); }, kWaitMs));
-    QTest::qWait(100);
+    QVERIFY(Settled(client));
     QCOMPARE(delegate.events.size(), 2);
     QVERIFY(delegate.events.first().size() > QStringLiteral("error:").size());
     QCOMPARE(client.state(), WebSocketClient::Disconnected);
@@ -272,7 +284,7 @@ class WebSocketClientTest : public QObject {
     client.SetTimeouts(300, WebSocketClient::kInactivityTimeoutMs);
     client.Connect(mRawPeer.WebSocketUrl(QStringLiteral("/hang")));
     QVERIFY(EventLoopWait::Until([&] { return delegate.Ended(); }, kWaitMs));
-    QTest::qWait(700);
+    QVERIFY(Settled(client));
     QCOMPARE(delegate.events, (QStringList{"error:WebSocket connection timed out", "failed"}));
     QCOMPARE(client.state(), WebSocketClient::Disconnected);
   }
@@ -284,7 +296,7 @@ class WebSocketClientTest : public QObject {
     client.SetTimeouts(3000, 300);
     QVERIFY(Open(client, delegate, mRawPeer.WebSocketUrl(QStringLiteral("/silent"))));
     QVERIFY(EventLoopWait::Until([&] { return delegate.Ended(); }, kWaitMs));
-    QTest::qWait(1000);
+    QVERIFY(Settled(client));
     QCOMPARE(delegate.events, (QStringList{"connected", "failed"}));
     QCOMPARE(client.state(), WebSocketClient::Disconnected);
   }
@@ -374,7 +386,7 @@ class WebSocketClientTest : public QObject {
     WebSocketClient client(&delegate);
     client.Connect(mRawPeer.WebSocketUrl(HexPath("reply", answer)));
     QVERIFY(EventLoopWait::Until([&] { return delegate.Ended(); }, kWaitMs));
-    QTest::qWait(50);
+    QVERIFY(Settled(client));
     QCOMPARE(delegate.events, events);
     QCOMPARE(client.state(), WebSocketClient::Disconnected);
   }
@@ -385,7 +397,7 @@ class WebSocketClientTest : public QObject {
     client.Connect(
         mRawPeer.WebSocketUrl(HexPath("replyclose", "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\n")));
     QVERIFY(EventLoopWait::Until([&] { return delegate.Ended(); }, kWaitMs));
-    QTest::qWait(50);
+    QVERIFY(Settled(client));
     QCOMPARE(delegate.events, (QStringList{"error:The remote host closed the connection", "failed"}));
   }
 
@@ -403,7 +415,7 @@ class WebSocketClientTest : public QObject {
     WebSocketClient client(&delegate);
     client.Connect(mRawPeer.WebSocketUrl(path));
     QVERIFY(WaitForEvents(delegate, events.size()));
-    QTest::qWait(50);
+    QVERIFY(Settled(client));
     QCOMPARE(delegate.events, events);
   }
 
@@ -439,7 +451,7 @@ class WebSocketClientTest : public QObject {
       WebSocketClient client(&delegate);
       QVERIFY(Open(client, delegate, mRawPeer.WebSocketUrl(HexPath(scenario, frames))));
       QVERIFY(WaitForEvents(delegate, 1 + events.size()));
-      QTest::qWait(50);
+      QVERIFY(Settled(client));
       QCOMPARE(delegate.events.mid(1), events);
       QCOMPARE(client.state(), WebSocketClient::Open);
     }
@@ -475,7 +487,7 @@ class WebSocketClientTest : public QObject {
     WebSocketClient client(&delegate);
     QVERIFY(Open(client, delegate, mRawPeer.WebSocketUrl(HexPath("frames", frames))));
     QVERIFY(EventLoopWait::Until([&] { return delegate.Ended(); }, kWaitMs));
-    QTest::qWait(50);
+    QVERIFY(Settled(client));
     QCOMPARE(delegate.events, (QStringList{"connected"} + before + QStringList{"error:" + error, "failed"}));
     QCOMPARE(client.state(), WebSocketClient::Disconnected);
   }
@@ -495,7 +507,7 @@ class WebSocketClientTest : public QObject {
     WebSocketClient client(&delegate);
     client.Connect(mRawPeer.WebSocketUrl(HexPath("dropafter", QByteArray::fromHex("810161"))));
     QVERIFY(EventLoopWait::Until([&] { return delegate.Ended(); }, kWaitMs));
-    QTest::qWait(50);
+    QVERIFY(Settled(client));
     QCOMPARE(delegate.events.size(), 4);
     QCOMPARE(delegate.events.mid(0, 2), (QStringList{"connected", "text:a"}));
     QVERIFY(delegate.events.at(2).startsWith(QLatin1String("error:")));
@@ -531,12 +543,11 @@ class WebSocketClientTest : public QObject {
     // The peer's ping comes in the same write as its answer, so it is read after Connected.
     QVERIFY(Open(client, delegate, mRawPeer.WebSocketUrl(HexPath("record", QByteArray::fromHex("89026869")))));
     QVERIFY(WaitForEvents(delegate, 5));
-    QTest::qWait(100);
-    QCOMPARE(
-        delegate.events,
-        (QStringList{"connected",
-                     "text:fin=0 op=2 masked=1 len=32767 payload=", "text:fin=1 op=10 masked=1 len=2 payload=6869",
-                     "text:fin=0 op=0 masked=1 len=32767 payload=", "text:fin=1 op=0 masked=1 len=4466 payload="}));
+    QVERIFY(Marked(client, delegate));
+    QCOMPARE(delegate.events,
+             (QStringList{"connected", "text:fin=0 op=2 masked=1 len=32767 payload=",
+                          "text:fin=1 op=10 masked=1 len=2 payload=6869", "text:fin=0 op=0 masked=1 len=32767 payload=",
+                          "text:fin=1 op=0 masked=1 len=4466 payload=", MarkerSeen()}));
   }
 
   // An empty message writes nothing and holds up nothing behind it.
@@ -548,9 +559,9 @@ class WebSocketClientTest : public QObject {
     client.SendData(QString::fromUtf8("hé").toUtf8(), true);
     client.SendPing("p");
     QVERIFY(WaitForEvents(delegate, 3));
-    QTest::qWait(100);
+    QVERIFY(Marked(client, delegate));
     QCOMPARE(delegate.events, (QStringList{"connected", "text:fin=1 op=1 masked=1 len=3 payload=68c3a9",
-                                           "text:fin=1 op=9 masked=1 len=1 payload=70"}));
+                                           "text:fin=1 op=9 masked=1 len=1 payload=70", MarkerSeen()}));
   }
 
   void pingOver125BytesIsRefused() {
@@ -568,9 +579,10 @@ class WebSocketClientTest : public QObject {
     client.Connect(mRawPeer.WebSocketUrl(QStringLiteral("/record")));
     client.SendData("early", true);
     QVERIFY(WaitForEvents(delegate, 2));
-    QTest::qWait(100);
-    QCOMPARE(delegate.events,
-             (QStringList{"connected", "text:fin=1 op=1 masked=1 len=5 payload=" + QByteArray("early").toHex()}));
+    QVERIFY(Marked(client, delegate));
+    QCOMPARE(delegate.events, (QStringList{"connected",
+                                           "text:fin=1 op=1 masked=1 len=5 payload=" + QByteArray("early").toHex(),
+                                           MarkerSeen()}));
   }
 
   // A close from the server is answered with the two bytes 0x88 0x00; a second Disconnect then
@@ -634,7 +646,8 @@ class WebSocketClientTest : public QObject {
         },
         kWaitMs));
     QCOMPARE(seen, QStringList{sent});
-    QTest::qWait(100);
+    if (events.endsWith(QStringLiteral("failed"))) QVERIFY(EventLoopWait::Until([&] { return delegate.Ended(); }, kWaitMs));
+    QVERIFY(Settled(client));
     QCOMPARE(delegate.events, events);
     client.Close();
   }
@@ -648,7 +661,7 @@ class WebSocketClientTest : public QObject {
     };
     client.Connect(mRawPeer.WebSocketUrl(QStringLiteral("/together")));
     QVERIFY(WaitForEvents(delegate, 2));
-    QTest::qWait(200);
+    QVERIFY(Settled(client));
     QCOMPARE(delegate.events, (QStringList{"connected", "text:one"}));
     QCOMPARE(client.state(), WebSocketClient::Disconnected);
   }

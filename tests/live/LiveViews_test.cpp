@@ -7,12 +7,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
 #include <QToolButton>
 #include <QTreeWidget>
 
 #include "DesktopAppearance.h"
+#include "EventLoopWait.h"
 #include "LCDView.h"
 #include "LEDIndicator.h"
 #include "LiveRecordBytes.h"
@@ -33,6 +35,7 @@
 #include "live/LiveRecords.h"
 #include "records/StatusReading.h"
 #include "records/VariableReply.h"
+#include "transport/VSHTTPSocket.h"
 #include "views/CPUInfoViewPanel.h"
 #include "views/ClockViewPanel.h"
 #include "views/LogViewPanel.h"
@@ -192,10 +195,19 @@ class ClockViewTest : public QObject {
     view->ActivatePanel();
     QVERIFY(mController.peer.WaitFor(QStringLiteral("GET req=ts")));
     view->close();
-    QTest::qWait(600);
+    // The late reply has come and gone once no request's connection is left.
+    QVERIFY(EventLoopWait::Until(
+        [&] { return mController.vestro->findChildren<VSHTTPSocket*>(QString(), Qt::FindDirectChildrenOnly).isEmpty(); },
+        10000));
+    QVERIFY(EventLoopWait::Turn());
     QCOMPARE(view->TimeField()->text(), QStringLiteral("-"));
-    // Closed, it asks for nothing more.
-    QVERIFY(mController.Printed(QStringLiteral("GET req=ts"), 1200).isEmpty());
+    // Closed, it asks for nothing more: a tick of its poll after the close starts no request.
+    if (view->timer()->isActive()) {
+      QSignalSpy ticks(view->timer(), &QTimer::timeout);
+      QVERIFY(ticks.wait(10000));
+      QVERIFY(mController.vestro->findChildren<VSHTTPSocket*>(QString(), Qt::FindDirectChildrenOnly).isEmpty());
+    }
+    QVERIFY(mController.Printed(QStringLiteral("GET req=ts")).isEmpty());
   }
 };
 VS_TEST(ClockViewTest)
@@ -360,10 +372,12 @@ class VariableViewTest : public QObject {
     QTRY_VERIFY(view->requestOutstanding());
     mController.peer.WriteLine(QStringLiteral("push notice VARC"));
     QTRY_VERIFY_WITH_TIMEOUT(!view->requestOutstanding() && view->VariableTable()->RowCount() == 3, 10000);
-    QTest::qWait(500);
-    QCOMPARE(mController.Printed(QStringLiteral("GET req=var")).size(), 2);
-    mController.peer.Clear();
-    QCOMPARE(mController.peer.Ask(QStringLiteral("livemax"), QStringLiteral("LIVEMAX")), QStringLiteral("LIVEMAX 1"));
+    // The peer prints each request before it answers it, and the answer to a later command after
+    // every line it printed before: none is left out of those before it.
+    mController.peer.WriteLine(QStringLiteral("livemax"));
+    QStringList before;
+    QVERIFY(mController.peer.LinesBefore(QStringLiteral("LIVEMAX 1"), before));
+    QCOMPARE(before.filter(QStringLiteral("GET req=var")).size(), 2);
     view->DeactivatePanel();
   }
 
@@ -781,6 +795,14 @@ class FrontPanelViewTest : public QObject {
   Q_OBJECT
   LiveController mController;
 
+  // Pushes a front panel record (two ports, the text on the display) after what was pushed before
+  // and waits until the view's display holds its text, hidden or not: the earlier records have been read
+  // by then, and what their reading queued has run.
+  bool Marked(StatusViewPanel& view, const QString& text) {
+    return mController.peer.Command(QStringLiteral("push FPANEL 150 2 ") + text) &&
+           EventLoopWait::Until([&] { return view.LCDDisplay()->text().contains(text); }, 10000) && EventLoopWait::Turn();
+  }
+
  private slots:
   void initTestCase() { QVERIFY(mController.Start(0x2001)); }
   void init() { mController.peer.Clear(); }
@@ -794,7 +816,7 @@ class FrontPanelViewTest : public QObject {
     QVERIFY(mController.peer.WaitFor(QStringLiteral("GSUB flags=00C000C0")));
     QVERIFY(mController.peer.Command(QStringLiteral("push FBUF good")));
     QVERIFY(mController.peer.Command(QStringLiteral("push FBUF good")));
-    QTest::qWait(200);
+    QVERIFY(Marked(*view, QStringLiteral("HIDDEN")));
     QCOMPARE(view->picturesDecoded(), 0);
     view->show();
     // Only the last picture is decoded once the view shows.
@@ -809,7 +831,7 @@ class FrontPanelViewTest : public QObject {
     for (int i = 0; i < 300; ++i) pictures << QStringLiteral("FBUF good");
     QVERIFY(mController.peer.Command(QStringLiteral("push ") + pictures.join(QStringLiteral(" + "))));
     QTRY_COMPARE(view->picturesDecoded(), 3);
-    QTest::qWait(200);
+    QVERIFY(Marked(*view, QStringLiteral("SHOWN")));
     QCOMPARE(view->picturesDecoded(), 3);
 
     QVERIFY(mController.peer.Command(QStringLiteral("push STATUS 0x20E1 0 0 0 0 0 + FPANEL 200 5 HELLO")));

@@ -167,12 +167,20 @@ class StatusPageTest : public QObject {
     QVERIFY(list->topLevelItem(int(log))->toolTip(0).isEmpty());
     // A status record without its whole layout changes nothing.
     QVERIFY(mController.peer.Command(QStringLiteral("hex 535441540000001400000000FFFF0000")));
-    QTest::qWait(100);
-    QCOMPARE(list->BadgeList(cpu).size(), 0);
-    // After the page closed, records reach it no more.
+    // Records come in order: once a later one marks the log alone, the short one has been read.
+    const QString logOnly = QStringLiteral("push STATUS 0x1001 0 0 1 0x1F 0x1F");
+    const auto marked = [&](SuperListBox* marks) {
+      return marks->BadgeList(log).size() == 1 && marks->BadgeList(cpu).size() == 0;
+    };
+    QVERIFY(mController.peer.Command(logOnly));
+    QTRY_VERIFY(marked(list));
+    // After the page closed, records reach it no more: a page opened after the record hears the
+    // next one, so the record has come by then.
     page->close();
     QVERIFY(mController.peer.Command(QStringLiteral("push STATUS 0x1001 0 0 1 0xFFE 0")));
-    QTest::qWait(100);
+    auto later = OpenPage(mController.vestro.get());
+    QVERIFY(mController.peer.Command(logOnly));
+    QTRY_VERIFY(marked(later->SourceListBox()));
     QCOMPARE(list->BadgeList(cpu).size(), 0);
   }
 

@@ -202,7 +202,7 @@ class LiveWebViewTest : public QObject {
     QVERIFY2(text.startsWith(QStringLiteral("Stage Layouts works on the show a controller is running")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("\"Upload Show…\"")), qPrintable(text));
     QVERIFY(!host.window.log.join(' ').contains(QStringLiteral("load ")));
-    SavePicture(&host.window, QStringLiteral("layouts-offline"), false);
+    SavePicture(&host.window, host.viewer(), QStringLiteral("layouts-offline"), false);
   }
 
   // The viewer is shown once the page names itself, and stays shown.
@@ -551,7 +551,7 @@ class LiveWebViewTest : public QObject {
           QStringLiteral("document.body.dataset.route === '%1' && document.querySelector('.live-title')").arg(route)));
       if (route == QLatin1String("playbacks"))
         QVERIFY(WaitFor(viewer, "document.querySelectorAll('td.name').length === 3"));
-      SavePicture(palette, route, true);
+      SavePicture(palette, viewer, route, true);
     }
     AppearanceListeners::NotifyAll();
     QCOMPARE(palette->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Window));
@@ -625,7 +625,8 @@ class LiveWebViewTest : public QObject {
                  Evaluate(host.viewer(), "window.innerHeight").toInt() == host.viewer().height();
         },
         kTimeout));
-    QTest::qWait(100);
+    // Its resize handlers have run once frames were drawn at that size.
+    QVERIFY(WaitPainted(host.viewer()));
     const QRectF plan = rect(".stage-plan");
     const QRectF area = rect(".stage-area");
     const QRectF side = rect(".stage-side");
@@ -675,10 +676,10 @@ class LiveWebViewTest : public QObject {
                     QStringLiteral("document.documentElement.dataset.scheme === '%1'").arg(dark ? "dark" : "light")));
     if (route == QLatin1String("playbacks"))
       QVERIFY(mController.peer.Command(QStringLiteral("push PLAY 1 0 1 %1 %2").arg(LiveHex("Main"), LiveHex("Wash"))));
-    SavePicture(&host.window, route, dark);
+    SavePicture(&host.window, host.viewer(), route, dark);
     for (const QSize& size : {QSize(800, 600), QSize(1600, 1000)}) {
       host.window.resize(size);
-      SavePicture(&host.window, route, dark);
+      SavePicture(&host.window, host.viewer(), route, dark);
     }
   }
 
@@ -691,9 +692,15 @@ class LiveWebViewTest : public QObject {
     }
     return *mLayouts;
   }
-  void SavePicture(QWidget* window, const QString& route, bool dark) {
-    // The page paints after it has laid itself out.
-    QTest::qWait(300);
+  void SavePicture(QWidget* window, WebLibViewer& viewer, const QString& route, bool dark) {
+    // The page paints after it has laid itself out at the viewer's size.
+    QVERIFY(EventLoopWait::Until(
+        [&] {
+          return Evaluate(viewer, "window.innerWidth").toInt() == viewer.width() &&
+                 Evaluate(viewer, "window.innerHeight").toInt() == viewer.height();
+        },
+        kTimeout));
+    QVERIFY(WaitPainted(viewer));
     QDir().mkpath(TestSupport::OutputDir());
     QVERIFY(window->grab().save(TestSupport::OutputDir() + QStringLiteral("/LiveWebView-%1-%2-%3x%4.png")
                                                                .arg(route, DesktopAppearance::Name(dark))

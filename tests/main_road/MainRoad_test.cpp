@@ -481,7 +481,7 @@ class MainRoadTest : public QObject {
     QVERIFY(rules);
     VSRuleView* view = rules->propertiesPanel()->RuleView();
     {
-      RuleViewSupport::MenuAnswers answers({QStringLiteral("The Show"), QStringLiteral("Set Channel")});
+      MenuAnswers answers({QStringLiteral("The Show"), QStringLiteral("Set Channel")});
       // The whenever subject first, then the action: each menu reads "Choose…" until chosen.
       QVERIFY(ClickPart(view, QStringLiteral("{Choose\u2026}")));
       QVERIFY(ClickPart(view, QStringLiteral("{Choose\u2026}")));
@@ -509,7 +509,7 @@ class MainRoadTest : public QObject {
     QCOMPARE(start->time(), QTime(19, 30));
     VSRuleView* action = timers->panelTime()->OnAction();
     {
-      RuleViewSupport::MenuAnswers answers({QStringLiteral("Perform Macro")});
+      MenuAnswers answers({QStringLiteral("Perform Macro")});
       QVERIFY(ClickPart(action, QStringLiteral("{None}")));
       QVERIFY(answers.AllUsed());
     }

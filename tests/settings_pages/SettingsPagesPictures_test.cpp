@@ -10,6 +10,7 @@
 #include "HardwareEditorPanel.h"
 #include "HelpExtensions.h"
 #include "SettingsPagesTestSupport.h"
+#include "EventLoopWait.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 #include "WindowFit.h"
@@ -37,7 +38,8 @@ void Pictures(Section& section, const QString& item, const QList<std::pair<qint6
   }
   for (const auto& [row, name] : rows) {
     Section::Click(panel->SettingListBox(), row);
-    QTest::qWait(30);
+    // The page is chosen from the event loop: taken once what the click posted has run.
+    QVERIFY(EventLoopWait::Turn());
     QPointer<VSEditorPanel> page = panel->currentPage();
     QVERIFY(page);
     // The whole page too, with what lies below the scrolled area.

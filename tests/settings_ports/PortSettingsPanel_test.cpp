@@ -9,6 +9,7 @@
 #include "../settings_pages/SettingsPagesTestSupport.h"
 #include "../status_iomodules/ModuleRecordBuilder.h"
 #include "DesktopAppearance.h"
+#include "EventLoopWait.h"
 #include "HardwareEditorPanel.h"
 #include "PortSettingsPanel.h"
 #include "NumberShapes.h"
@@ -41,6 +42,13 @@ QList<qint64> Tags(const SuperListBox* list) {
   QList<qint64> tags;
   for (qint64 row = 0; row < list->RowCount(); ++row) tags << list->RowTag(row).toLongLong();
   return tags;
+}
+
+// Resizes the window and waits until it has that size and the layouts it posted have run, so a
+// picture taken then shows the window laid out at that size.
+bool ResizeTo(QWidget& window, QSize size) {
+  window.resize(size);
+  return EventLoopWait::Until([&] { return window.size() == size; }, 10000) && EventLoopWait::Turn();
 }
 }  // namespace
 
@@ -427,8 +435,7 @@ class PortSettingsPanelTest : public QObject {
       QVERIFY(QTest::qWaitFor([&] { return !ports->labelPopover(); }, 5000));
       ports->PortList()->setSelectedRow(-1);
       // The smallest window the program fits: every column's heading and cells still read.
-      window->resize(800, 600);
-      QTest::qWait(50);
+      QVERIFY(ResizeTo(*window, QSize(800, 600)));
       QVERIFY(window->grab().save(TestSupport::OutputDir() + QStringLiteral("/port-table-800x600-%1.png").arg(theme)));
       window->resize(1000, 700);
     }
@@ -458,8 +465,7 @@ class PortSettingsPanelTest : public QObject {
                                                "Choose the model at the top of the list at the left."));
     for (const bool dark : {false, true}) {
       const DesktopAppearance::ScopedAppearance appearance(dark);
-      window->resize(800, 600);
-      QTest::qWait(50);
+      QVERIFY(ResizeTo(*window, QSize(800, 600)));
       const QImage image = list->viewport()->grab().toImage();
       const DesktopAppearance::TextSample banner =
           DesktopAppearance::MeasureText(image, QRect(40, 16, image.width() - 80, list->fontMetrics().height()));
@@ -482,8 +488,7 @@ class PortSettingsPanelTest : public QObject {
     QVERIFY(OpenPorts(file));
     for (const bool dark : {false, true}) {
       const DesktopAppearance::ScopedAppearance appearance(dark);
-      window->resize(800, 600);
-      QTest::qWait(50);
+      QVERIFY(ResizeTo(*window, QSize(800, 600)));
       SuperListBox* list = ports->PortList();
       const QImage image = list->viewport()->grab().toImage();
       QVERIFY(image.save(TestSupport::OutputDir() + QStringLiteral("/port-table-names-%1-%2.png")

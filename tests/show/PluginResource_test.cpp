@@ -2,6 +2,7 @@
 #include <QSemaphore>
 #include <QTest>
 #include <QThreadPool>
+#include <functional>
 #include <string>
 
 #include "AsyncItem.h"
@@ -10,6 +11,7 @@
 #include "ProjectBounds.h"
 #include "ShowTestDoubles.h"
 #include "StringHelpers.h"
+#include "EventLoopWait.h"
 #include "TestRegistry.h"
 #include "transport/ListenerErrors.h"
 
@@ -108,7 +110,8 @@ class PluginResourceTest : public QObject {
     p->Load([&told](Resource&) { ++told; });
     const QString reading = QStringLiteral("run Read plugins/Big.conf and plugins/Big/meta.json");
     QVERIFY(QTest::qWaitFor([&] { return s.window.log.contains(reading); }, 10000));
-    QTest::qWait(100);  // turns of the event loop while it waits for the readers
+    // The readers are held, so nothing can come of the read but what was posted meanwhile.
+    QVERIFY(EventLoopWait::Turn());
     QCOMPARE(told, 0);
     QVERIFY(!p->valid);
     QVERIFY(p->instances.is_null());
@@ -402,6 +405,75 @@ class PluginResourceTest : public QObject {
     p->Store();
     QTRY_VERIFY(s.window.idle());
     QCOMPARE(s.Writes(), QStringList{"store plugins/Clock/meta.json"});
+    QVERIFY(!p->Touched());
+  }
+
+  // Instances at their bounds (1,000 of 999 values) copied whole at each Apply held the interface
+  // for a tenth of a second: a snapshot copies on the interface thread only the instances changed
+  // since the last one, and stores what the record holds. A store that fails keeps its instances
+  // changed.
+  void instancesSnapshotCopiesOnlyWhatChanged() {
+    PluginSetup s;
+    s.PutAll("Big");
+    auto p = s.Loaded("Big");
+    constexpr qint64 kValues = JsonReading::kMostMembers - 1;
+    Json all = Json::object();
+    for (int i = 0; i < JsonReading::kMostMembers; ++i) {
+      Json values = Json::object();
+      // Straight into the list: a search of the keys for each would take minutes here.
+      auto& list = values.get_ref<Json::object_t&>();
+      for (int v = 0; v < kValues; ++v) list.Container::emplace_back("key" + std::to_string(v), "value");
+      all.get_ref<Json::object_t&>().Container::emplace_back("i" + std::to_string(i), std::move(values));
+    }
+    p->instances = std::move(all);
+    struct Step {
+      const char* edit;
+      std::function<void(Json&)> change;
+      qint64 copied;  // values copied on the interface thread
+      bool stores = true;  // the instance file
+      bool fails = false;  // its store
+    };
+    const Step steps[] = {
+        {"every instance new", [](Json&) {}, JsonReading::kMostMembers * kValues},
+        {"nothing", [](Json&) {}, 0, false},
+        {"a value changed", [](Json& j) { j["i500"]["key7"] = "other"; }, kValues},
+        {"an instance removed, another renamed",
+         [](Json& j) {
+           j.erase("i3");
+           Json moved = std::move(j["i4"]);
+           j.erase("i4");
+           j["r4"] = std::move(moved);
+         },
+         kValues},
+        {"a value added, an instance added",
+         [](Json& j) {
+           j["i999"]["extra"] = 1;
+           j["new"] = Json::object({{"zone", "UTC"}});
+         },
+         kValues + 1 + 1},
+        {"a value changed, its store failing", [](Json& j) { j["i0"]["key0"] = "lost"; }, kValues, true, true},
+        {"the same again", [](Json&) {}, kValues},
+    };
+    for (const Step& step : steps) {
+      s.window.storeErrors.clear();
+      if (step.fails) s.window.storeErrors.insert("plugins/Big.conf", 507);
+      s.window.log.clear();
+      step.change(p->instances);
+      const qint64 before = PluginResource::InstanceValuesCopiedOnInterfaceThread();
+      qint64 result = -1;
+      p->Store([&result](qint64 stored, const QString&) { result = stored; });
+      QCOMPARE(PluginResource::InstanceValuesCopiedOnInterfaceThread() - before, step.copied);
+      QVERIFY2(QTest::qWaitFor([&] { return s.window.idle(); }, 120000), step.edit);
+      QVERIFY2((result == AsyncItem::kResultSuccess) != step.fails, step.edit);
+      QVERIFY2(p->IsInstancesChanged() == step.fails, step.edit);
+      QVERIFY2(s.Writes().contains("store plugins/Big.conf") == step.stores, step.edit);
+    }
+    // What was stored last is what the record holds.
+    QVERIFY(s.vestro.files.value("plugins/Big.conf") == p->InstancesText());
+    p->instances["i1"]["key1"] = "reverted";
+    p->Revert();
+    QCOMPARE(p->instances["i1"]["key1"], Json("value"));
+    QCOMPARE(p->instances["i0"]["key0"], Json("lost"));
     QVERIFY(!p->Touched());
   }
 

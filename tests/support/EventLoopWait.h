@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 namespace EventLoopWait {
 
@@ -39,5 +40,23 @@ inline bool Until(const std::function<bool()>& done, int timeoutMs) {
 
 // Runs the event loop for `ms` milliseconds.
 inline void Pause(int ms) { Until([] { return false; }, ms); }
+
+// Runs the event loop until what was posted before the call has been handled, and what that
+// posted in turn, `turns` deep: each turn a marker queued behind them arrives. Before a "nothing
+// happened" check, it has seen whatever the program had set under way by events alone (no timer,
+// no outside reply); false when a marker never came.
+inline bool PostedHandled(int turns = 10, int timeoutMs = 20000) {
+  for (int turn = 0; turn < turns; ++turn) {
+    const auto reached = std::make_shared<bool>(false);
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [reached] { *reached = true; }, Qt::QueuedConnection);
+    if (!Until([reached] { return *reached; }, timeoutMs)) return false;
+  }
+  return true;
+}
+
+// Runs the event loop until everything posted to it before the call (queued calls, deferred
+// deletes) has been delivered; answers false if that took over `timeoutMs`. What must not follow
+// a synchronous refusal would have been posted by then.
+inline bool Turn(int timeoutMs = 10000) { return PostedHandled(1, timeoutMs); }
 
 }  // namespace EventLoopWait

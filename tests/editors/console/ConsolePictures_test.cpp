@@ -12,6 +12,7 @@
 #include "PreferencesModule.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
+#include "WebPageScript.h"
 #include "WindowFit.h"
 #include "controller/VestroLive.h"
 
@@ -33,7 +34,7 @@ class ConsolePicturesTest : public QObject {
     show.Type("Error");
     show.Type("Playback 2 @ 50");
     QTRY_VERIFY(show.Log().count(u'\u2192') == 3);
-    QTest::qWait(100);
+    WindowFit::Settle(*show.window);
     QDir().mkpath(TestSupport::OutputDir());
     const QString name = DesktopAppearance::Name(dark);
     QVERIFY(show.window->grab().toImage().save(TestSupport::OutputDir() +
@@ -60,9 +61,11 @@ class ConsolePicturesTest : public QObject {
 
     show.console->setFocusField(2);
     QVERIFY(show.controller.WaitFor(QStringLiteral("CONSOLE"), 20000));
-    QTest::qWait(1500);
+    QWebEnginePage& page = *show.console->JavaScriptLogView()->page();
+    QVERIFY(WebPageScript::WaitFor(page, QStringLiteral("typeof sendCommand === 'function'")));
     show.console->SubmitJavaScript(QStringLiteral("print(\"hello\")"));
-    QTest::qWait(200);
+    QVERIFY(WebPageScript::WaitFor(page, QStringLiteral("window.received.length === 1")));
+    WindowFit::Settle(*show.window);
     QVERIFY(show.window->grab().toImage().save(TestSupport::OutputDir() +
                                                QStringLiteral("/ConsoleJavaScript-%1.png").arg(name)));
     const QStringList javaScriptProblems =

@@ -16,6 +16,7 @@
 #include "PreferencesModule.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
+#include "WindowFit.h"
 #include "base/SuperTextField.h"
 
 using namespace CueEditorTest;
@@ -43,7 +44,7 @@ void Shoot(QWidget* window, const QString& name, const QList<QLabel*>& captions)
   for (const QSize& size : {QSize(800, 600), own}) {
     window->resize(size);
     QTRY_COMPARE(window->size(), size);
-    QTest::qWait(50);
+    WindowFit::Settle(*window);
     const QImage image = window->grab().toImage();
     QDir().mkpath(TestSupport::OutputDir());
     QVERIFY(image.save(TestSupport::OutputDir() +

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -234,9 +235,11 @@ class CueCapturePanelTest : public QObject {
     QVERIFY(WaitForCaption(capture, QStringLiteral("Waiting for Trigger Channel")));
     QCOMPARE(capture->RecordButton()->text(), QStringLiteral(" Stop"));
 
-    // Polls alone for a while: one open at a time although the timer fires four times a second.
+    // Polls alone for a while: one open at a time although the timer fires four times a second
+    // while each answer takes a second.
+    QSignalSpy answered(StreamRecorder::Of(show.vestro.get()), &StreamRecorder::StatusReceived);
     QVERIFY(show.controller.Command("maxopen"));
-    QTest::qWait(2500);
+    QTRY_VERIFY_WITH_TIMEOUT(answered.size() >= 3, 30000);
     QCOMPARE(show.controller.Ask("maxopen", "MAXOPEN"), QStringLiteral("MAXOPEN 1"));
 
     QVERIFY(show.controller.Command("delay 1000"));
@@ -342,7 +345,12 @@ class CueCapturePanelTest : public QObject {
     QTest::mouseClick(capture->RecordButton(), Qt::LeftButton);
     QVERIFY(!recorder->stopPending());
     show.controller.Clear();
-    QTest::qWait(4 * StreamRecorder::kRetryInterval);
+    // The polls, which no pending stop holds back any more, come as often as a retry would: by
+    // the fourth answer a stop sent again would have gone.
+    const qint64 stops = recorder->stopsSent();
+    QSignalSpy answered(recorder, &StreamRecorder::StatusReceived);
+    QTRY_VERIFY_WITH_TIMEOUT(answered.size() >= 4, 30000);
+    QCOMPARE(recorder->stopsSent(), stops);
     QVERIFY(!show.controller.Pending().contains(Exe("Record Stop")));
   }
 

@@ -87,13 +87,13 @@ class CueEditorPageTest : public QObject {
     QCOMPARE(::kill(pid_t(renderer), SIGSTOP), 0);
     const QPointer<ShowEditorWindow> window(show.window);
     show.window->CloseWindow();
-    EventLoopWait::Pause(500);
+    QVERIFY(EventLoopWait::PostedHandled());
     QVERIFY(window);
     QVERIFY(panel->handingOver());
     QVERIFY(show.presenter.shown.isEmpty());
     QCOMPARE(::kill(pid_t(renderer), SIGKILL), 0);
     QVERIFY(EventLoopWait::Until([&] { return !show.presenter.shown.isEmpty(); }, WebPageScript::kTimeoutMs));
-    EventLoopWait::Pause(300);
+    QVERIFY(EventLoopWait::PostedHandled());
     QCOMPARE(show.presenter.messages(), QStringList{"Cue 1 could not be stored."});
     QVERIFY2(show.presenter.explanations().at(0).contains("stopped before it handed them over"),
              qPrintable(show.presenter.explanations().at(0)));

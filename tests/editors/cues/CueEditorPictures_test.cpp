@@ -78,7 +78,7 @@ void SaveAtWindowSizes(QWidget* window, const QString& name) {
   for (const QSize& size : {QSize(800, 600), QSize(1600, 1000)}) {
     window->resize(size);
     QTRY_COMPARE(window->size(), size);
-    QTest::qWait(50);
+    WindowFit::Settle(*window);
     QVERIFY(window->grab().save(TestSupport::OutputDir() +
                                 QStringLiteral("/%1-%2x%3.png").arg(name).arg(size.width()).arg(size.height())));
   }
@@ -113,7 +113,7 @@ class CueEditorPicturesTest : public QObject {
     QCOMPARE(panel->tallLayout(), tall);
     Show::SelectRow(panel, 1);
     QTRY_VERIFY(panel->cue() && panel->cue()->resID == 250);
-    QTest::qWait(50);
+    WindowFit::Settle(*show.window);
     const QImage image = show.window->grab().toImage();
     QDir().mkpath(TestSupport::OutputDir());
     QVERIFY(

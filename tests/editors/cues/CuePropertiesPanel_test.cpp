@@ -13,6 +13,7 @@
 #include "RecordingPresenter.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
+#include "WindowFit.h"
 #include "base/SuperPopupMenu.h"
 #include "base/SuperPushButton.h"
 #include "base/SuperSpriteButton.h"
@@ -466,7 +467,7 @@ class CuePropertiesPanelTest : public QObject {
     host.panel.CopyToFields(nullptr, false);
     QTest::keyClicks(host.panel.NameField(), QStringLiteral("House"));
     QCOMPARE(host.panel.NameField()->text(), QString());
-    QTest::qWait(20);
+    WindowFit::Settle(host.panel);
     const QImage picture = host.panel.grab().toImage();
     QDir().mkpath(TestSupport::OutputDir());
     QVERIFY(picture.save(TestSupport::OutputDir() +
@@ -486,7 +487,7 @@ class CuePropertiesPanelTest : public QObject {
     }
     // A record shown again makes the form editable, its fields on the editable background.
     host.panel.CopyToFields(LoadedPanelCue(100), false);
-    QTest::qWait(20);
+    WindowFit::Settle(host.panel);
     const QImage shown = host.panel.grab().toImage();
     for (QLabel* caption : {host.panel.NumberLabel(), host.panel.NameLabel()}) QVERIFY(caption->isEnabled());
     SuperTextField* name = host.panel.NameField();

@@ -265,7 +265,7 @@ class CueZonePanelTest : public QObject {
                         {"presets/Stage/1.preset", CueFile(1, "Warm", CueResource::kPreset)}}));
     CuesEditorPanel* panel = show.Select("Stage", "Presets", 1);
     QVERIFY(panel);
-    QTest::qWait(20);
+    QVERIFY(EditorTest::WaitIdle(show.window));
     QCOMPARE(panel->TabButtons()->currentIndex(), 0);
     QVERIFY(!panel->ZonePanel());
     Show::SelectRow(panel, 0);

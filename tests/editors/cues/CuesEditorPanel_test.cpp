@@ -714,7 +714,7 @@ class CuesEditorPanelTest : public QObject {
       show.window->CloseWindow(leave);
     // The levels are asked for once, and the leave waits for them.
     QTRY_COMPARE(show.lastPage->sent.count(QStringLiteral("requestCueData")), 1);
-    QTest::qWait(300);
+    QVERIFY(EventLoopWait::PostedHandled());
     QVERIFY(window);
     QCOMPARE(show.window->currentPanel(), panel);
     QVERIFY(show.presenter.shown.isEmpty());

@@ -62,7 +62,7 @@ class DMXPicturesTest : public QObject {
         {"  Resources", "Resources"}, {"  Universe Patch", "UniversePatch"}, {"  1 - House", "Playback"}};
     for (const auto& [row, name] : pages) {
       QVERIFY(Section::Choose<VSEditorPanel>(panel, row));
-      QTest::qWait(30);
+      WindowFit::Settle(*section.window);
       VSEditorPanel* page = panel->currentPage();
       QVERIFY(page);
       if (auto* universes = dynamic_cast<DMXUniversesEditorPanel*>(page)) {
@@ -151,7 +151,8 @@ class DMXPicturesTest : public QObject {
     anchor.show();
     auto* window = new DMXUniverseDetailsWindow(&anchor, tree, row, QPoint(200, 40));
     window->ShowPopover();
-    QTest::qWait(20);
+    QVERIFY(QTest::qWaitForWindowExposed(window, 20000));
+    WindowFit::Settle(*window);
     Save(window->grab().toImage(), QStringLiteral("Popover-") + name);
     const QStringList problems = WindowFit::Problems(*window);
     QVERIFY2(problems.isEmpty(), qPrintable(name + u' ' + problems.join(QLatin1Char('\n'))));

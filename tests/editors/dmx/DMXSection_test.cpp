@@ -465,7 +465,7 @@ class DMXSectionTest : public QObject {
     auto* universes = Section::Choose<DMXUniversesEditorPanel>(panel, QStringLiteral("  Universe Patch"));
     QVERIFY(universes);
     SuperListBox* list = universes->UniverseList();
-    QTest::qWait(20);
+    WindowFit::Settle(*section.window);
     const QImage rows = list->viewport()->grab().toImage();
     // Rows 0 and 2 are universes 1 and 2; inside the tiles the stripes do not show.
     for (const qint64 x : {universes->rxColumnX, universes->txColumnX}) {
@@ -516,7 +516,7 @@ class DMXSectionTest : public QObject {
     QVERIFY(panel);
     auto* universes = Section::Choose<DMXUniversesEditorPanel>(panel, QStringLiteral("  Universe Patch"));
     QVERIFY(universes);
-    QTest::qWait(20);
+    WindowFit::Settle(*section.window);
     const qint64 w = universes->UniverseList()->width() - 36;
     const QString widths = QStringLiteral("%1 of %2").arg(universes->chanColumnWidth).arg(w);
     QVERIFY2(universes->chanColumnWidth >= qint64(w * 0.24) && universes->chanColumnWidth <= qint64(w * 0.5),

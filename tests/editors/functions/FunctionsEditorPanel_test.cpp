@@ -347,8 +347,9 @@ class FunctionsEditorPanelTest : public QObject {
     QCOMPARE(Member(stored, "name"), QStringLiteral("onLevel2"));
     QCOMPARE(panel->List()->RowCount(), 3);
     show.window->handlers()->Refresh();
-    QTest::qWait(500);
+    QVERIFY(!show.window->handlers()->IsValid());
     QTRY_VERIFY(show.window->handlers()->IsValid());
+    QVERIFY(EditorTest::WaitIdle(show.window));
     QCOMPARE(panel->List()->RowCount(), 3);
     // A taken name makes no copy.
     panel->DuplicateFunction(QStringLiteral("ONLEVEL"));

@@ -19,9 +19,11 @@
 #include "../../app_editor/EditorWayOut.h"
 #include "App.h"
 #include "DisclosureListBox.h"
+#include "EventLoopWait.h"
 #include "FunctionResource.h"
 #include "FunctionsEditorPanel.h"
 #include "FunctionsEditorTestSupport.h"
+#include "HeldReply.h"
 #include "TestFiles.h"
 #include "TestRegistry.h"
 #include "base/SuperPushButton.h"
@@ -200,8 +202,9 @@ class FunctionsLeaveTest : public QObject {
     bool waited = offline;
     const int quit = show.Leave(way, !refused, [&] {
       if (offline) return;
-      QTest::qWait(200);
-      waited = show.window && show.window->isVisible() && show.presenter.shown.isEmpty() &&
+      // The store waits for its answer, and what the window set under way meanwhile has run.
+      waited = ReplyHeldAtProxy(show.proxy, page.file) && EventLoopWait::PostedHandled() && show.window &&
+               show.window->isVisible() && show.presenter.shown.isEmpty() &&
                show.window->currentPanel() == panel.data();
       QVERIFY(show.Release());
     });

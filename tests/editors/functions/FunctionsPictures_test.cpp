@@ -14,6 +14,7 @@
 #include "HelpExtensions.h"
 #include "PreferencesModule.h"
 #include "TestRegistry.h"
+#include "WindowFit.h"
 #include "base/SuperPushButton.h"
 
 using FunctionsEditorTest::Show;
@@ -97,7 +98,7 @@ class FunctionsPicturesTest : public QObject {
       QTRY_VERIFY(panel->shownFunction());
       for (const QSize size : {QSize(1000, 760), QSize(800, 600)}) {
         show.window->resize(size);
-        QTest::qWait(50);
+        WindowFit::Settle(*show.window);
         const QString name = (eventMode ? QStringLiteral("EventHandlers") : QStringLiteral("Functions")) + suffix +
                              QStringLiteral("-%1x%2").arg(size.width()).arg(size.height());
         CheckInside(panel, name);
@@ -118,7 +119,7 @@ class FunctionsPicturesTest : public QObject {
       // Nothing chosen yet: the entry list's banner says what to choose.
       for (const QSize size : {QSize(600, 434), QSize(800, 600)}) {
         picker->resize(size);
-        QTest::qWait(50);
+        WindowFit::Settle(*picker);
         const QString name = (eventMode ? QStringLiteral("PickerHandlersNothingChosen")
                                         : QStringLiteral("PickerFunctionsNothingChosen")) +
                              suffix + QStringLiteral("-%1x%2").arg(size.width()).arg(size.height());
@@ -134,7 +135,7 @@ class FunctionsPicturesTest : public QObject {
       Show::Choose(picker->HandlerList(), 0);
       for (const QSize size : {QSize(600, 434), QSize(800, 600)}) {
         picker->resize(size);
-        QTest::qWait(50);
+        WindowFit::Settle(*picker);
         const QString name = (eventMode ? QStringLiteral("PickerHandlers") : QStringLiteral("PickerFunctions")) +
                              suffix + QStringLiteral("-%1x%2").arg(size.width()).arg(size.height());
         CheckInside(picker, name);
@@ -146,7 +147,7 @@ class FunctionsPicturesTest : public QObject {
       QVERIFY(picker->HandlerList()->emptyText().startsWith(QStringLiteral("No class name.\n")));
       for (const QSize size : {QSize(600, 434), QSize(800, 600)}) {
         picker->resize(size);
-        QTest::qWait(50);
+        WindowFit::Settle(*picker);
         const QString name =
             (eventMode ? QStringLiteral("PickerHandlersNoClass") : QStringLiteral("PickerFunctionsNoClass")) + suffix +
             QStringLiteral("-%1x%2").arg(size.width()).arg(size.height());

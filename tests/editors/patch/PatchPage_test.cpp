@@ -839,8 +839,8 @@ class PatchPageTest : public QObject {
       QTRY_COMPARE(s.Numbers(page), (QList<qint64>{1, 2, 9}));
     } else if (action == "same number") {
       QVERIFY(EditCell(page, 2, 0, "2"));
-      QVERIFY(QTest::qWaitFor([&] { return !OpenCell(page); }, 2000));
-      QTest::qWait(50);
+      QVERIFY(QTest::qWaitFor([&] { return !OpenCell(page); }, 20000));
+      QVERIFY(EventLoopWait::PostedHandled());
       QVERIFY(page->MessageLabel()->isHidden());
       // Nothing changed: the section is applied for another reason.
       s.section->setTouched(true);

@@ -88,7 +88,7 @@ class PatchPicturesTest : public QObject {
     const char* const views[] = {"Channel", "Fixture", "Type"};
     for (int view = 0; view < 3; ++view) {
       page->ViewControl()->button(view)->click();
-      QTest::qWait(30);
+      WindowFit::Settle(*section.window);
       // The fixture rows' texts read on the list. An empty row's line runs on through its empty
       // Name cell and reads whole; only at 800×600 with 12 pt, where the list is too narrow for it,
       // is it a shorter form that still reads whole, and then the number columns take no more than
@@ -185,12 +185,13 @@ class PatchPicturesTest : public QObject {
     AddFixtureWindow add(library, 5, 97, mode->uuid);
     add.CountField()->setValue(4);
     add.show();
-    QTest::qWait(20);
+    QVERIFY(QTest::qWaitForWindowExposed(&add, 20000));
+    WindowFit::Settle(add);
     PatchSave(add.grab().toImage(), QStringLiteral("AddFixture-%1").arg(suffix));
     PatchCheckFits(&add, QStringLiteral("AddFixture"));
     QCOMPARE(add.SelectedMode(), mode);
     add.FixtureTree()->setCurrentItem(add.FixtureTree()->topLevelItem(0));
-    QTest::qWait(20);
+    WindowFit::Settle(add);
     PatchSave(add.grab().toImage(), QStringLiteral("AddFixture-Manufacturer-%1").arg(suffix));
     add.SelectMode(mode->uuid);
     for (const QSize size : {QSize(800, 600)}) {
@@ -200,14 +201,16 @@ class PatchPicturesTest : public QObject {
     FixtureErrorWindow errors({QStringLiteral("Generic Broken.gdtf: description.xml is missing."),
                                QStringLiteral("Old Spot.gdtf: the mode \"Standard\" has no DMX channels.")});
     errors.show();
-    QTest::qWait(20);
+    QVERIFY(QTest::qWaitForWindowExposed(&errors, 20000));
+    WindowFit::Settle(errors);
     PatchSave(errors.grab().toImage(), QStringLiteral("FixtureErrors-%1").arg(suffix));
     PatchCheckFits(&errors, QStringLiteral("FixtureErrors"));
     QCOMPARE(errors.windowTitle(), QStringLiteral("2 Fixture Definition Errors"));
     QCOMPARE(FixtureErrorWindow::Title(1), QStringLiteral("1 Fixture Definition Error"));
     AddFixtureDefinitionsWindow definitions;
     definitions.show();
-    QTest::qWait(20);
+    QVERIFY(QTest::qWaitForWindowExposed(&definitions, 20000));
+    WindowFit::Settle(definitions);
     PatchSave(definitions.grab().toImage(), QStringLiteral("AddFixtureDefinitions-%1").arg(suffix));
     PatchCheckFits(&definitions, QStringLiteral("AddFixtureDefinitions"));
   }

@@ -18,6 +18,7 @@
 #include "TimerPanelTime.h"
 #include "TimerResource.h"
 #include "TimersEditorPanel.h"
+#include "WindowFit.h"
 #include "base/GraphicsExtensions.h"
 #include "base/SuperTextField.h"
 #include "lists/VSResourceListBox.h"
@@ -82,7 +83,7 @@ void SaveAtWindowSizes(QWidget* window, const QString& name) {
   for (const QSize& size : {QSize(800, 600), QSize(1600, 1000)}) {
     window->resize(size);
     QTRY_COMPARE(window->size(), size);
-    QTest::qWait(50);
+    WindowFit::Settle(*window);
     QVERIFY(window->grab().save(TestSupport::OutputDir() +
                                 QStringLiteral("/%1-%2x%3.png").arg(name).arg(size.width()).arg(size.height())));
   }
@@ -119,7 +120,7 @@ class RulesEditorPicturesTest : public QObject {
     QVERIFY(panel);
     Show::SelectRow(panel, 1);
     QTRY_VERIFY(panel->shownRecord() && panel->shownRecord()->resID == 2);
-    QTest::qWait(50);
+    WindowFit::Settle(*show.window);
     const QImage image = show.window->grab().toImage();
     QDir().mkpath(TestSupport::OutputDir());
     QVERIFY(

@@ -19,6 +19,7 @@
 #include "TimerPanelTime.h"
 #include "TimerResource.h"
 #include "TimersEditorPanel.h"
+#include "WindowFit.h"
 #include "base/SuperCheckbox.h"
 #include "base/SuperPushButton.h"
 #include "base/SuperTextField.h"
@@ -259,7 +260,7 @@ void TimersEditorPanelTest::startShowsAfterGrowingWhileAway() {
   ListEditorPanel* again = show.Select(QStringLiteral("Timers"), 2);
   QVERIFY(again);
   QTRY_VERIFY(again->ScrollView()->isVisible());
-  QTest::qWait(50);
+  WindowFit::Settle(*show.window);
   const QToolButton* start = Timers(again)->panelTime()->GroupHeader(0);
   QVERIFY(start->isVisible());
   QCOMPARE(formTop(again), top);

@@ -10,6 +10,7 @@
 #include "OutputPropertiesPanel.h"
 #include "PortPropertiesPanel.h"
 #include "TestRegistry.h"
+#include "WindowFit.h"
 #include "base/SuperCheckbox.h"
 #include "help/HelpRegionControl.h"
 
@@ -18,7 +19,7 @@ namespace {
 QImage DefinitionPanelPicture(QWidget& panel, const QString& name, bool dark) {
   panel.show();
   if (!QTest::qWaitForWindowExposed(&panel)) return {};
-  QTest::qWait(20);
+  WindowFit::Settle(panel);
   const QImage image = DrawnControlTest::Grab(panel);
   DrawnControlTest::Keep(image, name + QLatin1Char('-') + DesktopAppearance::Name(dark));
   return image;
@@ -94,10 +95,10 @@ class DefinitionPanelPicturesTest : public QObject {
     // The pointer just after a row's label shows its help icon there, clear of the menu.
     HelpRegionControl* baudHelp = panel.HelpRegions().at(2);
     QTest::mouseMove(&panel, baudHelp->geometry().topRight() + QPoint(-4, 10));
-    QTest::qWait(20);
+    QTRY_VERIFY(baudHelp->underMouse());
     const QImage hover = DrawnControlTest::Grab(panel);
     QTest::mouseMove(&panel, QPoint(panel.width() - 2, panel.height() - 2));
-    QTest::qWait(20);
+    QTRY_VERIFY(!baudHelp->underMouse());
     const QImage away = DrawnControlTest::Grab(panel);
     DrawnControlTest::Keep(hover, QStringLiteral("PortPropertiesPanel-help-") + DesktopAppearance::Name(dark));
     QVERIFY(baudHelp->geometry().right() < panel.BaudMenu()->x());

@@ -18,6 +18,7 @@
 #include "TestSupport.h"
 #include "WebLibViewer.h"
 #include "WebPageScript.h"
+#include "WindowFit.h"
 #include "base/SuperCheckbox.h"
 #include "base/SuperPushButton.h"
 #include "base/SuperSpriteButton.h"
@@ -81,7 +82,8 @@ class PageLayoutPicturesTest : public QObject {
     host.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&host));
     panel.RuleDeleteButton(1)->setFocus(Qt::TabFocusReason);
-    QTest::qWait(50);
+    QTRY_VERIFY(panel.RuleDeleteButton(1)->hasFocus());
+    WindowFit::Settle(host);
     const QImage image = host.grab().toImage();
     SavePicture(image, QStringLiteral("PagePropertiesPanel"), dark);
     const QRect ring = panel.RuleDeleteButton(1)->geometry().adjusted(-3, -3, 3, 3);
@@ -106,7 +108,7 @@ class PageLayoutPicturesTest : public QObject {
     auto empty = std::make_shared<PageResource>();
     empty->resID = 1;
     panel.CopyToFields(empty, false);
-    QTest::qWait(20);
+    WindowFit::Settle(host);
     const QImage emptyImage = host.grab().toImage();
     SavePicture(emptyImage, QStringLiteral("PagePropertiesPanel-empty"), dark);
     VerifyPictureText(emptyImage, &host, panel.NoRulesLabel());
@@ -145,15 +147,21 @@ class PageLayoutPicturesTest : public QObject {
     QVERIFY(WebPageScript::WaitFor(*panel->StationView()->page(),
                                    "document.querySelector('.selection-info') && "
                                    "document.querySelector('.selection-info').textContent.startsWith('Station 3')"));
-    QTest::qWait(300);
-    const QImage image = host.grab().toImage();
-    SavePicture(image, QStringLiteral("LayoutEditorPanel-%1").arg(size.width()), dark);
     // The page's status text, where the page draws it.
     const QJsonObject box = QJsonDocument::fromJson(WebPageScript::Evaluate(*panel->StationView()->page(),
         "JSON.stringify(document.querySelector('.selection-info').getBoundingClientRect())").toString().toUtf8()).object();
     const QRect status(int(box["left"].toDouble()), int(box["top"].toDouble()) - 1, int(box["width"].toDouble()),
                        int(box["height"].toDouble()));
     QVERIFY(status.width() > 0);
+    // The page paints after it has laid itself out: the picture is the first that shows its status.
+    QImage image;
+    (void)EventLoopWait::Until(
+        [&] {
+          image = host.grab().toImage();
+          return DesktopAppearance::MeasureText(image, status).ratio >= DesktopAppearance::kTextContrast;
+        },
+        20000);
+    SavePicture(image, QStringLiteral("LayoutEditorPanel-%1").arg(size.width()), dark);
     const DesktopAppearance::TextSample seen = DesktopAppearance::MeasureText(image, status);
     QVERIFY2(seen.ratio >= DesktopAppearance::kTextContrast, qPrintable(seen.Describe()));
     host.setParent(nullptr);

@@ -14,6 +14,7 @@
 #include "StationTestSupport.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
+#include "WindowFit.h"
 #include "base/SuperCheckbox.h"
 #include "base/SuperSpriteButton.h"
 
@@ -100,7 +101,7 @@ class StationPropertiesPanelPicturesTest : public QObject {
     panel.CopyToFields(station, false);
     host.show();
     QVERIFY(QTest::qWaitForWindowExposed(&host));
-    QTest::qWait(30);
+    WindowFit::Settle(host);
     const QImage image = host.grab().toImage();
     QDir().mkpath(TestSupport::OutputDir());
     QVERIFY(image.save(TestSupport::OutputDir() +

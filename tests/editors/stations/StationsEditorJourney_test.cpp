@@ -24,6 +24,7 @@
 #include "TestSupport.h"
 #include "WebLibViewer.h"
 #include "WebPageScript.h"
+#include "WindowFit.h"
 #include "base/SuperCheckbox.h"
 #include "base/SuperPopupMenu.h"
 #include "base/SuperPushButton.h"
@@ -325,17 +326,37 @@ class StationsEditorJourneyTest : public QObject {
     QVERIFY(Show::Settled(panel));
     QWidget* hosted = nullptr;
     WebLibViewer* viewer = panel->LayoutEditor()->StationView();
+    QRect status;  // the page's status text, where the page draws it
+    QImage image;
     if (row == QLatin1String("Layout")) {
       QVERIFY(EventLoopWait::Until([&] { return !viewer->isHidden(); }, 20000));
       QVERIFY(JourneyPageShows(viewer, 0, 1));
-      // The page paints after it has laid itself out.
-      QTest::qWait(300);
+      const QJsonObject box =
+          QJsonDocument::fromJson(
+              WebPageScript::Evaluate(
+                  *viewer->page(), "JSON.stringify(document.querySelector('.selection-info').getBoundingClientRect())")
+                  .toString()
+                  .toUtf8())
+              .object();
+      const QPoint origin = viewer->mapTo(show.window, QPoint(0, 0));
+      status = QRect(origin.x() + int(box["left"].toDouble()), origin.y() + int(box["top"].toDouble()) - 1,
+                     int(box["width"].toDouble()), int(box["height"].toDouble()));
+      QVERIFY(status.width() > 0);
+      QVERIFY2(status.right() <= origin.x() + viewer->width(), "the page's status runs out of the area");
+      // The page paints after it has laid itself out: the picture is the first that shows its status.
+      (void)EventLoopWait::Until(
+          [&] {
+            image = show.window->grab().toImage();
+            const DesktopAppearance::TextSample seen = DesktopAppearance::MeasureText(image, status);
+            return seen.inkPixels > 0 && seen.ratio >= DesktopAppearance::kTextContrast;
+          },
+          20000);
     } else {
       hosted = panel->ScrollView()->currentPanel();
       QVERIFY(hosted && hosted->isVisible());
-      QTest::qWait(50);
+      WindowFit::Settle(*show.window);
+      image = show.window->grab().toImage();
     }
-    const QImage image = show.window->grab().toImage();
     QDir().mkpath(TestSupport::OutputDir());
     QString name = row.section(u':', 0, 0);
     name.replace(u' ', u'-');
@@ -347,18 +368,6 @@ class StationsEditorJourneyTest : public QObject {
       QVERIFY2(seen.ratio >= DesktopAppearance::kTextContrast, qPrintable(what + u' ' + seen.Describe()));
     };
     if (!hosted) {
-      const QJsonObject box =
-          QJsonDocument::fromJson(
-              WebPageScript::Evaluate(
-                  *viewer->page(), "JSON.stringify(document.querySelector('.selection-info').getBoundingClientRect())")
-                  .toString()
-                  .toUtf8())
-              .object();
-      const QPoint origin = viewer->mapTo(show.window, QPoint(0, 0));
-      const QRect status(origin.x() + int(box["left"].toDouble()), origin.y() + int(box["top"].toDouble()) - 1,
-                         int(box["width"].toDouble()), int(box["height"].toDouble()));
-      QVERIFY(status.width() > 0);
-      QVERIFY2(status.right() <= origin.x() + viewer->width(), "the page's status runs out of the area");
       measure(status, QStringLiteral("the page's status"));
       return;
     }

@@ -15,6 +15,7 @@
 #include <signal.h>
 
 #include "EventLoopWait.h"
+#include "HeldReply.h"
 #include "PagePropertiesPanel.h"
 #include "PageResource.h"
 #include "StationsEditorTestSupport.h"
@@ -151,7 +152,8 @@ class StationsEditorLeaveTest : public QObject {
     LeaveBegin(show.window, leave);
     if (held) {
       // Nothing is answered: the leave waits, with nothing said and nothing asked twice.
-      QTest::qWait(800);
+      QVERIFY(ReplyHeldAtProxy(show.proxy, QStringLiteral("/stations/")));
+      QVERIFY(EventLoopWait::PostedHandled());
       QVERIFY(window);
       QCOMPARE(show.window->currentPanel(), panel);
       QVERIFY(show.window->storesPending());
@@ -224,7 +226,8 @@ class StationsEditorLeaveTest : public QObject {
     QVERIFY(!panel->HasPendingEdits());
     const QPointer<ShowEditorWindow> window(show.window);
     show.window->CloseWindow();
-    QTest::qWait(500);
+    QVERIFY(ReplyHeldAtProxy(show.proxy, QStringLiteral("stations/0/2.button")));
+    QVERIFY(EventLoopWait::PostedHandled());
     QVERIFY(window);
     QCOMPARE(show.presenter.shown.size(), 1);
     QVERIFY(show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
@@ -846,7 +849,8 @@ class StationsEditorLeaveTest : public QObject {
     QSignalSpy saved(window.data(), &ShowEditorWindow::Saved);
     window->SaveProject();
     QTRY_VERIFY_WITH_TIMEOUT(!saved.isEmpty() || !presenter.shown.isEmpty(), 10000);
-    QTest::qWait(200);
+    // The save has ended: whatever it tells and signals has come.
+    QTRY_VERIFY_WITH_TIMEOUT(!window->saving(), 10000);
     QTemporaryDir readBack;
     QVERIFY(VestroProjectArchiver::UnpackProject(bundle, QFileInfo(readBack.path())));
     const auto file = [&](const QString& path) {
@@ -957,14 +961,14 @@ class StationsEditorLeaveTest : public QObject {
       return;
     }
     if (store == QLatin1String("renderer gone")) {
-      EventLoopWait::Pause(500);
+      QVERIFY(EventLoopWait::PostedHandled());
       QVERIFY(window && show.presenter.shown.isEmpty());
       QCOMPARE(::kill(pid_t(renderer), SIGKILL), 0);
       stopped = false;
     }
     QVERIFY(EventLoopWait::Until([&] { return !show.presenter.shown.isEmpty(); }, 20000));
     const qint64 answeredAfter = waited.elapsed();
-    EventLoopWait::Pause(300);
+    QVERIFY(EventLoopWait::PostedHandled());
     QCOMPARE(show.presenter.shown.size(), 1);
     const MessageDialog told = show.presenter.shown.at(0);
     QCOMPARE(told.message, QStringLiteral("The layout of station 3 could not be stored."));

@@ -20,6 +20,7 @@
 #include "NumberShapes.h"
 #include "TestRegistry.h"
 #include "TriggerPropertiesPanel.h"
+#include "WindowFit.h"
 #include "base/RecordNumberField.h"
 #include "base/SuperPushButton.h"
 #include "base/SuperSpriteButton.h"
@@ -1243,7 +1244,7 @@ class StationsEditorPanelTest : public QObject {
     QTRY_VERIFY(Show::Rows(panel).contains("Button 2: Walk-in"));
     QVERIFY(Show::Settled(panel));
     Show::Choose(panel, "Button 1: House lights to half");
-    QTest::qWait(50);
+    WindowFit::Settle(*show.window);
     const QImage image = panel->grab().toImage();
     QDir().mkpath(TestSupport::OutputDir());
     QVERIFY(image.save(TestSupport::OutputDir() +
@@ -1298,7 +1299,7 @@ class StationsEditorPanelTest : public QObject {
     show.window->resize(size);
     QTRY_COMPARE(show.window->size(), size);
     QTRY_VERIFY(panel->parentWidget() && panel->size() == panel->parentWidget()->size());
-    QTest::qWait(50);
+    WindowFit::Settle(*show.window);
     QDir().mkpath(TestSupport::OutputDir());
     QVERIFY(show.window->grab().save(TestSupport::OutputDir() + QStringLiteral("/StationsEditorWindow-%1x%2-%3.png")
                                                                     .arg(size.width())

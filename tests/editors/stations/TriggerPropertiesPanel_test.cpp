@@ -19,6 +19,7 @@
 #include "TestRegistry.h"
 #include "TestSupport.h"
 #include "TriggerPropertiesPanel.h"
+#include "WindowFit.h"
 #include "base/RecordNumberField.h"
 #include "base/SuperPopupMenu.h"
 #include "base/SuperPushButton.h"
@@ -747,7 +748,7 @@ class TriggerPropertiesPanelTest : public QObject {
     definition->colors[5] = Color{0x40, 0, 0, 0};
     if (kind == TriggerResource::kContact) definition->rules = {TriggerPressedRule(112)};
     host.Show(definition, 0, -1, true);
-    QTest::qWait(50);
+    WindowFit::Settle(host.panel);
     const QImage image = host.panel.grab().toImage();
     QDir().mkpath(TestSupport::OutputDir());
     QVERIFY(image.save(

@@ -15,6 +15,7 @@
 #include "ColorExtensions.h"
 #include "DesktopAppearance.h"
 #include "DrawnControlTestSupport.h"
+#include "EventLoopWait.h"
 #include "TestRegistry.h"
 #include "WindowFit.h"
 #include "TestSupport.h"
@@ -601,7 +602,8 @@ class SuperListBoxTest : public QObject {
     if (grows) {
       QTRY_VERIFY2(list.columnWidth(0) >= needed, qPrintable(QString::number(list.columnWidth(0))));
     } else {
-      QTest::qWait(20);
+      // The sharing comes on a later turn of the event loop: once that has run, nothing grew.
+      QVERIFY(EventLoopWait::Turn());
       QCOMPARE(list.columnWidth(0), designed);
     }
   }

@@ -186,18 +186,19 @@ class LEDIndicatorTest : public QObject {
     // No LED owns a timer of its own.
     QCOMPARE(panel.findChildren<QTimer*>().size(), timersBefore);
     for (LEDIndicator* led : leds) QCOMPARE(led->flashStep(), 1);
-    QTest::qWait(400);
+    QTRY_VERIFY_WITH_TIMEOUT(leds.first()->flashStep() != 1, 10000);
     const int step = leds.first()->flashStep();
-    QVERIFY(step != 1);
     for (LEDIndicator* led : leds) QCOMPARE(led->flashStep(), step);
-    // A hidden lamp stops ticking; the others go on.
+    // A hidden lamp stops ticking; the others go on: two ticks after the hiding, it has not moved.
     leds.first()->hide();
     const int frozen = leds.first()->flashStep();
-    QTest::qWait(300);
+    const int shownStep = leds.last()->flashStep();
+    QTRY_VERIFY_WITH_TIMEOUT((leds.last()->flashStep() - shownStep + 8) % 8 >= 2, 10000);
     QCOMPARE(leds.first()->flashStep(), frozen);
-    QVERIFY(leds.last()->flashStep() != frozen);
+    // A lamp deleted while shown leaves the ticker: the next tick reaches only the others.
     delete leds.takeLast();
-    QTest::qWait(200);
+    const int before = leds.last()->flashStep();
+    QTRY_VERIFY_WITH_TIMEOUT(leds.last()->flashStep() != before, 10000);
   }
 };
 

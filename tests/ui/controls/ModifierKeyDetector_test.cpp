@@ -15,6 +15,16 @@ class ScriptedDetector : public ModifierKeyDetector {
 };
 }  // namespace
 
+// Waits for `count` more ticks of the detector; each has been handled by the detector when the
+// spy, connected after it, sees it.
+bool Ticks(QSignalSpy& ticks, qsizetype count) {
+  const qsizetype target = ticks.size() + count;
+  while (ticks.size() < target) {
+    if (!ticks.wait(10000)) return false;
+  }
+  return true;
+}
+
 class ModifierKeyDetectorTest : public QObject {
   Q_OBJECT
  private slots:
@@ -30,18 +40,19 @@ class ModifierKeyDetectorTest : public QObject {
     ScriptedDetector detector;
     QSignalSpy down(&detector, &ModifierKeyDetector::OptionDown);
     QSignalSpy up(&detector, &ModifierKeyDetector::OptionUp);
+    QSignalSpy ticks(&detector, &QTimer::timeout);
     bool stateSeenByHandler = false;
     connect(&detector, &ModifierKeyDetector::OptionDown, [&] { stateSeenByHandler = detector.optionPressed(); });
     detector.held = Qt::AltModifier | Qt::ShiftModifier;
     QTRY_COMPARE_WITH_TIMEOUT(down.size(), 1, 10000);
     QVERIFY(stateSeenByHandler);
-    QTest::qWait(350);
+    QVERIFY(Ticks(ticks, 3));
     QCOMPARE(down.size(), 1);
     QCOMPARE(up.size(), 0);
     detector.held = Qt::NoModifier;
     QTRY_COMPARE_WITH_TIMEOUT(up.size(), 1, 10000);
     QVERIFY(!detector.optionPressed());
-    QTest::qWait(250);
+    QVERIFY(Ticks(ticks, 2));
     QCOMPARE(up.size(), 1);
     QCOMPARE(down.size(), 1);
   }
@@ -59,12 +70,13 @@ class ModifierKeyDetectorTest : public QObject {
     ScriptedDetector detector;
     QSignalSpy down(&detector, &ModifierKeyDetector::OptionDown);
     QSignalSpy up(&detector, &ModifierKeyDetector::OptionUp);
+    QSignalSpy ticks(&detector, &QTimer::timeout);
     detector.held = Qt::ShiftModifier | Qt::ControlModifier | Qt::MetaModifier;
-    QTest::qWait(350);
+    QVERIFY(Ticks(ticks, 3));
     // Down and up again between two ticks: no event loop turn sees it.
     detector.held = Qt::AltModifier;
     detector.held = Qt::NoModifier;
-    QTest::qWait(250);
+    QVERIFY(Ticks(ticks, 2));
     QCOMPARE(down.size(), 0);
     QCOMPARE(up.size(), 0);
   }
@@ -72,7 +84,8 @@ class ModifierKeyDetectorTest : public QObject {
   void realKeyboardWithNoKeyHeldRaisesNothing() {
     ModifierKeyDetector detector;
     QSignalSpy down(&detector, &ModifierKeyDetector::OptionDown);
-    QTest::qWait(250);
+    QSignalSpy ticks(&detector, &QTimer::timeout);
+    QVERIFY(Ticks(ticks, 2));
     QCOMPARE(down.size(), 0);
   }
 };

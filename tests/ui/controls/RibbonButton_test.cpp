@@ -1,9 +1,9 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 
 #include "DrawnControlTestSupport.h"
+#include "MenuAnswers.h"
 #include "ResourcePictures.h"
 #include "RibbonButton.h"
 #include "TestRegistry.h"
@@ -29,20 +29,6 @@ void DragTo(QWidget& widget, QPoint at) {
   QApplication::sendEvent(&widget, &move);
 }
 
-// Answers the next menu that opens: chooses the entry named text, or dismisses it when empty.
-void AnswerMenu(const QString& text) {
-  QTimer::singleShot(50, [text] {
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (!menu) return;
-    for (QAction* action : menu->actions())
-      if (!text.isEmpty() && action->text() == text) {
-        menu->setActiveAction(action);
-        QTest::keyClick(menu, Qt::Key_Return);
-        return;
-      }
-    menu->close();
-  });
-}
 }  // namespace
 
 class RibbonButtonTest : public QObject {
@@ -94,10 +80,10 @@ class RibbonButtonTest : public QObject {
       auto menu = std::make_unique<QMenu>();
       menu->addAction("Font Size");
       menu->addAction("Clear History");
-      QTimer::singleShot(20, [&] { highlightedWhileOpen = b.button.highlighted(); });
       return menu;
     };
-    AnswerMenu("Clear History");
+    MenuAnswers answer({"Clear History"});
+    answer.onShown = [&](QMenu*) { highlightedWhileOpen = b.button.highlighted(); };
     b.Press();
     QCOMPARE(chosen.size(), 1);
     QCOMPARE(chosen.at(0).at(0).value<QAction*>() != nullptr, true);
@@ -117,7 +103,7 @@ class RibbonButtonTest : public QObject {
       menu->addAction("Two");
       return menu;
     };
-    AnswerMenu("Two");
+    MenuAnswers answer({"Two"});
     b.Press();
     QCOMPARE(chosenText, QString("Two"));
   }
@@ -131,7 +117,7 @@ class RibbonButtonTest : public QObject {
       menu->addAction("Only");
       return menu;
     };
-    AnswerMenu(QString());
+    MenuAnswers answer({QString()});
     b.Press();
     DragTo(b.button, QPoint(10, 10));
     b.Release();

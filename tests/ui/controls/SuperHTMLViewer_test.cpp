@@ -170,6 +170,8 @@ class SuperHTMLViewerTest : public QObject {
             "</body></html>")
             .arg(address);
     QVERIFY(Load(viewer, links));
+    // The page counts the clicks it was given; a link's own action follows each in the page.
+    Evaluate(viewer.page(), QStringLiteral("window.clicks = 0; document.addEventListener('click', () => ++window.clicks);"));
     viewer.page()->runJavaScript(QStringLiteral("window.open('%1');").arg(address));
     QWidget* input = viewer.focusProxy();
     QVERIFY(input);
@@ -179,8 +181,10 @@ class SuperHTMLViewerTest : public QObject {
       QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(60, 75));
       viewer.page()->runJavaScript(QStringLiteral("location.href = '%1';").arg(address));
     }
-    // Whatever was going to reach the desktop has done so once the sentinel arrives after it.
-    QTest::qWait(500);
+    const int clicks = opened ? 1 : 2;
+    QTRY_VERIFY_WITH_TIMEOUT(Evaluate(viewer.page(), QStringLiteral("window.clicks")).toInt() == clicks, kLoadTimeout);
+    // Whatever was going to reach the desktop has done so once the sentinel, asked for by the
+    // page after the clicks and scripts, arrives after it.
     const QUrl sentinel(QStringLiteral("https://vestro.test/sentinel"));
     viewer.page()->runJavaScript(QStringLiteral("window.open('%1');").arg(sentinel.toString()));
     QTRY_VERIFY_WITH_TIMEOUT(desktop.opened.contains(sentinel), kLoadTimeout);

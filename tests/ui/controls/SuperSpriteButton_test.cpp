@@ -3,9 +3,10 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
+#include <memory>
 
 #include "DrawnControlTestSupport.h"
+#include "MenuAnswers.h"
 #include "ResourcePictures.h"
 #include "TestRegistry.h"
 #include "base/SuperSpriteButton.h"
@@ -76,25 +77,18 @@ int ShownFrame(SuperSpriteButton& button, bool dark = false) {
   return -1;
 }
 
-// Answers the next menu that opens: checks its position and the button's look, then chooses the
+// Answers the next menu that opens: notes its position and the button's look, then chooses the
 // entry named text, or dismisses the menu when text is empty.
 struct MenuAnswer {
   void Arm(const QString& text) {
-    QTimer::singleShot(50, [this, text] {
-      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-      if (!menu) return;
+    answers = std::make_unique<MenuAnswers>(QStringList{text});
+    answers->onShown = [this](QMenu* menu) {
       opened = true;
       at = menu->pos();
       highlightedWhileOpen = button && button->highlighted();
-      for (QAction* action : menu->actions())
-        if (!text.isEmpty() && action->text() == text) {
-          menu->setActiveAction(action);
-          QTest::keyClick(menu, Qt::Key_Return);
-          return;
-        }
-      menu->close();
-    });
+    };
   }
+  std::unique_ptr<MenuAnswers> answers;
   SuperSpriteButton* button = nullptr;
   bool opened = false;
   bool highlightedWhileOpen = false;

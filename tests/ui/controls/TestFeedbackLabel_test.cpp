@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QTest>
+#include <QTimer>
 
 #include "TestRegistry.h"
 #include "base/SuperPushButton.h"
@@ -58,9 +59,14 @@ class TestFeedbackLabelTest : public QObject {
     word.Show(TestFeedbackLabel::SentWord(), 50);
     QCOMPARE(word.text(), QStringLiteral("Sent"));
     QTRY_COMPARE(word.text(), QString());
-    // A word with no time stays until the next one, whose time then counts.
+    // A word with no time stays until the next one, whose time then counts, also when it takes the
+    // place of a timed word: no clearing is left running.
+    word.Show(TestFeedbackLabel::SentWord(), 50);
     word.Show(QStringLiteral("Sending\u2026"), 0);
-    QTest::qWait(100);
+    const auto* clearing = word.findChild<QTimer*>();
+    QVERIFY(clearing);
+    QVERIFY(!clearing->isActive());
+    QCoreApplication::processEvents();
     QCOMPARE(word.text(), QStringLiteral("Sending\u2026"));
     word.Show(TestFeedbackLabel::SentWord(), 50);
     QTRY_COMPARE(word.text(), QString());

@@ -374,7 +374,7 @@ class VSConfigEditorPanelTest : public QObject {
     if (freedLater) {
       f.vestro.accepting = true;
       QTRY_VERIFY(f.panel.config != nullptr);
-      QTest::qWait(100);
+      f.Settle();
       QVERIFY(presenter.shown.isEmpty());
       return;
     }

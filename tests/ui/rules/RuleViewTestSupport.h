@@ -1,13 +1,10 @@
 #pragma once
 // Helpers for the tests of the rule editor view: its parts written as one line of text, presses
 // on parts, answers to the popup menus the view opens, and a show window with stack and zone names.
-#include <QApplication>
-#include <QMenu>
-#include <QPointer>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 
+#include "MenuAnswers.h"
 #include "RuleTestSupport.h"
 #include "model/RuleNumbers.h"
 #include "phrases/EditorWindowLists.h"
@@ -105,50 +102,6 @@ inline VSRulePart::Part Find(const VSRuleView& view, const QString& text, qsizet
 inline QPoint Centre(const VSRulePart& part) {
   return QPoint(int(part.x + part.width / 2) + 1, int(part.y + part.height / 2) + 1);
 }
-
-// Answers the menus that pop up from now on, one answer each: the item with the text is chosen,
-// an empty text (or a disabled item) dismisses the menu. What each menu showed is kept: one line per item, "-" for a
-// separator, "*" before a ticked and "~" before a disabled item.
-class MenuAnswers : public QObject {
- public:
-  explicit MenuAnswers(QStringList answers) : mAnswers(std::move(answers)) {
-    mTimer.setInterval(5);
-    connect(&mTimer, &QTimer::timeout, this, &MenuAnswers::Poll);
-    mTimer.start();
-  }
-  QList<QStringList> shown;
-  bool AllUsed() const { return mAnswers.isEmpty(); }
-
- private:
-  void Poll() {
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (!menu || menu == mLast) return;
-    mLast = menu;
-    QStringList items;
-    for (QAction* action : menu->actions()) {
-      if (action->isSeparator()) {
-        items << QStringLiteral("-");
-        continue;
-      }
-      items << QString(action->isChecked() ? "*" : "") + QString(action->isEnabled() ? "" : "~") + action->text();
-    }
-    shown << items;
-    const QString answer = mAnswers.isEmpty() ? QString() : mAnswers.takeFirst();
-    for (QAction* action : menu->actions()) {
-      // A disabled item cannot be chosen: the menu is dismissed as a user would leave it.
-      if (!answer.isEmpty() && action->text() == answer && action->isEnabled()) {
-        menu->setActiveAction(action);
-        QTest::keyClick(menu, Qt::Key_Return);
-        return;
-      }
-    }
-    menu->close();
-  }
-
-  QStringList mAnswers;
-  QTimer mTimer;
-  QPointer<QMenu> mLast;  // a menu answered; a new one may take its address
-};
 
 // A show with these stack and zone names.
 class ShowLists : public EditorWindowLists {

@@ -247,7 +247,7 @@ class CueEditorPageTest : public QObject {
     QCOMPARE(data.value("effects").toString(),
              QStringLiteral("{\"effects\":[{\"kind\":\"square\",\"channels\":\"5 thru 8\",\"low\":0,\"high\":100,"
                             "\"period\":2,\"spread\":0}]}"));
-    EventLoopWait::Pause(200);
+    QVERIFY(WaitPainted(viewer()));
     DrawnControlTest::Keep(DrawnControlTest::Grab(mHarness->window), QStringLiteral("weblib-cue-effects"));
     Evaluate(viewer(), "document.querySelector('.tab[data-tab=levels]').click()");
   }
@@ -318,7 +318,7 @@ class CueEditorPageTest : public QObject {
     Type("9 thru 20");
     Type("@ 80");
     Evaluate(viewer(), "document.getElementById('notices').replaceChildren()");
-    EventLoopWait::Pause(300);
+    QVERIFY(WaitPainted(viewer()));
     DrawnControlTest::Keep(DrawnControlTest::Grab(mHarness->window),
                            QStringLiteral("weblib-cue-editor-") + (dark ? "dark" : "light"));
   }

@@ -194,15 +194,24 @@ class StationPageTest : public QObject {
     window().storeErrors.insert("stations/3/html/2.layout", 403);
     viewer().SendMessage("saveLayout");
     QVERIFY(WaitForMessage("layoutNotSaved"));
-    EventLoopWait::Pause(100);
     QCOMPARE(Payload("layoutNotSaved").value("code"), QJsonValue("403"));
-    QStringList answers;
-    for (const QList<QVariant>& m : *mSpy)
-      if (m[0].toString().startsWith(QLatin1String("layout"))) answers << m[0].toString();
-    QCOMPARE(answers, QStringList{"layoutNotSaved"});
     QCOMPARE(Evaluate(viewer(), "document.querySelectorAll('.control').length").toInt(), 3);
     QCOMPARE(Evaluate(viewer(), "document.querySelectorAll('.notice-error').length").toInt(), 0);
     QCOMPARE(window().controller.files.value("stations/3/html/2.layout"), kLayout);
+    // Saves are answered in order: an answer that comes after a later save's store landed is that
+    // save's, and by then the refused one has had every answer it gets.
+    window().storeErrors.clear();
+    viewer().SendMessage("saveLayout");
+    qsizetype answersWhenStored = -1;
+    QVERIFY(EventLoopWait::Until(
+        [&] {
+          if (answersWhenStored < 0 && window().controller.files.value("stations/3/html/2.layout") != kLayout)
+            answersWhenStored = LayoutAnswers().size();
+          return answersWhenStored >= 0 && LayoutAnswers().size() > answersWhenStored;
+        },
+        kTimeout));
+    QCOMPARE(LayoutAnswers(), (QStringList{"layoutNotSaved", "layoutSaved"}));
+    window().controller.files.insert("stations/3/html/2.layout", kLayout);
   }
 
   void unreadableLayoutIsLeftAlone() {
@@ -210,8 +219,10 @@ class StationPageTest : public QObject {
     viewer().SendMessage("editLayout", {QStringLiteral("{\"stationID\":3,\"pageID\":1,\"layoutWidth\":640,\"layoutHeight\":400,\"layoutScaleMode\":4}")});
     viewer().SendMessage("editLayout", {QString::fromLatin1(kEdit)});
     QVERIFY(WaitFor(viewer(), "document.querySelector('.notice-error') && document.querySelector('.notice-error').textContent.includes('cannot be read')"));
+    const qsizetype answered = LayoutAnswers().size();
     viewer().SendMessage("saveLayout");
-    EventLoopWait::Pause(100);
+    // Answered once its requests are done: whatever it would write has been written by then.
+    QVERIFY(EventLoopWait::Until([&] { return LayoutAnswers().size() > answered; }, kTimeout));
     QCOMPARE(window().controller.files.value("stations/3/html/2.layout"), QByteArray("{broken"));
     Evaluate(viewer(), "document.getElementById('notices').replaceChildren()");
   }
@@ -248,7 +259,7 @@ class StationPageTest : public QObject {
                                   .arg(layout.count("\"type\""))));
     Click(".tool[title^='Add a text label']");
     QVERIFY(WaitFor(viewer(), "document.querySelector('.control-vsLabel:last-of-type .control-text') !== null"));
-    EventLoopWait::Pause(300);
+    QVERIFY(WaitPainted(viewer()));
     const QJsonObject box =
         QJsonDocument::fromJson(Evaluate(viewer(), "JSON.stringify([...document.querySelectorAll('.control-vsLabel')]"
                                                    ".pop().querySelector('.control-text').getBoundingClientRect())")
@@ -274,7 +285,7 @@ class StationPageTest : public QObject {
     QVERIFY(WaitFor(viewer(), QStringLiteral("document.documentElement.dataset.scheme === '%1'").arg(dark ? "dark" : "light")));
     Click(".tool[title^='Add a coloured panel']");
     Key("Tab");
-    EventLoopWait::Pause(300);
+    QVERIFY(WaitPainted(viewer()));
     DrawnControlTest::Keep(DrawnControlTest::Grab(mHarness->window), QStringLiteral("weblib-station-") + (dark ? "dark" : "light"));
   }
 
@@ -289,6 +300,13 @@ class StationPageTest : public QObject {
     Evaluate(viewer(), QStringLiteral("document.querySelector('.stage').dispatchEvent(new KeyboardEvent('keydown', "
                                       "{key: '%1', bubbles: true, cancelable: true, %2}))")
                            .arg(QLatin1String(key), QLatin1String(extra)));
+  }
+  // The answers to saves so far, in order.
+  QStringList LayoutAnswers() const {
+    QStringList answers;
+    for (const QList<QVariant>& m : *mSpy)
+      if (m[0].toString().startsWith(QLatin1String("layout"))) answers << m[0].toString();
+    return answers;
   }
   bool WaitForMessage(const char* name) {
     return EventLoopWait::Until([&] {

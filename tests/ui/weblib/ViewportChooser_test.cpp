@@ -3,7 +3,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "EventLoopWait.h"
 #include "../controls/DrawnControlTestSupport.h"
 #include "PreferencesModule.h"
 #include "TestRegistry.h"
@@ -139,7 +138,7 @@ class ViewportChooserTest : public QObject {
     ViewportChooserWindow dialog;
     dialog.List->setSelectedRow(3);
     dialog.show();
-    EventLoopWait::Pause(50);
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     DrawnControlTest::Keep(DrawnControlTest::Grab(dialog), QStringLiteral("weblib-viewport-chooser-") + (dark ? "dark" : "light"));
   }
 };

@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 #include "../controls/popovers/PopoverTestSupport.h"
 #include "EventLoopWait.h"
@@ -138,9 +139,9 @@ class WebLibBridgeTest : public QObject {
     QCOMPARE(reply.value("ok").toBool(), false);
     QCOMPARE(reply.value("code").toString(), QStringLiteral("-1"));
     QVERIFY(reply.value("error").toString().contains("not a file of this show"));
-    EventLoopWait::Pause(20);
-    QVERIFY(window().log.isEmpty());
-    QCOMPARE(Seen(viewer()).size(), 0);
+    QVERIFY(SaveMarker());
+    QVERIFY2(OnlyTheMarkerLogged(), qPrintable(window().log.join(u'\n')));
+    QCOMPARE(Seen(viewer()).size(), 1);
   }
 
   // A file or folder the page would make where no project file could hold it (Save would write
@@ -179,9 +180,10 @@ class WebLibBridgeTest : public QObject {
     QCOMPARE(reply.value("code").toString(), QStringLiteral("-1"));
     QVERIFY2(reply.value("error").toString().contains(ProjectBounds::RefusedPath(path)),
              qPrintable(reply.value("error").toString()));
-    EventLoopWait::Pause(20);
-    QVERIFY(window().log.isEmpty());
-    QCOMPARE(Seen(viewer()).size(), 0);
+    QVERIFY(SaveMarker());
+    QVERIFY2(OnlyTheMarkerLogged(), qPrintable(window().log.join(u'\n')));
+    QCOMPARE(Seen(viewer()).size(), 1);
+    init();
     QVERIFY(!window().controller.files.contains(path));
     // Reading and removing it are no writes.
     for (const char* other : {"loadFile", "deleteFile"})
@@ -477,6 +479,21 @@ class WebLibBridgeTest : public QObject {
  private:
   WebLibViewer& viewer() { return *mHarness->viewer; }
   ShowWindow& window() { return mHarness->window; }
+  // Every line the queue logged (its steps, then the store) names the marker's path.
+  bool OnlyTheMarkerLogged() {
+    const QStringList& log = window().log;
+    return !log.isEmpty() && log.constLast() == QLatin1String("store marker.txt") &&
+           std::ranges::all_of(log, [](const QString& line) { return line.endsWith(QLatin1String(" marker.txt")); });
+  }
+  // A store the page makes after a refused request, as a marker: once the page has heard it was
+  // stored, whatever the refused request had queued or sent to the page would have come before.
+  bool SaveMarker() {
+    const QJsonObject reply =
+        Request(viewer(), "saveFile", QStringLiteral("{\"path\":\"marker.txt\",\"uuid\":\"m\",\"data\":\"aGVsbG8=\"}"));
+    const bool heard = reply.value("ok").toBool() && WaitFor(viewer(), "window.seen.length >= 1");
+    window().controller.files.remove("marker.txt");
+    return heard;
+  }
   static VSScriptWindow* OpenScriptWindow() {
     for (QWidget* widget : QApplication::topLevelWidgets())
       if (auto* window = qobject_cast<VSScriptWindow*>(widget); window && window->isVisible() && !window->closing())

@@ -55,6 +55,14 @@ inline bool WaitFor(WebLibViewer& viewer, const QString& condition, int timeout 
   return false;
 }
 
+// Waits until the page has drawn what it changed: three animation frames have begun since the
+// call, so the frame holding the change has been handed to the view, and the view has taken it.
+inline bool WaitPainted(WebLibViewer& viewer) {
+  Evaluate(viewer, QStringLiteral("window.framesDrawn = 0; { const next = () => { if (++window.framesDrawn < 3) "
+                                  "requestAnimationFrame(next); }; requestAnimationFrame(next); }"));
+  return WaitFor(viewer, QStringLiteral("window.framesDrawn >= 3")) && EventLoopWait::Turn();
+}
+
 // The messages the page has received, as JSON text lists: ["name", "arg", ...].
 inline QJsonArray Seen(WebLibViewer& viewer) {
   return QJsonDocument::fromJson(Evaluate(viewer, QStringLiteral("JSON.stringify(window.seen || [])")).toString().toUtf8())

@@ -1,6 +1,8 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
+#include <functional>
 
 #include "../DrawnControlTestSupport.h"
 #include "PopoverTestSupport.h"
@@ -28,15 +30,22 @@ struct ScheduleFixture {
     for (qint64 row = 0; row < list->RowCount(); ++row) rows << list->CellText(row, 0);
     return rows;
   }
+  // Ascending, with no time twice ("MM:SS" sorts as text).
+  bool Sorted() const {
+    const QStringList rows = Rows();
+    return std::adjacent_find(rows.begin(), rows.end(), std::greater_equal<>()) == rows.end();
+  }
   // Types an entry into the cell in edit and commits it with Return (the list commits from the
-  // event loop), then lets the deferred sort and focus run.
+  // event loop), then waits for the deferred sort and focus: the rows ascending with no time
+  // twice, and the list holding the focus.
   void Commit(const QString& entry, bool settle = true) {
     auto* editor = list->findChild<QLineEdit*>();
     QVERIFY(editor);
     editor->setText(entry);
     QTest::keyClick(editor, Qt::Key_Return);
     QTRY_COMPARE(list->editingRow(), qint64(-1));
-    if (settle) QTest::qWait(20);
+    if (!settle) return;
+    QTRY_VERIFY(Sorted() && list->hasFocus());
   }
   void Edit(qint64 row, const QString& entry) {
     list->setSelectedRow(row);
@@ -212,7 +221,8 @@ class VSHourlyScheduleTest : public QObject {
     // busy machine; the case is then not reached.
     if (f.Rows() != QStringList{"20:00", "01:15"}) QSKIP("the sort ran before the window could close");
     f.trigger.Fire();
-    QTest::qWait(20);
+    // Once the window is gone, its sort can no longer run.
+    QTRY_VERIFY(!f.window);
     QCOMPARE(f.button.schedule(), (QList<qint16>{1200, 75}));
   }
 
