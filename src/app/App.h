@@ -260,6 +260,9 @@ class App : public QObject {
   void DeviceBecameConnectedHandler(WaitForConnectionWindow* window, Vestro* vestro, const QString& showPath);
   // The show is loaded, or failed to load: it is no longer on its way.
   void DropPending(const QString& serialNumber, const QString& showPath);
+  // A show was taken by a window on its way or let go: what the navigator offers for it (Rename
+  // Show, Delete Show) follows at once, also on the toolbar, which otherwise follows the selection.
+  void EditorRegistryChanged() const;
   void LookUpFirmwareFiles();
   // Opens each project with work an earlier program left (gate/LeftWorkOffers.cpp).
   void OfferLeftWorkAtStart();

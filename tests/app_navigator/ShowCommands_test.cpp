@@ -283,8 +283,19 @@ class ShowCommandsTest : public QObject {
     Controller c;
     QVERIFY(c.Start(f, {"Gala", "Tour"}, "Gala"));
     QVERIFY(c.Open(f, 2));
+    // The toolbar's button follows the window taking the show and letting it go, with the show
+    // selected all along.
+    f.SelectDevice(f.ShowRow(c.vestro, "Tour"));
+    const auto deleteButton = [&] {
+      for (const QAction* button : f.navigator->WindowToolbar()->Buttons())
+        if (button->text() == QStringLiteral("Delete Show")) return button->isEnabled();
+      return false;
+    };
+    QVERIFY(deleteButton());
     f.app.InvokeEditorWindow(c.vestro, "shows/Tour/");
+    QVERIFY(!deleteButton());
     QVERIFY(QTest::qWaitFor([&] { return f.editors.size() == 1; }, 10000));
+    QVERIFY(!deleteButton());
     f.presenter.answer = Button::Action;
     f.navigator->DoRenameShow(c.vestro, "Tour", "World Tour");
     f.SelectDevice(f.ShowRow(c.vestro, "Tour"));
@@ -311,9 +322,7 @@ class ShowCommandsTest : public QObject {
     QVERIFY(window);
     f.app.HandleEditorWindowClosed(window);
     delete window;
-    // The toolbar follows at the next change of selection.
-    f.SelectDevice(f.ShowRow(c.vestro, "Gala"));
-    f.SelectDevice(f.ShowRow(c.vestro, "Tour"));
+    QVERIFY(deleteButton());
     QVERIFY(f.navigator->MenuEnableRenameShow());
     QCOMPARE(Offered(f, &f.devices(), "Rename Show"), (QList<bool>{true, true}));
     QCOMPARE(Offered(f, &f.devices(), "Delete Show"), (QList<bool>{true, true, true}));

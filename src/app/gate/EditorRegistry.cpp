@@ -43,6 +43,7 @@ void App::HandleEditorWindowClosed(QWidget* window) {
   for (qsizetype i = mEditorWindowList.size() - 1; i >= 0; --i) {
     if (mEditorWindowList.at(i).editorWindow == window) mEditorWindowList.removeAt(i);
   }
+  EditorRegistryChanged();
 }
 
 bool App::ProjectFileTaken(const QString& file, const QWidget* except) const {
@@ -79,4 +80,9 @@ void App::DropPending(const QString& serialNumber, const QString& showPath) {
   mPendingShows.removeIf([&](const EditorWindowEntry& entry) {
     return entry.serialNumber == serialNumber && entry.showPath == showPath;
   });
+  EditorRegistryChanged();
+}
+
+void App::EditorRegistryChanged() const {
+  if (NavigatorWindowBase* navigator = OpenNavigatorWindow()) navigator->RefreshDeviceList();
 }

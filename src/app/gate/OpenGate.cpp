@@ -225,10 +225,12 @@ void App::ContinueAfterChecks(Vestro* vestro, const QString& showPath) {
       return;
     }
     mPendingShows.append(EntryFor(vestro, showPath));
+    EditorRegistryChanged();
     LoadShowConfiguration(vestro, showPath, QString());
     return;
   }
   mPendingShows.append(EntryFor(vestro, showPath));
+  EditorRegistryChanged();
   // Changes a program left unpacked are looked for first (off the UI thread: each left show is
   // walked for its last change), and offered back before anything is unpacked over them. The look
   // at start holds what it finds until it ends: this one waits for it.
@@ -341,6 +343,7 @@ void App::ConfigLoadedHandler(VSShowConfig* config) {
   EditorWindowEntry entry = EntryFor(vestro, config->bundlePath().isEmpty() ? config->showPath() : config->bundlePath());
   entry.editorWindow = window;
   mEditorWindowList.append(entry);
+  EditorRegistryChanged();
   window->show();
   window->raise();
   window->activateWindow();
