@@ -425,8 +425,9 @@ PluginResource::JsonFile PluginResource::ReadJsonFile(QByteArrayView data, bool 
     }
   file.object = JsonReading::ParseObject(data, &file.error);
   if (!instanceFile || !file.object.is_object()) return file;
-  if (const auto it = file.object.find("instances"); it != file.object.end())
-    file.instancesHeld = HeldAnew(*it);
+  // A file without instances holds none: held as such, so its record is no change of it.
+  const auto it = file.object.find("instances");
+  file.instancesHeld = HeldAnew(it != file.object.end() ? *it : Json());
   return file;
 }
 

@@ -168,6 +168,34 @@ class PluginResourceTest : public QObject {
     QCOMPARE(std::dynamic_pointer_cast<PluginResource>(p->Clone())->instancesError, p->instancesError);
   }
 
+  // An instance file that holds no instances (none there, or another member only) is no change
+  // of the record's: the plugin is not edited once loaded, and a store of its code leaves the
+  // file as it is (it had been taken as changed for good, and its store wrote "instances": null,
+  // which the next load refused).
+  void instanceFileWithoutInstancesIsNoChange_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("empty object") << QByteArray("{}");
+    QTest::newRow("another member") << QByteArray(R"({"other":1})");
+    QTest::newRow("instances") << QByteArray(R"({"instances":{"main":{"zone":"UTC"}}})");
+  }
+  void instanceFileWithoutInstancesIsNoChange() {
+    QFETCH(QByteArray, content);
+    PluginSetup s;
+    s.PutAll("Clock");
+    s.vestro.files.insert("plugins/Clock.conf", content);
+    const auto p = s.Loaded("Clock");
+    QVERIFY(p->valid);
+    QVERIFY(!p->IsInstancesChanged());
+    QVERIFY(!p->Touched());
+    p->code = QStringLiteral("export const a = 2;");
+    QVERIFY(p->Touched());
+    p->Store();
+    QVERIFY(QTest::qWaitFor([&] { return s.window.idle(); }, 20000));
+    QCOMPARE(s.vestro.files.value("plugins/Clock.conf"), content);
+    QCOMPARE(s.vestro.files.value("plugins/Clock/plugin.js"), QByteArray("export const a = 2;"));
+    QVERIFY(!p->Touched());
+  }
+
   // A meta.json that declares more settings than a plugin has is refused as it is read, and the
   // record keeps what it had; one at the bound is read whole.
   void settingsBounded_data() {
