@@ -55,8 +55,8 @@ class OfflineFileService : public QObject {
  public:
   // Delay of the first delivery after a request.
   static constexpr int kDeliveryDelayMs = 1;
-  // The outcomes one turn of the event loop delivers at most, and the entries a listing's worker
-  // hands over at a time.
+  // The outcomes one turn of the event loop delivers at most, and the entries of a listing the
+  // interface takes in one turn (its worker hands the whole listing over at once).
   static constexpr int kDeliveriesPerTurn = 256;
   static constexpr int kListingSliceEntries = 256;
   // The message shown when a listing finds the project folder gone.
