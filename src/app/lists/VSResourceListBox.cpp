@@ -3,6 +3,7 @@
 #include "lists/VSResourceListBox.h"
 
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QPointer>
 #include <algorithm>
 #include <typeinfo>
@@ -106,6 +107,23 @@ VSResourceListBox::~VSResourceListBox() {
   model()->disconnect(this);
   // The rows' data may outlive the list (an owner keeps a reference): none keeps pointing here.
   mIndex.Clear();
+}
+
+void VSResourceListBox::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) {
+  const QModelIndex current = currentIndex();
+  const auto removed = [&](const QModelIndex& index) {
+    return index.parent() == parent && index.row() >= start && index.row() <= end;
+  };
+  if (current.isValid() && removed(current) && !selectionModel()->isRowSelected(current.row(), current.parent())) {
+    QModelIndex kept;
+    for (const QModelIndex& index : selectionModel()->selectedRows())
+      if (!removed(index)) {
+        kept = index;
+        break;
+      }
+    selectionModel()->setCurrentIndex(kept, QItemSelectionModel::NoUpdate);
+  }
+  VSFileListbox::rowsAboutToBeRemoved(parent, start, end);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -32,6 +32,7 @@
 // The owner hooks (unset ones answer as noted) and signals:
 #include <QDateTime>
 #include <QList>
+#include <QModelIndex>
 #include <QPointer>
 #include <QSet>
 #include <QString>
@@ -200,6 +201,11 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  // A row the program selects leaves the view's current row where the last click put it; were
+  // that row removed, the view would select the row after it, unasked and unreported, and the
+  // owner would go on showing the record it showed. The current row moves to the selected one
+  // (or to none) first.
+  void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
 
  private:
   class CycleReplies;

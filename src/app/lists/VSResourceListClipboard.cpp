@@ -130,6 +130,10 @@ bool VSResourceListBox::PasteFromClipboard() {
     return true;
   }
   if (!bundle) return false;
+  // A paste chooses the pasted row, so the page first leaves the record it shows, as a user's
+  // choice of a row makes it: its edits are stored, or they stay on the page, told, and nothing
+  // is pasted. Left after the paste, the leave would meet rows the paste has changed under it.
+  if (SelectionWillChange && selectedRow() >= 0 && SelectionWillChange(selectedRow(), -1)) return true;
   for (qsizetype i = 0; i < bundle->res.size(); ++i) {
     const std::shared_ptr<Resource> res = bundle->res.at(i);
     if (!res) continue;
@@ -183,6 +187,9 @@ void VSResourceListBox::PasteResource(std::shared_ptr<Resource> res) {
     }
   }
   AddResourceWithID(res->resID, res, QString(), recordType, QDateTime());
+  // The row holds the record as it is being stored: pasted, it is no edit of the page's.
+  if (const VSResourceListRowDataPtr data = rowData(RowWithResource(res)); data && !data->resCopy)
+    data->resCopy = res->Clone();
   if (mEditorWindow) {
     const std::shared_ptr<PendingStore> ticket =
         mEditorWindow->BeginStore(resourceName + u' ' + res->IDString() + QStringLiteral(" could not be pasted."));
@@ -198,7 +205,13 @@ void VSResourceListBox::PasteResource(std::shared_ptr<Resource> res) {
                                  }),
         false);
   }
-  setSelectedRow(RowWithID(res->resID, QString(), recordType));
+  // The pasted row is chosen as the user would choose it, so the page shows the record pasted and
+  // what is typed next goes into it; pasted over the row shown, the row's record is another one.
+  const qint64 pasted = RowWithID(res->resID, QString(), recordType);
+  if (pasted >= 0 && pasted == selectedRow())
+    emit UserChanged();
+  else
+    ChooseRow(pasted);
   selectIDAfterRefresh = res->resID;
 }
 

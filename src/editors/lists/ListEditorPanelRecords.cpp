@@ -303,6 +303,14 @@ void ListEditorPanel::StoreFinished(const std::shared_ptr<AppliedStore>& store, 
     rd->resCopy = store->previousCopy;
   }
   if (store->wasNew) mNewResource = store->oldID;
+  // A listing while the store waited may have given the old file a row of its own; the record
+  // takes that file back, and the listing's view of it goes, unless it is shown or edited.
+  for (qint64 other = mObjectList->RowCount() - 1; other >= 0; --other) {
+    const VSResourceListRowDataPtr od = mObjectList->rowData(other);
+    if (od && !od->folder && od->res() && od->res() != record && od->res() != mShown && od->resID() == store->oldID &&
+        !HoldsEdits(od->res()))
+      mObjectList->RemoveRow(other);
+  }
   mObjectList->RefreshRowWithResource(record, false);
   mObjectList->SortWithNoUpdates();
   // The window tells the refusal, and a leave waiting for this store (Close, Quit, Save) stays.
@@ -552,8 +560,21 @@ void ListEditorPanel::Duplicate(qint64 srcID, qint64 dstID) {
                              over->lastModified = QDateTime();
                            mObjectList->selectIDAfterRefresh = dstID;
                            Reload();
+                         } else if (guard) {
+                           // The copy's row goes again with the listing.
+                           RefreshList();
                          }
                          ticket->Answer(result, false);
                        }),
                    false);
+  // The copy is listed at once, as a pasted record is, so that no New takes its number while the
+  // copy waits in the queue.
+  if (mObjectList->RowWithID(dstID, QString(), mObjectList->recordType) < 0) {
+    const std::shared_ptr<Resource> listed = copy->Clone();
+    mObjectList->AddResourceWithID(dstID, listed, QString(), mObjectList->recordType, QDateTime());
+    if (const VSResourceListRowDataPtr row = mObjectList->rowData(mObjectList->RowWithResource(listed)))
+      row->resCopy = listed->Clone();
+    mObjectList->RefreshRowWithResource(listed, false);
+    UpdateListCaption();
+  }
 }

@@ -47,7 +47,8 @@
 using Button = DialogPresenter::Button;
 
 namespace {
-const QList<quint32> kSeeds = {1, 3, 12, 13, 14, 19, 22, 24, 29, 34, 36, 37, 42, 43, 45, 50, 52, 54, 55, 56, 58, 59};
+const QList<quint32> kSeeds = {1,  2,  3,  4,  8,  9,  12, 13, 14, 16, 19, 22, 24, 25, 29, 30, 34, 36,
+                               37, 40, 42, 43, 45, 46, 48, 49, 50, 51, 52, 54, 55, 56, 58, 59, 60};
 // The number whose store the controller refuses; the walk's numbers are 1 to it.
 constexpr qint64 kRefused = 9;
 
@@ -125,6 +126,16 @@ class MacrosWalkTest : public QObject {
     return ListEditorTest::ListEditors().constFirst().editor.storedName(file);
   }
 
+  // Whether the row holds edits whose store the controller refused: the window keeps them,
+  // whichever record is shown now, and Close asks about them; the row waits for the user.
+  static bool HoldsKeptEdits(const Walk& walk, const VSResourceListRowData& data) {
+    const std::shared_ptr<Resource> record = data.res();
+    if (!record || (data.resCopy && record->IsEqualTo(data.resCopy.get()))) return false;
+    const QString named = QStringLiteral("Macro %1 ").arg(data.resID());
+    const QStringList kept = walk.show.window->keptStores();
+    return std::any_of(kept.cbegin(), kept.cend(), [&](const QString& store) { return store.startsWith(named); });
+  }
+
   // What the window still waits for; empty once it is quiet.
   static QString Waiting(Walk& walk) {
     if (!walk.panel) return QStringLiteral("no page");
@@ -136,7 +147,8 @@ class MacrosWalkTest : public QObject {
       const VSResourceListRowDataPtr data = list->rowData(row);
       // A row marked to be read again is not quiet yet; the record the page holds an edit of, or
       // makes anew, waits for the user.
-      if (!data || (data->resID() == walk.Shown() && walk.panel->HasPendingEdits())) continue;
+      if (!data || (data->resID() == walk.Shown() && walk.panel->HasPendingEdits()) || HoldsKeptEdits(walk, *data))
+        continue;
       if (data->loading || data->dirty)
         return QStringLiteral("row %1 (macro %2) %3")
             .arg(row)
@@ -174,9 +186,7 @@ class MacrosWalkTest : public QObject {
       const QString path = shown->Path();
       listed << path;
       if (!files.contains(path)) {
-        // The record the page holds an edit of that the controller refused: the window keeps it.
-        if (data->resID() == walk.Shown() && walk.panel->HasPendingEdits() && !walk.show.window->keptStores().isEmpty())
-          continue;
+        if (HoldsKeptEdits(walk, *data)) continue;
         return path + QStringLiteral(" listed, not on the controller");
       }
       const std::shared_ptr<Resource> stored = shown->Clone();
@@ -275,6 +285,8 @@ class MacrosWalkTest : public QObject {
         const QString name = QStringLiteral("N%1").arg(++walk.names);
         ListEditorTest::Retype(header->NameField(), name);
         QTest::keyClick(header->NameField(), Qt::Key_Tab);
+        // An edit typed while a store is out is stored behind it, once it is answered.
+        if (walk.show.window->storesPending()) Touch(walk, shown);
         return QStringLiteral("typed name %1 on macro %2, not applied").arg(name).arg(shown);
       }
       case 3: {
