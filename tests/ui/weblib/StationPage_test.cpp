@@ -198,18 +198,12 @@ class StationPageTest : public QObject {
     QCOMPARE(Evaluate(viewer(), "document.querySelectorAll('.control').length").toInt(), 3);
     QCOMPARE(Evaluate(viewer(), "document.querySelectorAll('.notice-error').length").toInt(), 0);
     QCOMPARE(window().controller.files.value("stations/3/html/2.layout"), kLayout);
-    // Saves are answered in order: an answer that comes after a later save's store landed is that
-    // save's, and by then the refused one has had every answer it gets.
+    // Saves are answered in order: once a later save is answered, the refused one has had every
+    // answer it gets. (The later save's store and its answer may come in one turn.)
     window().storeErrors.clear();
     viewer().SendMessage("saveLayout");
-    qsizetype answersWhenStored = -1;
-    QVERIFY(EventLoopWait::Until(
-        [&] {
-          if (answersWhenStored < 0 && window().controller.files.value("stations/3/html/2.layout") != kLayout)
-            answersWhenStored = LayoutAnswers().size();
-          return answersWhenStored >= 0 && LayoutAnswers().size() > answersWhenStored;
-        },
-        kTimeout));
+    QVERIFY(EventLoopWait::Until([&] { return LayoutAnswers().contains(QStringLiteral("layoutSaved")); }, kTimeout));
+    QVERIFY(window().controller.files.value("stations/3/html/2.layout") != kLayout);
     QCOMPARE(LayoutAnswers(), (QStringList{"layoutNotSaved", "layoutSaved"}));
     window().controller.files.insert("stations/3/html/2.layout", kLayout);
   }
