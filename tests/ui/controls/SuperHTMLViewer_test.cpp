@@ -185,16 +185,20 @@ class SuperHTMLViewerTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(Evaluate(viewer.page(), QStringLiteral("window.clicks")).toInt() == clicks, kLoadTimeout);
     // Whatever was going to reach the desktop has done so once the sentinel, asked for by the
     // page after the clicks and scripts, arrives after it.
-    // A navigation the page was asked for, refused or not, may replace the document under the
-    // script that asks for the sentinel and drop it: it is asked for again, now and then, until it
-    // comes (each ask is after the clicks and scripts all the same).
+    // A navigation the page was asked for, refused or not, may replace the document (with the
+    // engine's error page, which opens no window) under the script that asks for the sentinel: it
+    // is asked for again, now and then, from the links page loaded anew where the page has left it
+    // (each ask is after the clicks and scripts all the same).
     const QUrl sentinel(QStringLiteral("https://vestro.test/sentinel"));
     int looks = 0;
     QVERIFY(QTest::qWaitFor(
         [&] {
           if (desktop.opened.contains(sentinel)) return true;
-          if (looks++ % 50 == 0)
+          if (looks++ % 50 == 0) {
+            if (looks > 1 && viewer.page()->url() != QUrl(QStringLiteral("http://vestro.test/")))
+              viewer.setHtml(links, QUrl(QStringLiteral("http://vestro.test/")));
             viewer.page()->runJavaScript(QStringLiteral("window.open('%1');").arg(sentinel.toString()));
+          }
           return false;
         },
         kLoadTimeout));
