@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cerrno>
 
 #include "DebugExtensions.h"
@@ -35,6 +36,17 @@ class SocketListener : public VSHTTPListener {
   std::vector<SocketCall> calls;
   std::function<void()> onCall;
 };
+
+// Nothing is left that could bring the listener more: the connection is closed, no timer of the
+// socket runs, and what was posted meanwhile has been handled.
+bool Quiet(VSHTTPSocket& socket) {
+  const QList<QAbstractSocket*> connections = socket.findChildren<QAbstractSocket*>();
+  const QList<QTimer*> timers = socket.findChildren<QTimer*>();
+  return std::all_of(connections.cbegin(), connections.cend(),
+                     [](const QAbstractSocket* c) { return c->state() == QAbstractSocket::UnconnectedState; }) &&
+         std::none_of(timers.cbegin(), timers.cend(), [](const QTimer* t) { return t->isActive(); }) &&
+         EventLoopWait::PostedHandled();
+}
 
 // A port on 127.0.0.1 where nothing listens.
 quint16 ClosedHTTPPort() {
@@ -218,7 +230,7 @@ class VSHTTPSocketTest : public QObject {
     socket.Release();
     socket.Release();
     QCOMPARE(released.size(), 1);
-    QTest::qWait(800);
+    QVERIFY(Quiet(socket));
     QVERIFY(listener.calls.empty());
     QVERIFY(socket.isReleased());
   }
@@ -404,7 +416,7 @@ class VSHTTPSocketTest : public QObject {
     socket.UploadFormData(Url(QStringLiteral("upload")), QStringLiteral("vsfile"), QStringLiteral("a.bin"), "x",
                           &listener);
     QVERIFY(released.wait(5000));
-    QTest::qWait(600);
+    QVERIFY(Quiet(socket));
     QCOMPARE(listener.calls.size(), size_t(1));
   }
 };

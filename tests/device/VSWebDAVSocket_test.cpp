@@ -717,7 +717,8 @@ class VSWebDAVSocketTest : public QObject {
 
   void cancelForListener() {
     // The reply comes after the listener has gone away.
-    mPeer->steps = {{300, Status(207, kListing), {}}};
+    bool replied = false;
+    mPeer->steps = {{300, Status(207, kListing), [&] { replied = true; }}};
     auto listener = std::make_unique<Recorder>();
     Recorder other;
     VSWebDAVSocket socket(&mOwner, QString());
@@ -730,11 +731,13 @@ class VSWebDAVSocketTest : public QObject {
     VSWebDAVSocket otherSocket(&otherOwner, QString());
     QSignalSpy otherReleased(&otherSocket, &VSWebDAVSocket::Released);
     otherSocket.DeleteFileAtPath(QStringLiteral("x"), &other, 1);
-    QTest::qWait(50);
+    QTRY_VERIFY_WITH_TIMEOUT(mPeer->request.contains("\r\n\r\n"), 20000);
     // The destructor cancels; a use of the destroyed listener would trip the address sanitizer.
     listener.reset();
     QCOMPARE(released.size(), 1);
-    QTest::qWait(500);
+    // The peer has sent its reply, and what its arrival set under way has run.
+    QTRY_VERIFY_WITH_TIMEOUT(replied, 20000);
+    QVERIFY(EventLoopWait::PostedHandled());
     QCOMPARE(released.size(), 1);
     // Another listener's request goes on.
     QVERIFY(WaitReleased(otherSocket, otherReleased));
@@ -817,7 +820,8 @@ class VSWebDAVSocketTest : public QObject {
     };
     Start(socket, QStringLiteral("list"), &listener);
     QVERIFY(WaitReleased(socket, released, 30000));
-    QTest::qWait(50);
+    // Slices are read in queued calls: any left would have come by now.
+    QVERIFY(EventLoopWait::PostedHandled());
     QVERIFY(listener.events.size() > 0);
     QVERIFY2(listener.events.size() < kFiles, qPrintable(QString::number(listener.events.size())));
     QVERIFY(!listener.events.last().startsWith(u"END"));

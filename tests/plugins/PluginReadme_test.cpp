@@ -750,7 +750,12 @@ class PluginReadmeTest : public QObject {
     QVERIFY(view.converting());
     QVERIFY(shown.wait(kShownWithin));
     QCOMPARE(view.toPlainText().simplified(), QStringLiteral("Fast The second."));
-    QTest::qWait(1000);  // the first conversion ends meanwhile and changes nothing
+    // The first conversion changes nothing: once no conversion and no page building is left
+    // under way, and what they posted has been handled, nothing more can come of it.
+    QTRY_VERIFY_WITH_TIMEOUT(view.findChildren<PluginReadmeConversion*>().isEmpty() &&
+                                 view.findChildren<QFutureWatcherBase*>().isEmpty(),
+                             60000);
+    QVERIFY(EventLoopWait::PostedHandled());
     QCOMPARE(shown.size(), 1);
     QCOMPARE(view.toPlainText().simplified(), QStringLiteral("Fast The second."));
 

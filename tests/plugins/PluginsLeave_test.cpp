@@ -23,6 +23,8 @@
 #include <type_traits>
 
 #include "../app_editor/EditorWayOut.h"
+#include "EventLoopWait.h"
+#include "HeldReply.h"
 #include "PluginCodePanel.h"
 #include "PluginMetaEditorPanel.h"
 #include "PluginResource.h"
@@ -275,8 +277,9 @@ class PluginsLeaveTest : public QObject {
     bool waited = offline;
     const int quit = show.Leave(way, !refused, [&] {
       if (offline) return;
-      QTest::qWait(200);
-      waited = show.window && show.window->isVisible() && show.presenter.shown.isEmpty() &&
+      // The store waits for its answer, and what the window set under way meanwhile has run.
+      waited = ReplyHeldAtProxy(show.proxy, edit.file) && EventLoopWait::PostedHandled() && show.window &&
+               show.window->isVisible() && show.presenter.shown.isEmpty() &&
                show.window->currentPanel() == panel.data();
       QVERIFY(show.Release());
     });
@@ -331,7 +334,7 @@ class PluginsLeaveTest : public QObject {
       show.presenter.shown.clear();
       QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
       QTRY_COMPARE_WITH_TIMEOUT(show.presenter.messages(), QStringList{kPluginsLeaveRefusal}, 10000);
-      QTest::qWait(200);
+      QVERIFY(EditorTest::WaitIdle(show.window));
       QVERIFY(show.window && show.window->isVisible() && !show.window->closing());
       QVERIFY(!show.app->quitting());
       QCOMPARE(show.window->currentPanel(), panel.data());

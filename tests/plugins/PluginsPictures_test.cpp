@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "DesktopAppearance.h"
+#include "EventLoopWait.h"
 #include "HelpExtensions.h"
 #include "PluginMetaEditorPanel.h"
 #include "PluginSettingsPanel.h"
@@ -120,7 +121,8 @@ class PluginsPicturesTest : public QObject {
         panel->ShowTabPanel(tab);  // also from the metadata editor, which leaves Overview selected
       }
       if (tab == PluginsEditorPanel::kInstances) panel->SettingsPanel()->InstanceList()->setCurrentRow(0);
-      QTest::qWait(50);
+      // The tab's layout and paint, posted, are done before the picture.
+      QVERIFY(EventLoopWait::PostedHandled());
       const QString name = QStringLiteral("Plugins-%1-%2")
                                .arg(tab == PluginsEditorPanel::kOverview      ? "Overview"
                                     : tab == PluginsEditorPanel::kInstances   ? "Instances"
@@ -136,7 +138,7 @@ class PluginsPicturesTest : public QObject {
     panel->ShowTabPanel(PluginsEditorPanel::kOverview);
     panel->List()->setCurrentItem(Show::Row(panel, QStringLiteral("Broken")));
     QTRY_VERIFY(panel->DisplayedPlugin() && panel->DisplayedPlugin()->valid);
-    QTest::qWait(50);
+    QVERIFY(EventLoopWait::PostedHandled());
     problems = WindowFit::Shoot(*show.window, QStringLiteral("Plugins-UnreadableMeta-%1").arg(DesktopAppearance::Name(dark)),
                                 QSize(1100, 760), readable);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));

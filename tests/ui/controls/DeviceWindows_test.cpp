@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "DrawnControlTestSupport.h"
+#include "EventLoopWait.h"
 #include "MarkupProbe.h"
 #include "TestRegistry.h"
 #include "TimeoutWatch.h"
@@ -88,8 +89,12 @@ class WaitForConnectionWindowTest : public QObject {
     QFETCH(qint64, state);
     WaitForConnectionWindow window(&mController, "/sdcard/show1");
     QSignalSpy spy(&window, &WaitForConnectionWindow::DeviceBecameConnected);
+    TimeoutWatch timeouts;
     window.open();
-    QTest::qWait(3 * WaitForConnectionWindow::kPollMs);
+    const QList<QTimer*> timers = window.findChildren<QTimer*>();
+    QCOMPARE(timers.size(), 1);
+    // Three polls have looked at the state, and left it waiting (or one told early).
+    QTRY_VERIFY_WITH_TIMEOUT(timeouts.intervals(timers.first()).size() >= 3 || !spy.isEmpty(), 20000);
     QCOMPARE(spy.size(), 0);
     QVERIFY(window.isVisible());
     mController.onlineState = state;
@@ -123,14 +128,23 @@ class WaitForConnectionWindowTest : public QObject {
   void handlerRunningItsOwnLoop() {
     WaitForConnectionWindow window(&mController, "/sdcard/show1");
     int calls = 0;
-    connect(&window, &WaitForConnectionWindow::DeviceBecameConnected, this, [&calls] {
+    bool pollingInHandler = true;
+    QPointer<QTimer> poll;
+    connect(&window, &WaitForConnectionWindow::DeviceBecameConnected, this, [&] {
       ++calls;
-      QTest::qWait(4 * WaitForConnectionWindow::kPollMs);
+      // A loop of its own, as a message box runs: the poll that would raise the event again is
+      // not running by then.
+      QVERIFY(EventLoopWait::PostedHandled());
+      pollingInHandler = poll && poll->isActive();
     });
     window.open();
+    const QList<QTimer*> timers = window.findChildren<QTimer*>();
+    QCOMPARE(timers.size(), 1);
+    poll = timers.first();
     mController.onlineState = Device::kStateAnswering;
     QTRY_VERIFY(!window.isVisible());
     QCOMPARE(calls, 1);
+    QVERIFY(!pollingInHandler);
   }
 
   void cancelAndEscape_data() {
@@ -143,6 +157,9 @@ class WaitForConnectionWindowTest : public QObject {
     WaitForConnectionWindow window(&mController, "/sdcard/show1");
     QSignalSpy spy(&window, &WaitForConnectionWindow::DeviceBecameConnected);
     window.open();
+    const QList<QTimer*> timers = window.findChildren<QTimer*>();
+    QCOMPARE(timers.size(), 1);
+    const QPointer<QTimer> poll = timers.first();
     if (escape) {
       QTest::keyClick(&window, Qt::Key_Escape);
     } else {
@@ -151,7 +168,9 @@ class WaitForConnectionWindowTest : public QObject {
     QVERIFY(!window.isVisible());
     QCOMPARE(window.result(), int(QDialog::Rejected));
     mController.onlineState = Device::kStateAnswering;
-    QTest::qWait(3 * WaitForConnectionWindow::kPollMs);
+    // Closed, it polls no more: nothing is left that could tell.
+    QVERIFY(!poll || !poll->isActive());
+    QVERIFY(EventLoopWait::PostedHandled());
     QCOMPARE(spy.size(), 0);
   }
 
