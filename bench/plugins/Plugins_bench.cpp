@@ -177,56 +177,6 @@ class PluginsBench : public QObject {
       view.setPlainText(QString());
     }
   }
-
-  // The shapes whose layout held the interface, at 1, 10 and 100 times a size: the time until the
-  // page is shown whole, and the longest stall of the interface thread while it comes in and while
-  // the viewer is made narrower and wider four times after (each change laid out to the page's
-  // end). Within the page's bounds the stall grows with the size; beyond them it stays.
-  void readmeGrowth_data() {
-    QTest::addColumn<QString>("markdown");
-    const QString table = QStringLiteral("|a|b|\n|-|-|\n") + QStringLiteral("|a|b|\n").repeated(127) + u'\n';
-    for (const int times : {1, 10, 100}) {
-      QTest::newRow(qPrintable(QStringLiteral("tables of 128 rows, %1x4").arg(times))) << table.repeated(4 * times);
-      QTest::newRow(qPrintable(QStringLiteral("headings, %1x1,000").arg(times)))
-          << QStringLiteral("# h\n\n").repeated(1000 * times);
-      QTest::newRow(qPrintable(QStringLiteral("code, %1x10 KB").arg(times)))
-          << QStringLiteral("```\n") + QStringLiteral("var line = 'of code';\n").repeated(480 * times) +
-                 QStringLiteral("```\n");
-    }
-  }
-  void readmeGrowth() {
-    QFETCH(QString, markdown);
-    ReadmeView view;
-    view.resize(580, 400);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
-    QSignalSpy shown(&view, &ReadmeView::ReadmeShown);
-    StallProbe probe;
-    QElapsedTimer clock;
-    probe.Start();
-    clock.start();
-    view.ShowReadme(markdown, QByteArray());
-    QVERIFY(StallProbe::RunUntil([&] { return !shown.isEmpty(); }, 120000));
-    const qint64 whole = clock.elapsed();
-    probe.Stop();
-    const qint64 coming = probe.LongestGapMs();
-    const auto laidOut = [&view] {
-      const QTextBlock last = view.document()->lastBlock();
-      return last.layout() && last.layout()->lineCount() > 0;
-    };
-    QVERIFY(StallProbe::RunUntil(laidOut, 60000));
-    probe.Start();
-    clock.restart();
-    for (const int width : {560, 540, 620, 580}) {
-      view.resize(width, 400);
-      QVERIFY(StallProbe::RunUntil(laidOut, 60000));
-    }
-    probe.Stop();
-    qInfo("%s, %lld characters: shown whole after %lld ms (%d blocks), longest stall %lld ms; four changes of width "
-          "laid out in %lld ms, longest stall %lld ms",
-          QTest::currentDataTag(), qint64(markdown.size()), whole, view.document()->blockCount(), coming,
-          clock.elapsed(), probe.LongestGapMs());
-  }
 };
 
 VS_TEST(PluginsBench)

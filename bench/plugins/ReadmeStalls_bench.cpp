@@ -1,6 +1,6 @@
 // The readme viewer's longest turn of the interface thread, at 1, 10 and 100 times a size of the
 // shapes whose layout held it: many small tables, one table of the most cells with ever longer
-// cells, headings, a plain-text readme up to the longest shown, a numbered list. Measured while
+// cells, headings, a plain-text readme up to the longest shown, a numbered list, a block of code. Measured while
 // the page comes in, and while the viewer's edge is dragged (a width change a frame, 60 a second,
 // each laid out as the viewer does, in steps) and laid out to its end after. Within the page's
 // bounds the whole time grows with the size and the longest turn stays; beyond them both stay.
@@ -43,6 +43,9 @@ class ReadmeStallsBench : public QObject {
                  .repeated(PluginReadme::kLongestReadme / 100 / 80 * times)
           << true;
       row("numbered list") << QStringLiteral("1. a\n").repeated(300 * times) << false;
+      row("code") << QStringLiteral("```\n") + QStringLiteral("var line = 'of code';\n").repeated(480 * times) +
+                         QStringLiteral("```\n")
+                  << false;
     }
   }
   void longestTurn() {
