@@ -16,6 +16,7 @@
 #include "WindowFit.h"
 #include "base/SuperListBox.h"
 #include "panels/EditorPanelView.h"
+#include "transport/VSHTTPSocket.h"
 #include "views/CPUInfoViewPanel.h"
 #include "views/ClockViewPanel.h"
 #include "views/LogViewPanel.h"
@@ -128,7 +129,10 @@ class StatusPageTest : public QObject {
     log->ResetButton()->click();
     QCOMPARE(presenter.messages(), QStringList{QStringLiteral("Are you sure you want to clear the system log?")});
     QVERIFY(!page);
-    QCOMPARE(mController.Printed(QStringLiteral("EXE"), 300), QStringList());
+    // A request holds its connection until answered, and the peer prints each request before it
+    // answers: once none is held, every request sent has been printed.
+    QTRY_VERIFY_WITH_TIMEOUT(mController.vestro->findChildren<VSHTTPSocket*>().isEmpty(), 10000);
+    QCOMPARE(mController.Printed(QStringLiteral("EXE")), QStringList());
   }
 
   void leavingStopsTheClock() {

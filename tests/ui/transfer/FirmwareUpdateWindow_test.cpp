@@ -16,6 +16,7 @@
 #include "catalogue/Touchscreen.h"
 #include "firmware/FirmwareUpdateWindow.h"
 #include "firmware/TFTPWriteClient.h"
+#include "transport/VSHTTPSocket.h"
 
 using Kind = FirmwareUpdateWindow::LineKind;
 using Button = DialogPresenter::Button;
@@ -174,7 +175,10 @@ class FirmwareUpdateWindowTest : public QObject {
       QCOMPARE(chooser.requests.first().nameFilter, QStringLiteral("x-application/vestro (*.v3f)"));
       QCOMPARE(chooser.requests.first().actionCaption, QStringLiteral("Update"));
     }
-    QVERIFY(mController.Lines(200).filter(QStringLiteral("UPLOAD")).isEmpty());
+    // An upload holds its connection until answered, and the peer prints each request before it
+    // answers: once none is held, every upload sent has been printed.
+    QTRY_VERIFY_WITH_TIMEOUT(vestro.findChildren<VSHTTPSocket*>().isEmpty(), 10000);
+    QVERIFY(mController.Lines().filter(QStringLiteral("UPLOAD")).isEmpty());
   }
 
   // A Vestro 3 Slot runs no firmware below 5.1.0: the update is refused with the version named.
