@@ -151,7 +151,10 @@ class ContractPage : public VSEditorPanel {
     if (!touched()) return true;
     const QString text = field->text();
     if (text.contains(u'?')) {
-      DialogPresenter::Ask(MessageDialog{MessageDialog::Icon::Caution, {}, "\"?\" is not allowed here.", {}});
+      MessageDialog refusal;
+      refusal.icon = MessageDialog::Icon::Caution;
+      refusal.message = QStringLiteral("\"?\" is not allowed here.");
+      DialogPresenter::Ask(refusal);
       return false;
     }
     ++unanswered;

@@ -109,8 +109,11 @@ inline void Dismiss(ShowEditorWindow* window, int ms = 10000) {
   bool cancelled = false;
   QObject::connect(window, &ShowEditorWindow::CloseCancelled, window, [&cancelled] { cancelled = true; });
   window->CloseWindow();
-  QTest::qWaitFor([&] { return gone.isNull() || cancelled; }, ms);
-  QTest::qWaitFor(
+  // The window is destroyed whatever the waits find, so that the next test starts without it; a
+  // wait that ran out is still the test's failure.
+  if (!QTest::qWaitFor([&] { return gone.isNull() || cancelled; }, ms))
+    QTest::qFail("the window neither closed nor refused to close", __FILE__, __LINE__);
+  const bool listsAnswered = QTest::qWaitFor(
       [&] {
         if (!gone) return true;
         const QList<VSResourceListBox*> lists = gone->findChildren<VSResourceListBox*>();
@@ -118,6 +121,7 @@ inline void Dismiss(ShowEditorWindow* window, int ms = 10000) {
                             [](const VSResourceListBox* list) { return list->listingInProgress(); });
       },
       ms);
+  if (!listsAnswered) QTest::qFail("a list of the refused window was still reading", __FILE__, __LINE__);
   delete gone.data();
 }
 

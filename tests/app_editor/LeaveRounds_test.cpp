@@ -36,7 +36,9 @@ class AskingPage : public VSEditorPanel {
   bool StorePendingEdits() override {
     if (!touched()) return true;
     ++asked;
-    MessageDialog question{MessageDialog::Icon::Caution, {}, "Apply the change?", {}};
+    MessageDialog question;
+    question.icon = MessageDialog::Icon::Caution;
+    question.message = QStringLiteral("Apply the change?");
     if (!DialogPresenter::AskAbout(this, question)) return false;
     EditorWindow* window = editorWindow();
     const std::shared_ptr<PendingStore> pending = window->BeginStore("Could not store the page.");

@@ -278,16 +278,6 @@ struct LeaveChange {
   QString refusal;
 };
 
-// Chooses the action of a menu the page builds, as the user picks it.
-bool LeaveChangePick(const std::unique_ptr<QMenu>& menu, qint64 tag) {
-  for (QAction* action : menu->actions())
-    if (action->isEnabled() && action->data().toLongLong() == tag && !action->isSeparator()) {
-      action->trigger();
-      return true;
-    }
-  return false;
-}
-
 // The sheet of the kind over the page's window, once it shows.
 template <typename Sheet>
 Sheet* LeaveChangeSheet(VSEditorPanel* page) {

@@ -69,9 +69,9 @@ struct Show {
                              item == QLatin1String("Notes") ? QStringLiteral("SETTINGS") : QStringLiteral("RESOURCES"));
     // The section changes once the page before it has stored what it held.
     Panel* panel = nullptr;
-    QTest::qWaitFor([&] { return !window->leavingSection() && (panel = dynamic_cast<Panel*>(window->currentPanel())); },
-                    10000);
-    if (!panel) return nullptr;
+    if (!QTest::qWaitFor(
+            [&] { return !window->leavingSection() && (panel = dynamic_cast<Panel*>(window->currentPanel())); }, 10000))
+      return nullptr;
     if (waitForFile && !QTest::qWaitFor([&] { return panel->config != nullptr; }, 10000)) return nullptr;
     return panel;
   }
@@ -132,12 +132,12 @@ struct Project {
   VariablesEditorPanel* Variables() {
     window->SelectItemByName(QStringLiteral("Variables"), QStringLiteral("RESOURCES"));
     VariablesEditorPanel* panel = nullptr;
-    QTest::qWaitFor(
+    const bool shown = QTest::qWaitFor(
         [&] {
           return !window->leavingSection() && (panel = dynamic_cast<VariablesEditorPanel*>(window->currentPanel()));
         },
         10000);
-    return panel;
+    return shown ? panel : nullptr;
   }
   // A file of the project folder.
   QByteArray File(const QString& name) const {
