@@ -492,9 +492,12 @@ void ListEditorPanel::DeleteSelected() {
 
 // The deleted record leaves the list at once, edits and all: a row kept for its unapplied edits
 // would otherwise outlive the listing and be stored again when left. The panel showing it clears.
-// Both go by the file: the row's record may have been read again meanwhile.
+// Both go by the file: the row's record may have been read again meanwhile. A record applied
+// after its deletion was asked for stays: the queue stores it after the deletion, anew.
 void ListEditorPanel::RecordDeleted(const QString& path) {
   const qint64 row = RowOfPath(path);
+  if (const VSResourceListRowDataPtr rd = mObjectList->rowData(row); rd && rd->res() && Storing(rd->res().get()))
+    return;
   const bool shown = !mViewPath.isEmpty() && mViewPath.compare(path, Qt::CaseInsensitive) == 0;
   {
     const QSignalBlocker quiet(mObjectList);

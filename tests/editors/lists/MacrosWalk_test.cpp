@@ -477,6 +477,40 @@ class MacrosWalkTest : public QObject {
     QCOMPARE(StoredName(walk.List()->rowData(0)->res()->StringValue()), QStringLiteral("Three"));
   }
 
+  // A record renamed and applied while its deletion is out is stored after the deletion, by the
+  // queue's order: its row stays and shows what its file holds.
+  void appliedAfterItsDeletionStays() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    Walk walk(0);
+    walk.show.replyDelay = 1;
+    QVERIFY(walk.show.Start({{editor.Path(1), editor.file(1, QStringLiteral("One"))},
+                             {editor.Path(3), editor.file(3, QStringLiteral("Three"))}}));
+    walk.panel = walk.show.Select(editor.item, QStringLiteral("RESOURCES"), 2);
+    QVERIFY(walk.panel);
+    ListEditorTest::Show::SelectRow(walk.panel, 1);
+    QTRY_COMPARE(walk.Header()->NameField()->mText(), QStringLiteral("Three"));
+    QVERIFY(Quiet(walk));
+    walk.show.presenter.answer = Button::Action;
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    walk.panel->DeleteSelected();
+    for (const QString& name : {QStringLiteral("Kept"), QStringLiteral("Kept again")}) {
+      ListEditorTest::Retype(walk.Header()->NameField(), name);
+      QTest::keyClick(walk.Header()->NameField(), Qt::Key_Tab);
+      QVERIFY(walk.panel->ApplyButton()->isEnabled());
+      QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    }
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QVERIFY(Quiet(walk));
+    QCOMPARE(StoredName(walk.show.File(editor.Path(3))), QStringLiteral("Kept again"));
+    const qint64 row = walk.List()->RowWithID(3, QString(), walk.List()->recordType);
+    QVERIFY(row >= 0);
+    QCOMPARE(StoredName(walk.List()->rowData(row)->res()->StringValue()), QStringLiteral("Kept again"));
+    QCOMPARE(walk.List()->RowCount(), qint64(2));
+    // The page goes on showing it: nothing it showed was deleted in the end.
+    QCOMPARE(walk.Selected(), qint64(3));
+    QCOMPARE(walk.Header()->NameField()->mText(), QStringLiteral("Kept again"));
+  }
+
   void walk_data() {
     QTest::addColumn<quint32>("seed");
     for (const quint32 seed : WalkSeeds()) QTest::addRow("seed %u", seed) << seed;
