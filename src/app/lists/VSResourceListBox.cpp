@@ -854,6 +854,13 @@ qint64 VSResourceListBox::RowWithCategory(const QString& name) const {
   return FirstRow(mIndex.WithCategory(name), [](const VSResourceListRowData& data) { return data.folder; });
 }
 
+void VSResourceListBox::RecordRewritten(qint64 id, const QString& category, const Resource* writer) {
+  VSResourceListRowData* data = DataWithID(id, category, recordType);
+  if (!data || !data->res() || data->res().get() == writer) return;
+  mRereads.Drop(data->res().get());
+  data->lastModified = QDateTime();
+}
+
 qint64 VSResourceListBox::RowWithID(qint64 id, const QString& category, qint64 type) const {
   const VSResourceListRowData* data = DataWithID(id, category, type);
   return data ? RowOf(mIndex.ItemOf(*data)) : -1;

@@ -169,7 +169,10 @@ void ListEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVarian
   const VSResourceListRowDataPtr rd = mObjectList->rowData(row);
   if (!mObjectList->rereads().Take(object, rowRecord, rd.get(), mObjectList->IsResourceUnsaved(rowRecord))) return;
   mUnreadable.removeAll(rowRecord.get());
-  if (row == SelectedRow()) {
+  // The page takes the copy in place of the record it shows, or into the chosen row it left empty
+  // while the record loaded; a page showing another record (the new one, or one whose row the list
+  // chose for a listing) keeps it, and its edits.
+  if (rowRecord == mShown || (!mShown && row == SelectedRow())) {
     ShowRecord(object, false);
     mDeleteButton->setEnabled(true);
     CheckTouched();
@@ -283,6 +286,8 @@ void ListEditorPanel::StoreFinished(const std::shared_ptr<AppliedStore>& store, 
     if (removed != AsyncItem::kResultSuccess)
       (void)AppliedStore::TellOldFileKept(editorWindow(), this, RecordName(store->oldID), RecordName(store->newID),
                                           mKind.resourceName.toLower(), removed);
+    // A row the listing gave the file while the store waited holds another record: read anew.
+    mObjectList->RecordRewritten(store->newID, QString(), store->record.get());
     store->pending->Answer(result);
     if (!guard) return;
     ApplyEditsMadeMeanwhile();
@@ -555,12 +560,7 @@ void ListEditorPanel::Duplicate(qint64 srcID, qint64 dstID) {
                        [this, guard, dstID, ticket](const std::shared_ptr<Resource>&, qint64 result, const QVariant&) {
                          if (guard && result == AsyncItem::kResultSuccess) {
                            ApplyEditsMadeMeanwhile();
-                           // A listing tells dates to the second: a copy stored over a record in
-                           // the second it last changed would pass for unchanged, so the row's
-                           // date is forgotten and the listing reads the record again.
-                           if (const VSResourceListRowDataPtr over = mObjectList->rowData(
-                                   mObjectList->RowWithID(dstID, QString(), mObjectList->recordType)))
-                             over->lastModified = QDateTime();
+                           mObjectList->RecordRewritten(dstID, QString(), nullptr);
                            mObjectList->selectIDAfterRefresh = dstID;
                            Reload();
                          } else if (guard) {
