@@ -169,10 +169,7 @@ void ListEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVarian
   const VSResourceListRowDataPtr rd = mObjectList->rowData(row);
   if (!mObjectList->rereads().Take(object, rowRecord, rd.get(), mObjectList->IsResourceUnsaved(rowRecord))) return;
   mUnreadable.removeAll(rowRecord.get());
-  // The page takes the copy in place of the record it shows, or into the chosen row it left empty
-  // while the record loaded; a page showing another record (the new one, or one whose row the list
-  // chose for a listing) keeps it, and its edits.
-  if (rowRecord == mShown || (!mShown && row == SelectedRow())) {
+  if (row == SelectedRow()) {
     ShowRecord(object, false);
     mDeleteButton->setEnabled(true);
     CheckTouched();
