@@ -854,8 +854,8 @@ qint64 VSResourceListBox::RowWithCategory(const QString& name) const {
   return FirstRow(mIndex.WithCategory(name), [](const VSResourceListRowData& data) { return data.folder; });
 }
 
-void VSResourceListBox::RecordRewritten(qint64 id, const QString& category, const Resource* writer) {
-  VSResourceListRowData* data = DataWithID(id, category, recordType);
+void VSResourceListBox::RecordRewritten(qint64 id, const Resource* writer) {
+  VSResourceListRowData* data = DataWithID(id, QString(), recordType);
   if (!data || !data->res() || data->res().get() == writer) return;
   mRereads.Drop(data->res().get());
   data->lastModified = QDateTime();

@@ -139,7 +139,7 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   // paste, a copy): a read of the row's record on its way may bring the file from before it, and a
   // listing tells dates to the second, so the row forgets its read and its date and the next
   // listing reads it again. The row of `writer`, holding what was written, keeps them.
-  void RecordRewritten(qint64 id, const QString& category, const Resource* writer);
+  void RecordRewritten(qint64 id, const Resource* writer);
   // How many records may be on their way at once (the file channel's pool serves them side by
   // side); 1 reads one after the other.
   qsizetype parallelLoads = 1;

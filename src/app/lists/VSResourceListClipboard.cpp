@@ -203,7 +203,7 @@ void VSResourceListBox::PasteResource(std::shared_ptr<Resource> res) {
                                    // A read of the row asked while earlier stores of the number
                                    // waited may have brought one of theirs.
                                    if (list && result == AsyncItem::kResultSuccess)
-                                     list->RecordRewritten(stored->resID, QString(), nullptr);
+                                     list->RecordRewritten(stored->resID, nullptr);
                                    ChangeAnswered(*window, list, stored->Path(), result);
                                    ticket->Answer(result, false);
                                  }),

@@ -284,7 +284,7 @@ void ListEditorPanel::StoreFinished(const std::shared_ptr<AppliedStore>& store, 
       (void)AppliedStore::TellOldFileKept(editorWindow(), this, RecordName(store->oldID), RecordName(store->newID),
                                           mKind.resourceName.toLower(), removed);
     // A row the listing gave the file while the store waited holds another record: read anew.
-    mObjectList->RecordRewritten(store->newID, QString(), store->record.get());
+    mObjectList->RecordRewritten(store->newID, store->record.get());
     store->pending->Answer(result);
     if (!guard) return;
     ApplyEditsMadeMeanwhile();
@@ -557,7 +557,7 @@ void ListEditorPanel::Duplicate(qint64 srcID, qint64 dstID) {
                        [this, guard, dstID, ticket](const std::shared_ptr<Resource>&, qint64 result, const QVariant&) {
                          if (guard && result == AsyncItem::kResultSuccess) {
                            ApplyEditsMadeMeanwhile();
-                           mObjectList->RecordRewritten(dstID, QString(), nullptr);
+                           mObjectList->RecordRewritten(dstID, nullptr);
                            mObjectList->selectIDAfterRefresh = dstID;
                            Reload();
                          } else if (guard) {
