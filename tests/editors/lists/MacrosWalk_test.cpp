@@ -415,19 +415,24 @@ class MacrosWalkTest : public QObject {
     // The account of a fault found below reads the window only while it is there.
     if (window.isNull()) walk.show.window = nullptr;
     bool asked = false;
+    bool questioned = false;
     bool toldFailure = false;
     QStringList told;
     for (qsizetype index = before; index < walk.show.presenter.shown.size(); ++index) {
       const MessageDialog& dialog = walk.show.presenter.shown.at(index);
       told << dialog.message;
       asked = asked || dialog.alternateCaption == QLatin1String("Discard Changes");
+      questioned = questioned || dialog.cancelVisible;
       toldFailure = toldFailure || dialog.message.contains(QLatin1String("could not"));
     }
     const QString closeTold = QStringLiteral(" (told at the close: %1)").arg(told.join(QStringLiteral(" | ")));
     // A store the leave makes that is refused is told, and the window stays with the edit.
     const bool refusedAtLeave = toldFailure && !window.isNull();
-    if (kept && !asked && !refusedAtLeave) return QStringLiteral("an edit kept, Close did not ask") + closeTold;
-    if (!asked && !window.isNull() && !refusedAtLeave)
+    // A question the page asks before it stores (a number taken by another record), answered
+    // Cancel, ends the close there: the window stays with everything it holds.
+    const bool cancelledAtLeave = questioned && answer == Button::Cancel && !window.isNull();
+    if (kept && !asked && !refusedAtLeave && !cancelledAtLeave) return QStringLiteral("an edit kept, Close did not ask") + closeTold;
+    if (!asked && !window.isNull() && !refusedAtLeave && !cancelledAtLeave)
       return QStringLiteral("Close asked nothing and the window stays") + closeTold;
     if (asked && pendingTo != kRefused && !kept)
       return QStringLiteral("Close asked with no edit kept: ") + walk.show.presenter.shown.constLast().explanation;
