@@ -402,6 +402,7 @@ class MacrosWalkTest : public QObject {
     if (const QString fault = Check(walk); !fault.isEmpty()) return fault;
     const bool kept = !walk.show.window->keptStores().isEmpty();
     const qint64 pendingTo = walk.panel->HasPendingEdits() ? walk.Header()->NumberField()->text().toLongLong() : -1;
+    const qint64 shownAtClose = walk.Shown();
     const Button answer = walk.Answer();
     walk.show.presenter.answer = answer;
     walk.Note(QStringLiteral("Close (answers %1)%2").arg(ButtonName(answer)).arg(kept ? ", an edit kept" : ""));
@@ -442,8 +443,20 @@ class MacrosWalkTest : public QObject {
     }
     if (window.isNull()) {
       walk.show.window = nullptr;
-      const QMap<QString, QByteArray> files = ShowFilesSnapshot::Files(walk.Folder());
-      if (asked && files != walk.quiet) return QStringLiteral("a discarded close changed files");
+      QMap<QString, QByteArray> files = ShowFilesSnapshot::Files(walk.Folder());
+      QMap<QString, QByteArray> quiet = walk.quiet;
+      // The page's own leave stores the edit it shows before the window asks about the rest, as
+      // choosing another row would: the files of that record may change.
+      if (pendingTo >= 0) {
+        const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+        for (const qint64 number : {pendingTo, shownAtClose}) {
+          QString path = editor.Path(number);
+          while (path.startsWith(u'/')) path.remove(0, 1);
+          files.remove(path);
+          quiet.remove(path);
+        }
+      }
+      if (asked && files != quiet) return QStringLiteral("a discarded close changed files");
     }
     return QString();
   }
