@@ -20,6 +20,7 @@
 #include "base/SuperPushButton.h"
 #include "base/SuperSpriteButton.h"
 #include "base/SuperTextField.h"
+#include "transport/ListenerErrors.h"
 #include "editor/DuplicateWindow.h"
 #include "lists/VSResourceListBox.h"
 #include "lists/VSResourceListRowData.h"
@@ -477,7 +478,11 @@ void ListEditorPanel::DeleteSelected() {
       editor->BeginStore(RecordName(record->resID) + QStringLiteral(" could not be deleted."));
   ticket->setRefusalEnd(QStringLiteral("It stays in the list."));
   editor->AsyncAdd(AsyncItem::DeleteFile(path, QVariant(),
-                                         [this, guard, path, ticket](const QString&, qint64 result, const QVariant&) {
+                                         [this, guard, path, ticket](const QString&, qint64 answer, const QVariant&) {
+                                           // A file already gone (a cut before) is what the
+                                           // deletion was for.
+                                           const qint64 result =
+                                               answer == ListenerErrors::kNotFound ? AsyncItem::kResultSuccess : answer;
                                            if (guard && result == AsyncItem::kResultSuccess) {
                                              RecordDeleted(path);
                                              if (mKind.reloadAfterDelete) {

@@ -430,8 +430,9 @@ class MacrosWalkTest : public QObject {
     // A store the leave makes that is refused is told, and the window stays with the edit.
     const bool refusedAtLeave = toldFailure && !window.isNull();
     // A question the page asks before it stores (a number taken by another record), answered
-    // Cancel, ends the close there: the window stays with everything it holds.
-    const bool cancelledAtLeave = questioned && answer == Button::Cancel && !window.isNull();
+    // other than with its action (Cancel, or a button it does not show, which the stand-in
+    // presenter gives all the same), ends the close there: the window stays with all it holds.
+    const bool cancelledAtLeave = questioned && answer != Button::Action && !window.isNull();
     if (kept && !asked && !refusedAtLeave && !cancelledAtLeave) return QStringLiteral("an edit kept, Close did not ask") + closeTold;
     if (!asked && !window.isNull() && !refusedAtLeave && !cancelledAtLeave)
       return QStringLiteral("Close asked nothing and the window stays") + closeTold;
@@ -569,6 +570,32 @@ class MacrosWalkTest : public QObject {
     const qint64 row = walk.List()->RowWithID(3, QString(), walk.List()->recordType);
     QVERIFY(row >= 0);
     QCOMPARE(StoredName(walk.List()->rowData(row)->res()->StringValue()), QStringLiteral("Second"));
+  }
+
+  // A record deleted after a cut has removed its file is deleted: the file gone is what the
+  // deletion was for, so nothing is told as refused and the row goes, its edit with it.
+  void deletedAfterItsCutIsGone() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    Walk walk(0);
+    walk.show.replyDelay = 1;
+    QVERIFY(walk.show.Start({{editor.Path(1), editor.file(1, QStringLiteral("One"))},
+                             {editor.Path(3), editor.file(3, QStringLiteral("Three"))}}));
+    walk.panel = walk.show.Select(editor.item, QStringLiteral("RESOURCES"), 2);
+    QVERIFY(walk.panel);
+    ListEditorTest::Show::SelectRow(walk.panel, 1);
+    QTRY_COMPARE(walk.Header()->NameField()->mText(), QStringLiteral("Three"));
+    QVERIFY(Quiet(walk));
+    walk.show.presenter.answer = Button::Action;
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    QVERIFY(walk.List()->EditCut());
+    ListEditorTest::Retype(walk.Header()->NameField(), QStringLiteral("Edited"));
+    walk.panel->DeleteSelected();
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QVERIFY(Quiet(walk));
+    for (const MessageDialog& dialog : std::as_const(walk.show.presenter.shown))
+      QVERIFY2(!dialog.message.contains(QLatin1String("could not")), qPrintable(dialog.message));
+    QVERIFY(walk.show.File(editor.Path(3)).isEmpty());
+    QCOMPARE(walk.List()->RowWithID(3, QString(), walk.List()->recordType), qint64(-1));
   }
 
   void walk_data() {
