@@ -200,10 +200,6 @@ void VSResourceListBox::PasteResource(std::shared_ptr<Resource> res) {
         AsyncItem::StoreResource(res->Clone(), QVariant(),
                                  [window = mEditorWindow, list = QPointer<VSResourceListBox>(this), ticket](
                                      const std::shared_ptr<Resource>& stored, qint64 result, const QVariant&) {
-                                   // A read of the row asked while earlier stores of the number
-                                   // waited may have brought one of theirs.
-                                   if (list && result == AsyncItem::kResultSuccess)
-                                     list->RecordRewritten(stored->resID, nullptr);
                                    ChangeAnswered(*window, list, stored->Path(), result);
                                    ticket->Answer(result, false);
                                  }),

@@ -530,48 +530,6 @@ class MacrosWalkTest : public QObject {
     QCOMPARE(walk.Header()->NameField()->mText(), QStringLiteral("Kept again"));
   }
 
-  // A record pasted over a row whose stores still wait is stored after them. A read of the row
-  // asked meanwhile brings one of theirs, and a listing tells dates to the second: once the paste
-  // is stored the row is read again and shows what its file holds.
-  void pastedOverWaitingStoresIsReadAnew() {
-    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
-    Walk walk(0);
-    walk.show.replyDelay = 1;
-    QVERIFY(walk.show.Start({{editor.Path(1), editor.file(1, QStringLiteral("One"))},
-                             {editor.Path(3), editor.file(3, QStringLiteral("Three"))}}));
-    walk.panel = walk.show.Select(editor.item, QStringLiteral("RESOURCES"), 2);
-    QVERIFY(walk.panel);
-    ListEditorTest::Show::SelectRow(walk.panel, 1);
-    QTRY_COMPARE(walk.Header()->NameField()->mText(), QStringLiteral("Three"));
-    QVERIFY(Quiet(walk));
-    // The controller writes each store, but its answers wait: the second store waits in the queue.
-    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold PUT"), QStringLiteral("HOLDING")));
-    for (const QString& name : {QStringLiteral("First"), QStringLiteral("Second")}) {
-      ListEditorTest::Retype(walk.Header()->NameField(), name);
-      QTest::keyClick(walk.Header()->NameField(), Qt::Key_Tab);
-      QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
-    }
-    QVERIFY(EventLoopWait::Until([&] { return StoredName(walk.show.File(editor.Path(3))) == QLatin1String("First"); },
-                                 10000));
-    QVERIFY(walk.List()->EditCopy());
-    walk.show.presenter.answer = Button::Action;
-    QVERIFY(walk.List()->EditPaste());
-    walk.panel->RefreshList();
-    const auto readsDone = [&] {
-      const qint64 row = walk.List()->RowWithID(3, QString(), walk.List()->recordType);
-      const VSResourceListRowDataPtr data = walk.List()->rowData(row);
-      return !walk.List()->listingInProgress() && data && !data->dirty &&
-             !walk.List()->rereads().OnItsWay(data->res().get());
-    };
-    QVERIFY(EventLoopWait::Until(readsDone, 10000));
-    QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
-    QVERIFY(Quiet(walk));
-    QCOMPARE(StoredName(walk.show.File(editor.Path(3))), QStringLiteral("Second"));
-    const qint64 row = walk.List()->RowWithID(3, QString(), walk.List()->recordType);
-    QVERIFY(row >= 0);
-    QCOMPARE(StoredName(walk.List()->rowData(row)->res()->StringValue()), QStringLiteral("Second"));
-  }
-
   // A record deleted after a cut has removed its file is deleted: the file gone is what the
   // deletion was for, so nothing is told as refused and the row goes, its edit with it.
   void deletedAfterItsCutIsGone() {
