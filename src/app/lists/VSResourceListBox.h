@@ -136,7 +136,7 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   // the owner asks for. The owner hands each reply to Take and each failure to Failed.
   RecordRereads& rereads() { return mRereads; }
   // A change of the show wrote the file of the row with that number (a store of another record, a
-  // paste, a copy): a read of the row's record on its way may bring the file from before it, and a
+  // copy): a read of the row's record on its way may bring the file from before it, and a
   // listing tells dates to the second, so the row forgets its read and its date and the next
   // listing reads it again. The row of `writer`, holding what was written, keeps them.
   void RecordRewritten(qint64 id, const Resource* writer);

@@ -74,6 +74,9 @@ inline constexpr qint64 kDiskLast = kDiskFirst + 999;
 constexpr qint64 DiskError(int error) { return error > 0 && error <= kDiskLast - kDiskFirst ? kDiskFirst + error : kDiskFirst; }
 constexpr bool IsDiskError(qint64 code) { return code >= kDiskFirst && code <= kDiskLast; }
 
+// A deletion's answer as its outcome: a file already gone ("not found") is what it was for.
+constexpr qint64 DeletionResult(qint64 answer) { return answer == kNotFound ? kNone : answer; }
+
 // True for a number the device sent as its HTTP status.
 constexpr bool IsHTTPStatus(qint64 code) { return code >= kFirstStatus && code <= kLastStatus; }
 

@@ -20,10 +20,10 @@
 #include "base/SuperPushButton.h"
 #include "base/SuperSpriteButton.h"
 #include "base/SuperTextField.h"
-#include "transport/ListenerErrors.h"
 #include "editor/DuplicateWindow.h"
 #include "lists/VSResourceListBox.h"
 #include "lists/VSResourceListRowData.h"
+#include "transport/ListenerErrors.h"
 
 bool ListEditorPanel::Tell(const QString& message, const QString& explanation) const {
   MessageDialog dialog;
@@ -479,10 +479,8 @@ void ListEditorPanel::DeleteSelected() {
   ticket->setRefusalEnd(QStringLiteral("It stays in the list."));
   editor->AsyncAdd(AsyncItem::DeleteFile(path, QVariant(),
                                          [this, guard, path, ticket](const QString&, qint64 answer, const QVariant&) {
-                                           // A file already gone (a cut before) is what the
-                                           // deletion was for.
-                                           const qint64 result =
-                                               answer == ListenerErrors::kNotFound ? AsyncItem::kResultSuccess : answer;
+                                           // A cut before may have removed the file already.
+                                           const qint64 result = ListenerErrors::DeletionResult(answer);
                                            if (guard && result == AsyncItem::kResultSuccess) {
                                              RecordDeleted(path);
                                              if (mKind.reloadAfterDelete) {

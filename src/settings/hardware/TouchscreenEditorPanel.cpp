@@ -514,8 +514,7 @@ void TouchscreenEditorPanel::DoApply() {
   pending->setRefusalEnd(QStringLiteral("The old image file stays in the show."));
   window->AsyncAdd(AsyncItem::DeleteFile(kLockImagePath, QVariant(),
                                          [pending](const QString&, qint64 result, const QVariant&) {
-                                           // No image there is what the deletion was for.
-                                           pending->Answer(result == ListenerErrors::kNotFound ? 0 : result, false);
+                                           pending->Answer(ListenerErrors::DeletionResult(result), false);
                                          }),
                    false);
 }
