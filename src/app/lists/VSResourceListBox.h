@@ -119,6 +119,9 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   // a listing of the whole list has ended whole. While it is set the rows may miss records the
   // folder holds, so no number may be offered as a free one.
   QString listingProblem() const { return mListingProblem; }
+  // The owner asked the window to move or delete the listed folder: a listing that finds it
+  // missing from then on leaves it so, rather than making it again empty under its old name.
+  void FolderLeaving() { mLeavingFolder = path; }
   void UnvisitAllRows();
   void AddCategory(const QString& category, std::shared_ptr<Resource> res);
   // Adds the row of a number, or marks its row visited (and dirty when `modified` differs).
@@ -293,6 +296,7 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   std::optional<Cycle> mCycle;
   quint64 mGeneration = 0;
   QString mListingProblem;
+  QString mLeavingFolder;
   // The owner's words for an empty list, while the list shows the problem in their place.
   std::optional<QString> mOwnersEmptyText;
   bool mRerunWhole = false;

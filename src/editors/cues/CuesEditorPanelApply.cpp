@@ -379,7 +379,8 @@ void CuesEditorPanel::FILE_ReceiveACK(const QString& path, qint64 ackType, const
       }
       break;
     case VSWebDAVListener::kAckDelete:
-      if (path.compare(mViewPath, Qt::CaseInsensitive) == 0) ClearRecord();
+      // A cue applied after its deletion was asked for stays shown: its store follows, anew.
+      if (path.compare(mViewPath, Qt::CaseInsensitive) == 0 && !(mCue && Storing(mCue.get()))) ClearRecord();
       mObjectList->RefreshListing(-1);
       if (!mCueIdiom && editor) editor->MarkZoneDirty(mStackName);
       break;

@@ -159,6 +159,7 @@ void CuesEditorPanel::RenameCueStack(const QString& oldName, const QString& newN
       return;
     }
   const QString prefix = mCueIdiom ? QStringLiteral("cues/") : QStringLiteral("presets/");
+  if (oldName.compare(mStackName, Qt::CaseInsensitive) == 0) mObjectList->FolderLeaving();
   // Queued, it runs after every change of the stack's files asked for before it: a cue stored or
   // copied into the stack goes to the folder under its old name, and moves with it.
   QueueStackChange(
@@ -183,6 +184,7 @@ void CuesEditorPanel::DeleteCueStack() {
   // Only a stack or zone folder goes: never "cues/" or "presets/" itself.
   if (mStackName.isEmpty() || !editorWindow()) return;
   const QPointer<EditorWindowHandle> editor = editorWindow()->handle();
+  mObjectList->FolderLeaving();
   // A store of the window's, which tells a refusal. The item leaves the section list only once
   // the folder is gone.
   const std::shared_ptr<PendingStore> ticket =

@@ -614,6 +614,84 @@ class CuesEditorPanelTest : public QObject {
     }
   }
 
+  // The shown stack renamed or deleted, and its list read again after the controller did it but
+  // before its answer came: the list finds the folder missing and leaves it so; the stack does
+  // not come back empty under its old name.
+  void stackMovedAwayStaysGone_data() {
+    QTest::addColumn<bool>("rename");
+    QTest::addColumn<QString>("held");
+    QTest::newRow("renamed") << true << QStringLiteral("MOVE");
+    QTest::newRow("deleted") << false << QStringLiteral("DELETE");
+  }
+  void stackMovedAwayStaysGone() {
+    QFETCH(bool, rename);
+    QFETCH(QString, held);
+    Show show;
+    show.replyDelay = 1;
+    QVERIFY(show.Start({{"cues/Main/1.00.cue", CueFile(100, "One")}, {"cues/Other/1.00.cue", CueFile(100, "Else")}}));
+    CuesEditorPanel* panel = show.Select("Main", "Cues", 1);
+    QVERIFY(panel);
+    QVERIFY(show.proxy.Command(QStringLiteral("hold ") + held, QStringLiteral("HOLDING")));
+    panel->RunSettingsAction(rename ? 2 : 3);
+    if (rename) {
+      RenameCueStackWindow* sheet = nullptr;
+      QVERIFY(EventLoopWait::Until(
+          [&] { return (sheet = show.window->findChild<RenameCueStackWindow*>()) && sheet->isVisible(); }, 5000));
+      sheet->NameField()->setFocus();
+      sheet->NameField()->selectAll();
+      QTest::keyClicks(sheet->NameField(), QStringLiteral("Show"));
+      QTest::mouseClick(sheet->RenameButton(), Qt::LeftButton);
+    } else {
+      DeleteCueStackWindow* sheet = nullptr;
+      QVERIFY(EventLoopWait::Until(
+          [&] { return (sheet = show.window->findChild<DeleteCueStackWindow*>()) && sheet->isVisible(); }, 5000));
+      QTest::mouseClick(sheet->DeleteButton(), Qt::LeftButton);
+    }
+    QVERIFY(EventLoopWait::Until([&] { return !show.Exists("cues/Main/"); }, 10000));
+    panel->ObjectList()->RefreshListing(-1);
+    QVERIFY(EventLoopWait::Until([&] { return !panel->ObjectList()->listingInProgress(); }, 10000));
+    QVERIFY(show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QVERIFY(EditorTest::WaitIdle(show.window));
+    QVERIFY(!show.Exists("cues/Main/"));
+    QCOMPARE(show.Exists("cues/Show/1.00.cue"), rename);
+    QVERIFY(show.presenter.messages().isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!EditorTest::ChildNames(show.window->cuesItem()).contains(QStringLiteral("Main")), 10000);
+  }
+
+  // Cue 1 deleted while the controller holds its answers, then a name typed and applied to it
+  // (the page still shows it): the store follows the deletion, so the cue stays listed and shown
+  // with the name applied, and its file holds it.
+  void appliedAfterItsDeletionStays() {
+    Show show;
+    show.replyDelay = 1;
+    QVERIFY(show.Start({{"cues/Main/1.00.cue", CueFile(100, "One")}, {"cues/Main/5.00.cue", CueFile(500, "Five")}}));
+    CuesEditorPanel* panel = show.Select("Main", "Cues", 2);
+    QVERIFY(panel);
+    Show::SelectRow(panel, 0);
+    SuperTextField* name = panel->PropertiesPanel()->NameField();
+    QVERIFY(EventLoopWait::Until([&] { return name->mText() == QLatin1String("One"); }, 5000));
+    QVERIFY(show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    show.presenter.answer = DialogPresenter::Button::Action;
+    QTest::mouseClick(panel->DeleteButton(), Qt::LeftButton);
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Again"));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(!panel->HasPendingEdits());
+    QVERIFY(show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QVERIFY(EditorTest::WaitIdle(show.window));
+    QVERIFY(EventLoopWait::Until([&] { return !panel->ObjectList()->listingInProgress() && Show::AllLoaded(panel, 2); },
+                                 10000));
+    QCOMPARE(Decoded(show.File("cues/Main/1.00.cue"))->name, QStringLiteral("Again"));
+    const qint64 row = panel->ObjectList()->RowWithID(100, QString(), 0);
+    QVERIFY(row >= 0);
+    QCOMPARE(panel->ObjectList()->selectedRow(), row);
+    QVERIFY(panel->cue());
+    QCOMPARE(panel->cue()->resID, qint64(100));
+    QCOMPARE(name->mText(), QStringLiteral("Again"));
+    QVERIFY(!panel->HasPendingEdits());
+  }
+
   // A renumbering the controller refuses: cue 1 keeps its number and its file, in its row, with
   // the number typed still pending and its other edits unapplied.
   void refusedRenumberingKeepsTheNumber() {
