@@ -301,8 +301,9 @@ void VSResourceListBox::ApplyEnd(const QVariant& userData) {
 void VSResourceListBox::ApplyError(qint64 code, const QString& errorPath, const QVariant& userData) {
   // A missing folder is created and listed, once per cycle: a change of the show, which the
   // window counts and tells the refusal of. One the owner moved or deleted stays gone.
-  if (code == 404 && !mCycle->createdFolder && mEditorWindow &&
-      (mLeavingFolder.isEmpty() || errorPath.compare(mLeavingFolder, Qt::CaseInsensitive) != 0)) {
+  const bool gone =
+      code == 404 && !mLeavingFolder.isEmpty() && errorPath.compare(mLeavingFolder, Qt::CaseInsensitive) == 0;
+  if (code == 404 && !mCycle->createdFolder && mEditorWindow && !gone) {
     mCycle->createdFolder = true;
     const std::shared_ptr<PendingStore> ticket =
         mEditorWindow->BeginStore(QStringLiteral("The folder ") + InQuotes(errorPath) + QStringLiteral(" could not be made."));

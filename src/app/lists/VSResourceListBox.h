@@ -119,9 +119,10 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   // a listing of the whole list has ended whole. While it is set the rows may miss records the
   // folder holds, so no number may be offered as a free one.
   QString listingProblem() const { return mListingProblem; }
-  // The owner asked the window to move or delete the listed folder: a listing that finds it
-  // missing from then on leaves it so, rather than making it again empty under its old name.
-  void FolderLeaving() { mLeavingFolder = path; }
+  // The owner asked the window to move or delete the listed folder (true): a listing that finds it
+  // missing from then on leaves it so, rather than making it again empty under its old name. False
+  // once the change was refused. Kept after the change: a listing asked before may answer late.
+  void FolderLeaving(bool leaving) { mLeavingFolder = leaving ? path : QString(); }
   void UnvisitAllRows();
   void AddCategory(const QString& category, std::shared_ptr<Resource> res);
   // Adds the row of a number, or marks its row visited (and dirty when `modified` differs).

@@ -152,6 +152,8 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
   // ---- Stacks and zones
   std::unique_ptr<QMenu> BuildSettingsMenu();
   void RunSettingsAction(qint64 tag);
+  // The stack this page shows is the one named (the section list's, in any letter case).
+  bool ShowsStack(const QString& name) const;
   void DuplicateShowDialog();
   void CreateNewCueStack(const QString& name);
   void RenameCueStack(const QString& oldName, const QString& newName);

@@ -147,6 +147,9 @@ void CuesEditorPanel::ObjectList_DirectoryUpdated() {
   mCopiesOut.removeIf([this](const std::pair<QString, std::shared_ptr<const PendingStore>>& copy) {
     return copy.second->answered() && (!copy.second->stored() || mObjectList->ListsFileOfAnother(copy.first, nullptr));
   });
+  // A cue the page still showed after its deletion (a store of it was to follow) that the listing
+  // no longer holds, its edits gone too (refused, then reverted): the page shows nothing.
+  if (mCue && mNewResource < 0 && !touched() && mObjectList->RowWithResource(mCue) < 0) ClearRecord();
   mObjectList->RequestNextDirtyRow(this);
   UpdateListCaption();
 }

@@ -48,13 +48,20 @@ std::unique_ptr<QMenu> CuesEditorPanel::BuildSettingsMenu() {
     QAction* action = menu->addAction(!selected.isEmpty() ? word + QStringLiteral(" \"") + selected + QStringLiteral("\"…")
                                                           : word + u' ' + kind + QStringLiteral("…"));
     action->setData(tag);
-    action->setEnabled(!selected.isEmpty());
+    action->setEnabled(ShowsStack(selected));
   }
   return menu;
 }
 
+// While a leave waits for the shown stack's stores, the section list already selects the stack
+// chosen next: renaming or deleting goes to the shown stack's folder, so it waits with the leave.
+bool CuesEditorPanel::ShowsStack(const QString& name) const {
+  return !name.isEmpty() && name.compare(mStackName, Qt::CaseInsensitive) == 0;
+}
+
 void CuesEditorPanel::RunSettingsAction(qint64 tag) {
   const QString selected = editorWindow() ? editorWindow()->SelectedCueStack() : QString();
+  if ((tag == kRename || tag == kDelete) && !ShowsStack(selected)) return;
   switch (tag) {
     case kDuplicate:
       DuplicateShowDialog();
@@ -140,33 +147,34 @@ void CuesEditorPanel::RenameCueStackShowDialog(const QString& name) {
 }
 
 void CuesEditorPanel::RenameCueStack(const QString& oldName, const QString& newName) {
-  if (newName.isEmpty() || newName.compare(oldName, Qt::CaseInsensitive) == 0) return;
+  if (newName.isEmpty() || newName.compare(oldName, Qt::CaseInsensitive) == 0 || !ShowsStack(oldName)) return;
   if (RefuseName(oldName) || RefuseName(newName) || !editorWindow()) return;
   // The window holds a cue's edits that are not stored (refused, or on their way) under the
   // stack's folder: the stack keeps its name until they are stored or reverted, so they stay
   // where the window and the page find them.
-  if (oldName.compare(mStackName, Qt::CaseInsensitive) == 0)
-    for (qint64 row = 0; row < mObjectList->RowCount(); ++row) {
-      const VSResourceListRowDataPtr rd = mObjectList->rowData(row);
-      if (!rd || !rd->res() || !mObjectList->IsResourceUnsaved || !mObjectList->IsResourceUnsaved(rd->res())) continue;
-      MessageDialog dialog;
-      dialog.icon = MessageDialog::Icon::Caution;
-      dialog.message = StackWords(oldName) + QStringLiteral(" cannot be renamed now.");
-      dialog.explanation = RecordName(rd->res()->resID) +
-                           QStringLiteral(" has changes that are not stored. Apply or revert them, then rename the "
-                                          "stack.");
-      DialogPresenter::AskAbout(this, dialog);
-      return;
-    }
+  for (qint64 row = 0; row < mObjectList->RowCount(); ++row) {
+    const VSResourceListRowDataPtr rd = mObjectList->rowData(row);
+    if (!rd || !rd->res() || !mObjectList->IsResourceUnsaved || !mObjectList->IsResourceUnsaved(rd->res())) continue;
+    MessageDialog dialog;
+    dialog.icon = MessageDialog::Icon::Caution;
+    dialog.message = StackWords(oldName) + QStringLiteral(" cannot be renamed now.");
+    dialog.explanation = RecordName(rd->res()->resID) +
+                         QStringLiteral(" has changes that are not stored. Apply or revert them, then rename the "
+                                        "stack.");
+    DialogPresenter::AskAbout(this, dialog);
+    return;
+  }
   const QString prefix = mCueIdiom ? QStringLiteral("cues/") : QStringLiteral("presets/");
-  if (oldName.compare(mStackName, Qt::CaseInsensitive) == 0) mObjectList->FolderLeaving();
+  mObjectList->FolderLeaving(true);
   // Queued, it runs after every change of the stack's files asked for before it: a cue stored or
   // copied into the stack goes to the folder under its old name, and moves with it.
   QueueStackChange(
       StackWords(oldName) + QStringLiteral(" could not be renamed ") + StringExtensions::InQuotes(newName) + u'.',
       QStringLiteral("It keeps its name."), VSWebDAVListener::kAckMove, [&](const StackChangeEnd& end) {
         return AsyncItem::MovePath(prefix + oldName + u'/', prefix + newName + u'/',
-                                   [end](const QString& from, const QString& to, qint64 result) {
+                                   [end, list = QPointer<VSResourceListBox>(mObjectList)](
+                                       const QString& from, const QString& to, qint64 result) {
+                                     if (result != AsyncItem::kResultSuccess && list) list->FolderLeaving(false);
                                      end(from + u',' + to, result);
                                    });
       });
@@ -174,8 +182,9 @@ void CuesEditorPanel::RenameCueStack(const QString& oldName, const QString& newN
 
 void CuesEditorPanel::DeleteCueStackShowDialog(const QString& name) {
   auto* dialog = new DeleteCueStackWindow(mCueIdiom, name, QWidget::window());
-  connect(dialog, &DeleteCueStackWindow::DeleteCueStack, this,
-          [this](DeleteCueStackWindow*, const QString&) { DeleteCueStack(); });
+  connect(dialog, &DeleteCueStackWindow::DeleteCueStack, this, [this](DeleteCueStackWindow*, const QString& name) {
+    if (ShowsStack(name)) DeleteCueStack();
+  });
   dialog->open();
 }
 
@@ -184,7 +193,7 @@ void CuesEditorPanel::DeleteCueStack() {
   // Only a stack or zone folder goes: never "cues/" or "presets/" itself.
   if (mStackName.isEmpty() || !editorWindow()) return;
   const QPointer<EditorWindowHandle> editor = editorWindow()->handle();
-  mObjectList->FolderLeaving();
+  mObjectList->FolderLeaving(true);
   // A store of the window's, which tells a refusal. The item leaves the section list only once
   // the folder is gone.
   const std::shared_ptr<PendingStore> ticket =
@@ -192,7 +201,9 @@ void CuesEditorPanel::DeleteCueStack() {
   ticket->setRefusalEnd(QStringLiteral("It stays in the list."));
   editorWindow()->AsyncAdd(
       AsyncItem::DeleteFile(path, QVariant(),
-                            [editor, ticket](const QString& deleted, qint64 result, const QVariant&) {
+                            [editor, ticket, list = QPointer<VSResourceListBox>(mObjectList)](
+                                const QString& deleted, qint64 result, const QVariant&) {
+                              if (result != AsyncItem::kResultSuccess && list) list->FolderLeaving(false);
                               if (result == AsyncItem::kResultSuccess && editor)
                                 editor->window().HandleCueStackPathDeleted(deleted);
                               ticket->Answer(result, false);

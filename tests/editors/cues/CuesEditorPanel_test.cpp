@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QSignalSpy>
@@ -14,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <memory>
 #include <utility>
 
 #include "CueEditorTestSupport.h"
@@ -658,6 +660,74 @@ class CuesEditorPanelTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(!EditorTest::ChildNames(show.window->cuesItem()).contains(QStringLiteral("Main")), 10000);
   }
 
+  // A cue applied while the controller holds its answers, then stack Other chosen: Main's page
+  // stays until the store is answered while the section list already selects Other, so Extras'
+  // Rename and Delete (which name Other, and would go to the shown stack's folder) are greyed and
+  // do nothing; both stacks keep their files.
+  void stackChangesWaitForTheLeave() {
+    Show show;
+    show.replyDelay = 1;
+    QVERIFY(show.Start({{"cues/Main/1.00.cue", CueFile(100, "One")}, {"cues/Other/1.00.cue", CueFile(100, "Else")}}));
+    CuesEditorPanel* panel = show.Select("Main", "Cues", 1);
+    QVERIFY(panel);
+    Show::SelectRow(panel, 0);
+    SuperTextField* name = panel->PropertiesPanel()->NameField();
+    QVERIFY(EventLoopWait::Until([&] { return name->mText() == QLatin1String("One"); }, 5000));
+    QVERIFY(show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Uno"));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    show.window->SelectItemByName(QStringLiteral("Other"), QStringLiteral("Cues"));
+    QCOMPARE(show.window->SelectedCueStack(), QStringLiteral("Other"));
+    QCOMPARE(show.window->currentPanel(), static_cast<VSEditorPanel*>(panel));
+    const std::unique_ptr<QMenu> menu = panel->BuildSettingsMenu();
+    for (const QAction* action : menu->actions())
+      if (action->data() == 2 || action->data() == 3) QVERIFY2(!action->isEnabled(), qPrintable(action->text()));
+    panel->RunSettingsAction(2);
+    panel->RunSettingsAction(3);
+    QVERIFY(!show.window->findChild<RenameCueStackWindow*>());
+    QVERIFY(!show.window->findChild<DeleteCueStackWindow*>());
+    QVERIFY(show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QVERIFY(EditorTest::WaitIdle(show.window));
+    QCOMPARE(Decoded(show.File("cues/Main/1.00.cue"))->name, QStringLiteral("Uno"));
+    QCOMPARE(Decoded(show.File("cues/Other/1.00.cue"))->name, QStringLiteral("Else"));
+  }
+
+  // Cue 1 deleted while the controller holds its answers, a name applied to it, and that store
+  // refused: the edit is kept on the page until reverted; then the listing, which no longer holds
+  // the cue, leaves the page showing nothing rather than a cue with no row.
+  void deletedCueRevertedLeavesThePage() {
+    Show show;
+    show.replyDelay = 1;
+    show.apache.Refuse("PUT", show.kShow + QStringLiteral("cues/Main/1.00.cue"));
+    QVERIFY(show.Start({{"cues/Main/1.00.cue", CueFile(100, "One")}, {"cues/Main/5.00.cue", CueFile(500, "Five")}}));
+    CuesEditorPanel* panel = show.Select("Main", "Cues", 2);
+    QVERIFY(panel);
+    Show::SelectRow(panel, 0);
+    SuperTextField* name = panel->PropertiesPanel()->NameField();
+    QVERIFY(EventLoopWait::Until([&] { return name->mText() == QLatin1String("One"); }, 5000));
+    QVERIFY(show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    show.presenter.answer = DialogPresenter::Button::Action;
+    QTest::mouseClick(panel->DeleteButton(), Qt::LeftButton);
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Again"));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QVERIFY(EditorTest::WaitIdle(show.window));
+    QCOMPARE(show.presenter.messages(), (QStringList{"Do you want to delete Cue 1 (One)?", "Cue 1 could not be stored."}));
+    QVERIFY(!show.Exists("cues/Main/1.00.cue"));
+    QVERIFY(panel->HasPendingEdits());
+    QCOMPARE(name->mText(), QStringLiteral("Again"));
+    QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
+    panel->ObjectList()->RefreshListing(-1);
+    QVERIFY(EventLoopWait::Until([&] { return !panel->ObjectList()->listingInProgress(); }, 10000));
+    QCOMPARE(panel->ObjectList()->RowWithID(100, QString(), 0), qint64(-1));
+    QVERIFY(!panel->cue());
+    QVERIFY(!panel->HasPendingEdits());
+  }
+
   // Cue 1 deleted while the controller holds its answers, then a name typed and applied to it
   // (the page still shows it): the store follows the deletion, so the cue stays listed and shown
   // with the name applied, and its file holds it.
@@ -794,7 +864,7 @@ class CuesEditorPanelTest : public QObject {
     QTRY_COMPARE(show.lastPage->sent.count(QStringLiteral("requestCueData")), 1);
     QVERIFY(EventLoopWait::PostedHandled());
     QVERIFY(window);
-    QCOMPARE(show.window->currentPanel(), panel);
+    QCOMPARE(show.window->currentPanel(), static_cast<VSEditorPanel*>(panel));
     QVERIFY(show.presenter.shown.isEmpty());
     QVERIFY(panel->handingOver());
     QVERIFY(show.window->storesPending());
