@@ -420,8 +420,9 @@ void ListEditorPanel::DoNew(bool example) {
   if (!editorWindow()) return;
   if (touched() && !DoApply(SelectedRow())) return;
   if (mNewResource >= 0) {
-    // One new record at a time: the unsaved one is selected again.
-    mObjectList->SelectRowWithID(mNewResource);
+    // One new record at a time: the unsaved one is chosen again as the user chooses a row, so that
+    // the page shows it and what is typed next goes into it, not into the record shown before.
+    mObjectList->ChooseRow(mObjectList->RowWithID(mNewResource, QString(), mObjectList->recordType));
     return;
   }
   const qint64 id = std::max<qint64>(mObjectList->HighestID(QString()), 0) + 1;

@@ -556,6 +556,53 @@ class MacrosWalkTest : public QObject {
     QCOMPARE(walk.List()->RowWithID(3, QString(), walk.List()->recordType), qint64(-1));
   }
 
+  // New while the page shows another record, and the new record whose store was refused waits in
+  // its row: the new record is chosen again and shown, and the name typed next is its own, not
+  // that of the record shown before (which New stores first).
+  void newChoosesTheWaitingNewRecordAgain() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    Walk walk(0);
+    walk.show.replyDelay = 1;
+    walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(kRefused));
+    QVERIFY(walk.show.Start({{editor.Path(1), editor.file(1, QStringLiteral("One"))},
+                             {editor.Path(3), editor.file(3, QStringLiteral("Three"))}}));
+    walk.panel = walk.show.Select(editor.item, QStringLiteral("RESOURCES"), 2);
+    QVERIFY(walk.panel);
+    ListEditorTest::Show::SelectRow(walk.panel, 0);
+    QTRY_COMPARE(walk.Header()->NameField()->mText(), QStringLiteral("One"));
+    QVERIFY(Quiet(walk));
+    walk.show.presenter.answer = Button::Action;
+    QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
+    const qint64 made = walk.panel->newResource();
+    QVERIFY(made >= 0);
+    const std::shared_ptr<Resource> fresh = walk.panel->shownRecord();
+    // Its store is refused; the answer waits until another record is chosen and edited.
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    QLineEdit* number = walk.Header()->NumberField();
+    number->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(number, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(number, QString::number(kRefused));
+    QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    ListEditorTest::Show::SelectRow(walk.panel, 0);
+    QCOMPARE(walk.Selected(), qint64(1));
+    ListEditorTest::Retype(walk.Header()->NameField(), QStringLiteral("Edited"));
+    QTest::keyClick(walk.Header()->NameField(), Qt::Key_Tab);
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QVERIFY(EventLoopWait::Until([&] { return walk.panel->newResource() == made; }, 10000));
+    QCOMPARE(walk.Selected(), qint64(1));
+    QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
+    QCOMPARE(walk.Selected(), made);
+    QCOMPARE(walk.panel->shownRecord(), fresh);
+    ListEditorTest::Retype(walk.Header()->NameField(), QStringLiteral("Fresh"));
+    QTest::keyClick(walk.Header()->NameField(), Qt::Key_Tab);
+    QVERIFY(walk.panel->ApplyButton()->isEnabled());
+    QCOMPARE(StoredName(fresh->StringValue()), QStringLiteral("Fresh"));
+    QVERIFY(Quiet(walk));
+    QCOMPARE(StoredName(walk.show.File(editor.Path(1))), QStringLiteral("Edited"));
+    const qint64 first = walk.List()->RowWithID(1, QString(), walk.List()->recordType);
+    QCOMPARE(StoredName(walk.List()->rowData(first)->res()->StringValue()), QStringLiteral("Edited"));
+  }
+
   void walk_data() {
     QTest::addColumn<quint32>("seed");
     for (const quint32 seed : WalkSeeds()) QTest::addRow("seed %u", seed) << seed;
