@@ -238,7 +238,9 @@ void ListEditorPanel::ConfigureList() {
   // load never writes over them.
   list.IsResourceUnsaved = [this](const std::shared_ptr<Resource>& record) {
     if (!record) return false;
-    if (mNewResource >= 0 && record->resID == mNewResource) return true;
+    if (NeverStored(record)) return true;
+    // The record shown with edits typed.
+    if (record == mShown && touched()) return true;
     if (Storing(record.get())) return true;
     const VSResourceListRowDataPtr rd = mObjectList->rowData(mObjectList->RowWithResource(record));
     return rd && rd->resCopy && !record->IsEqualTo(rd->resCopy.get());
@@ -303,6 +305,7 @@ void ListEditorPanel::PanelDidBecomeActive() {
   mUnreadable.clear();
   mLoading.clear();
   mNewResource = -1;
+  mRefusedNew.clear();
   mObjectList->columnToSort = 1;
   mObjectList->SetSort(1, true);
   mObjectList->hoverColumn = 0;

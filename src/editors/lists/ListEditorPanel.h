@@ -220,6 +220,8 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   // while the row still has them, dropped as Revert does.
   PendingStore::Record KeptRecord(const std::shared_ptr<Resource>& record);
   bool HoldsEdits(const std::shared_ptr<Resource>& record) const;
+  // The page's new record, or one refused before it: no file of it was ever stored.
+  bool NeverStored(const std::shared_ptr<Resource>& record) const;
   // Takes the row's edits back (a new record goes), as Revert does for the shown one.
   void RevertRow(qint64 row);
   void RecordDeleted(const QString& path);
@@ -247,6 +249,9 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   // Stores on their way, in the order applied: neither a listing nor a reread writes over their
   // records.
   QList<std::shared_ptr<AppliedStore>> mPendingStores;
+  // New records whose store was refused after the user had made the next new one: never stored,
+  // their rows hold the only copy until they are stored or discarded.
+  QList<std::shared_ptr<Resource>> mRefusedNew;
   // Records whose file could not be read, by object.
   QList<const Resource*> mUnreadable;
 

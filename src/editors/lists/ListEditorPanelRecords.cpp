@@ -74,10 +74,9 @@ void ListEditorPanel::TouchedChanged(bool) { UpdateButtons(); }
 
 void ListEditorPanel::UpdateButtons() {
   const VSResourceListRowDataPtr rd = mObjectList->rowData(SelectedRow());
-  const bool isNew = rd && rd->res() && mNewResource >= 0 && rd->res()->resID == mNewResource;
   mApplyButton->setEnabled(touched());
   mApplyButton->setDefault(touched());
-  mRevertButton->setEnabled(touched() && rd && (rd->resCopy || isNew));
+  mRevertButton->setEnabled(touched() && rd && (rd->resCopy || NeverStored(rd->res())));
   // A record not stored yet is saved or cancelled; a stored one applied or reverted.
   mApplyButton->setText(mNewResource >= 0 ? QStringLiteral("Save") : QStringLiteral("Apply"));
   mRevertButton->setText(mNewResource >= 0 ? QStringLiteral("Cancel") : QStringLiteral("Revert"));
@@ -120,7 +119,7 @@ void ListEditorPanel::ObjectList_UserChanged() {
   mDeleteButton->setEnabled(true);
   CheckTouched();
   // The record is read again into a copy, so that edits typed meanwhile are not lost.
-  if (editorWindow() && !(mNewResource >= 0 && record->resID == mNewResource) && !rd->loading)
+  if (editorWindow() && !NeverStored(record) && !rd->loading)
     mObjectList->rereads().Ask(*editorWindow(), record, this);
 }
 
@@ -286,6 +285,7 @@ void ListEditorPanel::StoreFinished(const std::shared_ptr<AppliedStore>& store, 
                                           mKind.resourceName.toLower(), removed);
     // A row the listing gave the file while the store waited holds another record: read anew.
     mObjectList->RecordRewritten(store->newID, store->record.get());
+    mRefusedNew.removeOne(store->record);
     store->pending->Answer(result);
     if (!guard) return;
     ApplyEditsMadeMeanwhile();
@@ -305,7 +305,11 @@ void ListEditorPanel::StoreFinished(const std::shared_ptr<AppliedStore>& store, 
     rd->setResID(store->oldID);
     rd->resCopy = store->previousCopy;
   }
-  if (store->wasNew) mNewResource = store->oldID;
+  // The page's new record stays the one the user made last; an earlier one refused keeps its row.
+  if (store->wasNew && mNewResource < 0)
+    mNewResource = store->oldID;
+  else if (store->wasNew)
+    mRefusedNew.append(record);
   // A listing while the store waited may have given the old file a row of its own; the record
   // takes that file back, and the listing's view of it goes, unless it is shown or edited.
   for (qint64 other = mObjectList->RowCount() - 1; other >= 0; --other) {
@@ -373,8 +377,8 @@ void ListEditorPanel::RevertRow(qint64 row) {
   const VSResourceListRowDataPtr rd = mObjectList->rowData(row);
   if (row < 0 || !rd || !rd->res()) return;
   const bool shown = row == SelectedRow();
-  if (mNewResource >= 0 && rd->res()->resID == mNewResource) {
-    mNewResource = -1;
+  if (NeverStored(rd->res())) {
+    if (!mRefusedNew.removeOne(rd->res())) mNewResource = -1;
     mObjectList->RemoveRow(row);
     if (shown) ClearFields();
   } else if (rd->resCopy) {
@@ -405,7 +409,11 @@ PendingStore::Record ListEditorPanel::KeptRecord(const std::shared_ptr<Resource>
 bool ListEditorPanel::HoldsEdits(const std::shared_ptr<Resource>& record) const {
   const VSResourceListRowDataPtr rd = mObjectList->rowData(mObjectList->RowWithResource(record));
   if (!rd || rd->res() != record) return false;
-  return (mNewResource >= 0 && record->resID == mNewResource) || !record->IsEqualTo(rd->resCopy.get());
+  return NeverStored(record) || !record->IsEqualTo(rd->resCopy.get());
+}
+
+bool ListEditorPanel::NeverStored(const std::shared_ptr<Resource>& record) const {
+  return record && ((mNewResource >= 0 && record->resID == mNewResource) || mRefusedNew.contains(record));
 }
 
 void ListEditorPanel::ShowKept(const QString& record) {
@@ -468,7 +476,7 @@ void ListEditorPanel::DeleteSelected() {
     dialog.cancelDefault = true;
     if (DialogPresenter::AskAbout(this, dialog) != DialogPresenter::Button::Action) return;
   }
-  if (mNewResource >= 0 && record->resID == mNewResource) {
+  if (NeverStored(record)) {
     RevertButton_Pressed();
     return;
   }
@@ -558,11 +566,17 @@ void ListEditorPanel::Duplicate(qint64 srcID, qint64 dstID) {
   ticket->setRefusalEnd(QStringLiteral("No copy was made."));
   editor->AsyncAdd(AsyncItem::StoreResource(
                        copy, QVariant(),
-                       [this, guard, dstID, ticket](const std::shared_ptr<Resource>&, qint64 result, const QVariant&) {
+                       [this, guard, srcID, dstID, ticket](const std::shared_ptr<Resource>&, qint64 result,
+                                                           const QVariant&) {
                          if (guard && result == AsyncItem::kResultSuccess) {
                            ApplyEditsMadeMeanwhile();
                            mObjectList->RecordRewritten(dstID, nullptr);
-                           mObjectList->selectIDAfterRefresh = dstID;
+                           // The copy is shown only to a user still on its source with nothing
+                           // typed: the listing's selection would leave another record's edits
+                           // on the page with no row of theirs, so no leave could store them.
+                           const VSResourceListRowDataPtr shown = mObjectList->rowData(SelectedRow());
+                           if (!touched() && shown && shown->res() && shown->resID() == srcID)
+                             mObjectList->selectIDAfterRefresh = dstID;
                            Reload();
                          } else if (guard) {
                            // The copy's row goes again with the listing.

@@ -47,8 +47,8 @@
 using Button = DialogPresenter::Button;
 
 namespace {
-const QList<quint32> kSeeds = {1,  2,  3,  4,  8,  9,  12, 13, 14, 16, 19, 22, 24, 25, 29, 30, 34, 36,
-                               37, 40, 42, 43, 45, 46, 48, 49, 50, 51, 52, 54, 55, 56, 58, 59, 60};
+const QList<quint32> kSeeds = {1,  2,  3,  4,  8,  9,  12, 13, 14, 16, 19, 22, 24, 25, 29, 30, 32, 34,
+                               36, 37, 40, 42, 43, 45, 46, 48, 49, 50, 51, 52, 54, 55, 56, 58, 59, 60};
 // The number whose store the controller refuses; the walk's numbers are 1 to it.
 constexpr qint64 kRefused = 9;
 
@@ -292,7 +292,8 @@ class MacrosWalkTest : public QObject {
       case 3: {
         if (list->RowCount() == 0) return QStringLiteral("choose: no rows");
         const qint64 row = walk.random.bounded(int(list->RowCount()));
-        storesEdit();
+        // The row already chosen is no leave: what it shows stays as typed.
+        if (row != list->selectedRow()) storesEdit();
         ListEditorTest::Show::SelectRow(panel, row);
         return QStringLiteral("chose row %1 (from macro %2%3)").arg(row).arg(shown).arg(edited ? ", edited" : "") +
                answered;
@@ -554,6 +555,114 @@ class MacrosWalkTest : public QObject {
       QVERIFY2(!dialog.message.contains(QLatin1String("could not")), qPrintable(dialog.message));
     QVERIFY(walk.show.File(editor.Path(3)).isEmpty());
     QCOMPARE(walk.List()->RowWithID(3, QString(), walk.List()->recordType), qint64(-1));
+  }
+
+  // A copy whose answer comes once the user has gone on to a new record leaves the page on that
+  // record: what was typed on it stays chosen, and Apply stores it.
+  void duplicateAnsweredAfterNewKeepsTheNew() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    Walk walk(0);
+    walk.show.replyDelay = 1;
+    QVERIFY(walk.show.Start({{editor.Path(1), editor.file(1, QStringLiteral("One"))},
+                             {editor.Path(3), editor.file(3, QStringLiteral("Three"))}}));
+    walk.panel = walk.show.Select(editor.item, QStringLiteral("RESOURCES"), 2);
+    QVERIFY(walk.panel);
+    ListEditorTest::Show::SelectRow(walk.panel, 1);
+    QTRY_COMPARE(walk.Header()->NameField()->mText(), QStringLiteral("Three"));
+    QVERIFY(Quiet(walk));
+    walk.show.presenter.answer = Button::Action;
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    walk.panel->Duplicate(3, 2);
+    QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
+    const qint64 made = walk.panel->newResource();
+    QCOMPARE(made, qint64(4));
+    ListEditorTest::Retype(walk.Header()->NameField(), QStringLiteral("Fresh"));
+    QTest::keyClick(walk.Header()->NameField(), Qt::Key_Tab);
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QVERIFY(Quiet(walk));
+    QCOMPARE(StoredName(walk.show.File(editor.Path(2))), QStringLiteral("Three"));
+    QCOMPARE(walk.Selected(), made);
+    QCOMPARE(walk.Header()->NameField()->mText(), QStringLiteral("Fresh"));
+    QVERIFY(walk.panel->ApplyButton()->isEnabled());
+    QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Quiet(walk));
+    QCOMPARE(StoredName(walk.show.File(editor.Path(made))), QStringLiteral("Fresh"));
+    QCOMPARE(walk.show.presenter.shown.size(), qsizetype(0));
+  }
+
+  // A new record refused after the user has made the next one: the next one stays listed and
+  // chosen with what was typed on it, and Apply stores it; the refused one is kept, to be asked.
+  void newRefusedAfterTheNextNewKeepsTheNext() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    Walk walk(0);
+    walk.show.replyDelay = 1;
+    walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(4));
+    QVERIFY(walk.show.Start({{editor.Path(1), editor.file(1, QStringLiteral("One"))},
+                             {editor.Path(3), editor.file(3, QStringLiteral("Three"))}}));
+    walk.panel = walk.show.Select(editor.item, QStringLiteral("RESOURCES"), 2);
+    QVERIFY(walk.panel);
+    ListEditorTest::Show::SelectRow(walk.panel, 1);
+    QTRY_COMPARE(walk.Header()->NameField()->mText(), QStringLiteral("Three"));
+    QVERIFY(Quiet(walk));
+    walk.show.presenter.answer = Button::Action;
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    for (const QString& name : {QStringLiteral("Refused"), QStringLiteral("Fresh")}) {
+      QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
+      ListEditorTest::Retype(walk.Header()->NameField(), name);
+      QTest::keyClick(walk.Header()->NameField(), Qt::Key_Tab);
+      if (name == QLatin1String("Refused")) QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    }
+    const qint64 next = walk.Shown();
+    QCOMPARE(next, qint64(5));
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QVERIFY(Quiet(walk));
+    QCOMPARE(walk.show.window->keptStores(), QStringList{QStringLiteral("Macro 4 could not be stored.")});
+    QCOMPARE(walk.Selected(), next);
+    QCOMPARE(walk.Header()->NameField()->mText(), QStringLiteral("Fresh"));
+    QVERIFY(walk.panel->ApplyButton()->isEnabled());
+    QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Quiet(walk));
+    QCOMPARE(StoredName(walk.show.File(editor.Path(next))), QStringLiteral("Fresh"));
+  }
+
+  // A new record refused after the user has made the next one, with nothing typed on that: the
+  // next one stays the page's new record, which Cancel takes away unstored, and the refused one
+  // keeps its row and its edits, held by the window, also across a listing.
+  void newRefusedAfterTheNextNewStaysApart() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    Walk walk(0);
+    walk.show.replyDelay = 1;
+    walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(4));
+    QVERIFY(walk.show.Start({{editor.Path(1), editor.file(1, QStringLiteral("One"))},
+                             {editor.Path(3), editor.file(3, QStringLiteral("Three"))}}));
+    walk.panel = walk.show.Select(editor.item, QStringLiteral("RESOURCES"), 2);
+    QVERIFY(walk.panel);
+    ListEditorTest::Show::SelectRow(walk.panel, 1);
+    QTRY_COMPARE(walk.Header()->NameField()->mText(), QStringLiteral("Three"));
+    QVERIFY(Quiet(walk));
+    walk.show.presenter.answer = Button::Action;
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
+    ListEditorTest::Retype(walk.Header()->NameField(), QStringLiteral("Refused"));
+    QTest::keyClick(walk.Header()->NameField(), Qt::Key_Tab);
+    QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
+    const qint64 next = walk.panel->newResource();
+    QCOMPARE(next, qint64(5));
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QVERIFY(Quiet(walk));
+    QCOMPARE(walk.show.window->keptStores(), QStringList{QStringLiteral("Macro 4 could not be stored.")});
+    QCOMPARE(walk.panel->newResource(), next);
+    QCOMPARE(walk.Selected(), next);
+    QVERIFY(walk.panel->RevertButton()->isEnabled());
+    QTest::mouseClick(walk.panel->RevertButton(), Qt::LeftButton);
+    QCOMPARE(walk.List()->RowWithID(next, QString(), walk.List()->recordType), qint64(-1));
+    walk.panel->RefreshList();
+    QVERIFY(Quiet(walk));
+    const qint64 refused = walk.List()->RowWithID(4, QString(), walk.List()->recordType);
+    QVERIFY(refused >= 0);
+    QCOMPARE(StoredName(walk.List()->rowData(refused)->res()->StringValue()), QStringLiteral("Refused"));
+    QCOMPARE(walk.show.window->keptStores(), QStringList{QStringLiteral("Macro 4 could not be stored.")});
+    QVERIFY(walk.show.File(editor.Path(next)).isEmpty());
   }
 
   // New while the page shows another record, and the new record whose store was refused waits in
