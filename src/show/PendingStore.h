@@ -29,6 +29,11 @@ class PendingStore {
     std::function<bool()> held;
     // Drops the kept edits: the record goes back to what was last stored.
     std::function<void()> discard;
+    // The object the page keeps the edits in, where it holds one per record (a list row's): a
+    // store under the same path settles this refusal only when it carries the same object. Another
+    // record of that file (a listing's view of it, made while this store waited) has edits of its
+    // own, and its store leaves these unstored.
+    const void* holder = nullptr;
   };
 
   // `failureMessage` is what the user reads when the store is refused: "Cue 1 could not be

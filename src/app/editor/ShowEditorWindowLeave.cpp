@@ -178,7 +178,7 @@ void ShowEditorWindow::HoldKeptStore(const PendingStore& store) {
   const PendingStore::Record& record = store.record();
   if (record.path.isEmpty()) return;
   mKeptStores.removeIf([&record](const std::shared_ptr<KeptStore>& kept) {
-    return kept->record.path.compare(record.path, Qt::CaseInsensitive) == 0;
+    return kept->record.holder == record.holder && kept->record.path.compare(record.path, Qt::CaseInsensitive) == 0;
   });
   if (store.stored() || !store.kept() || !record.held) return;
   mKeptStores.append(std::make_shared<KeptStore>(

@@ -1,5 +1,6 @@
 #include "lists/RecordRereads.h"
 
+#include <QDateTime>
 #include <QVariant>
 #include <algorithm>
 
@@ -7,6 +8,7 @@
 #include "Resource.h"
 #include "ShowFolder.h"
 #include "lists/VSResourceListRowData.h"
+#include "transport/ListenerErrors.h"
 
 bool RecordRereads::Ask(EditorWindow& window, const std::shared_ptr<Resource>& record, VSWebDAVListener* listener) {
   DropGone();
@@ -50,7 +52,9 @@ bool RecordRereads::Arrived(const std::shared_ptr<Resource>& copy) {
   return copy && mOnTheirWay.removeIf([&copy](const Reread& reread) { return reread.copy.lock() == copy; }) > 0;
 }
 
-void RecordRereads::Failed(const std::shared_ptr<Resource>& rowRecord, VSResourceListRowData* row) {
+void RecordRereads::Failed(const std::shared_ptr<Resource>& rowRecord, VSResourceListRowData* row, qint64 code) {
   Drop(rowRecord.get());
-  if (row && row->res() == rowRecord) row->dirty = false;
+  if (!row || row->res() != rowRecord) return;
+  row->dirty = false;
+  if (code == ListenerErrors::kNotFound) row->lastModified = QDateTime();
 }

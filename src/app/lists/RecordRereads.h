@@ -35,9 +35,11 @@ class RecordRereads {
   // (`edited`). The page stays as it was otherwise.
   bool Taken(const std::shared_ptr<Resource>& copy, const std::shared_ptr<Resource>& asked,
              const std::shared_ptr<Resource>& held, bool edited);
-  // A reread of `rowRecord` could not be read: the row keeps its record as read before and is
-  // not read again until its file changes.
-  void Failed(const std::shared_ptr<Resource>& rowRecord, VSResourceListRowData* row);
+  // A reread of `rowRecord` could not be read (the error `code`): the row keeps its record as read
+  // before and is not read again until its file changes. A file gone when it was read leaves the
+  // row no date of a file it read: a listing that finds the file again, written anew within the
+  // second the row was listed in, reads it.
+  void Failed(const std::shared_ptr<Resource>& rowRecord, VSResourceListRowData* row, qint64 code);
 
  private:
   // The copy read into, and the row's record it was asked for. Held weakly: a record or copy gone

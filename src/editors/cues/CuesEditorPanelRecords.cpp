@@ -193,7 +193,7 @@ void CuesEditorPanel::FILE_ReceiveDirectoryItem(const QString&, const QDateTime&
 void CuesEditorPanel::FILE_ReceiveError(qint64 code, const QString& path, const QVariant& userData) {
   DebugExtensions::Log(QStringLiteral("Error %1 for %2 in CuesEditorPanel").arg(code).arg(path));
   if (const std::shared_ptr<Resource> rowRecord = userData.value<std::shared_ptr<Resource>>()) {
-    mObjectList->rereads().Failed(rowRecord, mObjectList->rowData(mObjectList->RowWithResource(rowRecord)).get());
+    mObjectList->rereads().Failed(rowRecord, mObjectList->rowData(mObjectList->RowWithResource(rowRecord)).get(), code);
     mObjectList->RequestNextDirtyRow(this);
   }
 }

@@ -62,7 +62,7 @@ void ListEditorPanel::CheckTouched() {
   if (row < 0 || !rd || !rd->res()) {
     setTouched(false);
   } else {
-    const bool isNew = mNewResource >= 0 && rd->res()->resID == mNewResource;
+    const bool isNew = NeverStored(rd->res());
     // A refused number is an edit too: it keeps Apply (which says why it cannot store) at hand.
     const bool refused = rd->res() == mShown && NumberField() && NumberField()->refused();
     setTouched(isNew || refused || !rd->res()->IsEqualTo(rd->resCopy.get()));
@@ -78,13 +78,16 @@ void ListEditorPanel::UpdateButtons() {
   mApplyButton->setDefault(touched());
   mRevertButton->setEnabled(touched() && rd && (rd->resCopy || NeverStored(rd->res())));
   // A record not stored yet is saved or cancelled; a stored one applied or reverted.
-  mApplyButton->setText(mNewResource >= 0 ? QStringLiteral("Save") : QStringLiteral("Apply"));
-  mRevertButton->setText(mNewResource >= 0 ? QStringLiteral("Cancel") : QStringLiteral("Revert"));
+  const bool neverStored = rd && NeverStored(rd->res());
+  mApplyButton->setText(neverStored ? QStringLiteral("Save") : QStringLiteral("Apply"));
+  mRevertButton->setText(neverStored ? QStringLiteral("Cancel") : QStringLiteral("Revert"));
 }
 
 void ListEditorPanel::DataChangedHandler(const std::shared_ptr<Resource>& record, bool refresh) {
   const VSResourceListRowDataPtr rd = mObjectList->rowData(SelectedRow());
   if (!rd || rd->res() != record) return;
+  // The page's row stays chosen through a listing that was to select another (a copy's).
+  mObjectList->selectIDAfterRefresh = rd->resID();
   CheckTouched();
   if (refresh) ShowRecord(record, true);
   LayoutPanels();
@@ -191,7 +194,7 @@ void ListEditorPanel::FILE_ReceiveError(qint64 code, const QString& path, const 
     if (!mUnreadable.contains(rowRecord.get())) mUnreadable.append(rowRecord.get());
     mObjectList->RefreshRow(row, false);
   }
-  mObjectList->rereads().Failed(rowRecord, rd.get());
+  mObjectList->rereads().Failed(rowRecord, rd.get(), code);
   if (mLoading.contains(rowRecord)) LoadFinished(rowRecord);
 }
 
@@ -215,7 +218,8 @@ bool ListEditorPanel::DoApply(qint64 row) {
   if (record == mShown && NumberField() && NumberField()->TellRefusal(mKind.resourceName)) return false;
   CopyFromFields(QVariant());
   if (!TakeEditorsText()) return false;
-  const bool isNew = mNewResource >= 0 && record->resID == mNewResource;
+  // A new record refused before it was the page's last is stored as new as well.
+  const bool isNew = NeverStored(record);
   const qint64 target = record->newResID != -1 ? record->newResID : record->resID;
 
   // A number in use by another record is written over only when the user agrees (a new record
@@ -248,7 +252,7 @@ bool ListEditorPanel::DoApply(qint64 row) {
   const VSResourceListRowDataPtr data = mObjectList->rowData(at);
   data->setResID(target);
   data->resCopy = store->applied->Clone();
-  if (isNew) mNewResource = -1;
+  if (isNew && !mRefusedNew.removeOne(record)) mNewResource = -1;
   mObjectList->selectIDAfterRefresh = target;
 
   mPendingStores.append(store);
@@ -296,6 +300,13 @@ void ListEditorPanel::StoreFinished(const std::shared_ptr<AppliedStore>& store, 
   // unless it was applied again since (the queue answers in order): that store holds these edits.
   const std::shared_ptr<Resource>& record = store->record;
   if (Storing(record.get())) {
+    // The next store went out over this one's copy, which never reached the file: refused too, it
+    // goes back to what was stored before this one, a record never stored staying so.
+    const auto next =
+        std::find_if(mPendingStores.cbegin(), mPendingStores.cend(),
+                     [&record](const std::shared_ptr<AppliedStore>& later) { return later->record == record; });
+    (*next)->previousCopy = store->previousCopy;
+    if (store->wasNew) (*next)->wasNew = true;
     store->pending->Answer(result, true);
     return;
   }
@@ -342,7 +353,7 @@ void ListEditorPanel::StoreFinished(const std::shared_ptr<AppliedStore>& store, 
 void ListEditorPanel::ApplyEditsMadeMeanwhile() {
   if (!touched()) return;
   const VSResourceListRowDataPtr rd = mObjectList->rowData(SelectedRow());
-  if (!rd || !rd->res() || (mNewResource >= 0 && rd->res()->resID == mNewResource)) return;
+  if (!rd || !rd->res() || NeverStored(rd->res())) return;
   // A number the user is typing ("1" of "12") or that stands refused is not taken half-way.
   const QWidget* entry = NumberEntry();
   const RecordNumberField* field = NumberField();
@@ -395,6 +406,7 @@ PendingStore::Record ListEditorPanel::KeptRecord(const std::shared_ptr<Resource>
   const std::weak_ptr<Resource> weak = record;
   PendingStore::Record kept;
   kept.path = record->Path();
+  kept.holder = record.get();
   kept.held = [guard, weak] {
     const std::shared_ptr<Resource> edited = weak.lock();
     return guard && edited && guard->HoldsEdits(edited);
@@ -409,7 +421,8 @@ PendingStore::Record ListEditorPanel::KeptRecord(const std::shared_ptr<Resource>
 bool ListEditorPanel::HoldsEdits(const std::shared_ptr<Resource>& record) const {
   const VSResourceListRowDataPtr rd = mObjectList->rowData(mObjectList->RowWithResource(record));
   if (!rd || rd->res() != record) return false;
-  return NeverStored(record) || !record->IsEqualTo(rd->resCopy.get());
+  // A row never read (a listing's, its read on its way or refused) holds nothing typed.
+  return NeverStored(record) || (rd->resCopy && !record->IsEqualTo(rd->resCopy.get()));
 }
 
 bool ListEditorPanel::NeverStored(const std::shared_ptr<Resource>& record) const {

@@ -221,7 +221,7 @@ void StationsEditorPanel::FILE_ReceiveError(qint64 code, const QString& path, co
     // A first read tried again is tried a few times, as the pass's own.
     mNavigationList->rereads().Drop(rowRecord.get());
     if (passRead && !rd->resCopy && ReadFailed(rowRecord)) return;
-    mNavigationList->rereads().Failed(rowRecord, rd.get());
+    mNavigationList->rereads().Failed(rowRecord, rd.get(), code);
     if (passRead || !rd) {
       mPassReadOut = false;
       CheckForDirtyRows();

@@ -5,8 +5,8 @@
 // draws) or what the controller does (hold the next replies, let them go). Stores of macro 9 are
 // refused by the controller. A model beside it checks, whenever the window is quiet (its queue
 // idle, no store out, no reply held):
-//  - every record listed has its file on the controller, holding what the row shows, and every
-//    macro file on the controller is listed;
+//  - every record listed has its file on the controller, in one row, holding what the row shows,
+//    and every macro file on the controller is listed;
 //  - no file changed that no step since the last quiet point touched;
 //  - a name applied is in its file, unless the user was told a store failed;
 //  - a store of macro 9 was told as refused.
@@ -47,8 +47,8 @@
 using Button = DialogPresenter::Button;
 
 namespace {
-const QList<quint32> kSeeds = {1,  2,  3,  4,  8,  9,  12, 13, 14, 16, 19, 22, 24, 25, 29, 30, 32, 34,
-                               36, 37, 40, 42, 43, 45, 46, 48, 49, 50, 51, 52, 54, 55, 56, 58, 59, 60};
+const QList<quint32> kSeeds = {1,  2,  3,  4,  8,  9,  11, 12, 13, 14, 16, 19, 22, 24, 25, 29, 30, 32, 34, 35,
+                               36, 37, 40, 41, 42, 43, 45, 46, 48, 49, 50, 51, 52, 54, 55, 56, 57, 58, 59, 60};
 // The number whose store the controller refuses; the walk's numbers are 1 to it.
 constexpr qint64 kRefused = 9;
 
@@ -127,13 +127,18 @@ class MacrosWalkTest : public QObject {
   }
 
   // Whether the row holds edits whose store the controller refused: the window keeps them,
-  // whichever record is shown now, and Close asks about them; the row waits for the user.
+  // whichever record is shown now, and Close asks about them; the row waits for the user, also
+  // once its file is gone (cut). A refused renumbering is told under the number applied, which
+  // the record keeps as its pending number.
   static bool HoldsKeptEdits(const Walk& walk, const VSResourceListRowData& data) {
     const std::shared_ptr<Resource> record = data.res();
     if (!record || (data.resCopy && record->IsEqualTo(data.resCopy.get()))) return false;
-    const QString named = QStringLiteral("Macro %1 ").arg(data.resID());
+    QStringList named{QStringLiteral("Macro %1 ").arg(data.resID())};
+    if (record->newResID >= 0) named << QStringLiteral("Macro %1 ").arg(record->newResID);
     const QStringList kept = walk.show.window->keptStores();
-    return std::any_of(kept.cbegin(), kept.cend(), [&](const QString& store) { return store.startsWith(named); });
+    return std::any_of(kept.cbegin(), kept.cend(), [&](const QString& store) {
+      return std::any_of(named.cbegin(), named.cend(), [&](const QString& name) { return store.startsWith(name); });
+    });
   }
 
   // What the window still waits for; empty once it is quiet.
@@ -184,6 +189,7 @@ class MacrosWalkTest : public QObject {
       // A new record not applied yet is the page's, not the controller's.
       if (data->resID() == walk.panel->newResource()) continue;
       const QString path = shown->Path();
+      if (listed.contains(path)) return path + QStringLiteral(" listed twice");
       listed << path;
       if (!files.contains(path)) {
         if (HoldsKeptEdits(walk, *data)) continue;
@@ -710,6 +716,315 @@ class MacrosWalkTest : public QObject {
     QCOMPARE(StoredName(walk.show.File(editor.Path(1))), QStringLiteral("Edited"));
     const qint64 first = walk.List()->RowWithID(1, QString(), walk.List()->recordType);
     QCOMPARE(StoredName(walk.List()->rowData(first)->res()->StringValue()), QStringLiteral("Edited"));
+  }
+
+  // A copy answered while the user is still on its source: the listing it starts ends after the
+  // user has typed on that source, and the page's record stays chosen with what was typed.
+  void typedWhileTheCopyIsListedStays() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    Walk walk(0);
+    walk.show.replyDelay = 1;
+    QVERIFY(walk.show.Start({{editor.Path(1), editor.file(1, QStringLiteral("One"))},
+                             {editor.Path(3), editor.file(3, QStringLiteral("Three"))}}));
+    walk.panel = walk.show.Select(editor.item, QStringLiteral("RESOURCES"), 2);
+    QVERIFY(walk.panel);
+    ListEditorTest::Show::SelectRow(walk.panel, 1);
+    QTRY_COMPARE(walk.Header()->NameField()->mText(), QStringLiteral("Three"));
+    QVERIFY(Quiet(walk));
+    walk.show.presenter.answer = Button::Action;
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold PROPFIND"), QStringLiteral("HOLDING")));
+    walk.panel->Duplicate(3, 2);
+    QVERIFY(EventLoopWait::Until(
+        [&] {
+          return walk.show.window->Queue().idle() && !walk.show.window->storesPending() &&
+                 walk.List()->listingInProgress();
+        },
+        10000));
+    ListEditorTest::Retype(walk.Header()->NameField(), QStringLiteral("Typed"));
+    QTest::keyClick(walk.Header()->NameField(), Qt::Key_Tab);
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QVERIFY(Quiet(walk));
+    QCOMPARE(walk.Selected(), qint64(3));
+    QCOMPARE(walk.Header()->NameField()->mText(), QStringLiteral("Typed"));
+    QVERIFY(walk.panel->ApplyButton()->isEnabled());
+    QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Quiet(walk));
+    QCOMPARE(StoredName(walk.show.File(editor.Path(3))), QStringLiteral("Typed"));
+    QCOMPARE(StoredName(walk.show.File(editor.Path(2))), QStringLiteral("Three"));
+    QCOMPARE(walk.show.presenter.shown.size(), qsizetype(0));
+  }
+
+  // A new record refused after the user made the next one, applied again under another number
+  // and deleted while that store is out: the deletion reaches the controller after the store.
+  void refusedNewAppliedAgainIsDeleted() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    Walk walk(0);
+    walk.show.replyDelay = 1;
+    walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(4));
+    QVERIFY(walk.show.Start({{editor.Path(1), editor.file(1, QStringLiteral("One"))},
+                             {editor.Path(3), editor.file(3, QStringLiteral("Three"))}}));
+    walk.panel = walk.show.Select(editor.item, QStringLiteral("RESOURCES"), 2);
+    QVERIFY(walk.panel);
+    ListEditorTest::Show::SelectRow(walk.panel, 1);
+    QTRY_COMPARE(walk.Header()->NameField()->mText(), QStringLiteral("Three"));
+    QVERIFY(Quiet(walk));
+    walk.show.presenter.answer = Button::Action;
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
+    ListEditorTest::Retype(walk.Header()->NameField(), QStringLiteral("Refused"));
+    QTest::keyClick(walk.Header()->NameField(), Qt::Key_Tab);
+    QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
+    QCOMPARE(walk.panel->newResource(), qint64(5));
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QVERIFY(Quiet(walk));
+    QCOMPARE(walk.show.window->keptStores(), QStringList{QStringLiteral("Macro 4 could not be stored.")});
+    QTest::mouseClick(walk.panel->RevertButton(), Qt::LeftButton);
+    const qint64 refused = walk.List()->RowWithID(4, QString(), walk.List()->recordType);
+    QVERIFY(refused >= 0);
+    ListEditorTest::Show::SelectRow(walk.panel, refused);
+    QCOMPARE(walk.Selected(), qint64(4));
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    QLineEdit* number = walk.Header()->NumberField();
+    number->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(number, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(number, QStringLiteral("7"));
+    QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    QCOMPARE(walk.Selected(), qint64(7));
+    QTest::mouseClick(walk.panel->DeleteButton(), Qt::LeftButton);
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QVERIFY(Quiet(walk));
+    QVERIFY(walk.show.File(editor.Path(7)).isEmpty());
+    QCOMPARE(walk.List()->RowWithID(7, QString(), walk.List()->recordType), qint64(-1));
+    QVERIFY(walk.show.File(editor.Path(4)).isEmpty());
+  }
+
+  // A new record applied twice, the first store refused while the second is out, and that one
+  // refused too: the record is still one never stored, which Cancel takes away with no request.
+  void newAppliedTwiceBothRefusedStaysNew() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    Walk walk(0);
+    walk.show.replyDelay = 1;
+    walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(4));
+    QVERIFY(walk.show.Start({{editor.Path(1), editor.file(1, QStringLiteral("One"))},
+                             {editor.Path(3), editor.file(3, QStringLiteral("Three"))}}));
+    walk.panel = walk.show.Select(editor.item, QStringLiteral("RESOURCES"), 2);
+    QVERIFY(walk.panel);
+    ListEditorTest::Show::SelectRow(walk.panel, 1);
+    QTRY_COMPARE(walk.Header()->NameField()->mText(), QStringLiteral("Three"));
+    QVERIFY(Quiet(walk));
+    walk.show.presenter.answer = Button::Action;
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
+    for (const QString& name : {QStringLiteral("First"), QStringLiteral("Second")}) {
+      ListEditorTest::Retype(walk.Header()->NameField(), name);
+      QTest::keyClick(walk.Header()->NameField(), Qt::Key_Tab);
+      QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    }
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QVERIFY(Quiet(walk));
+    QCOMPARE(walk.panel->newResource(), qint64(4));
+    QCOMPARE(walk.Selected(), qint64(4));
+    QCOMPARE(walk.panel->RevertButton()->text(), QStringLiteral("Cancel"));
+    QTest::mouseClick(walk.panel->RevertButton(), Qt::LeftButton);
+    QCOMPARE(walk.List()->RowWithID(4, QString(), walk.List()->recordType), qint64(-1));
+    QVERIFY(Quiet(walk));
+    QCOMPARE(walk.List()->RowWithID(4, QString(), walk.List()->recordType), qint64(-1));
+    QVERIFY(walk.show.window->keptStores().isEmpty());
+  }
+
+  // A renumbering refused while a listing gave the record's old file a row of its own that was
+  // never read (its read refused, or still on its way): the record takes its number and its file
+  // back, and the listing's row goes, so one row lists that number.
+  void refusedRenumberLeavesOneRowOfItsNumber() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    Walk walk(0);
+    walk.show.replyDelay = 1;
+    walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(kRefused));
+    // The record is made on the page, so no read of its file is needed to edit it.
+    const qint64 made = 4;
+    walk.show.apache.Refuse("GET", walk.show.kShow + editor.Path(made));
+    QVERIFY(walk.show.Start({{editor.Path(1), editor.file(1, QStringLiteral("One"))},
+                             {editor.Path(3), editor.file(3, QStringLiteral("Three"))}}));
+    walk.panel = walk.show.Select(editor.item, QStringLiteral("RESOURCES"), 2);
+    QVERIFY(walk.panel);
+    ListEditorTest::Show::SelectRow(walk.panel, 1);
+    QTRY_COMPARE(walk.Header()->NameField()->mText(), QStringLiteral("Three"));
+    QVERIFY(Quiet(walk));
+    walk.show.presenter.answer = Button::Action;
+    QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
+    QCOMPARE(walk.panel->newResource(), made);
+    ListEditorTest::Retype(walk.Header()->NameField(), QStringLiteral("Made"));
+    QTest::keyClick(walk.Header()->NameField(), Qt::Key_Tab);
+    QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Quiet(walk));
+    QCOMPARE(StoredName(walk.show.File(editor.Path(made))), QStringLiteral("Made"));
+    const std::shared_ptr<Resource> record = walk.panel->shownRecord();
+    QVERIFY(record);
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold ") + editor.Path(kRefused), QStringLiteral("HOLDING")));
+    QLineEdit* number = walk.Header()->NumberField();
+    number->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(number, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(number, QString::number(kRefused));
+    QVERIFY(walk.panel->ApplyButton()->isEnabled());
+    QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    // While the store waits, a listing finds the old file under no row and lists it anew.
+    walk.panel->RefreshList();
+    VSResourceListBox* list = walk.List();
+    QVERIFY(EventLoopWait::Until(
+        [&] {
+          const qint64 row = list->RowWithID(made, QString(), list->recordType);
+          return !list->listingInProgress() && row >= 0 && !list->rowData(row)->loading;
+        },
+        10000));
+    QVERIFY(list->rowData(list->RowWithID(made, QString(), list->recordType))->res() != record);
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QVERIFY(Quiet(walk));
+    QCOMPARE(walk.show.window->keptStores(), QStringList{QStringLiteral("Macro 9 could not be stored.")});
+    QList<std::shared_ptr<Resource>> listed;
+    for (qint64 row = 0; row < list->RowCount(); ++row)
+      if (list->rowData(row)->resID() == made) listed << list->rowData(row)->res();
+    QCOMPARE(listed, QList<std::shared_ptr<Resource>>{record});
+    QCOMPARE(walk.Selected(), made);
+    QCOMPARE(walk.panel->shownRecord(), record);
+    QCOMPARE(walk.Header()->NumberField()->text(), QString::number(kRefused));
+  }
+
+  // A renumbering refused after the user stored the old file's record anew, as the listing gave it
+  // while the renumbering waited: that store is of another record, so the window still keeps the
+  // refused one, whose row holds the number applied, until it is stored or discarded.
+  void refusedRenumberingKeptPastAStoreOfItsOldFile() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    Walk walk(0);
+    walk.show.replyDelay = 1;
+    walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(kRefused));
+    QVERIFY(walk.show.Start({{editor.Path(1), editor.file(1, QStringLiteral("One"))},
+                             {editor.Path(3), editor.file(3, QStringLiteral("Three"))}}));
+    walk.panel = walk.show.Select(editor.item, QStringLiteral("RESOURCES"), 2);
+    QVERIFY(walk.panel);
+    ListEditorTest::Show::SelectRow(walk.panel, 0);
+    QTRY_COMPARE(walk.Header()->NameField()->mText(), QStringLiteral("One"));
+    QVERIFY(Quiet(walk));
+    walk.show.presenter.answer = Button::Action;
+    const QString refusedFile = editor.Path(kRefused).section(u'/', -1);
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold ") + refusedFile, QStringLiteral("HOLDING")));
+    QLineEdit* number = walk.Header()->NumberField();
+    number->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(number, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(number, QString::number(kRefused));
+    QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    walk.panel->RefreshList();
+    VSResourceListBox* list = walk.List();
+    const auto oldFileRow = [&] { return list->RowWithID(1, QString(), list->recordType); };
+    QVERIFY(EventLoopWait::Until(
+        [&] {
+          const VSResourceListRowDataPtr data = list->rowData(oldFileRow());
+          return !list->listingInProgress() && data && !data->loading && !data->dirty;
+        },
+        10000));
+    ListEditorTest::Show::SelectRow(walk.panel, oldFileRow());
+    QTRY_COMPARE(walk.Header()->NameField()->mText(), QStringLiteral("One"));
+    ListEditorTest::Retype(walk.Header()->NameField(), QStringLiteral("Later"));
+    QTest::keyClick(walk.Header()->NameField(), Qt::Key_Tab);
+    QVERIFY(walk.panel->ApplyButton()->isEnabled());
+    QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QVERIFY(Quiet(walk));
+    QCOMPARE(StoredName(walk.show.File(editor.Path(1))), QStringLiteral("Later"));
+    QCOMPARE(walk.show.window->keptStores(), QStringList{QStringLiteral("Macro 9 could not be stored.")});
+    qint64 refusedRow = -1;
+    for (qint64 row = 0; row < list->RowCount(); ++row)
+      if (const VSResourceListRowDataPtr data = list->rowData(row);
+          data && data->res() && data->res()->newResID == kRefused)
+        refusedRow = row;
+    QVERIFY(refusedRow >= 0);
+    QVERIFY(HoldsKeptEdits(walk, *list->rowData(refusedRow)));
+  }
+
+  // A listed file gone by the time its row reads it, and written anew within the second it was
+  // listed in: the next listing tells the same date, and the row reads what the file holds now.
+  void readOfAFileGoneReadsItWhenItComesBack() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    Walk walk(0);
+    walk.show.replyDelay = 1;
+    QVERIFY(walk.show.Start({{editor.Path(1), editor.file(1, QStringLiteral("One"))},
+                             {editor.Path(3), editor.file(3, QStringLiteral("Three"))}}));
+    walk.panel = walk.show.Select(editor.item, QStringLiteral("RESOURCES"), 2);
+    QVERIFY(walk.panel);
+    QVERIFY(Quiet(walk));
+    QFile file(walk.Folder() + editor.Path(2));
+    const auto write = [&](const QString& name) {
+      return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(editor.file(2, name)) > 0;
+    };
+    QVERIFY(write(QStringLiteral("Outside")));
+    file.close();
+    const QDateTime listed = QFileInfo(file).lastModified();
+    // The listing's reply is held once the controller has made it (the relay counts the replies
+    // made since its last count), while the file goes.
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold PROPFIND"), QStringLiteral("HOLDING")));
+    // Asks the relay for its count of the replies made since the last count until it tells one
+    // (with `made`, one above none).
+    const auto counted = [&](bool made) {
+      bool told = false;
+      walk.show.proxy.WriteLine(QStringLiteral("count"));
+      return EventLoopWait::Until(
+          [&] {
+            for (const QString& line : walk.show.proxy.Lines()) {
+              if (!line.startsWith(QLatin1String("REPLIES "))) continue;
+              told = told || !made || line != QLatin1String("REPLIES 0");
+              if (!told) walk.show.proxy.WriteLine(QStringLiteral("count"));
+            }
+            return told;
+          },
+          10000);
+    };
+    QVERIFY(counted(false));
+    walk.panel->RefreshList();
+    QVERIFY(counted(true));
+    QVERIFY(file.remove());
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    VSResourceListBox* list = walk.List();
+    const auto row = [&] { return list->rowData(list->RowWithID(2, QString(), list->recordType)); };
+    QVERIFY(EventLoopWait::Until([&] { return row() && !row()->loading && !row()->dirty; }, 10000));
+    QVERIFY(write(QStringLiteral("Back")));
+    QVERIFY(file.setFileTime(listed, QFileDevice::FileModificationTime));
+    file.close();
+    walk.panel->RefreshList();
+    QVERIFY(Quiet(walk));
+    QVERIFY(row() && row()->resCopy);
+    QCOMPARE(StoredName(row()->res()->StringValue()), QStringLiteral("Back"));
+  }
+
+  // A name applied twice while the first store waits, both stores refused: the row goes back to
+  // what its file holds, not to the first name, which was never stored either.
+  void refusedAppliedAgainListsWhatItsFileHolds() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    Walk walk(0);
+    walk.show.replyDelay = 1;
+    walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(3));
+    QVERIFY(walk.show.Start({{editor.Path(1), editor.file(1, QStringLiteral("One"))},
+                             {editor.Path(3), editor.file(3, QStringLiteral("Three"))}}));
+    walk.panel = walk.show.Select(editor.item, QStringLiteral("RESOURCES"), 2);
+    QVERIFY(walk.panel);
+    ListEditorTest::Show::SelectRow(walk.panel, 1);
+    QTRY_COMPARE(walk.Header()->NameField()->mText(), QStringLiteral("Three"));
+    QVERIFY(Quiet(walk));
+    walk.show.presenter.answer = Button::Action;
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    for (const QString& name : {QStringLiteral("First"), QStringLiteral("Second")}) {
+      ListEditorTest::Retype(walk.Header()->NameField(), name);
+      QTest::keyClick(walk.Header()->NameField(), Qt::Key_Tab);
+      QVERIFY(walk.panel->ApplyButton()->isEnabled());
+      QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    }
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QVERIFY(Quiet(walk));
+    QCOMPARE(walk.show.window->keptStores(), QStringList{QStringLiteral("Macro 3 could not be stored.")});
+    const VSResourceListRowDataPtr data =
+        walk.List()->rowData(walk.List()->RowWithID(3, QString(), walk.List()->recordType));
+    QVERIFY(data && data->resCopy);
+    QCOMPARE(StoredName(data->resCopy->StringValue()), StoredName(walk.show.File(editor.Path(3))));
+    QCOMPARE(StoredName(data->res()->StringValue()), QStringLiteral("Second"));
   }
 
   void walk_data() {

@@ -939,6 +939,32 @@ class SuperListBoxTest : public QObject {
     QCOMPARE(doubled.count(), 1);
   }
 
+  // A row put above the selected one moves it down; a press on the row now where it was asks to
+  // leave the selected row first, as a press on any other row does.
+  void pressAsksAfterRowsMoved() {
+    SuperListBox list;
+    list.SetDefaultRowHeight(20);
+    list.resize(200, 200);
+    Fill(list, {"a", "b", "c", "d"});
+    list.show();
+    list.setSelectedRow(1);
+    QTreeWidgetItem* selected = list.topLevelItem(1);
+    list.insertTopLevelItem(0, new QTreeWidgetItem(QStringList{QStringLiteral("new")}));
+    QCOMPARE(list.selectedRow(), qint64(2));
+    qint64 from = -9, to = -9;
+    list.SelectionWillChange = [&](qint64 a, qint64 b) {
+      from = a;
+      to = b;
+      return true;
+    };
+    const QPoint second = list.visualRect(list.model()->index(1, 0)).center();
+    Send(list.viewport(), QEvent::MouseButtonPress, second);
+    Send(list.viewport(), QEvent::MouseButtonRelease, second);
+    QCOMPARE(from, qint64(2));
+    QCOMPARE(to, qint64(1));
+    QCOMPARE(list.topLevelItem(int(list.selectedRow())), selected);
+  }
+
   void editingValidation() {
     SuperListBox list;
     list.setColumnCount(2);

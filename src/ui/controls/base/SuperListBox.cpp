@@ -1310,7 +1310,10 @@ void SuperListBox::mousePressEvent(QMouseEvent* event) {
     }
     return;
   }
-  if (row != mLastSelectedRow && SelectionWillChange && SelectionWillChange(mLastSelectedRow, row)) return;
+  // The selected row as it is now: rows put in or taken out above it since it was chosen move it.
+  if (const qint64 current = selectedRow();
+      row != current && SelectionWillChange && SelectionWillChange(current, row))
+    return;
   mMouseDown = true;
   if (row >= 0) {
     const QRect cell = visualRect(indexFromItem(topLevelItem(int(row)), int(column)));
