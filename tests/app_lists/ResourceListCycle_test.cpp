@@ -398,6 +398,129 @@ class ResourceListCycleTest : public QObject {
     QVERIFY(user.isEmpty());
   }
 
+  // A long loaded list listed again with one file changed: no turn walks the rows whole (the rows
+  // made unvisited, the rows not seen, the rows to load each looked at a step at a time, or not
+  // at all), and the changed file's row is found and loaded, the only one.
+  void longListsAreWalkedAStepAtATime() {
+    constexpr int kRows = 20000;
+    MemoryShow show;
+    VSResourceListBox& list = show.list;
+    for (int n = 1; n <= kRows; ++n) show.AddMacro(n, QStringLiteral("M%1").arg(n), kMonday);
+    show.owner.loadRows = false;
+    list.RefreshListing(-1);
+    QVERIFY(EventLoopWait::Until([&] { return show.owner.directoryUpdates == 1; }, 120000));
+    QCOMPARE(list.RowCount(), qint64(kRows));
+    for (qint64 row = 0; row < kRows; ++row) {
+      list.rowData(row)->dirty = false;
+      list.rowData(row)->loading = false;
+    }
+    show.AddMacro(kRows, QStringLiteral("Changed"), kMonday.addSecs(60));
+    show.owner.loadRows = true;
+    qint64 readAtTurn = list.rowsRead();
+    qint64 mostReadInATurn = 0;
+    QTimer turns;
+    connect(&turns, &QTimer::timeout, &list, [&] {
+      mostReadInATurn = std::max(mostReadInATurn, list.rowsRead() - readAtTurn);
+      readAtTurn = list.rowsRead();
+    });
+    turns.start(0);
+    list.RefreshListing(-1);
+    QVERIFY(EventLoopWait::Until(
+        [&] { return show.owner.directoryUpdates == 2 && show.owner.Settled() && !list.listingInProgress(); }, 120000));
+    turns.stop();
+    mostReadInATurn = std::max(mostReadInATurn, list.rowsRead() - readAtTurn);
+    QVERIFY2(mostReadInATurn < kRows / 2, qPrintable(QStringLiteral("%1 rows read in one turn").arg(mostReadInATurn)));
+    QCOMPARE(show.owner.loaded, QStringList{QStringLiteral("macros/%1.macro").arg(kRows)});
+    QCOMPARE(list.CellText(kRows - 1, 1), QStringLiteral("%1 Changed").arg(kRows));
+    QCOMPARE(list.RowCount(), qint64(kRows));
+  }
+
+  // Seeded random histories of a list longer than the loads gathered at once: files changed,
+  // added and taken away, listings asked for, rows marked by their owner and turns of the event
+  // loop, the rows sorted by the names their records bring (so loads move rows while the rows to
+  // load are looked for). Once the last listing's loads end, every row holds what its file holds
+  // and no row waits to be read.
+  void rowsToLoadAreFoundWhateverTheRowsDo_data() {
+    QTest::addColumn<quint32>("seed");
+    for (quint32 seed = 1; seed <= 12; ++seed) QTest::addRow("seed %u", seed) << seed;
+  }
+  void rowsToLoadAreFoundWhateverTheRowsDo() {
+    QFETCH(quint32, seed);
+    QRandomGenerator random(seed);
+    MemoryShow show;
+    VSResourceListBox& list = show.list;
+    list.GetCellTextEvent = [](const std::shared_ptr<Resource>& res, qint64 column) -> std::optional<QString> {
+      if (!res) return QString();
+      const QString name = ListOwner::Name(*res);
+      return column == 0 ? (name.isEmpty() ? QStringLiteral("%1").arg(res->resID, 12, 10, QLatin1Char('0')) : name)
+                         : res->IDString() + QStringLiteral(" ") + name;
+    };
+    // The model: each file's number and the name it holds.
+    QMap<qint64, QString> files;
+    QDateTime time = kMonday;
+    int names = 0;
+    const auto write = [&](qint64 number) {
+      files.insert(number, QStringLiteral("N%1").arg(++names, 4, 10, QLatin1Char('0')));
+      time = time.addSecs(1);
+      show.AddMacro(number, files.value(number), time);
+    };
+    for (qint64 n = 1; n <= 300; ++n) write(n);
+    QVERIFY(show.Fill());
+    QStringList steps;
+    for (int step = 0; step < 200; ++step) {
+      switch (random.bounded(6)) {
+        case 0: {
+          // Files written by many at once leave more rows to load than are gathered at once.
+          const int many = 1 + int(random.bounded(120));
+          const qint64 from = 1 + random.bounded(400);
+          for (int file = 0; file < many; ++file) write(1 + (from + file * 7) % 400);
+          steps << QStringLiteral("wrote %1 from %2").arg(many).arg(from);
+          break;
+        }
+        case 1: {
+          if (files.isEmpty()) break;
+          const qint64 number = files.keys().at(random.bounded(int(files.size())));
+          files.remove(number);
+          show.vestro.files.remove(QStringLiteral("macros/%1.macro").arg(number));
+          steps << QStringLiteral("removed %1").arg(number);
+          break;
+        }
+        case 2:
+          list.RefreshListing(-1);
+          steps << QStringLiteral("listed");
+          break;
+        case 3: {
+          if (list.RowCount() == 0) break;
+          const qint64 row = random.bounded(int(list.RowCount()));
+          list.rowData(row)->dirty = true;
+          list.RequestNextDirtyRow(&show.owner);
+          steps << QStringLiteral("marked row %1").arg(row);
+          break;
+        }
+        default: {
+          const int turns = 1 + int(random.bounded(4));
+          for (int turn = 0; turn < turns; ++turn) QCoreApplication::processEvents();
+          steps << QStringLiteral("%1 turns").arg(turns);
+        }
+      }
+    }
+    for (qint64 number = 1; number <= 400; number += 3) write(number);
+    list.RefreshListing(-1);
+    steps << QStringLiteral("wrote every third, listed");
+    // The rows are looked at only once the loads have ended: handing a row out marks it, and the
+    // list would look at it then whatever it had missed.
+    show.owner.loading.clear();
+    QVERIFY(EventLoopWait::Until([&] { return !list.listingInProgress() && show.owner.Settled(); }, 60000));
+    QMap<qint64, QString> rows;
+    for (qint64 row = 0; row < list.RowCount(); ++row) {
+      const VSResourceListRowDataPtr data = list.rowData(row);
+      QVERIFY2(!rows.contains(data->resID()), qPrintable(QStringLiteral("%1 listed twice").arg(data->resID())));
+      QVERIFY2(!data->dirty, qPrintable(QStringLiteral("%1 never read; %2").arg(data->resID()).arg(steps.join(QStringLiteral(", ")))));
+      rows.insert(data->resID(), ListOwner::Name(*data->res()));
+    }
+    QVERIFY2(rows == files, qPrintable(steps.join(QStringLiteral(", "))));
+  }
+
   // Rows whose texts change a few at a time are put where a sort of the whole list puts them
   // (rows of equal texts keeping their order among themselves), moving only themselves, and the
   // selection stays with its row; past as many as the list places one by one, the whole list is

@@ -24,10 +24,19 @@ void LoadRetry::Schedule(VSWebDAVListener* listener) {
     DebugExtensions::Log(QStringLiteral("Refused loads given up"));
     return;
   }
+  Listen(listener);
+  mTimer->start(Delays().at(mAttempt++));
+}
+
+void LoadRetry::Soon(VSWebDAVListener* listener) {
+  Listen(listener);
+  mTimer->start(0);
+}
+
+void LoadRetry::Listen(VSWebDAVListener* listener) {
   mListener = listener;
   mListenerObject = dynamic_cast<QObject*>(listener);
   mListenerGuarded = !mListenerObject.isNull();
-  mTimer->start(Delays().at(mAttempt++));
 }
 
 void LoadRetry::Stop() { mTimer->stop(); }

@@ -1,8 +1,9 @@
 #pragma once
 // Asks again, a little later, for a record load that the editor window did not take (all its
 // connections were busy), so that a refused load never leaves a row loading for ever: after
-// 0.25 s, then after 0.5, 1, 2, 4 and 8 s; then it gives up until a load goes through. A listener
-// that is a QObject and has gone away is not asked for.
+// 0.25 s, then after 0.5, 1, 2, 4 and 8 s; then it gives up until a load goes through. It also
+// asks in the next turn, for a search of the rows to load that goes on there. A listener that is
+// a QObject and has gone away is not asked for.
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -22,6 +23,8 @@ class LoadRetry : public QObject {
 
   // A load for the listener was refused: asks again after the next delay.
   void Schedule(VSWebDAVListener* listener);
+  // Asks in the next turn of the event loop, counting no refusal.
+  void Soon(VSWebDAVListener* listener);
   // A load went through: the next refusal starts with the first delay.
   void Reset() { mAttempt = 0; }
   // A new request makes a waiting retry needless.
@@ -30,6 +33,8 @@ class LoadRetry : public QObject {
  private:
   std::function<void(VSWebDAVListener*)> mRetry;
   QTimer* mTimer = nullptr;
+  void Listen(VSWebDAVListener* listener);
+
   int mAttempt = 0;
   VSWebDAVListener* mListener = nullptr;
   QPointer<QObject> mListenerObject;

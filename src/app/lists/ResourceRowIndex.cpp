@@ -8,9 +8,12 @@ void ResourceRowIndex::File(VSResourceListRowData& data, QTreeWidgetItem* item) 
   if (data.mIndex && (data.mIndex != this || ItemOf(data) != item)) data.mIndex->Unfile(data);
   if (VSResourceListRowData* previous = mByItem.value(item); previous && previous != &data) Unfile(*previous);
   if (data.mIndex == this) return;
+  // A row visited before it was filed stays visited in the running round.
   data.mIndex = this;
+  data.mRound = mRound;
   mByItem.insert(item, &data);
   mItems.insert(&data, item);
+  if (!data.mVisited) ++mUnvisited;
   Add(data);
 }
 
@@ -18,16 +21,28 @@ void ResourceRowIndex::Unfile(VSResourceListRowData& data) {
   if (data.mIndex != this) return;
   Remove(data);
   mByItem.remove(mItems.take(&data));
+  if (!data.visited()) --mUnvisited;
+  Release(data);
+}
+
+void ResourceRowIndex::Release(VSResourceListRowData& data) {
+  data.mVisited = data.visited();
   data.mIndex = nullptr;
 }
 
+void ResourceRowIndex::UnvisitAll() {
+  ++mRound;
+  mUnvisited = mItems.size();
+}
+
 void ResourceRowIndex::Clear() {
-  for (VSResourceListRowData* data : std::as_const(mByItem)) data->mIndex = nullptr;
+  for (VSResourceListRowData* data : std::as_const(mByItem)) Release(*data);
   mByItem.clear();
   mItems.clear();
   mByKey.clear();
   mByResource.clear();
   mByCategory.clear();
+  mUnvisited = 0;
 }
 
 QTreeWidgetItem* ResourceRowIndex::ItemOf(const VSResourceListRowData& data) const { return mItems.value(&data); }

@@ -33,6 +33,9 @@ class ResourceRowIndex {
   QList<VSResourceListRowData*> WithID(const QString& category, qint64 id) const;
   // Every row data holding that very record.
   QList<VSResourceListRowData*> WithResource(const Resource* res) const { return mByResource.values(res); }
+  // How many rows filed here are not visited; makes every row filed here unvisited.
+  qsizetype Unvisited() const { return mUnvisited; }
+  void UnvisitAll();
   // Every row data of that category, category rows and resource rows alike.
   QList<VSResourceListRowData*> WithCategory(const QString& category) const {
     return mByCategory.value(category).values();
@@ -46,6 +49,8 @@ class ResourceRowIndex {
     friend bool operator==(const Key&, const Key&) = default;
     friend size_t qHash(const Key& key, size_t seed) { return qHashMulti(seed, key.category, key.id); }
   };
+  // Takes the row out of the index, its visit kept as its own.
+  void Release(VSResourceListRowData& data);
   void Add(VSResourceListRowData& data);
   void Remove(VSResourceListRowData& data);
 
@@ -55,4 +60,7 @@ class ResourceRowIndex {
   QMultiHash<const Resource*, VSResourceListRowData*> mByResource;
   // A set per category: the rows of a flat list all share the empty one.
   QHash<QString, QSet<VSResourceListRowData*>> mByCategory;
+  qsizetype mUnvisited = 0;
+  // A row is visited in the round it was visited in; a new round leaves every row unvisited.
+  quint64 mRound = 0;
 };

@@ -85,6 +85,7 @@ VSResourceListBox::VSResourceListBox(QWidget* parent)
     mOutOfPlace.clear();
     mMarked.clear();
     mLoadCursor = 0;
+    mSweepLeft = 0;
   });
   connect(rows, &QAbstractItemModel::dataChanged, this,
           [this](const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
@@ -275,6 +276,8 @@ void VSResourceListBox::ApplyEntry(const QString& entryPath, const QDateTime& mo
 void VSResourceListBox::ApplyEnd(const QVariant& userData) {
   const QString category = userData.isNull() ? QString() : PathLeaf(userData.toString());
   DeleteUnvisitedRows(category);
+  // The listing took rows in and found files changed, anywhere: the next load looks at them all.
+  MarkAllRows();
   if (mCycle->whole) {
     mListingProblem.clear();
     if (mOwnersEmptyText) setEmptyText(*std::exchange(mOwnersEmptyText, std::nullopt));
@@ -363,12 +366,13 @@ void VSResourceListBox::FILE_ReceiveError(qint64 code, const QString& errorPath,
 void VSResourceListBox::FILE_ReceiveObjectData(const QVariant&, const QVariant&) {}
 
 void VSResourceListBox::UnvisitAllRows() {
-  for (qint64 row = 0; row < RowCount(); ++row) rowData(row)->visited = false;
+  mIndex.UnvisitAll();
+  MarkAllRows();
 }
 
 void VSResourceListBox::AddCategory(const QString& category, std::shared_ptr<Resource> res) {
   if (const qint64 row = RowWithCategory(category); row >= 0) {
-    DataAt(row)->visited = true;
+    DataAt(row)->setVisited(true);
     return;
   }
   auto data = std::make_shared<VSResourceListRowData>();
@@ -379,7 +383,7 @@ void VSResourceListBox::AddCategory(const QString& category, std::shared_ptr<Res
   data->setRes(res);
   data->setResID(ListPaths::ListedFolderNumber(StringConversions::LeadingInteger(category)));
   if (res) res->directory = RecordFolder(path, category);
-  data->visited = true;
+  data->setVisited(true);
   data->dirty = true;
   data->loading = !given;
   auto* item = new QTreeWidgetItem;
@@ -416,7 +420,7 @@ void VSResourceListBox::AddResourceWithID(qint64 id, std::shared_ptr<Resource> r
   data->setRes(res);
   if (res) res->directory = RecordFolder(path, category);
   data->setCategory(category);
-  data->visited = true;
+  data->setVisited(true);
   data->dirty = true;
   data->loading = !given;
   data->lastModified = modified;
@@ -427,16 +431,18 @@ void VSResourceListBox::AddResourceWithID(qint64 id, std::shared_ptr<Resource> r
 }
 
 void VSResourceListBox::DeleteUnvisitedRows(const QString& category) {
+  // A listing that saw every row has none to look for.
+  if (mIndex.Unvisited() == 0) return;
   if (!showHierarchical) {
     RemoveRowsWhere([this](VSResourceListRowData& data) {
-      return !data.visited && !(IsResourceUnsaved && IsResourceUnsaved(data.res()));
+      return !data.visited() && !(IsResourceUnsaved && IsResourceUnsaved(data.res()));
     });
   } else if (!category.isEmpty()) {
     RemoveRowsWhere([&category](VSResourceListRowData& data) {
-      return !data.visited && !data.folder && data.category() == category;
+      return !data.visited() && !data.folder && data.category() == category;
     });
   } else {
-    RemoveRowsWhere([](VSResourceListRowData& data) { return !data.visited && data.folder; });
+    RemoveRowsWhere([](VSResourceListRowData& data) { return !data.visited() && data.folder; });
   }
 }
 
@@ -501,6 +507,12 @@ bool VSResourceListBox::RequestNextDirtyRow(VSWebDAVListener* listener) {
     return false;
   }
   if (requested) return true;
+  // The walk of the rows goes on in the next turn; the load it finds ends this one's chain.
+  if (mSweepLeft > 0) {
+    ++mLoadsRequested;
+    mLoadRetry->Soon(listener);
+    return true;
+  }
   mLoadCursor = 0;
   emit Loading(false);
   return false;
@@ -516,28 +528,27 @@ void VSResourceListBox::QueueRow(const VSResourceListRowDataPtr& data, bool firs
 }
 
 void VSResourceListBox::GatherRowsToLoad() {
-  // The rows marked since that wait for their records.
+  // The rows marked since that wait for their records; past this many, the rows are walked
+  // through once, from where the last load was asked for (so the marks past them are not looked at).
+  bool walk = std::exchange(mMarkedTooMany, false);
   QList<VSResourceListRowDataPtr> marked;
   QSet<const VSResourceListRowData*> seen;
-  for (const VSResourceListRowDataPtr& data : std::as_const(mMarked)) {
+  for (qsizetype i = 0; !walk && i < mMarked.size(); ++i) {
+    const VSResourceListRowDataPtr& data = mMarked.at(i);
     if (!data->dirty || !data->res() || mQueued.contains(data.get()) || !mIndex.ItemOf(*data)) continue;
     if (!seen.contains(data.get())) marked.append(data);
     seen.insert(data.get());
+    walk = marked.size() > kMarkedOneByOne;
   }
   mMarked.clear();
-  // Past this many, the rows are walked through once, from where the last load was asked for.
-  constexpr qsizetype kMarkedOneByOne = 32;
-  if (std::exchange(mMarkedTooMany, false) || marked.size() > kMarkedOneByOne) {
+  if (walk) {
     mHeld.clear();
     mToLoad.clear();
     mQueued.clear();
     const qint64 count = RowCount();
-    const qint64 start = mLoadCursor >= 0 && mLoadCursor < count ? mLoadCursor : 0;
-    for (qint64 step = 0; step < count; ++step) {
-      const QTreeWidgetItem* item = topLevelItem(int((start + step) % count));
-      if (const VSResourceListRowData* data = TagData(item); data && data->dirty && data->res())
-        QueueRow(SharedTagData(item), false);
-    }
+    mSweepRow = mLoadCursor >= 0 && mLoadCursor < count ? mLoadCursor : 0;
+    mSweepLeft = count;
+    SweepSome();
     return;
   }
   // Else they come first, in row order; before them the rows the owner held and holds no longer.
@@ -555,6 +566,30 @@ void VSResourceListBox::GatherRowsToLoad() {
     else
       mQueued.remove(data.get());
   }
+  SweepSome();
+}
+
+void VSResourceListBox::SweepSome() {
+  // A step at a time, so that no turn walks a long list whole, and only as far as the loads ahead
+  // need; each row's tag is read once, which is most of the walk's cost.
+  constexpr qint64 kSweepStep = 4096;
+  constexpr qsizetype kLoadsAhead = 64;
+  for (qint64 step = 0; step < kSweepStep && mSweepLeft > 0 && mToLoad.size() < kLoadsAhead; ++step, --mSweepLeft) {
+    const qint64 count = RowCount();
+    if (count == 0) {
+      mSweepLeft = 0;
+      break;
+    }
+    if (mSweepRow >= count) mSweepRow = 0;
+    const QTreeWidgetItem* item = topLevelItem(int(mSweepRow));
+    ++mRowsRead;
+    if (VSResourceListRowDataPtr data = SharedTagData(item); data && data->dirty && data->res()) QueueRow(data, false);
+    mSweepRow = (mSweepRow + 1) % count;
+  }
+}
+
+bool VSResourceListBox::Unswept(qint64 row, qint64 count) const {
+  return mSweepLeft > 0 && count > 0 && (row - mSweepRow + count) % count < mSweepLeft;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -848,6 +883,16 @@ void VSResourceListBox::MarkRow(const VSResourceListRowDataPtr& data) {
   if (!mMarkedTooMany) mMarked.append(data);
 }
 
+void VSResourceListBox::MarkAllRows() {
+  // Marks past the few gathered one by one only have the rows walked through: it is asked at once.
+  if (RowCount() > kMarkedOneByOne) {
+    mMarked.clear();
+    mMarkedTooMany = true;
+    return;
+  }
+  for (qint64 row = 0; row < RowCount(); ++row) MarkRow(SharedTagData(topLevelItem(int(row))));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Look-ups
 
@@ -942,6 +987,13 @@ void VSResourceListBox::HandleRowCollapsing(qint64 row) { TreeRows::RemoveRowsBe
 // Index and order upkeep
 
 void VSResourceListBox::RowsInserted(int first, int last) {
+  // The walk of the rows under way keeps to its rows; rows put among those it has still to look
+  // at are looked at too (a dirty row put anywhere is marked below besides).
+  if (mSweepLeft > 0) {
+    const qint64 added = last - first + 1;
+    if (Unswept(first, RowCount() - added)) mSweepLeft += added;
+    if (first < mSweepRow) mSweepRow += added;
+  }
   for (int row = first; row <= last; ++row) {
     QTreeWidgetItem* item = topLevelItem(row);
     VSResourceListRowData* data = TagData(item);
@@ -954,6 +1006,18 @@ void VSResourceListBox::RowsInserted(int first, int last) {
 }
 
 void VSResourceListBox::RowsRemoving(int first, int last) {
+  if (mSweepLeft > 0) {
+    const qint64 count = RowCount();
+    qint64 unswept = 0;
+    qint64 before = 0;
+    for (qint64 row = first; row <= last; ++row) {
+      if (Unswept(row, count)) ++unswept;
+      if (row < mSweepRow) ++before;
+    }
+    mSweepLeft -= unswept;
+    mSweepRow -= before;
+    if (mSweepRow >= count - (last - first + 1)) mSweepRow = 0;
+  }
   for (int row = first; row <= last; ++row) {
     QTreeWidgetItem* item = topLevelItem(row);
     if (!mOutOfPlace.isEmpty()) mOutOfPlace.removeOne(item);

@@ -284,7 +284,15 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   // Brings the rows to load (mToLoad) up to date with the rows marked since it was last gathered.
   void GatherRowsToLoad();
   void QueueRow(const VSResourceListRowDataPtr& data, bool first);
+  // Goes on with the walk of the rows under way (mSweepRow, mSweepLeft) for one step.
+  void SweepSome();
+  // Whether the walk under way has still to look at the row, in a list of `count` rows.
+  bool Unswept(qint64 row, qint64 count) const;
   void MarkRow(const VSResourceListRowDataPtr& data);
+  // Marks every row, as handing each out does.
+  void MarkAllRows();
+  // Rows marked up to this many are gathered one by one; past it the rows are walked once.
+  static constexpr qsizetype kMarkedOneByOne = 32;
 
   // Clipboard (VSResourceListClipboard.cpp).
   void AddEditHandlers();
@@ -329,6 +337,10 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   QSet<const VSResourceListRowData*> mQueued;
   QList<VSResourceListRowDataPtr> mMarked;
   bool mMarkedTooMany = false;
+  // The walk of the rows that looks for the rows to load, a step per load asked for: the next row
+  // it looks at, and how many rows it has still to look at (none: no walk under way).
+  qint64 mSweepRow = 0;
+  qint64 mSweepLeft = 0;
   QList<std::weak_ptr<VSResourceListRowData>> mInFlight;
   RecordRereads mRereads;
   quint64 mLoadsRequested = 0;

@@ -26,8 +26,18 @@ void VSResourceListRowData::setResID(qint64 resID) {
   if (resID != mResID) ChangeKey([&] { mResID = resID; });
 }
 
+bool VSResourceListRowData::visited() const { return mVisited && (!mIndex || mRound == mIndex->mRound); }
+
+void VSResourceListRowData::setVisited(bool visited) {
+  const bool was = this->visited();
+  mVisited = visited;
+  if (!mIndex) return;
+  mRound = mIndex->mRound;
+  if (was != visited) mIndex->mUnvisited += visited ? -1 : 1;
+}
+
 void VSResourceListRowData::Revisit(const QDateTime& modified) {
-  visited = true;
+  setVisited(true);
   const bool changed = lastModified.isValid() ? (!modified.isValid() || lastModified != modified) : modified.isValid();
   if (!changed) return;
   lastModified = modified;

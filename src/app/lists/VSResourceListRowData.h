@@ -38,7 +38,10 @@ class VSResourceListRowData {
   bool loading = false;  // the record is a placeholder the list made; only the sort column shows
   qint64 refreshSeed = 0;
   std::shared_ptr<Resource> resCopy;  // the record as last loaded or stored, kept by the owner
-  bool visited = false;  // the file was seen by the running listing
+  // The file was seen by the running listing. The list's index counts the rows not seen yet (a
+  // listing that saw them all has nothing to look for) and makes all of them unseen at once.
+  bool visited() const;
+  void setVisited(bool visited);
 
   // The row's file was seen again by the running listing, with this time (invalid: none): the
   // row is visited, and a time that differs from the one last listed (no time differs from any
@@ -54,6 +57,9 @@ class VSResourceListRowData {
   QString mCategory;
   std::shared_ptr<Resource> mRes;
   qint64 mResID = 0;
+  // Visited in the index's round `mRound` (filed), or for good (not filed).
+  bool mVisited = false;
+  quint64 mRound = 0;
   // The index that files the row; none while the row belongs to no indexed list.
   ResourceRowIndex* mIndex = nullptr;
 };

@@ -119,13 +119,13 @@ void VSResourceMenu::FILE_ReceiveACK(const QString&, qint64, const QVariant&) {}
 void VSResourceMenu::FILE_ReceiveObjectData(const QVariant&, const QVariant&) {}
 
 void VSResourceMenu::UnvisitAllRows() {
-  for (qint64 row = 0; row < MenuRowCount(); ++row) rowData(row)->visited = false;
+  for (qint64 row = 0; row < MenuRowCount(); ++row) rowData(row)->setVisited(false);
 }
 
 void VSResourceMenu::DeleteUnvisitedRows() {
   for (qint64 row = MenuRowCount() - 1; row >= 0; --row) {
     const VSResourceListRowDataPtr data = rowData(row);
-    if (!data->visited && !(IsResourceUnsaved && IsResourceUnsaved(data->res()))) DeleteRow(row);
+    if (!data->visited() && !(IsResourceUnsaved && IsResourceUnsaved(data->res()))) DeleteRow(row);
   }
 }
 
@@ -157,7 +157,7 @@ void VSResourceMenu::AddResourceWithID(qint64 number, std::shared_ptr<Resource> 
   data->setResID(number);
   data->setRes(record);
   data->setCategory(category);
-  data->visited = true;
+  data->setVisited(true);
   data->dirty = true;
   data->loading = !record;
   data->lastModified = modified;

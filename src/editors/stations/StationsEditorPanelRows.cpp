@@ -446,7 +446,7 @@ void StationsEditorPanel::AddResourceItem(const std::shared_ptr<Resource>& recor
   rd->setRes(record);
   record->directory = GetResourcePath(*record);
   if (added) rd->setCategory(category);
-  rd->visited = true;
+  rd->setVisited(true);
   rd->dirty = false;
   rd->loading = false;
 }
@@ -471,7 +471,7 @@ void StationsEditorPanel::EnumerateButtonResources() {
     for (qint64 row = heading + 1; row < mNavigationList->RowCount(); ++row) {
       const VSResourceListRowDataPtr rd = mNavigationList->rowData(row);
       if (!rd || !RowsIsButton(rd->res())) break;
-      rd->visited = false;
+      rd->setVisited(false);
     }
   }
   if (editorWindow()) mListingButtons = editorWindow()->GetDirectoryListingFromPath(mPagePath(), this, kRowsButtonListing);
@@ -488,7 +488,7 @@ void StationsEditorPanel::FILE_ReceiveDirectoryItem(const QString& path, const Q
       while (row < mNavigationList->RowCount()) {
         const VSResourceListRowDataPtr rd = mNavigationList->rowData(row);
         if (!rd || !RowsIsButton(rd->res())) break;
-        if (!rd->visited)
+        if (!rd->visited())
           mNavigationList->RemoveRow(row);
         else
           ++row;
@@ -527,13 +527,13 @@ void StationsEditorPanel::FILE_ReceiveDirectoryItem(const QString& path, const Q
     // A listed row keeps its record (the property panel may be editing that very object); it is
     // read again unless it holds unapplied edits.
     if (!(touched() && mNavigationList->selectedRow() == row)) rd->dirty = true;
-    rd->visited = true;
+    rd->setVisited(true);
     return;
   }
   rd->setRes(button);
   rd->setCategory(QString::number(mCurrentStationID()));
   rd->setResID(number);
   rd->dirty = true;
-  rd->visited = true;
+  rd->setVisited(true);
   mNavigationList->RefreshRowWithResource(button, false);
 }
