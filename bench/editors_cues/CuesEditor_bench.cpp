@@ -168,12 +168,12 @@ class CuesEditorBench : public QObject {
     std::fflush(stdout);
   }
 
-  // Stacks of 1,000, 10,000 and 30,000 cues loading their records one reply after another, once
+  // Stacks of 1,000, 10,000, 30,000 and 100,000 cues loading their records one reply after another, once
   // listed: the longest stall while they load (and the most processor time of one turn), beside the
   // longest while the stack is listed, and the most rows one reply moved and read in the list.
   void loadLongStacks_data() {
     QTest::addColumn<int>("cues");
-    for (int cues : {1000, 10000, 30000}) QTest::newRow(qPrintable(QString::number(cues))) << cues;
+    for (int cues : {1000, 10000, 30000, 100000}) QTest::newRow(qPrintable(QString::number(cues))) << cues;
   }
   void loadLongStacks() {
     QFETCH(int, cues);
@@ -242,11 +242,11 @@ class CuesEditorBench : public QObject {
     std::fflush(stdout);
   }
 
-  // Stacks of 1,000, 10,000 and 30,000 cues, loaded, polling the cue-stack-info record of four
+  // Stacks of 1,000, 10,000, 30,000 and 100,000 cues, loaded, polling the cue-stack-info record of four
   // running cues: the longest stall over 40 polls and the rows of the list one reply read.
   void pollLongStacks_data() {
     QTest::addColumn<int>("cues");
-    for (int cues : {1000, 10000, 30000}) QTest::newRow(qPrintable(QString::number(cues))) << cues;
+    for (int cues : {1000, 10000, 30000, 100000}) QTest::newRow(qPrintable(QString::number(cues))) << cues;
   }
   void pollLongStacks() {
     QFETCH(int, cues);

@@ -408,7 +408,7 @@ class ResourceListCycleTest : public QObject {
     for (int n = 1; n <= kRows; ++n) show.AddMacro(n, QStringLiteral("M%1").arg(n), kMonday);
     show.owner.loadRows = false;
     list.RefreshListing(-1);
-    QVERIFY(EventLoopWait::Until([&] { return show.owner.directoryUpdates == 1; }, 120000));
+    QVERIFY(EventLoopWait::Until([&] { return show.owner.directoryUpdates == 1; }, 300000));
     QCOMPARE(list.RowCount(), qint64(kRows));
     for (qint64 row = 0; row < kRows; ++row) {
       list.rowData(row)->dirty = false;
@@ -425,14 +425,29 @@ class ResourceListCycleTest : public QObject {
     });
     turns.start(0);
     list.RefreshListing(-1);
+    // The listing's end may tell the loading ended while the look for rows to load goes on.
     QVERIFY(EventLoopWait::Until(
-        [&] { return show.owner.directoryUpdates == 2 && show.owner.Settled() && !list.listingInProgress(); }, 120000));
+        [&] {
+          return show.owner.directoryUpdates == 2 && show.owner.Settled() && !list.listingInProgress() &&
+                 !list.lookingForRowsToLoad();
+        },
+        300000));
     turns.stop();
     mostReadInATurn = std::max(mostReadInATurn, list.rowsRead() - readAtTurn);
     QVERIFY2(mostReadInATurn < kRows / 2, qPrintable(QStringLiteral("%1 rows read in one turn").arg(mostReadInATurn)));
     QCOMPARE(show.owner.loaded, QStringList{QStringLiteral("macros/%1.macro").arg(kRows)});
     QCOMPARE(list.CellText(kRows - 1, 1), QStringLiteral("%1 Changed").arg(kRows));
     QCOMPARE(list.RowCount(), qint64(kRows));
+    // Asked for loads while the look has found none yet, the list says none is on its way (an
+    // owner waits for the loads it was told of), and the load found later reaches the owner.
+    show.AddMacro(kRows, QStringLiteral("Again"), kMonday.addSecs(120));
+    show.owner.loadRows = false;
+    list.RefreshListing(-1);
+    QVERIFY(EventLoopWait::Until([&] { return show.owner.directoryUpdates == 3 && !list.listingInProgress(); }, 300000));
+    QVERIFY(!list.RequestNextDirtyRow(&show.owner));
+    QVERIFY(list.lookingForRowsToLoad());
+    QVERIFY(EventLoopWait::Until([&] { return show.owner.loaded.size() == 2; }, 300000));
+    QCOMPARE(list.CellText(kRows - 1, 1), QStringLiteral("%1 Again").arg(kRows));
   }
 
   // Seeded random histories of a list longer than the loads gathered at once: files changed,
@@ -510,7 +525,8 @@ class ResourceListCycleTest : public QObject {
     // The rows are looked at only once the loads have ended: handing a row out marks it, and the
     // list would look at it then whatever it had missed.
     show.owner.loading.clear();
-    QVERIFY(EventLoopWait::Until([&] { return !list.listingInProgress() && show.owner.Settled(); }, 60000));
+    QVERIFY(EventLoopWait::Until(
+        [&] { return !list.listingInProgress() && show.owner.Settled() && !list.lookingForRowsToLoad(); }, 60000));
     QMap<qint64, QString> rows;
     for (qint64 row = 0; row < list.RowCount(); ++row) {
       const VSResourceListRowDataPtr data = list.rowData(row);

@@ -507,14 +507,13 @@ bool VSResourceListBox::RequestNextDirtyRow(VSWebDAVListener* listener) {
     return false;
   }
   if (requested) return true;
-  // The walk of the rows goes on in the next turn; the load it finds ends this one's chain.
-  if (mSweepLeft > 0) {
-    ++mLoadsRequested;
-    mLoadRetry->Soon(listener);
-    return true;
-  }
-  mLoadCursor = 0;
+  // Nothing is on its way; a walk of the rows not ended goes on in the next turn and asks for the
+  // loads it finds there, as a retry does.
+  const bool walking = mSweepLeft > 0;
+  if (!walking) mLoadCursor = 0;
+  const QPointer<VSResourceListBox> alive(this);
   emit Loading(false);
+  if (alive && walking) mLoadRetry->Soon(listener);
   return false;
 }
 

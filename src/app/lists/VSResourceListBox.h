@@ -134,8 +134,12 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   // taken in row order from where the previous call left off; a few rows marked dirty since (by
   // the owner, through rowData) come first, in row order. While as many rows as that still wait
   // for their records (they are dirty) no further load starts: the call answers true and the chain
-  // under way goes on.
+  // under way goes on. A long list is looked through a step at a time: a step that finds nothing
+  // answers false (none is on its way) and the next step follows in the next turn, asking for the
+  // loads it finds for the same listener.
   bool RequestNextDirtyRow(VSWebDAVListener* listener);
+  // Whether such a look through the rows is under way.
+  bool lookingForRowsToLoad() const { return mSweepLeft > 0; }
   // The rereads on their way of the rows' records: those of the dirty rows read before, and those
   // the owner asks for. The owner hands each reply to Take and each failure to Failed.
   RecordRereads& rereads() { return mRereads; }

@@ -63,9 +63,11 @@ void ListEditorPanel::CheckTouched() {
     setTouched(false);
   } else {
     const bool isNew = NeverStored(rd->res());
-    // A refused number is an edit too: it keeps Apply (which says why it cannot store) at hand.
-    const bool refused = rd->res() == mShown && NumberField() && NumberField()->refused();
-    setTouched(isNew || refused || !rd->res()->IsEqualTo(rd->resCopy.get()));
+    // A refused number is an edit too: it keeps Apply (which says why it cannot store) at hand. A
+    // record never read (its file unreadable) shows nothing to edit, an empty number neither.
+    const bool refused =
+        rd->res() == mShown && NumberField() && NumberField()->isEnabled() && NumberField()->refused();
+    setTouched(isNew || refused || (rd->resCopy && !rd->res()->IsEqualTo(rd->resCopy.get())));
   }
   UpdateButtons();
 }

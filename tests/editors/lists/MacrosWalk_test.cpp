@@ -1027,6 +1027,32 @@ class MacrosWalkTest : public QObject {
     QCOMPARE(StoredName(data->res()->StringValue()), QStringLiteral("Second"));
   }
 
+  // A record whose file could not be read shows nothing to edit, and the user leaves it as any
+  // other: nothing is stored, nothing asked, and Close asks nothing of it.
+  void unreadableRecordLeftAsShown() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    Walk walk(0);
+    walk.show.replyDelay = 1;
+    walk.show.apache.Refuse("GET", walk.show.kShow + editor.Path(3));
+    QVERIFY(walk.show.Start({{editor.Path(1), editor.file(1, QStringLiteral("One"))},
+                             {editor.Path(3), editor.file(3, QStringLiteral("Three"))}}));
+    walk.panel = walk.show.Select(editor.item, QStringLiteral("RESOURCES"), 2);
+    QVERIFY(walk.panel);
+    QVERIFY(Quiet(walk));
+    walk.show.presenter.answer = Button::Action;
+    ListEditorTest::Show::SelectRow(walk.panel, 1);
+    QCOMPARE(walk.Selected(), qint64(3));
+    QVERIFY(!walk.Header()->NameField()->isEnabled());
+    QVERIFY(!walk.panel->ApplyButton()->isEnabled());
+    QVERIFY(!walk.panel->HasPendingEdits());
+    ListEditorTest::Show::SelectRow(walk.panel, 0);
+    QCOMPARE(walk.Selected(), qint64(1));
+    QVERIFY(Quiet(walk));
+    QCOMPARE(walk.show.presenter.messages(), QStringList());
+    QVERIFY(walk.show.window->keptStores().isEmpty());
+    QCOMPARE(StoredName(walk.show.File(editor.Path(3))), QStringLiteral("Three"));
+  }
+
   void walk_data() {
     QTest::addColumn<quint32>("seed");
     for (const quint32 seed : WalkSeeds()) QTest::addRow("seed %u", seed) << seed;
