@@ -176,6 +176,33 @@ class MacrosWalkTest : public QObject {
     return quiet;
   }
 
+  // The distilled tests' opening: the controller holds macros 1 "One" and 3 "Three", the page
+  // shows them with `row` chosen (none: -1), the window is quiet and the page's questions are
+  // answered with their action.
+  static bool OpenOnOneAndThree(Walk& walk, qint64 row) {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    if (!walk.show.Start({{editor.Path(1), editor.file(1, QStringLiteral("One"))},
+                          {editor.Path(3), editor.file(3, QStringLiteral("Three"))}}))
+      return false;
+    walk.panel = walk.show.Select(editor.item, QStringLiteral("RESOURCES"), 2);
+    if (!walk.panel) return false;
+    if (row >= 0) {
+      ListEditorTest::Show::SelectRow(walk.panel, row);
+      const QString name = row == 0 ? QStringLiteral("One") : QStringLiteral("Three");
+      if (!EventLoopWait::Until([&] { return walk.Header()->NameField()->mText() == name; }, 5000)) return false;
+    }
+    if (!Quiet(walk)) return false;
+    walk.show.presenter.answer = Button::Action;
+    return true;
+  }
+  // Types a number into the page's number field, key by key, over what it holds.
+  static void TypeNumber(Walk& walk, qint64 number) {
+    QLineEdit* field = walk.Header()->NumberField();
+    field->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, QString::number(number));
+  }
+
   // What the model finds wrong at a quiet point; empty when nothing.
   static QString Check(Walk& walk) {
     if (QString waiting; !Quiet(walk, &waiting)) return QStringLiteral("the window never became quiet: ") + waiting;
@@ -307,10 +334,7 @@ class MacrosWalkTest : public QObject {
       case 4: {
         if (!header || !header->NumberField()->isEnabled()) return QStringLiteral("number: no record shown");
         const qint64 number = 1 + walk.random.bounded(int(kRefused));
-        QLineEdit* field = header->NumberField();
-        field->setFocus(Qt::MouseFocusReason);
-        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(field, QString::number(number));
+        TypeNumber(walk, number);
         if (!panel->ApplyButton()->isEnabled()) return QStringLiteral("typed number %1, Apply off").arg(number);
         QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
         Touch(walk, shown);
@@ -509,14 +533,7 @@ class MacrosWalkTest : public QObject {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
     Walk walk(0);
     walk.show.replyDelay = 1;
-    QVERIFY(walk.show.Start({{editor.Path(1), editor.file(1, QStringLiteral("One"))},
-                             {editor.Path(3), editor.file(3, QStringLiteral("Three"))}}));
-    walk.panel = walk.show.Select(editor.item, QStringLiteral("RESOURCES"), 2);
-    QVERIFY(walk.panel);
-    ListEditorTest::Show::SelectRow(walk.panel, 1);
-    QTRY_COMPARE(walk.Header()->NameField()->mText(), QStringLiteral("Three"));
-    QVERIFY(Quiet(walk));
-    walk.show.presenter.answer = Button::Action;
+    QVERIFY(OpenOnOneAndThree(walk, 1));
     QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
     walk.panel->DeleteSelected();
     for (const QString& name : {QStringLiteral("Kept"), QStringLiteral("Kept again")}) {
@@ -543,14 +560,7 @@ class MacrosWalkTest : public QObject {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
     Walk walk(0);
     walk.show.replyDelay = 1;
-    QVERIFY(walk.show.Start({{editor.Path(1), editor.file(1, QStringLiteral("One"))},
-                             {editor.Path(3), editor.file(3, QStringLiteral("Three"))}}));
-    walk.panel = walk.show.Select(editor.item, QStringLiteral("RESOURCES"), 2);
-    QVERIFY(walk.panel);
-    ListEditorTest::Show::SelectRow(walk.panel, 1);
-    QTRY_COMPARE(walk.Header()->NameField()->mText(), QStringLiteral("Three"));
-    QVERIFY(Quiet(walk));
-    walk.show.presenter.answer = Button::Action;
+    QVERIFY(OpenOnOneAndThree(walk, 1));
     QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
     QVERIFY(walk.List()->EditCut());
     ListEditorTest::Retype(walk.Header()->NameField(), QStringLiteral("Edited"));
@@ -569,14 +579,7 @@ class MacrosWalkTest : public QObject {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
     Walk walk(0);
     walk.show.replyDelay = 1;
-    QVERIFY(walk.show.Start({{editor.Path(1), editor.file(1, QStringLiteral("One"))},
-                             {editor.Path(3), editor.file(3, QStringLiteral("Three"))}}));
-    walk.panel = walk.show.Select(editor.item, QStringLiteral("RESOURCES"), 2);
-    QVERIFY(walk.panel);
-    ListEditorTest::Show::SelectRow(walk.panel, 1);
-    QTRY_COMPARE(walk.Header()->NameField()->mText(), QStringLiteral("Three"));
-    QVERIFY(Quiet(walk));
-    walk.show.presenter.answer = Button::Action;
+    QVERIFY(OpenOnOneAndThree(walk, 1));
     QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
     walk.panel->Duplicate(3, 2);
     QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
@@ -603,14 +606,7 @@ class MacrosWalkTest : public QObject {
     Walk walk(0);
     walk.show.replyDelay = 1;
     walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(4));
-    QVERIFY(walk.show.Start({{editor.Path(1), editor.file(1, QStringLiteral("One"))},
-                             {editor.Path(3), editor.file(3, QStringLiteral("Three"))}}));
-    walk.panel = walk.show.Select(editor.item, QStringLiteral("RESOURCES"), 2);
-    QVERIFY(walk.panel);
-    ListEditorTest::Show::SelectRow(walk.panel, 1);
-    QTRY_COMPARE(walk.Header()->NameField()->mText(), QStringLiteral("Three"));
-    QVERIFY(Quiet(walk));
-    walk.show.presenter.answer = Button::Action;
+    QVERIFY(OpenOnOneAndThree(walk, 1));
     QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
     for (const QString& name : {QStringLiteral("Refused"), QStringLiteral("Fresh")}) {
       QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
@@ -639,14 +635,7 @@ class MacrosWalkTest : public QObject {
     Walk walk(0);
     walk.show.replyDelay = 1;
     walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(4));
-    QVERIFY(walk.show.Start({{editor.Path(1), editor.file(1, QStringLiteral("One"))},
-                             {editor.Path(3), editor.file(3, QStringLiteral("Three"))}}));
-    walk.panel = walk.show.Select(editor.item, QStringLiteral("RESOURCES"), 2);
-    QVERIFY(walk.panel);
-    ListEditorTest::Show::SelectRow(walk.panel, 1);
-    QTRY_COMPARE(walk.Header()->NameField()->mText(), QStringLiteral("Three"));
-    QVERIFY(Quiet(walk));
-    walk.show.presenter.answer = Button::Action;
+    QVERIFY(OpenOnOneAndThree(walk, 1));
     QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
     QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
     ListEditorTest::Retype(walk.Header()->NameField(), QStringLiteral("Refused"));
@@ -679,24 +668,14 @@ class MacrosWalkTest : public QObject {
     Walk walk(0);
     walk.show.replyDelay = 1;
     walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(kRefused));
-    QVERIFY(walk.show.Start({{editor.Path(1), editor.file(1, QStringLiteral("One"))},
-                             {editor.Path(3), editor.file(3, QStringLiteral("Three"))}}));
-    walk.panel = walk.show.Select(editor.item, QStringLiteral("RESOURCES"), 2);
-    QVERIFY(walk.panel);
-    ListEditorTest::Show::SelectRow(walk.panel, 0);
-    QTRY_COMPARE(walk.Header()->NameField()->mText(), QStringLiteral("One"));
-    QVERIFY(Quiet(walk));
-    walk.show.presenter.answer = Button::Action;
+    QVERIFY(OpenOnOneAndThree(walk, 0));
     QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
     const qint64 made = walk.panel->newResource();
     QVERIFY(made >= 0);
     const std::shared_ptr<Resource> fresh = walk.panel->shownRecord();
     // Its store is refused; the answer waits until another record is chosen and edited.
     QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
-    QLineEdit* number = walk.Header()->NumberField();
-    number->setFocus(Qt::MouseFocusReason);
-    QTest::keyClick(number, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(number, QString::number(kRefused));
+    TypeNumber(walk, kRefused);
     QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
     ListEditorTest::Show::SelectRow(walk.panel, 0);
     QCOMPARE(walk.Selected(), qint64(1));
@@ -724,14 +703,7 @@ class MacrosWalkTest : public QObject {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
     Walk walk(0);
     walk.show.replyDelay = 1;
-    QVERIFY(walk.show.Start({{editor.Path(1), editor.file(1, QStringLiteral("One"))},
-                             {editor.Path(3), editor.file(3, QStringLiteral("Three"))}}));
-    walk.panel = walk.show.Select(editor.item, QStringLiteral("RESOURCES"), 2);
-    QVERIFY(walk.panel);
-    ListEditorTest::Show::SelectRow(walk.panel, 1);
-    QTRY_COMPARE(walk.Header()->NameField()->mText(), QStringLiteral("Three"));
-    QVERIFY(Quiet(walk));
-    walk.show.presenter.answer = Button::Action;
+    QVERIFY(OpenOnOneAndThree(walk, 1));
     QVERIFY(walk.show.proxy.Command(QStringLiteral("hold PROPFIND"), QStringLiteral("HOLDING")));
     walk.panel->Duplicate(3, 2);
     QVERIFY(EventLoopWait::Until(
@@ -761,14 +733,7 @@ class MacrosWalkTest : public QObject {
     Walk walk(0);
     walk.show.replyDelay = 1;
     walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(4));
-    QVERIFY(walk.show.Start({{editor.Path(1), editor.file(1, QStringLiteral("One"))},
-                             {editor.Path(3), editor.file(3, QStringLiteral("Three"))}}));
-    walk.panel = walk.show.Select(editor.item, QStringLiteral("RESOURCES"), 2);
-    QVERIFY(walk.panel);
-    ListEditorTest::Show::SelectRow(walk.panel, 1);
-    QTRY_COMPARE(walk.Header()->NameField()->mText(), QStringLiteral("Three"));
-    QVERIFY(Quiet(walk));
-    walk.show.presenter.answer = Button::Action;
+    QVERIFY(OpenOnOneAndThree(walk, 1));
     QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
     QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
     ListEditorTest::Retype(walk.Header()->NameField(), QStringLiteral("Refused"));
@@ -785,10 +750,7 @@ class MacrosWalkTest : public QObject {
     ListEditorTest::Show::SelectRow(walk.panel, refused);
     QCOMPARE(walk.Selected(), qint64(4));
     QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
-    QLineEdit* number = walk.Header()->NumberField();
-    number->setFocus(Qt::MouseFocusReason);
-    QTest::keyClick(number, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(number, QStringLiteral("7"));
+    TypeNumber(walk, 7);
     QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
     QCOMPARE(walk.Selected(), qint64(7));
     QTest::mouseClick(walk.panel->DeleteButton(), Qt::LeftButton);
@@ -806,14 +768,7 @@ class MacrosWalkTest : public QObject {
     Walk walk(0);
     walk.show.replyDelay = 1;
     walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(4));
-    QVERIFY(walk.show.Start({{editor.Path(1), editor.file(1, QStringLiteral("One"))},
-                             {editor.Path(3), editor.file(3, QStringLiteral("Three"))}}));
-    walk.panel = walk.show.Select(editor.item, QStringLiteral("RESOURCES"), 2);
-    QVERIFY(walk.panel);
-    ListEditorTest::Show::SelectRow(walk.panel, 1);
-    QTRY_COMPARE(walk.Header()->NameField()->mText(), QStringLiteral("Three"));
-    QVERIFY(Quiet(walk));
-    walk.show.presenter.answer = Button::Action;
+    QVERIFY(OpenOnOneAndThree(walk, 1));
     QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
     QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
     for (const QString& name : {QStringLiteral("First"), QStringLiteral("Second")}) {
@@ -844,14 +799,7 @@ class MacrosWalkTest : public QObject {
     // The record is made on the page, so no read of its file is needed to edit it.
     const qint64 made = 4;
     walk.show.apache.Refuse("GET", walk.show.kShow + editor.Path(made));
-    QVERIFY(walk.show.Start({{editor.Path(1), editor.file(1, QStringLiteral("One"))},
-                             {editor.Path(3), editor.file(3, QStringLiteral("Three"))}}));
-    walk.panel = walk.show.Select(editor.item, QStringLiteral("RESOURCES"), 2);
-    QVERIFY(walk.panel);
-    ListEditorTest::Show::SelectRow(walk.panel, 1);
-    QTRY_COMPARE(walk.Header()->NameField()->mText(), QStringLiteral("Three"));
-    QVERIFY(Quiet(walk));
-    walk.show.presenter.answer = Button::Action;
+    QVERIFY(OpenOnOneAndThree(walk, 1));
     QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
     QCOMPARE(walk.panel->newResource(), made);
     ListEditorTest::Retype(walk.Header()->NameField(), QStringLiteral("Made"));
@@ -862,10 +810,7 @@ class MacrosWalkTest : public QObject {
     const std::shared_ptr<Resource> record = walk.panel->shownRecord();
     QVERIFY(record);
     QVERIFY(walk.show.proxy.Command(QStringLiteral("hold ") + editor.Path(kRefused), QStringLiteral("HOLDING")));
-    QLineEdit* number = walk.Header()->NumberField();
-    number->setFocus(Qt::MouseFocusReason);
-    QTest::keyClick(number, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(number, QString::number(kRefused));
+    TypeNumber(walk, kRefused);
     QVERIFY(walk.panel->ApplyButton()->isEnabled());
     QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
     // While the store waits, a listing finds the old file under no row and lists it anew.
@@ -898,20 +843,10 @@ class MacrosWalkTest : public QObject {
     Walk walk(0);
     walk.show.replyDelay = 1;
     walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(kRefused));
-    QVERIFY(walk.show.Start({{editor.Path(1), editor.file(1, QStringLiteral("One"))},
-                             {editor.Path(3), editor.file(3, QStringLiteral("Three"))}}));
-    walk.panel = walk.show.Select(editor.item, QStringLiteral("RESOURCES"), 2);
-    QVERIFY(walk.panel);
-    ListEditorTest::Show::SelectRow(walk.panel, 0);
-    QTRY_COMPARE(walk.Header()->NameField()->mText(), QStringLiteral("One"));
-    QVERIFY(Quiet(walk));
-    walk.show.presenter.answer = Button::Action;
+    QVERIFY(OpenOnOneAndThree(walk, 0));
     const QString refusedFile = editor.Path(kRefused).section(u'/', -1);
     QVERIFY(walk.show.proxy.Command(QStringLiteral("hold ") + refusedFile, QStringLiteral("HOLDING")));
-    QLineEdit* number = walk.Header()->NumberField();
-    number->setFocus(Qt::MouseFocusReason);
-    QTest::keyClick(number, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(number, QString::number(kRefused));
+    TypeNumber(walk, kRefused);
     QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
     walk.panel->RefreshList();
     VSResourceListBox* list = walk.List();
@@ -1002,14 +937,7 @@ class MacrosWalkTest : public QObject {
     Walk walk(0);
     walk.show.replyDelay = 1;
     walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(3));
-    QVERIFY(walk.show.Start({{editor.Path(1), editor.file(1, QStringLiteral("One"))},
-                             {editor.Path(3), editor.file(3, QStringLiteral("Three"))}}));
-    walk.panel = walk.show.Select(editor.item, QStringLiteral("RESOURCES"), 2);
-    QVERIFY(walk.panel);
-    ListEditorTest::Show::SelectRow(walk.panel, 1);
-    QTRY_COMPARE(walk.Header()->NameField()->mText(), QStringLiteral("Three"));
-    QVERIFY(Quiet(walk));
-    walk.show.presenter.answer = Button::Action;
+    QVERIFY(OpenOnOneAndThree(walk, 1));
     QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
     for (const QString& name : {QStringLiteral("First"), QStringLiteral("Second")}) {
       ListEditorTest::Retype(walk.Header()->NameField(), name);
@@ -1034,12 +962,7 @@ class MacrosWalkTest : public QObject {
     Walk walk(0);
     walk.show.replyDelay = 1;
     walk.show.apache.Refuse("GET", walk.show.kShow + editor.Path(3));
-    QVERIFY(walk.show.Start({{editor.Path(1), editor.file(1, QStringLiteral("One"))},
-                             {editor.Path(3), editor.file(3, QStringLiteral("Three"))}}));
-    walk.panel = walk.show.Select(editor.item, QStringLiteral("RESOURCES"), 2);
-    QVERIFY(walk.panel);
-    QVERIFY(Quiet(walk));
-    walk.show.presenter.answer = Button::Action;
+    QVERIFY(OpenOnOneAndThree(walk, -1));
     ListEditorTest::Show::SelectRow(walk.panel, 1);
     QCOMPARE(walk.Selected(), qint64(3));
     QVERIFY(!walk.Header()->NameField()->isEnabled());
