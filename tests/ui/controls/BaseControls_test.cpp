@@ -965,6 +965,28 @@ class SuperListBoxTest : public QObject {
     QCOMPARE(list.topLevelItem(int(list.selectedRow())), selected);
   }
 
+  // A double press on the selected row after a row was put above it is a double press on that
+  // row, not a change of the selection.
+  void doublePressAfterRowsMoved() {
+    SuperListBox list;
+    list.SetDefaultRowHeight(20);
+    list.resize(200, 200);
+    Fill(list, {"a", "b", "c", "d"});
+    list.show();
+    list.setSelectedRow(1);
+    list.insertTopLevelItem(0, new QTreeWidgetItem(QStringList{QStringLiteral("new")}));
+    QCOMPARE(list.selectedRow(), qint64(2));
+    QSignalSpy doubled(&list, &SuperListBox::DoublePressed);
+    QSignalSpy user(&list, &SuperListBox::UserChanged);
+    const QPoint selected = list.visualRect(list.model()->index(2, 0)).center();
+    Send(list.viewport(), QEvent::MouseButtonPress, selected);
+    Send(list.viewport(), QEvent::MouseButtonRelease, selected);
+    Send(list.viewport(), QEvent::MouseButtonDblClick, selected);
+    QCOMPARE(doubled.count(), 1);
+    QCOMPARE(user.count(), 0);
+    QCOMPARE(list.selectedRow(), qint64(2));
+  }
+
   void editingValidation() {
     SuperListBox list;
     list.setColumnCount(2);

@@ -802,7 +802,7 @@ void SuperListBox::setSelectedRow(qint64 row) {
     SelectOnly(row >= 0 && row < RowCount() ? QList<qint64>{row} : QList<qint64>{});
   } else {
     SetRowSelected(row, true);
-    mLastSelectedRow = row;
+    mLastSelected = model()->index(int(row), 0);
   }
 }
 
@@ -1517,11 +1517,12 @@ void SuperListBox::ReportSelection(bool doublePressed) {
     forceUserChanged = false;
   });
   const qint64 s = MoveOffSectionRow();
-  if (doublePressed && s == mLastSelectedRow) {
+  // The row as it is now, not the index it had when it was reported.
+  if (doublePressed && s == (mLastSelected.isValid() ? mLastSelected.row() : -1)) {
     emit DoublePressed();
     return;
   }
-  mLastSelectedRow = s;
+  mLastSelected = model()->index(int(s), 0);
   const bool user = forceUserChanged || ((mMouseDown || mKeyboardNav) && mSurpressUserChanged == 0);
   emit SelectionChanged();
   if (user) emit UserChanged();
@@ -1539,7 +1540,7 @@ void SuperListBox::showEvent(QShowEvent* event) {
   QTreeWidget::showEvent(event);
   if (mOpened) return;
   mOpened = true;
-  mLastSelectedRow = -1;
+  mLastSelected = QPersistentModelIndex();
   emit Opening();
   hoverDeadZone = QPointF(0, 0);
 }

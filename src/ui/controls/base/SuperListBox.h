@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QLineEdit>
 #include <QList>
+#include <QPersistentModelIndex>
 #include <QPixmap>
 #include <QPointF>
 #include <QPointer>
@@ -336,7 +337,8 @@ class SuperListBox : public QTreeWidget {
   qint64 mHoverButton = -1;
   bool mHoverMouseDown = false;
   bool mKeyboardNav = false;
-  qint64 mLastSelectedRow = 0;
+  // The row last reported selected; rows put in or taken out above it move it along.
+  QPersistentModelIndex mLastSelected;
   bool mMouseDown = false;
   qint64 mSurpressUserChanged = 0;
   bool mOpened = false;
