@@ -15,6 +15,8 @@ Commands on standard input, one a line (the relay ends when standard input close
   hold T   prints "HOLDING"; from then on no reply goes on to a request whose request line holds
            the text T ("hold" alone: no reply at all, as from a controller that stopped)
   release  prints "RELEASED"; the replies held go on, and the next ones as before
+  release T  prints "RELEASED"; of the replies held, those to requests whose request line holds
+           the text T go on, and so do the next ones of that kind; the others stay held
 """
 import asyncio
 import sys
@@ -27,6 +29,8 @@ watched = b""
 most_awaiting = 0
 flowing = None  # set while replies go on
 held = b""  # while replies are held, the text a request line holds for its reply to wait
+let_go = []  # while replies are held, texts whose request lines' replies go on all the same
+let_go_changed = None  # set, and made anew, when let_go grows
 
 
 def awaiting_watched():
@@ -63,8 +67,13 @@ async def relay(client_reader, client_writer):
                 waiting.clear()
                 replies += 1
                 await asyncio.sleep(delay)
-            if not flowing.is_set() and held in request_line[0]:
-                await flowing.wait()
+            while not flowing.is_set() and held in request_line[0] and not any(
+                    text in request_line[0] for text in let_go):
+                _, pending = await asyncio.wait([asyncio.ensure_future(flowing.wait()),
+                                                 asyncio.ensure_future(let_go_changed.wait())],
+                                                return_when=asyncio.FIRST_COMPLETED)
+                for waiting_on in pending:
+                    waiting_on.cancel()
             if answering:
                 awaiting.remove(request_line[0])
             client_writer.write(data)
@@ -82,9 +91,10 @@ async def relay(client_reader, client_writer):
 
 
 async def main():
-    global replies, watched, most_awaiting, flowing, held
+    global replies, watched, most_awaiting, flowing, held, let_go_changed
     flowing = asyncio.Event()
     flowing.set()
+    let_go_changed = asyncio.Event()
     server = await asyncio.start_server(relay, "127.0.0.1", 0)
     print(server.sockets[0].getsockname()[1], flush=True)
     loop = asyncio.get_running_loop()
@@ -103,10 +113,16 @@ async def main():
             most_awaiting = awaiting_watched()
         elif line.split(b" ", 1)[0].strip() == b"hold":
             held = line.strip()[len(b"hold"):].strip()
+            let_go.clear()
             flowing.clear()
             print("HOLDING", flush=True)
         elif line.strip() == b"release":
             flowing.set()
+            print("RELEASED", flush=True)
+        elif line.split(b" ", 1)[0].strip() == b"release":
+            let_go.append(line.strip()[len(b"release"):].strip())
+            changed, let_go_changed = let_go_changed, asyncio.Event()
+            changed.set()
             print("RELEASED", flush=True)
     server.close()
 

@@ -43,6 +43,14 @@ bool RecordRereads::Take(const std::shared_ptr<Resource>& copy, const std::share
   return true;
 }
 
+bool RecordRereads::TakeUnderEdits(const std::shared_ptr<Resource>& copy, const std::shared_ptr<Resource>& rowRecord,
+                                   VSResourceListRowData* row) {
+  if (!Arrived(copy) || !row || row->res() != rowRecord || row->loading) return false;
+  row->resCopy = copy;
+  row->dirty = false;
+  return true;
+}
+
 bool RecordRereads::Taken(const std::shared_ptr<Resource>& copy, const std::shared_ptr<Resource>& asked,
                           const std::shared_ptr<Resource>& held, bool edited) {
   return Arrived(copy) && asked && asked == held && !edited;

@@ -3,8 +3,8 @@
 // listing found the file changed, a record chosen is read anew) and every read of the stations'
 // and pages' menus, the first too. Each goes into a copy of the row's record, never into the
 // record the page edits, so a name typed while the read is on its way stays; the copy becomes the
-// row's record only where the page holds no edits of it. A store of the record overtakes its
-// rereads: the file they bring may be the one before the store.
+// row's record only where the page holds no edits of it (else only its clean copy). A store of the
+// record overtakes its rereads: the file they bring may be the one before the store.
 #include <QList>
 #include <memory>
 
@@ -29,6 +29,12 @@ class RecordRereads {
   // read or stored. True when it did; the row stays as it was otherwise.
   bool Take(const std::shared_ptr<Resource>& copy, const std::shared_ptr<Resource>& rowRecord,
             VSResourceListRowData* row, bool edited);
+  // The reply of a reread into `copy` for `row`, asked for `rowRecord`, of a record the page holds
+  // edits of, none of them on their way (typed, or kept after a refused store): the copy becomes
+  // the row's clean copy, what its file holds now, and the edits stay on the record. True when it
+  // did: the reread is still wanted and the row still holds the record, read before.
+  bool TakeUnderEdits(const std::shared_ptr<Resource>& copy, const std::shared_ptr<Resource>& rowRecord,
+                      VSResourceListRowData* row);
   // The reply of a reread into `copy`, asked for `asked`, of a record the page holds itself, in no
   // list row (`held`: the page's record now). True when the copy is to become the page's record:
   // the reread is still wanted, the page still holds the record asked for and no edits of it

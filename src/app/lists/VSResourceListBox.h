@@ -42,6 +42,7 @@
 #include <optional>
 #include <utility>
 
+#include "PendingStore.h"
 #include "lists/RecordRereads.h"
 #include "lists/ResourceRowIndex.h"
 #include "lists/VSFileListbox.h"
@@ -79,12 +80,20 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   bool mDoNoRefreshOnExpand = false;
 
   // ---- Owner hooks
+  // A paste the device refused, with the record its row holds: true when the owner keeps that
+  // record as one never stored (the user has typed on it) and has named it in the refusal's
+  // ticket, so the window holds it; false lets the row go with the listing that follows. Unset:
+  // false.
+  std::function<bool(const std::shared_ptr<Resource>& res, PendingStore& ticket)> KeepRefusedPaste;
   // Before the Edit menu shows: true when the owner has set Cut, Copy and Paste itself.
   std::function<bool()> EnableMenuItems;
   // The text of one cell of the row holding the record; nullopt leaves the cell as it is. Unset:
   // empty cells. An exception it raises also leaves that cell as it is. (The operation of that
   // name is GetCellText below.)
   std::function<std::optional<QString>(const std::shared_ptr<Resource>& res, qint64 column)> GetCellTextEvent;
+  // True when the record was never stored (the owner's new record): a cut of it deletes no file.
+  // Unset: false.
+  std::function<bool(const std::shared_ptr<Resource>& res)> IsResourceNeverStored;
   // True protects the record: its row survives the sweep and is not loaded. Unset: false.
   std::function<bool(const std::shared_ptr<Resource>& res)> IsResourceUnsaved;
   // The record of a new category row. Unset: none.
@@ -185,7 +194,8 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   void SelectRowWithIDAndCategory(qint64 id, const QString& category);
 
   // ---- Clipboard, keys and confirmations (VSResourceListClipboard.cpp)
-  // Copies the selected row's record to the clipboard; cut also deletes its file. Always true.
+  // Copies the selected row's record to the clipboard; cut also deletes its file (RecordCut once
+  // it is gone). Always true.
   bool CopyResource(bool cut);
   // Pastes one record: asks when its number is taken, stores it and selects its row.
   void PasteResource(std::shared_ptr<Resource> res);
@@ -209,6 +219,11 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
 
  signals:
   void DeleteSelectedItems();
+  // A cut has deleted the file of the record at `path` (relative to the show): the owner lets the
+  // record go as one it deleted itself.
+  void RecordCut(const QString& path);
+  // A record never stored was cut (it is on the clipboard): the owner takes its row away.
+  void UnstoredRecordCut(const std::shared_ptr<Resource>& res);
   void DirectoryUpdated();
   void Loading(bool loading);
 

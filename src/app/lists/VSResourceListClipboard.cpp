@@ -89,6 +89,12 @@ bool VSResourceListBox::CopyResource(bool cut) {
     DialogPresenter::AskAbout(this, dialog);
     return true;
   }
+  // A cut takes the record away from the page. One never stored has no file to delete: on the
+  // clipboard, it goes as Cancel takes it away. Any other the page first leaves, as a choice of
+  // another row makes it: its edits are stored, or they stay on the page, told, and nothing is
+  // cut. Cut from under them, they would stay listed with no file of theirs.
+  const bool unstored = cut && IsResourceNeverStored && IsResourceNeverStored(res);
+  if (cut && !unstored && SelectionWillChange && SelectionWillChange(row, -1)) return true;
   ResourceBundle bundle;
   bundle.AddResource(res, data->resID(), res->resType);
   QByteArray text;
@@ -103,19 +109,25 @@ bool VSResourceListBox::CopyResource(bool cut) {
     return true;
   }
   bundle.CopyToClipboard();
+  if (unstored) {
+    emit UnstoredRecordCut(res);
+    return true;
+  }
   if (cut && mEditorWindow) {
     // A store of the window's: a refusal is its to tell, and keeps a leave waiting for it.
     const std::shared_ptr<PendingStore> ticket =
         mEditorWindow->BeginStore(resourceName + u' ' + res->IDString() + QStringLiteral(" could not be cut."));
     ticket->setRefusalEnd(QStringLiteral("It was copied, and stays where it was."));
     // Queued behind the window's earlier operations, as every change of the show is.
-    mEditorWindow->AsyncAdd(AsyncItem::DeleteFile(res->Path(), QVariant(),
-                                                  [window = mEditorWindow, list = QPointer<VSResourceListBox>(this),
-                                                   ticket](const QString& path, qint64 result, const QVariant&) {
-                                                    ChangeAnswered(*window, list, path, result);
-                                                    ticket->Answer(result, false);
-                                                  }),
-                            false);
+    mEditorWindow->AsyncAdd(
+        AsyncItem::DeleteFile(res->Path(), QVariant(),
+                              [window = mEditorWindow, list = QPointer<VSResourceListBox>(this), ticket,
+                               cutPath = res->Path()](const QString& path, qint64 result, const QVariant&) {
+                                ChangeAnswered(*window, list, path, result);
+                                if (list && result == AsyncItem::kResultSuccess) emit list->RecordCut(cutPath);
+                                ticket->Answer(result, false);
+                              }),
+        false);
   }
   return true;
 }
@@ -198,10 +210,19 @@ void VSResourceListBox::PasteResource(std::shared_ptr<Resource> res) {
     // lands on among them); what goes out is the record as pasted, whatever is edited meanwhile.
     mEditorWindow->AsyncAdd(
         AsyncItem::StoreResource(res->Clone(), QVariant(),
-                                 [window = mEditorWindow, list = QPointer<VSResourceListBox>(this), ticket](
-                                     const std::shared_ptr<Resource>& stored, qint64 result, const QVariant&) {
+                                 [window = mEditorWindow, list = QPointer<VSResourceListBox>(this), ticket,
+                                  listed = std::weak_ptr<Resource>(res)](const std::shared_ptr<Resource>& stored,
+                                                                         qint64 result, const QVariant&) {
+                                   // A read of the row on its way, or one made in the second
+                                   // of the store, may hold the file before it: read again.
+                                   if (list && result == AsyncItem::kResultSuccess)
+                                     list->RecordRewritten(stored->resID, nullptr);
                                    ChangeAnswered(*window, list, stored->Path(), result);
-                                   ticket->Answer(result, false);
+                                   // Typed on since, the pasted record is the user's to keep.
+                                   const std::shared_ptr<Resource> row = listed.lock();
+                                   const bool kept = result != AsyncItem::kResultSuccess && list && row &&
+                                                     list->KeepRefusedPaste && list->KeepRefusedPaste(row, *ticket);
+                                   ticket->Answer(result, kept);
                                  }),
         false);
   }

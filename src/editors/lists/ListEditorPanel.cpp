@@ -238,12 +238,25 @@ void ListEditorPanel::ConfigureList() {
   // load never writes over them.
   list.IsResourceUnsaved = [this](const std::shared_ptr<Resource>& record) {
     if (!record) return false;
-    if (NeverStored(record)) return true;
+    if (NeverStored(record) || mCopiesOut.contains(record)) return true;
     // The record shown with edits typed.
     if (record == mShown && touched()) return true;
     if (Storing(record.get())) return true;
     const VSResourceListRowDataPtr rd = mObjectList->rowData(mObjectList->RowWithResource(record));
     return rd && rd->resCopy && !record->IsEqualTo(rd->resCopy.get());
+  };
+  list.IsResourceNeverStored = [this](const std::shared_ptr<Resource>& record) { return NeverStored(record); };
+  // A refused paste the user has typed on stays as a record never stored, held by the window:
+  // what was typed is applied anew or discarded, as a refused new record's is.
+  list.KeepRefusedPaste = [this](const std::shared_ptr<Resource>& record, PendingStore& ticket) {
+    const VSResourceListRowDataPtr rd = mObjectList->rowData(mObjectList->RowWithResource(record));
+    if (!rd || rd->res() != record || Storing(record.get())) return false;
+    if (!HoldsEdits(record) && !(record == mShown && touched())) return false;
+    mRefusedNew.append(record);
+    rd->resCopy = nullptr;
+    ticket.setRecord(KeptRecord(record));
+    ticket.setRefusalEnd(QString());
+    return true;
   };
   list.GetCellTextEvent = [this](const std::shared_ptr<Resource>& record, qint64 column) -> std::optional<QString> {
     if (!record) return std::nullopt;
@@ -261,6 +274,11 @@ void ListEditorPanel::ConfigureList() {
   connect(&list, &SuperListBox::UserChanged, this, &ListEditorPanel::ObjectList_UserChanged);
   connect(&list, &VSResourceListBox::DirectoryUpdated, this, &ListEditorPanel::ObjectList_DirectoryUpdated);
   connect(&list, &VSResourceListBox::DeleteSelectedItems, this, &ListEditorPanel::DeleteSelected);
+  // A cut record goes as a deleted one: a row kept for edits typed on it would outlive its file.
+  connect(&list, &VSResourceListBox::RecordCut, this, &ListEditorPanel::RecordDeleted);
+  // A record never stored, cut, goes as Cancel takes it away: no file of it is there to delete.
+  connect(&list, &VSResourceListBox::UnstoredRecordCut, this,
+          [this](const std::shared_ptr<Resource>& record) { RevertRow(mObjectList->RowWithResource(record)); });
   connect(&list, &SuperListBox::HoverAction, this, [this](qint64 row) { LiveAction(row); });
   connect(&list, &VSResourceListBox::Loading, this,
           [this](bool loading) { mLoadIndicator->setVisible(loading || !mLoading.isEmpty()); });
@@ -306,6 +324,7 @@ void ListEditorPanel::PanelDidBecomeActive() {
   mLoading.clear();
   mNewResource = -1;
   mRefusedNew.clear();
+  mCopiesOut.clear();
   mObjectList->columnToSort = 1;
   mObjectList->SetSort(1, true);
   mObjectList->hoverColumn = 0;

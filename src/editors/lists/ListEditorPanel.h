@@ -11,11 +11,12 @@
 // record as last read or stored. The panel is touched while the two differ.
 //
 // A store is never shown as applied once it has failed: the row goes back to its last stored
-// copy, keeps the edits and the user is told. Every store is a copy of the record as applied,
-// under the number applied; what is typed meanwhile is the next edit. A renumbered record is
-// stored under its new number first and its old file deleted after (AsyncItem::StoreRecord); a
-// deletion that fails is reported, since the record then exists under both numbers. A record
-// that cannot be read is marked unreadable and loading goes on.
+// copy, keeps the edits and the user is told (a renumbering whose old number another record took
+// meanwhile keeps the number applied instead, as a record never stored). Every store is a copy
+// of the record as applied, under the number applied; what is typed meanwhile is the next edit.
+// A renumbered record is stored under its new number first and its old file deleted after
+// (AsyncItem::StoreRecord); a deletion that fails is reported, since the record then exists under
+// both numbers. A record that cannot be read is marked unreadable and loading goes on.
 #include <QList>
 #include <QPointer>
 #include <QTimer>
@@ -210,12 +211,15 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   // The store of the record as applied has been answered (and, for a renumbered record, the
   // deletion of its old file: `removed`).
   void StoreFinished(const std::shared_ptr<AppliedStore>& store, qint64 result, qint64 removed);
-  // A store (or copy) has been answered: edits made while it was on its way are stored behind it,
-  // unless they belong to a new record (stored by the user's Apply only) or a number is still
-  // being typed (stored when its entry ends).
+  // A store (or copy) has been answered: edits made while it was on its way (since the last Apply)
+  // are stored behind it, unless they belong to a new record (stored by the user's Apply only) or a
+  // number is still being typed (stored when its entry ends).
   void ApplyEditsMadeMeanwhile();
   // A store of the record is on its way.
   bool Storing(const Resource* record) const;
+  // A read of the record's file would bring less than the page holds: its store is on its way, or
+  // it was never stored.
+  bool ReadWaits(const std::shared_ptr<Resource>& record) const;
   // A store of the record keeps its edits in its row, whichever record is shown afterwards: held
   // while the row still has them, dropped as Revert does.
   PendingStore::Record KeptRecord(const std::shared_ptr<Resource>& record);
@@ -241,6 +245,10 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   bool mSubscribed = false;
   // Edits made during a store wait for the number field's entry to end.
   bool mApplyWhenNumberEnds = false;
+  // The shown record was edited since its last Apply. Only such edits are stored behind a store's
+  // answer: those an Apply has dealt with (stored, refused, told, or its question declined) wait
+  // for the user.
+  bool mEditedSinceApply = false;
   qint64 mListingsStarted = 0;
   // Records being read for the list, at most kParallelLoads at a time.
   static constexpr int kParallelLoads = 4;
@@ -249,9 +257,12 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   // Stores on their way, in the order applied: neither a listing nor a reread writes over their
   // records.
   QList<std::shared_ptr<AppliedStore>> mPendingStores;
-  // New records whose store was refused after the user had made the next new one: never stored,
-  // their rows hold the only copy until they are stored or discarded.
+  // New records whose store was refused after the user had made the next new one, and records
+  // whose renumbering was refused after another record took their old number: never stored (as
+  // theirs), their rows hold the only copy until they are stored or discarded.
   QList<std::shared_ptr<Resource>> mRefusedNew;
+  // The rows of copies on their way (Duplicate), listed before their files are written.
+  QList<std::shared_ptr<Resource>> mCopiesOut;
   // Records whose file could not be read, by object.
   QList<const Resource*> mUnreadable;
 

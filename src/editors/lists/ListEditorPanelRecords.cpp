@@ -37,6 +37,7 @@ bool ListEditorPanel::Tell(const QString& message, const QString& explanation) c
 // The record shown
 
 void ListEditorPanel::ShowRecord(const std::shared_ptr<Resource>& record, bool refresh) {
+  if (record != mShown) mEditedSinceApply = false;
   mShown = record;
   mViewPath = record ? record->Path() : QString();
   if (record && record->valid)
@@ -88,6 +89,7 @@ void ListEditorPanel::UpdateButtons() {
 void ListEditorPanel::DataChangedHandler(const std::shared_ptr<Resource>& record, bool refresh) {
   const VSResourceListRowDataPtr rd = mObjectList->rowData(SelectedRow());
   if (!rd || rd->res() != record) return;
+  mEditedSinceApply = true;
   // The page's row stays chosen through a listing that was to select another (a copy's).
   mObjectList->selectIDAfterRefresh = rd->resID();
   CheckTouched();
@@ -141,10 +143,9 @@ void ListEditorPanel::LoadDirtyRows() {
   if (!editor) return;
   for (qint64 row = 0; row < mObjectList->RowCount() && mLoading.size() < kParallelLoads; ++row) {
     const VSResourceListRowDataPtr rd = mObjectList->rowData(row);
-    if (!rd || !rd->dirty || !rd->res() || mLoading.contains(rd->res())) continue;
-    if (mObjectList->IsResourceUnsaved && mObjectList->IsResourceUnsaved(rd->res())) continue;
+    if (!rd || !rd->dirty || !rd->res() || mLoading.contains(rd->res()) || ReadWaits(rd->res())) continue;
     // Read into a copy, as the shown record is: what the user types while the read is on its way
-    // stays.
+    // stays, and so do edits typed before.
     if (!mObjectList->rereads().Ask(*editor, rd->res(), this)) {
       // No free connection: asked again a little later (or when a reply frees one).
       if (mLoading.isEmpty()) mLoadRetry->start();
@@ -172,6 +173,12 @@ void ListEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVarian
   });
   const qint64 row = mObjectList->RowWithResource(rowRecord);
   const VSResourceListRowDataPtr rd = mObjectList->rowData(row);
+  // The file of a record edited on the page (typed, or kept after a refusal) may have been written
+  // since it was read (a copy or paste over it): the edits stay, kept against what it holds now.
+  if (!ReadWaits(rowRecord) && mObjectList->IsResourceUnsaved(rowRecord)) {
+    if (mObjectList->rereads().TakeUnderEdits(object, rowRecord, rd.get()) && row == SelectedRow()) CheckTouched();
+    return;
+  }
   if (!mObjectList->rereads().Take(object, rowRecord, rd.get(), mObjectList->IsResourceUnsaved(rowRecord))) return;
   mUnreadable.removeAll(rowRecord.get());
   if (row == SelectedRow()) {
@@ -211,8 +218,10 @@ void ListEditorPanel::FILE_ReceiveACK(const QString&, qint64, const QVariant&) {
 void ListEditorPanel::ApplyButton_Pressed() { DoApply(SelectedRow()); }
 
 bool ListEditorPanel::DoApply(qint64 row) {
-  // Whoever asks (the user, a leave): a follow-up waiting for the number's entry to end is this one.
+  // Whoever asks (the user, a leave): a follow-up waiting for the number's entry to end is this one,
+  // and the edits are this Apply's to store, or to keep when it refuses them.
   mApplyWhenNumberEnds = false;
+  mEditedSinceApply = false;
   const VSResourceListRowDataPtr rd = mObjectList->rowData(row);
   EditorWindow* editor = editorWindow();
   if (row < 0 || !rd || !rd->res() || !editor) return false;
@@ -312,25 +321,38 @@ void ListEditorPanel::StoreFinished(const std::shared_ptr<AppliedStore>& store, 
     store->pending->Answer(result, true);
     return;
   }
-  const qint64 row = mObjectList->RowWithResource(record);
-  store->PutNumberBack();
-  if (const VSResourceListRowDataPtr rd = mObjectList->rowData(row)) {
-    rd->setResID(store->oldID);
-    rd->resCopy = store->previousCopy;
-  }
-  // The page's new record stays the one the user made last; an earlier one refused keeps its row.
-  if (store->wasNew && mNewResource < 0)
-    mNewResource = store->oldID;
-  else if (store->wasNew)
-    mRefusedNew.append(record);
+  const VSResourceListRowDataPtr rd = mObjectList->rowData(mObjectList->RowWithResource(record));
   // A listing while the store waited may have given the old file a row of its own; the record
-  // takes that file back, and the listing's view of it goes, unless it is shown or edited.
+  // takes that file back, and the listing's view of it goes, unless it is shown, edited or being
+  // stored. A row kept there that is no record of the page's own making is another record that
+  // took the old number meanwhile (pasted or renumbered there): the old file is that record's now,
+  // so the record keeps the number applied, as one never stored, and no later store of it deletes
+  // that file.
+  bool numberTaken = false;
+  std::shared_ptr<Resource> takenBack;
   for (qint64 other = mObjectList->RowCount() - 1; other >= 0; --other) {
     const VSResourceListRowDataPtr od = mObjectList->rowData(other);
-    if (od && !od->folder && od->res() && od->res() != record && od->res() != mShown && od->resID() == store->oldID &&
-        !HoldsEdits(od->res()))
+    if (!od || od->folder || !od->res() || od->res() == record || od->resID() != store->oldID) continue;
+    if (od->res() != mShown && !HoldsEdits(od->res()) && !Storing(od->res().get())) {
+      // What that row read (it is not dirty) is what the file holds now, which a copy or paste
+      // may have written meanwhile: the record's edits are kept against it.
+      if (rd && !store->wasNew && od->resCopy && !od->dirty) takenBack = od->resCopy;
       mObjectList->RemoveRow(other);
+    } else
+      numberTaken = numberTaken || (store->newID != store->oldID && !NeverStored(od->res()));
   }
+  if (!numberTaken) store->PutNumberBack();
+  if (rd) {
+    rd->setResID(record->resID);
+    rd->resCopy = numberTaken ? nullptr : takenBack ? takenBack : store->previousCopy;
+  }
+  // The page's new record stays the one the user made last; an earlier one refused keeps its row.
+  // One whose row has gone (a paste put another record in it) is no record of the page's now:
+  // its number would make whatever comes to stand under it count as never stored.
+  if (rd && store->wasNew && mNewResource < 0)
+    mNewResource = record->resID;
+  else if (rd && (store->wasNew || numberTaken))
+    mRefusedNew.append(record);
   mObjectList->RefreshRowWithResource(record, false);
   mObjectList->SortWithNoUpdates();
   // The window tells the refusal, and a leave waiting for this store (Close, Quit, Save) stays.
@@ -353,7 +375,7 @@ void ListEditorPanel::StoreFinished(const std::shared_ptr<AppliedStore>& store, 
 }
 
 void ListEditorPanel::ApplyEditsMadeMeanwhile() {
-  if (!touched()) return;
+  if (!touched() || !mEditedSinceApply) return;
   const VSResourceListRowDataPtr rd = mObjectList->rowData(SelectedRow());
   if (!rd || !rd->res() || NeverStored(rd->res())) return;
   // A number the user is typing ("1" of "12") or that stands refused is not taken half-way.
@@ -372,6 +394,10 @@ void ListEditorPanel::NumberEntryEnded() {
   if (field && field->refused()) return;
   mApplyWhenNumberEnds = false;
   if (touched() && mPendingStores.isEmpty()) ModalAnswer::About(this, [this] { return DoApply(SelectedRow()); });
+}
+
+bool ListEditorPanel::ReadWaits(const std::shared_ptr<Resource>& record) const {
+  return NeverStored(record) || Storing(record.get());
 }
 
 bool ListEditorPanel::Storing(const Resource* record) const {
@@ -448,7 +474,12 @@ void ListEditorPanel::DoNew(bool example) {
     mObjectList->ChooseRow(mObjectList->RowWithID(mNewResource, QString(), mObjectList->recordType));
     return;
   }
-  const qint64 id = std::max<qint64>(mObjectList->HighestID(QString()), 0) + 1;
+  // A number a store out may give back (a refused renumbering takes its old number again) is not
+  // free yet.
+  qint64 highest = std::max<qint64>(mObjectList->HighestID(QString()), 0);
+  for (const std::shared_ptr<AppliedStore>& store : std::as_const(mPendingStores))
+    highest = std::max(highest, store->oldID);
+  const qint64 id = highest + 1;
   const std::shared_ptr<Resource> record = NewRecord(id, example);
   record->valid = true;
   record->directory = mObjectList->path;
@@ -575,14 +606,22 @@ void ListEditorPanel::Duplicate(qint64 srcID, qint64 dstID) {
   copy->resID = dstID;
   copy->newResID = -1;
   copy->directory = mObjectList->path;
+  // The copy is listed at once, as a pasted record is, so that no New takes its number while the
+  // copy waits in the queue; until it is answered no listing drops its row, nor reads its file.
+  std::shared_ptr<Resource> listed;
+  if (mObjectList->RowWithID(dstID, QString(), mObjectList->recordType) < 0) {
+    listed = copy->Clone();
+    mCopiesOut.append(listed);
+  }
   const QPointer<ListEditorPanel> guard(this);
   const std::shared_ptr<PendingStore> ticket =
       editor->BeginStore(RecordName(srcID) + QStringLiteral(" could not be copied to ") + RecordName(dstID) + u'.');
   ticket->setRefusalEnd(QStringLiteral("No copy was made."));
   editor->AsyncAdd(AsyncItem::StoreResource(
                        copy, QVariant(),
-                       [this, guard, srcID, dstID, ticket](const std::shared_ptr<Resource>&, qint64 result,
-                                                           const QVariant&) {
+                       [this, guard, srcID, dstID, ticket, listed](const std::shared_ptr<Resource>&, qint64 result,
+                                                                   const QVariant&) {
+                         if (guard) mCopiesOut.removeOne(listed);
                          if (guard && result == AsyncItem::kResultSuccess) {
                            ApplyEditsMadeMeanwhile();
                            mObjectList->RecordRewritten(dstID, nullptr);
@@ -600,10 +639,7 @@ void ListEditorPanel::Duplicate(qint64 srcID, qint64 dstID) {
                          ticket->Answer(result, false);
                        }),
                    false);
-  // The copy is listed at once, as a pasted record is, so that no New takes its number while the
-  // copy waits in the queue.
-  if (mObjectList->RowWithID(dstID, QString(), mObjectList->recordType) < 0) {
-    const std::shared_ptr<Resource> listed = copy->Clone();
+  if (listed) {
     mObjectList->AddResourceWithID(dstID, listed, QString(), mObjectList->recordType, QDateTime());
     if (const VSResourceListRowDataPtr row = mObjectList->rowData(mObjectList->RowWithResource(listed)))
       row->resCopy = listed->Clone();

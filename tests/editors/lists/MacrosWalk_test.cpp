@@ -28,6 +28,7 @@
 #include <QSet>
 #include <QTest>
 #include <algorithm>
+#include <optional>
 
 #include "AllListEditors.h"
 #include "EventLoopWait.h"
@@ -41,6 +42,7 @@
 #include "base/SuperTextField.h"
 #include "editor/FileOperationQueue.h"
 #include "editor/ShowEditorWindow.h"
+#include "lists/ResourceBundle.h"
 #include "lists/VSResourceListBox.h"
 #include "lists/VSResourceListRowData.h"
 
@@ -99,6 +101,8 @@ class MacrosWalkTest : public QObject {
     bool madeAnywhere = false;
     QMap<qint64, QString> applied;
     bool refusedApplied = false;
+    // The numbers records may have been stored under, each with its record.
+    QList<std::pair<std::weak_ptr<Resource>, qint64>> appliedUnder;
     qsizetype toldBefore = 0;
     // The files at the last quiet point.
     QMap<QString, QByteArray> quiet;
@@ -112,8 +116,9 @@ class MacrosWalkTest : public QObject {
       const VSResourceListRowDataPtr data = row >= 0 ? List()->rowData(row) : nullptr;
       return data && data->res() ? data->resID() : -1;
     }
-    // The number the page shows: the record chosen, or the new one.
-    qint64 Shown() const { return panel->newResource() >= 0 ? panel->newResource() : Selected(); }
+    // The number the page shows: the record chosen, or else the new one. A new record refused once
+    // the user had chosen another stays the page's new record, not shown.
+    qint64 Shown() const { return Selected() >= 0 ? Selected() : panel->newResource(); }
     Button Answer() {
       static const Button buttons[] = {Button::Action, Button::Cancel, Button::Alternate};
       return buttons[random.bounded(3)];
@@ -129,12 +134,14 @@ class MacrosWalkTest : public QObject {
   // Whether the row holds edits whose store the controller refused: the window keeps them,
   // whichever record is shown now, and Close asks about them; the row waits for the user, also
   // once its file is gone (cut). A refused renumbering is told under the number applied, which
-  // the record keeps as its pending number.
+  // the record keeps as its pending number unless the user has typed another since.
   static bool HoldsKeptEdits(const Walk& walk, const VSResourceListRowData& data) {
     const std::shared_ptr<Resource> record = data.res();
     if (!record || (data.resCopy && record->IsEqualTo(data.resCopy.get()))) return false;
     QStringList named{QStringLiteral("Macro %1 ").arg(data.resID())};
     if (record->newResID >= 0) named << QStringLiteral("Macro %1 ").arg(record->newResID);
+    for (const auto& [applied, number] : walk.appliedUnder)
+      if (applied.lock() == record) named << QStringLiteral("Macro %1 ").arg(number);
     const QStringList kept = walk.show.window->keptStores();
     return std::any_of(kept.cbegin(), kept.cend(), [&](const QString& store) {
       return std::any_of(named.cbegin(), named.cend(), [&](const QString& name) { return store.startsWith(name); });
@@ -150,15 +157,18 @@ class MacrosWalkTest : public QObject {
     if (list->listingInProgress()) return QStringLiteral("a listing runs");
     for (qint64 row = 0; row < list->RowCount(); ++row) {
       const VSResourceListRowDataPtr data = list->rowData(row);
+      if (!data) continue;
       // A row marked to be read again is not quiet yet; the record the page holds an edit of, or
-      // makes anew, waits for the user.
-      if (!data || (data->resID() == walk.Shown() && walk.panel->HasPendingEdits()) || HoldsKeptEdits(walk, *data))
-        continue;
-      if (data->loading || data->dirty)
+      // makes anew, waits for the user, once a read of its file on its way (which tells the row
+      // what the file holds, the edits staying) has come.
+      const bool edited =
+          (data->resID() == walk.Shown() && walk.panel->HasPendingEdits()) || HoldsKeptEdits(walk, *data);
+      const bool read = edited ? data->res() && list->rereads().OnItsWay(data->res().get()) : data->loading;
+      if (read || (!edited && data->dirty))
         return QStringLiteral("row %1 (macro %2) %3")
             .arg(row)
             .arg(data->resID())
-            .arg(data->loading ? QStringLiteral("is being read") : QStringLiteral("is still to be read"));
+            .arg(read ? QStringLiteral("is being read") : QStringLiteral("is still to be read"));
     }
     return QString();
   }
@@ -270,13 +280,108 @@ class MacrosWalkTest : public QObject {
     walk.touched << number;
     walk.applied.remove(number);
   }
+  // The record may have been stored under that number, which a refusal names.
+  static void NoteApplied(Walk& walk, const std::shared_ptr<Resource>& record, qint64 number) {
+    if (record) walk.appliedUnder.append({record, number});
+  }
   // The page's Apply of what it shows now, as the model counts it.
-  static void CountApply(Walk& walk, qint64 number, const QString& name) {
+  static void CountApply(Walk& walk, const std::shared_ptr<Resource>& record, qint64 number, const QString& name) {
     Touch(walk, number);
+    NoteApplied(walk, record, number);
     if (number == kRefused)
       walk.refusedApplied = true;
     else if (!name.isEmpty())
       walk.applied.insert(number, name);
+  }
+
+  // The page as a step finds it, and the answer the step's questions get.
+  struct Moment {
+    Button answer = Button::Action;
+    qint64 shown = -1;
+    std::shared_ptr<Resource> shownRecord;
+    // While the page shows a record with an edit, a step that stores it stores what it shows.
+    qint64 typedNumber = -1;
+    bool edited = false;
+    // The record shown was never stored (the page's new record, or one whose first store was
+    // refused): its row holds no stored copy.
+    bool neverStored = false;
+    // A number typed over another listed record's is asked about before the edit is stored:
+    // answered other than with its action, nothing goes out.
+    bool editGoesOut = false;
+    QString Answered() const { return QStringLiteral(" (answers %1)").arg(ButtonName(answer)); }
+  };
+  static Moment Now(Walk& walk, Button answer) {
+    walk.show.presenter.answer = answer;
+    Moment now;
+    now.answer = answer;
+    now.shown = walk.Shown();
+    now.shownRecord = walk.panel->shownRecord();
+    RecordHeaderPanel* header = walk.Header();
+    const qint64 typed = header ? header->NumberField()->text().toLongLong() : 0;
+    now.typedNumber = typed > 0 ? typed : now.shown;
+    now.edited = walk.panel->HasPendingEdits();
+    const VSResourceListRowDataPtr row = walk.List()->rowData(walk.List()->selectedRow());
+    now.neverStored = now.shown >= 0 && (now.shown == walk.panel->newResource() || (row && !row->resCopy));
+    const VSResourceListBox* list = walk.List();
+    now.editGoesOut = now.typedNumber == now.shown ||
+                      list->RowWithID(now.typedNumber, QString(), list->recordType) < 0 || answer == Button::Action;
+    return now;
+  }
+  // The step leaves the record shown, as choosing another row does: its edit is stored.
+  static void StoresEdit(Walk& walk, const Moment& now) {
+    if (!now.edited) return;
+    Touch(walk, now.shown);
+    if (now.editGoesOut) CountApply(walk, now.shownRecord, now.typedNumber, QString());
+  }
+
+  // A name typed key by key into the record shown, and applied.
+  static QString ApplyName(Walk& walk, const Moment& now) {
+    RecordHeaderPanel* header = walk.Header();
+    if (!header || !header->NameField()->isEnabled()) return QStringLiteral("name: no record shown");
+    const QString name = QStringLiteral("N%1").arg(++walk.names);
+    ListEditorTest::Retype(header->NameField(), name);
+    QTest::keyClick(header->NameField(), Qt::Key_Tab);
+    if (!walk.panel->ApplyButton()->isEnabled()) return QStringLiteral("typed name %1, Apply off").arg(name);
+    QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    Touch(walk, now.shown);
+    // The name is sure to be stored when the record keeps its number (nothing to ask).
+    if (now.editGoesOut)
+      CountApply(walk, now.shownRecord, now.typedNumber, now.typedNumber == now.shown ? name : QString());
+    return QStringLiteral("typed name %1 on macro %2 (number %3), Apply")
+               .arg(name)
+               .arg(now.shown)
+               .arg(now.typedNumber) +
+           now.Answered();
+  }
+  // Copy or Cut of the record chosen. A cut takes the record away, so the page leaves it first, as
+  // choosing another row does: its edit is stored; one never stored goes unstored.
+  static QString CopyOrCut(Walk& walk, const Moment& now, bool cut) {
+    Touch(walk, walk.Selected());
+    if (cut && !now.neverStored) StoresEdit(walk, now);
+    (void)(cut ? walk.List()->EditCut() : walk.List()->EditCopy());
+    return QStringLiteral("%1 macro %2").arg(cut ? "Cut" : "Copy").arg(now.shown) + now.Answered();
+  }
+  // Paste: with something to paste, the page first leaves the record shown; with nothing, nothing
+  // happens.
+  static QString Paste(Walk& walk, const Moment& now) {
+    const bool pasted = walk.List()->EditPaste();
+    if (pasted) StoresEdit(walk, now);
+    walk.madeAnywhere = true;
+    for (qint64 number = 1; number <= kRefused; ++number) Touch(walk, number);
+    return QStringLiteral("Paste%1").arg(pasted ? "" : " (nothing)") + now.Answered();
+  }
+  // Duplicate of the record chosen as `to`. A copy over a listed record is asked about first: the
+  // page's edit is stored only once the copy goes ahead.
+  static QString DuplicateAs(Walk& walk, const Moment& now, qint64 to) {
+    const VSResourceListBox* list = walk.List();
+    const qint64 from = walk.Selected();
+    const bool copies =
+        to != from && (list->RowWithID(to, QString(), list->recordType) < 0 || now.answer == Button::Action);
+    if (copies) StoresEdit(walk, now);
+    Touch(walk, to);
+    if (to == kRefused && copies && now.answer == Button::Action) walk.refusedApplied = true;
+    walk.panel->Duplicate(from, to);
+    return QStringLiteral("Duplicate macro %1 as %2").arg(walk.Selected()).arg(to) + now.Answered();
   }
 
   // One user's or controller's step; what it did, for the failure's account.
@@ -284,35 +389,13 @@ class MacrosWalkTest : public QObject {
     ListEditorPanel* panel = walk.panel;
     RecordHeaderPanel* header = walk.Header();
     VSResourceListBox* list = walk.List();
-    const Button answer = walk.Answer();
-    walk.show.presenter.answer = answer;
-    const QString answered = QStringLiteral(" (answers %1)").arg(ButtonName(answer));
-    const qint64 shown = walk.Shown();
-    // While the page shows a record with an edit, a step that stores it stores what it shows.
-    const qint64 typedNumber =
-        header && header->NumberField()->text().toLongLong() > 0 ? header->NumberField()->text().toLongLong() : shown;
-    const QString typedName = header ? header->NameField()->mText() : QString();
-    const bool edited = panel->HasPendingEdits();
-    const auto storesEdit = [&] {
-      if (!edited) return;
-      Touch(walk, shown);
-      CountApply(walk, typedNumber, QString());
-    };
+    const Moment now = Now(walk, walk.Answer());
+    const qint64 shown = now.shown;
+    const QString answered = now.Answered();
     switch (walk.random.bounded(walk.holding ? 12 : 13)) {
       case 0:
-      case 1: {
-        if (!header || !header->NameField()->isEnabled()) return QStringLiteral("name: no record shown");
-        const QString name = QStringLiteral("N%1").arg(++walk.names);
-        ListEditorTest::Retype(header->NameField(), name);
-        QTest::keyClick(header->NameField(), Qt::Key_Tab);
-        if (!panel->ApplyButton()->isEnabled()) return QStringLiteral("typed name %1, Apply off").arg(name);
-        QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
-        Touch(walk, shown);
-        // The name is sure to be stored when the record keeps its number (nothing to ask).
-        CountApply(walk, typedNumber, typedNumber == shown ? name : QString());
-        return QStringLiteral("typed name %1 on macro %2 (number %3), Apply").arg(name).arg(shown).arg(typedNumber) +
-               answered;
-      }
+      case 1:
+        return ApplyName(walk, now);
       case 2: {
         if (!header || !header->NameField()->isEnabled()) return QStringLiteral("name typed: no record shown");
         const QString name = QStringLiteral("N%1").arg(++walk.names);
@@ -326,9 +409,9 @@ class MacrosWalkTest : public QObject {
         if (list->RowCount() == 0) return QStringLiteral("choose: no rows");
         const qint64 row = walk.random.bounded(int(list->RowCount()));
         // The row already chosen is no leave: what it shows stays as typed.
-        if (row != list->selectedRow()) storesEdit();
+        if (row != list->selectedRow()) StoresEdit(walk, now);
         ListEditorTest::Show::SelectRow(panel, row);
-        return QStringLiteral("chose row %1 (from macro %2%3)").arg(row).arg(shown).arg(edited ? ", edited" : "") +
+        return QStringLiteral("chose row %1 (from macro %2%3)").arg(row).arg(shown).arg(now.edited ? ", edited" : "") +
                answered;
       }
       case 4: {
@@ -339,11 +422,12 @@ class MacrosWalkTest : public QObject {
         QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
         Touch(walk, shown);
         Touch(walk, number);
-        if (number == kRefused) walk.refusedApplied = walk.refusedApplied || answer == Button::Action;
+        NoteApplied(walk, now.shownRecord, number);
+        if (number == kRefused) walk.refusedApplied = walk.refusedApplied || now.answer == Button::Action;
         return QStringLiteral("typed number %1 on macro %2, Apply").arg(number).arg(shown) + answered;
       }
       case 5: {
-        storesEdit();
+        StoresEdit(walk, now);
         QTest::mouseClick(panel->NewButton(), Qt::LeftButton);
         Touch(walk, panel->newResource());
         return QStringLiteral("New: macro %1").arg(panel->newResource()) + answered;
@@ -354,30 +438,14 @@ class MacrosWalkTest : public QObject {
         panel->DeleteSelected();
         return QStringLiteral("Delete macro %1").arg(shown) + answered;
       }
-      case 7: {
+      case 7:
         if (walk.Selected() < 0) return QStringLiteral("copy: none chosen");
-        const bool cut = walk.random.bounded(2) == 0;
-        Touch(walk, walk.Selected());
-        if (cut) storesEdit();
-        (void)(cut ? list->EditCut() : list->EditCopy());
-        return QStringLiteral("%1 macro %2").arg(cut ? "Cut" : "Copy").arg(shown) + answered;
-      }
-      case 8: {
-        storesEdit();
-        const bool pasted = list->EditPaste();
-        walk.madeAnywhere = true;
-        for (qint64 number = 1; number <= kRefused; ++number) Touch(walk, number);
-        return QStringLiteral("Paste%1").arg(pasted ? "" : " (nothing)") + answered;
-      }
-      case 9: {
+        return CopyOrCut(walk, now, walk.random.bounded(2) == 0);
+      case 8:
+        return Paste(walk, now);
+      case 9:
         if (walk.Selected() < 0) return QStringLiteral("duplicate: none chosen");
-        const qint64 to = 1 + walk.random.bounded(int(kRefused));
-        storesEdit();
-        Touch(walk, to);
-        if (to == kRefused) walk.refusedApplied = walk.refusedApplied || answer == Button::Action;
-        panel->Duplicate(walk.Selected(), to);
-        return QStringLiteral("Duplicate macro %1 as %2").arg(walk.Selected()).arg(to) + answered;
-      }
+        return DuplicateAs(walk, now, 1 + walk.random.bounded(int(kRefused)));
       case 10:
         panel->RefreshList();
         return QStringLiteral("Refresh");
@@ -431,7 +499,14 @@ class MacrosWalkTest : public QObject {
       walk.holding = false;
     }
     if (const QString fault = Check(walk); !fault.isEmpty()) return fault;
-    const bool kept = !walk.show.window->keptStores().isEmpty();
+    // An edit kept on the record shown is stored by the page's own leave first, as choosing another
+    // row would: stored, nothing is left to ask about it.
+    bool kept = false;
+    for (qint64 row = 0; row < walk.List()->RowCount(); ++row)
+      if (const VSResourceListRowDataPtr data = walk.List()->rowData(row);
+          data && HoldsKeptEdits(walk, *data) &&
+          !(data->res() == walk.panel->shownRecord() && walk.panel->HasPendingEdits()))
+        kept = true;
     const qint64 pendingTo = walk.panel->HasPendingEdits() ? walk.Header()->NumberField()->text().toLongLong() : -1;
     const qint64 shownAtClose = walk.Shown();
     const Button answer = walk.Answer();
@@ -837,7 +912,8 @@ class MacrosWalkTest : public QObject {
 
   // A renumbering refused after the user stored the old file's record anew, as the listing gave it
   // while the renumbering waited: that store is of another record, so the window still keeps the
-  // refused one, whose row holds the number applied, until it is stored or discarded.
+  // refused one, whose row holds the number applied, until it is stored or discarded; the old
+  // number is listed once, by the record stored there.
   void refusedRenumberingKeptPastAStoreOfItsOldFile() {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
     Walk walk(0);
@@ -868,12 +944,15 @@ class MacrosWalkTest : public QObject {
     QCOMPARE(StoredName(walk.show.File(editor.Path(1))), QStringLiteral("Later"));
     QCOMPARE(walk.show.window->keptStores(), QStringList{QStringLiteral("Macro 9 could not be stored.")});
     qint64 refusedRow = -1;
+    qint64 listingOne = 0;
     for (qint64 row = 0; row < list->RowCount(); ++row)
-      if (const VSResourceListRowDataPtr data = list->rowData(row);
-          data && data->res() && data->res()->newResID == kRefused)
-        refusedRow = row;
+      if (const VSResourceListRowDataPtr data = list->rowData(row); data && data->res()) {
+        if (data->resID() == kRefused) refusedRow = row;
+        if (data->resID() == 1) ++listingOne;
+      }
     QVERIFY(refusedRow >= 0);
     QVERIFY(HoldsKeptEdits(walk, *list->rowData(refusedRow)));
+    QCOMPARE(listingOne, qint64(1));
   }
 
   // A listed file gone by the time its row reads it, and written anew within the second it was
@@ -974,6 +1053,635 @@ class MacrosWalkTest : public QObject {
     QCOMPARE(walk.show.presenter.messages(), QStringList());
     QVERIFY(walk.show.window->keptStores().isEmpty());
     QCOMPARE(StoredName(walk.show.File(editor.Path(3))), QStringLiteral("Three"));
+  }
+
+  // A renumbering to the refused number kept on the page, then a step that leaves the record
+  // shown with nothing stored: a paste with nothing to paste, a copy over a listed record answered
+  // Cancel. The edit stays as typed and no store goes out, so none is
+  // told as refused: the user reads only the step's own question.
+  void stepsStoringNothingTellNothing_data() {
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QStringList>("told");
+    QTest::newRow("paste of nothing") << QStringLiteral("paste") << QStringList();
+    QTest::newRow("copy over a listed record declined")
+        << QStringLiteral("duplicate")
+        << QStringList{QStringLiteral("Are you sure you want to copy Macro 1 to Macro 3 which will overwrite the "
+                                      "existing Macro 3?")};
+  }
+  void stepsStoringNothingTellNothing() {
+    QFETCH(QString, step);
+    QFETCH(QStringList, told);
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    QGuiApplication::clipboard()->clear();
+    Walk walk(0);
+    walk.show.replyDelay = 1;
+    walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(kRefused));
+    QVERIFY(OpenOnOneAndThree(walk, 0));
+    walk.quiet = ShowFilesSnapshot::Files(walk.Folder());
+    TypeNumber(walk, kRefused);
+    QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    QCOMPARE(Check(walk), QString());
+    const QStringList kept{QStringLiteral("Macro 9 could not be stored.")};
+    QCOMPARE(walk.show.window->keptStores(), kept);
+    const qsizetype before = walk.show.presenter.shown.size();
+    const Moment now = Now(walk, Button::Cancel);
+    QVERIFY(now.edited);
+    if (step == u"paste")
+      Paste(walk, now);
+    else
+      DuplicateAs(walk, now, 3);
+    QCOMPARE(Check(walk), QString());
+    QCOMPARE(walk.show.presenter.messages().mid(before), told);
+    QCOMPARE(walk.Selected(), qint64(1));
+    QVERIFY(walk.panel->HasPendingEdits());
+    QCOMPARE(walk.Header()->NumberField()->text(), QString::number(kRefused));
+    QCOMPARE(walk.show.window->keptStores(), kept);
+  }
+
+  // The page's new record refused once the user had chosen another record and typed the new
+  // record's number there: the page shows that other record, and its Apply asks before it takes the
+  // number from the new record's row. Answered Cancel, nothing is stored and nothing told.
+  void numberOfTheNewRecordDeclinedStoresNothing() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    Walk walk(0);
+    walk.show.replyDelay = 1;
+    walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(kRefused));
+    // The highest number listed is the one below the refused, so New makes that one.
+    QVERIFY(walk.show.Start({{editor.Path(1), editor.file(1, QStringLiteral("One"))},
+                             {editor.Path(kRefused - 1), editor.file(kRefused - 1, QStringLiteral("Eight"))}}));
+    walk.panel = walk.show.Select(editor.item, QStringLiteral("RESOURCES"), 2);
+    QVERIFY(walk.panel);
+    QVERIFY(Quiet(walk));
+    walk.quiet = ShowFilesSnapshot::Files(walk.Folder());
+    walk.show.presenter.answer = Button::Action;
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
+    QCOMPARE(walk.panel->newResource(), kRefused);
+    QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    ListEditorTest::Show::SelectRow(walk.panel, 0);
+    QCOMPARE(walk.Header()->NameField()->mText(), QStringLiteral("One"));
+    TypeNumber(walk, kRefused);
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QVERIFY(Quiet(walk));
+    QCOMPARE(walk.show.presenter.messages(), QStringList{QStringLiteral("Macro 9 could not be stored.")});
+    QCOMPARE(walk.panel->newResource(), kRefused);
+    QCOMPARE(walk.Selected(), qint64(1));
+    QCOMPARE(Check(walk), QString());
+    const qsizetype before = walk.show.presenter.shown.size();
+    ApplyName(walk, Now(walk, Button::Cancel));
+    QCOMPARE(Check(walk), QString());
+    QCOMPARE(walk.show.presenter.messages().mid(before),
+             QStringList{QStringLiteral("Are you sure you want to change the number of Macro 1 to Macro 9 which will "
+                                        "overwrite the existing Macro 9?")});
+    QCOMPARE(StoredName(walk.show.File(editor.Path(1))), QStringLiteral("One"));
+    QVERIFY(walk.panel->HasPendingEdits());
+  }
+
+  // A renumbering refused after another record took the old number while it waited (macro 3
+  // renumbered to 1, free on the page then, its store still out and the page back on the refused
+  // record): the old file is that record's now, so the refused record keeps the number applied,
+  // as one never stored, one row lists 1, and the refused record applied again under another
+  // number leaves the file of 1 to its record.
+  void refusedRenumberKeepsItsNumberWhenTheOldOneIsTaken() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    Walk walk(0);
+    walk.show.replyDelay = 1;
+    walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(kRefused));
+    QVERIFY(OpenOnOneAndThree(walk, 0));
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    TypeNumber(walk, kRefused);
+    QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    // The record as applied: no read of it on its way takes its place any more.
+    const std::shared_ptr<Resource> refused = walk.panel->shownRecord();
+    VSResourceListBox* list = walk.List();
+    ListEditorTest::Show::SelectRow(walk.panel, list->RowWithID(3, QString(), list->recordType));
+    QCOMPARE(walk.Selected(), qint64(3));
+    TypeNumber(walk, 1);
+    QVERIFY(walk.panel->ApplyButton()->isEnabled());
+    QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    ListEditorTest::Show::SelectRow(walk.panel, list->RowWithResource(refused));
+    QCOMPARE(walk.panel->shownRecord(), refused);
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QVERIFY(Quiet(walk));
+    QCOMPARE(walk.show.presenter.shown.size(), qsizetype(1));
+    QCOMPARE(StoredName(walk.show.File(editor.Path(1))), QStringLiteral("Three"));
+    QCOMPARE(walk.show.window->keptStores(), QStringList{QStringLiteral("Macro 9 could not be stored.")});
+    QList<std::shared_ptr<Resource>> listingOne;
+    for (qint64 row = 0; row < list->RowCount(); ++row)
+      if (list->rowData(row)->resID() == 1) listingOne << list->rowData(row)->res();
+    QCOMPARE(listingOne.size(), qsizetype(1));
+    QVERIFY(listingOne.constFirst() != refused);
+    const qint64 refusedRow = list->RowWithResource(refused);
+    QCOMPARE(list->rowData(refusedRow)->resID(), kRefused);
+    QVERIFY(HoldsKeptEdits(walk, *list->rowData(refusedRow)));
+    QCOMPARE(walk.panel->shownRecord(), refused);
+    TypeNumber(walk, 7);
+    QVERIFY(walk.panel->ApplyButton()->isEnabled());
+    QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Quiet(walk));
+    QCOMPARE(StoredName(walk.show.File(editor.Path(7))), QStringLiteral("One"));
+    QCOMPARE(StoredName(walk.show.File(editor.Path(1))), QStringLiteral("Three"));
+    QVERIFY(walk.show.window->keptStores().isEmpty());
+  }
+
+  // A copy queued behind a store that waits, while a listing ends: its row, listed at once, stays
+  // through the listing, so New takes the number after it, and the copy's file is listed in it.
+  void copyListedThroughAListingBeforeItsStore() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    Walk walk(0);
+    walk.show.replyDelay = 1;
+    QVERIFY(OpenOnOneAndThree(walk, 1));
+    const qint64 copied = 7;
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold ") + editor.Path(3), QStringLiteral("HOLDING")));
+    ListEditorTest::Retype(walk.Header()->NameField(), QStringLiteral("Renamed"));
+    QTest::keyClick(walk.Header()->NameField(), Qt::Key_Tab);
+    QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    walk.panel->Duplicate(3, copied);
+    VSResourceListBox* list = walk.List();
+    walk.panel->RefreshList();
+    QVERIFY(EventLoopWait::Until([&] { return !list->listingInProgress(); }, 10000));
+    QVERIFY(walk.show.File(editor.Path(copied)).isEmpty());
+    QVERIFY(list->RowWithID(copied, QString(), list->recordType) >= 0);
+    QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
+    QCOMPARE(walk.panel->newResource(), copied + 1);
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QVERIFY(Quiet(walk));
+    QCOMPARE(StoredName(walk.show.File(editor.Path(copied))), QStringLiteral("Renamed"));
+    const qint64 row = list->RowWithID(copied, QString(), list->recordType);
+    QVERIFY(row >= 0);
+    QCOMPARE(StoredName(list->rowData(row)->res()->StringValue()), QStringLiteral("Renamed"));
+  }
+
+  // Cut while the record shows a number whose overwrite the user does not agree to: the page
+  // leaves the record first, as choosing another row does, so nothing is cut and the record and
+  // its file stay, with the number as typed.
+  void cutOfARecordWhoseEditIsRefusedCutsNothing() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    Walk walk(0);
+    walk.show.replyDelay = 1;
+    QVERIFY(OpenOnOneAndThree(walk, 1));
+    TypeNumber(walk, 1);
+    walk.show.presenter.answer = Button::Cancel;
+    QVERIFY(walk.List()->EditCut());
+    QVERIFY(Quiet(walk));
+    QCOMPARE(walk.show.presenter.messages(),
+             QStringList{QStringLiteral("Are you sure you want to change the number of Macro 3 to Macro 1 which will "
+                                        "overwrite the existing Macro 1?")});
+    QCOMPARE(StoredName(walk.show.File(editor.Path(3))), QStringLiteral("Three"));
+    QCOMPARE(StoredName(walk.show.File(editor.Path(1))), QStringLiteral("One"));
+    QCOMPARE(walk.Selected(), qint64(3));
+    QCOMPARE(walk.Header()->NumberField()->text(), QStringLiteral("1"));
+    QVERIFY(walk.panel->ApplyButton()->isEnabled());
+  }
+
+  // A number typed on a record while its cut is out, its Apply not agreed to (the number is
+  // taken): once the cut has removed the file the record goes as a deleted one does, its row and
+  // the page showing it with what was typed, and nothing is kept to be asked about.
+  void cutRecordGoesWithWhatWasTypedOnIt() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    Walk walk(0);
+    walk.show.replyDelay = 1;
+    QVERIFY(OpenOnOneAndThree(walk, 0));
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    QVERIFY(walk.List()->EditCut());
+    TypeNumber(walk, 3);
+    walk.show.presenter.answer = Button::Cancel;
+    QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(walk.panel->HasPendingEdits());
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QVERIFY(Quiet(walk));
+    QVERIFY(walk.show.File(editor.Path(1)).isEmpty());
+    QCOMPARE(walk.List()->RowWithID(1, QString(), walk.List()->recordType), qint64(-1));
+    QCOMPARE(walk.Selected(), qint64(-1));
+    QVERIFY(!walk.panel->HasPendingEdits());
+    QVERIFY(walk.show.window->keptStores().isEmpty());
+    QCOMPARE(StoredName(walk.show.File(editor.Path(3))), QStringLiteral("Three"));
+  }
+
+  // A record cut, renumbered while the cut is out, and another number typed on it while that
+  // store waits, its Apply not agreed to: the renumbering is refused and kept under the number
+  // applied, and the record stays with its edits past its file's going, under its own number.
+  void refusedRenumberTypedOverIsKeptPastItsCut() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    Walk walk(0);
+    walk.show.replyDelay = 1;
+    walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(kRefused));
+    QVERIFY(OpenOnOneAndThree(walk, 0));
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    QVERIFY(walk.List()->EditCut());
+    TypeNumber(walk, kRefused);
+    QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    // The record as applied: a read of it asked for when its row was chosen no longer replaces it.
+    const std::shared_ptr<Resource> record = walk.panel->shownRecord();
+    QVERIFY(record);
+    NoteApplied(walk, record, kRefused);
+    TypeNumber(walk, 3);
+    walk.show.presenter.answer = Button::Cancel;
+    QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QVERIFY(Quiet(walk));
+    QVERIFY(walk.show.File(editor.Path(1)).isEmpty());
+    QCOMPARE(walk.show.window->keptStores(), QStringList{QStringLiteral("Macro 9 could not be stored.")});
+    const VSResourceListRowDataPtr data = walk.List()->rowData(walk.List()->RowWithResource(record));
+    QVERIFY(data);
+    QCOMPARE(data->resID(), qint64(1));
+    QCOMPARE(record->newResID, qint64(3));
+    QVERIFY(HoldsKeptEdits(walk, *data));
+  }
+
+  // A new record left for another while its store is out, and its own copy pasted over it
+  // (Replace), both stores refused: its row held the pasted record by then, so the page has no new
+  // record left, the row goes with the refused paste and the next New makes a record of its own.
+  void newPastedOverWhileItsStoreIsOutIsNoNewRecord() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    QGuiApplication::clipboard()->clear();
+    Walk walk(0);
+    walk.show.replyDelay = 1;
+    walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(4));
+    QVERIFY(OpenOnOneAndThree(walk, 1));
+    QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
+    QCOMPARE(walk.panel->newResource(), qint64(4));
+    ListEditorTest::Retype(walk.Header()->NameField(), QStringLiteral("Made"));
+    QTest::keyClick(walk.Header()->NameField(), Qt::Key_Tab);
+    QVERIFY(walk.List()->EditCopy());
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold ") + editor.Path(4).section(u'/', -1),
+                                    QStringLiteral("HOLDING")));
+    ListEditorTest::Show::SelectRow(walk.panel, 0);
+    QCOMPARE(walk.Selected(), qint64(1));
+    QVERIFY(walk.List()->EditPaste());
+    QCOMPARE(walk.Selected(), qint64(4));
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QVERIFY(Quiet(walk));
+    QCOMPARE(walk.panel->newResource(), qint64(-1));
+    QCOMPARE(walk.List()->RowWithID(4, QString(), walk.List()->recordType), qint64(-1));
+    QVERIFY(walk.show.window->keptStores().isEmpty());
+    QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
+    QCOMPARE(walk.panel->newResource(), qint64(4));
+    QCOMPARE(walk.Selected(), qint64(4));
+    QCOMPARE(walk.Header()->NameField()->mText(), QStringLiteral("Untitled Macro"));
+  }
+
+  // Cut of the record shown with a name and a number typed on it: the page leaves it first, as it
+  // leaves it for another row, so the record is stored under its number (over macro 1, as the
+  // user agrees) and then cut from there; no row is left, and a paste brings the record back as
+  // typed. Where the user does not agree, the edits stay on the page and nothing is cut.
+  void cutOfAnEditedRecordLeavesItFirst_data() {
+    QTest::addColumn<bool>("agreed");
+    QTest::newRow("stored, then cut") << true;
+    QTest::newRow("not stored, not cut") << false;
+  }
+  void cutOfAnEditedRecordLeavesItFirst() {
+    QFETCH(bool, agreed);
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    QGuiApplication::clipboard()->clear();
+    Walk walk(0);
+    walk.show.replyDelay = 1;
+    QVERIFY(OpenOnOneAndThree(walk, 1));
+    ListEditorTest::Retype(walk.Header()->NameField(), QStringLiteral("Typed"));
+    QTest::keyClick(walk.Header()->NameField(), Qt::Key_Tab);
+    TypeNumber(walk, 1);
+    walk.show.presenter.answer = agreed ? Button::Action : Button::Cancel;
+    QVERIFY(walk.List()->EditCut());
+    QVERIFY(Quiet(walk));
+    VSResourceListBox* list = walk.List();
+    if (!agreed) {
+      QCOMPARE(StoredName(walk.show.File(editor.Path(3))), QStringLiteral("Three"));
+      QCOMPARE(StoredName(walk.show.File(editor.Path(1))), QStringLiteral("One"));
+      QCOMPARE(walk.Selected(), qint64(3));
+      QCOMPARE(walk.Header()->NameField()->mText(), QStringLiteral("Typed"));
+      QVERIFY(walk.panel->HasPendingEdits());
+      return;
+    }
+    QVERIFY(walk.show.File(editor.Path(1)).isEmpty());
+    QVERIFY(walk.show.File(editor.Path(3)).isEmpty());
+    QCOMPARE(list->RowCount(), qint64(0));
+    QVERIFY(walk.show.window->keptStores().isEmpty());
+    QVERIFY(list->EditPaste());
+    QVERIFY(Quiet(walk));
+    QCOMPARE(StoredName(walk.show.File(editor.Path(1))), QStringLiteral("Typed"));
+  }
+
+  // A new record refused after the user went on to another and typed on it: the refused one waits
+  // in its row as the page's new record, and the page goes on showing the other with what was
+  // typed, also once a listing finds its file changed, read under the edits.
+  void refusedNewWaitsWhileAnotherIsEdited() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    Walk walk(0);
+    walk.show.replyDelay = 1;
+    walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(4));
+    QVERIFY(OpenOnOneAndThree(walk, 1));
+    QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
+    QCOMPARE(walk.panel->newResource(), qint64(4));
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold ") + editor.Path(4).section(u'/', -1),
+                                    QStringLiteral("HOLDING")));
+    ListEditorTest::Show::SelectRow(walk.panel, 1);
+    QCOMPARE(walk.Selected(), qint64(3));
+    ListEditorTest::Retype(walk.Header()->NameField(), QStringLiteral("Typed"));
+    QTest::keyClick(walk.Header()->NameField(), Qt::Key_Tab);
+    // The file changes on the controller, under another date than it was listed with.
+    QFile file(walk.Folder() + editor.Path(3));
+    const QDateTime listed = QFileInfo(file).lastModified();
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QVERIFY(file.write(editor.file(3, QStringLiteral("Outside"))) > 0);
+    QVERIFY(file.flush());
+    QVERIFY(file.setFileTime(listed.addSecs(-60), QFileDevice::FileModificationTime));
+    file.close();
+    walk.panel->RefreshList();
+    VSResourceListBox* list = walk.List();
+    const auto row = [&] { return list->rowData(list->RowWithID(3, QString(), list->recordType)); };
+    // The listing finds the file changed; read under the edits, the row keeps them and knows what
+    // its file holds now.
+    QVERIFY(EventLoopWait::Until(
+        [&] {
+          return !list->listingInProgress() && row() && !row()->dirty && row()->resCopy &&
+                 StoredName(row()->resCopy->StringValue()) == QLatin1String("Outside");
+        },
+        10000));
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QVERIFY(EventLoopWait::Until([&] { return walk.panel->newResource() == 4; }, 10000));
+    QVERIFY(Quiet(walk));
+    QCOMPARE(walk.show.window->keptStores(), QStringList{QStringLiteral("Macro 4 could not be stored.")});
+    QCOMPARE(walk.Selected(), qint64(3));
+    QCOMPARE(walk.Header()->NameField()->mText(), QStringLiteral("Typed"));
+    QVERIFY(walk.panel->ApplyButton()->isEnabled());
+    QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Quiet(walk));
+    QCOMPARE(StoredName(walk.show.File(editor.Path(3))), QStringLiteral("Typed"));
+  }
+
+  // New while the renumbering of the highest record is out: the number it leaves is not free yet
+  // (refused, the record takes it back), so the new record takes the next one, and once the
+  // refusal is in one row lists each number.
+  void newWhileARenumberingIsOutTakesTheNextNumber() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    Walk walk(0);
+    walk.show.replyDelay = 1;
+    walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(2));
+    QVERIFY(OpenOnOneAndThree(walk, 1));
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold ") + editor.Path(2).section(u'/', -1),
+                                    QStringLiteral("HOLDING")));
+    TypeNumber(walk, 2);
+    QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    QCOMPARE(walk.Selected(), qint64(2));
+    QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
+    QCOMPARE(walk.panel->newResource(), qint64(4));
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QVERIFY(Quiet(walk));
+    QCOMPARE(walk.show.window->keptStores(), QStringList{QStringLiteral("Macro 2 could not be stored.")});
+    QCOMPARE(walk.panel->newResource(), qint64(4));
+    VSResourceListBox* list = walk.List();
+    QList<qint64> numbers;
+    for (qint64 row = 0; row < list->RowCount(); ++row) numbers << list->rowData(row)->resID();
+    QCOMPARE(numbers, (QList<qint64>{1, 3, 4}));
+    QCOMPARE(StoredName(walk.show.File(editor.Path(3))), QStringLiteral("Three"));
+  }
+
+  // A paste refused after the user typed on the pasted record: the record is the user's, kept as
+  // one never stored, held by the window and asked about; Cancel takes it away unstored.
+  void refusedPasteTypedOnIsKept() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    QGuiApplication::clipboard()->clear();
+    Walk walk(0);
+    walk.show.replyDelay = 1;
+    walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(4));
+    QVERIFY(OpenOnOneAndThree(walk, 0));
+    walk.quiet = ShowFilesSnapshot::Files(walk.Folder());
+    QVERIFY(walk.List()->EditCopy());
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    walk.show.presenter.answer = Button::Alternate;
+    QVERIFY(walk.List()->EditPaste());
+    QCOMPARE(walk.Selected(), qint64(4));
+    ListEditorTest::Retype(walk.Header()->NameField(), QStringLiteral("Typed"));
+    QTest::keyClick(walk.Header()->NameField(), Qt::Key_Tab);
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QVERIFY(Quiet(walk));
+    const QStringList kept{QStringLiteral("Macro 4 could not be pasted.")};
+    QCOMPARE(walk.show.window->keptStores(), kept);
+    QCOMPARE(walk.show.presenter.shown.constLast().message, kept.constFirst());
+    QVERIFY(walk.show.presenter.shown.constLast().explanation.contains(QLatin1String("kept on the page")));
+    walk.touched << 4;
+    QCOMPARE(Check(walk), QString());
+    QCOMPARE(walk.Selected(), qint64(4));
+    QCOMPARE(walk.Header()->NameField()->mText(), QStringLiteral("Typed"));
+    QVERIFY(walk.show.File(editor.Path(4)).isEmpty());
+    QVERIFY(walk.panel->RevertButton()->isEnabled());
+    QTest::mouseClick(walk.panel->RevertButton(), Qt::LeftButton);
+    QCOMPARE(walk.List()->RowWithID(4, QString(), walk.List()->recordType), qint64(-1));
+    QVERIFY(walk.show.window->keptStores().isEmpty());
+  }
+
+  // A renumbering onto a taken number, its question cancelled while stores of the record are out:
+  // their answers leave the number as typed and ask nothing; the user's next Apply asks again.
+  void cancelledOverwriteAskedAgainOnlyByApply() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    Walk walk(0);
+    walk.show.replyDelay = 1;
+    QVERIFY(OpenOnOneAndThree(walk, 1));
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    for (const QString& name : {QStringLiteral("First"), QStringLiteral("Second")}) {
+      ListEditorTest::Retype(walk.Header()->NameField(), name);
+      QTest::keyClick(walk.Header()->NameField(), Qt::Key_Tab);
+      QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    }
+    walk.show.presenter.answer = Button::Cancel;
+    TypeNumber(walk, 1);
+    QTest::keyClick(walk.Header()->NumberField(), Qt::Key_Tab);
+    QVERIFY(walk.panel->ApplyButton()->isEnabled());
+    QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    const QStringList asked{QStringLiteral(
+        "Are you sure you want to change the number of Macro 3 to Macro 1 which will overwrite the existing Macro 1?")};
+    QCOMPARE(walk.show.presenter.messages(), asked);
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QVERIFY(Quiet(walk));
+    QCOMPARE(walk.show.presenter.messages(), asked);
+    QCOMPARE(StoredName(walk.show.File(editor.Path(3))), QStringLiteral("Second"));
+    QCOMPARE(StoredName(walk.show.File(editor.Path(1))), QStringLiteral("One"));
+    QCOMPARE(walk.Header()->NumberField()->text(), QStringLiteral("1"));
+    walk.show.presenter.answer = Button::Action;
+    QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    QCOMPARE(walk.show.presenter.messages(), asked + asked);
+    QVERIFY(Quiet(walk));
+    QCOMPARE(StoredName(walk.show.File(editor.Path(1))), QStringLiteral("Second"));
+    QVERIFY(walk.show.File(editor.Path(3)).isEmpty());
+  }
+
+  // A new record whose store was refused, cut: it is on the clipboard and its row is gone, with no
+  // deletion sent for the file it never had and nothing told beyond the refusal.
+  void cutOfARecordNeverStoredDeletesNothing() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    QGuiApplication::clipboard()->clear();
+    Walk walk(0);
+    walk.show.replyDelay = 1;
+    walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(4));
+    QVERIFY(OpenOnOneAndThree(walk, 1));
+    QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
+    QCOMPARE(walk.panel->newResource(), qint64(4));
+    ListEditorTest::Retype(walk.Header()->NameField(), QStringLiteral("Unstored"));
+    QTest::keyClick(walk.Header()->NameField(), Qt::Key_Tab);
+    QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Quiet(walk));
+    const QStringList refused{QStringLiteral("Macro 4 could not be stored.")};
+    QCOMPARE(walk.show.presenter.messages(), refused);
+    QCOMPARE(walk.Selected(), qint64(4));
+    const qsizetype logged = walk.show.apache.AccessLog().size();
+    QVERIFY(walk.List()->EditCut());
+    QVERIFY(Quiet(walk));
+    const std::optional<ResourceBundle> bundle = ResourceBundle::GetFromClipboard();
+    QVERIFY(bundle && bundle->res.size() == 1 && bundle->res.constFirst());
+    QCOMPARE(bundle->res.constFirst()->resID, qint64(4));
+    QCOMPARE(StoredName(bundle->res.constFirst()->StringValue()), QStringLiteral("Unstored"));
+    QCOMPARE(walk.List()->RowWithID(4, QString(), walk.List()->recordType), qint64(-1));
+    QCOMPARE(walk.List()->RowCount(), qint64(2));
+    QVERIFY(walk.show.window->keptStores().isEmpty());
+    // A listing after the cut, once its answer is logged, shows what the server saw since.
+    walk.panel->RefreshList();
+    QVERIFY(Quiet(walk));
+    const auto since = [&] { return walk.show.apache.AccessLog().mid(logged); };
+    QVERIFY(EventLoopWait::Until(
+        [&] {
+          const QList<QByteArray> lines = since();
+          return std::any_of(lines.cbegin(), lines.cend(),
+                             [](const QByteArray& line) { return line.contains(" PROPFIND "); });
+        },
+        10000));
+    for (const QByteArray& line : since()) QVERIFY2(!line.contains(" DELETE "), line.constData());
+    QCOMPARE(walk.show.presenter.messages(), refused);
+    QVERIFY(walk.show.File(editor.Path(4)).isEmpty());
+  }
+
+  // A paste over a record whose row read the file before the paste's store went out (that store
+  // waits behind another paste's) and listed it in the second the store then lands in: the
+  // store's answer has the row read its file again, so it lists what was pasted.
+  void pasteLandingInTheSecondOfItsRowsReadIsListed() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    Walk walk(0);
+    walk.show.replyDelay = 1;
+    QGuiApplication::clipboard()->clear();
+    QVERIFY(OpenOnOneAndThree(walk, 1));
+    VSResourceListBox* list = walk.List();
+    const auto row = [&] { return list->rowData(list->RowWithID(3, QString(), list->recordType)); };
+    const auto rowHolds = [&](const QString& name) {
+      const VSResourceListRowDataPtr data = row();
+      return data && !data->dirty && !data->loading && !list->rereads().OnItsWay(data->res().get()) &&
+             StoredName(data->res()->StringValue()) == name;
+    };
+    // The read of the record chosen has come: none brings the file from before the change below.
+    QVERIFY(EventLoopWait::Until([&] { return rowHolds(QStringLiteral("Three")); }, 10000));
+    QVERIFY(list->EditCopy());
+    // Changed outside, a minute ago: the row lists its date, the second the paste will land in.
+    QFile file(walk.Folder() + editor.Path(3));
+    const QDateTime listed = QDateTime::fromSecsSinceEpoch(QFileInfo(file).lastModified().toSecsSinceEpoch() - 60);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+            file.write(editor.file(3, QStringLiteral("Outside"))) > 0);
+    file.close();
+    QVERIFY(file.open(QIODevice::ReadWrite) && file.setFileTime(listed, QFileDevice::FileModificationTime));
+    file.close();
+    walk.panel->RefreshList();
+    QVERIFY(
+        EventLoopWait::Until([&] { return !list->listingInProgress() && rowHolds(QStringLiteral("Outside")); }, 10000));
+    QVERIFY(Quiet(walk));
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold macro HTTP"), QStringLiteral("HOLDING")));
+    walk.show.presenter.answer = Button::Alternate;
+    QVERIFY(list->EditPaste());
+    QCOMPARE(walk.Selected(), qint64(4));
+    walk.show.presenter.answer = Button::Action;
+    QVERIFY(list->EditPaste());
+    QCOMPARE(walk.Selected(), qint64(3));
+    // The pasted row is read, and listed, before its store goes out.
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("release GET"), QStringLiteral("RELEASED")));
+    QVERIFY(EventLoopWait::Until([&] { return rowHolds(QStringLiteral("Outside")); }, 10000));
+    walk.panel->RefreshList();
+    QVERIFY(EventLoopWait::Until(
+        [&] {
+          return !list->listingInProgress() && rowHolds(QStringLiteral("Outside")) && row()->lastModified == listed;
+        },
+        10000));
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("release 4.macro"), QStringLiteral("RELEASED")));
+    QVERIFY(EventLoopWait::Until([&] { return StoredName(walk.show.File(editor.Path(3))) == QLatin1String("Three"); },
+                                 10000));
+    QVERIFY(file.open(QIODevice::ReadWrite) && file.setFileTime(listed, QFileDevice::FileModificationTime));
+    file.close();
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QVERIFY(Quiet(walk));
+    QVERIFY(row() && row()->resCopy);
+    QCOMPARE(StoredName(row()->res()->StringValue()), QStringLiteral("Three"));
+    QCOMPARE(StoredName(row()->resCopy->StringValue()), QStringLiteral("Three"));
+  }
+
+  // A record the user overwrote with a copy and then edited before the copy landed: the edits
+  // stay on the page, and the row tells what the file holds now (the copy), which the edits are
+  // kept against.
+  void editedWhileACopyOverwritesItKeepsTheCopyAsStored() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    Walk walk(0);
+    walk.show.replyDelay = 1;
+    QVERIFY(OpenOnOneAndThree(walk, 0));
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    walk.panel->Duplicate(1, 3);
+    ListEditorTest::Show::SelectRow(walk.panel, 1);
+    QCOMPARE(walk.Selected(), qint64(3));
+    // A number taken by another record, its question cancelled: the edit waits on the page.
+    walk.show.presenter.answer = Button::Cancel;
+    TypeNumber(walk, 1);
+    QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(walk.panel->HasPendingEdits());
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    VSResourceListBox* list = walk.List();
+    const auto row = [&] { return list->rowData(list->RowWithID(3, QString(), list->recordType)); };
+    QVERIFY(EventLoopWait::Until(
+        [&] {
+          return walk.show.window->Queue().idle() && row() && !row()->dirty && row()->resCopy &&
+                 StoredName(row()->resCopy->StringValue()) == QLatin1String("One");
+        },
+        10000));
+    QCOMPARE(StoredName(walk.show.File(editor.Path(3))), QStringLiteral("One"));
+    QCOMPARE(walk.Selected(), qint64(3));
+    QCOMPARE(walk.Header()->NameField()->mText(), QStringLiteral("Three"));
+    QCOMPARE(walk.Header()->NumberField()->text(), QStringLiteral("1"));
+    QVERIFY(walk.panel->HasPendingEdits());
+  }
+
+  // A renumbering refused after a copy wrote the record's old file and a listing gave that file a
+  // row, read, in the second the record's row had listed it in: the record takes its file back,
+  // kept against what the file holds now, not what it held before the copy.
+  void refusedRenumberTakesBackItsFileAsCopiedMeanwhile() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    Walk walk(0);
+    walk.show.replyDelay = 1;
+    walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(kRefused));
+    QVERIFY(OpenOnOneAndThree(walk, 0));
+    QFile file(walk.Folder() + editor.Path(1));
+    const QDateTime listed = QFileInfo(file).lastModified();
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold macro HTTP"), QStringLiteral("HOLDING")));
+    walk.panel->Duplicate(3, 1);
+    TypeNumber(walk, kRefused);
+    QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    QCOMPARE(walk.Selected(), kRefused);
+    const std::shared_ptr<Resource> record = walk.panel->shownRecord();
+    QVERIFY(record);
+    // The copy lands; the listing gives its file a row, which reads it, while the renumbering waits.
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("release 1.macro"), QStringLiteral("RELEASED")));
+    VSResourceListBox* list = walk.List();
+    QVERIFY(EventLoopWait::Until(
+        [&] {
+          const VSResourceListRowDataPtr data = list->rowData(list->RowWithID(1, QString(), list->recordType));
+          return !list->listingInProgress() && data && data->res() != record && !data->dirty && !data->loading &&
+                 StoredName(data->res()->StringValue()) == QLatin1String("Three");
+        },
+        10000));
+    QVERIFY(file.open(QIODevice::ReadWrite) && file.setFileTime(listed, QFileDevice::FileModificationTime));
+    file.close();
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QVERIFY(Quiet(walk));
+    QCOMPARE(walk.show.window->keptStores(), QStringList{QStringLiteral("Macro 9 could not be stored.")});
+    const VSResourceListRowDataPtr kept = list->rowData(list->RowWithResource(record));
+    QVERIFY(kept && kept->resCopy);
+    QCOMPARE(kept->resID(), qint64(1));
+    QCOMPARE(record->newResID, kRefused);
+    QCOMPARE(StoredName(record->StringValue()), QStringLiteral("One"));
+    QCOMPARE(StoredName(walk.show.File(editor.Path(1))), QStringLiteral("Three"));
+    QCOMPARE(StoredName(kept->resCopy->StringValue()), QStringLiteral("Three"));
+    QCOMPARE(list->RowWithID(1, QString(), list->recordType), list->RowWithResource(record));
   }
 
   void walk_data() {
