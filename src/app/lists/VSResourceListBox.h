@@ -199,6 +199,9 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   bool CopyResource(bool cut);
   // Pastes one record: asks when its number is taken, stores it and selects its row.
   void PasteResource(std::shared_ptr<Resource> res);
+  // Whether the record is a paste whose store is still on its way: its row is the record's own
+  // until then, and no read of its file brings what was pasted.
+  bool PasteOut(const std::shared_ptr<Resource>& res) const { return mPastesOut.contains(res); }
   // Sets the Edit menu's Cut, Copy and Paste items for the list.
   void MenuBarSelected();
   // Backspace and Delete raise DeleteSelectedItems; other keys go to the owner's KeyDown.
@@ -220,8 +223,9 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
  signals:
   void DeleteSelectedItems();
   // A cut has deleted the file of the record at `path` (relative to the show): the owner lets the
-  // record go as one it deleted itself.
-  void RecordCut(const QString& path);
+  // record go as one it deleted itself, if the row of the path still holds it (a record pasted
+  // there meanwhile is another one).
+  void RecordCut(const QString& path, const std::shared_ptr<Resource>& res);
   // A record never stored was cut (it is on the clipboard): the owner takes its row away.
   void UnstoredRecordCut(const std::shared_ptr<Resource>& res);
   void DirectoryUpdated();
@@ -236,6 +240,8 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
 
  private:
+  // The pastes whose stores are on their way (PasteOut).
+  QList<std::shared_ptr<Resource>> mPastesOut;
   class CycleReplies;
   struct Cycle {
     bool whole = true;         // the whole list, or one category folder

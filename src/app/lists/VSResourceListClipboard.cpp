@@ -122,9 +122,12 @@ bool VSResourceListBox::CopyResource(bool cut) {
     mEditorWindow->AsyncAdd(
         AsyncItem::DeleteFile(res->Path(), QVariant(),
                               [window = mEditorWindow, list = QPointer<VSResourceListBox>(this), ticket,
-                               cutPath = res->Path()](const QString& path, qint64 result, const QVariant&) {
+                               cutPath = res->Path(), cut = std::weak_ptr<Resource>(res)](
+                                  const QString& path, qint64 result, const QVariant&) {
                                 ChangeAnswered(*window, list, path, result);
-                                if (list && result == AsyncItem::kResultSuccess) emit list->RecordCut(cutPath);
+                                if (const std::shared_ptr<Resource> record = cut.lock();
+                                    list && record && result == AsyncItem::kResultSuccess)
+                                  emit list->RecordCut(cutPath, record);
                                 ticket->Answer(result, false);
                               }),
         false);
@@ -198,11 +201,14 @@ void VSResourceListBox::PasteResource(std::shared_ptr<Resource> res) {
       RefreshRow(row, false);
     }
   }
+  // Pasted over a listed record, a refusal leaves that record's file as it was.
+  const bool overListed = row != -1;
   AddResourceWithID(res->resID, res, QString(), recordType, QDateTime());
   // The row holds the record as it is being stored: pasted, it is no edit of the page's.
   if (const VSResourceListRowDataPtr data = rowData(RowWithResource(res)); data && !data->resCopy)
     data->resCopy = res->Clone();
   if (mEditorWindow) {
+    mPastesOut.append(res);
     const std::shared_ptr<PendingStore> ticket =
         mEditorWindow->BeginStore(resourceName + u' ' + res->IDString() + QStringLiteral(" could not be pasted."));
     ticket->setRefusalEnd(QStringLiteral("Nothing was changed: paste it again once it can be stored."));
@@ -211,17 +217,21 @@ void VSResourceListBox::PasteResource(std::shared_ptr<Resource> res) {
     mEditorWindow->AsyncAdd(
         AsyncItem::StoreResource(res->Clone(), QVariant(),
                                  [window = mEditorWindow, list = QPointer<VSResourceListBox>(this), ticket,
-                                  listed = std::weak_ptr<Resource>(res)](const std::shared_ptr<Resource>& stored,
-                                                                         qint64 result, const QVariant&) {
-                                   // A read of the row on its way, or one made in the second
-                                   // of the store, may hold the file before it: read again.
-                                   if (list && result == AsyncItem::kResultSuccess)
-                                     list->RecordRewritten(stored->resID, nullptr);
-                                   ChangeAnswered(*window, list, stored->Path(), result);
-                                   // Typed on since, the pasted record is the user's to keep.
+                                  listed = std::weak_ptr<Resource>(res), overListed](
+                                     const std::shared_ptr<Resource>& stored, qint64 result, const QVariant&) {
                                    const std::shared_ptr<Resource> row = listed.lock();
-                                   const bool kept = result != AsyncItem::kResultSuccess && list && row &&
-                                                     list->KeepRefusedPaste && list->KeepRefusedPaste(row, *ticket);
+                                   if (list) list->mPastesOut.removeOne(row);
+                                   const bool refused = result != AsyncItem::kResultSuccess;
+                                   // A read of the row on its way, or one made in the second
+                                   // of the store, may hold the file before it: read again. So
+                                   // is the file a refused paste over a listed record left as it
+                                   // was: the row shows it again, under any edits typed since.
+                                   if (list && (!refused || overListed)) list->RecordRewritten(stored->resID, nullptr);
+                                   ChangeAnswered(*window, list, stored->Path(), result);
+                                   // Typed on since, a record pasted on a free number is the
+                                   // user's to keep.
+                                   const bool kept = refused && !overListed && list && row && list->KeepRefusedPaste &&
+                                                     list->KeepRefusedPaste(row, *ticket);
                                    ticket->Answer(result, kept);
                                  }),
         false);

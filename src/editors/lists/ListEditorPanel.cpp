@@ -238,7 +238,7 @@ void ListEditorPanel::ConfigureList() {
   // load never writes over them.
   list.IsResourceUnsaved = [this](const std::shared_ptr<Resource>& record) {
     if (!record) return false;
-    if (NeverStored(record) || mCopiesOut.contains(record)) return true;
+    if (NeverStored(record) || mCopiesOut.contains(record) || mObjectList->PasteOut(record)) return true;
     // The record shown with edits typed.
     if (record == mShown && touched()) return true;
     if (Storing(record.get())) return true;
@@ -275,7 +275,10 @@ void ListEditorPanel::ConfigureList() {
   connect(&list, &VSResourceListBox::DirectoryUpdated, this, &ListEditorPanel::ObjectList_DirectoryUpdated);
   connect(&list, &VSResourceListBox::DeleteSelectedItems, this, &ListEditorPanel::DeleteSelected);
   // A cut record goes as a deleted one: a row kept for edits typed on it would outlive its file.
-  connect(&list, &VSResourceListBox::RecordCut, this, &ListEditorPanel::RecordDeleted);
+  connect(&list, &VSResourceListBox::RecordCut, this,
+          [this](const QString& path, const std::shared_ptr<Resource>& record) {
+            if (mObjectList->RowWithResource(record) == RowOfPath(path)) RecordDeleted(path);
+          });
   // A record never stored, cut, goes as Cancel takes it away: no file of it is there to delete.
   connect(&list, &VSResourceListBox::UnstoredRecordCut, this,
           [this](const std::shared_ptr<Resource>& record) { RevertRow(mObjectList->RowWithResource(record)); });

@@ -217,8 +217,8 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   void ApplyEditsMadeMeanwhile();
   // A store of the record is on its way.
   bool Storing(const Resource* record) const;
-  // A read of the record's file would bring less than the page holds: its store is on its way, or
-  // it was never stored.
+  // A read of the record's file would bring less than the page holds: its store is on its way (a
+  // copy's or a paste's among them), or it was never stored.
   bool ReadWaits(const std::shared_ptr<Resource>& record) const;
   // A store of the record keeps its edits in its row, whichever record is shown afterwards: held
   // while the row still has them, dropped as Revert does.

@@ -333,7 +333,7 @@ void ListEditorPanel::StoreFinished(const std::shared_ptr<AppliedStore>& store, 
   for (qint64 other = mObjectList->RowCount() - 1; other >= 0; --other) {
     const VSResourceListRowDataPtr od = mObjectList->rowData(other);
     if (!od || od->folder || !od->res() || od->res() == record || od->resID() != store->oldID) continue;
-    if (od->res() != mShown && !HoldsEdits(od->res()) && !Storing(od->res().get())) {
+    if (od->res() != mShown && !HoldsEdits(od->res()) && !ReadWaits(od->res())) {
       // What that row read (it is not dirty) is what the file holds now, which a copy or paste
       // may have written meanwhile: the record's edits are kept against it.
       if (rd && !store->wasNew && od->resCopy && !od->dirty) takenBack = od->resCopy;
@@ -397,7 +397,8 @@ void ListEditorPanel::NumberEntryEnded() {
 }
 
 bool ListEditorPanel::ReadWaits(const std::shared_ptr<Resource>& record) const {
-  return NeverStored(record) || Storing(record.get());
+  return NeverStored(record) || Storing(record.get()) || mCopiesOut.contains(record) ||
+         mObjectList->PasteOut(record);
 }
 
 bool ListEditorPanel::Storing(const Resource* record) const {

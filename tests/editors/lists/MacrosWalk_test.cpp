@@ -1549,9 +1549,10 @@ class MacrosWalkTest : public QObject {
     QVERIFY(walk.show.File(editor.Path(4)).isEmpty());
   }
 
-  // A paste over a record whose row read the file before the paste's store went out (that store
-  // waits behind another paste's) and listed it in the second the store then lands in: the
-  // store's answer has the row read its file again, so it lists what was pasted.
+  // A paste over a record whose file was listed in the second the paste's store then lands in
+  // (that store waits behind another paste's): no read puts the old file on the pasted row while
+  // the store waits, and the store's answer has the row read its file again, so it lists what was
+  // pasted.
   void pasteLandingInTheSecondOfItsRowsReadIsListed() {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
     Walk walk(0);
@@ -1587,15 +1588,13 @@ class MacrosWalkTest : public QObject {
     walk.show.presenter.answer = Button::Action;
     QVERIFY(list->EditPaste());
     QCOMPARE(walk.Selected(), qint64(3));
-    // The pasted row is read, and listed, before its store goes out.
+    // Reads and listings go on while the paste's store waits: none puts the file from before the
+    // paste on the pasted row.
     QVERIFY(walk.show.proxy.Command(QStringLiteral("release GET"), QStringLiteral("RELEASED")));
-    QVERIFY(EventLoopWait::Until([&] { return rowHolds(QStringLiteral("Outside")); }, 10000));
     walk.panel->RefreshList();
     QVERIFY(EventLoopWait::Until(
-        [&] {
-          return !list->listingInProgress() && rowHolds(QStringLiteral("Outside")) && row()->lastModified == listed;
-        },
-        10000));
+        [&] { return !list->listingInProgress() && row() && !list->rereads().OnItsWay(row()->res().get()); }, 10000));
+    QCOMPARE(StoredName(row()->res()->StringValue()), QStringLiteral("Three"));
     QVERIFY(walk.show.proxy.Command(QStringLiteral("release 4.macro"), QStringLiteral("RELEASED")));
     QVERIFY(EventLoopWait::Until([&] { return StoredName(walk.show.File(editor.Path(3))) == QLatin1String("Three"); },
                                  10000));
@@ -1682,6 +1681,92 @@ class MacrosWalkTest : public QObject {
     QCOMPARE(StoredName(walk.show.File(editor.Path(1))), QStringLiteral("Three"));
     QCOMPARE(StoredName(kept->resCopy->StringValue()), QStringLiteral("Three"));
     QCOMPARE(list->RowWithID(1, QString(), list->recordType), list->RowWithResource(record));
+  }
+
+  // A copy made onto the number a renumbering has just left, while that renumbering waits: the
+  // renumbering refused, its record keeps the number applied, and the copy keeps its own row and
+  // file, which the record's next Apply under another number leaves alone.
+  void copyOntoALeftNumberOutlivesItsRefusal() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    Walk walk(0);
+    walk.show.replyDelay = 1;
+    walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(kRefused));
+    QVERIFY(OpenOnOneAndThree(walk, 1));
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold macro HTTP"), QStringLiteral("HOLDING")));
+    TypeNumber(walk, kRefused);
+    QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    const std::shared_ptr<Resource> refused = walk.panel->shownRecord();
+    walk.panel->Duplicate(1, 3);
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QVERIFY(Quiet(walk));
+    QCOMPARE(StoredName(walk.show.File(editor.Path(3))), QStringLiteral("One"));
+    VSResourceListBox* list = walk.List();
+    const qint64 copy = list->RowWithID(3, QString(), list->recordType);
+    QVERIFY(copy >= 0);
+    QVERIFY(list->rowData(copy)->res() != refused);
+    QCOMPARE(StoredName(list->rowData(copy)->res()->StringValue()), QStringLiteral("One"));
+    const qint64 kept = list->RowWithResource(refused);
+    QCOMPARE(list->rowData(kept)->resID(), kRefused);
+    QVERIFY(HoldsKeptEdits(walk, *list->rowData(kept)));
+    ListEditorTest::Show::SelectRow(walk.panel, kept);
+    QCOMPARE(walk.panel->shownRecord(), refused);
+    TypeNumber(walk, 5);
+    QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Quiet(walk));
+    QCOMPARE(StoredName(walk.show.File(editor.Path(5))), QStringLiteral("Three"));
+    QCOMPARE(StoredName(walk.show.File(editor.Path(3))), QStringLiteral("One"));
+  }
+
+  // A record pasted over a row whose cut is still out, and typed on: the cut's answer lets go of
+  // the record it cut, not of the one pasted there, which stays with what was typed.
+  void pastedOverACutOutKeepsItsEdits() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    QGuiApplication::clipboard()->clear();
+    Walk walk(0);
+    walk.show.replyDelay = 1;
+    QVERIFY(OpenOnOneAndThree(walk, 1));
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold DELETE"), QStringLiteral("HOLDING")));
+    QVERIFY(walk.List()->EditCut());
+    QVERIFY(walk.List()->EditPaste());
+    QCOMPARE(walk.Selected(), qint64(3));
+    ListEditorTest::Retype(walk.Header()->NameField(), QStringLiteral("Typed"));
+    QTest::keyClick(walk.Header()->NameField(), Qt::Key_Tab);
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QVERIFY(Quiet(walk));
+    QCOMPARE(StoredName(walk.show.File(editor.Path(3))), QStringLiteral("Three"));
+    QCOMPARE(walk.Selected(), qint64(3));
+    QCOMPARE(walk.Header()->NameField()->mText(), QStringLiteral("Typed"));
+    QVERIFY(walk.panel->ApplyButton()->isEnabled());
+  }
+
+  // A paste over a listed record refused after the user typed on it: the record's file is as it
+  // was, and the row says so, the typed edits kept against it; Revert brings the record back.
+  void refusedPasteOverAListedRecordKeepsItsFile() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    QGuiApplication::clipboard()->clear();
+    Walk walk(0);
+    walk.show.replyDelay = 1;
+    walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(3));
+    QVERIFY(OpenOnOneAndThree(walk, 1));
+    walk.quiet = ShowFilesSnapshot::Files(walk.Folder());
+    QVERIFY(walk.List()->EditCopy());
+    ListEditorTest::Show::SelectRow(walk.panel, 0);
+    QCOMPARE(walk.Selected(), qint64(1));
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold 3.macro"), QStringLiteral("HOLDING")));
+    QVERIFY(walk.List()->EditPaste());
+    QCOMPARE(walk.Selected(), qint64(3));
+    ListEditorTest::Retype(walk.Header()->NameField(), QStringLiteral("Typed"));
+    QTest::keyClick(walk.Header()->NameField(), Qt::Key_Tab);
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QVERIFY(Quiet(walk));
+    walk.touched << 3;
+    QCOMPARE(Check(walk), QString());
+    QCOMPARE(walk.Header()->NameField()->mText(), QStringLiteral("Typed"));
+    QVERIFY(walk.panel->RevertButton()->isEnabled());
+    QTest::mouseClick(walk.panel->RevertButton(), Qt::LeftButton);
+    QCOMPARE(walk.Header()->NameField()->mText(), QStringLiteral("Three"));
+    QVERIFY(walk.List()->RowWithID(3, QString(), walk.List()->recordType) >= 0);
+    QVERIFY(walk.show.window->keptStores().isEmpty());
   }
 
   void walk_data() {
