@@ -13,7 +13,7 @@
 // The walk ends with Close, its question answered as drawn: the window asks exactly when it keeps
 // an edit it could not store; Discard leaves the files as the last quiet point had them.
 //
-// The seeds of kSeeds run by default. VS_WALK_SEEDS=123,456 runs those seeds instead;
+// Seeds 1 to kSeeds run by default. VS_WALK_SEEDS=123,456 runs those seeds instead;
 // VS_WALK_COUNT=500 runs seeds 1 to 500; VS_WALK_STEPS sets the steps of a walk (40). A failing
 // seed prints its seed and every step taken, to be made a row of its own.
 #include <QByteArray>
@@ -49,8 +49,7 @@
 using Button = DialogPresenter::Button;
 
 namespace {
-const QList<quint32> kSeeds = {1,  2,  3,  4,  8,  9,  11, 12, 13, 14, 16, 19, 22, 24, 25, 29, 30, 32, 34, 35,
-                               36, 37, 40, 41, 42, 43, 45, 46, 48, 49, 50, 51, 52, 54, 55, 56, 57, 58, 59, 60};
+constexpr int kSeeds = 100;
 // The number whose store the controller refuses; the walk's numbers are 1 to it.
 constexpr qint64 kRefused = 9;
 
@@ -61,13 +60,10 @@ QList<quint32> WalkSeeds() {
     for (const QByteArray& seed : listed.split(',')) seeds << seed.trimmed().toUInt();
     return seeds;
   }
-  const int count = qEnvironmentVariableIntValue("VS_WALK_COUNT");
-  if (count > 0) {
-    QList<quint32> seeds;
-    for (int seed = 1; seed <= count; ++seed) seeds << quint32(seed);
-    return seeds;
-  }
-  return kSeeds;
+  const int asked = qEnvironmentVariableIntValue("VS_WALK_COUNT");
+  QList<quint32> seeds;
+  for (int seed = 1; seed <= (asked > 0 ? asked : kSeeds); ++seed) seeds << quint32(seed);
+  return seeds;
 }
 
 const char* ButtonName(Button button) {
