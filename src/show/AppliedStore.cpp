@@ -11,7 +11,8 @@ std::shared_ptr<AppliedStore> AppliedStore::Begin(EditorWindow& window, const QO
                                                   const std::shared_ptr<Resource>& record, qint64 number, bool wasNew,
                                                   std::shared_ptr<Resource> previousCopy, const QString& failureMessage,
                                                   const QList<std::shared_ptr<AppliedStore>>& out,
-                                                  const std::function<bool(const QString& path)>& claimed) {
+                                                  const std::function<bool(const QString& path)>& claimed,
+                                                  std::function<bool()> oldFileOthers) {
   auto store = std::make_shared<AppliedStore>();
   store->record = record;
   store->oldID = record->resID;
@@ -27,6 +28,12 @@ std::shared_ptr<AppliedStore> AppliedStore::Begin(EditorWindow& window, const QO
       store->oldPath, [alive = QPointer<const QObject>(page), claimed](const QString& path) {
         return !alive || (claimed && claimed(path));
       });
+  if (oldFileOthers)
+    store->claimed = [earlier = store->claimed, oldPath = store->oldPath,
+                      oldFileOthers = std::move(oldFileOthers)](const QString& path) {
+      if (path.compare(oldPath, Qt::CaseInsensitive) == 0) return oldFileOthers();
+      return earlier && earlier(path);
+    };
   store->previousCopy = std::move(previousCopy);
   store->pending = window.BeginStore(failureMessage);
   return store;

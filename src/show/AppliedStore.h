@@ -20,13 +20,16 @@ struct AppliedStore {
   // Begins the window's store of `record` under `number` (the window tells `failureMessage` when
   // it is refused); `previousCopy` is what the record's row held. `out` are the page's stores
   // still out, `claimed` whether another record of `page` has a file now (asked at the Apply,
-  // AsyncItem::ReplacedFiles, and again at the deletion, `claimed` below). Changes nothing of the
-  // record.
+  // AsyncItem::ReplacedFiles, and again at the deletion, `claimed` below); `oldFileOthers`, when
+  // set, whether the record's own old file is by the deletion another record's (the record is a
+  // paste over a listed record, still out: refused, the file is that record's). Changes nothing
+  // of the record.
   static std::shared_ptr<AppliedStore> Begin(EditorWindow& window, const QObject* page,
                                              const std::shared_ptr<Resource>& record, qint64 number, bool wasNew,
                                              std::shared_ptr<Resource> previousCopy, const QString& failureMessage,
                                              const QList<std::shared_ptr<AppliedStore>>& out,
-                                             const std::function<bool(const QString& path)>& claimed);
+                                             const std::function<bool(const QString& path)>& claimed,
+                                             std::function<bool()> oldFileOthers = nullptr);
 
   // The record takes the number applied and the copy to store is taken; a number typed from here
   // on is the next edit.

@@ -202,6 +202,9 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   // Whether the record is a paste whose store is still on its way: its row is the record's own
   // until then, and no read of its file brings what was pasted.
   bool PasteOut(const std::shared_ptr<Resource>& res) const { return mPastesOut.contains(res); }
+  // For a paste over a listed record still out: whether it was refused, asked when needed (the
+  // listed record's file then stays that record's). None for any other record.
+  std::function<bool()> PasteOverListedRefused(const std::shared_ptr<Resource>& res) const;
   // Sets the Edit menu's Cut, Copy and Paste items for the list.
   void MenuBarSelected();
   // Backspace and Delete raise DeleteSelectedItems; other keys go to the owner's KeyDown.
@@ -240,8 +243,10 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
 
  private:
-  // The pastes whose stores are on their way (PasteOut).
+  // The pastes whose stores are on their way (PasteOut), and of those over listed records, each
+  // with its refusal as it comes.
   QList<std::shared_ptr<Resource>> mPastesOut;
+  QList<std::pair<std::shared_ptr<Resource>, std::shared_ptr<bool>>> mPastesOverListed;
   class CycleReplies;
   struct Cycle {
     bool whole = true;         // the whole list, or one category folder

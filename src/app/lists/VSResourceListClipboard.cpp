@@ -135,6 +135,12 @@ bool VSResourceListBox::CopyResource(bool cut) {
   return true;
 }
 
+std::function<bool()> VSResourceListBox::PasteOverListedRefused(const std::shared_ptr<Resource>& res) const {
+  for (const auto& [pasted, refused] : mPastesOverListed)
+    if (pasted == res) return [refused = refused] { return *refused; };
+  return nullptr;
+}
+
 bool VSResourceListBox::PasteFromClipboard() {
   std::optional<ResourceBundle> bundle;
   try {
@@ -209,6 +215,8 @@ void VSResourceListBox::PasteResource(std::shared_ptr<Resource> res) {
     data->resCopy = res->Clone();
   if (mEditorWindow) {
     mPastesOut.append(res);
+    const auto refusedOver = std::make_shared<bool>(false);
+    if (overListed) mPastesOverListed.append({res, refusedOver});
     const std::shared_ptr<PendingStore> ticket =
         mEditorWindow->BeginStore(resourceName + u' ' + res->IDString() + QStringLiteral(" could not be pasted."));
     ticket->setRefusalEnd(QStringLiteral("Nothing was changed: paste it again once it can be stored."));
@@ -217,11 +225,16 @@ void VSResourceListBox::PasteResource(std::shared_ptr<Resource> res) {
     mEditorWindow->AsyncAdd(
         AsyncItem::StoreResource(res->Clone(), QVariant(),
                                  [window = mEditorWindow, list = QPointer<VSResourceListBox>(this), ticket,
-                                  listed = std::weak_ptr<Resource>(res), overListed](
+                                  listed = std::weak_ptr<Resource>(res), overListed, refusedOver](
                                      const std::shared_ptr<Resource>& stored, qint64 result, const QVariant&) {
                                    const std::shared_ptr<Resource> row = listed.lock();
-                                   if (list) list->mPastesOut.removeOne(row);
                                    const bool refused = result != AsyncItem::kResultSuccess;
+                                   *refusedOver = refused && overListed;
+                                   if (list) {
+                                     list->mPastesOut.removeOne(row);
+                                     list->mPastesOverListed.removeIf(
+                                         [&refusedOver](const auto& entry) { return entry.second == refusedOver; });
+                                   }
                                    // A read of the row on its way, or one made in the second
                                    // of the store, may hold the file before it: read again. So
                                    // is the file a refused paste over a listed record left as it

@@ -75,7 +75,8 @@ void CuesEditorPanel::ConfigureList() {
   list.IsResourceUnsaved = [this](const std::shared_ptr<Resource>& record) {
     if (!record) return false;
     if (mNewResource >= 0 && record->resID == mNewResource) return true;
-    if (Storing(record.get())) return true;
+    // A paste on its way: a read of its file would bring what was there before it.
+    if (Storing(record.get()) || mObjectList->PasteOut(record)) return true;
     // The shown cue with edits on the page (its levels, its capture) that are not in it yet.
     if (record == mCue && touched()) return true;
     const VSResourceListRowDataPtr rd = mObjectList->rowData(mObjectList->RowWithResource(record));

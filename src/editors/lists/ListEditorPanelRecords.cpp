@@ -252,7 +252,8 @@ bool ListEditorPanel::DoApply(qint64 row) {
   const std::shared_ptr<AppliedStore> store = AppliedStore::Begin(
       *editor, this, record, target, isNew, rd->resCopy, RecordName(target) + QStringLiteral(" could not be stored."),
       mPendingStores,
-      [this, record](const QString& path) { return mObjectList->ListsFileOfAnother(path, record.get()); });
+      [this, record](const QString& path) { return mObjectList->ListsFileOfAnother(path, record.get()); },
+      mObjectList->PasteOverListedRefused(record));
   store->pending->setRecord(KeptRecord(record));
 
   if (other >= 0 && other != row) {

@@ -1765,6 +1765,92 @@ class MacrosWalkTest : public QObject {
     QVERIFY(walk.show.window->keptStores().isEmpty());
   }
 
+  // A paste over a listed record renumbered while the paste's store waits, the paste then refused:
+  // the old number's file is the listed record's still, and the renumbering leaves it there.
+  void pasteOverAListedRecordRefusedKeepsItsFileThroughARenumbering() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    QGuiApplication::clipboard()->clear();
+    Walk walk(0);
+    walk.show.replyDelay = 1;
+    walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(3));
+    QVERIFY(OpenOnOneAndThree(walk, 1));
+    QVERIFY(walk.List()->EditCopy());
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    QVERIFY(walk.List()->EditPaste());
+    QCOMPARE(walk.Selected(), qint64(3));
+    TypeNumber(walk, 5);
+    QVERIFY(walk.panel->ApplyButton()->isEnabled());
+    QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QVERIFY(Quiet(walk));
+    QCOMPARE(walk.show.presenter.messages(),
+             (QStringList{QStringLiteral("Macro 3 already exists."), QStringLiteral("Macro 3 could not be pasted.")}));
+    QCOMPARE(StoredName(walk.show.File(editor.Path(3))), QStringLiteral("Three"));
+    QCOMPARE(StoredName(walk.show.File(editor.Path(5))), QStringLiteral("Three"));
+    QVERIFY(walk.List()->RowWithID(3, QString(), walk.List()->recordType) >= 0);
+  }
+
+  // A record pasted as new while the store before it waits for its answer, so that its own store
+  // waits too: a listing that ends before the pasted file is there keeps the pasted row, and New
+  // makes the number after it.
+  void pasteWaitingBehindAStoreKeepsItsRow() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    QGuiApplication::clipboard()->clear();
+    Walk walk(0);
+    walk.show.replyDelay = 1;
+    QVERIFY(OpenOnOneAndThree(walk, 1));
+    walk.quiet = ShowFilesSnapshot::Files(walk.Folder());
+    VSResourceListBox* list = walk.List();
+    QVERIFY(list->EditCopy());
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold 3.macro"), QStringLiteral("HOLDING")));
+    ApplyName(walk, Now(walk, Button::Action));
+    Paste(walk, Now(walk, Button::Alternate));
+    QCOMPARE(walk.Selected(), qint64(4));
+    walk.panel->RefreshList();
+    QVERIFY(EventLoopWait::Until([&] { return !list->listingInProgress(); }, 10000));
+    QCOMPARE(walk.Selected(), qint64(4));
+    QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
+    QCOMPARE(walk.panel->newResource(), qint64(5));
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QCOMPARE(Check(walk), QString());
+    QCOMPARE(StoredName(walk.show.File(editor.Path(4))), QStringLiteral("Three"));
+  }
+
+  // A new record renumbered and refused while a copy to the number it was made with waits behind
+  // that store: the copy's file is another record's, so its row stays listed, and the refused
+  // record keeps the number applied, held by the window.
+  void refusedNewLeavesACopyToItsFirstNumberListed() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    Walk walk(0);
+    walk.show.replyDelay = 1;
+    walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(kRefused));
+    QVERIFY(OpenOnOneAndThree(walk, 0));
+    walk.quiet = ShowFilesSnapshot::Files(walk.Folder());
+    QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
+    const qint64 made = walk.panel->newResource();
+    QCOMPARE(made, qint64(4));
+    const std::shared_ptr<Resource> record = walk.panel->shownRecord();
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold 9.macro"), QStringLiteral("HOLDING")));
+    TypeNumber(walk, kRefused);
+    QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    Touch(walk, made);
+    Touch(walk, kRefused);
+    NoteApplied(walk, record, kRefused);
+    walk.refusedApplied = true;
+    ListEditorTest::Show::SelectRow(walk.panel, 0);
+    QCOMPARE(walk.Selected(), qint64(1));
+    DuplicateAs(walk, Now(walk, Button::Action), made);
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QCOMPARE(Check(walk), QString());
+    QCOMPARE(walk.show.window->keptStores(), QStringList{QStringLiteral("Macro 9 could not be stored.")});
+    QCOMPARE(StoredName(walk.show.File(editor.Path(made))), QStringLiteral("One"));
+    VSResourceListBox* list = walk.List();
+    const VSResourceListRowDataPtr copy = list->rowData(list->RowWithID(made, QString(), list->recordType));
+    QVERIFY(copy && copy->res() != record);
+    QCOMPARE(StoredName(copy->res()->StringValue()), QStringLiteral("One"));
+    QCOMPARE(list->RowWithResource(record), list->RowWithID(kRefused, QString(), list->recordType));
+  }
+
   void walk_data() {
     QTest::addColumn<quint32>("seed");
     for (const quint32 seed : WalkSeeds()) QTest::addRow("seed %u", seed) << seed;
