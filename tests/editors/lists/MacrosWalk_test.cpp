@@ -360,6 +360,11 @@ class MacrosWalkTest : public QObject {
   // Paste: with something to paste, the page first leaves the record shown; with nothing, nothing
   // happens.
   static QString Paste(Walk& walk, const Moment& now) {
+    // Replace writes the number the clipboard's record has, which may be past the walk's numbers
+    // (a copy of a new record's); Paste as New makes one anywhere.
+    if (const std::optional<ResourceBundle> bundle = ResourceBundle::GetFromClipboard())
+      for (const std::shared_ptr<Resource>& record : bundle->res)
+        if (record) Touch(walk, record->resID);
     const bool pasted = walk.List()->EditPaste();
     if (pasted) StoresEdit(walk, now);
     walk.madeAnywhere = true;
