@@ -63,6 +63,18 @@ const QStringList kStatusRows = {"-Status", "  Front Panel", "  System Clock", "
 void Fill(SuperListBox& list, const QStringList& rows) {
   for (const QString& r : rows) list.AddRow({r});
 }
+
+// Four rows shown, the second selected, then a row put above it: the selection moves to row 2.
+bool SecondSelectedThenRowPutAbove(SuperListBox& list, QTreeWidgetItem** selected = nullptr) {
+  list.SetDefaultRowHeight(20);
+  list.resize(200, 200);
+  Fill(list, {"a", "b", "c", "d"});
+  list.show();
+  list.setSelectedRow(1);
+  if (selected) *selected = list.topLevelItem(1);
+  list.insertTopLevelItem(0, new QTreeWidgetItem(QStringList{QStringLiteral("new")}));
+  return list.selectedRow() == 2;
+}
 }  // namespace
 
 class GraphicsExtensionsTest : public QObject {
@@ -943,14 +955,8 @@ class SuperListBoxTest : public QObject {
   // leave the selected row first, as a press on any other row does.
   void pressAsksAfterRowsMoved() {
     SuperListBox list;
-    list.SetDefaultRowHeight(20);
-    list.resize(200, 200);
-    Fill(list, {"a", "b", "c", "d"});
-    list.show();
-    list.setSelectedRow(1);
-    QTreeWidgetItem* selected = list.topLevelItem(1);
-    list.insertTopLevelItem(0, new QTreeWidgetItem(QStringList{QStringLiteral("new")}));
-    QCOMPARE(list.selectedRow(), qint64(2));
+    QTreeWidgetItem* selected = nullptr;
+    QVERIFY(SecondSelectedThenRowPutAbove(list, &selected));
     qint64 from = -9, to = -9;
     list.SelectionWillChange = [&](qint64 a, qint64 b) {
       from = a;
@@ -969,13 +975,7 @@ class SuperListBoxTest : public QObject {
   // row, not a change of the selection.
   void doublePressAfterRowsMoved() {
     SuperListBox list;
-    list.SetDefaultRowHeight(20);
-    list.resize(200, 200);
-    Fill(list, {"a", "b", "c", "d"});
-    list.show();
-    list.setSelectedRow(1);
-    list.insertTopLevelItem(0, new QTreeWidgetItem(QStringList{QStringLiteral("new")}));
-    QCOMPARE(list.selectedRow(), qint64(2));
+    QVERIFY(SecondSelectedThenRowPutAbove(list));
     QSignalSpy doubled(&list, &SuperListBox::DoublePressed);
     QSignalSpy user(&list, &SuperListBox::UserChanged);
     const QPoint selected = list.visualRect(list.model()->index(2, 0)).center();
