@@ -238,10 +238,10 @@ void ListEditorPanel::ConfigureList() {
   // load never writes over them.
   list.IsResourceUnsaved = [this](const std::shared_ptr<Resource>& record) {
     if (!record) return false;
-    if (NeverStored(record) || mCopiesOut.contains(record) || mObjectList->PasteOut(record)) return true;
+    // Never stored, or a store of it on its way (a copy's or a paste's among them).
+    if (ReadWaits(record)) return true;
     // The record shown with edits typed.
     if (record == mShown && touched()) return true;
-    if (Storing(record.get())) return true;
     const VSResourceListRowDataPtr rd = mObjectList->rowData(mObjectList->RowWithResource(record));
     return rd && rd->resCopy && !record->IsEqualTo(rd->resCopy.get());
   };
