@@ -249,6 +249,8 @@ class ShowEditorWindow : public QMainWindow,
   // stays until a later store of its record succeeds, its edits go, or the user discards it; Close,
   // Quit, Save and Save As ask about them, whichever record or page is shown.
   QStringList keptStores() const;
+  // Whether one of them holds the edits kept in that object (PendingStore::Record::holder).
+  bool holdsKeptEditsOf(const void* holder) const;
   void UpdateShowConfig(const QByteArray& text) override;
   QString EditorShowPath() const override { return showPath; }
 

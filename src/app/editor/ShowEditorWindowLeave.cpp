@@ -174,6 +174,12 @@ QStringList ShowEditorWindow::keptStores() const {
   return messages;
 }
 
+bool ShowEditorWindow::holdsKeptEditsOf(const void* holder) const {
+  return holder && std::any_of(mKeptStores.cbegin(), mKeptStores.cend(), [holder](const std::shared_ptr<KeptStore>& kept) {
+           return kept->record.holder == holder && kept->record.held();
+         });
+}
+
 void ShowEditorWindow::HoldKeptStore(const PendingStore& store) {
   const PendingStore::Record& record = store.record();
   if (record.path.isEmpty()) return;

@@ -82,8 +82,8 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   // ---- Owner hooks
   // A paste the device refused, with the record its row holds: true when the owner keeps that
   // record as one never stored (the user has typed on it) and has named it in the refusal's
-  // ticket, so the window holds it; false lets the row go with the listing that follows. Unset:
-  // false.
+  // ticket, so the window holds it; false when the row has gone (the owner takes it away) or goes
+  // with the listing that follows. Unset: false.
   std::function<bool(const std::shared_ptr<Resource>& res, PendingStore& ticket)> KeepRefusedPaste;
   // Before the Edit menu shows: true when the owner has set Cut, Copy and Paste itself.
   std::function<bool()> EnableMenuItems;

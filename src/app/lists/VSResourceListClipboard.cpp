@@ -198,17 +198,22 @@ void VSResourceListBox::PasteResource(std::shared_ptr<Resource> res) {
         break;
     }
   }
+  // Pasted over a listed record, a refusal leaves that record's file as it was. A record never
+  // stored there has no file, and the paste lands as on a free number: the page's new one, or one
+  // whose first store, on its way now, is refused before the paste's answer comes.
+  std::shared_ptr<Resource> replaced;
+  bool replacedNeverStored = false;
   if (row != -1) {
     // The dialog may have let the list change: the row is looked up again.
     row = RowWithID(res->resID, QString(), recordType);
     if (const VSResourceListRowDataPtr data = rowData(row)) {
+      replaced = data->res();
+      replacedNeverStored = IsResourceNeverStored && IsResourceNeverStored(replaced);
       data->setRes(res);
       data->resCopy = res->Clone();
       RefreshRow(row, false);
     }
   }
-  // Pasted over a listed record, a refusal leaves that record's file as it was.
-  const bool overListed = row != -1;
   AddResourceWithID(res->resID, res, QString(), recordType, QDateTime());
   // The row holds the record as it is being stored: pasted, it is no edit of the page's.
   if (const VSResourceListRowDataPtr data = rowData(RowWithResource(res)); data && !data->resCopy)
@@ -216,7 +221,7 @@ void VSResourceListBox::PasteResource(std::shared_ptr<Resource> res) {
   if (mEditorWindow) {
     mPastesOut.append(res);
     const auto refusedOver = std::make_shared<bool>(false);
-    if (overListed) mPastesOverListed.append({res, refusedOver});
+    if (replaced && !replacedNeverStored) mPastesOverListed.append({res, refusedOver});
     const std::shared_ptr<PendingStore> ticket =
         mEditorWindow->BeginStore(resourceName + u' ' + res->IDString() + QStringLiteral(" could not be pasted."));
     ticket->setRefusalEnd(QStringLiteral("Nothing was changed: paste it again once it can be stored."));
@@ -225,10 +230,13 @@ void VSResourceListBox::PasteResource(std::shared_ptr<Resource> res) {
     mEditorWindow->AsyncAdd(
         AsyncItem::StoreResource(res->Clone(), QVariant(),
                                  [window = mEditorWindow, list = QPointer<VSResourceListBox>(this), ticket,
-                                  listed = std::weak_ptr<Resource>(res), overListed, refusedOver](
+                                  listed = std::weak_ptr<Resource>(res), replaced, replacedNeverStored, refusedOver](
                                      const std::shared_ptr<Resource>& stored, qint64 result, const QVariant&) {
                                    const std::shared_ptr<Resource> row = listed.lock();
                                    const bool refused = result != AsyncItem::kResultSuccess;
+                                   const bool overListed =
+                                       replaced && !replacedNeverStored &&
+                                       !(list && list->IsResourceNeverStored && list->IsResourceNeverStored(replaced));
                                    *refusedOver = refused && overListed;
                                    if (list) {
                                      list->mPastesOut.removeOne(row);

@@ -246,17 +246,8 @@ void ListEditorPanel::ConfigureList() {
     return rd && rd->resCopy && !record->IsEqualTo(rd->resCopy.get());
   };
   list.IsResourceNeverStored = [this](const std::shared_ptr<Resource>& record) { return NeverStored(record); };
-  // A refused paste the user has typed on stays as a record never stored, held by the window:
-  // what was typed is applied anew or discarded, as a refused new record's is.
   list.KeepRefusedPaste = [this](const std::shared_ptr<Resource>& record, PendingStore& ticket) {
-    const VSResourceListRowDataPtr rd = mObjectList->rowData(mObjectList->RowWithResource(record));
-    if (!rd || rd->res() != record || Storing(record.get())) return false;
-    if (!HoldsEdits(record) && !(record == mShown && touched())) return false;
-    mRefusedNew.append(record);
-    rd->resCopy = nullptr;
-    ticket.setRecord(KeptRecord(record));
-    ticket.setRefusalEnd(QString());
-    return true;
+    return KeepRefusedCopy(record, ticket);
   };
   list.GetCellTextEvent = [this](const std::shared_ptr<Resource>& record, qint64 column) -> std::optional<QString> {
     if (!record) return std::nullopt;
@@ -325,7 +316,7 @@ void ListEditorPanel::PanelDidBecomeActive() {
   mObjectList->DeleteAllRows();
   mUnreadable.clear();
   mLoading.clear();
-  mNewResource = -1;
+  mNewRecord = nullptr;
   mRefusedNew.clear();
   mCopiesOut.clear();
   mObjectList->columnToSort = 1;

@@ -87,7 +87,8 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   HelpRegionControl* TitleHelpRegion() const { return mTitleHelpRegion; }
 
   const Kind& kind() const { return mKind; }
-  qint64 newResource() const { return mNewResource; }
+  // The number of the page's new record, while a row holds it; -1 when there is none.
+  qint64 newResource() const;
   QString viewPath() const { return mViewPath; }
   // The record shown, none when nothing is.
   std::shared_ptr<Resource> shownRecord() const { return mShown; }
@@ -222,10 +223,17 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   bool ReadWaits(const std::shared_ptr<Resource>& record) const;
   // A store of the record keeps its edits in its row, whichever record is shown afterwards: held
   // while the row still has them, dropped as Revert does.
+  // A refused paste or copy is a record never stored. Typed on, it stays, held by the window
+  // through `ticket` (true): what was typed is applied anew or discarded, as a refused new
+  // record's is. Else its row goes now, as a reverted new record's does: left to the next
+  // listing, it would take what is typed meanwhile for an edit of a stored record.
+  bool KeepRefusedCopy(const std::shared_ptr<Resource>& record, PendingStore& ticket);
   PendingStore::Record KeptRecord(const std::shared_ptr<Resource>& record);
   bool HoldsEdits(const std::shared_ptr<Resource>& record) const;
   // The page's new record, or one refused before it: no file of it was ever stored.
   bool NeverStored(const std::shared_ptr<Resource>& record) const;
+  // The page's new record while a row still holds it.
+  std::shared_ptr<Resource> ListedNewRecord() const;
   // Takes the row's edits back (a new record goes), as Revert does for the shown one.
   void RevertRow(qint64 row);
   void RecordDeleted(const QString& path);
@@ -237,7 +245,8 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   qint64 RowOfPath(const QString& path) const;
 
   Kind mKind;
-  qint64 mNewResource = -1;
+  // The record New made, by object: a record pasted over its row (Replace) is another one.
+  std::shared_ptr<Resource> mNewRecord;
   QString mViewPath;
   std::shared_ptr<Resource> mShown;
   QString mLiveColumnWidth;

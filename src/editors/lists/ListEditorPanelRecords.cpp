@@ -264,7 +264,7 @@ bool ListEditorPanel::DoApply(qint64 row) {
   const VSResourceListRowDataPtr data = mObjectList->rowData(at);
   data->setResID(target);
   data->resCopy = store->applied->Clone();
-  if (isNew && !mRefusedNew.removeOne(record)) mNewResource = -1;
+  if (isNew && !mRefusedNew.removeOne(record)) mNewRecord = nullptr;
   mObjectList->selectIDAfterRefresh = target;
 
   mPendingStores.append(store);
@@ -348,11 +348,11 @@ void ListEditorPanel::StoreFinished(const std::shared_ptr<AppliedStore>& store, 
     rd->resCopy = numberTaken ? nullptr : takenBack ? takenBack : store->previousCopy;
   }
   // The page's new record stays the one the user made last; an earlier one refused keeps its row.
-  // One whose row has gone (a paste put another record in it) is no record of the page's now:
-  // its number would make whatever comes to stand under it count as never stored.
-  if (rd && store->wasNew && mNewResource < 0)
-    mNewResource = record->resID;
-  else if (rd && (store->wasNew || numberTaken))
+  // One whose row has gone (a paste put another record in it) is no new record of the page's now,
+  // yet still one never stored: the paste over it lands as on a free number.
+  if (rd && store->wasNew && !ListedNewRecord())
+    mNewRecord = record;
+  else if (store->wasNew || (rd && numberTaken))
     mRefusedNew.append(record);
   mObjectList->RefreshRowWithResource(record, false);
   mObjectList->SortWithNoUpdates();
@@ -419,7 +419,7 @@ void ListEditorPanel::RevertRow(qint64 row) {
   if (row < 0 || !rd || !rd->res()) return;
   const bool shown = row == SelectedRow();
   if (NeverStored(rd->res())) {
-    if (!mRefusedNew.removeOne(rd->res())) mNewResource = -1;
+    if (!mRefusedNew.removeOne(rd->res())) mNewRecord = nullptr;
     mObjectList->RemoveRow(row);
     if (shown) ClearFields();
   } else if (rd->resCopy) {
@@ -429,6 +429,34 @@ void ListEditorPanel::RevertRow(qint64 row) {
     CheckTouched();
   }
   UpdateListCaption();
+}
+
+bool ListEditorPanel::KeepRefusedCopy(const std::shared_ptr<Resource>& record, PendingStore& ticket) {
+  const qint64 row = mObjectList->RowWithResource(record);
+  const VSResourceListRowDataPtr rd = mObjectList->rowData(row);
+  const bool listed = rd && rd->res() == record;
+  const bool typedOn = listed && (HoldsEdits(record) || (record == mShown && touched()));
+  // Whatever became of its row (another record pasted over it), it is one never stored: a paste
+  // over it, refused too, leaves no file as it was.
+  mRefusedNew.append(record);
+  const auto applied =
+      std::find_if(mPendingStores.cbegin(), mPendingStores.cend(),
+                   [&record](const std::shared_ptr<AppliedStore>& store) { return store->record == record; });
+  if (applied != mPendingStores.cend()) {
+    // Applied since, its own store carries it on; refused too, its row goes back to no stored
+    // copy, not to the one refused here.
+    (*applied)->previousCopy = nullptr;
+    return false;
+  }
+  if (!listed) return false;
+  if (!typedOn) {
+    RevertRow(row);
+    return false;
+  }
+  rd->resCopy = nullptr;
+  ticket.setRecord(KeptRecord(record));
+  ticket.setRefusalEnd(QString());
+  return true;
 }
 
 PendingStore::Record ListEditorPanel::KeptRecord(const std::shared_ptr<Resource>& record) {
@@ -456,7 +484,16 @@ bool ListEditorPanel::HoldsEdits(const std::shared_ptr<Resource>& record) const 
 }
 
 bool ListEditorPanel::NeverStored(const std::shared_ptr<Resource>& record) const {
-  return record && ((mNewResource >= 0 && record->resID == mNewResource) || mRefusedNew.contains(record));
+  return record && (record == mNewRecord || mRefusedNew.contains(record));
+}
+
+std::shared_ptr<Resource> ListEditorPanel::ListedNewRecord() const {
+  return mNewRecord && mObjectList->RowWithResource(mNewRecord) >= 0 ? mNewRecord : nullptr;
+}
+
+qint64 ListEditorPanel::newResource() const {
+  const std::shared_ptr<Resource> made = ListedNewRecord();
+  return made ? made->resID : -1;
 }
 
 void ListEditorPanel::ShowKept(const QString& record) {
@@ -470,10 +507,10 @@ void ListEditorPanel::ShowKept(const QString& record) {
 void ListEditorPanel::DoNew(bool example) {
   if (!editorWindow()) return;
   if (touched() && !DoApply(SelectedRow())) return;
-  if (mNewResource >= 0) {
+  if (const std::shared_ptr<Resource> made = ListedNewRecord()) {
     // One new record at a time: the unsaved one is chosen again as the user chooses a row, so that
     // the page shows it and what is typed next goes into it, not into the record shown before.
-    mObjectList->ChooseRow(mObjectList->RowWithID(mNewResource, QString(), mObjectList->recordType));
+    mObjectList->ChooseRow(mObjectList->RowWithResource(made));
     return;
   }
   // A number a store out may give back (a refused renumbering takes its old number again) is not
@@ -485,7 +522,7 @@ void ListEditorPanel::DoNew(bool example) {
   const std::shared_ptr<Resource> record = NewRecord(id, example);
   record->valid = true;
   record->directory = mObjectList->path;
-  mNewResource = id;
+  mNewRecord = record;
   mObjectList->AddResourceWithID(id, record, QString(), mObjectList->recordType, QDateTime());
   if (const VSResourceListRowDataPtr rd = mObjectList->rowData(mObjectList->RowWithResource(record))) {
     rd->dirty = false;
@@ -624,6 +661,7 @@ void ListEditorPanel::Duplicate(qint64 srcID, qint64 dstID) {
                        [this, guard, srcID, dstID, ticket, listed](const std::shared_ptr<Resource>&, qint64 result,
                                                                    const QVariant&) {
                          if (guard) mCopiesOut.removeOne(listed);
+                         bool kept = false;
                          if (guard && result == AsyncItem::kResultSuccess) {
                            ApplyEditsMadeMeanwhile();
                            mObjectList->RecordRewritten(dstID, nullptr);
@@ -635,10 +673,10 @@ void ListEditorPanel::Duplicate(qint64 srcID, qint64 dstID) {
                              mObjectList->selectIDAfterRefresh = dstID;
                            Reload();
                          } else if (guard) {
-                           // The copy's row goes again with the listing.
+                           kept = listed && KeepRefusedCopy(listed, *ticket);
                            RefreshList();
                          }
-                         ticket->Answer(result, false);
+                         ticket->Answer(result, kept);
                        }),
                    false);
   if (listed) {

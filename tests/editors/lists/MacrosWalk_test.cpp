@@ -97,8 +97,6 @@ class MacrosWalkTest : public QObject {
     bool madeAnywhere = false;
     QMap<qint64, QString> applied;
     bool refusedApplied = false;
-    // The numbers records may have been stored under, each with its record.
-    QList<std::pair<std::weak_ptr<Resource>, qint64>> appliedUnder;
     qsizetype toldBefore = 0;
     // The files at the last quiet point.
     QMap<QString, QByteArray> quiet;
@@ -129,19 +127,11 @@ class MacrosWalkTest : public QObject {
 
   // Whether the row holds edits whose store the controller refused: the window keeps them,
   // whichever record is shown now, and Close asks about them; the row waits for the user, also
-  // once its file is gone (cut). A refused renumbering is told under the number applied, which
-  // the record keeps as its pending number unless the user has typed another since.
+  // once its file is gone (cut).
   static bool HoldsKeptEdits(const Walk& walk, const VSResourceListRowData& data) {
     const std::shared_ptr<Resource> record = data.res();
     if (!record || (data.resCopy && record->IsEqualTo(data.resCopy.get()))) return false;
-    QStringList named{QStringLiteral("Macro %1 ").arg(data.resID())};
-    if (record->newResID >= 0) named << QStringLiteral("Macro %1 ").arg(record->newResID);
-    for (const auto& [applied, number] : walk.appliedUnder)
-      if (applied.lock() == record) named << QStringLiteral("Macro %1 ").arg(number);
-    const QStringList kept = walk.show.window->keptStores();
-    return std::any_of(kept.cbegin(), kept.cend(), [&](const QString& store) {
-      return std::any_of(named.cbegin(), named.cend(), [&](const QString& name) { return store.startsWith(name); });
-    });
+    return walk.show.window->holdsKeptEditsOf(record.get());
   }
 
   // What the window still waits for; empty once it is quiet.
@@ -276,14 +266,9 @@ class MacrosWalkTest : public QObject {
     walk.touched << number;
     walk.applied.remove(number);
   }
-  // The record may have been stored under that number, which a refusal names.
-  static void NoteApplied(Walk& walk, const std::shared_ptr<Resource>& record, qint64 number) {
-    if (record) walk.appliedUnder.append({record, number});
-  }
   // The page's Apply of what it shows now, as the model counts it.
-  static void CountApply(Walk& walk, const std::shared_ptr<Resource>& record, qint64 number, const QString& name) {
+  static void CountApply(Walk& walk, qint64 number, const QString& name) {
     Touch(walk, number);
-    NoteApplied(walk, record, number);
     if (number == kRefused)
       walk.refusedApplied = true;
     else if (!name.isEmpty())
@@ -327,7 +312,7 @@ class MacrosWalkTest : public QObject {
   static void StoresEdit(Walk& walk, const Moment& now) {
     if (!now.edited) return;
     Touch(walk, now.shown);
-    if (now.editGoesOut) CountApply(walk, now.shownRecord, now.typedNumber, QString());
+    if (now.editGoesOut) CountApply(walk, now.typedNumber, QString());
   }
 
   // A name typed key by key into the record shown, and applied.
@@ -342,7 +327,7 @@ class MacrosWalkTest : public QObject {
     Touch(walk, now.shown);
     // The name is sure to be stored when the record keeps its number (nothing to ask).
     if (now.editGoesOut)
-      CountApply(walk, now.shownRecord, now.typedNumber, now.typedNumber == now.shown ? name : QString());
+      CountApply(walk, now.typedNumber, now.typedNumber == now.shown ? name : QString());
     return QStringLiteral("typed name %1 on macro %2 (number %3), Apply")
                .arg(name)
                .arg(now.shown)
@@ -423,7 +408,6 @@ class MacrosWalkTest : public QObject {
         QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
         Touch(walk, shown);
         Touch(walk, number);
-        NoteApplied(walk, now.shownRecord, number);
         if (number == kRefused) walk.refusedApplied = walk.refusedApplied || now.answer == Button::Action;
         return QStringLiteral("typed number %1 on macro %2, Apply").arg(number).arg(shown) + answered;
       }
@@ -1275,7 +1259,6 @@ class MacrosWalkTest : public QObject {
     // The record as applied: a read of it asked for when its row was chosen no longer replaces it.
     const std::shared_ptr<Resource> record = walk.panel->shownRecord();
     QVERIFY(record);
-    NoteApplied(walk, record, kRefused);
     TypeNumber(walk, 3);
     walk.show.presenter.answer = Button::Cancel;
     QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
@@ -1840,7 +1823,6 @@ class MacrosWalkTest : public QObject {
     QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
     Touch(walk, made);
     Touch(walk, kRefused);
-    NoteApplied(walk, record, kRefused);
     walk.refusedApplied = true;
     ListEditorTest::Show::SelectRow(walk.panel, 0);
     QCOMPARE(walk.Selected(), qint64(1));
@@ -1854,6 +1836,112 @@ class MacrosWalkTest : public QObject {
     QVERIFY(copy && copy->res() != record);
     QCOMPARE(StoredName(copy->res()->StringValue()), QStringLiteral("One"));
     QCOMPARE(list->RowWithResource(record), list->RowWithID(kRefused, QString(), list->recordType));
+  }
+
+  // A paste (Replace) over a record whose store is refused before the paste's own refusal: a new
+  // record whose first store is out, or an earlier paste still out. That record never had a file,
+  // so the paste refused, typed on, is kept as a paste onto a free number is; its row stood with
+  // no file and nothing kept.
+  void pasteOverARecordRefusedMeanwhileTypedOnIsKept_data() {
+    QTest::addColumn<bool>("overAPaste");
+    QTest::addRow("over a new record being stored") << false;
+    QTest::addRow("over a paste being stored") << true;
+  }
+  void pasteOverARecordRefusedMeanwhileTypedOnIsKept() {
+    QFETCH(bool, overAPaste);
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    QGuiApplication::clipboard()->clear();
+    Walk walk(0);
+    walk.show.replyDelay = 1;
+    walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(4));
+    QVERIFY(OpenOnOneAndThree(walk, 0));
+    walk.quiet = ShowFilesSnapshot::Files(walk.Folder());
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
+    QCOMPARE(walk.Selected(), qint64(4));
+    if (!overAPaste) {
+      ListEditorTest::Retype(walk.Header()->NameField(), QStringLiteral("Made"));
+      QTest::keyClick(walk.Header()->NameField(), Qt::Key_Tab);
+      QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    }
+    QVERIFY(walk.List()->EditCopy());
+    // Replace, each time over the row of macro 4.
+    for (int paste = 0; paste < (overAPaste ? 2 : 1); ++paste) QVERIFY(walk.List()->EditPaste());
+    QCOMPARE(walk.Selected(), qint64(4));
+    ListEditorTest::Retype(walk.Header()->NameField(), QStringLiteral("Typed"));
+    QTest::keyClick(walk.Header()->NameField(), Qt::Key_Tab);
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QVERIFY(Quiet(walk));
+    QVERIFY(walk.show.window->keptStores().contains(QStringLiteral("Macro 4 could not be pasted.")));
+    const VSResourceListRowDataPtr data =
+        walk.List()->rowData(walk.List()->RowWithID(4, QString(), walk.List()->recordType));
+    QVERIFY(data);
+    QVERIFY(HoldsKeptEdits(walk, *data));
+    QCOMPARE(walk.Header()->NameField()->mText(), QStringLiteral("Typed"));
+    walk.touched << 4;
+    QCOMPARE(Check(walk), QString());
+  }
+
+  // A copy refused after the user typed on its row is kept as a record never stored, held by the
+  // window, as a refused paste typed on is; its row stood with no file and nothing held.
+  void refusedCopyTypedOnIsKept() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    Walk walk(0);
+    walk.show.replyDelay = 1;
+    walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(4));
+    QVERIFY(OpenOnOneAndThree(walk, 0));
+    walk.quiet = ShowFilesSnapshot::Files(walk.Folder());
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    walk.panel->Duplicate(1, 4);
+    const qint64 copyRow = walk.List()->RowWithID(4, QString(), walk.List()->recordType);
+    QVERIFY(copyRow >= 0);
+    ListEditorTest::Show::SelectRow(walk.panel, copyRow);
+    QCOMPARE(walk.Selected(), qint64(4));
+    ListEditorTest::Retype(walk.Header()->NameField(), QStringLiteral("Typed"));
+    QTest::keyClick(walk.Header()->NameField(), Qt::Key_Tab);
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QVERIFY(Quiet(walk));
+    QCOMPARE(walk.show.window->keptStores(), QStringList{QStringLiteral("Macro 1 could not be copied to Macro 4.")});
+    const VSResourceListRowDataPtr data =
+        walk.List()->rowData(walk.List()->RowWithID(4, QString(), walk.List()->recordType));
+    QVERIFY(data);
+    QVERIFY(HoldsKeptEdits(walk, *data));
+    walk.touched << 4;
+    QCOMPARE(Check(walk), QString());
+    QCOMPARE(walk.Header()->NameField()->mText(), QStringLiteral("Typed"));
+    QTest::mouseClick(walk.panel->RevertButton(), Qt::LeftButton);
+    QCOMPARE(walk.List()->RowWithID(4, QString(), walk.List()->recordType), qint64(-1));
+    QVERIFY(walk.show.window->keptStores().isEmpty());
+  }
+
+  // A paste refused while a store of what was typed on it is out: that store, refused too, takes
+  // the row back to no stored copy (the paste never landed), and the window keeps the edit.
+  void refusedPasteAppliedSinceIsKept() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    QGuiApplication::clipboard()->clear();
+    Walk walk(0);
+    walk.show.replyDelay = 1;
+    walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(4));
+    QVERIFY(OpenOnOneAndThree(walk, 0));
+    walk.quiet = ShowFilesSnapshot::Files(walk.Folder());
+    QVERIFY(walk.List()->EditCopy());
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    walk.show.presenter.answer = Button::Alternate;
+    QVERIFY(walk.List()->EditPaste());
+    QCOMPARE(walk.Selected(), qint64(4));
+    ListEditorTest::Retype(walk.Header()->NameField(), QStringLiteral("Typed"));
+    QTest::keyClick(walk.Header()->NameField(), Qt::Key_Tab);
+    QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QVERIFY(Quiet(walk));
+    QCOMPARE(walk.show.window->keptStores(), QStringList{QStringLiteral("Macro 4 could not be stored.")});
+    const VSResourceListRowDataPtr data =
+        walk.List()->rowData(walk.List()->RowWithID(4, QString(), walk.List()->recordType));
+    QVERIFY(data);
+    QVERIFY(!data->resCopy);
+    QVERIFY(HoldsKeptEdits(walk, *data));
+    walk.touched << 4;
+    QCOMPARE(Check(walk), QString());
   }
 
   void walk_data() {
