@@ -52,6 +52,11 @@ void AppliedStore::PutNumberBack() const {
   if (record->newResID == oldID) record->newResID = -1;
 }
 
+bool AppliedStore::RemovedOldFile(qint64 removed) const {
+  return !wasNew && applied && oldPath.compare(applied->Path(), Qt::CaseInsensitive) != 0 &&
+         removed == AsyncItem::kResultSuccess && !(claimed && claimed(oldPath));
+}
+
 bool AppliedStore::TellOldFileKept(EditorWindow* window, QObject* page, const QString& oldName, const QString& newName,
                                    const QString& kind, qint64 error) {
   const QPointer<QObject> alive(page);

@@ -37,6 +37,11 @@ struct AppliedStore {
   // The store did not happen: the record takes its old number back; a number typed since stays
   // the one typed, else the one applied is pending again.
   void PutNumberBack() const;
+  // Whether the store, answered as stored with `removed` (the result of its deletions), took the
+  // record's old file away: it had one under another name, no other record claimed it, and none
+  // of the deletions was refused. What a later operation is to put there is that operation's,
+  // still out when this store is answered, since the queue runs in order.
+  bool RemovedOldFile(qint64 removed) const;
   // The record was stored under its new number, but the file of its old number could not be
   // deleted (`error`): it stands under both now. One refusal of the window's (none without a
   // window), which the window tells and which stops a leave waiting for it. `kind` names the

@@ -10,6 +10,8 @@ Commands on standard input, one a line (the relay ends when standard input close
   count    prints "REPLIES N", the replies held back so far, and starts counting afresh
   watch T  prints "WATCHING"; "most" counts from then on only the requests whose first line (the
            request line) holds the text T ("watch" alone: every request)
+  awaiting prints "AWAITING" and, each after a tab, the request lines whose client still waits
+           for their replies
   most     prints "MOST N", the most requests watched that awaited their replies at one time so
            far (over all connections), and starts counting afresh from those awaiting now
   hold T   prints "HOLDING"; from then on no reply goes on to a request whose request line holds
@@ -25,6 +27,7 @@ upstream_port = int(sys.argv[1])
 delay = int(sys.argv[2]) / 1000.0
 replies = 0
 awaiting = []  # the request line of each request whose reply has not gone on yet
+clients_waiting = []  # of those, the ones whose client has not closed its connection
 watched = b""
 most_awaiting = 0
 flowing = None  # set while replies go on
@@ -46,17 +49,28 @@ async def relay(client_reader, client_writer):
         return
     waiting = asyncio.Event()
     request_line = [b""]  # of the request awaiting its reply on this connection
+    client_waits = [False]  # whether its client still waits for it
+
+    def client_stops_waiting():
+        if client_waits[0]:
+            client_waits[0] = False
+            clients_waiting.remove(request_line[0])
 
     async def requests():
         global most_awaiting
-        while data := await client_reader.read(65536):
-            if not waiting.is_set():
-                request_line[0] = data.split(b"\r\n", 1)[0]
-                awaiting.append(request_line[0])
-                most_awaiting = max(most_awaiting, awaiting_watched())
-            waiting.set()
-            server_writer.write(data)
-            await server_writer.drain()
+        try:
+            while data := await client_reader.read(65536):
+                if not waiting.is_set():
+                    request_line[0] = data.split(b"\r\n", 1)[0]
+                    awaiting.append(request_line[0])
+                    clients_waiting.append(request_line[0])
+                    client_waits[0] = True
+                    most_awaiting = max(most_awaiting, awaiting_watched())
+                waiting.set()
+                server_writer.write(data)
+                await server_writer.drain()
+        finally:
+            client_stops_waiting()
         server_writer.close()
 
     async def answers():
@@ -76,6 +90,7 @@ async def relay(client_reader, client_writer):
                     waiting_on.cancel()
             if answering:
                 awaiting.remove(request_line[0])
+                client_stops_waiting()
             client_writer.write(data)
             await client_writer.drain()
         client_writer.close()
@@ -108,6 +123,8 @@ async def main():
             watched = line.strip()[len(b"watch"):].strip()
             most_awaiting = awaiting_watched()
             print("WATCHING", flush=True)
+        elif line.strip() == b"awaiting":
+            print("\t".join(["AWAITING"] + [text.decode("latin-1") for text in clients_waiting]), flush=True)
         elif line.strip() == b"most":
             print("MOST %d" % most_awaiting, flush=True)
             most_awaiting = awaiting_watched()

@@ -44,7 +44,8 @@ class RecordRereads {
   // A reread of `rowRecord` could not be read (the error `code`): the row keeps its record as read
   // before and is not read again until its file changes. A file gone when it was read leaves the
   // row no date of a file it read: a listing that finds the file again, written anew within the
-  // second the row was listed in, reads it.
+  // second the row was listed in, reads it. So does a read not answered in time: the next listing
+  // reads the file again, whatever its date.
   void Failed(const std::shared_ptr<Resource>& rowRecord, VSResourceListRowData* row, qint64 code);
 
  private:

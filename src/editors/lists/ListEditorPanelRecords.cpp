@@ -25,6 +25,14 @@
 #include "lists/VSResourceListRowData.h"
 #include "transport/ListenerErrors.h"
 
+namespace {
+// A write not answered in time may have been made all the same, within the second its file was
+// listed in even: the row under that number is read again at the next listing.
+void ReadAgainIfUnanswered(VSResourceListBox& list, qint64 result, qint64 id) {
+  if (result == ListenerErrors::kNoAnswer) list.RecordRewritten(id, nullptr);
+}
+}  // namespace
+
 bool ListEditorPanel::Tell(const QString& message, const QString& explanation) const {
   MessageDialog dialog;
   dialog.icon = MessageDialog::Icon::Caution;
@@ -302,6 +310,9 @@ void ListEditorPanel::StoreFinished(const std::shared_ptr<AppliedStore>& store, 
     // A row the listing gave the file while the store waited holds another record: read anew.
     mObjectList->RecordRewritten(store->newID, store->record.get());
     mRefusedNew.removeOne(store->record);
+    // A listing's view of the old file, read while the store waited, lists a file gone now: it
+    // goes as a deleted record does, whatever was typed on it.
+    if (store->RemovedOldFile(removed)) RecordDeleted(store->oldPath);
     store->pending->Answer(result);
     if (!guard) return;
     ApplyEditsMadeMeanwhile();
@@ -347,6 +358,7 @@ void ListEditorPanel::StoreFinished(const std::shared_ptr<AppliedStore>& store, 
     rd->setResID(record->resID);
     rd->resCopy = numberTaken ? nullptr : takenBack ? takenBack : store->previousCopy;
   }
+  ReadAgainIfUnanswered(*mObjectList, result, store->newID);
   // The page's new record stays the one the user made last; an earlier one refused keeps its row.
   // One whose row has gone (a paste put another record in it) is no new record of the page's now,
   // yet still one never stored: the paste over it lands as on a free number.
@@ -591,11 +603,12 @@ void ListEditorPanel::DeleteSelected() {
 
 // The deleted record leaves the list at once, edits and all: a row kept for its unapplied edits
 // would otherwise outlive the listing and be stored again when left. The panel showing it clears.
-// Both go by the file: the row's record may have been read again meanwhile. A record applied
-// after its deletion was asked for stays: the queue stores it after the deletion, anew.
+// Both go by the file: the row's record may have been read again meanwhile. A record applied,
+// copied or pasted there after its deletion was asked for stays: the queue stores it after the
+// deletion, anew; so does a record never stored, which had no file to lose.
 void ListEditorPanel::RecordDeleted(const QString& path) {
   const qint64 row = RowOfPath(path);
-  if (const VSResourceListRowDataPtr rd = mObjectList->rowData(row); rd && rd->res() && Storing(rd->res().get()))
+  if (const VSResourceListRowDataPtr rd = mObjectList->rowData(row); rd && rd->res() && ReadWaits(rd->res()))
     return;
   const bool shown = !mViewPath.isEmpty() && mViewPath.compare(path, Qt::CaseInsensitive) == 0;
   {
@@ -658,21 +671,35 @@ void ListEditorPanel::Duplicate(qint64 srcID, qint64 dstID) {
   ticket->setRefusalEnd(QStringLiteral("No copy was made."));
   editor->AsyncAdd(AsyncItem::StoreResource(
                        copy, QVariant(),
-                       [this, guard, srcID, dstID, ticket, listed](const std::shared_ptr<Resource>&, qint64 result,
-                                                                   const QVariant&) {
+                       [this, guard, srcID, dstID, ticket, listed](const std::shared_ptr<Resource>& stored,
+                                                                   qint64 result, const QVariant&) {
                          if (guard) mCopiesOut.removeOne(listed);
                          bool kept = false;
                          if (guard && result == AsyncItem::kResultSuccess) {
                            ApplyEditsMadeMeanwhile();
                            mObjectList->RecordRewritten(dstID, nullptr);
+                           // A record never stored listed under the number (its store refused) has
+                           // a file now, the copy: what was typed on it stays, kept against that
+                           // file as over a stored record, the user's to apply or revert.
+                           const VSResourceListRowDataPtr over =
+                               mObjectList->rowData(mObjectList->RowWithID(dstID, QString(), mObjectList->recordType));
+                           const bool overEdits = over && HoldsEdits(over->res());
+                           if (over && NeverStored(over->res())) {
+                             if (!mRefusedNew.removeOne(over->res())) mNewRecord = nullptr;
+                             over->resCopy = stored->Clone();
+                             CheckTouched();
+                           }
                            // The copy is shown only to a user still on its source with nothing
                            // typed: the listing's selection would leave another record's edits
-                           // on the page with no row of theirs, so no leave could store them.
+                           // on the page with no row of theirs, so no leave could store them. Nor
+                           // is a row that keeps its edits over the copy chosen: the listing's
+                           // selection would not show them.
                            const VSResourceListRowDataPtr shown = mObjectList->rowData(SelectedRow());
-                           if (!touched() && shown && shown->res() && shown->resID() == srcID)
+                           if (!touched() && !overEdits && shown && shown->res() && shown->resID() == srcID)
                              mObjectList->selectIDAfterRefresh = dstID;
                            Reload();
                          } else if (guard) {
+                           ReadAgainIfUnanswered(*mObjectList, result, dstID);
                            kept = listed && KeepRefusedCopy(listed, *ticket);
                            RefreshList();
                          }

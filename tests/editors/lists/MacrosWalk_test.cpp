@@ -2,13 +2,17 @@
 // fake controller, every reply through a relay that can hold them back. Each step is what a user
 // does on the page (a name typed key by key and applied, another record chosen, a number typed and
 // applied, New, Delete, Cut, Copy, Paste, Duplicate, Refresh, each question answered as the walk
-// draws) or what the controller does (hold the next replies, let them go). Stores of macro 9 are
-// refused by the controller. A model beside it checks, whenever the window is quiet (its queue
-// idle, no store out, no reply held):
-//  - every record listed has its file on the controller, in one row, holding what the row shows,
-//    and every macro file on the controller is listed;
+// draws) or what the controller does (hold the next replies, let them go, or, while they are held,
+// stop answering: the requests out give up at their time-out, the controller having done their
+// work, their replies dropped). Stores of macro 9 are refused by the controller. A model beside it
+// checks, whenever the window is quiet (its queue idle, no store out, no reply held):
+//  - every record listed has its file on the controller, in one row, holding what the row shows
+//    (a row whose read gave up: once a Refresh has listed the folder again), and every macro file
+//    on the controller is listed;
 //  - no file changed that no step since the last quiet point touched;
-//  - a name applied is in its file, unless the user was told a store failed;
+//  - a name applied is in its file, unless the user was told a store failed; told that its store
+//    was not answered in time, the file holds the name or what it held before;
+//  - a store that gave up was told as not answered in time;
 //  - a store of macro 9 was told as refused.
 // The walk ends with Close, its question answered as drawn: the window asks exactly when it keeps
 // an edit it could not store; Discard leaves the files as the last quiet point had them.
@@ -25,6 +29,7 @@
 #include <QMap>
 #include <QPointer>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 #include <algorithm>
@@ -45,6 +50,7 @@
 #include "lists/ResourceBundle.h"
 #include "lists/VSResourceListBox.h"
 #include "lists/VSResourceListRowData.h"
+#include "transport/VSWebDAVSocket.h"
 
 using Button = DialogPresenter::Button;
 
@@ -52,6 +58,10 @@ namespace {
 constexpr int kSeeds = 100;
 // The number whose store the controller refuses; the walk's numbers are 1 to it.
 constexpr qint64 kRefused = 9;
+// While replies are held, one step in this many is the controller's time-out...
+constexpr int kTimeOutOdds = 25;
+// ...after which the requests out give up this soon.
+constexpr int kGiveUpMs = 30;
 
 QList<quint32> WalkSeeds() {
   const QByteArray listed = qgetenv("VS_WALK_SEEDS");
@@ -97,6 +107,12 @@ class MacrosWalkTest : public QObject {
     bool madeAnywhere = false;
     QMap<qint64, QString> applied;
     bool refusedApplied = false;
+    // The numbers whose store gave up unanswered.
+    QSet<qint64> unanswered;
+    // The numbers whose read gave up unanswered, which the page lists as it did until it lists the
+    // folder again; and whether a Refresh came since the last read or listing gave up.
+    QSet<qint64> unread;
+    bool refreshedSinceCut = true;
     qsizetype toldBefore = 0;
     // The files at the last quiet point.
     QMap<QString, QByteArray> quiet;
@@ -209,11 +225,13 @@ class MacrosWalkTest : public QObject {
       const VSResourceListRowDataPtr data = list->rowData(row);
       const std::shared_ptr<Resource> shown = data && !data->folder ? data->res() : nullptr;
       if (!shown) continue;
-      // A new record not applied yet is the page's, not the controller's.
-      if (data->resID() == walk.panel->newResource()) continue;
+      // A new record not applied yet is the page's, not the controller's; one whose store went
+      // unanswered stays the page's, though the controller may have made it.
       const QString path = shown->Path();
+      if (data->resID() == walk.panel->newResource() && !files.contains(path)) continue;
       if (listed.contains(path)) return path + QStringLiteral(" listed twice");
       listed << path;
+      if (!walk.refreshedSinceCut && walk.unread.contains(data->resID())) continue;
       if (!files.contains(path)) {
         if (HoldsKeptEdits(walk, *data)) continue;
         return path + QStringLiteral(" listed, not on the controller");
@@ -244,21 +262,89 @@ class MacrosWalkTest : public QObject {
     });
     for (auto name = walk.applied.cbegin(); name != walk.applied.cend(); ++name) {
       const QString path = QStringLiteral("macros/%1.macro").arg(name.key());
-      if (!failureTold && StoredName(files.value(path)) != name.value())
+      const QString stored = StoredName(files.value(path));
+      if (stored == name.value()) continue;
+      // Not answered in time, the store may have been made or not, nothing else.
+      if (ToldUnanswered(walk, name.key())) {
+        if (stored != StoredName(walk.quiet.value(path)))
+          return QStringLiteral("%1 applied to macro %2 unanswered, its file holds \"%3\"")
+              .arg(name.value())
+              .arg(name.key())
+              .arg(stored);
+      } else if (!failureTold)
         return QStringLiteral("%1 applied to macro %2, its file holds \"%3\", nothing told")
             .arg(name.value())
             .arg(name.key())
-            .arg(StoredName(files.value(path)));
+            .arg(stored);
     }
     if (walk.refusedApplied && !failureTold) return QStringLiteral("a store of macro 9 refused, nothing told");
+    for (const qint64 number : std::as_const(walk.unanswered))
+      if (!ToldUnanswered(walk, number))
+        return QStringLiteral("a store of macro %1 gave up, not told as unanswered").arg(number);
     if (files.contains(QStringLiteral("macros/9.macro"))) return QStringLiteral("macro 9 stored past the refusal");
     walk.quiet = files;
     walk.touched.clear();
     walk.madeAnywhere = false;
     walk.applied.clear();
     walk.refusedApplied = false;
+    walk.unanswered.clear();
+    if (walk.refreshedSinceCut) walk.unread.clear();
     walk.toldBefore = walk.show.presenter.shown.size();
     return QString();
+  }
+
+  // Whether the user was told, since the last quiet point, that a store to that number (of the
+  // record, or a copy to it) was not answered in time.
+  static bool ToldUnanswered(const Walk& walk, qint64 number) {
+    const QList<MessageDialog> told = walk.show.presenter.shown.mid(walk.toldBefore);
+    const QRegularExpression named(QStringLiteral("\\bMacro %1\\b").arg(number));
+    return std::any_of(told.cbegin(), told.cend(), [&named](const MessageDialog& dialog) {
+      return dialog.message.contains(named) &&
+             dialog.explanation.contains(QLatin1String("did not answer in time"));
+    });
+  }
+
+  // The controller stops answering while its replies are held: every request out gives up at its
+  // socket's time-out, made short. The stores among them are to be told as unanswered; the
+  // controller may have done all of them.
+  static QString TimeOut(Walk& walk) {
+    walk.show.proxy.WriteLine(QStringLiteral("awaiting"));
+    QStringList awaiting;
+    if (!EventLoopWait::Until(
+            [&] {
+              for (const QString& line : walk.show.proxy.Lines())
+                if (line.startsWith(QLatin1String("AWAITING"))) awaiting = line.split(u'\t');
+              return !awaiting.isEmpty();
+            },
+            5000))
+      return QStringLiteral("FAULT: the relay told nothing awaiting");
+    QList<QPointer<VSWebDAVSocket>> out;
+    for (VSWebDAVSocket* socket : walk.show.vestro->findChildren<VSWebDAVSocket*>()) {
+      if (socket->released()) continue;
+      out << socket;
+      socket->SetInactivityTimeout(kGiveUpMs);
+    }
+    if (!EventLoopWait::Until(
+            [&] {
+              return std::all_of(out.cbegin(), out.cend(),
+                                 [](const QPointer<VSWebDAVSocket>& socket) { return !socket || socket->released(); });
+            },
+            20000))
+      return QStringLiteral("FAULT: a request out never gave up");
+    QStringList cut;
+    for (const QString& line : awaiting.mid(1)) {
+      const QString path = line.section(u' ', 1, 1);
+      if (!path.contains(QLatin1String("/macros/"))) continue;
+      const qint64 number = path.section(u'/', -1).section(u'.', 0, 0).toLongLong();
+      cut << line.section(u' ', 0, 0) + u' ' + QString::number(number);
+      if (line.startsWith(QLatin1String("PUT "))) walk.unanswered << number;
+      if (line.startsWith(QLatin1String("GET "))) walk.unread << number;
+    }
+    if (std::any_of(awaiting.cbegin() + 1, awaiting.cend(), [](const QString& line) {
+          return line.startsWith(QLatin1String("GET ")) || line.startsWith(QLatin1String("PROPFIND "));
+        }))
+      walk.refreshedSinceCut = false;
+    return QStringLiteral("controller: time-out, %1 gave up (%2)").arg(out.size()).arg(cut.join(QStringLiteral(", ")));
   }
 
   // A step may change the record of that number: what was applied to it before is no longer sure.
@@ -378,6 +464,7 @@ class MacrosWalkTest : public QObject {
     const Moment now = Now(walk, walk.Answer());
     const qint64 shown = now.shown;
     const QString answered = now.Answered();
+    if (walk.holding && walk.random.bounded(kTimeOutOdds) == 0) return TimeOut(walk);
     switch (walk.random.bounded(walk.holding ? 12 : 13)) {
       case 0:
       case 1:
@@ -433,6 +520,7 @@ class MacrosWalkTest : public QObject {
         return DuplicateAs(walk, now, 1 + walk.random.bounded(int(kRefused)));
       case 10:
         panel->RefreshList();
+        walk.refreshedSinceCut = true;
         return QStringLiteral("Refresh");
       case 11:
         if (walk.holding) {
@@ -1942,6 +2030,239 @@ class MacrosWalkTest : public QObject {
     QVERIFY(HoldsKeptEdits(walk, *data));
     walk.touched << 4;
     QCOMPARE(Check(walk), QString());
+  }
+
+  // A store whose answer never came, the controller having stored it within the second its file
+  // was listed in: the row is read again once the controller answers, so it lists what the file
+  // holds, and nothing is kept that the controller has.
+  void unansweredStoreIsReadAgain() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    Walk walk(0);
+    walk.show.replyDelay = 1;
+    QVERIFY(OpenOnOneAndThree(walk, 0));
+    walk.quiet = ShowFilesSnapshot::Files(walk.Folder());
+    QFile first(walk.Folder() + editor.Path(1));
+    const QDateTime listed = QFileInfo(first).lastModified();
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    const QString applied = ApplyName(walk, Now(walk, Button::Action));
+    QVERIFY2(applied.startsWith(QLatin1String("typed name N1 on macro 1")), qPrintable(applied));
+    QVERIFY(EventLoopWait::Until([&] { return StoredName(walk.show.File(editor.Path(1))) == QLatin1String("N1"); },
+                                 10000));
+    QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
+    const QString timedOut = TimeOut(walk);
+    // A read of a row asked for before the hold may give up with it.
+    QVERIFY2(timedOut.contains(QLatin1String("PUT 1")), qPrintable(timedOut));
+    QVERIFY(first.open(QIODevice::ReadWrite) && first.setFileTime(listed, QFileDevice::FileModificationTime));
+    first.close();
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QCOMPARE(Check(walk), QString());
+    QCOMPARE(walk.show.presenter.messages(), QStringList{QStringLiteral("Macro 1 could not be stored.")});
+    QVERIFY(walk.show.window->keptStores().isEmpty());
+  }
+
+  // A copy over a listed record whose answer never came, the controller having made it within the
+  // second the file was listed in: the row is read again once the controller answers.
+  void unansweredCopyIsReadAgain() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    Walk walk(0);
+    walk.show.replyDelay = 1;
+    QVERIFY(OpenOnOneAndThree(walk, 1));
+    walk.quiet = ShowFilesSnapshot::Files(walk.Folder());
+    QFile first(walk.Folder() + editor.Path(1));
+    const QDateTime listed = QFileInfo(first).lastModified();
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    DuplicateAs(walk, Now(walk, Button::Action), 1);
+    QVERIFY(EventLoopWait::Until([&] { return StoredName(walk.show.File(editor.Path(1))) == QLatin1String("Three"); },
+                                 10000));
+    const QString timedOut = TimeOut(walk);
+    // A read of a row asked for before the hold may give up with it.
+    QVERIFY2(timedOut.contains(QLatin1String("PUT 1")), qPrintable(timedOut));
+    QVERIFY(first.open(QIODevice::ReadWrite) && first.setFileTime(listed, QFileDevice::FileModificationTime));
+    first.close();
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QCOMPARE(Check(walk), QString());
+    QCOMPARE(walk.show.presenter.messages().constLast(), QStringLiteral("Macro 3 could not be copied to Macro 1."));
+  }
+
+  // A read of a changed file whose answer never came: the next listing reads it again, though it
+  // finds the file's date as before.
+  void unansweredReadIsReadAgain() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    Walk walk(0);
+    walk.show.replyDelay = 1;
+    QVERIFY(OpenOnOneAndThree(walk, 0));
+    QFile third(walk.Folder() + editor.Path(3));
+    const QDateTime listed = QFileInfo(third).lastModified();
+    QVERIFY(walk.show.apache.WriteFile(walk.show.kShow + editor.Path(3), editor.file(3, QStringLiteral("Changed"))));
+    QVERIFY(third.open(QIODevice::ReadWrite) && third.setFileTime(listed.addSecs(10), QFileDevice::FileModificationTime));
+    third.close();
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold 3.macro"), QStringLiteral("HOLDING")));
+    walk.panel->RefreshList();
+    VSResourceListBox* list = walk.List();
+    QVERIFY(EventLoopWait::Until([&] { return list->rereads().OnItsWay(list->rowData(1)->res().get()); }, 10000));
+    const QString timedOut = TimeOut(walk);
+    QVERIFY2(timedOut.endsWith(QLatin1String("(GET 3)")), qPrintable(timedOut));
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    walk.panel->RefreshList();
+    QVERIFY(Quiet(walk));
+    QCOMPARE(StoredName(list->rowData(1)->res()->StringValue()), QStringLiteral("Changed"));
+    QCOMPARE(walk.show.presenter.shown.size(), qsizetype(0));
+  }
+
+  // A record renumbered while a listing lists its old file anew, that view of the old file chosen
+  // and edited, unapplied, before the renumbering is answered (a name typed; a number typed over a
+  // listed record's, its overwrite declined): the renumbering deletes the old file, and the view
+  // goes with it as a deleted record does, what was typed on it too, so no row lists a file that
+  // is gone, none of it is stored again unasked and nothing is kept to be asked about.
+  void viewOfARenumberedOldFileGoesWithIt_data() {
+    QTest::addColumn<bool>("number");
+    QTest::addColumn<QStringList>("told");
+    QTest::newRow("name typed") << false << QStringList();
+    QTest::newRow("number typed, its overwrite declined")
+        << true
+        << QStringList{QStringLiteral("Are you sure you want to change the number of Macro 1 to Macro 3 which will "
+                                      "overwrite the existing Macro 3?")};
+  }
+  void viewOfARenumberedOldFileGoesWithIt() {
+    QFETCH(bool, number);
+    QFETCH(QStringList, told);
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    Walk walk(0);
+    walk.show.replyDelay = 1;
+    QVERIFY(OpenOnOneAndThree(walk, 0));
+    const qint64 renumbered = 7;
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold ") + editor.Path(renumbered).section(u'/', -1),
+                                    QStringLiteral("HOLDING")));
+    TypeNumber(walk, renumbered);
+    QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    QCOMPARE(walk.Selected(), renumbered);
+    walk.panel->RefreshList();
+    VSResourceListBox* list = walk.List();
+    const auto oldFileRow = [&] { return list->RowWithID(1, QString(), list->recordType); };
+    QVERIFY(EventLoopWait::Until(
+        [&] {
+          const VSResourceListRowDataPtr data = list->rowData(oldFileRow());
+          return !list->listingInProgress() && data && !data->loading && !data->dirty;
+        },
+        10000));
+    ListEditorTest::Show::SelectRow(walk.panel, oldFileRow());
+    QTRY_COMPARE(walk.Header()->NameField()->mText(), QStringLiteral("One"));
+    if (number) {
+      TypeNumber(walk, 3);
+      walk.show.presenter.answer = Button::Cancel;
+      QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    } else {
+      ListEditorTest::Retype(walk.Header()->NameField(), QStringLiteral("Typed"));
+      QTest::keyClick(walk.Header()->NameField(), Qt::Key_Tab);
+    }
+    QVERIFY(walk.panel->ApplyButton()->isEnabled());
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QVERIFY(Quiet(walk));
+    QVERIFY(walk.show.File(editor.Path(1)).isEmpty());
+    QCOMPARE(StoredName(walk.show.File(editor.Path(renumbered))), QStringLiteral("One"));
+    QCOMPARE(StoredName(walk.show.File(editor.Path(3))), QStringLiteral("Three"));
+    QCOMPARE(oldFileRow(), qint64(-1));
+    QVERIFY(!walk.panel->HasPendingEdits());
+    QVERIFY(walk.show.window->keptStores().isEmpty());
+    QCOMPARE(walk.show.presenter.messages(), told);
+  }
+
+  // A record pasted onto the number a renumbering leaves, while that renumbering waits: the
+  // renumbering's deletion of the old file comes first, and the pasted row stays, chosen and
+  // showing the record pasted, which the paste stores after it.
+  void pastedOntoALeftNumberStaysChosen() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    QGuiApplication::clipboard()->clear();
+    Walk walk(0);
+    walk.show.replyDelay = 1;
+    QVERIFY(OpenOnOneAndThree(walk, 0));
+    QVERIFY(walk.List()->EditCopy());
+    const qint64 renumbered = 7;
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold ") + editor.Path(renumbered).section(u'/', -1),
+                                    QStringLiteral("HOLDING")));
+    TypeNumber(walk, renumbered);
+    QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    QCOMPARE(walk.Selected(), renumbered);
+    QVERIFY(walk.List()->EditPaste());
+    QCOMPARE(walk.Selected(), qint64(1));
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QVERIFY(Quiet(walk));
+    QCOMPARE(StoredName(walk.show.File(editor.Path(1))), QStringLiteral("One"));
+    QCOMPARE(StoredName(walk.show.File(editor.Path(renumbered))), QStringLiteral("One"));
+    QCOMPARE(walk.Selected(), qint64(1));
+    QCOMPARE(walk.panel->shownRecord(), walk.List()->rowData(walk.List()->selectedRow())->res());
+    QCOMPARE(walk.Header()->NameField()->mText(), QStringLiteral("One"));
+    QCOMPARE(walk.show.presenter.messages(), QStringList());
+  }
+
+  // A copy made, as the user agrees, over the number of a new record whose store was refused (kept
+  // by the window), whether it is still the page's new record or one the next New left behind: the
+  // record has a file under its number now, the copy, and what was typed on it stays, kept against
+  // that file, held by the window; Revert brings the copy.
+  void copyOverARefusedNewRecordKeepsItsEdits_data() {
+    QTest::addColumn<bool>("nextNew");
+    QTest::newRow("the page's new record") << false;
+    QTest::newRow("left behind by the next New") << true;
+  }
+  void copyOverARefusedNewRecordKeepsItsEdits() {
+    QFETCH(bool, nextNew);
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    Walk walk(0);
+    walk.show.replyDelay = 1;
+    walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(kRefused));
+    QVERIFY(OpenOnOneAndThree(walk, 0));
+    walk.quiet = ShowFilesSnapshot::Files(walk.Folder());
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
+    const qint64 made = walk.panel->newResource();
+    QCOMPARE(made, qint64(4));
+    const std::shared_ptr<Resource> record = walk.panel->shownRecord();
+    ListEditorTest::Retype(walk.Header()->NameField(), QStringLiteral("Made"));
+    QTest::keyClick(walk.Header()->NameField(), Qt::Key_Tab);
+    TypeNumber(walk, kRefused);
+    QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    Touch(walk, made);
+    Touch(walk, kRefused);
+    walk.refusedApplied = true;
+    if (nextNew) {
+      QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
+    } else {
+      // Typed on, the record chosen stays shown when the refusal comes.
+      ListEditorTest::Show::SelectRow(walk.panel, 0);
+      ListEditorTest::Retype(walk.Header()->NameField(), QStringLiteral("Edited"));
+      QTest::keyClick(walk.Header()->NameField(), Qt::Key_Tab);
+    }
+    const qint64 next = walk.panel->newResource();
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QVERIFY(Quiet(walk));
+    QCOMPARE(walk.panel->newResource(), nextNew ? next : made);
+    if (nextNew) {
+      // The next new record, nothing typed on it, is cancelled.
+      QTest::mouseClick(walk.panel->RevertButton(), Qt::LeftButton);
+      ListEditorTest::Show::SelectRow(walk.panel, 0);
+    }
+    QCOMPARE(walk.Selected(), qint64(1));
+    const QStringList kept{QStringLiteral("Macro 9 could not be stored.")};
+    QCOMPARE(walk.show.window->keptStores(), kept);
+    DuplicateAs(walk, Now(walk, Button::Action), made);
+    QCOMPARE(Check(walk), QString());
+    const QString copied = StoredName(walk.show.File(editor.Path(1)));
+    QCOMPARE(StoredName(walk.show.File(editor.Path(made))), copied);
+    VSResourceListBox* list = walk.List();
+    const qint64 row = list->RowWithResource(record);
+    QCOMPARE(row, list->RowWithID(made, QString(), list->recordType));
+    QVERIFY(HoldsKeptEdits(walk, *list->rowData(row)));
+    QCOMPARE(walk.show.window->keptStores(), kept);
+    QCOMPARE(walk.Selected(), qint64(1));
+    ListEditorTest::Show::SelectRow(walk.panel, row);
+    QCOMPARE(walk.panel->shownRecord(), record);
+    QCOMPARE(walk.Header()->NameField()->mText(), QStringLiteral("Made"));
+    QCOMPARE(walk.panel->RevertButton()->text(), QStringLiteral("Revert"));
+    QTest::mouseClick(walk.panel->RevertButton(), Qt::LeftButton);
+    QCOMPARE(walk.Header()->NameField()->mText(), copied);
+    QVERIFY(walk.show.window->keptStores().isEmpty());
+    QVERIFY(Quiet(walk));
+    QCOMPARE(StoredName(walk.show.File(editor.Path(made))), copied);
   }
 
   void walk_data() {
