@@ -142,7 +142,9 @@ class VestroCommandsTest : public QObject {
     QCOMPARE(vestro.TestTalvic(text), result);
     QCOMPARE(beeped, beeps);
     if (sent) QVERIFY(mPeer.WaitFor(QStringLiteral("EXE usr=-1 cmd=") + text));
-    QVERIFY(mPeer.Pending(sent ? 100 : 200).isEmpty());
+    QStringList told;
+    QVERIFY(ToldSoFar(vestro, mPeer, told));
+    QVERIFY2(told.isEmpty(), qPrintable(told.join(u'\n')));
     vestro.activeEditorWindow = nullptr;
   }
 

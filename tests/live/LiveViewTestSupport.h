@@ -24,10 +24,18 @@ struct LiveController {
   }
 
   // The lines the peer printed that begin with prefix, after letting the event loop run for ms.
-  QStringList Printed(const QString& prefix, int ms = 0) {
-    QStringList lines;
-    for (const QString& line : peer.Pending(ms))
-      if (line.startsWith(prefix)) lines << line;
-    return lines;
+  QStringList Printed(const QString& prefix, int ms = 0) { return Starting(peer.Pending(ms), prefix); }
+  // The lines beginning with prefix that the peer printed for everything asked of the controller
+  // until now, consumed with the lines before them.
+  QStringList Told(const QString& prefix) {
+    QStringList told;
+    if (!ToldSoFar(*vestro, peer, told)) return {QStringLiteral("<the marker never came>")};
+    return Starting(told, prefix);
+  }
+  static QStringList Starting(const QStringList& lines, const QString& prefix) {
+    QStringList starting;
+    for (const QString& line : lines)
+      if (line.startsWith(prefix)) starting << line;
+    return starting;
   }
 };

@@ -348,7 +348,7 @@ class VariableViewTest : public QObject {
     auto view = Hosted<VariableViewPanel>(mController.vestro.get());
     view->ActivatePanel();
     // Nothing is asked before the controller announces a change.
-    QVERIFY(mController.Printed(QStringLiteral("GET req=var"), 200).isEmpty());
+    QVERIFY(mController.Told(QStringLiteral("GET req=var")).isEmpty());
     QVERIFY(mController.peer.Command(QStringLiteral("push notice VARC")));
     QTRY_COMPARE(view->VariableTable()->RowCount(), qint64(3));
     SuperListBox* table = view->VariableTable();
@@ -422,8 +422,11 @@ class VariableViewTest : public QObject {
     auto view = Hosted<VariableViewPanel>(mController.vestro.get());
     view->ActivatePanel();
     view->close();
+    // Told after the view, had it stayed subscribed: once it has the notice the view had it too.
+    LiveRecordsSeen notices(*mController.vestro, LiveRecords::kVARC);
     mController.peer.WriteLine(QStringLiteral("push notice VARC"));
-    QVERIFY(mController.Printed(QStringLiteral("GET req=var"), 300).isEmpty());
+    QVERIFY(QTest::qWaitFor([&] { return notices.seen == 1; }, 10000));
+    QVERIFY(mController.Told(QStringLiteral("GET req=var")).isEmpty());
   }
 };
 VS_TEST(VariableViewTest)
@@ -637,7 +640,7 @@ class LogViewTest : public QObject {
     QVERIFY(mController.peer.WaitFor(QStringLiteral("EXE usr=-1 cmd=LOG RESET")));
     QCOMPARE(presenter.shown.size(), 2);
     QCOMPARE(presenter.shown[0].title, QStringLiteral("Confirm Log Reset"));
-    QCOMPARE(mController.Printed(QStringLiteral("EXE"), 200), QStringList());
+    QCOMPARE(mController.Told(QStringLiteral("EXE")), QStringList());
     view->ClearIndicator();
     QVERIFY(mController.peer.WaitFor(QStringLiteral("EXE usr=-1 cmd=LOG CLEAR")));
   }

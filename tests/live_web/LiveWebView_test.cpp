@@ -471,7 +471,7 @@ class LiveWebViewTest : public QObject {
     // The page shows the refusal.
     QVERIFY(WaitFor(host.viewer(),
                     "[...document.querySelectorAll('.notice-error')].some(n => n.textContent.startsWith('Not sent'))"));
-    QVERIFY(mController.Printed(QStringLiteral("EXE"), 200).isEmpty());
+    QVERIFY(mController.Told(QStringLiteral("EXE")).isEmpty());
   }
 
   // Files of the show that do not read are reported on the page, never half shown.

@@ -328,7 +328,9 @@ class PluginsLeaveTest : public QObject {
     }
     if (!offline) {
       QCOMPARE(show.File(edit.file), before);
-      QVERIFY(show.controller.Pending(200).filter(QStringLiteral("_pluginReload")).isEmpty());
+      QStringList told;
+      QVERIFY(EditorTest::WaitIdle(show.window) && ToldSoFar(*show.device, show.controller, told));
+      QVERIFY2(told.filter(QStringLiteral("_pluginReload")).isEmpty(), qPrintable(told.join(u'\n')));
       // The leave given up stays given up: another Apply, refused again, is told again and leaves
       // the window where it is.
       show.presenter.shown.clear();

@@ -118,12 +118,15 @@ struct Show {
   bool Told(const QString& line, int ms = 10000) {
     return controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=") + line, ms);
   }
-  // The command lines the controller was told since the last look.
-  QStringList Commands(int ms = 300) {
+  // The command lines the controller was told since the last look, everything the window (while
+  // it is open) sent until it came to rest included.
+  QStringList Commands() {
+    QStringList told;
+    if ((window && !EditorTest::WaitIdle(window)) || !ToldSoFar(*vestro, controller, told))
+      return {QStringLiteral("<the window never came to rest>")};
     QStringList commands;
-    for (const QString& line : controller.Pending(ms))
+    for (const QString& line : told)
       if (line.startsWith(QStringLiteral("EXE "))) commands << line;
-    controller.Clear();
     return commands;
   }
 

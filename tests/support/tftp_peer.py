@@ -20,6 +20,10 @@ Faults, each at most once per transfer:
                             after the first block, from another port, an acknowledgement of block 1
 The peer ends when its standard input closes. Faults count over every transfer: a write request
 sent again after a lost answer is served without the fault.
+Commands on standard input, one a line:
+  drain                     takes in every datagram sent to the peer before the command (requests
+                            and each running transfer's packets), prints their lines, then "DONE"
+                            ("UNDRAINED" when a transfer took nothing in for 10 seconds)
 """
 import os
 import select
@@ -30,6 +34,11 @@ import threading
 
 done = set()
 done_lock = threading.Lock()
+# The ports of the transfers under way, and those that took in a drain marker since it was sent.
+transfers = threading.Condition()
+live = set()
+drained = set()
+DRAIN = b"DRAIN"
 
 
 def once(fault, faults):
@@ -49,16 +58,24 @@ def ack(block):
     return struct.pack(">HH", 4, block)
 
 
-def serve(request, client, folder, faults):
-    opcode = struct.unpack(">H", request[:2])[0]
-    if opcode != 2:
-        return
-    name, mode = request[2:].split(b"\0")[:2]
-    say("WRQ %s %s" % (name.decode(), mode.decode()))
+def serve(name, client, folder, faults, server):
     if "silent" in faults:
         return
     sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
     sock.bind(("127.0.0.1", 0))
+    port = sock.getsockname()[1]
+    # Known before the first answer: nothing can be sent to the transfer before it is drained.
+    with transfers:
+        live.add(port)
+    try:
+        transfer(sock, port, name, client, folder, faults, server)
+    finally:
+        with transfers:
+            live.discard(port)
+            transfers.notify_all()
+
+
+def transfer(sock, port, name, client, folder, faults, server):
 
     def send(packet):
         sock.sendto(packet, client)
@@ -78,6 +95,11 @@ def serve(request, client, folder, faults):
             packet, sender = sock.recvfrom(4 + 512 + 16)
         except socket.timeout:
             return
+        if sender == server and packet == DRAIN:
+            with transfers:
+                drained.add(port)
+                transfers.notify_all()
+            continue
         if sender != client or len(packet) < 4:
             continue
         opcode, block = struct.unpack(">HH", packet[:4])
@@ -118,6 +140,31 @@ def serve(request, client, folder, faults):
             return
 
 
+def take_request(server, folder, faults):
+    request, client = server.recvfrom(1024)
+    if len(request) < 2 or struct.unpack(">H", request[:2])[0] != 2:
+        return
+    name, mode = request[2:].split(b"\0")[:2]
+    # Printed here, not in the transfer's thread, so that requests are told in their order.
+    say("WRQ %s %s" % (name.decode(), mode.decode()))
+    threading.Thread(target=serve, args=(name, client, folder, faults, server.getsockname()),
+                     daemon=True).start()
+
+
+def drain(server, folder, faults):
+    while select.select([server], [], [], 0)[0]:
+        take_request(server, folder, faults)
+    with transfers:
+        targets = set(live)
+        drained.clear()
+    # A transfer's socket takes datagrams in their order: the marker comes after what it had.
+    for port in targets:
+        server.sendto(DRAIN, ("127.0.0.1", port))
+    with transfers:
+        taken = transfers.wait_for(lambda: all(port in drained or port not in live for port in targets), 10)
+    say("DONE" if taken else "UNDRAINED")
+
+
 def main():
     folder, faults = sys.argv[1], set(sys.argv[2:])
     server = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
@@ -125,11 +172,14 @@ def main():
     say(server.getsockname()[1])
     while True:
         ready, _, _ = select.select([server, sys.stdin], [], [])
-        if sys.stdin in ready and not sys.stdin.readline():
-            return
         if server in ready:
-            request, client = server.recvfrom(1024)
-            threading.Thread(target=serve, args=(request, client, folder, faults), daemon=True).start()
+            take_request(server, folder, faults)
+        if sys.stdin in ready:
+            command = sys.stdin.readline()
+            if not command:
+                return
+            if command.strip() == "drain":
+                drain(server, folder, faults)
 
 
 if __name__ == "__main__":

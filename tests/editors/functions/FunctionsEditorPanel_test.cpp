@@ -181,7 +181,7 @@ class FunctionsEditorPanelTest : public QObject {
     QVERIFY(panel->ApplyButton()->isEnabled());
     QVERIFY(show.Exists("functions/fade.code"));
     QVERIFY(!show.Exists("functions/dim.code"));
-    QVERIFY(show.Commands(300).isEmpty());
+    QVERIFY(show.CommandsSoFar().isEmpty());
   }
 
   // Renamed and applied, then renamed again and applied while the first store is still out: the
@@ -381,7 +381,7 @@ class FunctionsEditorPanelTest : public QObject {
       QTRY_COMPARE(show.presenter.shown.size(), 1);
       QVERIFY(show.presenter.messages().first().contains(QStringLiteral("could not be deleted")));
       QVERIFY(show.Exists("functions/fade.code"));
-      QVERIFY(show.Commands(300).isEmpty());
+      QVERIFY(show.CommandsSoFar().isEmpty());
       // The listing that follows brings the function back.
       QTRY_COMPARE(panel->List()->RowCount(), 1);
     } else {
@@ -431,7 +431,7 @@ class FunctionsEditorPanelTest : public QObject {
     panel->ApplyButton()->click();
     QTRY_VERIFY(Member(StoredFunction(show, "handlers/evil.onLoad.code"), "code").startsWith("A"));
     QVERIFY(!panel->touched());
-    QVERIFY(show.Commands(300).isEmpty());
+    QVERIFY(show.CommandsSoFar().isEmpty());
   }
 
   // An instance or event name from a plugin's files that could lead out of "handlers/", or that

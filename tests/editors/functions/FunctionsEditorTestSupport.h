@@ -187,9 +187,17 @@ struct Show {
     return controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=") + line, ms);
   }
   // The command lines the controller was told so far, in order, without consuming them.
-  QStringList Commands(int ms = 0) {
+  QStringList Commands() { return CommandLines(controller.Pending()); }
+  // The command lines the controller was told until the window came to rest, everything it sent
+  // by then included; consumed.
+  QStringList CommandsSoFar() {
+    QStringList told;
+    if (!EditorTest::ToldSoFar(*this, told)) return {QStringLiteral("<the window never came to rest>")};
+    return CommandLines(told);
+  }
+  static QStringList CommandLines(const QStringList& told) {
     QStringList lines;
-    for (const QString& line : controller.Pending(ms))
+    for (const QString& line : told)
       if (line.startsWith(QLatin1String("EXE "))) lines << line.mid(QStringLiteral("EXE usr=-1 cmd=").size());
     return lines;
   }

@@ -43,11 +43,11 @@ class StationPropertiesPanelPreviewTest : public QObject {
   std::shared_ptr<StationResource> mStation;
   int mChanges = 0;
 
-  // What arrived since the last look.
-  QMap<QString, QStringList> Previewed(int ms) {
-    const QStringList lines = mShow.controller.Pending(ms);
-    mShow.controller.Clear();
-    return PreviewedColours(lines);
+  // What arrived since the last look, everything asked of the controller until now included.
+  QMap<QString, QStringList> Previewed() {
+    QStringList told;
+    if (!ToldSoFar(*mShow.vestro, mShow.controller, told)) return {{QStringLiteral("<the marker never came>"), {}}};
+    return PreviewedColours(told);
   }
   // Waits until the preview has nothing waiting or out.
   bool Settled() {
@@ -98,11 +98,11 @@ class StationPropertiesPanelPreviewTest : public QObject {
     EditColours(*mPanel, {{4, 0x0000FF00u}});
     QCOMPARE(mChanges, 2);
     QVERIFY(Settled());
-    QCOMPARE(Previewed(100), (QMap<QString, QStringList>{}));
+    QCOMPARE(Previewed(), (QMap<QString, QStringList>{}));
     // A flash pattern is part of the colour.
     EditColours(*mPanel, {{0, 0x03123456u}});
     QVERIFY(Settled());
-    QCOMPARE(Previewed(50), (QMap<QString, QStringList>{{"user1", {Text(0x03123456u)}}}));
+    QCOMPARE(Previewed(), (QMap<QString, QStringList>{{"user1", {Text(0x03123456u)}}}));
   }
 
   // Revert brings back the colours from before the edit; after an apply there is nothing to bring
@@ -113,19 +113,19 @@ class StationPropertiesPanelPreviewTest : public QObject {
     mShow.controller.Clear();
     mPanel->DoRevert();
     QVERIFY(Settled());
-    QCOMPARE(Previewed(50), (QMap<QString, QStringList>{{"off", {Text(Color{5, 0, 0, 0}.Word())}},
-                                                        {"recorded", {Text(Color{8, 0, 0, 0}.Word())}}}));
+    QCOMPARE(Previewed(), (QMap<QString, QStringList>{{"off", {Text(Color{5, 0, 0, 0}.Word())}},
+                                                      {"recorded", {Text(Color{8, 0, 0, 0}.Word())}}}));
     // The record keeps its edit: what to store is the host's business.
     QCOMPARE(mStation->colors(5), Color::FromWord(0x00FF0000u));
     mPanel->DoApply();
     mPanel->DoRevert();
     QVERIFY(Settled());
-    QCOMPARE(Previewed(100), (QMap<QString, QStringList>{}));
+    QCOMPARE(Previewed(), (QMap<QString, QStringList>{}));
     // After the apply, a further edit is reverted to the applied colour.
     EditColours(*mPanel, {{5, 0x00FFFFFFu}});
     mPanel->DoRevert();
     QVERIFY(Settled());
-    QCOMPARE(Previewed(50).value("off").last(), Text(0x00FF0000u));
+    QCOMPARE(Previewed().value("off").last(), Text(0x00FF0000u));
   }
 
   // The host may put the stored record back before it asks the panel to revert: the colours shown
@@ -137,7 +137,7 @@ class StationPropertiesPanelPreviewTest : public QObject {
     mShow.controller.Clear();
     mPanel->DoRevert();
     QVERIFY(Settled());
-    QCOMPARE(Previewed(50), (QMap<QString, QStringList>{{"user2", {Text(Color{1, 0, 0, 0}.Word())}}}));
+    QCOMPARE(Previewed(), (QMap<QString, QStringList>{{"user2", {Text(Color{1, 0, 0, 0}.Word())}}}));
   }
 
   // All nine states edited twice in quick succession against a slow controller: never more
@@ -152,7 +152,7 @@ class StationPropertiesPanelPreviewTest : public QObject {
       QVERIFY(LivePreview::For(*mShow.vestro).inFlight() <= LivePreview::kInFlight);
     }
     QVERIFY(Settled());
-    const QMap<QString, QStringList> colours = Previewed(50);
+    const QMap<QString, QStringList> colours = Previewed();
     for (qint64 index = 0; index < IndicatorStates::kCount; ++index) {
       const QString state = VestroUIHelpers::GetIndicatorPropertyName(index, false);
       QVERIFY2(!colours.value(state).isEmpty(), qPrintable(state));

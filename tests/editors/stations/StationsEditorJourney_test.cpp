@@ -291,8 +291,14 @@ class StationsEditorJourneyTest : public QObject {
     QVERIFY(QTest::qWaitFor([&] { return !(JourneyLastFlags(show.controller.Pending()) & flag); }, 10000));
     QVERIFY(
         show.apache.WriteFile(show.kShow + "stations/0/2.button", TriggerFile(2, TriggerResource::kButton, "Later")));
+    // Told after the editor, had it stayed an observer: once it has the notice, what the editor
+    // would read for it is in the window's queue, and done once the window is at rest.
+    LiveRecordsSeen notices(*show.vestro, LiveRecords::kTRGC);
     QVERIFY(show.controller.Command(QStringLiteral("push notice TRGC")));
-    QVERIFY(!QTest::qWaitFor([&] { return Show::Rows(panel).contains("Button 2: Later"); }, 300));
+    QVERIFY(QTest::qWaitFor([&] { return notices.seen == 1; }, 10000));
+    QStringList told;
+    QVERIFY(EditorTest::ToldSoFar(show, told));
+    QVERIFY(!Show::Rows(panel).contains("Button 2: Later"));
   }
 
   void picture_data() {

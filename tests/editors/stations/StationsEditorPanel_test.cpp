@@ -1048,7 +1048,8 @@ class StationsEditorPanelTest : public QObject {
       QVERIFY(panel->busy());
       QVERIFY(EditorTest::CloseAndWait(show.window));
       show.window = nullptr;
-      QTest::qWait(200);
+      // The listing's answers reach no editor that is gone.
+      QVERIFY(QTest::qWaitFor([&] { return Answered(*show.vestro); }, 10000));
     }
   }
 

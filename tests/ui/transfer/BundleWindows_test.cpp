@@ -233,7 +233,7 @@ class BundleWindowsTest : public QObject {
     const QPointer<UploadBundleWindow> window = Transfers::UploadBundle(&mVestro, file);
     QVERIFY(EventLoopWait::Until([&] { return window->showsError(); }, 5000));
     QCOMPARE(window->progressText(), text);
-    QVERIFY(mPeer.Lines(200).filter(QStringLiteral("UPLOAD")).isEmpty());
+    QVERIFY(!TransferTest::OpenedConnection(*window));
     window->CancelButton()->click();
     QVERIFY(TransferTest::WaitClosed(window));
   }
@@ -268,7 +268,8 @@ class BundleWindowsTest : public QObject {
     QVERIFY(EventLoopWait::Until([&] { return window->showsError() || window->closeTimerActive(); }, 10000));
     QCOMPARE(window->progressText(), QStringLiteral("The controller's address is not a host name or an IP address."));
     const QString expected = QStringLiteral("host=127.0.0.1:%1").arg(mPeer.port());
-    for (const QString& line : mPeer.Lines(300).filter(QStringLiteral("REQUEST ")))
+    QVERIFY(!TransferTest::OpenedConnection(*window));
+    for (const QString& line : mPeer.Lines().filter(QStringLiteral("REQUEST ")))
       QVERIFY2(line.endsWith(u' ' + expected), qPrintable(line));
     QCOMPARE(TransferTest::ReadFile(file), QByteArray("package"));
     window->CancelButton()->click();

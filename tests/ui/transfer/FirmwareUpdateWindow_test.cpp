@@ -300,6 +300,9 @@ class FirmwareUpdateWindowTest : public QObject {
     const QPointer<FirmwareUpdateWindow> window =
         Transfers::SendNodeFirmware(&node, mResources.filePath(QStringLiteral("Firmware/node2.0.1.n2f")));
     QVERIFY(window);
+    const QPointer<TFTPWriteClient> client = window->tftpClient();
+    int resent = 0;
+    QObject::connect(client, &TFTPWriteClient::Resent, [&resent] { ++resent; });
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
       QTest::keyClick(window->ProgressField(), key);
       QTest::keyClick(window, key);
@@ -307,8 +310,12 @@ class FirmwareUpdateWindowTest : public QObject {
     QVERIFY(window->isVisible());
     QTest::keyClick(window->ProgressField(), Qt::Key_Return, Qt::AltModifier);
     QVERIFY(TransferTest::WaitClosed(window));
-    // The closed window's client stopped: nothing more went to the node.
-    QCOMPARE(peer.Lines(1300).filter(QStringLiteral("WRQ")).size(), 1);
+    // The closed window's client stopped, so nothing more can go to the node; what went before
+    // was the request and its repeats until then.
+    QVERIFY(!client || !client->isRunning());
+    QStringList told;
+    QVERIFY(peer.LinesSoFar(told));
+    QCOMPARE(told.filter(QStringLiteral("WRQ")).size(), 1 + resent);
   }
 
   // Devices without a firmware road open nothing and ask nothing.

@@ -8,6 +8,7 @@
 #include <QWindow>
 #include <memory>
 
+#include "../../device/ControllerPeer.h"
 #include "ApachePeer.h"
 #include "EventLoopWait.h"
 #include "HeldLocalCopy.h"
@@ -48,7 +49,7 @@ class FolderWindowsTest : public QObject {
  private slots:
   // The controller peer takes the command lines: Apache hands it every request outside the file
   // channel, so one address serves both.
-  void initTestCase() { QVERIFY(mCommands.Start(QStringLiteral("controller_peer.py"))); }
+  void initTestCase() { QVERIFY(mCommands.Start()); }
   void init() {
     mCommands.Clear();
     mApache = std::make_unique<ApachePeer>();
@@ -153,7 +154,9 @@ class FolderWindowsTest : public QObject {
     QCOMPARE(finished, 0);
     QCOMPARE(mApache->ReadFile(QStringLiteral("shows/Gala/show.cfg")), QByteArray("theirs"));
     QCOMPARE(Tree(mApache->root() + QStringLiteral("/shows")), QStringList({"Gala/", "Gala/show.cfg"}));
-    QVERIFY(mCommands.Lines(200).filter(QStringLiteral("EXE")).isEmpty());
+    QStringList told;
+    QVERIFY(ToldSoFar(*mVestro, mCommands, told));
+    QVERIFY2(told.filter(QStringLiteral("EXE")).isEmpty(), qPrintable(told.join(u'\n')));
   }
 
   // Cancel while a file is stored: the store ends, then DELETE SHOW with the quoted name goes
@@ -171,7 +174,9 @@ class FolderWindowsTest : public QObject {
     QVERIFY(!window->CancelButton()->isEnabled());
     QVERIFY(TransferTest::WaitClosed(window));
     QCOMPARE(finished, 0);
-    QCOMPARE(mCommands.WaitFor(QStringLiteral("EXE")), QStringLiteral("EXE usr=-1 cmd=DELETE SHOW \"Gala 2\""));
+    QStringList before;
+    QVERIFY(mCommands.LinesBefore(QStringLiteral("EXE usr=-1 cmd=DELETE SHOW \"Gala 2\""), before));
+    QVERIFY2(before.filter(QStringLiteral("EXE")).isEmpty(), qPrintable(before.join(u'\n')));
   }
 
   // A folder whose name the command language cannot quote is refused before anything is sent.
@@ -332,7 +337,7 @@ class FolderWindowsTest : public QObject {
   }
 
  private:
-  TransferTest::PeerScript mCommands;
+  ControllerPeer mCommands;
   std::unique_ptr<ApachePeer> mApache;
   std::unique_ptr<Vestro> mVestro;
 };

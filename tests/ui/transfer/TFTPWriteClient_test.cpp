@@ -1,7 +1,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QUdpSocket>
+#include <QHostAddress>
 
 #include "EventLoopWait.h"
 #include "TestRegistry.h"
@@ -40,17 +40,6 @@ struct Recorder {
   quint16 lastBlock = 0;
 };
 
-// The peer's lines printed before it saw a marker write request sent now: the peer takes
-// requests in the order they arrive, so what the client sent earlier is among them.
-QStringList LinesBeforeMarker(TransferTest::TftpPeer& peer) {
-  QUdpSocket marker;
-  const QByteArray request = QByteArray("\0\x02", 2) + "marker" + '\0' + "octet" + '\0';
-  if (marker.writeDatagram(request, QHostAddress::LocalHost, peer.port()) != request.size())
-    return {QStringLiteral("<marker not sent>")};
-  if (peer.WaitFor(QStringLiteral("WRQ marker octet")).isEmpty()) return {QStringLiteral("<marker not seen>")};
-  const QStringList lines = peer.Lines();
-  return lines.mid(0, lines.indexOf(QStringLiteral("WRQ marker octet")));
-}
 }  // namespace
 
 class TFTPWriteClientTest : public QObject {
@@ -173,8 +162,9 @@ class TFTPWriteClientTest : public QObject {
     QVERIFY(recorder.WaitForEnd(5000));
     QCOMPARE(recorder.end, QStringLiteral("timed out"));
     QCOMPARE(recorder.events, QStringList({"resent 0/1", "resent 0/2", "resent 0/3", "resent 0/4"}));
-    QCOMPARE(LinesBeforeMarker(peer).filter(QStringLiteral("WRQ firmware.bin octet")).size(),
-             1 + TFTPWriteClient::kResends);
+    QStringList told;
+    QVERIFY(peer.LinesSoFar(told));
+    QCOMPARE(told.filter(QStringLiteral("WRQ firmware.bin octet")).size(), 1 + TFTPWriteClient::kResends);
     QVERIFY(!client.isRunning());
   }
 
@@ -199,7 +189,8 @@ class TFTPWriteClientTest : public QObject {
     QCOMPARE(client.Start(file, QHostAddress::LocalHost, quint16(peer.port()), "firmware.bin"), sent);
     QVERIFY(!client.errorText().isEmpty());
     QVERIFY(!client.isRunning());
-    const QStringList before = LinesBeforeMarker(peer);
+    QStringList before;
+    QVERIFY(peer.LinesSoFar(before));
     QVERIFY2(before.isEmpty(), qPrintable(before.join(u'\n')));
     QVERIFY(!client.Start(mDir.filePath(QStringLiteral("missing.bin")), QHostAddress::LocalHost, quint16(peer.port()),
                           "firmware.bin"));
@@ -220,7 +211,10 @@ class TFTPWriteClientTest : public QObject {
     QVERIFY(QFile::resize(file, 600));
     QVERIFY(recorder.WaitForEnd());
     QVERIFY2(recorder.end.contains(QStringLiteral("could not be read to its end")), qPrintable(recorder.end));
-    QVERIFY(peer.Lines(100).filter(QStringLiteral("RECEIVED")).isEmpty());
+    QStringList told;
+    QVERIFY(peer.LinesSoFar(told));
+    QVERIFY2(told.filter(QStringLiteral("DATA 2 ")).isEmpty() && told.filter(QStringLiteral("RECEIVED")).isEmpty(),
+             qPrintable(told.join(u'\n')));
   }
 
  private:

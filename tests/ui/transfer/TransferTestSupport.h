@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QNetworkReply>
 #include <QPointer>
 #include <QProcess>
 #include <QStringList>
@@ -40,9 +41,8 @@ class PeerScript {
   }
   int port() const { return mPort; }
   QString Address() const { return QStringLiteral("127.0.0.1:%1").arg(mPort); }
-  // Every line printed so far (after letting the event loop run for ms).
-  QStringList Lines(int ms = 0) {
-    if (ms > 0) QTest::qWait(ms);
+  // Every line printed so far and not consumed.
+  QStringList Lines() {
     while (mProcess.canReadLine()) mLines << QString::fromUtf8(mProcess.readLine().trimmed());
     return mLines;
   }
@@ -69,12 +69,33 @@ class PeerScript {
     mProcess.write(line.toUtf8() + '\n');
     return !WaitFor(QStringLiteral("DONE"), 5000).isEmpty();
   }
+  // Sends one command line and gives the lines printed before its "DONE"; they are consumed
+  // with it. False when it never came.
+  bool LinesBefore(const QString& line, QStringList& before, int ms = 15000) {
+    mProcess.write(line.toUtf8() + '\n');
+    return QTest::qWaitFor(
+        [&] {
+          const qsizetype at = Lines().indexOf(QStringLiteral("DONE"));
+          if (at < 0) return false;
+          before = mLines.mid(0, at);
+          mLines.remove(0, at + 1);
+          return true;
+        },
+        ms);
+  }
 
  private:
   QProcess mProcess;
   QStringList mLines;
   int mPort = 0;
 };
+
+// Whether the window holds a connection of its own: a socket, or a request of its HTTP client.
+// Looked at as soon as a refusal shows, it tells a transfer that went on all the same: what it
+// opened goes only when the window ends it, later.
+inline bool OpenedConnection(const QObject& window) {
+  return !window.findChildren<QAbstractSocket*>().isEmpty() || !window.findChildren<QNetworkReply*>().isEmpty();
+}
 
 // tests/support/tftp_peer.py with its faults, writing what it receives into a folder of its own.
 class TftpPeer {
@@ -84,7 +105,11 @@ class TftpPeer {
   }
   quint16 port() const { return quint16(mScript.port()); }
   QString Address() const { return mScript.Address(); }
-  QStringList Lines(int ms = 0) { return mScript.Lines(ms); }
+  QStringList Lines() { return mScript.Lines(); }
+  // The lines printed for everything sent to the peer until now, consumed: the peer takes in what
+  // reached it before the command first (requests and each transfer's packets), so what is not
+  // among them was not sent. False when it could not take everything in.
+  bool LinesSoFar(QStringList& lines) { return mScript.LinesBefore(QStringLiteral("drain"), lines); }
   QString WaitFor(const QString& prefix, int ms = 10000) { return mScript.WaitFor(prefix, ms); }
   // The file the peer received under `name`, or "<missing>".
   QByteArray Received(const QString& name) const {
