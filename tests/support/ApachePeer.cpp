@@ -12,17 +12,37 @@
 #include <QFileInfo>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QThread>
+#include <QUuid>
 #include <filesystem>
 
 namespace {
 const QString kApache = QStringLiteral("/usr/sbin/apache2");
 const QString kModules = QStringLiteral("/usr/lib/apache2/modules/");
 
+// Where a started server serves its start's token, outside the served folder.
+const QByteArray kTokenPath = QByteArrayLiteral("/peer-token");
+// Tries at a free port before a start gives up: each is lost only to a rare race.
+constexpr int kPortAttempts = 5;
+
 quint16 FreePort() {
   QTcpServer server;
   if (!server.listen(QHostAddress::LocalHost)) return 0;
   return server.serverPort();
+}
+
+// The body of what 127.0.0.1:port answers for the token's path; empty when nothing answered
+// there in full (a server that keeps the connection open need not be waited for long).
+QByteArray Token(quint16 port) {
+  QTcpSocket socket;
+  socket.connectToHost(QHostAddress::LocalHost, port);
+  if (!socket.waitForConnected(1000)) return {};
+  socket.write("GET " + kTokenPath + " HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n");
+  QByteArray reply;
+  while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(1000)) reply += socket.readAll();
+  reply += socket.readAll();
+  if (socket.state() == QAbstractSocket::ConnectedState || !reply.startsWith("HTTP/1.1 200 ")) return {};
+  const qsizetype body = reply.indexOf("\r\n\r\n");
+  return body < 0 ? QByteArray() : reply.mid(body + 4);
 }
 
 bool WriteWhole(const QString& path, const QByteArray& data) {
@@ -84,7 +104,7 @@ bool ApachePeer::Start(const QString& userName, const QString& password) {
   }
 
   // Apache refuses to serve as root; its workers then run as an ordinary account.
-  QByteArray userLines;
+  mUserLines.clear();
   if (::geteuid() == 0) {
     const passwd* account = ::getpwnam("www-data");
     if (!account) account = ::getpwnam("nobody");
@@ -95,7 +115,7 @@ bool ApachePeer::Start(const QString& userName, const QString& password) {
     mServerUid = int(account->pw_uid);
     mServerGid = int(account->pw_gid);
     const group* group = ::getgrgid(account->pw_gid);
-    userLines = QByteArray("User ") + account->pw_name + "\nGroup " + (group ? group->gr_name : "nogroup") + "\n";
+    mUserLines = QByteArray("User ") + account->pw_name + "\nGroup " + (group ? group->gr_name : "nogroup") + "\n";
   }
 
   // The {SHA} form of a password entry, which needs no helper program.
@@ -105,7 +125,23 @@ bool ApachePeer::Start(const QString& userName, const QString& password) {
     return false;
   }
 
-  if (mPort == 0) mPort = FreePort();
+  // A free port found here is closed again before the server binds it, so another process may
+  // take it meanwhile: the server then cannot bind, and another free port is tried. A port the
+  // test chose is kept.
+  const bool choosePort = mPort == 0;
+  for (int attempt = 1;; ++attempt) {
+    if (choosePort) mPort = FreePort();
+    const Launch launch = LaunchServer();
+    if (launch == Launch::Serving) return true;
+    if (launch == Launch::Failed) return false;
+    if (!choosePort || attempt == kPortAttempts) {
+      mError = QStringLiteral("port %1 is taken by another process: ").arg(mPort) + mError;
+      return false;
+    }
+  }
+}
+
+QByteArray ApachePeer::Configuration() const {
   const QByteArray base = QFile::encodeName(mDir.path());
   const QByteArray modules = QFile::encodeName(kModules);
   QByteArray config;
@@ -116,7 +152,9 @@ bool ApachePeer::Start(const QString& userName, const QString& password) {
   config += "DefaultRuntimeDir \"" + base + "/run\"\n";
   config += "ErrorLog \"" + base + "/error.log\"\n";
   config += "LogLevel warn\n";
-  config += "CustomLog \"" + base + "/access.log\" \"%{remote}p %k %m %U\"\n";
+  // Start's own request for the token is none of the test's.
+  config += "CustomLog \"" + base + "/access.log\" \"%{remote}p %k %m %U\" \"expr=%{REQUEST_URI} != '" + kTokenPath +
+            "'\"\n";
   const char* const loaded[][2] = {
       {"mpm_event_module", "mod_mpm_event.so"},   {"authn_core_module", "mod_authn_core.so"},
       {"authn_file_module", "mod_authn_file.so"}, {"authz_core_module", "mod_authz_core.so"},
@@ -126,10 +164,11 @@ bool ApachePeer::Start(const QString& userName, const QString& password) {
   for (const auto& module : loaded) {
     config += QByteArray("LoadModule ") + module[0] + " \"" + modules + module[1] + "\"\n";
   }
-  config += userLines;
+  config += mUserLines;
   config += "Timeout 30\nKeepAlive On\nLimitRequestBody 0\n";
   config += "KeepAliveTimeout " + QByteArray::number(mKeepAliveMs) + "ms\n";
   config += "DAVLockDB \"" + base + "/lock/DAVLock\"\n";
+  config += "Alias " + kTokenPath + " \"" + base + "/token\"\n";
   config += "Alias /sdcard \"" + base + "/sdcard\"\n";
   config += "<Directory \"" + base + "/sdcard\">\n";
   config += "  DAV On\n  AuthType Basic\n  AuthName \"sdcard\"\n";
@@ -143,13 +182,23 @@ bool ApachePeer::Start(const QString& userName, const QString& password) {
     config += "LoadModule proxy_http_module \"" + modules + "mod_proxy_http.so\"\n";
     config += "LoadModule proxy_wstunnel_module \"" + modules + "mod_proxy_wstunnel.so\"\n";
     config += "ProxyPass /sdcard !\n";
+    config += "ProxyPass " + kTokenPath + " !\n";
     config += "ProxyPass /vsws/ ws://" + target + "/vsws/\n";
     config += "ProxyPass / http://" + target + "/\n";
   }
-  if (!WriteWhole(mDir.filePath(QStringLiteral("httpd.conf")), config)) {
+  return config;
+}
+
+ApachePeer::Launch ApachePeer::LaunchServer() {
+  // Whatever answers on the port is this server only when it serves this start's token.
+  const QByteArray token = QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
+  if (!WriteWhole(mDir.filePath(QStringLiteral("token")), token) ||
+      !WriteWhole(mDir.filePath(QStringLiteral("httpd.conf")), Configuration())) {
     mError = QStringLiteral("cannot write the configuration");
-    return false;
+    return Launch::Failed;
   }
+  // The log then tells this start only.
+  QFile::remove(mDir.filePath(QStringLiteral("error.log")));
 
   // The workers must reach everything below the temporary folder.
   QDirIterator it(mDir.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
@@ -157,7 +206,7 @@ bool ApachePeer::Start(const QString& userName, const QString& password) {
   while (it.hasNext()) handed = HandToServer(it.next()) && handed;
   if (!handed) {
     mError = QStringLiteral("cannot hand the served folder to the server's account");
-    return false;
+    return Launch::Failed;
   }
 
   mProcess.setProcessChannelMode(QProcess::MergedChannels);
@@ -165,19 +214,22 @@ bool ApachePeer::Start(const QString& userName, const QString& password) {
                  {QStringLiteral("-f"), mDir.filePath(QStringLiteral("httpd.conf")), QStringLiteral("-DFOREGROUND")});
   if (!mProcess.waitForStarted(5000)) {
     mError = QStringLiteral("apache2 did not start: ") + mProcess.errorString();
-    return false;
+    return Launch::Failed;
   }
   const QDeadlineTimer deadline(15000);
-  while (!deadline.hasExpired()) {
-    if (mProcess.state() != QProcess::Running) break;
-    QTcpSocket probe;
-    probe.connectToHost(QHostAddress::LocalHost, mPort);
-    if (probe.waitForConnected(200)) return true;
-    QThread::msleep(50);
+  while (!deadline.hasExpired() && mProcess.state() == QProcess::Running) {
+    if (Token(mPort) == token) return Launch::Serving;
+    mProcess.waitForFinished(50);
   }
-  mError = QStringLiteral("apache2 did not answer: ") + QString::fromUtf8(mProcess.readAll()) + ErrorLog();
+  const bool exited = mProcess.state() != QProcess::Running;
+  mError = QString::fromUtf8(mProcess.readAll()) + ErrorLog();
   Stop();
-  return false;
+  // Apache's message for a listening socket it could not bind or listen on, here for a port in use.
+  if (exited && mError.contains(QStringLiteral("make_sock:")) && mError.contains(QStringLiteral("Address already in use"))) {
+    return Launch::PortTaken;
+  }
+  mError = QStringLiteral("apache2 did not answer: ") + mError;
+  return Launch::Failed;
 }
 
 void ApachePeer::Stop() {

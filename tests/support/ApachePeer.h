@@ -21,8 +21,8 @@ class ApachePeer {
   ApachePeer(const ApachePeer&) = delete;
   ApachePeer& operator=(const ApachePeer&) = delete;
 
-  // Starts the server and waits until its port answers. False, with errorText(), when it could
-  // not be started.
+  // Starts the server and waits until it answers on its port. False, with errorText(), when it
+  // could not be started.
   bool Start(const QString& userName = QStringLiteral("admin"), const QString& password = QStringLiteral("secret"));
   // Before Start: every request outside "/sdcard" (the HTTP interface and the live channel) goes
   // on to the peer at 127.0.0.1:port, so one address serves a whole controller.
@@ -65,7 +65,13 @@ class ApachePeer {
   bool Exists(const QString& relativePath) const;
 
  private:
+  enum class Launch { Serving, PortTaken, Failed };
+
   bool HandToServer(const QString& path) const;
+  // The server's configuration for mPort.
+  QByteArray Configuration() const;
+  // Starts apache2 on mPort and waits until it serves; PortTaken when another process holds it.
+  Launch LaunchServer();
 
   QTemporaryDir mDir;
   QProcess mProcess;
@@ -73,6 +79,8 @@ class ApachePeer {
   quint16 mForwardPort = 0;
   int mKeepAliveMs = 5000;
   QByteArray mRefusals;
+  // "User" and "Group" lines when started by root.
+  QByteArray mUserLines;
   QString mUserName;
   QString mPassword;
   QString mError;
