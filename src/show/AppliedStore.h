@@ -21,9 +21,9 @@ struct AppliedStore {
   // it is refused); `previousCopy` is what the record's row held. `out` are the page's stores
   // still out, `claimed` whether another record of `page` has a file now (asked at the Apply,
   // AsyncItem::ReplacedFiles, and again at the deletion, `claimed` below); `oldFileOthers`, when
-  // set, whether the record's own old file is by the deletion another record's (the record is a
-  // paste over a listed record, still out: refused, the file is that record's). Changes nothing
-  // of the record.
+  // set, whether the record's own old file is by the deletion another's (the record is a paste
+  // still out: refused, it put nothing there, and what is there is not the record's). Changes
+  // nothing of the record.
   static std::shared_ptr<AppliedStore> Begin(EditorWindow& window, const QObject* page,
                                              const std::shared_ptr<Resource>& record, qint64 number, bool wasNew,
                                              std::shared_ptr<Resource> previousCopy, const QString& failureMessage,

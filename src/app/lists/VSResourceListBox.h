@@ -80,11 +80,11 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   bool mDoNoRefreshOnExpand = false;
 
   // ---- Owner hooks
-  // A paste the device refused, with the record its row holds: true when the owner keeps that
-  // record as one never stored (the user has typed on it) and has named it in the refusal's
-  // ticket, so the window holds it; false when the row has gone (the owner takes it away) or goes
-  // with the listing that follows. Unset: false.
-  std::function<bool(const std::shared_ptr<Resource>& res, PendingStore& ticket)> KeepRefusedPaste;
+  // A paste the device refused or did not answer in time (`result`), with the record its row
+  // holds: true when the owner keeps what the user typed on that record and has named it in the
+  // refusal's ticket, so the window holds it; false when the row has gone (the owner takes it
+  // away) or goes with the listing that follows. Unset: false.
+  std::function<bool(const std::shared_ptr<Resource>& res, PendingStore& ticket, qint64 result)> KeepRefusedPaste;
   // Before the Edit menu shows: true when the owner has set Cut, Copy and Paste itself.
   std::function<bool()> EnableMenuItems;
   // The text of one cell of the row holding the record; nullopt leaves the cell as it is. Unset:
@@ -94,6 +94,11 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   // True when the record was never stored (the owner's new record): a cut of it deletes no file.
   // Unset: false.
   std::function<bool(const std::shared_ptr<Resource>& res)> IsResourceNeverStored;
+  // For a record whose stores under its path are still on their way and that had no file there
+  // before them (new, or renumbered to it): whether none of them was stored, asked when a deletion
+  // of that path comes to run (nothing of the record's is there then). None when the file at its
+  // path is the record's already. Unset: none.
+  std::function<std::function<bool()>(const std::shared_ptr<Resource>& res)> NothingStoredAt;
   // True protects the record: its row survives the sweep and is not loaded. Unset: false.
   std::function<bool(const std::shared_ptr<Resource>& res)> IsResourceUnsaved;
   // The record of a new category row. Unset: none.
@@ -201,10 +206,17 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   void PasteResource(std::shared_ptr<Resource> res);
   // Whether the record is a paste whose store is still on its way: its row is the record's own
   // until then, and no read of its file brings what was pasted.
-  bool PasteOut(const std::shared_ptr<Resource>& res) const { return mPastesOut.contains(res); }
-  // For a paste over a listed record still out: whether it was refused, asked when needed (the
-  // listed record's file then stays that record's). None for any other record.
-  std::function<bool()> PasteOverListedRefused(const std::shared_ptr<Resource>& res) const;
+  bool PasteOut(const std::shared_ptr<Resource>& res) const { return bool(PasteRefused(res)); }
+  // For a paste still out: whether it was refused, asked when needed (it put nothing at its path:
+  // what is there then is another's, a listed record's file pasted over among them). None for
+  // any other record.
+  std::function<bool()> PasteRefused(const std::shared_ptr<Resource>& res) const;
+  // Queues the deletion of the record's file (a cut's, a delete's) behind the window's earlier
+  // operations; `done` hears (path, 0 or error, userData). A paste of the record still out that is
+  // refused puts nothing at the path: the deletion then deletes nothing and `done` hears it as
+  // deleted, so that what another put there meanwhile stays.
+  void DeleteRecordFile(const std::shared_ptr<Resource>& res,
+                        const std::function<void(const QString& path, qint64 result, const QVariant& userData)>& done);
   // Sets the Edit menu's Cut, Copy and Paste items for the list.
   void MenuBarSelected();
   // Backspace and Delete raise DeleteSelectedItems; other keys go to the owner's KeyDown.
@@ -243,10 +255,8 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
 
  private:
-  // The pastes whose stores are on their way (PasteOut), and of those over listed records, each
-  // with its refusal as it comes.
-  QList<std::shared_ptr<Resource>> mPastesOut;
-  QList<std::pair<std::shared_ptr<Resource>, std::shared_ptr<bool>>> mPastesOverListed;
+  // The pastes whose stores are on their way (PasteOut), each with its refusal as it comes.
+  QList<std::pair<std::shared_ptr<Resource>, std::shared_ptr<bool>>> mPastesOut;
   class CycleReplies;
   struct Cycle {
     bool whole = true;         // the whole list, or one category folder

@@ -119,24 +119,45 @@ bool VSResourceListBox::CopyResource(bool cut) {
         mEditorWindow->BeginStore(resourceName + u' ' + res->IDString() + QStringLiteral(" could not be cut."));
     ticket->setRefusalEnd(QStringLiteral("It was copied, and stays where it was."));
     // Queued behind the window's earlier operations, as every change of the show is.
-    mEditorWindow->AsyncAdd(
-        AsyncItem::DeleteFile(res->Path(), QVariant(),
-                              [window = mEditorWindow, list = QPointer<VSResourceListBox>(this), ticket,
-                               cutPath = res->Path(), cut = std::weak_ptr<Resource>(res)](
-                                  const QString& path, qint64 result, const QVariant&) {
-                                ChangeAnswered(*window, list, path, result);
-                                if (const std::shared_ptr<Resource> record = cut.lock();
-                                    list && record && result == AsyncItem::kResultSuccess)
-                                  emit list->RecordCut(cutPath, record);
-                                ticket->Answer(result, false);
-                              }),
-        false);
+    DeleteRecordFile(res, [window = mEditorWindow, list = QPointer<VSResourceListBox>(this), ticket,
+                           cutPath = res->Path(),
+                           cut = std::weak_ptr<Resource>(res)](const QString& path, qint64 result, const QVariant&) {
+      ChangeAnswered(*window, list, path, result);
+      if (const std::shared_ptr<Resource> record = cut.lock(); list && record && result == AsyncItem::kResultSuccess)
+        emit list->RecordCut(cutPath, record);
+      ticket->Answer(result, false);
+    });
   }
   return true;
 }
 
-std::function<bool()> VSResourceListBox::PasteOverListedRefused(const std::shared_ptr<Resource>& res) const {
-  for (const auto& [pasted, refused] : mPastesOverListed)
+void VSResourceListBox::DeleteRecordFile(
+    const std::shared_ptr<Resource>& res,
+    const std::function<void(const QString& path, qint64 result, const QVariant& userData)>& done) {
+  const std::function<bool()> pasteRefused = PasteRefused(res);
+  const std::function<bool()> unstored = NothingStoredAt ? NothingStoredAt(res) : nullptr;
+  if (!pasteRefused && !unstored) {
+    mEditorWindow->AsyncAdd(AsyncItem::DeleteFile(res->Path(), QVariant(), done), false);
+    return;
+  }
+  // What the record's paste and stores on their way did is known once the queue reaches the
+  // deletion, which it comes behind: none of them stored, nothing at the path is the record's.
+  const auto nothingThere = [pasteRefused, unstored] {
+    return (!pasteRefused || pasteRefused()) && (!unstored || unstored());
+  };
+  mEditorWindow->AsyncAdd(AsyncItem::Callback(
+                              [window = mEditorWindow, path = res->Path(), nothingThere, done](const QVariant&) {
+                                if (nothingThere())
+                                  done(path, AsyncItem::kResultSuccess, QVariant());
+                                else
+                                  window->AsyncAdd(AsyncItem::DeleteFile(path, QVariant(), done), true);
+                              },
+                              QVariant()),
+                          false);
+}
+
+std::function<bool()> VSResourceListBox::PasteRefused(const std::shared_ptr<Resource>& res) const {
+  for (const auto& [pasted, refused] : mPastesOut)
     if (pasted == res) return [refused = refused] { return *refused; };
   return nullptr;
 }
@@ -219,9 +240,8 @@ void VSResourceListBox::PasteResource(std::shared_ptr<Resource> res) {
   if (const VSResourceListRowDataPtr data = rowData(RowWithResource(res)); data && !data->resCopy)
     data->resCopy = res->Clone();
   if (mEditorWindow) {
-    mPastesOut.append(res);
-    const auto refusedOver = std::make_shared<bool>(false);
-    if (replaced && !replacedNeverStored) mPastesOverListed.append({res, refusedOver});
+    const auto refusal = std::make_shared<bool>(false);
+    mPastesOut.append({res, refusal});
     const std::shared_ptr<PendingStore> ticket =
         mEditorWindow->BeginStore(resourceName + u' ' + res->IDString() + QStringLiteral(" could not be pasted."));
     ticket->setRefusalEnd(QStringLiteral("Nothing was changed: paste it again once it can be stored."));
@@ -230,19 +250,17 @@ void VSResourceListBox::PasteResource(std::shared_ptr<Resource> res) {
     mEditorWindow->AsyncAdd(
         AsyncItem::StoreResource(res->Clone(), QVariant(),
                                  [window = mEditorWindow, list = QPointer<VSResourceListBox>(this), ticket,
-                                  listed = std::weak_ptr<Resource>(res), replaced, replacedNeverStored, refusedOver](
+                                  listed = std::weak_ptr<Resource>(res), replaced, replacedNeverStored, refusal](
                                      const std::shared_ptr<Resource>& stored, qint64 result, const QVariant&) {
                                    const std::shared_ptr<Resource> row = listed.lock();
                                    const bool refused = result != AsyncItem::kResultSuccess;
                                    const bool overListed =
                                        replaced && !replacedNeverStored &&
                                        !(list && list->IsResourceNeverStored && list->IsResourceNeverStored(replaced));
-                                   *refusedOver = refused && overListed;
-                                   if (list) {
-                                     list->mPastesOut.removeOne(row);
-                                     list->mPastesOverListed.removeIf(
-                                         [&refusedOver](const auto& entry) { return entry.second == refusedOver; });
-                                   }
+                                   *refusal = refused;
+                                   if (list)
+                                     list->mPastesOut.removeIf(
+                                         [&refusal](const auto& paste) { return paste.second == refusal; });
                                    // A read of the row on its way, or one made in the second
                                    // of the store, may hold the file before it: read again. So
                                    // is the file a refused paste over a listed record left as it
@@ -252,7 +270,7 @@ void VSResourceListBox::PasteResource(std::shared_ptr<Resource> res) {
                                    // Typed on since, a record pasted on a free number is the
                                    // user's to keep.
                                    const bool kept = refused && !overListed && list && row && list->KeepRefusedPaste &&
-                                                     list->KeepRefusedPaste(row, *ticket);
+                                                     list->KeepRefusedPaste(row, *ticket, result);
                                    ticket->Answer(result, kept);
                                  }),
         false);

@@ -246,8 +246,9 @@ void ListEditorPanel::ConfigureList() {
     return rd && rd->resCopy && !record->IsEqualTo(rd->resCopy.get());
   };
   list.IsResourceNeverStored = [this](const std::shared_ptr<Resource>& record) { return NeverStored(record); };
-  list.KeepRefusedPaste = [this](const std::shared_ptr<Resource>& record, PendingStore& ticket) {
-    return KeepRefusedCopy(record, ticket);
+  list.NothingStoredAt = [this](const std::shared_ptr<Resource>& record) { return NothingStoredAt(record); };
+  list.KeepRefusedPaste = [this](const std::shared_ptr<Resource>& record, PendingStore& ticket, qint64 result) {
+    return KeepRefusedCopy(record, ticket, result);
   };
   list.GetCellTextEvent = [this](const std::shared_ptr<Resource>& record, qint64 column) -> std::optional<QString> {
     if (!record) return std::nullopt;
@@ -268,7 +269,7 @@ void ListEditorPanel::ConfigureList() {
   // A cut record goes as a deleted one: a row kept for edits typed on it would outlive its file.
   connect(&list, &VSResourceListBox::RecordCut, this,
           [this](const QString& path, const std::shared_ptr<Resource>& record) {
-            if (mObjectList->RowWithResource(record) == RowOfPath(path)) RecordDeleted(path);
+            if (mObjectList->RowWithResource(record) == RowOfPath(path)) RecordDeleted(path, record);
           });
   // A record never stored, cut, goes as Cancel takes it away: no file of it is there to delete.
   connect(&list, &VSResourceListBox::UnstoredRecordCut, this,

@@ -20,6 +20,7 @@
 #include <QList>
 #include <QPointer>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -227,16 +228,22 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   // through `ticket` (true): what was typed is applied anew or discarded, as a refused new
   // record's is. Else its row goes now, as a reverted new record's does: left to the next
   // listing, it would take what is typed meanwhile for an edit of a stored record.
-  bool KeepRefusedCopy(const std::shared_ptr<Resource>& record, PendingStore& ticket);
+  // Not answered in time (`result`), it may have been stored: its row is read again, and what was
+  // typed on it is held over what the file holds.
+  bool KeepRefusedCopy(const std::shared_ptr<Resource>& record, PendingStore& ticket, qint64 result);
   PendingStore::Record KeptRecord(const std::shared_ptr<Resource>& record);
   bool HoldsEdits(const std::shared_ptr<Resource>& record) const;
   // The page's new record, or one refused before it: no file of it was ever stored.
   bool NeverStored(const std::shared_ptr<Resource>& record) const;
+  // VSResourceListBox::NothingStoredAt: of the record's stores on their way, those under its path,
+  // when its file there is not its own yet.
+  std::function<bool()> NothingStoredAt(const std::shared_ptr<Resource>& record) const;
   // The page's new record while a row still holds it.
   std::shared_ptr<Resource> ListedNewRecord() const;
   // Takes the row's edits back (a new record goes), as Revert does for the shown one.
   void RevertRow(qint64 row);
-  void RecordDeleted(const QString& path);
+  // `deleted`: the record whose deletion this is (none: the file went under a renumbering).
+  void RecordDeleted(const QString& path, const std::shared_ptr<Resource>& deleted = nullptr);
   void Reload();
   // Asks for the records of dirty rows, from the top, while fewer than kParallelLoads are on
   // their way; a refused request is asked again a little later.

@@ -261,7 +261,7 @@ bool ListEditorPanel::DoApply(qint64 row) {
       *editor, this, record, target, isNew, rd->resCopy, RecordName(target) + QStringLiteral(" could not be stored."),
       mPendingStores,
       [this, record](const QString& path) { return mObjectList->ListsFileOfAnother(path, record.get()); },
-      mObjectList->PasteOverListedRefused(record));
+      mObjectList->PasteRefused(record));
   store->pending->setRecord(KeptRecord(record));
 
   if (other >= 0 && other != row) {
@@ -364,7 +364,7 @@ void ListEditorPanel::StoreFinished(const std::shared_ptr<AppliedStore>& store, 
   // yet still one never stored: the paste over it lands as on a free number.
   if (rd && store->wasNew && !ListedNewRecord())
     mNewRecord = record;
-  else if (store->wasNew || (rd && numberTaken))
+  else if ((store->wasNew || (rd && numberTaken)) && !mRefusedNew.contains(record))
     mRefusedNew.append(record);
   mObjectList->RefreshRowWithResource(record, false);
   mObjectList->SortWithNoUpdates();
@@ -443,14 +443,23 @@ void ListEditorPanel::RevertRow(qint64 row) {
   UpdateListCaption();
 }
 
-bool ListEditorPanel::KeepRefusedCopy(const std::shared_ptr<Resource>& record, PendingStore& ticket) {
+bool ListEditorPanel::KeepRefusedCopy(const std::shared_ptr<Resource>& record, PendingStore& ticket, qint64 result) {
   const qint64 row = mObjectList->RowWithResource(record);
   const VSResourceListRowDataPtr rd = mObjectList->rowData(row);
   const bool listed = rd && rd->res() == record;
   const bool typedOn = listed && (HoldsEdits(record) || (record == mShown && touched()));
+  // Not answered in time, it may have been stored all the same: its row is read again at the next
+  // listing, what was typed kept over what the file holds then, and held by the window.
+  if (result == ListenerErrors::kNoAnswer) {
+    ReadAgainIfUnanswered(*mObjectList, result, record->resID);
+    if (!typedOn || Storing(record.get())) return false;
+    ticket.setRecord(KeptRecord(record));
+    ticket.setRefusalEnd(QString());
+    return true;
+  }
   // Whatever became of its row (another record pasted over it), it is one never stored: a paste
   // over it, refused too, leaves no file as it was.
-  mRefusedNew.append(record);
+  if (!mRefusedNew.contains(record)) mRefusedNew.append(record);
   const auto applied =
       std::find_if(mPendingStores.cbegin(), mPendingStores.cend(),
                    [&record](const std::shared_ptr<AppliedStore>& store) { return store->record == record; });
@@ -497,6 +506,26 @@ bool ListEditorPanel::HoldsEdits(const std::shared_ptr<Resource>& record) const 
 
 bool ListEditorPanel::NeverStored(const std::shared_ptr<Resource>& record) const {
   return record && (record == mNewRecord || mRefusedNew.contains(record));
+}
+
+std::function<bool()> ListEditorPanel::NothingStoredAt(const std::shared_ptr<Resource>& record) const {
+  const QString path = record->Path();
+  QList<std::shared_ptr<const PendingStore>> under;
+  bool first = true;
+  for (const std::shared_ptr<AppliedStore>& store : std::as_const(mPendingStores)) {
+    if (store->record != record) continue;
+    // The file at the path was the record's before its stores went out.
+    if (first && !store->wasNew && !mObjectList->PasteOut(record) &&
+        store->oldPath.compare(path, Qt::CaseInsensitive) == 0)
+      return nullptr;
+    first = false;
+    if (store->applied && store->applied->Path().compare(path, Qt::CaseInsensitive) == 0) under << store->pending;
+  }
+  if (under.isEmpty()) return nullptr;
+  return [under] {
+    return std::none_of(under.cbegin(), under.cend(),
+                        [](const std::shared_ptr<const PendingStore>& ticket) { return ticket->stored(); });
+  };
 }
 
 std::shared_ptr<Resource> ListEditorPanel::ListedNewRecord() const {
@@ -583,21 +612,20 @@ void ListEditorPanel::DeleteSelected() {
   const std::shared_ptr<PendingStore> ticket =
       editor->BeginStore(RecordName(record->resID) + QStringLiteral(" could not be deleted."));
   ticket->setRefusalEnd(QStringLiteral("It stays in the list."));
-  editor->AsyncAdd(AsyncItem::DeleteFile(path, QVariant(),
-                                         [this, guard, path, ticket](const QString&, qint64 answer, const QVariant&) {
-                                           // A cut before may have removed the file already.
-                                           const qint64 result = ListenerErrors::DeletionResult(answer);
-                                           if (guard && result == AsyncItem::kResultSuccess) {
-                                             RecordDeleted(path);
-                                             if (mKind.reloadAfterDelete) {
-                                               Reload();
-                                             } else {
-                                               RefreshList();
-                                             }
-                                           }
-                                           ticket->Answer(result, false);
-                                         }),
-                   false);
+  mObjectList->DeleteRecordFile(record, [this, guard, path, ticket, deleted = std::weak_ptr<Resource>(record)](
+                                            const QString&, qint64 answer, const QVariant&) {
+    // A cut before may have removed the file already.
+    const qint64 result = ListenerErrors::DeletionResult(answer);
+    if (guard && result == AsyncItem::kResultSuccess) {
+      RecordDeleted(path, deleted.lock());
+      if (mKind.reloadAfterDelete) {
+        Reload();
+      } else {
+        RefreshList();
+      }
+    }
+    ticket->Answer(result, false);
+  });
   setTouched(false);
 }
 
@@ -606,10 +634,14 @@ void ListEditorPanel::DeleteSelected() {
 // Both go by the file: the row's record may have been read again meanwhile. A record applied,
 // copied or pasted there after its deletion was asked for stays: the queue stores it after the
 // deletion, anew; so does a record never stored, which had no file to lose.
-void ListEditorPanel::RecordDeleted(const QString& path) {
+void ListEditorPanel::RecordDeleted(const QString& path, const std::shared_ptr<Resource>& deleted) {
   const qint64 row = RowOfPath(path);
-  if (const VSResourceListRowDataPtr rd = mObjectList->rowData(row); rd && rd->res() && ReadWaits(rd->res()))
-    return;
+  if (const VSResourceListRowDataPtr rd = mObjectList->rowData(row); rd && rd->res()) {
+    // The record deleted goes even when a store of it, refused since, left it one never stored.
+    const bool theDeleted = deleted && rd->res() == deleted;
+    if (Storing(rd->res().get()) || (!theDeleted && ReadWaits(rd->res()))) return;
+    if (theDeleted && !mRefusedNew.removeOne(deleted) && deleted == mNewRecord) mNewRecord = nullptr;
+  }
   const bool shown = !mViewPath.isEmpty() && mViewPath.compare(path, Qt::CaseInsensitive) == 0;
   {
     const QSignalBlocker quiet(mObjectList);
@@ -653,7 +685,8 @@ void ListEditorPanel::Duplicate(qint64 srcID, qint64 dstID) {
         return mObjectList->VerifyResourceCopy(dstID, RecordName(srcID), RecordName(dstID), QString());
       }) != true)
     return;
-  if (touched() && !ModalAnswer::About(this, [this] { DoApply(SelectedRow()); })) return;
+  // The copy is of the record as stored: edits whose Apply is declined or refused stop it.
+  if (touched() && ModalAnswer::About(this, [this] { return DoApply(SelectedRow()); }) != true) return;
   const std::shared_ptr<Resource> copy = rd->res()->Clone();
   copy->resID = dstID;
   copy->newResID = -1;
@@ -700,7 +733,7 @@ void ListEditorPanel::Duplicate(qint64 srcID, qint64 dstID) {
                            Reload();
                          } else if (guard) {
                            ReadAgainIfUnanswered(*mObjectList, result, dstID);
-                           kept = listed && KeepRefusedCopy(listed, *ticket);
+                           kept = listed && KeepRefusedCopy(listed, *ticket, result);
                            RefreshList();
                          }
                          ticket->Answer(result, kept);

@@ -1,10 +1,17 @@
 #pragma once
 // A show on Apache (the file channel) in front of the fake controller (commands and the live
-// channel), opened in a show editor window whose items show the list editors registered for the
-// test (the rules and timers, the macros, the groups).
+// channel), or an offline project, opened in a show editor window whose items show the list
+// editors registered for the test (the rules and timers, the macros, the groups).
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "../../app_editor/EditorTestSupport.h"
 #include "../../device/ControllerPeer.h"
@@ -12,6 +19,9 @@
 #include "PeerProcess.h"
 #include "RecordingPresenter.h"
 #include "Resource.h"
+#include "ShowFilesSnapshot.h"
+#include "TestFiles.h"
+#include "VestroProjectArchiver.h"
 #include "base/SuperListBox.h"
 #include "base/SuperTextField.h"
 #include "lists/VSResourceListBox.h"
@@ -54,6 +64,7 @@ struct Show {
   // not start. With `live` the controller's live channel is opened too (a controller of a known
   // model), through Apache to the fake controller.
   bool Start(const QList<std::pair<QString, QByteArray>>& files, bool activeShow = true, bool live = false) {
+    if (offline) return StartOffline(files);
     if (!controller.Start()) return false;
     apache.ForwardOtherRequestsTo(controller.port());
     if (!apache.Start()) return false;
@@ -76,11 +87,23 @@ struct Show {
       if (!controller.WaitFor(QStringLiteral("OPEN"), 10000)) return false;
     }
     window = EditorTest::Open(vestro.get(), kShow);
-    if (!window) return false;
-    window->resize(1000, 760);
-    window->show();
-    return true;
+    return Shown();
   }
+
+  // Stores of the file (a path below the show folder) are refused, from Start on: by Apache, or
+  // offline by a folder in the file's place in the project's working folder (FolderInPlaceOf).
+  void RefuseStores(const QString& path) {
+    if (offline)
+      mRefused << path;
+    else
+      apache.Refuse("PUT", kShow + path);
+  }
+  // Offline: a folder where the page writes `path`, so that its stores are refused; and gone again.
+  bool FolderInPlaceOf(const QString& path) const {
+    const QString target = Folder() + path;
+    return (!QFileInfo::exists(target) || QFile::remove(target)) && QDir().mkpath(target);
+  }
+  bool FolderGoneFrom(const QString& path) const { return QDir(Folder() + path).removeRecursively(); }
 
   // Selects the item ("Macros" under "RESOURCES") and waits until its list has every record. The
   // page shown before is left once the changes it made are answered (a folder made for its list).
@@ -116,8 +139,24 @@ struct Show {
       numbers << panel->ObjectList()->rowData(row)->resID();
     return numbers;
   }
-  QByteArray File(const QString& path) const { return apache.ReadFile(kShow + path); }
-  bool Exists(const QString& path) const { return apache.Exists(kShow + path); }
+  // The show folder the page's files are in: on the controller, or the project's working folder.
+  QString Folder() const {
+    if (!offline) return apache.root() + u'/' + kShow;
+    return window ? QDir::cleanPath(window->showPath) + u'/' : QString();
+  }
+  QByteArray File(const QString& path) const {
+    if (!offline) return apache.ReadFile(kShow + path);
+    return Exists(path) ? TestFiles::Read(Folder() + path) : QByteArray();
+  }
+  bool Exists(const QString& path) const {
+    return offline ? QFileInfo(Folder() + path).isFile() : apache.Exists(kShow + path);
+  }
+  // Offline: every file the project file holds, unpacked; none when it does not unpack.
+  std::optional<QMap<QString, QByteArray>> Packed() const {
+    QTemporaryDir into;
+    if (!VestroProjectArchiver::UnpackProject(bundle, QFileInfo(into.path()))) return std::nullopt;
+    return ShowFilesSnapshot::Files(into.path());
+  }
   // Waits for the fake controller to be told the line.
   bool Told(const QString& line, int ms = 5000) {
     return controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=") + line, ms);
@@ -133,9 +172,40 @@ struct Show {
   // Milliseconds added to every reply (before Start); 0 talks to Apache directly.
   int replyDelay = 0;
   PeerProcess proxy;
+  // Before Start: the show is an offline project packed from the files given, opened as the
+  // navigator opens a project file; its project file is `bundle`.
+  bool offline = false;
+  QTemporaryDir projectDir;
+  QString bundle;
 
  private:
+  bool StartOffline(const QList<std::pair<QString, QByteArray>>& files) {
+    const QString source = projectDir.filePath(QStringLiteral("Source"));
+    bundle = projectDir.filePath(QStringLiteral("Demo.vs2"));
+    if (!TestFiles::Write(source + QStringLiteral("/show.cfg"), EditorTest::kShowConfig)) return false;
+    for (const auto& [path, data] : files) {
+      const bool written = path.endsWith(u'/') ? QDir().mkpath(source + u'/' + path)
+                                               : TestFiles::Write(source + u'/' + path, data);
+      if (!written) return false;
+    }
+    if (!VestroProjectArchiver::PackProject(source, bundle)) return false;
+    vestro = EditorTest::Project(bundle);
+    app->InvokeEditorWindow(vestro.get(), bundle);
+    if (!QTest::qWaitFor([&] { return !vestro->editorWindows.isEmpty(); }, 10000)) return false;
+    window = dynamic_cast<ShowEditorWindow*>(vestro->editorWindows.constFirst());
+    for (const QString& path : std::as_const(mRefused))
+      if (window && !FolderInPlaceOf(path)) return false;
+    return Shown();
+  }
+  bool Shown() {
+    if (!window) return false;
+    window->resize(1000, 760);
+    window->show();
+    return true;
+  }
+
   QList<const char*> mKeys;
+  QStringList mRefused;
 };
 
 }  // namespace ListEditorTest

@@ -6,9 +6,9 @@
 // stop answering: the requests out give up at their time-out, the controller having done their
 // work, their replies dropped). Stores of macro 9 are refused by the controller. A model beside it
 // checks, whenever the window is quiet (its queue idle, no store out, no reply held):
-//  - every record listed has its file on the controller, in one row, holding what the row shows
-//    (a row whose read gave up: once a Refresh has listed the folder again), and every macro file
-//    on the controller is listed;
+//  - every record listed has its file on the controller, in one row, holding what the row shows,
+//    and every macro file on the controller is listed (after a read or listing gave up: once the
+//    user has refreshed the list, which the check does first);
 //  - no file changed that no step since the last quiet point touched;
 //  - a name applied is in its file, unless the user was told a store failed; told that its store
 //    was not answered in time, the file holds the name or what it held before;
@@ -17,9 +17,18 @@
 // The walk ends with Close, its question answered as drawn: the window asks exactly when it keeps
 // an edit it could not store; Discard leaves the files as the last quiet point had them.
 //
+// With VS_WALK_OFFLINE=1 each seed also walks the show as an offline project, whose working folder
+// holds the files: there a folder in the place of macro 9's file refuses its stores, and a
+// controller's step is a folder put in the place of another number's missing file, or taken away
+// again (replies are never held: they come on the event loop). The walk ends with Close, Save, or
+// Save and then Close; what the project file holds after it is what was stored, never what was
+// refused. Not yet by default: some offline histories still end with a file made under a number
+// whose stores are refused, or such a refusal untold, which these walks find.
+//
 // Seeds 1 to kSeeds run by default. VS_WALK_SEEDS=123,456 runs those seeds instead;
 // VS_WALK_COUNT=500 runs seeds 1 to 500; VS_WALK_STEPS sets the steps of a walk (40). A failing
 // seed prints its seed and every step taken, to be made a row of its own.
+#include <QApplication>
 #include <QByteArray>
 #include <QClipboard>
 #include <QDateTime>
@@ -31,6 +40,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
 #include <optional>
@@ -40,6 +50,7 @@
 #include "MacrosEditorPanel.h"
 #include "RecordHeaderPanel.h"
 #include "ShowFilesSnapshot.h"
+#include "TestFiles.h"
 #include "TestRegistry.h"
 #include "base/RecordNumberField.h"
 #include "base/SuperPushButton.h"
@@ -94,7 +105,7 @@ class MacrosWalkTest : public QObject {
 
   // One walk: its show, its page, the randomness and the model.
   struct Walk {
-    explicit Walk(quint32 seed) : random(seed) {}
+    explicit Walk(quint32 seed, bool offline = false) : random(seed) { show.offline = offline; }
     ListEditorTest::Show show{[] { MacrosEditorPanel::Register(); }, {EditorPanelRegistry::kMacros}};
     QPointer<ListEditorPanel> panel;
     QRandomGenerator random;
@@ -102,23 +113,24 @@ class MacrosWalkTest : public QObject {
     bool holding = false;
     // Since the last quiet point: the numbers a step may have changed, whether a step may have
     // made a record under a number nobody chose (New, Paste as New), the names applied to a number,
-    // and whether a refused store was applied.
+    // and the numbers applied to whose stores are refused.
     QSet<qint64> touched;
     bool madeAnywhere = false;
     QMap<qint64, QString> applied;
-    bool refusedApplied = false;
+    QSet<qint64> refusedApplied;
+    // The numbers whose stores are refused now.
+    QSet<qint64> refusing{kRefused};
     // The numbers whose store gave up unanswered.
     QSet<qint64> unanswered;
-    // The numbers whose read gave up unanswered, which the page lists as it did until it lists the
-    // folder again; and whether a Refresh came since the last read or listing gave up.
-    QSet<qint64> unread;
+    // Whether a Refresh came since a read or listing gave up: until one, the page lists what it
+    // listed before.
     bool refreshedSinceCut = true;
     qsizetype toldBefore = 0;
     // The files at the last quiet point.
     QMap<QString, QByteArray> quiet;
     int names = 0;
 
-    QString Folder() const { return show.apache.root() + u'/' + show.kShow; }
+    QString Folder() const { return show.Folder(); }
     RecordHeaderPanel* Header() const { return panel ? panel->findChild<RecordHeaderPanel*>() : nullptr; }
     VSResourceListBox* List() const { return panel->ObjectList(); }
     qint64 Selected() const {
@@ -218,6 +230,14 @@ class MacrosWalkTest : public QObject {
   // What the model finds wrong at a quiet point; empty when nothing.
   static QString Check(Walk& walk) {
     if (QString waiting; !Quiet(walk, &waiting)) return QStringLiteral("the window never became quiet: ") + waiting;
+    // A read or listing that gave up leaves the page listing what it listed before: the user
+    // refreshes it, as after any time-out.
+    if (!walk.refreshedSinceCut) {
+      walk.panel->RefreshList();
+      walk.refreshedSinceCut = true;
+      walk.Note(QStringLiteral("Refresh, a read or listing having given up"));
+      if (QString waiting; !Quiet(walk, &waiting)) return QStringLiteral("the window never became quiet: ") + waiting;
+    }
     const QMap<QString, QByteArray> files = ShowFilesSnapshot::Files(walk.Folder());
     VSResourceListBox* list = walk.List();
     QSet<QString> listed;
@@ -231,7 +251,6 @@ class MacrosWalkTest : public QObject {
       if (data->resID() == walk.panel->newResource() && !files.contains(path)) continue;
       if (listed.contains(path)) return path + QStringLiteral(" listed twice");
       listed << path;
-      if (!walk.refreshedSinceCut && walk.unread.contains(data->resID())) continue;
       if (!files.contains(path)) {
         if (HoldsKeptEdits(walk, *data)) continue;
         return path + QStringLiteral(" listed, not on the controller");
@@ -277,18 +296,21 @@ class MacrosWalkTest : public QObject {
             .arg(name.key())
             .arg(stored);
     }
-    if (walk.refusedApplied && !failureTold) return QStringLiteral("a store of macro 9 refused, nothing told");
+    for (const qint64 number : std::as_const(walk.refusing)) {
+      if (walk.refusedApplied.contains(number) && !failureTold)
+        return QStringLiteral("a store of macro %1 refused, nothing told").arg(number);
+      if (files.contains(QStringLiteral("macros/%1.macro").arg(number)))
+        return QStringLiteral("macro %1 stored past the refusal").arg(number);
+    }
     for (const qint64 number : std::as_const(walk.unanswered))
       if (!ToldUnanswered(walk, number))
         return QStringLiteral("a store of macro %1 gave up, not told as unanswered").arg(number);
-    if (files.contains(QStringLiteral("macros/9.macro"))) return QStringLiteral("macro 9 stored past the refusal");
     walk.quiet = files;
     walk.touched.clear();
     walk.madeAnywhere = false;
     walk.applied.clear();
-    walk.refusedApplied = false;
+    walk.refusedApplied.clear();
     walk.unanswered.clear();
-    if (walk.refreshedSinceCut) walk.unread.clear();
     walk.toldBefore = walk.show.presenter.shown.size();
     return QString();
   }
@@ -338,7 +360,6 @@ class MacrosWalkTest : public QObject {
       const qint64 number = path.section(u'/', -1).section(u'.', 0, 0).toLongLong();
       cut << line.section(u' ', 0, 0) + u' ' + QString::number(number);
       if (line.startsWith(QLatin1String("PUT "))) walk.unanswered << number;
-      if (line.startsWith(QLatin1String("GET "))) walk.unread << number;
     }
     if (std::any_of(awaiting.cbegin() + 1, awaiting.cend(), [](const QString& line) {
           return line.startsWith(QLatin1String("GET ")) || line.startsWith(QLatin1String("PROPFIND "));
@@ -355,8 +376,8 @@ class MacrosWalkTest : public QObject {
   // The page's Apply of what it shows now, as the model counts it.
   static void CountApply(Walk& walk, qint64 number, const QString& name) {
     Touch(walk, number);
-    if (number == kRefused)
-      walk.refusedApplied = true;
+    if (walk.refusing.contains(number))
+      walk.refusedApplied << number;
     else if (!name.isEmpty())
       walk.applied.insert(number, name);
   }
@@ -451,9 +472,27 @@ class MacrosWalkTest : public QObject {
         to != from && (list->RowWithID(to, QString(), list->recordType) < 0 || now.answer == Button::Action);
     if (copies) StoresEdit(walk, now);
     Touch(walk, to);
-    if (to == kRefused && copies && now.answer == Button::Action) walk.refusedApplied = true;
+    if (walk.refusing.contains(to) && copies && now.answer == Button::Action) walk.refusedApplied << to;
     walk.panel->Duplicate(from, to);
     return QStringLiteral("Duplicate macro %1 as %2").arg(walk.Selected()).arg(to) + now.Answered();
+  }
+
+  // Offline, the controller's step on a number drawn other than macro 9's: where its file is
+  // missing, a folder in its place refuses its stores from now on; where one refuses them, it is
+  // taken away again.
+  static QString RefuseOrAllow(Walk& walk) {
+    const qint64 number = 1 + walk.random.bounded(int(kRefused - 1));
+    const QString path = ListEditorTest::ListEditors().constFirst().editor.Path(number);
+    if (walk.refusing.remove(number)) {
+      // A store applied while it was refused may have gone out since.
+      walk.refusedApplied.remove(number);
+      if (!walk.show.FolderGoneFrom(path)) return QStringLiteral("FAULT: the folder refusing macro %1 stays").arg(number);
+      return QStringLiteral("controller: stores of macro %1 no longer refused").arg(number);
+    }
+    if (walk.show.Exists(path)) return QStringLiteral("controller: macro %1 has its file, nothing refused").arg(number);
+    if (!walk.show.FolderInPlaceOf(path)) return QStringLiteral("FAULT: no folder in place of macro %1").arg(number);
+    walk.refusing << number;
+    return QStringLiteral("controller: stores of macro %1 refused").arg(number);
   }
 
   // One user's or controller's step; what it did, for the failure's account.
@@ -495,7 +534,7 @@ class MacrosWalkTest : public QObject {
         QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
         Touch(walk, shown);
         Touch(walk, number);
-        if (number == kRefused) walk.refusedApplied = walk.refusedApplied || now.answer == Button::Action;
+        if (walk.refusing.contains(number) && now.answer == Button::Action) walk.refusedApplied << number;
         return QStringLiteral("typed number %1 on macro %2, Apply").arg(number).arg(shown) + answered;
       }
       case 5: {
@@ -523,6 +562,7 @@ class MacrosWalkTest : public QObject {
         walk.refreshedSinceCut = true;
         return QStringLiteral("Refresh");
       case 11:
+        if (walk.show.offline) return RefuseOrAllow(walk);
         if (walk.holding) {
           if (!walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")))
             return QStringLiteral("FAULT: no release");
@@ -540,10 +580,17 @@ class MacrosWalkTest : public QObject {
     }
   }
 
+  // The files the show holds after the walk: offline, once the window has gone, those the project
+  // file holds; none when it does not unpack.
+  static std::optional<QMap<QString, QByteArray>> ShowFiles(const Walk& walk) {
+    if (walk.show.offline && !walk.show.window) return walk.show.Packed();
+    return ShowFilesSnapshot::Files(walk.Folder());
+  }
+
   // The files on the controller and the rows listed, for the failure's account.
   static QString Describe(const Walk& walk) {
     QStringList parts;
-    const QMap<QString, QByteArray> files = ShowFilesSnapshot::Files(walk.Folder());
+    const QMap<QString, QByteArray> files = ShowFiles(walk).value_or(QMap<QString, QByteArray>());
     for (auto file = files.cbegin(); file != files.cend(); ++file)
       if (file.key().startsWith(QLatin1String("macros/")))
         parts << QStringLiteral("%1 \"%2\"").arg(file.key(), StoredName(file.value()));
@@ -564,27 +611,119 @@ class MacrosWalkTest : public QObject {
     return parts.join(QStringLiteral(" | "));
   }
 
-  // The leave: Close, its question answered as drawn. Empty when the window kept its word.
-  static QString Leave(Walk& walk) {
-    if (walk.holding) {
-      if (!walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")))
-        return QStringLiteral("no release");
-      walk.holding = false;
-    }
-    if (const QString fault = Check(walk); !fault.isEmpty()) return fault;
+  // A way out as the model foresees it, the window quiet: whether an edit is kept off the record
+  // shown, the number the page's own leave stores the record shown under (none: -1), and the
+  // answer its questions get.
+  struct Leaving {
+    bool kept = false;
+    qint64 pendingTo = -1;
+    qint64 shown = -1;
+    Button answer = Button::Action;
+  };
+  static Leaving Foresee(Walk& walk, const char* way) {
+    Leaving leaving;
     // An edit kept on the record shown is stored by the page's own leave first, as choosing another
     // row would: stored, nothing is left to ask about it.
-    bool kept = false;
     for (qint64 row = 0; row < walk.List()->RowCount(); ++row)
       if (const VSResourceListRowDataPtr data = walk.List()->rowData(row);
           data && HoldsKeptEdits(walk, *data) &&
           !(data->res() == walk.panel->shownRecord() && walk.panel->HasPendingEdits()))
-        kept = true;
-    const qint64 pendingTo = walk.panel->HasPendingEdits() ? walk.Header()->NumberField()->text().toLongLong() : -1;
-    const qint64 shownAtClose = walk.Shown();
-    const Button answer = walk.Answer();
-    walk.show.presenter.answer = answer;
-    walk.Note(QStringLiteral("Close (answers %1)%2").arg(ButtonName(answer)).arg(kept ? ", an edit kept" : ""));
+        leaving.kept = true;
+    leaving.pendingTo = walk.panel->HasPendingEdits() ? walk.Header()->NumberField()->text().toLongLong() : -1;
+    leaving.shown = walk.Shown();
+    if (leaving.pendingTo >= 0) {
+      Touch(walk, leaving.pendingTo);
+      Touch(walk, leaving.shown);
+    }
+    leaving.answer = walk.Answer();
+    walk.show.presenter.answer = leaving.answer;
+    walk.Note(QStringLiteral("%1 (answers %2)%3")
+                  .arg(QLatin1String(way), QLatin1String(ButtonName(leaving.answer)),
+                       leaving.kept ? QStringLiteral(", an edit kept") : QString()));
+    return leaving;
+  }
+  // Whether the files are the last quiet point's, but for those of the record the page's own leave
+  // stored, which may have changed.
+  static bool QuietButTheShown(const Walk& walk, QMap<QString, QByteArray> files, const Leaving& leaving) {
+    QMap<QString, QByteArray> quiet = walk.quiet;
+    if (leaving.pendingTo >= 0) {
+      const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+      for (const qint64 number : {leaving.pendingTo, leaving.shown}) {
+        QString path = editor.Path(number);
+        while (path.startsWith(u'/')) path.remove(0, 1);
+        files.remove(path);
+        quiet.remove(path);
+      }
+    }
+    return files == quiet;
+  }
+  // What the window told from the message `from` on, as a way out reads it: whether it asked about
+  // kept edits, asked a question with Cancel, told a store failed, and the account of it.
+  struct Told {
+    bool asked = false;
+    bool questioned = false;
+    bool failure = false;
+    QString account;
+  };
+  static Told ToldSince(const Walk& walk, qsizetype from, const char* way) {
+    Told told;
+    QStringList messages;
+    for (qsizetype index = from; index < walk.show.presenter.shown.size(); ++index) {
+      const MessageDialog& dialog = walk.show.presenter.shown.at(index);
+      messages << dialog.message;
+      told.asked = told.asked || dialog.alternateCaption == QLatin1String("Discard Changes");
+      told.questioned = told.questioned || dialog.cancelVisible;
+      told.failure = told.failure || dialog.message.contains(QLatin1String("could not"));
+    }
+    told.account = QStringLiteral(" (told at the %1: %2)").arg(QLatin1String(way), messages.join(QStringLiteral(" | ")));
+    return told;
+  }
+
+  // Save (Ctrl+S) of the offline project, its question answered as drawn: it asks exactly when the
+  // window keeps an edit it could not store; once it says saved, the project file holds what the
+  // working folder holds (what was stored, never what was refused), and else it stays as it was.
+  static QString Save(Walk& walk) {
+    const Leaving leaving = Foresee(walk, "Save");
+    const qsizetype before = walk.show.presenter.shown.size();
+    const QByteArray project = TestFiles::Read(walk.show.bundle);
+    ShowEditorWindow* window = walk.show.window;
+    QSignalSpy saved(window, &ShowEditorWindow::Saved);
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus && focus->window() == window ? focus : window, Qt::Key_S, Qt::ControlModifier);
+    if (!window->saving() && saved.isEmpty() && walk.show.presenter.shown.size() == before)
+      return QStringLiteral("Ctrl+S began no save");
+    if (!EventLoopWait::Until([&] { return !window->saving(); }, 20000)) return QStringLiteral("Save never ended");
+    const Told told = ToldSince(walk, before, "save");
+    const bool savedAll = !saved.isEmpty() && saved.constFirst().constFirst().toBool();
+    // As at Close: a store refused, or a question the page asks answered other than with its
+    // action, keeps the project as it was.
+    const bool refusedAtLeave = told.failure;
+    const bool cancelledAtLeave = told.questioned && leaving.answer != Button::Action;
+    if (leaving.kept && !told.asked && !refusedAtLeave && !cancelledAtLeave)
+      return QStringLiteral("an edit kept, Save did not ask") + told.account;
+    if (told.asked && !walk.refusing.contains(leaving.pendingTo) && !leaving.kept)
+      return QStringLiteral("Save asked with no edit kept") + told.account;
+    if (!savedAll) {
+      if (TestFiles::Read(walk.show.bundle) != project)
+        return QStringLiteral("a save that did not end saved changed the project file") + told.account;
+      if (!told.asked && !refusedAtLeave && !cancelledAtLeave)
+        return QStringLiteral("Save neither saved nor said why") + told.account;
+      return QString();
+    }
+    if (told.failure && (!told.asked || leaving.answer != Button::Alternate))
+      return QStringLiteral("saved though a store was refused and kept") + told.account;
+    const std::optional<QMap<QString, QByteArray>> packed = walk.show.Packed();
+    if (!packed) return QStringLiteral("the saved project file does not unpack");
+    if (*packed != ShowFilesSnapshot::Files(walk.Folder()))
+      return QStringLiteral("the saved project file holds other files than the working folder");
+    if (!QuietButTheShown(walk, *packed, leaving))
+      return QStringLiteral("the saved project file holds files no step stored") + told.account;
+    return QString();
+  }
+
+  // Close, its question answered as drawn. Empty when the window kept its word.
+  static QString Close(Walk& walk) {
+    const Leaving leaving = Foresee(walk, "Close");
     const qsizetype before = walk.show.presenter.shown.size();
     QPointer<ShowEditorWindow> window(walk.show.window);
     bool cancelled = false;
@@ -594,51 +733,49 @@ class MacrosWalkTest : public QObject {
       return QStringLiteral("Close never ended");
     // The account of a fault found below reads the window only while it is there.
     if (window.isNull()) walk.show.window = nullptr;
-    bool asked = false;
-    bool questioned = false;
-    bool toldFailure = false;
-    QStringList told;
-    for (qsizetype index = before; index < walk.show.presenter.shown.size(); ++index) {
-      const MessageDialog& dialog = walk.show.presenter.shown.at(index);
-      told << dialog.message;
-      asked = asked || dialog.alternateCaption == QLatin1String("Discard Changes");
-      questioned = questioned || dialog.cancelVisible;
-      toldFailure = toldFailure || dialog.message.contains(QLatin1String("could not"));
-    }
-    const QString closeTold = QStringLiteral(" (told at the close: %1)").arg(told.join(QStringLiteral(" | ")));
+    const Told told = ToldSince(walk, before, "close");
     // A store the leave makes that is refused is told, and the window stays with the edit.
-    const bool refusedAtLeave = toldFailure && !window.isNull();
+    const bool refusedAtLeave = told.failure && !window.isNull();
     // A question the page asks before it stores (a number taken by another record), answered
     // other than with its action (Cancel, or a button it does not show, which the stand-in
     // presenter gives all the same), ends the close there: the window stays with all it holds.
-    const bool cancelledAtLeave = questioned && answer != Button::Action && !window.isNull();
-    if (kept && !asked && !refusedAtLeave && !cancelledAtLeave) return QStringLiteral("an edit kept, Close did not ask") + closeTold;
-    if (!asked && !window.isNull() && !refusedAtLeave && !cancelledAtLeave)
-      return QStringLiteral("Close asked nothing and the window stays") + closeTold;
-    if (asked && pendingTo != kRefused && !kept)
+    const bool cancelledAtLeave = told.questioned && leaving.answer != Button::Action && !window.isNull();
+    if (leaving.kept && !told.asked && !refusedAtLeave && !cancelledAtLeave)
+      return QStringLiteral("an edit kept, Close did not ask") + told.account;
+    if (!told.asked && !window.isNull() && !refusedAtLeave && !cancelledAtLeave)
+      return QStringLiteral("Close asked nothing and the window stays") + told.account;
+    if (told.asked && !walk.refusing.contains(leaving.pendingTo) && !leaving.kept)
       return QStringLiteral("Close asked with no edit kept: ") + walk.show.presenter.shown.constLast().explanation;
-    if (asked && answer == Button::Alternate) {
+    if (told.asked && leaving.answer == Button::Alternate) {
       if (!EventLoopWait::Until([&] { return window.isNull(); }, 20000))
         return QStringLiteral("Discard kept the window");
     }
     if (window.isNull()) {
       walk.show.window = nullptr;
-      QMap<QString, QByteArray> files = ShowFilesSnapshot::Files(walk.Folder());
-      QMap<QString, QByteArray> quiet = walk.quiet;
-      // The page's own leave stores the edit it shows before the window asks about the rest, as
-      // choosing another row would: the files of that record may change.
-      if (pendingTo >= 0) {
-        const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
-        for (const qint64 number : {pendingTo, shownAtClose}) {
-          QString path = editor.Path(number);
-          while (path.startsWith(u'/')) path.remove(0, 1);
-          files.remove(path);
-          quiet.remove(path);
-        }
-      }
-      if (asked && files != quiet) return QStringLiteral("a discarded close changed files");
+      const std::optional<QMap<QString, QByteArray>> files = ShowFiles(walk);
+      if (!files) return QStringLiteral("the project file does not unpack");
+      // Offline the close packs the project file: it holds what was stored, asked or not.
+      if ((told.asked || walk.show.offline) && !QuietButTheShown(walk, *files, leaving))
+        return told.asked ? QStringLiteral("a discarded close changed files")
+                          : QStringLiteral("the project file holds files no step stored");
     }
     return QString();
+  }
+
+  // The way out: Close; offline, drawn from Close, Save, and Save and then Close.
+  static QString Leave(Walk& walk) {
+    if (walk.holding) {
+      if (!walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")))
+        return QStringLiteral("no release");
+      walk.holding = false;
+    }
+    if (const QString fault = Check(walk); !fault.isEmpty()) return fault;
+    const int way = walk.show.offline ? int(walk.random.bounded(3)) : 0;
+    if (way > 0) {
+      if (const QString fault = Save(walk); !fault.isEmpty() || way == 1) return fault;
+      if (const QString fault = Check(walk); !fault.isEmpty()) return fault;
+    }
+    return Close(walk);
   }
 
  private slots:
@@ -1911,7 +2048,7 @@ class MacrosWalkTest : public QObject {
     QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
     Touch(walk, made);
     Touch(walk, kRefused);
-    walk.refusedApplied = true;
+    walk.refusedApplied << kRefused;
     ListEditorTest::Show::SelectRow(walk.panel, 0);
     QCOMPARE(walk.Selected(), qint64(1));
     DuplicateAs(walk, Now(walk, Button::Action), made);
@@ -2048,12 +2185,13 @@ class MacrosWalkTest : public QObject {
     QVERIFY2(applied.startsWith(QLatin1String("typed name N1 on macro 1")), qPrintable(applied));
     QVERIFY(EventLoopWait::Until([&] { return StoredName(walk.show.File(editor.Path(1))) == QLatin1String("N1"); },
                                  10000));
+    // Written in the second it was listed in, before anything lists it again.
+    QVERIFY(first.open(QIODevice::ReadWrite) && first.setFileTime(listed, QFileDevice::FileModificationTime));
+    first.close();
     QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
     const QString timedOut = TimeOut(walk);
     // A read of a row asked for before the hold may give up with it.
     QVERIFY2(timedOut.contains(QLatin1String("PUT 1")), qPrintable(timedOut));
-    QVERIFY(first.open(QIODevice::ReadWrite) && first.setFileTime(listed, QFileDevice::FileModificationTime));
-    first.close();
     QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
     QCOMPARE(Check(walk), QString());
     QCOMPARE(walk.show.presenter.messages(), QStringList{QStringLiteral("Macro 1 could not be stored.")});
@@ -2074,11 +2212,12 @@ class MacrosWalkTest : public QObject {
     DuplicateAs(walk, Now(walk, Button::Action), 1);
     QVERIFY(EventLoopWait::Until([&] { return StoredName(walk.show.File(editor.Path(1))) == QLatin1String("Three"); },
                                  10000));
+    // Written in the second it was listed in, before anything lists it again.
+    QVERIFY(first.open(QIODevice::ReadWrite) && first.setFileTime(listed, QFileDevice::FileModificationTime));
+    first.close();
     const QString timedOut = TimeOut(walk);
     // A read of a row asked for before the hold may give up with it.
     QVERIFY2(timedOut.contains(QLatin1String("PUT 1")), qPrintable(timedOut));
-    QVERIFY(first.open(QIODevice::ReadWrite) && first.setFileTime(listed, QFileDevice::FileModificationTime));
-    first.close();
     QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
     QCOMPARE(Check(walk), QString());
     QCOMPARE(walk.show.presenter.messages().constLast(), QStringLiteral("Macro 3 could not be copied to Macro 1."));
@@ -2223,7 +2362,7 @@ class MacrosWalkTest : public QObject {
     QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
     Touch(walk, made);
     Touch(walk, kRefused);
-    walk.refusedApplied = true;
+    walk.refusedApplied << kRefused;
     if (nextNew) {
       QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
     } else {
@@ -2265,20 +2404,167 @@ class MacrosWalkTest : public QObject {
     QCOMPARE(StoredName(walk.show.File(editor.Path(made))), copied);
   }
 
+  // Offline, a paste refused by a folder in the place of its file, cut while its store is out: the
+  // cut has nothing of its own to delete, so the folder stays, and only the paste is told refused.
+  void cutOfARefusedPasteDeletesNothing() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    QGuiApplication::clipboard()->clear();
+    Walk walk(0, true);
+    QVERIFY(OpenOnOneAndThree(walk, 0));
+    QVERIFY(walk.show.FolderInPlaceOf(editor.Path(4)));
+    QVERIFY(walk.List()->EditCopy());
+    walk.show.presenter.answer = Button::Alternate;
+    QVERIFY(walk.List()->EditPaste());
+    QCOMPARE(walk.Selected(), qint64(4));
+    QVERIFY(walk.List()->PasteOut(walk.panel->shownRecord()));
+    QVERIFY(walk.List()->EditCut());
+    QVERIFY(Quiet(walk));
+    QVERIFY(QFileInfo(walk.show.Folder() + editor.Path(4)).isDir());
+    QCOMPARE(walk.show.presenter.messages().constLast(), QStringLiteral("Macro 4 could not be pasted."));
+    QVERIFY(!walk.show.presenter.messages().join(u' ').contains(QLatin1String("could not be cut")));
+    QCOMPARE(walk.List()->RowWithID(4, QString(), walk.List()->recordType), qint64(-1));
+  }
+
+  // Offline, a paste refused by a folder in the place of its file, renumbered while its store is
+  // out: stored under the number applied, it has no old file of its own, so the folder stays.
+  void renumberOfARefusedPasteKeepsWhatIsAtItsNumber() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    QGuiApplication::clipboard()->clear();
+    Walk walk(0, true);
+    QVERIFY(OpenOnOneAndThree(walk, 0));
+    QVERIFY(walk.show.FolderInPlaceOf(editor.Path(4)));
+    QVERIFY(walk.List()->EditCopy());
+    walk.show.presenter.answer = Button::Alternate;
+    QVERIFY(walk.List()->EditPaste());
+    QCOMPARE(walk.Selected(), qint64(4));
+    QVERIFY(walk.List()->PasteOut(walk.panel->shownRecord()));
+    TypeNumber(walk, 6);
+    QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Quiet(walk));
+    QVERIFY(QFileInfo(walk.show.Folder() + editor.Path(4)).isDir());
+    QCOMPARE(StoredName(walk.show.File(editor.Path(6))), QStringLiteral("One"));
+    QCOMPARE(walk.show.presenter.messages().constLast(), QStringLiteral("Macro 4 could not be pasted."));
+  }
+
+  // A record deleted (Delete, its question answered Delete) while its paste is out, typed on: the
+  // paste refused, the record is one never stored, and the deletion's answer takes its row all the
+  // same; nothing is kept, and the deletion deletes nothing.
+  void deletedWhileItsPasteIsRefusedGoes() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    QGuiApplication::clipboard()->clear();
+    Walk walk(0);
+    walk.show.replyDelay = 1;
+    walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(4));
+    QVERIFY(OpenOnOneAndThree(walk, 0));
+    walk.quiet = ShowFilesSnapshot::Files(walk.Folder());
+    QVERIFY(walk.List()->EditCopy());
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    walk.show.presenter.answer = Button::Alternate;
+    QVERIFY(walk.List()->EditPaste());
+    QCOMPARE(walk.Selected(), qint64(4));
+    ListEditorTest::Retype(walk.Header()->NameField(), QStringLiteral("Typed"));
+    QTest::keyClick(walk.Header()->NameField(), Qt::Key_Tab);
+    walk.show.presenter.answer = Button::Action;
+    walk.panel->DeleteSelected();
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QVERIFY(Quiet(walk));
+    QCOMPARE(walk.List()->RowWithID(4, QString(), walk.List()->recordType), qint64(-1));
+    QVERIFY(walk.show.window->keptStores().isEmpty());
+    walk.touched << 4;
+    QCOMPARE(Check(walk), QString());
+  }
+
+  // Offline, a record renumbered onto a number whose stores are refused (a folder in the place of
+  // its file), cut while that store is out: the cut's deletion of the number comes after the
+  // refusal, when nothing there is the record's, and deletes nothing; the record keeps its file.
+  void cutOfARefusedRenumberingDeletesNothing() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    QGuiApplication::clipboard()->clear();
+    Walk walk(0, true);
+    QVERIFY(OpenOnOneAndThree(walk, 0));
+    QVERIFY(walk.show.FolderInPlaceOf(editor.Path(6)));
+    TypeNumber(walk, 6);
+    QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    QCOMPARE(walk.Selected(), qint64(6));
+    QVERIFY(walk.List()->EditCut());
+    QVERIFY(Quiet(walk));
+    QVERIFY(QFileInfo(walk.show.Folder() + editor.Path(6)).isDir());
+    QCOMPARE(StoredName(walk.show.File(editor.Path(1))), QStringLiteral("One"));
+    QVERIFY(walk.show.presenter.messages().contains(QStringLiteral("Macro 6 could not be stored.")));
+  }
+
+  // Duplicate of a record with edits stores them first, as a leave does; when that Apply asks
+  // (a number typed over a listed record's) and is answered Cancel, nothing is copied: the copy
+  // would carry edits the user has just declined to store.
+  void duplicateStopsWhenItsApplyIsDeclined() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    Walk walk(0);
+    walk.show.replyDelay = 1;
+    QVERIFY(OpenOnOneAndThree(walk, 0));
+    TypeNumber(walk, 3);
+    walk.show.presenter.answer = Button::Cancel;
+    walk.panel->Duplicate(1, 4);
+    QVERIFY(Quiet(walk));
+    QCOMPARE(walk.show.presenter.messages(),
+             QStringList{QStringLiteral("Are you sure you want to change the number of Macro 1 to Macro 3 which will "
+                                        "overwrite the existing Macro 3?")});
+    QVERIFY(!walk.show.Exists(editor.Path(4)));
+    QCOMPARE(walk.List()->RowWithID(4, QString(), walk.List()->recordType), qint64(-1));
+    QCOMPARE(StoredName(walk.show.File(editor.Path(3))), QStringLiteral("Three"));
+  }
+
+  // A paste onto a free number whose answer never came, typed on, the controller having stored
+  // it: the row is read again, what was typed kept over the file's record and held by the window.
+  // Taken for refused, the row held the typed record as one never stored, over a file that exists.
+  void unansweredPasteTypedOnIsHeldOverItsFile() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    QGuiApplication::clipboard()->clear();
+    Walk walk(0);
+    walk.show.replyDelay = 1;
+    QVERIFY(OpenOnOneAndThree(walk, 0));
+    walk.quiet = ShowFilesSnapshot::Files(walk.Folder());
+    QVERIFY(walk.List()->EditCopy());
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    walk.show.presenter.answer = Button::Alternate;
+    QVERIFY(walk.List()->EditPaste());
+    QCOMPARE(walk.Selected(), qint64(4));
+    QVERIFY(EventLoopWait::Until([&] { return walk.show.Exists(editor.Path(4)); }, 10000));
+    ListEditorTest::Retype(walk.Header()->NameField(), QStringLiteral("Typed"));
+    QTest::keyClick(walk.Header()->NameField(), Qt::Key_Tab);
+    const QString timedOut = TimeOut(walk);
+    QVERIFY2(timedOut.contains(QLatin1String("PUT 4")), qPrintable(timedOut));
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    walk.touched << 4;
+    walk.madeAnywhere = true;
+    QCOMPARE(Check(walk), QString());
+    QCOMPARE(walk.show.window->keptStores(), QStringList{QStringLiteral("Macro 4 could not be pasted.")});
+    const VSResourceListRowDataPtr data =
+        walk.List()->rowData(walk.List()->RowWithID(4, QString(), walk.List()->recordType));
+    QVERIFY(data && data->resCopy);
+    QCOMPARE(StoredName(data->resCopy->StringValue()), QStringLiteral("One"));
+    QCOMPARE(walk.Header()->NameField()->mText(), QStringLiteral("Typed"));
+  }
+
   void walk_data() {
     QTest::addColumn<quint32>("seed");
-    for (const quint32 seed : WalkSeeds()) QTest::addRow("seed %u", seed) << seed;
+    QTest::addColumn<bool>("offline");
+    const bool offline = qEnvironmentVariableIntValue("VS_WALK_OFFLINE") == 1;
+    for (const quint32 seed : WalkSeeds()) {
+      QTest::addRow("seed %u", seed) << seed << false;
+      if (offline) QTest::addRow("offline seed %u", seed) << seed << true;
+    }
   }
   void walk() {
     QFETCH(quint32, seed);
+    QFETCH(bool, offline);
     const int stepCount =
         qEnvironmentVariableIsSet("VS_WALK_STEPS") ? qEnvironmentVariableIntValue("VS_WALK_STEPS") : 40;
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
     // What an earlier walk copied is not this walk's.
     QGuiApplication::clipboard()->clear();
-    Walk walk(seed);
+    Walk walk(seed, offline);
     walk.show.replyDelay = 1;
-    walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(kRefused));
+    walk.show.RefuseStores(editor.Path(kRefused));
     QVERIFY(walk.show.Start({{editor.Path(1), editor.file(1, QStringLiteral("One"))},
                              {editor.Path(3), editor.file(3, QStringLiteral("Three"))},
                              {editor.Path(5), editor.file(5, QStringLiteral("Five"))}}));
@@ -2299,13 +2585,16 @@ class MacrosWalkTest : public QObject {
     }
     if (fault.isEmpty()) fault = Leave(walk);
     if (!fault.isEmpty()) {
-      (void)walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED"));
+      if (!offline) (void)walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED"));
       QStringList account;
       for (qsizetype index = 0; index < walk.steps.size(); ++index)
         account << QStringLiteral("  %1. %2").arg(index + 1).arg(walk.steps.at(index));
       account << QStringLiteral("  told: ") + walk.show.presenter.messages().join(QStringLiteral(" | "));
       account << QStringLiteral("  at the end: ") + Describe(walk);
-      QFAIL(qPrintable(QStringLiteral("seed %1: %2\n%3").arg(seed).arg(fault, account.join(u'\n'))));
+      QFAIL(qPrintable(QStringLiteral("%1seed %2: %3\n%4")
+                           .arg(offline ? QStringLiteral("offline ") : QString())
+                           .arg(seed)
+                           .arg(fault, account.join(u'\n'))));
     }
   }
 };
