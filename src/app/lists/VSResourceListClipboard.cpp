@@ -221,7 +221,8 @@ void VSResourceListBox::PasteResource(std::shared_ptr<Resource> res) {
   }
   // Pasted over a listed record, a refusal leaves that record's file as it was. A record never
   // stored there has no file, and the paste lands as on a free number: the page's new one, or one
-  // whose first store, on its way now, is refused before the paste's answer comes.
+  // whose first store or renumbering onto this number, on its way now, is refused before the
+  // paste's answer comes.
   std::shared_ptr<Resource> replaced;
   bool replacedNeverStored = false;
   if (row != -1) {
@@ -254,8 +255,12 @@ void VSResourceListBox::PasteResource(std::shared_ptr<Resource> res) {
                                      const std::shared_ptr<Resource>& stored, qint64 result, const QVariant&) {
                                    const std::shared_ptr<Resource> row = listed.lock();
                                    const bool refused = result != AsyncItem::kResultSuccess;
+                                   // The record replaced has a file under this number when it was
+                                   // stored there, not when a store of it onto the number (a
+                                   // renumbering) was refused meanwhile and took it back.
                                    const bool overListed =
                                        replaced && !replacedNeverStored &&
+                                       replaced->Path().compare(stored->Path(), Qt::CaseInsensitive) == 0 &&
                                        !(list && list->IsResourceNeverStored && list->IsResourceNeverStored(replaced));
                                    *refusal = refused;
                                    if (list)

@@ -2545,6 +2545,39 @@ class MacrosWalkTest : public QObject {
     QCOMPARE(walk.Header()->NameField()->mText(), QStringLiteral("Typed"));
   }
 
+  // A paste (Replace) over the row of a record whose renumbering onto the number is out, refused
+  // afterwards: that record has no file under the number, so the paste refused, typed on, is kept
+  // as one onto a free number is, and the renumbered record's file stays under its old number.
+  void pasteOverARenumberingRefusedMeanwhileTypedOnIsKept() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    QGuiApplication::clipboard()->clear();
+    Walk walk(0);
+    walk.show.replyDelay = 1;
+    walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(kRefused));
+    QVERIFY(OpenOnOneAndThree(walk, 0));
+    walk.quiet = ShowFilesSnapshot::Files(walk.Folder());
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    TypeNumber(walk, kRefused);
+    QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    QCOMPARE(walk.Selected(), kRefused);
+    QVERIFY(walk.List()->EditCopy());
+    QVERIFY(walk.List()->EditPaste());
+    QCOMPARE(walk.Selected(), kRefused);
+    ListEditorTest::Retype(walk.Header()->NameField(), QStringLiteral("Typed"));
+    QTest::keyClick(walk.Header()->NameField(), Qt::Key_Tab);
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QVERIFY(Quiet(walk));
+    QVERIFY(walk.show.window->keptStores().contains(QStringLiteral("Macro 9 could not be pasted.")));
+    const VSResourceListRowDataPtr data =
+        walk.List()->rowData(walk.List()->RowWithID(kRefused, QString(), walk.List()->recordType));
+    QVERIFY(data);
+    QVERIFY(HoldsKeptEdits(walk, *data));
+    QCOMPARE(StoredName(walk.show.File(editor.Path(1))), QStringLiteral("One"));
+    walk.touched << 1 << kRefused;
+    walk.refusedApplied << kRefused;
+    QCOMPARE(Check(walk), QString());
+  }
+
   void walk_data() {
     QTest::addColumn<quint32>("seed");
     QTest::addColumn<bool>("offline");
