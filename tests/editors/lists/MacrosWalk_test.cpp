@@ -219,6 +219,18 @@ class MacrosWalkTest : public QObject {
     walk.show.presenter.answer = Button::Action;
     return true;
   }
+  // The row listing that number (-1: none), and its data.
+  static qint64 RowNumber(const Walk& walk, qint64 number) {
+    return walk.List()->RowWithID(number, QString(), walk.List()->recordType);
+  }
+  static VSResourceListRowDataPtr RowOf(const Walk& walk, qint64 number) {
+    return walk.List()->rowData(RowNumber(walk, number));
+  }
+  // Types a name into the page's name field, key by key over what it holds, and leaves the field.
+  static void TypeName(Walk& walk, const QString& name) {
+    ListEditorTest::Retype(walk.Header()->NameField(), name);
+    QTest::keyClick(walk.Header()->NameField(), Qt::Key_Tab);
+  }
   // Types a number into the page's number field, key by key, over what it holds.
   static void TypeNumber(Walk& walk, qint64 number) {
     QLineEdit* field = walk.Header()->NumberField();
@@ -822,15 +834,14 @@ class MacrosWalkTest : public QObject {
     QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
     walk.panel->DeleteSelected();
     for (const QString& name : {QStringLiteral("Kept"), QStringLiteral("Kept again")}) {
-      ListEditorTest::Retype(walk.Header()->NameField(), name);
-      QTest::keyClick(walk.Header()->NameField(), Qt::Key_Tab);
+      TypeName(walk, name);
       QVERIFY(walk.panel->ApplyButton()->isEnabled());
       QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
     }
     QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
     QVERIFY(Quiet(walk));
     QCOMPARE(StoredName(walk.show.File(editor.Path(3))), QStringLiteral("Kept again"));
-    const qint64 row = walk.List()->RowWithID(3, QString(), walk.List()->recordType);
+    const qint64 row = RowNumber(walk, 3);
     QVERIFY(row >= 0);
     QCOMPARE(StoredName(walk.List()->rowData(row)->res()->StringValue()), QStringLiteral("Kept again"));
     QCOMPARE(walk.List()->RowCount(), qint64(2));
@@ -855,7 +866,7 @@ class MacrosWalkTest : public QObject {
     for (const MessageDialog& dialog : std::as_const(walk.show.presenter.shown))
       QVERIFY2(!dialog.message.contains(QLatin1String("could not")), qPrintable(dialog.message));
     QVERIFY(walk.show.File(editor.Path(3)).isEmpty());
-    QCOMPARE(walk.List()->RowWithID(3, QString(), walk.List()->recordType), qint64(-1));
+    QCOMPARE(RowNumber(walk, 3), qint64(-1));
   }
 
   // A copy whose answer comes once the user has gone on to a new record leaves the page on that
@@ -870,8 +881,7 @@ class MacrosWalkTest : public QObject {
     QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
     const qint64 made = walk.panel->newResource();
     QCOMPARE(made, qint64(4));
-    ListEditorTest::Retype(walk.Header()->NameField(), QStringLiteral("Fresh"));
-    QTest::keyClick(walk.Header()->NameField(), Qt::Key_Tab);
+    TypeName(walk, QStringLiteral("Fresh"));
     QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
     QVERIFY(Quiet(walk));
     QCOMPARE(StoredName(walk.show.File(editor.Path(2))), QStringLiteral("Three"));
@@ -895,8 +905,7 @@ class MacrosWalkTest : public QObject {
     QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
     for (const QString& name : {QStringLiteral("Refused"), QStringLiteral("Fresh")}) {
       QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
-      ListEditorTest::Retype(walk.Header()->NameField(), name);
-      QTest::keyClick(walk.Header()->NameField(), Qt::Key_Tab);
+      TypeName(walk, name);
       if (name == QLatin1String("Refused")) QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
     }
     const qint64 next = walk.Shown();
@@ -923,8 +932,7 @@ class MacrosWalkTest : public QObject {
     QVERIFY(OpenOnOneAndThree(walk, 1));
     QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
     QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
-    ListEditorTest::Retype(walk.Header()->NameField(), QStringLiteral("Refused"));
-    QTest::keyClick(walk.Header()->NameField(), Qt::Key_Tab);
+    TypeName(walk, QStringLiteral("Refused"));
     QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
     const qint64 next = walk.panel->newResource();
     QCOMPARE(next, qint64(5));
@@ -935,10 +943,10 @@ class MacrosWalkTest : public QObject {
     QCOMPARE(walk.Selected(), next);
     QVERIFY(walk.panel->RevertButton()->isEnabled());
     QTest::mouseClick(walk.panel->RevertButton(), Qt::LeftButton);
-    QCOMPARE(walk.List()->RowWithID(next, QString(), walk.List()->recordType), qint64(-1));
+    QCOMPARE(RowNumber(walk, next), qint64(-1));
     walk.panel->RefreshList();
     QVERIFY(Quiet(walk));
-    const qint64 refused = walk.List()->RowWithID(4, QString(), walk.List()->recordType);
+    const qint64 refused = RowNumber(walk, 4);
     QVERIFY(refused >= 0);
     QCOMPARE(StoredName(walk.List()->rowData(refused)->res()->StringValue()), QStringLiteral("Refused"));
     QCOMPARE(walk.show.window->keptStores(), QStringList{QStringLiteral("Macro 4 could not be stored.")});
@@ -964,21 +972,19 @@ class MacrosWalkTest : public QObject {
     QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
     ListEditorTest::Show::SelectRow(walk.panel, 0);
     QCOMPARE(walk.Selected(), qint64(1));
-    ListEditorTest::Retype(walk.Header()->NameField(), QStringLiteral("Edited"));
-    QTest::keyClick(walk.Header()->NameField(), Qt::Key_Tab);
+    TypeName(walk, QStringLiteral("Edited"));
     QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
     QVERIFY(EventLoopWait::Until([&] { return walk.panel->newResource() == made; }, 10000));
     QCOMPARE(walk.Selected(), qint64(1));
     QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
     QCOMPARE(walk.Selected(), made);
     QCOMPARE(walk.panel->shownRecord(), fresh);
-    ListEditorTest::Retype(walk.Header()->NameField(), QStringLiteral("Fresh"));
-    QTest::keyClick(walk.Header()->NameField(), Qt::Key_Tab);
+    TypeName(walk, QStringLiteral("Fresh"));
     QVERIFY(walk.panel->ApplyButton()->isEnabled());
     QCOMPARE(StoredName(fresh->StringValue()), QStringLiteral("Fresh"));
     QVERIFY(Quiet(walk));
     QCOMPARE(StoredName(walk.show.File(editor.Path(1))), QStringLiteral("Edited"));
-    const qint64 first = walk.List()->RowWithID(1, QString(), walk.List()->recordType);
+    const qint64 first = RowNumber(walk, 1);
     QCOMPARE(StoredName(walk.List()->rowData(first)->res()->StringValue()), QStringLiteral("Edited"));
   }
 
@@ -997,8 +1003,7 @@ class MacrosWalkTest : public QObject {
                  walk.List()->listingInProgress();
         },
         10000));
-    ListEditorTest::Retype(walk.Header()->NameField(), QStringLiteral("Typed"));
-    QTest::keyClick(walk.Header()->NameField(), Qt::Key_Tab);
+    TypeName(walk, QStringLiteral("Typed"));
     QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
     QVERIFY(Quiet(walk));
     QCOMPARE(walk.Selected(), qint64(3));
@@ -1021,8 +1026,7 @@ class MacrosWalkTest : public QObject {
     QVERIFY(OpenOnOneAndThree(walk, 1));
     QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
     QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
-    ListEditorTest::Retype(walk.Header()->NameField(), QStringLiteral("Refused"));
-    QTest::keyClick(walk.Header()->NameField(), Qt::Key_Tab);
+    TypeName(walk, QStringLiteral("Refused"));
     QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
     QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
     QCOMPARE(walk.panel->newResource(), qint64(5));
@@ -1030,7 +1034,7 @@ class MacrosWalkTest : public QObject {
     QVERIFY(Quiet(walk));
     QCOMPARE(walk.show.window->keptStores(), QStringList{QStringLiteral("Macro 4 could not be stored.")});
     QTest::mouseClick(walk.panel->RevertButton(), Qt::LeftButton);
-    const qint64 refused = walk.List()->RowWithID(4, QString(), walk.List()->recordType);
+    const qint64 refused = RowNumber(walk, 4);
     QVERIFY(refused >= 0);
     ListEditorTest::Show::SelectRow(walk.panel, refused);
     QCOMPARE(walk.Selected(), qint64(4));
@@ -1042,7 +1046,7 @@ class MacrosWalkTest : public QObject {
     QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
     QVERIFY(Quiet(walk));
     QVERIFY(walk.show.File(editor.Path(7)).isEmpty());
-    QCOMPARE(walk.List()->RowWithID(7, QString(), walk.List()->recordType), qint64(-1));
+    QCOMPARE(RowNumber(walk, 7), qint64(-1));
     QVERIFY(walk.show.File(editor.Path(4)).isEmpty());
   }
 
@@ -1057,8 +1061,7 @@ class MacrosWalkTest : public QObject {
     QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
     QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
     for (const QString& name : {QStringLiteral("First"), QStringLiteral("Second")}) {
-      ListEditorTest::Retype(walk.Header()->NameField(), name);
-      QTest::keyClick(walk.Header()->NameField(), Qt::Key_Tab);
+      TypeName(walk, name);
       QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
     }
     QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
@@ -1067,9 +1070,9 @@ class MacrosWalkTest : public QObject {
     QCOMPARE(walk.Selected(), qint64(4));
     QCOMPARE(walk.panel->RevertButton()->text(), QStringLiteral("Cancel"));
     QTest::mouseClick(walk.panel->RevertButton(), Qt::LeftButton);
-    QCOMPARE(walk.List()->RowWithID(4, QString(), walk.List()->recordType), qint64(-1));
+    QCOMPARE(RowNumber(walk, 4), qint64(-1));
     QVERIFY(Quiet(walk));
-    QCOMPARE(walk.List()->RowWithID(4, QString(), walk.List()->recordType), qint64(-1));
+    QCOMPARE(RowNumber(walk, 4), qint64(-1));
     QVERIFY(walk.show.window->keptStores().isEmpty());
   }
 
@@ -1087,8 +1090,7 @@ class MacrosWalkTest : public QObject {
     QVERIFY(OpenOnOneAndThree(walk, 1));
     QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
     QCOMPARE(walk.panel->newResource(), made);
-    ListEditorTest::Retype(walk.Header()->NameField(), QStringLiteral("Made"));
-    QTest::keyClick(walk.Header()->NameField(), Qt::Key_Tab);
+    TypeName(walk, QStringLiteral("Made"));
     QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
     QVERIFY(Quiet(walk));
     QCOMPARE(StoredName(walk.show.File(editor.Path(made))), QStringLiteral("Made"));
@@ -1145,8 +1147,7 @@ class MacrosWalkTest : public QObject {
         10000));
     ListEditorTest::Show::SelectRow(walk.panel, oldFileRow());
     QTRY_COMPARE(walk.Header()->NameField()->mText(), QStringLiteral("One"));
-    ListEditorTest::Retype(walk.Header()->NameField(), QStringLiteral("Later"));
-    QTest::keyClick(walk.Header()->NameField(), Qt::Key_Tab);
+    TypeName(walk, QStringLiteral("Later"));
     QVERIFY(walk.panel->ApplyButton()->isEnabled());
     QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
     QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
@@ -1229,8 +1230,7 @@ class MacrosWalkTest : public QObject {
     QVERIFY(OpenOnOneAndThree(walk, 1));
     QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
     for (const QString& name : {QStringLiteral("First"), QStringLiteral("Second")}) {
-      ListEditorTest::Retype(walk.Header()->NameField(), name);
-      QTest::keyClick(walk.Header()->NameField(), Qt::Key_Tab);
+      TypeName(walk, name);
       QVERIFY(walk.panel->ApplyButton()->isEnabled());
       QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
     }
@@ -1238,7 +1238,7 @@ class MacrosWalkTest : public QObject {
     QVERIFY(Quiet(walk));
     QCOMPARE(walk.show.window->keptStores(), QStringList{QStringLiteral("Macro 3 could not be stored.")});
     const VSResourceListRowDataPtr data =
-        walk.List()->rowData(walk.List()->RowWithID(3, QString(), walk.List()->recordType));
+        RowOf(walk, 3);
     QVERIFY(data && data->resCopy);
     QCOMPARE(StoredName(data->resCopy->StringValue()), StoredName(walk.show.File(editor.Path(3))));
     QCOMPARE(StoredName(data->res()->StringValue()), QStringLiteral("Second"));
@@ -1403,8 +1403,7 @@ class MacrosWalkTest : public QObject {
     QVERIFY(OpenOnOneAndThree(walk, 1));
     const qint64 copied = 7;
     QVERIFY(walk.show.proxy.Command(QStringLiteral("hold ") + editor.Path(3), QStringLiteral("HOLDING")));
-    ListEditorTest::Retype(walk.Header()->NameField(), QStringLiteral("Renamed"));
-    QTest::keyClick(walk.Header()->NameField(), Qt::Key_Tab);
+    TypeName(walk, QStringLiteral("Renamed"));
     QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
     walk.panel->Duplicate(3, copied);
     VSResourceListBox* list = walk.List();
@@ -1461,7 +1460,7 @@ class MacrosWalkTest : public QObject {
     QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
     QVERIFY(Quiet(walk));
     QVERIFY(walk.show.File(editor.Path(1)).isEmpty());
-    QCOMPARE(walk.List()->RowWithID(1, QString(), walk.List()->recordType), qint64(-1));
+    QCOMPARE(RowNumber(walk, 1), qint64(-1));
     QCOMPARE(walk.Selected(), qint64(-1));
     QVERIFY(!walk.panel->HasPendingEdits());
     QVERIFY(walk.show.window->keptStores().isEmpty());
@@ -1510,8 +1509,7 @@ class MacrosWalkTest : public QObject {
     QVERIFY(OpenOnOneAndThree(walk, 1));
     QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
     QCOMPARE(walk.panel->newResource(), qint64(4));
-    ListEditorTest::Retype(walk.Header()->NameField(), QStringLiteral("Made"));
-    QTest::keyClick(walk.Header()->NameField(), Qt::Key_Tab);
+    TypeName(walk, QStringLiteral("Made"));
     QVERIFY(walk.List()->EditCopy());
     QVERIFY(walk.show.proxy.Command(QStringLiteral("hold ") + editor.Path(4).section(u'/', -1),
                                     QStringLiteral("HOLDING")));
@@ -1522,7 +1520,7 @@ class MacrosWalkTest : public QObject {
     QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
     QVERIFY(Quiet(walk));
     QCOMPARE(walk.panel->newResource(), qint64(-1));
-    QCOMPARE(walk.List()->RowWithID(4, QString(), walk.List()->recordType), qint64(-1));
+    QCOMPARE(RowNumber(walk, 4), qint64(-1));
     QVERIFY(walk.show.window->keptStores().isEmpty());
     QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
     QCOMPARE(walk.panel->newResource(), qint64(4));
@@ -1546,8 +1544,7 @@ class MacrosWalkTest : public QObject {
     Walk walk(0);
     walk.show.replyDelay = 1;
     QVERIFY(OpenOnOneAndThree(walk, 1));
-    ListEditorTest::Retype(walk.Header()->NameField(), QStringLiteral("Typed"));
-    QTest::keyClick(walk.Header()->NameField(), Qt::Key_Tab);
+    TypeName(walk, QStringLiteral("Typed"));
     TypeNumber(walk, 1);
     walk.show.presenter.answer = agreed ? Button::Action : Button::Cancel;
     QVERIFY(walk.List()->EditCut());
@@ -1585,8 +1582,7 @@ class MacrosWalkTest : public QObject {
                                     QStringLiteral("HOLDING")));
     ListEditorTest::Show::SelectRow(walk.panel, 1);
     QCOMPARE(walk.Selected(), qint64(3));
-    ListEditorTest::Retype(walk.Header()->NameField(), QStringLiteral("Typed"));
-    QTest::keyClick(walk.Header()->NameField(), Qt::Key_Tab);
+    TypeName(walk, QStringLiteral("Typed"));
     // The file changes on the controller, under another date than it was listed with.
     QFile file(walk.Folder() + editor.Path(3));
     const QDateTime listed = QFileInfo(file).lastModified();
@@ -1660,8 +1656,7 @@ class MacrosWalkTest : public QObject {
     walk.show.presenter.answer = Button::Alternate;
     QVERIFY(walk.List()->EditPaste());
     QCOMPARE(walk.Selected(), qint64(4));
-    ListEditorTest::Retype(walk.Header()->NameField(), QStringLiteral("Typed"));
-    QTest::keyClick(walk.Header()->NameField(), Qt::Key_Tab);
+    TypeName(walk, QStringLiteral("Typed"));
     QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
     QVERIFY(Quiet(walk));
     const QStringList kept{QStringLiteral("Macro 4 could not be pasted.")};
@@ -1675,7 +1670,7 @@ class MacrosWalkTest : public QObject {
     QVERIFY(walk.show.File(editor.Path(4)).isEmpty());
     QVERIFY(walk.panel->RevertButton()->isEnabled());
     QTest::mouseClick(walk.panel->RevertButton(), Qt::LeftButton);
-    QCOMPARE(walk.List()->RowWithID(4, QString(), walk.List()->recordType), qint64(-1));
+    QCOMPARE(RowNumber(walk, 4), qint64(-1));
     QVERIFY(walk.show.window->keptStores().isEmpty());
   }
 
@@ -1688,8 +1683,7 @@ class MacrosWalkTest : public QObject {
     QVERIFY(OpenOnOneAndThree(walk, 1));
     QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
     for (const QString& name : {QStringLiteral("First"), QStringLiteral("Second")}) {
-      ListEditorTest::Retype(walk.Header()->NameField(), name);
-      QTest::keyClick(walk.Header()->NameField(), Qt::Key_Tab);
+      TypeName(walk, name);
       QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
     }
     walk.show.presenter.answer = Button::Cancel;
@@ -1725,8 +1719,7 @@ class MacrosWalkTest : public QObject {
     QVERIFY(OpenOnOneAndThree(walk, 1));
     QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
     QCOMPARE(walk.panel->newResource(), qint64(4));
-    ListEditorTest::Retype(walk.Header()->NameField(), QStringLiteral("Unstored"));
-    QTest::keyClick(walk.Header()->NameField(), Qt::Key_Tab);
+    TypeName(walk, QStringLiteral("Unstored"));
     QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
     QVERIFY(Quiet(walk));
     const QStringList refused{QStringLiteral("Macro 4 could not be stored.")};
@@ -1739,7 +1732,7 @@ class MacrosWalkTest : public QObject {
     QVERIFY(bundle && bundle->res.size() == 1 && bundle->res.constFirst());
     QCOMPARE(bundle->res.constFirst()->resID, qint64(4));
     QCOMPARE(StoredName(bundle->res.constFirst()->StringValue()), QStringLiteral("Unstored"));
-    QCOMPARE(walk.List()->RowWithID(4, QString(), walk.List()->recordType), qint64(-1));
+    QCOMPARE(RowNumber(walk, 4), qint64(-1));
     QCOMPARE(walk.List()->RowCount(), qint64(2));
     QVERIFY(walk.show.window->keptStores().isEmpty());
     // A listing after the cut, once its answer is logged, shows what the server saw since.
@@ -1938,8 +1931,7 @@ class MacrosWalkTest : public QObject {
     QVERIFY(walk.List()->EditCut());
     QVERIFY(walk.List()->EditPaste());
     QCOMPARE(walk.Selected(), qint64(3));
-    ListEditorTest::Retype(walk.Header()->NameField(), QStringLiteral("Typed"));
-    QTest::keyClick(walk.Header()->NameField(), Qt::Key_Tab);
+    TypeName(walk, QStringLiteral("Typed"));
     QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
     QVERIFY(Quiet(walk));
     QCOMPARE(StoredName(walk.show.File(editor.Path(3))), QStringLiteral("Three"));
@@ -1964,8 +1956,7 @@ class MacrosWalkTest : public QObject {
     QVERIFY(walk.show.proxy.Command(QStringLiteral("hold 3.macro"), QStringLiteral("HOLDING")));
     QVERIFY(walk.List()->EditPaste());
     QCOMPARE(walk.Selected(), qint64(3));
-    ListEditorTest::Retype(walk.Header()->NameField(), QStringLiteral("Typed"));
-    QTest::keyClick(walk.Header()->NameField(), Qt::Key_Tab);
+    TypeName(walk, QStringLiteral("Typed"));
     QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
     QVERIFY(Quiet(walk));
     walk.touched << 3;
@@ -1974,7 +1965,7 @@ class MacrosWalkTest : public QObject {
     QVERIFY(walk.panel->RevertButton()->isEnabled());
     QTest::mouseClick(walk.panel->RevertButton(), Qt::LeftButton);
     QCOMPARE(walk.Header()->NameField()->mText(), QStringLiteral("Three"));
-    QVERIFY(walk.List()->RowWithID(3, QString(), walk.List()->recordType) >= 0);
+    QVERIFY(RowNumber(walk, 3) >= 0);
     QVERIFY(walk.show.window->keptStores().isEmpty());
   }
 
@@ -2000,7 +1991,7 @@ class MacrosWalkTest : public QObject {
              (QStringList{QStringLiteral("Macro 3 already exists."), QStringLiteral("Macro 3 could not be pasted.")}));
     QCOMPARE(StoredName(walk.show.File(editor.Path(3))), QStringLiteral("Three"));
     QCOMPARE(StoredName(walk.show.File(editor.Path(5))), QStringLiteral("Three"));
-    QVERIFY(walk.List()->RowWithID(3, QString(), walk.List()->recordType) >= 0);
+    QVERIFY(RowNumber(walk, 3) >= 0);
   }
 
   // A record pasted as new while the store before it waits for its answer, so that its own store
@@ -2085,21 +2076,19 @@ class MacrosWalkTest : public QObject {
     QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
     QCOMPARE(walk.Selected(), qint64(4));
     if (!overAPaste) {
-      ListEditorTest::Retype(walk.Header()->NameField(), QStringLiteral("Made"));
-      QTest::keyClick(walk.Header()->NameField(), Qt::Key_Tab);
+      TypeName(walk, QStringLiteral("Made"));
       QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
     }
     QVERIFY(walk.List()->EditCopy());
     // Replace, each time over the row of macro 4.
     for (int paste = 0; paste < (overAPaste ? 2 : 1); ++paste) QVERIFY(walk.List()->EditPaste());
     QCOMPARE(walk.Selected(), qint64(4));
-    ListEditorTest::Retype(walk.Header()->NameField(), QStringLiteral("Typed"));
-    QTest::keyClick(walk.Header()->NameField(), Qt::Key_Tab);
+    TypeName(walk, QStringLiteral("Typed"));
     QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
     QVERIFY(Quiet(walk));
     QVERIFY(walk.show.window->keptStores().contains(QStringLiteral("Macro 4 could not be pasted.")));
     const VSResourceListRowDataPtr data =
-        walk.List()->rowData(walk.List()->RowWithID(4, QString(), walk.List()->recordType));
+        RowOf(walk, 4);
     QVERIFY(data);
     QVERIFY(HoldsKeptEdits(walk, *data));
     QCOMPARE(walk.Header()->NameField()->mText(), QStringLiteral("Typed"));
@@ -2118,24 +2107,23 @@ class MacrosWalkTest : public QObject {
     walk.quiet = ShowFilesSnapshot::Files(walk.Folder());
     QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
     walk.panel->Duplicate(1, 4);
-    const qint64 copyRow = walk.List()->RowWithID(4, QString(), walk.List()->recordType);
+    const qint64 copyRow = RowNumber(walk, 4);
     QVERIFY(copyRow >= 0);
     ListEditorTest::Show::SelectRow(walk.panel, copyRow);
     QCOMPARE(walk.Selected(), qint64(4));
-    ListEditorTest::Retype(walk.Header()->NameField(), QStringLiteral("Typed"));
-    QTest::keyClick(walk.Header()->NameField(), Qt::Key_Tab);
+    TypeName(walk, QStringLiteral("Typed"));
     QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
     QVERIFY(Quiet(walk));
     QCOMPARE(walk.show.window->keptStores(), QStringList{QStringLiteral("Macro 1 could not be copied to Macro 4.")});
     const VSResourceListRowDataPtr data =
-        walk.List()->rowData(walk.List()->RowWithID(4, QString(), walk.List()->recordType));
+        RowOf(walk, 4);
     QVERIFY(data);
     QVERIFY(HoldsKeptEdits(walk, *data));
     walk.touched << 4;
     QCOMPARE(Check(walk), QString());
     QCOMPARE(walk.Header()->NameField()->mText(), QStringLiteral("Typed"));
     QTest::mouseClick(walk.panel->RevertButton(), Qt::LeftButton);
-    QCOMPARE(walk.List()->RowWithID(4, QString(), walk.List()->recordType), qint64(-1));
+    QCOMPARE(RowNumber(walk, 4), qint64(-1));
     QVERIFY(walk.show.window->keptStores().isEmpty());
   }
 
@@ -2154,14 +2142,13 @@ class MacrosWalkTest : public QObject {
     walk.show.presenter.answer = Button::Alternate;
     QVERIFY(walk.List()->EditPaste());
     QCOMPARE(walk.Selected(), qint64(4));
-    ListEditorTest::Retype(walk.Header()->NameField(), QStringLiteral("Typed"));
-    QTest::keyClick(walk.Header()->NameField(), Qt::Key_Tab);
+    TypeName(walk, QStringLiteral("Typed"));
     QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
     QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
     QVERIFY(Quiet(walk));
     QCOMPARE(walk.show.window->keptStores(), QStringList{QStringLiteral("Macro 4 could not be stored.")});
     const VSResourceListRowDataPtr data =
-        walk.List()->rowData(walk.List()->RowWithID(4, QString(), walk.List()->recordType));
+        RowOf(walk, 4);
     QVERIFY(data);
     QVERIFY(!data->resCopy);
     QVERIFY(HoldsKeptEdits(walk, *data));
@@ -2291,8 +2278,7 @@ class MacrosWalkTest : public QObject {
       walk.show.presenter.answer = Button::Cancel;
       QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
     } else {
-      ListEditorTest::Retype(walk.Header()->NameField(), QStringLiteral("Typed"));
-      QTest::keyClick(walk.Header()->NameField(), Qt::Key_Tab);
+      TypeName(walk, QStringLiteral("Typed"));
     }
     QVERIFY(walk.panel->ApplyButton()->isEnabled());
     QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
@@ -2356,8 +2342,7 @@ class MacrosWalkTest : public QObject {
     const qint64 made = walk.panel->newResource();
     QCOMPARE(made, qint64(4));
     const std::shared_ptr<Resource> record = walk.panel->shownRecord();
-    ListEditorTest::Retype(walk.Header()->NameField(), QStringLiteral("Made"));
-    QTest::keyClick(walk.Header()->NameField(), Qt::Key_Tab);
+    TypeName(walk, QStringLiteral("Made"));
     TypeNumber(walk, kRefused);
     QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
     Touch(walk, made);
@@ -2368,8 +2353,7 @@ class MacrosWalkTest : public QObject {
     } else {
       // Typed on, the record chosen stays shown when the refusal comes.
       ListEditorTest::Show::SelectRow(walk.panel, 0);
-      ListEditorTest::Retype(walk.Header()->NameField(), QStringLiteral("Edited"));
-      QTest::keyClick(walk.Header()->NameField(), Qt::Key_Tab);
+      TypeName(walk, QStringLiteral("Edited"));
     }
     const qint64 next = walk.panel->newResource();
     QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
@@ -2422,7 +2406,7 @@ class MacrosWalkTest : public QObject {
     QVERIFY(QFileInfo(walk.show.Folder() + editor.Path(4)).isDir());
     QCOMPARE(walk.show.presenter.messages().constLast(), QStringLiteral("Macro 4 could not be pasted."));
     QVERIFY(!walk.show.presenter.messages().join(u' ').contains(QLatin1String("could not be cut")));
-    QCOMPARE(walk.List()->RowWithID(4, QString(), walk.List()->recordType), qint64(-1));
+    QCOMPARE(RowNumber(walk, 4), qint64(-1));
   }
 
   // Offline, a paste refused by a folder in the place of its file, renumbered while its store is
@@ -2462,13 +2446,12 @@ class MacrosWalkTest : public QObject {
     walk.show.presenter.answer = Button::Alternate;
     QVERIFY(walk.List()->EditPaste());
     QCOMPARE(walk.Selected(), qint64(4));
-    ListEditorTest::Retype(walk.Header()->NameField(), QStringLiteral("Typed"));
-    QTest::keyClick(walk.Header()->NameField(), Qt::Key_Tab);
+    TypeName(walk, QStringLiteral("Typed"));
     walk.show.presenter.answer = Button::Action;
     walk.panel->DeleteSelected();
     QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
     QVERIFY(Quiet(walk));
-    QCOMPARE(walk.List()->RowWithID(4, QString(), walk.List()->recordType), qint64(-1));
+    QCOMPARE(RowNumber(walk, 4), qint64(-1));
     QVERIFY(walk.show.window->keptStores().isEmpty());
     walk.touched << 4;
     QCOMPARE(Check(walk), QString());
@@ -2509,7 +2492,7 @@ class MacrosWalkTest : public QObject {
              QStringList{QStringLiteral("Are you sure you want to change the number of Macro 1 to Macro 3 which will "
                                         "overwrite the existing Macro 3?")});
     QVERIFY(!walk.show.Exists(editor.Path(4)));
-    QCOMPARE(walk.List()->RowWithID(4, QString(), walk.List()->recordType), qint64(-1));
+    QCOMPARE(RowNumber(walk, 4), qint64(-1));
     QCOMPARE(StoredName(walk.show.File(editor.Path(3))), QStringLiteral("Three"));
   }
 
@@ -2529,8 +2512,7 @@ class MacrosWalkTest : public QObject {
     QVERIFY(walk.List()->EditPaste());
     QCOMPARE(walk.Selected(), qint64(4));
     QVERIFY(EventLoopWait::Until([&] { return walk.show.Exists(editor.Path(4)); }, 10000));
-    ListEditorTest::Retype(walk.Header()->NameField(), QStringLiteral("Typed"));
-    QTest::keyClick(walk.Header()->NameField(), Qt::Key_Tab);
+    TypeName(walk, QStringLiteral("Typed"));
     const QString timedOut = TimeOut(walk);
     QVERIFY2(timedOut.contains(QLatin1String("PUT 4")), qPrintable(timedOut));
     QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
@@ -2539,7 +2521,7 @@ class MacrosWalkTest : public QObject {
     QCOMPARE(Check(walk), QString());
     QCOMPARE(walk.show.window->keptStores(), QStringList{QStringLiteral("Macro 4 could not be pasted.")});
     const VSResourceListRowDataPtr data =
-        walk.List()->rowData(walk.List()->RowWithID(4, QString(), walk.List()->recordType));
+        RowOf(walk, 4);
     QVERIFY(data && data->resCopy);
     QCOMPARE(StoredName(data->resCopy->StringValue()), QStringLiteral("One"));
     QCOMPARE(walk.Header()->NameField()->mText(), QStringLiteral("Typed"));
@@ -2563,13 +2545,12 @@ class MacrosWalkTest : public QObject {
     QVERIFY(walk.List()->EditCopy());
     QVERIFY(walk.List()->EditPaste());
     QCOMPARE(walk.Selected(), kRefused);
-    ListEditorTest::Retype(walk.Header()->NameField(), QStringLiteral("Typed"));
-    QTest::keyClick(walk.Header()->NameField(), Qt::Key_Tab);
+    TypeName(walk, QStringLiteral("Typed"));
     QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
     QVERIFY(Quiet(walk));
     QVERIFY(walk.show.window->keptStores().contains(QStringLiteral("Macro 9 could not be pasted.")));
     const VSResourceListRowDataPtr data =
-        walk.List()->rowData(walk.List()->RowWithID(kRefused, QString(), walk.List()->recordType));
+        RowOf(walk, kRefused);
     QVERIFY(data);
     QVERIFY(HoldsKeptEdits(walk, *data));
     QCOMPARE(StoredName(walk.show.File(editor.Path(1))), QStringLiteral("One"));
