@@ -231,6 +231,18 @@ class MacrosWalkTest : public QObject {
     ListEditorTest::Retype(walk.Header()->NameField(), name);
     QTest::keyClick(walk.Header()->NameField(), Qt::Key_Tab);
   }
+  // The opening of the refused pastes' tests: the controller refuses macro 4's stores; macro 1 is
+  // copied and, the controller's replies held, pasted as new onto 4, which is chosen.
+  static bool PasteOntoRefusedFour(Walk& walk) {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(4));
+    if (!OpenOnOneAndThree(walk, 0)) return false;
+    walk.quiet = ShowFilesSnapshot::Files(walk.Folder());
+    if (!walk.List()->EditCopy() || !walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")))
+      return false;
+    walk.show.presenter.answer = Button::Alternate;
+    return walk.List()->EditPaste() && walk.Selected() == 4;
+  }
   // Types a number into the page's number field, key by key, over what it holds.
   static void TypeNumber(Walk& walk, qint64 number) {
     QLineEdit* field = walk.Header()->NumberField();
@@ -1648,14 +1660,7 @@ class MacrosWalkTest : public QObject {
     QGuiApplication::clipboard()->clear();
     Walk walk(0);
     walk.show.replyDelay = 1;
-    walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(4));
-    QVERIFY(OpenOnOneAndThree(walk, 0));
-    walk.quiet = ShowFilesSnapshot::Files(walk.Folder());
-    QVERIFY(walk.List()->EditCopy());
-    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
-    walk.show.presenter.answer = Button::Alternate;
-    QVERIFY(walk.List()->EditPaste());
-    QCOMPARE(walk.Selected(), qint64(4));
+    QVERIFY(PasteOntoRefusedFour(walk));
     TypeName(walk, QStringLiteral("Typed"));
     QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
     QVERIFY(Quiet(walk));
@@ -2134,14 +2139,7 @@ class MacrosWalkTest : public QObject {
     QGuiApplication::clipboard()->clear();
     Walk walk(0);
     walk.show.replyDelay = 1;
-    walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(4));
-    QVERIFY(OpenOnOneAndThree(walk, 0));
-    walk.quiet = ShowFilesSnapshot::Files(walk.Folder());
-    QVERIFY(walk.List()->EditCopy());
-    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
-    walk.show.presenter.answer = Button::Alternate;
-    QVERIFY(walk.List()->EditPaste());
-    QCOMPARE(walk.Selected(), qint64(4));
+    QVERIFY(PasteOntoRefusedFour(walk));
     TypeName(walk, QStringLiteral("Typed"));
     QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
     QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
@@ -2438,14 +2436,7 @@ class MacrosWalkTest : public QObject {
     QGuiApplication::clipboard()->clear();
     Walk walk(0);
     walk.show.replyDelay = 1;
-    walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(4));
-    QVERIFY(OpenOnOneAndThree(walk, 0));
-    walk.quiet = ShowFilesSnapshot::Files(walk.Folder());
-    QVERIFY(walk.List()->EditCopy());
-    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
-    walk.show.presenter.answer = Button::Alternate;
-    QVERIFY(walk.List()->EditPaste());
-    QCOMPARE(walk.Selected(), qint64(4));
+    QVERIFY(PasteOntoRefusedFour(walk));
     TypeName(walk, QStringLiteral("Typed"));
     walk.show.presenter.answer = Button::Action;
     walk.panel->DeleteSelected();
