@@ -1,3 +1,8 @@
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QEvent>
 #include <QFile>
 #include <QPointer>
@@ -149,6 +154,35 @@ class KeptAlivePeer : public QObject {
   }
 
   QTcpServer mServer;
+};
+
+// A port of 127.0.0.1 that refuses connections while the object lives: a socket is bound to it
+// and never listens. Bound without address reuse, it cannot be taken by another process
+// meanwhile, as a port merely found free and closed again could be.
+class RefusingPort {
+ public:
+  RefusingPort() {
+    mSocket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (mSocket < 0) return;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(mSocket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+        ::getsockname(mSocket, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+      mPort = ntohs(address.sin_port);
+  }
+  ~RefusingPort() {
+    if (mSocket >= 0) ::close(mSocket);
+  }
+  RefusingPort(const RefusingPort&) = delete;
+  RefusingPort& operator=(const RefusingPort&) = delete;
+  // 0 when no port could be held.
+  quint16 port() const { return mPort; }
+
+ private:
+  int mSocket = -1;
+  quint16 mPort = 0;
 };
 
 // Runs its hook before each queued call the object it watches is handed, the reading of a
@@ -649,13 +683,9 @@ class VSWebDAVSocketTest : public QObject {
   void connectionRefused() {
     QFETCH(QString, operation);
     QFETCH(QString, path);
-    quint16 port = 0;
-    {
-      QTcpServer closed;
-      closed.listen(QHostAddress::LocalHost);
-      port = closed.serverPort();
-    }
-    mOwner.address = QStringLiteral("127.0.0.1:%1").arg(port);
+    const RefusingPort refusing;
+    QVERIFY(refusing.port() != 0);
+    mOwner.address = QStringLiteral("127.0.0.1:%1").arg(refusing.port());
     QCOMPARE(Run(operation), QStringList{QStringLiteral("ERR %1 %2 7").arg(ECONNREFUSED).arg(path)});
   }
 
@@ -888,14 +918,10 @@ class VSWebDAVSocketTest : public QObject {
 
   void waitUntilSent() {
     // Refused at once: the call returns, and the error has come inside it.
-    quint16 port = 0;
-    {
-      QTcpServer closed;
-      closed.listen(QHostAddress::LocalHost);
-      port = closed.serverPort();
-    }
+    const RefusingPort refusing;
+    QVERIFY(refusing.port() != 0);
     Owner refused;
-    refused.address = QStringLiteral("127.0.0.1:%1").arg(port);
+    refused.address = QStringLiteral("127.0.0.1:%1").arg(refusing.port());
     Recorder listener;
     VSWebDAVSocket socket(&refused, QString());
     socket.PutDataAtPath(QStringLiteral("a"), "data", &listener, 1, std::nullopt, true);

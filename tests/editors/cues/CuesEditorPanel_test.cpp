@@ -877,9 +877,13 @@ class CuesEditorPanelTest : public QObject {
       QTRY_COMPARE_WITH_TIMEOUT(Decoded(show.File("cues/Main/1.00.cue"))->name, QStringLiteral("Uno"), 10000);
       QCOMPARE(Decoded(show.File("cues/Main/1.00.cue"))->ChannelValue(1), qint64(200));
       if (leave == ShowEditorWindow::LeaveReason::Section) {
+        const QPointer<CuesEditorPanel> left(panel);
         QTRY_VERIFY_WITH_TIMEOUT(show.window->currentPanel() != panel, 10000);
-        // No time limit is left running for levels that came.
-        QTest::qWait(CuesEditorPanel::kLevelsHandOverMs + 500);
+        // The page left behind (kept by the window) awaits no levels: its time limit, which ends
+        // only an awaited hand-over, has nothing left to refuse.
+        QVERIFY(left);
+        QVERIFY(!left->handingOver());
+        QVERIFY(!show.window->storesPending());
         QVERIFY(show.presenter.shown.isEmpty());
       } else {
         QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 10000);

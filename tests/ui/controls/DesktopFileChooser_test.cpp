@@ -80,6 +80,7 @@ class DesktopFileChooserTest : public QObject {
     QStringList filters;
     QString selected;
     QStringList listed;
+    bool listRead = false;
     QTimer::singleShot(0, [&] {
       auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
       if (!dialog) return;
@@ -87,8 +88,8 @@ class DesktopFileChooserTest : public QObject {
       selected = dialog->selectedNameFilter();
       // The dialog's own list of the folder, once it has been read.
       auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
-      QTest::qWaitFor([&] { return view && view->model()->rowCount(view->rootIndex()) > 0; }, 5000);
-      if (view)
+      listRead = QTest::qWaitFor([&] { return view && view->model()->rowCount(view->rootIndex()) > 0; }, 5000);
+      if (listRead)
         for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
           listed << view->model()->index(row, 0, view->rootIndex()).data().toString();
       dialog->reject();
@@ -96,6 +97,7 @@ class DesktopFileChooserTest : public QObject {
     QCOMPARE(chooser.ChooseFile(request), std::nullopt);
     QCOMPARE(filters, QStringList({QStringLiteral("Sound Files (*.wav *.mp3)"), QStringLiteral("All Files (*)")}));
     QCOMPARE(selected, QStringLiteral("Sound Files (*.wav *.mp3)"));
+    QVERIFY2(listRead, "the dialog never listed the folder");
     listed.sort();
     QCOMPARE(listed, QStringList({QStringLiteral("HORN.MP3"), QStringLiteral("door.wav")}));
   }

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QNetworkDatagram>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QProcess>
@@ -14,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUdpSocket>
+#include <QUuid>
 
 #include "EventLoopWait.h"
 #include "TestSupport.h"
@@ -129,8 +131,9 @@ class TftpServer {
     if (!mDir.isValid()) return false;
     // The server works as an unprivileged user when started by root; it must write here.
     QFile::setPermissions(mDir.path(), QFileDevice::Permissions(0x7777));
-    // The free port found may be taken by another test before the server binds it, and the server
-    // then ends at once: it is started again on another port.
+    // The free port found may be taken by another test before the server binds it: the server
+    // then ends at once, or the other process answers in its place. Either way it is started
+    // again on another port.
     for (int attempt = 0; attempt < 5; ++attempt)
       if (StartOnFreePort()) return true;
     return false;
@@ -153,22 +156,58 @@ class TftpServer {
                           QStringLiteral("127.0.0.1:%1").arg(mPort)};
     // Only root may shut the server into the folder; anyone else names it as the server's root.
     arguments << QStringLiteral("-s") << mDir.path();
-    if (geteuid() != 0) arguments.removeAll(QStringLiteral("-s"));
+    if (!Shut()) arguments.removeAll(QStringLiteral("-s"));
     mProcess.start(QStringLiteral("/usr/sbin/in.tftpd"), arguments);
     if (!mProcess.waitForStarted()) return false;
-    // The server is up once it has bound its port.
+    // The port is held once the server has bound it, or another process has; the server that
+    // answers is this one when it serves the token put in its folder for this start.
     const bool up = QTest::qWaitFor(
                         [&] {
                           QUdpSocket check;
                           return !check.bind(QHostAddress::LocalHost, mPort) || mProcess.state() != QProcess::Running;
                         },
                         5000) &&
-                    mProcess.state() == QProcess::Running;
+                    mProcess.state() == QProcess::Running && ServesToken();
     if (!up) {
       mProcess.kill();
       mProcess.waitForFinished();
     }
     return up;
+  }
+
+  // Whether the server is shut into its folder: it then takes names relative to it, else whole
+  // paths.
+  static bool Shut() { return geteuid() == 0; }
+
+  // Reads a token of this start's own, written in the server's folder, over TFTP from the port,
+  // with one request (a second would leave a transfer of the server waiting for its end); the
+  // token goes again, so the folder holds the test's files only.
+  bool ServesToken() {
+    const QByteArray token = QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
+    const QString path = QDir(mDir.path()).filePath(QStringLiteral("token"));
+    QFile file(path);
+    // The server reads as an unprivileged user, and only what anyone may read.
+    if (!file.open(QIODevice::WriteOnly) || file.write(token) != token.size() ||
+        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                             QFileDevice::ReadOther))
+      return false;
+    file.close();
+    const QByteArray name = Shut() ? QByteArrayLiteral("token") : QFile::encodeName(path);
+    QUdpSocket client;
+    bool served = false;
+    if (client.bind(QHostAddress::LocalHost, 0) &&
+        client.writeDatagram(QByteArrayLiteral("\0\1") + name + '\0' + "octet" + '\0', QHostAddress::LocalHost,
+                             mPort) > 0 &&
+        client.waitForReadyRead(5000)) {
+      const QNetworkDatagram reply = client.receiveDatagram();
+      // The whole token in the first block of data, and the transfer ended with its
+      // acknowledgement.
+      served = reply.data() == QByteArrayLiteral("\0\3\0\1") + token;
+      if (reply.data().startsWith(QByteArrayLiteral("\0\3")))
+        client.writeDatagram(QByteArrayLiteral("\0\4") + reply.data().mid(2, 2), reply.senderAddress(),
+                             quint16(reply.senderPort()));
+    }
+    return QFile::remove(path) && served;
   }
 
  public:
