@@ -2,6 +2,7 @@
 // A peer script of tests/support, run with Debian's Python on a free port of 127.0.0.1 (the
 // script prints its port on its first line). The script ends when its standard input closes; the
 // object stops it when it goes.
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -44,6 +45,16 @@ class PeerProcess {
   bool Command(const QString& line, const QString& answer, int ms = 5000) {
     WriteLine(line);
     return QTest::qWaitFor([&] { return Lines().contains(answer); }, ms);
+  }
+  // As Command, but the event loop does not run meanwhile: nothing the program has under way moves
+  // before the peer has answered.
+  bool CommandAtOnce(const QString& line, const QString& answer, int ms = 5000) {
+    WriteLine(line);
+    const QDeadlineTimer deadline(ms);
+    (void)mProcess.waitForBytesWritten(ms);
+    while (!Lines().contains(answer))
+      if (deadline.hasExpired() || !mProcess.waitForReadyRead(int(deadline.remainingTime()))) return false;
+    return true;
   }
 
  private:

@@ -19,6 +19,8 @@ Commands on standard input, one a line (the relay ends when standard input close
   release  prints "RELEASED"; the replies held go on, and the next ones as before
   release T  prints "RELEASED"; of the replies held, those to requests whose request line holds
            the text T go on, and so do the next ones of that kind; the others stay held
+  held     prints "HELD W H": W requests whose client still waits for their replies, and of them
+           H whose reply has come from the server and is held back here (none while replies go on)
 """
 import asyncio
 import sys
@@ -34,6 +36,16 @@ flowing = None  # set while replies go on
 held = b""  # while replies are held, the text a request line holds for its reply to wait
 let_go = []  # while replies are held, texts whose request lines' replies go on all the same
 let_go_changed = None  # set, and made anew, when let_go grows
+connections = []  # a Connection for each connection open
+
+
+class Connection:
+    """Whether the client of a connection waits for its reply, and whether that reply is held here
+    (each a list of one, as the connection's own code sets them); equal to itself only."""
+
+    def __init__(self, client_waits, reply_held):
+        self.client_waits = client_waits
+        self.reply_held = reply_held
 
 
 def awaiting_watched():
@@ -50,6 +62,9 @@ async def relay(client_reader, client_writer):
     waiting = asyncio.Event()
     request_line = [b""]  # of the request awaiting its reply on this connection
     client_waits = [False]  # whether its client still waits for it
+    reply_held = [False]  # whether the server's reply to it waits here for the hold to end
+    connection = Connection(client_waits, reply_held)
+    connections.append(connection)
 
     def client_stops_waiting():
         if client_waits[0]:
@@ -60,13 +75,14 @@ async def relay(client_reader, client_writer):
         global most_awaiting
         try:
             while data := await client_reader.read(65536):
-                if not waiting.is_set():
+                # The rest of a body the server answered early (a refusal) is no request of its own.
+                if not waiting.is_set() and not client_waits[0]:
                     request_line[0] = data.split(b"\r\n", 1)[0]
                     awaiting.append(request_line[0])
                     clients_waiting.append(request_line[0])
                     client_waits[0] = True
                     most_awaiting = max(most_awaiting, awaiting_watched())
-                waiting.set()
+                    waiting.set()
                 server_writer.write(data)
                 await server_writer.drain()
         finally:
@@ -83,11 +99,13 @@ async def relay(client_reader, client_writer):
                 await asyncio.sleep(delay)
             while not flowing.is_set() and held in request_line[0] and not any(
                     text in request_line[0] for text in let_go):
+                reply_held[0] = True
                 _, pending = await asyncio.wait([asyncio.ensure_future(flowing.wait()),
                                                  asyncio.ensure_future(let_go_changed.wait())],
                                                 return_when=asyncio.FIRST_COMPLETED)
                 for waiting_on in pending:
                     waiting_on.cancel()
+            reply_held[0] = False
             if answering:
                 awaiting.remove(request_line[0])
                 client_stops_waiting()
@@ -103,6 +121,7 @@ async def relay(client_reader, client_writer):
     if waiting.is_set():
         # A request left unanswered by its connection's end awaits nothing any more.
         awaiting.remove(request_line[0])
+    connections.remove(connection)
 
 
 async def main():
@@ -125,6 +144,10 @@ async def main():
             print("WATCHING", flush=True)
         elif line.strip() == b"awaiting":
             print("\t".join(["AWAITING"] + [text.decode("latin-1") for text in clients_waiting]), flush=True)
+        elif line.strip() == b"held":
+            print("HELD %d %d" % (sum(1 for each in connections if each.client_waits[0]),
+                                  sum(1 for each in connections if each.client_waits[0] and each.reply_held[0])),
+                  flush=True)
         elif line.strip() == b"most":
             print("MOST %d" % most_awaiting, flush=True)
             most_awaiting = awaiting_watched()

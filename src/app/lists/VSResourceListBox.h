@@ -85,6 +85,11 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   // refusal's ticket, so the window holds it; false when the row has gone (the owner takes it
   // away) or goes with the listing that follows. Unset: false.
   std::function<bool(const std::shared_ptr<Resource>& res, PendingStore& ticket, qint64 result)> KeepRefusedPaste;
+  // A cut of `res` whose deletion of the file at `path` the device did not answer in time: true
+  // when the owner keeps what the user typed on the record listed there and has named it in the
+  // ticket, so the window holds it. Unset: false.
+  std::function<bool(const QString& path, const std::shared_ptr<Resource>& res, PendingStore& ticket)>
+      KeepUnansweredCut;
   // Before the Edit menu shows: true when the owner has set Cut, Copy and Paste itself.
   std::function<bool()> EnableMenuItems;
   // The text of one cell of the row holding the record; nullopt leaves the cell as it is. Unset:

@@ -20,6 +20,7 @@
 #include "lists/VSResourceListBox.h"
 #include "menus/MainMenuBar.h"
 #include "menus/MenuDispatcher.h"
+#include "transport/ListenerErrors.h"
 
 namespace {
 
@@ -123,9 +124,11 @@ bool VSResourceListBox::CopyResource(bool cut) {
                            cutPath = res->Path(),
                            cut = std::weak_ptr<Resource>(res)](const QString& path, qint64 result, const QVariant&) {
       ChangeAnswered(*window, list, path, result);
-      if (const std::shared_ptr<Resource> record = cut.lock(); list && record && result == AsyncItem::kResultSuccess)
-        emit list->RecordCut(cutPath, record);
-      ticket->Answer(result, false);
+      const std::shared_ptr<Resource> record = cut.lock();
+      if (list && record && result == AsyncItem::kResultSuccess) emit list->RecordCut(cutPath, record);
+      const bool kept = list && result == ListenerErrors::kNoAnswer && list->KeepUnansweredCut &&
+                        list->KeepUnansweredCut(cutPath, record, *ticket);
+      ticket->Answer(result, kept);
     });
   }
   return true;

@@ -250,6 +250,9 @@ void ListEditorPanel::ConfigureList() {
   list.KeepRefusedPaste = [this](const std::shared_ptr<Resource>& record, PendingStore& ticket, qint64 result) {
     return KeepRefusedCopy(record, ticket, result);
   };
+  list.KeepUnansweredCut = [this](const QString& path, const std::shared_ptr<Resource>& record, PendingStore& ticket) {
+    return KeepTypedOnUndeleted(path, record, ticket);
+  };
   list.GetCellTextEvent = [this](const std::shared_ptr<Resource>& record, qint64 column) -> std::optional<QString> {
     if (!record) return std::nullopt;
     if (column == 1) return ListEditorTexts::NumberSortKey(record->resID, record->newResID);

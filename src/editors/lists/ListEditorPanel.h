@@ -228,13 +228,23 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   // through `ticket` (true): what was typed is applied anew or discarded, as a refused new
   // record's is. Else its row goes now, as a reverted new record's does: left to the next
   // listing, it would take what is typed meanwhile for an edit of a stored record.
-  // Not answered in time (`result`), it may have been stored: its row is read again, and what was
-  // typed on it is held over what the file holds.
+  // Not answered in time (`result`), it may have been stored: KeepTypedOnUnanswered.
   bool KeepRefusedCopy(const std::shared_ptr<Resource>& record, PendingStore& ticket, qint64 result);
+  // A change of the record's file not answered in time may have been made or not: its row is read
+  // again at the next listing, and what was typed on it is held by the window through `ticket`
+  // (true), over what the file holds then, or over no file.
+  bool KeepTypedOnUnanswered(const std::shared_ptr<Resource>& record, PendingStore& ticket);
+  // So for the record listed at `path` after its deletion (of `deleted`: a delete's, a cut's) was
+  // not answered in time; a record stored or pasted there since is its own store's to keep.
+  bool KeepTypedOnUndeleted(const QString& path, const std::shared_ptr<Resource>& deleted, PendingStore& ticket);
   PendingStore::Record KeptRecord(const std::shared_ptr<Resource>& record);
   bool HoldsEdits(const std::shared_ptr<Resource>& record) const;
   // The page's new record, or one refused before it: no file of it was ever stored.
   bool NeverStored(const std::shared_ptr<Resource>& record) const;
+  // A record never stored none of whose stores, copies or pastes is on its way: a listing that
+  // finds its file (made by a first store not answered in time) has it read, what was typed on it
+  // kept against that file.
+  bool MayHaveFile(const std::shared_ptr<Resource>& record) const;
   // VSResourceListBox::NothingStoredAt: of the record's stores on their way, those under its path,
   // when its file there is not its own yet.
   std::function<bool()> NothingStoredAt(const std::shared_ptr<Resource>& record) const;

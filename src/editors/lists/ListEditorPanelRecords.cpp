@@ -151,7 +151,9 @@ void ListEditorPanel::LoadDirtyRows() {
   if (!editor) return;
   for (qint64 row = 0; row < mObjectList->RowCount() && mLoading.size() < kParallelLoads; ++row) {
     const VSResourceListRowDataPtr rd = mObjectList->rowData(row);
-    if (!rd || !rd->dirty || !rd->res() || mLoading.contains(rd->res()) || ReadWaits(rd->res())) continue;
+    if (!rd || !rd->dirty || !rd->res() || mLoading.contains(rd->res()) ||
+        (ReadWaits(rd->res()) && !(rd->lastModified.isValid() && MayHaveFile(rd->res()))))
+      continue;
     // Read into a copy, as the shown record is: what the user types while the read is on its way
     // stays, and so do edits typed before.
     if (!mObjectList->rereads().Ask(*editor, rd->res(), this)) {
@@ -181,6 +183,15 @@ void ListEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVarian
   });
   const qint64 row = mObjectList->RowWithResource(rowRecord);
   const VSResourceListRowDataPtr rd = mObjectList->rowData(row);
+  // A record never stored whose file a listing found (a store not answered in time made it): it
+  // is a stored record now, what was typed on it kept against its file as over any stored one's.
+  if (MayHaveFile(rowRecord)) {
+    if (!mObjectList->rereads().TakeUnderEdits(object, rowRecord, rd.get())) return;
+    if (!mRefusedNew.removeOne(rowRecord)) mNewRecord = nullptr;
+    if (row == SelectedRow()) CheckTouched();
+    mObjectList->RefreshRow(row, false);
+    return;
+  }
   // The file of a record edited on the page (typed, or kept after a refusal) may have been written
   // since it was read (a copy or paste over it): the edits stay, kept against what it holds now.
   if (!ReadWaits(rowRecord) && mObjectList->IsResourceUnsaved(rowRecord)) {
@@ -324,12 +335,18 @@ void ListEditorPanel::StoreFinished(const std::shared_ptr<AppliedStore>& store, 
   const std::shared_ptr<Resource>& record = store->record;
   if (Storing(record.get())) {
     // The next store went out over this one's copy, which never reached the file: refused too, it
-    // goes back to what was stored before this one, a record never stored staying so.
+    // goes back to what was stored before this one, under the number it had then, a record never
+    // stored staying so.
     const auto next =
         std::find_if(mPendingStores.cbegin(), mPendingStores.cend(),
                      [&record](const std::shared_ptr<AppliedStore>& later) { return later->record == record; });
     (*next)->previousCopy = store->previousCopy;
+    (*next)->oldID = store->oldID;
+    (*next)->oldPath = store->oldPath;
     if (store->wasNew) (*next)->wasNew = true;
+    // Not answered in time, this one may have reached the file all the same: the row reads it
+    // again at the next listing, under whichever number the next store leaves the record.
+    ReadAgainIfUnanswered(*mObjectList, result, record->resID);
     store->pending->Answer(result, true);
     return;
   }
@@ -447,16 +464,9 @@ bool ListEditorPanel::KeepRefusedCopy(const std::shared_ptr<Resource>& record, P
   const qint64 row = mObjectList->RowWithResource(record);
   const VSResourceListRowDataPtr rd = mObjectList->rowData(row);
   const bool listed = rd && rd->res() == record;
+  // Not answered in time, it may have been stored all the same.
+  if (result == ListenerErrors::kNoAnswer) return KeepTypedOnUnanswered(record, ticket);
   const bool typedOn = listed && (HoldsEdits(record) || (record == mShown && touched()));
-  // Not answered in time, it may have been stored all the same: its row is read again at the next
-  // listing, what was typed kept over what the file holds then, and held by the window.
-  if (result == ListenerErrors::kNoAnswer) {
-    ReadAgainIfUnanswered(*mObjectList, result, record->resID);
-    if (!typedOn || Storing(record.get())) return false;
-    ticket.setRecord(KeptRecord(record));
-    ticket.setRefusalEnd(QString());
-    return true;
-  }
   // Whatever became of its row (another record pasted over it), it is one never stored: a paste
   // over it, refused too, leaves no file as it was.
   if (!mRefusedNew.contains(record)) mRefusedNew.append(record);
@@ -478,6 +488,36 @@ bool ListEditorPanel::KeepRefusedCopy(const std::shared_ptr<Resource>& record, P
   ticket.setRecord(KeptRecord(record));
   ticket.setRefusalEnd(QString());
   return true;
+}
+
+bool ListEditorPanel::KeepTypedOnUnanswered(const std::shared_ptr<Resource>& record, PendingStore& ticket) {
+  mObjectList->RecordRewritten(record->resID, nullptr);
+  const VSResourceListRowDataPtr rd = mObjectList->rowData(mObjectList->RowWithResource(record));
+  const bool typedOn = rd && rd->res() == record && (HoldsEdits(record) || (record == mShown && touched()));
+  if (!typedOn || Storing(record.get())) return false;
+  ticket.setRecord(KeptRecord(record));
+  ticket.setRefusalEnd(QString());
+  return true;
+}
+
+bool ListEditorPanel::KeepTypedOnUndeleted(const QString& path, const std::shared_ptr<Resource>& deleted,
+                                           PendingStore& ticket) {
+  const qint64 row = RowOfPath(path);
+  const VSResourceListRowDataPtr rd = mObjectList->rowData(row);
+  if (!rd || !rd->res() || (rd->res() != deleted && ReadWaits(rd->res()))) return false;
+  const std::shared_ptr<Resource> record = rd->res();
+  if (KeepTypedOnUnanswered(record, ticket)) return true;
+  if (Storing(record.get())) return false;
+  // With nothing typed on it, the row is as one a listing has just found: nothing is shown to
+  // type on until the listing reads its file, or lets the row go with it.
+  const std::shared_ptr<Resource> placeholder = MakeRecord(rd->resID());
+  placeholder->directory = record->directory;
+  rd->setRes(placeholder);
+  rd->resCopy = nullptr;
+  rd->loading = true;
+  if (record == mShown) ClearFields();
+  mObjectList->RefreshRow(row, true);
+  return false;
 }
 
 PendingStore::Record ListEditorPanel::KeptRecord(const std::shared_ptr<Resource>& record) {
@@ -508,6 +548,11 @@ bool ListEditorPanel::NeverStored(const std::shared_ptr<Resource>& record) const
   return record && (record == mNewRecord || mRefusedNew.contains(record));
 }
 
+bool ListEditorPanel::MayHaveFile(const std::shared_ptr<Resource>& record) const {
+  return NeverStored(record) && !Storing(record.get()) && !mCopiesOut.contains(record) &&
+         !mObjectList->PasteOut(record);
+}
+
 std::function<bool()> ListEditorPanel::NothingStoredAt(const std::shared_ptr<Resource>& record) const {
   const QString path = record->Path();
   QList<std::shared_ptr<const PendingStore>> under;
@@ -522,9 +567,11 @@ std::function<bool()> ListEditorPanel::NothingStoredAt(const std::shared_ptr<Res
     if (store->applied && store->applied->Path().compare(path, Qt::CaseInsensitive) == 0) under << store->pending;
   }
   if (under.isEmpty()) return nullptr;
+  // One not answered in time may have been stored all the same.
   return [under] {
-    return std::none_of(under.cbegin(), under.cend(),
-                        [](const std::shared_ptr<const PendingStore>& ticket) { return ticket->stored(); });
+    return std::none_of(under.cbegin(), under.cend(), [](const std::shared_ptr<const PendingStore>& ticket) {
+      return ticket->stored() || ticket->result() == ListenerErrors::kNoAnswer;
+    });
   };
 }
 
@@ -616,15 +663,21 @@ void ListEditorPanel::DeleteSelected() {
                                             const QString&, qint64 answer, const QVariant&) {
     // A cut before may have removed the file already.
     const qint64 result = ListenerErrors::DeletionResult(answer);
-    if (guard && result == AsyncItem::kResultSuccess) {
-      RecordDeleted(path, deleted.lock());
+    // Not answered in time, the file may be gone or not: the listing tells.
+    const bool unanswered = result == ListenerErrors::kNoAnswer;
+    bool kept = false;
+    if (guard && (result == AsyncItem::kResultSuccess || unanswered)) {
+      if (unanswered)
+        kept = KeepTypedOnUndeleted(path, deleted.lock(), *ticket);
+      else
+        RecordDeleted(path, deleted.lock());
       if (mKind.reloadAfterDelete) {
         Reload();
       } else {
         RefreshList();
       }
     }
-    ticket->Answer(result, false);
+    ticket->Answer(result, kept);
   });
   setTouched(false);
 }

@@ -27,7 +27,10 @@
 //
 // Seeds 1 to kSeeds run by default. VS_WALK_SEEDS=123,456 runs those seeds instead;
 // VS_WALK_COUNT=500 runs seeds 1 to 500; VS_WALK_STEPS sets the steps of a walk (40). A failing
-// seed prints its seed and every step taken, to be made a row of its own.
+// seed prints its seed and every step taken, to be made a row of its own; with VS_WALK_PRINT=1 a
+// passing seed prints them too. Before each step that lets the event loop run with requests out,
+// the walk waits until every one has reached the relay and is held there or answered, so a seed
+// takes the same history however loaded the machine is.
 #include <QApplication>
 #include <QByteArray>
 #include <QClipboard>
@@ -129,6 +132,8 @@ class MacrosWalkTest : public QObject {
     // The files at the last quiet point.
     QMap<QString, QByteArray> quiet;
     int names = 0;
+    // The answer a way out's questions get, when a test sets it; else the walk draws it.
+    std::optional<Button> leaveAnswer;
 
     QString Folder() const { return show.Folder(); }
     RecordHeaderPanel* Header() const { return panel ? panel->findChild<RecordHeaderPanel*>() : nullptr; }
@@ -187,17 +192,71 @@ class MacrosWalkTest : public QObject {
     return QString();
   }
 
-  // Whether the window becomes quiet; when it does not, `why` says what it still waits for.
+  // The requests of the window's that have not ended.
+  static int Out(const Walk& walk) {
+    const QList<VSWebDAVSocket*> sockets = walk.show.vestro->findChildren<VSWebDAVSocket*>();
+    return int(std::count_if(sockets.cbegin(), sockets.cend(), [](const VSWebDAVSocket* socket) {
+      return !socket->released();
+    }));
+  }
+  // Runs the event loop until nothing moves but by the controller's replies let go: every request
+  // out has reached the relay and its reply is held there (none is on its way either way), and
+  // what the window posted meanwhile has been handled. How far requests and replies have gone then
+  // no longer depends on how loaded the machine is, so neither does what the next step finds.
+  // Offline there is no relay: replies come on the event loop. False when it never settled.
+  static bool Settle(Walk& walk) {
+    if (walk.show.offline) return EventLoopWait::PostedHandled();
+    // Settled when the relay, asked while `asked` requests were out, answers that as many wait
+    // and are held, and that many are still out.
+    const auto settled = [&walk] {
+      int asked = -1;
+      bool answered = false;
+      return EventLoopWait::Until(
+                 [&] {
+                   const int out = Out(walk);
+                   for (const QString& line : walk.show.proxy.Lines()) {
+                     const QStringList counts = line.split(u' ');
+                     if (counts.size() != 3 || counts.constFirst() != QLatin1String("HELD")) continue;
+                     answered = asked == out && counts.at(1).toInt() == out && counts.at(2).toInt() == out;
+                     asked = -1;
+                   }
+                   if (!answered && asked < 0) {
+                     asked = out;
+                     walk.show.proxy.WriteLine(QStringLiteral("held"));
+                   }
+                   return answered;
+                 },
+                 20000) &&
+             EventLoopWait::PostedHandled();
+    };
+    // What was posted may have sent a request: settled again, with nothing new out.
+    for (int round = 0; round < 10; ++round) {
+      const int out = Out(walk);
+      if (!settled()) return false;
+      if (Out(walk) == out) return true;
+    }
+    return false;
+  }
+
+  // Whether the window becomes quiet, and settles; when it does not, `why` says what it still
+  // waits for.
   static bool Quiet(Walk& walk, QString* why = nullptr) {
     QString waiting;
-    const bool quiet = EventLoopWait::Until(
-        [&] {
-          waiting = Waiting(walk);
-          return waiting.isEmpty();
-        },
-        20000);
+    const auto quiet = [&] {
+      return EventLoopWait::Until(
+          [&] {
+            waiting = Waiting(walk);
+            return waiting.isEmpty();
+          },
+          20000);
+    };
+    bool settled = false;
+    for (int round = 0; round < 10 && quiet() && !settled; ++round) {
+      settled = Settle(walk) && Waiting(walk).isEmpty();
+      if (!settled) waiting = QStringLiteral("never settled");
+    }
     if (why) *why = waiting;
-    return quiet;
+    return settled;
   }
 
   // The distilled tests' opening: the controller holds macros 1 "One" and 3 "Three", the page
@@ -354,6 +413,8 @@ class MacrosWalkTest : public QObject {
   // socket's time-out, made short. The stores among them are to be told as unanswered; the
   // controller may have done all of them.
   static QString TimeOut(Walk& walk) {
+    // The cut falls where every request out waits at the relay: the same ones on every run.
+    if (!Settle(walk)) return QStringLiteral("FAULT: the requests out never settled before the time-out");
     walk.show.proxy.WriteLine(QStringLiteral("awaiting"));
     QStringList awaiting;
     if (!EventLoopWait::Until(
@@ -377,6 +438,7 @@ class MacrosWalkTest : public QObject {
             },
             20000))
       return QStringLiteral("FAULT: a request out never gave up");
+    if (!Settle(walk)) return QStringLiteral("FAULT: the requests out never settled after the time-out");
     QStringList cut;
     for (const QString& line : awaiting.mid(1)) {
       const QString path = line.section(u' ', 1, 1);
@@ -587,15 +649,19 @@ class MacrosWalkTest : public QObject {
         return QStringLiteral("Refresh");
       case 11:
         if (walk.show.offline) return RefuseOrAllow(walk);
+        // The replies let go are all answered before the next step, and the hold takes every
+        // request the page has not had answered: how many got through does not hang on timing.
         if (walk.holding) {
           if (!walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")))
             return QStringLiteral("FAULT: no release");
           walk.holding = false;
+          if (!Settle(walk)) return QStringLiteral("FAULT: the replies let go never settled");
           return QStringLiteral("controller: replies let go");
         }
-        if (!walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")))
+        if (!walk.show.proxy.CommandAtOnce(QStringLiteral("hold"), QStringLiteral("HOLDING")))
           return QStringLiteral("FAULT: no hold");
         walk.holding = true;
+        if (!Settle(walk)) return QStringLiteral("FAULT: the requests held never settled");
         return QStringLiteral("controller: replies held");
       default: {
         const QString fault = Check(walk);
@@ -646,20 +712,25 @@ class MacrosWalkTest : public QObject {
   };
   static Leaving Foresee(Walk& walk, const char* way) {
     Leaving leaving;
-    // An edit kept on the record shown is stored by the page's own leave first, as choosing another
-    // row would: stored, nothing is left to ask about it.
-    for (qint64 row = 0; row < walk.List()->RowCount(); ++row)
-      if (const VSResourceListRowDataPtr data = walk.List()->rowData(row);
-          data && HoldsKeptEdits(walk, *data) &&
-          !(data->res() == walk.panel->shownRecord() && walk.panel->HasPendingEdits()))
-        leaving.kept = true;
     leaving.pendingTo = walk.panel->HasPendingEdits() ? walk.Header()->NumberField()->text().toLongLong() : -1;
     leaving.shown = walk.Shown();
     if (leaving.pendingTo >= 0) {
       Touch(walk, leaving.pendingTo);
       Touch(walk, leaving.shown);
     }
-    leaving.answer = walk.Answer();
+    leaving.answer = walk.leaveAnswer.value_or(walk.Answer());
+    // The page's own leave stores the record shown first, as choosing another row would: an edit
+    // kept on it is stored, and so is nothing left to ask about. Under another listed record's
+    // number, the overwrite answered with its action, it replaces that record, an edit kept on it
+    // going with it, as at Apply.
+    const bool overwrites =
+        leaving.pendingTo >= 0 && leaving.pendingTo != leaving.shown && leaving.answer == Button::Action;
+    for (qint64 row = 0; row < walk.List()->RowCount(); ++row)
+      if (const VSResourceListRowDataPtr data = walk.List()->rowData(row);
+          data && HoldsKeptEdits(walk, *data) &&
+          !(data->res() == walk.panel->shownRecord() && walk.panel->HasPendingEdits()) &&
+          !(overwrites && data->resID() == leaving.pendingTo))
+        leaving.kept = true;
     walk.show.presenter.answer = leaving.answer;
     walk.Note(QStringLiteral("%1 (answers %2)%3")
                   .arg(QLatin1String(way), QLatin1String(ButtonName(leaving.answer)),
@@ -2550,6 +2621,239 @@ class MacrosWalkTest : public QObject {
     QCOMPARE(Check(walk), QString());
   }
 
+  // A delete or cut of macro 3 whose deletion the controller made but never answered: the page
+  // cannot know whether the file is gone, so the list is read again. What was typed on the record
+  // meanwhile is kept and held by the window over whatever the file holds; with nothing typed,
+  // the row shows nothing to type on until the listing tells whether its file is there.
+  void unansweredDeletionReadsTheListAgain_data() {
+    QTest::addColumn<bool>("cut");
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("delete, typed on") << false << true << QStringLiteral("Macro 3 could not be deleted.");
+    QTest::newRow("delete, nothing typed") << false << false << QStringLiteral("Macro 3 could not be deleted.");
+    QTest::newRow("cut, typed on") << true << true << QStringLiteral("Macro 3 could not be cut.");
+    QTest::newRow("cut, nothing typed") << true << false << QStringLiteral("Macro 3 could not be cut.");
+  }
+  void unansweredDeletionReadsTheListAgain() {
+    QFETCH(bool, cut);
+    QFETCH(bool, typed);
+    QFETCH(QString, told);
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    QGuiApplication::clipboard()->clear();
+    Walk walk(0);
+    walk.show.replyDelay = 1;
+    QVERIFY(OpenOnOneAndThree(walk, 1));
+    walk.quiet = ShowFilesSnapshot::Files(walk.Folder());
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    if (cut)
+      QVERIFY(walk.List()->EditCut());
+    else
+      walk.panel->DeleteSelected();
+    QVERIFY(EventLoopWait::Until([&] { return !walk.show.Exists(editor.Path(3)); }, 10000));
+    if (typed) TypeName(walk, QStringLiteral("Typed"));
+    const QString timedOut = TimeOut(walk);
+    QVERIFY2(timedOut.contains(QLatin1String("DELETE 3")), qPrintable(timedOut));
+    // Nothing typed, the record is not shown to type on while the listing is held.
+    if (!typed) {
+      ListEditorTest::Show::SelectRow(walk.panel, 1);
+      QVERIFY(!walk.Header()->NameField()->isEnabled());
+    }
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    walk.touched << 3;
+    QCOMPARE(Check(walk), QString());
+    QCOMPARE(walk.show.presenter.messages().constLast(), told);
+    if (typed) {
+      QCOMPARE(walk.show.window->keptStores(), QStringList{told});
+      const VSResourceListRowDataPtr data = RowOf(walk, 3);
+      QVERIFY(data && HoldsKeptEdits(walk, *data));
+      QCOMPARE(StoredName(data->res()->StringValue()), QStringLiteral("Typed"));
+    } else {
+      QVERIFY(walk.show.window->keptStores().isEmpty());
+      QCOMPARE(RowNumber(walk, 3), qint64(-1));
+    }
+  }
+
+  // A new record whose store the controller made but never answered: the listing finds its file,
+  // so the row reads it and the record is a stored one, which Delete deletes. Left one never
+  // stored, Delete dropped its row and left its file unlisted.
+  void unansweredNewRecordFoundByTheListingIsStored() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    Walk walk(0);
+    walk.show.replyDelay = 1;
+    QVERIFY(OpenOnOneAndThree(walk, 0));
+    walk.quiet = ShowFilesSnapshot::Files(walk.Folder());
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
+    QCOMPARE(walk.panel->newResource(), qint64(4));
+    const QString applied = ApplyName(walk, Now(walk, Button::Action));
+    QVERIFY2(applied.startsWith(QLatin1String("typed name N1 on macro 4")), qPrintable(applied));
+    QVERIFY(EventLoopWait::Until([&] { return walk.show.Exists(editor.Path(4)); }, 10000));
+    const QString timedOut = TimeOut(walk);
+    QVERIFY2(timedOut.contains(QLatin1String("PUT 4")), qPrintable(timedOut));
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QCOMPARE(Check(walk), QString());
+    const VSResourceListRowDataPtr data = RowOf(walk, 4);
+    QVERIFY(data && data->resCopy);
+    QCOMPARE(StoredName(data->resCopy->StringValue()), QStringLiteral("N1"));
+    QVERIFY(walk.show.window->keptStores().isEmpty());
+    QCOMPARE(walk.Selected(), qint64(4));
+    walk.panel->DeleteSelected();
+    QVERIFY(Quiet(walk));
+    QVERIFY(!walk.show.Exists(editor.Path(4)));
+    QCOMPARE(RowNumber(walk, 4), qint64(-1));
+    walk.touched << 4;
+    QCOMPARE(Check(walk), QString());
+  }
+
+  // A new record cut while its store is out, the controller having made the store but not
+  // answered it: the store may have put the file there, so the cut deletes it. Taken for one
+  // that stored nothing, the cut deleted nothing and the file stayed, the cut told as done.
+  void cutAfterAnUnansweredStoreDeletesItsFile() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    QGuiApplication::clipboard()->clear();
+    Walk walk(0);
+    walk.show.replyDelay = 1;
+    QVERIFY(OpenOnOneAndThree(walk, 0));
+    walk.quiet = ShowFilesSnapshot::Files(walk.Folder());
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
+    QCOMPARE(walk.panel->newResource(), qint64(4));
+    (void)ApplyName(walk, Now(walk, Button::Action));
+    QVERIFY(EventLoopWait::Until([&] { return walk.show.Exists(editor.Path(4)); }, 10000));
+    QVERIFY(walk.List()->EditCut());
+    const QString timedOut = TimeOut(walk);
+    QVERIFY2(timedOut.contains(QLatin1String("PUT 4")), qPrintable(timedOut));
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QVERIFY(Quiet(walk));
+    QVERIFY(!walk.show.Exists(editor.Path(4)));
+    QCOMPARE(RowNumber(walk, 4), qint64(-1));
+    QCOMPARE(Check(walk), QString());
+  }
+
+  // A renumbering onto a number whose stores are refused, applied again while it is out, the row
+  // then pasted over (Replace) and typed on: both stores refused, the record goes back to its old
+  // number, so the paste, refused too, lands as on a free number and is kept. Taken back to the
+  // number applied, the record seemed to have a file there, and the paste's row stayed listed
+  // with no file and nothing held.
+  void refusedRenumberAppliedAgainThenPastedOverIsKept() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    QGuiApplication::clipboard()->clear();
+    Walk walk(0);
+    walk.show.replyDelay = 1;
+    walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(kRefused));
+    QVERIFY(OpenOnOneAndThree(walk, 0));
+    walk.quiet = ShowFilesSnapshot::Files(walk.Folder());
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    TypeNumber(walk, kRefused);
+    QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    QCOMPARE(walk.Selected(), kRefused);
+    TypeName(walk, QStringLiteral("Again"));
+    QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(walk.List()->EditCopy());
+    QVERIFY(walk.List()->EditPaste());
+    QCOMPARE(walk.Selected(), kRefused);
+    TypeName(walk, QStringLiteral("Typed"));
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QVERIFY(Quiet(walk));
+    QVERIFY(walk.show.window->keptStores().contains(QStringLiteral("Macro 9 could not be pasted.")));
+    const VSResourceListRowDataPtr data = RowOf(walk, kRefused);
+    QVERIFY(data && HoldsKeptEdits(walk, *data));
+    QCOMPARE(StoredName(walk.show.File(editor.Path(1))), QStringLiteral("One"));
+    walk.touched << 1 << kRefused;
+    walk.refusedApplied << kRefused;
+    QCOMPARE(Check(walk), QString());
+  }
+
+  // A new record whose first store was not answered in time, typed on, the controller having made
+  // its file: the listing that finds the file reads it, what was typed kept over the file's record
+  // and held by the window. Taken for never stored, the row held the typed record over a file it
+  // never read.
+  void unansweredNewTypedOnIsHeldOverItsFile() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    Walk walk(0);
+    walk.show.replyDelay = 1;
+    QVERIFY(OpenOnOneAndThree(walk, 0));
+    walk.quiet = ShowFilesSnapshot::Files(walk.Folder());
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
+    QCOMPARE(walk.panel->newResource(), qint64(4));
+    QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(EventLoopWait::Until([&] { return walk.show.Exists(editor.Path(4)); }, 10000));
+    TypeName(walk, QStringLiteral("Typed"));
+    const QString timedOut = TimeOut(walk);
+    QVERIFY2(timedOut.contains(QLatin1String("PUT 4")), qPrintable(timedOut));
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    walk.touched << 4;
+    walk.madeAnywhere = true;
+    QCOMPARE(Check(walk), QString());
+    QCOMPARE(walk.show.window->keptStores(), QStringList{QStringLiteral("Macro 4 could not be stored.")});
+    const VSResourceListRowDataPtr data = RowOf(walk, 4);
+    QVERIFY(data && data->resCopy);
+    QCOMPARE(StoredName(data->resCopy->StringValue()), StoredName(walk.show.File(editor.Path(4))));
+    QCOMPARE(walk.Header()->NameField()->mText(), QStringLiteral("Typed"));
+  }
+
+  // A store whose answer never came while a renumbering of the record waits behind it, the
+  // controller having stored it within the second its file was listed in: once the renumbering is
+  // refused, the row reads its file again, so it lists what the file holds, not what it held before.
+  void unansweredStoreBehindARefusedRenumberingIsReadAgain() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    Walk walk(0);
+    walk.show.replyDelay = 1;
+    walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(kRefused));
+    QVERIFY(OpenOnOneAndThree(walk, 0));
+    walk.quiet = ShowFilesSnapshot::Files(walk.Folder());
+    QFile first(walk.Folder() + editor.Path(1));
+    const QDateTime listed = QFileInfo(first).lastModified();
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    const QString applied = ApplyName(walk, Now(walk, Button::Action));
+    QVERIFY2(applied.startsWith(QLatin1String("typed name N1 on macro 1")), qPrintable(applied));
+    QVERIFY(EventLoopWait::Until([&] { return StoredName(walk.show.File(editor.Path(1))) == QLatin1String("N1"); },
+                                 10000));
+    // Written in the second it was listed in, before anything lists it again.
+    QVERIFY(first.open(QIODevice::ReadWrite) && first.setFileTime(listed, QFileDevice::FileModificationTime));
+    first.close();
+    TypeNumber(walk, kRefused);
+    QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    const QString timedOut = TimeOut(walk);
+    QVERIFY2(timedOut.endsWith(QLatin1String("(PUT 1)")), qPrintable(timedOut));
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    walk.touched << kRefused;
+    walk.refusedApplied << kRefused;
+    QCOMPARE(Check(walk), QString());
+    const VSResourceListRowDataPtr data = RowOf(walk, 1);
+    QVERIFY(data && data->resCopy);
+    QCOMPARE(StoredName(data->resCopy->StringValue()), QStringLiteral("N1"));
+  }
+
+  // A renumbering unanswered in time keeps its edit on its record while the page makes a new one;
+  // the close's own store of the new record under the kept record's number, the overwrite answered
+  // with its action, replaces that record, its kept edit with it, as Apply does: the close asks
+  // nothing about it and the file holds the new record.
+  void keptEditOverwrittenByTheCloseIsNotAsked() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    Walk walk(0);
+    walk.show.replyDelay = 1;
+    QVERIFY(OpenOnOneAndThree(walk, 0));
+    walk.quiet = ShowFilesSnapshot::Files(walk.Folder());
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    TypeNumber(walk, 4);
+    QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
+    const QString timedOut = TimeOut(walk);
+    QVERIFY2(timedOut.endsWith(QLatin1String("(PUT 4)")), qPrintable(timedOut));
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QVERIFY(Quiet(walk));
+    QCOMPARE(walk.show.window->keptStores(), QStringList{QStringLiteral("Macro 4 could not be stored.")});
+    QVERIFY(HoldsKeptEdits(walk, *RowOf(walk, 1)));
+    QCOMPARE(walk.Shown(), walk.panel->newResource());
+    TypeNumber(walk, 1);
+    walk.leaveAnswer = Button::Action;
+    QCOMPARE(Close(walk), QString());
+    QVERIFY(!walk.show.window);
+    QCOMPARE(StoredName(walk.show.File(editor.Path(1))), QStringLiteral("Untitled Macro"));
+  }
+
   void walk_data() {
     QTest::addColumn<quint32>("seed");
     QTest::addColumn<bool>("offline");
@@ -2589,18 +2893,22 @@ class MacrosWalkTest : public QObject {
       if (done.startsWith(QLatin1String("FAULT: "))) fault = done.mid(7);
     }
     if (fault.isEmpty()) fault = Leave(walk);
-    if (!fault.isEmpty()) {
-      if (!offline) (void)walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED"));
-      QStringList account;
+    if (!fault.isEmpty() && !offline)
+      (void)walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED"));
+    const auto account = [&] {
+      QStringList lines;
       for (qsizetype index = 0; index < walk.steps.size(); ++index)
-        account << QStringLiteral("  %1. %2").arg(index + 1).arg(walk.steps.at(index));
-      account << QStringLiteral("  told: ") + walk.show.presenter.messages().join(QStringLiteral(" | "));
-      account << QStringLiteral("  at the end: ") + Describe(walk);
-      QFAIL(qPrintable(QStringLiteral("%1seed %2: %3\n%4")
-                           .arg(offline ? QStringLiteral("offline ") : QString())
-                           .arg(seed)
-                           .arg(fault, account.join(u'\n'))));
-    }
+        lines << QStringLiteral("  %1. %2").arg(index + 1).arg(walk.steps.at(index));
+      lines << QStringLiteral("  told: ") + walk.show.presenter.messages().join(QStringLiteral(" | "));
+      lines << QStringLiteral("  at the end: ") + Describe(walk);
+      return QStringLiteral("%1seed %2: %3\n%4")
+          .arg(offline ? QStringLiteral("offline ") : QString())
+          .arg(seed)
+          .arg(fault.isEmpty() ? QStringLiteral("passed") : fault, lines.join(u'\n'));
+    };
+    if (!fault.isEmpty()) QFAIL(qPrintable(account()));
+    // VS_WALK_PRINT=1 prints a passing seed's history too, to compare runs of it.
+    if (qEnvironmentVariableIntValue("VS_WALK_PRINT") == 1) qInfo("%s", qPrintable(account()));
   }
 };
 
