@@ -7,7 +7,6 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTest>
-#include <QTimer>
 #include <QWindow>
 
 #include "../device/ControllerPeer.h"
@@ -15,6 +14,7 @@
 #include "DesktopAppearance.h"
 #include "WindowFit.h"
 #include "EditorTestSupport.h"
+#include "EventLoopWait.h"
 #include "ProcessorTime.h"
 #include "FileHelpers.h"
 #include "RecordingPresenter.h"
@@ -402,14 +402,8 @@ class ShowEditorWindowTest : public QObject {
     window->SelectItemByName("Zone 10", "Presets");
     window->NavigateTo("Resources/Presets");
     window->NavigateTo("Resources/Macros");
-    {
-      // A timer started after the window's reselection and due well after it, however coarse:
-      // once it has run, the reselection has had its turn.
-      QObject context;
-      bool due = false;
-      QTimer::singleShot(ShowEditorWindow::kZoneReselectDelay * 2, Qt::PreciseTimer, &context, [&due] { due = true; });
-      QTRY_VERIFY(due);
-    }
+    // Well after the window's reselection, however coarse its timer: the reselection has had its turn.
+    QVERIFY(EventLoopWait::TimersDueWithin(ShowEditorWindow::kZoneReselectDelay * 2));
     QCOMPARE(window->SourceListControl()->SelectedItem()->Name, QStringLiteral("Macros"));
     window->NavigateTo("Resources/Presets");
     QTRY_COMPARE(window->SourceListControl()->SelectedItem()->Name, QStringLiteral("Zone 10"));

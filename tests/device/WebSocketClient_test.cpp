@@ -1,5 +1,4 @@
 #include <QPointer>
-#include <QTcpServer>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -7,6 +6,7 @@
 #include "DebugExtensions.h"
 #include "EventLoopWait.h"
 #include "PeerProcess.h"
+#include "RefusingPort.h"
 #include "TestRegistry.h"
 #include "WebSocketSettled.h"
 #include "transport/WebSocketClient.h"
@@ -51,13 +51,6 @@ class RecordingClientDelegate : public WebSockets::WebSocketClientDelegate {
   }
 };
 
-// A port on 127.0.0.1 where nothing listens.
-quint16 ClosedPort() {
-  QTcpServer server;
-  server.listen(QHostAddress::LocalHost);
-  return server.serverPort();
-}
-
 QString HexPath(const char* scenario, const QByteArray& bytes) {
   return QStringLiteral("/%1/%2").arg(QLatin1String(scenario), QString::fromLatin1(bytes.toHex()));
 }
@@ -84,6 +77,7 @@ class WebSocketClientTest : public QObject {
 
   PeerProcess mLibraryPeer;  // a real WebSocket server
   PeerProcess mRawPeer;      // scripted bytes
+  const RefusingPort mRefusing;  // held for the whole test, so no other process takes it
 
   // Connects the client to url; waits for the outcome and returns whether it was Connected.
   static bool Open(WebSocketClient& client, RecordingClientDelegate& delegate, const QString& url) {
@@ -109,6 +103,7 @@ class WebSocketClientTest : public QObject {
   void initTestCase() {
     QVERIFY(mLibraryPeer.Start(QStringLiteral("ws_peer.py")));
     QVERIFY(mRawPeer.Start(QStringLiteral("ws_raw_peer.py")));
+    QVERIFY(mRefusing.port() != 0);
   }
 
   // ---- against a real WebSocket server
@@ -223,7 +218,7 @@ class WebSocketClientTest : public QObject {
     WebSocketClient client(&delegate);
     client.Connect(mLibraryPeer.WebSocketUrl(QStringLiteral("/vsws/studio?password=s3cret")));
     QVERIFY(EventLoopWait::Until([&] { return delegate.Ended(); }, kWaitMs));
-    client.Connect(QStringLiteral("ws://127.0.0.1:%1/x?password=s3cret").arg(ClosedPort()));
+    client.Connect(QStringLiteral("ws://127.0.0.1:%1/x?password=s3cret").arg(mRefusing.port()));
     QVERIFY(EventLoopWait::Until([&] { return delegate.events.size() == 4; }, kWaitMs));
     DebugExtensions::SetLogSink(previous);
     QCOMPARE(delegate.events.mid(0, 2), (QStringList{"error:WebSocket response code 404 not handled", "failed"}));
@@ -237,7 +232,7 @@ class WebSocketClientTest : public QObject {
 
   void unreachable_data() {
     QTest::addColumn<QString>("url");
-    QTest::newRow("refused") << QStringLiteral("ws://127.0.0.1:%1/x").arg(ClosedPort());
+    QTest::newRow("refused") << QStringLiteral("ws://127.0.0.1:%1/x").arg(mRefusing.port());
     QTest::newRow("no host") << QStringLiteral("ws:///x");
   }
   // Reported later, never inside Connect.

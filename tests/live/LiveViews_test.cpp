@@ -609,15 +609,9 @@ class LogViewTest : public QObject {
     QVERIFY(mController.peer.WaitFor(QStringLiteral("RLOG text=")));
     QVERIFY(mController.peer.Command(QStringLiteral("push LOGREC 9 pos-9 answered")));
     QTRY_COMPARE(view->LogField()->toPlainText(), QStringLiteral("answered"));
-    {
-      // A timer started after the answer and due well after the watch started on Try Again,
-      // however coarse that one is: the loop runs due timers in the order they fall due, so once
-      // this one has run, a watch the answer left running has had its turn.
-      QObject context;
-      bool due = false;
-      QTimer::singleShot(2 * view->answerTimeoutMs, Qt::PreciseTimer, &context, [&due] { due = true; });
-      QTRY_VERIFY(due);
-    }
+    // Well after the watch started on Try Again, however coarse that one is: a watch the answer
+    // left running has had its turn.
+    QVERIFY(EventLoopWait::TimersDueWithin(2 * view->answerTimeoutMs));
     QVERIFY(!view->NoAnswerLabel()->isVisible());
     view->DeactivatePanel();
   }

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFutureWatcher>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -41,6 +42,7 @@
 #include "ReadmePageNesting.h"
 #include "ScopedLog.h"
 #include "TestRegistry.h"
+#include "UnwaitedWork.h"
 #include "WindowFit.h"
 
 namespace {
@@ -153,6 +155,18 @@ QStringList ReadmeBlockTexts(const QTextDocument& page) {
     texts.append(text);
   }
   return texts;
+}
+
+// Whether no conversion and no page building is left under way in `view`, and what they posted
+// has been handled: nothing more can come of the readmes it was given.
+bool ReadmeWorkEnded(const ReadmeView& view) {
+  return EventLoopWait::Until(
+             [&] {
+               return view.findChildren<PluginReadmeConversion*>().isEmpty() &&
+                      view.findChildren<QFutureWatcherBase*>().isEmpty();
+             },
+             60000) &&
+         EventLoopWait::PostedHandled();
 }
 
 // A stand-in for the converter program: a shell script of `body` in `folder`.
@@ -750,12 +764,8 @@ class PluginReadmeTest : public QObject {
     QVERIFY(view.converting());
     QVERIFY(shown.wait(kShownWithin));
     QCOMPARE(view.toPlainText().simplified(), QStringLiteral("Fast The second."));
-    // The first conversion changes nothing: once no conversion and no page building is left
-    // under way, and what they posted has been handled, nothing more can come of it.
-    QTRY_VERIFY_WITH_TIMEOUT(view.findChildren<PluginReadmeConversion*>().isEmpty() &&
-                                 view.findChildren<QFutureWatcherBase*>().isEmpty(),
-                             60000);
-    QVERIFY(EventLoopWait::PostedHandled());
+    // The first conversion changes nothing.
+    QVERIFY(ReadmeWorkEnded(view));
     QCOMPARE(shown.size(), 1);
     QCOMPARE(view.toPlainText().simplified(), QStringLiteral("Fast The second."));
 
@@ -813,12 +823,17 @@ class PluginReadmeTest : public QObject {
     QCOMPARE(shown.size(), 0);
     if (viewerGoes) {
       view.reset();
-      EventLoopWait::Pause(100);
+      // Its conversions ended with it. What it left on the readme's own pool (a part being built,
+      // the parts it held being freed) has ended too, and what that posted has been handled:
+      // none of it touched the viewer, or the sanitizers would say.
+      QVERIFY(EventLoopWait::Until([] { return !UnwaitedWork::Busy(); }, 60000));
+      QVERIFY(EventLoopWait::PostedHandled());
       return;
     }
     view->ShowReadme(QStringLiteral("Back"), QByteArray());
     QVERIFY(shown.wait(kShownWithin));
-    EventLoopWait::Pause(300);
+    // Nothing of the long readme comes after it.
+    QVERIFY(ReadmeWorkEnded(*view));
     QCOMPARE(view->toPlainText().simplified(), QStringLiteral("Back"));
     QCOMPARE(shown.size(), 1);
     QVERIFY(!view->converting());

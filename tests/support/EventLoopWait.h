@@ -54,6 +54,18 @@ inline bool PostedHandled(int turns = 10, int timeoutMs = 20000) {
   return true;
 }
 
+// Runs the event loop until a precise timer started now, due in `ms`, has run; false when it had
+// not within `timeoutMs` more. The loop runs due timers in the order they fall due, so by then
+// every timer started before the call that falls due within `ms` has had its turn (a coarse one
+// may fall due a twentieth of its interval late): what it would have done is done before a
+// "nothing happened" check.
+inline bool TimersDueWithin(int ms, int timeoutMs = 20000) {
+  QObject context;
+  bool due = false;
+  QTimer::singleShot(ms, Qt::PreciseTimer, &context, [&due] { due = true; });
+  return Until([&due] { return due; }, ms + timeoutMs);
+}
+
 // Runs the event loop until everything posted to it before the call (queued calls, deferred
 // deletes) has been delivered; answers false if that took over `timeoutMs`. What must not follow
 // a synchronous refusal would have been posted by then.

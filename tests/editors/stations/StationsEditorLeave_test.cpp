@@ -940,8 +940,13 @@ class StationsEditorLeaveTest : public QObject {
     QVERIFY(!panel->HasPendingEdits());
     if (held) {
       // The page has handed its layout on and waits for the controller, which it may: nothing is
-      // said, and the leave goes on once the controller answers.
-      EventLoopWait::Pause(WebLibAnswerTimer::kAnswerMs + 1000);
+      // said, and the leave goes on once the controller answers. The store is out (the relay
+      // holds it), counted as the page's request before it went: the page's timer, precise,
+      // whether it ran on through it or started anew as it began, has had its turn once the
+      // page's whole time from now has passed.
+      QVERIFY(ReplyHeldAtProxy(show.proxy, layoutFile));
+      QVERIFY(EventLoopWait::TimersDueWithin(WebLibAnswerTimer::kAnswerMs + 1));
+      QVERIFY(EventLoopWait::PostedHandled());
       QVERIFY(window);
       QCOMPARE(show.window->currentPanel(), panel);
       QVERIFY(show.presenter.shown.isEmpty());
