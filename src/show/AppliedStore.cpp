@@ -1,6 +1,7 @@
 #include "AppliedStore.h"
 
 #include <QPointer>
+#include <utility>
 
 #include "AsyncItem.h"
 #include "EditorWindow.h"
@@ -12,7 +13,8 @@ std::shared_ptr<AppliedStore> AppliedStore::Begin(EditorWindow& window, const QO
                                                   std::shared_ptr<Resource> previousCopy, const QString& failureMessage,
                                                   const QList<std::shared_ptr<AppliedStore>>& out,
                                                   const std::function<bool(const QString& path)>& claimed,
-                                                  std::function<bool()> oldFileOthers) {
+                                                  const std::function<std::function<bool()>(const QString& path)>&
+                                                      nothingOfItsAt) {
   auto store = std::make_shared<AppliedStore>();
   store->record = record;
   store->oldID = record->resID;
@@ -28,10 +30,15 @@ std::shared_ptr<AppliedStore> AppliedStore::Begin(EditorWindow& window, const QO
       store->oldPath, [alive = QPointer<const QObject>(page), claimed](const QString& path) {
         return !alive || (claimed && claimed(path));
       });
-  if (oldFileOthers)
-    store->claimed = [earlier = store->claimed, oldPath = store->oldPath,
-                      oldFileOthers = std::move(oldFileOthers)](const QString& path) {
-      if (path.compare(oldPath, Qt::CaseInsensitive) == 0) return oldFileOthers();
+  // Of the record's operations out before this store: a file none of them stored is not its own.
+  QList<std::pair<QString, std::function<bool()>>> notItsOwn;
+  if (nothingOfItsAt)
+    for (const QString& path : std::as_const(store->replacedFiles))
+      if (std::function<bool()> nothing = nothingOfItsAt(path)) notItsOwn.append({path, std::move(nothing)});
+  if (!notItsOwn.isEmpty())
+    store->claimed = [earlier = store->claimed, notItsOwn = std::move(notItsOwn)](const QString& path) {
+      for (const auto& [file, nothing] : notItsOwn)
+        if (file.compare(path, Qt::CaseInsensitive) == 0 && nothing()) return true;
       return earlier && earlier(path);
     };
   store->previousCopy = std::move(previousCopy);
@@ -50,11 +57,6 @@ void AppliedStore::PutNumberBack() const {
   record->resID = oldID;
   record->newResID = typed != -1 ? typed : newID;
   if (record->newResID == oldID) record->newResID = -1;
-}
-
-bool AppliedStore::RemovedOldFile(qint64 removed) const {
-  return !wasNew && applied && oldPath.compare(applied->Path(), Qt::CaseInsensitive) != 0 &&
-         removed == AsyncItem::kResultSuccess && !(claimed && claimed(oldPath));
 }
 
 bool AppliedStore::TellOldFileKept(EditorWindow* window, QObject* page, const QString& oldName, const QString& newName,

@@ -20,16 +20,16 @@ struct AppliedStore {
   // Begins the window's store of `record` under `number` (the window tells `failureMessage` when
   // it is refused); `previousCopy` is what the record's row held. `out` are the page's stores
   // still out, `claimed` whether another record of `page` has a file now (asked at the Apply,
-  // AsyncItem::ReplacedFiles, and again at the deletion, `claimed` below); `oldFileOthers`, when
-  // set, whether the record's own old file is by the deletion another's (the record is a paste
-  // still out: refused, it put nothing there, and what is there is not the record's). Changes
-  // nothing of the record.
-  static std::shared_ptr<AppliedStore> Begin(EditorWindow& window, const QObject* page,
-                                             const std::shared_ptr<Resource>& record, qint64 number, bool wasNew,
-                                             std::shared_ptr<Resource> previousCopy, const QString& failureMessage,
-                                             const QList<std::shared_ptr<AppliedStore>>& out,
-                                             const std::function<bool(const QString& path)>& claimed,
-                                             std::function<bool()> oldFileOthers = nullptr);
+  // AsyncItem::ReplacedFiles, and again at the deletion, `claimed` below); `nothingOfItsAt`, when
+  // set, is asked now for each file the store replaces: a check, made at the deletion, of whether
+  // nothing there is the record's by then (the record's paste or stores still out that were to put
+  // it there were refused, and its file was not there before them), none where the file is its
+  // own. Changes nothing of the record.
+  static std::shared_ptr<AppliedStore> Begin(
+      EditorWindow& window, const QObject* page, const std::shared_ptr<Resource>& record, qint64 number, bool wasNew,
+      std::shared_ptr<Resource> previousCopy, const QString& failureMessage,
+      const QList<std::shared_ptr<AppliedStore>>& out, const std::function<bool(const QString& path)>& claimed,
+      const std::function<std::function<bool()>(const QString& path)>& nothingOfItsAt = nullptr);
 
   // The record takes the number applied and the copy to store is taken; a number typed from here
   // on is the next edit.
@@ -37,11 +37,6 @@ struct AppliedStore {
   // The store did not happen: the record takes its old number back; a number typed since stays
   // the one typed, else the one applied is pending again.
   void PutNumberBack() const;
-  // Whether the store, answered as stored with `removed` (the result of its deletions), took the
-  // record's old file away: it had one under another name, no other record claimed it, and none
-  // of the deletions was refused. What a later operation is to put there is that operation's,
-  // still out when this store is answered, since the queue runs in order.
-  bool RemovedOldFile(qint64 removed) const;
   // The record was stored under its new number, but the file of its old number could not be
   // deleted (`error`): it stands under both now. One refusal of the window's (none without a
   // window), which the window tells and which stops a leave waiting for it. `kind` names the

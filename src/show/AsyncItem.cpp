@@ -461,7 +461,9 @@ void AsyncStoreRecord::FILE_ReceiveACK(const QString&, qint64 ackType, const QVa
     RemoveNextFile();
     return;
   }
-  if (ackType == kAckDelete) RemoveNextFile();
+  if (ackType != kAckDelete) return;
+  mGone << mReplaced.at(mNextRemoval - 1);
+  RemoveNextFile();
 }
 
 void AsyncStoreRecord::FILE_ReceiveError(qint64 code, const QString&, const QVariant&) {
@@ -470,7 +472,10 @@ void AsyncStoreRecord::FILE_ReceiveError(qint64 code, const QString&, const QVar
     return;
   }
   // Nothing left under the old file is what the deletion was for.
-  if (code != ListenerErrors::kNotFound && mRemoved == kResultSuccess) mRemoved = FailureCode(code);
+  if (code == ListenerErrors::kNotFound)
+    mGone << mReplaced.at(mNextRemoval - 1);
+  else if (mRemoved == kResultSuccess)
+    mRemoved = FailureCode(code);
   RemoveNextFile();
 }
 
@@ -490,6 +495,6 @@ void AsyncStoreRecord::RemoveNextFile() {
 
 void AsyncStoreRecord::Report(qint64 stored, qint64 removed) {
   Finish([&] {
-    if (mDelegate) mDelegate(mRes, stored, removed);
+    if (mDelegate) mDelegate(mRes, stored, removed, mGone);
   });
 }

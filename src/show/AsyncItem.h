@@ -32,8 +32,8 @@ class AsyncItem : public VSWebDAVListener {
   using CopyFileDelegate = MovePathDelegate;
   using StoreResourceDelegate =
       std::function<void(const std::shared_ptr<Resource>& resource, qint64 result, const QVariant& userData)>;
-  using StoreRecordDelegate =
-      std::function<void(const std::shared_ptr<Resource>& resource, qint64 stored, qint64 removed)>;
+  using StoreRecordDelegate = std::function<void(const std::shared_ptr<Resource>& resource, qint64 stored,
+                                                 qint64 removed, const QStringList& gone)>;
 
   // Result codes handed to the delegates besides the file channel's error numbers.
   static constexpr qint64 kResultSuccess = 0;
@@ -87,9 +87,10 @@ class AsyncItem : public VSWebDAVListener {
   // after the other once the store has been acknowledged, before the queue goes on: the one road
   // by which a record changes its file. A store that fails deletes nothing, so the record is never
   // lost; a replaced file naming the stored one (letter case ignored: the controller's card does
-  // not tell names apart by case) is not deleted. delegate(res, stored, removed): stored 0 or the
-  // store's error; removed 0 (also when there was nothing to delete, or the store failed and
-  // nothing was tried) or the first deletion's error, the record then being under both files.
+  // not tell names apart by case) is not deleted. delegate(res, stored, removed, gone): stored 0 or
+  // the store's error; removed 0 (also when there was nothing to delete, or the store failed and
+  // nothing was tried) or the first deletion's error, the record then being under both files;
+  // gone the replaced files the deletions took away (or found gone), none that was kept.
   // Just before each deletion the store asks, for its own old file as for any other, whether an
   // operation of the window made after it (a paste, a copy, a move, an upload sent past the
   // queue or put ahead of the store) has put a file there: that file is kept, the deletion being
@@ -368,4 +369,5 @@ class AsyncStoreRecord : public AsyncItem {
   bool mStored = false;
   qsizetype mNextRemoval = 0;
   qint64 mRemoved = kResultSuccess;
+  QStringList mGone;
 };

@@ -116,7 +116,7 @@ void FunctionResource::Store(StoredDelegate done, const std::function<bool(const
   mEditorWindow->AsyncAdd(AsyncItem::StoreRecord(
                               Clone(), out->replaced,
                               [weak = std::weak_ptr<FunctionResource*>(mSelf), out, done](
-                                  const std::shared_ptr<Resource>&, qint64 stored, qint64 removed) {
+                                  const std::shared_ptr<Resource>&, qint64 stored, qint64 removed, const QStringList&) {
                                 const qint64 result = stored != AsyncItem::kResultSuccess ? stored : removed;
                                 if (const auto self = weak.lock()) (*self)->StoreEnded(*out, result);
                                 if (done)

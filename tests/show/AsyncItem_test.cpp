@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
+#include <optional>
 
 #include "../device/VestroRequests.h"
 #include "AppliedStore.h"
@@ -591,28 +592,31 @@ class AsyncItemTest : public QObject {
     QTest::addColumn<QStringList>("requests");
     QTest::addColumn<qint64>("stored");
     QTest::addColumn<qint64>("removed");
+    QTest::addColumn<QStringList>("gone");  // the replaced files the store reports taken away
     const QStringList old = {"x/old.txt"};
     const QStringList both = {"store x/new.txt", "delete x/old.txt"};
-    QTest::newRow("moved") << old << qint64(0) << "x/old.txt" << qint64(0) << both << qint64(0) << qint64(0);
+    const QStringList none;
+    QTest::newRow("moved") << old << qint64(0) << "x/old.txt" << qint64(0) << both << qint64(0) << qint64(0) << old;
     QTest::newRow("store refused") << old << qint64(507) << "x/old.txt" << qint64(0) << QStringList{"store x/new.txt"}
-                                   << qint64(507) << qint64(0);
-    QTest::newRow("old file kept") << old << qint64(0) << "x/old.txt" << qint64(403) << both << qint64(0)
-                                   << qint64(403);
+                                   << qint64(507) << qint64(0) << none;
+    QTest::newRow("old file kept") << old << qint64(0) << "x/old.txt" << qint64(403) << both << qint64(0) << qint64(403)
+                                   << none;
     QTest::newRow("old file already gone")
-        << old << qint64(0) << "x/old.txt" << qint64(404) << both << qint64(0) << qint64(0);
+        << old << qint64(0) << "x/old.txt" << qint64(404) << both << qint64(0) << qint64(0) << old;
     QTest::newRow("same file, other letters") << QStringList{"x/NEW.txt"} << qint64(0) << "x/NEW.txt" << qint64(0)
-                                              << QStringList{"store x/new.txt"} << qint64(0) << qint64(0);
+                                              << QStringList{"store x/new.txt"} << qint64(0) << qint64(0) << none;
     const QStringList two = {"x/old.txt", "x/older.txt"};
     const QStringList all = {"store x/new.txt", "delete x/old.txt", "delete x/older.txt"};
-    QTest::newRow("two replaced") << two << qint64(0) << "x/old.txt" << qint64(0) << all << qint64(0) << qint64(0);
+    QTest::newRow("two replaced") << two << qint64(0) << "x/old.txt" << qint64(0) << all << qint64(0) << qint64(0)
+                                  << two;
     QTest::newRow("first of two kept") << two << qint64(0) << "x/old.txt" << qint64(403) << all << qint64(0)
-                                       << qint64(403);
+                                       << qint64(403) << QStringList{"x/older.txt"};
     QTest::newRow("second of two kept") << two << qint64(0) << "x/older.txt" << qint64(403) << all << qint64(0)
-                                        << qint64(403);
-    QTest::newRow("two replaced, store refused")
-        << two << qint64(507) << "x/old.txt" << qint64(0) << QStringList{"store x/new.txt"} << qint64(507) << qint64(0);
+                                        << qint64(403) << old;
+    QTest::newRow("two replaced, store refused") << two << qint64(507) << "x/old.txt" << qint64(0)
+                                                 << QStringList{"store x/new.txt"} << qint64(507) << qint64(0) << none;
     QTest::newRow("the stored file among them") << QStringList{"x/old.txt", "x/New.txt"} << qint64(0) << "x/old.txt"
-                                                << qint64(0) << both << qint64(0) << qint64(0);
+                                                << qint64(0) << both << qint64(0) << qint64(0) << old;
   }
   void renumberedStoreThenRemoval() {
     QFETCH(QStringList, replaced);
@@ -622,6 +626,7 @@ class AsyncItemTest : public QObject {
     QFETCH(QStringList, requests);
     QFETCH(qint64, stored);
     QFETCH(qint64, removed);
+    QFETCH(QStringList, gone);
     FakeVestro vestro;
     for (const QString& path : replaced) vestro.files.insert(path, "old");
     QueueEditorWindow window(&vestro);
@@ -632,15 +637,17 @@ class AsyncItemTest : public QObject {
     if (storeError) window.requestErrors.insert(copy->Path(), storeError);
     if (deleteError) window.requestErrors.insert(failing, deleteError);
     QStringList reports;
-    window.AsyncAdd(AsyncItem::StoreRecord(copy, replaced,
-                                           [&](const std::shared_ptr<Resource>& res, qint64 s, qint64 r) {
-                                             QCOMPARE(res.get(), copy.get());
-                                             reports << QString("%1 %2").arg(s).arg(r);
-                                           }),
-                    false);
+    window.AsyncAdd(
+        AsyncItem::StoreRecord(copy, replaced,
+                               [&](const std::shared_ptr<Resource>& res, qint64 s, qint64 r, const QStringList& g) {
+                                 QCOMPARE(res.get(), copy.get());
+                                 reports << QString("%1 %2").arg(s).arg(r);
+                                 reports << g;
+                               }),
+        false);
     window.AsyncAdd(AsyncItem::Callback([&](const QVariant&) { reports << "next"; }, QVariant()), false);
     QTRY_VERIFY(window.idle());
-    QCOMPARE(reports, QStringList({QString("%1 %2").arg(stored).arg(removed), "next"}));
+    QCOMPARE(reports, QStringList{QString("%1 %2").arg(stored).arg(removed)} + gone + QStringList{"next"});
     QStringList made;
     for (const QString& line : window.log)
       if (line.startsWith("store ") || line.startsWith("delete ")) made << line;
@@ -690,9 +697,14 @@ class AsyncItemTest : public QObject {
     copy->directory = "x/";
     copy->resName = "new";
     qint64 removed = -1;
+    QStringList gone;
     window.AsyncAdd(AsyncItem::StoreRecord(
                         copy, store->replacedFiles,
-                        [&](const std::shared_ptr<Resource>&, qint64, qint64 r) { removed = r; }, store->claimed),
+                        [&](const std::shared_ptr<Resource>&, qint64, qint64 r, const QStringList& g) {
+                          removed = r;
+                          gone = g;
+                        },
+                        store->claimed),
                     false);
     // What happens between the Apply and the deletions.
     holds = taken;
@@ -702,8 +714,41 @@ class AsyncItemTest : public QObject {
     QCOMPARE(removed, AsyncItem::kResultSuccess);
     QVERIFY(vestro.files.contains("x/new.txt"));
     QVERIFY(!vestro.files.contains("x/old.txt"));
-    for (const QString& path : {"x/older.txt", "x/oldest.txt"})
+    QStringList deleted{"x/old.txt"};
+    for (const QString& path : {"x/older.txt", "x/oldest.txt"}) {
       QCOMPARE(vestro.files.contains(path), left.contains(path));
+      if (!left.contains(path)) deleted << path;
+    }
+    QCOMPARE(gone, deleted);
+  }
+
+  // A file that an operation made after the store puts at a replaced path before the deletions
+  // come (queued ahead of the store) is that operation's: the store keeps it, and does not report
+  // it gone.
+  void fileWrittenAheadOfTheDeletionStays() {
+    FakeVestro vestro;
+    vestro.files.insert("x/old.txt", "old");
+    vestro.files.insert("x/older.txt", "old");
+    QueueEditorWindow window(&vestro);
+    auto copy = std::make_shared<NamedRecord>();
+    copy->directory = "x/";
+    copy->resName = "new";
+    std::optional<QStringList> gone;
+    window.AsyncAdd(AsyncItem::LoadFile(
+                        "x/old.txt",
+                        [&](const QString&, const QByteArray&, const QVariant&, qint64) {
+                          window.AsyncAdd(AsyncItem::StoreFile("x/old.txt", "ahead", QVariant(), nullptr), true);
+                        },
+                        QVariant()),
+                    false);
+    window.AsyncAdd(AsyncItem::StoreRecord(
+                        copy, {"x/old.txt", "x/older.txt"},
+                        [&](const std::shared_ptr<Resource>&, qint64, qint64, const QStringList& g) { gone = g; }),
+                    false);
+    QVERIFY(EventLoopWait::Until([&] { return window.idle(); }, 5000));
+    QCOMPARE(gone, std::optional<QStringList>(QStringList{"x/older.txt"}));
+    QCOMPARE(vestro.files.value("x/old.txt"), QByteArray("ahead"));
+    QVERIFY(!vestro.files.contains("x/older.txt"));
   }
 
   // What a store replaces: the record's own old file first, then the files of its earlier stores

@@ -99,10 +99,10 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   // True when the record was never stored (the owner's new record): a cut of it deletes no file.
   // Unset: false.
   std::function<bool(const std::shared_ptr<Resource>& res)> IsResourceNeverStored;
-  // For a record whose stores under its path are still on their way and that had no file there
-  // before them (new, or renumbered to it): whether none of them was stored, asked when a deletion
-  // of that path comes to run (nothing of the record's is there then). None when the file at its
-  // path is the record's already. Unset: none.
+  // For a record whose paste or stores under its path are still on their way and that had no file
+  // there before them (pasted, new, or renumbered to it): whether none of them was stored, asked
+  // when a deletion of that path comes to run (nothing of the record's is there then). None when
+  // the file at its path is the record's already. Unset: only a paste still out is asked.
   std::function<std::function<bool()>(const std::shared_ptr<Resource>& res)> NothingStoredAt;
   // True protects the record: its row survives the sweep and is not loaded. Unset: false.
   std::function<bool(const std::shared_ptr<Resource>& res)> IsResourceUnsaved;
@@ -217,9 +217,9 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   // any other record.
   std::function<bool()> PasteRefused(const std::shared_ptr<Resource>& res) const;
   // Queues the deletion of the record's file (a cut's, a delete's) behind the window's earlier
-  // operations; `done` hears (path, 0 or error, userData). A paste of the record still out that is
-  // refused puts nothing at the path: the deletion then deletes nothing and `done` hears it as
-  // deleted, so that what another put there meanwhile stays.
+  // operations; `done` hears (path, 0 or error, userData). A paste or stores of the record still
+  // out that are refused put nothing at the path (NothingStoredAt): the deletion then deletes
+  // nothing and `done` hears it as deleted, so that what another put there meanwhile stays.
   void DeleteRecordFile(const std::shared_ptr<Resource>& res,
                         const std::function<void(const QString& path, qint64 result, const QVariant& userData)>& done);
   // Sets the Edit menu's Cut, Copy and Paste items for the list.

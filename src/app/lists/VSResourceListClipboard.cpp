@@ -137,17 +137,13 @@ bool VSResourceListBox::CopyResource(bool cut) {
 void VSResourceListBox::DeleteRecordFile(
     const std::shared_ptr<Resource>& res,
     const std::function<void(const QString& path, qint64 result, const QVariant& userData)>& done) {
-  const std::function<bool()> pasteRefused = PasteRefused(res);
-  const std::function<bool()> unstored = NothingStoredAt ? NothingStoredAt(res) : nullptr;
-  if (!pasteRefused && !unstored) {
+  // What the record's paste and stores on their way did is known once the queue reaches the
+  // deletion, which it comes behind: none of them stored, nothing at the path is the record's.
+  const std::function<bool()> nothingThere = NothingStoredAt ? NothingStoredAt(res) : PasteRefused(res);
+  if (!nothingThere) {
     mEditorWindow->AsyncAdd(AsyncItem::DeleteFile(res->Path(), QVariant(), done), false);
     return;
   }
-  // What the record's paste and stores on their way did is known once the queue reaches the
-  // deletion, which it comes behind: none of them stored, nothing at the path is the record's.
-  const auto nothingThere = [pasteRefused, unstored] {
-    return (!pasteRefused || pasteRefused()) && (!unstored || unstored());
-  };
   mEditorWindow->AsyncAdd(AsyncItem::Callback(
                               [window = mEditorWindow, path = res->Path(), nothingThere, done](const QVariant&) {
                                 if (nothingThere())
@@ -265,7 +261,9 @@ void VSResourceListBox::PasteResource(std::shared_ptr<Resource> res) {
                                        replaced && !replacedNeverStored &&
                                        replaced->Path().compare(stored->Path(), Qt::CaseInsensitive) == 0 &&
                                        !(list && list->IsResourceNeverStored && list->IsResourceNeverStored(replaced));
-                                   *refusal = refused;
+                                   // Not answered in time, it may have put the record there all
+                                   // the same: a deletion of the path still deletes.
+                                   *refusal = refused && result != ListenerErrors::kNoAnswer;
                                    if (list)
                                      list->mPastesOut.removeIf(
                                          [&refusal](const auto& paste) { return paste.second == refusal; });

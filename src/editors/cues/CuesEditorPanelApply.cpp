@@ -195,7 +195,8 @@ void CuesEditorPanel::Send(const std::shared_ptr<AppliedStore>& store) {
   const auto storedOk = std::make_shared<bool>(false);
   editor->AsyncAdd(AsyncItem::StoreRecord(
                        store->applied, store->replacedFiles,
-                       [this, guard, storedOk, store](const std::shared_ptr<Resource>&, qint64 result, qint64 removed) {
+                       [this, guard, storedOk, store](const std::shared_ptr<Resource>&, qint64 result, qint64 removed,
+                                                      const QStringList&) {
                          *storedOk = result == AsyncItem::kResultSuccess;
                          // The page keeps a refused record's edits; the
                          // window tells the refusal.

@@ -246,7 +246,9 @@ void ListEditorPanel::ConfigureList() {
     return rd && rd->resCopy && !record->IsEqualTo(rd->resCopy.get());
   };
   list.IsResourceNeverStored = [this](const std::shared_ptr<Resource>& record) { return NeverStored(record); };
-  list.NothingStoredAt = [this](const std::shared_ptr<Resource>& record) { return NothingStoredAt(record); };
+  list.NothingStoredAt = [this](const std::shared_ptr<Resource>& record) {
+    return NothingStoredAt(record, record->Path());
+  };
   list.KeepRefusedPaste = [this](const std::shared_ptr<Resource>& record, PendingStore& ticket, qint64 result) {
     return KeepRefusedCopy(record, ticket, result);
   };

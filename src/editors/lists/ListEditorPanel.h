@@ -211,8 +211,13 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   // Tells the user; false when the page went while the message was up.
   bool Tell(const QString& message, const QString& explanation) const;
   // The store of the record as applied has been answered (and, for a renumbered record, the
-  // deletion of its old file: `removed`).
-  void StoreFinished(const std::shared_ptr<AppliedStore>& store, qint64 result, qint64 removed);
+  // deletion of its old file: `removed`, and the files the deletions took away: `gone`).
+  void StoreFinished(const std::shared_ptr<AppliedStore>& store, qint64 result, qint64 removed,
+                     const QStringList& gone);
+  // The store took the renumbered record's old file away. A listing's view of that file, read
+  // while the store waited, goes as a deleted record does; typed on, it is a record never stored
+  // now, its edits kept and held by the window, as a refused copy typed on is, and told.
+  void OldFileGone(const AppliedStore& store);
   // A store (or copy) has been answered: edits made while it was on its way (since the last Apply)
   // are stored behind it, unless they belong to a new record (stored by the user's Apply only) or a
   // number is still being typed (stored when its entry ends).
@@ -245,9 +250,11 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   // finds its file (made by a first store not answered in time) has it read, what was typed on it
   // kept against that file.
   bool MayHaveFile(const std::shared_ptr<Resource>& record) const;
-  // VSResourceListBox::NothingStoredAt: of the record's stores on their way, those under its path,
-  // when its file there is not its own yet.
-  std::function<bool()> NothingStoredAt(const std::shared_ptr<Resource>& record) const;
+  // Of the record's paste and stores on their way, those that put it at `path`, when its file was
+  // not there before them: whether none of them was stored, asked when a deletion of that path
+  // runs (VSResourceListBox::NothingStoredAt, the files a later store of it replaces). None when
+  // nothing of it is on its way to there, or the file there was its own before.
+  std::function<bool()> NothingStoredAt(const std::shared_ptr<Resource>& record, const QString& path) const;
   // The page's new record while a row still holds it.
   std::shared_ptr<Resource> ListedNewRecord() const;
   // Takes the row's edits back (a new record goes), as Revert does for the shown one.

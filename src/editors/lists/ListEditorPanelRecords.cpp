@@ -272,7 +272,7 @@ bool ListEditorPanel::DoApply(qint64 row) {
       *editor, this, record, target, isNew, rd->resCopy, RecordName(target) + QStringLiteral(" could not be stored."),
       mPendingStores,
       [this, record](const QString& path) { return mObjectList->ListsFileOfAnother(path, record.get()); },
-      mObjectList->PasteRefused(record));
+      [this, &record](const QString& path) { return NothingStoredAt(record, path); });
   store->pending->setRecord(KeptRecord(record));
 
   if (other >= 0 && other != row) {
@@ -294,8 +294,9 @@ bool ListEditorPanel::DoApply(qint64 row) {
   // number typed meanwhile would otherwise renumber it unasked).
   editor->AsyncAdd(AsyncItem::StoreRecord(
                        store->applied, store->replacedFiles,
-                       [this, guard, store](const std::shared_ptr<Resource>&, qint64 stored, qint64 removed) {
-                         if (guard) StoreFinished(store, stored, removed);
+                       [this, guard, store](const std::shared_ptr<Resource>&, qint64 stored, qint64 removed,
+                                            const QStringList& gone) {
+                         if (guard) StoreFinished(store, stored, removed, gone);
                        },
                        store->claimed),
                    false);
@@ -309,7 +310,8 @@ bool ListEditorPanel::DoApply(qint64 row) {
   return true;
 }
 
-void ListEditorPanel::StoreFinished(const std::shared_ptr<AppliedStore>& store, qint64 result, qint64 removed) {
+void ListEditorPanel::StoreFinished(const std::shared_ptr<AppliedStore>& store, qint64 result, qint64 removed,
+                                    const QStringList& gone) {
   mPendingStores.removeOne(store);
   if (result == AsyncItem::kResultSuccess) {
     const QPointer<ListEditorPanel> guard(this);
@@ -321,9 +323,8 @@ void ListEditorPanel::StoreFinished(const std::shared_ptr<AppliedStore>& store, 
     // A row the listing gave the file while the store waited holds another record: read anew.
     mObjectList->RecordRewritten(store->newID, store->record.get());
     mRefusedNew.removeOne(store->record);
-    // A listing's view of the old file, read while the store waited, lists a file gone now: it
-    // goes as a deleted record does, whatever was typed on it.
-    if (store->RemovedOldFile(removed)) RecordDeleted(store->oldPath);
+    // What the queue's deletions took away, and only that: a file put there since is another's.
+    if (gone.contains(store->oldPath, Qt::CaseInsensitive)) OldFileGone(*store);
     store->pending->Answer(result);
     if (!guard) return;
     ApplyEditsMadeMeanwhile();
@@ -353,10 +354,10 @@ void ListEditorPanel::StoreFinished(const std::shared_ptr<AppliedStore>& store, 
   const VSResourceListRowDataPtr rd = mObjectList->rowData(mObjectList->RowWithResource(record));
   // A listing while the store waited may have given the old file a row of its own; the record
   // takes that file back, and the listing's view of it goes, unless it is shown, edited or being
-  // stored. A row kept there that is no record of the page's own making is another record that
-  // took the old number meanwhile (pasted or renumbered there): the old file is that record's now,
-  // so the record keeps the number applied, as one never stored, and no later store of it deletes
-  // that file.
+  // stored. A row kept there is another record that took the old number meanwhile (pasted,
+  // renumbered or made there, even one never stored whose edits are kept): the old file is that
+  // record's now, so the record keeps the number applied, as one never stored, and no later store
+  // of it deletes that file.
   bool numberTaken = false;
   std::shared_ptr<Resource> takenBack;
   for (qint64 other = mObjectList->RowCount() - 1; other >= 0; --other) {
@@ -368,7 +369,7 @@ void ListEditorPanel::StoreFinished(const std::shared_ptr<AppliedStore>& store, 
       if (rd && !store->wasNew && od->resCopy && !od->dirty) takenBack = od->resCopy;
       mObjectList->RemoveRow(other);
     } else
-      numberTaken = numberTaken || (store->newID != store->oldID && !NeverStored(od->res()));
+      numberTaken = numberTaken || store->newID != store->oldID;
   }
   if (!numberTaken) store->PutNumberBack();
   if (rd) {
@@ -402,6 +403,25 @@ void ListEditorPanel::StoreFinished(const std::shared_ptr<AppliedStore>& store, 
   CheckTouched();
   // Rows the failed store replaced come back from the folder.
   RefreshList();
+}
+
+void ListEditorPanel::OldFileGone(const AppliedStore& store) {
+  const VSResourceListRowDataPtr rd = mObjectList->rowData(RowOfPath(store.oldPath));
+  const std::shared_ptr<Resource> view = rd ? rd->res() : nullptr;
+  EditorWindow* editor = editorWindow();
+  if (!editor || !view || ReadWaits(view) || !(HoldsEdits(view) || (view == mShown && touched()))) {
+    RecordDeleted(store.oldPath);
+    return;
+  }
+  const std::shared_ptr<PendingStore> ticket =
+      editor->BeginStore(QStringLiteral("The changes to %1 were not stored.").arg(RecordName(store.oldID)));
+  (void)KeepRefusedCopy(view, *ticket, ListenerErrors::kNotHandedOver);
+  ticket->setRefusalEnd(
+      QStringLiteral("They stay on the page as a new %1: save or cancel them.").arg(mKind.resourceName.toLower()));
+  CheckTouched();
+  ticket->Answer(ListenerErrors::kNotHandedOver, true,
+                 QStringLiteral("%1 was renumbered to %2 while they were typed, and its file went with it.")
+                     .arg(RecordName(store.oldID), RecordName(store.newID)));
 }
 
 void ListEditorPanel::ApplyEditsMadeMeanwhile() {
@@ -553,25 +573,32 @@ bool ListEditorPanel::MayHaveFile(const std::shared_ptr<Resource>& record) const
          !mObjectList->PasteOut(record);
 }
 
-std::function<bool()> ListEditorPanel::NothingStoredAt(const std::shared_ptr<Resource>& record) const {
-  const QString path = record->Path();
+std::function<bool()> ListEditorPanel::NothingStoredAt(const std::shared_ptr<Resource>& record,
+                                                       const QString& path) const {
+  const auto at = [&path](const QString& other) { return other.compare(path, Qt::CaseInsensitive) == 0; };
+  // Where the record was before its stores on their way went out, and whether its file was there.
+  QString before = record->Path();
+  bool itsFile = !NeverStored(record);
   QList<std::shared_ptr<const PendingStore>> under;
   bool first = true;
   for (const std::shared_ptr<AppliedStore>& store : std::as_const(mPendingStores)) {
     if (store->record != record) continue;
-    // The file at the path was the record's before its stores went out.
-    if (first && !store->wasNew && !mObjectList->PasteOut(record) &&
-        store->oldPath.compare(path, Qt::CaseInsensitive) == 0)
-      return nullptr;
+    if (first) {
+      before = store->oldPath;
+      itsFile = !store->wasNew;
+    }
     first = false;
-    if (store->applied && store->applied->Path().compare(path, Qt::CaseInsensitive) == 0) under << store->pending;
+    if (store->applied && at(store->applied->Path())) under << store->pending;
   }
-  if (under.isEmpty()) return nullptr;
+  // A paste still out put the record where it was before them: the file there is the paste's.
+  const std::function<bool()> pasteRefused = at(before) ? mObjectList->PasteRefused(record) : nullptr;
+  if ((at(before) && itsFile && !pasteRefused) || (under.isEmpty() && !pasteRefused)) return nullptr;
   // One not answered in time may have been stored all the same.
-  return [under] {
-    return std::none_of(under.cbegin(), under.cend(), [](const std::shared_ptr<const PendingStore>& ticket) {
-      return ticket->stored() || ticket->result() == ListenerErrors::kNoAnswer;
-    });
+  return [under, pasteRefused] {
+    return (!pasteRefused || pasteRefused()) &&
+           std::none_of(under.cbegin(), under.cend(), [](const std::shared_ptr<const PendingStore>& ticket) {
+             return ticket->stored() || ticket->result() == ListenerErrors::kNoAnswer;
+           });
   };
 }
 

@@ -17,20 +17,18 @@
 // The walk ends with Close, its question answered as drawn: the window asks exactly when it keeps
 // an edit it could not store; Discard leaves the files as the last quiet point had them.
 //
-// With VS_WALK_OFFLINE=1 each seed also walks the show as an offline project, whose working folder
-// holds the files: there a folder in the place of macro 9's file refuses its stores, and a
-// controller's step is a folder put in the place of another number's missing file, or taken away
-// again (replies are never held: they come on the event loop). The walk ends with Close, Save, or
-// Save and then Close; what the project file holds after it is what was stored, never what was
-// refused. Not yet by default: some offline histories still end with a file made under a number
-// whose stores are refused, or such a refusal untold, which these walks find.
+// Each seed also walks the show as an offline project, whose working folder holds the files:
+// there a folder in the place of macro 9's file refuses its stores, and a controller's step is a
+// folder put in the place of another number's missing file, or taken away again (replies are never
+// held: they come on the event loop). The walk ends with Close, Save, or Save and then Close; what
+// the project file holds after it is what was stored, never what was refused.
 //
-// Seeds 1 to kSeeds run by default. VS_WALK_SEEDS=123,456 runs those seeds instead;
-// VS_WALK_COUNT=500 runs seeds 1 to 500; VS_WALK_STEPS sets the steps of a walk (40). A failing
-// seed prints its seed and every step taken, to be made a row of its own; with VS_WALK_PRINT=1 a
-// passing seed prints them too. Before each step that lets the event loop run with requests out,
-// the walk waits until every one has reached the relay and is held there or answered, so a seed
-// takes the same history however loaded the machine is.
+// Seeds 1 to kSeeds run by default, online and offline. VS_WALK_SEEDS=123,456 runs those seeds
+// instead, VS_WALK_COUNT=500 seeds 1 to 500, online only unless VS_WALK_OFFLINE=1; VS_WALK_STEPS
+// sets the steps of a walk (40). A failing seed prints its seed and every step taken, to be made a
+// row of its own; with VS_WALK_PRINT=1 a passing seed prints them too. Before each step that lets
+// the event loop run with requests out, the walk waits until every one has reached the relay and
+// is held there or answered, so a seed takes the same history however loaded the machine is.
 #include <QApplication>
 #include <QByteArray>
 #include <QClipboard>
@@ -49,6 +47,7 @@
 #include <optional>
 
 #include "AllListEditors.h"
+#include "AsyncItem.h"
 #include "EventLoopWait.h"
 #include "MacrosEditorPanel.h"
 #include "RecordHeaderPanel.h"
@@ -493,7 +492,8 @@ class MacrosWalkTest : public QObject {
     RecordHeaderPanel* header = walk.Header();
     const qint64 typed = header ? header->NumberField()->text().toLongLong() : 0;
     now.typedNumber = typed > 0 ? typed : now.shown;
-    now.edited = walk.panel->HasPendingEdits();
+    // Stores of other records out leave nothing to store of the record shown.
+    now.edited = walk.panel->touched();
     const VSResourceListRowDataPtr row = walk.List()->rowData(walk.List()->selectedRow());
     now.neverStored = now.shown >= 0 && (now.shown == walk.panel->newResource() || (row && !row->resCopy));
     const VSResourceListBox* list = walk.List();
@@ -2305,26 +2305,29 @@ class MacrosWalkTest : public QObject {
   }
 
   // A record renumbered while a listing lists its old file anew, that view of the old file chosen
-  // and edited, unapplied, before the renumbering is answered (a name typed; a number typed over a
-  // listed record's, its overwrite declined): the renumbering deletes the old file, and the view
-  // goes with it as a deleted record does, what was typed on it too, so no row lists a file that
-  // is gone, none of it is stored again unasked and nothing is kept to be asked about.
-  void viewOfARenumberedOldFileGoesWithIt_data() {
-    QTest::addColumn<bool>("number");
-    QTest::addColumn<QStringList>("told");
-    QTest::newRow("name typed") << false << QStringList();
+  // before the renumbering is answered: the renumbering deletes the old file, and the view goes
+  // with it as a deleted record does, so no row lists a file that is gone. Typed on, unapplied (a
+  // name typed; a number typed over a listed record's, its overwrite declined), it is a record
+  // never stored now: what was typed stays on it, told, held by the window until saved or
+  // cancelled, and none of it is stored unasked.
+  void viewOfARenumberedOldFileGoesUnlessTypedOn_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("asked");
+    QTest::newRow("nothing typed") << QString() << QStringList();
+    QTest::newRow("name typed") << QStringLiteral("name") << QStringList();
     QTest::newRow("number typed, its overwrite declined")
-        << true
+        << QStringLiteral("number")
         << QStringList{QStringLiteral("Are you sure you want to change the number of Macro 1 to Macro 3 which will "
                                       "overwrite the existing Macro 3?")};
   }
-  void viewOfARenumberedOldFileGoesWithIt() {
-    QFETCH(bool, number);
-    QFETCH(QStringList, told);
+  void viewOfARenumberedOldFileGoesUnlessTypedOn() {
+    QFETCH(QString, typed);
+    QFETCH(QStringList, asked);
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
     Walk walk(0);
     walk.show.replyDelay = 1;
     QVERIFY(OpenOnOneAndThree(walk, 0));
+    walk.quiet = ShowFilesSnapshot::Files(walk.Folder());
     const qint64 renumbered = 7;
     QVERIFY(walk.show.proxy.Command(QStringLiteral("hold ") + editor.Path(renumbered).section(u'/', -1),
                                     QStringLiteral("HOLDING")));
@@ -2342,23 +2345,97 @@ class MacrosWalkTest : public QObject {
         10000));
     ListEditorTest::Show::SelectRow(walk.panel, oldFileRow());
     QTRY_COMPARE(walk.Header()->NameField()->mText(), QStringLiteral("One"));
-    if (number) {
+    const std::shared_ptr<Resource> view = walk.panel->shownRecord();
+    if (typed == QLatin1String("number")) {
       TypeNumber(walk, 3);
       walk.show.presenter.answer = Button::Cancel;
       QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
-    } else {
+    } else if (typed == QLatin1String("name")) {
       TypeName(walk, QStringLiteral("Typed"));
     }
-    QVERIFY(walk.panel->ApplyButton()->isEnabled());
+    QCOMPARE(walk.panel->ApplyButton()->isEnabled(), !typed.isEmpty());
     QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
     QVERIFY(Quiet(walk));
     QVERIFY(walk.show.File(editor.Path(1)).isEmpty());
     QCOMPARE(StoredName(walk.show.File(editor.Path(renumbered))), QStringLiteral("One"));
     QCOMPARE(StoredName(walk.show.File(editor.Path(3))), QStringLiteral("Three"));
+    walk.touched << 1 << renumbered;
+    QCOMPARE(Check(walk), QString());
+    if (typed.isEmpty()) {
+      QCOMPARE(oldFileRow(), qint64(-1));
+      QVERIFY(!walk.panel->HasPendingEdits());
+      QVERIFY(walk.show.window->keptStores().isEmpty());
+      QCOMPARE(walk.show.presenter.messages(), asked);
+      return;
+    }
+    const QString kept = QStringLiteral("The changes to Macro 1 were not stored.");
+    QCOMPARE(walk.show.presenter.messages(), asked + QStringList{kept});
+    QCOMPARE(walk.show.presenter.shown.constLast().explanation,
+             QStringLiteral("Macro 1 was renumbered to Macro 7 while they were typed, and its file went with it. They "
+                            "stay on the page as a new macro: save or cancel them."));
+    QCOMPARE(walk.show.window->keptStores(), QStringList{kept});
+    QCOMPARE(list->RowWithResource(view), oldFileRow());
+    QCOMPARE(walk.panel->shownRecord(), view);
+    QVERIFY(HoldsKeptEdits(walk, *list->rowData(oldFileRow())));
+    if (typed == QLatin1String("number"))
+      QCOMPARE(walk.Header()->NumberField()->text(), QStringLiteral("3"));
+    else
+      QCOMPARE(walk.Header()->NameField()->mText(), QStringLiteral("Typed"));
+    QCOMPARE(walk.panel->ApplyButton()->text(), QStringLiteral("Save"));
+    QTest::mouseClick(walk.panel->RevertButton(), Qt::LeftButton);
     QCOMPARE(oldFileRow(), qint64(-1));
-    QVERIFY(!walk.panel->HasPendingEdits());
     QVERIFY(walk.show.window->keptStores().isEmpty());
-    QCOMPARE(walk.show.presenter.messages(), told);
+    QVERIFY(Quiet(walk));
+    QVERIFY(walk.show.File(editor.Path(1)).isEmpty());
+  }
+
+  // A file put at a renumbered record's old number by an operation made after the renumbering and
+  // run ahead of it (queued at the front, behind a store that waits) is that operation's: the
+  // renumbering's deletion leaves it, so the listing's view of it, chosen meanwhile, stays chosen
+  // and shows what the file holds now.
+  void viewOfAnOldFileWrittenAheadOfItsDeletionStays() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    Walk walk(0);
+    walk.show.replyDelay = 1;
+    QVERIFY(OpenOnOneAndThree(walk, 1));
+    walk.quiet = ShowFilesSnapshot::Files(walk.Folder());
+    // Macro 3's store waits for its answer, the renumbering of macro 1 behind it.
+    QVERIFY(
+        walk.show.proxy.Command(QStringLiteral("hold ") + editor.Path(3).section(u'/', -1), QStringLiteral("HOLDING")));
+    TypeName(walk, QStringLiteral("Held"));
+    QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    ListEditorTest::Show::SelectRow(walk.panel, RowNumber(walk, 1));
+    QTRY_COMPARE(walk.Header()->NameField()->mText(), QStringLiteral("One"));
+    const qint64 renumbered = 7;
+    TypeNumber(walk, renumbered);
+    QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    QCOMPARE(walk.Selected(), renumbered);
+    walk.panel->RefreshList();
+    VSResourceListBox* list = walk.List();
+    QVERIFY(EventLoopWait::Until(
+        [&] {
+          const VSResourceListRowDataPtr data = RowOf(walk, 1);
+          return !list->listingInProgress() && data && !data->loading && !data->dirty;
+        },
+        10000));
+    ListEditorTest::Show::SelectRow(walk.panel, RowNumber(walk, 1));
+    QTRY_COMPARE(walk.Header()->NameField()->mText(), QStringLiteral("One"));
+    // As the page's own operations do, it has the row read again once it has written.
+    walk.show.window->AsyncAdd(
+        AsyncItem::StoreFile(editor.Path(1), editor.file(1, QStringLiteral("Ahead")), QVariant(),
+                             [list](const QString&, qint64, const QVariant&) { list->RecordRewritten(1, nullptr); }),
+        true);
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QVERIFY(Quiet(walk));
+    QCOMPARE(StoredName(walk.show.File(editor.Path(1))), QStringLiteral("Ahead"));
+    QCOMPARE(StoredName(walk.show.File(editor.Path(renumbered))), QStringLiteral("One"));
+    QCOMPARE(StoredName(walk.show.File(editor.Path(3))), QStringLiteral("Held"));
+    QCOMPARE(walk.Selected(), qint64(1));
+    QCOMPARE(walk.Header()->NameField()->mText(), QStringLiteral("Ahead"));
+    walk.touched << 1 << 3 << renumbered;
+    QCOMPARE(Check(walk), QString());
+    QCOMPARE(walk.show.presenter.messages(), QStringList());
+    QVERIFY(walk.show.window->keptStores().isEmpty());
   }
 
   // A record pasted onto the number a renumbering leaves, while that renumbering waits: the
@@ -2522,12 +2599,26 @@ class MacrosWalkTest : public QObject {
   // Offline, a record renumbered onto a number whose stores are refused (a folder in the place of
   // its file), cut while that store is out: the cut's deletion of the number comes after the
   // refusal, when nothing there is the record's, and deletes nothing; the record keeps its file.
+  // So also when the record is a paste over its own file still out, which is stored: that paste
+  // put nothing at the number cut.
+  void cutOfARefusedRenumberingDeletesNothing_data() {
+    QTest::addColumn<bool>("pasted");
+    QTest::newRow("its file") << false;
+    QTest::newRow("pasted over its file") << true;
+  }
   void cutOfARefusedRenumberingDeletesNothing() {
+    QFETCH(bool, pasted);
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
     QGuiApplication::clipboard()->clear();
     Walk walk(0, true);
     QVERIFY(OpenOnOneAndThree(walk, 0));
     QVERIFY(walk.show.FolderInPlaceOf(editor.Path(6)));
+    if (pasted) {
+      QVERIFY(walk.List()->EditCopy());
+      QVERIFY(walk.List()->EditPaste());
+      QCOMPARE(walk.Selected(), qint64(1));
+      QVERIFY(walk.List()->PasteOut(walk.panel->shownRecord()));
+    }
     TypeNumber(walk, 6);
     QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
     QCOMPARE(walk.Selected(), qint64(6));
@@ -2854,10 +2945,97 @@ class MacrosWalkTest : public QObject {
     QCOMPARE(StoredName(walk.show.File(editor.Path(1))), QStringLiteral("Untitled Macro"));
   }
 
+  // Offline, a record whose store onto a number is refused (a folder in the place of its file: a
+  // new record's, a renumbering's, a paste's) stored anew under another number while that store
+  // is out: the new store replaces only what the record had, so nothing goes from the refused
+  // number, and the record is stored under the number applied.
+  void storeAfterARefusalLeavesTheRefusedNumber_data() {
+    QTest::addColumn<QString>("refused");
+    QTest::addColumn<qint64>("number");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("new record") << QStringLiteral("new") << qint64(4) << QStringLiteral("Untitled Macro");
+    QTest::newRow("renumbering") << QStringLiteral("renumber") << qint64(6) << QStringLiteral("One");
+    QTest::newRow("paste as new") << QStringLiteral("paste") << qint64(4) << QStringLiteral("Renamed");
+  }
+  void storeAfterARefusalLeavesTheRefusedNumber() {
+    QFETCH(QString, refused);
+    QFETCH(qint64, number);
+    QFETCH(QString, stored);
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    QGuiApplication::clipboard()->clear();
+    Walk walk(0, true);
+    QVERIFY(OpenOnOneAndThree(walk, 0));
+    QVERIFY(walk.show.FolderInPlaceOf(editor.Path(number)));
+    if (refused == u"new") {
+      QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
+      QCOMPARE(walk.panel->newResource(), number);
+      QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    } else if (refused == u"renumber") {
+      TypeNumber(walk, number);
+      QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    } else {
+      QVERIFY(walk.List()->EditCopy());
+      walk.show.presenter.answer = Button::Alternate;
+      QVERIFY(walk.List()->EditPaste());
+      QCOMPARE(walk.Selected(), number);
+    }
+    QCOMPARE(walk.Selected(), number);
+    TypeNumber(walk, 7);
+    QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    // A paste renumbered is stored again as well, so that its store waits behind the renumbering.
+    if (refused == u"paste") {
+      TypeName(walk, stored);
+      QVERIFY(walk.panel->ApplyButton()->isEnabled());
+      QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    }
+    QVERIFY(Quiet(walk));
+    QVERIFY(QFileInfo(walk.show.Folder() + editor.Path(number)).isDir());
+    QCOMPARE(StoredName(walk.show.File(editor.Path(7))), stored);
+    // Renumbered, the record leaves its own file.
+    QCOMPARE(walk.show.Exists(editor.Path(1)), refused != u"renumber");
+    const QString told =
+        QStringLiteral("Macro %1 could not be %2.").arg(number).arg(refused == u"paste" ? "pasted" : "stored");
+    QVERIFY2(walk.show.presenter.messages().contains(told), qPrintable(walk.show.presenter.messages().join(u'|')));
+  }
+
+  // A record shown with nothing typed on it while a store of another record is out: a step that
+  // leaves it (New) stores nothing of it, so the model counts no store of it, refused or not, and
+  // nothing is told.
+  void leavingAnUntypedRecordCountsNoStore() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    Walk walk(0);
+    walk.show.replyDelay = 1;
+    walk.show.RefuseStores(editor.Path(kRefused));
+    QVERIFY(walk.show.Start({{editor.Path(1), editor.file(1, QStringLiteral("One"))},
+                             {editor.Path(kRefused), editor.file(kRefused, QStringLiteral("Nine"))}}));
+    walk.panel = walk.show.Select(editor.item, QStringLiteral("RESOURCES"), 2);
+    QVERIFY(walk.panel);
+    ListEditorTest::Show::SelectRow(walk.panel, 0);
+    QVERIFY(Quiet(walk));
+    walk.quiet = ShowFilesSnapshot::Files(walk.Folder());
+    walk.show.presenter.answer = Button::Action;
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    ApplyName(walk, Now(walk, Button::Action));
+    ListEditorTest::Show::SelectRow(walk.panel, RowNumber(walk, kRefused));
+    QCOMPARE(walk.Selected(), kRefused);
+    const Moment now = Now(walk, Button::Action);
+    QVERIFY(walk.show.window->storesPending());
+    QVERIFY(!now.edited);
+    StoresEdit(walk, now);
+    QVERIFY(!walk.refusedApplied.contains(kRefused));
+    QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QVERIFY(Quiet(walk));
+    QCOMPARE(walk.show.presenter.messages(), QStringList());
+    QCOMPARE(StoredName(walk.show.File(editor.Path(kRefused))), QStringLiteral("Nine"));
+  }
+
   void walk_data() {
     QTest::addColumn<quint32>("seed");
     QTest::addColumn<bool>("offline");
-    const bool offline = qEnvironmentVariableIntValue("VS_WALK_OFFLINE") == 1;
+    // The default seeds walk both ways; seeds asked for by hand walk offline too when asked.
+    const bool offline = qEnvironmentVariableIntValue("VS_WALK_OFFLINE") == 1 ||
+                         (qgetenv("VS_WALK_SEEDS").isEmpty() && qEnvironmentVariableIntValue("VS_WALK_COUNT") <= 0);
     for (const quint32 seed : WalkSeeds()) {
       QTest::addRow("seed %u", seed) << seed << false;
       if (offline) QTest::addRow("offline seed %u", seed) << seed << true;
