@@ -180,8 +180,9 @@ class ResourceListCycleTest : public QObject {
     QCOMPARE(show.owner.directoryUpdates, 1);
   }
 
-  // A listing that fails, or is not sent, ends the cycle with Loading(false): the owner does not
-  // stay loading, and the next refresh lists again.
+  // A listing that fails ends the cycle with Loading(false): the owner does not stay loading, and
+  // the next refresh lists again. One the window could not start (no free connection) is asked
+  // again a little later, the list being listed till then: it lists once the window takes it.
   void failuresEndTheCycle_data() {
     QTest::addColumn<bool>("refused");
     QTest::newRow("error") << false;
@@ -192,20 +193,27 @@ class ResourceListCycleTest : public QObject {
     MemoryShow show;
     show.AddMacro(1, "One");
     show.list.setEmptyText(QStringLiteral("No Macros"));
-    if (refused)
-      show.window.acceptingRequests = false;
-    else
-      show.window.listErrors.insert("macros/", 500);
+    show.window.acceptingRequests = !refused;
+    if (!refused) show.window.listErrors.insert("macros/", 500);
     show.list.RefreshListing(-1);
+    if (refused) {
+      QVERIFY(show.list.listingInProgress());
+      QCOMPARE(show.owner.loading, QList<bool>({true}));
+      QVERIFY(show.list.listingProblem().isEmpty());
+      show.window.acceptingRequests = true;
+      QTRY_VERIFY(show.owner.Settled());
+      QCOMPARE(show.window.log.filter("list ").size(), 1);
+      QCOMPARE(show.owner.Rows(), QStringList({"1 One"}));
+      QCOMPARE(show.list.emptyText(), QStringLiteral("No Macros"));
+      return;
+    }
     QTRY_VERIFY(show.owner.Settled());
     QVERIFY(!show.list.listingInProgress());
     QCOMPARE(show.owner.directoryUpdates, 0);
     // The empty list says why it is empty, never as if the folder held nothing.
-    const QString reason = refused ? ListenerErrors::Reason(ListenerErrors::kRequestNotAccepted)
-                                   : ListenerErrors::Reason(500);
-    QCOMPARE(show.list.listingProblem(), QStringLiteral("The folder \"macros/\" could not be listed: %1.").arg(reason));
+    QCOMPARE(show.list.listingProblem(),
+             QStringLiteral("The folder \"macros/\" could not be listed: %1.").arg(ListenerErrors::Reason(500)));
     QCOMPARE(show.list.emptyText(), show.list.listingProblem());
-    show.window.acceptingRequests = true;
     show.window.listErrors.clear();
     QVERIFY(show.Fill());
     QCOMPARE(show.owner.Rows(), QStringList({"1 One"}));

@@ -19,13 +19,14 @@ const QList<int>& LoadRetry::Delays() {
   return delays;
 }
 
-void LoadRetry::Schedule(VSWebDAVListener* listener) {
+bool LoadRetry::Schedule(VSWebDAVListener* listener) {
   if (mAttempt >= Delays().size()) {
-    DebugExtensions::Log(QStringLiteral("Refused loads given up"));
-    return;
+    DebugExtensions::Log(QStringLiteral("Refused requests given up"));
+    return false;
   }
   Listen(listener);
   mTimer->start(Delays().at(mAttempt++));
+  return true;
 }
 
 void LoadRetry::Soon(VSWebDAVListener* listener) {

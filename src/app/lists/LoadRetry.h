@@ -1,9 +1,9 @@
 #pragma once
-// Asks again, a little later, for a record load that the editor window did not take (all its
-// connections were busy), so that a refused load never leaves a row loading for ever: after
-// 0.25 s, then after 0.5, 1, 2, 4 and 8 s; then it gives up until a load goes through. It also
-// asks in the next turn, for a search of the rows to load that goes on there. A listener that is
-// a QObject and has gone away is not asked for.
+// Asks again, a little later, for a record load or a listing that the editor window did not take
+// (all its connections were busy), so that a refused one never leaves a row loading, or a list
+// listing, for ever: after 0.25 s, then after 0.5, 1, 2, 4 and 8 s; then it gives up until it is
+// reset. It also asks in the next turn, for a search of the rows to load that goes on there. A
+// listener that is a QObject and has gone away is not asked for.
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -21,8 +21,8 @@ class LoadRetry : public QObject {
 
   static const QList<int>& Delays();
 
-  // A load for the listener was refused: asks again after the next delay.
-  void Schedule(VSWebDAVListener* listener);
+  // A load for the listener was refused: asks again after the next delay; false when given up.
+  bool Schedule(VSWebDAVListener* listener);
   // Asks in the next turn of the event loop, counting no refusal.
   void Soon(VSWebDAVListener* listener);
   // A load went through: the next refusal starts with the first delay.

@@ -70,7 +70,12 @@ class VSResourceListBox::CycleReplies : public QObject, public VSWebDAVListener 
 VSResourceListBox::VSResourceListBox(QWidget* parent)
     : VSFileListbox(parent),
       mPaced(new PacedCalls(this)),
-      mLoadRetry(new LoadRetry([this](VSWebDAVListener* listener) { RequestNextDirtyRow(listener); }, this)) {
+      mLoadRetry(new LoadRetry([this](VSWebDAVListener* listener) { RequestNextDirtyRow(listener); }, this)),
+      mListingRetry(new LoadRetry(
+          [this](VSWebDAVListener*) {
+            if (mCycle && !mCycle->unsent.isEmpty()) ListForCycle(std::exchange(mCycle->unsent, QString()));
+          },
+          this)) {
   QAbstractItemModel* rows = model();
   connect(rows, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent, int first, int last) {
     if (!parent.isValid()) RowsInserted(first, last);
@@ -186,7 +191,8 @@ GuardedWebDAVListener* VSResourceListBox::NewCycleListener() {
 
 void VSResourceListBox::StartCycle(const QString& listedPath, const QVariant& userData, bool whole) {
   mLoadRetry->Reset();
-  mCycle = Cycle{whole, listedPath, userData, false, ++mGeneration, nullptr};
+  mListingRetry->Reset();
+  mCycle = Cycle{whole, listedPath, userData, false, ++mGeneration, nullptr, QString()};
   mCycle->replies = new CycleReplies(this, mCycle->generation);
   const quint64 generation = mCycle->generation;
   const QPointer<VSResourceListBox> alive(this);
@@ -198,12 +204,19 @@ void VSResourceListBox::StartCycle(const QString& listedPath, const QVariant& us
     EndCycle(false);
     return;
   }
+  ListForCycle(listedPath);
+}
+
+void VSResourceListBox::ListForCycle(const QString& folder) {
   GuardedWebDAVListener* listener = NewCycleListener();
-  if (!mEditorWindow || !mEditorWindow->GetDirectoryListingFromPath(listedPath, listener, userData)) {
-    listener->Discard();
-    DebugExtensions::Log(QStringLiteral("Listing of ") + listedPath + QStringLiteral(" not sent"));
-    ApplyError(ListenerErrors::kRequestNotAccepted, listedPath, userData);
+  if (mEditorWindow && mEditorWindow->GetDirectoryListingFromPath(folder, listener, mCycle->userData)) return;
+  listener->Discard();
+  DebugExtensions::Log(QStringLiteral("Listing of ") + folder + QStringLiteral(" not sent"));
+  if (mEditorWindow && mListingRetry->Schedule(nullptr)) {
+    mCycle->unsent = folder;
+    return;
   }
+  ApplyError(ListenerErrors::kRequestNotAccepted, folder, mCycle->userData);
 }
 
 void VSResourceListBox::InCycle(quint64 generation, std::function<void()> step) {

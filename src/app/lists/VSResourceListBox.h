@@ -21,8 +21,8 @@
 // On a load error it clears the row's dirty flag and asks for the next. A row read before is read
 // again into a copy, handed with the row's record as user data: the owner hands it to
 // rereads().Take, and a failure to rereads().Failed, before it asks for the next. After DirectoryUpdated
-// the list says Loading(false) only when the owner started no load. A load the editor window
-// refuses is asked for again a little later (LoadRetry).
+// the list says Loading(false) only when the owner started no load. A load or a listing the editor
+// window refuses is asked for again a little later (LoadRetry).
 //
 // Rows are kept in ascending order of the sort column's texts (the owner's GetCellTextEvent): a
 // new row is put in its place, and SortWithNoUpdates moves only the rows out of place (sorting
@@ -270,6 +270,7 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
     bool createdFolder = false;  // the missing folder was created once already
     quint64 generation = 0;
     CycleReplies* replies = nullptr;  // takes the replies of this cycle's requests
+    QString unsent;            // the folder whose listing waits for a free connection
   };
   struct CategoryRequest {
     QString path;
@@ -288,6 +289,10 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   void InCycle(quint64 generation, std::function<void()> step);
   // A one-request listener for the running cycle's replies.
   GuardedWebDAVListener* NewCycleListener();
+  // Lists the folder for the running cycle. One the window could not start (no free connection)
+  // is asked again a little later, the list being listed meanwhile; when the retries give up, the
+  // cycle fails as a refused listing does.
+  void ListForCycle(const QString& folder);
   void ApplyEntry(const QString& path, const QDateTime& modified, bool isDirectory);
   void ApplyEnd(const QVariant& userData);
   void ApplyError(qint64 code, const QString& path, const QVariant& userData);
@@ -390,5 +395,7 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   RecordRereads mRereads;
   quint64 mLoadsRequested = 0;
   LoadRetry* mLoadRetry = nullptr;
+  // The listings' own, so that a load asked for or retried meanwhile never stops it.
+  LoadRetry* mListingRetry = nullptr;
   mutable qint64 mRowsRead = 0;
 };

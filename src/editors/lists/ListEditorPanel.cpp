@@ -324,6 +324,7 @@ void ListEditorPanel::PanelDidBecomeActive() {
   mLoading.clear();
   mNewRecord = nullptr;
   mRefusedNew.clear();
+  mMaybeStored.clear();
   mCopiesOut.clear();
   mObjectList->columnToSort = 1;
   mObjectList->SetSort(1, true);

@@ -17,6 +17,7 @@
 // A renumbered record is stored under its new number first and its old file deleted after
 // (AsyncItem::StoreRecord); a deletion that fails is reported, since the record then exists under
 // both numbers. A record that cannot be read is marked unreadable and loading goes on.
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QTimer>
@@ -246,9 +247,10 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   bool HoldsEdits(const std::shared_ptr<Resource>& record) const;
   // The page's new record, or one refused before it: no file of it was ever stored.
   bool NeverStored(const std::shared_ptr<Resource>& record) const;
-  // A record never stored none of whose stores, copies or pastes is on its way: a listing that
-  // finds its file (made by a first store not answered in time) has it read, what was typed on it
-  // kept against that file.
+  // A record never stored that a request not answered in time may have put in its file
+  // (mMaybeStored), none of its stores, copies or pastes on its way: a listing that finds its file
+  // has it read; the file is the record's when it holds what was sent, and what was typed on it is
+  // then kept against that file.
   bool MayHaveFile(const std::shared_ptr<Resource>& record) const;
   // Of the record's paste and stores on their way, those that put it at `path`, when its file was
   // not there before them: whether none of them was stored, asked when a deletion of that path
@@ -294,6 +296,9 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   // whose renumbering was refused after another record took their old number: never stored (as
   // theirs), their rows hold the only copy until they are stored or discarded.
   QList<std::shared_ptr<Resource>> mRefusedNew;
+  // Of records never stored, by object, the copies that requests not answered in time sent to
+  // their files: a file found holding one of them is the record's own, any other another's.
+  QHash<const Resource*, QList<std::shared_ptr<Resource>>> mMaybeStored;
   // The rows of copies on their way (Duplicate), listed before their files are written.
   QList<std::shared_ptr<Resource>> mCopiesOut;
   // Records whose file could not be read, by object.

@@ -183,9 +183,18 @@ void ListEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVarian
   });
   const qint64 row = mObjectList->RowWithResource(rowRecord);
   const VSResourceListRowDataPtr rd = mObjectList->rowData(row);
-  // A record never stored whose file a listing found (a store not answered in time made it): it
-  // is a stored record now, what was typed on it kept against its file as over any stored one's.
+  // A record never stored whose file a listing found: holding what a store not answered in time
+  // sent, the file is the record's, which is a stored record now, what was typed on it kept against
+  // its file as over any stored one's. Holding anything else, it is another's: the record stays
+  // one never stored.
   if (MayHaveFile(rowRecord)) {
+    const QList<std::shared_ptr<Resource>> sent = mMaybeStored.take(rowRecord.get());
+    if (std::none_of(sent.cbegin(), sent.cend(),
+                     [&object](const std::shared_ptr<Resource>& copy) { return object->IsEqualTo(copy.get()); })) {
+      mObjectList->rereads().Drop(rowRecord.get());
+      if (rd) rd->dirty = false;
+      return;
+    }
     if (!mObjectList->rereads().TakeUnderEdits(object, rowRecord, rd.get())) return;
     if (!mRefusedNew.removeOne(rowRecord)) mNewRecord = nullptr;
     if (row == SelectedRow()) CheckTouched();
@@ -345,9 +354,11 @@ void ListEditorPanel::StoreFinished(const std::shared_ptr<AppliedStore>& store, 
     (*next)->oldID = store->oldID;
     (*next)->oldPath = store->oldPath;
     if (store->wasNew) (*next)->wasNew = true;
-    // Not answered in time, this one may have reached the file all the same: the row reads it
-    // again at the next listing, under whichever number the next store leaves the record.
+    // Not answered in time, this one may have reached the file all the same: the record's row
+    // reads its file again at the next listing, under whichever number the next store leaves it,
+    // and a record left never stored may find there what this one sent.
     ReadAgainIfUnanswered(*mObjectList, result, record->resID);
+    if (result == ListenerErrors::kNoAnswer && store->applied) mMaybeStored[record.get()] << store->applied;
     store->pending->Answer(result, true);
     return;
   }
@@ -384,6 +395,8 @@ void ListEditorPanel::StoreFinished(const std::shared_ptr<AppliedStore>& store, 
     mNewRecord = record;
   else if ((store->wasNew || (rd && numberTaken)) && !mRefusedNew.contains(record))
     mRefusedNew.append(record);
+  if (result == ListenerErrors::kNoAnswer && NeverStored(record) && store->applied)
+    mMaybeStored[record.get()] << store->applied;
   mObjectList->RefreshRowWithResource(record, false);
   mObjectList->SortWithNoUpdates();
   // The window tells the refusal, and a leave waiting for this store (Close, Quit, Save) stays.
@@ -526,7 +539,14 @@ bool ListEditorPanel::KeepTypedOnUndeleted(const QString& path, const std::share
   const VSResourceListRowDataPtr rd = mObjectList->rowData(row);
   if (!rd || !rd->res() || (rd->res() != deleted && ReadWaits(rd->res()))) return false;
   const std::shared_ptr<Resource> record = rd->res();
-  if (KeepTypedOnUnanswered(record, ticket)) return true;
+  if (KeepTypedOnUnanswered(record, ticket)) {
+    // Whether its file is gone only a listing tells: the record is one never stored until a
+    // listing finds the file still holding what was stored.
+    if (rd->resCopy) mMaybeStored[record.get()] << rd->resCopy;
+    rd->resCopy = nullptr;
+    if (!NeverStored(record)) mRefusedNew.append(record);
+    return true;
+  }
   if (Storing(record.get())) return false;
   // With nothing typed on it, the row is as one a listing has just found: nothing is shown to
   // type on until the listing reads its file, or lets the row go with it.
@@ -569,8 +589,8 @@ bool ListEditorPanel::NeverStored(const std::shared_ptr<Resource>& record) const
 }
 
 bool ListEditorPanel::MayHaveFile(const std::shared_ptr<Resource>& record) const {
-  return NeverStored(record) && !Storing(record.get()) && !mCopiesOut.contains(record) &&
-         !mObjectList->PasteOut(record);
+  return NeverStored(record) && mMaybeStored.contains(record.get()) && !Storing(record.get()) &&
+         !mCopiesOut.contains(record) && !mObjectList->PasteOut(record);
 }
 
 std::function<bool()> ListEditorPanel::NothingStoredAt(const std::shared_ptr<Resource>& record,
@@ -583,9 +603,10 @@ std::function<bool()> ListEditorPanel::NothingStoredAt(const std::shared_ptr<Res
   bool first = true;
   for (const std::shared_ptr<AppliedStore>& store : std::as_const(mPendingStores)) {
     if (store->record != record) continue;
+    // A record refused since its first store here went out (a paste over it) has no file there.
     if (first) {
       before = store->oldPath;
-      itsFile = !store->wasNew;
+      itsFile = !store->wasNew && !NeverStored(record);
     }
     first = false;
     if (store->applied && at(store->applied->Path())) under << store->pending;

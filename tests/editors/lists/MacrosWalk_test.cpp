@@ -2757,6 +2757,8 @@ class MacrosWalkTest : public QObject {
       QCOMPARE(walk.show.window->keptStores(), QStringList{told});
       const VSResourceListRowDataPtr data = RowOf(walk, 3);
       QVERIFY(data && HoldsKeptEdits(walk, *data));
+      // Its file gone, the row claims no stored copy.
+      QVERIFY(!data->resCopy);
       QCOMPARE(StoredName(data->res()->StringValue()), QStringLiteral("Typed"));
     } else {
       QVERIFY(walk.show.window->keptStores().isEmpty());
@@ -3028,6 +3030,69 @@ class MacrosWalkTest : public QObject {
     QVERIFY(Quiet(walk));
     QCOMPARE(walk.show.presenter.messages(), QStringList());
     QCOMPARE(StoredName(walk.show.File(editor.Path(kRefused))), QStringLiteral("Nine"));
+  }
+
+  // A new record whose first store was not answered in time, its number then written by another
+  // client: the file found holds none of what the page sent, so it is another's, and the record
+  // stays one never stored. Taken for its own, the record's renumbering deleted the other's file.
+  void unansweredNewOverAnothersFileStaysNeverStored() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    Walk walk(0);
+    walk.show.replyDelay = 1;
+    QVERIFY(OpenOnOneAndThree(walk, 0));
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
+    QCOMPARE(walk.panel->newResource(), qint64(4));
+    QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(EventLoopWait::Until([&] { return walk.show.Exists(editor.Path(4)); }, 10000));
+    const QString timedOut = TimeOut(walk);
+    QVERIFY2(timedOut.contains(QLatin1String("PUT 4")), qPrintable(timedOut));
+    QVERIFY(walk.show.apache.WriteFile(walk.show.kShow + editor.Path(4), editor.file(4, QStringLiteral("Another's"))));
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    walk.panel->RefreshList();
+    QVERIFY(Quiet(walk));
+    const VSResourceListRowDataPtr data = RowOf(walk, 4);
+    QVERIFY(data && !data->resCopy);
+    QCOMPARE(walk.Selected(), qint64(4));
+    TypeNumber(walk, 7);
+    QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Quiet(walk));
+    QCOMPARE(StoredName(walk.show.File(editor.Path(4))), QStringLiteral("Another's"));
+    QVERIFY(walk.show.Exists(editor.Path(7)));
+  }
+
+  // A refresh asked for while every connection to the controller is busy is asked again once one
+  // is free, the list being listed till then: a record changed on the controller is read, not left
+  // listing what it held before while the window says it is quiet.
+  void refreshWithNoFreeConnectionListsOnceOneIsFree() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    struct : VSWebDAVListener {
+      void FILE_ReceiveACK(const QString&, qint64, const QVariant&) override {}
+      void FILE_ReceiveDirectoryItem(const QString&, const QDateTime&, qint64, bool, const QVariant&) override {}
+      void FILE_ReceiveError(qint64, const QString&, const QVariant&) override {}
+      void FILE_ReceiveObjectData(const QVariant&, const QVariant&) override {}
+    } busy;
+    Walk walk(0);
+    walk.show.replyDelay = 1;
+    QVERIFY(OpenOnOneAndThree(walk, -1));
+    // Changed on the controller behind the page, two seconds after it was listed.
+    QFile three(walk.Folder() + editor.Path(3));
+    const QDateTime listed = QFileInfo(three).lastModified();
+    QVERIFY(walk.show.apache.WriteFile(walk.show.kShow + editor.Path(3), editor.file(3, QStringLiteral("N1"))));
+    QVERIFY(three.open(QIODevice::ReadWrite) && three.setFileTime(listed.addSecs(2), QFileDevice::FileModificationTime));
+    three.close();
+    walk.quiet = ShowFilesSnapshot::Files(walk.Folder());
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    int taken = 0;
+    while (walk.show.vestro->GetDirectoryListingFromPath(walk.show.kShow, QStringLiteral("macros/"), &busy, QVariant()))
+      ++taken;
+    QVERIFY(taken > 0);
+    walk.panel->RefreshList();
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QCOMPARE(Check(walk), QString());
+    const VSResourceListRowDataPtr data = RowOf(walk, 3);
+    QVERIFY(data && data->res());
+    QCOMPARE(StoredName(data->res()->StringValue()), QStringLiteral("N1"));
   }
 
   void walk_data() {
