@@ -21,6 +21,9 @@ Commands on standard input, one a line (the relay ends when standard input close
            the text T go on, and so do the next ones of that kind; the others stay held
   held     prints "HELD W H": W requests whose client still waits for their replies, and of them
            H whose reply has come from the server and is held back here (none while replies go on)
+  let P    prints "LET"; the reply to the request now on the connection from the client's port P
+           goes on, held or yet to come, and the connection's next request is held as before
+           ("UNKNOWN" when no connection comes from that port)
 """
 import asyncio
 import sys
@@ -41,15 +44,25 @@ connections = []  # a Connection for each connection open
 
 class Connection:
     """Whether the client of a connection waits for its reply, and whether that reply is held here
-    (each a list of one, as the connection's own code sets them); equal to itself only."""
+    (each a list of one, as the connection's own code sets them), the client's port, and whether
+    the reply to its request now goes on whatever is held; equal to itself only."""
 
-    def __init__(self, client_waits, reply_held):
+    def __init__(self, client_waits, reply_held, port):
         self.client_waits = client_waits
         self.reply_held = reply_held
+        self.port = port
+        self.let = False
 
 
 def awaiting_watched():
     return sum(1 for line in awaiting if watched in line)
+
+
+def wake_held():
+    """Has every reply held here look again whether it may go on."""
+    global let_go_changed
+    changed, let_go_changed = let_go_changed, asyncio.Event()
+    changed.set()
 
 
 async def relay(client_reader, client_writer):
@@ -63,7 +76,7 @@ async def relay(client_reader, client_writer):
     request_line = [b""]  # of the request awaiting its reply on this connection
     client_waits = [False]  # whether its client still waits for it
     reply_held = [False]  # whether the server's reply to it waits here for the hold to end
-    connection = Connection(client_waits, reply_held)
+    connection = Connection(client_waits, reply_held, client_writer.get_extra_info("peername")[1])
     connections.append(connection)
 
     def client_stops_waiting():
@@ -81,6 +94,7 @@ async def relay(client_reader, client_writer):
                     awaiting.append(request_line[0])
                     clients_waiting.append(request_line[0])
                     client_waits[0] = True
+                    connection.let = False
                     most_awaiting = max(most_awaiting, awaiting_watched())
                     waiting.set()
                 server_writer.write(data)
@@ -97,7 +111,7 @@ async def relay(client_reader, client_writer):
                 waiting.clear()
                 replies += 1
                 await asyncio.sleep(delay)
-            while not flowing.is_set() and held in request_line[0] and not any(
+            while not flowing.is_set() and held in request_line[0] and not connection.let and not any(
                     text in request_line[0] for text in let_go):
                 reply_held[0] = True
                 _, pending = await asyncio.wait([asyncio.ensure_future(flowing.wait()),
@@ -161,9 +175,17 @@ async def main():
             print("RELEASED", flush=True)
         elif line.split(b" ", 1)[0].strip() == b"release":
             let_go.append(line.strip()[len(b"release"):].strip())
-            changed, let_go_changed = let_go_changed, asyncio.Event()
-            changed.set()
+            wake_held()
             print("RELEASED", flush=True)
+        elif line.split(b" ", 1)[0].strip() == b"let":
+            port = int(line.strip()[len(b"let"):].strip() or b"0")
+            letting = [each for each in connections if each.port == port]
+            for each in letting:
+                each.let = True
+                # Counted as held no longer: it goes on now.
+                each.reply_held[0] = False
+            wake_held()
+            print("LET" if letting else "UNKNOWN", flush=True)
     server.close()
 
 

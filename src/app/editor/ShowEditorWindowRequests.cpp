@@ -40,6 +40,11 @@ bool ShowEditorWindow::AsyncAddUploadDirectory(const QString& localPath, const Q
 // ---------------------------------------------------------------------------------------------
 // Forwarding
 
+namespace {
+// The file-channel connections a read that is not the queue's leaves free (see Forward).
+constexpr int kConnectionsForTheQueue = 2;
+}  // namespace
+
 // One request that changes the show's files: the device answers the relay, which takes it out of
 // the window's pending stores before the listener hears the answer.
 class ShowEditorWindow::StoreRelay : public VSWebDAVListener {
@@ -82,6 +87,13 @@ class ShowEditorWindow::StoreRelay : public VSWebDAVListener {
 bool ShowEditorWindow::Forward(bool modifies, VSWebDAVListener* listener, const QString& path, const QVariant& userData,
                                std::function<bool(Vestro&, VSWebDAVListener*)> request) {
   if (!mVestro) return false;
+  // A read that is not the queue's leaves two connections free: one for the queue's request, and
+  // one for the next item, which starts from that request's answer while it still holds its own.
+  // However many records the user has read while the controller is slow, no store then fails for
+  // want of a connection.
+  if (!modifies && (!mQueue || listener != static_cast<VSWebDAVListener*>(mQueue->runningItem())) &&
+      mVestro->FreeFileConnections() <= kConnectionsForTheQueue)
+    return false;
   VSWebDAVListener* answered = listener;
   std::shared_ptr<StoreRelay> relay;
   if (modifies) {

@@ -3,6 +3,7 @@
 #include <QHostAddress>
 #include <QNetworkInterface>
 #include <QUrl>
+#include <algorithm>
 
 #include "DebugExtensions.h"
 #include "controller/DeviceWebAddress.h"
@@ -125,6 +126,12 @@ VSWebDAVSocket* Vestro::TakeWebDAVSocket(const QString& prefix) {
   VSWebDAVSocket* socket = NextAvailableWebDAVSocket(prefix);
   if (!socket) DebugExtensions::Log(kNoWebDAVSockets);
   return socket;
+}
+
+int Vestro::FreeFileConnections() const {
+  if (IsOffline()) return kPoolSize;
+  return int(std::count_if(mWebDAVSocket.cbegin(), mWebDAVSocket.cend(),
+                           [](const QPointer<VSWebDAVSocket>& socket) { return socket.isNull(); }));
 }
 
 void Vestro::ReleaseHTTPSocket(VSHTTPSocket* socket) {

@@ -68,6 +68,8 @@ class Vestro : public Device, public VSWebDAVOwner, public VSHTTPListener {
   // True when this object stands for an offline project (its address is empty); asked anew by
   // every file request.
   bool IsOffline() const { return ipAddress().isEmpty(); }
+  // The file-channel connections no request holds now; offline, where there is no pool, all.
+  int FreeFileConnections() const;
   QString FileChannelAddress() const override { return ipAddress(); }
 
   // True for a controller on the network (the default); the project list clears it on the object

@@ -133,8 +133,9 @@ void ListEditorPanel::ObjectList_UserChanged() {
     ShowRecord(record, false);
   mDeleteButton->setEnabled(true);
   CheckTouched();
-  // The record is read again into a copy, so that edits typed meanwhile are not lost.
-  if (editorWindow() && !NeverStored(record) && !rd->loading)
+  // The record is read again into a copy, so that edits typed meanwhile are not lost; not while
+  // its store is on its way, whose answer the read may pass with the file before it.
+  if (editorWindow() && !ReadWaits(record) && !rd->loading)
     mObjectList->rereads().Ask(*editorWindow(), record, this);
 }
 

@@ -26,9 +26,12 @@
 // Seeds 1 to kSeeds run by default, online and offline. VS_WALK_SEEDS=123,456 runs those seeds
 // instead, VS_WALK_COUNT=500 seeds 1 to 500, online only unless VS_WALK_OFFLINE=1; VS_WALK_STEPS
 // sets the steps of a walk (40). A failing seed prints its seed and every step taken, to be made a
-// row of its own; with VS_WALK_PRINT=1 a passing seed prints them too. Before each step that lets
-// the event loop run with requests out, the walk waits until every one has reached the relay and
-// is held there or answered, so a seed takes the same history however loaded the machine is.
+// row of its own; with VS_WALK_PRINT=1 a passing seed prints them too. The relay holds every reply;
+// where the walk lets them go (the controller's step, and wherever it waits for the window, as at a
+// quiet point or Close), it lets them go one at a time, the oldest request's first, each handled
+// before the next. Before each step that lets the event loop run with requests out, the walk waits
+// until every one has reached the relay and is held there, so a seed takes the same history
+// however loaded the machine is.
 #include <QApplication>
 #include <QByteArray>
 #include <QClipboard>
@@ -42,8 +45,10 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
+#include <QTcpSocket>
 #include <QTest>
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 #include "AllListEditors.h"
@@ -58,11 +63,13 @@
 #include "base/SuperPushButton.h"
 #include "base/SuperSpriteButton.h"
 #include "base/SuperTextField.h"
+#include "controller/Vestro.h"
 #include "editor/FileOperationQueue.h"
 #include "editor/ShowEditorWindow.h"
 #include "lists/ResourceBundle.h"
 #include "lists/VSResourceListBox.h"
 #include "lists/VSResourceListRowData.h"
+#include "transport/VSHTTPSocket.h"
 #include "transport/VSWebDAVSocket.h"
 
 using Button = DialogPresenter::Button;
@@ -113,6 +120,9 @@ class MacrosWalkTest : public QObject {
     QRandomGenerator random;
     QStringList steps;
     bool holding = false;
+    // Whether the relay holds every reply all the time, the walk letting them go one at a time:
+    // the order replies come in is then the walk's, not the machine's.
+    bool paced = false;
     // Since the last quiet point: the numbers a step may have changed, whether a step may have
     // made a record under a number nobody chose (New, Paste as New), the names applied to a number,
     // and the numbers applied to whose stores are refused.
@@ -191,13 +201,18 @@ class MacrosWalkTest : public QObject {
     return QString();
   }
 
-  // The requests of the window's that have not ended.
-  static int Out(const Walk& walk) {
-    const QList<VSWebDAVSocket*> sockets = walk.show.vestro->findChildren<VSWebDAVSocket*>();
-    return int(std::count_if(sockets.cbegin(), sockets.cend(), [](const VSWebDAVSocket* socket) {
-      return !socket->released();
-    }));
+  // The requests of the window's that have not ended, oldest first: the file channel's, and the
+  // commands a store sends after it.
+  static QList<const QObject*> Requests(const Walk& walk) {
+    QList<const QObject*> out;
+    for (const QObject* child : walk.show.vestro->children()) {
+      const auto* file = qobject_cast<const VSWebDAVSocket*>(child);
+      const auto* command = qobject_cast<const VSHTTPSocket*>(child);
+      if ((file && !file->released()) || (command && !command->isReleased())) out << child;
+    }
+    return out;
   }
+  static int Out(const Walk& walk) { return int(Requests(walk).size()); }
   // Runs the event loop until nothing moves but by the controller's replies let go: every request
   // out has reached the relay and its reply is held there (none is on its way either way), and
   // what the window posted meanwhile has been handled. How far requests and replies have gone then
@@ -237,17 +252,42 @@ class MacrosWalkTest : public QObject {
     return false;
   }
 
+  // Paced, lets go the reply to the oldest request out, the first the window made of those out;
+  // false when the relay knows no connection of it.
+  static bool LetGoOldest(Walk& walk) {
+    const QList<const QObject*> out = Requests(walk);
+    if (out.isEmpty()) return true;
+    // A connection given up and opened anew may linger beside the one the request is on.
+    const QTcpSocket* connection = nullptr;
+    for (const QTcpSocket* each : out.constFirst()->findChildren<QTcpSocket*>(Qt::FindDirectChildrenOnly))
+      if (each->state() == QAbstractSocket::ConnectedState) connection = each;
+    return connection &&
+           walk.show.proxy.CommandAtOnce(QStringLiteral("let %1").arg(connection->localPort()), QStringLiteral("LET"));
+  }
+  // Runs the event loop until `done`, which is asked where the window has settled. Paced, the
+  // replies out meanwhile are let go one at a time, the oldest request's first, each handled
+  // before the next goes, so how far the window gets is the same on every run.
+  static bool RunUntil(Walk& walk, const std::function<bool()>& done) {
+    if (!walk.paced) return EventLoopWait::Until(done, 20000);
+    for (int reply = 0; reply < 1000; ++reply) {
+      if (!Settle(walk)) return false;
+      if (done()) return true;
+      if (Out(walk) > 0 ? !LetGoOldest(walk)
+                        : !EventLoopWait::Until([&] { return done() || Out(walk) > 0; }, 20000))
+        return false;
+    }
+    return false;
+  }
+
   // Whether the window becomes quiet, and settles; when it does not, `why` says what it still
-  // waits for.
+  // waits for. Paced, every reply it waits for is let go, and it settles with nothing out.
   static bool Quiet(Walk& walk, QString* why = nullptr) {
     QString waiting;
     const auto quiet = [&] {
-      return EventLoopWait::Until(
-          [&] {
-            waiting = Waiting(walk);
-            return waiting.isEmpty();
-          },
-          20000);
+      return RunUntil(walk, [&] {
+        waiting = Waiting(walk);
+        return waiting.isEmpty() && (!walk.paced || Out(walk) == 0);
+      });
     };
     bool settled = false;
     for (int round = 0; round < 10 && quiet() && !settled; ++round) {
@@ -649,17 +689,15 @@ class MacrosWalkTest : public QObject {
         return QStringLiteral("Refresh");
       case 11:
         if (walk.show.offline) return RefuseOrAllow(walk);
-        // The replies let go are all answered before the next step, and the hold takes every
-        // request the page has not had answered: how many got through does not hang on timing.
+        // The replies let go are all answered before the next step, one at a time, and the hold
+        // takes every request the page has not had answered (the relay holds them already): how
+        // many got through, and in what order, does not hang on timing.
         if (walk.holding) {
-          if (!walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")))
-            return QStringLiteral("FAULT: no release");
+          if (!RunUntil(walk, [&walk] { return Out(walk) == 0; }))
+            return QStringLiteral("FAULT: the replies let go never settled");
           walk.holding = false;
-          if (!Settle(walk)) return QStringLiteral("FAULT: the replies let go never settled");
           return QStringLiteral("controller: replies let go");
         }
-        if (!walk.show.proxy.CommandAtOnce(QStringLiteral("hold"), QStringLiteral("HOLDING")))
-          return QStringLiteral("FAULT: no hold");
         walk.holding = true;
         if (!Settle(walk)) return QStringLiteral("FAULT: the requests held never settled");
         return QStringLiteral("controller: replies held");
@@ -822,10 +860,13 @@ class MacrosWalkTest : public QObject {
     const qsizetype before = walk.show.presenter.shown.size();
     QPointer<ShowEditorWindow> window(walk.show.window);
     bool cancelled = false;
-    QObject::connect(window, &ShowEditorWindow::CloseCancelled, window, [&cancelled] { cancelled = true; });
+    // Only this close's cancel: the window may stay, and close again once this call has ended.
+    const QMetaObject::Connection watch =
+        QObject::connect(window, &ShowEditorWindow::CloseCancelled, window, [&cancelled] { cancelled = true; });
     window->CloseWindow();
-    if (!EventLoopWait::Until([&] { return window.isNull() || cancelled; }, 20000))
-      return QStringLiteral("Close never ended");
+    const bool ended = RunUntil(walk, [&] { return window.isNull() || cancelled; });
+    QObject::disconnect(watch);
+    if (!ended) return QStringLiteral("Close never ended");
     // The account of a fault found below reads the window only while it is there.
     if (window.isNull()) walk.show.window = nullptr;
     const Told told = ToldSince(walk, before, "close");
@@ -842,8 +883,7 @@ class MacrosWalkTest : public QObject {
     if (told.asked && !walk.refusing.contains(leaving.pendingTo) && !leaving.kept)
       return QStringLiteral("Close asked with no edit kept: ") + walk.show.presenter.shown.constLast().explanation;
     if (told.asked && leaving.answer == Button::Alternate) {
-      if (!EventLoopWait::Until([&] { return window.isNull(); }, 20000))
-        return QStringLiteral("Discard kept the window");
+      if (!RunUntil(walk, [&] { return window.isNull(); })) return QStringLiteral("Discard kept the window");
     }
     if (window.isNull()) {
       walk.show.window = nullptr;
@@ -859,11 +899,8 @@ class MacrosWalkTest : public QObject {
 
   // The way out: Close; offline, drawn from Close, Save, and Save and then Close.
   static QString Leave(Walk& walk) {
-    if (walk.holding) {
-      if (!walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")))
-        return QStringLiteral("no release");
-      walk.holding = false;
-    }
+    // The check lets go what is held.
+    walk.holding = false;
     if (const QString fault = Check(walk); !fault.isEmpty()) return fault;
     const int way = walk.show.offline ? int(walk.random.bounded(3)) : 0;
     if (way > 0) {
@@ -3095,6 +3132,33 @@ class MacrosWalkTest : public QObject {
     QCOMPARE(StoredName(data->res()->StringValue()), QStringLiteral("N1"));
   }
 
+  // While the controller is slow, the user reads record after record, more than there are
+  // connections: a store queued behind another still finds one when that one is answered.
+  void storeBehindAStoreFindsAConnectionPastManyReads() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    Walk walk(0);
+    walk.show.replyDelay = 1;
+    QVERIFY(OpenOnOneAndThree(walk, 0));
+    walk.quiet = ShowFilesSnapshot::Files(walk.Folder());
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    for (int apply = 0; apply < 2; ++apply) {
+      const QString applied = ApplyName(walk, Now(walk, Button::Action));
+      QVERIFY2(applied.contains(QLatin1String("on macro 1 (number 1), Apply")), qPrintable(applied));
+    }
+    // Macro 3, chosen again and again, is read anew each time: more reads than there are
+    // connections.
+    for (int choice = 0; choice < 2 * Vestro::kPoolSize; ++choice)
+      ListEditorTest::Show::SelectRow(walk.panel, 1 - choice % 2);
+    QVERIFY(Settle(walk));
+    // The stores are answered, the reads still held.
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("release PUT"), QStringLiteral("RELEASED")));
+    QVERIFY(EventLoopWait::Until([&] { return !walk.show.window->storesPending(); }, 10000));
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QCOMPARE(Check(walk), QString());
+    QCOMPARE(walk.show.presenter.messages(), QStringList());
+    QCOMPARE(StoredName(walk.show.File(editor.Path(1))), QStringLiteral("N2"));
+  }
+
   void walk_data() {
     QTest::addColumn<quint32>("seed");
     QTest::addColumn<bool>("offline");
@@ -3124,6 +3188,8 @@ class MacrosWalkTest : public QObject {
     QVERIFY(walk.panel);
     ListEditorTest::Show::SelectRow(walk.panel, 0);
     QVERIFY(EditorTest::WaitIdle(walk.show.window));
+    walk.paced = !offline;
+    QVERIFY(offline || walk.show.proxy.CommandAtOnce(QStringLiteral("hold"), QStringLiteral("HOLDING")));
     walk.quiet = ShowFilesSnapshot::Files(walk.Folder());
     QString fault = Check(walk);
     for (int step = 0; fault.isEmpty() && step < stepCount; ++step) {
@@ -3136,8 +3202,8 @@ class MacrosWalkTest : public QObject {
       if (done.startsWith(QLatin1String("FAULT: "))) fault = done.mid(7);
     }
     if (fault.isEmpty()) fault = Leave(walk);
-    if (!fault.isEmpty() && !offline)
-      (void)walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED"));
+    // Past the walk's end the relay holds nothing: the show's window goes as it would.
+    if (!offline) (void)walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED"));
     const auto account = [&] {
       QStringList lines;
       for (qsizetype index = 0; index < walk.steps.size(); ++index)
