@@ -100,9 +100,10 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   // Unset: false.
   std::function<bool(const std::shared_ptr<Resource>& res)> IsResourceNeverStored;
   // For a record whose paste or stores under its path are still on their way and that had no file
-  // there before them (pasted, new, or renumbered to it): whether none of them was stored, asked
-  // when a deletion of that path comes to run (nothing of the record's is there then). None when
-  // the file at its path is the record's already. Unset: only a paste still out is asked.
+  // there before them (pasted, new, or renumbered to it), or whose deletion there is on its way
+  // with nothing of it since: whether none of them was stored (the deletion emptied the path),
+  // asked when a deletion of that path comes to run (nothing of the record's is there then). None
+  // when the file at its path is the record's already. Unset: only a paste still out is asked.
   std::function<std::function<bool()>(const std::shared_ptr<Resource>& res)> NothingStoredAt;
   // True protects the record: its row survives the sweep and is not loaded. Unset: false.
   std::function<bool(const std::shared_ptr<Resource>& res)> IsResourceUnsaved;
@@ -222,6 +223,9 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   // nothing and `done` hears it as deleted, so that what another put there meanwhile stays.
   void DeleteRecordFile(const std::shared_ptr<Resource>& res,
                         const std::function<void(const QString& path, qint64 result, const QVariant& userData)>& done);
+  // For a deletion of the record's file at `path` still out (a cut's, a delete's): whether it left
+  // nothing there, asked once it has been answered. None when no deletion of it there is out.
+  std::function<bool()> DeletionOut(const std::shared_ptr<Resource>& res, const QString& path) const;
   // Sets the Edit menu's Cut, Copy and Paste items for the list.
   void MenuBarSelected();
   // Backspace and Delete raise DeleteSelectedItems; other keys go to the owner's KeyDown.
@@ -262,6 +266,13 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
  private:
   // The pastes whose stores are on their way (PasteOut), each with its refusal as it comes.
   QList<std::pair<std::shared_ptr<Resource>, std::shared_ptr<bool>>> mPastesOut;
+  // The deletions on their way (DeletionOut), each with whether it emptied its path as it comes.
+  struct DeletionOnItsWay {
+    std::shared_ptr<Resource> record;
+    QString path;
+    std::shared_ptr<bool> emptied;
+  };
+  QList<DeletionOnItsWay> mDeletionsOut;
   class CycleReplies;
   struct Cycle {
     bool whole = true;         // the whole list, or one category folder

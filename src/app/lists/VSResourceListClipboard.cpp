@@ -140,19 +140,36 @@ void VSResourceListBox::DeleteRecordFile(
   // What the record's paste and stores on their way did is known once the queue reaches the
   // deletion, which it comes behind: none of them stored, nothing at the path is the record's.
   const std::function<bool()> nothingThere = NothingStoredAt ? NothingStoredAt(res) : PasteRefused(res);
+  // Whether this deletion left the path empty, for a later one of the record's asked meanwhile.
+  const auto emptied = std::make_shared<bool>(false);
+  mDeletionsOut.append({res, res->Path(), emptied});
+  const auto answered = [list = QPointer<VSResourceListBox>(this), emptied, done](const QString& path, qint64 result,
+                                                                                  const QVariant& userData) {
+    *emptied = ListenerErrors::DeletionResult(result) == AsyncItem::kResultSuccess;
+    if (list) list->mDeletionsOut.removeIf([&emptied](const DeletionOnItsWay& out) { return out.emptied == emptied; });
+    done(path, result, userData);
+  };
   if (!nothingThere) {
-    mEditorWindow->AsyncAdd(AsyncItem::DeleteFile(res->Path(), QVariant(), done), false);
+    mEditorWindow->AsyncAdd(AsyncItem::DeleteFile(res->Path(), QVariant(), answered), false);
     return;
   }
   mEditorWindow->AsyncAdd(AsyncItem::Callback(
-                              [window = mEditorWindow, path = res->Path(), nothingThere, done](const QVariant&) {
+                              [window = mEditorWindow, path = res->Path(), nothingThere, answered](const QVariant&) {
                                 if (nothingThere())
-                                  done(path, AsyncItem::kResultSuccess, QVariant());
+                                  answered(path, AsyncItem::kResultSuccess, QVariant());
                                 else
-                                  window->AsyncAdd(AsyncItem::DeleteFile(path, QVariant(), done), true);
+                                  window->AsyncAdd(AsyncItem::DeleteFile(path, QVariant(), answered), true);
                               },
                               QVariant()),
                           false);
+}
+
+std::function<bool()> VSResourceListBox::DeletionOut(const std::shared_ptr<Resource>& res, const QString& path) const {
+  // The last one asked runs last: what it leaves is what the path holds after them all.
+  for (auto out = mDeletionsOut.crbegin(); out != mDeletionsOut.crend(); ++out)
+    if (out->record == res && out->path.compare(path, Qt::CaseInsensitive) == 0)
+      return [emptied = out->emptied] { return *emptied; };
+  return nullptr;
 }
 
 std::function<bool()> VSResourceListBox::PasteRefused(const std::shared_ptr<Resource>& res) const {

@@ -254,8 +254,9 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   bool MayHaveFile(const std::shared_ptr<Resource>& record) const;
   // Of the record's paste and stores on their way, those that put it at `path`, when its file was
   // not there before them: whether none of them was stored, asked when a deletion of that path
-  // runs (VSResourceListBox::NothingStoredAt, the files a later store of it replaces). None when
-  // nothing of it is on its way to there, or the file there was its own before.
+  // runs (VSResourceListBox::NothingStoredAt, the files a later store of it replaces); with only
+  // a deletion of it there on its way, whether that deletion emptied the path. None when nothing
+  // of it is on its way to there, or the file there was its own before.
   std::function<bool()> NothingStoredAt(const std::shared_ptr<Resource>& record, const QString& path) const;
   // The page's new record while a row still holds it.
   std::shared_ptr<Resource> ListedNewRecord() const;

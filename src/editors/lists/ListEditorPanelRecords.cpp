@@ -597,6 +597,11 @@ bool ListEditorPanel::MayHaveFile(const std::shared_ptr<Resource>& record) const
 std::function<bool()> ListEditorPanel::NothingStoredAt(const std::shared_ptr<Resource>& record,
                                                        const QString& path) const {
   const auto at = [&path](const QString& other) { return other.compare(path, Qt::CaseInsensitive) == 0; };
+  // A deletion of it there on its way, and nothing of it since: what that deletion leaves is no
+  // file of the record's (a folder put in its place meanwhile is another's).
+  if (std::function<bool()> emptied = mObjectList->DeletionOut(record, path);
+      emptied && !Storing(record.get()) && !mObjectList->PasteOut(record))
+    return emptied;
   // Where the record was before its stores on their way went out, and whether its file was there.
   QString before = record->Path();
   bool itsFile = !NeverStored(record);

@@ -3159,6 +3159,44 @@ class MacrosWalkTest : public QObject {
     QCOMPARE(StoredName(walk.show.File(editor.Path(1))), QStringLiteral("N2"));
   }
 
+  // Offline, a record deleted, then cut, deleted again or renumbered while that deletion is out,
+  // a folder put in the place of its file meanwhile: the later operation comes after the deletion,
+  // finds nothing of the record's there and leaves the folder; nothing is told refused.
+  void laterOperationLeavesWhatCameAfterItsDeletion_data() {
+    QTest::addColumn<QString>("then");
+    QTest::newRow("cut") << QStringLiteral("cut");
+    QTest::newRow("deleted again") << QStringLiteral("delete");
+    QTest::newRow("renumbered") << QStringLiteral("renumber");
+  }
+  void laterOperationLeavesWhatCameAfterItsDeletion() {
+    QFETCH(QString, then);
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    QGuiApplication::clipboard()->clear();
+    Walk walk(0, true);
+    QVERIFY(OpenOnOneAndThree(walk, 1));
+    walk.panel->DeleteSelected();
+    // Offline the deletion is done as it is asked; its answer comes from the event loop.
+    QVERIFY(!QFileInfo::exists(walk.show.Folder() + editor.Path(3)));
+    QCOMPARE(walk.Selected(), qint64(3));
+    if (then == QLatin1String("cut")) {
+      QVERIFY(walk.List()->EditCut());
+    } else if (then == QLatin1String("delete")) {
+      walk.panel->DeleteSelected();
+    } else {
+      TypeNumber(walk, 6);
+      QVERIFY(walk.panel->ApplyButton()->isEnabled());
+      QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    }
+    QVERIFY(walk.show.FolderInPlaceOf(editor.Path(3)));
+    QVERIFY(Quiet(walk));
+    QVERIFY(QFileInfo(walk.show.Folder() + editor.Path(3)).isDir());
+    for (const MessageDialog& dialog : std::as_const(walk.show.presenter.shown))
+      QVERIFY2(!dialog.message.contains(QLatin1String("could not")), qPrintable(dialog.message));
+    QCOMPARE(RowNumber(walk, 3), qint64(-1));
+    QCOMPARE(StoredName(walk.show.File(editor.Path(6))),
+             then == QLatin1String("renumber") ? QStringLiteral("Three") : QString());
+  }
+
   void walk_data() {
     QTest::addColumn<quint32>("seed");
     QTest::addColumn<bool>("offline");
