@@ -59,6 +59,9 @@ struct AppliedStore {
   // store's file the page's records hold by then is kept, and all of those once the page has gone.
   std::function<bool(const QString& path)> claimed;
   std::shared_ptr<Resource> previousCopy;
+  // Set by the page when a deletion of the record's old file was on its way as the store began:
+  // whether it emptied the path. The file was the record's before the store only if it did not.
+  std::function<bool()> emptiedBefore;
   // The window's count of the store.
   std::shared_ptr<PendingStore> pending;
 };

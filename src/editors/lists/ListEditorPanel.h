@@ -252,6 +252,10 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   // has it read; the file is the record's when it holds what was sent, and what was typed on it is
   // then kept against that file.
   bool MayHaveFile(const std::shared_ptr<Resource>& record) const;
+  // The row's record gives way to an empty one that the next listing reads, or drops with the row.
+  void AwaitListing(qint64 row);
+  // The ticket of the copy (Duplicate) on its way that lists the record; none when it is no copy.
+  std::shared_ptr<const PendingStore> CopyOut(const std::shared_ptr<Resource>& record) const;
   // Of the record's paste and stores on their way, those that put it at `path`, when its file was
   // not there before them: whether none of them was stored, asked when a deletion of that path
   // runs (VSResourceListBox::NothingStoredAt, the files a later store of it replaces); with only
@@ -300,8 +304,9 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   // Of records never stored, by object, the copies that requests not answered in time sent to
   // their files: a file found holding one of them is the record's own, any other another's.
   QHash<const Resource*, QList<std::shared_ptr<Resource>>> mMaybeStored;
-  // The rows of copies on their way (Duplicate), listed before their files are written.
-  QList<std::shared_ptr<Resource>> mCopiesOut;
+  // The rows of copies on their way (Duplicate), listed before their files are written, each with
+  // the window's ticket of its store.
+  QList<std::pair<std::shared_ptr<Resource>, std::shared_ptr<const PendingStore>>> mCopiesOut;
   // Records whose file could not be read, by object.
   QList<const Resource*> mUnreadable;
 

@@ -284,6 +284,7 @@ bool ListEditorPanel::DoApply(qint64 row) {
       [this, record](const QString& path) { return mObjectList->ListsFileOfAnother(path, record.get()); },
       [this, &record](const QString& path) { return NothingStoredAt(record, path); });
   store->pending->setRecord(KeptRecord(record));
+  store->emptiedBefore = mObjectList->DeletionOut(record, store->oldPath);
 
   if (other >= 0 && other != row) {
     mObjectList->RemoveRow(other);
@@ -372,13 +373,21 @@ void ListEditorPanel::StoreFinished(const std::shared_ptr<AppliedStore>& store, 
   // of it deletes that file.
   bool numberTaken = false;
   std::shared_ptr<Resource> takenBack;
+  // A row there whose file was not read yet: what the file holds now is not known.
+  bool unread = false;
+  // A record never stored renumbered had no file under its old number: what is listed there is
+  // another's.
+  const bool another = store->wasNew && store->newID != store->oldID;
   for (qint64 other = mObjectList->RowCount() - 1; other >= 0; --other) {
     const VSResourceListRowDataPtr od = mObjectList->rowData(other);
     if (!od || od->folder || !od->res() || od->res() == record || od->resID() != store->oldID) continue;
-    if (od->res() != mShown && !HoldsEdits(od->res()) && !ReadWaits(od->res())) {
+    if (!another && od->res() != mShown && !HoldsEdits(od->res()) && !ReadWaits(od->res())) {
       // What that row read (it is not dirty) is what the file holds now, which a copy or paste
       // may have written meanwhile: the record's edits are kept against it.
-      if (rd && !store->wasNew && od->resCopy && !od->dirty) takenBack = od->resCopy;
+      if (rd && !store->wasNew && od->resCopy && !od->dirty)
+        takenBack = od->resCopy;
+      else
+        unread = unread || !store->wasNew;
       mObjectList->RemoveRow(other);
     } else
       numberTaken = numberTaken || store->newID != store->oldID;
@@ -387,6 +396,8 @@ void ListEditorPanel::StoreFinished(const std::shared_ptr<AppliedStore>& store, 
   if (rd) {
     rd->setResID(record->resID);
     rd->resCopy = numberTaken ? nullptr : takenBack ? takenBack : store->previousCopy;
+    // The file is read again, the record's edits kept over what it holds.
+    if (unread && !takenBack && !numberTaken) mObjectList->RecordRewritten(record->resID, nullptr);
   }
   ReadAgainIfUnanswered(*mObjectList, result, store->newID);
   // The page's new record stays the one the user made last; an earlier one refused keeps its row.
@@ -461,8 +472,7 @@ void ListEditorPanel::NumberEntryEnded() {
 }
 
 bool ListEditorPanel::ReadWaits(const std::shared_ptr<Resource>& record) const {
-  return NeverStored(record) || Storing(record.get()) || mCopiesOut.contains(record) ||
-         mObjectList->PasteOut(record);
+  return NeverStored(record) || Storing(record.get()) || CopyOut(record) || mObjectList->PasteOut(record);
 }
 
 bool ListEditorPanel::Storing(const Resource* record) const {
@@ -482,9 +492,18 @@ void ListEditorPanel::RevertRow(qint64 row) {
   if (row < 0 || !rd || !rd->res()) return;
   const bool shown = row == SelectedRow();
   if (NeverStored(rd->res())) {
+    // A store of it not answered in time may have made its file: the row waits for a listing to
+    // show what is there, its number not free meanwhile.
+    const bool mayHaveFile = MayHaveFile(rd->res());
+    mMaybeStored.remove(rd->res().get());
     if (!mRefusedNew.removeOne(rd->res())) mNewRecord = nullptr;
-    mObjectList->RemoveRow(row);
-    if (shown) ClearFields();
+    if (mayHaveFile) {
+      AwaitListing(row);
+      RefreshList();
+    } else {
+      mObjectList->RemoveRow(row);
+      if (shown) ClearFields();
+    }
   } else if (rd->resCopy) {
     rd->setRes(rd->resCopy->Clone());
     if (shown) ShowRecord(rd->res(), false);
@@ -549,16 +568,23 @@ bool ListEditorPanel::KeepTypedOnUndeleted(const QString& path, const std::share
     return true;
   }
   if (Storing(record.get())) return false;
-  // With nothing typed on it, the row is as one a listing has just found: nothing is shown to
-  // type on until the listing reads its file, or lets the row go with it.
+  AwaitListing(row);
+  return false;
+}
+
+void ListEditorPanel::AwaitListing(qint64 row) {
+  const VSResourceListRowDataPtr rd = mObjectList->rowData(row);
+  if (!rd || !rd->res()) return;
+  // The row is as one a listing has just found: nothing is shown to type on until the listing
+  // reads its file, or lets the row go with it.
   const std::shared_ptr<Resource> placeholder = MakeRecord(rd->resID());
-  placeholder->directory = record->directory;
+  placeholder->directory = rd->res()->directory;
+  const bool shown = rd->res() == mShown;
   rd->setRes(placeholder);
   rd->resCopy = nullptr;
   rd->loading = true;
-  if (record == mShown) ClearFields();
+  if (shown) ClearFields();
   mObjectList->RefreshRow(row, true);
-  return false;
 }
 
 PendingStore::Record ListEditorPanel::KeptRecord(const std::shared_ptr<Resource>& record) {
@@ -591,7 +617,13 @@ bool ListEditorPanel::NeverStored(const std::shared_ptr<Resource>& record) const
 
 bool ListEditorPanel::MayHaveFile(const std::shared_ptr<Resource>& record) const {
   return NeverStored(record) && mMaybeStored.contains(record.get()) && !Storing(record.get()) &&
-         !mCopiesOut.contains(record) && !mObjectList->PasteOut(record);
+         !CopyOut(record) && !mObjectList->PasteOut(record);
+}
+
+std::shared_ptr<const PendingStore> ListEditorPanel::CopyOut(const std::shared_ptr<Resource>& record) const {
+  for (const auto& [copy, ticket] : mCopiesOut)
+    if (copy == record) return ticket;
+  return nullptr;
 }
 
 std::function<bool()> ListEditorPanel::NothingStoredAt(const std::shared_ptr<Resource>& record,
@@ -605,6 +637,7 @@ std::function<bool()> ListEditorPanel::NothingStoredAt(const std::shared_ptr<Res
   // Where the record was before its stores on their way went out, and whether its file was there.
   QString before = record->Path();
   bool itsFile = !NeverStored(record);
+  std::function<bool()> emptiedBefore;
   QList<std::shared_ptr<const PendingStore>> under;
   bool first = true;
   for (const std::shared_ptr<AppliedStore>& store : std::as_const(mPendingStores)) {
@@ -613,16 +646,30 @@ std::function<bool()> ListEditorPanel::NothingStoredAt(const std::shared_ptr<Res
     if (first) {
       before = store->oldPath;
       itsFile = !store->wasNew && !NeverStored(record);
+      emptiedBefore = store->emptiedBefore;
     }
     first = false;
     if (store->applied && at(store->applied->Path())) under << store->pending;
   }
-  // A paste still out put the record where it was before them: the file there is the paste's.
-  const std::function<bool()> pasteRefused = at(before) ? mObjectList->PasteRefused(record) : nullptr;
-  if ((at(before) && itsFile && !pasteRefused) || (under.isEmpty() && !pasteRefused)) return nullptr;
+  // A paste or copy still out put the record where it was before them: the file there is theirs,
+  // none when it is refused (one not answered in time may have made it).
+  std::function<bool()> putRefused = at(before) ? mObjectList->PasteRefused(record) : nullptr;
+  if (const std::shared_ptr<const PendingStore> copy = at(before) && !putRefused ? CopyOut(record) : nullptr)
+    putRefused = [copy] {
+      return copy->answered() && !copy->stored() && copy->result() != ListenerErrors::kNoAnswer;
+    };
+  // Its file there before them is its own still, unless a deletion of it ahead of them emptied it.
+  const bool itsFileBefore = at(before) && itsFile && !putRefused;
+  if (itsFileBefore && !emptiedBefore) return nullptr;
+  if (!itsFileBefore && under.isEmpty() && !putRefused) {
+    // Neither where it was nor where a store of it on its way puts it: an earlier store that was
+    // to put it there has been answered, and left nothing of the record's there.
+    if (!at(before)) return [] { return true; };
+    return nullptr;
+  }
   // One not answered in time may have been stored all the same.
-  return [under, pasteRefused] {
-    return (!pasteRefused || pasteRefused()) &&
+  return [under, putRefused, emptied = itsFileBefore ? emptiedBefore : nullptr] {
+    return (!putRefused || putRefused()) && (!emptied || emptied()) &&
            std::none_of(under.cbegin(), under.cend(), [](const std::shared_ptr<const PendingStore>& ticket) {
              return ticket->stored() || ticket->result() == ListenerErrors::kNoAnswer;
            });
@@ -742,10 +789,24 @@ void ListEditorPanel::DeleteSelected() {
 // copied or pasted there after its deletion was asked for stays: the queue stores it after the
 // deletion, anew; so does a record never stored, which had no file to lose.
 void ListEditorPanel::RecordDeleted(const QString& path, const std::shared_ptr<Resource>& deleted) {
+  // Its stores still out came after the deletion (the queue answers in order): when the first went
+  // out from the file deleted, under this number or to another, it stores the record anew, and
+  // refused, the record is one never stored, claiming no stored copy (passed on to the next store,
+  // as a refusal passes what it would go back to).
+  const auto first = std::find_if(
+      mPendingStores.cbegin(), mPendingStores.cend(),
+      [&deleted](const std::shared_ptr<AppliedStore>& store) { return deleted && store->record == deleted; });
+  if (first != mPendingStores.cend() && (*first)->oldPath.compare(path, Qt::CaseInsensitive) == 0) {
+    (*first)->wasNew = true;
+    (*first)->previousCopy = nullptr;
+  }
   const qint64 row = RowOfPath(path);
   if (const VSResourceListRowDataPtr rd = mObjectList->rowData(row); rd && rd->res()) {
     // The record deleted goes even when a store of it, refused since, left it one never stored.
     const bool theDeleted = deleted && rd->res() == deleted;
+    // Another record in its row (a paste over it on its way): the deleted one has no file now, and
+    // that paste refused brings back no stored copy of it.
+    if (deleted && !theDeleted && !NeverStored(deleted)) mRefusedNew.append(deleted);
     if (Storing(rd->res().get()) || (!theDeleted && ReadWaits(rd->res()))) return;
     if (theDeleted && !mRefusedNew.removeOne(deleted) && deleted == mNewRecord) mNewRecord = nullptr;
   }
@@ -801,19 +862,17 @@ void ListEditorPanel::Duplicate(qint64 srcID, qint64 dstID) {
   // The copy is listed at once, as a pasted record is, so that no New takes its number while the
   // copy waits in the queue; until it is answered no listing drops its row, nor reads its file.
   std::shared_ptr<Resource> listed;
-  if (mObjectList->RowWithID(dstID, QString(), mObjectList->recordType) < 0) {
-    listed = copy->Clone();
-    mCopiesOut.append(listed);
-  }
+  if (mObjectList->RowWithID(dstID, QString(), mObjectList->recordType) < 0) listed = copy->Clone();
   const QPointer<ListEditorPanel> guard(this);
   const std::shared_ptr<PendingStore> ticket =
       editor->BeginStore(RecordName(srcID) + QStringLiteral(" could not be copied to ") + RecordName(dstID) + u'.');
+  if (listed) mCopiesOut.append({listed, ticket});
   ticket->setRefusalEnd(QStringLiteral("No copy was made."));
   editor->AsyncAdd(AsyncItem::StoreResource(
                        copy, QVariant(),
                        [this, guard, srcID, dstID, ticket, listed](const std::shared_ptr<Resource>& stored,
                                                                    qint64 result, const QVariant&) {
-                         if (guard) mCopiesOut.removeOne(listed);
+                         if (guard) mCopiesOut.removeOne({listed, ticket});
                          bool kept = false;
                          if (guard && result == AsyncItem::kResultSuccess) {
                            ApplyEditsMadeMeanwhile();

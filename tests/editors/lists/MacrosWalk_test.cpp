@@ -23,7 +23,8 @@
 // held: they come on the event loop). The walk ends with Close, Save, or Save and then Close; what
 // the project file holds after it is what was stored, never what was refused.
 //
-// Seeds 1 to kSeeds run by default, online and offline. VS_WALK_SEEDS=123,456 runs those seeds
+// Seeds 1 to kSeeds run by default, online and offline, and after them the seeds that once failed
+// (kFoundSeeds), each mended since. VS_WALK_SEEDS=123,456 runs those seeds
 // instead, VS_WALK_COUNT=500 seeds 1 to 500, online only unless VS_WALK_OFFLINE=1; VS_WALK_STEPS
 // sets the steps of a walk (40). A failing seed prints its seed and every step taken, to be made a
 // row of its own; with VS_WALK_PRINT=1 a passing seed prints them too. The relay holds every reply;
@@ -50,6 +51,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "AllListEditors.h"
 #include "AsyncItem.h"
@@ -76,6 +78,14 @@ using Button = DialogPresenter::Button;
 
 namespace {
 constexpr int kSeeds = 100;
+// Seeds a longer walk found failing, each a history that lost or misstated the user's work until
+// its mend; true: offline.
+constexpr std::pair<quint32, bool> kFoundSeeds[] = {
+    {100236, false}, {110211, false}, {120355, false}, {90049, true},  {90090, true},  {90095, true},
+    {90150, true},   {90254, true},   {90397, true},   {90423, true},  {90430, true},  {90555, true},
+    {90679, true},   {90798, true},   {90960, true},   {91230, true},  {91280, true},  {91539, true},
+    {91577, true},   {91785, true},   {91822, true},   {91887, true},  {110109, true}, {110144, true},
+    {110146, true},  {510053, true},  {714043, true},  {911061, true}};
 // The number whose store the controller refuses; the walk's numbers are 1 to it.
 constexpr qint64 kRefused = 9;
 // While replies are held, one step in this many is the controller's time-out...
@@ -639,8 +649,12 @@ class MacrosWalkTest : public QObject {
         const QString name = QStringLiteral("N%1").arg(++walk.names);
         ListEditorTest::Retype(header->NameField(), name);
         QTest::keyClick(header->NameField(), Qt::Key_Tab);
-        // An edit typed while a store is out is stored behind it, once it is answered.
-        if (walk.show.window->storesPending()) Touch(walk, shown);
+        // An edit typed while a store is out is stored behind it, once it is answered, under the
+        // number its field holds (one refused before stays there to be stored again).
+        if (walk.show.window->storesPending()) {
+          Touch(walk, shown);
+          Touch(walk, now.typedNumber);
+        }
         return QStringLiteral("typed name %1 on macro %2, not applied").arg(name).arg(shown);
       }
       case 3: {
@@ -3197,16 +3211,205 @@ class MacrosWalkTest : public QObject {
              then == QLatin1String("renumber") ? QStringLiteral("Three") : QString());
   }
 
+  // A copy (Duplicate) onto a number whose file cannot be written, renumbered or cut before its
+  // answer: the copy never reached the number, so nothing there is the record's to delete. Offline,
+  // the renumbering's deletion of its old file, and the cut, removed the folder refusing the copy.
+  void renumberOrCutOfACopyOutLeavesWhatRefusedIt_data() {
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("renumbered") << false;
+    QTest::newRow("cut") << true;
+  }
+  void renumberOrCutOfACopyOutLeavesWhatRefusedIt() {
+    QFETCH(bool, cut);
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    QGuiApplication::clipboard()->clear();
+    Walk walk(0, true);
+    QVERIFY(OpenOnOneAndThree(walk, 0));
+    QVERIFY(walk.show.FolderInPlaceOf(editor.Path(9)));
+    walk.panel->Duplicate(1, 9);
+    ListEditorTest::Show::SelectRow(walk.panel, RowNumber(walk, 9));
+    QCOMPARE(walk.Selected(), qint64(9));
+    if (cut) {
+      QVERIFY(walk.List()->EditCut());
+    } else {
+      TypeNumber(walk, 4);
+      QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    }
+    QVERIFY(Quiet(walk));
+    QVERIFY(QFileInfo(walk.show.Folder() + editor.Path(9)).isDir());
+    QVERIFY(walk.show.presenter.messages().contains(QStringLiteral("Macro 1 could not be copied to Macro 9.")));
+    QCOMPARE(StoredName(walk.show.File(editor.Path(4))), cut ? QString() : QStringLiteral("One"));
+  }
+
+  // A store applied while the record's cut is on its way stores it anew: refused, the record has
+  // no file, and a later cut of it deletes nothing. Offline, the second cut removed the folder
+  // that refused the store, taking the path for the record's own file.
+  void cutAfterAStoreBehindACutDeletesNothing() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    QGuiApplication::clipboard()->clear();
+    Walk walk(0, true);
+    QVERIFY(OpenOnOneAndThree(walk, 0));
+    QVERIFY(walk.List()->EditCut());
+    TypeName(walk, QStringLiteral("Typed"));
+    QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(walk.show.FolderInPlaceOf(editor.Path(1)));
+    QCOMPARE(walk.Selected(), qint64(1));
+    QVERIFY(walk.List()->EditCut());
+    QVERIFY(Quiet(walk));
+    QVERIFY(QFileInfo(walk.show.Folder() + editor.Path(1)).isDir());
+    QVERIFY(walk.show.presenter.messages().contains(QStringLiteral("Macro 1 could not be stored.")));
+  }
+
+  // A paste over a record whose deletion is on its way, refused, brings back no stored copy of
+  // the deleted record: its file is gone. Typed on and renumbered, the record deletes nothing at
+  // its old number. Offline, the row claimed the deleted file, and the renumbering removed the
+  // folder that had refused the paste.
+  void pasteOverADeletedRecordRefusedClaimsNoFile() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    QGuiApplication::clipboard()->clear();
+    Walk walk(0, true);
+    QVERIFY(OpenOnOneAndThree(walk, 0));
+    QVERIFY(walk.List()->EditCopy());
+    QTest::mouseClick(walk.panel->DeleteButton(), Qt::LeftButton);
+    QVERIFY(walk.show.FolderInPlaceOf(editor.Path(1)));
+    QVERIFY(walk.List()->EditPaste());
+    QCOMPARE(walk.Selected(), qint64(1));
+    TypeName(walk, QStringLiteral("Typed"));
+    QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Quiet(walk));
+    QVERIFY(walk.show.presenter.messages().contains(QStringLiteral("Macro 1 could not be pasted.")));
+    const VSResourceListRowDataPtr kept = RowOf(walk, 1);
+    QVERIFY(kept);
+    QVERIFY(!kept->resCopy);
+    QCOMPARE(walk.Selected(), qint64(1));
+    TypeNumber(walk, 8);
+    QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Quiet(walk));
+    QVERIFY(QFileInfo(walk.show.Folder() + editor.Path(1)).isDir());
+    QCOMPARE(StoredName(walk.show.File(editor.Path(8))), QStringLiteral("Typed"));
+  }
+
+  // A record renumbered while its deletion is on its way, the renumbering refused: the record
+  // has no file, under either number, and a later renumbering deletes nothing at its old number.
+  // Offline, its row claimed the deleted file as stored, and the next renumbering removed the
+  // folder put at the old number.
+  void renumberedWhileItsDeletionIsOutClaimsNoFile() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    QGuiApplication::clipboard()->clear();
+    Walk walk(0, true);
+    QVERIFY(OpenOnOneAndThree(walk, 0));
+    QVERIFY(walk.show.FolderInPlaceOf(editor.Path(9)));
+    QTest::mouseClick(walk.panel->DeleteButton(), Qt::LeftButton);
+    TypeName(walk, QStringLiteral("Typed"));
+    TypeNumber(walk, 9);
+    QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Quiet(walk));
+    QVERIFY(walk.show.presenter.messages().contains(QStringLiteral("Macro 9 could not be stored.")));
+    const VSResourceListRowDataPtr kept = RowOf(walk, 1);
+    QVERIFY(kept);
+    QVERIFY(!kept->resCopy);
+    QCOMPARE(walk.Selected(), qint64(1));
+    QVERIFY(walk.show.FolderInPlaceOf(editor.Path(1)));
+    TypeNumber(walk, 4);
+    QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Quiet(walk));
+    QVERIFY(QFileInfo(walk.show.Folder() + editor.Path(1)).isDir());
+    QCOMPARE(StoredName(walk.show.File(editor.Path(4))), QStringLiteral("Typed"));
+  }
+
+  // Renumbered twice, the first refused, then stored and typed on again: the store that follows
+  // the second renumbering's success (what was typed meanwhile) deletes nothing at the number
+  // the first one never reached. Offline, it removed the folder that had refused it there.
+  void storeAfterTwoRenumberingsLeavesTheRefusedNumber() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    QGuiApplication::clipboard()->clear();
+    Walk walk(0, true);
+    QVERIFY(OpenOnOneAndThree(walk, 0));
+    QVERIFY(walk.show.FolderInPlaceOf(editor.Path(7)));
+    TypeNumber(walk, 7);
+    QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    TypeNumber(walk, 8);
+    QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    TypeName(walk, QStringLiteral("Applied"));
+    QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    TypeName(walk, QStringLiteral("Typed"));
+    QVERIFY(Quiet(walk));
+    QVERIFY(QFileInfo(walk.show.Folder() + editor.Path(7)).isDir());
+    QVERIFY(!walk.show.Exists(editor.Path(1)));
+    QCOMPARE(StoredName(walk.show.File(editor.Path(8))), QStringLiteral("Typed"));
+  }
+
+  // A new record renumbered and stored again, both refused, with a copy of it made meanwhile onto
+  // the number it was made with: that number is the copy's now. The record stays where it was
+  // applied, never stored, its edits kept. Offline, the copy's row went and the record took the
+  // number back as one never stored, over the copy's file.
+  void refusedNewRecordLeavesItsFirstNumberToACopy() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    QGuiApplication::clipboard()->clear();
+    Walk walk(0, true);
+    QVERIFY(OpenOnOneAndThree(walk, 0));
+    QVERIFY(walk.show.FolderInPlaceOf(editor.Path(9)));
+    QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
+    QCOMPARE(walk.panel->newResource(), qint64(4));
+    TypeName(walk, QStringLiteral("Copied"));
+    TypeNumber(walk, 9);
+    QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    QCOMPARE(walk.Selected(), qint64(9));
+    walk.panel->Duplicate(9, 4);
+    TypeName(walk, QStringLiteral("Typed"));
+    QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Quiet(walk));
+    QCOMPARE(StoredName(walk.show.File(editor.Path(4))), QStringLiteral("Copied"));
+    const VSResourceListRowDataPtr copy = RowOf(walk, 4);
+    QVERIFY(copy && copy->resCopy);
+    QCOMPARE(StoredName(copy->resCopy->StringValue()), QStringLiteral("Copied"));
+    const VSResourceListRowDataPtr kept = RowOf(walk, 9);
+    QVERIFY(kept && kept->res());
+    QCOMPARE(StoredName(kept->res()->StringValue()), QStringLiteral("Typed"));
+    QVERIFY(walk.show.window->holdsKeptEditsOf(kept->res().get()));
+  }
+
+  // A new record whose store was not answered in time (the controller made its file), deleted:
+  // its row waits for the listing, which finds the file; until then its number is not free, and
+  // the next New takes another. The row went at once, and New made a record over the file.
+  void deletedNewRecordThatMayHaveItsFileKeepsItsNumber() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    Walk walk(0);
+    walk.show.replyDelay = 1;
+    QVERIFY(OpenOnOneAndThree(walk, 0));
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
+    QCOMPARE(walk.panel->newResource(), qint64(4));
+    const QString applied = ApplyName(walk, Now(walk, Button::Action));
+    QVERIFY2(applied.startsWith(QLatin1String("typed name N1 on macro 4")), qPrintable(applied));
+    QVERIFY(EventLoopWait::Until([&] { return walk.show.Exists(editor.Path(4)); }, 10000));
+    const QString timedOut = TimeOut(walk);
+    QVERIFY2(timedOut.contains(QLatin1String("PUT 4")), qPrintable(timedOut));
+    QCOMPARE(walk.Selected(), qint64(4));
+    walk.panel->DeleteSelected();
+    QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
+    QCOMPARE(walk.panel->newResource(), qint64(5));
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QVERIFY(Quiet(walk));
+    const VSResourceListRowDataPtr found = RowOf(walk, 4);
+    QVERIFY(found && found->resCopy);
+    QCOMPARE(StoredName(found->resCopy->StringValue()), QStringLiteral("N1"));
+    QVERIFY(walk.show.Exists(editor.Path(4)));
+  }
+
   void walk_data() {
     QTest::addColumn<quint32>("seed");
     QTest::addColumn<bool>("offline");
     // The default seeds walk both ways; seeds asked for by hand walk offline too when asked.
-    const bool offline = qEnvironmentVariableIntValue("VS_WALK_OFFLINE") == 1 ||
-                         (qgetenv("VS_WALK_SEEDS").isEmpty() && qEnvironmentVariableIntValue("VS_WALK_COUNT") <= 0);
+    const bool byDefault = qgetenv("VS_WALK_SEEDS").isEmpty() && qEnvironmentVariableIntValue("VS_WALK_COUNT") <= 0;
+    const bool offline = qEnvironmentVariableIntValue("VS_WALK_OFFLINE") == 1 || byDefault;
     for (const quint32 seed : WalkSeeds()) {
       QTest::addRow("seed %u", seed) << seed << false;
       if (offline) QTest::addRow("offline seed %u", seed) << seed << true;
     }
+    if (byDefault)
+      for (const auto& [seed, away] : kFoundSeeds)
+        QTest::addRow(away ? "offline seed %u" : "seed %u", seed) << seed << away;
   }
   void walk() {
     QFETCH(quint32, seed);
