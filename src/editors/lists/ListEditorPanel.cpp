@@ -274,7 +274,10 @@ void ListEditorPanel::ConfigureList() {
   // A cut record goes as a deleted one: a row kept for edits typed on it would outlive its file.
   connect(&list, &VSResourceListBox::RecordCut, this,
           [this](const QString& path, const std::shared_ptr<Resource>& record) {
-            if (mObjectList->RowWithResource(record) == RowOfPath(path)) RecordDeleted(path, record);
+            if (mObjectList->RowWithResource(record) == RowOfPath(path))
+              RecordDeleted(path, record);
+            else
+              FileDeleted(path, record);
           });
   // A record never stored, cut, goes as Cancel takes it away: no file of it is there to delete.
   connect(&list, &VSResourceListBox::UnstoredRecordCut, this,

@@ -228,6 +228,8 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   // A read of the record's file would bring less than the page holds: its store is on its way (a
   // copy's or a paste's among them), or it was never stored.
   bool ReadWaits(const std::shared_ptr<Resource>& record) const;
+  // Whether a store, copy or paste of the record is on its way.
+  bool OperationOut(const std::shared_ptr<Resource>& record) const;
   // A store of the record keeps its edits in its row, whichever record is shown afterwards: held
   // while the row still has them, dropped as Revert does.
   // A refused paste or copy is a record never stored. Typed on, it stays, held by the window
@@ -254,6 +256,9 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   bool MayHaveFile(const std::shared_ptr<Resource>& record) const;
   // The row's record gives way to an empty one that the next listing reads, or drops with the row.
   void AwaitListing(qint64 row);
+  // Whether a row of another record than `except` holds the file at `path` (a record never stored
+  // holds none): a store of `except` deleting it then leaves it.
+  bool AnotherHoldsFileAt(const QString& path, const Resource* except) const;
   // The ticket of the copy (Duplicate) on its way that lists the record; none when it is no copy.
   std::shared_ptr<const PendingStore> CopyOut(const std::shared_ptr<Resource>& record) const;
   // Of the record's paste and stores on their way, those that put it at `path`, when its file was
@@ -268,6 +273,9 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   void RevertRow(qint64 row);
   // `deleted`: the record whose deletion this is (none: the file went under a renumbering).
   void RecordDeleted(const QString& path, const std::shared_ptr<Resource>& deleted = nullptr);
+  // What the deletion of the record's file at `path` leaves of it, its row aside: a store of it
+  // behind the deletion stores it anew; listed nowhere, it is one never stored.
+  void FileDeleted(const QString& path, const std::shared_ptr<Resource>& deleted);
   void Reload();
   // Asks for the records of dirty rows, from the top, while fewer than kParallelLoads are on
   // their way; a refused request is asked again a little later.

@@ -281,7 +281,7 @@ bool ListEditorPanel::DoApply(qint64 row) {
   const std::shared_ptr<AppliedStore> store = AppliedStore::Begin(
       *editor, this, record, target, isNew, rd->resCopy, RecordName(target) + QStringLiteral(" could not be stored."),
       mPendingStores,
-      [this, record](const QString& path) { return mObjectList->ListsFileOfAnother(path, record.get()); },
+      [this, record](const QString& path) { return AnotherHoldsFileAt(path, record.get()); },
       [this, &record](const QString& path) { return NothingStoredAt(record, path); });
   store->pending->setRecord(KeptRecord(record));
   store->emptiedBefore = mObjectList->DeletionOut(record, store->oldPath);
@@ -373,6 +373,7 @@ void ListEditorPanel::StoreFinished(const std::shared_ptr<AppliedStore>& store, 
   // of it deletes that file.
   bool numberTaken = false;
   std::shared_ptr<Resource> takenBack;
+  VSResourceListRowDataPtr heir;
   // A row there whose file was not read yet: what the file holds now is not known.
   bool unread = false;
   // A record never stored renumbered had no file under its old number: what is listed there is
@@ -389,10 +390,19 @@ void ListEditorPanel::StoreFinished(const std::shared_ptr<AppliedStore>& store, 
       else
         unread = unread || !store->wasNew;
       mObjectList->RemoveRow(other);
-    } else
+    } else {
       numberTaken = numberTaken || store->newID != store->oldID;
+      if (NeverStored(od->res()) && !OperationOut(od->res())) heir = od;
+    }
   }
   if (!numberTaken) store->PutNumberBack();
+  // A record never stored that took the old number meanwhile has the old file now: what was
+  // stored there is its stored copy, under what was typed on it, as a copy made over it would be.
+  if (numberTaken && heir && !another && store->previousCopy) {
+    if (!mRefusedNew.removeOne(heir->res())) mNewRecord = nullptr;
+    mMaybeStored.remove(heir->res().get());
+    heir->resCopy = store->previousCopy->Clone();
+  }
   if (rd) {
     rd->setResID(record->resID);
     rd->resCopy = numberTaken ? nullptr : takenBack ? takenBack : store->previousCopy;
@@ -472,7 +482,11 @@ void ListEditorPanel::NumberEntryEnded() {
 }
 
 bool ListEditorPanel::ReadWaits(const std::shared_ptr<Resource>& record) const {
-  return NeverStored(record) || Storing(record.get()) || CopyOut(record) || mObjectList->PasteOut(record);
+  return NeverStored(record) || OperationOut(record);
+}
+
+bool ListEditorPanel::OperationOut(const std::shared_ptr<Resource>& record) const {
+  return Storing(record.get()) || CopyOut(record) || mObjectList->PasteOut(record);
 }
 
 bool ListEditorPanel::Storing(const Resource* record) const {
@@ -618,6 +632,17 @@ bool ListEditorPanel::NeverStored(const std::shared_ptr<Resource>& record) const
 bool ListEditorPanel::MayHaveFile(const std::shared_ptr<Resource>& record) const {
   return NeverStored(record) && mMaybeStored.contains(record.get()) && !Storing(record.get()) &&
          !CopyOut(record) && !mObjectList->PasteOut(record);
+}
+
+bool ListEditorPanel::AnotherHoldsFileAt(const QString& path, const Resource* except) const {
+  for (qint64 row = 0; row < mObjectList->RowCount(); ++row) {
+    const VSResourceListRowDataPtr rd = mObjectList->rowData(row);
+    const std::shared_ptr<Resource> record = rd && !rd->folder ? rd->res() : nullptr;
+    if (!record || record.get() == except || record->Path().compare(path, Qt::CaseInsensitive) != 0) continue;
+    // A record never stored has no file there, unless a store of it not answered in time made it.
+    if (!NeverStored(record) || MayHaveFile(record)) return true;
+  }
+  return false;
 }
 
 std::shared_ptr<const PendingStore> ListEditorPanel::CopyOut(const std::shared_ptr<Resource>& record) const {
@@ -788,25 +813,30 @@ void ListEditorPanel::DeleteSelected() {
 // Both go by the file: the row's record may have been read again meanwhile. A record applied,
 // copied or pasted there after its deletion was asked for stays: the queue stores it after the
 // deletion, anew; so does a record never stored, which had no file to lose.
-void ListEditorPanel::RecordDeleted(const QString& path, const std::shared_ptr<Resource>& deleted) {
+void ListEditorPanel::FileDeleted(const QString& path, const std::shared_ptr<Resource>& deleted) {
+  if (!deleted) return;
   // Its stores still out came after the deletion (the queue answers in order): when the first went
   // out from the file deleted, under this number or to another, it stores the record anew, and
   // refused, the record is one never stored, claiming no stored copy (passed on to the next store,
   // as a refusal passes what it would go back to).
-  const auto first = std::find_if(
-      mPendingStores.cbegin(), mPendingStores.cend(),
-      [&deleted](const std::shared_ptr<AppliedStore>& store) { return deleted && store->record == deleted; });
+  const auto first =
+      std::find_if(mPendingStores.cbegin(), mPendingStores.cend(),
+                   [&deleted](const std::shared_ptr<AppliedStore>& store) { return store->record == deleted; });
   if (first != mPendingStores.cend() && (*first)->oldPath.compare(path, Qt::CaseInsensitive) == 0) {
     (*first)->wasNew = true;
     (*first)->previousCopy = nullptr;
   }
+  // No row holds it (a paste over it on its way): it has no file now, and that paste refused
+  // brings back no stored copy of it.
+  if (mObjectList->RowWithResource(deleted) < 0 && !NeverStored(deleted)) mRefusedNew.append(deleted);
+}
+
+void ListEditorPanel::RecordDeleted(const QString& path, const std::shared_ptr<Resource>& deleted) {
+  FileDeleted(path, deleted);
   const qint64 row = RowOfPath(path);
   if (const VSResourceListRowDataPtr rd = mObjectList->rowData(row); rd && rd->res()) {
     // The record deleted goes even when a store of it, refused since, left it one never stored.
     const bool theDeleted = deleted && rd->res() == deleted;
-    // Another record in its row (a paste over it on its way): the deleted one has no file now, and
-    // that paste refused brings back no stored copy of it.
-    if (deleted && !theDeleted && !NeverStored(deleted)) mRefusedNew.append(deleted);
     if (Storing(rd->res().get()) || (!theDeleted && ReadWaits(rd->res()))) return;
     if (theDeleted && !mRefusedNew.removeOne(deleted) && deleted == mNewRecord) mNewRecord = nullptr;
   }
