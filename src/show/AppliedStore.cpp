@@ -24,7 +24,10 @@ std::shared_ptr<AppliedStore> AppliedStore::Begin(EditorWindow& window, const QO
   QList<QStringList> earlier;
   for (const std::shared_ptr<AppliedStore>& other : out)
     if (other->record == record) earlier << other->replacedFiles;
-  store->replacedFiles = AsyncItem::ReplacedFiles(wasNew ? QString() : store->oldPath, earlier, claimed);
+  // A new record has no file of its own to replace, unless an earlier store of it on its way puts
+  // one where it is now.
+  const bool replacesOld = !wasNew || !earlier.isEmpty();
+  store->replacedFiles = AsyncItem::ReplacedFiles(replacesOld ? store->oldPath : QString(), earlier, claimed);
   // The page may be gone when the deletion comes; what its records held then is not known.
   store->claimed = AsyncItem::EarlierFilesClaimed(
       store->oldPath, [alive = QPointer<const QObject>(page), claimed](const QString& path) {

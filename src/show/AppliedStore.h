@@ -53,7 +53,7 @@ struct AppliedStore {
   qint64 newID = -1;
   bool wasNew = false;
   // The files the store replaces: the record's old one when its number changes (none for a new
-  // record), and those of its earlier stores still out.
+  // record, unless an earlier store of it is still out), and those of its earlier stores still out.
   QStringList replacedFiles;
   // What the store asks before it deletes one of them (AsyncItem::StoreRecord): an earlier
   // store's file the page's records hold by then is kept, and all of those once the page has gone.

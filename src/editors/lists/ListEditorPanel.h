@@ -254,6 +254,11 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   // has it read; the file is the record's when it holds what was sent, and what was typed on it is
   // then kept against that file.
   bool MayHaveFile(const std::shared_ptr<Resource>& record) const;
+  // What requests of the record not answered in time sent (mMaybeStored); noted, and forgotten.
+  QList<std::shared_ptr<Resource>> SentWithoutAnswer(const std::shared_ptr<Resource>& record) const;
+  void NoteSentWithoutAnswer(const std::shared_ptr<Resource>& record, const std::shared_ptr<Resource>& copy);
+  // Whether one of them went to `path`: the record may have a file there.
+  bool MaybeStoredAt(const std::shared_ptr<Resource>& record, const QString& path) const;
   // The row's record gives way to an empty one that the next listing reads, or drops with the row.
   void AwaitListing(qint64 row);
   // Whether a row of another record than `except` holds the file at `path` (a record never stored
@@ -309,9 +314,14 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   // whose renumbering was refused after another record took their old number: never stored (as
   // theirs), their rows hold the only copy until they are stored or discarded.
   QList<std::shared_ptr<Resource>> mRefusedNew;
-  // Of records never stored, by object, the copies that requests not answered in time sent to
-  // their files: a file found holding one of them is the record's own, any other another's.
-  QHash<const Resource*, QList<std::shared_ptr<Resource>>> mMaybeStored;
+  // Of records, by object, the copies that requests not answered in time sent to their files: a
+  // file found holding one of them is the record's own, any other another's. The record is held
+  // weakly: another made at a freed one's address is not it.
+  struct SentUnanswered {
+    std::weak_ptr<Resource> record;
+    QList<std::shared_ptr<Resource>> copies;
+  };
+  QHash<const Resource*, SentUnanswered> mMaybeStored;
   // The rows of copies on their way (Duplicate), listed before their files are written, each with
   // the window's ticket of its store.
   QList<std::pair<std::shared_ptr<Resource>, std::shared_ptr<const PendingStore>>> mCopiesOut;

@@ -189,7 +189,8 @@ void ListEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVarian
   // its file as over any stored one's. Holding anything else, it is another's: the record stays
   // one never stored.
   if (MayHaveFile(rowRecord)) {
-    const QList<std::shared_ptr<Resource>> sent = mMaybeStored.take(rowRecord.get());
+    const QList<std::shared_ptr<Resource>> sent = SentWithoutAnswer(rowRecord);
+    mMaybeStored.remove(rowRecord.get());
     if (std::none_of(sent.cbegin(), sent.cend(),
                      [&object](const std::shared_ptr<Resource>& copy) { return object->IsEqualTo(copy.get()); })) {
       mObjectList->rereads().Drop(rowRecord.get());
@@ -360,7 +361,7 @@ void ListEditorPanel::StoreFinished(const std::shared_ptr<AppliedStore>& store, 
     // reads its file again at the next listing, under whichever number the next store leaves it,
     // and a record left never stored may find there what this one sent.
     ReadAgainIfUnanswered(*mObjectList, result, record->resID);
-    if (result == ListenerErrors::kNoAnswer && store->applied) mMaybeStored[record.get()] << store->applied;
+    if (result == ListenerErrors::kNoAnswer && store->applied) NoteSentWithoutAnswer(record, store->applied);
     store->pending->Answer(result, true);
     return;
   }
@@ -379,10 +380,16 @@ void ListEditorPanel::StoreFinished(const std::shared_ptr<AppliedStore>& store, 
   // A record never stored renumbered had no file under its old number: what is listed there is
   // another's.
   const bool another = store->wasNew && store->newID != store->oldID;
+  const QList<std::shared_ptr<Resource>> sent = SentWithoutAnswer(record);
   for (qint64 other = mObjectList->RowCount() - 1; other >= 0; --other) {
     const VSResourceListRowDataPtr od = mObjectList->rowData(other);
     if (!od || od->folder || !od->res() || od->res() == record || od->resID() != store->oldID) continue;
-    if (!another && od->res() != mShown && !HoldsEdits(od->res()) && !ReadWaits(od->res())) {
+    // ...unless it holds what a store of the record not answered in time sent: its own file.
+    const bool sentThere = another && od->resCopy && !od->dirty &&
+                           std::any_of(sent.cbegin(), sent.cend(), [&od](const std::shared_ptr<Resource>& copy) {
+                             return od->resCopy->IsEqualTo(copy.get());
+                           });
+    if ((!another || sentThere) && od->res() != mShown && !HoldsEdits(od->res()) && !ReadWaits(od->res())) {
       // What that row read (it is not dirty) is what the file holds now, which a copy or paste
       // may have written meanwhile: the record's edits are kept against it.
       if (rd && !store->wasNew && od->resCopy && !od->dirty)
@@ -418,7 +425,7 @@ void ListEditorPanel::StoreFinished(const std::shared_ptr<AppliedStore>& store, 
   else if ((store->wasNew || (rd && numberTaken)) && !mRefusedNew.contains(record))
     mRefusedNew.append(record);
   if (result == ListenerErrors::kNoAnswer && NeverStored(record) && store->applied)
-    mMaybeStored[record.get()] << store->applied;
+    NoteSentWithoutAnswer(record, store->applied);
   mObjectList->RefreshRowWithResource(record, false);
   mObjectList->SortWithNoUpdates();
   // The window tells the refusal, and a leave waiting for this store (Close, Quit, Save) stays.
@@ -576,7 +583,7 @@ bool ListEditorPanel::KeepTypedOnUndeleted(const QString& path, const std::share
   if (KeepTypedOnUnanswered(record, ticket)) {
     // Whether its file is gone only a listing tells: the record is one never stored until a
     // listing finds the file still holding what was stored.
-    if (rd->resCopy) mMaybeStored[record.get()] << rd->resCopy;
+    if (rd->resCopy) NoteSentWithoutAnswer(record, rd->resCopy);
     rd->resCopy = nullptr;
     if (!NeverStored(record)) mRefusedNew.append(record);
     return true;
@@ -630,7 +637,7 @@ bool ListEditorPanel::NeverStored(const std::shared_ptr<Resource>& record) const
 }
 
 bool ListEditorPanel::MayHaveFile(const std::shared_ptr<Resource>& record) const {
-  return NeverStored(record) && mMaybeStored.contains(record.get()) && !Storing(record.get()) &&
+  return NeverStored(record) && !SentWithoutAnswer(record).isEmpty() && !Storing(record.get()) &&
          !CopyOut(record) && !mObjectList->PasteOut(record);
 }
 
@@ -643,6 +650,26 @@ bool ListEditorPanel::AnotherHoldsFileAt(const QString& path, const Resource* ex
     if (!NeverStored(record) || MayHaveFile(record)) return true;
   }
   return false;
+}
+
+QList<std::shared_ptr<Resource>> ListEditorPanel::SentWithoutAnswer(const std::shared_ptr<Resource>& record) const {
+  const auto sent = mMaybeStored.constFind(record.get());
+  if (sent == mMaybeStored.cend() || sent->record.lock() != record) return {};
+  return sent->copies;
+}
+
+void ListEditorPanel::NoteSentWithoutAnswer(const std::shared_ptr<Resource>& record,
+                                            const std::shared_ptr<Resource>& copy) {
+  SentUnanswered& sent = mMaybeStored[record.get()];
+  if (sent.record.lock() != record) sent = {record, {}};
+  sent.copies << copy;
+}
+
+bool ListEditorPanel::MaybeStoredAt(const std::shared_ptr<Resource>& record, const QString& path) const {
+  const QList<std::shared_ptr<Resource>> sent = SentWithoutAnswer(record);
+  return std::any_of(sent.cbegin(), sent.cend(), [&path](const std::shared_ptr<Resource>& copy) {
+    return copy->Path().compare(path, Qt::CaseInsensitive) == 0;
+  });
 }
 
 std::shared_ptr<const PendingStore> ListEditorPanel::CopyOut(const std::shared_ptr<Resource>& record) const {
@@ -687,10 +714,11 @@ std::function<bool()> ListEditorPanel::NothingStoredAt(const std::shared_ptr<Res
   const bool itsFileBefore = at(before) && itsFile && !putRefused;
   if (itsFileBefore && !emptiedBefore) return nullptr;
   if (!itsFileBefore && under.isEmpty() && !putRefused) {
-    // Neither where it was nor where a store of it on its way puts it: an earlier store that was
-    // to put it there has been answered, and left nothing of the record's there.
-    if (!at(before)) return [] { return true; };
-    return nullptr;
+    // No file of its own there before them (never stored, or deleted), and no store of it on its
+    // way puts it there: an earlier one answered since left nothing there, unless it was not
+    // answered in time.
+    if (MaybeStoredAt(record, path)) return nullptr;
+    return [] { return true; };
   }
   // One not answered in time may have been stored all the same.
   return [under, putRefused, emptied = itsFileBefore ? emptiedBefore : nullptr] {

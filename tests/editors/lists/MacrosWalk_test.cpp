@@ -3290,17 +3290,26 @@ class MacrosWalkTest : public QObject {
     QCOMPARE(StoredName(walk.show.File(editor.Path(8))), QStringLiteral("Typed"));
   }
 
-  // A record renumbered while its deletion is on its way, the renumbering refused: the record
-  // has no file, under either number, and a later renumbering deletes nothing at its old number.
-  // Offline, its row claimed the deleted file as stored, and the next renumbering removed the
-  // folder put at the old number.
+  // A record renumbered while its deletion (or cut) is on its way, the renumbering refused: the
+  // record has no file, under either number, and a later renumbering deletes nothing at its old
+  // number. Offline, its row claimed the deleted file as stored, and the next renumbering removed
+  // the folder put at the old number.
+  void renumberedWhileItsDeletionIsOutClaimsNoFile_data() {
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("deleted") << false;
+    QTest::newRow("cut") << true;
+  }
   void renumberedWhileItsDeletionIsOutClaimsNoFile() {
+    QFETCH(bool, cut);
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
     QGuiApplication::clipboard()->clear();
     Walk walk(0, true);
     QVERIFY(OpenOnOneAndThree(walk, 0));
     QVERIFY(walk.show.FolderInPlaceOf(editor.Path(9)));
-    QTest::mouseClick(walk.panel->DeleteButton(), Qt::LeftButton);
+    if (cut)
+      QVERIFY(walk.List()->EditCut());
+    else
+      QTest::mouseClick(walk.panel->DeleteButton(), Qt::LeftButton);
     TypeName(walk, QStringLiteral("Typed"));
     TypeNumber(walk, 9);
     QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
@@ -3396,6 +3405,39 @@ class MacrosWalkTest : public QObject {
     QVERIFY(found && found->resCopy);
     QCOMPARE(StoredName(found->resCopy->StringValue()), QStringLiteral("N1"));
     QVERIFY(walk.show.Exists(editor.Path(4)));
+  }
+
+  // A copy refused while the record is renumbered twice: the second renumbering deletes nothing
+  // where the copy was refused (another client's file), and deletes the file the first one stored.
+  // It deleted the other's file and left the record under both new numbers.
+  void refusedCopyRenumberedTwiceLeavesOneFile() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    QGuiApplication::clipboard()->clear();
+    Walk walk(0);
+    walk.show.replyDelay = 1;
+    walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(9));
+    QVERIFY(OpenOnOneAndThree(walk, 0));
+    QVERIFY(walk.show.apache.WriteFile(walk.show.kShow + editor.Path(9), editor.file(9, QStringLiteral("Another"))));
+    walk.paced = true;
+    QVERIFY(walk.show.proxy.CommandAtOnce(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    walk.panel->Duplicate(1, 9);
+    ListEditorTest::Show::SelectRow(walk.panel, RowNumber(walk, 9));
+    QCOMPARE(walk.Selected(), qint64(9));
+    TypeNumber(walk, 4);
+    QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    // The copy's refusal comes; the renumbering, queued behind it, goes out (a listing too), held.
+    QVERIFY(Settle(walk));
+    QCOMPARE(Out(walk), 1);
+    QVERIFY(LetGoOldest(walk));
+    QVERIFY(Settle(walk));
+    QCOMPARE(walk.Selected(), qint64(4));
+    TypeNumber(walk, 5);
+    QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Quiet(walk));
+    QVERIFY(walk.show.presenter.messages().contains(QStringLiteral("Macro 1 could not be copied to Macro 9.")));
+    QCOMPARE(StoredName(walk.show.File(editor.Path(9))), QStringLiteral("Another"));
+    QCOMPARE(StoredName(walk.show.File(editor.Path(5))), QStringLiteral("One"));
+    QVERIFY(!walk.show.Exists(editor.Path(4)));
   }
 
   void walk_data() {
