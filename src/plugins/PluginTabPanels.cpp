@@ -429,19 +429,24 @@ void ReadmeView::FeedPart() {
     if (cuts.After(last) && full) break;
   }
   const int end = last.position() + last.length() - 1;
-  QTextCursor from(part);
-  from.setPosition(mNext);
-  from.setPosition(end, QTextCursor::KeepAnchor);
-  // In one edit, so that the cursor at the end does not lay the page out to there for its place on
-  // the line: the viewer lays out only what is added.
-  QTextCursor to(mShown);
-  to.beginEditBlock();
-  to.movePosition(QTextCursor::End);
-  to.insertFragment(QTextDocumentFragment(from));  // after the first, it starts with its block's break
-  to.endEditBlock();
+  const bool partTaken = !last.next().isValid();
+  {
+    // Gone before the part is handed on to be freed: a cursor is known to its document, and the
+    // worker freeing the part would meet this one while it unregisters.
+    QTextCursor from(part);
+    from.setPosition(mNext);
+    from.setPosition(end, QTextCursor::KeepAnchor);
+    // In one edit, so that the cursor at the end does not lay the page out to there for its place
+    // on the line: the viewer lays out only what is added.
+    QTextCursor to(mShown);
+    to.beginEditBlock();
+    to.movePosition(QTextCursor::End);
+    to.insertFragment(QTextDocumentFragment(from));  // after the first, it starts with its block's break
+    to.endEditBlock();
+  }
   mNext = end;
   if (document() != mShown) Show(mShown);
-  if (!last.next().isValid()) {
+  if (partTaken) {
     mParts.pop_front();
     mNext = 0;
   }
