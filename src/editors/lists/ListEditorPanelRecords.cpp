@@ -286,6 +286,10 @@ bool ListEditorPanel::DoApply(qint64 row) {
       [this, &record](const QString& path) { return NothingStoredAt(record, path); });
   store->pending->setRecord(KeptRecord(record));
   store->emptiedBefore = mObjectList->DeletionOut(record, store->oldPath);
+  // A record never stored whose store not answered in time may have made its file replaces it.
+  if (isNew && target != record->resID && MaybeStoredAt(record, store->oldPath) &&
+      !store->replacedFiles.contains(store->oldPath, Qt::CaseInsensitive))
+    store->replacedFiles.prepend(store->oldPath);
 
   if (other >= 0 && other != row) {
     mObjectList->RemoveRow(other);
@@ -335,6 +339,8 @@ void ListEditorPanel::StoreFinished(const std::shared_ptr<AppliedStore>& store, 
     // A row the listing gave the file while the store waited holds another record: read anew.
     mObjectList->RecordRewritten(store->newID, store->record.get());
     mRefusedNew.removeOne(store->record);
+    // Where it is is known now: what requests of it not answered in time sent is of no more use.
+    mMaybeStored.remove(store->record.get());
     // What the queue's deletions took away, and only that: a file put there since is another's.
     if (gone.contains(store->oldPath, Qt::CaseInsensitive)) OldFileGone(*store);
     store->pending->Answer(result);
@@ -843,6 +849,7 @@ void ListEditorPanel::DeleteSelected() {
 // deletion, anew; so does a record never stored, which had no file to lose.
 void ListEditorPanel::FileDeleted(const QString& path, const std::shared_ptr<Resource>& deleted) {
   if (!deleted) return;
+  mMaybeStored.remove(deleted.get());
   // Its stores still out came after the deletion (the queue answers in order): when the first went
   // out from the file deleted, under this number or to another, it stores the record anew, and
   // refused, the record is one never stored, claiming no stored copy (passed on to the next store,

@@ -3440,6 +3440,32 @@ class MacrosWalkTest : public QObject {
     QVERIFY(!walk.show.Exists(editor.Path(4)));
   }
 
+  // A new record whose first store was not answered in time (the controller made its file),
+  // renumbered before a listing tells: the renumbering replaces the file the first store may have
+  // made. The record stood under both numbers.
+  void unansweredNewRenumberedReplacesItsFile() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    Walk walk(0);
+    walk.show.replyDelay = 1;
+    QVERIFY(OpenOnOneAndThree(walk, 0));
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
+    QCOMPARE(walk.panel->newResource(), qint64(4));
+    const QString applied = ApplyName(walk, Now(walk, Button::Action));
+    QVERIFY2(applied.startsWith(QLatin1String("typed name N1 on macro 4")), qPrintable(applied));
+    QVERIFY(EventLoopWait::Until([&] { return walk.show.Exists(editor.Path(4)); }, 10000));
+    const QString timedOut = TimeOut(walk);
+    QVERIFY2(timedOut.contains(QLatin1String("PUT 4")), qPrintable(timedOut));
+    QCOMPARE(walk.Selected(), qint64(4));
+    TypeNumber(walk, 6);
+    QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QVERIFY(Quiet(walk));
+    QCOMPARE(StoredName(walk.show.File(editor.Path(6))), QStringLiteral("N1"));
+    QVERIFY(!walk.show.Exists(editor.Path(4)));
+    QCOMPARE(RowNumber(walk, 4), qint64(-1));
+  }
+
   void walk_data() {
     QTest::addColumn<quint32>("seed");
     QTest::addColumn<bool>("offline");
