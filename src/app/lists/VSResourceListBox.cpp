@@ -915,7 +915,11 @@ qint64 VSResourceListBox::RowWithCategory(const QString& name) const {
 
 void VSResourceListBox::RecordRewritten(qint64 id, const Resource* writer) {
   VSResourceListRowData* data = DataWithID(id, QString(), recordType);
-  if (!data || !data->res() || data->res().get() == writer) return;
+  if (!data || !data->res()) return;
+  // A listing under way may have read the folder before the file was written: the row is not one
+  // it drops for want of the file.
+  if (mCycle) data->setVisited(true);
+  if (data->res().get() == writer) return;
   mRereads.Drop(data->res().get());
   data->lastModified = QDateTime();
 }

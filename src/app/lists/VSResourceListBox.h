@@ -166,7 +166,8 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   // A change of the show wrote the file of the row with that number (a store of another record, a
   // copy): a read of the row's record on its way may bring the file from before it, and a
   // listing tells dates to the second, so the row forgets its read and its date and the next
-  // listing reads it again. The row of `writer`, holding what was written, keeps them.
+  // listing reads it again. The row of `writer`, holding what was written, keeps them. A listing
+  // under way, which may have read the folder before the file was written, keeps the row.
   void RecordRewritten(qint64 id, const Resource* writer);
   // How many records may be on their way at once (the file channel's pool serves them side by
   // side); 1 reads one after the other.
@@ -247,8 +248,9 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
  signals:
   void DeleteSelectedItems();
   // A cut has deleted the file of the record at `path` (relative to the show): the owner lets the
-  // record go as one it deleted itself, if the row of the path still holds it (a record pasted
-  // there meanwhile is another one).
+  // record go as one it deleted itself, as the file goes (a record pasted there meanwhile is
+  // another one). `res`: the record cut, none when nothing holds it any more (its row was read
+  // again).
   void RecordCut(const QString& path, const std::shared_ptr<Resource>& res);
   // A record never stored was cut (it is on the clipboard): the owner takes its row away.
   void UnstoredRecordCut(const std::shared_ptr<Resource>& res);

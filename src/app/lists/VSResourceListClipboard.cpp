@@ -123,12 +123,16 @@ bool VSResourceListBox::CopyResource(bool cut) {
     DeleteRecordFile(res, [window = mEditorWindow, list = QPointer<VSResourceListBox>(this), ticket,
                            cutPath = res->Path(),
                            cut = std::weak_ptr<Resource>(res)](const QString& path, qint64 result, const QVariant&) {
-      ChangeAnswered(*window, list, path, result);
+      // A file gone already is what the cut was for.
+      const qint64 outcome = ListenerErrors::DeletionResult(result);
+      ChangeAnswered(*window, list, path, outcome);
+      // Its row goes by the file, also when it holds the record read again meanwhile (another
+      // object: the cut one may be gone).
       const std::shared_ptr<Resource> record = cut.lock();
-      if (list && record && result == AsyncItem::kResultSuccess) emit list->RecordCut(cutPath, record);
-      const bool kept = list && result == ListenerErrors::kNoAnswer && list->KeepUnansweredCut &&
+      if (list && outcome == AsyncItem::kResultSuccess) emit list->RecordCut(cutPath, record);
+      const bool kept = list && outcome == ListenerErrors::kNoAnswer && list->KeepUnansweredCut &&
                         list->KeepUnansweredCut(cutPath, record, *ticket);
-      ticket->Answer(result, kept);
+      ticket->Answer(outcome, kept);
     });
   }
   return true;

@@ -286,10 +286,6 @@ bool ListEditorPanel::DoApply(qint64 row) {
       [this, &record](const QString& path) { return NothingStoredAt(record, path); });
   store->pending->setRecord(KeptRecord(record));
   store->emptiedBefore = mObjectList->DeletionOut(record, store->oldPath);
-  // A record never stored whose store not answered in time may have made its file replaces it.
-  if (isNew && target != record->resID && MaybeStoredAt(record, store->oldPath) &&
-      !store->replacedFiles.contains(store->oldPath, Qt::CaseInsensitive))
-    store->replacedFiles.prepend(store->oldPath);
 
   if (other >= 0 && other != row) {
     mObjectList->RemoveRow(other);

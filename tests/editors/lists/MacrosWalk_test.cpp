@@ -86,7 +86,7 @@ constexpr std::pair<quint32, bool> kFoundSeeds[] = {
     {90679, true},   {90798, true},   {90960, true},   {91230, true},  {91280, true},  {91539, true},
     {91577, true},   {91785, true},   {91822, true},   {91887, true},  {110109, true}, {110144, true},
     {110146, true},  {510053, true},  {714043, true},  {911061, true}, {911871, true}, {912671, true},
-    {914648, true}};
+    {914648, true},  {1112491, true}, {1310301, true}, {1513100, true}};
 // The number whose store the controller refuses; the walk's numbers are 1 to it.
 constexpr qint64 kRefused = 9;
 // While replies are held, one step in this many is the controller's time-out...
@@ -3438,32 +3438,6 @@ class MacrosWalkTest : public QObject {
     QCOMPARE(StoredName(walk.show.File(editor.Path(9))), QStringLiteral("Another"));
     QCOMPARE(StoredName(walk.show.File(editor.Path(5))), QStringLiteral("One"));
     QVERIFY(!walk.show.Exists(editor.Path(4)));
-  }
-
-  // A new record whose first store was not answered in time (the controller made its file),
-  // renumbered before a listing tells: the renumbering replaces the file the first store may have
-  // made. The record stood under both numbers.
-  void unansweredNewRenumberedReplacesItsFile() {
-    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
-    Walk walk(0);
-    walk.show.replyDelay = 1;
-    QVERIFY(OpenOnOneAndThree(walk, 0));
-    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
-    QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
-    QCOMPARE(walk.panel->newResource(), qint64(4));
-    const QString applied = ApplyName(walk, Now(walk, Button::Action));
-    QVERIFY2(applied.startsWith(QLatin1String("typed name N1 on macro 4")), qPrintable(applied));
-    QVERIFY(EventLoopWait::Until([&] { return walk.show.Exists(editor.Path(4)); }, 10000));
-    const QString timedOut = TimeOut(walk);
-    QVERIFY2(timedOut.contains(QLatin1String("PUT 4")), qPrintable(timedOut));
-    QCOMPARE(walk.Selected(), qint64(4));
-    TypeNumber(walk, 6);
-    QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
-    QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
-    QVERIFY(Quiet(walk));
-    QCOMPARE(StoredName(walk.show.File(editor.Path(6))), QStringLiteral("N1"));
-    QVERIFY(!walk.show.Exists(editor.Path(4)));
-    QCOMPARE(RowNumber(walk, 4), qint64(-1));
   }
 
   void walk_data() {
