@@ -845,7 +845,14 @@ void ListEditorPanel::DeleteSelected() {
 // deletion, anew; so does a record never stored, which had no file to lose.
 void ListEditorPanel::FileDeleted(const QString& path, const std::shared_ptr<Resource>& deleted) {
   if (!deleted) return;
-  mMaybeStored.remove(deleted.get());
+  // What a request not answered in time sent there is gone; what went elsewhere may be there still.
+  if (const auto sent = mMaybeStored.find(deleted.get());
+      sent != mMaybeStored.end() && sent->record.lock() == deleted) {
+    sent->copies.removeIf([&path](const std::shared_ptr<Resource>& copy) {
+      return copy->Path().compare(path, Qt::CaseInsensitive) == 0;
+    });
+    if (sent->copies.isEmpty()) mMaybeStored.erase(sent);
+  }
   // Its stores still out came after the deletion (the queue answers in order): when the first went
   // out from the file deleted, under this number or to another, it stores the record anew, and
   // refused, the record is one never stored, claiming no stored copy (passed on to the next store,
