@@ -219,11 +219,12 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   // any other record.
   std::function<bool()> PasteRefused(const std::shared_ptr<Resource>& res) const;
   // Queues the deletion of the record's file (a cut's, a delete's) behind the window's earlier
-  // operations; `done` hears (path, 0 or error, userData). A paste or stores of the record still
-  // out that are refused put nothing at the path (NothingStoredAt): the deletion then deletes
-  // nothing and `done` hears it as deleted, so that what another put there meanwhile stays.
+  // operations; `done` hears (path, 0 or error, whether a deletion was sent). A paste or stores of
+  // the record still out that are refused put nothing at the path (NothingStoredAt): the deletion
+  // then deletes nothing and `done` hears it as deleted but not sent, so that what another put
+  // there meanwhile stays.
   void DeleteRecordFile(const std::shared_ptr<Resource>& res,
-                        const std::function<void(const QString& path, qint64 result, const QVariant& userData)>& done);
+                        const std::function<void(const QString& path, qint64 result, bool sent)>& done);
   // For a deletion of the record's file at `path` still out (a cut's, a delete's): whether it left
   // nothing there, asked once it has been answered. None when no deletion of it there is out.
   std::function<bool()> DeletionOut(const std::shared_ptr<Resource>& res, const QString& path) const;
@@ -248,10 +249,11 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
  signals:
   void DeleteSelectedItems();
   // A cut has deleted the file of the record at `path` (relative to the show): the owner lets the
-  // record go as one it deleted itself, as the file goes (a record pasted there meanwhile is
-  // another one). `res`: the record cut, none when nothing holds it any more (its row was read
-  // again).
-  void RecordCut(const QString& path, const std::shared_ptr<Resource>& res);
+  // record go as one it deleted itself (a record pasted there meanwhile is another one). `res`: the
+  // record cut, none when nothing holds it any more (its row was read again); `sent`: whether a
+  // deletion went out, none when nothing of the record's was there, which leaves the path's row
+  // unless it is the record's own.
+  void RecordCut(const QString& path, const std::shared_ptr<Resource>& res, bool sent);
   // A record never stored was cut (it is on the clipboard): the owner takes its row away.
   void UnstoredRecordCut(const std::shared_ptr<Resource>& res);
   void DirectoryUpdated();

@@ -122,14 +122,12 @@ bool VSResourceListBox::CopyResource(bool cut) {
     // Queued behind the window's earlier operations, as every change of the show is.
     DeleteRecordFile(res, [window = mEditorWindow, list = QPointer<VSResourceListBox>(this), ticket,
                            cutPath = res->Path(),
-                           cut = std::weak_ptr<Resource>(res)](const QString& path, qint64 result, const QVariant&) {
+                           cut = std::weak_ptr<Resource>(res)](const QString& path, qint64 result, bool sent) {
       // A file gone already is what the cut was for.
       const qint64 outcome = ListenerErrors::DeletionResult(result);
       ChangeAnswered(*window, list, path, outcome);
-      // Its row goes by the file, also when it holds the record read again meanwhile (another
-      // object: the cut one may be gone).
       const std::shared_ptr<Resource> record = cut.lock();
-      if (list && outcome == AsyncItem::kResultSuccess) emit list->RecordCut(cutPath, record);
+      if (list && outcome == AsyncItem::kResultSuccess) emit list->RecordCut(cutPath, record, sent);
       const bool kept = list && outcome == ListenerErrors::kNoAnswer && list->KeepUnansweredCut &&
                         list->KeepUnansweredCut(cutPath, record, *ticket);
       ticket->Answer(outcome, kept);
@@ -138,29 +136,30 @@ bool VSResourceListBox::CopyResource(bool cut) {
   return true;
 }
 
-void VSResourceListBox::DeleteRecordFile(
-    const std::shared_ptr<Resource>& res,
-    const std::function<void(const QString& path, qint64 result, const QVariant& userData)>& done) {
+void VSResourceListBox::DeleteRecordFile(const std::shared_ptr<Resource>& res,
+                                         const std::function<void(const QString& path, qint64 result, bool sent)>& done) {
   // What the record's paste and stores on their way did is known once the queue reaches the
   // deletion, which it comes behind: none of them stored, nothing at the path is the record's.
   const std::function<bool()> nothingThere = NothingStoredAt ? NothingStoredAt(res) : PasteRefused(res);
   // Whether this deletion left the path empty, for a later one of the record's asked meanwhile.
   const auto emptied = std::make_shared<bool>(false);
   mDeletionsOut.append({res, res->Path(), emptied});
-  const auto answered = [list = QPointer<VSResourceListBox>(this), emptied, done](const QString& path, qint64 result,
-                                                                                  const QVariant& userData) {
+  const auto finished = [list = QPointer<VSResourceListBox>(this), emptied, done](const QString& path, qint64 result,
+                                                                                  bool sent) {
     *emptied = ListenerErrors::DeletionResult(result) == AsyncItem::kResultSuccess;
     if (list) list->mDeletionsOut.removeIf([&emptied](const DeletionOnItsWay& out) { return out.emptied == emptied; });
-    done(path, result, userData);
+    done(path, result, sent);
   };
+  const auto answered = [finished](const QString& path, qint64 result, const QVariant&) { finished(path, result, true); };
   if (!nothingThere) {
     mEditorWindow->AsyncAdd(AsyncItem::DeleteFile(res->Path(), QVariant(), answered), false);
     return;
   }
   mEditorWindow->AsyncAdd(AsyncItem::Callback(
-                              [window = mEditorWindow, path = res->Path(), nothingThere, answered](const QVariant&) {
+                              [window = mEditorWindow, path = res->Path(), nothingThere, finished,
+                               answered](const QVariant&) {
                                 if (nothingThere())
-                                  answered(path, AsyncItem::kResultSuccess, QVariant());
+                                  finished(path, AsyncItem::kResultSuccess, false);
                                 else
                                   window->AsyncAdd(AsyncItem::DeleteFile(path, QVariant(), answered), true);
                               },

@@ -272,9 +272,10 @@ void ListEditorPanel::ConfigureList() {
   connect(&list, &VSResourceListBox::DirectoryUpdated, this, &ListEditorPanel::ObjectList_DirectoryUpdated);
   connect(&list, &VSResourceListBox::DeleteSelectedItems, this, &ListEditorPanel::DeleteSelected);
   // A cut record goes as a deleted one: a row kept for edits typed on it would outlive its file.
-  // Both go by the file: the row may hold the record as read again meanwhile.
   connect(&list, &VSResourceListBox::RecordCut, this,
-          [this](const QString& path, const std::shared_ptr<Resource>& record) { RecordDeleted(path, record); });
+          [this](const QString& path, const std::shared_ptr<Resource>& record, bool sent) {
+            GoneWithItsFile(path, record, sent);
+          });
   // A record never stored, cut, goes as Cancel takes it away: no file of it is there to delete.
   connect(&list, &VSResourceListBox::UnstoredRecordCut, this,
           [this](const std::shared_ptr<Resource>& record) { RevertRow(mObjectList->RowWithResource(record)); });

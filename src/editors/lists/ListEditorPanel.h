@@ -276,6 +276,8 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   std::shared_ptr<Resource> ListedNewRecord() const;
   // Takes the row's edits back (a new record goes), as Revert does for the shown one.
   void RevertRow(qint64 row);
+  // A delete or cut of `deleted` was answered as done; `sent`: whether a deletion went out.
+  void GoneWithItsFile(const QString& path, const std::shared_ptr<Resource>& deleted, bool sent);
   // `deleted`: the record whose deletion this is (none: the file went under a renumbering).
   void RecordDeleted(const QString& path, const std::shared_ptr<Resource>& deleted = nullptr);
   // What the deletion of the record's file at `path` leaves of it, its row aside: a store of it

@@ -816,7 +816,7 @@ void ListEditorPanel::DeleteSelected() {
       editor->BeginStore(RecordName(record->resID) + QStringLiteral(" could not be deleted."));
   ticket->setRefusalEnd(QStringLiteral("It stays in the list."));
   mObjectList->DeleteRecordFile(record, [this, guard, path, ticket, deleted = std::weak_ptr<Resource>(record)](
-                                            const QString&, qint64 answer, const QVariant&) {
+                                            const QString&, qint64 answer, bool sent) {
     // A cut before may have removed the file already.
     const qint64 result = ListenerErrors::DeletionResult(answer);
     // Not answered in time, the file may be gone or not: the listing tells.
@@ -826,7 +826,7 @@ void ListEditorPanel::DeleteSelected() {
       if (unanswered)
         kept = KeepTypedOnUndeleted(path, deleted.lock(), *ticket);
       else
-        RecordDeleted(path, deleted.lock());
+        GoneWithItsFile(path, deleted.lock(), sent);
       if (mKind.reloadAfterDelete) {
         Reload();
       } else {
@@ -867,6 +867,13 @@ void ListEditorPanel::FileDeleted(const QString& path, const std::shared_ptr<Res
   // No row holds it (a paste over it on its way): it has no file now, and that paste refused
   // brings back no stored copy of it.
   if (mObjectList->RowWithResource(deleted) < 0 && !NeverStored(deleted)) mRefusedNew.append(deleted);
+}
+
+void ListEditorPanel::GoneWithItsFile(const QString& path, const std::shared_ptr<Resource>& deleted, bool sent) {
+  // Its row goes by the file, also when it holds the record read again meanwhile (another object:
+  // the deleted one may be gone). Nothing of the record's there, nothing was deleted: only the
+  // record's own row goes, not one another's file has there.
+  if (sent || (deleted && mObjectList->RowWithResource(deleted) == RowOfPath(path))) RecordDeleted(path, deleted);
 }
 
 void ListEditorPanel::RecordDeleted(const QString& path, const std::shared_ptr<Resource>& deleted) {
