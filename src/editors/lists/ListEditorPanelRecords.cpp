@@ -872,8 +872,12 @@ void ListEditorPanel::FileDeleted(const QString& path, const std::shared_ptr<Res
 void ListEditorPanel::GoneWithItsFile(const QString& path, const std::shared_ptr<Resource>& deleted, bool sent) {
   // Its row goes by the file, also when it holds the record read again meanwhile (another object:
   // the deleted one may be gone). Nothing of the record's there, nothing was deleted: only the
-  // record's own row goes, not one another's file has there.
-  if (sent || (deleted && mObjectList->RowWithResource(deleted) == RowOfPath(path))) RecordDeleted(path, deleted);
+  // record's own row goes, not one another's file has there; the record has no file there all
+  // the same.
+  if (sent || (deleted && mObjectList->RowWithResource(deleted) == RowOfPath(path)))
+    RecordDeleted(path, deleted);
+  else
+    FileDeleted(path, deleted);
 }
 
 void ListEditorPanel::RecordDeleted(const QString& path, const std::shared_ptr<Resource>& deleted) {

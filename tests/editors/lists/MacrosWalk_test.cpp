@@ -86,7 +86,8 @@ constexpr std::pair<quint32, bool> kFoundSeeds[] = {
     {90679, true},   {90798, true},   {90960, true},   {91230, true},  {91280, true},  {91539, true},
     {91577, true},   {91785, true},   {91822, true},   {91887, true},  {110109, true}, {110144, true},
     {110146, true},  {510053, true},  {714043, true},  {911061, true}, {911871, true}, {912671, true},
-    {914648, true},  {1112491, true}, {1310301, true}, {1513100, true}, {1610166, false}};
+    {914648, true},  {1112491, true}, {1310301, true}, {1513100, true}, {1610166, false},
+    {2301340, true}};
 // The number whose store the controller refuses; the walk's numbers are 1 to it.
 constexpr qint64 kRefused = 9;
 // While replies are held, one step in this many is the controller's time-out...
