@@ -24,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "ListEditorTexts.h"
 #include "PendingStore.h"
