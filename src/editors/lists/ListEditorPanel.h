@@ -250,6 +250,10 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   bool HoldsEdits(const std::shared_ptr<Resource>& record) const;
   // The page's new record, or one refused before it: no file of it was ever stored.
   bool NeverStored(const std::shared_ptr<Resource>& record) const;
+  // The one road by which a record becomes one never stored (`never`) or stops being one (stored,
+  // or gone): the page's new record is never a refused one as well, whose ending would leave the
+  // other standing (a stored record taken for one never stored, its row never read again).
+  void SetNeverStored(const std::shared_ptr<Resource>& record, bool never);
   // A record never stored that a request not answered in time may have put in its file
   // (mMaybeStored), none of its stores, copies or pastes on its way: a listing that finds its file
   // has it read; the file is the record's when it holds what was sent, and what was typed on it is

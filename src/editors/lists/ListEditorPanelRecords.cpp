@@ -198,7 +198,7 @@ void ListEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVarian
       return;
     }
     if (!mObjectList->rereads().TakeUnderEdits(object, rowRecord, rd.get())) return;
-    if (!mRefusedNew.removeOne(rowRecord)) mNewRecord = nullptr;
+    SetNeverStored(rowRecord, false);
     if (row == SelectedRow()) CheckTouched();
     mObjectList->RefreshRow(row, false);
     return;
@@ -295,7 +295,7 @@ bool ListEditorPanel::DoApply(qint64 row) {
   const VSResourceListRowDataPtr data = mObjectList->rowData(at);
   data->setResID(target);
   data->resCopy = store->applied->Clone();
-  if (isNew && !mRefusedNew.removeOne(record)) mNewRecord = nullptr;
+  if (isNew) SetNeverStored(record, false);
   mObjectList->selectIDAfterRefresh = target;
 
   mPendingStores.append(store);
@@ -334,7 +334,7 @@ void ListEditorPanel::StoreFinished(const std::shared_ptr<AppliedStore>& store, 
                                           mKind.resourceName.toLower(), removed);
     // A row the listing gave the file while the store waited holds another record: read anew.
     mObjectList->RecordRewritten(store->newID, store->record.get());
-    mRefusedNew.removeOne(store->record);
+    SetNeverStored(store->record, false);
     // Where it is is known now: what requests of it not answered in time sent is of no more use.
     mMaybeStored.remove(store->record.get());
     // What the queue's deletions took away, and only that: a file put there since is another's.
@@ -408,7 +408,7 @@ void ListEditorPanel::StoreFinished(const std::shared_ptr<AppliedStore>& store, 
   // A record never stored that took the old number meanwhile has the old file now: what was
   // stored there is its stored copy, under what was typed on it, as a copy made over it would be.
   if (numberTaken && heir && !another && store->previousCopy) {
-    if (!mRefusedNew.removeOne(heir->res())) mNewRecord = nullptr;
+    SetNeverStored(heir->res(), false);
     mMaybeStored.remove(heir->res().get());
     heir->resCopy = store->previousCopy->Clone();
   }
@@ -421,11 +421,15 @@ void ListEditorPanel::StoreFinished(const std::shared_ptr<AppliedStore>& store, 
   ReadAgainIfUnanswered(*mObjectList, result, store->newID);
   // The page's new record stays the one the user made last; an earlier one refused keeps its row.
   // One whose row has gone (a paste put another record in it) is no new record of the page's now,
-  // yet still one never stored: the paste over it lands as on a free number.
-  if (rd && store->wasNew && !ListedNewRecord())
+  // yet still one never stored: the paste over it lands as on a free number. So is a record whose
+  // renumbering is refused after another took its old number, with its row or without: it has a
+  // file under neither number.
+  if (rd && store->wasNew && !ListedNewRecord()) {
+    mRefusedNew.removeAll(record);
     mNewRecord = record;
-  else if ((store->wasNew || (rd && numberTaken)) && !mRefusedNew.contains(record))
-    mRefusedNew.append(record);
+  } else if (store->wasNew || numberTaken) {
+    SetNeverStored(record, true);
+  }
   if (result == ListenerErrors::kNoAnswer && NeverStored(record) && store->applied)
     NoteSentWithoutAnswer(record, store->applied);
   mObjectList->RefreshRowWithResource(record, false);
@@ -519,7 +523,7 @@ void ListEditorPanel::RevertRow(qint64 row) {
     // show what is there, its number not free meanwhile.
     const bool mayHaveFile = MayHaveFile(rd->res());
     mMaybeStored.remove(rd->res().get());
-    if (!mRefusedNew.removeOne(rd->res())) mNewRecord = nullptr;
+    SetNeverStored(rd->res(), false);
     if (mayHaveFile) {
       AwaitListing(row);
       RefreshList();
@@ -545,7 +549,7 @@ bool ListEditorPanel::KeepRefusedCopy(const std::shared_ptr<Resource>& record, P
   const bool typedOn = listed && (HoldsEdits(record) || (record == mShown && touched()));
   // Whatever became of its row (another record pasted over it), it is one never stored: a paste
   // over it, refused too, leaves no file as it was.
-  if (!mRefusedNew.contains(record)) mRefusedNew.append(record);
+  SetNeverStored(record, true);
   const auto applied =
       std::find_if(mPendingStores.cbegin(), mPendingStores.cend(),
                    [&record](const std::shared_ptr<AppliedStore>& store) { return store->record == record; });
@@ -587,7 +591,7 @@ bool ListEditorPanel::KeepTypedOnUndeleted(const QString& path, const std::share
     // listing finds the file still holding what was stored.
     if (rd->resCopy) NoteSentWithoutAnswer(record, rd->resCopy);
     rd->resCopy = nullptr;
-    if (!NeverStored(record)) mRefusedNew.append(record);
+    SetNeverStored(record, true);
     return true;
   }
   if (Storing(record.get())) return false;
@@ -636,6 +640,16 @@ bool ListEditorPanel::HoldsEdits(const std::shared_ptr<Resource>& record) const 
 
 bool ListEditorPanel::NeverStored(const std::shared_ptr<Resource>& record) const {
   return record && (record == mNewRecord || mRefusedNew.contains(record));
+}
+
+void ListEditorPanel::SetNeverStored(const std::shared_ptr<Resource>& record, bool never) {
+  if (!record) return;
+  if (never) {
+    if (!NeverStored(record)) mRefusedNew.append(record);
+    return;
+  }
+  mRefusedNew.removeAll(record);
+  if (record == mNewRecord) mNewRecord = nullptr;
 }
 
 bool ListEditorPanel::MayHaveFile(const std::shared_ptr<Resource>& record) const {
@@ -866,7 +880,7 @@ void ListEditorPanel::FileDeleted(const QString& path, const std::shared_ptr<Res
   }
   // No row holds it (a paste over it on its way): it has no file now, and that paste refused
   // brings back no stored copy of it.
-  if (mObjectList->RowWithResource(deleted) < 0 && !NeverStored(deleted)) mRefusedNew.append(deleted);
+  if (mObjectList->RowWithResource(deleted) < 0) SetNeverStored(deleted, true);
 }
 
 void ListEditorPanel::GoneWithItsFile(const QString& path, const std::shared_ptr<Resource>& deleted, bool sent) {
@@ -887,7 +901,7 @@ void ListEditorPanel::RecordDeleted(const QString& path, const std::shared_ptr<R
     // The record deleted goes even when a store of it, refused since, left it one never stored.
     const bool theDeleted = deleted && rd->res() == deleted;
     if (Storing(rd->res().get()) || (!theDeleted && ReadWaits(rd->res()))) return;
-    if (theDeleted && !mRefusedNew.removeOne(deleted) && deleted == mNewRecord) mNewRecord = nullptr;
+    if (theDeleted) SetNeverStored(deleted, false);
   }
   const bool shown = !mViewPath.isEmpty() && mViewPath.compare(path, Qt::CaseInsensitive) == 0;
   {
@@ -963,7 +977,7 @@ void ListEditorPanel::Duplicate(qint64 srcID, qint64 dstID) {
                                mObjectList->rowData(mObjectList->RowWithID(dstID, QString(), mObjectList->recordType));
                            const bool overEdits = over && HoldsEdits(over->res());
                            if (over && NeverStored(over->res())) {
-                             if (!mRefusedNew.removeOne(over->res())) mNewRecord = nullptr;
+                             SetNeverStored(over->res(), false);
                              over->resCopy = stored->Clone();
                              CheckTouched();
                            }

@@ -87,7 +87,7 @@ constexpr std::pair<quint32, bool> kFoundSeeds[] = {
     {91577, true},   {91785, true},   {91822, true},   {91887, true},  {110109, true}, {110144, true},
     {110146, true},  {510053, true},  {714043, true},  {911061, true}, {911871, true}, {912671, true},
     {914648, true},  {1112491, true}, {1310301, true}, {1513100, true}, {1610166, false},
-    {2301340, true}};
+    {2301340, true}, {4106700, true}, {5100182, true}, {5103068, true}, {1206089, false}};
 // The number whose store the controller refuses; the walk's numbers are 1 to it.
 constexpr qint64 kRefused = 9;
 // While replies are held, one step in this many is the controller's time-out...
@@ -1803,6 +1803,39 @@ class MacrosWalkTest : public QObject {
     QVERIFY(walk.show.window->keptStores().isEmpty());
   }
 
+  // A paste cut, and two stores of what was typed on it behind the cut, all refused (a folder in
+  // the file's place): the record is kept as one never stored; renumbered and stored as the user
+  // leaves it, it is a stored record, whose row the listing reads. It stayed the page's new record
+  // as well, its row never read again and the window never quiet.
+  void refusedPasteStoredTwiceIsStoredOnceRenumbered() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    QGuiApplication::clipboard()->clear();
+    Walk walk(0, true);
+    QVERIFY(OpenOnOneAndThree(walk, 0));
+    QVERIFY(walk.show.FolderInPlaceOf(editor.Path(4)));
+    QVERIFY(walk.List()->EditCopy());
+    walk.show.presenter.answer = Button::Alternate;
+    QVERIFY(walk.List()->EditPaste());
+    QCOMPARE(walk.Selected(), qint64(4));
+    QVERIFY(walk.List()->EditCut());
+    for (const QString& name : {QStringLiteral("First"), QStringLiteral("Second")}) {
+      TypeName(walk, name);
+      QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    }
+    QVERIFY(Quiet(walk));
+    QVERIFY(QFileInfo(walk.show.Folder() + editor.Path(4)).isDir());
+    const VSResourceListRowDataPtr kept = RowOf(walk, 4);
+    QVERIFY(kept && kept->res() && !kept->resCopy);
+    QVERIFY(walk.show.window->holdsKeptEditsOf(kept->res().get()));
+    TypeNumber(walk, 6);
+    ListEditorTest::Show::SelectRow(walk.panel, 0);
+    QString why;
+    QVERIFY2(Quiet(walk, &why), qPrintable(why));
+    QCOMPARE(StoredName(walk.show.File(editor.Path(6))), QStringLiteral("Second"));
+    walk.panel->RefreshList();
+    QVERIFY2(Quiet(walk, &why), qPrintable(why));
+  }
+
   // A renumbering onto a taken number, its question cancelled while stores of the record are out:
   // their answers leave the number as typed and ask nothing; the user's next Apply asks again.
   void cancelledOverwriteAskedAgainOnlyByApply() {
@@ -3348,6 +3381,38 @@ class MacrosWalkTest : public QObject {
     QVERIFY(QFileInfo(walk.show.Folder() + editor.Path(7)).isDir());
     QVERIFY(!walk.show.Exists(editor.Path(1)));
     QCOMPARE(StoredName(walk.show.File(editor.Path(8))), QStringLiteral("Typed"));
+  }
+
+  // A record renumbered onto a number that refuses it, pasted over there (Replace), the paste typed
+  // on and applied, and copied back onto the record's old number, all before the answers: all
+  // refused at the number, nothing is stored there, and the paste's row holds its edits, kept, over
+  // no stored copy. It claimed the paste as stored there, taking the renumbered record, whose old
+  // number the copy took, for one with a file under the new one.
+  void pasteOverARefusedRenumberingWhoseNumberWasTakenClaimsNoFile() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    QGuiApplication::clipboard()->clear();
+    Walk walk(0, true);
+    QVERIFY(OpenOnOneAndThree(walk, 0));
+    QVERIFY(walk.show.FolderInPlaceOf(editor.Path(9)));
+    TypeNumber(walk, 9);
+    QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    QCOMPARE(walk.Selected(), qint64(9));
+    QVERIFY(walk.List()->EditCopy());
+    walk.show.presenter.answer = Button::Action;
+    QVERIFY(walk.List()->EditPaste());
+    QVERIFY(walk.show.presenter.messages().contains(QStringLiteral("Macro 9 already exists.")));
+    QCOMPARE(walk.Selected(), qint64(9));
+    TypeName(walk, QStringLiteral("Typed"));
+    QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
+    walk.panel->Duplicate(9, 1);
+    QVERIFY(Quiet(walk));
+    QVERIFY(QFileInfo(walk.show.Folder() + editor.Path(9)).isDir());
+    const VSResourceListRowDataPtr pasted = RowOf(walk, 9);
+    QVERIFY(pasted && pasted->res());
+    QCOMPARE(StoredName(pasted->res()->StringValue()), QStringLiteral("Typed"));
+    QVERIFY(walk.show.window->holdsKeptEditsOf(pasted->res().get()));
+    QVERIFY(!pasted->resCopy);
+    QCOMPARE(StoredName(walk.show.File(editor.Path(1))), QStringLiteral("Typed"));
   }
 
   // A new record renumbered and stored again, both refused, with a copy of it made meanwhile onto
