@@ -329,6 +329,29 @@ class MacrosWalkTest : public QObject {
     walk.show.presenter.answer = Button::Action;
     return true;
   }
+  // A distilled test's opening: the clipboard empty, online the replies through the relay (a
+  // millisecond late, to be held), OpenOnOneAndThree on `row`; the stores of `refused` refused
+  // (online Apache refuses them, offline a folder stands in the file's place); with `snapshot` the
+  // files as opened are the last quiet point; with `hold` the replies are held from then on.
+  struct Opening {
+    qint64 row = 0;
+    qint64 refused = 0;
+    bool snapshot = false;
+    bool hold = false;
+  };
+  static bool Open(Walk& walk, const Opening& opening) {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    QGuiApplication::clipboard()->clear();
+    const bool refuses = opening.refused > 0;
+    if (!walk.show.offline) {
+      walk.show.replyDelay = 1;
+      if (refuses) walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(opening.refused));
+    }
+    if (!OpenOnOneAndThree(walk, opening.row)) return false;
+    if (walk.show.offline && refuses && !walk.show.FolderInPlaceOf(editor.Path(opening.refused))) return false;
+    if (opening.snapshot) walk.quiet = ShowFilesSnapshot::Files(walk.Folder());
+    return !opening.hold || walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING"));
+  }
   // The row listing that number (-1: none), and its data.
   static qint64 RowNumber(const Walk& walk, qint64 number) {
     return walk.List()->RowWithID(number, QString(), walk.List()->recordType);
@@ -344,10 +367,7 @@ class MacrosWalkTest : public QObject {
   // The opening of the refused pastes' tests: the controller refuses macro 4's stores; macro 1 is
   // copied and, the controller's replies held, pasted as new onto 4, which is chosen.
   static bool PasteOntoRefusedFour(Walk& walk) {
-    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
-    walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(4));
-    if (!OpenOnOneAndThree(walk, 0)) return false;
-    walk.quiet = ShowFilesSnapshot::Files(walk.Folder());
+    if (!Open(walk, {.refused = 4, .snapshot = true})) return false;
     if (!walk.List()->EditCopy() || !walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")))
       return false;
     walk.show.presenter.answer = Button::Alternate;
@@ -965,9 +985,7 @@ class MacrosWalkTest : public QObject {
   void appliedAfterItsDeletionStays() {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
     Walk walk(0);
-    walk.show.replyDelay = 1;
-    QVERIFY(OpenOnOneAndThree(walk, 1));
-    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    QVERIFY(Open(walk, {.row = 1, .hold = true}));
     walk.panel->DeleteSelected();
     for (const QString& name : {QStringLiteral("Kept"), QStringLiteral("Kept again")}) {
       TypeName(walk, name);
@@ -991,9 +1009,7 @@ class MacrosWalkTest : public QObject {
   void deletedAfterItsCutIsGone() {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
     Walk walk(0);
-    walk.show.replyDelay = 1;
-    QVERIFY(OpenOnOneAndThree(walk, 1));
-    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    QVERIFY(Open(walk, {.row = 1, .hold = true}));
     QVERIFY(walk.List()->EditCut());
     ListEditorTest::Retype(walk.Header()->NameField(), QStringLiteral("Edited"));
     walk.panel->DeleteSelected();
@@ -1010,9 +1026,7 @@ class MacrosWalkTest : public QObject {
   void duplicateAnsweredAfterNewKeepsTheNew() {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
     Walk walk(0);
-    walk.show.replyDelay = 1;
-    QVERIFY(OpenOnOneAndThree(walk, 1));
-    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    QVERIFY(Open(walk, {.row = 1, .hold = true}));
     walk.panel->Duplicate(3, 2);
     QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
     const qint64 made = walk.panel->newResource();
@@ -1035,10 +1049,7 @@ class MacrosWalkTest : public QObject {
   void newRefusedAfterTheNextNewKeepsTheNext() {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
     Walk walk(0);
-    walk.show.replyDelay = 1;
-    walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(4));
-    QVERIFY(OpenOnOneAndThree(walk, 1));
-    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    QVERIFY(Open(walk, {.row = 1, .refused = 4, .hold = true}));
     for (const QString& name : {QStringLiteral("Refused"), QStringLiteral("Fresh")}) {
       QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
       TypeName(walk, name);
@@ -1063,10 +1074,7 @@ class MacrosWalkTest : public QObject {
   void newRefusedAfterTheNextNewStaysApart() {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
     Walk walk(0);
-    walk.show.replyDelay = 1;
-    walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(4));
-    QVERIFY(OpenOnOneAndThree(walk, 1));
-    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    QVERIFY(Open(walk, {.row = 1, .refused = 4, .hold = true}));
     QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
     TypeName(walk, QStringLiteral("Refused"));
     QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
@@ -1095,9 +1103,7 @@ class MacrosWalkTest : public QObject {
   void newChoosesTheWaitingNewRecordAgain() {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
     Walk walk(0);
-    walk.show.replyDelay = 1;
-    walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(kRefused));
-    QVERIFY(OpenOnOneAndThree(walk, 0));
+    QVERIFY(Open(walk, {.refused = kRefused}));
     QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
     const qint64 made = walk.panel->newResource();
     QVERIFY(made >= 0);
@@ -1129,8 +1135,7 @@ class MacrosWalkTest : public QObject {
   void typedWhileTheCopyIsListedStays() {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
     Walk walk(0);
-    walk.show.replyDelay = 1;
-    QVERIFY(OpenOnOneAndThree(walk, 1));
+    QVERIFY(Open(walk, {.row = 1}));
     QVERIFY(walk.show.proxy.Command(QStringLiteral("hold PROPFIND"), QStringLiteral("HOLDING")));
     walk.panel->Duplicate(3, 2);
     QVERIFY(EventLoopWait::Until(
@@ -1157,10 +1162,7 @@ class MacrosWalkTest : public QObject {
   void refusedNewAppliedAgainIsDeleted() {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
     Walk walk(0);
-    walk.show.replyDelay = 1;
-    walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(4));
-    QVERIFY(OpenOnOneAndThree(walk, 1));
-    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    QVERIFY(Open(walk, {.row = 1, .refused = 4, .hold = true}));
     QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
     TypeName(walk, QStringLiteral("Refused"));
     QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
@@ -1189,12 +1191,8 @@ class MacrosWalkTest : public QObject {
   // A new record applied twice, the first store refused while the second is out, and that one
   // refused too: the record is still one never stored, which Cancel takes away with no request.
   void newAppliedTwiceBothRefusedStaysNew() {
-    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
     Walk walk(0);
-    walk.show.replyDelay = 1;
-    walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(4));
-    QVERIFY(OpenOnOneAndThree(walk, 1));
-    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    QVERIFY(Open(walk, {.row = 1, .refused = 4, .hold = true}));
     QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
     for (const QString& name : {QStringLiteral("First"), QStringLiteral("Second")}) {
       TypeName(walk, name);
@@ -1265,9 +1263,7 @@ class MacrosWalkTest : public QObject {
   void refusedRenumberingKeptPastAStoreOfItsOldFile() {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
     Walk walk(0);
-    walk.show.replyDelay = 1;
-    walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(kRefused));
-    QVERIFY(OpenOnOneAndThree(walk, 0));
+    QVERIFY(Open(walk, {.refused = kRefused}));
     const QString refusedFile = editor.Path(kRefused).section(u'/', -1);
     QVERIFY(walk.show.proxy.Command(QStringLiteral("hold ") + refusedFile, QStringLiteral("HOLDING")));
     TypeNumber(walk, kRefused);
@@ -1361,10 +1357,7 @@ class MacrosWalkTest : public QObject {
   void refusedAppliedAgainListsWhatItsFileHolds() {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
     Walk walk(0);
-    walk.show.replyDelay = 1;
-    walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(3));
-    QVERIFY(OpenOnOneAndThree(walk, 1));
-    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    QVERIFY(Open(walk, {.row = 1, .refused = 3, .hold = true}));
     for (const QString& name : {QStringLiteral("First"), QStringLiteral("Second")}) {
       TypeName(walk, name);
       QVERIFY(walk.panel->ApplyButton()->isEnabled());
@@ -1385,9 +1378,8 @@ class MacrosWalkTest : public QObject {
   void unreadableRecordLeftAsShown() {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
     Walk walk(0);
-    walk.show.replyDelay = 1;
     walk.show.apache.Refuse("GET", walk.show.kShow + editor.Path(3));
-    QVERIFY(OpenOnOneAndThree(walk, -1));
+    QVERIFY(Open(walk, {.row = -1}));
     ListEditorTest::Show::SelectRow(walk.panel, 1);
     QCOMPARE(walk.Selected(), qint64(3));
     QVERIFY(!walk.Header()->NameField()->isEnabled());
@@ -1417,13 +1409,8 @@ class MacrosWalkTest : public QObject {
   void stepsStoringNothingTellNothing() {
     QFETCH(QString, step);
     QFETCH(QStringList, told);
-    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
-    QGuiApplication::clipboard()->clear();
     Walk walk(0);
-    walk.show.replyDelay = 1;
-    walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(kRefused));
-    QVERIFY(OpenOnOneAndThree(walk, 0));
-    walk.quiet = ShowFilesSnapshot::Files(walk.Folder());
+    QVERIFY(Open(walk, {.refused = kRefused, .snapshot = true}));
     TypeNumber(walk, kRefused);
     QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
     QCOMPARE(Check(walk), QString());
@@ -1491,10 +1478,7 @@ class MacrosWalkTest : public QObject {
   void refusedRenumberKeepsItsNumberWhenTheOldOneIsTaken() {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
     Walk walk(0);
-    walk.show.replyDelay = 1;
-    walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(kRefused));
-    QVERIFY(OpenOnOneAndThree(walk, 0));
-    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    QVERIFY(Open(walk, {.refused = kRefused, .hold = true}));
     TypeNumber(walk, kRefused);
     QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
     // The record as applied: no read of it on its way takes its place any more.
@@ -1535,8 +1519,7 @@ class MacrosWalkTest : public QObject {
   void copyListedThroughAListingBeforeItsStore() {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
     Walk walk(0);
-    walk.show.replyDelay = 1;
-    QVERIFY(OpenOnOneAndThree(walk, 1));
+    QVERIFY(Open(walk, {.row = 1}));
     const qint64 copied = 7;
     QVERIFY(walk.show.proxy.Command(QStringLiteral("hold ") + editor.Path(3), QStringLiteral("HOLDING")));
     TypeName(walk, QStringLiteral("Renamed"));
@@ -1563,8 +1546,7 @@ class MacrosWalkTest : public QObject {
   void cutOfARecordWhoseEditIsRefusedCutsNothing() {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
     Walk walk(0);
-    walk.show.replyDelay = 1;
-    QVERIFY(OpenOnOneAndThree(walk, 1));
+    QVERIFY(Open(walk, {.row = 1}));
     TypeNumber(walk, 1);
     walk.show.presenter.answer = Button::Cancel;
     QVERIFY(walk.List()->EditCut());
@@ -1585,9 +1567,7 @@ class MacrosWalkTest : public QObject {
   void cutRecordGoesWithWhatWasTypedOnIt() {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
     Walk walk(0);
-    walk.show.replyDelay = 1;
-    QVERIFY(OpenOnOneAndThree(walk, 0));
-    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    QVERIFY(Open(walk, {.hold = true}));
     QVERIFY(walk.List()->EditCut());
     TypeNumber(walk, 3);
     walk.show.presenter.answer = Button::Cancel;
@@ -1609,10 +1589,7 @@ class MacrosWalkTest : public QObject {
   void refusedRenumberTypedOverIsKeptPastItsCut() {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
     Walk walk(0);
-    walk.show.replyDelay = 1;
-    walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(kRefused));
-    QVERIFY(OpenOnOneAndThree(walk, 0));
-    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    QVERIFY(Open(walk, {.refused = kRefused, .hold = true}));
     QVERIFY(walk.List()->EditCut());
     TypeNumber(walk, kRefused);
     QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
@@ -1638,11 +1615,8 @@ class MacrosWalkTest : public QObject {
   // record left, the row goes with the refused paste and the next New makes a record of its own.
   void newPastedOverWhileItsStoreIsOutIsNoNewRecord() {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
-    QGuiApplication::clipboard()->clear();
     Walk walk(0);
-    walk.show.replyDelay = 1;
-    walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(4));
-    QVERIFY(OpenOnOneAndThree(walk, 1));
+    QVERIFY(Open(walk, {.row = 1, .refused = 4}));
     QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
     QCOMPARE(walk.panel->newResource(), qint64(4));
     TypeName(walk, QStringLiteral("Made"));
@@ -1676,10 +1650,8 @@ class MacrosWalkTest : public QObject {
   void cutOfAnEditedRecordLeavesItFirst() {
     QFETCH(bool, agreed);
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
-    QGuiApplication::clipboard()->clear();
     Walk walk(0);
-    walk.show.replyDelay = 1;
-    QVERIFY(OpenOnOneAndThree(walk, 1));
+    QVERIFY(Open(walk, {.row = 1}));
     TypeName(walk, QStringLiteral("Typed"));
     TypeNumber(walk, 1);
     walk.show.presenter.answer = agreed ? Button::Action : Button::Cancel;
@@ -1709,9 +1681,7 @@ class MacrosWalkTest : public QObject {
   void refusedNewWaitsWhileAnotherIsEdited() {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
     Walk walk(0);
-    walk.show.replyDelay = 1;
-    walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(4));
-    QVERIFY(OpenOnOneAndThree(walk, 1));
+    QVERIFY(Open(walk, {.row = 1, .refused = 4}));
     QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
     QCOMPARE(walk.panel->newResource(), qint64(4));
     QVERIFY(walk.show.proxy.Command(QStringLiteral("hold ") + editor.Path(4).section(u'/', -1),
@@ -1756,9 +1726,7 @@ class MacrosWalkTest : public QObject {
   void newWhileARenumberingIsOutTakesTheNextNumber() {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
     Walk walk(0);
-    walk.show.replyDelay = 1;
-    walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(2));
-    QVERIFY(OpenOnOneAndThree(walk, 1));
+    QVERIFY(Open(walk, {.row = 1, .refused = 2}));
     QVERIFY(walk.show.proxy.Command(QStringLiteral("hold ") + editor.Path(2).section(u'/', -1),
                                     QStringLiteral("HOLDING")));
     TypeNumber(walk, 2);
@@ -1781,9 +1749,7 @@ class MacrosWalkTest : public QObject {
   // one never stored, held by the window and asked about; Cancel takes it away unstored.
   void refusedPasteTypedOnIsKept() {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
-    QGuiApplication::clipboard()->clear();
     Walk walk(0);
-    walk.show.replyDelay = 1;
     QVERIFY(PasteOntoRefusedFour(walk));
     TypeName(walk, QStringLiteral("Typed"));
     QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
@@ -1809,10 +1775,8 @@ class MacrosWalkTest : public QObject {
   // as well, its row never read again and the window never quiet.
   void refusedPasteStoredTwiceIsStoredOnceRenumbered() {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
-    QGuiApplication::clipboard()->clear();
     Walk walk(0, true);
-    QVERIFY(OpenOnOneAndThree(walk, 0));
-    QVERIFY(walk.show.FolderInPlaceOf(editor.Path(4)));
+    QVERIFY(Open(walk, {.refused = 4}));
     QVERIFY(walk.List()->EditCopy());
     walk.show.presenter.answer = Button::Alternate;
     QVERIFY(walk.List()->EditPaste());
@@ -1841,9 +1805,7 @@ class MacrosWalkTest : public QObject {
   void cancelledOverwriteAskedAgainOnlyByApply() {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
     Walk walk(0);
-    walk.show.replyDelay = 1;
-    QVERIFY(OpenOnOneAndThree(walk, 1));
-    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    QVERIFY(Open(walk, {.row = 1, .hold = true}));
     for (const QString& name : {QStringLiteral("First"), QStringLiteral("Second")}) {
       TypeName(walk, name);
       QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
@@ -1874,11 +1836,8 @@ class MacrosWalkTest : public QObject {
   // deletion sent for the file it never had and nothing told beyond the refusal.
   void cutOfARecordNeverStoredDeletesNothing() {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
-    QGuiApplication::clipboard()->clear();
     Walk walk(0);
-    walk.show.replyDelay = 1;
-    walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(4));
-    QVERIFY(OpenOnOneAndThree(walk, 1));
+    QVERIFY(Open(walk, {.row = 1, .refused = 4}));
     QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
     QCOMPARE(walk.panel->newResource(), qint64(4));
     TypeName(walk, QStringLiteral("Unstored"));
@@ -1920,9 +1879,7 @@ class MacrosWalkTest : public QObject {
   void pasteLandingInTheSecondOfItsRowsReadIsListed() {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
     Walk walk(0);
-    walk.show.replyDelay = 1;
-    QGuiApplication::clipboard()->clear();
-    QVERIFY(OpenOnOneAndThree(walk, 1));
+    QVERIFY(Open(walk, {.row = 1}));
     VSResourceListBox* list = walk.List();
     const auto row = [&] { return list->rowData(list->RowWithID(3, QString(), list->recordType)); };
     const auto rowHolds = [&](const QString& name) {
@@ -1977,9 +1934,7 @@ class MacrosWalkTest : public QObject {
   void editedWhileACopyOverwritesItKeepsTheCopyAsStored() {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
     Walk walk(0);
-    walk.show.replyDelay = 1;
-    QVERIFY(OpenOnOneAndThree(walk, 0));
-    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    QVERIFY(Open(walk, {.hold = true}));
     walk.panel->Duplicate(1, 3);
     ListEditorTest::Show::SelectRow(walk.panel, 1);
     QCOMPARE(walk.Selected(), qint64(3));
@@ -2010,9 +1965,7 @@ class MacrosWalkTest : public QObject {
   void refusedRenumberTakesBackItsFileAsCopiedMeanwhile() {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
     Walk walk(0);
-    walk.show.replyDelay = 1;
-    walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(kRefused));
-    QVERIFY(OpenOnOneAndThree(walk, 0));
+    QVERIFY(Open(walk, {.refused = kRefused}));
     QFile file(walk.Folder() + editor.Path(1));
     const QDateTime listed = QFileInfo(file).lastModified();
     QVERIFY(walk.show.proxy.Command(QStringLiteral("hold macro HTTP"), QStringLiteral("HOLDING")));
@@ -2053,9 +2006,7 @@ class MacrosWalkTest : public QObject {
   void copyOntoALeftNumberOutlivesItsRefusal() {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
     Walk walk(0);
-    walk.show.replyDelay = 1;
-    walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(kRefused));
-    QVERIFY(OpenOnOneAndThree(walk, 1));
+    QVERIFY(Open(walk, {.row = 1, .refused = kRefused}));
     QVERIFY(walk.show.proxy.Command(QStringLiteral("hold macro HTTP"), QStringLiteral("HOLDING")));
     TypeNumber(walk, kRefused);
     QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
@@ -2085,10 +2036,8 @@ class MacrosWalkTest : public QObject {
   // the record it cut, not of the one pasted there, which stays with what was typed.
   void pastedOverACutOutKeepsItsEdits() {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
-    QGuiApplication::clipboard()->clear();
     Walk walk(0);
-    walk.show.replyDelay = 1;
-    QVERIFY(OpenOnOneAndThree(walk, 1));
+    QVERIFY(Open(walk, {.row = 1}));
     QVERIFY(walk.show.proxy.Command(QStringLiteral("hold DELETE"), QStringLiteral("HOLDING")));
     QVERIFY(walk.List()->EditCut());
     QVERIFY(walk.List()->EditPaste());
@@ -2105,13 +2054,8 @@ class MacrosWalkTest : public QObject {
   // A paste over a listed record refused after the user typed on it: the record's file is as it
   // was, and the row says so, the typed edits kept against it; Revert brings the record back.
   void refusedPasteOverAListedRecordKeepsItsFile() {
-    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
-    QGuiApplication::clipboard()->clear();
     Walk walk(0);
-    walk.show.replyDelay = 1;
-    walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(3));
-    QVERIFY(OpenOnOneAndThree(walk, 1));
-    walk.quiet = ShowFilesSnapshot::Files(walk.Folder());
+    QVERIFY(Open(walk, {.row = 1, .refused = 3, .snapshot = true}));
     QVERIFY(walk.List()->EditCopy());
     ListEditorTest::Show::SelectRow(walk.panel, 0);
     QCOMPARE(walk.Selected(), qint64(1));
@@ -2135,11 +2079,8 @@ class MacrosWalkTest : public QObject {
   // the old number's file is the listed record's still, and the renumbering leaves it there.
   void pasteOverAListedRecordRefusedKeepsItsFileThroughARenumbering() {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
-    QGuiApplication::clipboard()->clear();
     Walk walk(0);
-    walk.show.replyDelay = 1;
-    walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(3));
-    QVERIFY(OpenOnOneAndThree(walk, 1));
+    QVERIFY(Open(walk, {.row = 1, .refused = 3}));
     QVERIFY(walk.List()->EditCopy());
     QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
     QVERIFY(walk.List()->EditPaste());
@@ -2161,11 +2102,8 @@ class MacrosWalkTest : public QObject {
   // makes the number after it.
   void pasteWaitingBehindAStoreKeepsItsRow() {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
-    QGuiApplication::clipboard()->clear();
     Walk walk(0);
-    walk.show.replyDelay = 1;
-    QVERIFY(OpenOnOneAndThree(walk, 1));
-    walk.quiet = ShowFilesSnapshot::Files(walk.Folder());
+    QVERIFY(Open(walk, {.row = 1, .snapshot = true}));
     VSResourceListBox* list = walk.List();
     QVERIFY(list->EditCopy());
     QVERIFY(walk.show.proxy.Command(QStringLiteral("hold 3.macro"), QStringLiteral("HOLDING")));
@@ -2188,10 +2126,7 @@ class MacrosWalkTest : public QObject {
   void refusedNewLeavesACopyToItsFirstNumberListed() {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
     Walk walk(0);
-    walk.show.replyDelay = 1;
-    walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(kRefused));
-    QVERIFY(OpenOnOneAndThree(walk, 0));
-    walk.quiet = ShowFilesSnapshot::Files(walk.Folder());
+    QVERIFY(Open(walk, {.refused = kRefused, .snapshot = true}));
     QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
     const qint64 made = walk.panel->newResource();
     QCOMPARE(made, qint64(4));
@@ -2227,14 +2162,8 @@ class MacrosWalkTest : public QObject {
   }
   void pasteOverARecordRefusedMeanwhileTypedOnIsKept() {
     QFETCH(bool, overAPaste);
-    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
-    QGuiApplication::clipboard()->clear();
     Walk walk(0);
-    walk.show.replyDelay = 1;
-    walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(4));
-    QVERIFY(OpenOnOneAndThree(walk, 0));
-    walk.quiet = ShowFilesSnapshot::Files(walk.Folder());
-    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    QVERIFY(Open(walk, {.refused = 4, .snapshot = true, .hold = true}));
     QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
     QCOMPARE(walk.Selected(), qint64(4));
     if (!overAPaste) {
@@ -2261,13 +2190,8 @@ class MacrosWalkTest : public QObject {
   // A copy refused after the user typed on its row is kept as a record never stored, held by the
   // window, as a refused paste typed on is; its row stood with no file and nothing held.
   void refusedCopyTypedOnIsKept() {
-    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
     Walk walk(0);
-    walk.show.replyDelay = 1;
-    walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(4));
-    QVERIFY(OpenOnOneAndThree(walk, 0));
-    walk.quiet = ShowFilesSnapshot::Files(walk.Folder());
-    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    QVERIFY(Open(walk, {.refused = 4, .snapshot = true, .hold = true}));
     walk.panel->Duplicate(1, 4);
     const qint64 copyRow = RowNumber(walk, 4);
     QVERIFY(copyRow >= 0);
@@ -2293,9 +2217,7 @@ class MacrosWalkTest : public QObject {
   // the row back to no stored copy (the paste never landed), and the window keeps the edit.
   void refusedPasteAppliedSinceIsKept() {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
-    QGuiApplication::clipboard()->clear();
     Walk walk(0);
-    walk.show.replyDelay = 1;
     QVERIFY(PasteOntoRefusedFour(walk));
     TypeName(walk, QStringLiteral("Typed"));
     QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
@@ -2317,9 +2239,7 @@ class MacrosWalkTest : public QObject {
   void unansweredStoreIsReadAgain() {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
     Walk walk(0);
-    walk.show.replyDelay = 1;
-    QVERIFY(OpenOnOneAndThree(walk, 0));
-    walk.quiet = ShowFilesSnapshot::Files(walk.Folder());
+    QVERIFY(Open(walk, {.snapshot = true}));
     QFile first(walk.Folder() + editor.Path(1));
     const QDateTime listed = QFileInfo(first).lastModified();
     QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
@@ -2345,9 +2265,7 @@ class MacrosWalkTest : public QObject {
   void unansweredCopyIsReadAgain() {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
     Walk walk(0);
-    walk.show.replyDelay = 1;
-    QVERIFY(OpenOnOneAndThree(walk, 1));
-    walk.quiet = ShowFilesSnapshot::Files(walk.Folder());
+    QVERIFY(Open(walk, {.row = 1, .snapshot = true}));
     QFile first(walk.Folder() + editor.Path(1));
     const QDateTime listed = QFileInfo(first).lastModified();
     QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
@@ -2370,8 +2288,7 @@ class MacrosWalkTest : public QObject {
   void unansweredReadIsReadAgain() {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
     Walk walk(0);
-    walk.show.replyDelay = 1;
-    QVERIFY(OpenOnOneAndThree(walk, 0));
+    QVERIFY(Open(walk, {}));
     QFile third(walk.Folder() + editor.Path(3));
     const QDateTime listed = QFileInfo(third).lastModified();
     QVERIFY(walk.show.apache.WriteFile(walk.show.kShow + editor.Path(3), editor.file(3, QStringLiteral("Changed"))));
@@ -2411,9 +2328,7 @@ class MacrosWalkTest : public QObject {
     QFETCH(QStringList, asked);
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
     Walk walk(0);
-    walk.show.replyDelay = 1;
-    QVERIFY(OpenOnOneAndThree(walk, 0));
-    walk.quiet = ShowFilesSnapshot::Files(walk.Folder());
+    QVERIFY(Open(walk, {.snapshot = true}));
     const qint64 renumbered = 7;
     QVERIFY(walk.show.proxy.Command(QStringLiteral("hold ") + editor.Path(renumbered).section(u'/', -1),
                                     QStringLiteral("HOLDING")));
@@ -2482,9 +2397,7 @@ class MacrosWalkTest : public QObject {
   void viewOfAnOldFileWrittenAheadOfItsDeletionStays() {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
     Walk walk(0);
-    walk.show.replyDelay = 1;
-    QVERIFY(OpenOnOneAndThree(walk, 1));
-    walk.quiet = ShowFilesSnapshot::Files(walk.Folder());
+    QVERIFY(Open(walk, {.row = 1, .snapshot = true}));
     // Macro 3's store waits for its answer, the renumbering of macro 1 behind it.
     QVERIFY(
         walk.show.proxy.Command(QStringLiteral("hold ") + editor.Path(3).section(u'/', -1), QStringLiteral("HOLDING")));
@@ -2529,10 +2442,8 @@ class MacrosWalkTest : public QObject {
   // showing the record pasted, which the paste stores after it.
   void pastedOntoALeftNumberStaysChosen() {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
-    QGuiApplication::clipboard()->clear();
     Walk walk(0);
-    walk.show.replyDelay = 1;
-    QVERIFY(OpenOnOneAndThree(walk, 0));
+    QVERIFY(Open(walk, {}));
     QVERIFY(walk.List()->EditCopy());
     const qint64 renumbered = 7;
     QVERIFY(walk.show.proxy.Command(QStringLiteral("hold ") + editor.Path(renumbered).section(u'/', -1),
@@ -2565,11 +2476,7 @@ class MacrosWalkTest : public QObject {
     QFETCH(bool, nextNew);
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
     Walk walk(0);
-    walk.show.replyDelay = 1;
-    walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(kRefused));
-    QVERIFY(OpenOnOneAndThree(walk, 0));
-    walk.quiet = ShowFilesSnapshot::Files(walk.Folder());
-    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    QVERIFY(Open(walk, {.refused = kRefused, .snapshot = true, .hold = true}));
     QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
     const qint64 made = walk.panel->newResource();
     QCOMPARE(made, qint64(4));
@@ -2624,10 +2531,8 @@ class MacrosWalkTest : public QObject {
   // cut has nothing of its own to delete, so the folder stays, and only the paste is told refused.
   void cutOfARefusedPasteDeletesNothing() {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
-    QGuiApplication::clipboard()->clear();
     Walk walk(0, true);
-    QVERIFY(OpenOnOneAndThree(walk, 0));
-    QVERIFY(walk.show.FolderInPlaceOf(editor.Path(4)));
+    QVERIFY(Open(walk, {.refused = 4}));
     QVERIFY(walk.List()->EditCopy());
     walk.show.presenter.answer = Button::Alternate;
     QVERIFY(walk.List()->EditPaste());
@@ -2645,10 +2550,8 @@ class MacrosWalkTest : public QObject {
   // out: stored under the number applied, it has no old file of its own, so the folder stays.
   void renumberOfARefusedPasteKeepsWhatIsAtItsNumber() {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
-    QGuiApplication::clipboard()->clear();
     Walk walk(0, true);
-    QVERIFY(OpenOnOneAndThree(walk, 0));
-    QVERIFY(walk.show.FolderInPlaceOf(editor.Path(4)));
+    QVERIFY(Open(walk, {.refused = 4}));
     QVERIFY(walk.List()->EditCopy());
     walk.show.presenter.answer = Button::Alternate;
     QVERIFY(walk.List()->EditPaste());
@@ -2667,9 +2570,7 @@ class MacrosWalkTest : public QObject {
   // same; nothing is kept, and the deletion deletes nothing.
   void deletedWhileItsPasteIsRefusedGoes() {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
-    QGuiApplication::clipboard()->clear();
     Walk walk(0);
-    walk.show.replyDelay = 1;
     QVERIFY(PasteOntoRefusedFour(walk));
     TypeName(walk, QStringLiteral("Typed"));
     walk.show.presenter.answer = Button::Action;
@@ -2695,10 +2596,8 @@ class MacrosWalkTest : public QObject {
   void cutOfARefusedRenumberingDeletesNothing() {
     QFETCH(bool, pasted);
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
-    QGuiApplication::clipboard()->clear();
     Walk walk(0, true);
-    QVERIFY(OpenOnOneAndThree(walk, 0));
-    QVERIFY(walk.show.FolderInPlaceOf(editor.Path(6)));
+    QVERIFY(Open(walk, {.refused = 6}));
     if (pasted) {
       QVERIFY(walk.List()->EditCopy());
       QVERIFY(walk.List()->EditPaste());
@@ -2721,8 +2620,7 @@ class MacrosWalkTest : public QObject {
   void duplicateStopsWhenItsApplyIsDeclined() {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
     Walk walk(0);
-    walk.show.replyDelay = 1;
-    QVERIFY(OpenOnOneAndThree(walk, 0));
+    QVERIFY(Open(walk, {}));
     TypeNumber(walk, 3);
     walk.show.presenter.answer = Button::Cancel;
     walk.panel->Duplicate(1, 4);
@@ -2740,11 +2638,8 @@ class MacrosWalkTest : public QObject {
   // Taken for refused, the row held the typed record as one never stored, over a file that exists.
   void unansweredPasteTypedOnIsHeldOverItsFile() {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
-    QGuiApplication::clipboard()->clear();
     Walk walk(0);
-    walk.show.replyDelay = 1;
-    QVERIFY(OpenOnOneAndThree(walk, 0));
-    walk.quiet = ShowFilesSnapshot::Files(walk.Folder());
+    QVERIFY(Open(walk, {.snapshot = true}));
     QVERIFY(walk.List()->EditCopy());
     QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
     walk.show.presenter.answer = Button::Alternate;
@@ -2771,13 +2666,8 @@ class MacrosWalkTest : public QObject {
   // as one onto a free number is, and the renumbered record's file stays under its old number.
   void pasteOverARenumberingRefusedMeanwhileTypedOnIsKept() {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
-    QGuiApplication::clipboard()->clear();
     Walk walk(0);
-    walk.show.replyDelay = 1;
-    walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(kRefused));
-    QVERIFY(OpenOnOneAndThree(walk, 0));
-    walk.quiet = ShowFilesSnapshot::Files(walk.Folder());
-    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    QVERIFY(Open(walk, {.refused = kRefused, .snapshot = true, .hold = true}));
     TypeNumber(walk, kRefused);
     QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
     QCOMPARE(walk.Selected(), kRefused);
@@ -2816,12 +2706,8 @@ class MacrosWalkTest : public QObject {
     QFETCH(bool, typed);
     QFETCH(QString, told);
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
-    QGuiApplication::clipboard()->clear();
     Walk walk(0);
-    walk.show.replyDelay = 1;
-    QVERIFY(OpenOnOneAndThree(walk, 1));
-    walk.quiet = ShowFilesSnapshot::Files(walk.Folder());
-    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    QVERIFY(Open(walk, {.row = 1, .snapshot = true, .hold = true}));
     if (cut)
       QVERIFY(walk.List()->EditCut());
     else
@@ -2858,10 +2744,7 @@ class MacrosWalkTest : public QObject {
   void unansweredNewRecordFoundByTheListingIsStored() {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
     Walk walk(0);
-    walk.show.replyDelay = 1;
-    QVERIFY(OpenOnOneAndThree(walk, 0));
-    walk.quiet = ShowFilesSnapshot::Files(walk.Folder());
-    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    QVERIFY(Open(walk, {.snapshot = true, .hold = true}));
     QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
     QCOMPARE(walk.panel->newResource(), qint64(4));
     const QString applied = ApplyName(walk, Now(walk, Button::Action));
@@ -2889,12 +2772,8 @@ class MacrosWalkTest : public QObject {
   // that stored nothing, the cut deleted nothing and the file stayed, the cut told as done.
   void cutAfterAnUnansweredStoreDeletesItsFile() {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
-    QGuiApplication::clipboard()->clear();
     Walk walk(0);
-    walk.show.replyDelay = 1;
-    QVERIFY(OpenOnOneAndThree(walk, 0));
-    walk.quiet = ShowFilesSnapshot::Files(walk.Folder());
-    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    QVERIFY(Open(walk, {.snapshot = true, .hold = true}));
     QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
     QCOMPARE(walk.panel->newResource(), qint64(4));
     (void)ApplyName(walk, Now(walk, Button::Action));
@@ -2916,13 +2795,8 @@ class MacrosWalkTest : public QObject {
   // with no file and nothing held.
   void refusedRenumberAppliedAgainThenPastedOverIsKept() {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
-    QGuiApplication::clipboard()->clear();
     Walk walk(0);
-    walk.show.replyDelay = 1;
-    walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(kRefused));
-    QVERIFY(OpenOnOneAndThree(walk, 0));
-    walk.quiet = ShowFilesSnapshot::Files(walk.Folder());
-    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    QVERIFY(Open(walk, {.refused = kRefused, .snapshot = true, .hold = true}));
     TypeNumber(walk, kRefused);
     QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
     QCOMPARE(walk.Selected(), kRefused);
@@ -2950,10 +2824,7 @@ class MacrosWalkTest : public QObject {
   void unansweredNewTypedOnIsHeldOverItsFile() {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
     Walk walk(0);
-    walk.show.replyDelay = 1;
-    QVERIFY(OpenOnOneAndThree(walk, 0));
-    walk.quiet = ShowFilesSnapshot::Files(walk.Folder());
-    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    QVERIFY(Open(walk, {.snapshot = true, .hold = true}));
     QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
     QCOMPARE(walk.panel->newResource(), qint64(4));
     QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
@@ -2978,10 +2849,7 @@ class MacrosWalkTest : public QObject {
   void unansweredStoreBehindARefusedRenumberingIsReadAgain() {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
     Walk walk(0);
-    walk.show.replyDelay = 1;
-    walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(kRefused));
-    QVERIFY(OpenOnOneAndThree(walk, 0));
-    walk.quiet = ShowFilesSnapshot::Files(walk.Folder());
+    QVERIFY(Open(walk, {.refused = kRefused, .snapshot = true}));
     QFile first(walk.Folder() + editor.Path(1));
     const QDateTime listed = QFileInfo(first).lastModified();
     QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
@@ -3012,10 +2880,7 @@ class MacrosWalkTest : public QObject {
   void keptEditOverwrittenByTheCloseIsNotAsked() {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
     Walk walk(0);
-    walk.show.replyDelay = 1;
-    QVERIFY(OpenOnOneAndThree(walk, 0));
-    walk.quiet = ShowFilesSnapshot::Files(walk.Folder());
-    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    QVERIFY(Open(walk, {.snapshot = true, .hold = true}));
     TypeNumber(walk, 4);
     QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
     QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
@@ -3050,10 +2915,8 @@ class MacrosWalkTest : public QObject {
     QFETCH(qint64, number);
     QFETCH(QString, stored);
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
-    QGuiApplication::clipboard()->clear();
     Walk walk(0, true);
-    QVERIFY(OpenOnOneAndThree(walk, 0));
-    QVERIFY(walk.show.FolderInPlaceOf(editor.Path(number)));
+    QVERIFY(Open(walk, {.refused = number}));
     if (refused == u"new") {
       QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
       QCOMPARE(walk.panel->newResource(), number);
@@ -3124,9 +2987,7 @@ class MacrosWalkTest : public QObject {
   void unansweredNewOverAnothersFileStaysNeverStored() {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
     Walk walk(0);
-    walk.show.replyDelay = 1;
-    QVERIFY(OpenOnOneAndThree(walk, 0));
-    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    QVERIFY(Open(walk, {.hold = true}));
     QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
     QCOMPARE(walk.panel->newResource(), qint64(4));
     QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
@@ -3186,10 +3047,7 @@ class MacrosWalkTest : public QObject {
   void storeBehindAStoreFindsAConnectionPastManyReads() {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
     Walk walk(0);
-    walk.show.replyDelay = 1;
-    QVERIFY(OpenOnOneAndThree(walk, 0));
-    walk.quiet = ShowFilesSnapshot::Files(walk.Folder());
-    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    QVERIFY(Open(walk, {.snapshot = true, .hold = true}));
     for (int apply = 0; apply < 2; ++apply) {
       const QString applied = ApplyName(walk, Now(walk, Button::Action));
       QVERIFY2(applied.contains(QLatin1String("on macro 1 (number 1), Apply")), qPrintable(applied));
@@ -3220,9 +3078,8 @@ class MacrosWalkTest : public QObject {
   void laterOperationLeavesWhatCameAfterItsDeletion() {
     QFETCH(QString, then);
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
-    QGuiApplication::clipboard()->clear();
     Walk walk(0, true);
-    QVERIFY(OpenOnOneAndThree(walk, 1));
+    QVERIFY(Open(walk, {.row = 1}));
     walk.panel->DeleteSelected();
     // Offline the deletion is done as it is asked; its answer comes from the event loop.
     QVERIFY(!QFileInfo::exists(walk.show.Folder() + editor.Path(3)));
@@ -3257,10 +3114,8 @@ class MacrosWalkTest : public QObject {
   void renumberOrCutOfACopyOutLeavesWhatRefusedIt() {
     QFETCH(bool, cut);
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
-    QGuiApplication::clipboard()->clear();
     Walk walk(0, true);
-    QVERIFY(OpenOnOneAndThree(walk, 0));
-    QVERIFY(walk.show.FolderInPlaceOf(editor.Path(9)));
+    QVERIFY(Open(walk, {.refused = 9}));
     walk.panel->Duplicate(1, 9);
     ListEditorTest::Show::SelectRow(walk.panel, RowNumber(walk, 9));
     QCOMPARE(walk.Selected(), qint64(9));
@@ -3281,9 +3136,8 @@ class MacrosWalkTest : public QObject {
   // that refused the store, taking the path for the record's own file.
   void cutAfterAStoreBehindACutDeletesNothing() {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
-    QGuiApplication::clipboard()->clear();
     Walk walk(0, true);
-    QVERIFY(OpenOnOneAndThree(walk, 0));
+    QVERIFY(Open(walk, {}));
     QVERIFY(walk.List()->EditCut());
     TypeName(walk, QStringLiteral("Typed"));
     QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
@@ -3301,9 +3155,8 @@ class MacrosWalkTest : public QObject {
   // folder that had refused the paste.
   void pasteOverADeletedRecordRefusedClaimsNoFile() {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
-    QGuiApplication::clipboard()->clear();
     Walk walk(0, true);
-    QVERIFY(OpenOnOneAndThree(walk, 0));
+    QVERIFY(Open(walk, {}));
     QVERIFY(walk.List()->EditCopy());
     QTest::mouseClick(walk.panel->DeleteButton(), Qt::LeftButton);
     QVERIFY(walk.show.FolderInPlaceOf(editor.Path(1)));
@@ -3336,10 +3189,8 @@ class MacrosWalkTest : public QObject {
   void renumberedWhileItsDeletionIsOutClaimsNoFile() {
     QFETCH(bool, cut);
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
-    QGuiApplication::clipboard()->clear();
     Walk walk(0, true);
-    QVERIFY(OpenOnOneAndThree(walk, 0));
-    QVERIFY(walk.show.FolderInPlaceOf(editor.Path(9)));
+    QVERIFY(Open(walk, {.refused = 9}));
     if (cut)
       QVERIFY(walk.List()->EditCut());
     else
@@ -3366,10 +3217,8 @@ class MacrosWalkTest : public QObject {
   // the first one never reached. Offline, it removed the folder that had refused it there.
   void storeAfterTwoRenumberingsLeavesTheRefusedNumber() {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
-    QGuiApplication::clipboard()->clear();
     Walk walk(0, true);
-    QVERIFY(OpenOnOneAndThree(walk, 0));
-    QVERIFY(walk.show.FolderInPlaceOf(editor.Path(7)));
+    QVERIFY(Open(walk, {.refused = 7}));
     TypeNumber(walk, 7);
     QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
     TypeNumber(walk, 8);
@@ -3390,10 +3239,8 @@ class MacrosWalkTest : public QObject {
   // number the copy took, for one with a file under the new one.
   void pasteOverARefusedRenumberingWhoseNumberWasTakenClaimsNoFile() {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
-    QGuiApplication::clipboard()->clear();
     Walk walk(0, true);
-    QVERIFY(OpenOnOneAndThree(walk, 0));
-    QVERIFY(walk.show.FolderInPlaceOf(editor.Path(9)));
+    QVERIFY(Open(walk, {.refused = 9}));
     TypeNumber(walk, 9);
     QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
     QCOMPARE(walk.Selected(), qint64(9));
@@ -3421,10 +3268,8 @@ class MacrosWalkTest : public QObject {
   // number back as one never stored, over the copy's file.
   void refusedNewRecordLeavesItsFirstNumberToACopy() {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
-    QGuiApplication::clipboard()->clear();
     Walk walk(0, true);
-    QVERIFY(OpenOnOneAndThree(walk, 0));
-    QVERIFY(walk.show.FolderInPlaceOf(editor.Path(9)));
+    QVERIFY(Open(walk, {.refused = 9}));
     QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
     QCOMPARE(walk.panel->newResource(), qint64(4));
     TypeName(walk, QStringLiteral("Copied"));
@@ -3451,9 +3296,7 @@ class MacrosWalkTest : public QObject {
   void deletedNewRecordThatMayHaveItsFileKeepsItsNumber() {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
     Walk walk(0);
-    walk.show.replyDelay = 1;
-    QVERIFY(OpenOnOneAndThree(walk, 0));
-    QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    QVERIFY(Open(walk, {.hold = true}));
     QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
     QCOMPARE(walk.panel->newResource(), qint64(4));
     const QString applied = ApplyName(walk, Now(walk, Button::Action));
@@ -3478,11 +3321,8 @@ class MacrosWalkTest : public QObject {
   // It deleted the other's file and left the record under both new numbers.
   void refusedCopyRenumberedTwiceLeavesOneFile() {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
-    QGuiApplication::clipboard()->clear();
     Walk walk(0);
-    walk.show.replyDelay = 1;
-    walk.show.apache.Refuse("PUT", walk.show.kShow + editor.Path(9));
-    QVERIFY(OpenOnOneAndThree(walk, 0));
+    QVERIFY(Open(walk, {.refused = 9}));
     QVERIFY(walk.show.apache.WriteFile(walk.show.kShow + editor.Path(9), editor.file(9, QStringLiteral("Another"))));
     walk.paced = true;
     QVERIFY(walk.show.proxy.CommandAtOnce(QStringLiteral("hold"), QStringLiteral("HOLDING")));
