@@ -250,9 +250,11 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   bool HoldsEdits(const std::shared_ptr<Resource>& record) const;
   // The page's new record, or one refused before it: no file of it was ever stored.
   bool NeverStored(const std::shared_ptr<Resource>& record) const;
-  // The one road by which a record becomes one never stored (`never`) or stops being one (stored,
-  // or gone): the page's new record is never a refused one as well, whose ending would leave the
-  // other standing (a stored record taken for one never stored, its row never read again).
+  // Marks a record one never stored (`never`: a refused one, unless it is the page's new record)
+  // or ends that, whichever of the two it is (stored, or gone). A record is never both the page's
+  // new record and a refused one: ending one would leave the other standing (a stored record taken
+  // for one never stored, its row never read again). Only New and a refused first store make a
+  // record the page's new one.
   void SetNeverStored(const std::shared_ptr<Resource>& record, bool never);
   // A record never stored that a request not answered in time may have put in its file
   // (mMaybeStored), none of its stores, copies or pastes on its way: a listing that finds its file

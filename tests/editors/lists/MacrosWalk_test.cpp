@@ -1795,6 +1795,7 @@ class MacrosWalkTest : public QObject {
     ListEditorTest::Show::SelectRow(walk.panel, 0);
     QString why;
     QVERIFY2(Quiet(walk, &why), qPrintable(why));
+    QCOMPARE(walk.panel->newResource(), qint64(-1));
     QCOMPARE(StoredName(walk.show.File(editor.Path(6))), QStringLiteral("Second"));
     walk.panel->RefreshList();
     QVERIFY2(Quiet(walk, &why), qPrintable(why));
