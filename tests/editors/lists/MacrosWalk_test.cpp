@@ -364,11 +364,12 @@ class MacrosWalkTest : public QObject {
     ListEditorTest::Retype(walk.Header()->NameField(), name);
     QTest::keyClick(walk.Header()->NameField(), Qt::Key_Tab);
   }
-  // The opening of the refused pastes' tests: the controller refuses macro 4's stores; macro 1 is
-  // copied and, the controller's replies held, pasted as new onto 4, which is chosen.
+  // The opening of the refused pastes' tests: the controller refuses macro 4's stores (offline, a
+  // folder stands in its file's place); macro 1 is copied and, online the controller's replies
+  // held, pasted as new onto 4, which is chosen.
   static bool PasteOntoRefusedFour(Walk& walk) {
-    if (!Open(walk, {.refused = 4, .snapshot = true})) return false;
-    if (!walk.List()->EditCopy() || !walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")))
+    if (!Open(walk, {.refused = 4, .snapshot = true}) || !walk.List()->EditCopy()) return false;
+    if (!walk.show.offline && !walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")))
       return false;
     walk.show.presenter.answer = Button::Alternate;
     return walk.List()->EditPaste() && walk.Selected() == 4;
@@ -1776,11 +1777,7 @@ class MacrosWalkTest : public QObject {
   void refusedPasteStoredTwiceIsStoredOnceRenumbered() {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
     Walk walk(0, true);
-    QVERIFY(Open(walk, {.refused = 4}));
-    QVERIFY(walk.List()->EditCopy());
-    walk.show.presenter.answer = Button::Alternate;
-    QVERIFY(walk.List()->EditPaste());
-    QCOMPARE(walk.Selected(), qint64(4));
+    QVERIFY(PasteOntoRefusedFour(walk));
     QVERIFY(walk.List()->EditCut());
     for (const QString& name : {QStringLiteral("First"), QStringLiteral("Second")}) {
       TypeName(walk, name);
@@ -2533,11 +2530,7 @@ class MacrosWalkTest : public QObject {
   void cutOfARefusedPasteDeletesNothing() {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
     Walk walk(0, true);
-    QVERIFY(Open(walk, {.refused = 4}));
-    QVERIFY(walk.List()->EditCopy());
-    walk.show.presenter.answer = Button::Alternate;
-    QVERIFY(walk.List()->EditPaste());
-    QCOMPARE(walk.Selected(), qint64(4));
+    QVERIFY(PasteOntoRefusedFour(walk));
     QVERIFY(walk.List()->PasteOut(walk.panel->shownRecord()));
     QVERIFY(walk.List()->EditCut());
     QVERIFY(Quiet(walk));
@@ -2552,11 +2545,7 @@ class MacrosWalkTest : public QObject {
   void renumberOfARefusedPasteKeepsWhatIsAtItsNumber() {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
     Walk walk(0, true);
-    QVERIFY(Open(walk, {.refused = 4}));
-    QVERIFY(walk.List()->EditCopy());
-    walk.show.presenter.answer = Button::Alternate;
-    QVERIFY(walk.List()->EditPaste());
-    QCOMPARE(walk.Selected(), qint64(4));
+    QVERIFY(PasteOntoRefusedFour(walk));
     QVERIFY(walk.List()->PasteOut(walk.panel->shownRecord()));
     TypeNumber(walk, 6);
     QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
