@@ -192,7 +192,9 @@ qint64 RecordWalk::SelectedNumber() const {
 WalkModel::Rec* RecordWalk::Shown() {
   const qint64 number = SelectedNumber();
   if (number < 0) return nullptr;
-  WalkModel::Rec& rec = model.Listed(number, RowName(List()->selectedRow()));
+  const QString name = RowName(List()->selectedRow());
+  WalkModel::Rec& rec = model.Listed(number, name);
+  model.Seen(rec, name);
   return &rec;
 }
 
@@ -726,8 +728,11 @@ void RecordWalk::Place() {
 }
 
 QString RecordWalk::Sync() {
-  // The record shown as the answers come, whose edits typed meanwhile a store answered stores.
+  // The record shown as the answers come, whose edits typed meanwhile a store answered stores,
+  // and the numbers listed then.
   const int shownId = ShownId();
+  QSet<qint64> listed;
+  for (const auto& [number, name] : Rows()) listed << number;
   // What the program asks while the replies come (an edit stored behind a store, over another
   // number) the user, not at the page, leaves unanswered.
   const Button answer = show.presenter.answer;
@@ -739,7 +744,7 @@ QString RecordWalk::Sync() {
                        (!offline || Settle());
   show.presenter.answer = answer;
   if (!settled) return QStringLiteral("the window's stores never settled");
-  const QString account = model.Answered(shownId, false);
+  const QString account = model.Answered(shownId, false, [&listed](qint64 number) { return listed.contains(number); });
   if (!account.isEmpty()) Note(QStringLiteral("  (answered: %1)").arg(account));
   Place();
   return QString();
@@ -788,7 +793,13 @@ QString RecordWalk::Check() {
                                                           : QStringLiteral("no file"));
     faults << QStringLiteral("files: ") + differ.join(QStringLiteral(", "));
   }
-  if (outside != others) faults << QStringLiteral("a file outside the page's folder changed");
+  if (outside != others) {
+    QStringList changed;
+    for (const QString& path : outside.keys() + others.keys())
+      if (outside.value(path) != others.value(path) || outside.contains(path) != others.contains(path)) changed << path;
+    changed.removeDuplicates();
+    faults << QStringLiteral("files outside the page's folder changed: ") + changed.join(QStringLiteral(", "));
+  }
   // Every row lists a record as the model has it, and every record of the model is listed.
   QList<std::pair<qint64, QString>> rows = Rows();
   QList<std::pair<qint64, QString>> expected;

@@ -15,7 +15,7 @@ void WalkModel::Start(const QMap<qint64, QString>& files) {
     Rec rec;
     rec.id = mNextId++;
     rec.number = rec.to = rec.own = rec.numberAtSync = file.key();
-    rec.shown = file.value();
+    rec.shown = rec.base = rec.baseAtSync = file.value();
     mRecs.push_back(rec);
   }
 }
@@ -48,11 +48,18 @@ WalkModel::Rec& WalkModel::Listed(qint64 number, const QString& shown) {
   rec.number = rec.to = rec.numberAtSync = number;
   const bool owned = std::any_of(mRecs.cbegin(), mRecs.cend(), [number](const Rec& other) { return other.own == number; });
   rec.own = mFiles.contains(number) && !owned ? number : -1;
-  // A row of a file is that file's record, whatever the page shows of it before it reads it (a
-  // refused paste's record over it, until the listing after it).
-  rec.shown = rec.own >= 0 ? mFiles.value(number) : shown;
+  // What the page shows is what it holds, read or not (a refused paste's record over a file,
+  // until the listing after it reads the file).
+  rec.shown = rec.base = rec.baseAtSync = shown;
+  rec.stale = rec.own >= 0 && mFiles.value(number) != shown;
   mRecs.push_back(rec);
   return mRecs.back();
+}
+
+void WalkModel::Seen(Rec& rec, const QString& shown) {
+  if (!rec.stale || Holds(rec) || rec.own < 0 || shown != mFiles.value(rec.own)) return;
+  rec.shown = rec.base = rec.baseAtSync = shown;
+  rec.stale = false;
 }
 
 void WalkModel::Typed(Rec& rec, const QString& name) {
@@ -124,7 +131,9 @@ QString WalkModel::Store(Rec& rec, bool automatic) {
   }
   rec.number = rec.to;
   rec.typedSinceStore = false;
-  rec.lastApplied = rec.shown;
+  // The page's stored copy is what was applied, until a refusal brings the one before back.
+  rec.base = rec.shown;
+  rec.stale = false;
   // Stored after its deletion, it is stored anew.
   rec.going = false;
   const QString account = QStringLiteral("%1 \"%2\" -> %3%4")
@@ -143,11 +152,8 @@ void WalkModel::Revert(Rec& rec) {
     Drop(rec.id);
     return;
   }
-  // The page's stored copy: what its last store sent, while that is out; else its file.
-  if (rec.lastApplied)
-    rec.shown = *rec.lastApplied;
-  else if (rec.own >= 0)
-    rec.shown = mFiles.value(rec.own);
+  // The page's stored copy: what its last store sent, while that is out; else what it read.
+  rec.shown = rec.base;
   rec.to = rec.number;
   rec.kept = false;
 }
@@ -224,7 +230,7 @@ QString WalkModel::Copy(const Rec& from, qint64 fromNumber, qint64 to) {
     Rec copy;
     copy.id = mNextId++;
     copy.number = copy.to = copy.numberAtSync = to;
-    copy.shown = op.content;
+    copy.shown = copy.base = copy.baseAtSync = op.content;
     copy.placed = true;
     mRecs.push_back(copy);
     op.rec = copy.id;
@@ -252,7 +258,7 @@ QString WalkModel::Paste(qint64 number, const QString& name, Rec* over) {
   Rec pasted;
   pasted.id = mNextId++;
   pasted.number = pasted.to = pasted.numberAtSync = number;
-  pasted.shown = name;
+  pasted.shown = pasted.base = pasted.baseAtSync = name;
   pasted.placed = true;
   mRecs.push_back(pasted);
   op.rec = pasted.id;
@@ -293,8 +299,10 @@ void WalkModel::Changed(qint64 number, const std::optional<QString>& name) {
     rec->fileTaken = true;
     // Nothing of the user's on it goes with the file; what was typed stays, on no file.
     rec->work = held;
-  } else if (!held) {
-    rec->shown = *name;
+  } else {
+    // The page shows what it read until it lists the folder again; what the user typed stays
+    // over whichever file it then reads.
+    rec->stale = true;
   }
 }
 
@@ -352,7 +360,7 @@ bool WalkModel::Holds(const Rec& rec) const {
   // Typed on while its deletion is out, it is stored anew when left; else it goes with its file.
   if (rec.going) return rec.typedSinceStore;
   if (rec.own < 0) return rec.work;
-  return rec.to != rec.number || rec.number != rec.own || mFiles.value(rec.own) != rec.shown;
+  return rec.to != rec.number || rec.number != rec.own || rec.shown != rec.base;
 }
 
 bool WalkModel::Out(const Rec& rec) const {
@@ -366,7 +374,7 @@ bool WalkModel::HoldsNow(const Rec& rec) const { return Out(rec) ? rec.typedSinc
 
 bool WalkModel::NeverStored(const Rec& rec) const { return rec.neverStored && !Out(rec) && !rec.going; }
 
-QString WalkModel::Answered(int shownId, bool onlyCut) {
+QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(qint64)>& listed) {
   QStringList account;
   bool answeredStore = false;
   bool storedBehind = false;
@@ -387,6 +395,7 @@ QString WalkModel::Answered(int shownId, bool onlyCut) {
         if (!rec) break;
         if (!op.refused && !op.cut) {
           rec->numberAtSync = op.target;
+          rec->baseAtSync = op.content;
           if (!later) rec->kept = false;
           answeredStore = true;
           break;
@@ -429,13 +438,15 @@ QString WalkModel::Answered(int shownId, bool onlyCut) {
           const bool ownedThere = std::any_of(mRecs.cbegin(), mRecs.cend(), [&](const Rec& other) {
             return other.id != rec->id && other.own == old;
           });
-          if (rec->own >= 0 && rec->own != old && mFiles.contains(old) && !ownedThere) rec->own = old;
+          if (rec->own >= 0 && rec->own != old) rec->own = mFiles.contains(old) && !ownedThere ? old : -1;
         } else {
           rec->number = op.target;
           if (Rec* heir = At(old); heir && heir->own < 0 && mFiles.contains(old)) heir->own = old;
           if (rec->own == old) rec->own = -1;
         }
         rec->kept = true;
+        // Its stored copy is the one before, its edits kept over it.
+        rec->base = rec->baseAtSync;
         if (taken || op.wasNew) rec->neverStored = true;
         // Where a listing gave the old file a row of its own meanwhile (a view the user may not
         // have looked at), the page may keep it there and the record under the number applied:
@@ -450,13 +461,15 @@ QString WalkModel::Answered(int shownId, bool onlyCut) {
         if (!op.refused && !op.cut) {
           rec->placed = false;
           if (op.kind == Kind::Copy) answeredStore = true;
-          if (op.overShown && rec->number == op.target && rec->shown == *op.overShown) rec->shown = op.content;
+          if (op.overShown && rec->number == op.target && rec->shown == *op.overShown)
+            rec->shown = rec->base = op.content;
           break;
         }
         if (op.cut && !op.refused) {
           // Made all the same: the record's file, as a listing will find.
           rec->placed = false;
-          if (op.overShown && rec->number == op.target && rec->shown == *op.overShown) rec->shown = op.content;
+          if (op.overShown && rec->number == op.target && rec->shown == *op.overShown)
+            rec->shown = rec->base = op.content;
           if (rec->work) rec->kept = true;
           break;
         }
@@ -470,7 +483,10 @@ QString WalkModel::Answered(int shownId, bool onlyCut) {
         if (op.kind == Kind::Paste && op.overListed) {
           // Over a listed record's file, which stays: what was typed stays over it, unless a
           // store of it since took it elsewhere.
-          if (rec->own < 0 && rec->number == op.target && mFiles.contains(op.target)) rec->own = op.target;
+          if (rec->own < 0 && rec->number == op.target && mFiles.contains(op.target)) {
+            rec->own = op.target;
+            rec->base = mFiles.value(op.target);
+          }
           break;
         }
         rec->kept = true;
@@ -509,11 +525,20 @@ QString WalkModel::Answered(int shownId, bool onlyCut) {
     if (answeredStore && !storedBehind) {
       storedBehind = true;
       Rec* shown = Find(shownId);
-      const bool stored = shown && (shown->own >= 0 || shown->going || Out(*shown));
+      // As it stands at this answer: a change of it answered after this one is out still.
+      const bool stillOut = shown && (Out(*shown) || std::any_of(answering.cbegin() + position + 1, answering.cend(), [&](int next) {
+                                        return mOps.at(next).kind != Kind::Delete && mOps.at(next).rec == shown->id;
+                                      }));
+      const bool stored = shown && (shown->own >= 0 || shown->going || stillOut);
       Rec* other = shown && shown->to != shown->number ? At(shown->to) : nullptr;
-      if (stored && shown->typedSinceStore && (Holds(*shown) || Out(*shown)) && (!other || other->id == shown->id)) {
+      const bool asks = shown && shown->to != shown->number &&
+                        ((other && other->id != shown->id) || (listed && listed(shown->to)));
+      if (stored && shown->typedSinceStore && (Holds(*shown) || stillOut) && !asks) {
         account << QStringLiteral("stored behind: ") + Store(*shown, true);
         answering << mOutstanding.takeLast();
+      } else if (shown && shown->typedSinceStore && asks) {
+        // Asked, and left unanswered: the edits wait for the user's own Apply.
+        shown->typedSinceStore = false;
       }
     }
   }
@@ -530,7 +555,7 @@ QString WalkModel::Answered(int shownId, bool onlyCut) {
   for (Rec& rec : mRecs) {
     if (Out(rec)) continue;
     rec.numberAtSync = rec.number;
-    rec.lastApplied.reset();
+    rec.baseAtSync = rec.base;
   }
   account.removeAll(QString());
   return account.join(QStringLiteral("; "));
@@ -564,15 +589,22 @@ void WalkModel::Settle() {
     Rec rec;
     rec.id = mNextId++;
     rec.number = rec.to = rec.own = rec.numberAtSync = file.key();
-    rec.shown = file.value();
+    rec.shown = rec.base = rec.baseAtSync = file.value();
     mRecs.push_back(rec);
   }
-  // A record whose file is its own and holds what it shows has nothing of the user's left.
-  for (Rec& rec : mRecs)
+  // The page has listed and read what changed: a record with nothing of the user's on it shows
+  // its file; one holding work keeps it over what its file holds now.
+  for (Rec& rec : mRecs) {
+    if (rec.own >= 0) {
+      if (!Holds(rec)) rec.shown = mFiles.value(rec.own);
+      rec.base = rec.baseAtSync = mFiles.value(rec.own);
+    }
+    rec.stale = false;
     if (!Holds(rec)) {
       rec.work = false;
       rec.kept = false;
     }
+  }
 }
 
 QString WalkModel::CheckTold(const QList<std::pair<QString, QString>>& told,

@@ -52,9 +52,15 @@ class WalkModel {
     bool going = false;
     // A copy or paste listed before its store is answered.
     bool placed = false;
-    // Where it was listed at the last sync; what its last store issued sent (until the sync).
+    // What the page holds as its stored copy (what Revert brings back): as read or listed, or as
+    // last applied; and as it was at the last sync, to which a refused store brings it back.
+    QString base;
+    QString baseAtSync;
+    // The page has not read its file since another client changed it: it shows what it read
+    // before, until it lists the folder again.
+    bool stale = false;
+    // Where it was listed at the last sync.
     qint64 numberAtSync = -1;
-    std::optional<QString> lastApplied;
   };
 
   // One change the user's step made, as the program sends it.
@@ -100,6 +106,9 @@ class WalkModel {
   Rec* At(qint64 number);
   Rec* Find(int id);
   Rec& Listed(qint64 number, const QString& shown);
+  // The page shows the record listed under the number with that name: one whose file another
+  // client changed shows what the file holds once the page has read it.
+  void Seen(Rec& rec, const QString& shown);
   // Records stay where they are while others come and go; one dropped is kept aside, so that
   // what points at it points at a record no longer listed, which Find no longer finds.
   const std::list<Rec>& recs() const { return mRecs; }
@@ -138,7 +147,9 @@ class WalkModel {
   // the records is settled as the page settles it; `shown` is the record the page shows (0: none),
   // whose edits typed meanwhile a store answered stores behind it. The account of what the program
   // did by itself, for the walk's history.
-  QString Answered(int shown, bool onlyCut);
+  // `listed`: whether the page lists a number as the answers come (the page asks before a store
+  // behind them overwrites it).
+  QString Answered(int shown, bool onlyCut, const std::function<bool(qint64 number)>& listed = nullptr);
   bool outstanding() const { return !mOutstanding.isEmpty(); }
   // Records a refused store left where the page decides (back under their number, or under the
   // one applied, a listing having given the old file a row); the walk places them where their
