@@ -376,7 +376,8 @@ QString RecordWalk::Paste() {
     if (!record) continue;
     const qint64 number = record->resID;
     const QString name = page.storedName(record->StringValue());
-    const QString exists = page.recordName(number) + QStringLiteral(" already exists.");
+    const QString exists = (page.pasteWord.isEmpty() ? List()->resourceName : page.pasteWord) + u' ' +
+                           page.idString(number) + QStringLiteral(" already exists.");
     if (Asked(from, exists)) {
       if (answer == Button::Cancel) {
         done += QStringLiteral(", %1 exists: not pasted").arg(number);
@@ -515,9 +516,12 @@ QString RecordWalk::TimeOut() {
 }
 
 QString RecordWalk::RefuseOrAllow() {
-  if (const QString fault = Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: ") + fault;
   const qint64 number = page.numbers.at(random.bounded(int(page.numbers.size())));
-  const bool refuse = !model.refusing.contains(number);
+  return Refuse(number, !model.refusing.contains(number));
+}
+
+QString RecordWalk::Refuse(qint64 number, bool refuse) {
+  if (const QString fault = Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: ") + fault;
   if (!show.Refuse(page.Path(number), refuse)) return QStringLiteral("FAULT: the refusal of %1 did not change").arg(number);
   if (refuse)
     model.refusing << number;
@@ -534,6 +538,12 @@ QString RecordWalk::ChangeFile() {
   if (!exists && model.At(number)) return QStringLiteral("controller: %1 is the page's, nothing changed").arg(number);
   std::optional<QString> name;
   if (!exists || random.bounded(3) > 0) name = QStringLiteral("C%1").arg(++changes);
+  return Change(number, name);
+}
+
+QString RecordWalk::Change(qint64 number, const std::optional<QString>& name) {
+  if (const QString fault = Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: ") + fault;
+  const bool exists = model.files().contains(number);
   const std::optional<QByteArray> data = name ? std::optional<QByteArray>(page.file(number, *name)) : std::nullopt;
   if (!show.Change(page.Path(number), data)) return QStringLiteral("FAULT: the change of %1 failed").arg(number);
   model.Changed(number, name);
@@ -820,7 +830,13 @@ QString RecordWalk::Check() {
     const MessageDialog& dialog = show.presenter.shown.at(index);
     if (!dialog.cancelVisible) told.append({dialog.message, dialog.explanation});
   }
-  if (const QString fault = model.CheckTold(told, page.recordName); !fault.isEmpty()) faults << fault;
+  const QString word = List()->resourceName;
+  const auto listedName = [&](qint64 number) { return word + u' ' + page.idString(number); };
+  const auto pastedName = [&](qint64 number) {
+    return (page.pasteWord.isEmpty() ? word : page.pasteWord) + u' ' + page.idString(number);
+  };
+  if (const QString fault = model.CheckTold(told, page.recordName, listedName, pastedName); !fault.isEmpty())
+    faults << fault;
   if (!faults.isEmpty()) return faults.join(QStringLiteral("; "));
   model.Passed();
   toldBefore = show.presenter.shown.size();

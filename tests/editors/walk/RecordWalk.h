@@ -113,6 +113,10 @@ struct RecordWalk {
   QString TimeOut();
   QString RefuseOrAllow();
   QString ChangeFile();
+  // The same, for a number chosen: stores of it refused or no longer; its file made or changed to
+  // hold a record of that name, or taken away (none).
+  QString Refuse(qint64 number, bool refuse);
+  QString Change(qint64 number, const std::optional<QString>& name);
 
   // ---- Quiet points and the way out
   // Lets every reply go and settles the model; a fault when the window never settled.

@@ -608,13 +608,17 @@ void WalkModel::Settle() {
 }
 
 QString WalkModel::CheckTold(const QList<std::pair<QString, QString>>& told,
-                             const std::function<QString(qint64)>& recordName) const {
+                             const std::function<QString(qint64)>& recordName,
+                             const std::function<QString(qint64)>& listedName,
+                             const std::function<QString(qint64)>& pastedName) const {
   // What each change since the last quiet point may and must tell.
   struct Expected {
     QString message;
     bool must = false;
     bool unanswered = false;
     bool seen = false;
+    // A deletion: told as a delete's or as a cut's (the entries before it), either one.
+    qint64 deletion = -1;
   };
   QList<Expected> expected;
   for (const Op& op : mOps) {
@@ -628,11 +632,19 @@ QString WalkModel::CheckTold(const QList<std::pair<QString, QString>>& told,
         message = recordName(op.from) + QStringLiteral(" could not be copied to ") + recordName(op.target) + u'.';
         break;
       case Kind::Paste:
-        message = recordName(op.target) + QStringLiteral(" could not be pasted.");
+        message = pastedName(op.target) + QStringLiteral(" could not be pasted.");
         break;
       case Kind::Delete:
-        message = recordName(op.target) + QStringLiteral(" could not be ");
+        // A delete's deletion names the record as the page does, a cut's as the list does.
+        message = QString();
         break;
+    }
+    if (op.kind == Kind::Delete) {
+      expected << Expected{recordName(op.target) + QStringLiteral(" could not be deleted."), false, op.cut, false};
+      expected << Expected{listedName(op.target) + QStringLiteral(" could not be cut."), false, op.cut, false};
+      // One of the two, as the user deleted or cut it.
+      expected << Expected{QString(), true, op.cut, false, op.target};
+      continue;
     }
     expected << Expected{message, true, op.cut, false};
   }
@@ -640,7 +652,7 @@ QString WalkModel::CheckTold(const QList<std::pair<QString, QString>>& told,
   for (const auto& [message, explanation] : told) {
     bool fits = false;
     for (Expected& each : expected) {
-      if (!message.startsWith(each.message)) continue;
+      if (each.deletion >= 0 || !message.startsWith(each.message)) continue;
       if (each.unanswered != explanation.contains(QLatin1String("did not answer in time"))) continue;
       each.seen = true;
       fits = true;
@@ -659,9 +671,16 @@ QString WalkModel::CheckTold(const QList<std::pair<QString, QString>>& told,
         explanation.contains(QLatin1String("could not be kept")))
       faults << QStringLiteral("told \"%1\" lost the changes: %2").arg(message, explanation);
   }
-  for (const Expected& each : expected)
+  for (qsizetype index = 0; index < expected.size(); ++index) {
+    const Expected& each = expected.at(index);
+    if (each.deletion >= 0) {
+      if (!expected.at(index - 1).seen && !expected.at(index - 2).seen)
+        faults << QStringLiteral("never told that the deletion of %1 was not answered in time").arg(each.deletion);
+      continue;
+    }
     if (each.must && !each.seen)
       faults << QStringLiteral("never told \"%1\"%2").arg(each.message, each.unanswered ? " (not answered in time)" : "");
+  }
   return faults.join(QStringLiteral("; "));
 }
 

@@ -177,8 +177,11 @@ class WalkModel {
   void Settle();
   // Of the messages told since the last quiet point (message, explanation), what does not fit
   // the changes since, and the changes that should have been told and were not.
-  QString CheckTold(const QList<std::pair<QString, QString>>& told,
-                    const std::function<QString(qint64)>& recordName) const;
+  // `recordName` names a number as the page's messages of stores, copies and deletions do
+  // ("Control 5"), `listedName` as the list's own of pastes and cuts do ("Shared Control 5").
+  QString CheckTold(const QList<std::pair<QString, QString>>& told, const std::function<QString(qint64)>& recordName,
+                    const std::function<QString(qint64)>& listedName,
+                    const std::function<QString(qint64)>& pastedName) const;
   // The files of the page's folder as the peer has them (number -> name): of the changes the
   // page may or may not have made, those it did not make are let go.
   void Resolve(const QMap<qint64, QString>& peer);

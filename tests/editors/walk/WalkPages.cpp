@@ -68,12 +68,11 @@ WalkPage ListPage(const ListEditorTest::ListEditor& list) {
   page.fileName = editor.fileName;
   page.file = editor.file;
   page.storedName = editor.storedName;
-  page.recordName = [word = editor.word](qint64 number) {
-    // The timecode events name their numbers as times.
-    if (word == QLatin1String("Timecode Event"))
-      return word + u' ' + TriggersEditorTest::EmptyRecord<TimecodeResource>(number)->IDString();
-    return word + u' ' + QString::number(number);
+  page.recordName = [word = editor.word](qint64 number) { return word + u' ' + QString::number(number); };
+  page.idString = [timecode = editor.word == QLatin1String("Timecode Event")](qint64 number) {
+    return timecode ? TriggersEditorTest::EmptyRecord<TimecodeResource>(number)->IDString() : QString::number(number);
   };
+  if (editor.item == QLatin1String("Shared Controls")) page.pasteWord = QStringLiteral("Shared Control");
   for (qint64 number = 1; number <= 9; ++number) page.numbers << number;
   page.duplicateText = [](qint64 number) { return QString::number(number); };
   page.list = [](VSEditorPanel* panel) { return ListPanel(panel) ? ListPanel(panel)->ObjectList() : nullptr; };

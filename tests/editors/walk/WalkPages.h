@@ -34,6 +34,12 @@ struct WalkPage {
   std::function<QByteArray(qint64 number, const QString& name)> file;
   std::function<QString(const QByteArray& file)> storedName;
   std::function<QString(qint64 number)> recordName;
+  // A number as the record itself writes it (a timecode event's as its time), which the list's
+  // own messages (a paste's, a cut's) give after the list's word for a record.
+  std::function<QString(qint64 number)> idString;
+  // The word its pastes' messages name a record with, where the page pastes on its own (the
+  // shared controls); empty: the list's.
+  QString pasteWord;
   // The numbers a walk gives records, as the number field and the Duplicate sheet take them.
   QList<qint64> numbers;
   // The text typed into the Duplicate sheet for a number.

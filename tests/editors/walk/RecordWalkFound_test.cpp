@@ -1,0 +1,125 @@
+// Histories the walk found on the list pages, each distilled to its few steps and run on every
+// list page (the one record road they share), online against the controller whose replies are
+// held until the walk lets them go; checked by the walk's own model (RecordWalk::Check, Leave).
+//
+// The faults behind them are not mended yet: the rows run when VS_WALK_FOUND=1 asks for them
+// (by hand), and each says what it found.
+#include <QTest>
+
+#include "RecordWalk.h"
+#include "TestRegistry.h"
+#include "WalkPages.h"
+
+namespace {
+using Button = DialogPresenter::Button;
+
+void ListPages() {
+  QTest::addColumn<QString>("page");
+  for (const WalkPage& page : WalkPages::All())
+    if (page.inCI) QTest::newRow(qPrintable(page.name)) << page.name;
+}
+
+// Fails the test with the step's fault, when it reports one; the relay lets its replies go first,
+// so the window goes as it would.
+#define WALK_FAIL(walk, fault)                                                                     \
+  do {                                                                                             \
+    const QString account = (walk).Account(fault);                                                 \
+    (void)(walk).show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED"));        \
+    QFAIL(qPrintable(account));                                                                    \
+  } while (false)
+
+#define WALK_STEP(walk, step)                                     \
+  do {                                                            \
+    const QString done = (step);                                  \
+    (walk).steps << done;                                         \
+    if (done.startsWith(QLatin1String("FAULT: "))) WALK_FAIL(walk, done.mid(7)); \
+  } while (false)
+
+#define WALK_CHECK(walk, verdict)                      \
+  do {                                                 \
+    const QString fault = (verdict);                   \
+    if (!fault.isEmpty()) WALK_FAIL(walk, fault);      \
+  } while (false)
+}  // namespace
+
+class RecordWalkFoundTest : public QObject {
+  Q_OBJECT
+
+  const WalkPage* Page() {
+    QFETCH(QString, page);
+    return WalkPages::Named(page);
+  }
+  static bool Asked() { return qEnvironmentVariableIntValue("VS_WALK_FOUND") == 1; }
+
+ private slots:
+  void init() {
+    if (!Asked()) QSKIP("a fault the walk found, not mended yet: VS_WALK_FOUND=1 runs it");
+  }
+
+  // New while a listing asked for is on its way offers a number the listing brings (another
+  // client's record made there since the page last listed): stored, it replaces that record
+  // unasked.
+  void newWhileAListingIsOnItsWay_data() { ListPages(); }
+  void newWhileAListingIsOnItsWay() {
+    RecordWalk walk(*Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {}));
+    WALK_STEP(walk, walk.Change(4, QStringLiteral("Other")));
+    WALK_STEP(walk, walk.Refresh());
+    WALK_STEP(walk, walk.New());
+    WALK_STEP(walk, walk.TypeName(true));
+    WALK_CHECK(walk, walk.Check());
+  }
+
+  // A new record applied, its store refused with the reply held, typed on and reverted: the page
+  // shows what was applied, told to be kept; the refusal comes, and the record must still be
+  // listed with it, and asked about at Close.
+  void revertWhileARefusedStoreIsOut_data() { ListPages(); }
+  void revertWhileARefusedStoreIsOut() {
+    RecordWalk walk(*Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {4}));
+    WALK_STEP(walk, walk.New());
+    WALK_STEP(walk, walk.TypeName(true));
+    WALK_STEP(walk, walk.TypeName(false));
+    WALK_STEP(walk, walk.Revert());
+    WALK_STEP(walk, walk.LetGo());
+    WALK_CHECK(walk, walk.Check());
+    walk.leaveAnswer = Button::Cancel;
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // A copy pasted over a listed record (Replace), typed on, reverted and renumbered: the record
+  // goes on in the page's folder.
+  void pastedOverReplacedRevertedAndRenumbered_data() { ListPages(); }
+  void pastedOverReplacedRevertedAndRenumbered() {
+    RecordWalk walk(*Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {}));
+    walk.show.presenter.answer = Button::Action;
+    WALK_STEP(walk, walk.CopyOrCut(false));
+    WALK_STEP(walk, walk.Paste());
+    WALK_STEP(walk, walk.TypeName(false));
+    WALK_STEP(walk, walk.Revert());
+    WALK_STEP(walk, walk.Renumber(6));
+    WALK_CHECK(walk, walk.Check());
+  }
+
+  // A renumbering refused while a copy pasted at its old number took that number: the record
+  // stays, never stored, under the number applied, whose file is another's; Cancel takes it away,
+  // and that file is listed again.
+  void fileBehindACancelledRecordIsListed_data() { ListPages(); }
+  void fileBehindACancelledRecordIsListed() {
+    RecordWalk walk(*Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {3}));
+    walk.show.presenter.answer = Button::Action;
+    WALK_STEP(walk, walk.CopyOrCut(false));
+    WALK_STEP(walk, walk.Renumber(3));
+    WALK_STEP(walk, walk.Paste());
+    WALK_STEP(walk, walk.LetGo());
+    WALK_STEP(walk, walk.Choose(walk.List()->RowCount() - 1));
+    WALK_STEP(walk, walk.Revert());
+    WALK_CHECK(walk, walk.Check());
+  }
+
+};
+
+VS_TEST(RecordWalkFoundTest)
+#include "RecordWalkFound_test.moc"
