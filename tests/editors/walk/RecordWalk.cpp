@@ -26,6 +26,7 @@
 #include "editor/DuplicateWindow.h"
 #include "editor/FileOperationQueue.h"
 #include "editor/ShowEditorWindow.h"
+#include "sourcelist/SourceList.h"
 #include "lists/ResourceBundle.h"
 #include "lists/VSResourceListBox.h"
 #include "lists/VSResourceListRowData.h"
@@ -91,8 +92,13 @@ bool WalkShow::Change(const QString& path, const std::optional<QByteArray>& data
   return changed.setFileTime(at, QFileDevice::FileModificationTime);
 }
 
-VSEditorPanel* WalkShow::SelectPage() {
-  window->SelectItemByName(page.item, page.section);
+VSEditorPanel* WalkShow::SelectPage() { return SelectPage(page.item, page.section); }
+
+VSEditorPanel* WalkShow::SelectPage(const QString& item, const QString& section) {
+  // An item the window lists once it has read the show's folders (a cue stack) waits for them.
+  if (!EventLoopWait::Until([&] { return bool(window->SourceListControl()->ChildWithParent(item, section)); }, 10000))
+    return nullptr;
+  window->SelectItemByName(item, section);
   if (!EventLoopWait::Until([&] { return !window->leavingSection(); }, 10000)) return nullptr;
   VSEditorPanel* shown = window->currentPanel();
   VSResourceListBox* list = shown ? page.list(shown) : nullptr;
@@ -123,22 +129,33 @@ quint32 PageSeed(const WalkPage& page, quint32 seed) {
 }  // namespace
 
 RecordWalk::RecordWalk(const WalkPage& page, quint32 seed, bool offline)
-    : page(page), show(page), random(page.name == QLatin1String("Macros") ? seed : PageSeed(page, seed)), offline(offline) {
+    : page(page),
+      show(page),
+      random(page.name == QLatin1String("Macros") ? seed : PageSeed(page, seed)),
+      offline(offline),
+      folder(page.folder),
+      stacks(page.stacks) {
   show.offline = offline;
 }
+
+RecordWalk::~RecordWalk() {
+  if (!offline && show.proxy.processId() != 0) (void)show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED"));
+}
+
+bool RecordWalk::Open() { return Open(page.files, page.refused); }
 
 bool RecordWalk::Open(const QMap<qint64, QString>& files, const QSet<qint64>& refused) {
   // What an earlier walk copied is not this walk's.
   QGuiApplication::clipboard()->clear();
   if (!offline) show.replyDelay = 1;
-  QList<std::pair<QString, QByteArray>> written;
+  QList<std::pair<QString, QByteArray>> written = page.aside;
   for (auto file = files.cbegin(); file != files.cend(); ++file)
-    written.append({page.Path(file.key()), page.file(file.key(), file.value())});
+    written.append({Path(file.key()), page.file(file.key(), file.value())});
   if (!show.Start(written)) return false;
   panel = show.SelectPage();
   if (!panel) return false;
   for (const qint64 number : refused) {
-    if (!show.Refuse(page.Path(number), true)) return false;
+    if (!show.Refuse(Path(number), true)) return false;
     model.refusing << number;
   }
   if (List()->RowCount() > 0) {
@@ -156,7 +173,7 @@ bool RecordWalk::Open(const QMap<qint64, QString>& files, const QSet<qint64>& re
   if (paced && !show.proxy.CommandAtOnce(QStringLiteral("hold"), QStringLiteral("HOLDING"))) return false;
   model.Start(files);
   for (auto [path, data] : ShowFilesSnapshot::Files(show.Folder()).asKeyValueRange())
-    if (!path.startsWith(page.folder)) others.insert(path, data);
+    if (!path.startsWith(folder)) others.insert(path, data);
   toldBefore = show.presenter.shown.size();
   return true;
 }
@@ -488,13 +505,13 @@ QString RecordWalk::TimeOut() {
   }
   // What the controller had done as it stopped answering: the model's changes that were out.
   QList<std::pair<QString, qint64>> made;
-  const QString folder = QStringLiteral("/sdcard/") + show.kShow + page.folder;
+  const QString served = QStringLiteral("/sdcard/") + show.kShow + folder;
   for (const QString& line : awaiting.mid(1)) {
     const QString method = line.section(u' ', 0, 0);
     const QString path = line.section(u' ', 1, 1);
     if (method == QLatin1String("GET") || method == QLatin1String("PROPFIND")) refreshDue = true;
-    if (!path.startsWith(folder)) continue;
-    const qint64 number = page.NumberOf(path.mid(folder.size()));
+    if (!path.startsWith(served)) continue;
+    const qint64 number = page.NumberOf(path.mid(served.size()));
     if (number >= 0) made.append({method, number});
   }
   const QStringList cut = model.TimedOut(made);
@@ -522,7 +539,7 @@ QString RecordWalk::RefuseOrAllow() {
 
 QString RecordWalk::Refuse(qint64 number, bool refuse) {
   if (const QString fault = Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: ") + fault;
-  if (!show.Refuse(page.Path(number), refuse)) return QStringLiteral("FAULT: the refusal of %1 did not change").arg(number);
+  if (!show.Refuse(Path(number), refuse)) return QStringLiteral("FAULT: the refusal of %1 did not change").arg(number);
   if (refuse)
     model.refusing << number;
   else
@@ -545,7 +562,7 @@ QString RecordWalk::Change(qint64 number, const std::optional<QString>& name) {
   if (const QString fault = Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: ") + fault;
   const bool exists = model.files().contains(number);
   const std::optional<QByteArray> data = name ? std::optional<QByteArray>(page.file(number, *name)) : std::nullopt;
-  if (!show.Change(page.Path(number), data)) return QStringLiteral("FAULT: the change of %1 failed").arg(number);
+  if (!show.Change(Path(number), data)) return QStringLiteral("FAULT: the change of %1 failed").arg(number);
   model.Changed(number, name);
   refreshDue = true;
   return name ? QStringLiteral("controller: %1 %2 \"%3\"").arg(exists ? "changed" : "made").arg(number).arg(*name)
@@ -777,28 +794,28 @@ QString RecordWalk::Check() {
   model.Settle();
   QStringList faults;
   // The page's folder holds what the model has, and nothing else changed.
-  QMap<qint64, QString> folder;
+  QMap<qint64, QString> inFolder;
   QMap<QString, QByteArray> outside;
   for (auto [path, data] : ShowFilesSnapshot::Files(show.Folder()).asKeyValueRange()) {
-    const qint64 number = path.startsWith(page.folder) ? page.NumberOf(path.mid(page.folder.size())) : -1;
+    const qint64 number = path.startsWith(folder) ? page.NumberOf(path.mid(folder.size())) : -1;
     if (number >= 0)
-      folder.insert(number, page.storedName(data));
+      inFolder.insert(number, page.storedName(data));
     else
       outside.insert(path, data);
   }
-  model.Resolve(folder);
+  model.Resolve(inFolder);
   model.Settle();
-  if (folder != model.files()) {
+  if (inFolder != model.files()) {
     QStringList differ;
     QSet<qint64> numbers;
-    for (const qint64 number : folder.keys() + model.files().keys()) numbers << number;
+    for (const qint64 number : inFolder.keys() + model.files().keys()) numbers << number;
     QList<qint64> sorted(numbers.cbegin(), numbers.cend());
     std::sort(sorted.begin(), sorted.end());
     for (const qint64 number : std::as_const(sorted))
-      if (folder.value(number, QStringLiteral("<none>")) != model.files().value(number, QStringLiteral("<none>")))
+      if (inFolder.value(number, QStringLiteral("<none>")) != model.files().value(number, QStringLiteral("<none>")))
         differ << QStringLiteral("%1 holds %2, the model has %3")
                       .arg(number)
-                      .arg(folder.contains(number) ? u'"' + folder.value(number) + u'"' : QStringLiteral("no file"))
+                      .arg(inFolder.contains(number) ? u'"' + inFolder.value(number) + u'"' : QStringLiteral("no file"))
                       .arg(model.files().contains(number) ? u'"' + model.files().value(number) + u'"'
                                                           : QStringLiteral("no file"));
     faults << QStringLiteral("files: ") + differ.join(QStringLiteral(", "));
@@ -824,6 +841,8 @@ QString RecordWalk::Check() {
     };
     faults << QStringLiteral("rows: the page lists %1, the model has %2").arg(text(rows), text(expected));
   }
+  if (page.check)
+    if (const QString fault = page.check(*this); !fault.isEmpty()) faults << fault;
   // The user was told exactly what the controller refused or left unanswered.
   QList<std::pair<QString, QString>> told;
   for (qsizetype index = toldBefore; index < show.presenter.shown.size(); ++index) {

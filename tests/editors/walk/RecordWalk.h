@@ -50,6 +50,7 @@ struct WalkShow : ListEditorTest::Show {
   bool Change(const QString& path, const std::optional<QByteArray>& data);
   // The section list item's page, once its list has read every record.
   VSEditorPanel* SelectPage();
+  VSEditorPanel* SelectPage(const QString& item, const QString& section);
   const WalkPage& page;
 
  private:
@@ -59,6 +60,8 @@ struct WalkShow : ListEditorTest::Show {
 struct RecordWalk {
   using Button = DialogPresenter::Button;
   RecordWalk(const WalkPage& page, quint32 seed, bool offline);
+  // Past the walk's end the relay holds nothing: the show's window goes as it would.
+  ~RecordWalk();
 
   const WalkPage& page;
   WalkShow show;
@@ -66,6 +69,12 @@ struct RecordWalk {
   WalkModel model;
   QRandomGenerator random;
   const bool offline;
+  // The folder of the page's records below the show: the page's, or where a rename moved it.
+  QString folder;
+  // A step ended the walk (the page's section went).
+  bool ended = false;
+  // The page's sections of its kind (cue stacks) as the model has them.
+  QStringList stacks;
   // Online every reply is held, the walk letting them go one at a time.
   bool paced = false;
   QStringList steps;
@@ -84,6 +93,9 @@ struct RecordWalk {
   // ---- Opening: the peer's files (number -> name), the numbers whose stores are refused, the
   // page shown with its first row chosen; online every reply held from then on.
   bool Open(const QMap<qint64, QString>& files, const QSet<qint64>& refused);
+  // As the page opens its walks (WalkPage::files, refused, aside).
+  bool Open();
+  QString Path(qint64 number) const { return folder + page.fileName(number); }
 
   // ---- What the user sees
   VSResourceListBox* List() const;

@@ -9,46 +9,12 @@
 #include "RecordWalk.h"
 #include "TestRegistry.h"
 #include "WalkPages.h"
+#include "WalkRows.h"
 
-namespace {
-using Button = DialogPresenter::Button;
-
-void ListPages() {
-  QTest::addColumn<QString>("page");
-  for (const WalkPage& page : WalkPages::All())
-    if (page.inCI) QTest::newRow(qPrintable(page.name)) << page.name;
-}
-
-// Fails the test with the step's fault, when it reports one; the relay lets its replies go first,
-// so the window goes as it would.
-#define WALK_FAIL(walk, fault)                                                                     \
-  do {                                                                                             \
-    const QString account = (walk).Account(fault);                                                 \
-    (void)(walk).show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED"));        \
-    QFAIL(qPrintable(account));                                                                    \
-  } while (false)
-
-#define WALK_STEP(walk, step)                                     \
-  do {                                                            \
-    const QString done = (step);                                  \
-    (walk).steps << done;                                         \
-    if (done.startsWith(QLatin1String("FAULT: "))) WALK_FAIL(walk, done.mid(7)); \
-  } while (false)
-
-#define WALK_CHECK(walk, verdict)                      \
-  do {                                                 \
-    const QString fault = (verdict);                   \
-    if (!fault.isEmpty()) WALK_FAIL(walk, fault);      \
-  } while (false)
-}  // namespace
 
 class RecordWalkFoundTest : public QObject {
   Q_OBJECT
 
-  const WalkPage* Page() {
-    QFETCH(QString, page);
-    return WalkPages::Named(page);
-  }
   static bool Asked() { return qEnvironmentVariableIntValue("VS_WALK_FOUND") == 1; }
 
  private slots:
@@ -59,9 +25,9 @@ class RecordWalkFoundTest : public QObject {
   // New while a listing asked for is on its way offers a number the listing brings (another
   // client's record made there since the page last listed): stored, it replaces that record
   // unasked.
-  void newWhileAListingIsOnItsWay_data() { ListPages(); }
+  void newWhileAListingIsOnItsWay_data() { WalkRows::ListPages(); }
   void newWhileAListingIsOnItsWay() {
-    RecordWalk walk(*Page(), 0, false);
+    RecordWalk walk(*WalkRows::Page(), 0, false);
     QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {}));
     WALK_STEP(walk, walk.Change(4, QStringLiteral("Other")));
     WALK_STEP(walk, walk.Refresh());
@@ -73,9 +39,9 @@ class RecordWalkFoundTest : public QObject {
   // A new record applied, its store refused with the reply held, typed on and reverted: the page
   // shows what was applied, told to be kept; the refusal comes, and the record must still be
   // listed with it, and asked about at Close.
-  void revertWhileARefusedStoreIsOut_data() { ListPages(); }
+  void revertWhileARefusedStoreIsOut_data() { WalkRows::ListPages(); }
   void revertWhileARefusedStoreIsOut() {
-    RecordWalk walk(*Page(), 0, false);
+    RecordWalk walk(*WalkRows::Page(), 0, false);
     QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {4}));
     WALK_STEP(walk, walk.New());
     WALK_STEP(walk, walk.TypeName(true));
@@ -83,17 +49,17 @@ class RecordWalkFoundTest : public QObject {
     WALK_STEP(walk, walk.Revert());
     WALK_STEP(walk, walk.LetGo());
     WALK_CHECK(walk, walk.Check());
-    walk.leaveAnswer = Button::Cancel;
+    walk.leaveAnswer = RecordWalk::Button::Cancel;
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
 
   // A copy pasted over a listed record (Replace), typed on, reverted and renumbered: the record
   // goes on in the page's folder.
-  void pastedOverReplacedRevertedAndRenumbered_data() { ListPages(); }
+  void pastedOverReplacedRevertedAndRenumbered_data() { WalkRows::ListPages(); }
   void pastedOverReplacedRevertedAndRenumbered() {
-    RecordWalk walk(*Page(), 0, false);
+    RecordWalk walk(*WalkRows::Page(), 0, false);
     QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {}));
-    walk.show.presenter.answer = Button::Action;
+    walk.show.presenter.answer = RecordWalk::Button::Action;
     WALK_STEP(walk, walk.CopyOrCut(false));
     WALK_STEP(walk, walk.Paste());
     WALK_STEP(walk, walk.TypeName(false));
@@ -105,11 +71,11 @@ class RecordWalkFoundTest : public QObject {
   // A renumbering refused while a copy pasted at its old number took that number: the record
   // stays, never stored, under the number applied, whose file is another's; Cancel takes it away,
   // and that file is listed again.
-  void fileBehindACancelledRecordIsListed_data() { ListPages(); }
+  void fileBehindACancelledRecordIsListed_data() { WalkRows::ListPages(); }
   void fileBehindACancelledRecordIsListed() {
-    RecordWalk walk(*Page(), 0, false);
+    RecordWalk walk(*WalkRows::Page(), 0, false);
     QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {3}));
-    walk.show.presenter.answer = Button::Action;
+    walk.show.presenter.answer = RecordWalk::Button::Action;
     WALK_STEP(walk, walk.CopyOrCut(false));
     WALK_STEP(walk, walk.Renumber(3));
     WALK_STEP(walk, walk.Paste());

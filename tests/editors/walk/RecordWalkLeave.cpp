@@ -191,18 +191,18 @@ QString RecordWalk::Leave(Way way) {
   // What the leave left: the page's folder as the model has it, every other file as it was.
   model.Settle();
   const auto verdict = [&](const QMap<QString, QByteArray>& files, const QString& where) -> QString {
-    QMap<qint64, QString> folder;
+    QMap<qint64, QString> inFolder;
     QMap<QString, QByteArray> outside;
     for (auto [path, data] : files.asKeyValueRange()) {
-      const qint64 number = path.startsWith(page.folder) ? page.NumberOf(path.mid(page.folder.size())) : -1;
+      const qint64 number = path.startsWith(folder) ? page.NumberOf(path.mid(folder.size())) : -1;
       if (number >= 0)
-        folder.insert(number, page.storedName(data));
+        inFolder.insert(number, page.storedName(data));
       else
         outside.insert(path, data);
     }
-    if (folder != model.files()) {
+    if (inFolder != model.files()) {
       QStringList holds;
-      for (auto [number, name] : folder.asKeyValueRange()) holds << QStringLiteral("%1 \"%2\"").arg(number).arg(name);
+      for (auto [number, name] : inFolder.asKeyValueRange()) holds << QStringLiteral("%1 \"%2\"").arg(number).arg(name);
       return QStringLiteral("%1 holds %2, not what was stored").arg(where, holds.join(QStringLiteral(", ")));
     }
     if (outside != others) return where + QStringLiteral(" changed a file outside the page's folder");

@@ -48,11 +48,10 @@ class RecordWalkTest : public QObject {
     const WalkPage* walked = WalkPages::Named(page);
     QVERIFY(walked);
     RecordWalk walk(*walked, seed, offline);
-    // Stores of 5, which has a file, and of 9, which has none, are refused from the start.
-    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}, {5, QStringLiteral("Five")}}, {5, 9}));
+    QVERIFY(walk.Open());
     QString fault = walk.Check();
     const int stepCount = WalkSeeds::Steps(40);
-    for (int step = 0; fault.isEmpty() && step < stepCount; ++step) {
+    for (int step = 0; fault.isEmpty() && !walk.ended && step < stepCount; ++step) {
       if (!walk.panel) {
         fault = QStringLiteral("the page went");
         break;
@@ -70,8 +69,6 @@ class RecordWalkTest : public QObject {
       }
     }
     if (fault.isEmpty()) fault = walk.Leave();
-    // Past the walk's end the relay holds nothing: the show's window goes as it would.
-    if (!offline) (void)walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED"));
     const QString account = QStringLiteral("seed %1, ").arg(seed) + walk.Account(fault);
     if (!fault.isEmpty()) QFAIL(qPrintable(account));
     if (qEnvironmentVariableIntValue("VS_WALK_PRINT") == 1) qInfo("%s", qPrintable(account));

@@ -69,6 +69,8 @@ void WalkModel::Typed(Rec& rec, const QString& name) {
 }
 
 void WalkModel::TypedNumber(Rec& rec, qint64 number) {
+  // Its own number typed again is no edit.
+  if (number == rec.to) return;
   rec.to = number;
   rec.work = true;
   rec.typedSinceStore = true;
@@ -120,8 +122,10 @@ QString WalkModel::Store(Rec& rec, bool automatic) {
   op.refused = refusing.contains(rec.to);
   op.automatic = automatic;
   op.wasNew = rec.neverStored;
+  op.optional = rec.unreadSinceCut && !rec.typedSinceStore && rec.to == rec.number;
   rec.neverStored = false;
   rec.fileTaken = false;
+  rec.unreadSinceCut = false;
   if (!op.refused) {
     op.effects << Write(rec.to, rec.shown, rec.id);
     // Its own file under its old number goes once the store is made; a file another change put
@@ -339,6 +343,9 @@ QStringList WalkModel::TimedOut(const QList<std::pair<QString, qint64>>& awaitin
   }
   if (cut.isEmpty()) return account;
   Replay();
+  for (const int index : std::as_const(cut))
+    if (const Op& op = mOps.at(index); op.kind == Kind::Store && !op.refused)
+      if (Rec* rec = Find(op.rec)) rec->unreadSinceCut = true;
   // A renumbered record's old file stays where its deletion never went out: its own again, and
   // what the store made no record's own until a listing finds it; unless a later store of the
   // record, out still, replaces them as it goes.
@@ -600,6 +607,7 @@ void WalkModel::Settle() {
       rec.base = rec.baseAtSync = mFiles.value(rec.own);
     }
     rec.stale = false;
+    rec.unreadSinceCut = false;
     if (!Holds(rec)) {
       rec.work = false;
       rec.kept = false;
@@ -646,7 +654,7 @@ QString WalkModel::CheckTold(const QList<std::pair<QString, QString>>& told,
       expected << Expected{QString(), true, op.cut, false, op.target};
       continue;
     }
-    expected << Expected{message, true, op.cut, false};
+    expected << Expected{message, !op.optional, op.cut, false};
   }
   QStringList faults;
   for (const auto& [message, explanation] : told) {

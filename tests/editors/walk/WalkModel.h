@@ -45,6 +45,9 @@ class WalkModel {
     bool kept = false;
     // Typed on since its last store went out: stored behind a store of the page answered.
     bool typedSinceStore = false;
+    // Its last store was made but not answered in time: until the page reads its file again, it
+    // takes what it showed for edits of its own, and a leave of it stores them.
+    bool unreadSinceCut = false;
     // Its file was taken away under the page: the page holds it as a stored record still.
     bool fileTaken = false;
     // Deleted or cut, its deletion not answered yet: its row goes when it is, unless a store of
@@ -81,6 +84,9 @@ class WalkModel {
     bool overListed = false;
     // A store the program makes by itself behind another's answer (edits typed meanwhile).
     bool automatic = false;
+    // A store the page may make or not: of a record whose last store was made but not answered in
+    // time, the page not having read its file since (what it sends is what the file holds).
+    bool optional = false;
     // Delete: the record held work of the user's as it was deleted; a request went out (none
     // when nothing of the record's was at the path: its store there refused).
     bool heldWork = false;

@@ -74,6 +74,9 @@ WalkPage ListPage(const ListEditorTest::ListEditor& list) {
   };
   if (editor.item == QLatin1String("Shared Controls")) page.pasteWord = QStringLiteral("Shared Control");
   for (qint64 number = 1; number <= 9; ++number) page.numbers << number;
+  page.files = {{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}, {5, QStringLiteral("Five")}};
+  // Stores of 5, which has a file, and of 9, which has none.
+  page.refused = {5, 9};
   page.duplicateText = [](qint64 number) { return QString::number(number); };
   page.list = [](VSEditorPanel* panel) { return ListPanel(panel) ? ListPanel(panel)->ObjectList() : nullptr; };
   page.nameField = [editor](VSEditorPanel* panel) {
@@ -92,6 +95,7 @@ WalkPage ListPage(const ListEditorTest::ListEditor& list) {
 QList<WalkPage> MakePages() {
   QList<WalkPage> pages;
   for (const ListEditorTest::ListEditor& list : ListEditorTest::ListEditors()) pages << ListPage(list);
+  pages << WalkPages::CuePage();
   return pages;
 }
 }  // namespace

@@ -5,7 +5,10 @@
 // brings its own, and the steps only it has.
 #include <QWidget>
 #include <QList>
+#include <QMap>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class SuperTextField;
@@ -45,6 +48,14 @@ struct WalkPage {
   // The text typed into the Duplicate sheet for a number.
   std::function<QString(qint64 number)> duplicateText;
 
+  // How a walk opens it: the files of its records (number -> name), the numbers whose stores are
+  // refused from the start (one with a file, one without), and files of the show beside them.
+  QMap<qint64, QString> files;
+  QSet<qint64> refused;
+  QList<std::pair<QString, QByteArray>> aside;
+  // The sections of its kind the show holds as the walk opens it (cue stacks); none elsewhere.
+  QStringList stacks;
+
   // Its controls, on its panel shown.
   std::function<VSResourceListBox*(VSEditorPanel* panel)> list;
   std::function<SuperTextField*(VSEditorPanel* panel)> nameField;
@@ -66,6 +77,8 @@ struct WalkPage {
     std::function<QString(RecordWalk& walk)> take;
   };
   QList<Step> steps;
+  // What only this page checks at a quiet point (its stacks); empty when all is well.
+  std::function<QString(RecordWalk& walk)> check;
 
   QString Path(qint64 number) const { return folder + fileName(number); }
   // The number whose file a file name is; -1 when none of the walk's numbers.
@@ -76,4 +89,6 @@ namespace WalkPages {
 // Every page of the registry the walk knows, the list pages first.
 const QList<WalkPage>& All();
 const WalkPage* Named(const QString& name);
+// The cue page (WalkCuePage.cpp).
+WalkPage CuePage();
 }  // namespace WalkPages

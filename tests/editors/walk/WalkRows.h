@@ -1,0 +1,38 @@
+#pragma once
+// What the walk's directed rows share: a row for every list page, and the steps and verdicts that
+// fail a row with the walk's account of it.
+#include <QString>
+#include <QTest>
+
+#include "RecordWalk.h"
+#include "WalkPages.h"
+
+namespace WalkRows {
+inline void ListPages() {
+  QTest::addColumn<QString>("page");
+  for (const WalkPage& page : WalkPages::All())
+    if (page.inCI) QTest::newRow(qPrintable(page.name)) << page.name;
+}
+
+// The page of the row's "page" column.
+inline const WalkPage* Page() {
+  QFETCH(QString, page);
+  return WalkPages::Named(page);
+}
+
+// The walk's account of the fault.
+inline QString Failed(RecordWalk& walk, const QString& fault) { return walk.Account(fault); }
+}  // namespace WalkRows
+
+#define WALK_STEP(walk, step)                                                                   \
+  do {                                                                                          \
+    const QString done = (step);                                                                \
+    (walk).steps << done;                                                                       \
+    if (done.startsWith(QLatin1String("FAULT: "))) QFAIL(qPrintable(WalkRows::Failed(walk, done.mid(7)))); \
+  } while (false)
+
+#define WALK_CHECK(walk, verdict)                                                \
+  do {                                                                           \
+    const QString fault = (verdict);                                             \
+    if (!fault.isEmpty()) QFAIL(qPrintable(WalkRows::Failed(walk, fault)));      \
+  } while (false)
