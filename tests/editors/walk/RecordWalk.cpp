@@ -318,8 +318,19 @@ QString RecordWalk::Renumber(qint64 number) {
   if (WalkModel::Rec* still = model.Find(rec->id)) {
     const QString stored = StoreOf(*still, from, answer);
     done += stored.isEmpty() ? QStringLiteral(", Apply declined") : QStringLiteral(", Apply: ") + stored;
+    if (!stored.isEmpty() && number != was) leftNumber = was;
   }
   return done + QStringLiteral(" (answers %1)").arg(ButtonName(answer));
+}
+
+qint64 RecordWalk::DrawNumber(bool refused) {
+  // A number whose stores are refused, a third of the time; else any of the walk's.
+  QList<qint64> refusing(model.refusing.cbegin(), model.refusing.cend());
+  std::sort(refusing.begin(), refusing.end());
+  if (refused && !refusing.isEmpty() && random.bounded(3) == 0) return refusing.at(random.bounded(int(refusing.size())));
+  // Where the last renumbering left, a copy goes as often as anywhere else.
+  if (!refused && leftNumber >= 0 && random.bounded(3) == 0) return leftNumber;
+  return page.numbers.at(random.bounded(int(page.numbers.size())));
 }
 
 QString RecordWalk::New() {
@@ -596,7 +607,7 @@ QString RecordWalk::Step() {
     case 5:
       return list->RowCount() > 0 ? Choose(random.bounded(int(list->RowCount()))) : QStringLiteral("choose: no rows");
     case 6:
-      return Renumber(page.numbers.at(random.bounded(int(page.numbers.size()))));
+      return Renumber(DrawNumber(true));
     case 7:
       return New();
     case 8:
@@ -606,7 +617,7 @@ QString RecordWalk::Step() {
     case 10:
       return Paste();
     case 11:
-      return Duplicate(page.numbers.at(random.bounded(int(page.numbers.size()))));
+      return Duplicate(DrawNumber(false));
     case 12:
       return Revert();
     case 13:

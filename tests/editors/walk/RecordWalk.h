@@ -80,6 +80,8 @@ struct RecordWalk {
   QStringList steps;
   int names = 0;
   int changes = 0;
+  // The number the last renumbering left: a user puts a copy there as often as anywhere.
+  qint64 leftNumber = -1;
   // The dialog shown first since the last quiet point.
   qsizetype toldBefore = 0;
   // A read or listing gave up, or a file changed under the page: the page lists what it listed
@@ -154,6 +156,9 @@ struct RecordWalk {
 
  private:
   Button Draw();
+  // A number for a renumbering (`refused`: a third of the time one refused now) or a copy (a third
+  // of the time the number the last renumbering left).
+  qint64 DrawNumber(bool refused);
   void Note(const QString& step) { steps << step; }
   // The dialogs shown from `from` on whose message starts with or contains `text`.
   bool Asked(qsizetype from, const QString& text) const;
