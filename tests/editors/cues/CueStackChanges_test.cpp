@@ -26,11 +26,13 @@ constexpr qint64 kAdd = 1;
 constexpr qint64 kRename = 2;
 constexpr qint64 kDelete = 3;
 
-// Main holds cues 1 and 3, Other cue 1.
+// Main holds cues 1 and 3, Other cues 1 and 2; the zones Key and Wash no presets.
 const QList<std::pair<QString, QByteArray>> kTwoStacks = {{"cues/Main/1.00.cue", CueFile(100, "One")},
                                                           {"cues/Main/3.00.cue", CueFile(300, "Three")},
                                                           {"cues/Other/1.00.cue", CueFile(100, "Elsewhere")},
-                                                          {"presets/Wash/0.zone", {}}};
+                                                          {"cues/Other/2.00.cue", CueFile(200, "Else two")},
+                                                          {"presets/Key/0.zone", ZoneResource(0).StringValue()},
+                                                          {"presets/Wash/0.zone", ZoneResource(0).StringValue()}};
 
 // The sheet the page's settings menu item opens, once it is up.
 template <typename Sheet>
@@ -64,7 +66,8 @@ QString CueName(const Show& show, const QString& path) {
 bool StacksAsTheyWere(const Show& show) {
   return CueName(show, "cues/Main/1.00.cue") == QLatin1String("One") &&
          CueName(show, "cues/Main/3.00.cue") == QLatin1String("Three") &&
-         CueName(show, "cues/Other/1.00.cue") == QLatin1String("Elsewhere");
+         CueName(show, "cues/Other/1.00.cue") == QLatin1String("Elsewhere") &&
+         CueName(show, "cues/Other/2.00.cue") == QLatin1String("Else two");
 }
 }  // namespace
 
@@ -87,7 +90,7 @@ class CueStackChangesTest : public QObject {
     Show show;
     show.offline = offline;
     QVERIFY(show.Start(kTwoStacks));
-    CuesEditorPanel* other = show.Select("Other", "Cues", 1);
+    CuesEditorPanel* other = show.Select("Other", "Cues", 2);
     QVERIFY(other);
     auto* sheet = OpenSheet<RenameCueStackWindow>(other, kRename);
     QVERIFY(sheet);
@@ -123,7 +126,7 @@ class CueStackChangesTest : public QObject {
     Show show;
     show.offline = offline;
     QVERIFY(show.Start(kTwoStacks));
-    CuesEditorPanel* other = show.Select("Other", "Cues", 1);
+    CuesEditorPanel* other = show.Select("Other", "Cues", 2);
     QVERIFY(other);
     QVERIFY(show.Write("cues/Late/1.00.cue", CueFile(100, "Late one")));
     auto* sheet = OpenSheet<RenameCueStackWindow>(other, kRename);
@@ -168,7 +171,7 @@ class CueStackChangesTest : public QObject {
     Show show;
     show.offline = offline;
     QVERIFY(show.Start(kTwoStacks));
-    QVERIFY(EventLoopWait::Until([&] { return show.window->ZoneNames() == QStringList{"Wash"}; }, 10000));
+    QVERIFY(EventLoopWait::Until([&] { return show.window->ZoneNames() == QStringList({"Key", "Wash"}); }, 10000));
     CuesEditorPanel* main = show.Select("Main", "Cues", 2);
     QVERIFY(main);
     // A zone's page asks the same sheet, for zones.
@@ -183,7 +186,7 @@ class CueStackChangesTest : public QObject {
     QTest::keyClick(sheet->NameField(), Qt::Key_Escape);
     QVERIFY(EditorTest::WaitIdle(show.window));
     QCOMPARE(Folders(show, "cues"), QStringList({"Main", "Other"}));
-    QCOMPARE(Folders(show, "presets"), QStringList{"Wash"});
+    QCOMPARE(Folders(show, "presets"), QStringList({"Key", "Wash"}));
     QVERIFY(show.presenter.shown.isEmpty());
   }
 
@@ -230,10 +233,10 @@ class CueStackChangesTest : public QObject {
     QVERIFY(StacksAsTheyWere(show));
   }
 
-  // Other deleted while its page shows it: with nothing typed, with a name typed and not
-  // applied, or with an edit a refused store kept. The window then shows the Cues item; Other's
-  // page is gone with its stack and its edits with it, so nothing writes its folder again and
-  // Close asks nothing.
+  // Other deleted while its page shows it: with nothing typed, with a name typed into cue 1 and
+  // not applied, or with that name kept after its store was refused and cue 2 chosen. The window
+  // then shows the Cues item; Other's page is gone with its stack and its edits with it, so nothing
+  // writes its folder again and Close asks nothing.
   void deletedStackLeavesItsPage_data() {
     QTest::addColumn<bool>("offline");
     QTest::addColumn<QString>("edit");
@@ -249,7 +252,7 @@ class CueStackChangesTest : public QObject {
     show.offline = offline;
     if (edit == QLatin1String("kept") && !offline) show.apache.Refuse("PUT", show.kShow + "cues/Other/1.00.cue");
     QVERIFY(show.Start(kTwoStacks));
-    QPointer<CuesEditorPanel> other = show.Select("Other", "Cues", 1);
+    QPointer<CuesEditorPanel> other = show.Select("Other", "Cues", 2);
     QVERIFY(other);
     if (edit != QLatin1String("none")) {
       Show::SelectRow(other, 0);
@@ -262,9 +265,10 @@ class CueStackChangesTest : public QObject {
     }
     if (edit == QLatin1String("kept")) {
       if (offline) QVERIFY(show.FolderInPlaceOf("cues/Other/1.00.cue"));
-      QTest::mouseClick(other->ApplyButton(), Qt::LeftButton);
+      Show::SelectRow(other, 1);
       QVERIFY(EventLoopWait::Until([&] { return !show.presenter.shown.isEmpty(); }, 10000));
       QVERIFY(EditorTest::WaitIdle(show.window));
+      QVERIFY(other->cue() && other->cue()->resID == 200);
       QCOMPARE(show.window->keptStores(), QStringList{"Cue 1 could not be stored."});
       show.presenter.shown.clear();
     }
@@ -298,6 +302,58 @@ class CueStackChangesTest : public QObject {
     }
   }
 
+  // The zone Wash deleted while its page shows it: the window shows the Presets item, which
+  // chooses a zone still there, Key.
+  void deletedZoneLeavesItsPage_data() {
+    QTest::addColumn<bool>("offline");
+    QTest::newRow("online") << false;
+    QTest::newRow("offline") << true;
+  }
+  void deletedZoneLeavesItsPage() {
+    QFETCH(bool, offline);
+    Show show;
+    show.offline = offline;
+    QVERIFY(show.Start(kTwoStacks));
+    QPointer<CuesEditorPanel> wash = show.Select("Wash", "Presets", 0);
+    QVERIFY(wash);
+    auto* sheet = OpenSheet<DeleteCueStackWindow>(wash, kDelete);
+    QVERIFY(sheet);
+    QTest::mouseClick(sheet->DeleteButton(), Qt::LeftButton);
+    QVERIFY(EventLoopWait::Until([&] { return wash.isNull(); }, 10000));
+    QVERIFY(EventLoopWait::Until([&] { return show.window->SelectedCueStack() == QLatin1String("Key"); }, 10000));
+    auto* shown = dynamic_cast<CuesEditorPanel*>(show.window->currentPanel());
+    QVERIFY(shown);
+    QCOMPARE(shown->stackName(), QStringLiteral("Key"));
+    QVERIFY(!shown->cueIdiom());
+    QCOMPARE(EditorTest::ChildNames(show.window->presetsItem()), QStringList{"Key"});
+    QCOMPARE(Folders(show, "presets"), QStringList{"Key"});
+    QVERIFY(show.presenter.shown.isEmpty());
+  }
+
+  // Other's folder deleted by another program and the stacks listed again (as the zone list or a
+  // change of the running show has them listed): Other's page leaves with its item.
+  void stackGoneFromTheListingLeavesItsPage_data() {
+    QTest::addColumn<bool>("offline");
+    QTest::newRow("online") << false;
+    QTest::newRow("offline") << true;
+  }
+  void stackGoneFromTheListingLeavesItsPage() {
+    QFETCH(bool, offline);
+    Show show;
+    show.offline = offline;
+    QVERIFY(show.Start(kTwoStacks));
+    QPointer<CuesEditorPanel> other = show.Select("Other", "Cues", 2);
+    QVERIFY(other);
+    QVERIFY(QDir(show.Folder() + "cues/Other").removeRecursively());
+    show.window->RefreshCueStacks();
+    QVERIFY(EventLoopWait::Until([&] { return other.isNull(); }, 10000));
+    QCOMPARE(show.window->SourceListControl()->SelectedItem(), show.window->cuesItem());
+    QCOMPARE(EditorTest::ChildNames(show.window->cuesItem()), QStringList{"Main"});
+    QVERIFY(EditorTest::WaitIdle(show.window));
+    QCOMPARE(Folders(show, "cues"), QStringList{"Main"});
+    QVERIFY(show.presenter.shown.isEmpty());
+  }
+
   // While the shown stack's deletion is on its way its page takes no edit; refused, the stack
   // stays listed and shown, and its page takes edits again.
   void stackBeingDeletedTakesNoEdit_data() {
@@ -311,7 +367,7 @@ class CueStackChangesTest : public QObject {
     show.replyDelay = 1;
     if (refused) show.apache.Refuse("DELETE", show.kShow + "cues/Other/");
     QVERIFY(show.Start(kTwoStacks));
-    QPointer<CuesEditorPanel> other = show.Select("Other", "Cues", 1);
+    QPointer<CuesEditorPanel> other = show.Select("Other", "Cues", 2);
     QVERIFY(other);
     QVERIFY(show.proxy.Command(QStringLiteral("hold DELETE"), QStringLiteral("HOLDING")));
     const auto release = qScopeGuard([&] { (void)show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")); });
@@ -348,7 +404,7 @@ class CueStackChangesTest : public QObject {
     Show show;
     show.replyDelay = 1;
     QVERIFY(show.Start(kTwoStacks));
-    CuesEditorPanel* other = show.Select("Other", "Cues", 1);
+    CuesEditorPanel* other = show.Select("Other", "Cues", 2);
     QVERIFY(other);
     QVERIFY(show.proxy.Command(rename ? QStringLiteral("hold MOVE") : QStringLiteral("hold MKCOL"),
                                QStringLiteral("HOLDING")));
@@ -388,7 +444,7 @@ class CueStackChangesTest : public QObject {
     auto* shown = dynamic_cast<CuesEditorPanel*>(show.window->currentPanel());
     QVERIFY(shown);
     QCOMPARE(shown->stackName(), QStringLiteral("Finale"));
-    QVERIFY(Show::Loaded(shown, 1));
+    QVERIFY(Show::Loaded(shown, 2));
     QCOMPARE(CueName(show, "cues/Finale/1.00.cue"), QStringLiteral("Elsewhere"));
   }
 };
