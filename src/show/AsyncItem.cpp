@@ -32,6 +32,12 @@ WrittenFiles& Written() {
   static WrittenFiles written;
   return written;
 }
+
+// "cues/Main/" gives "cues/" and "Main".
+std::pair<QString, QString> ParentAndName(const QString& folderPath) {
+  const QString path = StringExtensions::PathStripTrailingSlash(folderPath);
+  return {StringExtensions::PathDir(path), StringExtensions::PathFile(path)};
+}
 }  // namespace
 
 std::shared_ptr<AsyncItem> AsyncItem::Callback(CallbackDelegate callback, const QVariant& userData) {
@@ -375,14 +381,6 @@ void AsyncMovePath::Report(qint64 result) {
   });
 }
 
-namespace {
-// "cues/Main/" gives "cues/" and "Main".
-std::pair<QString, QString> ParentAndName(const QString& folderPath) {
-  const QString path = StringExtensions::PathStripTrailingSlash(folderPath);
-  return {StringExtensions::PathDir(path), StringExtensions::PathFile(path)};
-}
-}  // namespace
-
 AsyncFolderName::AsyncFolderName(const QString& srcPath, const QString& dstPath, FolderDelegate delegate)
     : mSrcPath(srcPath),
       mDstPath(dstPath),
@@ -397,9 +395,8 @@ QString AsyncFolderName::Description() const {
 
 bool AsyncFolderName::Execute() {
   EditorWindow* window = editorWindow();
-  // The show folder itself is listed as "/".
-  const QString listed = mParent.isEmpty() ? QStringLiteral("/") : mParent;
-  return RequestStarted(window && !mName.isEmpty() && window->GetDirectoryListingFromPath(listed, this, QVariant()),
+  return RequestStarted(window && !mParent.isEmpty() && !mName.isEmpty() &&
+                            window->GetDirectoryListingFromPath(mParent, this, QVariant()),
                         mDstPath, QVariant());
 }
 

@@ -78,7 +78,8 @@ class AsyncItem : public VSWebDAVListener {
   static std::shared_ptr<AsyncItem> MovePath(const QString& srcPath, const QString& dstPath,
                                              MovePathDelegate delegate = nullptr);
   // A folder made at `path` (MakeFolder) or the folder srcPath renamed `dstPath` (RenameFolder;
-  // both paths ending in "/"), never onto a name its folder holds already: at its turn the item
+  // both paths ending in "/", below a folder of the show: "cues/Main/"), never onto a name its
+  // folder holds already: at its turn the item
   // lists the folder it is to stand in, and when an entry there has its name (letter case ignored:
   // the controller's card does not tell names apart by case) it asks nothing more and answers
   // ListenerErrors::kNameTaken; otherwise it asks for the new folder or the move and answers with

@@ -197,7 +197,8 @@ void ShowEditorWindow::RemoveChildNamed(const SourceListItemPtr& parent, const Q
 }
 
 void ShowEditorWindow::LeaveGoneStack(const SourceListItemPtr& parent) {
-  if (!parent || mClosing) return;
+  // A close under way takes the page with the window.
+  if (!parent || closing()) return;
   // The item shown, or the one a section switch waits to show; a removed item keeps its parent.
   const SourceListItemPtr wanted = mLeavingSection ? mLeaveTarget : mSelectedSourceListItem;
   if (!wanted || wanted->Parent() != parent || parent->Children().contains(wanted)) return;

@@ -17,16 +17,18 @@
 #include "PendingStore.h"
 #include "StringHelpers.h"
 #include "ZoneResource.h"
-#include "transport/ListenerErrors.h"
 #include "editor/DuplicateWindow.h"
 #include "lists/VSResourceListBox.h"
 #include "popovers/NewCueStackWindow.h"
+#include "transport/ListenerErrors.h"
 
 namespace {
 enum SettingsTag : qint64 { kDuplicate = 0, kAdd = 1, kRename = 2, kDelete = 3 };
 
-// A change that failed, as far as is known: one not answered in time may have been made.
-bool Refused(qint64 result) { return result != AsyncItem::kResultSuccess && result != ListenerErrors::kNoAnswer; }
+// A change not answered in time may have been made all the same.
+bool Unanswered(qint64 result) { return result == ListenerErrors::kNoAnswer; }
+// A change that failed, as far as is known.
+bool Refused(qint64 result) { return result != AsyncItem::kResultSuccess && !Unanswered(result); }
 
 // A name typed or listed that could not be one folder: nothing is asked of the controller.
 bool RefuseName(const QString& name) {
@@ -113,7 +115,7 @@ void CuesEditorPanel::QueueStackChange(const QString& failure, const QString& re
                        panel->FILE_ReceiveACK(path, ackType, QVariant());
                      // Not answered in time, the folder may have been made or renamed all the same:
                      // the section list shows what the show holds, a renamed stack chosen there.
-                     if (!newName.isEmpty() && result != AsyncItem::kResultSuccess && !Refused(result) && window) {
+                     if (!newName.isEmpty() && Unanswered(result) && window) {
                        if (ackType == VSWebDAVListener::kAckMove) window->window().SelectCueStackAfterRefresh(newName);
                        window->window().RefreshCueStacks();
                      }
@@ -243,7 +245,7 @@ void CuesEditorPanel::DeleteCueStack() {
                               }
                               if (editor && result == AsyncItem::kResultSuccess)
                                 editor->window().HandleCueStackPathDeleted(deleted);
-                              else if (editor && !Refused(result))
+                              else if (editor && Unanswered(result))
                                 editor->window().RefreshCueStacks();
                               ticket->Answer(result, false);
                             }),
