@@ -8,6 +8,7 @@
 #include "CueNumbering.h"
 #include "CueResource.h"
 #include "CueStackDialogs.h"
+#include "CueZonePanel.h"
 #include "CuesEditorPanel.h"
 #include "DebugExtensions.h"
 #include "DialogPresenter.h"
