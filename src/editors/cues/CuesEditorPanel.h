@@ -30,6 +30,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -273,14 +274,22 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
   // (a cue's store, a copy into the stack): `failure` says what was not done, `refusalEnd` what the
   // page shows instead. `change` makes the queue item, which hands its end to the function given;
   // a success reaches the page, while it lives, as the acknowledgement `ackType` of that path.
+  // `newName`, for a change that gives a folder a name (made or renamed): a name taken is told
+  // in its words, and a change not answered in time has the stacks listed again, since it may
+  // have been made.
   void QueueStackChange(const QString& failure, const QString& refusalEnd, qint64 ackType,
-                        const std::function<std::shared_ptr<AsyncItem>(StackChangeEnd end)>& change);
+                        const std::function<std::shared_ptr<AsyncItem>(StackChangeEnd end)>& change,
+                        const QString& newName = QString());
   // Whether a record of the page other than `except` has the file `path` (letter case ignored):
   // one listed, or a copy asked for that was not refused and is not listed yet.
   bool HoldsFile(const QString& path, const Resource* except) const;
   // "The cue stack “Main”" or "The zone “Main”".
   QString StackWords(const QString& name) const;
   void CreateEmptyZone(const QString& path);
+  // The names of the page's kind (stacks or zones) the window lists.
+  QStringList StackNamesListed() const;
+  // The shown record's edits and the zone settings' go, as Revert drops them.
+  void DropEdits();
   void AddNewCueStackShowDialog();
   void RenameCueStackShowDialog(const QString& name);
   void DeleteCueStackShowDialog(const QString& name);

@@ -1,13 +1,18 @@
 #pragma once
 // The cue stack editor of a show on Apache (the file channel) forwarding the rest to the fake
-// controller (commands, cue-stack-info replies, live channel), opened in a show editor window.
-// The content page is a double that keeps what the panel sends it, unless a test installs the
-// real one.
+// controller (commands, cue-stack-info replies, live channel), or of an offline project, opened in
+// a show editor window. The content page is a double that keeps what the panel sends it, unless a
+// test installs the real one.
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <optional>
 
 #include "../../app_editor/EditorTestSupport.h"
 #include "../../device/ControllerPeer.h"
@@ -15,6 +20,9 @@
 #include "CuesEditorPanel.h"
 #include "PeerProcess.h"
 #include "RecordingPresenter.h"
+#include "ShowFilesSnapshot.h"
+#include "TestFiles.h"
+#include "VestroProjectArchiver.h"
 #include "ZoneResource.h"
 #include "lists/VSResourceListBox.h"
 
@@ -98,9 +106,13 @@ struct Show {
     CuesEditorPanel::ContentPages() = pages;
   }
 
-  // Starts the peers with the files given (paths below the show folder); false when a peer could
-  // not start.
+  // Starts the peers with the files given (paths below the show folder), or opens the offline
+  // project of them; false when a peer could not start or the project not open.
   bool Start(const QList<std::pair<QString, QByteArray>>& files, bool activeShow = true) {
+    if (offline) {
+      window = EditorTest::OpenProject(*app, projectDir, showConfig, files, bundle, vestro);
+      return window && Shown();
+    }
     if (!controller.Start()) return false;
     apache.ForwardOtherRequestsTo(controller.port());
     if (!apache.Start()) return false;
@@ -117,7 +129,9 @@ struct Show {
       vestro->setIPAddress(proxy.Address());
     }
     window = EditorTest::Open(vestro.get(), QStringLiteral("shows/Demo/"));
-    if (!window) return false;
+    return window && Shown();
+  }
+  bool Shown() {
     window->resize(1100, 700);
     window->show();
     return EditorTest::WaitIdle(window);
@@ -157,9 +171,35 @@ struct Show {
     const QRect cell = list->visualRect(name);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
   }
-  QByteArray File(const QString& path) const { return apache.ReadFile(kShow + path); }
+  // The show folder the page's files are in: on the controller, or the project's working folder.
+  QString Folder() const {
+    if (!offline) return apache.root() + u'/' + kShow;
+    return window ? QDir::cleanPath(window->showPath) + u'/' : QString();
+  }
+  QByteArray File(const QString& path) const {
+    if (!offline) return apache.ReadFile(kShow + path);
+    return QFileInfo(Folder() + path).isFile() ? TestFiles::Read(Folder() + path) : QByteArray();
+  }
   static QByteArray File(const Show& show, const QString& path) { return show.File(path); }
-  bool Exists(const QString& path) const { return apache.Exists(kShow + path); }
+  // A file, or a folder (a path ending in "/").
+  bool Exists(const QString& path) const {
+    return offline ? QFileInfo::exists(Folder() + path) : apache.Exists(kShow + path);
+  }
+  // A file written behind the window's back, as another program writes it.
+  bool Write(const QString& path, const QByteArray& data) {
+    return offline ? TestFiles::Write(Folder() + path, data) : apache.WriteFile(kShow + path, data);
+  }
+  // Offline: a folder where the page writes `path`, so that its stores are refused.
+  bool FolderInPlaceOf(const QString& path) const {
+    const QString target = Folder() + path;
+    return (!QFileInfo::exists(target) || QFile::remove(target)) && QDir().mkpath(target);
+  }
+  // Offline: every file the project file holds, unpacked; none when it does not unpack.
+  std::optional<QMap<QString, QByteArray>> Packed() const {
+    QTemporaryDir into;
+    if (!VestroProjectArchiver::UnpackProject(bundle, QFileInfo(into.path()))) return std::nullopt;
+    return ShowFilesSnapshot::Files(into.path());
+  }
 
   const QString kShow = QStringLiteral("shows/Demo/");
   RecordingPresenter presenter;
@@ -175,6 +215,11 @@ struct Show {
   // The show's "show.cfg" (before Start).
   QByteArray showConfig = kShowConfig;
   PeerProcess proxy;
+  // Before Start: the show is an offline project packed from the files given, opened as the
+  // navigator opens a project file; its project file is `bundle`.
+  bool offline = false;
+  QTemporaryDir projectDir;
+  QString bundle;
 };
 
 }  // namespace CueEditorTest
