@@ -188,11 +188,6 @@ bool ReadmePageBounder::CountBlock(bool top, qsizetype weight) {
     EndPage();
     return false;
   }
-  // A code block at the top of the page goes on in the next part instead.
-  if (!top && !InTopCode() && mElementBlocks >= PluginReadmePage::kMostElementBlocks) {
-    Skip(0, Cut::Rest);
-    return false;
-  }
   mPageBlocks += weight;
   ++mPartBlocks;
   mElementBlocks = top ? 1 : mElementBlocks + 1;

@@ -56,18 +56,16 @@ class ReadmeView : public SealedTextViewer {
  public:
   // A readme whose conversion takes longer than this is shown as plain text.
   static constexpr int kConversionLimitMs = 10000;
-  // A readme longer than this many characters shows its beginning of about this length first.
-  static constexpr qsizetype kFirstPartLength = 8 * 1024;
-  // What the viewer is given of the page in one turn, in characters of text or blocks, but for a
-  // table or a list, which it is given whole (PluginReadmePage bounds them).
-  static constexpr int kStreamPartLength = 6 * 1024;
-  static constexpr int kMostStreamBlocks = 250;
-  // A cell of a table costs the viewer about as much to take as this many short blocks (0.4 ms
-  // and 16 us under the sanitizers), and counts so many of them.
-  static constexpr int kStreamCellBlocks = 25;
-  // How often the viewer looks whether it has laid its page out anew before it is given more.
-  static constexpr int kLayoutWaitMs = 10;
+  // What the viewer is given of the page in one turn after its first part, in characters of text
+  // or blocks, but for a table or a list, which it is given whole (PluginReadmePage bounds them):
+  // 2,000 short blocks take it about 15 ms to take in.
+  static constexpr int kStreamPartLength = 32 * 1024;
+  static constexpr int kMostStreamBlocks = 2'000;
+  // A cell of a table costs the viewer about as much to take as this many short blocks (40 us and
+  // 7.5 us), and counts so many of them.
+  static constexpr int kStreamCellBlocks = 6;
   // What one part built off the interface thread holds, in characters of text (PluginReadmePage).
+  // The first part becomes the viewer's page as it was built.
   static constexpr qsizetype kBuildPartLength = 32 * 1024;
 
   // A page built off the interface thread, freed off it too.
@@ -78,11 +76,11 @@ class ReadmeView : public SealedTextViewer {
 
   explicit ReadmeView(QWidget* parent = nullptr);
   ~ReadmeView() override;
-  // Converts the readme in a child process and builds its page off the interface thread, a part
-  // at a time; the parts go to the viewer as they are ready, and the beginning of a long readme
-  // comes first. A readme that cannot be converted, or not in time, shows as plain text under a
-  // note; one longer than the longest shown, a notice. Another call drops the result of the one
-  // before and ends its conversion.
+  // Converts the readme once, in a child process, and builds its page off the interface thread, a
+  // part at a time; the parts go to the viewer as they are ready, the first as the page itself. A
+  // readme that cannot be converted, or not in time, shows as plain text under a note; one longer
+  // than the longest shown, a notice. Another call drops the result of the one before and ends its
+  // conversion.
   void ShowReadme(const QString& markdown, const QByteArray& pluginIcon);
   // Whether a readme is still being converted.
   bool converting() const { return mConverting; }
@@ -90,20 +88,22 @@ class ReadmeView : public SealedTextViewer {
   static bool OpensOutside(const QUrl& url);
 
  signals:
-  // The first page of the readme asked for last is in the viewer: its beginning, its first part
-  // or the notice that it cannot be shown.
+  // The first page of the readme asked for last is in the viewer: its first part or the notice
+  // that it cannot be shown.
   void ReadmeStarted();
   // The readme asked for last is in the viewer whole, or the notice that it cannot be shown.
   void ReadmeShown();
 
  private:
   void ShowNotice();
-  // Ends the conversions under way.
-  void EndConversions();
+  // Ends the conversion under way.
+  void EndConversion();
   // Makes `page` the viewer's, where the user has read to.
   void Show(QTextDocument* page);
   // Hands the next part to the viewer, until all are there or another readme is asked for.
   void FeedPart();
+  // The viewer's layout of the page moved on: the feed goes on once it has reached the page's end.
+  void LayoutMoved();
   void FinishStream();
   void StopStream();
 
@@ -113,16 +113,14 @@ class ReadmeView : public SealedTextViewer {
   QByteArray mPluginIcon;
   QTimer mFeeder;
   QPointer<QFutureWatcherBase> mStream;  // builds the parts being handed to the viewer
-  bool mStreamingWhole = false;          // not the beginning
   std::deque<Document> mParts;           // built, not yet all handed over
   int mNext = 0;                         // where the next turn starts in the first of them
   bool mAllBuilt = false;
   QPointer<QTextDocument> mShown;  // the viewer's page they go into
+  bool mAwaitingLayout = false;    // the feed waits for the viewer's layout to reach the page's end
   bool mConverting = false;
   bool mStarted = false;
-  bool mWholeArrived = false;
-  bool mPlain = false;  // the readme is coming as plain text
-  QList<QPointer<PluginReadmeConversion>> mConversions;
+  QPointer<PluginReadmeConversion> mConversion;
 };
 
 class PluginOverviewPanel : public VSEditorPanel {
