@@ -4,11 +4,12 @@
 // shown, a numbered list, a block of code): how long until it is shown whole and its longest turn
 // of the interface thread, while the page comes in and while the viewer's edge is dragged (a width
 // change a frame, 60 a second, each laid out as the viewer does, in steps) and laid out to its end
-// after. Beside them, in the same run, their anchors: the same text converted in process, and Qt's
+// after, and again scrolled to its end. Beside them, in the same run, their anchors: the same text converted in process, and Qt's
 // viewer given the same page whole (unbounded) and dragged the same way. Within the page's bounds
 // the whole time grows with the size and the longest turn stays; beyond them both stay.
 #include <QElapsedTimer>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
@@ -51,6 +52,13 @@ ReadmeDrag DragReadme(QTextEdit& view) {
   (void)StallProbe::RunUntil([&view] { return ReadmeLaidOut(view); }, 60000);
   probe.Stop();
   return {clock.elapsed(), probe.LongestGapMs(), probe.MostWorkInAGapMs()};
+}
+
+// The viewer scrolled to the end of its page, and its scrolling done.
+QTextEdit& ScrolledToItsEnd(QTextEdit& view) {
+  view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
+  (void)StallProbe::RunUntil([] { return false; }, 50);
+  return view;
 }
 
 }  // namespace
@@ -112,6 +120,7 @@ class ReadmeStallsBench : public QObject {
     qint64 coming = 0;
     qint64 comingWork = 0;
     ReadmeDrag dragged;
+    ReadmeDrag scrolled;  // dragged again, the page scrolled to its end
     int blocks = 0;
     {
       ReadmeView view;
@@ -131,6 +140,7 @@ class ReadmeStallsBench : public QObject {
       comingWork = probe.MostWorkInAGapMs();
       QVERIFY(StallProbe::RunUntil([&view] { return ReadmeLaidOut(view); }, 60000));
       dragged = DragReadme(view);
+      scrolled = DragReadme(ScrolledToItsEnd(view));
       blocks = view.document()->blockCount();
     }
     // The anchors: the same text converted in process, then given whole to Qt's own viewer on
@@ -152,15 +162,18 @@ class ReadmeStallsBench : public QObject {
     QVERIFY(StallProbe::RunUntil([&anchor] { return ReadmeLaidOut(anchor); }, 120000));
     probe.Stop();
     const ReadmeDrag anchorDragged = DragReadme(anchor);
+    const ReadmeDrag anchorScrolled = DragReadme(ScrolledToItsEnd(anchor));
     // Beside each longest turn, the most processor time the interface thread took in one: its own
     // work, which a busy machine stretches.
     qInfo("%s, %lld characters: shown whole (%d blocks) after %lld ms, longest turn %lld ms (work %lld); dragged "
-          "and laid out in %lld ms, longest turn %lld ms (work %lld) | in process: converted in %lld ms, given to "
-          "the viewer in %lld ms (%d blocks), %.1fx; its longest turn %lld ms, dragged %lld ms (work %lld)",
+          "and laid out in %lld ms, longest turn %lld ms (work %lld); scrolled to its end and dragged, longest turn "
+          "%lld ms (work %lld) | in process: converted in %lld ms, given to the viewer in %lld ms (%d blocks), "
+          "%.1fx; its longest turn %lld ms, dragged %lld ms (work %lld), scrolled and dragged %lld ms (work %lld)",
           QTest::currentDataTag(), qint64(markdown.size()), blocks, whole, coming, comingWork, dragged.ms,
-          dragged.longest, dragged.work, converted, given, anchor.document()->blockCount(),
-          double(whole) / double(std::max<qint64>(1, converted + given)), probe.LongestGapMs(), anchorDragged.longest,
-          anchorDragged.work);
+          dragged.longest, dragged.work, scrolled.longest, scrolled.work, converted, given,
+          anchor.document()->blockCount(), double(whole) / double(std::max<qint64>(1, converted + given)),
+          probe.LongestGapMs(), anchorDragged.longest, anchorDragged.work, anchorScrolled.longest,
+          anchorScrolled.work);
   }
 };
 

@@ -189,7 +189,7 @@ bool ReadmePageBounder::CountBlock(bool top, qsizetype weight) {
     return false;
   }
   mPageBlocks += weight;
-  ++mPartBlocks;
+  mPartBlocks += weight;
   mElementBlocks = top ? 1 : mElementBlocks + 1;
   mBlockCharacters = 0;
   return true;

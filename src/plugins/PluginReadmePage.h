@@ -40,10 +40,10 @@ constexpr qsizetype kMostCharacters = PluginReadme::kLongestReadme;
 // one of 2,000 90.
 constexpr qsizetype kMostListItems = 1'000;
 // Cells of one table, its heading's among them, and characters of their text: the viewer lays a
-// table out whole as it is handed over, 512 short cells in about 21 ms, 400 of 40 characters in
-// 30 (a table of 4,096 cells took 250 ms).
-constexpr qsizetype kMostTableCells = 512;
-constexpr qsizetype kMostTableCharacters = 16 * 1024;
+// table out whole as it is handed over and at each change of its width, 256 cells of a word in
+// about 18 ms, 512 in 35 (a table of 4,096 cells took 250 ms), 200 of 40 characters in 15.
+constexpr qsizetype kMostTableCells = 256;
+constexpr qsizetype kMostTableCharacters = 8 * 1024;
 // A table, and a list from its first item to its last with all between them, are handed to the
 // viewer together, for a piece of either would begin a list or table of its own; what is handed
 // together holds at most this much: 2,000 short blocks take the viewer about 25 ms.
@@ -60,8 +60,8 @@ constexpr qsizetype kLongestTag = 4096;
 // How deep elements may nest; what opens deeper is left out, its text kept. The converter's
 // page nests its quotes and lists about PluginReadme::kDeepestNesting deep.
 constexpr int kDeepestElements = 64;
-// A part ends after the element that makes it hold at least this many blocks or this much HTML
-// (beside the characters of text it is asked for).
+// A part ends after the element that makes it hold at least this many blocks (a cell counting
+// kCellBlocks) or this much HTML (beside the characters of text it is asked for).
 constexpr qsizetype kMostPartBlocks = 2'000;
 constexpr qsizetype kLongestPartHtml = 256 * 1024;
 

@@ -17,7 +17,9 @@
 #include <QPlainTextEdit>
 #include <QPromise>
 #include <QReadWriteLock>
+#include <QPoint>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QStackedLayout>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -252,6 +254,9 @@ ReadmeView::ReadmeView(QWidget* parent) : SealedTextViewer(parent) {
     if (OpensOutside(url)) QDesktopServices::openUrl(url);
   });
   connect(&mFeeder, &QTimer::timeout, this, &ReadmeView::FeedPart);
+  connect(&mPacer, &ReadmeLayoutPacer::Stepped, this, &ReadmeView::FollowAnchor);
+  // Where the user scrolls to, the page stays.
+  connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { mAnchor = QTextBlock(); });
 }
 
 ReadmeView::~ReadmeView() {
@@ -345,6 +350,10 @@ bool LaidOutToEnd(const QTextDocument& page) {
 void ReadmeView::Show(QTextDocument* page) {
   QTextDocument* before = document();
   setDocument(page);
+  mPacer.Pace(page);
+  mAnchor = QTextBlock();
+  connect(page->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this, &ReadmeView::FollowAnchor,
+          Qt::UniqueConnection);
   // The viewer frees only pages of its own making: the page shown before goes here (a page of a
   // hundred thousand blocks in about 10 ms), or every readme looked at would stay.
   if (before && before != page && before->parent() == this) delete before;
@@ -413,6 +422,7 @@ void ReadmeView::FeedPart() {
   }
   mNext = end;
   if (document() != mShown) Show(mShown);
+  mPacer.LayOutRest();
   if (partTaken) {
     mParts.pop_front();
     mNext = 0;
@@ -436,7 +446,11 @@ void ReadmeView::StopStream() {
   mFeeder.stop();
   mParts.clear();
   mNext = 0;
-  if (mShown) mShown->documentLayout()->disconnect(this);
+  if (mShown) {
+    const QAbstractTextDocumentLayout* layout = mShown->documentLayout();
+    disconnect(layout, &QAbstractTextDocumentLayout::update, this, &ReadmeView::LayoutMoved);
+    disconnect(layout, &QAbstractTextDocumentLayout::documentSizeChanged, this, &ReadmeView::LayoutMoved);
+  }
   mShown = nullptr;
   mAwaitingLayout = false;
   mAllBuilt = false;
@@ -450,6 +464,33 @@ void ReadmeView::ShowNotice() {
   setPlainText(QStringLiteral("The readme of this plugin cannot be shown."));
   if (!std::exchange(mStarted, true)) emit ReadmeStarted();
   emit ReadmeShown();
+}
+
+void ReadmeView::resizeEvent(QResizeEvent* event) {
+  // The viewer lays its page out anew from the top at another width, and at once to where it is
+  // scrolled: so the page is scrolled to its top meanwhile, and back once laid out to there.
+  QScrollBar* scroll = verticalScrollBar();
+  if (event->size().width() != event->oldSize().width() && !mAnchor.isValid() && scroll->value() > 0) {
+    const QTextBlock top = cursorForPosition(QPoint(0, 0)).block();
+    if (top.isValid()) {
+      mAnchor = top;
+      mAnchorOffset = scroll->value() - int(document()->documentLayout()->blockBoundingRect(top).top());
+      scroll->setValue(0);
+    }
+  }
+  SealedTextViewer::resizeEvent(event);
+  mPacer.LayOutRest();
+}
+
+void ReadmeView::FollowAnchor() {
+  if (!mAnchor.isValid()) return;
+  const QTextLayout* laidOut = mAnchor.layout();
+  if (!laidOut || laidOut->lineCount() == 0) return;
+  const int top = int(document()->documentLayout()->blockBoundingRect(mAnchor).top()) + mAnchorOffset;
+  QScrollBar* scroll = verticalScrollBar();
+  if (scroll->maximum() < top && !LaidOutToEnd(*document())) return;  // its range follows the layout
+  mAnchor = QTextBlock();
+  scroll->setValue(top);
 }
 
 bool ReadmeView::OpensOutside(const QUrl& url) {

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QFutureWatcher>
 #include <QImage>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QUrl>
@@ -17,6 +18,7 @@
 #include <memory>
 #include <utility>
 
+#include "ReadmeLayoutPacer.h"
 #include "SealedTextViewer.h"
 #include "panels/VSEditorPanel.h"
 
@@ -61,9 +63,9 @@ class ReadmeView : public SealedTextViewer {
   // 2,000 short blocks take it about 15 ms to take in.
   static constexpr int kStreamPartLength = 32 * 1024;
   static constexpr int kMostStreamBlocks = 2'000;
-  // A cell of a table costs the viewer about as much to take as this many short blocks (40 us and
-  // 7.5 us), and counts so many of them.
-  static constexpr int kStreamCellBlocks = 6;
+  // A cell of a table costs the viewer about as much to take as this many short blocks (its first
+  // layout 50 to 70 us, a short block's taking 7.5 us), and counts so many of them.
+  static constexpr int kStreamCellBlocks = 8;
   // What one part built off the interface thread holds, in characters of text (PluginReadmePage).
   // The first part becomes the viewer's page as it was built.
   static constexpr qsizetype kBuildPartLength = 32 * 1024;
@@ -87,6 +89,9 @@ class ReadmeView : public SealedTextViewer {
   // Only http, https and mailto leave the viewer, to the desktop.
   static bool OpensOutside(const QUrl& url);
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  signals:
   // The first page of the readme asked for last is in the viewer: its first part or the notice
   // that it cannot be shown.
@@ -104,6 +109,9 @@ class ReadmeView : public SealedTextViewer {
   void FeedPart();
   // The viewer's layout of the page moved on: the feed goes on once it has reached the page's end.
   void LayoutMoved();
+  // Shows again where the user had read to before the viewer's width changed, once the page is
+  // laid out that far.
+  void FollowAnchor();
   void FinishStream();
   void StopStream();
 
@@ -121,6 +129,12 @@ class ReadmeView : public SealedTextViewer {
   bool mConverting = false;
   bool mStarted = false;
   QPointer<PluginReadmeConversion> mConversion;
+  ReadmeLayoutPacer mPacer;  // lays out the page shown, a step a turn
+  // The block at the top of the viewer when its width changed, and how far into it: laid out
+  // anew, the page is shown from its top until it is laid out to there (a page laid out to where
+  // the user had read at once took a turn as long as its whole layout).
+  QTextBlock mAnchor;
+  int mAnchorOffset = 0;
 };
 
 class PluginOverviewPanel : public VSEditorPanel {

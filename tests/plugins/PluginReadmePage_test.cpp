@@ -3,6 +3,7 @@
 // a page within them reaches the viewer in parts just as it reads whole, and the long shapes that
 // held the interface for minutes (one long table, one long list) are shown in bounded turns.
 #include <QCoreApplication>
+#include <QPoint>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -82,10 +83,11 @@ QString ReadmePageTable(int rows) {
   return html + QStringLiteral("</tbody>\n</table>\n");
 }
 
-// What the layout of 9,000 short blocks asks (ReadmeLayoutProbe): about 30 ms of its work in the
-// build users run. A page of 100,000 had it lay out 36,000 in one turn after a change of width,
-// 125 ms.
-constexpr qint64 kReadmeMostBlocksInATurn = 9'000;
+// What the layout of 4,000 short blocks asks (ReadmeLayoutProbe), about 15 ms of its work in the
+// build users run: a step of the page's layout (ReadmeLayoutPacer) with what the layout itself
+// takes on beyond it, and a screen. The layout's own steps took 36,000 in one turn after a change
+// of width of a page of 100,000 blocks (125 ms), and 200 K characters of one of paragraphs.
+constexpr qint64 kReadmeMostBlocksInATurn = 4'000;
 
 // The rows of a table kept within its cells: the heading's two cells, then two a row.
 constexpr int kReadmePageTableRows = (PluginReadmePage::kMostTableCells - 2) / 2;
@@ -403,6 +405,10 @@ class PluginReadmePageTest : public QObject {
     QTest::newRow("400 tables of 128 rows") << (table + QStringLiteral("|a|b|\n").repeated(127) + u'\n').repeated(400);
     QTest::newRow("25,000 tables of one row") << (table + QStringLiteral("|a|b|\n\n")).repeated(25000);
     QTest::newRow("headings to the block bound") << QStringLiteral("# h\n\n").repeated(100000);
+    QString paragraphs;
+    for (int i = 0; i < 10000; ++i)
+      paragraphs += QStringLiteral("Paragraph %1 of the readme, long enough to wrap over two lines of the viewer.\n\n").arg(i);
+    QTest::newRow("paragraphs to the block bound") << paragraphs;
     QTest::newRow("numbered list of 30,000") << QStringLiteral("1. a\n").repeated(30000);
     QTest::newRow("code of a megabyte")
         << QStringLiteral("```\n") + QStringLiteral("var line = 'of code';\n").repeated(48000) + QStringLiteral("```\n");
@@ -445,6 +451,48 @@ class PluginReadmePageTest : public QObject {
           QTest::currentDataTag(), view.document()->blockCount(), coming, resized, probe.Blocks());
     QVERIFY2(coming <= kReadmeMostBlocksInATurn, qPrintable(QString::number(coming)));
     QVERIFY2(resized <= kReadmeMostBlocksInATurn, qPrintable(QString::number(resized)));
+  }
+
+  // A page scrolled far down and then narrowed shows again where the user had read to, once it is
+  // laid out anew to there, in turns of a bounded layout: the viewer laid out at once all the page
+  // above where it was scrolled to (a turn as long as the page's whole layout).
+  void scrolledPageKeepsItsPlace() {
+    QString markdown;
+    for (int i = 0; i < 4000; ++i)
+      markdown += QStringLiteral("Paragraph %1 of the readme, long enough to wrap over two lines of the viewer.\n\n").arg(i);
+    ReadmeView view;
+    view.resize(580, 400);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QSignalSpy shown(&view, &ReadmeView::ReadmeShown);
+    view.ShowReadme(markdown, QByteArray());
+    QVERIFY(shown.wait(120000));  // ends only a hang
+    const auto laidOut = [&view] {
+      const QTextBlock last = view.document()->lastBlock();
+      return last.layout() && last.layout()->lineCount() > 0;
+    };
+    QVERIFY(EventLoopWait::Until(laidOut, 60000));
+    QScrollBar* scroll = view.verticalScrollBar();
+    scroll->setValue(scroll->maximum() * 3 / 4);
+    const int read = view.cursorForPosition(QPoint(0, 0)).block().blockNumber();
+    QVERIFY(read > 1000);
+    ReadmeLayoutProbe probe(view);
+    probe.Restart();
+    for (const int width : {560, 520, 480}) {
+      view.resize(width, 400);
+      QCoreApplication::processEvents();
+      probe.EndTurn();
+    }
+    QVERIFY(EventLoopWait::Until(laidOut, 60000));
+    probe.EndTurn();
+    qInfo("the most laid out in a turn %lld blocks, %lld in all", probe.MostBlocksInATurn(), probe.Blocks());
+    // A step of the layout, and the first screen at a new width: not the page above where it was
+    // scrolled to, 3,000 paragraphs.
+    QVERIFY2(probe.MostBlocksInATurn() <= ReadmeLayoutPacer::kStepBlocks * 2,
+             qPrintable(QString::number(probe.MostBlocksInATurn())));
+    QVERIFY(probe.Blocks() >= 3000);  // the probe saw the layout at work
+    const auto place = [&view] { return view.cursorForPosition(QPoint(0, 0)).block().blockNumber(); };
+    QVERIFY(EventLoopWait::Until([&] { return place() == read; }, 10000));
   }
 
   // Tables reach the viewer in turns it lays out in a few tens of milliseconds, whatever their
