@@ -25,6 +25,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextFrame>
 #include <QTextLayout>
 #include <QTextList>
 #include <QThreadPool>
@@ -368,21 +369,6 @@ void ReadmeView::FeedPart() {
     if (!mShown) return ShowNotice();
     return FinishStream();
   }
-  if (!mShown) {
-    // The first part is the page, as it was built: nothing of it is copied here.
-    QTextDocument* page = mParts.front().release();
-    mParts.pop_front();
-    page->moveToThread(thread());
-    page->setParent(this);
-    mShown = page;
-    Show(page);
-    // Each step of the layout tells that it moved on, the last that it reached the end.
-    QAbstractTextDocumentLayout* layout = page->documentLayout();
-    connect(layout, &QAbstractTextDocumentLayout::update, this, &ReadmeView::LayoutMoved);
-    connect(layout, &QAbstractTextDocumentLayout::documentSizeChanged, this, &ReadmeView::LayoutMoved);
-    if (mParts.empty() && mAllBuilt) FinishStream();
-    return;
-  }
   // Whole blocks of about kStreamPartLength characters a turn, or kMostStreamBlocks blocks (a cell
   // of a table counting kStreamCellBlocks), each laid out by the viewer as it arrives; the parts
   // built off the interface thread are read from where they stand. Not while the viewer lays the
@@ -390,7 +376,7 @@ void ReadmeView::FeedPart() {
   // end of the page would have it lay out at once all it had still to, the whole page after a
   // resize. Its own layout goes on in steps meanwhile, and the feed waits for it to tell it is
   // done.
-  if (document() == mShown && !LaidOutToEnd(*mShown)) {
+  if (mShown && document() == mShown && !LaidOutToEnd(*mShown)) {
     mFeeder.stop();
     mAwaitingLayout = true;
     return;
@@ -403,6 +389,33 @@ void ReadmeView::FeedPart() {
     if (!last.next().isValid()) break;
     const bool full = last.position() + last.length() - mNext >= kStreamPartLength || blocks >= kMostStreamBlocks;
     if (cuts.After(last) && full) break;
+  }
+  if (!mShown) {
+    if (!last.next().isValid()) {
+      // A first part the viewer takes in one turn is the page, as it was built: nothing of it is
+      // copied here.
+      QTextDocument* page = mParts.front().release();
+      mParts.pop_front();
+      page->moveToThread(thread());
+      page->setParent(this);
+      Follow(page);
+      Show(page);
+      if (mParts.empty() && mAllBuilt) FinishStream();
+      return;
+    }
+    // A longer one comes in pieces, as the parts after it, onto a page of the same measures.
+    auto* page = new ReadmeDocument(mPluginIcon, this);
+    page->setUndoRedoEnabled(false);
+    page->setDefaultFont(part->defaultFont());
+    page->setDocumentMargin(part->documentMargin());
+    page->setIndentWidth(part->indentWidth());
+    page->rootFrame()->setFrameFormat(part->rootFrame()->frameFormat());
+    // The page's first block is the new document's own, which a fragment copied into it leaves
+    // as it is: before a table it would lose the space above the page.
+    QTextCursor first(page);
+    first.setBlockFormat(part->begin().blockFormat());
+    first.setBlockCharFormat(part->begin().charFormat());
+    Follow(page);
   }
   const int end = last.position() + last.length() - 1;
   const bool partTaken = !last.next().isValid();
@@ -428,6 +441,14 @@ void ReadmeView::FeedPart() {
     mNext = 0;
   }
   if (mParts.empty() && mAllBuilt) FinishStream();
+}
+
+void ReadmeView::Follow(QTextDocument* page) {
+  mShown = page;
+  // Each step of the layout tells that it moved on, the last that it reached the end.
+  QAbstractTextDocumentLayout* layout = page->documentLayout();
+  connect(layout, &QAbstractTextDocumentLayout::update, this, &ReadmeView::LayoutMoved);
+  connect(layout, &QAbstractTextDocumentLayout::documentSizeChanged, this, &ReadmeView::LayoutMoved);
 }
 
 void ReadmeView::LayoutMoved() {

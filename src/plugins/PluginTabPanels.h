@@ -63,9 +63,10 @@ class ReadmeView : public SealedTextViewer {
   // 2,000 short blocks take it about 15 ms to take in.
   static constexpr int kStreamPartLength = 32 * 1024;
   static constexpr int kMostStreamBlocks = 2'000;
-  // A cell of a table costs the viewer about as much to take as this many short blocks (its first
-  // layout 50 to 70 us, a short block's taking 7.5 us), and counts so many of them.
-  static constexpr int kStreamCellBlocks = 8;
+  // A cell of a table costs the viewer about as much to take as this many short blocks (a small
+  // table's frame and cells and their first layout 100 us a cell, a short block's taking 7.5 us),
+  // and counts so many of them.
+  static constexpr int kStreamCellBlocks = 16;
   // What one part built off the interface thread holds, in characters of text (PluginReadmePage).
   // The first part becomes the viewer's page as it was built.
   static constexpr qsizetype kBuildPartLength = 32 * 1024;
@@ -107,6 +108,8 @@ class ReadmeView : public SealedTextViewer {
   void Show(QTextDocument* page);
   // Hands the next part to the viewer, until all are there or another readme is asked for.
   void FeedPart();
+  // Makes `page` the one the parts go into, whose layout the feed waits for.
+  void Follow(QTextDocument* page);
   // The viewer's layout of the page moved on: the feed goes on once it has reached the page's end.
   void LayoutMoved();
   // Shows again where the user had read to before the viewer's width changed, once the page is
