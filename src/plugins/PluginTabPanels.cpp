@@ -257,7 +257,7 @@ ReadmeView::ReadmeView(QWidget* parent) : SealedTextViewer(parent) {
   connect(&mFeeder, &QTimer::timeout, this, &ReadmeView::FeedPart);
   connect(&mPacer, &ReadmeLayoutPacer::Stepped, this, &ReadmeView::FollowAnchor);
   // Where the user scrolls to, the page stays.
-  connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { mAnchor = QTextBlock(); });
+  connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { mAnchor = -1; });
 }
 
 ReadmeView::~ReadmeView() {
@@ -283,8 +283,8 @@ void ReadmeView::ShowReadme(const QString& markdown, const QByteArray& pluginIco
   }
   // The converter runs once, in a child process (PluginReadmeConversion). Its page is bounded, cut
   // in parts and each part parsed off the interface thread, into a document of its own that then
-  // comes here: the first becomes the viewer's page, and the others are handed to it a piece a
-  // turn. The parts are only parsed there, never laid out: the viewer lays out what it shows, on
+  // comes here: the first becomes the viewer's page, and the others are handed to it a few blocks
+  // a turn. The parts are only parsed there, never laid out: the viewer lays out what it shows, on
   // this thread.
   // As text, for a font freed on the worker could outlive the interface's font cache.
   const QString font = this->font().toString();
@@ -340,6 +340,16 @@ class ReadmeCuts {
   int mListsUntil = -1;  // where the last item of the lists begun so far is
 };
 
+// Whether the viewer takes `part` as its page in one turn: what it lays out of it at once costs no
+// more than a step of its layout, however long the part.
+bool TakenAtOnce(const QTextDocument& part) {
+  qsizetype cost = 0;
+  for (QTextBlock block = part.begin(); block.isValid() && block.position() < ReadmeView::kFirstLayoutLength;
+       block = block.next())
+    cost += ReadmeLayoutPacer::LayoutCost(block);
+  return cost <= ReadmeLayoutPacer::kStepBlocks;
+}
+
 // Whether the viewer's layout of `page` has reached its end: it lays a page out from its top (and
 // none at all without a width).
 bool LaidOutToEnd(const QTextDocument& page) {
@@ -352,7 +362,7 @@ void ReadmeView::Show(QTextDocument* page) {
   QTextDocument* before = document();
   setDocument(page);
   mPacer.Pace(page);
-  mAnchor = QTextBlock();
+  mAnchor = -1;
   connect(page->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this, &ReadmeView::FollowAnchor,
           Qt::UniqueConnection);
   // The viewer frees only pages of its own making: the page shown before goes here (a page of a
@@ -391,7 +401,7 @@ void ReadmeView::FeedPart() {
     if (cuts.After(last) && full) break;
   }
   if (!mShown) {
-    if (!last.next().isValid()) {
+    if (TakenAtOnce(*part)) {
       // A first part the viewer takes in one turn is the page, as it was built: nothing of it is
       // copied here.
       QTextDocument* page = mParts.front().release();
@@ -403,7 +413,7 @@ void ReadmeView::FeedPart() {
       if (mParts.empty() && mAllBuilt) FinishStream();
       return;
     }
-    // A longer one comes in pieces, as the parts after it, onto a page of the same measures.
+    // A longer one comes a few blocks a turn, as the parts after it, onto a page of its measures.
     auto* page = new ReadmeDocument(mPluginIcon, this);
     page->setUndoRedoEnabled(false);
     page->setDefaultFont(part->defaultFont());
@@ -483,6 +493,7 @@ void ReadmeView::ShowNotice() {
   DebugExtensions::Log(QStringLiteral("Failed to process markdown data"));
   // The page of another plugin, kept, would read as this one's.
   setPlainText(QStringLiteral("The readme of this plugin cannot be shown."));
+  mAnchor = -1;
   if (!std::exchange(mStarted, true)) emit ReadmeStarted();
   emit ReadmeShown();
 }
@@ -491,10 +502,10 @@ void ReadmeView::resizeEvent(QResizeEvent* event) {
   // The viewer lays its page out anew from the top at another width, and at once to where it is
   // scrolled: so the page is scrolled to its top meanwhile, and back once laid out to there.
   QScrollBar* scroll = verticalScrollBar();
-  if (event->size().width() != event->oldSize().width() && !mAnchor.isValid() && scroll->value() > 0) {
+  if (event->size().width() != event->oldSize().width() && mAnchor < 0 && scroll->value() > 0) {
     const QTextBlock top = cursorForPosition(QPoint(0, 0)).block();
     if (top.isValid()) {
-      mAnchor = top;
+      mAnchor = top.position();
       mAnchorOffset = scroll->value() - int(document()->documentLayout()->blockBoundingRect(top).top());
       scroll->setValue(0);
     }
@@ -504,13 +515,14 @@ void ReadmeView::resizeEvent(QResizeEvent* event) {
 }
 
 void ReadmeView::FollowAnchor() {
-  if (!mAnchor.isValid()) return;
-  const QTextLayout* laidOut = mAnchor.layout();
-  if (!laidOut || laidOut->lineCount() == 0) return;
-  const int top = int(document()->documentLayout()->blockBoundingRect(mAnchor).top()) + mAnchorOffset;
+  if (mAnchor < 0) return;
+  const QTextBlock anchor = document()->findBlock(mAnchor);
+  const QTextLayout* laidOut = anchor.isValid() ? anchor.layout() : nullptr;
+  if (laidOut && laidOut->lineCount() == 0) return;
   QScrollBar* scroll = verticalScrollBar();
+  const int top = laidOut ? int(document()->documentLayout()->blockBoundingRect(anchor).top()) + mAnchorOffset : 0;
   if (scroll->maximum() < top && !LaidOutToEnd(*document())) return;  // its range follows the layout
-  mAnchor = QTextBlock();
+  mAnchor = -1;
   scroll->setValue(top);
 }
 

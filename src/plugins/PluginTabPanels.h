@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QFutureWatcher>
 #include <QImage>
-#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QUrl>
@@ -58,18 +57,22 @@ class ReadmeView : public SealedTextViewer {
  public:
   // A readme whose conversion takes longer than this is shown as plain text.
   static constexpr int kConversionLimitMs = 10000;
-  // What the viewer is given of the page in one turn after its first part, in characters of text
-  // or blocks, but for a table or a list, which it is given whole (PluginReadmePage bounds them):
-  // 2,000 short blocks take it about 15 ms to take in.
-  static constexpr int kStreamPartLength = 32 * 1024;
-  static constexpr int kMostStreamBlocks = 2'000;
+  // What the viewer is given of the page in one turn, in characters of text or blocks, but for a
+  // table or a list, which it is given whole (PluginReadmePage bounds them): 500 blocks of
+  // headings, paragraphs with links, lists and code take it about 9 ms to take in (17 us a block).
+  static constexpr int kStreamPartLength = 16 * 1024;
+  static constexpr int kMostStreamBlocks = 500;
   // A cell of a table costs the viewer about as much to take as this many short blocks (a small
   // table's frame and cells and their first layout 100 us a cell, a short block's taking 7.5 us),
   // and counts so many of them.
   static constexpr int kStreamCellBlocks = 16;
   // What one part built off the interface thread holds, in characters of text (PluginReadmePage).
-  // The first part becomes the viewer's page as it was built.
   static constexpr qsizetype kBuildPartLength = 32 * 1024;
+  // The first part becomes the viewer's page as it was built where the viewer lays out its
+  // beginning in a turn: what it lays out at once of a page it takes, its first kFirstLayoutLength
+  // characters (twice, as it takes its layout and its width), costs no more than a step of its
+  // layout (ReadmeLayoutPacer).
+  static constexpr int kFirstLayoutLength = 2'000;
 
   // A page built off the interface thread, freed off it too.
   struct DocumentFree {
@@ -133,10 +136,11 @@ class ReadmeView : public SealedTextViewer {
   bool mStarted = false;
   QPointer<PluginReadmeConversion> mConversion;
   ReadmeLayoutPacer mPacer;  // lays out the page shown, a step a turn
-  // The block at the top of the viewer when its width changed, and how far into it: laid out
-  // anew, the page is shown from its top until it is laid out to there (a page laid out to where
-  // the user had read at once took a turn as long as its whole layout).
-  QTextBlock mAnchor;
+  // Where the block at the top of the viewer begins when its width changed (-1: none), and how
+  // far into it the viewer was scrolled: laid out anew, the page is shown from its top until it is
+  // laid out to there (a page laid out to where the user had read at once took a turn as long as
+  // its whole layout).
+  int mAnchor = -1;
   int mAnchorOffset = 0;
 };
 

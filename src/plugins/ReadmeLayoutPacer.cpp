@@ -26,6 +26,10 @@ bool IsLayoutStepTimer(QObject* layout, int id) {
 
 }  // namespace
 
+qsizetype ReadmeLayoutPacer::LayoutCost(const QTextBlock& block) {
+  return 1 + block.length() / kCharactersPerBlock + (QTextCursor(block).currentTable() ? PluginReadmePage::kCellBlocks : 0);
+}
+
 ReadmeLayoutPacer::ReadmeLayoutPacer(QObject* parent) : QObject(parent) {
   connect(&mStepper, &QTimer::timeout, this, &ReadmeLayoutPacer::Step);
 }
@@ -71,11 +75,12 @@ void ReadmeLayoutPacer::Step() {
   qsizetype blocks = 0;
   for (QTextBlock block = last; block.isValid() && blocks < kStepBlocks; block = block.next()) {
     last = block;
-    blocks += 1 + block.length() / kCharactersPerBlock +
-              (QTextCursor(block).currentTable() ? PluginReadmePage::kCellBlocks : 0);
+    blocks += LayoutCost(block);
   }
   // Lays the page out to the end of that block, and no further than the layout's own step
   // beyond it.
   (void)mPage->documentLayout()->blockBoundingRect(last);
+  // A page the layout takes no further (one without a width) is not stepped on in vain.
+  if (!ReadmeBlockLaidOut(mPage->findBlockByNumber(low))) mStepper.stop();
   emit Stepped();
 }

@@ -12,6 +12,7 @@
 #include <QtGlobal>
 
 class QEvent;
+class QTextBlock;
 
 class ReadmeLayoutPacer : public QObject {
   Q_OBJECT
@@ -24,6 +25,9 @@ class ReadmeLayoutPacer : public QObject {
   // table is laid out whole, in one step.
   static constexpr qsizetype kStepBlocks = 1'500;
   static constexpr qsizetype kCharactersPerBlock = 12;
+
+  // What laying out `block` costs, in short blocks.
+  static qsizetype LayoutCost(const QTextBlock& block);
 
   explicit ReadmeLayoutPacer(QObject* parent = nullptr);
   // Paces the layout of `page`, the page a viewer shows, until another is given (none: no more).

@@ -25,6 +25,7 @@
 #include "PluginReadme.h"
 #include "PluginReadmePage.h"
 #include "PluginTabPanels.h"
+#include "ReadmeLayoutPacer.h"
 #include "ReadmeLayoutProbe.h"
 #include "ReadmePageBalance.h"
 #include "TestRegistry.h"
@@ -99,8 +100,8 @@ QString ReadmePageWords(qsizetype length) {
   return words;
 }
 
-// The blocks handed to the viewer in each turn, whichever page it shows (the beginning's, then the
-// whole's).
+// The blocks handed to the viewer in each turn, whichever page it shows (a page it takes whole
+// counts all its blocks).
 struct ReadmePageTurns {
   explicit ReadmePageTurns(ReadmeView& view) {
     QObject::connect(&view, &QTextEdit::textChanged, &view, [this, &view] {
@@ -189,7 +190,7 @@ class PluginReadmePageTest : public QObject {
         << ReadmePageList("ol", int(PluginReadmePage::kMostJoinedBlocks) / 3 + 100,
                           QStringLiteral("<p>item</p><p>more</p><p>more</p>"))
         << RestCut(QStringLiteral("ol"));
-    // A quote reaches the viewer in pieces: it holds as many blocks as the page.
+    // A quote reaches the viewer a few blocks a turn: it holds as many blocks as the page.
     QTest::newRow("quote of many paragraphs")
         << QStringLiteral("<blockquote>") + QStringLiteral("<p>a</p>\n").repeated(3000) + QStringLiteral("</blockquote>")
         << QString();
