@@ -124,8 +124,8 @@ QString InstancesRefusal(qint64 bytes) {
 }
 
 // The instance file's text: indented, as the Plugins page writes it, where that keeps within the
-// bound, else compact, so that every file read within the bound (compact, or indented otherwise)
-// can be stored back.
+// bound, else compact, so that every file read within the bound can be stored back, however it
+// was indented.
 QByteArray InstanceFileText(Json instances) {
   Json file = Json::object();
   file["instances"] = std::move(instances);
@@ -438,7 +438,6 @@ PluginResource::JsonFile PluginResource::ReadJsonFile(QByteArrayView data, bool 
     }
   file.object = JsonReading::ParseObject(data, &file.error);
   if (!instanceFile || !file.object.is_object()) return file;
-  // A file without instances holds none: held as such, so its record is no change of it.
   const auto it = file.object.find("instances");
   // Counted as a store counts them: instances read are instances that can be stored (numbers in
   // a file's own notation may take more room written again).
@@ -448,6 +447,7 @@ PluginResource::JsonFile PluginResource::ReadJsonFile(QByteArrayView data, bool 
       file.object = Json();
       return file;
     }
+  // A file without instances holds none: held as such, so its record is no change of it.
   file.instancesHeld = HeldAnew(it != file.object.end() ? *it : Json());
   return file;
 }
