@@ -48,7 +48,8 @@ void CheckScanner(QByteArrayView input) {
 
 // The entries of the input handed over in pieces of the sizes `nextSize` gives, one piece at a
 // time; nullopt when it was refused.
-std::optional<QList<WebDAVListing::Entry>> ReadInPieces(QByteArrayView input, const std::function<qsizetype()>& nextSize) {
+std::optional<QList<WebDAVListing::Entry>> ReadInPieces(QByteArrayView input,
+                                                        const std::function<qsizetype()>& nextSize) {
   WebDAVListing::Reader reader(QStringLiteral("/sdcard/shows/"), QStringLiteral("cues/"));
   QList<WebDAVListing::Entry> entries;
   qsizetype at = 0;

@@ -346,7 +346,8 @@ class LiveRecordFormsTest : public QObject {
     }
     // What a view shows stays within its bounds: lines, cells and their lengths.
     QVERIFY2(reading.lines <= LogViewPanel::kMaximumLines + 1, qPrintable(QString::number(reading.lines)));
-    QVERIFY2(reading.longestLine <= LogTextReader::kMaximumLineLength + 1, qPrintable(QString::number(reading.longestLine)));
+    QVERIFY2(reading.longestLine <= LogTextReader::kMaximumLineLength + 1,
+             qPrintable(QString::number(reading.longestLine)));
     // A reader holds the bytes it was given a few times at most, never per record it cuts.
     const qint64 bound = 4 * bytes.size() + 16 * kRecordFormMB;
     QVERIFY2(cost.processorMs < JsonForms::kMostProcessorMs, qPrintable(QString::number(cost.processorMs)));

@@ -67,15 +67,15 @@ class LogTextReaderTest : public QObject {
     QTest::newRow("as many as kept") << QByteArray("a\nb\nc") << qsizetype(3) << "a\nb\nc" << false << false;
     QTest::newRow("nothing") << QByteArray() << qsizetype(5) << "" << false << false;
     QTest::newRow("one line feed") << QByteArray("\n") << qsizetype(1) << "\n" << false << false;
-    QTest::newRow("16 MB of line feeds") << QByteArray(16 * kMB, '\n') << qsizetype(5) << "\n\n\n\n\n" << false
-                                         << true;
-    QTest::newRow("line at the bound") << QByteArray(kLength, 'x') + "\n" << qsizetype(5)
-                                       << QString(kLength, QLatin1Char('x')) + "\n" << false << false;
+    QTest::newRow("16 MB of line feeds") << QByteArray(16 * kMB, '\n') << qsizetype(5) << "\n\n\n\n\n" << false << true;
+    QTest::newRow("line at the bound") << QByteArray(kLength, 'x') + "\n"
+                                       << qsizetype(5) << QString(kLength, QLatin1Char('x')) + "\n"
+                                       << false << false;
     QTest::newRow("line a byte past the bound")
         << QByteArray(kLength + 1, 'x') + "\nb" << qsizetype(5) << kCut + "\nb" << true << false;
-    QTest::newRow("a long line among short")
-        << QByteArray("a\n") + QByteArray(16 * kMB, 'x') + "\nb\n" << qsizetype(5) << "a\n" + kCut + "\nb\n" << true
-        << false;
+    QTest::newRow("a long line among short") << QByteArray("a\n") + QByteArray(16 * kMB, 'x') + "\nb\n"
+                                             << qsizetype(5) << "a\n" + kCut + "\nb\n"
+                                             << true << false;
     QTest::newRow("long last line unended")
         << QByteArray("a\n") + QByteArray(kLength + 1, 'x') << qsizetype(5) << "a\n" + kCut << true << false;
     QTest::newRow("one line of 16 MB") << QByteArray(16 * kMB, 'x') << qsizetype(5000) << kCut << true << false;
@@ -88,11 +88,15 @@ class LogTextReaderTest : public QObject {
     QTest::newRow("four-byte characters")
         << face.repeated(kLength / 4).toUtf8() + "\n" + face.repeated(kLength / 4 + 1).toUtf8() << qsizetype(5)
         << face.repeated(kLength / 4) + "\n" + face.repeated(kLength / 4) + QChar(0x2026) << true << false;
-    const QByteArray notUtf8("\xff\x80\x80\x80" "a\xc3" "b\xe2\x82" "x\xf0\x9f\x98\n\x80");
+    const QByteArray notUtf8(
+        "\xff\x80\x80\x80"
+        "a\xc3"
+        "b\xe2\x82"
+        "x\xf0\x9f\x98\n\x80");
     QTest::newRow("bytes of no character") << notUtf8 << qsizetype(5) << QString::fromUtf8(notUtf8) << false << false;
     QTest::newRow("three-byte characters, kept lines only")
-        << QStringLiteral("\u20ac1\n\u20ac2\n\u20ac3\n").toUtf8() << qsizetype(2) << QStringLiteral("\u20ac2\n\u20ac3\n")
-        << false << true;
+        << QStringLiteral("\u20ac1\n\u20ac2\n\u20ac3\n").toUtf8() << qsizetype(2)
+        << QStringLiteral("\u20ac2\n\u20ac3\n") << false << true;
   }
   void lastLines() {
     QFETCH(QByteArray, text);
@@ -108,8 +112,8 @@ class LogTextReaderTest : public QObject {
     // A byte a step only where the text is small enough to be read so in a test's time.
     if (text.size() <= 64 * 1024) budgets += {{1, 1}, {2, 3}, {5, 2}};
     for (const Budget& budget : budgets) {
-      const QByteArray steps = QByteArray::number(budget.bytes) + " bytes, " + QByteArray::number(budget.characters) +
-                               " characters a step";
+      const QByteArray steps =
+          QByteArray::number(budget.bytes) + " bytes, " + QByteArray::number(budget.characters) + " characters a step";
       LogTextReader reader(count);
       reader.Add(text);
       Shown read;
@@ -184,8 +188,8 @@ class LogTextReaderTest : public QObject {
     QTest::addColumn<qint64>("mostLooked");
     const QByteArray lines = QByteArray(99, 'l') + '\n';
     // The kept lines looked for and read, and the line break before them.
-    QTest::newRow("16 MB of short lines") << lines.repeated(16 * kMB / lines.size())
-                                          << qint64(2 * 5000 * lines.size() + 1);
+    QTest::newRow("16 MB of short lines")
+        << lines.repeated(16 * kMB / lines.size()) << qint64(2 * 5000 * lines.size() + 1);
     QTest::newRow("one line of 16 MB") << QByteArray(16 * kMB, 'x') << qint64(2 * 16 * kMB);
     QTest::newRow("lines of 16 KB") << (QByteArray(16 * 1024 - 1, 'w') + '\n').repeated(1024) << qint64(2 * 16 * kMB);
   }
