@@ -5,6 +5,7 @@
 // entries never followed or waited on, and every look reads each folder once.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -17,11 +18,15 @@
 #include <QTest>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 
+#include "DeepFolders.h"
 #include "FileHelpers.h"
 #include "LeftFolders.h"
+#include "ScopedLog.h"
 #include "SmallDisk.h"
 #include "TestRegistry.h"
 #include "WorkingFolders.h"
@@ -733,6 +738,145 @@ class WorkingFoldersTest : public QObject {
     QVERIFY(swapped);
     QCOMPARE(WorkingTree(victim.path()), victimBefore);
     QCOMPARE(QFileInfo(folder).symLinkTarget(), victim.path());
+  }
+
+  // Two programs that open one project at the same moment (two starts, each with a runtime folder
+  // of its own, so neither hands the file to the other) each look for the project's folders and
+  // then make one unless another program has it open. Released at once (both wait on one pipe,
+  // which closes), exactly one of them opens it in every round, and the other is told it is open
+  // elsewhere.
+  void twoProgramsOpeningOneProjectAtOnce() {
+    WorkingDataHome data;
+    QVERIFY(WriteWorkingBytes(data.Project(), "project"));
+    for (int round = 0; round < 24; ++round) {
+      int start[2], results[2], finish[2];
+      QVERIFY(::pipe2(start, O_CLOEXEC) == 0 && ::pipe2(results, O_CLOEXEC) == 0 && ::pipe2(finish, O_CLOEXEC) == 0);
+      pid_t programs[2];
+      for (pid_t& program : programs) {
+        program = ::fork();
+        QVERIFY(program >= 0);
+        if (program > 0) continue;
+        ::close(start[1]);
+        ::close(results[0]);
+        ::close(finish[1]);
+        char byte = 0;
+        (void)!::read(start[0], &byte, 1);  // the end of the pipe, for both at once
+        char outcome = 'O';
+        try {
+          if (WorkingFolders::LookFor(data.Project()).heldByAnother)
+            outcome = 'H';
+          else
+            WorkingFolders::Make(data.Project());
+        } catch (const WorkingFolders::OpenElsewhere&) {
+          outcome = 'H';
+        } catch (...) {
+          outcome = 'E';
+        }
+        (void)!::write(results[1], &outcome, 1);
+        (void)!::read(finish[0], &byte, 1);  // holds what it made until the round ends
+        ::_exit(0);
+      }
+      ::close(start[0]);
+      ::close(results[1]);
+      ::close(finish[0]);
+      ::close(start[1]);
+      QByteArray outcomes;
+      char outcome = 0;
+      while (outcomes.size() < 2 && ::read(results[0], &outcome, 1) == 1) outcomes += outcome;
+      ::close(results[0]);
+      ::close(finish[1]);
+      for (const pid_t program : programs) ::waitpid(program, nullptr, 0);
+      std::sort(outcomes.begin(), outcomes.end());
+      QVERIFY2(outcomes == "HO", qPrintable(QStringLiteral("round %1: %2").arg(round).arg(QString::fromLatin1(outcomes))));
+      // Left with no work, what they made goes at the next look.
+      QVERIFY(WorkingFolders::LookFor().left.isEmpty());
+      QVERIFY(QDir(WorkingFolders::Root()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    }
+  }
+
+  // A folder of no work goes at a look however deep the folders in it nest, the look holding a
+  // few open at a time and recursing not at all (a chain of 40,000, 8,000 under the sanitizer,
+  // crashed the program at every start). A chain it cannot remove (a disk mounted in it) is said in
+  // the log and stays; the look goes on to the next folder.
+  void deepFolderOfNoWorkGoes_data() {
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<int>("mountedAt");  // 0: nothing mounted
+    QTest::newRow("a chain of 10,000 folders") << 10000 << 0;
+    QTest::newRow("a chain with a disk mounted 20 folders down") << 20 << 20;
+  }
+  void deepFolderOfNoWorkGoes() {
+    QFETCH(int, depth);
+    QFETCH(int, mountedAt);
+    WorkingDataHome data;
+    const QString show = WorkingFolders::Make(data.Project());
+    QVERIFY(WorkingFolders::Record(show, data.Project(), QDateTime::currentDateTimeUtc()));
+    WorkingFolders::Release(show);
+    QVERIFY(DeepFolders::MakeChain(show, depth));
+    std::optional<SmallDisk> disk;
+    if (mountedAt) {
+      disk.emplace(show + QStringLiteral("/d").repeated(mountedAt));
+      if (!disk->mounted()) QSKIP(qPrintable(disk->errorText()));
+      QVERIFY(WriteWorkingBytes(disk->path() + "/inside", "x"));
+    }
+    // Another project's left work, which the look finds beside it.
+    const QString other = LeftWorkingFolder(data.Project("Tour.vs2"));
+    QVERIFY(!other.isEmpty());
+    ScopedLog log;
+    QList<WorkingFolders::Left> left;
+    {
+      const DeepFolders::DescriptorLimit limit(64);
+      QVERIFY(limit.set());
+      left = WorkingFolders::LookFor().left;
+    }
+    QCOMPARE(left.size(), 1);
+    QCOMPARE(left.constFirst().showFolder, other);
+    WorkingFolders::Remove(other);
+    if (!mountedAt) {
+      QVERIFY2(log.lines.isEmpty(), qPrintable(log.all()));
+      QVERIFY(QDir(WorkingFolders::Root()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+      return;
+    }
+    QVERIFY2(log.all().contains("A working folder of no work stays: Could not remove \"" + show + "/d"),
+             qPrintable(log.all()));
+    QVERIFY(QFileInfo(disk->path()).isDir());
+    QVERIFY(!QFileInfo::exists(disk->path() + "/inside"));
+    QVERIFY(!QFileInfo::exists(QFileInfo(show).path() + "/project.json"));
+  }
+
+  // A held working folder that a link was put in place of (the folder itself moved aside): its
+  // record and mark are written in the folder claimed, never through the link, and the record
+  // says that the folder at its path is no longer the one it made; what the link leads to (another
+  // of the user's folders with the names a working folder holds) stays as it was.
+  void recordNeverFollowsTheFolderSwappedForALink() {
+    WorkingDataHome data;
+    const QString show = WorkingFolders::Make(data.Project());
+    const QString folder = QFileInfo(show).path();
+    QTemporaryDir victim;
+    for (const QString& name : {"project.json", "project.json.new", "changed", "Gala.vs2/notes.txt"}) {
+      QVERIFY(QDir().mkpath(QFileInfo(victim.filePath(name)).path()));
+      QVERIFY(WriteWorkingBytes(victim.filePath(name), "the user's " + name.toUtf8()));
+    }
+    const QStringList before = WorkingTree(victim.path());
+    const QString moved = data.home.filePath("moved");
+    QCOMPARE(::rename(QFile::encodeName(folder).constData(), QFile::encodeName(moved).constData()), 0);
+    QVERIFY(QFile::link(victim.path(), folder));
+    QVERIFY(WorkingFolders::MarkChanged(show));
+    QString error;
+    QVERIFY(!WorkingFolders::Record(show, data.Project(), QDateTime::currentDateTimeUtc(), std::nullopt, std::nullopt,
+                                    &error));
+    QVERIFY2(error.contains("\"" + folder + "\" is no longer the working folder Vestro Studio made there"),
+             qPrintable(error));
+    QVERIFY(!WorkingFolders::SinceRecord(show, data.Project()));
+    QCOMPARE(WorkingTree(victim.path()), before);
+    QVERIFY(QFileInfo::exists(moved + "/changed"));
+    // Put back, it is the folder claimed again.
+    QVERIFY(QFile::remove(folder));
+    QCOMPARE(::rename(QFile::encodeName(moved).constData(), QFile::encodeName(folder).constData()), 0);
+    QVERIFY2(WorkingFolders::Record(show, data.Project(), QDateTime::currentDateTimeUtc(), std::nullopt, std::nullopt,
+                                    &error),
+             qPrintable(error));
+    QVERIFY(!QFileInfo::exists(folder + "/changed"));
+    WorkingFolders::Remove(show);
   }
 
   // The folder of the working folders is the user's own folder or nothing: a link there is
