@@ -130,11 +130,15 @@ class WorkingFolderLock {
   bool mWritten;
 };
 
-// A working folder this program holds: its locks, whether its mark of a change is made, and how
-// many changes were marked.
+class ProjectClaim;
+
+// A working folder this program holds: its locks and, when it was made or found for its project
+// alone, that project's claim; whether its mark of a change is made, and how many changes were
+// marked.
 struct HeldWorkingFolder {
   std::shared_ptr<WorkingFolderLock> lock;
   bool marked = false;
+  std::shared_ptr<ProjectClaim> project;
   quint64 changes = 0;
 };
 
@@ -592,21 +596,6 @@ int OpenWorkingFolder(const QString& folder, QString* error = nullptr) {
   return fd;
 }
 
-// Whether another running program holds a working folder of `projectFile` (whose cleaned path
-// `target` is) among those in `root`, which this program does not.
-bool AnotherHolds(const QString& root, const QString& projectFile, const QString& target) {
-  HeldWorkingFolders& held = Held();
-  for (const QString& folder : WorkingFoldersIn(root)) {
-    {
-      const QMutexLocker locked(&held.lock);
-      if (held.held.contains(folder)) continue;
-    }
-    const WorkingRecordRead read = ReadWorkingRecord(folder);
-    if (read.record && IsProjectOf(*read.record, projectFile, target) && HeldElsewhere(folder)) return true;
-  }
-  return false;
-}
-
 // The claims of projects this program holds: by lock file, its descriptor and how many hold it.
 struct HeldClaims {
   QMutex lock;
@@ -617,13 +606,14 @@ HeldClaims& Claims() {
   return *claims;
 }
 
-// A program's claim of one project while it looks for the project's working folders or makes one:
-// a lock file among the working folders named after the project's real path (every path to the
-// file names one, in every program of the user), held with the system's lock, so that a look and
-// the making after it are one step for each program. Taken without waiting: held elsewhere, another
-// program is opening the project this moment. Its name goes while it is still held; a claim that
-// finds its file's name gone or made anew meanwhile takes the new one. Shared by the looks and
-// makes of one program.
+// A program's claim of one project: a lock file among the working folders named after the
+// project's real path (every path to the file names one, in every program of the user), held with
+// the system's lock while the program looks for the project's working folders and for as long as
+// it holds one it made or found for the project, so that for each program its look and what it
+// makes after are one step. Taken without waiting: held elsewhere, another program has the project
+// open or is opening it. Its name goes while it is still held (a program that ends otherwise leaves
+// it, and the next claim takes it); a claim that finds its file's name gone or made anew meanwhile
+// takes the new one. Shared by the looks and folders of one program.
 class ProjectClaim {
  public:
   // The claim of `projectFile`; none when another program holds it (`busy`), or when its disk
@@ -741,11 +731,11 @@ QString WorkingFolders::Make(const QString& projectFile) {
   const QString leaf = QFileInfo(projectFile).fileName();
   if (!IsPlainName(leaf)) throw FileExtensions::FileError(QStringLiteral("\"%1\" names no file.").arg(projectFile));
   const QString root = Root();
-  // Claimed for as long as it takes to look for another program's folder and make this one.
+  // Claimed for as long as this program holds the folder: held elsewhere, another program has
+  // the project open, or is opening it.
   bool busy = false;
   const std::shared_ptr<ProjectClaim> claimed = ProjectClaim::Take(root, projectFile, &busy);
-  if (busy || AnotherHolds(root, projectFile, QDir::cleanPath(QFileInfo(projectFile).absoluteFilePath())))
-    throw OpenInAnother(projectFile);
+  if (busy) throw OpenInAnother(projectFile);
   QByteArray name = QFile::encodeName(root + QStringLiteral("/XXXXXX"));
   HeldWorkingFolders& held = Held();
   const QMutexLocker locked(&held.lock);
@@ -771,7 +761,7 @@ QString WorkingFolders::Make(const QString& projectFile) {
     RemoveIdleWorkingFolder(folder, claim.lock);
     throw FileExtensions::FileError(QStringLiteral("A working folder was made in \"%1\", but ").arg(root) + failure);
   }
-  held.held.insert(folder, HeldWorkingFolder{claim.lock, false});
+  held.held.insert(folder, HeldWorkingFolder{claim.lock, false, claimed});
   return show;
 }
 
@@ -857,7 +847,17 @@ bool WorkingFolders::HeldByAnother(const QString& projectFile) {
   } catch (const FileExtensions::FileError&) {
     return false;
   }
-  return AnotherHolds(root, projectFile, QDir::cleanPath(QFileInfo(projectFile).absoluteFilePath()));
+  const QString target = QDir::cleanPath(QFileInfo(projectFile).absoluteFilePath());
+  HeldWorkingFolders& held = Held();
+  for (const QString& folder : WorkingFoldersIn(root)) {
+    {
+      const QMutexLocker locked(&held.lock);
+      if (held.held.contains(folder)) continue;
+    }
+    const WorkingRecordRead read = ReadWorkingRecord(folder);
+    if (read.record && IsProjectOf(*read.record, projectFile, target) && HeldElsewhere(folder)) return true;
+  }
+  return false;
 }
 
 void WorkingFolders::AskHeldByAnother(const QString& projectFile, QObject* context,
@@ -956,7 +956,7 @@ WorkingFolders::Look WorkingFolders::LookFor(const QString& projectFile) {
     // program's looks pass those over until they are released, and a look for their project holds
     // them against other programs too.
     if (every) claim.lock->LetGo();
-    held.held.insert(folder, HeldWorkingFolder{claim.lock, true});
+    held.held.insert(folder, HeldWorkingFolder{claim.lock, true, claimed});
     look.left.append(Left{show, read.record->projectFile, LastChangeBelow(show), held.released.contains(folder),
                           claim.found, claim.host, SinceMarked(*read.record), DiskOf(folder)});
   }

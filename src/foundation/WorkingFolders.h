@@ -18,8 +18,9 @@
 //                 removed by the next record: while it is there the show holds work the file
 //                 does not (file times cannot tell: the clock may have been set back meanwhile);
 //   <file name>/  the unpacked show, named after the project file;
-// and beside the folders, while a program looks for a project's folders or makes one, the
-// project's claim "claim-<hash of the project's real path>.lock", held with the system's lock.
+// and beside the folders, while a program looks for a project's folders or holds one it made or
+// found for the project, the project's claim "claim-<hash of the project's real path>.lock", held
+// with the system's lock.
 // A folder is held by the program that holds the system's lock (flock) on the folder itself, or
 // on its lock file (older programs): the system drops it when the program ends, however it ends,
 // so whatever the lock file says, no other program holds a folder whose locks are free.
@@ -58,12 +59,12 @@ class OpenElsewhere : public FileExtensions::FileError {
 };
 
 // A new working folder for `projectFile`, held by this program: the answer is its show's folder
-// (existing, empty, named after the file), for the unpack to fill. Raises OpenElsewhere when
-// another running program holds a folder of the project, or is looking for or making one: every
-// program's look and making are held together by the project's claim (a lock kept beside the
-// working folders, named after the project's real path), so that of two programs opening one
-// project at once only one makes a folder of it. Raises FileError, saying why, when it cannot be
-// made. Reads the records of the other programs' folders: runs off the interface thread.
+// (existing, empty, named after the file), for the unpack to fill. The project's claim (a lock
+// kept beside the working folders, named after the project's real path) is held with the folder:
+// where another running program holds it, that program has the project open or is looking for
+// its folders, and OpenElsewhere is raised. Each program's look and making hold the claim, so that
+// of two programs opening one project at once only one makes a folder of it. Raises FileError,
+// saying why, when the folder cannot be made.
 QString Make(const QString& projectFile);
 
 // What a project file is, enough to tell that it was written or replaced since: its size and the
@@ -173,9 +174,9 @@ struct Look {
 };
 
 // Looks at the working folders of `projectFile` (any path to it), or of every project when it is
-// empty, reading each folder's record once. A look for one project holds its claim while it runs
-// (as Make does); where another program holds the claim it is opening the project, and the look
-// answers heldByAnother at once. On the way, a folder looked at that holds no work is
+// empty, reading each folder's record once. A look for one project takes its claim (as Make does),
+// kept with the folders it finds; where another program holds the claim, that program has the
+// project open or is opening it, and the look answers heldByAnother at once. On the way, a folder looked at that holds no work is
 // removed: one whose unpack never ended (no record, no mark), whose show was not marked changed
 // since its record, or that holds nothing but its lock, record and mark. Folders that another
 // running program holds are passed over.

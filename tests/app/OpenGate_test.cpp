@@ -4,6 +4,7 @@
 // login, and the controller's own answers to the SD-card dialogs (the fake controller).
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QSemaphore>
 #include <QSysInfo>
 #include <QTest>
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <optional>
@@ -843,6 +845,73 @@ class OpenGateTest : public QObject {
     fixture.DropFirstEditor();
   }
 
+  // Another Vestro Studio that opens the project after this one looked for its left work, before
+  // this one unpacks it, keeps it: it is not opened here too, the user told where it is open; no
+  // folder of it is left here. Closed there, it opens here. The other program is started first,
+  // to open it when told; the unpack here waits behind other work on its pool meanwhile.
+  void projectOpenedElsewhereBeforeItsUnpackIsRefused() {
+    ScopedDataHome data;
+    GateFixture fixture;
+    QTemporaryDir work;
+    const QString file = PackedDemoProject(work, "Gala.vs2");
+    QVERIFY(!file.isEmpty());
+    int go[2], ready[2], finish[2];
+    QVERIFY(::pipe2(go, O_CLOEXEC) == 0 && ::pipe2(ready, O_CLOEXEC) == 0 && ::pipe2(finish, O_CLOEXEC) == 0);
+    const pid_t other = ::fork();
+    QVERIFY(other >= 0);
+    if (other == 0) {
+      ::close(go[1]);
+      ::close(ready[0]);
+      ::close(finish[1]);
+      char opened = 0;
+      (void)!::read(go[0], &opened, 1);
+      opened = 'O';
+      try {
+        WorkingFolders::Make(file);
+      } catch (...) {
+        opened = 'E';
+      }
+      (void)!::write(ready[1], &opened, 1);
+      (void)!::read(finish[0], &opened, 1);
+      ::_exit(0);
+    }
+    for (const int end : {go[0], ready[1], finish[0]}) ::close(end);
+    const auto ended = qScopeGuard([&] {
+      ::close(go[1]);
+      ::close(finish[1]);
+      ::waitpid(other, nullptr, 0);
+      ::close(ready[0]);
+    });
+    HeldPool workers(WorkingFolders::Workers());
+    std::unique_ptr<Vestro> project = Project(file);
+    fixture.app.InvokeEditorWindow(project.get(), file);
+    // Behind the look for left work, before the unpack: its progress is made as it is started.
+    workers.Hold();
+    QVERIFY(QTest::qWaitFor([] {
+      const QWidgetList tops = QApplication::topLevelWidgets();
+      return std::any_of(tops.cbegin(), tops.cend(), [](QWidget* top) { return qobject_cast<QProgressDialog*>(top); });
+    }));
+    ::close(go[1]);
+    go[1] = -1;
+    char opened = 0;
+    QCOMPARE(::read(ready[0], &opened, 1), ssize_t(1));
+    QCOMPARE(opened, 'O');
+    workers.Release();
+    QTRY_COMPARE(fixture.presenter.messages(), QStringList{"\"Gala.vs2\" is open in another Vestro Studio."});
+    QCOMPARE(fixture.presenter.explanations(),
+             QStringList{"Switch to that Vestro Studio, or close the project there and open it again here."});
+    QTRY_VERIFY(!fixture.app.OpeningShows());
+    QVERIFY(fixture.editors.isEmpty());
+    // Only the other program's folder is there.
+    QCOMPARE(QDir(WorkingFolders::Root()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+    ::close(finish[1]);
+    finish[1] = -1;
+    ::waitpid(other, nullptr, 0);
+    fixture.app.InvokeEditorWindow(project.get(), file);
+    QVERIFY(QTest::qWaitFor([&] { return fixture.editors.size() == 1; }));
+    fixture.DropFirstEditor();
+  }
+
   // An open that takes a while shows its progress with Cancel; Cancel opens nothing, leaves
   // nothing behind, and the project can be asked for again at once. The unpack waits here as
   // behind other work on its pool.
@@ -881,7 +950,8 @@ class OpenGateTest : public QObject {
     fixture.app.InvokeEditorWindow(project.get(), file);
     workers.Release();
     QVERIFY(QTest::qWaitFor([&] { return fixture.editors.size() == 1; }));
-    QVERIFY(QTest::qWaitFor([] { return QDir(WorkingFolders::Root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size() == 1; }));
+    // Its folder, and beside it the project's claim.
+    QVERIFY(QTest::qWaitFor([] { return QDir(WorkingFolders::Root()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size() == 1; }));
     QVERIFY(fixture.presenter.shown.isEmpty());
     WorkingFolders::Remove(fixture.editors.constFirst().showPath);
     QVERIFY(QDir(WorkingFolders::Root()).isEmpty());

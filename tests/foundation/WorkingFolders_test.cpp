@@ -790,7 +790,7 @@ class WorkingFoldersTest : public QObject {
       QVERIFY2(outcomes == "HO", qPrintable(QStringLiteral("round %1: %2").arg(round).arg(QString::fromLatin1(outcomes))));
       // Left with no work, what they made goes at the next look.
       QVERIFY(WorkingFolders::LookFor().left.isEmpty());
-      QVERIFY(QDir(WorkingFolders::Root()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+      QVERIFY(QDir(WorkingFolders::Root()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
     }
   }
 
