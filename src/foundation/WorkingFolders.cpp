@@ -785,11 +785,16 @@ bool WorkingFolders::Record(const QString& showFolder, const QString& projectFil
   if (!own.valid() ||
       !WriteWorkingRecord(own.get(), show, projectFile, since, file ? file : MarkOf(projectFile), error))
     return false;
+  // The folder holds that project's work now: held with its claim (packed into another file, it
+  // takes that file's and lets the other go), unless another program is opening the file.
+  bool busy = false;
+  const std::shared_ptr<ProjectClaim> claim = ProjectClaim::Take(QFileInfo(folder).path(), projectFile, &busy);
   // With the mark, under the lock: a change marked meanwhile is not taken for marked already.
   HeldWorkingFolders& held = Held();
   const QMutexLocker locked(&held.lock);
-  const auto holder = held.held.constFind(folder);
-  if (changesSeen && holder != held.held.cend() && holder->changes != *changesSeen) return true;
+  const auto holder = held.held.find(folder);
+  if (claim && holder != held.held.end()) holder->project = claim;
+  if (changesSeen && holder != held.held.end() && holder->changes != *changesSeen) return true;
   if (::unlinkat(own.get(), QFile::encodeName(kWorkingMarkName).constData(), 0) != 0 && errno != ENOENT) {
     if (error) *error = WorkingReason();
     return false;

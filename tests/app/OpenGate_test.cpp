@@ -4,7 +4,6 @@
 // login, and the controller's own answers to the SD-card dialogs (the fake controller).
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -44,6 +43,7 @@
 #include "VSShowConfig.h"
 #include "VestroProjectArchiver.h"
 #include "WorkingFolders.h"
+#include "WorkingFoldersPeer.h"
 #include "base/SuperPushButton.h"
 #include "controller/Vestro.h"
 #include "devices/WaitForConnectionWindow.h"
@@ -847,41 +847,14 @@ class OpenGateTest : public QObject {
 
   // Another Vestro Studio that opens the project after this one looked for its left work, before
   // this one unpacks it, keeps it: it is not opened here too, the user told where it is open; no
-  // folder of it is left here. Closed there, it opens here. The other program is started first,
-  // to open it when told; the unpack here waits behind other work on its pool meanwhile.
+  // folder of it is left here. Closed there, it opens here. The unpack here waits behind other
+  // work on its pool while the other opens it.
   void projectOpenedElsewhereBeforeItsUnpackIsRefused() {
     ScopedDataHome data;
     GateFixture fixture;
     QTemporaryDir work;
     const QString file = PackedDemoProject(work, "Gala.vs2");
     QVERIFY(!file.isEmpty());
-    int go[2], ready[2], finish[2];
-    QVERIFY(::pipe2(go, O_CLOEXEC) == 0 && ::pipe2(ready, O_CLOEXEC) == 0 && ::pipe2(finish, O_CLOEXEC) == 0);
-    const pid_t other = ::fork();
-    QVERIFY(other >= 0);
-    if (other == 0) {
-      ::close(go[1]);
-      ::close(ready[0]);
-      ::close(finish[1]);
-      char opened = 0;
-      (void)!::read(go[0], &opened, 1);
-      opened = 'O';
-      try {
-        WorkingFolders::Make(file);
-      } catch (...) {
-        opened = 'E';
-      }
-      (void)!::write(ready[1], &opened, 1);
-      (void)!::read(finish[0], &opened, 1);
-      ::_exit(0);
-    }
-    for (const int end : {go[0], ready[1], finish[0]}) ::close(end);
-    const auto ended = qScopeGuard([&] {
-      ::close(go[1]);
-      ::close(finish[1]);
-      ::waitpid(other, nullptr, 0);
-      ::close(ready[0]);
-    });
     HeldPool workers(WorkingFolders::Workers());
     std::unique_ptr<Vestro> project = Project(file);
     fixture.app.InvokeEditorWindow(project.get(), file);
@@ -891,11 +864,8 @@ class OpenGateTest : public QObject {
       const QWidgetList tops = QApplication::topLevelWidgets();
       return std::any_of(tops.cbegin(), tops.cend(), [](QWidget* top) { return qobject_cast<QProgressDialog*>(top); });
     }));
-    ::close(go[1]);
-    go[1] = -1;
-    char opened = 0;
-    QCOMPARE(::read(ready[0], &opened, 1), ssize_t(1));
-    QCOMPARE(opened, 'O');
+    std::optional<WorkingFoldersPeer> other(file);
+    QCOMPARE(other->Outcome(), QStringLiteral("opened"));
     workers.Release();
     QTRY_COMPARE(fixture.presenter.messages(), QStringList{"\"Gala.vs2\" is open in another Vestro Studio."});
     QCOMPARE(fixture.presenter.explanations(),
@@ -904,9 +874,7 @@ class OpenGateTest : public QObject {
     QVERIFY(fixture.editors.isEmpty());
     // Only the other program's folder is there.
     QCOMPARE(QDir(WorkingFolders::Root()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
-    ::close(finish[1]);
-    finish[1] = -1;
-    ::waitpid(other, nullptr, 0);
+    other.reset();
     fixture.app.InvokeEditorWindow(project.get(), file);
     QVERIFY(QTest::qWaitFor([&] { return fixture.editors.size() == 1; }));
     fixture.DropFirstEditor();

@@ -5,7 +5,6 @@
 // entries never followed or waited on, and every look reads each folder once.
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -18,7 +17,6 @@
 #include <QTest>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
-#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -30,6 +28,7 @@
 #include "SmallDisk.h"
 #include "TestRegistry.h"
 #include "WorkingFolders.h"
+#include "WorkingFoldersPeer.h"
 
 namespace {
 // The user's data folder of one test, and the project file whose folders it makes.
@@ -749,49 +748,40 @@ class WorkingFoldersTest : public QObject {
     WorkingDataHome data;
     QVERIFY(WriteWorkingBytes(data.Project(), "project"));
     for (int round = 0; round < 24; ++round) {
-      int start[2], results[2], finish[2];
-      QVERIFY(::pipe2(start, O_CLOEXEC) == 0 && ::pipe2(results, O_CLOEXEC) == 0 && ::pipe2(finish, O_CLOEXEC) == 0);
-      pid_t programs[2];
-      for (pid_t& program : programs) {
-        program = ::fork();
-        QVERIFY(program >= 0);
-        if (program > 0) continue;
-        ::close(start[1]);
-        ::close(results[0]);
-        ::close(finish[1]);
-        char byte = 0;
-        (void)!::read(start[0], &byte, 1);  // the end of the pipe, for both at once
-        char outcome = 'O';
-        try {
-          if (WorkingFolders::LookFor(data.Project()).heldByAnother)
-            outcome = 'H';
-          else
-            WorkingFolders::Make(data.Project());
-        } catch (const WorkingFolders::OpenElsewhere&) {
-          outcome = 'H';
-        } catch (...) {
-          outcome = 'E';
-        }
-        (void)!::write(results[1], &outcome, 1);
-        (void)!::read(finish[0], &byte, 1);  // holds what it made until the round ends
-        ::_exit(0);
+      QStringList outcomes;
+      {
+        WorkingFoldersPeer::Gate gate;
+        WorkingFoldersPeer first(data.Project(), &gate);
+        WorkingFoldersPeer second(data.Project(), &gate);
+        QVERIFY(first.waiting() && second.waiting());
+        gate.Open();
+        outcomes << first.Outcome() << second.Outcome();
       }
-      ::close(start[0]);
-      ::close(results[1]);
-      ::close(finish[0]);
-      ::close(start[1]);
-      QByteArray outcomes;
-      char outcome = 0;
-      while (outcomes.size() < 2 && ::read(results[0], &outcome, 1) == 1) outcomes += outcome;
-      ::close(results[0]);
-      ::close(finish[1]);
-      for (const pid_t program : programs) ::waitpid(program, nullptr, 0);
-      std::sort(outcomes.begin(), outcomes.end());
-      QVERIFY2(outcomes == "HO", qPrintable(QStringLiteral("round %1: %2").arg(round).arg(QString::fromLatin1(outcomes))));
-      // Left with no work, what they made goes at the next look.
+      outcomes.sort();
+      QVERIFY2(outcomes == QStringList({"open elsewhere", "opened"}),
+               qPrintable(QStringLiteral("round %1: %2").arg(round).arg(outcomes.join(", "))));
+      // Ended, they left no work: what they made goes at the next look.
       QVERIFY(WorkingFolders::LookFor().left.isEmpty());
       QVERIFY(QDir(WorkingFolders::Root()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
     }
+  }
+
+  // A folder packed into another file (Save As) is that file's from then on: another program
+  // opens the file it came from, and is told the other is open here.
+  void folderPackedIntoAnotherFileHoldsThatFile() {
+    WorkingDataHome data;
+    const QString show = WorkingFolders::Make(data.Project());
+    QVERIFY(WorkingFolders::Record(show, data.Project(), QDateTime::currentDateTimeUtc()));
+    QVERIFY(WriteWorkingBytes(data.Project("Tour.vs2"), "packed"));
+    QVERIFY(WorkingFolders::Record(show, data.Project("Tour.vs2"), QDateTime::currentDateTimeUtc()));
+    {
+      WorkingFoldersPeer gala(data.Project());
+      QCOMPARE(gala.Outcome(), QStringLiteral("opened"));
+    }
+    WorkingFoldersPeer tour(data.Project("Tour.vs2"));
+    QCOMPARE(tour.Outcome(), QStringLiteral("open elsewhere"));
+    tour.End();
+    WorkingFolders::Remove(show);
   }
 
   // A folder of no work goes at a look however deep the folders in it nest, the look holding a
