@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
+#include <cstdlib>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -786,12 +787,13 @@ class WorkingFoldersTest : public QObject {
 
   // A folder of no work goes at a look however deep the folders in it nest, the look holding a
   // few open at a time and recursing not at all (a chain of 40,000, 8,000 under the sanitizer,
-  // crashed the program at every start). A chain it cannot remove (a disk mounted in it) is said in
-  // the log and stays; the look goes on to the next folder.
+  // crashed the program at every start); one with work is offered. A chain it cannot remove (a
+  // disk mounted in it) is said in the log and stays; the look goes on to the next folder.
   void deepFolderOfNoWorkGoes_data() {
     QTest::addColumn<int>("depth");
     QTest::addColumn<int>("mountedAt");  // 0: nothing mounted
     QTest::newRow("a chain of 10,000 folders") << 10000 << 0;
+    QTest::newRow("a chain of 10,000 folders, changed") << -10000 << 0;
     QTest::newRow("a chain with a disk mounted 20 folders down") << 20 << 20;
   }
   void deepFolderOfNoWorkGoes() {
@@ -800,6 +802,9 @@ class WorkingFoldersTest : public QObject {
     WorkingDataHome data;
     const QString show = WorkingFolders::Make(data.Project());
     QVERIFY(WorkingFolders::Record(show, data.Project(), QDateTime::currentDateTimeUtc()));
+    const bool changed = depth < 0;
+    depth = std::abs(depth);
+    if (changed) QVERIFY(ApplyWorkingChange(show));
     WorkingFolders::Release(show);
     QVERIFY(DeepFolders::MakeChain(show, depth));
     std::optional<SmallDisk> disk;
@@ -818,9 +823,15 @@ class WorkingFoldersTest : public QObject {
       QVERIFY(limit.set());
       left = WorkingFolders::LookFor().left;
     }
-    QCOMPARE(left.size(), 1);
-    QCOMPARE(left.constFirst().showFolder, other);
+    QStringList offered;
+    for (const WorkingFolders::Left& folder : left) offered << folder.showFolder;
+    offered.sort();
+    QStringList expected{other};
+    if (changed) expected << show;
+    expected.sort();
+    QCOMPARE(offered, expected);
     WorkingFolders::Remove(other);
+    if (changed) return;
     if (!mountedAt) {
       QVERIFY2(log.lines.isEmpty(), qPrintable(log.all()));
       QVERIFY(QDir(WorkingFolders::Root()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
