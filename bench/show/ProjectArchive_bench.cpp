@@ -147,10 +147,12 @@ bool WriteEntries(const QString& path, const QString& shape, qint64 entries, boo
     QByteArray piece;
     QByteArray folder;
     const int above = shape == QLatin1String("folders") ? 31 : 1;
-    for (int i = 0; i < above; ++i) piece += EmptyHeader(folder += shape == QLatin1String("folders") ? "d/" : "f/", '5');
+    for (int i = 0; i < above; ++i)
+      piece += EmptyHeader(folder += shape == QLatin1String("folders") ? "d/" : "f/", '5');
     for (qint64 i = above; i < entries; ++i) {
       const QByteArray number = QByteArray::number(i).rightJustified(6, '0');
-      piece += shape == QLatin1String("folders") ? EmptyHeader(folder + number + '/', '5') : EmptyHeader(folder + number);
+      piece +=
+          shape == QLatin1String("folders") ? EmptyHeader(folder + number + '/', '5') : EmptyHeader(folder + number);
       if (piece.size() < (1 << 20)) continue;
       if (out.write(piece) != piece.size()) return false;
       piece.clear();
@@ -160,7 +162,8 @@ bool WriteEntries(const QString& path, const QString& shape, qint64 entries, boo
   }
   if (!compressed) return true;
   const bool packed = InChild([&] {
-                        const int into = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+                        const int into =
+                            ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
                         const QByteArray from = QFile::encodeName(plain);
                         ::dup2(into, 1);
                         const char* argv[] = {"bzip2", "-c", from.constData(), nullptr};
@@ -313,28 +316,30 @@ class ProjectArchiveBench : public QObject {
     FreshFolder(ours)();
     QVERIFY(!VestroProjectArchiver::UnpackProject(refused, QFileInfo(ours), bounds, nullptr, nullptr, &refusalWork));
 
-    const Measure unpack =
-        Best(FreshFolder(ours), [&] { return VestroProjectArchiver::UnpackProject(unpacked, QFileInfo(ours), bounds); });
+    const Measure unpack = Best(
+        FreshFolder(ours), [&] { return VestroProjectArchiver::UnpackProject(unpacked, QFileInfo(ours), bounds); });
     const Measure refusal = Best(FreshFolder(ours), [&] {
       return !VestroProjectArchiver::UnpackProject(refused, QFileInfo(ours), bounds) && !QFileInfo::exists(ours);
     });
     const Measure extraction = Best(FreshFolder(theirs), [&] {
       return Tar({compressed ? "-xjf" : "-xf", QFile::encodeName(atBound), "-C", QFile::encodeName(theirs)});
     });
-    const Measure listing = Best([] {}, [&] {
-      // The listing itself goes nowhere: only reading the archive counts.
-      const int null = ::open("/dev/null", O_WRONLY);
-      ::dup2(null, 1);
-      return Tar({compressed ? "-tjf" : "-tf", QFile::encodeName(past)});
-    });
+    const Measure listing = Best([] {},
+                                 [&] {
+                                   // The listing itself goes nowhere: only reading the archive counts.
+                                   const int null = ::open("/dev/null", O_WRONLY);
+                                   ::dup2(null, 1);
+                                   return Tar({compressed ? "-tjf" : "-tf", QFile::encodeName(past)});
+                                 });
     QVERIFY(unpack.ok && refusal.ok && extraction.ok && listing.ok);
-    std::printf("%s, %s, %dx (%lld entries, %lld bytes): unpack %.3f s (made %lld), GNU tar -x %.3f s (ratio %.2f); "
-                "one more refused in %.3f s (made %lld, read %lld bytes, decompressed %lld), GNU tar -t %.3f s "
-                "(ratio %.2f); refusal / unpack %.3f\n",
-                qPrintable(shape), compressed ? "bzip2" : "plain", times, bound, QFileInfo(unpacked).size(),
-                unpack.seconds, unpackWork.made, extraction.seconds, unpack.seconds / extraction.seconds,
-                refusal.seconds, refusalWork.made, refusalWork.readBytes, refusalWork.decompressedBytes,
-                listing.seconds, refusal.seconds / listing.seconds, refusal.seconds / unpack.seconds);
+    std::printf(
+        "%s, %s, %dx (%lld entries, %lld bytes): unpack %.3f s (made %lld), GNU tar -x %.3f s (ratio %.2f); "
+        "one more refused in %.3f s (made %lld, read %lld bytes, decompressed %lld), GNU tar -t %.3f s "
+        "(ratio %.2f); refusal / unpack %.3f\n",
+        qPrintable(shape), compressed ? "bzip2" : "plain", times, bound, QFileInfo(unpacked).size(), unpack.seconds,
+        unpackWork.made, extraction.seconds, unpack.seconds / extraction.seconds, refusal.seconds, refusalWork.made,
+        refusalWork.readBytes, refusalWork.decompressedBytes, listing.seconds, refusal.seconds / listing.seconds,
+        refusal.seconds / unpack.seconds);
     std::fflush(stdout);
   }
 };

@@ -109,7 +109,8 @@ void FileExtensions::DeleteEntireFolder(const QFileInfo& folder) {
       ::open(QFile::encodeName(item.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!parent.valid()) {
     if (errno == ENOENT) return;
-    throw FileError(QStringLiteral("Could not remove \"%1\": %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    throw FileError(
+        QStringLiteral("Could not remove \"%1\": %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
   }
   if (const std::optional<RemovalFailure> failure = RemoveEntry(parent.get(), QFile::encodeName(item.fileName())))
     throw FileError(QStringLiteral("Could not remove \"%1\": %2")

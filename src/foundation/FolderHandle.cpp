@@ -294,7 +294,8 @@ class Removal {
   void Descend(const QByteArray& name) {
     const int above = mFrames.back().folder.get();
     Watch(name);
-    FileDescriptor child(::openat(above, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    FileDescriptor child(
+        ::openat(above, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!child.valid()) {
       // A folder no more: put in its place since it was read (a link among them), removed as itself.
       if (errno == ENOTDIR || errno == ELOOP) {
@@ -406,8 +407,8 @@ std::optional<RemovalFailure> RemoveEntry(int folder, const QByteArray& name, co
       return std::nullopt;
     return RemovalFailure{name, errno};
   }
-  const RemovalWatch inside = watch ? RemovalWatch([&](const QByteArray& path) { watch(name + '/' + path); })
-                                    : RemovalWatch();
+  const RemovalWatch inside =
+      watch ? RemovalWatch([&](const QByteArray& path) { watch(name + '/' + path); }) : RemovalWatch();
   std::optional<RemovalFailure> failure = RemoveContents(child.get(), QByteArray(), inside);
   if (failure) {
     failure->path = failure->path.isEmpty() ? name : name + '/' + failure->path;

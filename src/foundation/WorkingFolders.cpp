@@ -247,8 +247,8 @@ bool WriteWorkingRecord(int folder, const QString& show, const QString& projectF
   const QByteArray beside = QFile::encodeName(kWorkingRecordBesideName);
   const QByteArray bytes = QJsonDocument(object).toJson();
   ::unlinkat(folder, beside.constData(), 0);  // one cut off as it was written, or a link put there
-  const int fd = ::openat(folder, beside.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
-                          0600);
+  const int fd =
+      ::openat(folder, beside.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
   bool written = fd >= 0;
   for (qsizetype done = 0; written && done < bytes.size();) {
     const ssize_t wrote = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
@@ -463,12 +463,11 @@ WorkingFolders::LeftDisk DiskOf(const QString& folder) {
   return disk.f_bavail == 0 ? WorkingFolders::LeftDisk::Full : WorkingFolders::LeftDisk::Writable;
 }
 
-
 // Why an entry of `folder` could not be removed, in the system's words.
 FileExtensions::FileError RemovalError(const QString& folder, const RemovalFailure& failure) {
-  return FileExtensions::FileError(QStringLiteral("Could not remove \"%1\": %2.")
-                                       .arg(folder + u'/' + QFile::decodeName(failure.path),
-                                            QString::fromLocal8Bit(std::strerror(failure.error))));
+  return FileExtensions::FileError(
+      QStringLiteral("Could not remove \"%1\": %2.")
+          .arg(folder + u'/' + QFile::decodeName(failure.path), QString::fromLocal8Bit(std::strerror(failure.error))));
 }
 
 // What a removal of `folder` tells its test hook: each entry's path.
@@ -583,15 +582,16 @@ int OpenWorkingFolder(const QString& folder, QString* error = nullptr) {
     const QMutexLocker locked(&held.lock);
     lock = held.held.value(folder).lock;
   }
-  int fd = -1;
   if (lock && !lock->At(path)) {
     if (error)
-      *error = QStringLiteral("\"%1\" is no longer the working folder Vestro Studio made there: something else was "
-                              "put in its place")
+      *error = QStringLiteral(
+                   "\"%1\" is no longer the working folder Vestro Studio made there: something else was "
+                   "put in its place")
                    .arg(folder);
     return -1;
   }
-  fd = lock ? lock->Open(path) : ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  const int fd =
+      lock ? lock->Open(path) : ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0 && error) *error = WorkingReason();
   return fd;
 }

@@ -176,10 +176,10 @@ struct Look {
 // Looks at the working folders of `projectFile` (any path to it), or of every project when it is
 // empty, reading each folder's record once. A look for one project takes its claim (as Make does),
 // kept with the folders it finds; where another program holds the claim, that program has the
-// project open or is opening it, and the look answers heldByAnother at once. On the way, a folder looked at that holds no work is
-// removed: one whose unpack never ended (no record, no mark), whose show was not marked changed
-// since its record, or that holds nothing but its lock, record and mark. Folders that another
-// running program holds are passed over.
+// project open or is opening it, and the look answers heldByAnother at once. On the way, a folder
+// looked at that holds no work is removed: one whose unpack never ended (no record, no mark), whose
+// show was not marked changed since its record, or that holds nothing but its lock, record and
+// mark. Folders that another running program holds are passed over.
 Look LookFor(const QString& projectFile = QString());
 
 // LookFor(projectFile).left.

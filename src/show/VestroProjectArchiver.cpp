@@ -606,8 +606,9 @@ class Decompressed {
   // what it holds is no whole bzip2 data. The library's words tell a stream cut short from
   // damaged data.
   ArchiveFailure Failure() const {
-    if (mReplayError) return ArchiveFailure(QStringLiteral("reading the decompressed archive back failed: ") +
-                                            SystemError(mReplayError));
+    if (mReplayError)
+      return ArchiveFailure(QStringLiteral("reading the decompressed archive back failed: ") +
+                            SystemError(mReplayError));
     if (mInput.failed()) return mInput.Failure();
     const char* text = archive_error_string(mDecompressor.get());
     if (text && std::strstr(text, "truncated"))
@@ -1130,9 +1131,7 @@ class Survey : EntryReader {
       path += component;
       ends.push_back(path.size());
     }
-    const auto hashOf = [this, &path](qsizetype size) {
-      return qHash(QByteArrayView(path.constData(), size), mSeed);
-    };
+    const auto hashOf = [this, &path](qsizetype size) { return qHash(QByteArrayView(path.constData(), size), mSeed); };
     size_t known = entry.depth();
     while (known > 0 && !mFolders.contains(hashOf(ends[known - 1]))) --known;
     for (size_t i = known; i < entry.depth(); ++i) {

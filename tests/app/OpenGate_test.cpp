@@ -28,8 +28,8 @@
 #include "App.h"
 #include "AppDeviceWindows.h"
 #include "AppTestSupport.h"
-#include "EventLoopWait.h"
 #include "DelayedProgress.h"
+#include "EventLoopWait.h"
 #include "FileHelpers.h"
 #include "HeldPool.h"
 #include "LeftFolders.h"
@@ -919,7 +919,8 @@ class OpenGateTest : public QObject {
     workers.Release();
     QVERIFY(QTest::qWaitFor([&] { return fixture.editors.size() == 1; }));
     // Its folder, and beside it the project's claim.
-    QVERIFY(QTest::qWaitFor([] { return QDir(WorkingFolders::Root()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size() == 1; }));
+    QVERIFY(QTest::qWaitFor(
+        [] { return QDir(WorkingFolders::Root()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size() == 1; }));
     QVERIFY(fixture.presenter.shown.isEmpty());
     WorkingFolders::Remove(fixture.editors.constFirst().showPath);
     QVERIFY(QDir(WorkingFolders::Root()).isEmpty());

@@ -188,8 +188,7 @@ class FolderHandleTest : public QObject {
     }
     if (links) {
       QString folder = Path("tree/0");
-      for (int i = 0; i < depth; ++i, folder += "/d")
-        QVERIFY(QFile::link(mOutside->path(), folder + "/out"));
+      for (int i = 0; i < depth; ++i, folder += "/d") QVERIFY(QFile::link(mOutside->path(), folder + "/out"));
     }
     {
       const DeepFolders::DescriptorLimit limit(64);

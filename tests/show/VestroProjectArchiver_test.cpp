@@ -721,7 +721,8 @@ class VestroProjectArchiverTest : public QObject {
     QVERIFY2(once(counted.decompressedBytes, plain.size()),
              qPrintable(QStringLiteral("%1 of %2 bytes").arg(counted.decompressedBytes).arg(plain.size())));
     if (tar.startsWith("BZh")) {
-      QVERIFY2(once(counted.readBytes, size), qPrintable(QStringLiteral("%1 of %2 bytes").arg(counted.readBytes).arg(size)));
+      QVERIFY2(once(counted.readBytes, size),
+               qPrintable(QStringLiteral("%1 of %2 bytes").arg(counted.readBytes).arg(size)));
       QCOMPARE(counted.replayedBytes, counted.decompressedBytes);
     } else {
       QVERIFY2(size < counted.readBytes && counted.readBytes <= 2 * size,
@@ -1183,13 +1184,13 @@ class VestroProjectArchiverTest : public QObject {
   // that passes the bound only after what the unpack keeps of it to look at first (64 MB) is
   // refused as it is made, at the bound, and what it made goes.
   void unpackRefusesPastTheEntriesBound_data() {
-    QTest::addColumn<qint64>("bound");    // of the unpack's entries
-    QTest::addColumn<QString>("shape");   // "folders", "chains" or "files"
-    QTest::addColumn<qint64>("count");    // of the shape's entries in the archive
-    QTest::addColumn<qint64>("ahead");    // megabytes of a file of zeros before them
+    QTest::addColumn<qint64>("bound");   // of the unpack's entries
+    QTest::addColumn<QString>("shape");  // "folders", "chains" or "files"
+    QTest::addColumn<qint64>("count");   // of the shape's entries in the archive
+    QTest::addColumn<qint64>("ahead");   // megabytes of a file of zeros before them
     QTest::addColumn<bool>("compressed");
     QTest::addColumn<bool>("unpacked");
-    QTest::addColumn<qint64>("made");     // files and folders made, also before a refusal
+    QTest::addColumn<qint64>("made");  // files and folders made, also before a refusal
     const qint64 most = ProjectBounds::kMaxEntries;
     for (const bool compressed : {false, true}) {
       const char* form = compressed ? "bzip2" : "plain";

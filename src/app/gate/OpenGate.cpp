@@ -75,9 +75,9 @@ void RemoveWorkingFolder(const QString& folder) {
 
 // How an unpack on the worker went.
 struct ProjectUnpacked {
-  QString folder;          // the working folder's show; empty when none was made
+  QString folder;  // the working folder's show; empty when none was made
   bool openElsewhere = false;
-  QString notMade;         // why no working folder was made
+  QString notMade;  // why no working folder was made
   bool unpacked = false;
   VestroProjectArchiver::UnpackFailure failure;
 };
@@ -294,38 +294,37 @@ void App::UnpackProjectFile(Vestro* vestro, const QString& serial, const QString
     DelayedProgress::Dismiss(progress);
     DropPending(serial, showPath);
   });
-  connect(watcher, &QFutureWatcherBase::finished, this,
-          [this, watcher, progress, cancelled, device, showPath, serial] {
-            watcher->deleteLater();
-            const ProjectUnpacked result = watcher->result();
-            const QString& folder = result.folder;
-            // Cancelled, the unpack was let go: what it made goes, unheard.
-            if (*cancelled) {
-              if (result.unpacked) RemoveWorkingFolder(folder);
-              return;
-            }
-            progress->disconnect(this);
-            DelayedProgress::Dismiss(progress);
-            if (result.openElsewhere) {
-              TellOpenElsewhere(serial, showPath);
-              return;
-            }
-            if (folder.isEmpty()) {
-              DropPending(serial, showPath);
-              TellFailed(this, QStringLiteral("Could not open the project archive \"") + showPath + QStringLiteral("\"."),
-                         result.notMade);
-              return;
-            }
-            if (!result.unpacked || !device) {
-              DropPending(serial, showPath);
-              if (result.unpacked) RemoveWorkingFolder(folder);
-              if (!result.unpacked)
-                TellFailed(this, QStringLiteral("Could not open the project archive \"") + showPath + QStringLiteral("\"."),
-                       VestroProjectArchiver::FailureSentence(result.failure));
-              return;
-            }
-            LoadShowConfiguration(device, folder, showPath);
-          });
+  connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, progress, cancelled, device, showPath, serial] {
+    watcher->deleteLater();
+    const ProjectUnpacked result = watcher->result();
+    const QString& folder = result.folder;
+    // Cancelled, the unpack was let go: what it made goes, unheard.
+    if (*cancelled) {
+      if (result.unpacked) RemoveWorkingFolder(folder);
+      return;
+    }
+    progress->disconnect(this);
+    DelayedProgress::Dismiss(progress);
+    if (result.openElsewhere) {
+      TellOpenElsewhere(serial, showPath);
+      return;
+    }
+    if (folder.isEmpty()) {
+      DropPending(serial, showPath);
+      TellFailed(this, QStringLiteral("Could not open the project archive \"") + showPath + QStringLiteral("\"."),
+                 result.notMade);
+      return;
+    }
+    if (!result.unpacked || !device) {
+      DropPending(serial, showPath);
+      if (result.unpacked) RemoveWorkingFolder(folder);
+      if (!result.unpacked)
+        TellFailed(this, QStringLiteral("Could not open the project archive \"") + showPath + QStringLiteral("\"."),
+                   VestroProjectArchiver::FailureSentence(result.failure));
+      return;
+    }
+    LoadShowConfiguration(device, folder, showPath);
+  });
   watcher->setFuture(QtConcurrent::run(&WorkingFolders::Workers(), [showPath, cancelled] {
     return UnpackIntoWorkingFolder(showPath, cancelled.get());
   }));
