@@ -21,6 +21,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
@@ -33,6 +34,7 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -896,16 +898,42 @@ QStringList WindowFit::Problems(const QWidget& window) {
   return problems;
 }
 
+QStringList WindowFit::OnScreenProblems(const QWidget& window) {
+  const QScreen* screen = window.screen();
+  const QWindow* handle = window.windowHandle();
+  if (!screen || !handle) return {};
+  const QRect area = screen->availableGeometry();
+  const QMargins frame = handle->frameMargins();
+  QStringList problems;
+  const QSize least = window.minimumSize().grownBy(frame);
+  if (least.width() > area.width() || least.height() > area.height())
+    problems << WindowFitLine(window, QStringLiteral("asks for a minimum of %1 with its frame on a screen of %2")
+                                          .arg(WindowFitSize(least), WindowFitSize(area.size())));
+  const QRect outer = window.frameGeometry();
+  if (!area.contains(outer))
+    problems << WindowFitLine(window, QStringLiteral("opens at %1,%2 size %3 with its frame, outside its screen's %4")
+                                          .arg(outer.x())
+                                          .arg(outer.y())
+                                          .arg(WindowFitSize(outer.size()), WindowFitSize(area.size())));
+  return problems;
+}
+
 QStringList WindowFit::ShowAndCheck(QWidget& window, const QSize& size) {
   if (!window.isVisible()) window.show();
   Settle(window);
-  if (!size.isEmpty()) window.resize(size);
+  QStringList problems = OnScreenProblems(window);
+  // The whole screen's size is the window at its largest there: its frame fills the screen's
+  // available area, as when it is maximised.
+  QSize wanted = size;
+  if (const QScreen* screen = window.screen(); screen && window.windowHandle() && !size.isEmpty() &&
+                                               size == screen->availableGeometry().size())
+    wanted = size.shrunkBy(window.windowHandle()->frameMargins());
+  if (!wanted.isEmpty()) window.resize(wanted);
   Settle(window);
-  QStringList problems;
-  if (!size.isEmpty() && (window.width() > size.width() || window.height() > size.height()))
+  if (!wanted.isEmpty() && (window.width() > wanted.width() || window.height() > wanted.height()))
     problems << WindowFitLine(
         window,
-        QStringLiteral("cannot be made %1, it stays %2").arg(WindowFitSize(size), WindowFitSize(window.size())));
+        QStringLiteral("cannot be made %1, it stays %2").arg(WindowFitSize(wanted), WindowFitSize(window.size())));
   return problems + Problems(window);
 }
 
