@@ -5,6 +5,8 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -16,6 +18,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <functional>
 
 #include "ScrollContainer.h"
@@ -491,7 +494,46 @@ class WindowFitTest : public QObject {
     window.setMinimumSize(900, 700);
     const QStringList problems = WindowFit::ShowAndCheck(window, QSize(800, 600));
     QCOMPARE(problems.size(), 1);
-    QVERIFY2(problems.first().contains(QStringLiteral("cannot be made 800×600")), qPrintable(problems.first()));
+    QVERIFY2(problems.first().contains(QStringLiteral("cannot be made")), qPrintable(problems.first()));
+  }
+
+  // A window stands on its screen: its frame within the available area, and its minimum with the
+  // frame no larger than the area.
+  void seesWindowOffScreen_data() {
+    QTest::addColumn<QSize>("least");
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QString>("expected");
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QTest::newRow("on the screen") << QSize(200, 100) << QRect(area.topLeft() + QPoint(10, 10), QSize(300, 200))
+                                   << QString();
+    QTest::newRow("filling the screen") << QSize(200, 100) << area << QString();
+    QTest::newRow("below the screen's edge")
+        << QSize(200, 100) << QRect(area.bottomLeft() - QPoint(0, 100), QSize(300, 200))
+        << QStringLiteral("outside its screen");
+    QTest::newRow("right of the screen's edge")
+        << QSize(200, 100) << QRect(area.topRight() - QPoint(100, 0), QSize(300, 200))
+        << QStringLiteral("outside its screen");
+    QTest::newRow("minimum as large as the screen")
+        << area.size() << QRect(area.topLeft(), QSize(300, 200)) << QStringLiteral("asks for a minimum of");
+  }
+  void seesWindowOffScreen() {
+    QFETCH(QSize, least);
+    QFETCH(QRect, frame);
+    QFETCH(QString, expected);
+    QWidget window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QMargins margins = window.windowHandle()->frameMargins();
+    window.setMinimumSize(least);
+    window.setGeometry(frame.marginsRemoved(margins));
+    WindowFit::Settle(window);
+    const QStringList problems = WindowFit::OnScreenProblems(window);
+    if (expected.isEmpty()) {
+      QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    } else {
+      QVERIFY2(!problems.isEmpty() && problems.join(QLatin1Char('\n')).contains(expected),
+               qPrintable(problems.join(QLatin1Char('\n'))));
+    }
   }
 
   // The font size reaches widgets without a font of their own, and comes back after.

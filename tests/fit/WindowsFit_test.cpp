@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "App.h"
 #include "ControlsEditorPanel.h"
@@ -20,6 +21,12 @@
 #include "DMXFixtureEditorPanel.h"
 #include "FitRows.h"
 #include "FixtureResource.h"
+#include "GeneralEditorPanel.h"
+#include "HardwareEditorPanel.h"
+#include "panels/ConfigSectionPanel.h"
+#include "base/SuperListBox.h"
+#include "devicelist/VSDeviceListBox.h"
+#include "devicelist/VSProjectListBox.h"
 #include "GroupsEditorPanel.h"
 #include "HelpExtensions.h"
 #include "MacrosEditorPanel.h"
@@ -98,7 +105,7 @@ QList<std::pair<QString, QByteArray>> FilledProjectFiles() {
       {QStringLiteral("variables.cfg"),
        "variables = ( { name = \"HouseLightsLevelForTheSecondAct\"; value = \"\"; },\n"
        "  { name = \"IntervalBellRungAtTheBar\"; value = \"\"; } );\n"},
-      {QStringLiteral("sounds/big-sound-of-the-finale.wav"), QByteArray(2048, 'w')},
+      {QStringLiteral("audio/big-sound-of-the-finale.wav"), QByteArray(2048, 'w')},
       {QStringLiteral("plugins/WeatherForecastForStations/meta.json"),
        R"({"name": "WeatherForecastForStations", "version": "1.2", "author": "Ada", )"
        R"("brief": "Shows the forecast of a city on the stations, every hour"})"},
@@ -190,11 +197,33 @@ class WindowsFitTest : public QObject {
     CuesEditorPanel::Register();
     GroupsEditorPanel::Register();
     SoundsEditorPanel::Register();
+    HardwareEditorPanel::Register();
+    GeneralEditorPanel::Register();
+    // A navigator as a technician's desk fills it: controllers named at length beside short ones,
+    // a remote one, and projects.
+    const QList<std::pair<const char*, qint64>> controllers = {
+        {"Stage Left", 224}, {"Front of house rack, second floor", 0x1020}, {"Lobby", 224}};
+    for (const auto& [name, model] : controllers) {
+      auto device = std::make_unique<Vestro>();
+      device->deviceName = QString::fromLatin1(name);
+      device->serialNumber = QStringLiteral("V-%1").arg(mDevices.size() + 200);
+      device->model = model;
+      device->firmware = QStringLiteral("5.2.4");
+      device->setIPAddress(QStringLiteral("127.0.0.%1").arg(mDevices.size() + 2));
+      device->onlineState = Device::kStateAnswering;
+      device->stateUnknown = false;
+      mDevices.push_back(std::move(device));
+    }
+    for (const char* name : {"Gala Night.vs2", "Summer festival on the lake, main stage.vs2"}) {
+      QFile project(mProject.filePath(QString::fromLatin1(name)));
+      QVERIFY(project.open(QIODevice::WriteOnly));
+    }
   }
 
   void cleanupTestCase() {
     for (const char* page :
          {EditorPanelRegistry::kMacros, EditorPanelRegistry::kControls, EditorPanelRegistry::kVariables,
+          EditorPanelRegistry::kHardware, EditorPanelRegistry::kGeneral,
           EditorPanelRegistry::kPlugins, EditorPanelRegistry::kStations, EditorPanelRegistry::kDMX,
           EditorPanelRegistry::kCues, EditorPanelRegistry::kGroups, EditorPanelRegistry::kSounds})
       EditorPanelRegistry::Register(QLatin1String(page), nullptr);
@@ -294,6 +323,19 @@ class WindowsFitTest : public QObject {
     FitRows::Add(
         QStringLiteral("navigator"), [] { return Made(new NavigatorWindow); }, sizes, points);
     FitRows::Add(
+        QStringLiteral("navigator-filled"),
+        [this] {
+          auto* navigator = new NavigatorWindow;
+          QList<Device*> devices;
+          for (const std::unique_ptr<Vestro>& device : mDevices) devices << device.get();
+          navigator->DeviceList()->AddDevicesToList(devices);
+          for (const char* name : {"Gala Night.vs2", "Summer festival on the lake, main stage.vs2"})
+            navigator->ProjectList()->AddProjectToList(QFileInfo(mProject.filePath(QString::fromLatin1(name))));
+          navigator->DeviceList()->setSelectedRow(1);
+          return Made(navigator);
+        },
+        sizes, points);
+    FitRows::Add(
         QStringLiteral("show-editor-no-editor"), [this] { return Made(OpenProject()); }, sizes, points);
     // The section column beside a page, in the room the window gives both.
     FitRows::Add(
@@ -355,6 +397,29 @@ class WindowsFitTest : public QObject {
           },
           filledSizes, points);
     }
+    // The controller model the show is prepared for, in its block of rows.
+    FitRows::Add(
+        QStringLiteral("show-editor-hardware"),
+        [this] {
+          ShowEditorWindow* window = OpenSection(QStringLiteral("Hardware"), QStringLiteral("SETTINGS"));
+          auto* section = window ? dynamic_cast<ConfigSectionPanel*>(window->currentPanel()) : nullptr;
+          if (!section || !QTest::qWaitFor([section] { return section->config != nullptr; }, 10000))
+            QTest::qFail("the section was not read", __FILE__, __LINE__);
+          return Made(window);
+        },
+        filledSizes, points);
+    // General's list of pages beside the Location page, chosen as the user chooses it.
+    FitRows::Add(
+        QStringLiteral("show-editor-location"),
+        [this] {
+          ShowEditorWindow* window = OpenSection(QStringLiteral("General"), QStringLiteral("SETTINGS"));
+          auto* section = window ? dynamic_cast<ConfigSectionPanel*>(window->currentPanel()) : nullptr;
+          if (!section || !QTest::qWaitFor([section] { return section->config != nullptr; }, 10000) ||
+              !ChooseSectionRow(*section, QStringLiteral("Location")))
+            QTest::qFail("the Location page was not shown", __FILE__, __LINE__);
+          return Made(window);
+        },
+        filledSizes, points);
     // Fixtures without names: their profiles beside the empty Name column, the unpatched channels
     // after them and the universe's heading.
     FitRows::Add(
@@ -504,6 +569,18 @@ class WindowsFitTest : public QObject {
         },
         10000);
   }
+  // A settings section's page chosen in its list as the user chooses it, once it shows.
+  static bool ChooseSectionRow(ConfigSectionPanel& section, const QString& name) {
+    auto* list = section.findChild<SuperListBox*>(QStringLiteral("SettingListBox"));
+    if (!list) return false;
+    for (qint64 row = 0; row < list->RowCount(); ++row) {
+      if (list->CellText(row, 0) != name) continue;
+      const QRect cell = list->visualRect(list->model()->index(int(row), 0));
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+      return list->selectedRow() == row && section.currentPage() != nullptr;
+    }
+    return false;
+  }
   // The DMX section's Fixture Patch page, chosen as the user chooses it.
   static DMXFixtureEditorPanel* ChoosePatch(DMXEditorPanel& section) {
     if (!QTest::qWaitFor([&section] { return section.config != nullptr; }, 10000)) return nullptr;
@@ -532,6 +609,7 @@ class WindowsFitTest : public QObject {
   Vestro mVestro;
   Vestro mProjectVestro;
   Node mNode;
+  std::vector<std::unique_ptr<Vestro>> mDevices;
   QTemporaryDir mProject;
 };
 VS_TEST(WindowsFitTest)

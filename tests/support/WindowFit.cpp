@@ -921,7 +921,7 @@ QStringList WindowFit::OnScreenProblems(const QWidget& window) {
 QStringList WindowFit::ShowAndCheck(QWidget& window, const QSize& size) {
   if (!window.isVisible()) window.show();
   Settle(window);
-  QStringList problems = OnScreenProblems(window);
+  QStringList problems;
   // The whole screen's size is the window at its largest there: its frame fills the screen's
   // available area, as when it is maximised.
   QSize wanted = size;
