@@ -381,6 +381,14 @@ class WindowFitTest : public QObject {
              list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
            })
         << QStringLiteral("row 0 column 0 shows 'Front of House Left'");
+    // Without room, a text runs past its cell's edge only where the view scrolls to it: cut
+    // there, it ends in "…".
+    QTest::newRow("text running past its cell in a full view") << WindowFitBuilder([](QWidget& window) {
+      WindowFitStretchedList(window, 40, QStringLiteral("A long text that fills the rest of the list, and more, and more"));
+      auto* list = window.findChild<QTreeWidget*>();
+      list->setTextElideMode(Qt::ElideNone);
+      list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }) << QStringLiteral("cut at its cell's edge");
     // A middle column cut beside a roomy stretching one is reported; beside a stretching column
     // that cuts its own text it is not, and that column has no room of its own to give.
     QTest::newRow("middle column cut beside a roomy stretching one")

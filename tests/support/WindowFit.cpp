@@ -734,6 +734,7 @@ void WindowFitCheckItemView(const QAbstractItemView& view, QStringList& problems
     // Room for three more letters is room a user sees wasted, whether or not the text would be whole.
     const qreal letters = 3 * metrics.averageCharWidth();
     qreal need = 0;
+    bool clipped = false;
     if (elided) {
       // The rest of the text where the view's model holds it, at most a few letters; else room for
       // three of the widest: a cell drawn by its owner keeps margins and marks that draw nothing now.
@@ -756,12 +757,23 @@ void WindowFitCheckItemView(const QAbstractItemView& view, QStringList& problems
       }
       if (shown + 1 >= ink.box.right()) continue;
       need = std::min(letters, ink.box.right() - shown);
+      clipped = true;
     } else {
       continue;
     }
     const int inView = std::max(WindowFitSpareWidth(room, ink), WindowFitEmptyNeighbour(view, inks, ink));
     const int spare = std::max(inView, besideRoom);
-    if (spare < need) continue;
+    if (spare < need) {
+      // Where there is no room, a text cut at its cell's edge says it is cut with "…"; cut
+      // mid-letter without it, it reads as whole.
+      if (clipped) {
+        const QString line = WindowFitLine(view, QStringLiteral("shows '%1' cut at its cell's edge (%2 px) without \"…\"")
+                                                     .arg(ink.text)
+                                                     .arg(int(ink.clip.width())));
+        if (!found.contains(line)) found << line;
+      }
+      continue;
+    }
     const QString where = index.isValid() ? QStringLiteral("row %1 column %2").arg(index.row()).arg(index.column())
                                           : QStringLiteral("at %1,%2").arg(ink.box.x()).arg(ink.box.y());
     const QString line = WindowFitLine(
