@@ -348,7 +348,7 @@ class WindowFitTest : public QObject {
       QTreeWidget* list = WindowFitNameList(window, 40);
       list->topLevelItem(0)->setText(1,
                                      QStringLiteral("A long text that fills the rest of the list, and more, and more"));
-      list->setColumnWidth(1, 400);
+      list->header()->setStretchLastSection(true);
       list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }) << QString();
     // A column of its own width holds room beyond its short texts and heading as a stretching one
@@ -383,11 +383,13 @@ class WindowFitTest : public QObject {
         << QStringLiteral("row 0 column 0 shows 'Front of House Left'");
     // Without room, a text runs past its cell's edge only where the view scrolls to it: cut
     // there, it ends in "…".
-    QTest::newRow("text running past its cell in a full view") << WindowFitBuilder([](QWidget& window) {
-      WindowFitStretchedList(window, 40, QStringLiteral("A long text that fills the rest of the list, and more, and more"));
-      auto* list = window.findChild<QTreeWidget*>();
+    QTest::newRow("text running past the list's edge") << WindowFitBuilder([](QWidget& window) {
+      auto* layout = new QVBoxLayout(&window);
+      auto* list = new QListWidget;
       list->setTextElideMode(Qt::ElideNone);
       list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      list->addItem(QStringLiteral("A long text that runs on past the list's edge, and more, and more, and more"));
+      layout->addWidget(list);
     }) << QStringLiteral("cut at its cell's edge");
     // A middle column cut beside a roomy stretching one is reported; beside a stretching column
     // that cuts its own text it is not, and that column has no room of its own to give.

@@ -3,7 +3,9 @@
 // names, the empty variables, plugins and stations, the fixture patch of unnamed fixtures),
 // preferences, the password and firmware windows, the transfers, the crash reporter, the small
 // dialogs and every popover.
+#include <QApplication>
 #include <QDir>
+#include <QImage>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -35,6 +37,7 @@
 #include "SoundsEditorPanel.h"
 #include "StationsEditorPanel.h"
 #include "TestRegistry.h"
+#include "TestSupport.h"
 #include "TextResources.h"
 #include "TransferProgressWindow.h"
 #include "TriggerResource.h"
@@ -239,6 +242,46 @@ class WindowsFitTest : public QObject {
   void large_data() { AddWindows({QSize(1600, 1000)}, {10.0}); }
   void large() { FitRows::Check(); }
 
+  // A row chosen in the navigator's lists reads while another window is active: the selection
+  // is drawn unemphasized, and its text with it.
+  void inactiveSelectionReads_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<bool>("projects");
+    for (const bool dark : {false, true})
+      for (const bool projects : {false, true})
+        QTest::newRow(qPrintable(QStringLiteral("%1-%2").arg(projects ? "projects" : "devices",
+                                                             DesktopAppearance::Name(dark))))
+            << dark << projects;
+  }
+  void inactiveSelectionReads() {
+    QFETCH(bool, dark);
+    QFETCH(bool, projects);
+    const DesktopAppearance::ScopedAppearance appearance(dark);
+    const Made made = MakeFilledNavigator();
+    auto* navigator = qobject_cast<NavigatorWindow*>(made.window.data());
+    QVERIFY(navigator);
+    navigator->show();
+    QVERIFY(QTest::qWaitForWindowExposed(navigator));
+    SuperListBox* list = projects ? static_cast<SuperListBox*>(navigator->ProjectList())
+                                  : static_cast<SuperListBox*>(navigator->DeviceList());
+    list->setSelectedRow(1);
+    QWidget other;
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    QApplication::setActiveWindow(&other);
+    QVERIFY(QTest::qWaitFor([navigator] { return !navigator->isActiveWindow(); }));
+    const QImage picture = list->viewport()->grab().toImage();
+    picture.save(QDir(TestSupport::OutputDir())
+                     .filePath(QStringLiteral("fit-navigator-inactive-%1.png").arg(QTest::currentDataTag())));
+    // The name's cell, after its picture.
+    const int column = projects ? 0 : int(VSDeviceListBox::kName);
+    const QRect cell = list->visualRect(list->model()->index(1, column)).adjusted(24, 2, -2, -2);
+    const DesktopAppearance::TextSample seen = DesktopAppearance::MeasureText(picture, cell);
+    delete made.owner.data();
+    QVERIFY2(seen.inkPixels > 0, "the row shows no text");
+    QVERIFY2(seen.ratio >= DesktopAppearance::kTextContrast, qPrintable(seen.Describe()));
+  }
+
   void popovers_data() {
     FitRows::Columns();
     const QList<QSize> own = {QSize()};
@@ -323,18 +366,7 @@ class WindowsFitTest : public QObject {
     FitRows::Add(
         QStringLiteral("navigator"), [] { return Made(new NavigatorWindow); }, sizes, points);
     FitRows::Add(
-        QStringLiteral("navigator-filled"),
-        [this] {
-          auto* navigator = new NavigatorWindow;
-          QList<Device*> devices;
-          for (const std::unique_ptr<Vestro>& device : mDevices) devices << device.get();
-          navigator->DeviceList()->AddDevicesToList(devices);
-          for (const char* name : {"Gala Night.vs2", "Summer festival on the lake, main stage.vs2"})
-            navigator->ProjectList()->AddProjectToList(QFileInfo(mProject.filePath(QString::fromLatin1(name))));
-          navigator->DeviceList()->setSelectedRow(1);
-          return Made(navigator);
-        },
-        sizes, points);
+        QStringLiteral("navigator-filled"), [this] { return MakeFilledNavigator(); }, sizes, points);
     FitRows::Add(
         QStringLiteral("show-editor-no-editor"), [this] { return Made(OpenProject()); }, sizes, points);
     // The section column beside a page, in the room the window gives both.
@@ -526,6 +558,17 @@ class WindowsFitTest : public QObject {
         [this] { return Made(new WaitForConnectionWindow(&mVestro, QStringLiteral("shows/Gala/"))); }, sizes, points);
     FitRows::Add(
         QStringLiteral("node"), [this] { return Made(new NodeWindow(&mNode)); }, sizes, points);
+  }
+  // The navigator listing the controllers and projects of the desk, a controller chosen.
+  Made MakeFilledNavigator() {
+    auto* navigator = new NavigatorWindow;
+    QList<Device*> devices;
+    for (const std::unique_ptr<Vestro>& device : mDevices) devices << device.get();
+    navigator->DeviceList()->AddDevicesToList(devices);
+    for (const char* name : {"Gala Night.vs2", "Summer festival on the lake, main stage.vs2"})
+      navigator->ProjectList()->AddProjectToList(QFileInfo(mProject.filePath(QString::fromLatin1(name))));
+    navigator->DeviceList()->setSelectedRow(1);
+    return Made(navigator);
   }
   bool WriteProjectFile(const QString& path, const QByteArray& content,
                         const QString& show = QStringLiteral("Gala Night")) {
