@@ -33,6 +33,7 @@
 #include "HelpExtensions.h"
 #include "MacrosEditorPanel.h"
 #include "PluginTabPanels.h"
+#include "PreferencesModule.h"
 #include "PluginsEditorPanel.h"
 #include "SoundsEditorPanel.h"
 #include "StationsEditorPanel.h"
@@ -367,6 +368,18 @@ class WindowsFitTest : public QObject {
         QStringLiteral("navigator"), [] { return Made(new NavigatorWindow); }, sizes, points);
     FitRows::Add(
         QStringLiteral("navigator-filled"), [this] { return MakeFilledNavigator(); }, sizes, points);
+    // The columns as the user left them, shares of a wider list in a smaller font: the Name column
+    // takes the room its names need from the columns that hold more than theirs, not from the
+    // room of a heading's sort indicator.
+    FitRows::Add(
+        QStringLiteral("navigator-dragged-widths"),
+        [this] {
+          if (!PreferencesModule::Preferences()) PreferencesModule::Initialize(QStringLiteral("VestroStudioFitTest"));
+          PreferencesModule::Preferences()->SetStringValue(QStringLiteral("NavigatorColumnWidths"),
+                                                           QStringLiteral("9.7%,29.1%,16.5%,13.8%,13.8%,17.1%"));
+          return MakeFilledNavigator();
+        },
+        sizes, points);
     FitRows::Add(
         QStringLiteral("show-editor-no-editor"), [this] { return Made(OpenProject()); }, sizes, points);
     // The section column beside a page, in the room the window gives both.
