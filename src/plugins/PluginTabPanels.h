@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "SealedTextViewer.h"
+#include "base/ElidingLabel.h"
 #include "panels/VSEditorPanel.h"
 
 class PluginReadmeConversion;
@@ -169,6 +170,10 @@ class PluginOverviewPanel : public VSEditorPanel {
 
  private:
   void ArrangeFacts(bool wide);
+  // The facts' value columns share the card's width as their texts ask (each measured up to
+  // kFactsMostWidth).
+  void ShareFactsRoom();
+  static constexpr int kFactsMostWidth = 2000;
   // Shows or hides everything the card draws: icon, name, brief, facts with their captions and
   // the description (not the Edit button, which follows developer mode).
   void ShowCard(bool shown);
@@ -180,10 +185,11 @@ class PluginOverviewPanel : public VSEditorPanel {
   bool mWide = true;
   QToolButton* mEdit;
   QLabel* mIcon;
-  QLabel* mName;
+  ElidingLabel* mName;
   QLabel* mBrief;
   QLabel* mDescription;
   QGridLayout* mFacts;
+  QGridLayout* mCard = nullptr;
   QList<std::pair<QLabel*, QLabel*>> mFactRows;  // label and value, in the card's order
 };
 

@@ -292,6 +292,12 @@ class WindowFitTest : public QObject {
       label->setWordWrap(true);
       label->setGeometry(0, 0, 200, 20);
     }) << QStringLiteral("wrapped text needs");
+    // A word wider than its wrapping label runs past its edge: wrapping breaks between words only.
+    QTest::newRow("wrapped label's word cut") << WindowFitBuilder([](QWidget& window) {
+      auto* label = new QLabel(QStringLiteral("WeatherForecastForStations"), &window);
+      label->setWordWrap(true);
+      label->setGeometry(0, 0, 60, 60);
+    }) << QStringLiteral("its word 'WeatherForecastForStations' needs");
     QTest::newRow("button cut") << WindowFitBuilder([](QWidget& window) {
       auto* button = new QPushButton(QStringLiteral("Remove Selected Items"), &window);
       button->setGeometry(0, 0, 60, 30);

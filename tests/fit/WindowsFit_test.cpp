@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QListWidget>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -35,6 +36,7 @@
 #include "PluginTabPanels.h"
 #include "PreferencesModule.h"
 #include "PluginsEditorPanel.h"
+#include "PluginListWidget.h"
 #include "SoundsEditorPanel.h"
 #include "StationsEditorPanel.h"
 #include "TestRegistry.h"
@@ -111,7 +113,8 @@ QList<std::pair<QString, QByteArray>> FilledProjectFiles() {
        "  { name = \"IntervalBellRungAtTheBar\"; value = \"\"; } );\n"},
       {QStringLiteral("audio/big-sound-of-the-finale.wav"), QByteArray(2048, 'w')},
       {QStringLiteral("plugins/WeatherForecastForStations/meta.json"),
-       R"({"name": "WeatherForecastForStations", "version": "1.2", "author": "Ada", )"
+       R"({"name": "WeatherForecastForStations", "version": "1.2", "author": "Ann Example", )"
+       R"("email": "ann.example@weather-plugins.example.com", "web": "https://weather-plugins.example.com/forecast", )"
        R"("brief": "Shows the forecast of a city on the stations, every hour"})"},
       {QStringLiteral("plugins/WeatherForecastForStations/plugin.js"), "// forecast\n"}};
 }
@@ -507,6 +510,28 @@ class WindowsFitTest : public QObject {
           },
           filledSizes, points);
     }
+    // The Plugins page with its plugin chosen, as the user chooses it: its Overview beside the list.
+    FitRows::Add(
+        QStringLiteral("show-editor-plugin-chosen"),
+        [this] {
+          ShowEditorWindow* window = OpenProject(QString::fromLatin1(kFilledShow));
+          if (!window) return Made(window);
+          window->show();
+          auto* page = ShownAndRead(*window, QStringLiteral("Plugins"), QStringLiteral("SETTINGS"))
+                           ? dynamic_cast<PluginsEditorPanel*>(window->currentPanel())
+                           : nullptr;
+          QListWidget* list = page ? page->List() : nullptr;
+          if (!list || !QTest::qWaitFor([list] { return list->count() == 1; }, 10000))
+            QTest::qFail("the plugins were not listed", __FILE__, __LINE__);
+          else
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+          if (!page || !QTest::qWaitFor([page] { return page->OverviewPanel() && page->OverviewPanel()->isVisible() &&
+                                                       !page->OverviewPanel()->NameLabel()->text().isEmpty(); },
+                                        10000))
+            QTest::qFail("the plugin's Overview was not shown", __FILE__, __LINE__);
+          return Made(window);
+        },
+        filledSizes, points);
     // A cue stack shown a second time, after another section.
     FitRows::Add(
         QStringLiteral("show-editor-cues-again"),

@@ -21,6 +21,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -71,6 +72,19 @@ void WindowFitCheckLabel(const QLabel& label, QStringList& problems) {
   const QString text = label.text();
   if (text.isEmpty() || text.contains(kWindowFitEllipsis)) return;
   if (label.wordWrap()) {
+    // Wrapping breaks a line between words, never inside one: a word wider than the label is cut.
+    if (label.textFormat() == Qt::PlainText || (label.textFormat() == Qt::AutoText && !Qt::mightBeRichText(text))) {
+      const QFontMetrics metrics = label.fontMetrics();
+      const QRect room = label.contentsRect().adjusted(label.margin(), 0, -label.margin(), 0);
+      for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        if (const int width = metrics.horizontalAdvance(word); width > room.width()) {
+          problems << WindowFitLine(label, QStringLiteral("its word '%1' needs %2 px, it has %3 and is not elided")
+                                               .arg(word)
+                                               .arg(width)
+                                               .arg(room.width()));
+          return;
+        }
+    }
     const int needed = label.heightForWidth(label.width());
     if (needed > label.height())
       problems << WindowFitLine(label, QStringLiteral("its wrapped text needs %1 px of height at width %2, it has %3")
