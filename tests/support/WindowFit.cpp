@@ -869,6 +869,11 @@ void WindowFitWalk(const QWidget& parent, QStringList& problems) {
     if (child->objectName() == QLatin1String("qt_menubar_ext_button"))
       problems << WindowFitLine(*child,
                                 QStringLiteral("the menu bar hides some of its menus behind its extension button"));
+    // A picture button draws one frame of its strip at the frame's size: at another size it shows
+    // parts of two frames, cut.
+    if (child->inherits("SuperSpriteButton") && child->sizeHint().isValid() && child->size() != child->sizeHint())
+      problems << WindowFitLine(*child, QStringLiteral("is %1, its pictures' frames are %2")
+                                            .arg(WindowFitSize(child->size()), WindowFitSize(child->sizeHint())));
     if (const auto* label = qobject_cast<const QLabel*>(child)) {
       WindowFitCheckLabel(*label, problems);
       WindowFitCheckCut(*label, problems);

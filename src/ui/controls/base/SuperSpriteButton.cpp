@@ -19,7 +19,14 @@ SuperSpriteButton::~SuperSpriteButton() = default;
 
 void SuperSpriteButton::setSprite(const QImage& sprite) {
   mSprite = sprite;
+  updateGeometry();
   update();
+}
+
+QSize SuperSpriteButton::sizeHint() const {
+  if (mSprite.isNull()) return QWidget::sizeHint();
+  const int frames = mSprite.height() == 4 * mSprite.width() ? 4 : 3;
+  return QSize(mSprite.width(), mSprite.height() / frames);
 }
 
 void SuperSpriteButton::setDarkSprite(const QImage& sprite) {

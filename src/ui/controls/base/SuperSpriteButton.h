@@ -5,6 +5,7 @@
 // may serve the dark appearance. A click raises Action; a press for which the owner builds a menu
 // opens that menu under the button instead and reports the chosen item.
 #include <QImage>
+#include <QSize>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -28,6 +29,10 @@ class SuperSpriteButton : public QWidget, public DictionaryInterface {
   // Both strips from the shipped pictures (ResourcePictures): "<name>" for the light appearance,
   // "<name>_Dark" for the dark one.
   void setSprites(const QString& name);
+
+  // One frame of the strip, the size at which its frames are drawn one to one: a strip holds three
+  // frames, or four when they are square (the hover frame).
+  QSize sizeHint() const override;
 
   // Drawn pressed: the mouse is held down over the button, or its menu is open.
   bool highlighted() const { return mHighlighted; }
