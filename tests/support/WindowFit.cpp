@@ -26,6 +26,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
+#include <QSplitter>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTableView>
@@ -623,18 +624,20 @@ bool WindowFitGoesOn(const QList<WindowFitInk>& inks, const WindowFitInk& text) 
   });
 }
 
-// Each widget a layout places beside the widget or beside one holding it (in the same band of the
-// page, left or right of it), with the one beside it, until `each` answers false.
+// Each widget a layout (or a splitter) places beside the widget or beside one holding it (in the
+// same band of the page, left or right of it), with the one beside it, until `each` answers false.
 void WindowFitEachBeside(const QWidget& widget,
                          const std::function<bool(const QWidget& branch, QWidget& beside)>& each) {
   for (const QWidget* branch = &widget; branch && !branch->isWindow(); branch = branch->parentWidget()) {
     const QWidget* parent = branch->parentWidget();
     const QLayout* layout = parent ? parent->layout() : nullptr;
-    if (!layout) continue;
+    const auto* splitter = qobject_cast<const QSplitter*>(parent);
+    if (!layout && !splitter) continue;
     const QRect place = branch->geometry();
     for (QObject* object : parent->children()) {
       auto* other = qobject_cast<QWidget*>(object);
-      if (!other || other == branch || other->isWindow() || !other->isVisible() || !WindowFitLaidOut(*layout, *other))
+      if (!other || other == branch || other->isWindow() || !other->isVisible() ||
+          !(layout ? WindowFitLaidOut(*layout, *other) : splitter->indexOf(other) >= 0))
         continue;
       const QRect at = other->geometry();
       if (at.bottom() < place.top() || at.top() > place.bottom() ||
@@ -657,7 +660,9 @@ int WindowFitRoomBeside(const QAbstractItemView& view) {
     for (const WindowFitInk& ink : WindowFitInks(*list->viewport()))
       if (ink.text.isEmpty() || !ink.text.trimmed().isEmpty())
         used = std::max(used, std::min(ink.box.right(), ink.clip.right()));
-    const int least = WindowFitLeastColumnWidth(*list, *list->parentWidget()->layout());
+    const QLayout* placing = list->parentWidget() ? list->parentWidget()->layout() : nullptr;
+    const int least = placing ? WindowFitLeastColumnWidth(*list, *placing)
+                              : std::max(list->minimumWidth(), list->minimumSizeHint().width());
     const int unused = list->viewport()->width() - int(std::ceil(used)) - 2 * kWindowFitTextInset;
     room = std::max(room, std::min(unused, list->width() - least));
     return true;
