@@ -96,9 +96,11 @@ QList<std::pair<QString, QByteArray>> FilledProjectFiles() {
     record.name = name;
     return record.StringValue();
   };
-  const auto group = [](qint64 id, const QString& name) {
+  // A group of the first four channels, or of none.
+  const auto group = [](qint64 id, const QString& name, bool channels) {
     GroupResource record(id);
     record.name = name;
+    if (channels) record.setMask(QByteArray(1, char(0xF0)) + QByteArray(63, '\0'));
     return record.StringValue();
   };
   return {
@@ -106,8 +108,8 @@ QList<std::pair<QString, QByteArray>> FilledProjectFiles() {
        "name = \"Tour Night\";\npreferredModel = 0;\ndmx = {\n    universeCount = 1;\n    channelCount = 512;\n};\n"},
       {QStringLiteral("cues/Main/1.00.cue"), cue(100, QStringLiteral("Opening of the show"))},
       {QStringLiteral("cues/Main/2.00.cue"), cue(200, QStringLiteral("Bows"))},
-      {QStringLiteral("groups/1.group"), group(1, QStringLiteral("Front of house wash, stage left"))},
-      {QStringLiteral("groups/2.group"), group(2, QStringLiteral("Movers over the stalls"))},
+      {QStringLiteral("groups/1.group"), group(1, QStringLiteral("Front of house wash, stage left"), true)},
+      {QStringLiteral("groups/2.group"), group(2, QStringLiteral("Movers over the stalls"), false)},
       {QStringLiteral("variables.cfg"),
        "variables = ( { name = \"HouseLightsLevelForTheSecondAct\"; value = \"\"; },\n"
        "  { name = \"IntervalBellRungAtTheBar\"; value = \"\"; } );\n"},
