@@ -1,7 +1,6 @@
 #include "PluginTabPanels.h"
 
 #include <QBuffer>
-#include <initializer_list>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -32,6 +31,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <atomic>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -609,21 +609,15 @@ void PluginOverviewPanel::ShareFactsRoom() {
     mFacts->setColumnStretch(1, 1);
     return;
   }
-  const auto widest = [this](int first, int last) {
-    int most = 1;
-    for (int i = first; i <= last && i < mFactRows.size(); ++i) {
-      const QLabel* value = mFactRows.at(i).second;
-      QString text = value->text();
-      if (mPlugin && value == FactValue(QStringLiteral("Email:"))) text = mPlugin->email;
-      if (mPlugin && value == FactValue(QStringLiteral("Web Site:"))) text = mPlugin->web;
-      const QString shown = StringExtensions::ShowablePrefix(text, kFactsMostWidth);
-      most = std::max(most, std::min(kFactsMostWidth, value->fontMetrics().horizontalAdvance(shown)));
-    }
-    return most;
-  };
-  // The short facts whole (a version as long as a sentence takes a quarter of the card at most),
-  // the author's column the rest.
-  mFacts->setColumnMinimumWidth(1, std::min(widest(0, 2), width() / 4));
+  // The short facts (version, date, type) whole, where a version as long as a sentence takes a
+  // quarter of the card at most; the author's column the rest.
+  int shortFacts = 0;
+  for (int i = 0; i < 3 && i < mFactRows.size(); ++i) {
+    const QLabel* value = mFactRows.at(i).second;
+    const QString shown = StringExtensions::ShowablePrefix(value->text(), kFactsMostWidth);
+    shortFacts = std::max(shortFacts, value->fontMetrics().horizontalAdvance(shown));
+  }
+  mFacts->setColumnMinimumWidth(1, std::min(shortFacts, width() / 4));
   mFacts->setColumnStretch(3, 1);
 }
 
@@ -631,7 +625,8 @@ void PluginOverviewPanel::resizeEvent(QResizeEvent* event) {
   VSEditorPanel::resizeEvent(event);
   const bool wide = width() >= kWideLayoutWidth;
   if (wide != mWide) ArrangeFacts(wide);
-  else ShareFactsRoom();
+  else
+    ShareFactsRoom();
 }
 
 bool PluginOverviewPanel::eventFilter(QObject* watched, QEvent* event) {

@@ -170,7 +170,7 @@ class PluginOverviewPanel : public VSEditorPanel {
 
  private:
   void ArrangeFacts(bool wide);
-  // The facts' value columns share the card's width as their texts ask (each measured up to
+  // The facts' value columns share the card's width as their texts ask (measured up to
   // kFactsMostWidth).
   void ShareFactsRoom();
   static constexpr int kFactsMostWidth = 2000;

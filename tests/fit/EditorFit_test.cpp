@@ -19,7 +19,6 @@
 #include "DMXTriggersEditorPanel.h"
 #include "DMXTriggersPropertiesPanel.h"
 #include "FitRows.h"
-#include "base/WindowScreenFit.h"
 #include "GroupPropertiesPanel.h"
 #include "GroupsEditorPanel.h"
 #include "HelpExtensions.h"
@@ -64,6 +63,7 @@
 #include "TriggerPropertiesPanel.h"
 #include "TriggerPropertiesPanelTexts.h"
 #include "ZoneResource.h"
+#include "base/WindowScreenFit.h"
 #include "controller/Vestro.h"
 #include "TriggerResource.h"
 #include "VariablesEditorPanel.h"
@@ -223,7 +223,7 @@ std::shared_ptr<StationResource> FitStation() {
 
 class EditorFitTest : public QObject {
   Q_OBJECT
- // The program fits every window it shows to its screen (its application object installs this);
+  // The program fits every window it shows to its screen (its application object installs this);
   // the panels here stand in windows of their own.
   WindowScreenFit::Filter mScreenFit{nullptr};
 

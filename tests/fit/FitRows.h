@@ -81,8 +81,7 @@ inline void Check() {
   QVERIFY(made.window);
   if (!made.window->isVisible()) made.window->show();
   WindowFit::Settle(*made.window);
-  const QStringList problems =
-      WindowFit::OnScreenProblems(*made.window) + WindowFit::ShowAndCheck(*made.window, size);
+  const QStringList problems = WindowFit::OnScreenProblems(*made.window) + WindowFit::ShowAndCheck(*made.window, size);
   WindowFit::SavePicture(*made.window, QStringLiteral("fit-") + QString::fromLatin1(QTest::currentDataTag()));
   delete made.owner.data();
   QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));

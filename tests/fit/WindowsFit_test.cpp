@@ -25,18 +25,14 @@
 #include "FitRows.h"
 #include "FixtureResource.h"
 #include "GeneralEditorPanel.h"
-#include "HardwareEditorPanel.h"
-#include "panels/ConfigSectionPanel.h"
-#include "base/SuperListBox.h"
-#include "devicelist/VSDeviceListBox.h"
-#include "devicelist/VSProjectListBox.h"
 #include "GroupsEditorPanel.h"
+#include "HardwareEditorPanel.h"
 #include "HelpExtensions.h"
 #include "MacrosEditorPanel.h"
-#include "PluginTabPanels.h"
-#include "PreferencesModule.h"
-#include "PluginsEditorPanel.h"
 #include "PluginListWidget.h"
+#include "PluginTabPanels.h"
+#include "PluginsEditorPanel.h"
+#include "PreferencesModule.h"
 #include "SoundsEditorPanel.h"
 #include "StationsEditorPanel.h"
 #include "TestRegistry.h"
@@ -47,9 +43,12 @@
 #include "VSShowConfig.h"
 #include "VariablesEditorPanel.h"
 #include "ViewportChooserWindow.h"
+#include "base/SuperListBox.h"
 #include "catalogue/Node.h"
 #include "controller/Vestro.h"
 #include "crash/ErrorReporterWindow.h"
+#include "devicelist/VSDeviceListBox.h"
+#include "devicelist/VSProjectListBox.h"
 #include "devices/NodeWindow.h"
 #include "devices/WaitForConnectionWindow.h"
 #include "dialogs/FileQueueProgressWindow.h"
@@ -69,6 +68,7 @@
 #include "navigator/NavigatorWindow.h"
 #include "navigator/NewOrRenameShowWindow.h"
 #include "navigator/SendCommandWindow.h"
+#include "panels/ConfigSectionPanel.h"
 #include "password/ChangePasswordWindow.h"
 #include "popovers/ColorPropertyWindow.h"
 #include "popovers/NewCueStackWindow.h"
@@ -232,9 +232,9 @@ class WindowsFitTest : public QObject {
   void cleanupTestCase() {
     for (const char* page :
          {EditorPanelRegistry::kMacros, EditorPanelRegistry::kControls, EditorPanelRegistry::kVariables,
-          EditorPanelRegistry::kHardware, EditorPanelRegistry::kGeneral,
-          EditorPanelRegistry::kPlugins, EditorPanelRegistry::kStations, EditorPanelRegistry::kDMX,
-          EditorPanelRegistry::kCues, EditorPanelRegistry::kGroups, EditorPanelRegistry::kSounds})
+          EditorPanelRegistry::kHardware, EditorPanelRegistry::kGeneral, EditorPanelRegistry::kPlugins,
+          EditorPanelRegistry::kStations, EditorPanelRegistry::kDMX, EditorPanelRegistry::kCues,
+          EditorPanelRegistry::kGroups, EditorPanelRegistry::kSounds})
       EditorPanelRegistry::Register(QLatin1String(page), nullptr);
     DMXEditorPanel::SetFixturePatchMaker(nullptr);
     // The shared windows close with the application object.
@@ -255,8 +255,8 @@ class WindowsFitTest : public QObject {
     QTest::addColumn<bool>("projects");
     for (const bool dark : {false, true})
       for (const bool projects : {false, true})
-        QTest::newRow(qPrintable(QStringLiteral("%1-%2").arg(projects ? "projects" : "devices",
-                                                             DesktopAppearance::Name(dark))))
+        QTest::newRow(
+            qPrintable(QStringLiteral("%1-%2").arg(projects ? "projects" : "devices", DesktopAppearance::Name(dark))))
             << dark << projects;
   }
   void inactiveSelectionReads() {
@@ -527,9 +527,12 @@ class WindowsFitTest : public QObject {
             QTest::qFail("the plugins were not listed", __FILE__, __LINE__);
           else
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
-          if (!page || !QTest::qWaitFor([page] { return page->OverviewPanel() && page->OverviewPanel()->isVisible() &&
-                                                       !page->OverviewPanel()->NameLabel()->text().isEmpty(); },
-                                        10000))
+          if (!page || !QTest::qWaitFor(
+                           [page] {
+                             return page->OverviewPanel() && page->OverviewPanel()->isVisible() &&
+                                    !page->OverviewPanel()->NameLabel()->text().isEmpty();
+                           },
+                           10000))
             QTest::qFail("the plugin's Overview was not shown", __FILE__, __LINE__);
           return Made(window);
         },

@@ -786,9 +786,10 @@ void WindowFitCheckItemView(const QAbstractItemView& view, QStringList& problems
       // Where there is no room, a text cut at its cell's edge says it is cut with "…"; cut
       // mid-letter without it, it reads as whole.
       if (clipped) {
-        const QString line = WindowFitLine(view, QStringLiteral("shows '%1' cut at its cell's edge (%2 px) without \"…\"")
-                                                     .arg(ink.text)
-                                                     .arg(int(ink.clip.width())));
+        const QString line =
+            WindowFitLine(view, QStringLiteral("shows '%1' cut at its cell's edge (%2 px) without \"…\"")
+                                    .arg(ink.text)
+                                    .arg(int(ink.clip.width())));
         if (!found.contains(line)) found << line;
       }
       continue;
@@ -961,8 +962,8 @@ QStringList WindowFit::ShowAndCheck(QWidget& window, const QSize& size) {
   // The whole screen's size is the window at its largest there: its frame fills the screen's
   // available area, as when it is maximised.
   QSize wanted = size;
-  if (const QScreen* screen = window.screen(); screen && window.windowHandle() && !size.isEmpty() &&
-                                               size == screen->availableGeometry().size())
+  if (const QScreen* screen = window.screen();
+      screen && window.windowHandle() && !size.isEmpty() && size == screen->availableGeometry().size())
     wanted = size.shrunkBy(window.windowHandle()->frameMargins());
   if (!wanted.isEmpty()) window.resize(wanted);
   Settle(window);

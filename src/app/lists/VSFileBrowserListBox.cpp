@@ -445,7 +445,8 @@ bool VSFileBrowserListBox::HandlePaintCellText(QPainter& g, qint64 row, qint64 c
   GetRowColors(true, selectedText, background);
   g.setPen(RowSelected(row) ? selectedText : ColorExtensions::UIColor(kLabelColor));
   g.drawText(QPointF(double(textLeft), double(y)),
-             StringExtensions::Truncate(CellText(row, 0), g.fontMetrics(), std::max<qint64>(width - textLeft - kNameRight, 0)));
+             StringExtensions::Truncate(CellText(row, 0), g.fontMetrics(),
+                                        std::max<qint64>(width - textLeft - kNameRight, 0)));
   return true;
 }
 

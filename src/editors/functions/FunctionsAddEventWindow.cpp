@@ -399,10 +399,10 @@ void FunctionsAddEventWindow::BuildPluginList(const QList<std::shared_ptr<Plugin
   // An empty list says where its rows come from in a few lines, not a word a line: the column
   // takes the width for them from the list beside it, which keeps its own least width.
   const bool speaks = mPluginList->RowCount() == 0 && !mPluginList->emptyText().isEmpty();
-  const int banner = speaks ? ListBanner::WidthForLines(*mPluginList->viewport(), mPluginList->emptyText(),
-                                                        kModulesBannerLines) +
-                                  2 * mPluginList->frameWidth()
-                            : 0;
+  const int banner =
+      speaks ? ListBanner::WidthForLines(*mPluginList->viewport(), mPluginList->emptyText(), kModulesBannerLines) +
+                   2 * mPluginList->frameWidth()
+             : 0;
   mPluginList->setMinimumWidth(std::max(kModulesLeastWidth, banner));
 }
 

@@ -184,7 +184,8 @@ void StationsEditorPanel::CreateControls() {
   });
 
   mStationAddButton = MakeButton(true, QStringLiteral("New Station"), &StationsEditorPanel::DoNewStation);
-  mStationDeleteButton = MakeButton(false, QStringLiteral("Delete Station"), &StationsEditorPanel::DeleteSelectedStation);
+  mStationDeleteButton =
+      MakeButton(false, QStringLiteral("Delete Station"), &StationsEditorPanel::DeleteSelectedStation);
   // The column keeps its design width whatever the names in the menus and the list: the menus
   // take what the buttons beside them leave.
   const int buttons = mStationAddButton->sizeHint().width() + mStationDeleteButton->sizeHint().width() + 4;
@@ -216,8 +217,7 @@ void StationsEditorPanel::CreateControls() {
   ConfigureNavigationList();
 
   mResourceAddButton = MakeButton(true, QStringLiteral("New Button"), &StationsEditorPanel::DoResourceAdd);
-  mResourceDeleteButton =
-      MakeButton(false, QStringLiteral("Delete Button"), &StationsEditorPanel::DoResourceDelete);
+  mResourceDeleteButton = MakeButton(false, QStringLiteral("Delete Button"), &StationsEditorPanel::DoResourceDelete);
   mResourceListCaption = new ListControlFillerBar(this);
   mResourceListCaption->setMinimumHeight(kStationsStripHeight);
   mResourceListCaption->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -262,7 +262,8 @@ void StationsEditorPanel::CreateControls() {
   EnableResourceButtons();
 }
 
-SuperSpriteButton* StationsEditorPanel::MakeButton(bool add, const QString& tip, void (StationsEditorPanel::*action)()) {
+SuperSpriteButton* StationsEditorPanel::MakeButton(bool add, const QString& tip,
+                                                   void (StationsEditorPanel::*action)()) {
   auto* button = new SuperSpriteButton(this);
   button->setSprites(add ? QStringLiteral("List_Add_Sprite") : QStringLiteral("List_Remove_Sprite"));
   button->setToolTip(tip);

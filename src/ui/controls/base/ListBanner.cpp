@@ -98,8 +98,10 @@ int WidthForLines(const QWidget& viewport, const QString& text, int lines) {
   int high = int(std::ceil(widest)) + 1;
   while (low < high) {
     const int middle = (low + high) / 2;
-    if (shown(middle) <= lines) high = middle;
-    else low = middle + 1;
+    if (shown(middle) <= lines)
+      high = middle;
+    else
+      low = middle + 1;
   }
   return high + int(std::ceil(2 * (kBandInset + kTextInset)));
 }

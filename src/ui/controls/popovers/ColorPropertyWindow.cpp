@@ -1,12 +1,12 @@
 #include "popovers/ColorPropertyWindow.h"
 #include "popovers/Popover.h"
 
+#include <QColor>
 #include <QCursor>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QColor>
 #include <QPainter>
 #include <QPushButton>
 #include <utility>
