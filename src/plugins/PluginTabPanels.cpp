@@ -609,24 +609,28 @@ void PluginOverviewPanel::ShareFactsRoom() {
     mFacts->setColumnStretch(1, 1);
     return;
   }
-  // The short facts (version, date, type) whole, where a version as long as a sentence takes a
-  // quarter of the card at most; the author's column the rest.
+  // The short facts (version, date, type) whole, where a version as long as a sentence takes some
+  // twenty letters' room at most; the author's column the rest.
   int shortFacts = 0;
   for (int i = 0; i < 3 && i < mFactRows.size(); ++i) {
     const QLabel* value = mFactRows.at(i).second;
     const QString shown = StringExtensions::ShowablePrefix(value->text(), kFactsMostWidth);
     shortFacts = std::max(shortFacts, value->fontMetrics().horizontalAdvance(shown));
   }
-  mFacts->setColumnMinimumWidth(1, std::min(shortFacts, width() / 4));
+  mFacts->setColumnMinimumWidth(1, std::min(shortFacts, kShortFactsLetters * fontMetrics().averageCharWidth()));
   mFacts->setColumnStretch(3, 1);
+}
+
+void PluginOverviewPanel::changeEvent(QEvent* event) {
+  VSEditorPanel::changeEvent(event);
+  // The short facts' column is measured in the card's font.
+  if (event->type() == QEvent::FontChange) ShareFactsRoom();
 }
 
 void PluginOverviewPanel::resizeEvent(QResizeEvent* event) {
   VSEditorPanel::resizeEvent(event);
   const bool wide = width() >= kWideLayoutWidth;
   if (wide != mWide) ArrangeFacts(wide);
-  else
-    ShareFactsRoom();
 }
 
 bool PluginOverviewPanel::eventFilter(QObject* watched, QEvent* event) {
@@ -647,6 +651,9 @@ void PluginOverviewPanel::ShowLinks() {
                              .arg(url.toString(QUrl::FullyEncoded).toHtmlEscaped(), cut.toHtmlEscaped())
                        : cut.toHtmlEscaped());
     label->setToolTip(cut == shown ? QString() : PlainTextControls::Literal(shown));
+    // Its least width is not the text it was cut to (a label's is its text's), or the card could
+    // never be narrower than it was when the text was cut.
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("…")) + 2);
   };
   if (!mPlugin) return;
   // The fields hold what is shown; a link goes to the whole address, and none to one longer than

@@ -153,7 +153,8 @@ class PluginOverviewPanel : public VSEditorPanel {
   // case), else the value after "http://".
   static QString WebAddress(const QString& web);
 
-  QLabel* NameLabel() const { return mName; }
+  // The name, cut with "…" to the card's width (its fullText the whole).
+  ElidingLabel* NameLabel() const { return mName; }
   QLabel* IconLabel() const { return mIcon; }
   // The value beside a fact's label: "Version:", "Date:", "Type:", "Author:", "Email:" or
   // "Web Site:"; none for another label.
@@ -164,6 +165,7 @@ class PluginOverviewPanel : public VSEditorPanel {
   void BeginEdit();
 
  protected:
+  void changeEvent(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -174,6 +176,7 @@ class PluginOverviewPanel : public VSEditorPanel {
   // kFactsMostWidth).
   void ShareFactsRoom();
   static constexpr int kFactsMostWidth = 2000;
+  static constexpr int kShortFactsLetters = 20;
   // Shows or hides everything the card draws: icon, name, brief, facts with their captions and
   // the description (not the Edit button, which follows developer mode).
   void ShowCard(bool shown);

@@ -875,11 +875,14 @@ void WindowFitWalk(const QWidget& parent, QStringList& problems) {
     if (child->objectName() == QLatin1String("qt_menubar_ext_button"))
       problems << WindowFitLine(*child,
                                 QStringLiteral("the menu bar hides some of its menus behind its extension button"));
-    // A picture button draws one frame of its strip at the frame's size: at another size it shows
-    // parts of two frames, cut.
-    if (child->inherits("SuperSpriteButton") && child->sizeHint().isValid() && child->size() != child->sizeHint())
-      problems << WindowFitLine(*child, QStringLiteral("is %1, its pictures' frames are %2")
-                                            .arg(WindowFitSize(child->size()), WindowFitSize(child->sizeHint())));
+    // A picture button draws one frame of its strip from its top left: at another height it shows
+    // parts of two frames, and narrower it cuts the frame's picture (buttons in a row may share the
+    // pixel of their touching borders).
+    if (const QSize frame = child->property("frameSize").toSize();
+        child->inherits("SuperSpriteButton") && frame.isValid() &&
+        (child->height() != frame.height() || child->width() < frame.width() - 1 || child->width() > frame.width()))
+      problems << WindowFitLine(
+          *child, QStringLiteral("is %1, its pictures' frames are %2").arg(WindowFitSize(child->size()), WindowFitSize(frame)));
     if (const auto* label = qobject_cast<const QLabel*>(child)) {
       WindowFitCheckLabel(*label, problems);
       WindowFitCheckCut(*label, problems);

@@ -188,7 +188,7 @@ void StationsEditorPanel::CreateControls() {
       MakeButton(false, QStringLiteral("Delete Station"), &StationsEditorPanel::DeleteSelectedStation);
   // The column keeps its design width whatever the names in the menus and the list: the menus
   // take what the buttons beside them leave.
-  const int buttons = mStationAddButton->sizeHint().width() + mStationDeleteButton->sizeHint().width() + 4;
+  const int buttons = mStationAddButton->width() + mStationDeleteButton->width() + 4;
   mStationMenu->setMinimumWidth(kStationsListWidth - buttons);
   mStationDeleteButton->setEnabled(false);
 
@@ -269,7 +269,7 @@ SuperSpriteButton* StationsEditorPanel::MakeButton(bool add, const QString& tip,
   button->setToolTip(tip);
   button->setAccessibleName(tip);
   // As large as a frame of its strip: the strip's frames are drawn one to one.
-  button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  button->setFixedSize(button->frameSize());
   // Reached with Tab and pressed with Space or Return, like a push button.
   button->setFocusPolicy(Qt::TabFocus);
   button->installEventFilter(this);

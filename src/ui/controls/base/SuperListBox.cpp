@@ -1265,7 +1265,10 @@ bool SuperListBox::HandlePaintCellText(QPainter& g, qint64 row, qint64 column, q
     g.setPen(ColorExtensions::UIColor(kListLabel));
     text = column == 0 ? first.mid(1) : CellText(row, column);
   }
-  // Text that does not fit ends in an ellipsis, clear of the badges and of the cell's edge.
+  // Text that does not fit ends in an ellipsis, clear of the badges and of the cell's edge, or of
+  // the view's edge where the cell runs past it and the list does not scroll sideways to it.
+  if (horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
+    right = std::min<qint64>(right, qint64(viewport()->width()) - header()->sectionViewportPosition(int(column)));
   g.drawText(QPointF(double(x), double(y)),
              StringExtensions::Truncate(text, g.fontMetrics(), right - x - SuperListBox::kTextInset));
   return true;

@@ -19,12 +19,11 @@ SuperSpriteButton::~SuperSpriteButton() = default;
 
 void SuperSpriteButton::setSprite(const QImage& sprite) {
   mSprite = sprite;
-  updateGeometry();
   update();
 }
 
-QSize SuperSpriteButton::sizeHint() const {
-  if (mSprite.isNull()) return QWidget::sizeHint();
+QSize SuperSpriteButton::frameSize() const {
+  if (mSprite.isNull()) return {};
   const int frames = mSprite.height() == 4 * mSprite.width() ? 4 : 3;
   return QSize(mSprite.width(), mSprite.height() / frames);
 }

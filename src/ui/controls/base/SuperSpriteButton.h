@@ -17,6 +17,7 @@ class QMenu;
 
 class SuperSpriteButton : public QWidget, public DictionaryInterface {
   Q_OBJECT
+  Q_PROPERTY(QSize frameSize READ frameSize)
  public:
   explicit SuperSpriteButton(QWidget* parent = nullptr);
   ~SuperSpriteButton() override;
@@ -30,9 +31,9 @@ class SuperSpriteButton : public QWidget, public DictionaryInterface {
   // "<name>_Dark" for the dark one.
   void setSprites(const QString& name);
 
-  // One frame of the strip, the size at which its frames are drawn one to one: a strip holds three
-  // frames, or four when they are square (the hover frame).
-  QSize sizeHint() const override;
+  // One frame of the strip, the size at which its frames are drawn one to one (the button is as
+  // large as it): a strip holds three frames, or four when they are square (the hover frame).
+  QSize frameSize() const;
 
   // Drawn pressed: the mouse is held down over the button, or its menu is open.
   bool highlighted() const { return mHighlighted; }
