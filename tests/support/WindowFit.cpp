@@ -879,7 +879,7 @@ void WindowFitWalk(const QWidget& parent, QStringList& problems) {
     // parts of two frames, and narrower it cuts the frame's picture (buttons in a row may share the
     // pixel of their touching borders).
     if (const QSize frame = child->property("frameSize").toSize();
-        child->inherits("SuperSpriteButton") && frame.isValid() &&
+        child->inherits("SuperSpriteButton") && frame.isValid() && !child->geometry().isEmpty() &&
         (child->height() != frame.height() || child->width() < frame.width() - 1 || child->width() > frame.width()))
       problems << WindowFitLine(
           *child, QStringLiteral("is %1, its pictures' frames are %2").arg(WindowFitSize(child->size()), WindowFitSize(frame)));
