@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QSignalBlocker>
-#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 
@@ -19,6 +18,7 @@
 #include "ModalAnswer.h"
 #include "PendingStore.h"
 #include "Resource.h"
+#include "StringHelpers.h"
 #include "base/RecordNumberField.h"
 #include "editor/DuplicateWindow.h"
 #include "lists/RecordRereads.h"
@@ -30,13 +30,23 @@
 
 QWidget* RecordRoad::Page::NumberEntry() const { return NumberField(); }
 
+std::optional<bool> RecordRoad::Page::AskToOverwrite(VSResourceListBox& list, const Resource& record, qint64 number,
+                                                     bool) {
+  return ModalAnswer::About(&list, [&] {
+    return list.VerifyResourceMove(record, RecordName(record.resID), RecordName(number), QString());
+  });
+}
+
+std::shared_ptr<AsyncItem> RecordRoad::Page::CopyItem(const std::shared_ptr<Resource>& copy, const QString&,
+                                                      std::function<void(qint64 result)> done) {
+  return AsyncItem::StoreResource(copy, QVariant(),
+                                  [done = std::move(done)](const std::shared_ptr<Resource>&, qint64 result,
+                                                           const QVariant&) { done(result); });
+}
+
 RecordRoad::RecordRoad(VSEditorPanel& panel, Page& page, VSResourceListBox& list, VSWebDAVListener& listener,
                        Words words)
     : mPanel(panel), mPage(page), mList(list), mListener(listener), mWords(std::move(words)) {
-  mLoadRetry = new QTimer(this);
-  mLoadRetry->setSingleShot(true);
-  mLoadRetry->setInterval(50);
-  connect(mLoadRetry, &QTimer::timeout, this, &RecordRoad::LoadDirtyRows);
   ConfigureList();
 }
 
@@ -56,6 +66,7 @@ void RecordRoad::ConfigureList() {
     const VSResourceListRowDataPtr rd = mList.rowData(mList.RowWithResource(record));
     return rd && rd->resCopy && !record->IsEqualTo(rd->resCopy.get());
   };
+  list.LoadWaits = [this](const std::shared_ptr<Resource>& record) { return LoadWaits(record); };
   list.IsResourceNeverStored = [this](const std::shared_ptr<Resource>& record) { return NeverStored(record); };
   list.NothingStoredAt = [this](const std::shared_ptr<Resource>& record) {
     return NothingStoredAt(record, record->Path());
@@ -80,9 +91,9 @@ void RecordRoad::ConfigureList() {
 }
 
 void RecordRoad::Activate() {
+  mListingsBeforeWhole = mList.listingInProgress() ? 2 : 1;
   mList.DeleteAllRows();
   mUnreadable.clear();
-  mLoading.clear();
   mNewRecord = nullptr;
   mRefusedNew.clear();
   mMaybeStored.clear();
@@ -148,9 +159,14 @@ void RecordRoad::CheckTouched() {
     // record never read (its file unreadable) shows nothing to edit, an empty number neither.
     const RecordNumberField* number = mPage.NumberField();
     const bool refused = rd->res() == mShown && number && number->isEnabled() && number->refused();
-    mPanel.setTouched(isNew || refused || (rd->resCopy && !rd->res()->IsEqualTo(rd->resCopy.get())));
+    mPanel.setTouched(isNew || refused || (rd->resCopy && !rd->res()->IsEqualTo(rd->resCopy.get())) ||
+                      mPage.EditsBesideRecord());
   }
   mPage.UpdateButtons();
+}
+
+bool RecordRoad::HoldsUnstoredEdits(const std::shared_ptr<Resource>& record) const {
+  return record && ((record == mShown && mPanel.touched()) || HoldsEdits(record) || Storing(record.get()));
 }
 
 bool RecordRoad::ShownNeverStored() const {
@@ -175,13 +191,21 @@ bool RecordRoad::DataChanged(const std::shared_ptr<Resource>& record, bool refre
   return true;
 }
 
+void RecordRoad::EditedBesideRecord() {
+  mEditedSinceApply = true;
+  CheckTouched();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Selection and reading
 
 bool RecordRoad::SelectionWillChange(qint64 current) {
   // Edits left behind are stored; when they cannot be, the user stays on them.
   // A page gone while the apply asked keeps the list from going on as well.
-  return mPanel.touched() && current >= 0 && ModalAnswer::About(&mPanel, [&] { return DoApply(current); }) != true;
+  if (mPanel.touched() && current >= 0 && ModalAnswer::About(&mPanel, [&] { return DoApply(current); }) != true)
+    return true;
+  // The record stays shown while the page holds its store back.
+  return mPage.HoldsStore();
 }
 
 void RecordRoad::UserChanged() {
@@ -208,35 +232,19 @@ void RecordRoad::UserChanged() {
 }
 
 void RecordRoad::DirectoryUpdated() {
+  if (mListingsBeforeWhole > 0) --mListingsBeforeWhole;
   LoadDirtyRows();
   mPage.RowsChanged();
 }
 
-bool RecordRoad::reading() const { return !mLoading.isEmpty(); }
-
 void RecordRoad::LoadDirtyRows() {
-  EditorWindow* editor = mPanel.editorWindow();
-  if (!editor) return;
-  for (qint64 row = 0; row < mList.RowCount() && mLoading.size() < kParallelLoads; ++row) {
-    const VSResourceListRowDataPtr rd = mList.rowData(row);
-    if (!rd || !rd->dirty || !rd->res() || mLoading.contains(rd->res()) ||
-        (ReadWaits(rd->res()) && !(rd->lastModified.isValid() && MayHaveFile(rd->res()))))
-      continue;
-    // Read into a copy, as the shown record is: what the user types while the read is on its way
-    // stays, and so do edits typed before.
-    if (!mList.rereads().Ask(*editor, rd->res(), &mListener)) {
-      // No free connection: asked again a little later (or when a reply frees one).
-      if (mLoading.isEmpty()) mLoadRetry->start();
-      break;
-    }
-    mLoading.append(rd->res());
-  }
-  mPage.ShowReading(!mLoading.isEmpty());
+  if (mPanel.editorWindow()) mList.RequestNextDirtyRow(&mListener);
 }
 
-void RecordRoad::LoadFinished(const std::shared_ptr<Resource>& record) {
-  mLoading.removeOne(record);
-  LoadDirtyRows();
+bool RecordRoad::LoadWaits(const std::shared_ptr<Resource>& record) const {
+  if (!ReadWaits(record)) return false;
+  const VSResourceListRowDataPtr rd = mList.rowData(mList.RowWithResource(record));
+  return !(rd && rd->lastModified.isValid() && MayHaveFile(record));
 }
 
 bool RecordRoad::ReceiveObjectData(const QVariant& data, const QVariant& userData) {
@@ -245,9 +253,7 @@ bool RecordRoad::ReceiveObjectData(const QVariant& data, const QVariant& userDat
   const std::shared_ptr<Resource> rowRecord = userData.value<std::shared_ptr<Resource>>();
   if (!object || !rowRecord) return false;
   // Whatever happens below, the next records are asked for when this one is done.
-  const auto next = qScopeGuard([this, rowRecord] {
-    if (mLoading.contains(rowRecord)) LoadFinished(rowRecord);
-  });
+  const auto next = qScopeGuard([this] { LoadDirtyRows(); });
   const qint64 row = mList.RowWithResource(rowRecord);
   const VSResourceListRowDataPtr rd = mList.rowData(row);
   // A record never stored whose file a listing found: holding what a store not answered in time
@@ -301,7 +307,7 @@ bool RecordRoad::ReceiveError(qint64 code, const QString& path, const QVariant& 
     mList.RefreshRow(row, false);
   }
   mList.rereads().Failed(rowRecord, rd.get(), code);
-  if (mLoading.contains(rowRecord)) LoadFinished(rowRecord);
+  LoadDirtyRows();
   return true;
 }
 
@@ -312,7 +318,7 @@ bool RecordRoad::StorePendingEdits() {
   if (!mPanel.touched()) return true;
   const qint64 row = SelectedRow();
   // DoApply has told the user whenever it answers false; a page gone meanwhile stores nothing.
-  return ModalAnswer::About(&mPanel, [this, row] { return DoApply(row); }) == true;
+  return ModalAnswer::About(&mPanel, [this, row] { return DoApply(row, true); }) == true;
 }
 
 bool RecordRoad::HasPendingEdits() const { return mPanel.touched() || !mPendingStores.isEmpty(); }
@@ -334,9 +340,29 @@ qint64 RecordRoad::newResource() const {
   return made ? made->resID : -1;
 }
 
+QString RecordRoad::WhyNoNumberIsFree() const {
+  if (const QString problem = mList.listingProblem(); !problem.isEmpty()) return problem;
+  if (mListingsBeforeWhole > 0)
+    return QStringLiteral("The folder %1 is still being listed: make the new %2 once its list has come.")
+        .arg(StringExtensions::InQuotes(mList.path), mWords.resourceName.toLower());
+  return QString();
+}
+
 void RecordRoad::DoNew(bool example) {
   if (!mPanel.editorWindow()) return;
+  // Rows that are no whole listing of the folder know no free number: one past them may be held.
+  if (const QString why = WhyNoNumberIsFree(); !why.isEmpty()) {
+    MessageDialog dialog;
+    dialog.icon = MessageDialog::Icon::Stop;
+    dialog.message =
+        QStringLiteral("No number is known to be free for a new %1.").arg(mWords.resourceName.toLower());
+    dialog.explanation = why;
+    DialogPresenter::AskAbout(&mPanel, dialog);
+    return;
+  }
   if (mPanel.touched() && !DoApply(SelectedRow())) return;
+  // The record shown is not left while the page holds its store back.
+  if (mPage.HoldsStore()) return;
   if (const std::shared_ptr<Resource> made = ListedNewRecord()) {
     // One new record at a time: the unsaved one is chosen again as the user chooses a row, so that
     // the page shows it and what is typed next goes into it, not into the record shown before.
@@ -348,7 +374,7 @@ void RecordRoad::DoNew(bool example) {
   qint64 highest = std::max<qint64>(mList.HighestID(QString()), 0);
   for (const std::shared_ptr<AppliedStore>& store : std::as_const(mPendingStores))
     highest = std::max(highest, store->oldID);
-  const qint64 id = highest + 1;
+  const qint64 id = mPage.NextNumber(highest);
   const std::shared_ptr<Resource> record = mPage.NewRecord(id, example);
   record->valid = true;
   record->directory = mList.path;
@@ -387,6 +413,7 @@ void RecordRoad::DeleteSelected() {
     dialog.cancelDefault = true;
     if (DialogPresenter::AskAbout(&mPanel, dialog) != DialogPresenter::Button::Action) return;
   }
+  mPage.Deleting(record);
   if (NeverStored(record)) {
     Revert();
     return;
@@ -486,9 +513,9 @@ void RecordRoad::DuplicateShowDialog() {
   if (SelectedRow() < 0 || !rd || !rd->res()) return;
   DuplicateWindow* dialog = DuplicateWindow::Shared();
   dialog->objectName = mWords.resourceName;
-  dialog->idMultiplier = 1;
+  dialog->idMultiplier = mWords.idMultiplier;
   dialog->srcID = rd->res()->resID;
-  dialog->dstID = std::max<qint64>(mList.HighestID(QString()), 0) + 1;
+  dialog->dstID = mPage.NextNumber(std::max<qint64>(mList.HighestID(QString()), 0));
   dialog->oldName.clear();
   dialog->newName.clear();
   disconnect(dialog, &DuplicateWindow::Duplicate, this, nullptr);
@@ -502,7 +529,7 @@ void RecordRoad::Duplicate(qint64 srcID, qint64 dstID) {
   const VSResourceListRowDataPtr rd = mList.rowData(mList.RowWithID(srcID, QString(), mList.recordType));
   if (!editor || !rd || !rd->res() || srcID == dstID) return;
   if (dstID < 0 || dstID > mWords.largestNumber) {
-    Tell(QStringLiteral("%1 numbers run from 0 to %2.").arg(mWords.resourceName).arg(mWords.largestNumber),
+    Tell(QStringLiteral("%1 numbers run from 0 to %2.").arg(mWords.resourceName, mPage.NumberText(mWords.largestNumber)),
          QStringLiteral("No copy was made. Duplicate again with a number in that range."));
     return;
   }
@@ -526,10 +553,9 @@ void RecordRoad::Duplicate(qint64 srcID, qint64 dstID) {
   if (listed) mCopiesOut.append({listed, ticket});
   ticket->setRefusalEnd(QStringLiteral("No copy was made."));
   editor->AsyncAdd(
-      AsyncItem::StoreResource(
-          copy, QVariant(),
-          [this, guard, srcID, dstID, ticket, listed](const std::shared_ptr<Resource>& stored, qint64 result,
-                                                      const QVariant&) {
+      mPage.CopyItem(
+          copy, rd->res()->Path(),
+          [this, guard, srcID, dstID, ticket, listed, copy](qint64 result) {
             if (guard) mCopiesOut.removeOne({listed, ticket});
             bool kept = false;
             if (guard && result == AsyncItem::kResultSuccess) {
@@ -543,7 +569,7 @@ void RecordRoad::Duplicate(qint64 srcID, qint64 dstID) {
               const bool overEdits = over && HoldsEdits(over->res());
               if (over && NeverStored(over->res())) {
                 SetNeverStored(over->res(), false);
-                over->resCopy = stored->Clone();
+                over->resCopy = copy->Clone();
                 CheckTouched();
               }
               // The copy is shown only to a user still on its source with nothing typed: the

@@ -17,9 +17,10 @@
 // (AsyncItem::StoreRecord); a deletion that fails is reported, since the record then exists under
 // both numbers. A record that cannot be read is marked unreadable and loading goes on.
 //
-// Records are read a few at a time, each into a copy: what the user types while a read is on its
-// way stays, and so do edits typed before; a controller slow to answer each request does not keep
-// the list waiting for every reply in turn.
+// Records are read through the list's loads (VSResourceListBox::RequestNextDirtyRow), a few at a
+// time and each into a copy: what the user types while a read is on its way stays, and so do edits
+// typed before; a controller slow to answer each request does not keep the list waiting for every
+// reply in turn.
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -28,17 +29,18 @@
 #include <QtGlobal>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "PendingStore.h"
 
 struct AppliedStore;
+class AsyncItem;
 class RecordNumberField;
 class Resource;
 class VSEditorPanel;
 class VSResourceListBox;
 class VSWebDAVListener;
-class QTimer;
 class QWidget;
 
 class RecordRoad : public QObject {
@@ -58,6 +60,8 @@ class RecordRoad : public QObject {
     // "Rule 12", "Cue 1.5"; and the record's own name ("Lobby lights").
     virtual QString RecordName(qint64 id) const = 0;
     virtual QString NameOf(const Resource& record) const = 0;
+    // A number as the user reads it: decimal unless the kind writes it otherwise ("1.5").
+    virtual QString NumberText(qint64 number) const { return QString::number(number); }
     virtual void ShowInEditors(const std::shared_ptr<Resource>& record, bool refresh) = 0;
     virtual void ClearEditors() = 0;
     // Takes text typed in the editors over into the shown record before it is stored; false (the
@@ -71,25 +75,62 @@ class RecordRoad : public QObject {
     virtual QWidget* NumberEntry() const;
     // A new record is shown: the field its first edit goes to takes the focus.
     virtual void FocusNewRecord() {}
+    // Edits the page holds beside the record, not in it yet (levels on a content page): they
+    // make the page touched as the record's own do.
+    virtual bool EditsBesideRecord() const { return false; }
     // The page's touched state or the record chosen changed: its Apply and Revert follow
     // (ShownNeverStored, RevertEnabled).
     virtual void UpdateButtons() = 0;
     // Delete deletes the record chosen; there is none to delete.
     virtual void EnableDelete(bool enabled) = 0;
-    // Whether records are being read for the list.
-    virtual void ShowReading(bool reading) = 0;
     // The road added or took away rows (the list's caption counts them).
     virtual void RowsChanged() = 0;
     // Tells the controller what changed, for it to reload the records.
     virtual void Changed(Change change) = 0;
+    // The number New and Duplicate offer above the highest listed.
+    virtual qint64 NextNumber(qint64 highest) const { return highest + 1; }
+    // The question before a record is stored over the number of another listed one; nothing
+    // when the page went while it was up. Unless the page asks otherwise, as a renumbering onto
+    // that number (a new record too: it is asked about as a change from the number it was given).
+    virtual std::optional<bool> AskToOverwrite(VSResourceListBox& list, const Resource& record, qint64 number,
+                                               bool isNew);
     // The question before the chosen record is deleted.
     virtual QString DeleteQuestion(const Resource& record) const = 0;
+    // The user agreed to delete the record (or to drop it, never stored): what the page holds of
+    // it beside the record goes.
+    virtual void Deleting(const std::shared_ptr<Resource>& record) { Q_UNUSED(record); }
+    // The item that writes the copy Duplicate makes (`copy`, under its number) of the record whose
+    // file is `source`, reporting its result to `done`. Unless the page copies otherwise, the copy
+    // is stored as it is.
+    virtual std::shared_ptr<AsyncItem> CopyItem(const std::shared_ptr<Resource>& copy, const QString& source,
+                                                std::function<void(qint64 result)> done);
+    // A step of the store before it goes out (a content page's levels): true when the page holds
+    // the store back, to send it itself (RecordRoad::Send) or end it (Refused, Withdraw).
+    virtual bool HoldsBack(const std::shared_ptr<AppliedStore>& store) {
+      Q_UNUSED(store);
+      return false;
+    }
+    // Such a store is held back now: the record shown is not left, and an Apply meanwhile is
+    // that store's.
+    virtual bool HoldsStore() const { return false; }
+    // Before a renumbering of the row's record: true when the page reads the record whole first
+    // (only a part of it was read), to apply the row again once it has.
+    virtual bool ReadsWholeFirst(qint64 row, const std::shared_ptr<Resource>& record) {
+      Q_UNUSED(row);
+      Q_UNUSED(record);
+      return false;
+    }
   };
 
   // What names the records in the road's own messages.
   struct Words {
     QString resourceName;  // "Macro", "Cue"
     qint64 largestNumber = 0;  // the highest number the kind takes
+    // The user's Cancel at the overwrite question puts the number typed back (a leave's keeps it
+    // as typed, with the page, as every page's does).
+    bool numberBackOnCancel = false;
+    // The Duplicate sheet's numbers are typed in these parts of a record number (cues: 100).
+    double idMultiplier = 1;
   };
 
   // The road of `list`, a list of `panel`'s, whose page answers are `page`'s; it sets the list's
@@ -116,14 +157,17 @@ class RecordRoad : public QObject {
   // The page's editors (or its edits beside the record) changed the record of the chosen row;
   // refresh asks to show it again. False when the record is not the chosen row's.
   bool DataChanged(const std::shared_ptr<Resource>& record, bool refresh);
+  // The edits beside the record changed (Page::EditsBesideRecord).
+  void EditedBesideRecord();
   // Works out whether the page is touched, and has its buttons follow.
   void CheckTouched();
   // Empties the editors: no record shown.
   void ClearFields();
+  // Whether the page holds edits of the record that are not stored: typed on it, kept after a
+  // refusal, never stored, or on their way in a store.
+  bool HoldsUnstoredEdits(const std::shared_ptr<Resource>& record) const;
   // Whether the file of the record could not be read.
   bool Unreadable(const Resource& record) const { return mUnreadable.contains(&record); }
-  // Whether a read of the list's records is on its way.
-  bool reading() const;
 
   // ---- Reads: the page's listener hands the road every reply of a read of a row's record;
   // false for one that is no such read.
@@ -142,7 +186,8 @@ class RecordRoad : public QObject {
   void DoNew(bool example);
   // Stores the row's record; false when it was not sent (refused question, no window, no record).
   // It may ask the user: callers go on only while the page is still there (ModalAnswer).
-  bool DoApply(qint64 row);
+  // `leaving`: a leave applies, and its Cancel at the overwrite question keeps the number typed.
+  bool DoApply(qint64 row, bool leaving = false);
   // Takes the chosen row's edits back (a new record goes).
   void Revert();
   // Asks, then deletes the chosen record's file (a new record is only dropped).
@@ -154,10 +199,21 @@ class RecordRoad : public QObject {
   // stored now.
   void NumberEntryEnded();
 
+  // ---- A store the page held back (Page::HoldsBack)
+  // Sends it as applied: the page may have completed the copy applied (store->applied), which the
+  // row then holds as what is stored.
+  void Send(const std::shared_ptr<AppliedStore>& store);
+  // Ends it as not stored (`result`, and `detail` of why): the window tells it and holds the
+  // record's edits, as for a refusal of the controller's.
+  void Refused(const std::shared_ptr<AppliedStore>& store, qint64 result, const QString& detail);
+  // Ends it with nothing stored and nothing to tell: the user dropped the edits (Revert, Delete).
+  void Withdraw(const std::shared_ptr<AppliedStore>& store);
 
  private:
   // Whether a store of the record is on its way.
   bool Storing(const Resource* record) const;
+  // Queues the store of the record as applied.
+  void Queue(const std::shared_ptr<AppliedStore>& store);
   void ConfigureList();
   // Tells the user; false when the page went while the message was up.
   bool Tell(const QString& message, const QString& explanation) const;
@@ -170,14 +226,20 @@ class RecordRoad : public QObject {
   // file was listed in even: the row under that number is read again at the next listing.
   void ReadAgainIfUnanswered(qint64 result, qint64 id);
   qint64 RowOfPath(const QString& path) const;
-  // Asks for the records of dirty rows, from the top, while fewer than kParallelLoads are on
-  // their way; a refused request is asked again a little later.
+  // Asks for the records of the dirty rows (the list's loads, as many at once as it takes).
   void LoadDirtyRows();
-  void LoadFinished(const std::shared_ptr<Resource>& record);
+  // Whether the list holds the row's load back: a read of the record's file would bring less than
+  // the page holds (ReadWaits), unless a listing found the file of a record that may have one.
+  bool LoadWaits(const std::shared_ptr<Resource>& record) const;
   // The store of the record as applied has been answered (and, for a renumbered record, the
   // deletion of its old file: `removed`, and the files the deletions took away: `gone`).
   void StoreFinished(const std::shared_ptr<AppliedStore>& store, qint64 result, qint64 removed,
                      const QStringList& gone);
+  // Not stored (`result`): the record goes back to what it was before Apply, edits and all,
+  // unapplied; unless it was applied again since (the queue answers in order): that store holds
+  // these edits. `told`: the window tells the refusal (with `detail`) and holds the edits; else the
+  // store ends with nothing to tell.
+  void NotStored(const std::shared_ptr<AppliedStore>& store, qint64 result, const QString& detail, bool told);
   // The store took the renumbered record's old file away. A listing's view of that file, read
   // while the store waited, goes as a deleted record does; typed on, it is a record never stored
   // now, its edits kept and held by the window, as a refused copy typed on is, and told.
@@ -241,6 +303,9 @@ class RecordRoad : public QObject {
   std::function<bool()> NothingStoredAt(const std::shared_ptr<Resource>& record, const QString& path) const;
   // The page's new record while a row still holds it.
   std::shared_ptr<Resource> ListedNewRecord() const;
+  // Why no number past the rows is known to be free (they are no whole listing of the folder:
+  // its listing failed, or has not come since the list was emptied); empty when they are one.
+  QString WhyNoNumberIsFree() const;
   // Takes the row's edits back (a new record goes), as Revert does for the shown one.
   void RevertRow(qint64 row);
   // A delete or cut of `deleted` was answered as done; `sent`: whether a deletion went out.
@@ -268,6 +333,9 @@ class RecordRoad : public QObject {
   // for the user.
   bool mEditedSinceApply = false;
   qint64 mListingsStarted = 0;
+  // The listings still to end before the rows are a whole listing of the folder: the one the page
+  // asks for as it becomes active, and one before it still running then.
+  int mListingsBeforeWhole = 0;
   // Stores on their way, in the order applied: neither a listing nor a reread writes over their
   // records.
   QList<std::shared_ptr<AppliedStore>> mPendingStores;
@@ -288,8 +356,4 @@ class RecordRoad : public QObject {
   QList<std::pair<std::shared_ptr<Resource>, std::shared_ptr<const PendingStore>>> mCopiesOut;
   // Records whose file could not be read, by object.
   QList<const Resource*> mUnreadable;
-  // Records being read for the list, at most kParallelLoads at a time.
-  static constexpr int kParallelLoads = 4;
-  QList<std::shared_ptr<Resource>> mLoading;
-  QTimer* mLoadRetry = nullptr;
 };

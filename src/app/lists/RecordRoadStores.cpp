@@ -4,6 +4,7 @@
 #include <QSignalBlocker>
 #include <QWidget>
 #include <algorithm>
+#include <optional>
 
 #include "AppliedStore.h"
 #include "AsyncItem.h"
@@ -23,7 +24,10 @@ void RecordRoad::ReadAgainIfUnanswered(qint64 result, qint64 id) {
   if (result == ListenerErrors::kNoAnswer) mList.RecordRewritten(id, nullptr);
 }
 
-bool RecordRoad::DoApply(qint64 row) {
+bool RecordRoad::DoApply(qint64 row, bool leaving) {
+  // A store the page holds back is on its way with the edits applied; what was typed since is the
+  // next edit, stored behind it.
+  if (mPage.HoldsStore()) return true;
   // Whoever asks (the user, a leave): a follow-up waiting for the number's entry to end is this one,
   // and the edits are this Apply's to store, or to keep when it refuses them.
   mApplyWhenNumberEnds = false;
@@ -40,20 +44,35 @@ bool RecordRoad::DoApply(qint64 row) {
   const bool isNew = NeverStored(record);
   const qint64 target = record->newResID != -1 ? record->newResID : record->resID;
 
-  // A number in use by another record is written over only when the user agrees (a new record
-  // too: it is asked about as a change from the number it was given).
+  // A number in use by another record is written over only when the user agrees.
   const qint64 other = target != record->resID ? mList.RowWithID(target, QString(), mList.recordType) : -1;
-  if (other >= 0 && other != row && ModalAnswer::About(&mPanel, [&] {
-                                      return mList.VerifyResourceMove(*record, mPage.RecordName(record->resID),
-                                                                      mPage.RecordName(target), QString());
-                                    }) != true)
-    return false;
+  if (other >= 0 && other != row) {
+    const QPointer<RecordRoad> guard(this);
+    const std::optional<bool> agreed = mPage.AskToOverwrite(mList, *record, target, isNew);
+    if (!guard || !agreed) return false;
+    if (!*agreed) {
+      // Declined by the user's own Apply, the number may go back to the one stored; the other
+      // edits stay unapplied.
+      if (mWords.numberBackOnCancel && !leaving) {
+        record->newResID = -1;
+        if (record == mShown) ShowRecord(record, false);
+        CheckTouched();
+        mList.RefreshRowWithResource(record, false);
+      }
+      return false;
+    }
+  }
   try {
     (void)record->StringValue();
   } catch (const RecordLimitException& error) {
     Tell(mPage.RecordName(record->resID) + QStringLiteral(" cannot be stored."), error.Message());
     return false;
   }
+  if (!isNew && target != record->resID && mPage.ReadsWholeFirst(row, record)) return false;
+  // A question's event loop may have let a listing change the rows meanwhile: what replaces what
+  // is found anew.
+  if (mList.RowWithResource(record) < 0) return false;
+  const qint64 replaced = target != record->resID ? mList.RowWithID(target, QString(), mList.recordType) : -1;
 
   const std::shared_ptr<AppliedStore> store = AppliedStore::Begin(
       *editor, &mPanel, record, target, isNew, rd->resCopy,
@@ -63,7 +82,7 @@ bool RecordRoad::DoApply(qint64 row) {
   store->pending->setRecord(KeptRecord(record));
   store->emptiedBefore = mList.DeletionOut(record, store->oldPath);
 
-  if (other >= 0 && other != row) mList.RemoveRow(other);
+  if (replaced >= 0 && replaced != mList.RowWithResource(record)) mList.RemoveRow(replaced);
   store->TakeNumber();
   const qint64 at = mList.RowWithResource(record);
   const VSResourceListRowDataPtr data = mList.rowData(at);
@@ -75,6 +94,23 @@ bool RecordRoad::DoApply(qint64 row) {
   mPendingStores.append(store);
   // A reread asked for before this store may bring the file as it was before it.
   mList.rereads().Drop(record.get());
+  if (!mPage.HoldsBack(store)) Queue(store);
+  mList.RefreshRowWithResource(record, false);
+  mList.SortWithNoUpdates();
+  if (record == mShown) {
+    mViewPath = record->Path();
+    ShowRecord(record, true);
+  }
+  CheckTouched();
+  return true;
+}
+
+void RecordRoad::Queue(const std::shared_ptr<AppliedStore>& store) {
+  EditorWindow* editor = mPanel.editorWindow();
+  if (!editor) {
+    Refused(store, ListenerErrors::kNotHandedOver, QStringLiteral("Its page had no window to store it through."));
+    return;
+  }
   const QPointer<RecordRoad> guard(this);
   // The record as applied: the queue may start the store later, when the user has typed on (a
   // number typed meanwhile would otherwise renumber it unasked).
@@ -86,14 +122,28 @@ bool RecordRoad::DoApply(qint64 row) {
                        },
                        store->claimed),
                    false);
-  mList.RefreshRowWithResource(record, false);
-  mList.SortWithNoUpdates();
-  if (record == mShown) {
-    mViewPath = record->Path();
-    ShowRecord(record, true);
+}
+
+void RecordRoad::Send(const std::shared_ptr<AppliedStore>& store) {
+  const VSResourceListRowDataPtr rd = mList.rowData(mList.RowWithResource(store->record));
+  if (!rd) {
+    Refused(store, ListenerErrors::kNotHandedOver, QStringLiteral("It was no longer listed when it was to be stored."));
+    return;
   }
+  rd->resCopy = store->applied->Clone();
+  Queue(store);
+  mList.RefreshRowWithResource(store->record, false);
   CheckTouched();
-  return true;
+}
+
+void RecordRoad::Refused(const std::shared_ptr<AppliedStore>& store, qint64 result, const QString& detail) {
+  mPendingStores.removeOne(store);
+  NotStored(store, result, detail, true);
+}
+
+void RecordRoad::Withdraw(const std::shared_ptr<AppliedStore>& store) {
+  mPendingStores.removeOne(store);
+  NotStored(store, ListenerErrors::kNone, QString(), false);
 }
 
 void RecordRoad::StoreFinished(const std::shared_ptr<AppliedStore>& store, qint64 result, qint64 removed,
@@ -120,8 +170,13 @@ void RecordRoad::StoreFinished(const std::shared_ptr<AppliedStore>& store, qint6
     RefreshList();
     return;
   }
-  // Not stored: the record goes back to what it was before Apply, edits and all, unapplied;
-  // unless it was applied again since (the queue answers in order): that store holds these edits.
+  NotStored(store, result, QString(), true);
+}
+
+void RecordRoad::NotStored(const std::shared_ptr<AppliedStore>& store, qint64 result, const QString& detail,
+                           bool told) {
+  // Nothing to tell ends the store as one with nothing more to do.
+  const qint64 answer = told ? result : ListenerErrors::kNone;
   const std::shared_ptr<Resource>& record = store->record;
   if (Storing(record.get())) {
     // The next store went out over this one's copy, which never reached the file: refused too, it
@@ -139,7 +194,7 @@ void RecordRoad::StoreFinished(const std::shared_ptr<AppliedStore>& store, qint6
     // and a record left never stored may find there what this one sent.
     ReadAgainIfUnanswered(result, record->resID);
     if (result == ListenerErrors::kNoAnswer && store->applied) NoteSentWithoutAnswer(record, store->applied);
-    store->pending->Answer(result, true);
+    store->pending->Answer(answer, told, detail);
     return;
   }
   const VSResourceListRowDataPtr rd = mList.rowData(mList.RowWithResource(record));
@@ -211,7 +266,7 @@ void RecordRoad::StoreFinished(const std::shared_ptr<AppliedStore>& store, qint6
   mList.SortWithNoUpdates();
   // The window tells the refusal, and a leave waiting for this store (Close, Quit, Save) stays.
   const QPointer<RecordRoad> guard(this);
-  store->pending->Answer(result, true);
+  store->pending->Answer(answer, told, detail);
   if (!guard) return;
   const qint64 at = mList.RowWithResource(record);
   if (at >= 0 && at != SelectedRow() && !mPanel.touched()) {

@@ -215,6 +215,9 @@ void ListEditorPanel::ConfigureList() {
   // An empty list says in its middle what to do.
   list.setEmptyText(mKind.caption.none);
   list.setContextMenuPolicy(Qt::CustomContextMenu);
+  // Records are read a few at a time, so that a controller slow to answer each request does not
+  // keep the list waiting for every reply in turn.
+  list.parallelLoads = 4;
   list.ValidateFilePath = [this](const QString& path) {
     return StringExtensions::PathExtension(path).compare(mKind.extension, Qt::CaseInsensitive) == 0;
   };
@@ -233,7 +236,7 @@ void ListEditorPanel::ConfigureList() {
   connect(&list, &VSResourceListBox::DeleteSelectedItems, this, &ListEditorPanel::DeleteSelected);
   connect(&list, &SuperListBox::HoverAction, this, [this](qint64 row) { LiveAction(row); });
   connect(&list, &VSResourceListBox::Loading, this,
-          [this](bool loading) { mLoadIndicator->setVisible(loading || (mRoad && mRoad->reading())); });
+          [this](bool loading) { mLoadIndicator->setVisible(loading); });
   connect(&list, &QWidget::customContextMenuRequested, this, &ListEditorPanel::ContextMenu);
 }
 

@@ -40,7 +40,6 @@ class ListEditorPanel::RoadAnswers : public RecordRoad::Page {
   }
   void UpdateButtons() override { mPanel.UpdateButtons(); }
   void EnableDelete(bool enabled) override { mPanel.mDeleteButton->setEnabled(enabled); }
-  void ShowReading(bool reading) override { mPanel.mLoadIndicator->setVisible(reading); }
   void RowsChanged() override { mPanel.UpdateListCaption(); }
   void Changed(Change change) override {
     if (change == Change::kDeleted && !mPanel.mKind.reloadAfterDelete) return;
