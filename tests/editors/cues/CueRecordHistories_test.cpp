@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "CueEditorTestSupport.h"
+#include "CueListTexts.h"
 #include "CuePropertiesPanel.h"
 #include "EventLoopWait.h"
 #include "TestRegistry.h"
@@ -296,24 +297,36 @@ class CueRecordHistoriesTest : public QObject {
     QVERIFY(StackFiles(show, "Main").contains(CueListTexts::CueNumberText(made) + QStringLiteral(": Typed")));
   }
 
-  // Cue 1 renumbered 5 over cue 5 (Replace), and "N1" typed while that store is out: the name
-  // follows the store into cue 5's file.
+  // A cue renumbered over another (Overwrite), and a name typed while that store is out: the name
+  // follows the store into the file of the number applied.
+  void nameTypedWhileARenumberingOverAnotherIsOut_data() {
+    QTest::addColumn<qint64>("from");
+    QTest::addColumn<qint64>("to");
+    QTest::addColumn<QStringList>("files");
+    QTest::newRow("1 onto 5") << qint64(100) << qint64(500) << QStringList{"3: Three", "5: N1"};
+    QTest::newRow("5 onto 1") << qint64(500) << qint64(100) << QStringList{"1: N1", "3: Three"};
+  }
   void nameTypedWhileARenumberingOverAnotherIsOut() {
+    QFETCH(qint64, from);
+    QFETCH(qint64, to);
+    QFETCH(QStringList, files);
     Show show;
     show.replyDelay = 1;
-    QVERIFY(show.Start({{"cues/Main/1.00.cue", CueFile(100, "One")}, {"cues/Main/5.00.cue", CueFile(500, "Five")}}));
-    CuesEditorPanel* panel = show.Select("Main", "Cues", 2);
+    QVERIFY(show.Start({{"cues/Main/1.00.cue", CueFile(100, "One")},
+                        {"cues/Main/3.00.cue", CueFile(300, "Three")},
+                        {"cues/Main/5.00.cue", CueFile(500, "Five")}}));
+    CuesEditorPanel* panel = show.Select("Main", "Cues", 3);
     QVERIFY(panel);
-    QVERIFY(Choose(panel, 100));
+    QVERIFY(Choose(panel, from));
     QVERIFY(Hold(show));
-    Type(panel->PropertiesPanel()->NumberField(), "5");
+    Type(panel->PropertiesPanel()->NumberField(), CueListTexts::CueNumberText(to));
     show.presenter.answer = Button::Action;
     QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
     Type(panel->PropertiesPanel()->NameField(), "N1");
     QVERIFY(Release(show));
     QVERIFY(Settled(show, panel));
-    QCOMPARE(Rows(panel), QStringList{"5: N1"});
-    QCOMPARE(StackFiles(show, "Main"), QStringList{"5: N1"});
+    QCOMPARE(StackFiles(show, "Main"), files);
+    QCOMPARE(Rows(panel), files);
     QCOMPARE(CloseAsked(show), QStringList{});
   }
 
@@ -339,28 +352,50 @@ class CueRecordHistoriesTest : public QObject {
     QCOMPARE(StackFiles(show, "Main"), QStringList{"5: Five"});
   }
 
-  // Cue 1 copied and pasted as new, the paste renumbered onto cue 3 (Overwrite): Close stores
-  // what is left and closes.
-  void pastedCueRenumberedOverAnother() {
+  // Cue 1 copied and pasted as new (6), the paste renumbered onto another cue (Overwrite), a name
+  // typed on it and the window closed while that store waits at the controller: Close stores the
+  // name behind it and closes, asking nothing.
+  void pastedCueRenumberedOverAnotherThenClosed_data() {
+    QTest::addColumn<qint64>("onto");
+    QTest::addColumn<QStringList>("files");
+    QTest::newRow("onto 1") << qint64(100) << QStringList{"1: Moved", "3: Three", "5: Five"};
+    QTest::newRow("onto 3") << qint64(300) << QStringList{"1: One", "3: Moved", "5: Five"};
+    QTest::newRow("onto 5") << qint64(500) << QStringList{"1: One", "3: Three", "5: Moved"};
+  }
+  void pastedCueRenumberedOverAnotherThenClosed() {
+    QFETCH(qint64, onto);
+    QFETCH(QStringList, files);
     Show show;
-    QVERIFY(show.Start({{"cues/Main/1.00.cue", CueFile(100, "One")}, {"cues/Main/3.00.cue", CueFile(300, "Three")}}));
-    CuesEditorPanel* panel = show.Select("Main", "Cues", 2);
+    show.replyDelay = 1;
+    QVERIFY(show.Start({{"cues/Main/1.00.cue", CueFile(100, "One")},
+                        {"cues/Main/3.00.cue", CueFile(300, "Three")},
+                        {"cues/Main/5.00.cue", CueFile(500, "Five")}}));
+    CuesEditorPanel* panel = show.Select("Main", "Cues", 3);
     QVERIFY(panel);
     QVERIFY(Choose(panel, 100));
     QVERIFY(panel->ObjectList()->EditCopy());
     show.presenter.answer = Button::Alternate;
     QVERIFY(panel->ObjectList()->EditPaste());
     QVERIFY(Settled(show, panel));
-    QCOMPARE(Rows(panel), (QStringList{"1: One", "3: Three", "4: One"}));
-    QVERIFY(Choose(panel, 400));
-    Type(panel->PropertiesPanel()->NumberField(), "3");
+    QCOMPARE(Rows(panel), (QStringList{"1: One", "3: Three", "5: Five", "6: One"}));
+    QVERIFY(Choose(panel, 600));
+    QVERIFY(Hold(show));
+    Type(panel->PropertiesPanel()->NumberField(), CueListTexts::CueNumberText(onto));
     show.presenter.answer = Button::Action;
     QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
-    QVERIFY(Settled(show, panel));
-    QCOMPARE(Rows(panel), (QStringList{"1: One", "3: One"}));
-    QCOMPARE(CloseAsked(show), QStringList{});
-    QVERIFY(!show.window);
-    QCOMPARE(StackFiles(show, "Main"), (QStringList{"1: One", "3: One"}));
+    // The page still shows the cue renumbered, chosen: a name typed now is its next edit.
+    Type(panel->PropertiesPanel()->NameField(), "Moved");
+    show.presenter.shown.clear();
+    show.presenter.answer = Button::Cancel;
+    const QPointer<ShowEditorWindow> window(show.window);
+    QSignalSpy cancelled(window.data(), &ShowEditorWindow::CloseCancelled);
+    QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+    QVERIFY(Release(show));
+    QVERIFY(EventLoopWait::Until([&] { return !window || !cancelled.isEmpty(); }, 10000));
+    if (!window) show.window = nullptr;
+    QCOMPARE(show.presenter.messages(), QStringList{});
+    QVERIFY(!window);
+    QCOMPARE(StackFiles(show, "Main"), files);
   }
 
   // A store of cue 5 the controller made but did not answer in time: told, and once the list is
@@ -409,22 +444,26 @@ class CueRecordHistoriesTest : public QObject {
     QCOMPARE(Rows(panel), (QStringList{"1: Three", "3: Three"}));
   }
 
-  // Cue 1 renumbered 9, refused; applied again, refused again: cue 1 is listed once, as its file
-  // holds it, its number typed still pending.
+  // Cue 1 renumbered 9 and applied, a name typed and applied again while the first store is out,
+  // both refused: cue 1 is listed once, under its number, as its file holds it with the edits kept,
+  // the number typed still pending.
   void renumberingRefusedAndAppliedAgain() {
     Show show;
+    show.replyDelay = 1;
     show.apache.Refuse("PUT", show.kShow + QStringLiteral("cues/Main/9.00.cue"));
     QVERIFY(show.Start({{"cues/Main/1.00.cue", CueFile(100, "One")}, {"cues/Main/5.00.cue", CueFile(500, "Five")}}));
     CuesEditorPanel* panel = show.Select("Main", "Cues", 2);
     QVERIFY(panel);
     QVERIFY(Choose(panel, 100));
+    QVERIFY(Hold(show));
     Type(panel->PropertiesPanel()->NumberField(), "9");
-    for (int apply = 1; apply <= 2; ++apply) {
-      QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
-      QVERIFY(Settled(show, panel));
-      QCOMPARE(show.presenter.messages().size(), apply);
-    }
-    QCOMPARE(Rows(panel), (QStringList{"1: One", "5: Five"}));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    Type(panel->PropertiesPanel()->NameField(), "Uno");
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Release(show));
+    QVERIFY(Settled(show, panel));
+    QCOMPARE(show.presenter.messages(), (QStringList{"Cue 9 could not be stored.", "Cue 9 could not be stored."}));
+    QCOMPARE(Rows(panel), (QStringList{"1: Uno", "5: Five"}));
     QCOMPARE(panel->PropertiesPanel()->NumberField()->text(), QStringLiteral("9"));
     QCOMPARE(StackFiles(show, "Main"), (QStringList{"1: One", "5: Five"}));
   }
