@@ -17,8 +17,10 @@
 #include "App.h"
 #include "AsyncItem.h"
 #include "EditorWindow.h"
+#include "TestFiles.h"
 #include "TestSupport.h"
 #include "VSShowConfig.h"
+#include "VestroProjectArchiver.h"
 #include "controller/Vestro.h"
 #include "dialogs/PasswordWindow.h"
 #include "editor/EditorPanelRegistry.h"
@@ -60,6 +62,28 @@ inline std::unique_ptr<Vestro> Project(const QString& bundle) {
   auto vestro = std::make_unique<Vestro>();
   vestro->setIsRealDevice(false);
   vestro->localFile = bundle;
+  return vestro;
+}
+
+// An offline project packed from the files given (paths below the show folder, a path ending in
+// "/" a folder) into `bundle`, beside their source in `dir`, and opened as the navigator opens a
+// project file: its device object, and its window once open (none when it did not open).
+inline std::unique_ptr<Vestro> OpenProject(App& app, const QString& dir, const QByteArray& showConfig,
+                                           const QList<std::pair<QString, QByteArray>>& files, const QString& bundle,
+                                           ShowEditorWindow*& window) {
+  window = nullptr;
+  const QString source = dir + QStringLiteral("/Source");
+  if (!TestFiles::Write(source + QStringLiteral("/show.cfg"), showConfig)) return nullptr;
+  for (const auto& [path, data] : files) {
+    const bool written =
+        path.endsWith(u'/') ? QDir().mkpath(source + u'/' + path) : TestFiles::Write(source + u'/' + path, data);
+    if (!written) return nullptr;
+  }
+  if (!VestroProjectArchiver::PackProject(source, bundle)) return nullptr;
+  std::unique_ptr<Vestro> vestro = Project(bundle);
+  app.InvokeEditorWindow(vestro.get(), bundle);
+  if (!QTest::qWaitFor([&] { return !vestro->editorWindows.isEmpty(); }, 10000)) return vestro;
+  window = dynamic_cast<ShowEditorWindow*>(vestro->editorWindows.constFirst());
   return vestro;
 }
 

@@ -131,6 +131,8 @@ class RecordRoad : public QObject {
     bool numberBackOnCancel = false;
     // The Duplicate sheet's numbers are typed in these parts of a record number (cues: 100).
     double idMultiplier = 1;
+    // What the user calls the records' folder ("cue stack").
+    QString folderName = QStringLiteral("folder");
   };
 
   // The road of `list`, a list of `panel`'s, whose page answers are `page`'s; it sets the list's
@@ -208,6 +210,15 @@ class RecordRoad : public QObject {
   void Refused(const std::shared_ptr<AppliedStore>& store, qint64 result, const QString& detail);
   // Ends it with nothing stored and nothing to tell: the user dropped the edits (Revert, Delete).
   void Withdraw(const std::shared_ptr<AppliedStore>& store);
+
+  // ---- The records' folder moved (renamed)
+  // A move of the list's folder is on its way, behind every change asked before it: until it is
+  // answered no store goes out (it would go to a folder that may be gone by then); an Apply
+  // meanwhile is told so and keeps its edits.
+  void FolderMoving();
+  // The move was answered: done, to the folder `to`, where the records are now and go on being
+  // stored; or not (empty), the records staying where they were.
+  void FolderMoveAnswered(const QString& to);
 
  private:
   // Whether a store of the record is on its way.
@@ -333,6 +344,8 @@ class RecordRoad : public QObject {
   // for the user.
   bool mEditedSinceApply = false;
   qint64 mListingsStarted = 0;
+  // Moves of the list's folder on their way.
+  int mFolderMoves = 0;
   // The listings still to end before the rows are a whole listing of the folder: the one the page
   // asks for as it becomes active, and one before it still running then.
   int mListingsBeforeWhole = 0;

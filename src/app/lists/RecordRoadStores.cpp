@@ -40,6 +40,13 @@ bool RecordRoad::DoApply(qint64 row, bool leaving) {
       record == mShown && number && number->TellRefusal(mWords.resourceName))
     return false;
   if (!mPage.TakeEditorsText()) return false;
+  if (mFolderMoves > 0) {
+    Tell(mPage.RecordName(record->resID) + QStringLiteral(" cannot be stored now."),
+         QStringLiteral("Its %1 is being renamed. The changes stay on the page: apply them again once it has its new "
+                        "name.")
+             .arg(mWords.folderName));
+    return false;
+  }
   // A new record refused before it was the page's last is stored as new as well.
   const bool isNew = NeverStored(record);
   const qint64 target = record->newResID != -1 ? record->newResID : record->resID;
@@ -122,6 +129,27 @@ void RecordRoad::Queue(const std::shared_ptr<AppliedStore>& store) {
                        },
                        store->claimed),
                    false);
+}
+
+void RecordRoad::FolderMoving() { ++mFolderMoves; }
+
+void RecordRoad::FolderMoveAnswered(const QString& to) {
+  if (mFolderMoves > 0) --mFolderMoves;
+  if (to.isEmpty()) return;
+  // Every record listed moved with the folder: what is stored of them from now on goes there.
+  const QString from = mList.path;
+  mList.path = to;
+  const auto moved = [&from, &to](const std::shared_ptr<Resource>& record) {
+    if (record && record->directory.compare(from, Qt::CaseInsensitive) == 0) record->directory = to;
+  };
+  for (qint64 row = 0; row < mList.RowCount(); ++row) {
+    const VSResourceListRowDataPtr rd = mList.rowData(row);
+    if (!rd) continue;
+    moved(rd->res());
+    moved(rd->resCopy);
+  }
+  moved(mShown);
+  if (mShown) mViewPath = mShown->Path();
 }
 
 void RecordRoad::Send(const std::shared_ptr<AppliedStore>& store) {

@@ -76,6 +76,7 @@ CuesEditorPanel::CuesEditorPanel(bool cueIdiom, QWidget* parent) : VSEditorPanel
   words.largestNumber = RecordNumberField::kLargest;
   words.numberBackOnCancel = true;
   words.idMultiplier = double(CueNumbering::Multiplier(mCueIdiom));
+  words.folderName = mCueIdiom ? QStringLiteral("cue stack") : QStringLiteral("zone");
   mRoad = std::make_unique<RecordRoad>(*this, *mAnswers, *mObjectList, *this, words);
 }
 

@@ -164,15 +164,20 @@ void CuesEditorPanel::RenameCueStack(const QString& oldName, const QString& newN
   }
   const QString prefix = mCueIdiom ? QStringLiteral("cues/") : QStringLiteral("presets/");
   mObjectList->FolderLeaving(true);
+  // A cue applied while the move is on its way would go to the folder under its old name.
+  mRoad->FolderMoving();
   // Queued, it runs after every change of the stack's files asked for before it: a cue stored or
   // copied into the stack goes to the folder under its old name, and moves with it.
   QueueStackChange(
       StackWords(oldName) + QStringLiteral(" could not be renamed ") + StringExtensions::InQuotes(newName) + u'.',
       QStringLiteral("It keeps its name."), VSWebDAVListener::kAckMove, [&](const StackChangeEnd& end) {
         return AsyncItem::MovePath(prefix + oldName + u'/', prefix + newName + u'/',
-                                   [end, list = QPointer<VSResourceListBox>(mObjectList)](
-                                       const QString& from, const QString& to, qint64 result) {
-                                     if (result != AsyncItem::kResultSuccess && list) list->FolderLeaving(false);
+                                   [end, list = QPointer<VSResourceListBox>(mObjectList),
+                                    page = QPointer<CuesEditorPanel>(this)](const QString& from, const QString& to,
+                                                                            qint64 result) {
+                                     const bool moved = result == AsyncItem::kResultSuccess;
+                                     if (!moved && list) list->FolderLeaving(false);
+                                     if (page) page->mRoad->FolderMoveAnswered(moved ? to : QString());
                                      end(from + u',' + to, result);
                                    });
       });

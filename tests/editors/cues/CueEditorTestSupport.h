@@ -4,8 +4,11 @@
 // The content page is a double that keeps what the panel sends it, unless a test installs the
 // real one.
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -113,8 +116,16 @@ struct Show {
   }
 
   // Starts the peers with the files given (paths below the show folder); false when a peer could
-  // not start.
+  // not start. Offline, the files are an offline project's, opened as the navigator opens it.
   bool Start(const QList<std::pair<QString, QByteArray>>& files, bool activeShow = true) {
+    if (offline) {
+      vestro = EditorTest::OpenProject(*app, projectDir.path(), showConfig, files,
+                                       projectDir.filePath(QStringLiteral("Demo.vs2")), window);
+      if (!window) return false;
+      window->resize(1100, 700);
+      window->show();
+      return EditorTest::WaitIdle(window);
+    }
     if (!controller.Start()) return false;
     apache.ForwardOtherRequestsTo(controller.port());
     if (!apache.Start()) return false;
@@ -171,9 +182,20 @@ struct Show {
     const QRect cell = list->visualRect(name);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
   }
-  QByteArray File(const QString& path) const { return apache.ReadFile(kShow + path); }
+  // The show folder the page's files are in: on the controller, or the project's working folder.
+  QString Folder() const {
+    if (!offline) return apache.root() + u'/' + kShow;
+    return window ? QDir::cleanPath(window->showPath) + u'/' : QString();
+  }
+  QByteArray File(const QString& path) const {
+    if (!offline) return apache.ReadFile(kShow + path);
+    QFile file(Folder() + path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
   static QByteArray File(const Show& show, const QString& path) { return show.File(path); }
-  bool Exists(const QString& path) const { return apache.Exists(kShow + path); }
+  bool Exists(const QString& path) const {
+    return offline ? QFileInfo::exists(Folder() + path) : apache.Exists(kShow + path);
+  }
 
   const QString kShow = QStringLiteral("shows/Demo/");
   RecordingPresenter presenter;
@@ -189,6 +211,9 @@ struct Show {
   // The show's "show.cfg" (before Start).
   QByteArray showConfig = kShowConfig;
   PeerProcess proxy;
+  // Before Start: the show is an offline project packed from the files given.
+  bool offline = false;
+  QTemporaryDir projectDir;
 };
 
 }  // namespace CueEditorTest

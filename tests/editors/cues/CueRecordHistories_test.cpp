@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -15,6 +16,7 @@
 
 #include "CueEditorTestSupport.h"
 #include "CueListTexts.h"
+#include "CueStackDialogs.h"
 #include "CuePropertiesPanel.h"
 #include "EventLoopWait.h"
 #include "TestRegistry.h"
@@ -33,7 +35,7 @@ class CueRecordHistoriesTest : public QObject {
   // "number: name" of every cue file of the stack, in number order.
   static QStringList StackFiles(const Show& show, const QString& stack) {
     QStringList files;
-    const QDir folder(show.apache.root() + u'/' + show.kShow + QStringLiteral("cues/") + stack);
+    const QDir folder(show.Folder() + QStringLiteral("cues/") + stack);
     QList<std::pair<qint64, QString>> found;
     for (const QString& name : folder.entryList({QStringLiteral("*.cue")}, QDir::Files)) {
       const std::shared_ptr<CueResource> cue = Decoded(show.File(QStringLiteral("cues/%1/%2").arg(stack, name)));
@@ -53,7 +55,7 @@ class CueRecordHistoriesTest : public QObject {
   }
 
   // Types the text over the field's whole text, key by key, and leaves the field with Tab.
-  static void Type(SuperTextField* field, const QString& text) {
+  static void Type(QLineEdit* field, const QString& text) {
     field->setFocus();
     field->selectAll();
     QTest::keyClicks(field, text);
@@ -68,11 +70,22 @@ class CueRecordHistoriesTest : public QObject {
     return EventLoopWait::Until([&] { return panel->cue() && panel->cue()->resID == id; }, 10000);
   }
 
+  // Online the relay holds the controller's replies (those to requests naming `what`), and lets
+  // them go; offline there is no reply to hold: what the window queues runs once the event loop
+  // turns.
   static bool Hold(Show& show, const QString& what = QString()) {
-    return show.proxy.Command(what.isEmpty() ? QStringLiteral("hold") : QStringLiteral("hold ") + what,
-                              QStringLiteral("HOLDING"));
+    return show.offline || show.proxy.Command(what.isEmpty() ? QStringLiteral("hold") : QStringLiteral("hold ") + what,
+                                              QStringLiteral("HOLDING"));
   }
-  static bool Release(Show& show) { return show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")); }
+  static bool Release(Show& show) {
+    return show.offline || show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED"));
+  }
+  // A show online through the relay, or an offline project.
+  static bool Open(Show& show, bool offline, const QList<std::pair<QString, QByteArray>>& files) {
+    show.offline = offline;
+    if (!offline) show.replyDelay = 1;
+    return show.Start(files);
+  }
 
   // The controller stops answering: every request out gives up at its connection's time-out, made
   // short; the controller has done each of them, its replies held at the relay.
@@ -297,24 +310,58 @@ class CueRecordHistoriesTest : public QObject {
     QVERIFY(StackFiles(show, "Main").contains(CueListTexts::CueNumberText(made) + QStringLiteral(": Typed")));
   }
 
+  // Offline, New right after a Duplicate of cue 1 into 9, before the queue runs the copy: the new
+  // cue stays chosen through the copy's answer, and Save stores it with the copy and says saved.
+  void newCueRightAfterADuplicateIsSaved() {
+    Show show;
+    QVERIFY(Open(show, true,
+                 {{"cues/Main/1.00.cue", CueFile(100, "One")},
+                  {"cues/Main/3.00.cue", CueFile(300, "Three")},
+                  {"cues/Main/5.00.cue", CueFile(500, "Five")}}));
+    CuesEditorPanel* panel = show.Select("Main", "Cues", 3);
+    QVERIFY(panel);
+    QVERIFY(Choose(panel, 100));
+    panel->Duplicate(100, 900);
+    QTest::mouseClick(panel->NewButton(), Qt::LeftButton);
+    const qint64 made = panel->newResource();
+    QVERIFY(made > 500);
+    Type(panel->PropertiesPanel()->NameField(), "Typed");
+    QVERIFY(Settled(show, panel));
+    QVERIFY(panel->cue());
+    QCOMPARE(panel->cue()->resID, made);
+    QCOMPARE(panel->ObjectList()->selectedRow(), panel->ObjectList()->RowWithID(made, QString(), 0));
+    QSignalSpy saved(show.window, &ShowEditorWindow::Saved);
+    show.window->SaveProject();
+    QVERIFY(EventLoopWait::Until([&] { return !saved.isEmpty() && !show.window->saving(); }, 20000));
+    QVERIFY(saved.constFirst().constFirst().toBool());
+    QCOMPARE(show.presenter.messages(), QStringList{});
+    QVERIFY(StackFiles(show, "Main").contains(CueListTexts::CueNumberText(made) + QStringLiteral(": Typed")));
+    QVERIFY(StackFiles(show, "Main").contains(QStringLiteral("9: One")));
+  }
+
   // A cue renumbered over another (Overwrite), and a name typed while that store is out: the name
   // follows the store into the file of the number applied.
   void nameTypedWhileARenumberingOverAnotherIsOut_data() {
+    QTest::addColumn<bool>("offline");
     QTest::addColumn<qint64>("from");
     QTest::addColumn<qint64>("to");
     QTest::addColumn<QStringList>("files");
-    QTest::newRow("1 onto 5") << qint64(100) << qint64(500) << QStringList{"3: Three", "5: N1"};
-    QTest::newRow("5 onto 1") << qint64(500) << qint64(100) << QStringList{"1: N1", "3: Three"};
+    for (const bool offline : {false, true}) {
+      const char* where = offline ? "offline" : "online";
+      QTest::addRow("%s, 1 onto 5", where) << offline << qint64(100) << qint64(500) << QStringList{"3: Three", "5: N1"};
+      QTest::addRow("%s, 5 onto 1", where) << offline << qint64(500) << qint64(100) << QStringList{"1: N1", "3: Three"};
+    }
   }
   void nameTypedWhileARenumberingOverAnotherIsOut() {
+    QFETCH(bool, offline);
     QFETCH(qint64, from);
     QFETCH(qint64, to);
     QFETCH(QStringList, files);
     Show show;
-    show.replyDelay = 1;
-    QVERIFY(show.Start({{"cues/Main/1.00.cue", CueFile(100, "One")},
-                        {"cues/Main/3.00.cue", CueFile(300, "Three")},
-                        {"cues/Main/5.00.cue", CueFile(500, "Five")}}));
+    QVERIFY(Open(show, offline,
+                 {{"cues/Main/1.00.cue", CueFile(100, "One")},
+                  {"cues/Main/3.00.cue", CueFile(300, "Three")},
+                  {"cues/Main/5.00.cue", CueFile(500, "Five")}}));
     CuesEditorPanel* panel = show.Select("Main", "Cues", 3);
     QVERIFY(panel);
     QVERIFY(Choose(panel, from));
@@ -466,6 +513,50 @@ class CueRecordHistoriesTest : public QObject {
     QCOMPARE(Rows(panel), (QStringList{"1: Uno", "5: Five"}));
     QCOMPARE(panel->PropertiesPanel()->NumberField()->text(), QStringLiteral("9"));
     QCOMPARE(StackFiles(show, "Main"), (QStringList{"1: One", "5: Five"}));
+  }
+
+  // Stack Other renamed S1 while the controller holds the move's answer, and a new cue saved on
+  // Other's page meanwhile: it is not stored under the old name, the user is told; once the move
+  // is done the window goes to S1, the page's leave storing the cue there, and no stack Other is
+  // made again.
+  void cueAppliedWhileItsStackIsRenamed_data() {
+    QTest::addColumn<bool>("offline");
+    QTest::newRow("online") << false;
+    QTest::newRow("offline") << true;
+  }
+  void cueAppliedWhileItsStackIsRenamed() {
+    QFETCH(bool, offline);
+    Show show;
+    QVERIFY(Open(show, offline,
+                 {{"cues/Main/1.00.cue", CueFile(100, "One")}, {"cues/Other/1.00.cue", CueFile(100, "Elsewhere")}}));
+    CuesEditorPanel* panel = show.Select("Other", "Cues", 1);
+    QVERIFY(panel);
+    QVERIFY(Hold(show, "MOVE"));
+    panel->RunSettingsAction(2);
+    RenameCueStackWindow* sheet = nullptr;
+    QVERIFY(EventLoopWait::Until(
+        [&] { return (sheet = show.window->findChild<RenameCueStackWindow*>()) && sheet->isVisible(); }, 5000));
+    Type(sheet->NameField(), "S1");
+    QTest::mouseClick(sheet->RenameButton(), Qt::LeftButton);
+    QTest::mouseClick(panel->NewButton(), Qt::LeftButton);
+    QCOMPARE(panel->newResource(), qint64(200));
+    Type(panel->PropertiesPanel()->NameField(), "Two");
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QCOMPARE(show.presenter.messages(), QStringList{"Cue 2 cannot be stored now."});
+    QVERIFY(Release(show));
+    QVERIFY(EventLoopWait::Until(
+        [&] {
+          auto* shown = dynamic_cast<CuesEditorPanel*>(show.window->currentPanel());
+          return shown && shown->stackName() == QLatin1String("S1") && !show.window->leavingSection();
+        },
+        10000));
+    auto* renamed = dynamic_cast<CuesEditorPanel*>(show.window->currentPanel());
+    QVERIFY(Settled(show, renamed));
+    QCOMPARE(StackFiles(show, "S1"), (QStringList{"1: Elsewhere", "2: Two"}));
+    QVERIFY(!show.Exists("cues/Other/"));
+    QCOMPARE(Rows(renamed), (QStringList{"1: Elsewhere", "2: Two"}));
+    QCOMPARE(show.presenter.messages(), QStringList{"Cue 2 cannot be stored now."});
+    QCOMPARE(CloseAsked(show), QStringList{});
   }
 };
 
