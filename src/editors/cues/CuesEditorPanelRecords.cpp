@@ -7,6 +7,7 @@
 #include <QTabBar>
 #include <cmath>
 
+#include "AppliedStore.h"
 #include "AsyncItem.h"
 #include "CueCapturePanel.h"
 #include "CueListTexts.h"
