@@ -133,6 +133,10 @@ class RecordRoad : public QObject {
     double idMultiplier = 1;
     // What the user calls the records' folder ("cue stack").
     QString folderName = QStringLiteral("folder");
+    // A store refused after the user chose another record chooses its record again, to show the
+    // edits kept, while the record chosen holds none; else the record chosen stays shown and the
+    // window holds the edits, whichever record or page is shown.
+    bool chooseRefusedAgain = false;
   };
 
   // The road of `list`, a list of `panel`'s, whose page answers are `page`'s; it sets the list's

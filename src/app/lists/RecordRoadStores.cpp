@@ -296,8 +296,10 @@ void RecordRoad::NotStored(const std::shared_ptr<AppliedStore>& store, qint64 re
   const QPointer<RecordRoad> guard(this);
   store->pending->Answer(answer, told, detail);
   if (!guard) return;
+  // The record is chosen again to show its edits, on a page that does so while the record chosen
+  // since holds none; else the record chosen stays shown, the window holding these edits.
   const qint64 at = mList.RowWithResource(record);
-  if (at >= 0 && at != SelectedRow() && !mPanel.touched()) {
+  if (mWords.chooseRefusedAgain && at >= 0 && at != SelectedRow() && !mPanel.touched()) {
     const QSignalBlocker quiet(&mList);
     mList.setSelectedRow(at);
   }

@@ -58,8 +58,11 @@ ListEditorPanel::ListEditorPanel(Kind kind, QWidget* parent) : VSEditorPanel(par
   resize(620, 500);
   CreateControls();
   mAnswers = std::make_unique<RoadAnswers>(*this);
-  mRoad = std::make_unique<RecordRoad>(*this, *mAnswers, *mObjectList, *this,
-                                       RecordRoad::Words{mKind.resourceName, mKind.largestNumber});
+  RecordRoad::Words words;
+  words.resourceName = mKind.resourceName;
+  words.largestNumber = mKind.largestNumber;
+  words.chooseRefusedAgain = true;
+  mRoad = std::make_unique<RecordRoad>(*this, *mAnswers, *mObjectList, *this, words);
 }
 
 ListEditorPanel::~ListEditorPanel() {
