@@ -252,6 +252,61 @@ class InstanceHandoverTest : public QObject {
     QTRY_COMPARE(received, QStringList("/shows/Gala.vs2"));
   }
 
+  // However deep the runtime folder, the socket lies in it, private, and a second start finds the
+  // first there; the socket goes with the instance. Every length of its path is tried, from one
+  // that fits a socket address with room to spare to one over twice what fits.
+  void socketInAFolderOfAnyDepth() {
+    QTemporaryDir temporary;
+    const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray oldTemporary = qgetenv("TMPDIR");
+    const auto restore = qScopeGuard([&] { RestoreFolders(oldRuntime, oldTemporary); });
+    const QString socketName = QStringLiteral("/vestro-studio-%1.socket").arg(::getuid());
+    for (qsizetype length = 60; length <= 240; ++length) {
+      // A folder whose socket path is `length` bytes long, made of parts a file name can be.
+      const qsizetype wanted = length - socketName.size();
+      QString folder = temporary.filePath(QString::number(length));
+      if (wanted < folder.size()) continue;
+      while (folder.size() < wanted) {
+        const qsizetype room = wanted - folder.size();
+        folder += room == 1 ? QString(u'e') : u'/' + QString(qMin<qsizetype>(room - 1, 100), u'd');
+      }
+      QVERIFY(QDir().mkpath(folder));
+      qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
+      const QString path = folder + socketName;
+      QCOMPARE(InstanceHandover::ServerName(), path);
+      QCOMPARE(QFile::encodeName(path).size(), length);
+      // The program's own name, and a short one in the same folder: Qt binds a listening socket
+      // first in a folder beside it, whose path is then the longer.
+      for (const QString& name : {QString(), folder + QStringLiteral("/h")}) {
+        const QString socket = name.isEmpty() ? path : name;
+        const QString where = QStringLiteral("a socket path of %1 bytes").arg(QFile::encodeName(socket).size());
+        QStringList received;
+        {
+          InstanceHandover first([&](const QString& handed) { received << handed; });
+          QVERIFY2(name.isEmpty() ? first.Listen() : first.Listen(name), qPrintable(where));
+          struct stat st {};
+          QVERIFY2(::stat(QFile::encodeName(socket).constData(), &st) == 0 && S_ISSOCK(st.st_mode), qPrintable(where));
+          QCOMPARE(st.st_mode & 077, 0u);
+          // The second start runs in another thread here, as it would in another process; its own
+          // waits are bounded, so it ends whatever the first does.
+          std::atomic<bool> handed = false;
+          std::thread second([&] {
+            handed = name.isEmpty() ? InstanceHandover::HandOver({"/shows/Gala.vs2"})
+                                    : InstanceHandover::HandOver({"/shows/Gala.vs2"}, name);
+          });
+          const auto join = qScopeGuard([&] {
+            if (second.joinable()) second.join();
+          });
+          QTRY_VERIFY2(!received.isEmpty(), qPrintable(where));
+          second.join();
+          QVERIFY2(handed, qPrintable(where));
+          QCOMPARE(received, QStringList("/shows/Gala.vs2"));
+        }
+        QVERIFY2(!QFileInfo::exists(socket), qPrintable(where));
+      }
+    }
+  }
+
   // A socket left behind by an instance that ended is taken over.
   void staleSocketIsReplaced() {
     QTemporaryDir folder;
