@@ -3,6 +3,7 @@
 waits for, so that it waits for the event and never for a time:
 
     ready                   the X server's top-level windows are watched (said first)
+    modal ID                the window about to be told shown is modal: no other window takes keys
     shown ID TITLE          a top-level window was mapped, with its title
     titled ID TITLE         a top-level window's title changed
     hidden ID               a top-level window was unmapped or destroyed
@@ -105,6 +106,25 @@ def title_of(display, window, names):
     return ""
 
 
+def is_modal(display, window, state, modal):
+    """Whether the window's _NET_WM_STATE holds _NET_WM_STATE_MODAL (Qt sets it on modal dialogs
+    before it maps them)."""
+    kind, width = ctypes.c_ulong(), ctypes.c_int()
+    count, after, data = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p()
+    if X11.XGetWindowProperty(display, window, state, 0, 64, 0, ANY_PROPERTY_TYPE, ctypes.byref(kind),
+                              ctypes.byref(width), ctypes.byref(count), ctypes.byref(after),
+                              ctypes.byref(data)) != SUCCESS:
+        return False
+    try:
+        if not data.value or width.value != 32:
+            return False
+        # Format 32 comes as C longs.
+        atoms = ctypes.cast(data.value, ctypes.POINTER(ctypes.c_ulong))
+        return any(atoms[i] == modal for i in range(count.value))
+    finally:
+        X11.XFree(data)
+
+
 def main():
     display = X11.XOpenDisplay(None)
     if not display:
@@ -113,6 +133,8 @@ def main():
     X11.XSetErrorHandler(ignore_error)
     root = X11.XDefaultRootWindow(display)
     names = [X11.XInternAtom(display, b"_NET_WM_NAME", 0), X11.XInternAtom(display, b"WM_NAME", 0)]
+    state = X11.XInternAtom(display, b"_NET_WM_STATE", 0)
+    modal = X11.XInternAtom(display, b"_NET_WM_STATE_MODAL", 0)
     X11.XSelectInput(display, root, SUBSTRUCTURE_NOTIFY_MASK)
     X11.XSync(display, 0)
     say("ready")
@@ -134,6 +156,8 @@ def main():
                 X11.XSelectInput(display, fields.second, PROPERTY_CHANGE_MASK)
             elif event.type == MAP_NOTIFY:
                 mapped.add(fields.second)
+                if is_modal(display, fields.second, state, modal):
+                    say("modal %d" % fields.second)
                 say("shown %d %s" % (fields.second, title_of(display, fields.second, names)))
             elif event.type in (UNMAP_NOTIFY, DESTROY_NOTIFY):
                 if fields.second in mapped:

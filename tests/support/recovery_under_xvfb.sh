@@ -86,7 +86,9 @@ if [ -n "$newer" ]; then
   newer_kept || fail told
   echo told
 else
+  # Saved as the user sees it: the file written, and its window no longer marked changed.
   wait_for_change "$project" || fail saved
+  wait_for_window "^[^*]*$title\$" || fail saved
   echo saved
   type_into "$title" ctrl+q || fail quit
 fi
