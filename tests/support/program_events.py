@@ -168,10 +168,10 @@ def main():
                 say("titled %d %s" % (fields.first, title_of(display, fields.first, names)))
         readable, _, _ = select.select([sys.stdin.fileno(), x_fd, notify] + list(processes), [], [])
         if sys.stdin.fileno() in readable:
-            piece = os.read(sys.stdin.fileno(), 4096)
-            if not piece:
+            chunk = os.read(sys.stdin.fileno(), 4096)
+            if not chunk:
                 return 0
-            commands += piece
+            commands += chunk
             while b"\n" in commands:
                 line, commands = commands.split(b"\n", 1)
                 words = line.decode("utf-8", "replace").split(" ", 2)
