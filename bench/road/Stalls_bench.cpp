@@ -4,7 +4,8 @@
 // multicast, so run it in a venue network under an X server (as root: the sACN monitor's load
 // comes from OLA's daemon in a namespace beside it):
 //
-//   tests/support/venue_network.sh xvfb-run -a env QT_QPA_PLATFORM=xcb build/bench/bench_road
+//   tests/support/venue_network.sh tests/support/private_x_server.sh 1280x1024x24 env QT_QPA_PLATFORM=xcb \
+//     build/bench/bench_road
 //
 // VS_BENCH_SECONDS sets how long the status page's views and the sACN monitor are watched
 // (default 60 and 10). bench/road/stall_runs.sh runs it several times and sums the lines up.
