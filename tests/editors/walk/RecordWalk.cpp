@@ -134,6 +134,7 @@ RecordWalk::RecordWalk(const WalkPage& page, quint32 seed, bool offline)
       random(page.name == QLatin1String("Macros") ? seed : PageSeed(page, seed)),
       offline(offline),
       folder(page.folder),
+      item(page.item),
       stacks(page.stacks) {
   show.offline = offline;
 }
@@ -337,8 +338,16 @@ QString RecordWalk::New() {
   const Button answer = show.presenter.answer;
   WalkModel::Rec* rec = Shown();
   const qsizetype from = show.presenter.shown.size();
+  const qint64 before = SelectedNumber();
   QTest::mouseClick(page.newButton(panel), Qt::LeftButton);
   QString done = QStringLiteral("New");
+  // Rows that are no whole listing (a listing gave up) know no free number: the user is told so
+  // before anything is left, and the page stays as it was.
+  if (Asked(from, QStringLiteral("No number is known to be free"))) {
+    if (SelectedNumber() != before)
+      return QStringLiteral("FAULT: New, told no number is free, chose %1 (was %2)").arg(SelectedNumber()).arg(before);
+    return done + QStringLiteral(": no number known to be free, told");
+  }
   if (!LeaveShown(rec, from, answer, &done)) return done;
   const qint64 number = SelectedNumber();
   SuperTextField* field = NameField();
@@ -469,18 +478,20 @@ QString RecordWalk::Refresh() {
   return QStringLiteral("Refresh");
 }
 
-QString RecordWalk::AwayAndBack() {
+QString RecordWalk::AwayAndBack() { return AwayAndBack(QStringLiteral("Notes"), QStringLiteral("SETTINGS")); }
+
+QString RecordWalk::AwayAndBack(const QString& awayItem, const QString& awaySection) {
   const Button answer = show.presenter.answer;
   WalkModel::Rec* rec = Shown();
   const qsizetype from = show.presenter.shown.size();
   ShowEditorWindow* window = show.window;
-  window->SelectItemByName(QStringLiteral("Notes"), QStringLiteral("SETTINGS"));
-  QString done = QStringLiteral("another section");
+  window->SelectItemByName(awayItem, awaySection);
+  QString done = QStringLiteral("to %1 of %2").arg(awayItem, awaySection);
   (void)LeaveShown(rec, from, answer, &done);
   if (const QString fault = Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: ") + fault;
   if (!RunUntil([&] { return !window->leavingSection(); })) return QStringLiteral("FAULT: the leave never ended");
   if (window->currentPanel() == panel.data()) return done + QStringLiteral(": the page stayed");
-  window->SelectItemByName(page.item, page.section);
+  window->SelectItemByName(item, page.section);
   if (!RunUntil([&] { return !window->leavingSection(); })) return QStringLiteral("FAULT: the page never came back");
   panel = window->currentPanel();
   if (!panel || !page.list(panel)) return QStringLiteral("FAULT: the page did not come back");
@@ -604,8 +615,13 @@ QString RecordWalk::Step() {
     case 3:
       return TypeName(false);
     case 4:
-    case 5:
-      return list->RowCount() > 0 ? Choose(random.bounded(int(list->RowCount()))) : QStringLiteral("choose: no rows");
+    case 5: {
+      if (list->RowCount() == 0) return QStringLiteral("choose: no rows");
+      // A third of the time the record where the last renumbering left, as a user goes back to it.
+      const qint64 left = leftNumber >= 0 ? list->RowWithID(leftNumber, QString(), list->recordType) : -1;
+      if (left >= 0 && random.bounded(3) == 0) return Choose(left);
+      return Choose(random.bounded(int(list->RowCount())));
+    }
     case 6:
       return Renumber(DrawNumber(true));
     case 7:
@@ -858,6 +874,8 @@ QString RecordWalk::Check() {
   QList<std::pair<QString, QString>> told;
   for (qsizetype index = toldBefore; index < show.presenter.shown.size(); ++index) {
     const MessageDialog& dialog = show.presenter.shown.at(index);
+    // New's word that no number is known to be free answers the user's step, which took it.
+    if (dialog.message.startsWith(QLatin1String("No number is known to be free"))) continue;
     if (!dialog.cancelVisible) told.append({dialog.message, dialog.explanation});
   }
   const QString word = List()->resourceName;

@@ -71,6 +71,8 @@ struct RecordWalk {
   const bool offline;
   // The folder of the page's records below the show: the page's, or where a rename moved it.
   QString folder;
+  // The page's item in the section list: the page's, or the name a rename gave its stack.
+  QString item;
   // A step ended the walk (the page's section went).
   bool ended = false;
   // The page's sections of its kind (cue stacks) as the model has them.
@@ -122,6 +124,8 @@ struct RecordWalk {
   QString Revert();
   QString Refresh();
   QString AwayAndBack();
+  // To that item of the section list (another cue stack) and back to the page's.
+  QString AwayAndBack(const QString& awayItem, const QString& awaySection);
   // The controller's steps.
   QString LetGo();
   QString TimeOut();

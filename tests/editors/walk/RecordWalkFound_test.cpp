@@ -85,6 +85,18 @@ class RecordWalkFoundTest : public QObject {
     WALK_CHECK(walk, walk.Check());
   }
 
+
+  // The shared controls paste on their own road: a name typed on a pasted control while its
+  // paste is on its way leaves Apply off, and the listing after the paste reads the file over it.
+  void typedOnAControlWhosePasteIsOut() {
+    RecordWalk walk(*WalkPages::Named(QStringLiteral("Shared Controls")), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.CopyOrCut(false));
+    WALK_STEP(walk, walk.Paste());
+    WALK_STEP(walk, walk.TypeName(false));
+    WALK_CHECK(walk, walk.Check());
+  }
 };
 
 VS_TEST(RecordWalkFoundTest)

@@ -267,6 +267,10 @@ QString RecordWalk::Account(const QString& fault) const {
   for (qsizetype index = 0; index < steps.size(); ++index) lines << QStringLiteral("  %1. %2").arg(index + 1).arg(steps.at(index));
   lines << QStringLiteral("  told: ") + show.presenter.messages().join(QStringLiteral(" | "));
   lines << QStringLiteral("  at the end: ") + Describe();
+  QStringList held;
+  for (auto [path, data] : ShowFilesSnapshot::Files(show.Folder()).asKeyValueRange())
+    held << QStringLiteral("%1 \"%2\"").arg(path, page.storedName(data));
+  lines << QStringLiteral("  the peer holds: ") + held.join(QStringLiteral(", "));
   // What the controller was asked to change, in the order it answered.
   if (!offline) {
     QStringList writes;

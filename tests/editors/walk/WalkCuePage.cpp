@@ -1,9 +1,10 @@
 // The cue page as the walk takes it: the cues of the stack "Main" (1 "One", 3 "Three", 5 "Five";
 // stores of cue 5, which has a file, and of cue 9 refused) beside the stack "Other" (cue 1
 // "Elsewhere"), its controls, and the steps only it has: a stack made, the stack shown renamed
-// onto a free name or onto the other stack's, the stack shown deleted. A stack's folder changes as
-// the window's change of it, by the records' rules: never onto an existing name unasked (what is
-// lost named), and a page whose stack is gone leaves with it.
+// onto a free name or onto the other stack's, another stack chosen and the page's again, the stack
+// shown deleted. A stack's folder changes as the window's change of it, by the records' rules:
+// never onto an existing name unasked (what is lost named), and a page whose stack is gone leaves
+// with it.
 #include <QApplication>
 #include <QMenu>
 #include <QPushButton>
@@ -123,9 +124,19 @@ QString RenameStack(RecordWalk& walk, bool taken) {
   walk.stacks.removeAll(from);
   walk.stacks << to;
   walk.folder = QStringLiteral("cues/") + to + u'/';
+  walk.item = to;
   // The page goes on showing the stack under its new name.
   walk.panel = walk.show.window->currentPanel();
   return done + QStringLiteral(" (answers %1)").arg(answer == RecordWalk::Button::Action ? "Action" : "other");
+}
+
+// Another stack chosen in the section list, and the page's again: the page leaves as it does
+// for any other section.
+QString ChooseStack(RecordWalk& walk) {
+  QStringList others = walk.stacks;
+  others.removeAll(walk.item);
+  if (others.isEmpty()) return QStringLiteral("choose stack: no other");
+  return walk.AwayAndBack(others.at(walk.random.bounded(int(others.size()))), walk.page.section);
 }
 
 // The stack shown deleted: its cues go with its folder, and its page with it. The walk ends.
@@ -216,7 +227,8 @@ WalkPage CuePage() {
   page.deleteButton = [](VSEditorPanel* panel) -> QWidget* { return CuePanel(panel)->DeleteButton(); };
   page.openDuplicate = [](VSEditorPanel* panel) { CuePanel(panel)->DuplicateShowDialog(); };
   page.refresh = [](VSEditorPanel* panel) { CuePanel(panel)->ObjectList()->RefreshListing(-1); };
-  page.steps = {{QStringLiteral("new stack"), 1, NewStack},
+  page.steps = {{QStringLiteral("choose stack"), 1, ChooseStack},
+                {QStringLiteral("new stack"), 1, NewStack},
                 {QStringLiteral("rename stack"), 1, [](RecordWalk& walk) { return RenameStack(walk, false); }},
                 {QStringLiteral("rename stack onto another's"), 1, [](RecordWalk& walk) { return RenameStack(walk, true); }},
                 {QStringLiteral("delete stack"), 1, DeleteStack}};

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QLineEdit>
 #include <QTest>
+#include <algorithm>
 
 #include "../lists/AllListEditors.h"
 #include "GroupsEditorPanel.h"
@@ -22,11 +23,13 @@
 #include "panels/VSEditorPanel.h"
 
 qint64 WalkPage::NumberOf(const QString& name) const {
-  // The walk's numbers and those New and Paste as New give after them.
+  // The walk's numbers and those New and Paste as New give after them (a cue's in hundredths).
   static QHash<QString, QHash<QString, qint64>> byPage;
   QHash<QString, qint64>& numbers = byPage[this->name];
-  if (numbers.isEmpty())
-    for (qint64 number = 0; number <= 200; ++number) numbers.insert(fileName(number), number);
+  if (numbers.isEmpty()) {
+    const qint64 last = 4 * qMax<qint64>(50, *std::max_element(this->numbers.cbegin(), this->numbers.cend()));
+    for (qint64 number = 0; number <= last; ++number) numbers.insert(fileName(number), number);
+  }
   return numbers.value(name, -1);
 }
 
