@@ -337,6 +337,18 @@ QStringList WalkModel::TimedOut(const QList<std::pair<QString, qint64>>& awaitin
       }
       else
         for (const int effect : std::as_const(after)) mEffects[effect].cancelled = true;
+      // A deletion of the record queued behind a refused store of it there goes out all the same:
+      // the page never heard the refusal, and takes what is there for what the store may have
+      // put (another record's file the user agreed to have overwritten).
+      if (op.kind != Kind::Delete && op.refused)
+        for (const int next : std::as_const(mOutstanding)) {
+          Op& deletion = mOps[next];
+          if (next < index || deletion.kind != Kind::Delete || deletion.rec != op.rec || deletion.target != op.target ||
+              deletion.sends)
+            continue;
+          deletion.sends = true;
+          deletion.effects << Remove(deletion.target);
+        }
       account << QStringLiteral("%1 %2").arg(method).arg(number);
       break;
     }

@@ -24,15 +24,18 @@ inline const WalkPage* Page() {
 inline QString Failed(RecordWalk& walk, const QString& fault) { return walk.Account(fault); }
 }  // namespace WalkRows
 
-#define WALK_STEP(walk, step)                                                                   \
-  do {                                                                                          \
-    const QString done = (step);                                                                \
-    (walk).steps << done;                                                                       \
-    if (done.startsWith(QLatin1String("FAULT: "))) QFAIL(qPrintable(WalkRows::Failed(walk, done.mid(7)))); \
+// Verdicts through QVERIFY2, so that a row whose fault is not mended yet can expect it
+// (QEXPECT_FAIL).
+#define WALK_STEP(walk, step)                                                                        \
+  do {                                                                                               \
+    const QString done = (step);                                                                     \
+    (walk).steps << done;                                                                            \
+    const bool faulty = done.startsWith(QLatin1String("FAULT: "));                                   \
+    QVERIFY2(!faulty, faulty ? qPrintable(WalkRows::Failed(walk, done.mid(7))) : "");                \
   } while (false)
 
-#define WALK_CHECK(walk, verdict)                                                \
-  do {                                                                           \
-    const QString fault = (verdict);                                             \
-    if (!fault.isEmpty()) QFAIL(qPrintable(WalkRows::Failed(walk, fault)));      \
+#define WALK_CHECK(walk, verdict)                                                          \
+  do {                                                                                     \
+    const QString fault = (verdict);                                                       \
+    QVERIFY2(fault.isEmpty(), fault.isEmpty() ? "" : qPrintable(WalkRows::Failed(walk, fault))); \
   } while (false)
