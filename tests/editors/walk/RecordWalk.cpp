@@ -344,6 +344,7 @@ QString RecordWalk::New() {
   // Rows that are no whole listing (a listing gave up) know no free number: the user is told so
   // before anything is left, and the page stays as it was.
   if (Asked(from, QStringLiteral("No number is known to be free"))) {
+    for (qsizetype index = from; index < show.presenter.shown.size(); ++index) stepAnswers << index;
     if (SelectedNumber() != before)
       return QStringLiteral("FAULT: New, told no number is free, chose %1 (was %2)").arg(SelectedNumber()).arg(before);
     return done + QStringLiteral(": no number known to be free, told");
@@ -727,10 +728,12 @@ bool RecordWalk::RunUntil(const std::function<bool()>& done) {
 }
 
 QString RecordWalk::Waiting() {
-  if (!panel) return QStringLiteral("no page");
+  // A page gone with its section (a stack deleted) waits for nothing of its own.
+  if (!panel && !ended) return QStringLiteral("no page");
   ShowEditorWindow* window = show.window;
   if (!window->Queue().idle()) return QStringLiteral("the queue runs");
   if (window->storesPending()) return QStringLiteral("a store is out");
+  if (!panel) return QString();
   VSResourceListBox* list = List();
   if (list->listingInProgress()) return QStringLiteral("a listing runs");
   for (qint64 row = 0; row < list->RowCount(); ++row) {
@@ -874,11 +877,12 @@ QString RecordWalk::Check() {
   QList<std::pair<QString, QString>> told;
   for (qsizetype index = toldBefore; index < show.presenter.shown.size(); ++index) {
     const MessageDialog& dialog = show.presenter.shown.at(index);
-    // New's word that no number is known to be free answers the user's step, which took it.
-    if (dialog.message.startsWith(QLatin1String("No number is known to be free"))) continue;
+    if (stepAnswers.contains(index)) continue;
     if (!dialog.cancelVisible) told.append({dialog.message, dialog.explanation});
   }
-  const QString word = List()->resourceName;
+  // The list's word for a record, as its page last gave it (a page gone leaves the walk's).
+  if (List()) listWord = List()->resourceName;
+  const QString word = listWord;
   const auto listedName = [&](qint64 number) { return word + u' ' + page.idString(number); };
   const auto pastedName = [&](qint64 number) {
     return (page.pasteWord.isEmpty() ? word : page.pasteWord) + u' ' + page.idString(number);

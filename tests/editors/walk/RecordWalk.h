@@ -86,11 +86,16 @@ struct RecordWalk {
   qint64 leftNumber = -1;
   // The dialog shown first since the last quiet point.
   qsizetype toldBefore = 0;
+  // The dialogs that answered a step of the user's (a step the page declined, told why), which
+  // the check of what the user was told about the controller's answers leaves aside.
+  QSet<qsizetype> stepAnswers;
   // A read or listing gave up, or a file changed under the page: the page lists what it listed
   // before until the user refreshes it, which the check does first.
   bool refreshDue = false;
   // The files outside the page's folder as the walk began; none changes.
   QMap<QString, QByteArray> others;
+  // The list's word for a record in its own messages ("Macro").
+  QString listWord;
   // The answer the way out's questions get, when a test sets it; else drawn.
   std::optional<Button> leaveAnswer;
 

@@ -2,8 +2,9 @@
 // list page (the one record road they share), online against the controller whose replies are
 // held until the walk lets them go; checked by the walk's own model (RecordWalk::Check, Leave).
 //
-// The faults behind them are not mended yet: the rows run when VS_WALK_FOUND=1 asks for them
-// (by hand), and each says what it found.
+// The faults behind them are not mended yet: each row expects its verdict to fail
+// (QEXPECT_FAIL, just before it), so that its mend shows as an unexpected pass, and the row then
+// holds the mend as the rows of RecordWalkRows_test.cpp do.
 #include <QTest>
 
 #include "RecordWalk.h"
@@ -15,13 +16,7 @@
 class RecordWalkFoundTest : public QObject {
   Q_OBJECT
 
-  static bool Asked() { return qEnvironmentVariableIntValue("VS_WALK_FOUND") == 1; }
-
  private slots:
-  void init() {
-    if (!Asked()) QSKIP("a fault the walk found, not mended yet: VS_WALK_FOUND=1 runs it");
-  }
-
   // New while a listing asked for is on its way offers a number the listing brings (another
   // client's record made there since the page last listed): stored, it replaces that record
   // unasked.
@@ -31,6 +26,7 @@ class RecordWalkFoundTest : public QObject {
     QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {}));
     WALK_STEP(walk, walk.Change(4, QStringLiteral("Other")));
     WALK_STEP(walk, walk.Refresh());
+    QEXPECT_FAIL("", "New offers a number the listing on its way brings", Abort);
     WALK_STEP(walk, walk.New());
     WALK_STEP(walk, walk.TypeName(true));
     WALK_CHECK(walk, walk.Check());
@@ -48,6 +44,7 @@ class RecordWalkFoundTest : public QObject {
     WALK_STEP(walk, walk.TypeName(false));
     WALK_STEP(walk, walk.Revert());
     WALK_STEP(walk, walk.LetGo());
+    QEXPECT_FAIL("", "the new record refused while reverted is no longer listed", Abort);
     WALK_CHECK(walk, walk.Check());
     walk.leaveAnswer = RecordWalk::Button::Cancel;
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
@@ -65,6 +62,7 @@ class RecordWalkFoundTest : public QObject {
     WALK_STEP(walk, walk.TypeName(false));
     WALK_STEP(walk, walk.Revert());
     WALK_STEP(walk, walk.Renumber(6));
+    QEXPECT_FAIL("", "the pasted record reverted and renumbered is not where it was moved", Abort);
     WALK_CHECK(walk, walk.Check());
   }
 
@@ -82,6 +80,7 @@ class RecordWalkFoundTest : public QObject {
     WALK_STEP(walk, walk.LetGo());
     WALK_STEP(walk, walk.Choose(walk.List()->RowCount() - 1));
     WALK_STEP(walk, walk.Revert());
+    QEXPECT_FAIL("", "the file behind the cancelled record is not listed again", Abort);
     WALK_CHECK(walk, walk.Check());
   }
 
@@ -95,6 +94,7 @@ class RecordWalkFoundTest : public QObject {
     WALK_STEP(walk, walk.CopyOrCut(false));
     WALK_STEP(walk, walk.Paste());
     WALK_STEP(walk, walk.TypeName(false));
+    QEXPECT_FAIL("", "the listing after the paste reads the file over the name typed", Abort);
     WALK_CHECK(walk, walk.Check());
   }
 };

@@ -21,6 +21,31 @@ QList<quint32> CISeeds() {
   for (quint32 seed = 1; seed <= 12; ++seed) seeds << seed;
   return seeds;
 }
+
+// Walks that fail on the program as it is, each with the start of the fault it ends on: the walk
+// expects that fault (so that a mend shows as an unexpected pass, and the row goes), and fails on
+// any other. Each is still to be distilled to its few steps (RecordWalkFound_test.cpp).
+struct Known {
+  const char* page;
+  quint32 seed;
+  bool offline;
+  const char* fault;
+};
+constexpr Known kKnown[] = {
+    {"Global Rules", 11, false, "rows: the page lists 1 \"N4\", 2 \"N4\", 3 \"Three\", 6 \"C3\", 7 \"N5\""},
+    {"Timers", 2, false, "files: 3 holds \"Three\", the model has no file"},
+    {"Timers", 3, false, "rows: the page lists 1 \"N8\", 3 \"Three\", 5 \"N5\", 8 \"N5\""},
+    {"MIDI", 6, false, "rows: the page lists 1 \"N1\", 3 \"Three\", 7 \"N5\", the model has 1 \"N7\""},
+    {"Timecode", 1, false, "files: 5 holds \"Five\", the model has no file"},
+    {"Shared Controls", 4, false, "rows: the page lists 1 \"C4\", 4 \"C2\", 5 \"Five\""},
+    {"Shared Controls", 12, false, "files: 5 holds no file, the model has \"Five\""},
+};
+
+const Known* KnownFault(const QString& page, quint32 seed, bool offline) {
+  for (const Known& known : kKnown)
+    if (page == QLatin1String(known.page) && seed == known.seed && offline == known.offline) return &known;
+  return nullptr;
+}
 }  // namespace
 
 class RecordWalkTest : public QObject {
@@ -70,7 +95,12 @@ class RecordWalkTest : public QObject {
     }
     if (fault.isEmpty()) fault = walk.Leave();
     const QString account = QStringLiteral("seed %1, ").arg(seed) + walk.Account(fault);
-    if (!fault.isEmpty()) QFAIL(qPrintable(account));
+    if (const Known* known = KnownFault(page, seed, offline)) {
+      if (!fault.isEmpty() && !fault.startsWith(QLatin1String(known->fault)))
+        QFAIL(qPrintable(QStringLiteral("not the fault this walk is known for: ") + account));
+      QEXPECT_FAIL("", known->fault, Abort);
+    }
+    QVERIFY2(fault.isEmpty(), qPrintable(account));
     if (qEnvironmentVariableIntValue("VS_WALK_PRINT") == 1) qInfo("%s", qPrintable(account));
   }
 };

@@ -107,8 +107,22 @@ QString RenameStack(RecordWalk& walk, bool taken) {
   // The page's record shown leaves first, as a leave of the page does.
   if (const QString fault = walk.Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: ") + fault;
   bool asked = false;
-  for (qsizetype index = told; index < walk.show.presenter.shown.size(); ++index)
-    asked = asked || walk.show.presenter.shown.at(index).cancelVisible;
+  bool held = false;
+  for (qsizetype index = told; index < walk.show.presenter.shown.size(); ++index) {
+    const MessageDialog& dialog = walk.show.presenter.shown.at(index);
+    asked = asked || dialog.cancelVisible;
+    held = held || dialog.message.endsWith(QLatin1String(" cannot be renamed now."));
+  }
+  if (held) {
+    // Cues whose edits are not stored keep the stack's name until they are stored or reverted:
+    // the user is told so, which answers the step, and nothing moves.
+    for (qsizetype index = told; index < walk.show.presenter.shown.size(); ++index) walk.stepAnswers << index;
+    bool holds = false;
+    for (const WalkModel::Rec& rec : walk.model.recs()) holds = holds || walk.model.Holds(rec);
+    if (!holds) return QStringLiteral("FAULT: ") + done + QStringLiteral(" refused for edits not stored, the model holds none");
+    if (!PeerStacks(walk).contains(from, Qt::CaseInsensitive)) return QStringLiteral("FAULT: ") + done + QStringLiteral(" refused, and moved");
+    return done + QStringLiteral(": refused while edits are not stored, told");
+  }
   const bool moved = !PeerStacks(walk).contains(from, Qt::CaseInsensitive);
   if (taken) {
     // Onto another stack's name only when asked (and agreed to): that stack's cues go.
@@ -143,13 +157,17 @@ QString ChooseStack(RecordWalk& walk) {
 QString DeleteStack(RecordWalk& walk) {
   CuesEditorPanel* panel = CuePanel(walk.panel);
   const QString stack = StackOf(walk.folder);
+  // What the steps before it did is checked first: the model forgets the stack's records with it.
+  if (const QString fault = walk.Check(); !fault.isEmpty()) return QStringLiteral("FAULT: ") + fault;
   if (!panel || !ChooseExtra(panel, QStringLiteral("Delete"))) return QStringLiteral("delete stack: not offered");
   DeleteCueStackWindow* sheet = OpenedSheet<DeleteCueStackWindow>();
   if (!sheet) return QStringLiteral("FAULT: the delete sheet never opened");
   QTest::mouseClick(sheet->DeleteButton(), Qt::LeftButton);
   walk.show.window->activateWindow();
   if (const QString fault = walk.Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: ") + fault;
-  if (QString why; !walk.Quiet(&why)) return QStringLiteral("FAULT: the window never became quiet: ") + why;
+  // The page leaves with its stack; while it stays, it settles as at any quiet point.
+  if (QString why; walk.panel && !walk.Quiet(&why))
+    return QStringLiteral("FAULT: the window never became quiet: ") + why;
   if (PeerStacks(walk).contains(stack, Qt::CaseInsensitive)) return QStringLiteral("delete stack \"%1\": not deleted").arg(stack);
   walk.stacks.removeAll(stack);
   if (walk.show.window->currentPanel() == walk.panel.data() && walk.panel && CuePanel(walk.panel)->stackName() == stack)
