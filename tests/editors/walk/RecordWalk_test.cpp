@@ -100,7 +100,9 @@ class RecordWalkTest : public QObject {
         QFAIL(qPrintable(QStringLiteral("not the fault this walk is known for: ") + account));
       QEXPECT_FAIL("", known->fault, Abort);
     }
-    QVERIFY2(fault.isEmpty(), qPrintable(account));
+    // The account whole (a verdict's message is cut at 1 KB), then the verdict.
+    if (!fault.isEmpty()) qInfo("%s", qPrintable(account));
+    QVERIFY2(fault.isEmpty(), qPrintable(fault.left(900)));
     if (qEnvironmentVariableIntValue("VS_WALK_PRINT") == 1) qInfo("%s", qPrintable(account));
   }
 };

@@ -137,7 +137,12 @@ QString RenameStack(RecordWalk& walk, bool taken) {
   if (!moved) return done + (asked ? QStringLiteral(", asked and declined") : QStringLiteral(", not made"));
   walk.stacks.removeAll(from);
   walk.stacks << to;
+  // The controller goes on refusing the stores of the same cues, in their folder's new place.
+  for (const qint64 number : std::as_const(walk.model.refusing))
+    if (!walk.show.Refuse(walk.Path(number), false)) return QStringLiteral("FAULT: a refusal would not be lifted");
   walk.folder = QStringLiteral("cues/") + to + u'/';
+  for (const qint64 number : std::as_const(walk.model.refusing))
+    if (!walk.show.Refuse(walk.Path(number), true)) return QStringLiteral("FAULT: a refusal would not be set");
   walk.item = to;
   // The page goes on showing the stack under its new name.
   walk.panel = walk.show.window->currentPanel();

@@ -20,8 +20,12 @@ inline const WalkPage* Page() {
   return WalkPages::Named(page);
 }
 
-// The walk's account of the fault.
-inline QString Failed(RecordWalk& walk, const QString& fault) { return walk.Account(fault); }
+// The walk's account of the fault, printed whole (a verdict's message is cut at 1 KB); the
+// fault itself, for the verdict.
+inline QString Failed(RecordWalk& walk, const QString& fault) {
+  qInfo("%s", qPrintable(walk.Account(fault)));
+  return fault.left(900);
+}
 }  // namespace WalkRows
 
 // Verdicts through QVERIFY2, so that a row whose fault is not mended yet can expect it
