@@ -262,18 +262,29 @@ class MainRoadTest : public QObject {
                       list->visualRect(list->model()->index(int(row), 0)).center());
     return dynamic_cast<Page*>(section->currentPage());
   }
-  // Presses a section's Apply and waits for the controller to be told to load the file again: the
-  // stored "/show.cfg" as libconfig reads it.
+  // Presses a section's Apply and waits for its end: the controller told to load the file again
+  // (the stored "/show.cfg" as libconfig reads it), or the user told why not. An Apply that starts
+  // no store and says nothing fails at once; the guard is only against a hang, far past any load.
   Road::Config ApplySettings(QAbstractButton* apply, const QString& reload = QStringLiteral("LOAD CONFIG")) {
     mSimulator.controller().Clear();
+    const qsizetype told = mPresenter->shown.size();
+    const auto said = [&] { return mPresenter->messages().mid(told).join(QStringLiteral(" | ")); };
+    const auto missing = [](const QString& why) { return Road::Config(Road::Config::Missing{why}); };
     QTest::mouseClick(apply, Qt::LeftButton);
-    if (!mSimulator.controller().WaitFor(QStringLiteral("EXE usr=-1 cmd=") + reload, 10000)) {
-      // Which step did not come, and what came instead, rather than a parse error of nothing.
-      return Road::Config(Road::Config::Missing{
-          QStringLiteral("the controller was not told %1 within 10 s; it heard: %2; the window's queue is %3")
-              .arg(reload, mSimulator.controller().Pending().join(QStringLiteral(" | ")),
-                   mEditor && mEditor->Queue().idle() ? QStringLiteral("idle") : QStringLiteral("busy"))});
-    }
+    // The click has run the section's Apply: its store is the window's from here on.
+    if (!mEditor->storesPending() && mPresenter->shown.size() == told)
+      return missing(QStringLiteral("Apply (%1) started no store and said nothing")
+                         .arg(apply->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled")));
+    const QString line = QStringLiteral("EXE usr=-1 cmd=") + reload;
+    constexpr int kHangGuardMs = 180000;
+    if (!EventLoopWait::Until(
+            [&] { return mSimulator.controller().Pending().contains(line) || mPresenter->shown.size() > told; },
+            kHangGuardMs))
+      return missing(QStringLiteral("no end of the store after %1 s (a hang); the controller heard: %2")
+                         .arg(kHangGuardMs / 1000)
+                         .arg(mSimulator.controller().Pending().join(QStringLiteral(" | "))));
+    if (mPresenter->shown.size() > told) return missing(QStringLiteral("the Apply was told: ") + said());
+    mSimulator.controller().Clear();
     return Road::Config(mSimulator.card().ReadFile(QStringLiteral("shows/Gala/show.cfg")));
   }
   // Follows a link of a panel's help page, as the help popover hands it to the panel's region.
