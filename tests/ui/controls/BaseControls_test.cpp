@@ -655,6 +655,8 @@ class SuperListBoxTest : public QObject {
     const qint64 wider = measuredBy([&list](int i) { list.resize(800 + (i % 2 ? 0 : 40), 400); });
     QVERIFY2(wider < kLongText / 10, qPrintable(QString::number(wider)));
     QCOMPARE(list.CellText(7, 2), QStringLiteral("4"));
+    // Its row dragged, as its picture shows it.
+    QVERIFY(!list.DragPicture(5).isNull());
     QVERIFY2(handed.Characters() > 0 && handed.Longest() < kLongText / 10, qPrintable(QString::number(handed.Longest())));
   }
 
