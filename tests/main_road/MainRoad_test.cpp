@@ -51,6 +51,7 @@
 #include "LiveWindows.h"
 #include "MacroPropertiesPanel.h"
 #include "MacrosEditorPanel.h"
+#include "MulticastReceiver.h"
 #include "NetworkSettingsAdvancedWindow.h"
 #include "NetworkSettingsWindow.h"
 #include "NetworkWindow.h"
@@ -1102,22 +1103,16 @@ class MainRoadTest : public QObject {
     QCOMPARE(settings->DeviceNameField()->text(), mSimulator.identity().deviceName);
     Road::Retype(settings->DeviceNameField(), QStringLiteral("Gala Stage"));
     QVERIFY(Road::Picture(settings, QStringLiteral("network-settings")));
-    // The receiver listens from just before OK; it ends a second after the last datagram.
-    QProcess receiver;
-    receiver.start(
-        QStringLiteral("/usr/bin/python3"),
-        {TestSupport::SupportDir() + QStringLiteral("/multicast_receiver.py"),
-         QString::fromLatin1(VestroDeviceExtensions::kCommandGroup),
-         QString::number(VestroDeviceExtensions::kCommandPort), QStringLiteral("1.0"), QStringLiteral("127.0.0.1")});
-    QVERIFY(receiver.waitForReadyRead(10000) && receiver.readLine().trimmed() == "ready");
+    // The receiver listens from just before OK until a marker sent once the window has gone.
+    MulticastReceiver receiver;
+    QVERIFY(receiver.Start(QString::fromLatin1(VestroDeviceExtensions::kCommandGroup),
+                           VestroDeviceExtensions::kCommandPort, QStringLiteral("127.0.0.1")));
     QTest::mouseClick(settings->OKButton(), Qt::LeftButton);
     QVERIFY(QTest::qWaitFor([] { return Road::Window<NetworkSettingsWindow>() == nullptr; }, 5000));
-    QVERIFY(receiver.waitForFinished(10000));
-    QList<QByteArray> heard;
-    for (const QByteArray& line : receiver.readAllStandardOutput().split('\n')) {
-      const QList<QByteArray> fields = line.trimmed().split(' ');
-      if (fields.size() == 2) heard << QByteArray::fromHex(fields.at(1));
-    }
+    const std::optional<QList<MulticastReceiver::Datagram>> datagrams =
+        receiver.HeardBefore([](const QByteArray& marker) { VestroDeviceExtensions::SendTalvicUDPMulticast(marker); });
+    QVERIFY(datagrams);
+    const QList<QByteArray> heard = MulticastReceiver::Bytes(*datagrams);
     QCOMPARE(heard.size(), 1);
     QVERIFY2(heard.at(0).startsWith("#SET|") && heard.at(0).contains("|Gala Stage|"), heard.at(0).constData());
 
