@@ -691,7 +691,8 @@ class AsyncItemTest : public QObject {
     earlier->record = record;
     earlier->replacedFiles = {"x/older.txt", "x/oldest.txt"};
     const std::shared_ptr<AppliedStore> store =
-        AppliedStore::Begin(window, page.get(), record, 9, false, nullptr, "not stored", {earlier}, claimed);
+        AppliedStore::Begin(window, page.get(), record, RecordKey::Name("old"), RecordKey::Name("new"), false, nullptr,
+                            "not stored", {earlier}, claimed);
     QCOMPARE(store->replacedFiles, QStringList({"x/old.txt", "x/older.txt", "x/oldest.txt"}));
     auto copy = std::make_shared<NamedRecord>();
     copy->directory = "x/";

@@ -138,41 +138,11 @@ bool VSResourceListBox::CopyResource(bool cut) {
 
 void VSResourceListBox::DeleteRecordFile(const std::shared_ptr<Resource>& res,
                                          const std::function<void(const QString& path, qint64 result, bool sent)>& done) {
-  // What the record's paste and stores on their way did is known once the queue reaches the
-  // deletion, which it comes behind: none of them stored, nothing at the path is the record's.
-  const std::function<bool()> nothingThere = NothingStoredAt ? NothingStoredAt(res) : PasteRefused(res);
-  // Whether this deletion left the path empty, for a later one of the record's asked meanwhile.
-  const auto emptied = std::make_shared<bool>(false);
-  mDeletionsOut.append({res, res->Path(), emptied});
-  const auto finished = [list = QPointer<VSResourceListBox>(this), emptied, done](const QString& path, qint64 result,
-                                                                                  bool sent) {
-    *emptied = ListenerErrors::DeletionResult(result) == AsyncItem::kResultSuccess;
-    if (list) list->mDeletionsOut.removeIf([&emptied](const DeletionOnItsWay& out) { return out.emptied == emptied; });
-    done(path, result, sent);
-  };
-  const auto answered = [finished](const QString& path, qint64 result, const QVariant&) { finished(path, result, true); };
-  if (!nothingThere) {
-    mEditorWindow->AsyncAdd(AsyncItem::DeleteFile(res->Path(), QVariant(), answered), false);
-    return;
-  }
-  mEditorWindow->AsyncAdd(AsyncItem::Callback(
-                              [window = mEditorWindow, path = res->Path(), nothingThere, finished,
-                               answered](const QVariant&) {
-                                if (nothingThere())
-                                  finished(path, AsyncItem::kResultSuccess, false);
-                                else
-                                  window->AsyncAdd(AsyncItem::DeleteFile(path, QVariant(), answered), true);
-                              },
-                              QVariant()),
-                          false);
+  mDeletions.Delete(*mEditorWindow, res, NothingStoredAt ? NothingStoredAt(res) : PasteRefused(res), done);
 }
 
 std::function<bool()> VSResourceListBox::DeletionOut(const std::shared_ptr<Resource>& res, const QString& path) const {
-  // The last one asked runs last: what it leaves is what the path holds after them all.
-  for (auto out = mDeletionsOut.crbegin(); out != mDeletionsOut.crend(); ++out)
-    if (out->record == res && out->path.compare(path, Qt::CaseInsensitive) == 0)
-      return [emptied = out->emptied] { return *emptied; };
-  return nullptr;
+  return mDeletions.Out(res, path);
 }
 
 std::function<bool()> VSResourceListBox::PasteRefused(const std::shared_ptr<Resource>& res) const {

@@ -35,6 +35,7 @@
 #include "help/HelpRegionControl.h"
 #include "lists/RecordRereads.h"
 #include "lists/RecordRoad.h"
+#include "lists/ResourceListRows.h"
 #include "lists/VSResourceListBox.h"
 #include "menus/MainMenuBar.h"
 #include "menus/MenuDispatcher.h"
@@ -77,7 +78,8 @@ CuesEditorPanel::CuesEditorPanel(bool cueIdiom, QWidget* parent) : VSEditorPanel
   words.numberBackOnCancel = true;
   words.idMultiplier = double(CueNumbering::Multiplier(mCueIdiom));
   words.folderName = mCueIdiom ? QStringLiteral("cue stack") : QStringLiteral("zone");
-  mRoad = std::make_unique<RecordRoad>(*this, *mAnswers, *mObjectList, *this, words);
+  mRows = std::make_unique<ResourceListRows>(*mObjectList);
+  mRoad = std::make_unique<RecordRoad>(*this, *mAnswers, *mRows, *this, words);
 }
 
 CuesEditorPanel::~CuesEditorPanel() {

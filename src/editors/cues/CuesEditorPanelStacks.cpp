@@ -264,4 +264,6 @@ void CuesEditorPanel::DropEdits() {
 // A cue's or preset's copy is the record road's, as every record page's.
 void CuesEditorPanel::DuplicateShowDialog() { mRoad->DuplicateShowDialog(); }
 
-void CuesEditorPanel::Duplicate(qint64 srcID, qint64 dstID) { mRoad->Duplicate(srcID, dstID); }
+void CuesEditorPanel::Duplicate(qint64 srcID, qint64 dstID) {
+  mRoad->Duplicate(RecordKey::Number(srcID), RecordKey::Number(dstID));
+}

@@ -23,6 +23,7 @@ class QLabel;
 class QMenu;
 class QPainter;
 class RecordRoad;
+class RecordRows;
 class Resource;
 class ScrollContainer;
 class SmartSplitter;
@@ -211,5 +212,6 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   BackdropCanvas* mIconCanvas = nullptr;
 
   std::unique_ptr<RoadAnswers> mAnswers;
+  std::unique_ptr<RecordRows> mRows;
   std::unique_ptr<RecordRoad> mRoad;
 };
