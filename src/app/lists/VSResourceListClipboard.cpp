@@ -55,11 +55,10 @@ void ChangeAnswered(EditorWindow& window, const QPointer<VSResourceListBox>& lis
   if (result != AsyncItem::kResultSuccess)
     DebugExtensions::Log(QStringLiteral("Request for %1 failed (%2)").arg(path).arg(result));
   window.AsyncAdd(AsyncItem::Callback(
-                      [list](const QVariant&) {
-                        if (list) list->RefreshListing(-1);
-                      },
-                      QVariant()),
-                  false);
+      [list](const QVariant&) {
+        if (list) list->RefreshListing(-1);
+      },
+      QVariant()));
 }
 }  // namespace
 
@@ -152,19 +151,21 @@ void VSResourceListBox::DeleteRecordFile(const std::shared_ptr<Resource>& res,
   };
   const auto answered = [finished](const QString& path, qint64 result, const QVariant&) { finished(path, result, true); };
   if (!nothingThere) {
-    mEditorWindow->AsyncAdd(AsyncItem::DeleteFile(res->Path(), QVariant(), answered), false);
+    mEditorWindow->AsyncAdd(AsyncItem::DeleteFile(res->Path(), QVariant(), answered));
     return;
   }
-  mEditorWindow->AsyncAdd(AsyncItem::Callback(
-                              [window = mEditorWindow, path = res->Path(), nothingThere, finished,
-                               answered](const QVariant&) {
-                                if (nothingThere())
-                                  finished(path, AsyncItem::kResultSuccess, false);
-                                else
-                                  window->AsyncAdd(AsyncItem::DeleteFile(path, QVariant(), answered), true);
-                              },
-                              QVariant()),
-                          false);
+  // Decided at its turn, and then deleted at once in the same run: nothing comes between.
+  mEditorWindow->AsyncAdd(
+      AsyncItem::Run([path = res->Path(), nothingThere, finished, answered](const AsyncItem::Then& then) {
+        return AsyncItem::Callback(
+            [then, path, nothingThere, finished, answered](const QVariant&) {
+              if (nothingThere())
+                finished(path, AsyncItem::kResultSuccess, false);
+              else
+                then(AsyncItem::DeleteFile(path, QVariant(), answered));
+            },
+            QVariant());
+      }));
 }
 
 std::function<bool()> VSResourceListBox::DeletionOut(const std::shared_ptr<Resource>& res, const QString& path) const {
@@ -270,8 +271,8 @@ void VSResourceListBox::PasteResource(std::shared_ptr<Resource> res) {
     mEditorWindow->AsyncAdd(
         AsyncItem::StoreResource(res->Clone(), QVariant(),
                                  [window = mEditorWindow, list = QPointer<VSResourceListBox>(this), ticket,
-                                  listed = std::weak_ptr<Resource>(res), replaced, replacedNeverStored, refusal](
-                                     const std::shared_ptr<Resource>& stored, qint64 result, const QVariant&) {
+                                  listed = std::weak_ptr<Resource>(res), replaced, replacedNeverStored,
+                                  refusal](const std::shared_ptr<Resource>& stored, qint64 result, const QVariant&) {
                                    const std::shared_ptr<Resource> row = listed.lock();
                                    const bool refused = result != AsyncItem::kResultSuccess;
                                    // The record replaced has a file under this number when it was
@@ -298,8 +299,7 @@ void VSResourceListBox::PasteResource(std::shared_ptr<Resource> res) {
                                    const bool kept = refused && !overListed && list && row && list->KeepRefusedPaste &&
                                                      list->KeepRefusedPaste(row, *ticket, result);
                                    ticket->Answer(result, kept);
-                                 }),
-        false);
+                                 }));
   }
   // The pasted row is chosen as the user would choose it, so the page shows the record pasted and
   // what is typed next goes into it; pasted over the row shown, the row's record is another one.

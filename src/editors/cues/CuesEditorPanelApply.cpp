@@ -121,16 +121,14 @@ void CuesEditorPanel::DoApply(qint64 row, bool leaving) {
   if (!isNew && renumbered && record->PartiallyLoaded()) {
     mWholeLoadRow = row;
     const QPointer<CuesEditorPanel> guard(this);
-    editor->AsyncAdd(
-        AsyncItem::LoadFile(
-            record->Path(),
-            [this, guard, record](const QString& path, const QByteArray& image, const QVariant&, qint64 result) {
-              if (!guard) return;
-              const qint64 at = mObjectList->RowWithResource(record);
-              WholeRecordLoaded(at, path, image, result);
-            },
-            QVariant()),
-        false);
+    editor->AsyncAdd(AsyncItem::LoadFile(
+        record->Path(),
+        [this, guard, record](const QString& path, const QByteArray& image, const QVariant&, qint64 result) {
+          if (!guard) return;
+          const qint64 at = mObjectList->RowWithResource(record);
+          WholeRecordLoaded(at, path, image, result);
+        },
+        QVariant()));
     return;
   }
 
@@ -194,23 +192,21 @@ void CuesEditorPanel::Send(const std::shared_ptr<AppliedStore>& store) {
   // reload the old file and the user could take the failure for a change that went through.
   const auto storedOk = std::make_shared<bool>(false);
   editor->AsyncAdd(AsyncItem::StoreRecord(
-                       store->applied, store->replacedFiles,
-                       [this, guard, storedOk, store](const std::shared_ptr<Resource>&, qint64 result, qint64 removed,
-                                                      const QStringList&) {
-                         *storedOk = result == AsyncItem::kResultSuccess;
-                         // The page keeps a refused record's edits; the
-                         // window tells the refusal.
-                         if (guard) StoreFinished(store, result, removed);
-                         store->pending->Answer(result, bool(guard));
-                       },
-                       store->claimed),
-                   false);
+      store->applied, store->replacedFiles,
+      [this, guard, storedOk, store](const std::shared_ptr<Resource>&, qint64 result, qint64 removed,
+                                     const QStringList&) {
+        *storedOk = result == AsyncItem::kResultSuccess;
+        // The page keeps a refused record's edits; the
+        // window tells the refusal.
+        if (guard) StoreFinished(store, result, removed);
+        store->pending->Answer(result, bool(guard));
+      },
+      store->claimed));
   editor->AsyncAdd(AsyncItem::Callback(
-                       [this, guard, storedOk](const QVariant&) {
-                         if (guard && *storedOk) CueChangedCallback();
-                       },
-                       QVariant()),
-                   false);
+      [this, guard, storedOk](const QVariant&) {
+        if (guard && *storedOk) CueChangedCallback();
+      },
+      QVariant()));
   if (store->record == mCue) {
     CheckTouched();
   } else {

@@ -352,11 +352,10 @@ void CuesEditorPanel::DeleteSelectedCue() {
                                                                           const QVariant&) { end(deleted, result); });
                    });
   editorWindow()->AsyncAdd(AsyncItem::Callback(
-                               [this, guard = QPointer<CuesEditorPanel>(this)](const QVariant&) {
-                                 if (guard) CueChangedCallback();
-                               },
-                               QVariant()),
-                           false);
+      [this, guard = QPointer<CuesEditorPanel>(this)](const QVariant&) {
+        if (guard) CueChangedCallback();
+      },
+      QVariant()));
 }
 
 void CuesEditorPanel::ShowKept(const QString& record) {

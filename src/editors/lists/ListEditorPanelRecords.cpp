@@ -305,13 +305,11 @@ bool ListEditorPanel::DoApply(qint64 row) {
   // The record as applied: the queue may start the store later, when the user has typed on (a
   // number typed meanwhile would otherwise renumber it unasked).
   editor->AsyncAdd(AsyncItem::StoreRecord(
-                       store->applied, store->replacedFiles,
-                       [this, guard, store](const std::shared_ptr<Resource>&, qint64 stored, qint64 removed,
-                                            const QStringList& gone) {
-                         if (guard) StoreFinished(store, stored, removed, gone);
-                       },
-                       store->claimed),
-                   false);
+      store->applied, store->replacedFiles,
+      [this, guard, store](const std::shared_ptr<Resource>&, qint64 stored, qint64 removed, const QStringList& gone) {
+        if (guard) StoreFinished(store, stored, removed, gone);
+      },
+      store->claimed));
   mObjectList->RefreshRowWithResource(record, false);
   mObjectList->SortWithNoUpdates();
   if (record == mShown) {
@@ -962,42 +960,41 @@ void ListEditorPanel::Duplicate(qint64 srcID, qint64 dstID) {
   if (listed) mCopiesOut.append({listed, ticket});
   ticket->setRefusalEnd(QStringLiteral("No copy was made."));
   editor->AsyncAdd(AsyncItem::StoreResource(
-                       copy, QVariant(),
-                       [this, guard, srcID, dstID, ticket, listed](const std::shared_ptr<Resource>& stored,
-                                                                   qint64 result, const QVariant&) {
-                         if (guard) mCopiesOut.removeOne({listed, ticket});
-                         bool kept = false;
-                         if (guard && result == AsyncItem::kResultSuccess) {
-                           ApplyEditsMadeMeanwhile();
-                           mObjectList->RecordRewritten(dstID, nullptr);
-                           // A record never stored listed under the number (its store refused) has
-                           // a file now, the copy: what was typed on it stays, kept against that
-                           // file as over a stored record, the user's to apply or revert.
-                           const VSResourceListRowDataPtr over =
-                               mObjectList->rowData(mObjectList->RowWithID(dstID, QString(), mObjectList->recordType));
-                           const bool overEdits = over && HoldsEdits(over->res());
-                           if (over && NeverStored(over->res())) {
-                             SetNeverStored(over->res(), false);
-                             over->resCopy = stored->Clone();
-                             CheckTouched();
-                           }
-                           // The copy is shown only to a user still on its source with nothing
-                           // typed: the listing's selection would leave another record's edits
-                           // on the page with no row of theirs, so no leave could store them. Nor
-                           // is a row that keeps its edits over the copy chosen: the listing's
-                           // selection would not show them.
-                           const VSResourceListRowDataPtr shown = mObjectList->rowData(SelectedRow());
-                           if (!touched() && !overEdits && shown && shown->res() && shown->resID() == srcID)
-                             mObjectList->selectIDAfterRefresh = dstID;
-                           Reload();
-                         } else if (guard) {
-                           ReadAgainIfUnanswered(*mObjectList, result, dstID);
-                           kept = listed && KeepRefusedCopy(listed, *ticket, result);
-                           RefreshList();
-                         }
-                         ticket->Answer(result, kept);
-                       }),
-                   false);
+      copy, QVariant(),
+      [this, guard, srcID, dstID, ticket, listed](const std::shared_ptr<Resource>& stored, qint64 result,
+                                                  const QVariant&) {
+        if (guard) mCopiesOut.removeOne({listed, ticket});
+        bool kept = false;
+        if (guard && result == AsyncItem::kResultSuccess) {
+          ApplyEditsMadeMeanwhile();
+          mObjectList->RecordRewritten(dstID, nullptr);
+          // A record never stored listed under the number (its store refused) has
+          // a file now, the copy: what was typed on it stays, kept against that
+          // file as over a stored record, the user's to apply or revert.
+          const VSResourceListRowDataPtr over =
+              mObjectList->rowData(mObjectList->RowWithID(dstID, QString(), mObjectList->recordType));
+          const bool overEdits = over && HoldsEdits(over->res());
+          if (over && NeverStored(over->res())) {
+            SetNeverStored(over->res(), false);
+            over->resCopy = stored->Clone();
+            CheckTouched();
+          }
+          // The copy is shown only to a user still on its source with nothing
+          // typed: the listing's selection would leave another record's edits
+          // on the page with no row of theirs, so no leave could store them. Nor
+          // is a row that keeps its edits over the copy chosen: the listing's
+          // selection would not show them.
+          const VSResourceListRowDataPtr shown = mObjectList->rowData(SelectedRow());
+          if (!touched() && !overEdits && shown && shown->res() && shown->resID() == srcID)
+            mObjectList->selectIDAfterRefresh = dstID;
+          Reload();
+        } else if (guard) {
+          ReadAgainIfUnanswered(*mObjectList, result, dstID);
+          kept = listed && KeepRefusedCopy(listed, *ticket, result);
+          RefreshList();
+        }
+        ticket->Answer(result, kept);
+      }));
   if (listed) {
     mObjectList->AddResourceWithID(dstID, listed, QString(), mObjectList->recordType, QDateTime());
     if (const VSResourceListRowDataPtr row = mObjectList->rowData(mObjectList->RowWithResource(listed)))
