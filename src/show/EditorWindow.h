@@ -81,7 +81,9 @@ class EditorWindow : protected ShowFolder {
   // Stands for the window where a page's callback, dialog or listener may outlast it; none for a
   // window that nothing of a page outlives.
   virtual EditorWindowHandle* handle() = 0;
-  // The controller, or the device object of an offline project.
+  // The controller, or the device object of an offline project: its commands, live channel and
+  // settings. Its file requests are no page's (the compiler refuses them): a page changes the show
+  // through the queue and reads it through the plain reads above.
   virtual Vestro* vestro() const = 0;
   // The window's show is the one its controller runs.
   virtual bool isActive() const = 0;

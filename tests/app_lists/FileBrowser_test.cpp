@@ -543,6 +543,76 @@ class FileBrowserTest : public QObject {
     QCOMPARE(show.Packed("web/site/css/tour.css"), std::optional<QByteArray>("p {}"));
   }
 
+  // A leave of the window while a dropped file is on its way waits for it: the upload goes through
+  // the window's queue as one of its tickets. Close and Quit go on once the file has arrived and
+  // pack it into the project file; Save packs only then, and says saved with the file in it.
+  void leaveWaitsForAnUploadOnItsWay_data() {
+    QTest::addColumn<QString>("leave");
+    QTest::newRow("Close") << "close";
+    QTest::newRow("Quit") << "quit";
+    QTest::newRow("Save") << "save";
+  }
+  void leaveWaitsForAnUploadOnItsWay() {
+    QFETCH(QString, leave);
+    OfflineBrowser show;
+    QVERIFY(show.Start());
+    show.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(show.window));
+    QVERIFY(WriteLocal(show.source.filePath("cue.wav"), "cue"));
+    // The file stops answering after its first piece: the upload is out, nothing of it queued yet.
+    HeldLocalCopy held(1);
+    show.Drop({show.source.filePath("cue.wav")});
+    const QPointer<UploadFileWindow> upload = OpenUploadWindow();
+    QVERIFY(upload);
+    QVERIFY(held.WaitHeld());
+    const QPointer<ShowEditorWindow> window(show.window);
+    QSignalSpy saved(window, &ShowEditorWindow::Saved);
+    if (leave == "save")
+      window->SaveProject();
+    else
+      window->CloseWindow(leave == "quit" ? ShowEditorWindow::LeaveReason::Quit : ShowEditorWindow::LeaveReason::Close);
+    // The leave waits for the upload: the window stays, nothing is packed.
+    QVERIFY(window && window->isVisible() && !window->packing());
+    QVERIFY(window->storesPending());
+    held.Release();
+    if (leave == "save") {
+      QVERIFY(saved.wait(20000));
+      QCOMPARE(saved.constFirst().constFirst().toBool(), true);
+      QTRY_VERIFY(!upload);
+    } else {
+      QTRY_VERIFY_WITH_TIMEOUT(!window, 60000);
+      show.window = nullptr;
+    }
+    QCOMPARE(show.Packed("web/cue.wav"), std::optional<QByteArray>("cue"));
+    QCOMPARE(show.presenter.messages(), QStringList());
+  }
+
+  // What did not arrive of a drop is the window's to tell, once, when the upload window that
+  // listed it has been closed: the upload was one ticket of the window.
+  void uploadFailureToldOnceByTheWindow() {
+    OfflineBrowser show;
+    QVERIFY(show.Start());
+    QVERIFY(QDir().mkpath(show.folder + "/web/in the way.wav"));
+    QVERIFY(WriteLocal(show.source.filePath("in the way.wav"), "blocked"));
+    QVERIFY(WriteLocal(show.source.filePath("cue.wav"), "cue"));
+    show.Drop({show.source.filePath("cue.wav"), show.source.filePath("in the way.wav")});
+    const QPointer<UploadFileWindow> upload = OpenUploadWindow();
+    QVERIFY(upload);
+    QVERIFY(EventLoopWait::Until([&] { return !upload || upload->showsError(); }, 20000));
+    QVERIFY(upload);
+    QCOMPARE(upload->failures().size(), 1);
+    // While its list is up, the window waits with its word.
+    QCOMPARE(show.presenter.messages(), QStringList());
+    QVERIFY(show.window->storesPending());
+    upload->CancelButton()->click();
+    QTRY_VERIFY(!upload);
+    QCOMPARE(show.presenter.messages(), QStringList{"Not every dropped item could be copied into the project."});
+    QVERIFY2(show.presenter.shown.constLast().explanation.contains("Is a directory"),
+             qPrintable(show.presenter.shown.constLast().explanation));
+    QVERIFY(!show.window->storesPending());
+    QCOMPARE(ReadLocal(show.folder + "/web/cue.wav"), QByteArray("cue"));
+  }
+
   // An upload cancelled part-way: what arrived before the Cancel marked the project changed, so
   // Close packs it instead of deleting it with the folder; the file being copied leaves nothing.
   void uploadCancelledPartWayKeepsWhatArrived() {
