@@ -122,7 +122,7 @@ void QuitAnywayDuringAStuckPack(const QString& fifo, const QString& folder) {
   QPointer<ShowEditorWindow> window = OpenThroughGate(app, project.get(), bundle);
   QVERIFY(window);
   window->show();
-  window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "kept", QVariant(), nullptr), false);
+  window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "kept", QVariant(), nullptr));
   QVERIFY(QTest::qWaitFor([&] { return window->Queue().idle(); }));
   App::QuitNoticeMs() = 200;
   presenter.during = [] {
@@ -166,8 +166,7 @@ class ContractPage : public VSEditorPanel {
                                             if (self) --self->unanswered;
                                             if (result == AsyncItem::kResultSuccess && self) self->setTouched(false);
                                             pending->Answer(result, true);
-                                          }),
-                     false);
+                                          }));
     return true;
   }
   bool HasPendingEdits() const override { return touched() || unanswered > 0; }
@@ -201,14 +200,12 @@ class EditorQueueTest : public QObject {
     ShowEditorWindow device(vestro.get(), QString(), new VSShowConfig(vestro.get(), QString(), QString()));
     QStringList outcomes;
     for (const char* path : {"status/201", "status/500", "twice/201", "silent/300", "reset", "status/204"}) {
-      device.AsyncAdd(
-          AsyncItem::StoreFile(QLatin1String(path), "data", QVariant(),
-                               [&](const QString& p, qint64 result, const QVariant&) {
-                                 outcomes << p + (result == 0 ? QStringLiteral(" ok") : QStringLiteral(" failed"));
-                               }),
-          false);
+      device.AsyncAdd(AsyncItem::StoreFile(
+          QLatin1String(path), "data", QVariant(), [&](const QString& p, qint64 result, const QVariant&) {
+            outcomes << p + (result == 0 ? QStringLiteral(" ok") : QStringLiteral(" failed"));
+          }));
     }
-    device.AsyncAdd(AsyncItem::Callback([&](const QVariant&) { outcomes << "done"; }, QVariant()), false);
+    device.AsyncAdd(AsyncItem::Callback([&](const QVariant&) { outcomes << "done"; }, QVariant()));
     QVERIFY(device.Queue().running());
     QTRY_COMPARE_WITH_TIMEOUT(outcomes.size(), 7, 20000);
     QCOMPARE(outcomes, QStringList({"status/201 ok", "status/500 failed", "twice/201 ok", "silent/300 failed",
@@ -231,21 +228,35 @@ class EditorQueueTest : public QObject {
     };
     auto silent = std::make_shared<Silent>();
     int runs = 0;
-    window->AsyncAdd(silent, false);
-    for (int i = 0; i < 20000; ++i)
-      window->AsyncAdd(AsyncItem::Callback([&](const QVariant&) { ++runs; }, QVariant()), false);
+    window->AsyncAdd(silent);
+    for (int i = 0; i < 20000; ++i) window->AsyncAdd(AsyncItem::Callback([&](const QVariant&) { ++runs; }, QVariant()));
     QCOMPARE(runs, 20000);
     QVERIFY(window->Queue().idle());
-    // Items put first one after another run in reverse order, before the rest.
+    // A run's steps follow one another, before what was queued while they ran; its steps that
+    // finish at once run in a loop too.
     QStringList order;
-    auto gate = std::make_shared<bool>(false);
-    window->AsyncAdd(
-        AsyncItem::StoreFile("a.txt", "a", QVariant(), [&](const QString& p, qint64, const QVariant&) { order << p; }),
-        false);
-    window->AsyncAdd(AsyncItem::Callback([&](const QVariant&) { order << "last"; }, QVariant()), false);
-    window->AsyncAdd(AsyncItem::Callback([&](const QVariant&) { order << "front 1"; }, QVariant()), true);
-    window->AsyncAdd(AsyncItem::Callback([&](const QVariant&) { order << "front 2"; }, QVariant()), true);
-    QTRY_COMPARE(order, QStringList({"a.txt", "front 2", "front 1", "last"}));
+    AsyncItem::Then then;
+    int left = 20000;
+    std::function<std::shared_ptr<AsyncItem>()> step = [&] {
+      return AsyncItem::Callback(
+          [&](const QVariant&) {
+            if (--left > 0)
+              then(step());
+            else
+              order << "20000 steps";
+          },
+          QVariant());
+    };
+    window->AsyncAdd(AsyncItem::Run([&](const AsyncItem::Then& named) {
+      then = named;
+      return AsyncItem::StoreFile("a.txt", "a", QVariant(), [&](const QString& p, qint64, const QVariant&) {
+        order << p;
+        window->AsyncAdd(AsyncItem::Callback([&](const QVariant&) { order << "queued meanwhile"; }, QVariant()));
+        then(step());
+      });
+    }));
+    window->AsyncAdd(AsyncItem::Callback([&](const QVariant&) { order << "last"; }, QVariant()));
+    QTRY_COMPARE(order, QStringList({"a.txt", "20000 steps", "last", "queued meanwhile"}));
     QVERIFY(CloseAndWait(window));
   }
 
@@ -342,7 +353,7 @@ class EditorQueueTest : public QObject {
     std::unique_ptr<Vestro> project = Project(bundle);
     ShowEditorWindow* window = Open(project.get(), folder + u'/', bundle);
     QVERIFY(window);
-    window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "packed last", QVariant(), nullptr), false);
+    window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "packed last", QVariant(), nullptr));
     QVERIFY(CloseAndWait(window));
     QVERIFY(!QFileInfo::exists(folder));
     const QByteArray tar = TarOf(bundle);
@@ -368,7 +379,7 @@ class EditorQueueTest : public QObject {
     std::unique_ptr<Vestro> project = Project(bundle);
     ShowEditorWindow* window = Open(project.get(), folder + u'/', bundle);
     QVERIFY(window);
-    window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "unsaved", QVariant(), nullptr), false);
+    window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "unsaved", QVariant(), nullptr));
     QTRY_VERIFY(window->Queue().idle());
     QVERIFY(window->changed());
     QPointer<ShowEditorWindow> gone(window);
@@ -410,7 +421,7 @@ class EditorQueueTest : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(window));
     // The window's own listings, read aside, have ended: the store starts at once.
     QVERIFY(WaitIdle(window));
-    window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "saved while open", QVariant(), nullptr), false);
+    window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "saved while open", QVariant(), nullptr));
     QVERIFY(window->changed());
     // The title carries the changed mark until the project is saved.
     QCOMPARE(window->windowHandle()->title(), "Gala \u2014 Gala.vs2*");
@@ -438,7 +449,7 @@ class EditorQueueTest : public QObject {
     QVERIFY(mPresenter->shown.isEmpty());
 
     // Later edits go to the file the window now edits, when it closes.
-    window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "saved at close", QVariant(), nullptr), false);
+    window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "saved at close", QVariant(), nullptr));
     QCOMPARE(window->StatusLabel()->toolTip(), "Editing Offline");
     QVERIFY(window->windowHandle()->title().endsWith(u'*'));
     QVERIFY(CloseAndWait(window));
@@ -457,7 +468,7 @@ class EditorQueueTest : public QObject {
     std::unique_ptr<Vestro> project = Project(bundle);
     ShowEditorWindow* window = Open(project.get(), folder + u'/', bundle);
     QVERIFY(window);
-    window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "unsaved", QVariant(), nullptr), false);
+    window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "unsaved", QVariant(), nullptr));
     auto socket = std::make_unique<QLocalServer>();
     socket->setSocketOptions(QLocalServer::UserAccessOption);
     QVERIFY(socket->listen(folder + "/control"));
@@ -491,7 +502,7 @@ class EditorQueueTest : public QObject {
     std::unique_ptr<Vestro> project = Project(bundle);
     ShowEditorWindow* window = Open(project.get(), folder + u'/', bundle);
     QVERIFY(window);
-    window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "unsaved", QVariant(), nullptr), false);
+    window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "unsaved", QVariant(), nullptr));
     QTRY_VERIFY(window->Queue().idle());
     const ShowEditorWindow::PackFunction saved = ShowEditorWindow::PackJob();
     std::atomic<bool> heldUntilCancelled{true};
@@ -549,7 +560,7 @@ class EditorQueueTest : public QObject {
     std::unique_ptr<Vestro> project = Project(bundle);
     ShowEditorWindow* window = Open(project.get(), folder + u'/', bundle);
     QVERIFY(window);
-    window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "before", QVariant(), nullptr), false);
+    window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "before", QVariant(), nullptr));
     QTRY_VERIFY(window->Queue().idle());
     QSignalSpy saved(window, &ShowEditorWindow::Saved);
     window->SaveProject();
@@ -558,9 +569,8 @@ class EditorQueueTest : public QObject {
     window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "during", QVariant(),
                                           [&](const QString& path, qint64 result, const QVariant&) {
                                             stored << path + (result == 0 ? " stored" : " failed");
-                                          }),
-                     false);
-    window->AsyncAdd(AsyncItem::StoreFile("cues/new.txt", "new", QVariant(), nullptr), false);
+                                          }));
+    window->AsyncAdd(AsyncItem::StoreFile("cues/new.txt", "new", QVariant(), nullptr));
     QCOMPARE(ReadFile(folder + "/notes.txt"), QByteArray("before"));
     QVERIFY(window->changed());
     QTRY_COMPARE_WITH_TIMEOUT(saved.size(), 1, 10000);
@@ -596,7 +606,7 @@ class EditorQueueTest : public QObject {
     ShowEditorWindow* galaWindow = OpenThroughGate(*mApp, gala.get(), dir.filePath("Gala.vs2"));
     ShowEditorWindow* otherWindow = OpenThroughGate(*mApp, other.get(), dir.filePath("Other.vs2"));
     QVERIFY(galaWindow && otherWindow);
-    galaWindow->AsyncAdd(AsyncItem::StoreFile("notes.txt", "gala", QVariant(), nullptr), false);
+    galaWindow->AsyncAdd(AsyncItem::StoreFile("notes.txt", "gala", QVariant(), nullptr));
     QTRY_VERIFY(galaWindow->Queue().idle());
     const QByteArray otherBefore = ReadFile(dir.filePath("Other.vs2"));
     const QByteArray thirdBefore = ReadFile(dir.filePath("Third.vs2"));
@@ -669,7 +679,7 @@ class EditorQueueTest : public QObject {
     ShowEditorWindow* galaWindow = OpenThroughGate(*mApp, gala.get(), dir.filePath("Gala.vs2"));
     ShowEditorWindow* otherWindow = OpenThroughGate(*mApp, other.get(), dir.filePath("Other.vs2"));
     QVERIFY(galaWindow && otherWindow);
-    galaWindow->AsyncAdd(AsyncItem::StoreFile("notes.txt", "gala", QVariant(), nullptr), false);
+    galaWindow->AsyncAdd(AsyncItem::StoreFile("notes.txt", "gala", QVariant(), nullptr));
     QTRY_VERIFY(galaWindow->Queue().idle());
     const QString target = dir.filePath(chosen.endsWith(".vs2") ? chosen : chosen + ".vs2");
     const QByteArray before = ReadFile(target);
@@ -749,7 +759,7 @@ class EditorQueueTest : public QObject {
     std::unique_ptr<Vestro> gala = Project(dir.filePath("Gala.vs2"));
     ShowEditorWindow* window = OpenThroughGate(*mApp, gala.get(), dir.filePath("Gala.vs2"));
     QVERIFY(window);
-    window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "gala", QVariant(), nullptr), false);
+    window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "gala", QVariant(), nullptr));
     QTRY_VERIFY(window->Queue().idle());
     // Open in another Vestro Studio: a working folder of it that another program's lock holds.
     const QString target = dir.filePath("Other.vs2");
@@ -797,7 +807,7 @@ class EditorQueueTest : public QObject {
     std::unique_ptr<Vestro> project = Project(bundle);
     QPointer<ShowEditorWindow> window = OpenThroughGate(*mApp, project.get(), bundle);
     QVERIFY(window);
-    window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "written back", QVariant(), nullptr), false);
+    window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "written back", QVariant(), nullptr));
     window->CloseWindow();
     // The close waits for the store's answer with the window shown, then hides it and writes back.
     QVERIFY(QTest::qWaitFor([&] { return window && window->isHidden(); }, 10000));
@@ -824,7 +834,7 @@ class EditorQueueTest : public QObject {
     ShowEditorWindow* window = Open(project.get(), folder + u'/', bundle);
     QVERIFY(window);
     window->show();
-    window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "saved on quit", QVariant(), nullptr), false);
+    window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "saved on quit", QVariant(), nullptr));
     QTRY_VERIFY(window->Queue().idle());
     QSignalSpy closed(window, &ShowEditorWindow::Closed);
     const int wait = std::exchange(ShowEditorWindow::QuitWaitMs(), 1);
@@ -995,7 +1005,7 @@ class EditorQueueTest : public QObject {
     // Large enough that packing it outlasts the notice.
     QVERIFY(WriteFile(folder + "/sounds/long.wav", QByteArray(24 << 20, 'w')));
     window->show();
-    window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "saved on quit", QVariant(), nullptr), false);
+    window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "saved on quit", QVariant(), nullptr));
     QTRY_VERIFY(window->Queue().idle());
     const int notice = std::exchange(App::QuitNoticeMs(), 1);
     const auto restore = qScopeGuard([notice] { App::QuitNoticeMs() = notice; });

@@ -178,7 +178,7 @@ class PluginsOfflineTest : public QObject {
       QVERIFY(Package(packages.last(), files));
     }
     auto hold = std::make_shared<QueueHold>();
-    show.window->AsyncAdd(hold, false);
+    show.window->AsyncAdd(hold);
     QCOMPARE(show.Install(packages, [&] { hold->Release(); }), QList<bool>({true, false}));
     QCOMPARE(show.presenter.messages(), QStringList{"Could not process the plugin \"Second.v2p\"."});
     QCOMPARE(show.presenter.shown.constFirst().explanation,

@@ -17,22 +17,27 @@ void RecordDeletions::Delete(EditorWindow& window, const std::shared_ptr<Resourc
       (*deletions)->mOut.removeIf([&emptied](const OnItsWay& out) { return out.emptied == emptied; });
     done(path, result, sent);
   };
-  const auto answered = [finished](const QString& path, qint64 result, const QVariant&) { finished(path, result, true); };
+  const auto answered = [finished](const QString& path, qint64 result, const QVariant&) {
+    finished(path, result, true);
+  };
   if (!nothingThere) {
-    window.AsyncAdd(AsyncItem::DeleteFile(record->Path(), QVariant(), answered), false);
+    window.AsyncAdd(AsyncItem::DeleteFile(record->Path(), QVariant(), answered));
     return;
   }
   // What the record's paste and stores on their way did is known once the queue reaches the
   // deletion, which it comes behind: none of them stored, nothing at the path is the record's.
-  window.AsyncAdd(AsyncItem::Callback(
-                      [window = &window, path = record->Path(), nothingThere, finished, answered](const QVariant&) {
-                        if (nothingThere())
-                          finished(path, AsyncItem::kResultSuccess, false);
-                        else
-                          window->AsyncAdd(AsyncItem::DeleteFile(path, QVariant(), answered), true);
-                      },
-                      QVariant()),
-                  false);
+  // Decided at its turn, and then deleted at once in the same run: nothing comes between.
+  window.AsyncAdd(
+      AsyncItem::Run([path = record->Path(), nothingThere, finished, answered](const AsyncItem::Then& then) {
+        return AsyncItem::Callback(
+            [then, path, nothingThere, finished, answered](const QVariant&) {
+              if (nothingThere())
+                finished(path, AsyncItem::kResultSuccess, false);
+              else
+                then(AsyncItem::DeleteFile(path, QVariant(), answered));
+            },
+            QVariant());
+      }));
 }
 
 std::function<bool()> RecordDeletions::Out(const std::shared_ptr<Resource>& record, const QString& path) const {

@@ -67,9 +67,9 @@ std::optional<bool> RecordRoad::Page::AskToCopyOver(RecordRows& rows, const Reco
 
 std::shared_ptr<AsyncItem> RecordRoad::Page::CopyItem(const std::shared_ptr<Resource>& copy, const QString&,
                                                       std::function<void(qint64 result)> done) {
-  return AsyncItem::StoreResource(copy, QVariant(),
-                                  [done = std::move(done)](const std::shared_ptr<Resource>&, qint64 result,
-                                                           const QVariant&) { done(result); });
+  return AsyncItem::StoreResource(
+      copy, QVariant(),
+      [done = std::move(done)](const std::shared_ptr<Resource>&, qint64 result, const QVariant&) { done(result); });
 }
 
 RecordRoad::RecordRoad(VSEditorPanel& panel, Page& page, RecordRows& rows, VSWebDAVListener& listener, Words words)
@@ -376,9 +376,9 @@ bool RecordRoad::ReadyForNew() {
   if (const QString why = WhyNoKeyIsFree(); !why.isEmpty()) {
     MessageDialog dialog;
     dialog.icon = MessageDialog::Icon::Stop;
-    dialog.message = QStringLiteral("No %1 is known to be free for a new %2.")
-                         .arg(mWords.byName ? QStringLiteral("name") : QStringLiteral("number"),
-                              mWords.resourceName.toLower());
+    dialog.message =
+        QStringLiteral("No %1 is known to be free for a new %2.")
+            .arg(mWords.byName ? QStringLiteral("name") : QStringLiteral("number"), mWords.resourceName.toLower());
     dialog.explanation = why;
     DialogPresenter::AskAbout(&mPanel, dialog);
     return false;
@@ -587,8 +587,9 @@ void RecordRoad::Duplicate(const RecordKey& source, const RecordKey& target) {
   const VSResourceListRowDataPtr rd = mRows.rowData(mRows.RowWithKey(source));
   if (!editor || !rd || !rd->res() || source == target) return;
   if (!mWords.byName && (target.number() < 0 || target.number() > mWords.largestNumber)) {
-    Tell(QStringLiteral("%1 numbers run from 0 to %2.").arg(mWords.resourceName, mPage.NumberText(mWords.largestNumber)),
-         QStringLiteral("No copy was made. Duplicate again with a number in that range."));
+    Tell(
+        QStringLiteral("%1 numbers run from 0 to %2.").arg(mWords.resourceName, mPage.NumberText(mWords.largestNumber)),
+        QStringLiteral("No copy was made. Duplicate again with a number in that range."));
     return;
   }
   {
@@ -606,47 +607,43 @@ void RecordRoad::Duplicate(const RecordKey& source, const RecordKey& target) {
   std::shared_ptr<Resource> listed;
   if (mRows.RowWithKey(target) < 0) listed = copy->Clone();
   const QPointer<RecordRoad> guard(this);
-  const std::shared_ptr<PendingStore> ticket = editor->BeginStore(mPage.RecordName(source) +
-                                                                  QStringLiteral(" could not be copied to ") +
-                                                                  mPage.KeyText(target) + u'.');
+  const std::shared_ptr<PendingStore> ticket = editor->BeginStore(
+      mPage.RecordName(source) + QStringLiteral(" could not be copied to ") + mPage.KeyText(target) + u'.');
   if (listed) mCopiesOut.append({listed, ticket});
   ticket->setRefusalEnd(QStringLiteral("No copy was made."));
   editor->AsyncAdd(
-      mPage.CopyItem(
-          copy, rd->res()->Path(),
-          [this, guard, source, target, ticket, listed, copy](qint64 result) {
-            if (guard) mCopiesOut.removeOne({listed, ticket});
-            bool kept = false;
-            if (guard && result == AsyncItem::kResultSuccess) {
-              ApplyEditsMadeMeanwhile();
-              mRows.ReadAgainAtNextListing(target, nullptr);
-              // A record never stored listed under the key (its store refused) has a file now, the
-              // copy: what was typed on it stays, kept against that file as over a stored record,
-              // the user's to apply or revert.
-              const VSResourceListRowDataPtr over = mRows.rowData(mRows.RowWithKey(target));
-              const bool overEdits = over && HoldsEdits(over->res());
-              if (over && NeverStored(over->res())) {
-                SetNeverStored(over->res(), false);
-                mRows.SetStoredCopy(*over, copy->Clone());
-                CheckTouched();
-              }
-              // The copy is shown only to a user still on its source with nothing typed: the
-              // listing's selection would leave another record's edits on the page with no row of
-              // theirs, so no leave could store them. Nor is a row that keeps its edits over the
-              // copy chosen: the listing's selection would not show them.
-              const VSResourceListRowDataPtr shown = mRows.rowData(SelectedRow());
-              if (!mPanel.touched() && !overEdits && shown && shown->res() && mRows.KeyOfRow(*shown) == source)
-                mRows.ChooseAfterListing(target);
-              mPage.Changed({Page::Change::kCopied, nullptr, copy});
-              RefreshList();
-            } else if (guard) {
-              ReadAgainIfUnanswered(result, target);
-              kept = listed && KeepRefusedCopy(listed, *ticket, result);
-              RefreshList();
-            }
-            ticket->Answer(result, kept);
-          }),
-      false);
+      mPage.CopyItem(copy, rd->res()->Path(), [this, guard, source, target, ticket, listed, copy](qint64 result) {
+        if (guard) mCopiesOut.removeOne({listed, ticket});
+        bool kept = false;
+        if (guard && result == AsyncItem::kResultSuccess) {
+          ApplyEditsMadeMeanwhile();
+          mRows.ReadAgainAtNextListing(target, nullptr);
+          // A record never stored listed under the key (its store refused) has a file now, the
+          // copy: what was typed on it stays, kept against that file as over a stored record,
+          // the user's to apply or revert.
+          const VSResourceListRowDataPtr over = mRows.rowData(mRows.RowWithKey(target));
+          const bool overEdits = over && HoldsEdits(over->res());
+          if (over && NeverStored(over->res())) {
+            SetNeverStored(over->res(), false);
+            mRows.SetStoredCopy(*over, copy->Clone());
+            CheckTouched();
+          }
+          // The copy is shown only to a user still on its source with nothing typed: the
+          // listing's selection would leave another record's edits on the page with no row of
+          // theirs, so no leave could store them. Nor is a row that keeps its edits over the
+          // copy chosen: the listing's selection would not show them.
+          const VSResourceListRowDataPtr shown = mRows.rowData(SelectedRow());
+          if (!mPanel.touched() && !overEdits && shown && shown->res() && mRows.KeyOfRow(*shown) == source)
+            mRows.ChooseAfterListing(target);
+          mPage.Changed({Page::Change::kCopied, nullptr, copy});
+          RefreshList();
+        } else if (guard) {
+          ReadAgainIfUnanswered(result, target);
+          kept = listed && KeepRefusedCopy(listed, *ticket, result);
+          RefreshList();
+        }
+        ticket->Answer(result, kept);
+      }));
   if (listed) {
     mRows.AddRecord(target, listed);
     if (const VSResourceListRowDataPtr row = mRows.rowData(mRows.RowWithResource(listed)))

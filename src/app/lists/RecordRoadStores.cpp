@@ -123,13 +123,11 @@ void RecordRoad::Queue(const std::shared_ptr<AppliedStore>& store) {
   // The record as applied: the queue may start the store later, when the user has typed on (a
   // number typed meanwhile would otherwise renumber it unasked).
   editor->AsyncAdd(AsyncItem::StoreRecord(
-                       store->applied, store->replacedFiles,
-                       [this, guard, store](const std::shared_ptr<Resource>&, qint64 stored, qint64 removed,
-                                            const QStringList& gone) {
-                         if (guard) StoreFinished(store, stored, removed, gone);
-                       },
-                       store->claimed),
-                   false);
+      store->applied, store->replacedFiles,
+      [this, guard, store](const std::shared_ptr<Resource>&, qint64 stored, qint64 removed, const QStringList& gone) {
+        if (guard) StoreFinished(store, stored, removed, gone);
+      },
+      store->claimed));
 }
 
 void RecordRoad::FolderMoving() { ++mFolderMoves; }

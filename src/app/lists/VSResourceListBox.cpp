@@ -339,8 +339,7 @@ void VSResourceListBox::ApplyError(qint64 code, const QString& errorPath, const 
                 });
               ticket->Answer(result, false);
             },
-            userData),
-        false);
+            userData));
     return;
   }
   DebugExtensions::Log(QStringLiteral("Listing of %1 failed (%2)").arg(errorPath).arg(code));

@@ -201,12 +201,11 @@ void ControlsEditorPanel::PasteRecord(const std::shared_ptr<Resource>& record) {
       editor->BeginStore(QStringLiteral("Shared Control %1 could not be pasted.").arg(record->resID));
   ticket->setRefusalEnd(QStringLiteral("Nothing was changed: paste it again once it can be stored."));
   editor->AsyncAdd(AsyncItem::StoreResource(
-                       record->Clone(), QVariant(),
-                       [this, guard, pasted, ticket](const std::shared_ptr<Resource>&, qint64 result, const QVariant&) {
-                         if (guard) PasteStored(pasted, result);
-                         ticket->Answer(result, false);
-                       }),
-                   false);
+      record->Clone(), QVariant(),
+      [this, guard, pasted, ticket](const std::shared_ptr<Resource>&, qint64 result, const QVariant&) {
+        if (guard) PasteStored(pasted, result);
+        ticket->Answer(result, false);
+      }));
   list->forceUserChanged = true;
   list->setSelectedRow(list->RowWithID(record->resID, QString(), list->recordType));
   list->forceUserChanged = false;

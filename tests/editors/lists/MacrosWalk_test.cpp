@@ -31,6 +31,7 @@
 #include "MacrosEditorPanel.h"
 #include "RecordHeaderPanel.h"
 #include "ShowFilesSnapshot.h"
+#include "TestDeviceFiles.h"
 #include "TestFiles.h"
 #include "TestRegistry.h"
 #include "base/RecordNumberField.h"
@@ -2147,9 +2148,9 @@ class MacrosWalkTest : public QObject {
   }
 
   // A file put at a renumbered record's old number by an operation made after the renumbering and
-  // run ahead of it (queued at the front, behind a store that waits) is that operation's: the
-  // renumbering's deletion leaves it, so the listing's view of it, chosen meanwhile, stays chosen
-  // and shows what the file holds now.
+  // run ahead of it (a later step of a run queued before it, behind a store that waits) is that
+  // operation's: the renumbering's deletion leaves it, so the listing's view of it, chosen
+  // meanwhile, stays chosen and shows what the file holds now.
   void viewOfAnOldFileWrittenAheadOfItsDeletionStays() {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
     Walk walk(0);
@@ -2161,12 +2162,23 @@ class MacrosWalkTest : public QObject {
     QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
     ListEditorTest::Show::SelectRow(walk.panel, RowNumber(walk, 1));
     QTRY_COMPARE(walk.Header()->NameField()->mText(), QStringLiteral("One"));
+    // A run queued ahead of the renumbering writes the old file in a step made after it, as the
+    // page's own operations do: it has the row read again once it has written.
+    VSResourceListBox* list = walk.List();
+    walk.show.window->AsyncAdd(AsyncItem::Run([&editor, list](const AsyncItem::Then& then) {
+      return AsyncItem::Callback(
+          [&editor, list, then](const QVariant&) {
+            then(AsyncItem::StoreFile(
+                editor.Path(1), editor.file(1, QStringLiteral("Ahead")), QVariant(),
+                [list](const QString&, qint64, const QVariant&) { list->RecordRewritten(1, nullptr); }));
+          },
+          QVariant());
+    }));
     const qint64 renumbered = 7;
     TypeNumber(walk, renumbered);
     QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
     QCOMPARE(walk.Selected(), renumbered);
     walk.panel->RefreshList();
-    VSResourceListBox* list = walk.List();
     QVERIFY(EventLoopWait::Until(
         [&] {
           const VSResourceListRowDataPtr data = RowOf(walk, 1);
@@ -2175,11 +2187,6 @@ class MacrosWalkTest : public QObject {
         10000));
     ListEditorTest::Show::SelectRow(walk.panel, RowNumber(walk, 1));
     QTRY_COMPARE(walk.Header()->NameField()->mText(), QStringLiteral("One"));
-    // As the page's own operations do, it has the row read again once it has written.
-    walk.show.window->AsyncAdd(
-        AsyncItem::StoreFile(editor.Path(1), editor.file(1, QStringLiteral("Ahead")), QVariant(),
-                             [list](const QString&, qint64, const QVariant&) { list->RecordRewritten(1, nullptr); }),
-        true);
     QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
     QVERIFY(Quiet(walk));
     QCOMPARE(StoredName(walk.show.File(editor.Path(1))), QStringLiteral("Ahead"));
@@ -2779,7 +2786,8 @@ class MacrosWalkTest : public QObject {
     walk.quiet = ShowFilesSnapshot::Files(walk.Folder());
     QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
     int taken = 0;
-    while (walk.show.vestro->GetDirectoryListingFromPath(walk.show.kShow, QStringLiteral("macros/"), &busy, QVariant()))
+    while (TestDeviceFiles(*walk.show.vestro)
+               .GetDirectoryListingFromPath(walk.show.kShow, QStringLiteral("macros/"), &busy, QVariant()))
       ++taken;
     QVERIFY(taken > 0);
     walk.panel->RefreshList();
