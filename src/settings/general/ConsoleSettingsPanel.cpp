@@ -359,49 +359,48 @@ void ConsoleSettingsPanel::CopyFromFields(const QVariant&) {
   const QList<Key> changed = ChangedKeys();
   for (const Key changedKey : changed) {
     switch (changedKey) {
-      case Key::Banner:
-        mOriginalBanner = currentBanner();
-        tree->SetStringValue(key("banner"), mOriginalBanner, false);
-        break;
-      case Key::IP:
-        mOriginalIP = currentIP();
-        tree->SetStringValue(key("ip"), mOriginalIP, false);
-        break;
-      case Key::Password:
-        mOriginalPassword = currentPassword();
-        tree->SetStringValue(key("password"), mOriginalPassword, false);
-        break;
-      case Key::Port:
-        mOriginalPort = currentPort();
-        tree->SetIntValue(key("port"), mOriginalPort);
-        break;
-      case Key::Prompt:
-        mOriginalPrompt = currentPrompt();
-        tree->SetStringValue(key("prompt"), mOriginalPrompt, false);
-        break;
-      case Key::Protocol:
-        mOriginalProtocol = currentProtocol();
-        tree->SetIntValue(key("protocol"), mOriginalProtocol);
-        break;
-      case Key::DefaultPlayback:
-        mOriginalDefaultPlayback = currentDefaultPlayback();
-        tree->SetIntValue(key("defaultPlayback"), mOriginalDefaultPlayback);
-        break;
+      case Key::Banner: tree->SetStringValue(key("banner"), currentBanner(), false); break;
+      case Key::IP: tree->SetStringValue(key("ip"), currentIP(), false); break;
+      case Key::Password: tree->SetStringValue(key("password"), currentPassword(), false); break;
+      case Key::Port: tree->SetIntValue(key("port"), currentPort()); break;
+      case Key::Prompt: tree->SetStringValue(key("prompt"), currentPrompt(), false); break;
+      case Key::Protocol: tree->SetIntValue(key("protocol"), currentProtocol()); break;
+      case Key::DefaultPlayback: tree->SetIntValue(key("defaultPlayback"), currentDefaultPlayback()); break;
       case Key::UDP:
-      case Key::UDPIP:
-        break;
+      case Key::UDPIP: break;
     }
   }
   if (changed.contains(Key::UDP) || changed.contains(Key::UDPIP)) {
     // The older "udpReceive" stood for both keys: it gives way to the two of them.
+    tree->RemoveValue(key("udpReceive"));
+    tree->SetIntValue(key("udp"), currentUDP());
+    tree->SetStringValue(key("udpip"), currentUDPIP(), false);
+  }
+}
+
+bool ConsoleSettingsPanel::TakeCopiedAsOriginals() {
+  // Only the keys CopyFromFields wrote: one left alone keeps the form the file holds it in.
+  const QList<Key> changed = ChangedKeys();
+  for (const Key changedKey : changed) {
+    switch (changedKey) {
+      case Key::Banner: mOriginalBanner = currentBanner(); break;
+      case Key::IP: mOriginalIP = currentIP(); break;
+      case Key::Password: mOriginalPassword = currentPassword(); break;
+      case Key::Port: mOriginalPort = currentPort(); break;
+      case Key::Prompt: mOriginalPrompt = currentPrompt(); break;
+      case Key::Protocol: mOriginalProtocol = currentProtocol(); break;
+      case Key::DefaultPlayback: mOriginalDefaultPlayback = currentDefaultPlayback(); break;
+      case Key::UDP:
+      case Key::UDPIP: break;
+    }
+  }
+  if (changed.contains(Key::UDP) || changed.contains(Key::UDPIP)) {
     mOriginalUDP = currentUDP();
     mOriginalUDPIP = currentUDPIP();
-    tree->RemoveValue(key("udpReceive"));
-    tree->SetIntValue(key("udp"), mOriginalUDP);
-    tree->SetStringValue(key("udpip"), mOriginalUDPIP, false);
   }
   // The stored values show in normal form.
   DoRevert();
+  return true;
 }
 
 void ConsoleSettingsPanel::DoApply() {
