@@ -402,6 +402,9 @@ void Pack(const QString& sourceFolder, const QString& destinationPath, VestroPro
   VestroProjectArchiver::ProjectTally tally;
   Packer(disk.get(), writer.get(), tally, {}, &progress).AddFolder(QFile::encodeName(source), ".", 0);
   Check(archive_write_close(writer.get()), "writer.Close", writer.get());
+  // A stop heard until now leaves the destination as it was; from here on the file replaces it.
+  if (!progress.BeginReplacing())
+    throw ArchiveFailure(QStringLiteral("the pack was cancelled"), ArchiveFailure::Kind::Cancelled);
   if (!output.commit())
     Fail(QStringLiteral("writer.Commit failed = ") + destinationPath + QStringLiteral(": ") + output.errorString());
 }
@@ -1593,6 +1596,21 @@ std::optional<VestroProjectArchiver::ProjectTally::Refusal> VestroProjectArchive
                      QStringLiteral("The folder ") + StringExtensions::InQuotes(source) +
                          QStringLiteral(" could not be read.")};
   return mRefusal;
+}
+
+bool VestroProjectArchiver::PackProgress::Stop() {
+  cancelled = true;
+  Stage writing = Stage::Writing;
+  return mStage.compare_exchange_strong(writing, Stage::Stopped) || writing == Stage::Stopped;
+}
+
+bool VestroProjectArchiver::PackProgress::BeginReplacing() {
+  Stage writing = Stage::Writing;
+  if (cancelled) {
+    (void)mStage.compare_exchange_strong(writing, Stage::Stopped);
+    return false;
+  }
+  return mStage.compare_exchange_strong(writing, Stage::Replacing);
 }
 
 bool VestroProjectArchiver::PackProject(const QString& sourceFolder, const QString& destinationPath, QString* refusal) {

@@ -157,10 +157,6 @@ class ProjectWorkTest : public QObject {
         << "fresh"
         << "read-only"
         << "save" << none << "as made" << QStringList{unable, unable} << int(WorkingFolders::FileSince::Same);
-    QTest::newRow("fresh, quit anyway as the pack ends")
-        << "fresh"
-        << "nothing"
-        << "quit anyway" << QList<Button>{Button::Alternate} << "note" << QStringList() << nothing;
     QTest::newRow("recovered, a newer file, saved, kept")
         << "recovered"
         << "newer"
@@ -237,42 +233,6 @@ class ProjectWorkTest : public QObject {
       fixture.navigator->DoRenameShow(fixture.navigator->ProjectList()->rowData(0)->device, "Tour.vs2", "Moved.vs2");
       QVERIFY(window->windowTitle().contains("Tour.vs2"));
     }
-    const QString workingFolder = window->showPath;
-    if (way == "quit anyway") {
-      // The close's pack replaces the file and holds there, as a program ending then would: Quit
-      // Anyway is chosen meanwhile, and the program's end drops the folder's locks.
-      App::QuitNoticeMs() = 100;
-      QSemaphore packed;
-      QSemaphore goOn;
-      const ShowEditorWindow::PackFunction saved = ShowEditorWindow::PackJob();
-      ShowEditorWindow::PackJob() = [&](const QString& folder, const QString& into,
-                                        VestroProjectArchiver::PackProgress& progress, QString* refusal) {
-        const bool done = VestroProjectArchiver::PackProjectWithProgress(folder, into, progress, refusal);
-        packed.release();
-        goOn.acquire();
-        return done;
-      };
-      const auto restore = qScopeGuard([&] {
-        goOn.release();
-        WorkingFolders::Workers().waitForDone();
-        ShowEditorWindow::PackJob() = saved;
-        App::QuitNoticeMs() = 5000;
-      });
-      bool quit = false;
-      fixture.app.Quit([&quit] { quit = true; });
-      QTRY_VERIFY_WITH_TIMEOUT(quit, 20000);
-      QVERIFY(packed.tryAcquire(1, 20000));
-      WorkingFolders::Release(workingFolder);
-      QCOMPARE(ProjectWorkHolds(file), holds);
-      // Asked once whether to wait, and answered Quit Anyway.
-      QCOMPARE(fixture.presenter.shown.size(), 1);
-      QVERIFY(fixture.presenter.answers.isEmpty());
-      // The next start finds nothing left: the file holds it all.
-      const WorkingFolders::Look next = OfferedWork::Find();
-      QVERIFY(next.left.isEmpty() && next.unmatched.isEmpty());
-      QVERIFY(!QFileInfo::exists(workingFolder));
-      return;
-    }
     if (way == "save") {
       QSignalSpy saved(window.data(), &ShowEditorWindow::Saved);
       window->SaveProject();
@@ -315,6 +275,122 @@ class ProjectWorkTest : public QObject {
       QVERIFY(left.constFirst().releasedHere);
       QCOMPARE(QFile(left.constFirst().showFolder + "/notes.txt").size(), qint64(7));
       WorkingFolders::Remove(left.constFirst().showFolder);
+    }
+  }
+
+  // Quit Anyway while the close's pack runs, held at a chosen point: before its file is whole (the
+  // pack stopped: the file keeps what it held and the work is offered at the next start), or once
+  // its file has replaced the project file (said so before the answer), or between the question
+  // and the answer (asked again, saying so). Every question says only what then happens.
+  void quitAnywayStopsThePackOrSaysItReplacedTheFile_data() {
+    QTest::addColumn<QString>("hold");    // where the pack is held: "before" its file is whole, "after"
+    QTest::addColumn<QString>("asked");   // what happens while the first question is up
+    QTest::addColumn<QList<Button>>("answers");
+    QTest::addColumn<QStringList>("said");  // words of each question, in order (empty: either)
+    QTest::addColumn<QString>("holds");
+    QTest::addColumn<bool>("offered");
+    const QString keeps = "\"Tour.vs2\" keeps what it held before";
+    const QString kept = "the changes already applied to \"Tour.vs2\" are kept in its working folder";
+    const QString replaced = "\"Tour.vs2\" is already being replaced with the changes applied";
+    QTest::newRow("while its file is written") << "before"
+                                               << "nothing" << QList<Button>{Button::Alternate}
+                                               << QStringList{keeps + "|" + kept} << "as made" << true;
+    QTest::newRow("once its file replaced the project file")
+        << "after"
+        << "the file is replaced" << QList<Button>{Button::Cancel, Button::Alternate}
+        << QStringList{QString(), replaced + "|!" + keeps + "|!" + kept} << "note" << false;
+    QTest::newRow("its file replacing the project file as the question is up")
+        << "before"
+        << "the pack replaces the file" << QList<Button>{Button::Alternate, Button::Alternate}
+        << QStringList{keeps, replaced + "|!" + keeps} << "note" << false;
+  }
+  void quitAnywayStopsThePackOrSaysItReplacedTheFile() {
+    QFETCH(QString, hold);
+    QFETCH(QString, asked);
+    QFETCH(QList<Button>, answers);
+    QFETCH(QStringList, said);
+    QFETCH(QString, holds);
+    QFETCH(bool, offered);
+    ProjectWorkFixture fixture;
+    QVERIFY(fixture.navigator);
+    QTemporaryDir work;
+    QVERIFY(WriteShow(work.filePath("Tour")) && QDir().mkpath(work.filePath("shows")));
+    const QString file = work.filePath("shows/Tour.vs2");
+    QVERIFY(VestroProjectArchiver::PackProject(work.filePath("Tour"), file));
+    fixture.navigator->AddFolderItemToProjectList(QFileInfo(file), true);
+    QPointer<ShowEditorWindow> window = ProjectWorkFixture::Editor();
+    QVERIFY(window);
+    QVERIFY(window->RequestStoreFile("notes.txt", "applied", nullptr, QVariant()));
+    QTRY_VERIFY(QFileInfo::exists(window->showPath + "/notes.txt") && window->isWindowModified());
+    const QString workingFolder = window->showPath;
+
+    // The close's real pack, held where the row says until the test lets it go.
+    App::QuitNoticeMs() = 100;
+    QSemaphore reached;
+    QSemaphore letGo;
+    QSemaphore returned;
+    const ShowEditorWindow::PackFunction saved = ShowEditorWindow::PackJob();
+    ShowEditorWindow::PackJob() = [&](const QString& folder, const QString& into,
+                                      VestroProjectArchiver::PackProgress& progress, QString* refusal) {
+      if (hold == "before") {
+        reached.release();
+        letGo.acquire();
+      }
+      const bool done = VestroProjectArchiver::PackProjectWithProgress(folder, into, progress, refusal);
+      returned.release();
+      if (hold == "after") {
+        reached.release();
+        letGo.acquire();
+      }
+      return done;
+    };
+    const auto restore = qScopeGuard([&] {
+      letGo.release();
+      WorkingFolders::Workers().waitForDone();
+      ShowEditorWindow::PackJob() = saved;
+      App::QuitNoticeMs() = 5000;
+      fixture.presenter.during = nullptr;
+    });
+    fixture.presenter.answers = answers;
+    fixture.presenter.during = [&] {
+      if (fixture.presenter.shown.size() != 1) return;
+      // The bounds are only guards: the pack is held, and reaches its point whatever the load.
+      if (asked == "the file is replaced") QVERIFY(reached.tryAcquire(1, 60000));
+      if (asked == "the pack replaces the file") {
+        letGo.release();
+        QVERIFY(returned.tryAcquire(1, 60000));
+      }
+    };
+    bool quit = false;
+    fixture.app.Quit([&quit] { quit = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(quit, 60000);
+    QVERIFY(fixture.presenter.answers.isEmpty());
+    // What each question said, and did not say.
+    QCOMPARE(fixture.presenter.shown.size(), said.size());
+    for (qsizetype i = 0; i < said.size(); ++i) {
+      const QString explanation = fixture.presenter.shown.at(i).explanation;
+      QCOMPARE(fixture.presenter.shown.at(i).message, QString("Still saving before quitting: \"Tour.vs2\"."));
+      for (const QString& words : said.at(i).split(u'|', Qt::SkipEmptyParts))
+        QVERIFY2(words.startsWith(u'!') ? !explanation.contains(words.mid(1)) : explanation.contains(words),
+                 qPrintable(QString::number(i) + ": " + explanation));
+    }
+    // The pack goes on to its end, as it would with the program gone (its end drops the folder's
+    // locks): a stopped pack replaces nothing.
+    letGo.release(2);
+    WorkingFolders::Workers().waitForDone();
+    QCoreApplication::processEvents();
+    WorkingFolders::Release(workingFolder);
+    QCOMPARE(ProjectWorkHolds(file), holds);
+    // The next start offers the work the file does not hold, and finds nothing else.
+    const WorkingFolders::Look next = OfferedWork::Find();
+    QVERIFY(next.unmatched.isEmpty());
+    QCOMPARE(next.left.size(), offered ? 1 : 0);
+    if (offered) {
+      QCOMPARE(next.left.constFirst().file, WorkingFolders::FileSince::Same);
+      QCOMPARE(QFile(next.left.constFirst().showFolder + "/notes.txt").size(), qint64(7));
+      WorkingFolders::Remove(next.left.constFirst().showFolder);
+    } else {
+      QVERIFY(!QFileInfo::exists(workingFolder));
     }
   }
 

@@ -197,7 +197,14 @@ int& ShowEditorWindow::QuitWaitMs() {
   return wait;
 }
 
-void ShowEditorWindow::AbandonForQuit() { mAbandoned = true; }
+void ShowEditorWindow::AbandonForQuit() {
+  mAbandoned = true;
+  (void)StopPacking();
+}
+
+bool ShowEditorWindow::packReplacingFile() const { return mPacking && mPackProgress && mPackProgress->replacing(); }
+
+bool ShowEditorWindow::StopPacking() { return !mPacking || !mPackProgress || mPackProgress->Stop(); }
 
 void ShowEditorWindow::KeepForSessionEnd(bool ending, std::function<void()> kept) {
   if (ending) AbandonForQuit();
@@ -567,7 +574,8 @@ void ShowEditorWindow::PackInto(const QString& destination, std::function<void(b
   // Packing a large project takes longer than the user interface may wait; the window's requests
   // wait for it (Forward), so the folder holds still while it is read. It runs where the program's
   // end does not wait for it: a pack hung on a dead file system ends with the program once the
-  // user quits anyway (the file is only replaced once the pack is whole).
+  // user quits anyway, which stops it first unless its whole file already replaces the project file
+  // (StopPacking), so the file keeps what it held and the folder its work.
   mPacking = true;
   // A save's pack of a large show takes a while: its progress shows with Cancel, which leaves the
   // file as it was. A close's has its window gone already, and nothing to go back to.
@@ -576,16 +584,18 @@ void ShowEditorWindow::PackInto(const QString& destination, std::function<void(b
     shown = DelayedProgress::Start(
         QStringLiteral("Saving ") + QFileInfo(destination).fileName() + QStringLiteral("\u2026"), this);
     connect(shown, &QProgressDialog::canceled, this, [shown, progress] {
-      progress->cancelled = true;
+      (void)progress->Stop();
       if (shown) DelayedProgress::Dismiss(shown);
     });
   }
+  mPackProgress = progress;
   auto* watcher = new QFutureWatcher<bool>(this);
   connect(watcher, &QFutureWatcher<bool>::finished, this,
           [this, watcher, shown, progress, refusal, fileSince, done = std::move(done)] {
             watcher->deleteLater();
             if (shown) DelayedProgress::Dismiss(shown);
             mPacking = false;
+            mPackProgress.reset();
             const bool packed = watcher->result();
             // A pack that was whole before it heard the cancel has replaced the file.
             mPackCancelled = !packed && progress->cancelled;
