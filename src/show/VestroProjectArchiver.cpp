@@ -71,11 +71,14 @@ class ArchiveFailure : public RuntimeException {
 
 // A name from the archive or the disk as a message quotes it, on one line: whole while it is no
 // longer than a project's names may be, since its start alone may not tell which entry it is
-// (every path of a show begins alike); a longer one, refused for its length, cut.
+// (every path of a show begins alike); a longer one, refused for its length, shortened in its
+// middle, its last component kept.
 QString Quoted(const QByteArray& name) {
-  const qsizetype longest = name.size() <= ProjectBounds::kMaxNameBytes ? std::numeric_limits<qsizetype>::max()
-                                                                        : StringExtensions::kShownCharacters;
-  return u'"' + StringExtensions::ShownText(QString::fromUtf8(name), longest) + u'"';
+  const QString text = QString::fromUtf8(name);
+  return u'"' +
+         (name.size() <= ProjectBounds::kMaxNameBytes ? StringExtensions::ShownText(text, std::numeric_limits<qsizetype>::max())
+                                                      : StringExtensions::ShownPath(text)) +
+         u'"';
 }
 
 QString SystemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
@@ -1593,7 +1596,7 @@ std::optional<VestroProjectArchiver::ProjectTally::Refusal> VestroProjectArchive
     DebugExtensions::Log(QStringLiteral("ProjectTally: ") + QString::fromLocal8Bit(e.what()));
   }
   mRefusal = Refusal{UnpackFailure::Kind::Other,
-                     QStringLiteral("The folder ") + StringExtensions::InQuotes(source) +
+                     QStringLiteral("The folder ") + StringExtensions::PathInQuotes(source) +
                          QStringLiteral(" could not be read.")};
   return mRefusal;
 }

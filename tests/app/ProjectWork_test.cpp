@@ -165,10 +165,11 @@ class ProjectWorkTest : public QObject {
         << "recovered"
         << "newer"
         << "save" << QList<Button>{Button::Action} << "note" << QStringList{changedSince} << nothing;
+    // The offer said saving writes the file anew: the save does so without asking again.
     QTest::newRow("recovered, the file gone, saved anew")
         << "recovered"
         << "file gone"
-        << "save" << QList<Button>{Button::Action} << "note" << QStringList{movedOrDeleted} << nothing;
+        << "save" << none << "note" << QStringList() << nothing;
     QTest::newRow("recovered, the file's folder gone, saved anew")
         << "recovered"
         << "folder gone"
@@ -251,8 +252,9 @@ class ProjectWorkTest : public QObject {
         QVERIFY2(explanation.contains(because) && (between == "read-only") == explanation.contains("left as it was"),
                  qPrintable(explanation));
       }
-      // A file moved or deleted is asked about: written anew, saved elsewhere, or not.
-      if (between == "file gone" || between == "folder gone") {
+      // A file moved or deleted is asked about, unless the offer said what a save does: written
+      // anew, saved elsewhere, or not.
+      if ((between == "file gone" && !recovered) || between == "folder gone") {
         QVERIFY2(fixture.presenter.shown.size() > offers, "the save asked nothing");
         const MessageDialog& asked = fixture.presenter.shown.at(offers);
         QVERIFY(asked.alternateVisible && asked.alternateCaption == QStringLiteral("Save As\u2026") &&
@@ -394,9 +396,25 @@ class ProjectWorkTest : public QObject {
     }
   }
 
-  // A save that finds the file moved or deleted, answered Save As…: the project goes where the
-  // user chooses, the window edits that file from then on, and nothing is written at the old place.
-  void goneFileSavedElsewhere() {
+  // A save that finds the file moved or deleted, or changed, answered Save As…: the project goes
+  // where the user chooses, the window edits that file from then on, and nothing is written at the
+  // old place.
+  void fileAskedAboutSavedElsewhere_data() {
+    QTest::addColumn<QString>("between");
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<QString>("left");  // what the old place holds after
+    QTest::newRow("the file gone")
+        << "file gone"
+        << "\"Tour.vs2\" was moved or deleted since this show was opened from it or saved into it."
+        << "none";
+    QTest::newRow("a newer file") << "newer"
+                                  << "\"Tour.vs2\" has changed since this show was opened from it or saved into it."
+                                  << "newer";
+  }
+  void fileAskedAboutSavedElsewhere() {
+    QFETCH(QString, between);
+    QFETCH(QString, asked);
+    QFETCH(QString, left);
     ProjectWorkFixture fixture;
     QVERIFY(fixture.navigator);
     QTemporaryDir work;
@@ -409,7 +427,7 @@ class ProjectWorkTest : public QObject {
     QVERIFY(window);
     QVERIFY(window->RequestStoreFile("notes.txt", "applied", nullptr, QVariant()));
     QTRY_VERIFY(QFileInfo::exists(window->showPath + "/notes.txt") && window->isWindowModified());
-    QVERIFY(QFile::remove(file));
+    QVERIFY(between == "newer" ? ProjectWorkPutNewer(work, file) : QFile::remove(file));
     fixture.presenter.answers = {Button::Alternate};
     ScriptedChooser chooser;
     chooser.answers.push_back(elsewhere);
@@ -418,14 +436,17 @@ class ProjectWorkTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(saved.size(), 2, 20000);
     QCOMPARE(saved.at(0).at(0).toBool(), false);
     QCOMPARE(saved.at(1).at(0).toBool(), true);
-    QCOMPARE(fixture.presenter.messages(),
-             QStringList{"\"Tour.vs2\" was moved or deleted since this show was opened from it or saved into it."});
+    QCOMPARE(fixture.presenter.messages(), QStringList{asked});
+    // The question offers what it says.
+    const MessageDialog& question = fixture.presenter.shown.constFirst();
+    QVERIFY2(question.explanation.contains(QStringLiteral("Save As\u2026")), qPrintable(question.explanation));
+    QVERIFY(question.alternateVisible && question.alternateCaption == QStringLiteral("Save As\u2026"));
     QCOMPARE(window->bundlePath, elsewhere);
     QCOMPARE(ProjectWorkHolds(elsewhere), QStringLiteral("note"));
     QVERIFY(!window->isWindowModified());
     window->CloseWindow();
     QTRY_VERIFY_WITH_TIMEOUT(!window, 20000);
-    QVERIFY(!QFileInfo::exists(file));
+    QCOMPARE(ProjectWorkHolds(file), left);
     QCOMPARE(ProjectWorkHolds(elsewhere), QStringLiteral("note"));
   }
 

@@ -433,11 +433,18 @@ class DeviceListTest : public QObject {
     QVERIFY(!f.devices().dropHighlightVestro);
   }
 
+  // While discovery has not had its time the empty list says it looks; only then that none is
+  // online. Both say how to fill it.
   void bannerOnlyAfterDiscoveryHadItsTime() {
     Fixture f;
     QVERIFY(!f.devices().enableBannerMessage());
+    QCOMPARE(f.devices().BannerLines(),
+             QStringList({"Looking for controllers…", "Those on this network appear here; add others with Add Remote."}));
     f.devices().EnableNoDevicesMessage();
     QVERIFY(f.devices().enableBannerMessage());
+    QCOMPARE(f.devices().BannerLines(),
+             QStringList({"No online Vestros.",
+                          "Those on this network appear here once they answer; add others with Add Remote."}));
   }
 
   // The spinner turns for connecting controllers, one frame per tick.

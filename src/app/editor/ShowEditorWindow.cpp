@@ -530,9 +530,9 @@ void ShowEditorWindow::PackInto(const QString& destination, std::function<void(b
   // A newer file put in the window's file's place (saved on another computer, a backup restored)
   // is not packed over unasked.
   const bool guarded = !replaceChanged && destination == bundlePath;
-  // A save asks before it writes anew a file moved or deleted meanwhile; a close, with no one to
-  // ask, writes it where it was, so that the changes are kept.
-  const bool askIfGone = guarded && mSaving;
+  // A save asks before it writes anew a file moved or deleted meanwhile, unless the user was told
+  // it would; a close, with no one to ask, writes it where it was, so that the changes are kept.
+  const bool askIfGone = guarded && mSaving && !mWriteGoneFileAnew;
   auto pack = [job = PackJob(), folder = showPath, destination, progress, refusal, fileSince, guarded, askIfGone,
                since = QDateTime::currentDateTimeUtc(), changes = WorkingFolders::Changes(showPath)] {
     if (QFileInfo(destination).isDir()) {
@@ -566,6 +566,7 @@ void ShowEditorWindow::PackInto(const QString& destination, std::function<void(b
   if (mQuitting) {
     // Nothing else is shown any more: the pack runs here.
     const bool packed = pack();
+    if (packed) mWriteGoneFileAnew = false;
     mPackRefusal = *refusal;
     mPackFileSince = *fileSince;
     done(packed);
@@ -597,6 +598,7 @@ void ShowEditorWindow::PackInto(const QString& destination, std::function<void(b
             mPacking = false;
             mPackProgress.reset();
             const bool packed = watcher->result();
+            if (packed) mWriteGoneFileAnew = false;
             // A pack that was whole before it heard the cancel has replaced the file.
             mPackCancelled = !packed && progress->cancelled;
             mPackRefusal = *refusal;
@@ -722,6 +724,18 @@ void ShowEditorWindow::WhenQueueIdle(std::function<void()> step) {
 
 void ShowEditorWindow::SaveFinished(const QString& destination, quint64 changeSerial, bool packed) {
   App* app = App::Instance();
+  // The user chose another place for the project than its file: Save As's chooser follows.
+  const auto saveElsewhere = [this] {
+    ReleaseHeldRequests();
+    // A close that waited goes on after the save to the place chosen; with none, it is off.
+    const bool closeAfter = std::exchange(mCloseAfterSave, false);
+    SaveEnded(false);
+    if (!mClosing) ChooseSaveDestination();
+    if (closeAfter && mSaving)
+      mCloseAfterSave = true;
+    else if (closeAfter)
+      emit CloseCancelled();
+  };
   if (packed) {
     if (destination != bundlePath) {
       // The window edits the new file from now on; the old one stays as it was last saved.
@@ -762,15 +776,7 @@ void ShowEditorWindow::SaveFinished(const QString& destination, quint64 changeSe
       return;
     }
     if (*answer == DialogPresenter::Button::Alternate) {
-      ReleaseHeldRequests();
-      // A close that waited goes on after the save to the place chosen; with none, it is off.
-      const bool closeAfter = std::exchange(mCloseAfterSave, false);
-      SaveEnded(false);
-      if (!mClosing) ChooseSaveDestination();
-      if (closeAfter && mSaving)
-        mCloseAfterSave = true;
-      else if (closeAfter)
-        emit CloseCancelled();
+      saveElsewhere();
       return;
     }
   } else if (mPackFileSince == WorkingFolders::FileSince::Changed ||
@@ -788,6 +794,8 @@ void ShowEditorWindow::SaveFinished(const QString& destination, quint64 changeSe
         "It may have been saved on another computer or restored from a backup. Replacing it loses what it holds now; "
         "Save As\u2026 keeps both.");
     dialog.actionCaption = QStringLiteral("Replace");
+    dialog.alternateVisible = true;
+    dialog.alternateCaption = QStringLiteral("Save As\u2026");
     dialog.cancelVisible = true;
     dialog.cancelDefault = true;
     const std::optional<DialogPresenter::Button> answer = DialogPresenter::AskAbout(this, dialog);
@@ -796,6 +804,10 @@ void ShowEditorWindow::SaveFinished(const QString& destination, quint64 changeSe
       PackInto(
           destination,
           [this, destination, changeSerial](bool again) { SaveFinished(destination, changeSerial, again); }, true);
+      return;
+    }
+    if (*answer == DialogPresenter::Button::Alternate) {
+      saveElsewhere();
       return;
     }
   } else {

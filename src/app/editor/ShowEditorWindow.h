@@ -121,6 +121,9 @@ class ShowEditorWindow : public QMainWindow,
   // says when it was saved, until the next change.
   void SaveProject();
   void SaveProjectAs(const QString& destination);
+  // The user was told, as the work was recovered, that saving it writes the project's gone file
+  // anew where it was: until a pack has written it, a save does so without asking again.
+  void WriteGoneFileAnew() { mWriteGoneFileAnew = true; }
   bool saving() const { return mSaving; }
   // True while the project folder is being packed into a project file (on closing or saving).
   bool packing() const { return mPacking; }
@@ -520,6 +523,8 @@ class ShowEditorWindow : public QMainWindow,
   QString mPackRefusal;
   // The user cancelled the last pack.
   bool mPackCancelled = false;
+  // WriteGoneFileAnew was told, and no pack has written the file since.
+  bool mWriteGoneFileAnew = false;
   // What the pack under way shares with the window, while it runs on a worker.
   std::shared_ptr<VestroProjectArchiver::PackProgress> mPackProgress;
   // The window's file as the last pack found it beside the show's record.

@@ -188,7 +188,7 @@ void ShowEditorWindow::HoldKeptStore(const PendingStore& store) {
   });
   if (store.stored() || !store.kept() || !record.held) return;
   mKeptStores.append(std::make_shared<KeptStore>(
-      KeptStore{store.failureMessage(), store.where(), record, store.result() == ListenerErrors::kNoAnswer}));
+      KeptStore{store.message(), store.where(), record, store.result() == ListenerErrors::kNoAnswer}));
 }
 
 QList<std::shared_ptr<ShowEditorWindow::KeptStore>> ShowEditorWindow::HeldKeptStores() {
@@ -235,7 +235,11 @@ void ShowEditorWindow::AskAboutKeptStores(const std::shared_ptr<Leave>& leave,
   } else {
     QStringList messages;
     for (const std::shared_ptr<KeptStore>& store : kept) messages << store->message;
-    dialog.message = QStringLiteral("Some changes could not be stored.");
+    const bool refused = std::any_of(kept.cbegin(), kept.cend(),
+                                     [](const std::shared_ptr<KeptStore>& store) { return !store->unanswered; });
+    dialog.message = !unanswered ? QStringLiteral("Some changes could not be stored.")
+                     : refused   ? QStringLiteral("Some changes were not stored, or may not have been.")
+                                 : QStringLiteral("Some changes may not have been stored.");
     dialog.explanation = messages.join(u' ') +
                          (unanswered ? QStringLiteral(" Their changes are still on their pages; %1 did not answer "
                                                       "some in time, so those may or may not have been stored. ")
@@ -375,7 +379,7 @@ void ShowEditorWindow::StoreAnswered(const PendingStore& store) {
   DebugExtensions::Log(store.failureMessage() + QStringLiteral(" (error %1)").arg(store.result()));
   MessageDialog dialog;
   dialog.icon = MessageDialog::Icon::Caution;
-  dialog.message = store.failureMessage();
+  dialog.message = store.message();
   dialog.explanation = explanation;
   const QPointer<QWidget> focus = mPageFocus;
   if (!DialogPresenter::AskAbout(this, dialog)) return;

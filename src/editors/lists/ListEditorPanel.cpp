@@ -13,6 +13,7 @@
 #include "DebugExtensions.h"
 #include "EditorWindow.h"
 #include "ListControlFillerBar.h"
+#include "ListWords.h"
 #include "ModalAnswer.h"
 #include "PreferencesModule.h"
 #include "Resource.h"
@@ -405,7 +406,7 @@ void ListEditorPanel::ShowLiveColumn(bool show) {
 }
 
 void ListEditorPanel::UpdateListCaption() {
-  mListCaption->SetText(ListEditorTexts::Caption(mObjectList->RowCount(), mKind.caption));
+  mListCaption->SetText(ListWords::Caption(mObjectList->RowCount(), mKind.caption));
 }
 
 void ListEditorPanel::ObjectList_DirectoryUpdated() {

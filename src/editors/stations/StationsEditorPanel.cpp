@@ -11,6 +11,7 @@
 #include "EditorWindow.h"
 #include "LayoutMessages.h"
 #include "ListControlFillerBar.h"
+#include "ListWords.h"
 #include "ModalAnswer.h"
 #include "PageResource.h"
 #include "ScrollContainer.h"
@@ -36,6 +37,9 @@
 #include "menus/MenuDispatcher.h"
 
 namespace {
+// What the empty station list and the area beside it say.
+QString StationsEmptyText() { return ListWords::Empty(QStringLiteral("Stations"), QStringLiteral("Station")); }
+
 // The form's design sizes: the list column on the left, the editor area on the right, at least as
 // wide as the property panels' form (400) beside the scroll bar.
 constexpr int kStationsMargin = 12;
@@ -295,7 +299,7 @@ bool StationsEditorPanel::eventFilter(QObject* watched, QEvent* event) {
 void StationsEditorPanel::SayWhatToChoose() {
   mScrollView->setNothingChosenText(
       mNavigationList->RowCount() == 0
-          ? QStringLiteral("No stations.\nPress \"+\" beside the station menu to add one.")
+          ? StationsEmptyText()
           : QStringLiteral("Nothing chosen.\nWhat you choose in the list at the left is edited here."));
 }
 
@@ -304,9 +308,9 @@ void StationsEditorPanel::ConfigureNavigationList() {
   list.setMinimumWidth(kStationsListWidth);
   list.setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
   list.setAccessibleName(QStringLiteral("Station contents"));
-  // Only a show without stations leaves the list empty. The list is narrow: it names the state,
-  // the area beside it, where a station's properties would be, says what to do.
-  list.setEmptyText(QStringLiteral("No stations."));
+  // Only a show without stations leaves the list empty. It says what to do, as every list does,
+  // and so does the area beside it, where a station's properties would be.
+  list.setEmptyText(StationsEmptyText());
   connect(list.model(), &QAbstractItemModel::rowsInserted, this, &StationsEditorPanel::SayWhatToChoose);
   connect(list.model(), &QAbstractItemModel::rowsRemoved, this, &StationsEditorPanel::SayWhatToChoose);
   connect(list.model(), &QAbstractItemModel::modelReset, this, &StationsEditorPanel::SayWhatToChoose);
@@ -723,9 +727,9 @@ void StationsEditorPanel::EnableResourceButtons() {
       ++buttons;
     }
   }
-  mResourceListCaption->SetText(buttons == 0   ? QStringLiteral("No Buttons")
-                                : buttons == 1 ? QStringLiteral("1 button")
-                                               : QStringLiteral("%1 buttons").arg(buttons));
+  mResourceListCaption->SetText(ListWords::Caption(
+      buttons, {ListWords::Empty(QStringLiteral("Buttons"), QStringLiteral("Button")), QStringLiteral(" button"),
+                QStringLiteral(" buttons")}));
 }
 
 QVariantList StationsEditorPanel::EditLayoutArguments(qint64 station, qint64 page) const {

@@ -60,7 +60,7 @@ UploadQueue::Bound ProjectUploadBound(const QString& root, const QString& device
     const QString path = StringExtensions::PathStripTrailingSlash(item.devicePath);
     if (const QString reason = ProjectBounds::RefusedPath(path); !reason.isEmpty())
       return QStringLiteral("%1 %2, which a project file cannot hold. Upload it with fewer folders or shorter names.")
-          .arg(StringExtensions::InQuotes(path), reason);
+          .arg(StringExtensions::PathInQuotes(path), reason);
     if (const std::optional<UploadTallyRefusal> refusal = tally->Add(path, item.isFolder, size))
       return DroppedPastProjectBounds(*refusal);
     return QString();
@@ -74,7 +74,7 @@ bool IntoOfflineProject(const Vestro* vestro) { return vestro && vestro->IsOffli
 
 UploadFileWindow::UploadFileWindow(Vestro* vestro, const QString& dstPath, const QStringList& items,
                                    const QString& prefix, QWidget* parent)
-    : QueuedUploadWindow(vestro, QStringLiteral("Upload File"),
+    : QueuedUploadWindow(vestro, IntoOfflineProject(vestro) ? QStringLiteral("Copy Files") : QStringLiteral("Upload File"),
                          IntoOfflineProject(vestro) ? QStringLiteral("Copying Files") : QStringLiteral("Uploading Files"),
                          IntoOfflineProject(vestro) ? QStringLiteral("Copying…") : QStringLiteral("Uploading…"), false,
                          prefix, StringExtensions::PathForceTrailingSlash(dstPath),
