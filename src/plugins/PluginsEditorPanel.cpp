@@ -40,11 +40,12 @@
 #include "EditorWindow.h"
 
 namespace {
-// What the list says empty, and counts under it.
-const ListWords::Counted kPluginsWords = {
-    ListWords::Empty(QStringLiteral("Plugins"), QStringLiteral("Plugin"),
-                     QStringLiteral("drag a plugin package (.v2p) or folder here")),
-    QStringLiteral(" plugin"), QStringLiteral(" plugins")};
+// The list is narrow: empty, it and its caption say the head of what every empty list says, the
+// Overview beside it all of it.
+const ListWords::Counted kPluginsWords = {ListWords::Head(QStringLiteral("Plugins")), QStringLiteral(" plugin"),
+                                          QStringLiteral(" plugins")};
+const QString kPluginsEmpty = ListWords::Empty(QStringLiteral("Plugins"), QStringLiteral("Plugin"),
+                                               QStringLiteral("drag a plugin package (.v2p) or folder here"));
 
 
 const QString kDeveloperModeKey = QStringLiteral("PluginDeveloperMode");
@@ -204,7 +205,6 @@ PluginsEditorPanel::PluginsEditorPanel(QWidget* parent)
   mList->setAcceptDrops(true);
   mList->viewport()->setAcceptDrops(true);
   mList->setAccessibleName(QStringLiteral("Plugins"));
-  // Empty, it says what to do, as every list does, and so does the Overview beside it.
   mList->setEmptyText(kPluginsWords.none);
   mList->installEventFilter(this);
   mList->viewport()->installEventFilter(this);
@@ -477,7 +477,7 @@ void PluginsEditorPanel::UpdateListCaption() {
 
 QString PluginsEditorPanel::NothingChosenText() const {
   if (!mListed) return QString();
-  return mList->count() == 0 ? kPluginsWords.none : QStringLiteral("No plugin chosen.\nChoose one in the list at the left.");
+  return mList->count() == 0 ? kPluginsEmpty : QStringLiteral("No plugin chosen.\nChoose one in the list at the left.");
 }
 
 void PluginsEditorPanel::SelectionChanged() {

@@ -17,7 +17,7 @@ SoundsEditorPanel::SoundsEditorPanel(QWidget* parent)
                        QStringLiteral("audio/"),
                        {ListWords::Empty(QStringLiteral("Sound Files"), QStringLiteral("Sound File"),
                                          QStringLiteral("drag sound files here")),
-                        QStringLiteral(" sound file"), QStringLiteral(" sound files")},
+                        QStringLiteral(" item"), QStringLiteral(" items")},
                        parent) {
   // The sound files the controller plays come first; any other file can still be added.
   ObjectList()->nameFilter = QStringLiteral("Sound Files (*.wav *.mp3);;All Files (*)");

@@ -19,7 +19,7 @@ WebEditorPanel::WebEditorPanel(QWidget* parent)
                        kWebFolder,
                        {ListWords::Empty(QStringLiteral("Web Pages"), QStringLiteral("Web Page"),
                                          QStringLiteral("drag the pages and their files here")),
-                        QStringLiteral(" file"), QStringLiteral(" files")},
+                        QStringLiteral(" item"), QStringLiteral(" items")},
                        parent) {
   ObjectList()->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(ObjectList(), &QWidget::customContextMenuRequested, this, &WebEditorPanel::ContextMenu);

@@ -37,7 +37,7 @@
 #include "menus/MenuDispatcher.h"
 
 namespace {
-// What the empty station list and the area beside it say.
+// What the area beside the empty station list says; the narrow list says its head.
 QString StationsEmptyText() { return ListWords::Empty(QStringLiteral("Stations"), QStringLiteral("Station")); }
 
 // The form's design sizes: the list column on the left, the editor area on the right, at least as
@@ -308,9 +308,9 @@ void StationsEditorPanel::ConfigureNavigationList() {
   list.setMinimumWidth(kStationsListWidth);
   list.setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
   list.setAccessibleName(QStringLiteral("Station contents"));
-  // Only a show without stations leaves the list empty. It says what to do, as every list does,
-  // and so does the area beside it, where a station's properties would be.
-  list.setEmptyText(StationsEmptyText());
+  // Only a show without stations leaves the list empty. The list is narrow: it says the head of
+  // what every empty list says, the area beside it, where a station's properties would be, all of it.
+  list.setEmptyText(ListWords::Head(QStringLiteral("Stations")));
   connect(list.model(), &QAbstractItemModel::rowsInserted, this, &StationsEditorPanel::SayWhatToChoose);
   connect(list.model(), &QAbstractItemModel::rowsRemoved, this, &StationsEditorPanel::SayWhatToChoose);
   connect(list.model(), &QAbstractItemModel::modelReset, this, &StationsEditorPanel::SayWhatToChoose);
@@ -727,9 +727,9 @@ void StationsEditorPanel::EnableResourceButtons() {
       ++buttons;
     }
   }
+  // Under the narrow list, in the head's words.
   mResourceListCaption->SetText(ListWords::Caption(
-      buttons, {ListWords::Empty(QStringLiteral("Buttons"), QStringLiteral("Button")), QStringLiteral(" button"),
-                QStringLiteral(" buttons")}));
+      buttons, {ListWords::Head(QStringLiteral("Buttons")), QStringLiteral(" button"), QStringLiteral(" buttons")}));
 }
 
 QVariantList StationsEditorPanel::EditLayoutArguments(qint64 station, qint64 page) const {

@@ -259,7 +259,8 @@ bool VariablesEditorPanel::LoadNotTaken(qint64 result) {
   if (result == ListenerErrors::kNotFound) {
     // A show without variables has no file yet: the first one stored makes it.
     if (mFileState != FileState::Read) mFileState = FileState::Missing;
-    // Rows made before the answer came can be stored now.
+    // Rows made before the answer came can be stored now; the list is known to hold no others.
+    ShowRows();
     Update();
     return true;
   }

@@ -2,9 +2,11 @@
 
 namespace ListWords {
 QString Empty(const QString& things, const QString& thing, const QString& also) {
-  return QStringLiteral("No ") + things + QStringLiteral(" (Click \"+\" to add a new ") + thing +
+  return Head(things) + QStringLiteral(" (Click \"+\" to add a new ") + thing +
          (also.isEmpty() ? QString() : QStringLiteral(", or ") + also) + u')';
 }
+
+QString Head(const QString& things) { return QStringLiteral("No ") + things; }
 
 QString Caption(qint64 count, const Counted& words) {
   if (count == 0) return words.none;
