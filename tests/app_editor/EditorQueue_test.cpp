@@ -10,6 +10,7 @@
 #include <QLocalServer>
 #include <QLockFile>
 #include <QProcess>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -766,9 +767,14 @@ class EditorQueueTest : public QObject {
     QVERIFY(WriteFile(dir.filePath("Source/show.cfg"), kShowConfig));
     QVERIFY(VestroProjectArchiver::PackProject(dir.filePath("Source"), dir.filePath("Gala.vs2")));
     std::unique_ptr<Vestro> gala = Project(dir.filePath("Gala.vs2"));
-    ShowEditorWindow* window = OpenThroughGate(*mApp, gala.get(), dir.filePath("Gala.vs2"));
+    QPointer<ShowEditorWindow> window = OpenThroughGate(*mApp, gala.get(), dir.filePath("Gala.vs2"));
     QVERIFY(window);
     bool held = true;
+    // Gone before its project's device, also when a check fails.
+    const auto closeAtEnd = qScopeGuard([&] {
+      held = false;
+      if (window) EditorTest::Dismiss(window);
+    });
     const std::shared_ptr<PendingStore> store = window->BeginStore(failure);
     store->setRecord({QStringLiteral("cues/1.cue"), [&held] { return held; }, [&held] { held = false; }});
     store->Answer(result, true);
