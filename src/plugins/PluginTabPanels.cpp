@@ -35,6 +35,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <atomic>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -47,6 +48,7 @@
 #include "PluginReadmePage.h"
 #include "PluginResource.h"
 #include "ResourcePictures.h"
+#include "StringExtensionsTruncate.h"
 #include "UnwaitedWork.h"
 #include "base/ListBanner.h"
 
@@ -537,7 +539,7 @@ PluginOverviewPanel::PluginOverviewPanel(QWidget* parent)
     : VSEditorPanel(parent),
       mEdit(new QToolButton(this)),
       mIcon(new QLabel(this)),
-      mName(new QLabel(this)),
+      mName(new ElidingLabel(QString(), this)),
       mBrief(new QLabel(this)),
       mDescription(new QLabel(this)),
       mFacts(new QGridLayout) {
@@ -550,7 +552,10 @@ PluginOverviewPanel::PluginOverviewPanel(QWidget* parent)
   mBrief->setFont(briefFont);
   mIcon->setFixedSize(96, 96);
   mIcon->setAlignment(Qt::AlignCenter);
-  for (QLabel* label : {mName, mBrief, mDescription}) {
+  // The name is one word as a rule, which no wrapping breaks: it is cut with "…" where the card
+  // cannot hold it, the whole in its tool tip.
+  mName->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  for (QLabel* label : {mBrief, mDescription}) {
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -584,25 +589,23 @@ PluginOverviewPanel::PluginOverviewPanel(QWidget* parent)
   }
   mFacts->setHorizontalSpacing(8);
   mFacts->setVerticalSpacing(2);
-  ArrangeFacts(true);
   auto* heading = new QVBoxLayout;
   heading->setSpacing(2);
   heading->addWidget(mName);
   heading->addWidget(mBrief);
   // Name and brief beside the icon, the Edit button at their right; the facts under them reach
-  // the card's right margin.
-  auto* layout = new QGridLayout(this);
-  layout->setContentsMargins(16, 16, 16, 16);
-  layout->setHorizontalSpacing(28);
-  layout->setVerticalSpacing(8);
-  layout->addWidget(mIcon, 0, 0, 2, 1, Qt::AlignTop);
-  layout->addLayout(heading, 0, 1);
-  layout->addWidget(mEdit, 0, 2, Qt::AlignTop | Qt::AlignRight);
-  layout->addLayout(mFacts, 1, 1, 1, 2, Qt::AlignTop);
-  layout->addWidget(mDescription, 2, 0, 1, 3);
-  layout->setColumnStretch(1, 1);
-  layout->setRowStretch(2, 1);
-  layout->setRowMinimumHeight(2, 0);
+  // the card's right margin (ArrangeFacts).
+  mCard = new QGridLayout(this);
+  mCard->setContentsMargins(16, 16, 16, 16);
+  mCard->setHorizontalSpacing(28);
+  mCard->setVerticalSpacing(8);
+  mCard->addLayout(heading, 0, 1);
+  mCard->addWidget(mEdit, 0, 2, Qt::AlignTop | Qt::AlignRight);
+  mCard->addWidget(mDescription, 2, 0, 1, 3);
+  mCard->setColumnStretch(1, 1);
+  mCard->setRowStretch(2, 1);
+  mCard->setRowMinimumHeight(2, 0);
+  ArrangeFacts(true);
   mEdit->setText(QStringLiteral("Edit"));
   mEdit->setToolTip(QStringLiteral("Edit the plugin's details"));
   mEdit->setAccessibleName(mEdit->toolTip());
@@ -632,8 +635,43 @@ void PluginOverviewPanel::ArrangeFacts(bool wide) {
     mFacts->addWidget(mFactRows[i].first, row, column);
     mFacts->addWidget(mFactRows[i].second, row, column + 1);
   }
-  for (int column = 0; column < 4; ++column) mFacts->setColumnStretch(column, column % 2 == 1 && wide ? 1 : 0);
-  if (!wide) mFacts->setColumnStretch(1, 1);
+  ShareFactsRoom();
+  // Side by side beside the icon's column; one under the other across the card under the icon,
+  // where a narrow card has the more room for them.
+  mCard->removeWidget(mIcon);
+  mCard->removeItem(mFacts);
+  mCard->addWidget(mIcon, 0, 0, wide ? 2 : 1, 1, Qt::AlignTop);
+  mCard->addLayout(mFacts, 1, wide ? 1 : 0, 1, wide ? 2 : 3);
+}
+
+void PluginOverviewPanel::ShareFactsRoom() {
+  // Side by side, the values of the facts take the room their texts ask and the author's column
+  // the rest: an address is long where a version or a date is short. One under the other, the
+  // values take what the captions leave.
+  for (int column = 0; column < 4; ++column) {
+    mFacts->setColumnStretch(column, 0);
+    mFacts->setColumnMinimumWidth(column, 0);
+  }
+  if (!mWide) {
+    mFacts->setColumnStretch(1, 1);
+    return;
+  }
+  // The short facts (version, date, type) whole, where a version as long as a sentence takes some
+  // twenty letters' room at most; the author's column the rest.
+  int shortFacts = 0;
+  for (int i = 0; i < 3 && i < mFactRows.size(); ++i) {
+    const QLabel* value = mFactRows.at(i).second;
+    const QString shown = StringExtensions::ShowablePrefix(value->text(), kFactsMostWidth);
+    shortFacts = std::max(shortFacts, value->fontMetrics().horizontalAdvance(shown));
+  }
+  mFacts->setColumnMinimumWidth(1, std::min(shortFacts, kShortFactsLetters * fontMetrics().averageCharWidth()));
+  mFacts->setColumnStretch(3, 1);
+}
+
+void PluginOverviewPanel::changeEvent(QEvent* event) {
+  VSEditorPanel::changeEvent(event);
+  // The short facts' column is measured in the card's font.
+  if (event->type() == QEvent::FontChange) ShareFactsRoom();
 }
 
 void PluginOverviewPanel::resizeEvent(QResizeEvent* event) {
@@ -660,6 +698,9 @@ void PluginOverviewPanel::ShowLinks() {
                              .arg(url.toString(QUrl::FullyEncoded).toHtmlEscaped(), cut.toHtmlEscaped())
                        : cut.toHtmlEscaped());
     label->setToolTip(cut == shown ? QString() : PlainTextControls::Literal(shown));
+    // Its least width is not the text it was cut to (a label's is its text's), or the card could
+    // never be narrower than it was when the text was cut.
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("…")) + 2);
   };
   if (!mPlugin) return;
   // The fields hold what is shown; a link goes to the whole address, and none to one longer than
@@ -677,7 +718,7 @@ void PluginOverviewPanel::ShowLinks() {
 }
 
 void PluginOverviewPanel::ShowCard(bool shown) {
-  for (QLabel* label : {mIcon, mName, mBrief, mDescription}) label->setVisible(shown);
+  for (QLabel* label : std::initializer_list<QLabel*>{mIcon, mName, mBrief, mDescription}) label->setVisible(shown);
   // A fact the plugin does not give has no row: a caption over nothing says nothing.
   for (const auto& [caption, value] : mFactRows) {
     const bool known = shown && !value->text().isEmpty();
@@ -713,13 +754,14 @@ void PluginOverviewPanel::CopyToFields(const QVariant& data, bool) {
   // A plugin whose loading has not ended is not drawn as if it had.
   mPlugin = plugin && plugin->valid ? plugin : nullptr;
   if (!mPlugin) {
-    for (QLabel* label : {mIcon, mName, mBrief, mDescription}) label->clear();
+    for (QLabel* label : {mIcon, mBrief, mDescription}) label->clear();
+    mName->setFullText(QString());
     for (const auto& [caption, value] : mFactRows) value->clear();
     ShowCard(false);
     return;
   }
   mIcon->setPixmap(PluginIcon(*plugin, 96));
-  mName->setText(plugin->name);
+  mName->setFullText(plugin->name);
   mBrief->setText(plugin->brief);
   // A meta.json that could not be read leaves the card empty but for this, so the user knows why.
   mDescription->setText(plugin->metaError.isEmpty()
@@ -735,6 +777,7 @@ void PluginOverviewPanel::CopyToFields(const QVariant& data, bool) {
                                              : QStringLiteral("Extension"));
   FactValue(QStringLiteral("Author:"))->setText(plugin->author);
   ShowLinks();
+  ShareFactsRoom();
   ShowCard(true);
 }
 

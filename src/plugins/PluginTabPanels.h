@@ -19,6 +19,7 @@
 
 #include "ReadmeLayoutPacer.h"
 #include "SealedTextViewer.h"
+#include "base/ElidingLabel.h"
 #include "panels/VSEditorPanel.h"
 
 class PluginReadmeConversion;
@@ -171,7 +172,8 @@ class PluginOverviewPanel : public VSEditorPanel {
   // case), else the value after "http://".
   static QString WebAddress(const QString& web);
 
-  QLabel* NameLabel() const { return mName; }
+  // The name, cut with "…" to the card's width (its fullText the whole).
+  ElidingLabel* NameLabel() const { return mName; }
   QLabel* IconLabel() const { return mIcon; }
   // The value beside a fact's label: "Version:", "Date:", "Type:", "Author:", "Email:" or
   // "Web Site:"; none for another label.
@@ -182,12 +184,18 @@ class PluginOverviewPanel : public VSEditorPanel {
   void BeginEdit();
 
  protected:
+  void changeEvent(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void ArrangeFacts(bool wide);
+  // The facts' value columns share the card's width as their texts ask (measured up to
+  // kFactsMostWidth).
+  void ShareFactsRoom();
+  static constexpr int kFactsMostWidth = 2000;
+  static constexpr int kShortFactsLetters = 20;
   // Shows or hides everything the card draws: icon, name, brief, facts with their captions and
   // the description (not the Edit button, which follows developer mode).
   void ShowCard(bool shown);
@@ -199,10 +207,11 @@ class PluginOverviewPanel : public VSEditorPanel {
   bool mWide = true;
   QToolButton* mEdit;
   QLabel* mIcon;
-  QLabel* mName;
+  ElidingLabel* mName;
   QLabel* mBrief;
   QLabel* mDescription;
   QGridLayout* mFacts;
+  QGridLayout* mCard = nullptr;
   QList<std::pair<QLabel*, QLabel*>> mFactRows;  // label and value, in the card's order
 };
 

@@ -107,6 +107,10 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   std::function<std::function<bool()>(const std::shared_ptr<Resource>& res)> NothingStoredAt;
   // True protects the record: its row survives the sweep and is not loaded. Unset: false.
   std::function<bool(const std::shared_ptr<Resource>& res)> IsResourceUnsaved;
+  // True holds the row's load back for now, false lets it go (into a copy, the owner keeping its
+  // edits over what it reads), whether the record is unsaved or not. Unset: IsResourceUnsaved
+  // decides.
+  std::function<bool(const std::shared_ptr<Resource>& res)> LoadWaits;
   // The record of a new category row. Unset: none.
   std::function<std::shared_ptr<Resource>(const QString& category)> MakeNewCategoryResource;
   // The placeholder record of a new row. Unset: none (the row is never loaded).
@@ -349,6 +353,8 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   // Brings the rows to load (mToLoad) up to date with the rows marked since it was last gathered.
   void GatherRowsToLoad();
   void QueueRow(const VSResourceListRowDataPtr& data, bool first);
+  // Whether the owner holds the load of the record's row back for now.
+  bool LoadHeld(const std::shared_ptr<Resource>& res) const;
   // Goes on with the walk of the rows under way (mSweepRow, mSweepLeft) for one step.
   void SweepSome();
   // Whether the walk under way has still to look at the row, in a list of `count` rows.

@@ -5,7 +5,6 @@
 
 #include "AsyncItem.h"
 #include "CueCommandLines.h"
-#include "CueNumbering.h"
 #include "CueResource.h"
 #include "CueStackDialogs.h"
 #include "CueZonePanel.h"
@@ -14,11 +13,10 @@
 #include "DialogPresenter.h"
 #include "EditorWindow.h"
 #include "EditorWindowHandle.h"
-#include "ModalAnswer.h"
 #include "PendingStore.h"
 #include "StringHelpers.h"
 #include "ZoneResource.h"
-#include "editor/DuplicateWindow.h"
+#include "lists/RecordRoad.h"
 #include "lists/VSResourceListBox.h"
 #include "popovers/NewCueStackWindow.h"
 #include "transport/ListenerErrors.h"
@@ -179,7 +177,7 @@ void CuesEditorPanel::RenameCueStack(const QString& oldName, const QString& newN
   // where the window and the page find them.
   for (qint64 row = 0; row < mObjectList->RowCount(); ++row) {
     const VSResourceListRowDataPtr rd = mObjectList->rowData(row);
-    if (!rd || !rd->res() || !mObjectList->IsResourceUnsaved || !mObjectList->IsResourceUnsaved(rd->res())) continue;
+    if (!rd || !rd->res() || !mRoad->HoldsUnstoredEdits(rd->res())) continue;
     MessageDialog dialog;
     dialog.icon = MessageDialog::Icon::Caution;
     dialog.message = StackWords(oldName) + QStringLiteral(" cannot be renamed now.");
@@ -193,6 +191,8 @@ void CuesEditorPanel::RenameCueStack(const QString& oldName, const QString& newN
   const QString from = prefix + oldName + u'/';
   const QString to = prefix + newName + u'/';
   mObjectList->FolderLeaving(true);
+  // A cue applied while the move is on its way would go to the folder under its old name.
+  mRoad->FolderMoving();
   // Queued, it runs after every change of the stack's files asked for before it: a cue stored or
   // copied into the stack goes to the folder under its old name, and moves with it. It never
   // moves onto another stack: a move replaces what it is moved onto.
@@ -201,9 +201,12 @@ void CuesEditorPanel::RenameCueStack(const QString& oldName, const QString& newN
       QStringLiteral("It keeps its name."), VSWebDAVListener::kAckMove,
       [&](const StackChangeEnd& end) {
         return AsyncItem::RenameFolder(from, to,
-                                       [end, from, to, list = QPointer<VSResourceListBox>(mObjectList)](qint64 result) {
+                                       [end, from, to, list = QPointer<VSResourceListBox>(mObjectList),
+                                        page = QPointer<CuesEditorPanel>(this)](qint64 result) {
+                                         const bool moved = result == AsyncItem::kResultSuccess;
                                          // Not answered in time, it may have moved all the same.
                                          if (Refused(result) && list) list->FolderLeaving(false);
+                                         if (page) page->mRoad->FolderMoveAnswered(moved ? to : QString());
                                          end(from + u',' + to, result);
                                        });
       },
@@ -255,46 +258,10 @@ void CuesEditorPanel::DeleteCueStack() {
 
 void CuesEditorPanel::DropEdits() {
   if (mTouchedOverride && mZonePanel) mZonePanel->DoRevert();
-  if (touched() || mNewResource >= 0) RevertButton_Pressed();
+  if (touched() || newResource() >= 0) RevertButton_Pressed();
 }
 
-void CuesEditorPanel::DuplicateShowDialog() {
-  if (touched() && !ModalAnswer::About(this, [this] { DoApply(SelectedRow()); })) return;
-  const VSResourceListRowDataPtr rd = mObjectList->rowData(SelectedRow());
-  if (SelectedRow() < 0 || !rd) return;
-  DuplicateWindow* dialog = DuplicateWindow::Shared();
-  dialog->objectName = mCueIdiom ? QStringLiteral("Cue") : QStringLiteral("Preset");
-  dialog->idMultiplier = double(CueNumbering::Multiplier(mCueIdiom));
-  dialog->srcID = rd->resID();
-  dialog->dstID = CueNumbering::NextWholeID(mObjectList->HighestID(QString()), mCueIdiom);
-  dialog->newName.clear();
-  dialog->disconnect(this);
-  connect(dialog, &DuplicateWindow::Duplicate, this,
-          [this](DuplicateWindow*, qint64 srcID, qint64 dstID) { Duplicate(srcID, dstID); });
-  if (!dialog->isVisible()) {
-    dialog->setParent(QWidget::window(), dialog->windowFlags());
-    dialog->open();
-  }
-}
+// A cue's or preset's copy is the record road's, as every record page's.
+void CuesEditorPanel::DuplicateShowDialog() { mRoad->DuplicateShowDialog(); }
 
-void CuesEditorPanel::Duplicate(qint64 srcID, qint64 dstID) {
-  if (!mObjectList->VerifyResourceCopy(dstID, RecordName(srcID), RecordName(dstID), QString())) return;
-  const qint64 row = mObjectList->RowWithID(srcID, QString(), 0);
-  const VSResourceListRowDataPtr rd = mObjectList->rowData(row);
-  if (row < 0 || !rd || !rd->res() || !editorWindow()) return;
-  const QString source = rd->res()->Path();
-  const QString destination = CueNumbering::PathInFolderOf(source, dstID, mCueIdiom);
-  // A store of the window's, which tells a refusal, queued behind its earlier operations: a
-  // renumbering's deletion of the number copied to goes first.
-  const std::shared_ptr<PendingStore> ticket = editorWindow()->BeginStore(
-      RecordName(srcID) + QStringLiteral(" could not be copied to ") + RecordName(dstID) + u'.');
-  ticket->setRefusalEnd(QStringLiteral("No copy was made."));
-  const auto copied = [panel = QPointer<CuesEditorPanel>(this), ticket, dstID](const QString& from, const QString& to,
-                                                                               qint64 result) {
-    if (panel && result == AsyncItem::kResultSuccess)
-      panel->FILE_ReceiveACK(from + u',' + to, VSWebDAVListener::kAckCopy, dstID);
-    ticket->Answer(result, false);
-  };
-  editorWindow()->AsyncAdd(AsyncItem::CopyFile(source, destination, copied), false);
-  if (!(ticket->answered() && !ticket->stored())) mCopiesOut.append({destination, ticket});
-}
+void CuesEditorPanel::Duplicate(qint64 srcID, qint64 dstID) { mRoad->Duplicate(srcID, dstID); }

@@ -113,7 +113,7 @@ void HardwareEditorPanel::UpdateRows() {
   list->SetBadgeList(kPortsRow, mPortsWarning ? QList<QPixmap>{warning} : QList<QPixmap>{});
   if (QTreeWidgetItem* item = list->topLevelItem(int(kPortsRow)))
     item->setToolTip(0, mPortsWarning ? ShowWarnings::Meaning(ShowWarnings::kPortWarning) : QString());
-  FitListWidth();
+  FitListToRows();
 }
 
 VSEditorPanel* HardwareEditorPanel::GetPanelForRow(qint64 row, bool& allowScrolling) {

@@ -16,6 +16,7 @@
 
 #include "../../app_editor/EditorTestSupport.h"
 #include "../../device/ControllerPeer.h"
+#include "CueListTexts.h"
 #include "CueResource.h"
 #include "CuesEditorPanel.h"
 #include "PeerProcess.h"
@@ -73,6 +74,19 @@ inline std::shared_ptr<CueResource> Decoded(const QByteArray& file) {
   auto cue = std::make_shared<CueResource>(-1);
   cue->SetStringValue(file);
   return cue->valid ? cue : nullptr;
+}
+
+// "number: name" of every row, in list order ("1.5: Intro"); "?" for a row not read.
+inline QStringList Rows(CuesEditorPanel* panel) {
+  QStringList rows;
+  VSResourceListBox* list = panel->ObjectList();
+  for (qint64 row = 0; row < list->RowCount(); ++row) {
+    const VSResourceListRowDataPtr data = list->rowData(row);
+    const auto cue = data ? std::dynamic_pointer_cast<CueResource>(data->res()) : nullptr;
+    rows << (cue && cue->valid ? CueListTexts::CueNumberText(data->resID()) + QStringLiteral(": ") + cue->name
+                               : QStringLiteral("?"));
+  }
+  return rows;
 }
 
 struct Show {
@@ -149,10 +163,10 @@ struct Show {
     if (!panel || !Loaded(panel, rows)) return nullptr;
     return panel;
   }
-  // Whether the list has the rows, each with its record read.
+  // Whether the list has the rows, each with its record read, and no listing under way.
   static bool AllLoaded(CuesEditorPanel* panel, int rows) {
     VSResourceListBox* list = panel->ObjectList();
-    if (list->RowCount() != rows) return false;
+    if (list->RowCount() != rows || list->listingInProgress()) return false;
     for (qint64 row = 0; row < rows; ++row) {
       const VSResourceListRowDataPtr rd = list->rowData(row);
       if (!rd || !rd->res() || !rd->res()->valid || rd->loading) return false;
