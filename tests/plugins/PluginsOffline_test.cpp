@@ -125,8 +125,8 @@ class PluginsOfflineTest : public QObject {
         << longer
         << QStringLiteral("%1 cannot be installed: on its way in, as %2, it has a name longer than 1024 bytes, more "
                           "than a project file can hold.")
-               .arg(StringExtensions::InQuotes("plugins/Deep/" + longer),
-                    StringExtensions::InQuotes("plugins/.TEMP_Deep/" + longer));
+               .arg(StringExtensions::PathInQuotes("plugins/Deep/" + longer),
+                    StringExtensions::PathInQuotes("plugins/.TEMP_Deep/" + longer));
     QTest::newRow("a path of 1025 bytes") << names + QString(rest + 7, u'f') << "save";
   }
 
