@@ -798,7 +798,7 @@ class LeaveContractTest : public QObject {
     QVERIFY(!mApp->quitting());
     QCOMPARE(boxes.messages().size(), qsizetype(2));
     QVERIFY(boxes.messages().constFirst().startsWith(QStringLiteral("Still storing before quitting")));
-    QCOMPARE(boxes.messages().constLast(), QStringLiteral("Macro 3 could not be stored."));
+    QCOMPARE(boxes.messages().constLast(), QStringLiteral("Macro 3 may not have been stored."));
     // The question was taken back, not answered.
     QCOMPARE(boxes.answered, QList<bool>({false, true}));
     QVERIFY(boxes.shown.constLast().explanation.endsWith(
