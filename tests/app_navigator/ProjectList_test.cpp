@@ -32,7 +32,7 @@ class ProjectListTest : public QObject {
   void emptyListsSayWhatToDo() {
     Fixture f;
     QVERIFY(VSProjectListBox::EmptyLines().join(u' ').contains(QStringLiteral("File > New")));
-    QCOMPARE(VSDeviceListBox::EmptyLines(true).first(), QStringLiteral("Looking for controllers…"));
+    QCOMPARE(VSDeviceListBox::EmptyLines(true).first(), QStringLiteral("Looking for controllers on this network."));
     const auto fits = [](const QWidget& viewport, const QStringList& lines) {
       QFont font = viewport.font();
       font.setBold(true);

@@ -218,10 +218,11 @@ void VSDeviceListBox::paintEvent(QPaintEvent* event) {
 }
 
 QStringList VSDeviceListBox::EmptyLines(bool looking) {
-  // Said to be empty only once discovery had its time; it looks on all the same.
+  // Said to be empty only once discovery had its time; it looks on all the same. (A line ending in
+  // "…" would read as one cut short.)
   if (looking)
-    return {QStringLiteral("Looking for controllers…"),
-            QStringLiteral("Those on this network appear here; add others with Add Remote.")};
+    return {QStringLiteral("Looking for controllers on this network."),
+            QStringLiteral("They appear here as they answer; add others with Add Remote.")};
   return {QStringLiteral("No online Vestros."),
           QStringLiteral("Those on this network appear here once they answer; add others with Add Remote.")};
 }

@@ -59,7 +59,7 @@ UploadQueue::Bound ProjectUploadBound(const QString& root, const QString& device
     if (held) return held->sentence;
     const QString path = StringExtensions::PathStripTrailingSlash(item.devicePath);
     if (const QString reason = ProjectBounds::RefusedPath(path); !reason.isEmpty())
-      return QStringLiteral("%1 %2, which a project file cannot hold. Upload it with fewer folders or shorter names.")
+      return QStringLiteral("%1 %2, which a project file cannot hold. Copy it with fewer folders or shorter names.")
           .arg(StringExtensions::PathInQuotes(path), reason);
     if (const std::optional<UploadTallyRefusal> refusal = tally->Add(path, item.isFolder, size))
       return DroppedPastProjectBounds(*refusal);
