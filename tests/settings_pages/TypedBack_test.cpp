@@ -114,15 +114,16 @@ const QHash<QString, TypedBackSteps>& TypedBackTable() {
       {QStringLiteral("talvic port"),
        {&kGeneral, GeneralEditorPanel::kTalvicRow,
         TypedBackField<ConsoleSettingsPanel>([](ConsoleSettingsPanel* p) { return p->ServerPortField(); }),
-        QStringLiteral("2424"), QStringLiteral("2323"), [](const Read& read) { return read.Int("talvic.port") == 2323; }}},
+        QStringLiteral("2424"), QStringLiteral("2323"),
+        [](const Read& read) { return read.Int("talvic.port") == 2323; }}},
       {QStringLiteral("indicator colour"),
        {&kGeneral, GeneralEditorPanel::kIndicatorsRow, TypedBackColour, QStringLiteral("123456"),
         QStringLiteral("FF0000"),
         [](const Read& read) { return read.Text("station.user1") == QLatin1String("FF0000"); }}},
       {QStringLiteral("latitude"),
-       {&kGeneral, GeneralEditorPanel::kLocationRow,
-        TypedBackField<LocationEditorPanel>(
-            [](LocationEditorPanel* p) { return p->row(LocationEditorPanel::kLatitude).decimal; }),
+       {&kGeneral, GeneralEditorPanel::kLocationRow, TypedBackField<LocationEditorPanel>([](LocationEditorPanel* p) {
+          return p->row(LocationEditorPanel::kLatitude).decimal;
+        }),
         QStringLiteral("10.5"), QStringLiteral("33.75"),
         [](const Read& read) {
           double latitude = 0;
@@ -156,8 +157,7 @@ class TypedBackTest : public QObject {
     const TypedBackSections& sections = *row.sections;
     Section section(sections.section, sections.registerSection);
     sections.registerOther();
-    const auto unregister =
-        qScopeGuard([&] { EditorPanelRegistry::Register(QLatin1String(sections.other), nullptr); });
+    const auto unregister = qScopeGuard([&] { EditorPanelRegistry::Register(QLatin1String(sections.other), nullptr); });
     QVERIFY(section.Start(kLoadedConfig));
     auto* panel = section.Open<SettingsSectionPanel>(sections.item);
     QVERIFY(panel);

@@ -359,15 +359,30 @@ void ConsoleSettingsPanel::CopyFromFields(const QVariant&) {
   const QList<Key> changed = ChangedKeys();
   for (const Key changedKey : changed) {
     switch (changedKey) {
-      case Key::Banner: tree->SetStringValue(key("banner"), currentBanner(), false); break;
-      case Key::IP: tree->SetStringValue(key("ip"), currentIP(), false); break;
-      case Key::Password: tree->SetStringValue(key("password"), currentPassword(), false); break;
-      case Key::Port: tree->SetIntValue(key("port"), currentPort()); break;
-      case Key::Prompt: tree->SetStringValue(key("prompt"), currentPrompt(), false); break;
-      case Key::Protocol: tree->SetIntValue(key("protocol"), currentProtocol()); break;
-      case Key::DefaultPlayback: tree->SetIntValue(key("defaultPlayback"), currentDefaultPlayback()); break;
+      case Key::Banner:
+        tree->SetStringValue(key("banner"), currentBanner(), false);
+        break;
+      case Key::IP:
+        tree->SetStringValue(key("ip"), currentIP(), false);
+        break;
+      case Key::Password:
+        tree->SetStringValue(key("password"), currentPassword(), false);
+        break;
+      case Key::Port:
+        tree->SetIntValue(key("port"), currentPort());
+        break;
+      case Key::Prompt:
+        tree->SetStringValue(key("prompt"), currentPrompt(), false);
+        break;
+      case Key::Protocol:
+        tree->SetIntValue(key("protocol"), currentProtocol());
+        break;
+      case Key::DefaultPlayback:
+        tree->SetIntValue(key("defaultPlayback"), currentDefaultPlayback());
+        break;
       case Key::UDP:
-      case Key::UDPIP: break;
+      case Key::UDPIP:
+        break;
     }
   }
   if (changed.contains(Key::UDP) || changed.contains(Key::UDPIP)) {
@@ -383,15 +398,30 @@ bool ConsoleSettingsPanel::TakeCopiedAsOriginals() {
   const QList<Key> changed = ChangedKeys();
   for (const Key changedKey : changed) {
     switch (changedKey) {
-      case Key::Banner: mOriginalBanner = currentBanner(); break;
-      case Key::IP: mOriginalIP = currentIP(); break;
-      case Key::Password: mOriginalPassword = currentPassword(); break;
-      case Key::Port: mOriginalPort = currentPort(); break;
-      case Key::Prompt: mOriginalPrompt = currentPrompt(); break;
-      case Key::Protocol: mOriginalProtocol = currentProtocol(); break;
-      case Key::DefaultPlayback: mOriginalDefaultPlayback = currentDefaultPlayback(); break;
+      case Key::Banner:
+        mOriginalBanner = currentBanner();
+        break;
+      case Key::IP:
+        mOriginalIP = currentIP();
+        break;
+      case Key::Password:
+        mOriginalPassword = currentPassword();
+        break;
+      case Key::Port:
+        mOriginalPort = currentPort();
+        break;
+      case Key::Prompt:
+        mOriginalPrompt = currentPrompt();
+        break;
+      case Key::Protocol:
+        mOriginalProtocol = currentProtocol();
+        break;
+      case Key::DefaultPlayback:
+        mOriginalDefaultPlayback = currentDefaultPlayback();
+        break;
       case Key::UDP:
-      case Key::UDPIP: break;
+      case Key::UDPIP:
+        break;
     }
   }
   if (changed.contains(Key::UDP) || changed.contains(Key::UDPIP)) {

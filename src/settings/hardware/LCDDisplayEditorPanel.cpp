@@ -234,7 +234,8 @@ void LCDDisplayEditorPanel::CopyFromFields(const QVariant&) {
   ShowConfig* tree = SettingsPage::Tree(*this);
   DebugExtensions::Assert(tree != nullptr, QStringLiteral("Can't CopyFromFields with a nil config"));
   if (!tree) return;
-  for (int corner = 1; corner <= 4; ++corner) tree->SetIntValue(QLatin1String(kCornerKeys[corner - 1]), CornerCode(corner));
+  for (int corner = 1; corner <= 4; ++corner)
+    tree->SetIntValue(QLatin1String(kCornerKeys[corner - 1]), CornerCode(corner));
   tree->SetIntValue(kBacklightKey, HardwareValues::LevelToWrite(mOriginalLevel, mSlider->value()));
 }
 

@@ -17,7 +17,9 @@ class QSlider;
 class SuperPopupMenu;
 class SuperTextField;
 
-class LCDDisplayEditorPanel : public VSEditorPanel, public WebSocketObserver, public ApplyRevertDelegate,
+class LCDDisplayEditorPanel : public VSEditorPanel,
+                              public WebSocketObserver,
+                              public ApplyRevertDelegate,
                               public PageOriginals {
   Q_OBJECT
  public:

@@ -526,7 +526,8 @@ void TouchscreenEditorPanel::CopyFromFields(const QVariant&) {
   // CanApply refused a "Require PIN" without digits before this runs.
   for (int i = 0; i < kPermissionCount; ++i)
     tree->SetStringValue(QLatin1String(kTouchPermissions[i].key), PermUIGet(mTrios.at(i)).value_or(QString()), false);
-  for (int i = 0; i < 4; ++i) tree->SetIntValue(QLatin1String(kTouchHeaders[i].key), qint64(mHeaders.at(i).button->headerMask()));
+  for (int i = 0; i < 4; ++i)
+    tree->SetIntValue(QLatin1String(kTouchHeaders[i].key), qint64(mHeaders.at(i).button->headerMask()));
 }
 
 bool TouchscreenEditorPanel::TakeCopiedAsOriginals() {
