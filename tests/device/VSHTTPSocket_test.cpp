@@ -236,14 +236,34 @@ class VSHTTPSocketTest : public QObject {
   }
 
   // The pool may delete the object as soon as it hears Released.
+  // The outcome comes from inside the connection's own signal (the reply's readyRead, its close,
+  // its error), and the owner deletes the object there: the connection must outlive its signal,
+  // or the socket's code that follows the signal works on freed memory (a crash where the freed
+  // memory is used again at once, as in a released build).
+  void ownerMayDeleteOnRelease_data() {
+    QTest::addColumn<QString>("path");
+    QTest::newRow("reply read") << "text";
+    QTest::newRow("ended by close") << "close";
+    QTest::newRow("closed unanswered") << "reset";
+  }
   void ownerMayDeleteOnRelease() {
+    QFETCH(QString, path);
     SocketListener listener;
     auto* socket = new VSHTTPSocket;
-    connect(socket, &VSHTTPSocket::Released, this, [](VSHTTPSocket* s) { delete s; });
     QPointer<VSHTTPSocket> watch(socket);
-    socket->SendGETRequest(Url(QStringLiteral("text")), 1, &listener, {});
-    QTRY_VERIFY_WITH_TIMEOUT(watch.isNull(), 5000);
+    socket->SendGETRequest(Url(path), 1, &listener, {});
+    const QPointer<QTcpSocket> connection = socket->findChild<QTcpSocket*>();
+    QVERIFY(connection);
+    bool outlived = false;
+    connect(socket, &VSHTTPSocket::Released, this, [&](VSHTTPSocket* s) {
+      delete s;
+      outlived = !connection.isNull();
+    });
+    QTRY_VERIFY(watch.isNull());
     QCOMPARE(listener.calls.size(), size_t(1));
+    QVERIFY2(outlived, "the connection was freed inside its own signal");
+    // Freed once its signal is over, not left behind.
+    QTRY_VERIFY(connection.isNull());
   }
 
   void requestLineCannotBeSplit() {
