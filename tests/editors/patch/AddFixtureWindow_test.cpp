@@ -54,7 +54,8 @@ class AddFixtureWindowTest : public QObject {
   // later definition's mode winning a shared name; rows and modes in name order.
   void sameNamedDefinitionsShareARow() {
     PatchTest::Home home;
-    const QString folder = FileExtensions::GetDocumentsFolder()->absoluteFilePath() + "/Fixture Definitions/";
+    QVERIFY(!home.definitions.isEmpty());
+    const QString folder = home.definitions + "/";
     QVERIFY(PatchTest::MakeDefinition(folder + "a.gdtf", "Acme", "Spot", 1, {"8ch", "2ch"}));
     QVERIFY(PatchTest::MakeDefinition(folder + "b.gdtf", "Acme", "Spot", 2, {"10ch", "8ch"}));
     QVERIFY(PatchTest::MakeDefinition(folder + "c.gdtf", "acme", "spot", 3, {"1ch"}));

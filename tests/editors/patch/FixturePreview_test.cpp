@@ -179,12 +179,12 @@ class FixturePreviewTest : public QObject {
     QFETCH(bool, dark);
     DesktopAppearance::ScopedAppearance appearance(dark);
     PatchTest::Home home;
-    QVERIFY(PatchTest::MakeManufacturer(
-        FileExtensions::GetDocumentsFolder()->absoluteFilePath() + "/Fixture Definitions", 30, 64));
+    QVERIFY(!home.definitions.isEmpty());
+    QVERIFY(PatchTest::MakeManufacturer(home.definitions, 30, 64));
     FixtureLibrary library;
     QSignalSpy loaded(&library, &FixtureLibrary::Loaded);
     library.LoadAvailableFixtures();
-    QVERIFY(loaded.wait(20000));
+    QVERIFY(EventLoopWait::Signalled(loaded, 20000));
     auto thumbnail = [&library](int n) {
       for (const FixtureLibrary::Definition& definition : library.availableFixtureDefinitions())
         if (definition->name == QStringLiteral("Bench Fixture %1").arg(n))

@@ -552,7 +552,8 @@ class PatchPageTest : public QObject {
   // A library load with errors shows the "Fixture Errors" button, which lists them.
   void fixtureErrorsButton() {
     PatchTest::Home home;
-    QFile broken(FileExtensions::GetDocumentsFolder()->absoluteFilePath() + "/Fixture Definitions/Broken.gdtf");
+    QVERIFY(!home.definitions.isEmpty());
+    QFile broken(home.definitions + "/Broken.gdtf");
     QVERIFY(broken.open(QIODevice::WriteOnly));
     broken.write("not a zip archive");
     broken.close();
@@ -722,8 +723,8 @@ class PatchPageTest : public QObject {
     MarkupProbe::Folder pictures;
     QVERIFY(pictures.ready());
     PatchTest::Home home;
-    const QString definition =
-        FileExtensions::GetDocumentsFolder()->absoluteFilePath() + QStringLiteral("/Fixture Definitions/Named.gdtf");
+    QVERIFY(!home.definitions.isEmpty());
+    const QString definition = home.definitions + QStringLiteral("/Named.gdtf");
     QVERIFY(PatchTest::MakeDefinition(definition, QStringLiteral("Acme"), name, 1, {QStringLiteral("1ch")}));
     const FixtureLibrary::Library library = FixtureLibrary::Load({QFileInfo(definition).path()});
     const auto renamedDefinition = std::find_if(library.definitions.begin(), library.definitions.end(),
