@@ -113,12 +113,12 @@ struct BrowserShow {
   bool List(const QString& folder) {
     const int before = updates;
     browser.RefreshListing(folder, -1);
-    return QTest::qWaitFor([&] { return updates > before && !loading.isEmpty() && !loading.last(); }, 20000);
+    return EventLoopWait::Until([&] { return updates > before && !loading.isEmpty() && !loading.last(); }, 20000);
   }
   bool Expand(const QString& folder) {
     const int before = updates;
     browser.SetRowExpanded(browser.RowWithPath(folder), true);
-    return QTest::qWaitFor([&] { return updates > before; }, 20000);
+    return EventLoopWait::Until([&] { return updates > before; }, 20000);
   }
   QStringList Names() const {
     QStringList names;
@@ -184,7 +184,7 @@ struct OfflineBrowser {
     browser.path = "web/";
     browser.resize(500, 300);
     browser.show();
-    return QTest::qWaitForWindowExposed(&browser);
+    return EventLoopWait::WindowExposed(&browser);
   }
   ~OfflineBrowser() {
     if (window) EditorTest::Dismiss(window);
@@ -450,7 +450,7 @@ class FileBrowserTest : public QObject {
     RecordingUploads uploads;
     show.browser.resize(500, 300);
     show.browser.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&show.browser));
+    QVERIFY(EventLoopWait::WindowExposed(&show.browser));
     QVERIFY(show.List("web/"));
     QVERIFY(show.Expand("web/img/"));
     QTemporaryDir dir;
@@ -633,7 +633,7 @@ class FileBrowserTest : public QObject {
         QVERIFY(QFileInfo::exists(arrived + "/cue.wav"));
       }
       go.release();
-      QVERIFY(ended.wait(20000));
+      QVERIFY(EventLoopWait::Signalled(ended, 20000));
       QCOMPARE(ended.constFirst().constFirst().toBool(), true);
     }
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(arrived), 10000);
