@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 
 #include "AddFixtureWindow.h"
+#include "EventLoopWait.h"
 #include "FileHelpers.h"
 #include "FixturePreview.h"
 #include "GDTFHelpers.h"
@@ -20,7 +21,7 @@ namespace {
 bool LoadAddFixtureLibrary(FixtureLibrary& library) {
   QSignalSpy loaded(&library, &FixtureLibrary::Loaded);
   library.LoadAvailableFixtures();
-  return loaded.wait(20000);
+  return EventLoopWait::Signalled(loaded, 20000);
 }
 }  // namespace
 

@@ -14,6 +14,7 @@
 
 #include "AddFixtureWindow.h"
 #include "DesktopAppearance.h"
+#include "EventLoopWait.h"
 #include "FixturePreview.h"
 #include "FixturePreviewView.h"
 #include "MarkupProbe.h"
@@ -158,7 +159,7 @@ class FixturePreviewTest : public QObject {
     view.resize(400, 300);
     view.setHtml(QStringLiteral("<p><img src='thumbnail:1'></p>") + MarkupProbe::Page(page, folder.path()));
     view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(EventLoopWait::WindowExposed(&view));
     const QImage shown = view.grab().toImage();
     QCOMPARE(folder.opened(), QStringList());
     QCOMPARE(view.toPlainText().remove(QChar::ObjectReplacementCharacter).simplified(), QStringLiteral("Notes"));
@@ -238,7 +239,7 @@ class FixturePreviewTest : public QObject {
     FixtureLibrary library;
     QSignalSpy loaded(&library, &FixtureLibrary::Loaded);
     library.LoadAvailableFixtures();
-    QVERIFY(loaded.wait(20000));
+    QVERIFY(EventLoopWait::Signalled(loaded, 20000));
     AddFixtureWindow dialog(library, 1, 1, 0);
     QTreeWidget* tree = dialog.FixtureTree();
     QVERIFY(tree->topLevelItemCount() > 0);
