@@ -6,6 +6,7 @@
 
 #include "../../app_editor/EditorTestSupport.h"
 #include "../../device/ControllerPeer.h"
+#include "EventLoopWait.h"
 #include "PageResource.h"
 #include "PeerProcess.h"
 #include "RecordingPresenter.h"
@@ -74,7 +75,7 @@ struct Show {
     // editor's reads and listings are let finish first. The close stores what a test left
     // unapplied and waits for the stores itself.
     if (window) {
-      (void)QTest::qWaitFor(
+      (void)EventLoopWait::Until(
           [this] {
             for (const StationsEditorPanel* panel : window->findChildren<StationsEditorPanel*>())
               if (panel->busy()) return false;
@@ -130,7 +131,7 @@ struct Show {
 
   // Waits until no row waits for its record and a station is shown.
   static bool Settled(StationsEditorPanel* panel, int ms = 10000) {
-    return QTest::qWaitFor(
+    return EventLoopWait::Until(
         [panel] {
           if (panel->mCheckingRows || panel->mCurrentStationID() < 0) return false;
           VSResourceListBox* list = panel->NavigationList();
