@@ -16,6 +16,7 @@
 
 #include "../app_editor/EditorTestSupport.h"
 #include "AsyncItem.h"
+#include "EventLoopWait.h"
 #include "PluginActions.h"
 #include "PluginsTestSupport.h"
 #include "ProjectBounds.h"
@@ -50,11 +51,11 @@ struct OfflinePlugins {
       PluginActions::Install(*window, QFileInfo(packages.at(i)), [heard, i](bool ok) { (*heard)[i] = ok; });
     QList<bool> said;
     if (whenHeard) {
-      if (!QTest::qWaitFor([&] { return heard->constLast().has_value(); }, 60000)) return said;
+      if (!EventLoopWait::Until([&] { return heard->constLast().has_value(); }, 60000)) return said;
       whenHeard();
     }
-    if (!QTest::qWaitFor([&] { return std::all_of(heard->cbegin(), heard->cend(), [](auto ok) { return ok; }); },
-                         60000))
+    if (!EventLoopWait::Until([&] { return std::all_of(heard->cbegin(), heard->cend(), [](auto ok) { return ok; }); },
+                              60000))
       return said;
     for (const std::optional<bool>& ok : *heard) said << *ok;
     return said;
@@ -64,7 +65,7 @@ struct OfflinePlugins {
   bool Save() {
     QSignalSpy saved(window, &ShowEditorWindow::Saved);
     window->SaveProject();
-    return saved.wait(60000) && saved.constFirst().constFirst().toBool();
+    return EventLoopWait::Signalled(saved, 60000) && saved.constFirst().constFirst().toBool();
   }
 
   QTemporaryDir dir;
