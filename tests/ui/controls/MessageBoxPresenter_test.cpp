@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "DrawnControlTestSupport.h"
+#include "EventLoopWait.h"
 #include "MarkupProbe.h"
 #include "MessageBoxPresenter.h"
 #include "PropertyPanelParts.h"
@@ -51,7 +52,7 @@ class MessageBoxPresenterTest : public QObject {
     QWidget window;
     window.show();
     QApplication::setActiveWindow(&window);
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(EventLoopWait::WindowActive(&window));
     MessageDialog d = Caution(QStringLiteral("Are you sure?"), QString(), QStringLiteral("Delete"), QString());
     d.title = QStringLiteral("Confirm Delete");
     std::unique_ptr<QMessageBox> box(MessageBoxPresenter::Build(d));
@@ -78,7 +79,7 @@ class MessageBoxPresenterTest : public QObject {
     QVERIFY2(shown.texts.contains(explanation), qPrintable(shown.texts.join(u'|')));
     QCOMPARE(box->windowTitle(), hostile);
     box->show();
-    QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+    QVERIFY(EventLoopWait::WindowExposed(box.get()));
     QVERIFY(box->height() < MarkupProbe::kPictureSide);
     DrawnControlTest::Keep(
         DrawnControlTest::Grab(*box),
@@ -94,7 +95,7 @@ class MessageBoxPresenterTest : public QObject {
                                            QStringLiteral("The controller \"Main Stage\" did not answer in time."),
                                            QStringLiteral("Try Again"), QStringLiteral("Cancel"))));
     box->show();
-    QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+    QVERIFY(EventLoopWait::WindowExposed(box.get()));
     DrawnControlTest::Keep(DrawnControlTest::Grab(*box), "MessageBox-" + DesktopAppearance::Name(dark));
   }
 

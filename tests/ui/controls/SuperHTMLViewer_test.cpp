@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "DrawnControlTestSupport.h"
+#include "EventLoopWait.h"
 #include "TestRegistry.h"
 #include "WebEngineTest.h"
 #include "base/SuperHTMLViewer.h"
@@ -52,7 +53,7 @@ QVariant Evaluate(QWebEnginePage* page, const QString& script) {
     result = value;
     done = true;
   });
-  if (!QTest::qWaitFor([&] { return done; }, kLoadTimeout)) return QStringLiteral("<no answer>");
+  if (!EventLoopWait::Until([&] { return done; }, kLoadTimeout)) return QStringLiteral("<no answer>");
   return result;
 }
 
@@ -61,7 +62,7 @@ bool Load(SuperHTMLViewer& viewer, const QString& html,
           const QUrl& base = QUrl(QStringLiteral("http://vestro.test/"))) {
   QSignalSpy complete(&viewer, &SuperHTMLViewer::DocumentComplete);
   viewer.setHtml(html, base);
-  return QTest::qWaitFor([&] { return !complete.isEmpty(); }, kLoadTimeout);
+  return EventLoopWait::Until([&] { return !complete.isEmpty(); }, kLoadTimeout);
 }
 }  // namespace
 
@@ -191,7 +192,7 @@ class SuperHTMLViewerTest : public QObject {
     // (each ask is after the clicks and scripts all the same).
     const QUrl sentinel(QStringLiteral("https://vestro.test/sentinel"));
     int looks = 0;
-    QVERIFY(QTest::qWaitFor(
+    QVERIFY(EventLoopWait::Until(
         [&] {
           if (desktop.opened.contains(sentinel)) return true;
           if (looks++ % 50 == 0) {
