@@ -26,7 +26,8 @@ namespace Detail {
 // Runs the event loop until `done` answers true (checked about every millisecond) or `ms` have
 // passed; answers whether it became true. A loop run from here deletes only what was given to
 // deleteLater inside it, not what the caller's own code gave (a popover closed by a key the test
-// sent): those are deleted here, between short runs, as QTest::qWait does.
+// sent): those are deleted here, between short runs, as QTest::qWait does. A true answer is the
+// verdict at once: `done` may consume what it saw (a peer's lines), so it is not asked again.
 inline bool RunUntil(const std::function<bool()>& done, qint64 ms) {
   QElapsedTimer elapsed;
   elapsed.start();
@@ -35,14 +36,18 @@ inline bool RunUntil(const std::function<bool()>& done, qint64 ms) {
     if (done()) return true;
     if (elapsed.elapsed() >= ms) return false;
     const qint64 runStart = elapsed.elapsed();
+    bool met = false;
     QEventLoop loop;
     QTimer check;
     check.setInterval(1);
     QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-      if (done() || elapsed.elapsed() >= ms || elapsed.elapsed() - runStart >= kEventLoopWaitRunMs) loop.quit();
+      if (met) return;
+      met = done();
+      if (met || elapsed.elapsed() >= ms || elapsed.elapsed() - runStart >= kEventLoopWaitRunMs) loop.quit();
     });
     check.start();
     loop.exec();
+    if (met) return true;
   }
 }
 
