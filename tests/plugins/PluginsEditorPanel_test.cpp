@@ -175,7 +175,11 @@ class PluginsEditorPanelTest : public QObject {
     QVERIFY(show.Idle());
 
     // Removal: asked, told to the controller, and the folder and instance file deleted.
-    QVERIFY(Show::Rows(panel, 3) || Show::Rows(panel, 2));
+    // One wait for either count: two waits in turn would decide by the first one's bound.
+    QVERIFY(EventLoopWait::Until([&] {
+      const int rows = panel->List()->count();
+      return (rows == 2 || rows == 3) && panel->LoadingPlacard()->isHidden();
+    }));
     panel->List()->setCurrentItem(Show::Row(panel, QStringLiteral("Weather")));
     show.presenter.shown.clear();
     show.presenter.answers = {DialogPresenter::Button::Action};
