@@ -1,6 +1,7 @@
 #pragma once
 // The station editor of a show on Apache (the file channel) forwarding command lines to the fake
 // controller, opened in a show editor window with the "Stations" item selected.
+#include <QPointer>
 #include <QTest>
 #include <memory>
 
@@ -75,14 +76,17 @@ struct Show {
     // editor's reads and listings are let finish first. The close stores what a test left
     // unapplied and waits for the stores itself.
     if (window) {
+      // The window may already be on its way out (given to deleteLater), and the wait deletes it.
+      const QPointer<ShowEditorWindow> open(window);
       (void)EventLoopWait::Until(
-          [this] {
-            for (const StationsEditorPanel* panel : window->findChildren<StationsEditorPanel*>())
+          [&open] {
+            if (!open) return true;
+            for (const StationsEditorPanel* panel : open->findChildren<StationsEditorPanel*>())
               if (panel->busy()) return false;
             return true;
           },
           5000);
-      EditorTest::Dismiss(window);
+      if (open) EditorTest::Dismiss(open.data());
     }
     EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kStations), nullptr);
   }
