@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "DrawnControlTestSupport.h"
-#include "EventLoopWait.h"
 #include "TestRegistry.h"
 #include "WebEngineTest.h"
 #include "base/SuperHTMLViewer.h"
@@ -53,7 +52,7 @@ QVariant Evaluate(QWebEnginePage* page, const QString& script) {
     result = value;
     done = true;
   });
-  if (!EventLoopWait::Until([&] { return done; }, kLoadTimeout)) return QStringLiteral("<no answer>");
+  if (!QTest::qWaitFor([&] { return done; }, kLoadTimeout)) return QStringLiteral("<no answer>");
   return result;
 }
 
@@ -62,7 +61,7 @@ bool Load(SuperHTMLViewer& viewer, const QString& html,
           const QUrl& base = QUrl(QStringLiteral("http://vestro.test/"))) {
   QSignalSpy complete(&viewer, &SuperHTMLViewer::DocumentComplete);
   viewer.setHtml(html, base);
-  return EventLoopWait::Until([&] { return !complete.isEmpty(); }, kLoadTimeout);
+  return QTest::qWaitFor([&] { return !complete.isEmpty(); }, kLoadTimeout);
 }
 }  // namespace
 
@@ -192,7 +191,7 @@ class SuperHTMLViewerTest : public QObject {
     // (each ask is after the clicks and scripts all the same).
     const QUrl sentinel(QStringLiteral("https://vestro.test/sentinel"));
     int looks = 0;
-    QVERIFY(EventLoopWait::Until(
+    QVERIFY(QTest::qWaitFor(
         [&] {
           if (desktop.opened.contains(sentinel)) return true;
           if (looks++ % 50 == 0) {
