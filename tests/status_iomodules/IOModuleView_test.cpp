@@ -198,7 +198,10 @@ class IOModuleViewTest : public QObject {
     QVERIFY(EventLoopWait::Until([&] { return !presenter.shown.isEmpty(); }, 5000));
     presenter.during = nullptr;
     QCOMPARE(presenter.messages(), QStringList{QStringLiteral("All Stations Calibrated.")});
-    QVERIFY(!controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=MOD3;\"module.threshold\"=1900"), 300));
+    // A marker sent now comes after anything sent before (the controller answers in order).
+    QStringList told;
+    QVERIFY(ToldSoFar(*vestro, controller, told));
+    QVERIFY(!told.contains(QStringLiteral("EXE usr=-1 cmd=MOD3;\"module.threshold\"=1900")));
   }
 
   void calibrationEndsWithTheSlot() {
@@ -213,7 +216,11 @@ class IOModuleViewTest : public QObject {
     QVERIFY(Push(BusRecord(kCalibratingMarkForTest, 0, 1500, 2500)));
     QVERIFY(Push(BusRecord(1300, 2600, 1500, 2500)));
     QVERIFY(Push(BusRecord(1300, 2600, 1500, 2500)));
-    QVERIFY(!controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=MOD3;\"module.calibrate\"=5"), 300));
+    // A marker sent now comes after anything sent before (the controller answers in order), and its
+    // answer after the records the controller pushed before it.
+    QStringList told;
+    QVERIFY(ToldSoFar(*vestro, controller, told));
+    QVERIFY(!told.contains(QStringLiteral("EXE usr=-1 cmd=MOD3;\"module.calibrate\"=5")));
     QVERIFY(presenter.shown.isEmpty());
   }
 
@@ -235,7 +242,10 @@ class IOModuleViewTest : public QObject {
     QVERIFY(!view->DoSetThreshold(-1));
     QCOMPARE(presenter.messages().size(), 2);
     QCOMPARE(presenter.messages().first(), QStringLiteral("The receive threshold must be between 0 and 4095."));
-    QVERIFY(!controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=MOD3;\"module.threshold\"=4096"), 300));
+    // A marker sent now comes after anything sent before (the controller answers in order).
+    QStringList told;
+    QVERIFY(ToldSoFar(*vestro, controller, told));
+    QVERIFY(!told.contains(QStringLiteral("EXE usr=-1 cmd=MOD3;\"module.threshold\"=4096")));
   }
 
   // The threshold dialog belongs to the window; choosing another status row closes the view under it.
@@ -251,7 +261,10 @@ class IOModuleViewTest : public QObject {
     view = nullptr;
     dialog->SetButton->click();
     QVERIFY(dialog->isVisible());
-    QVERIFY(!controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=MOD3;\"module.threshold\"=1800"), 300));
+    // A marker sent now comes after anything sent before (the controller answers in order).
+    QStringList told;
+    QVERIFY(ToldSoFar(*vestro, controller, told));
+    QVERIFY(!told.contains(QStringLiteral("EXE usr=-1 cmd=MOD3;\"module.threshold\"=1800")));
     dialog->CancelButton->click();
   }
 
