@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "ColorExtensions.h"
 #include "DesktopAppearance.h"
@@ -19,6 +20,7 @@
 #include "TestRegistry.h"
 #include "WindowFit.h"
 #include "TestSupport.h"
+#include "TextMeasures.h"
 #include "base/DesktopUIExtensions.h"
 #include "base/GraphicsExtensions.h"
 #include "base/ListBoxExtensions.h"
@@ -622,8 +624,10 @@ class SuperListBoxTest : public QObject {
 
   // A list that shares its width among its columns, with one text of a million characters: a
   // change of another cell, painted, and a resize measure nothing again, and a view grown wider
-  // measures the long text only as far as the view shows it (its time is the benchmark's).
+  // measures the long text only as far as the view shows it (its time is the benchmark's). Nothing
+  // hands the toolkit's font metrics or painter the long text whole, whoever measures or draws.
   void longTextHoldsNoUpdate() {
+    const TextMeasures::Count handed;
     SuperListBox list;
     list.setColumnCount(3);
     list.resize(800, 400);
@@ -652,6 +656,9 @@ class SuperListBoxTest : public QObject {
     const qint64 wider = measuredBy([&list](int i) { list.resize(800 + (i % 2 ? 0 : 40), 400); });
     QVERIFY2(wider < kLongText / 10, qPrintable(QString::number(wider)));
     QCOMPARE(list.CellText(7, 2), QStringLiteral("4"));
+    // Its row dragged, as its picture shows it.
+    QVERIFY(!list.DragPicture(5).isNull());
+    QVERIFY2(handed.Characters() > 0 && handed.Longest() < kLongText / 10, qPrintable(QString::number(handed.Longest())));
   }
 
   // What the columns' texts need is measured again after a change that can change it, and only
@@ -1008,6 +1015,47 @@ class SuperListBoxTest : public QObject {
     list.EditCellBegin(3, 0);
     QCOMPARE(seenRow, qint64(2));
     QCOMPARE(list.editingRow(), qint64(3));
+  }
+
+  // A page that goes while one of its cells is typed in: the editor loses the keyboard as the
+  // list's widgets go, after the page's own data has gone, and the question whether its text may
+  // be taken no longer reaches the page.
+  void pageGoesWhileACellIsTyped() {
+    struct Page : QWidget {
+      SuperListBox* list = new SuperListBox(this);
+      std::vector<QString> asked;  // the texts asked about, on the heap
+    };
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* page = new Page;
+    layout->addWidget(page);
+    page->list->setColumnCount(2);
+    Fill(*page->list, {"a", "b"});
+    page->list->ValidateCell = [page](qint64, qint64, const QString& text) {
+      page->asked.push_back(text);
+      return false;
+    };
+    window.show();
+    window.activateWindow();
+    QVERIFY(EventLoopWait::WindowActive(&window));
+    page->list->EditCellBegin(1, 1);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor);
+    QTest::keyClicks(editor, "x");
+    // Losing the keyboard while the page is there asks it.
+    QWidget other(&window);
+    layout->addWidget(&other);
+    other.setFocusPolicy(Qt::StrongFocus);
+    other.show();
+    editor->setFocus();
+    page->asked.clear();
+    other.setFocus();
+    QCOMPARE(page->asked, std::vector<QString>{QStringLiteral("x")});
+    page->list->EditCellBegin(1, 1);
+    QVERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+    // Gone with the editor open and the keyboard in it: the sanitizers see any call into the list
+    // or the page from then on.
+    delete page;
   }
 
   void dragPicture() {

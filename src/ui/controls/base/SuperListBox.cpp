@@ -219,6 +219,9 @@ SuperListBox::SuperListBox(QWidget* parent) : QTreeWidget(parent) {
 SuperListBox::~SuperListBox() {
   // The tree widget empties its model after this object has gone: no notice of it may come here.
   disconnect(model(), nullptr, this, nullptr);
+  // A cell editor with the keyboard loses it as the widgets below go: the delegate, which asks
+  // this list and its owner about the text, hears of it no more.
+  if (mEditor) mEditor->removeEventFilter(itemDelegate());
 }
 
 // ---- rows and cells ------------------------------------------------------------------------
@@ -1577,8 +1580,10 @@ QPixmap SuperListBox::DragPicture(qint64 row) {
   const QStringList fields = mColumnWidths.split(QLatin1Char(','));
   double x = SuperListBox::kTextInset;
   for (int column = 0; column < columnCount(); ++column) {
+    // Only what the picture can show is laid out, however long the cell's text.
     if (!(PaintCellText && PaintCellText(g, row, column, qint64(x), kDragBaseline, true))) {
-      g.drawText(QPointF(qint64(x), kDragBaseline), CellText(row, column));
+      g.drawText(QPointF(qint64(x), kDragBaseline),
+                 StringExtensions::ShowablePrefix(CellText(row, column), picture.width() - qint64(x)));
     }
     const QString field = column < fields.size() ? fields[column].trimmed() : QString();
     const double width =

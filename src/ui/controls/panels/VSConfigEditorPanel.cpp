@@ -51,12 +51,11 @@ void VSConfigEditorPanel::LoadConfig() {
   // The load may finish after the panel was closed.
   QPointer<VSConfigEditorPanel> self(this);
   editorWindow()->AsyncAdd(AsyncItem::LoadFile(
-                               path,
-                               [self](const QString&, const QByteArray& data, const QVariant&, qint64 result) {
-                                 if (self) self->LoadFinished(data, result);
-                               },
-                               QVariant()),
-                           false);
+      path,
+      [self](const QString&, const QByteArray& data, const QVariant&, qint64 result) {
+        if (self) self->LoadFinished(data, result);
+      },
+      QVariant()));
 }
 
 void VSConfigEditorPanel::LoadFinished(const QByteArray& text, qint64 result) {
@@ -114,19 +113,28 @@ bool VSConfigEditorPanel::IsConfigTouched() const {
   return !config->WritesSameTextAs(*configBackup);
 }
 
-void VSConfigEditorPanel::CheckTouched() { setTouched(IsConfigTouched()); }
+void VSConfigEditorPanel::CheckTouched() { setTouched(IsConfigTouched() || mPageEdits); }
+
+void VSConfigEditorPanel::SetPageEdits(bool holds) {
+  mPageEdits = holds;
+  CheckTouched();
+}
 
 void VSConfigEditorPanel::ApplyChanges() {
   if (!config || !touched()) return;
   CopyFromFields(QVariant());
+  // The fields' edits are in the tree now, which is what goes to the store.
+  mPageEdits = false;
   // The same text already on its way (a page applied, then left) is not sent twice.
   if (mStoring && config->WritesSameTextAs(*mStoring)) return;
   // DoApply may ask a question, during which the page may be freed.
   if (auto* delegate = dynamic_cast<ApplyRevertDelegate*>(this);
       delegate && !ModalAnswer::About(this, [delegate] { delegate->DoApply(); }))
     return;
+  // A panel the user can apply is shown in an editor window: without one the edits cannot go
+  // anywhere, and that is said rather than dropped.
   if (!editorWindow()) {
-    DebugExtensions::Log(QStringLiteral("Cannot store %1: the panel has no editor window").arg(path));
+    DebugExtensions::Assert(QStringLiteral("Cannot store %1: the panel has no editor window").arg(path));
     return;
   }
   // The tree as stored becomes the backup when the device takes it; edits made meanwhile go to
@@ -146,32 +154,29 @@ void VSConfigEditorPanel::ApplyChanges() {
   QPointer<VSConfigEditorPanel> self(this);
   auto succeeded = std::make_shared<bool>(false);
   const std::shared_ptr<PendingStore> pending = window->BeginStore(refusal);
-  window->AsyncAdd(AsyncItem::StoreFile(path, text, QVariant(),
-                                        [self, succeeded, stored, text, window, showConfig, pending](
-                                            const QString&, qint64 result, const QVariant&) {
-                                          *succeeded = result == 0;
-                                          if (*succeeded && showConfig) window->UpdateShowConfig(text);
-                                          const bool kept = self && self->mActive;
-                                          if (self) self->StoreFinished(stored, result);
-                                          pending->Answer(result, kept);
-                                        }),
-                   false);
+  window->AsyncAdd(AsyncItem::StoreFile(
+      path, text, QVariant(),
+      [self, succeeded, stored, text, window, showConfig, pending](const QString&, qint64 result, const QVariant&) {
+        *succeeded = result == 0;
+        if (*succeeded && showConfig) window->UpdateShowConfig(text);
+        const bool kept = self && self->mActive;
+        if (self) self->StoreFinished(stored, result);
+        pending->Answer(result, kept);
+      }));
   window->AsyncAdd(AsyncItem::Callback(
-                       [self, succeeded, device, reloadWhenGone, afterStore](const QVariant&) {
-                         if (!*succeeded) return;
-                         // A panel still there decides when the store has finished.
-                         const bool reload = self ? self->autoReloadConfig : reloadWhenGone;
-                         auto reloadConfig = [reload, device] {
-                           if (reload && device)
-                             device->SendTalvic(QStringLiteral("LOAD CONFIG"), nullptr, QVariant(), -1);
-                         };
-                         if (afterStore)
-                           afterStore(reloadConfig);
-                         else
-                           reloadConfig();
-                       },
-                       QVariant()),
-                   false);
+      [self, succeeded, device, reloadWhenGone, afterStore](const QVariant&) {
+        if (!*succeeded) return;
+        // A panel still there decides when the store has finished.
+        const bool reload = self ? self->autoReloadConfig : reloadWhenGone;
+        auto reloadConfig = [reload, device] {
+          if (reload && device) device->SendTalvic(QStringLiteral("LOAD CONFIG"), nullptr, QVariant(), -1);
+        };
+        if (afterStore)
+          afterStore(reloadConfig);
+        else
+          reloadConfig();
+      },
+      QVariant()));
 }
 
 bool VSConfigEditorPanel::StorePendingEdits() {
@@ -199,6 +204,7 @@ void VSConfigEditorPanel::RevertConfig() {
   // never sent can be stored over its file.
   config = Copy(configBackup);
   if (auto* delegate = dynamic_cast<ApplyRevertDelegate*>(this)) delegate->DoRevert();
+  mPageEdits = false;
   setTouched(false);
   CopyToFields(QVariant(), false);
 }
