@@ -210,7 +210,7 @@ class PluginsOfflineTest : public QObject {
     QVERIFY(Package(package, {{QStringLiteral("meta.json"), Meta("Weather", "1.0")},
                               {QStringLiteral("plugin.js"), "// weather\n"}}));
     auto hold = std::make_shared<QueueHold>();
-    show.window->AsyncAdd(hold, false);
+    show.window->AsyncAdd(hold);
     QVERIFY(EventLoopWait::Until([&] { return hold->executed; }, 60000));
     std::optional<bool> installed;
     PluginActions::Install(*show.window, QFileInfo(package), [&installed](bool ok) { installed = ok; });
