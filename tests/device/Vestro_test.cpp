@@ -101,7 +101,7 @@ QString LargeFolder(int count) {
 
 // Waits until the listener has `count` events.
 bool WaitEvents(const Recorder& listener, int count, int ms = 20000) {
-  return QTest::qWaitFor([&] { return listener.events.size() >= count; }, ms);
+  return EventLoopWait::Until([&] { return listener.events.size() >= count; }, ms);
 }
 
 // Waits until nothing more can reach a listener of `vestro`: every file-channel connection has
@@ -603,7 +603,7 @@ class VestroOfflineTest : public QObject {
       QVERIFY(TestDeviceFiles(mVestro).GetDirectoryListingFromPath(project, "cues/", &listener, data));
     }
     mVestro.DequeueRequestsForListener(&listener);
-    QVERIFY(QTest::qWaitFor([&] { return freedOn.load() != nullptr; }, 120000));
+    QVERIFY(EventLoopWait::Until([&] { return freedOn.load() != nullptr; }, 120000));
     QCOMPARE(freedOn.load(), QThread::currentThread());
     QVERIFY(listener.events.isEmpty());
   }

@@ -23,6 +23,7 @@
 #include <optional>
 
 #include "DeepFolders.h"
+#include "EventLoopWait.h"
 #include "FileHelpers.h"
 #include "LeftFolders.h"
 #include "ScopedLog.h"
@@ -543,7 +544,7 @@ class WorkingFoldersTest : public QObject {
     if (planted == "fifo") QCOMPARE(::mkfifo(QFile::encodeName(mark).constData(), 0600), 0);
     QFuture<bool> marked = QtConcurrent::run([show] { return WorkingFolders::MarkChanged(show); });
     // Only a hang ends here: the mark that waits is let go by a reader of the FIFO.
-    const bool returned = QTest::qWaitFor([&] { return marked.isFinished(); }, 20000);
+    const bool returned = EventLoopWait::Until([&] { return marked.isFinished(); }, 20000);
     if (!returned) {
       const int reader = ::open(QFile::encodeName(mark).constData(), O_RDONLY | O_NONBLOCK);
       marked.waitForFinished();

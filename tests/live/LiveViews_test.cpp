@@ -206,7 +206,7 @@ class ClockViewTest : public QObject {
     // Closed, it asks for nothing more: a tick of its poll after the close starts no request.
     if (view->timer()->isActive()) {
       QSignalSpy ticks(view->timer(), &QTimer::timeout);
-      QVERIFY(ticks.wait(10000));
+      QVERIFY(EventLoopWait::Signalled(ticks, 10000));
       QVERIFY(mController.vestro->findChildren<VSHTTPSocket*>(QString(), Qt::FindDirectChildrenOnly).isEmpty());
     }
     QVERIFY(mController.Printed(QStringLiteral("GET req=ts")).isEmpty());
@@ -265,7 +265,7 @@ class CPUInfoViewTest : public QObject {
     view.HTTP_ReceiveResponse(LiveRecordBytes::CPUInfo(fields), Vestro::kRequestCPUInfo, QVariant(), 0);
     view.resize(width, 900);
     view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(EventLoopWait::WindowExposed(&view));
     QCoreApplication::processEvents();
     const auto top = [&view](const QWidget* widget) { return widget->mapTo(&view, QPoint(0, 0)).y(); };
     const auto heading = [&](const char* text) -> const QLabel* {
@@ -427,7 +427,7 @@ class VariableViewTest : public QObject {
     // Told after the view, had it stayed subscribed: once it has the notice the view had it too.
     LiveRecordsSeen notices(*mController.vestro, LiveRecords::kVARC);
     mController.peer.WriteLine(QStringLiteral("push notice VARC"));
-    QVERIFY(QTest::qWaitFor([&] { return notices.seen == 1; }, 10000));
+    QVERIFY(EventLoopWait::Until([&] { return notices.seen == 1; }, 10000));
     QVERIFY(mController.Told(QStringLiteral("GET req=var")).isEmpty());
   }
 };
@@ -761,7 +761,7 @@ class TimecodeViewTest : public QObject {
     QElapsedTimer since;
     since.start();
     qsizetype asked = 0;
-    QVERIFY(QTest::qWaitFor(
+    QVERIFY(EventLoopWait::Until(
         [&] {
           asked += mController.Printed(QStringLiteral("GET req=smpte")).size();
           mController.peer.Clear();

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <array>
 
+#include "EventLoopWait.h"
 #include "GeneralEditorPanel.h"
 #include "HardwareEditorPanel.h"
 #include "LocationEditorPanel.h"
@@ -152,7 +153,7 @@ class GeneralSectionTest : public QObject {
     QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
     // The two settings go out side by side: they may arrive in either order.
     QStringList seen;
-    QVERIFY2(QTest::qWaitFor(
+    QVERIFY2(EventLoopWait::Until(
                  [&] {
                    seen += section.controller.Pending();
                    return seen.contains(QStringLiteral("EXE usr=-1 cmd=\"smpte.skipSeconds\" = 45")) &&

@@ -12,6 +12,7 @@
 #include "AsyncItem.h"
 #include "AudioEditorPanel.h"
 #include "DesktopAppearance.h"
+#include "EventLoopWait.h"
 #include "GeneralEditorPanel.h"
 #include "HardwareEditorPanel.h"
 #include "LCDDisplayEditorPanel.h"
@@ -138,7 +139,7 @@ class HardwareSectionTest : public QObject {
     QVERIFY(panel->touched());
     LivePreview& preview = LivePreview::For(*section.vestro);
     QVERIFY(preview.inFlight() <= LivePreview::kInFlight);
-    QVERIFY(QTest::qWaitFor([&] { return preview.waiting() == 0 && preview.inFlight() == 0; }, 10000));
+    QVERIFY(EventLoopWait::Until([&] { return preview.waiting() == 0 && preview.inFlight() == 0; }, 10000));
     QStringList toldSoFar;
     QVERIFY(ToldSoFar(*section.vestro, section.controller, toldSoFar));
     const QStringList sent = Requests(toldSoFar, QStringLiteral("SET dst=audio&volume="));
@@ -204,8 +205,8 @@ class HardwareSectionTest : public QObject {
           window->StoreConfig();
         },
         QVariant()));
-    QVERIFY(QTest::qWaitFor([&] { return panel.isNull(); }, 5000));
-    QVERIFY(QTest::qWaitFor([&] { return window->Queue().idle(); }, 10000));
+    QVERIFY(EventLoopWait::Until([&] { return panel.isNull(); }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return window->Queue().idle(); }, 10000));
     const Read read(section.StoredConfig());
     QVERIFY(read.ok);
     QCOMPARE(read.Int("audio.volume"), 70);
@@ -317,7 +318,7 @@ class HardwareSectionTest : public QObject {
     QVERIFY(second);
     QVERIFY(second != first);
     // The page left is released.
-    QVERIFY(QTest::qWaitFor([&] { return first.isNull(); }, 2000));
+    QVERIFY(EventLoopWait::Until([&] { return first.isNull(); }, 2000));
     QVERIFY(Choose<AudioEditorPanel>(panel, HardwareEditorPanel::kAudioRow));
     QCOMPARE(section.window->lastPages()->hardware, QStringLiteral("Audio"));
   }

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "App.h"
+#include "EventLoopWait.h"
 #include "RecordWalk.h"
 #include "ScriptedChooser.h"
 #include "ShowFilesSnapshot.h"
@@ -102,7 +103,7 @@ QString RecordWalk::Leave(Way way) {
   App::QuitNoticeMs() = std::numeric_limits<int>::max();
   // The user's keys reach the window in front: the one a sheet (Duplicate) left in front again.
   window->activateWindow();
-  if (!QTest::qWaitForWindowActive(window))
+  if (!EventLoopWait::WindowActive(window))
     return QStringLiteral("the window never came to the front (%1 is, visible %2, modal %3)")
         .arg(QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none")
         .arg(window->isVisible())
