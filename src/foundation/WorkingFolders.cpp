@@ -824,6 +824,10 @@ bool WorkingFolders::MarkChanged(const QString& showFolder) {
   return found->marked;
 }
 
+bool WorkingFolders::IsWorkingShow(const QString& showFolder) {
+  return IsWorkingFolder(WorkingFolderOf(showFolder));
+}
+
 quint64 WorkingFolders::Changes(const QString& showFolder) {
   HeldWorkingFolders& held = Held();
   const QMutexLocker locked(&held.lock);

@@ -98,6 +98,10 @@ bool Record(const QString& showFolder, const QString& projectFile, const QDateTi
 // put in the mark's place (a link, a FIFO) is never followed, written or waited on, and counts as
 // the mark.
 bool MarkChanged(const QString& showFolder);
+// Whether `showFolder` is, by its path, the show of a working folder (held or not): a change to it
+// reaches it only once MarkChanged said yes, or a later look takes the folder for idle and removes
+// it with the change.
+bool IsWorkingShow(const QString& showFolder);
 
 // How many changes were marked in the show in `showFolder` since this program took it; 0 for a
 // folder it does not hold.
