@@ -64,7 +64,9 @@ class OpenElsewhere : public FileExtensions::FileError {
 // where another running program holds it, that program has the project open or is looking for
 // its folders, and OpenElsewhere is raised. Each program's look and making hold the claim, so that
 // of two programs opening one project at once only one makes a folder of it. Raises FileError,
-// saying why, when the folder cannot be made.
+// saying why, when the folder cannot be made, or when the claim cannot be taken (its lock file
+// cannot be opened or locked): unclaimed, whether another program has the project open cannot be
+// told, and no folder is made.
 QString Make(const QString& projectFile);
 
 // What a project file is, enough to tell that it was written or replaced since: its size and the
