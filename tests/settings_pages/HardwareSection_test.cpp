@@ -153,6 +153,35 @@ class HardwareSectionTest : public QObject {
     QCOMPARE(section.StoredConfig(), kHardwareConfig);
   }
 
+  // A volume typed back to the one the page loaded, after another was applied, is an edit of what
+  // the controller holds now: the section stays touched, and its leave stores it.
+  void volumeTypedBackAfterAnApplyIsStored() {
+    Section section(EditorPanelRegistry::kHardware, &HardwareEditorPanel::Register);
+    GeneralEditorPanel::Register();
+    QVERIFY(section.Start(kHardwareConfig));
+    auto* panel = section.Open<HardwareEditorPanel>(QStringLiteral("Hardware"));
+    QVERIFY(panel);
+    auto* audio = Choose<AudioEditorPanel>(panel, HardwareEditorPanel::kAudioRow);
+    QVERIFY(audio);
+    SuperTextField* field = audio->VolumeField();
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("70"));
+    QVERIFY(panel->touched());
+    QVERIFY(section.Apply(panel->ApplyButton()));
+    QCOMPARE(Read(section.StoredConfig()).Int("audio.volume"), 70);
+    QVERIFY(!panel->touched());
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("55"));
+    QCOMPARE(audio->VolumeSlider()->value(), 55);
+    QVERIFY2(panel->touched(), "the volume typed shows 55, the controller holds 70, and nothing is pending");
+    section.window->SelectItemByName(QStringLiteral("General"), QStringLiteral("SETTINGS"));
+    QVERIFY(QTest::qWaitFor([&] { return section.window->Queue().idle(); }, 10000));
+    QCOMPARE(Read(section.StoredConfig()).Int("audio.volume"), 55);
+    EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kGeneral), nullptr);
+  }
+
   // A volume stored as the section is left, and a threshold set through the window's own copy of
   // "/show.cfg" right behind it (as Set Threshold does): the section is released before its store
   // ends, and the file still holds both changes.
