@@ -19,6 +19,7 @@
 #include <QTest>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <optional>
 
@@ -842,6 +843,35 @@ class OpenGateTest : public QObject {
     other.unlock();
     fixture.app.InvokeEditorWindow(project.get(), file);
     QVERIFY(EventLoopWait::Until([&] { return fixture.editors.size() == 1; }));
+    fixture.DropFirstEditor();
+  }
+
+  // A project whose claim cannot be taken is not opened for editing (another Vestro Studio could
+  // open it too, unseen): the user is told why, and nothing is unpacked. Once the claim can be
+  // taken, it opens.
+  void projectThatCannotBeClaimedIsNotOpened() {
+    ScopedDataHome data;
+    GateFixture fixture;
+    QTemporaryDir work;
+    const QString file = PackedDemoProject(work, "Gala.vs2");
+    QVERIFY(!file.isEmpty());
+    const QString claim = LeftFolders::ClaimFileOf(file);
+    QVERIFY(!claim.isEmpty());
+    QVERIFY(QDir().mkdir(claim));
+    std::unique_ptr<Vestro> project = Project(file);
+    fixture.app.InvokeEditorWindow(project.get(), file);
+    QTRY_COMPARE(fixture.presenter.messages(), QStringList({"Could not open the project archive \"" + file + "\"."}));
+    const QString explanation = fixture.presenter.shown.constFirst().explanation;
+    QVERIFY2(explanation.contains("could not be claimed for this Vestro Studio alone") &&
+                 explanation.contains(QString::fromLocal8Bit(std::strerror(EISDIR))),
+             qPrintable(explanation));
+    QTRY_VERIFY(!fixture.app.OpeningShows());
+    QVERIFY(fixture.editors.isEmpty());
+    QCOMPARE(QDir(WorkingFolders::Root()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+             QStringList{QFileInfo(claim).fileName()});
+    QVERIFY(QDir().rmdir(claim));
+    fixture.app.InvokeEditorWindow(project.get(), file);
+    QVERIFY(QTest::qWaitFor([&] { return fixture.editors.size() == 1; }));
     fixture.DropFirstEditor();
   }
 
