@@ -20,7 +20,8 @@ using namespace DrawnControlTest;
 
 namespace {
 // The hardware settings editor as far as the model page needs it: it loads and stores
-// "/show.cfg", shows the page in its scrolling host and passes field copies, apply and revert on.
+// "/show.cfg", shows the page in its scrolling host and passes field copies, apply, the copied
+// fields as originals and revert on.
 class HardwarePanel : public VSConfigEditorPanel, public ApplyRevertDelegate {
  public:
   HardwarePanel() {
@@ -39,6 +40,7 @@ class HardwarePanel : public VSConfigEditorPanel, public ApplyRevertDelegate {
   void CopyFromFields(const QVariant& d) override { ScrollView->NotifyCopyFromFields(d); }
   void DoApply() override { page->DoApply(); }
   void DoRevert() override { page->DoRevert(); }
+  bool PageTookCopiedFields() override { return page->TakeCopiedAsOriginals(); }
   EditorPanelScrollContainer* ScrollView;
   ModelEditorPanel* page;
 
