@@ -11,15 +11,19 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTest>
 #include <algorithm>
 
 #include "CueEditorTestSupport.h"
 #include "CueListTexts.h"
+#include "ChannelGroups.h"
 #include "CueStackDialogs.h"
+#include "CueZonePanel.h"
 #include "CuePropertiesPanel.h"
 #include "EventLoopWait.h"
 #include "TestRegistry.h"
+#include "ZoneResource.h"
 #include "base/SuperPushButton.h"
 #include "base/SuperSpriteButton.h"
 #include "base/SuperTextField.h"
@@ -614,6 +618,43 @@ class CueRecordHistoriesTest : public QObject {
     const auto* shown = dynamic_cast<CuesEditorPanel*>(show.window->currentPanel());
     QVERIFY2(!shown || EditorTest::ChildNames(show.window->cuesItem()).contains(shown->stackName()),
              qPrintable(QStringLiteral("the page of %1 is shown; told: %2").arg(shown ? shown->stackName() : QString(), told.join(" | "))));
+  }
+
+  // The zone's settings applied while the zone's rename waits in the queue: refused in words and
+  // kept on the page; once the zone has its new name they are stored there, and no zone of the
+  // old name is made again.
+  void zoneSettingsAppliedWhileTheZoneIsRenamed() {
+    Show show;
+    QVERIFY(Open(show, false,
+                 {{"presets/Stage/0.zone", ZoneResource(0).StringValue()},
+                  {"presets/Stage/1.preset", CueFile(1, "Warm", CueResource::kPreset)}}));
+    CuesEditorPanel* panel = show.Select("Stage", "Presets", 1);
+    QVERIFY(panel);
+    QTabBar* tabs = panel->TabButtons();
+    QCOMPARE(tabs->tabText(3), QStringLiteral("Zone Settings"));
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(3).center());
+    QPointer<CueZonePanel> zone = panel->ZonePanel();
+    QVERIFY(zone && EventLoopWait::Until([&] { return zone->ChannelsField()->isEnabled(); }, 10000));
+    Type(zone->ChannelsField(), "7-8");
+    QVERIFY(zone->touched());
+    QVERIFY(Hold(show, "MOVE"));
+    panel->RenameCueStack(QStringLiteral("Stage"), QStringLiteral("Lights"));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QCOMPARE(show.presenter.messages(), QStringList{"The settings of the zone \"Stage\" cannot be stored now."});
+    QVERIFY(zone->touched());
+    QVERIFY(Release(show));
+    QVERIFY(EventLoopWait::Until(
+        [&] { return EditorTest::ChildNames(show.window->presetsItem()).contains(QStringLiteral("Lights")); }, 10000));
+    QVERIFY(EditorTest::WaitIdle(show.window));
+    // Still on the page, the user applies them again; a leave meanwhile stored them.
+    if (zone && zone->touched()) QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(EditorTest::WaitIdle(show.window));
+    QVERIFY2(!show.Exists("presets/Stage/"), qPrintable(show.presenter.messages().join(" | ")));
+    ZoneResource stored(0);
+    stored.SetStringValue(show.File("presets/Lights/0.zone"));
+    QVERIFY(stored.valid);
+    QCOMPARE(StringConversions::GroupString(stored.mask, 1), QStringLiteral("7-8"));
+    QCOMPARE(show.presenter.messages().size(), 1);
   }
 
   // Other renamed S1, the controller doing the move but its answer not coming in time, and a name
