@@ -125,6 +125,15 @@ class EditorWindow : protected ShowFolder {
   virtual void SelectCueStackAfterRefresh(const QString& name) = 0;
   // A cue stack's or zone's folder is gone: its item leaves the section list.
   virtual void HandleCueStackPathDeleted(const QString& path) = 0;
+  // A move of a cue stack's or zone's folder (`from`, "cues/Main/", to `to`) is out from when it
+  // is queued until where the folder is is known: answered, or, not answered in time, once the
+  // next listing of the stacks shows which name the show holds. `where` hears it then: `to`, or
+  // none (the folder kept its name). Meanwhile no change of a file in the folder may go out: it
+  // would go to the folder under a name it may no longer have.
+  virtual void FolderMoveOut(const QString& from, const QString& to, std::function<void(const QString& at)> where) = 0;
+  virtual void FolderMoveAnswered(const QString& from, qint64 result) = 0;
+  // Whether a move of the folder holding `path` is out.
+  virtual bool FolderMovingAt(const QString& path) const = 0;
   // The zone's presets changed: the zone list shows it again when next shown.
   virtual void MarkZoneDirty(const QString& zoneName) = 0;
   // Chooses the zone's item to show its settings; the cue editor that shows it takes the wish

@@ -111,6 +111,9 @@ class PagelessEditorWindow : public EditorWindow {
   void RefreshCueStacks() override {}
   void SelectCueStackAfterRefresh(const QString&) override {}
   void HandleCueStackPathDeleted(const QString&) override {}
+  void FolderMoveOut(const QString&, const QString&, std::function<void(const QString&)>) override {}
+  void FolderMoveAnswered(const QString&, qint64) override {}
+  bool FolderMovingAt(const QString&) const override { return false; }
   void MarkZoneDirty(const QString&) override {}
   void OpenZoneSettings(const QString&) override {}
   bool TakeZoneSettings() override { return false; }

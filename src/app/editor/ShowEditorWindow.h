@@ -284,6 +284,9 @@ class ShowEditorWindow : public QMainWindow,
   void RefreshCueStacks() override;
   void SelectCueStackAfterRefresh(const QString& name) override { selectStackAfterRefresh = name; }
   void HandleCueStackPathDeleted(const QString& path) override;
+  void FolderMoveOut(const QString& from, const QString& to, std::function<void(const QString& at)> where) override;
+  void FolderMoveAnswered(const QString& from, qint64 result) override;
+  bool FolderMovingAt(const QString& path) const override;
   bool IsCueStackSelected() const;
   void MarkZoneDirty(const QString& zoneName) override;
   void SelectRecentlyUsedZone();
@@ -569,6 +572,19 @@ class ShowEditorWindow : public QMainWindow,
   qint64 mPresetsTag = 0;
   // Names found by the listings under way, committed to stackList and zoneList when each ends.
   QStringList mPendingStacks, mPendingZones;
+  // Moves of stack and zone folders out (FolderMoveOut), in the order queued. One not answered in
+  // time waits for a listing begun after its answer (a stack listing of a later generation).
+  struct FolderMove {
+    QString from;
+    QString to;
+    std::function<void(const QString& at)> where;
+    bool awaitsListing = false;
+    qint64 answeredAt = 0;
+  };
+  QList<FolderMove> mFolderMoves;
+  // The moves of the one kind (zones or stacks) that waited for the listing of `generation` learn
+  // where their folders are from its names; none when it failed.
+  void SettleFolderMoves(bool zones, qint64 generation, const QStringList* names);
   bool mRebuildScheduled = false;
   // Zone reselections scheduled by choosing "Presets": the selection they were made for.
   quint64 mSelectionSerial = 0;

@@ -4,7 +4,9 @@
 // editors read (stackList, zoneList) are replaced whole when a listing ends, so they never show a
 // listing half read.
 #include <QTimer>
+#include <algorithm>
 
+#include "AsyncItem.h"
 #include "NaturalOrder.h"
 #include "ResourcePictures.h"
 #include "StringHelpers.h"
@@ -13,6 +15,7 @@
 #include "editor/ShowEditorWindow.h"
 #include "panels/VSEditorPanel.h"
 #include "sourcelist/SourceList.h"
+#include "transport/ListenerErrors.h"
 
 namespace {
 const QString kCuesFolder = QStringLiteral("cues/");
@@ -113,6 +116,8 @@ void ShowEditorWindow::ListingEnded(const SourceListItemPtr& parent, bool zones,
     zoneList = mPendingZones;
   else
     stackList = mPendingStacks;
+  // Before a page of a renamed folder leaves with its item, its records learn where they are.
+  SettleFolderMoves(zones, generation, zones ? &zoneList : &stackList);
   mRebuildScheduled = false;
   RebuildKeepingSelection();
   if (removed) PrunePanelCache();
@@ -152,8 +157,11 @@ void ShowEditorWindow::ReadKeptItems() {
 void ShowEditorWindow::FILE_ReceiveError(qint64 code, const QString& path, const QVariant& userData) {
   if (mClosing) return;
   // A show without a "cues/" folder still has its zones listed; the items stay as they were.
+  if (userData.toLongLong() == mPresetsTag && path.startsWith(kPresetsFolder, Qt::CaseInsensitive))
+    SettleFolderMoves(true, mPresetsTag, nullptr);
   if (userData.toLongLong() == mCuesTag && path.startsWith(kCuesFolder, Qt::CaseInsensitive)) {
     Q_UNUSED(code);
+    SettleFolderMoves(false, mCuesTag, nullptr);
     GetDirectoryListingFromPath(kPresetsFolder, this, mPresetsTag);
   }
 }
@@ -222,6 +230,50 @@ void ShowEditorWindow::HandleCueStackPathDeleted(const QString& path) {
     RemoveChildNamed(mPresetsItem, name);
   }
   SendTalvic(QStringLiteral("LOAD STACKS"));
+}
+
+void ShowEditorWindow::FolderMoveOut(const QString& from, const QString& to,
+                                     std::function<void(const QString& at)> where) {
+  mFolderMoves.append({from, to, std::move(where)});
+}
+
+void ShowEditorWindow::FolderMoveAnswered(const QString& from, qint64 result) {
+  for (qsizetype i = 0; i < mFolderMoves.size(); ++i) {
+    FolderMove& move = mFolderMoves[i];
+    if (move.awaitsListing || move.from.compare(from, Qt::CaseInsensitive) != 0) continue;
+    // Not answered in time, it may have moved all the same: a listing asked for from now on tells.
+    if (result == ListenerErrors::kNoAnswer) {
+      move.awaitsListing = true;
+      move.answeredAt = mCuesTag;
+      return;
+    }
+    const FolderMove answered = mFolderMoves.takeAt(i);
+    if (answered.where) answered.where(result == AsyncItem::kResultSuccess ? answered.to : QString());
+    return;
+  }
+}
+
+bool ShowEditorWindow::FolderMovingAt(const QString& path) const {
+  return std::any_of(mFolderMoves.cbegin(), mFolderMoves.cend(),
+                     [&path](const FolderMove& move) { return path.startsWith(move.from, Qt::CaseInsensitive); });
+}
+
+void ShowEditorWindow::SettleFolderMoves(bool zones, qint64 generation, const QStringList* names) {
+  const QString& prefix = zones ? kPresetsFolder : kCuesFolder;
+  const qint64 stacksGeneration = zones ? generation - kPresetsGenerationOffset : generation;
+  QList<FolderMove> settled;
+  for (qsizetype i = mFolderMoves.size() - 1; i >= 0; --i) {
+    const FolderMove& move = mFolderMoves.at(i);
+    if (move.awaitsListing && move.answeredAt < stacksGeneration && FolderBelow(move.from, prefix).size() > 0)
+      settled.prepend(mFolderMoves.takeAt(i));
+  }
+  for (const FolderMove& move : std::as_const(settled)) {
+    // Moved when the new name is listed and the old one is not; exactly so, since a move may only
+    // change the letter case.
+    const bool moved = names && names->contains(FolderBelow(move.to, prefix), Qt::CaseSensitive) &&
+                       !names->contains(FolderBelow(move.from, prefix), Qt::CaseSensitive);
+    if (move.where) move.where(moved ? move.to : QString());
+  }
 }
 
 bool ShowEditorWindow::IsCueStackSelected() const {

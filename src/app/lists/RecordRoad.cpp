@@ -441,6 +441,12 @@ void RecordRoad::DeleteSelected() {
   EditorWindow* editor = mPanel.editorWindow();
   if (row < 0 || !rd || !rd->res() || !editor) return;
   const std::shared_ptr<Resource> record = rd->res();
+  // A record never stored has no file to delete: it is only dropped.
+  if (!NeverStored(record) &&
+      FolderMoveRefuses(editor, &mPanel, mRows.folder(),
+                        mPage.RecordName(mPage.KeyOf(*record)) + QStringLiteral(" cannot be deleted now."),
+                        mWords.folderName, QStringLiteral("Delete it again once it has its new name.")))
+    return;
   if (!OptionKey::Held()) {
     MessageDialog dialog;
     dialog.icon = MessageDialog::Icon::Stop;
@@ -592,6 +598,10 @@ void RecordRoad::Duplicate(const RecordKey& source, const RecordKey& target) {
         QStringLiteral("No copy was made. Duplicate again with a number in that range."));
     return;
   }
+  if (FolderMoveRefuses(editor, &mPanel, mRows.folder(),
+                        mPage.RecordName(source) + QStringLiteral(" cannot be copied now."), mWords.folderName,
+                        QStringLiteral("Duplicate it again once it has its new name.")))
+    return;
   {
     const QPointer<RecordRoad> guard(this);
     const std::optional<bool> agreed = mPage.AskToCopyOver(mRows, source, target);

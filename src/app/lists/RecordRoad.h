@@ -39,6 +39,7 @@
 
 struct AppliedStore;
 class AsyncItem;
+class EditorWindow;
 class RecordNumberField;
 class Resource;
 class VSEditorPanel;
@@ -262,12 +263,14 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   void Withdraw(const std::shared_ptr<AppliedStore>& store);
 
   // ---- The records' folder moved (renamed)
-  // A move of the list's folder is on its way, behind every change asked before it: until it is
-  // answered no store goes out (it would go to a folder that may be gone by then); an Apply
-  // meanwhile is told so and keeps its edits.
-  void FolderMoving();
-  // The move was answered: done, to the folder `to`, where the records are now and go on being
-  // stored; or not (empty), the records staying where they were.
+  // Every change of a file in the list's folder starts here: while a move of the folder is out
+  // (EditorWindow::FolderMoveOut) it would go to the folder under a name it may no longer have.
+  // True while one is out: the user is told `refusal` ("Cue 1 cannot be deleted now."), that the
+  // `folderName` is being renamed, and `again`; nothing changes, the page keeps what it had.
+  static bool FolderMoveRefuses(EditorWindow* window, QWidget* page, const QString& path, const QString& refusal,
+                                const QString& folderName, const QString& again);
+  // Where the folder is once its move is known: `to`, where the records are now and go on being
+  // stored; or none, the records staying where they were.
   void FolderMoveAnswered(const QString& to);
 
  private:
@@ -425,8 +428,6 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   // for the user.
   bool mEditedSinceApply = false;
   qint64 mListingsStarted = 0;
-  // Moves of the list's folder on their way.
-  int mFolderMoves = 0;
   // Stores on their way, in the order applied: neither a listing nor a reread writes over their
   // records.
   QList<std::shared_ptr<AppliedStore>> mPendingStores;

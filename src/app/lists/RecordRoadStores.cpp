@@ -8,6 +8,7 @@
 
 #include "AppliedStore.h"
 #include "AsyncItem.h"
+#include "DialogPresenter.h"
 #include "EditorWindow.h"
 #include "ModalAnswer.h"
 #include "PendingStore.h"
@@ -39,13 +40,11 @@ bool RecordRoad::DoApply(qint64 row, bool leaving) {
       record == mShown && number && number->TellRefusal(mWords.resourceName))
     return false;
   if (!mPage.TakeEditorsText()) return false;
-  if (mFolderMoves > 0) {
-    Tell(mPage.RecordName(mPage.KeyOf(*record)) + QStringLiteral(" cannot be stored now."),
-         QStringLiteral("Its %1 is being renamed. The changes stay on the page: apply them again once it has its new "
-                        "name.")
-             .arg(mWords.folderName));
+  if (FolderMoveRefuses(editor, &mPanel, mRows.folder(),
+                        mPage.RecordName(mPage.KeyOf(*record)) + QStringLiteral(" cannot be stored now."),
+                        mWords.folderName,
+                        QStringLiteral("The changes stay on the page: apply them again once it has its new name.")))
     return false;
-  }
   // A new record refused before it was the page's last is stored as new as well.
   const bool isNew = NeverStored(record);
   const RecordKey key = mPage.KeyOf(*record);
@@ -130,10 +129,18 @@ void RecordRoad::Queue(const std::shared_ptr<AppliedStore>& store) {
       store->claimed));
 }
 
-void RecordRoad::FolderMoving() { ++mFolderMoves; }
+bool RecordRoad::FolderMoveRefuses(EditorWindow* window, QWidget* page, const QString& path, const QString& refusal,
+                                   const QString& folderName, const QString& again) {
+  if (!window || !window->FolderMovingAt(path)) return false;
+  MessageDialog dialog;
+  dialog.icon = MessageDialog::Icon::Caution;
+  dialog.message = refusal;
+  dialog.explanation = QStringLiteral("Its %1 is being renamed. ").arg(folderName) + again;
+  (void)DialogPresenter::AskAbout(page, dialog);
+  return true;
+}
 
 void RecordRoad::FolderMoveAnswered(const QString& to) {
-  if (mFolderMoves > 0) --mFolderMoves;
   if (to.isEmpty()) return;
   // Every record listed moved with the folder: what is stored of them from now on goes there.
   const QString from = mRows.folder();

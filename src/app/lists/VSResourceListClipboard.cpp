@@ -16,6 +16,7 @@
 #include "PendingStore.h"
 #include "base/ListBoxExtensions.h"
 #include "base/SystemBeep.h"
+#include "lists/RecordRoad.h"
 #include "lists/ResourceBundle.h"
 #include "lists/VSResourceListBox.h"
 #include "menus/MainMenuBar.h"
@@ -113,6 +114,11 @@ bool VSResourceListBox::CopyResource(bool cut) {
     emit UnstoredRecordCut(res);
     return true;
   }
+  if (cut && RecordRoad::FolderMoveRefuses(mEditorWindow, this, path,
+                                           resourceName + u' ' + res->IDString() + QStringLiteral(" cannot be cut now."),
+                                           QStringLiteral("folder"),
+                                           QStringLiteral("It was copied, and stays where it was.")))
+    return true;
   if (cut && mEditorWindow) {
     // A store of the window's: a refusal is its to tell, and keeps a leave waiting for it.
     const std::shared_ptr<PendingStore> ticket =
@@ -183,6 +189,10 @@ void VSResourceListBox::PasteResource(std::shared_ptr<Resource> res) {
   if (!res) return;
   if (PasteResourceEvent && PasteResourceEvent(res)) return;
   if (!res) return;
+  if (RecordRoad::FolderMoveRefuses(mEditorWindow, this, path,
+                                    resourceName + u' ' + res->IDString() + QStringLiteral(" cannot be pasted now."),
+                                    QStringLiteral("folder"), QStringLiteral("Paste it again once it has its new name.")))
+    return;
   qint64 row = RowWithID(res->resID, QString(), recordType);
   if (row != -1) {
     MessageDialog dialog;

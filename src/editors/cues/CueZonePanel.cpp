@@ -12,9 +12,11 @@
 #include "DebugExtensions.h"
 #include "EditorWindow.h"
 #include "VSShowConfig.h"
+#include "StringHelpers.h"
 #include "ZoneResource.h"
 #include "base/SuperPopupMenu.h"
 #include "base/SuperTextField.h"
+#include "lists/RecordRoad.h"
 
 CueZonePanel::CueZonePanel(EditorWindow* editorWindow, const QString& stackName, QWidget* parent)
     : QWidget(parent), mEditorWindow(editorWindow), mStackName(stackName) {
@@ -176,8 +178,19 @@ void CueZonePanel::Store(const std::shared_ptr<ZoneResource>& before) {
   if (ZoneUpdated) ZoneUpdated(mZone, false);
 }
 
+void CueZonePanel::FolderMoved(const QString& to) {
+  mStackName = StringExtensions::PathLeaf(StringExtensions::PathStripTrailingSlash(to));
+  for (const std::shared_ptr<ZoneResource>& zone : {mZone, mOriginalZone})
+    if (zone) zone->directory = to;
+}
+
 void CueZonePanel::DoApply() {
   if (!mZone || !mOriginalZone) return;
+  if (RecordRoad::FolderMoveRefuses(
+          mEditorWindow, this, mZone->directory,
+          QStringLiteral("The settings of the zone \"%1\" cannot be stored now.").arg(mStackName), QStringLiteral("zone"),
+          QStringLiteral("The changes stay on the page: apply them again once it has its new name.")))
+    return;
   const std::shared_ptr<ZoneResource> before = mOriginalZone;
   mOriginalZone = std::static_pointer_cast<ZoneResource>(mZone->Clone());
   mTouched = false;

@@ -31,6 +31,8 @@ class CueZonePanel : public QWidget, public VSWebDAVListener {
   void PanelDidOpen();
   // Stores unapplied changes and gives the Apply and Revert buttons back.
   void PanelWillClose();
+  // The zone's folder moved (renamed) to `to`: its settings are stored there from now on.
+  void FolderMoved(const QString& to);
   void DoApply();
   void DoRevert();
 

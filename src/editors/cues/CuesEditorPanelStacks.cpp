@@ -169,8 +169,17 @@ void CuesEditorPanel::RenameCueStackShowDialog(const QString& name) {
 }
 
 void CuesEditorPanel::RenameCueStack(const QString& oldName, const QString& newName) {
-  if (newName.isEmpty() || newName.compare(oldName, Qt::CaseInsensitive) == 0 || !ShowsStack(oldName)) return;
+  if (newName.isEmpty() || newName == oldName || !ShowsStack(oldName)) return;
   if (RefuseName(oldName) || RefuseName(newName) || !editorWindow()) return;
+  if (newName.compare(oldName, Qt::CaseInsensitive) == 0) {
+    MessageDialog dialog;
+    dialog.icon = MessageDialog::Icon::Caution;
+    dialog.message = StackWords(oldName) + QStringLiteral(" cannot be renamed ") + StringExtensions::InQuotes(newName) + u'.';
+    dialog.explanation = QStringLiteral("Names that differ only in letter case count as the same name. It keeps its "
+                                        "name: rename it to another name first.");
+    DialogPresenter::AskAbout(this, dialog);
+    return;
+  }
   // The window holds a cue's edits that are not stored (refused, or on their way) under the
   // stack's folder: the stack keeps its name until they are stored or reverted, so they stay
   // where the window and the page find them.
@@ -190,8 +199,18 @@ void CuesEditorPanel::RenameCueStack(const QString& oldName, const QString& newN
   const QString from = prefix + oldName + u'/';
   const QString to = prefix + newName + u'/';
   mObjectList->FolderLeaving(true);
-  // A cue applied while the move is on its way would go to the folder under its old name.
-  mRoad->FolderMoving();
+  // No change of the stack's files goes out while the move is on its way: it would go to the
+  // folder under a name it may no longer have. Once the window knows where the folder is, the
+  // records (and the zone's settings) are stored there.
+  editorWindow()->FolderMoveOut(from, to, [page = QPointer<CuesEditorPanel>(this)](const QString& at) {
+    if (!page) return;
+    if (at.isEmpty()) {
+      page->mObjectList->FolderLeaving(false);
+      return;
+    }
+    page->mRoad->FolderMoveAnswered(at);
+    if (page->mZonePanel) page->mZonePanel->FolderMoved(at);
+  });
   // Queued, it runs after every change of the stack's files asked for before it: a cue stored or
   // copied into the stack goes to the folder under its old name, and moves with it. It never
   // moves onto another stack: a move replaces what it is moved onto.
@@ -199,15 +218,13 @@ void CuesEditorPanel::RenameCueStack(const QString& oldName, const QString& newN
       StackWords(oldName) + QStringLiteral(" could not be renamed ") + StringExtensions::InQuotes(newName) + u'.',
       QStringLiteral("It keeps its name."), VSWebDAVListener::kAckMove,
       [&](const StackChangeEnd& end) {
-        return AsyncItem::RenameFolder(from, to,
-                                       [end, from, to, list = QPointer<VSResourceListBox>(mObjectList),
-                                        page = QPointer<CuesEditorPanel>(this)](qint64 result) {
-                                         const bool moved = result == AsyncItem::kResultSuccess;
-                                         // Not answered in time, it may have moved all the same.
-                                         if (Refused(result) && list) list->FolderLeaving(false);
-                                         if (page) page->mRoad->FolderMoveAnswered(moved ? to : QString());
-                                         end(from + u',' + to, result);
-                                       });
+        return AsyncItem::RenameFolder(
+            from, to, [end, from, to, window = QPointer<EditorWindowHandle>(editorWindow()->handle())](qint64 result) {
+              // Not answered in time, it may have moved all the same: the stacks are listed
+              // again (end), and that listing tells.
+              if (window) window->window().FolderMoveAnswered(from, result);
+              end(from + u',' + to, result);
+            });
       },
       newName);
 }

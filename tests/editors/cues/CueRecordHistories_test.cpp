@@ -11,15 +11,19 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTest>
 #include <algorithm>
 
 #include "CueEditorTestSupport.h"
 #include "CueListTexts.h"
+#include "ChannelGroups.h"
 #include "CueStackDialogs.h"
+#include "CueZonePanel.h"
 #include "CuePropertiesPanel.h"
 #include "EventLoopWait.h"
 #include "TestRegistry.h"
+#include "ZoneResource.h"
 #include "base/SuperPushButton.h"
 #include "base/SuperSpriteButton.h"
 #include "base/SuperTextField.h"
@@ -557,6 +561,145 @@ class CueRecordHistoriesTest : public QObject {
     QCOMPARE(Rows(renamed), (QStringList{"1: Elsewhere", "2: Two"}));
     QCOMPARE(show.presenter.messages(), QStringList{"Cue 2 cannot be stored now."});
     QCOMPARE(CloseAsked(show), QStringList{});
+  }
+
+  // A cue deleted, or pasted as new, on Other's page while Other's rename to S1 waits in the
+  // queue: the change would go to the folder under its old name, so it is refused in words and
+  // nothing changes; the stack moves whole, and no stack Other is made again.
+  void cueDeletedOrPastedWhileItsStackIsRenamed_data() {
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<bool>("paste");
+    QTest::newRow("online, delete") << false << false;
+    QTest::newRow("offline, delete") << true << false;
+    QTest::newRow("online, paste") << false << true;
+    QTest::newRow("offline, paste") << true << true;
+  }
+  void cueDeletedOrPastedWhileItsStackIsRenamed() {
+    QFETCH(bool, offline);
+    QFETCH(bool, paste);
+    Show show;
+    QVERIFY(Open(show, offline,
+                 {{"cues/Main/1.00.cue", CueFile(100, "One")},
+                  {"cues/Other/1.00.cue", CueFile(100, "Elsewhere")},
+                  {"cues/Other/2.00.cue", CueFile(200, "Two")}}));
+    CuesEditorPanel* panel = show.Select("Other", "Cues", 2);
+    QVERIFY(panel);
+    QVERIFY(Choose(panel, paste ? 100 : 200));
+    if (paste) QVERIFY(panel->ObjectList()->EditCopy());
+    QVERIFY(Hold(show, "MOVE"));
+    panel->RunSettingsAction(2);
+    RenameCueStackWindow* sheet = nullptr;
+    QVERIFY(EventLoopWait::Until(
+        [&] { return (sheet = show.window->findChild<RenameCueStackWindow*>()) && sheet->isVisible(); }, 5000));
+    Type(sheet->NameField(), "S1");
+    QTest::mouseClick(sheet->RenameButton(), Qt::LeftButton);
+    show.presenter.shown.clear();
+    if (paste) {
+      show.presenter.answer = Button::Alternate;  // "Cue 1 already exists": Paste as New
+      QVERIFY(panel->ObjectList()->EditPaste());
+    } else {
+      show.presenter.answer = Button::Action;
+      QTest::mouseClick(panel->DeleteButton(), Qt::LeftButton);
+    }
+    QCOMPARE(show.presenter.messages(),
+             QStringList{paste ? QStringLiteral("Cue 1 cannot be pasted now.") : QStringLiteral("Cue 2 cannot be deleted now.")});
+    QVERIFY(Release(show));
+    // The move is done; the section list shows the stack renamed.
+    QVERIFY(EventLoopWait::Until(
+        [&] { return EditorTest::ChildNames(show.window->cuesItem()).contains(QStringLiteral("S1")); }, 10000));
+    QVERIFY(EditorTest::WaitIdle(show.window));
+    QVERIFY(EventLoopWait::Until([&] { return !show.window->leavingSection(); }, 10000));
+    QVERIFY(EditorTest::WaitIdle(show.window));
+    const QStringList told = show.presenter.messages();
+    QVERIFY2(!show.Exists("cues/Other/"), qPrintable("a stack Other was made again: " + StackFiles(show, "Other").join(", ")));
+    QCOMPARE(StackFiles(show, "S1"), (QStringList{"1: Elsewhere", "2: Two"}));
+    QCOMPARE(told.size(), 1);
+    // No page stays shown for a stack the section list no longer has.
+    const auto* shown = dynamic_cast<CuesEditorPanel*>(show.window->currentPanel());
+    QVERIFY2(!shown || EditorTest::ChildNames(show.window->cuesItem()).contains(shown->stackName()),
+             qPrintable(QStringLiteral("the page of %1 is shown; told: %2").arg(shown ? shown->stackName() : QString(), told.join(" | "))));
+  }
+
+  // The zone's settings applied while the zone's rename waits in the queue: refused in words and
+  // kept on the page; once the zone has its new name they are stored there, and no zone of the
+  // old name is made again.
+  void zoneSettingsAppliedWhileTheZoneIsRenamed() {
+    Show show;
+    QVERIFY(Open(show, false,
+                 {{"presets/Stage/0.zone", ZoneResource(0).StringValue()},
+                  {"presets/Stage/1.preset", CueFile(1, "Warm", CueResource::kPreset)}}));
+    CuesEditorPanel* panel = show.Select("Stage", "Presets", 1);
+    QVERIFY(panel);
+    QTabBar* tabs = panel->TabButtons();
+    QCOMPARE(tabs->tabText(3), QStringLiteral("Zone Settings"));
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(3).center());
+    QPointer<CueZonePanel> zone = panel->ZonePanel();
+    QVERIFY(zone && EventLoopWait::Until([&] { return zone->ChannelsField()->isEnabled(); }, 10000));
+    Type(zone->ChannelsField(), "7-8");
+    QVERIFY(zone->touched());
+    QVERIFY(Hold(show, "MOVE"));
+    panel->RenameCueStack(QStringLiteral("Stage"), QStringLiteral("Lights"));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QCOMPARE(show.presenter.messages(), QStringList{"The settings of the zone \"Stage\" cannot be stored now."});
+    QVERIFY(zone->touched());
+    QVERIFY(Release(show));
+    QVERIFY(EventLoopWait::Until(
+        [&] { return EditorTest::ChildNames(show.window->presetsItem()).contains(QStringLiteral("Lights")); }, 10000));
+    QVERIFY(EditorTest::WaitIdle(show.window));
+    // Still on the page, the user applies them again; a leave meanwhile stored them.
+    if (zone && zone->touched()) QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(EditorTest::WaitIdle(show.window));
+    QVERIFY2(!show.Exists("presets/Stage/"), qPrintable(show.presenter.messages().join(" | ")));
+    ZoneResource stored(0);
+    stored.SetStringValue(show.File("presets/Lights/0.zone"));
+    QVERIFY(stored.valid);
+    QCOMPARE(StringConversions::GroupString(stored.mask, 1), QStringLiteral("7-8"));
+    QCOMPARE(show.presenter.messages().size(), 1);
+  }
+
+  // Other renamed S1, the controller doing the move but its answer not coming in time, and a name
+  // typed and applied on cue 1 while the move waited (told "cannot be stored now"). The listing
+  // shows the folder is S1 now: the edit reaches cues/S1/1.00.cue, or stays held and is asked
+  // about at Close; it is never stored into a folder Other.
+  void cueTypedWhileItsStacksRenameIsNotAnswered() {
+    Show show;
+    QVERIFY(Open(show, false,
+                 {{"cues/Main/1.00.cue", CueFile(100, "One")}, {"cues/Other/1.00.cue", CueFile(100, "Elsewhere")}}));
+    CuesEditorPanel* panel = show.Select("Other", "Cues", 1);
+    QVERIFY(panel);
+    QVERIFY(Choose(panel, 100));
+    QVERIFY(Hold(show, "MOVE"));
+    panel->RunSettingsAction(2);
+    RenameCueStackWindow* sheet = nullptr;
+    QVERIFY(EventLoopWait::Until(
+        [&] { return (sheet = show.window->findChild<RenameCueStackWindow*>()) && sheet->isVisible(); }, 5000));
+    Type(sheet->NameField(), "S1");
+    QTest::mouseClick(sheet->RenameButton(), Qt::LeftButton);
+    Type(panel->PropertiesPanel()->NameField(), "Typed");
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QCOMPARE(show.presenter.messages(), QStringList{"Cue 1 cannot be stored now."});
+    QVERIFY(EventLoopWait::Until([&] { return show.Exists("cues/S1/"); }, 10000));
+    QVERIFY(TimeOut(show));
+    QVERIFY(Release(show));
+    QVERIFY(EventLoopWait::Until(
+        [&] { return EditorTest::ChildNames(show.window->cuesItem()).contains(QStringLiteral("S1")); }, 10000));
+    QVERIFY(EditorTest::WaitIdle(show.window));
+    QVERIFY(EventLoopWait::Until([&] { return !show.window->leavingSection(); }, 10000));
+    QVERIFY(EditorTest::WaitIdle(show.window));
+    const QStringList told = show.presenter.messages();
+    const auto* shown = dynamic_cast<CuesEditorPanel*>(show.window->currentPanel());
+    const QString where = QStringLiteral("shown: %1; told: %2")
+                              .arg(shown ? shown->stackName() : QStringLiteral("no cue page"), told.join(" | "));
+    QVERIFY2(!show.Exists("cues/Other/"), qPrintable(where));
+    if (!Holds(show, "cues/S1/1.00.cue", "Typed")) {
+      // Not stored: it must still be held, the page able to store it into S1.
+      QVERIFY2(shown && shown->stackName() == QLatin1String("S1"), qPrintable(where));
+      QVERIFY2(CloseAsked(show).size() == 1, qPrintable(where));
+      show.presenter.answer = Button::Action;
+      QTest::mouseClick(shown->ApplyButton(), Qt::LeftButton);
+      QVERIFY(EditorTest::WaitIdle(show.window));
+      QVERIFY2(Holds(show, "cues/S1/1.00.cue", "Typed"), qPrintable(where));
+    }
   }
 };
 

@@ -1166,7 +1166,10 @@ class CuesEditorPanelTest : public QObject {
     QVERIFY(show.Start({{"cues/Main/1.00.cue", CueFile(100, "One")}, {"presets/", {}}}));
     CuesEditorPanel* panel = show.Select("Main", "Cues", 1);
     QVERIFY(panel);
+    // A name that differs only in letter case is the same name: the user is told, nothing moves.
     panel->RenameCueStack(QStringLiteral("Main"), QStringLiteral("main"));
+    QCOMPARE(show.presenter.messages(), QStringList{"The cue stack \"Main\" cannot be renamed \"main\"."});
+    show.presenter.shown.clear();
     panel->RenameCueStack(QStringLiteral("Main"), QStringLiteral("../x"));
     panel->RenameCueStack(QStringLiteral("Main"), QStringLiteral("Act 1"));
     QVERIFY(show.controller.WaitFor(Exe("LOAD STACKS"), 10000));
