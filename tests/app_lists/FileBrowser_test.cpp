@@ -464,7 +464,7 @@ class FileBrowserTest : public QObject {
     std::unique_ptr<QMimeData> owned(data);
     QWidget* viewport = show.browser.viewport();
     const auto centre = [&](const QString& path) {
-      return show.browser.visualItemRect(show.browser.topLevelItem(int(show.browser.RowWithPath(path)))).center();
+      return show.browser.RowRect(show.browser.RowWithPath(path)).center();
     };
     const QString base;
     struct Drop {

@@ -4,7 +4,6 @@
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTextDocument>
-#include <QTreeWidgetItem>
 
 #include "../device/VestroRequests.h"
 #include "NavigatorTestSupport.h"
@@ -218,10 +217,9 @@ class DeviceListTest : public QObject {
     // Painted whole: every cell, its texts and pictures.
     QVERIFY(!f.devices().viewport()->grab().isNull());
     for (qint64 each = 0; each < f.devices().RowCount(); ++each) {
-      QTreeWidgetItem* item = f.devices().topLevelItem(int(each));
-      QVERIFY(item);
       for (int column = 0; column < f.devices().columnCount(); ++column) {
-        QVERIFY2(!Qt::mightBeRichText(item->toolTip(column)), qPrintable(item->toolTip(column)));
+        const QString tip = f.devices().CellValue(each, column, Qt::ToolTipRole).toString();
+        QVERIFY2(!Qt::mightBeRichText(tip), qPrintable(tip));
       }
     }
   }
@@ -421,7 +419,7 @@ class DeviceListTest : public QObject {
     QMimeData text;
     text.setText("hello");
     QVERIFY(!VSDeviceListBox::ShouldAcceptDrag(&text));
-    const QPoint onRow = f.devices().visualItemRect(f.devices().topLevelItem(0)).center();
+    const QPoint onRow = f.devices().RowRect(0).center();
     QDragEnterEvent enter(onRow, Qt::CopyAction, &project, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(f.devices().viewport(), &enter);
     QVERIFY(enter.isAccepted());

@@ -282,15 +282,7 @@ void CuesEditorPanel::DataChangedHandler(const std::shared_ptr<CueResource>& rec
 
 void CuesEditorPanel::DoNewCue() {
   // Rows that are no whole listing of the folder know no free number: one past them may be held.
-  if (const QString problem = mObjectList->listingProblem(); !problem.isEmpty()) {
-    MessageDialog dialog;
-    dialog.icon = MessageDialog::Icon::Stop;
-    dialog.message = mCueIdiom ? QStringLiteral("No number is known to be free for a new cue.")
-                               : QStringLiteral("No number is known to be free for a new preset.");
-    dialog.explanation = problem;
-    DialogPresenter::AskAbout(this, dialog);
-    return;
-  }
+  if (mObjectList->RefuseNewNumber()) return;
   if (touched() && !ModalAnswer::About(this, [this] { DoApply(SelectedRow()); })) return;
   // The record shown is not left while the content page hands over its levels.
   if (mHandOver) return;

@@ -214,7 +214,7 @@ void CuesEditorPanel::DeleteCueStack() {
 void CuesEditorPanel::DuplicateShowDialog() {
   if (touched() && !ModalAnswer::About(this, [this] { DoApply(SelectedRow()); })) return;
   const VSResourceListRowDataPtr rd = mObjectList->rowData(SelectedRow());
-  if (SelectedRow() < 0 || !rd) return;
+  if (SelectedRow() < 0 || !rd || mObjectList->RefuseNewNumber()) return;
   DuplicateWindow* dialog = DuplicateWindow::Shared();
   dialog->objectName = mCueIdiom ? QStringLiteral("Cue") : QStringLiteral("Preset");
   dialog->idMultiplier = double(CueNumbering::Multiplier(mCueIdiom));

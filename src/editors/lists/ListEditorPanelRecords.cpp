@@ -771,6 +771,8 @@ void ListEditorPanel::DoNew(bool example) {
     mObjectList->ChooseRow(mObjectList->RowWithResource(made));
     return;
   }
+  // Rows that are no whole listing of the folder know no free number: one past them may be held.
+  if (mObjectList->RefuseNewNumber()) return;
   // A number a store out may give back (a refused renumbering takes its old number again) is not
   // free yet.
   qint64 highest = std::max<qint64>(mObjectList->HighestID(QString()), 0);
@@ -918,7 +920,7 @@ void ListEditorPanel::RecordDeleted(const QString& path, const std::shared_ptr<R
 
 void ListEditorPanel::DuplicateShowDialog() {
   const VSResourceListRowDataPtr rd = mObjectList->rowData(SelectedRow());
-  if (SelectedRow() < 0 || !rd || !rd->res()) return;
+  if (SelectedRow() < 0 || !rd || !rd->res() || mObjectList->RefuseNewNumber()) return;
   DuplicateWindow* dialog = DuplicateWindow::Shared();
   dialog->objectName = mKind.resourceName;
   dialog->idMultiplier = 1;
