@@ -108,8 +108,9 @@ endfunction()
 # known leaks of the system libraries. Each test is given them (so ctest run directly reports as
 # the test command does); sanitizers.env in the build folder exports them for a test executable
 # or fuzz target run by hand ("set -a; . build-test/sanitizers.env").
+set(VS_ASAN_OPTIONS "halt_on_error=1:detect_leaks=1:abort_on_error=0")
 set(VS_SANITIZER_ENVIRONMENT
-  "ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=0"
+  "ASAN_OPTIONS=${VS_ASAN_OPTIONS}"
   "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0"
   "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
 set(_sanitizer_lines "")
@@ -133,16 +134,28 @@ function(vs_test_area area)
   if(NOT _src)
     return()
   endif()
+  find_program(VS_DBUS_RUN_SESSION dbus-run-session REQUIRED)
   add_executable(${_target} ${_src})
   vs_moc_follows_sources(${_target} "${_src}")
   target_link_libraries(${_target} PRIVATE vs_testsupport ${ARG_LINK})
   vs_unity(${_target})
   target_precompile_headers(${_target} REUSE_FROM vs_testsupport)
-  add_test(NAME ${area} COMMAND ${ARG_LAUNCHER} $<TARGET_FILE:${_target}>)
+  # Each area runs on a session bus of its own, innermost so that it lies in the area's network
+  # namespace: without one Qt's desktop theme has libdbus start a bus, which forks, and the forked
+  # child can wait for ever in the sanitizer's allocator.
+  add_test(NAME ${area} COMMAND ${ARG_LAUNCHER} ${VS_DBUS_RUN_SESSION} -- $<TARGET_FILE:${_target}>)
   # An area that needs other sanitizer settings appends its own after these, which then hold.
   set_tests_properties(${area} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VESTRO_RESOURCES=${CMAKE_SOURCE_DIR}/resources;VS_TEST_SUPPORT=${CMAKE_SOURCE_DIR}/tests/support;VS_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output;${VS_SANITIZER_ENVIRONMENT}"
     TIMEOUT 900)
+endfunction()
+
+# An area that shows web pages: the engine's sandbox cannot start as root, and its own code frees
+# some objects through a base of another size, which the sanitizer would stop at. The leak check
+# stays on: the engine's own allocations are passed over by its modules (tests/support/lsan.supp).
+function(vs_test_shows_web_pages area)
+  set_property(TEST ${area} APPEND PROPERTY ENVIRONMENT
+    "QTWEBENGINE_DISABLE_SANDBOX=1" "ASAN_OPTIONS=${VS_ASAN_OPTIONS}:new_delete_type_mismatch=0")
 endfunction()
 
 # Benchmarks: one QBENCHMARK executable per area, run by hand.

@@ -22,6 +22,7 @@
 #include "ProgramPanels.h"
 #include "SACNMonitorWindow.h"
 #include "SessionEnd.h"
+#include "SharedDrawingContext.h"
 #include "UnwaitedWork.h"
 #include "VestroStudioApplication.h"
 #include "WebEngineSandbox.h"
@@ -33,7 +34,10 @@ int main(int argc, char** argv) {
   WebEngineSandbox::Prepare(unsigned(geteuid()));
   // The web views share their drawing context with the windows; this must precede the application.
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  // The shared drawing context is made after the first window's first frame, not before it.
+  SharedDrawingContext::Defer();
   VestroStudioApplication application(argc, argv);
+  SharedDrawingContext::MakeAfterFirstFrame();
 
   QStringList documents = QCoreApplication::arguments().mid(1);
   // Options of the toolkit are taken by QApplication; what is left are documents.

@@ -1,20 +1,27 @@
 // The live views beside a running show, against the fake controller: the front panel with ten
 // touchscreen pictures and one status record a second, shown and hidden (processor time, pictures
 // decoded); the timecode view against a controller that answers at once (requests a second,
-// processor time); the system log of 5 MB on the poll route (the UI's longest stall per poll); a
-// flood of ten variable notices a second (requests open at once). VS_BENCH_SECONDS sets how long
-// each runs (default 10).
+// processor time); the system log of 5 MB on the poll route (the UI's longest stall per poll); one
+// live log record of 0.16, 1.6 and 16 MB from the turn it comes in until it is in the field (the
+// longest turn's processor time, beside reading and converting the same text at once); a flood of
+// ten variable notices a second (requests open at once). VS_BENCH_SECONDS sets how long each of
+// the timed runs lasts (default 10).
 #include <sys/resource.h>
 #include <time.h>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QTimer>
+#include <algorithm>
 
+#include "../../tests/live/LiveRecordBytes.h"
 #include "../../tests/live/LiveViewTestSupport.h"
 #include "EventLoopWait.h"
 #include "StallProbe.h"
 #include "TestRegistry.h"
+#include "live/LiveRecords.h"
+#include "records/LogTextReader.h"
 #include "views/LogViewPanel.h"
 #include "views/StatusViewPanel.h"
 #include "views/TimecodeViewPanel.h"
@@ -64,6 +71,12 @@ double LiveBenchLoad(int seconds) {
   return 100.0 * (LiveBenchCPUSeconds() - cpu) / (double(wall.elapsed()) / 1000.0);
 }
 }  // namespace
+
+// The log view, handed records as its controller's live channel hands them.
+class LogViewBench : public LogViewPanel {
+ public:
+  using LogViewPanel::Record;
+};
 
 class LiveViewsBench : public QObject {
   Q_OBJECT
@@ -139,6 +152,71 @@ class LiveViewsBench : public QObject {
             static_cast<long long>(probe.LongestGapMs()), busiest);
     }
     view->DeactivatePanel();
+  }
+
+  // Lines of 4,000 bytes, every one of which the field shows: the most a record's turns read and
+  // put in. The anchors, in the same run: the text converted at once, and read at once as the
+  // field shows it (as a record's turn did before it was read in slices).
+  void logRecordTurns_data() {
+    QTest::addColumn<int>("lines");
+    QTest::newRow("1x: 0.16 MB") << 40;
+    QTest::newRow("10x: 1.6 MB") << 400;
+    QTest::newRow("100x: 16 MB") << 4000;
+  }
+  void logRecordTurns() {
+    QFETCH(int, lines);
+    LiveController controller;
+    QVERIFY(controller.Start());
+    auto view = LiveBenchView<LogViewBench>(controller.vestro.get());
+    const QByteArray text = (QByteArray(3999, 'x') + '\n').repeated(lines);
+    double start = LiveBenchThreadMs();
+    const QString converted = QString::fromUtf8(text);
+    const double convertedMs = LiveBenchThreadMs() - start;
+    LogTextReader whole(LogViewPanel::kMaximumLines);
+    whole.Add(text);
+    start = LiveBenchThreadMs();
+    const qsizetype read = whole.Rest().text.size();
+    const double readMs = LiveBenchThreadMs() - start;
+    // A status record of a new log revision asks for the log; the record answers.
+    LiveRecordBytes::StatusFields status;
+    status.revision = 1;
+    view->Record(LiveRecords::kSTAT, LiveRecordBytes::Status(status));
+    QVERIFY(view->logRequested());
+    const QByteArray record = LiveRecordBytes::LogRecord(3, "pos-1", text);
+    start = LiveBenchThreadMs();
+    view->Record(LiveRecords::kLOGR, record);
+    const double recordTurnMs = LiveBenchThreadMs() - start;
+    // Each turn of the loop, measured from one tick of a timer due at every turn to the next.
+    double longestMs = recordTurnMs;
+    double allMs = recordTurnMs;
+    qint64 longestRead = 0;
+    int turns = 0;
+    double last = LiveBenchThreadMs();
+    qint64 readBefore = view->logBytesRead();
+    QEventLoop loop;
+    QTimer tick;
+    tick.setInterval(0);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+      const double now = LiveBenchThreadMs();
+      longestMs = std::max(longestMs, now - last);
+      allMs += now - last;
+      last = now;
+      longestRead = std::max(longestRead, view->logBytesRead() - readBefore);
+      readBefore = view->logBytesRead();
+      ++turns;
+      if (!view->filling()) loop.quit();
+    });
+    QTimer::singleShot(300000, &loop, &QEventLoop::quit);
+    tick.start();
+    loop.exec();
+    QVERIFY(!view->filling());
+    QCOMPARE(view->LogField()->document()->characterCount() - 1, converted.size());
+    qInfo(
+        "log record of %.2f MB: the record's turn %.2f ms, longest turn %.2f ms of processor (at most %lld bytes "
+        "read), %d turns, %.1f ms in all; anchors: converted at once %.1f ms, read at once as shown %.1f ms "
+        "(%lld characters)",
+        text.size() / 1048576.0, recordTurnMs, longestMs, static_cast<long long>(longestRead), turns, allMs,
+        convertedMs, readMs, static_cast<long long>(read));
   }
 
   void variableNoticeFlood() {

@@ -103,7 +103,7 @@ class PluginsBench : public QObject {
   void readme() {
     QFETCH(QString, markdown);
     // As the Information tab shows it when the plugin is chosen: converted, parsed and laid out off
-    // the interface thread, its beginning first, handed to the viewer and its first screen drawn.
+    // the interface thread, its first part first, handed to the viewer and its first screen drawn.
     // A 1 ms ticker on the same event loop finds the longest stall, from the choice until the
     // whole page has been shown for half a second; beforehand the same loop alone, for the
     // machine's share. Three runs.

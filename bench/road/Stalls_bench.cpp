@@ -4,7 +4,8 @@
 // multicast, so run it in a venue network under an X server (as root: the sACN monitor's load
 // comes from OLA's daemon in a namespace beside it):
 //
-//   tests/support/venue_network.sh xvfb-run -a env QT_QPA_PLATFORM=xcb build/bench/bench_road
+//   tests/support/venue_network.sh tests/support/private_x_server.sh 1280x1024x24 env QT_QPA_PLATFORM=xcb \
+//     build/bench/bench_road
 //
 // VS_BENCH_SECONDS sets how long the status page's views and the sACN monitor are watched
 // (default 60 and 10). bench/road/stall_runs.sh runs it several times and sums the lines up.
@@ -61,9 +62,12 @@
 namespace {
 void Report(const char* operation, const char* window, qint64 elapsedMs, const StallProbe& probe) {
   std::printf("stall: %s in %s: longest gap %lld ms (%lld ms in all), ending at %.6f s; the UI thread's own work in "
-              "one gap at most %lld ms\n",
+              "one gap at most %lld ms; in the longest gap it worked %lld ms, was preempted %lld times and waited %lld "
+              "times\n",
               operation, window, static_cast<long long>(probe.LongestGapMs()), static_cast<long long>(elapsedMs),
-              probe.LongestGapEndSeconds(), static_cast<long long>(probe.MostWorkInAGapMs()));
+              probe.LongestGapEndSeconds(), static_cast<long long>(probe.MostWorkInAGapMs()),
+              static_cast<long long>(probe.LongestGapWorkMs()), static_cast<long long>(probe.LongestGapPreemptions()),
+              static_cast<long long>(probe.LongestGapWaits()));
   std::fflush(stdout);
 }
 
@@ -403,7 +407,11 @@ class StallsBench : public QObject {
     // Each view's own longest gap, from its choosing to the next one's, names the view that
     // stalls; the views' windows follow one another, so no gap falls outside all of them (the
     // lines are printed after the last).
-    QList<std::pair<qint64, double>> longest;
+    struct ViewGap {
+      qint64 gapMs, workMs, preempted, waited;
+      double endSeconds;
+    };
+    QList<ViewGap> longest;
     probe.Start();
     clock.start();
     for (const QString& view : views) {
@@ -412,12 +420,17 @@ class StallsBench : public QObject {
       status->ShowPanelByName(view);
       probe.RunUntil([] { return false; }, each);
       own.Stop();
-      longest.append({own.LongestGapMs(), own.LongestGapEndSeconds()});
+      longest.append({own.LongestGapMs(), own.LongestGapWorkMs(), own.LongestGapPreemptions(), own.LongestGapWaits(),
+                      own.LongestGapEndSeconds()});
     }
     probe.Stop();
     for (qsizetype i = 0; i < views.size(); ++i)
-      std::printf("stall: the Status page's %s view: longest gap %lld ms, ending at %.6f s\n", qPrintable(views[i]),
-                  static_cast<long long>(longest[i].first), longest[i].second);
+      std::printf(
+          "stall: the Status page's %s view: longest gap %lld ms, ending at %.6f s; in it the UI thread worked %lld ms, "
+          "was preempted %lld times and waited %lld times\n",
+          qPrintable(views[i]), static_cast<long long>(longest[i].gapMs), longest[i].endSeconds,
+          static_cast<long long>(longest[i].workMs), static_cast<long long>(longest[i].preempted),
+          static_cast<long long>(longest[i].waited));
     Report("status page's six views in turn", "the Status page", clock.elapsed(), probe);
     editor->close();
   }

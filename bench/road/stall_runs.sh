@@ -22,7 +22,9 @@ lines=$(mktemp)
 trap 'rm -f "$lines"' EXIT
 for run in $(seq "$runs"); do
   echo "run $run of $runs, load $(cut -d' ' -f1 /proc/loadavg)"
-  "${pin[@]}" "$source/tests/support/venue_network.sh" xvfb-run -a env QT_QPA_PLATFORM=xcb \
+  # An X server of its own for each run: xvfb-run -a can hand one display to two runs at once.
+  "${pin[@]}" "$source/tests/support/venue_network.sh" "$source/tests/support/private_x_server.sh" 1280x1024x24 \
+    env QT_QPA_PLATFORM=xcb \
     "$build/bench/bench_road" "$@" | grep '^stall:' | tee -a "$lines"
 done
 echo "over $runs runs (least / median / most longest gap):"

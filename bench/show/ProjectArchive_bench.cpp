@@ -2,11 +2,13 @@
 // folder, each run in a child process so that its time and peak memory are its own. Prints wall
 // time (best of three), the ratio to tar, and the program's peak resident memory above that of a
 // child that does nothing (tar's own peak cannot be told apart from the copy of this process it
-// starts from). Two project sizes show whether memory grows with the project. An archive of
-// 100,000 folders 32 deep, as many as a project may hold, is unpacked beside GNU tar and bsdtar,
-// and one folder more is refused (the time to the refusal; nothing of it stays). A bzip2 project
-// as GNU tar writes one, of three sizes, is unpacked beside GNU tar and bsdtar reading the same
-// file, with what the program read and decompressed for it.
+// starts from). Two project sizes show whether memory grows with the project. Archives of as many
+// entries as a bound lets through (folders 32 deep, or empty files), at 1x, 10x and 100x up to a
+// project's own bound, are unpacked beside GNU tar extracting them, and the same with one entry
+// more refused beside GNU tar listing it, plain and in bzip2: the refusal costs what reading up to
+// the bound costs, and nothing is made. A bzip2 project as GNU tar writes one, of three sizes, is
+// unpacked beside GNU tar and bsdtar reading the same file, with what the program read and
+// decompressed for it.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -114,23 +116,74 @@ void MakeProject(const QString& root, int megabytes) {
   for (int i = 0; i < 4; ++i) write(root + QStringLiteral("/media/clip%1.bin").arg(i), (total - small) / 4);
 }
 
-// A GNU tar header of an empty file named `name` (at most 100 bytes).
-QByteArray EmptyFileHeader(const QByteArray& name) {
+// A GNU tar header of an empty entry named `name` (at most 100 bytes): a file ('0') or a folder
+// ('5').
+QByteArray EmptyHeader(const QByteArray& name, char type = '0') {
   QByteArray block(512, '\0');
   const auto put = [&block](int at, const QByteArray& value) { std::memcpy(block.data() + at, value.constData(), value.size()); };
   put(0, name);
-  put(100, "0000644");
+  put(100, type == '5' ? "0000755" : "0000644");
   put(108, "0000000");
   put(116, "0000000");
   put(124, "00000000000");
   put(136, "14000000000");
-  block[156] = '0';
+  block[156] = type;
   put(257, QByteArray("ustar  \0", 8));
   std::memset(block.data() + 148, ' ', 8);
   int sum = 0;
   for (const char c : block) sum += uchar(c);
   put(148, QByteArray::number(sum, 8).rightJustified(6, '0') + '\0');
   return block;
+}
+
+// Writes a tar archive of `entries` entries of `shape`, as GNU tar lists a tree of them: "folders",
+// the 31 folders of a chain and, in the deepest, the rest; "files", one folder and, in it, the
+// rest as empty files. Compressed with bzip2 when `compressed`.
+bool WriteEntries(const QString& path, const QString& shape, qint64 entries, bool compressed) {
+  const QString plain = compressed ? path + QStringLiteral(".tar") : path;
+  {
+    QFile out(plain);
+    if (!out.open(QIODevice::WriteOnly)) return false;
+    QByteArray piece;
+    QByteArray folder;
+    const int above = shape == QLatin1String("folders") ? 31 : 1;
+    for (int i = 0; i < above; ++i)
+      piece += EmptyHeader(folder += shape == QLatin1String("folders") ? "d/" : "f/", '5');
+    for (qint64 i = above; i < entries; ++i) {
+      const QByteArray number = QByteArray::number(i).rightJustified(6, '0');
+      piece +=
+          shape == QLatin1String("folders") ? EmptyHeader(folder + number + '/', '5') : EmptyHeader(folder + number);
+      if (piece.size() < (1 << 20)) continue;
+      if (out.write(piece) != piece.size()) return false;
+      piece.clear();
+    }
+    piece += QByteArray(1024, '\0');
+    if (out.write(piece) != piece.size()) return false;
+  }
+  if (!compressed) return true;
+  const bool packed = InChild([&] {
+                        const int into =
+                            ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+                        const QByteArray from = QFile::encodeName(plain);
+                        ::dup2(into, 1);
+                        const char* argv[] = {"bzip2", "-c", from.constData(), nullptr};
+                        ::execv("/usr/bin/bzip2", const_cast<char* const*>(argv));
+                        return false;
+                      }).ok;
+  QFile::remove(plain);
+  return packed;
+}
+
+// The project form of the tar archive at `archive`: the header line, its NUL and the archive; a
+// bzip2 file is a project as it is.
+bool ProjectOf(const QString& archive, const QString& project, bool compressed) {
+  QFile in(archive);
+  QFile out(project);
+  if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) return false;
+  if (!compressed && out.write(VestroProjectArchiver::HeaderLine() + '\0') < 0) return false;
+  while (!in.atEnd())
+    if (out.write(in.read(1 << 20)) < 0) return false;
+  return true;
 }
 }  // namespace
 
@@ -221,152 +274,72 @@ class ProjectArchiveBench : public QObject {
     std::fflush(stdout);
   }
 
-  // An archive of more entries than a project may hold, empty files in 100 folders: one past the
-  // bound and ten times past it, and one past a bound of a tenth. The program's time to refuse it,
-  // with what it read and made, beside GNU tar's and bsdtar's time to list the same archive (plain,
-  // as the project holds it, and bzip2). The refusal should cost what reading up to the bound
-  // costs, whatever lies past it, and grow with the bound as the peers' listing grows with the
-  // archive.
-  void entriesBoundRefusalBesideTars_data() {
-    QTest::addColumn<qint64>("bound");  // of the unpack's entries
-    QTest::addColumn<qint64>("entries");
+  // As many entries as a bound lets through, and one more: at 1x (1,000), 10x and 100x (a
+  // project's own bound), folders 32 deep or empty files, plain and in bzip2. The program unpacks
+  // the one beside GNU tar extracting it, and refuses the other beside GNU tar listing it; it
+  // reads up to the bound, makes nothing of the refused one, and the refusal costs less than the
+  // unpack.
+  void entriesBoundBesideTar_data() {
+    QTest::addColumn<QString>("shape");
+    QTest::addColumn<int>("times");
     QTest::addColumn<bool>("compressed");
-    const qint64 bound = VestroProjectArchiver::UnpackBounds().entries;
-    for (const bool compressed : {false, true}) {
-      const char* form = compressed ? "bzip2" : "plain";
-      QTest::addRow("one past a tenth of the bound, %s", form) << bound / 10 << bound / 10 + 1 << compressed;
-      QTest::addRow("one past the bound, %s", form) << bound << bound + 1 << compressed;
-      QTest::addRow("ten times past, %s", form) << bound << bound * 10 << compressed;
-    }
+    for (const char* shape : {"folders", "files"})
+      for (const bool compressed : {false, true})
+        for (const int times : {1, 10, 100})
+          QTest::addRow("%s, %s, %dx", shape, compressed ? "bzip2" : "plain", times) << shape << times << compressed;
   }
 
-  void entriesBoundRefusalBesideTars() {
-    QFETCH(qint64, bound);
-    QFETCH(qint64, entries);
+  void entriesBoundBesideTar() {
+    QFETCH(QString, shape);
+    QFETCH(int, times);
     QFETCH(bool, compressed);
+    const qint64 bound = qint64(times) * VestroProjectArchiver::UnpackBounds().entries / 100;
     VestroProjectArchiver::UnpackBounds bounds;
     bounds.entries = bound;
     QTemporaryDir work;
-    // The tar archive alone, for the peers, made as GNU tar makes one of these names.
-    const QString tarFile = work.path() + "/many.tar";
-    {
-      QFile out(tarFile);
-      QVERIFY(out.open(QIODevice::WriteOnly));
-      QByteArray piece;
-      for (qint64 i = 0; i < entries; ++i) {
-        piece += EmptyFileHeader(QStringLiteral("./f%1/%2").arg(i % 100, 2, 10, QLatin1Char('0')).arg(i).toUtf8());
-        if (piece.size() < (1 << 20)) continue;
-        QVERIFY(out.write(piece) == piece.size());
-        piece.clear();
-      }
-      piece += QByteArray(1024, '\0');
-      QVERIFY(out.write(piece) == piece.size());
-    }
-    if (compressed) {
-      QVERIFY(InChild([&] {
-                const QByteArray path = QFile::encodeName(tarFile);
-                const char* argv[] = {"bzip2", "-1", path.constData(), nullptr};
-                ::execv("/usr/bin/bzip2", const_cast<char* const*>(argv));
-                return false;
-              }).ok);
-      QVERIFY(QFile::rename(tarFile + ".bz2", tarFile));
-    }
-    // The project form: the header line, its NUL and the archive; bzip2 is read bare.
-    const QString project = work.path() + "/many.vs2";
-    {
-      QFile in(tarFile);
-      QFile out(project);
-      QVERIFY(in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly));
-      if (!compressed) out.write(VestroProjectArchiver::HeaderLine() + '\0');
-      while (!in.atEnd()) QVERIFY(out.write(in.read(1 << 20)) >= 0);
-    }
-    const QString ours = work.path() + "/ours";
-    VestroProjectArchiver::UnpackWork counted;
-    FreshFolder(ours)();
-    QVERIFY(!VestroProjectArchiver::UnpackProject(project, QFileInfo(ours), bounds, nullptr, nullptr, &counted));
-    const Measure refusal = Best(FreshFolder(ours), [&] {
-      return !VestroProjectArchiver::UnpackProject(project, QFileInfo(ours), bounds) && !QFileInfo::exists(ours);
-    });
-    const auto list = [&](const char* program) {
-      return Best([] {}, [&] {
-        // The listing itself goes nowhere: only reading the archive counts.
-        const int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, 1);
-        return Tar({compressed ? "-tjf" : "-tf", QFile::encodeName(tarFile)}, program);
-      });
-    };
-    const Measure tar = list("/usr/bin/tar");
-    const Measure bsdtar = list("/usr/bin/bsdtar");
-    QVERIFY(refusal.ok && tar.ok && bsdtar.ok);
-    std::printf("%lld entries, bound %lld, %s (%lld bytes): refused in %.3f s, having read %lld bytes, decompressed "
-                "%lld and made %lld; GNU tar lists it in %.3f s (ratio %.2f), bsdtar in %.3f s (ratio %.2f)\n",
-                entries, bound, compressed ? "bzip2" : "plain", QFileInfo(project).size(), refusal.seconds, counted.readBytes,
-                counted.decompressedBytes, counted.made, tar.seconds, refusal.seconds / tar.seconds, bsdtar.seconds,
-                refusal.seconds / bsdtar.seconds);
-    std::fflush(stdout);
-  }
-
-  // 31 folders one in the other and, in the deepest, the others: `folders` in all, each 32 deep.
-  void deepFoldersBesideTars_data() {
-    QTest::addColumn<bool>("compressed");
-    QTest::newRow("plain") << false;
-    QTest::newRow("bzip2") << true;
-  }
-
-  void deepFoldersBesideTars() {
-    QFETCH(bool, compressed);
-    QTemporaryDir work;
-    const QString tree = work.path() + "/tree";
-    const QString chain = tree + QStringLiteral("/d").repeated(31);
-    QDir().mkpath(chain);
-    // With the chain's 31, as many folders as a project may hold; the archive with one more is
-    // refused.
-    for (qint64 i = 0; i < VestroProjectArchiver::UnpackBounds().entries - 31; ++i)
-      QDir().mkdir(chain + QStringLiteral("/%1").arg(i, 6, 10, QLatin1Char('0')));
-    const QString tarFile = work.path() + "/deep.tar";
-    QVERIFY(InChild([&] {
-              return Tar({compressed ? "-cjf" : "-cf", QFile::encodeName(tarFile), "-C", QFile::encodeName(tree), "d"});
-            }).ok);
-    QDir().mkdir(chain + "/one more");
-    const QString moreFile = work.path() + "/more.tar";
-    QVERIFY(InChild([&] {
-              return Tar({compressed ? "-cjf" : "-cf", QFile::encodeName(moreFile), "-C", QFile::encodeName(tree), "d"});
-            }).ok);
-    QDir(tree).removeRecursively();
-    // The project form of each: the header line, its NUL and the archive (bzip2 is read bare).
-    const auto project = [&](const QString& archive, const QString& into) {
-      QFile in(archive);
-      QFile out(into);
-      if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) return false;
-      if (!compressed) out.write(VestroProjectArchiver::HeaderLine() + '\0');
-      return out.write(in.readAll()) > 0;
-    };
-    const QString packed = work.path() + "/deep.vs2";
-    const QString refused = work.path() + "/more.vs2";
-    QVERIFY(project(tarFile, packed));
-    QVERIFY(project(moreFile, refused));
-
+    const QString atBound = work.path() + "/at-bound.tar";
+    const QString past = work.path() + "/past.tar";
+    QVERIFY(WriteEntries(atBound, shape, bound, compressed));
+    QVERIFY(WriteEntries(past, shape, bound + 1, compressed));
+    const QString unpacked = work.path() + "/unpacked.vs2";
+    const QString refused = work.path() + "/refused.vs2";
+    QVERIFY(ProjectOf(atBound, unpacked, compressed));
+    QVERIFY(ProjectOf(past, refused, compressed));
     const QString ours = work.path() + "/ours";
     const QString theirs = work.path() + "/theirs";
-    const auto fresh = FreshFolder;
-    const Measure unpackOurs =
-        Best(fresh(ours), [&] { return VestroProjectArchiver::UnpackProject(packed, QFileInfo(ours)); });
-    const Measure unpackTar = Best(fresh(theirs), [&] {
-      return Tar({"-xf", QFile::encodeName(tarFile), "-C", QFile::encodeName(theirs)});
+
+    // What each did, counted once outside the timed runs.
+    VestroProjectArchiver::UnpackWork unpackWork;
+    VestroProjectArchiver::UnpackWork refusalWork;
+    FreshFolder(ours)();
+    QVERIFY(VestroProjectArchiver::UnpackProject(unpacked, QFileInfo(ours), bounds, nullptr, nullptr, &unpackWork));
+    FreshFolder(ours)();
+    QVERIFY(!VestroProjectArchiver::UnpackProject(refused, QFileInfo(ours), bounds, nullptr, nullptr, &refusalWork));
+
+    const Measure unpack = Best(
+        FreshFolder(ours), [&] { return VestroProjectArchiver::UnpackProject(unpacked, QFileInfo(ours), bounds); });
+    const Measure refusal = Best(FreshFolder(ours), [&] {
+      return !VestroProjectArchiver::UnpackProject(refused, QFileInfo(ours), bounds) && !QFileInfo::exists(ours);
     });
-    const Measure unpackBsdtar = Best(fresh(theirs), [&] {
-      return Tar({"-xf", QFile::encodeName(tarFile), "-C", QFile::encodeName(theirs)}, "/usr/bin/bsdtar");
+    const Measure extraction = Best(FreshFolder(theirs), [&] {
+      return Tar({compressed ? "-xjf" : "-xf", QFile::encodeName(atBound), "-C", QFile::encodeName(theirs)});
     });
-    // Refused: the child's result is the unpack's, false; only its time counts.
-    const Measure refusal = Best(fresh(ours), [&] {
-      return !VestroProjectArchiver::UnpackProject(refused, QFileInfo(ours)) && !QFileInfo::exists(ours);
-    });
-    QVERIFY(unpackOurs.ok && unpackTar.ok && unpackBsdtar.ok && refusal.ok);
-    std::printf("100,000 folders 32 deep, %s (%lld bytes): program %.3f s, GNU tar %.3f s (ratio %.2f), bsdtar %.3f s "
-                "(ratio %.2f); one folder more refused in %.3f s\n",
-                compressed ? "bzip2" : "plain", QFileInfo(packed).size(), unpackOurs.seconds, unpackTar.seconds,
-                unpackOurs.seconds / unpackTar.seconds, unpackBsdtar.seconds,
-                unpackOurs.seconds / unpackBsdtar.seconds, refusal.seconds);
+    const Measure listing = Best([] {},
+                                 [&] {
+                                   // The listing itself goes nowhere: only reading the archive counts.
+                                   const int null = ::open("/dev/null", O_WRONLY);
+                                   ::dup2(null, 1);
+                                   return Tar({compressed ? "-tjf" : "-tf", QFile::encodeName(past)});
+                                 });
+    QVERIFY(unpack.ok && refusal.ok && extraction.ok && listing.ok);
+    std::printf(
+        "%s, %s, %dx (%lld entries, %lld bytes): unpack %.3f s (made %lld), GNU tar -x %.3f s (ratio %.2f); "
+        "one more refused in %.3f s (made %lld, read %lld bytes, decompressed %lld), GNU tar -t %.3f s "
+        "(ratio %.2f); refusal / unpack %.3f\n",
+        qPrintable(shape), compressed ? "bzip2" : "plain", times, bound, QFileInfo(unpacked).size(), unpack.seconds,
+        unpackWork.made, extraction.seconds, unpack.seconds / extraction.seconds, refusal.seconds, refusalWork.made,
+        refusalWork.readBytes, refusalWork.decompressedBytes, listing.seconds, refusal.seconds / listing.seconds,
+        refusal.seconds / unpack.seconds);
     std::fflush(stdout);
   }
 };

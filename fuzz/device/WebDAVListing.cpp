@@ -3,7 +3,12 @@
 // the end of the listing) or name the listed folder itself, and the dates read must be valid or
 // plainly absent. The XML underneath must come out balanced, every element's end after its start,
 // or be refused; a document that declares entities is refused before any is expanded. Read as it
-// arrives, in pieces of any size, a reply must give exactly what it gives read whole.
+// arrives, cut into pieces anywhere, a reply must give exactly what it gives read whole.
+#include <QHash>
+#include <bit>
+#include <functional>
+#include <random>
+
 #include "transport/WebDAVListing.h"
 #include "transport/XmlScanner.h"
 
@@ -41,13 +46,15 @@ void CheckScanner(QByteArrayView input) {
   }
 }
 
-// The entries of the input handed over `size` bytes at a time; nullopt when it was refused.
-std::optional<QList<WebDAVListing::Entry>> ReadInPieces(QByteArrayView input, qsizetype size) {
+// The entries of the input handed over in pieces of the sizes `nextSize` gives, one piece at a
+// time; nullopt when it was refused.
+std::optional<QList<WebDAVListing::Entry>> ReadInPieces(QByteArrayView input,
+                                                        const std::function<qsizetype()>& nextSize) {
   WebDAVListing::Reader reader(QStringLiteral("/sdcard/shows/"), QStringLiteral("cues/"));
   QList<WebDAVListing::Entry> entries;
   qsizetype at = 0;
   do {
-    const qsizetype count = qMin(size, input.size() - at);
+    const qsizetype count = qMin(nextSize(), input.size() - at);
     reader.Append(input.sliced(at, count), at + count >= input.size());
     at += count;
     while (reader.Read(1) == WebDAVListing::Reader::Status::More) {
@@ -57,18 +64,38 @@ std::optional<QList<WebDAVListing::Entry>> ReadInPieces(QByteArrayView input, qs
   if (reader.status() != WebDAVListing::Reader::Status::Done) return std::nullopt;
   return entries;
 }
+
+// Read in pieces, the input gives exactly what it gives read whole.
+void CheckSameAsWhole(const std::optional<QList<WebDAVListing::Entry>>& whole,
+                      const std::optional<QList<WebDAVListing::Entry>>& arrived) {
+  Check(whole.has_value() == arrived.has_value());
+  if (!whole) return;
+  Check(whole->size() == arrived->size());
+  for (qsizetype i = 0; i < whole->size(); ++i) {
+    const WebDAVListing::Entry& a = whole->at(i);
+    const WebDAVListing::Entry& b = arrived->at(i);
+    Check(a.path == b.path && a.size == b.size && a.isDirectory == b.isDirectory && a.modified == b.modified);
+  }
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QByteArray input = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
   CheckScanner(input);
   const auto entries = WebDAVListing::Parse(input, QStringLiteral("/sdcard/shows/"), u"cues/");
-  const auto arrived = ReadInPieces(input, size > 0 ? qsizetype(data[0] % 61) + 1 : 1);
-  Check(entries.has_value() == arrived.has_value());
-  if (entries) {
-    Check(entries->size() == arrived->size());
-    for (qsizetype i = 0; i < entries->size(); ++i) Check(entries->at(i).path == arrived->at(i).path);
-  }
+  // Every cut at once (a byte a piece), one piece size the input picks, the connection's own
+  // size, and sizes drawn piece by piece from 1 byte to twice a response's bound (as many of
+  // each order of size), seeded by the input so a failure repeats.
+  // (A byte a piece only for inputs of a few responses: past them a cut is the same as within.)
+  for (const qsizetype fixed : {qsizetype(1), size > 0 ? qsizetype(data[0] % 61) + 1 : 1, qsizetype(128 * 1024)})
+    if (fixed > 1 || input.size() <= 4 * WebDAVListing::kMostResponseBytes)
+      CheckSameAsWhole(entries, ReadInPieces(input, [fixed] { return fixed; }));
+  std::minstd_rand random(quint32(qHash(input)) | 1u);
+  const int widest = std::bit_width(quint32(2 * WebDAVListing::kMostResponseBytes));
+  CheckSameAsWhole(entries, ReadInPieces(input, [&] {
+                     const quint32 top = quint32(1) << (random() % widest);
+                     return qsizetype(1 + random() % top);
+                   }));
   if (entries) {
     for (const WebDAVListing::Entry& entry : *entries) {
       Check(entry.size >= 0);

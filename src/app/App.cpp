@@ -25,6 +25,7 @@
 #include "Transfers.h"
 #include "UnwaitedWork.h"
 #include "base/SystemBeep.h"
+#include "base/WindowScreenFit.h"
 #include "catalogue/FirmwareExtensions.h"
 #include "controller/Vestro.h"
 #include "crash/ErrorReporterWindow.h"
@@ -116,6 +117,8 @@ App::App(Services services, QObject* parent)
 
   mDarkAppearance = ColorExtensions::IsDarkAppearance();
   if (QCoreApplication* application = QCoreApplication::instance()) application->installEventFilter(this);
+  // Every window the program shows fits the screen it opens on.
+  new WindowScreenFit::Filter(this);
 }
 
 // A quit waiting for the editor windows to close.

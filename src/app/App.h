@@ -245,7 +245,12 @@ class App : public QObject {
   // Vestro Studio is refused; else each left working folder (newest first) is offered for Recover,
   // Discard or Cancel, and the file is unpacked when none was recovered or kept.
   void OfferLeftWork(Vestro* vestro, const QString& serial, const QString& showPath, WorkingFolders::Look look);
+  // Unpacks the project file into a working folder made for it on the workers; another Vestro
+  // Studio that has it open, or is opening it this moment, keeps it (TellOpenElsewhere).
   void UnpackProjectFile(Vestro* vestro, const QString& serial, const QString& showPath);
+  // The project is open in another running Vestro Studio: it is not opened here too (each would
+  // pack over the other's saves), and nothing of it is on its way any more.
+  void TellOpenElsewhere(const QString& serial, const QString& showPath);
   // A project whose file or folder is gone, with no work left of it to offer, cannot be opened: told
   // as a failure, with its removal from the navigator's project list offered.
   void TellProjectGone(const QString& showPath);

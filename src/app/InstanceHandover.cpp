@@ -1,10 +1,13 @@
 #include "InstanceHandover.h"
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 #include <QDir>
 #include <QFile>
@@ -33,6 +36,39 @@ QString HandoverFolder() {
   return folder;
 }
 
+// Whether Qt can reach the socket by its path: it counts a leading and an ending NUL in a socket
+// address, and binds a listening socket first in a private folder beside it ("<folder>/.XXXXXX/s")
+// before moving it into place.
+bool FitsSocketAddress(const QFileInfo& socket) {
+  constexpr qsizetype room = sizeof(sockaddr_un::sun_path);
+  return QFile::encodeName(socket.filePath()).size() + 2 <= room && QFile::encodeName(socket.path()).size() + 11 <= room;
+}
+
+// The name a socket is reached by: its path where that fits a socket address, else the same file
+// through a descriptor of its folder, which must stay open while the name is used.
+class SocketAddress {
+ public:
+  explicit SocketAddress(const QString& path) : mName(path) {
+    const QFileInfo info(path);
+    if (FitsSocketAddress(info)) return;
+    mFolder = ::open(QFile::encodeName(info.path()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (mFolder >= 0) mName = QStringLiteral("/proc/self/fd/%1/").arg(mFolder) + info.fileName();
+  }
+  ~SocketAddress() {
+    if (mFolder >= 0) ::close(mFolder);
+  }
+  SocketAddress(const SocketAddress&) = delete;
+  SocketAddress& operator=(const SocketAddress&) = delete;
+
+  const QString& name() const { return mName; }
+  // The folder's descriptor, now the caller's to close (-1 when the path is used as it is).
+  int release() { return std::exchange(mFolder, -1); }
+
+ private:
+  QString mName;
+  int mFolder = -1;
+};
+
 // Whether the process at the other end of the connection runs as this user.
 bool HandoverPeerIsThisUser(const QLocalSocket& socket) {
   struct ucred peer {};
@@ -50,8 +86,9 @@ QString InstanceHandover::ServerName() {
 
 bool InstanceHandover::HandOver(const QStringList& paths, const QString& serverName) {
   if (serverName.isEmpty()) return false;
+  const SocketAddress address(serverName);
   QLocalSocket socket;
-  socket.connectToServer(serverName);
+  socket.connectToServer(address.name());
   if (!socket.waitForConnected(kConnectTimeoutMs)) return false;
   // Paths go to this user's own instance only; whoever else answers gets nothing, and this
   // launch starts on its own.
@@ -92,15 +129,27 @@ InstanceHandover::InstanceHandover(std::function<void(const QString&)> receive, 
   });
 }
 
+InstanceHandover::~InstanceHandover() {
+  // The server removes its socket by the name it listens on, which may need the folder's descriptor.
+  mServer.close();
+  if (mFolder >= 0) ::close(mFolder);
+}
+
 bool InstanceHandover::Listen(const QString& serverName) {
   if (serverName.isEmpty()) return false;
-  if (mServer.listen(serverName)) return true;
-  // A socket left by an instance that ended without removing it: nobody answers there.
-  QLocalSocket probe;
-  probe.connectToServer(serverName);
-  if (probe.waitForConnected(kConnectTimeoutMs)) return false;
-  QLocalServer::removeServer(serverName);
-  return mServer.listen(serverName);
+  SocketAddress address(serverName);
+  const QString& name = address.name();
+  bool listening = mServer.listen(name);
+  if (!listening) {
+    // A socket left by an instance that ended without removing it: nobody answers there.
+    QLocalSocket probe;
+    probe.connectToServer(name);
+    if (probe.waitForConnected(kConnectTimeoutMs)) return false;
+    QLocalServer::removeServer(name);
+    listening = mServer.listen(name);
+  }
+  if (listening) mFolder = address.release();
+  return listening;
 }
 
 QStringList InstanceHandover::Paths(const QByteArray& bytes) {

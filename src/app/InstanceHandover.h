@@ -2,7 +2,9 @@
 // One running instance per user: the first listens on a local socket in a folder only this user
 // can enter; a second launch hands its documents to it there and ends. Each end checks that the
 // other runs as the same user before a path is handed over or taken. A hand-over is one line per
-// absolute path (UTF-8), ended by closing the connection.
+// absolute path (UTF-8), ended by closing the connection. A socket's path may be longer than a
+// socket address holds (a deep runtime or temporary folder): both ends then reach it through an
+// open descriptor of its folder.
 #include <QLocalServer>
 #include <QObject>
 #include <QString>
@@ -30,6 +32,7 @@ class InstanceHandover : public QObject {
   // Listens for hand-overs; every path that arrives from this user goes to `receive`, in order.
   // False when the socket cannot be made.
   explicit InstanceHandover(std::function<void(const QString& path)> receive, QObject* parent = nullptr);
+  ~InstanceHandover() override;
   bool Listen(const QString& serverName = ServerName());
 
   // The paths of one hand-over's bytes: absolute paths only, empty lines and the rest dropped.
@@ -37,5 +40,7 @@ class InstanceHandover : public QObject {
 
  private:
   QLocalServer mServer;
+  // The descriptor of the socket's folder while the server is reached through it, else -1.
+  int mFolder = -1;
   std::function<void(const QString&)> mReceive;
 };

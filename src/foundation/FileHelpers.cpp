@@ -1,13 +1,19 @@
 #include "FileHelpers.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QMutex>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
+#include <optional>
 
+#include "FolderHandle.h"
 #include "StringHelpers.h"
 
 namespace {
@@ -71,14 +77,6 @@ bool CopyItem(const QFileInfo& source, const QString& destinationFolder, bool in
   return MakeFolder(target) && CopyChildren(source, target, includeHidden);
 }
 
-void RemoveEntry(const QString& path) {
-  // unlink(): a link goes, its target stays.
-  QFile entry(path);
-  if (!entry.remove()) {
-    throw FileExtensions::FileError(QStringLiteral("Could not remove \"%1\": %2").arg(path, entry.errorString()));
-  }
-}
-
 QString AppFolder() { return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString(); }
 }  // namespace
 
@@ -104,22 +102,20 @@ bool FileExtensions::CopyFolderTo(const QFileInfo& source, const QFileInfo& dest
 
 void FileExtensions::DeleteEntireFolder(const QFileInfo& folder) {
   RequireItem(folder);
-  const QFileInfo current(folder.filePath());
-  if (current.isSymLink() || (current.exists() && !current.isDir())) {
-    RemoveEntry(current.filePath());
-    return;
+  const QString path = QDir::cleanPath(folder.absoluteFilePath());
+  const QFileInfo item(path);
+  // The folder holding it, a link there followed (the caller chose the path); below it, none is.
+  const FileDescriptor parent(
+      ::open(QFile::encodeName(item.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!parent.valid()) {
+    if (errno == ENOENT) return;
+    throw FileError(
+        QStringLiteral("Could not remove \"%1\": %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
   }
-  if (!current.exists()) return;
-  QFileInfoList files;
-  QFileInfoList folders;
-  for (const QFileInfo& child : Children(current.filePath())) {
-    (child.isDir() && !child.isSymLink() ? folders : files).append(child);
-  }
-  for (const QFileInfo& file : files) RemoveEntry(file.filePath());
-  for (const QFileInfo& sub : folders) DeleteEntireFolder(sub);
-  if (!QDir().rmdir(current.filePath())) {
-    throw FileError(QStringLiteral("Could not remove the folder \"%1\"").arg(current.filePath()));
-  }
+  if (const std::optional<RemovalFailure> failure = RemoveEntry(parent.get(), QFile::encodeName(item.fileName())))
+    throw FileError(QStringLiteral("Could not remove \"%1\": %2")
+                        .arg(item.absolutePath() + u'/' + QFile::decodeName(failure->path),
+                             QString::fromLocal8Bit(std::strerror(failure->error))));
 }
 
 std::optional<QFileInfo> FileExtensions::GetAppPeerFolderByName(const QString& name) {

@@ -41,10 +41,10 @@ bool CopyFileOrFolder(const QFileInfo& source, const QFileInfo& destinationFolde
 // is not a folder.
 bool CopyFolderTo(const QFileInfo& source, const QFileInfo& destination, bool includeHidden);
 
-// Removes a folder with everything in it, files of each level before its subfolders. A symbolic
-// link is removed as itself and never followed, also when `folder` is one; a plain file given as
-// `folder` is removed. Nothing happens when the folder does not exist; an entry that cannot be
-// removed raises FileError and stops the deletion.
+// Removes a folder with everything in it, files of each level before its subfolders, however deep
+// it nests (RemoveEntry). A symbolic link is removed as itself and never followed, also when
+// `folder` is one; a plain file given as `folder` is removed. Nothing happens when the folder does
+// not exist; an entry that cannot be removed raises FileError, saying which, once the rest went.
 void DeleteEntireFolder(const QFileInfo& folder);
 
 // The child `name` of the folder that holds the executable; its existence is not tested.

@@ -9,8 +9,11 @@
 #include <QRandomGenerator>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace {
 using Reason = FolderHandle::Error::Reason;
@@ -146,8 +149,8 @@ void WriteWhole(int folder, const QByteArray& leaf, const std::function<qint64(c
 void RemoveAt(int folder, const QByteArray& leaf) {
   struct stat st {};
   if (!StatAt(folder, leaf, st)) return;
-  const bool removed = S_ISDIR(st.st_mode) ? RemoveBelow(folder, leaf) : ::unlinkat(folder, leaf.constData(), 0) == 0;
-  if (!removed) Raise(Reason::Failed, QStringLiteral("Cannot remove"), leaf, errno);
+  if (const std::optional<RemovalFailure> failure = RemoveEntry(folder, leaf))
+    Raise(Reason::Failed, QStringLiteral("Cannot remove"), failure->path, failure->error);
 }
 
 // Opens the folder `leaf` of the folder, never through a link.
@@ -241,16 +244,178 @@ bool ReadFolderNames(int folder, const std::function<void(const QByteArray&)>& e
   return error == 0;
 }
 
-bool RemoveBelow(int root, const QByteArray& relative) {
-  const char* path = relative.isEmpty() ? "." : relative.constData();
-  const FileDescriptor folder(::openat(root, path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-  if (!folder.valid()) return ::unlinkat(root, path, 0) == 0 || errno == ENOENT;
-  std::vector<QByteArray> names;
-  bool removed = ReadFolderNames(folder.get(), names);
-  for (const QByteArray& name : names)
-    removed = RemoveBelow(root, relative.isEmpty() ? name : relative + '/' + name) && removed;
-  if (!relative.isEmpty()) removed = ::unlinkat(root, path, AT_REMOVEDIR) == 0 && removed;
-  return removed;
+namespace {
+// The folders a removal holds open at once, one per level: more than a project nests (32 folders),
+// and a small part of what a process may open.
+constexpr size_t kRemovalHeldFolders = 48;
+// Names tried for a folder moved up before the removal gives up on it.
+constexpr int kRemovalMoveAttempts = 1000;
+
+// One folder being emptied: its descriptor, its name in the folder above, and the folders in it
+// still to remove.
+struct RemovalFrame {
+  FileDescriptor folder;
+  QByteArray name;
+  std::vector<QByteArray> folders;
+};
+
+// A walk down from one folder that removes what it meets: files as the folder holding them is
+// read, folders depth first once emptied. No call recurses, and no more than
+// kRemovalHeldFolders + 1 folders are open at once.
+class Removal {
+ public:
+  explicit Removal(const RemovalWatch& watch) : mWatch(watch) {}
+
+  std::optional<RemovalFailure> Contents(int folder, const QByteArray& keep) {
+    FileDescriptor root(::fcntl(folder, F_DUPFD_CLOEXEC, 0));
+    if (!root.valid()) return RemovalFailure{QByteArray(), errno};
+    mFrames.push_back(RemovalFrame{std::move(root), QByteArray(), {}});
+    Empty(mFrames.back(), keep);
+    while (!mFrames.empty()) {
+      if (mFrames.back().folders.empty()) {
+        const QByteArray name = std::move(mFrames.back().name);
+        mFrames.pop_back();
+        // Emptied, or what could not go is noted already.
+        if (!mFrames.empty() && ::unlinkat(mFrames.back().folder.get(), name.constData(), AT_REMOVEDIR) != 0 &&
+            errno != ENOENT)
+          Failed(name, errno);
+        continue;
+      }
+      const QByteArray name = std::move(mFrames.back().folders.back());
+      mFrames.back().folders.pop_back();
+      Descend(name);
+    }
+    return mFailure;
+  }
+
+ private:
+  // Opens the folder `name` of the deepest frame and empties it as a frame of its own, or moves it
+  // up where frames would pass their bound.
+  void Descend(const QByteArray& name) {
+    const int above = mFrames.back().folder.get();
+    Watch(name);
+    FileDescriptor child(
+        ::openat(above, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!child.valid()) {
+      // A folder no more: put in its place since it was read (a link among them), removed as itself.
+      if (errno == ENOTDIR || errno == ELOOP) {
+        if (::unlinkat(above, name.constData(), 0) != 0 && errno != ENOENT) Failed(name, errno);
+      } else if (errno != ENOENT) {
+        Failed(name, errno);
+      }
+      return;
+    }
+    if (mFrames.size() > kRemovalHeldFolders) {
+      child.Close();
+      MoveUp(above, name);
+      return;
+    }
+    mFrames.push_back(RemovalFrame{std::move(child), name, {}});
+    Empty(mFrames.back(), QByteArray());
+  }
+
+  // Reads the frame's folder whole, then removes what is no folder and keeps the folders for the
+  // walk; `keep` stays.
+  void Empty(RemovalFrame& frame, const QByteArray& keep) {
+    std::vector<QByteArray> others;
+    const int fd = ::fcntl(frame.folder.get(), F_DUPFD_CLOEXEC, 0);
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(fd >= 0 ? ::fdopendir(fd) : nullptr, ::closedir);
+    if (!dir) {
+      const int error = errno;
+      if (fd >= 0) ::close(fd);
+      Failed(QByteArray(), error);
+      return;
+    }
+    ::rewinddir(dir.get());
+    errno = 0;
+    while (const dirent* child = ::readdir(dir.get())) {
+      const QByteArray name(child->d_name);
+      if (name == "." || name == ".." || (!keep.isEmpty() && name == keep)) {
+        errno = 0;
+        continue;
+      }
+      bool folder = child->d_type == DT_DIR;
+      if (child->d_type == DT_UNKNOWN) {
+        struct stat st {};
+        folder = ::fstatat(frame.folder.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+      }
+      (folder ? frame.folders : others).push_back(name);
+      errno = 0;
+    }
+    if (errno != 0) Failed(QByteArray(), errno);
+    dir.reset();
+    for (const QByteArray& name : others) {
+      Watch(name);
+      if (::unlinkat(frame.folder.get(), name.constData(), 0) == 0 || errno == ENOENT) continue;
+      // Made a folder since it was read: removed as one.
+      if (errno == EISDIR)
+        frame.folders.push_back(name);
+      else
+        Failed(name, errno);
+    }
+  }
+
+  // Moves the folder `name` of the folder `above` into the walk's first folder under a name of its
+  // own, whence it is removed with bounded frames again.
+  void MoveUp(int above, const QByteArray& name) {
+    const int root = mFrames.front().folder.get();
+    for (int attempt = 0; attempt < kRemovalMoveAttempts; ++attempt) {
+      const QByteArray moved = ".removing-" + QByteArray::number(++mMoved);
+      if (::renameat2(above, name.constData(), root, moved.constData(), RENAME_NOREPLACE) == 0) {
+        mFrames.front().folders.push_back(moved);
+        return;
+      }
+      if (errno != EEXIST) break;
+    }
+    Failed(name, errno);
+  }
+
+  // The path of the entry `name` of the deepest frame, below the walk's first folder.
+  QByteArray PathOf(const QByteArray& name) const {
+    QByteArray path;
+    for (size_t i = 1; i < mFrames.size(); ++i) path += mFrames[i].name + '/';
+    if (name.isEmpty() && !path.isEmpty()) path.chop(1);
+    return path + name;
+  }
+
+  void Watch(const QByteArray& name) const {
+    if (mWatch) mWatch(PathOf(name));
+  }
+
+  void Failed(const QByteArray& name, int error) {
+    if (!mFailure) mFailure = RemovalFailure{PathOf(name), error};
+  }
+
+  const RemovalWatch& mWatch;
+  std::vector<RemovalFrame> mFrames;
+  std::optional<RemovalFailure> mFailure;
+  quint64 mMoved = 0;
+};
+}  // namespace
+
+std::optional<RemovalFailure> RemoveContents(int folder, const QByteArray& keep, const RemovalWatch& watch) {
+  return Removal(watch).Contents(folder, keep);
+}
+
+std::optional<RemovalFailure> RemoveEntry(int folder, const QByteArray& name, const RemovalWatch& watch) {
+  if (watch) watch(name);
+  const FileDescriptor child(
+      ::openat(folder, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (!child.valid()) {
+    if (errno == ENOENT) return std::nullopt;
+    if ((errno == ENOTDIR || errno == ELOOP) && (::unlinkat(folder, name.constData(), 0) == 0 || errno == ENOENT))
+      return std::nullopt;
+    return RemovalFailure{name, errno};
+  }
+  const RemovalWatch inside =
+      watch ? RemovalWatch([&](const QByteArray& path) { watch(name + '/' + path); }) : RemovalWatch();
+  std::optional<RemovalFailure> failure = RemoveContents(child.get(), QByteArray(), inside);
+  if (failure) {
+    failure->path = failure->path.isEmpty() ? name : name + '/' + failure->path;
+    return failure;
+  }
+  if (::unlinkat(folder, name.constData(), AT_REMOVEDIR) == 0 || errno == ENOENT) return std::nullopt;
+  return RemovalFailure{name, errno};
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -62,10 +62,27 @@ bool ReadFolderNames(int folder, std::vector<QByteArray>& names);
 // The same, each name handed to `each` as it is read; what `each` raises ends the reading there.
 bool ReadFolderNames(int folder, const std::function<void(const QByteArray&)>& each);
 
-// Removes everything below the folder `relative` of `root` (the folder itself too unless it is
-// `root`), never following links. Paths stay relative to `root`, so no descriptor is held per level
-// and names that are no valid text are removed as well. False when anything could not be removed.
-bool RemoveBelow(int root, const QByteArray& relative);
+// What a removal could not remove: the entry's path below the folder the removal began in
+// ("cues/1"), and the system's reason (its errno).
+struct RemovalFailure {
+  QByteArray path;
+  int error = 0;
+};
+// Hears each entry's path below that folder before the entry goes; tests change the folder there.
+using RemovalWatch = std::function<void(const QByteArray& path)>;
+
+// Removes everything in the open folder `folder` but its entry `keep`, never following a link: each
+// folder is opened from its parent's descriptor and emptied through its own, so that whatever is put
+// in place of an entry meanwhile leads nowhere outside, and each entry costs a lookup of its own
+// name only. However deep folders nest, the walk holds a bounded number of descriptors and frames: a
+// folder deeper than that is moved up into `folder` under a new name and removed from there. Goes on
+// past what it cannot remove; nothing when everything went, else the first failure.
+std::optional<RemovalFailure> RemoveContents(int folder, const QByteArray& keep = QByteArray(),
+                                             const RemovalWatch& watch = RemovalWatch());
+// Removes the entry `name` of the open folder `folder`, a folder with everything in it, the same
+// way; nothing there is nothing to remove.
+std::optional<RemovalFailure> RemoveEntry(int folder, const QByteArray& name,
+                                          const RemovalWatch& watch = RemovalWatch());
 
 class FolderHandle {
  public:

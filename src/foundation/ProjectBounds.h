@@ -32,8 +32,11 @@ constexpr qint64 kMaxHeaderBytes = 256 * 1024;
 constexpr qint64 kMaxHeaderTotalBytes = qint64(160) << 20;
 
 // A plugin's instance file ("plugins/<name>.conf"): the most instances a plugin has, each of the
-// most values, as the Plugins page writes them take some 31 MB. A longer file is neither written
-// nor read, so that none is made that could not be read again.
+// most values, take some 31 MB as the Plugins page indents them, 17 MB compactly. The bound counts
+// the file's bytes and its instances written as compactly as JSON is, read or stored alike: a file
+// longer, or whose instances would be, is neither read nor written, and a store indents them only
+// where that keeps within it. So every file read can be stored back and every file stored read
+// again.
 constexpr qint64 kMaxInstanceFileBytes = qint64(32) << 20;
 
 // Why `relativePath` (a file's or folder's path inside a project folder, "/" between its names,

@@ -7,6 +7,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -28,8 +29,11 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <utility>
 
+#include "DebugExtensions.h"
 #include "FileHelpers.h"
+#include "FolderHandle.h"
 #include "StringHelpers.h"
 #include "UnwaitedWork.h"
 
@@ -110,6 +114,13 @@ class WorkingFolderLock {
     return ::fstat(fd, &status) == 0 && status.st_dev == mDevice && status.st_ino == mInode;
   }
 
+  // Whether `path` leads to the folder claimed, itself no link.
+  bool At(const QByteArray& path) const {
+    struct stat status {};
+    return ::lstat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_dev == mDevice &&
+           status.st_ino == mInode;
+  }
+
  private:
   int mFolder;
   dev_t mDevice;
@@ -119,11 +130,15 @@ class WorkingFolderLock {
   bool mWritten;
 };
 
-// A working folder this program holds: its locks, whether its mark of a change is made, and how
-// many changes were marked.
+class ProjectClaim;
+
+// A working folder this program holds: its locks and, when it was made or found for its project
+// alone, that project's claim; whether its mark of a change is made, and how many changes were
+// marked.
 struct HeldWorkingFolder {
   std::shared_ptr<WorkingFolderLock> lock;
   bool marked = false;
+  std::shared_ptr<ProjectClaim> project;
   quint64 changes = 0;
 };
 
@@ -171,12 +186,6 @@ bool IsProjectPath(const QString& path) {
          StringExtensions::PathExtension(leaf).compare(QLatin1String("vs2"), Qt::CaseInsensitive) == 0;
 }
 
-// Whether anything is at `path`, a link not followed.
-bool WorkingEntryExists(const QString& path) {
-  struct stat status {};
-  return ::lstat(QFile::encodeName(path).constData(), &status) == 0;
-}
-
 // The regular file at `path` (in the folder of the descriptor `folder`, when given), opened for
 // reading without following a link or waiting on a FIFO, read whole when it holds at most `limit`
 // bytes. Nothing when there is no file (`missing` says so), when it is no regular file or too
@@ -219,9 +228,9 @@ struct WorkingRecordRead {
   WorkingFolders::Unmatched::Why why = WorkingFolders::Unmatched::Why::NoRecord;
 };
 
-// Writes the record of `folder`, whose show `show` came from `projectFile`, as `file` was then;
-// `error`, when given, says why it could not be.
-bool WriteWorkingRecord(const QString& folder, const QString& show, const QString& projectFile, const QDateTime& since,
+// Writes the record of the working folder of the descriptor `folder`, whose show `show` came from
+// `projectFile`, as `file` was then; `error`, when given, says why it could not be.
+bool WriteWorkingRecord(int folder, const QString& show, const QString& projectFile, const QDateTime& since,
                         const std::optional<WorkingFolders::FileMark>& file, QString* error = nullptr) {
   QJsonObject object;
   object.insert(QLatin1String("project"), QDir::cleanPath(QFileInfo(projectFile).absoluteFilePath()));
@@ -234,11 +243,12 @@ bool WriteWorkingRecord(const QString& folder, const QString& show, const QStrin
                                                      {QLatin1String("nanoseconds"), double(file->nanoseconds)}});
   }
   // Written beside it and put in its place whole, never through a link; the system says why not.
-  const QByteArray path = QFile::encodeName(QDir(folder).filePath(kWorkingRecordName));
-  const QByteArray beside = QFile::encodeName(QDir(folder).filePath(kWorkingRecordBesideName));
+  const QByteArray name = QFile::encodeName(kWorkingRecordName);
+  const QByteArray beside = QFile::encodeName(kWorkingRecordBesideName);
   const QByteArray bytes = QJsonDocument(object).toJson();
-  ::unlink(beside.constData());  // one cut off as it was written, or a link put there
-  const int fd = ::open(beside.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+  ::unlinkat(folder, beside.constData(), 0);  // one cut off as it was written, or a link put there
+  const int fd =
+      ::openat(folder, beside.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
   bool written = fd >= 0;
   for (qsizetype done = 0; written && done < bytes.size();) {
     const ssize_t wrote = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
@@ -252,9 +262,9 @@ bool WriteWorkingRecord(const QString& folder, const QString& show, const QStrin
     written = false;
     failure = errno;
   }
-  if (written && ::rename(beside.constData(), path.constData()) == 0) return true;
+  if (written && ::renameat(folder, beside.constData(), folder, name.constData()) == 0) return true;
   if (written) failure = errno;
-  if (fd >= 0) ::unlink(beside.constData());
+  if (fd >= 0) ::unlinkat(folder, beside.constData(), 0);
   if (error) *error = QString::fromLocal8Bit(std::strerror(failure));
   return false;
 }
@@ -453,88 +463,53 @@ WorkingFolders::LeftDisk DiskOf(const QString& folder) {
   return disk.f_bavail == 0 ? WorkingFolders::LeftDisk::Full : WorkingFolders::LeftDisk::Writable;
 }
 
-// A descriptor, closed as it goes.
-struct WorkingDescriptor {
-  explicit WorkingDescriptor(int opened) : fd(opened) {}
-  WorkingDescriptor(const WorkingDescriptor&) = delete;
-  WorkingDescriptor& operator=(const WorkingDescriptor&) = delete;
-  ~WorkingDescriptor() {
-    if (fd >= 0) ::close(fd);
-  }
-  const int fd;
-};
-
-void RemoveAllIn(int folder, const QString& path, const QByteArray& keep = QByteArray());
-
-// Removes the entry `name` of the folder of the descriptor `folder` (at `path`, for telling): a
-// folder is opened from its parent without following a link and emptied through its descriptor,
-// anything else (a link among them) is removed as itself. Raises FileError when it cannot be.
-void RemoveEntryAt(int folder, const QByteArray& name, const QString& path) {
-  if (const std::function<void(const QString&)>& before = WorkingFolders::BeforeEachRemoval()) before(path);
-  const WorkingDescriptor sub(
-      ::openat(folder, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-  if (sub.fd >= 0) {
-    RemoveAllIn(sub.fd, path);
-    if (::unlinkat(folder, name.constData(), AT_REMOVEDIR) == 0 || errno == ENOENT) return;
-  } else if (errno == ENOENT ||
-             ((errno == ENOTDIR || errno == ELOOP) && (::unlinkat(folder, name.constData(), 0) == 0 || errno == ENOENT)))
-    return;
-  throw FileExtensions::FileError(QStringLiteral("Could not remove \"%1\": %2.").arg(path, WorkingReason()));
+// Why an entry of `folder` could not be removed, in the system's words.
+FileExtensions::FileError RemovalError(const QString& folder, const RemovalFailure& failure) {
+  return FileExtensions::FileError(
+      QStringLiteral("Could not remove \"%1\": %2.")
+          .arg(folder + u'/' + QFile::decodeName(failure.path), QString::fromLocal8Bit(std::strerror(failure.error))));
 }
 
-// Removes everything in the folder of the descriptor `folder` (at `path`) but the entry `keep`.
-// Whatever is put in place of an entry meanwhile (a link to another folder), nothing outside the
-// folder is reached. Raises FileError, and stops, when an entry cannot be removed.
-void RemoveAllIn(int folder, const QString& path, const QByteArray& keep) {
-  QList<QByteArray> names;
-  {
-    // Its own open of the folder, read from the start; listed whole before anything goes.
-    const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR* entries = listing >= 0 ? ::fdopendir(listing) : nullptr;
-    if (!entries) {
-      const QString reason = WorkingReason();
-      if (listing >= 0) ::close(listing);
-      throw FileExtensions::FileError(QStringLiteral("Could not read the folder \"%1\": %2.").arg(path, reason));
-    }
-    while (const dirent* entry = ::readdir(entries)) {
-      const QByteArray name(entry->d_name);
-      if (name != "." && name != ".." && name != keep) names << name;
-    }
-    ::closedir(entries);
-  }
-  for (const QByteArray& name : std::as_const(names))
-    RemoveEntryAt(folder, name, path + u'/' + QFile::decodeName(name));
+// What a removal of `folder` tells its test hook: each entry's path.
+RemovalWatch RemovalWatchOf(const QString& folder) {
+  const std::function<void(const QString&)>& before = WorkingFolders::BeforeEachRemoval();
+  if (!before) return RemovalWatch();
+  return [folder, &before](const QByteArray& path) { before(folder + u'/' + QFile::decodeName(path)); };
 }
 
 // Removes the working folder, its lock file last and its own lock after that: no other program
 // claims it while it goes. Everything goes through the descriptor of the folder claimed, so a
 // link put in its place or in place of anything in it leads nowhere: only what is in that folder
-// is removed, and its name only while it is still that folder. Raises FileError when an entry
-// cannot be removed, or the folder at its path is no longer the one claimed.
+// is removed, however deep it nests, and its name only while it is still that folder. Raises
+// FileError when an entry cannot be removed (the rest goes all the same), or the folder at its
+// path is no longer the one claimed.
 void RemoveWorkingFolder(const QString& folder, const std::shared_ptr<WorkingFolderLock>& lock) {
   const QByteArray path = QFile::encodeName(folder);
-  const WorkingDescriptor own(
+  const FileDescriptor own(
       lock ? lock->Open(path) : ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-  if (own.fd < 0) {
+  if (!own.valid()) {
     // Gone already (a look found no work in it): nothing of it is left to remove.
     if (errno == ENOENT) return;
     throw FileExtensions::FileError(
         QStringLiteral("Could not remove the folder \"%1\": it is not the working folder it was.").arg(folder));
   }
   const QByteArray lockName = QFile::encodeName(kWorkingLockName);
-  RemoveAllIn(own.fd, folder, lockName);
+  const RemovalWatch watch = RemovalWatchOf(folder);
+  if (const std::optional<RemovalFailure> failure = RemoveContents(own.get(), lockName, watch))
+    throw RemovalError(folder, *failure);
   // Whoever's it is: the one this program wrote, or the one a program that ended left.
-  RemoveEntryAt(own.fd, lockName, QDir(folder).filePath(kWorkingLockName));
+  if (const std::optional<RemovalFailure> failure = RemoveEntry(own.get(), lockName, watch))
+    throw RemovalError(folder, *failure);
   if (lock) lock->LetGo();
-  const WorkingDescriptor root(
+  const FileDescriptor root(
       ::open(QFile::encodeName(QFileInfo(folder).path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   const QByteArray leaf = QFile::encodeName(QFileInfo(folder).fileName());
   struct stat mine {};
   struct stat there {};
-  if (root.fd >= 0 && ::fstat(own.fd, &mine) == 0) {
-    if (::fstatat(root.fd, leaf.constData(), &there, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT) return;
+  if (root.valid() && ::fstat(own.get(), &mine) == 0) {
+    if (::fstatat(root.get(), leaf.constData(), &there, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT) return;
     if (there.st_dev == mine.st_dev && there.st_ino == mine.st_ino &&
-        ::unlinkat(root.fd, leaf.constData(), AT_REMOVEDIR) == 0)
+        ::unlinkat(root.get(), leaf.constData(), AT_REMOVEDIR) == 0)
       return;
   }
   throw FileExtensions::FileError(QStringLiteral("Could not remove the folder \"%1\"").arg(folder));
@@ -587,12 +562,135 @@ bool HoldsBesideItsOwn(int folder) {
   return beside;
 }
 
-// A working folder of no work goes; one that cannot is left for the next look.
+// A working folder of no work goes; one that cannot is logged, and left for the next look.
 void RemoveIdleWorkingFolder(const QString& folder, const std::shared_ptr<WorkingFolderLock>& lock) {
   try {
     RemoveWorkingFolder(folder, lock);
-  } catch (const FileExtensions::FileError&) {
+  } catch (const FileExtensions::FileError& error) {
+    DebugExtensions::Log(QStringLiteral("A working folder of no work stays: ") + error.Message());
   }
+}
+
+// A descriptor of the working folder `folder`: of the folder this program claimed there, while
+// its path still leads to it; else of what is at its path, no link. -1 when there is none,
+// `error` (when given) saying why.
+int OpenWorkingFolder(const QString& folder, QString* error = nullptr) {
+  const QByteArray path = QFile::encodeName(folder);
+  std::shared_ptr<WorkingFolderLock> lock;
+  {
+    HeldWorkingFolders& held = Held();
+    const QMutexLocker locked(&held.lock);
+    lock = held.held.value(folder).lock;
+  }
+  if (lock && !lock->At(path)) {
+    if (error)
+      *error = QStringLiteral(
+                   "\"%1\" is no longer the working folder Vestro Studio made there: something else was "
+                   "put in its place")
+                   .arg(folder);
+    return -1;
+  }
+  const int fd =
+      lock ? lock->Open(path) : ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0 && error) *error = WorkingReason();
+  return fd;
+}
+
+// The claims of projects this program holds: by lock file, its descriptor and how many hold it.
+struct HeldClaims {
+  QMutex lock;
+  QHash<QByteArray, std::pair<int, int>> claims;
+};
+HeldClaims& Claims() {
+  static HeldClaims* const claims = new HeldClaims;
+  return *claims;
+}
+
+// A program's claim of one project: a lock file among the working folders named after the
+// project's real path (every path to the file names one, in every program of the user), held with
+// the system's lock while the program looks for the project's working folders and for as long as
+// it holds one it made or found for the project, so that for each program its look and what it
+// makes after are one step. Taken without waiting: held elsewhere, another program has the project
+// open or is opening it. Its name goes while it is still held (a program that ends otherwise leaves
+// it, and the next claim takes it); a claim that finds its file's name gone or made anew meanwhile
+// takes the new one. Shared by the looks and folders of one program.
+class ProjectClaim {
+ public:
+  // The claim of `projectFile`; none when another program holds it (`busy`), or when its disk
+  // takes no lock file or lock (then the look and the making go on unclaimed, as they can).
+  static std::shared_ptr<ProjectClaim> Take(const QString& root, const QString& projectFile, bool* busy) {
+    *busy = false;
+    const QByteArray path = ClaimPath(root, projectFile);
+    HeldClaims& claims = Claims();
+    const QMutexLocker locked(&claims.lock);
+    if (const auto found = claims.claims.find(path); found != claims.claims.end()) {
+      ++found->second;
+      return std::shared_ptr<ProjectClaim>(new ProjectClaim(path));
+    }
+    for (int attempt = 0; attempt < kClaimAttempts; ++attempt) {
+      const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+      if (fd < 0) return nullptr;
+      if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        *busy = errno == EWOULDBLOCK;
+        ::close(fd);
+        return nullptr;
+      }
+      if (IsAt(fd, path)) {
+        claims.claims.insert(path, {fd, 1});
+        return std::shared_ptr<ProjectClaim>(new ProjectClaim(path));
+      }
+      ::close(fd);  // let go by its last holder meanwhile: its name is gone, or another's
+    }
+    return nullptr;
+  }
+
+  ~ProjectClaim() {
+    HeldClaims& claims = Claims();
+    const QMutexLocker locked(&claims.lock);
+    const auto found = claims.claims.find(mPath);
+    if (found == claims.claims.end() || --found->second > 0) return;
+    const int fd = found->first;
+    if (IsAt(fd, mPath)) ::unlink(mPath.constData());
+    ::close(fd);
+    claims.claims.erase(found);
+  }
+
+  ProjectClaim(const ProjectClaim&) = delete;
+  ProjectClaim& operator=(const ProjectClaim&) = delete;
+
+ private:
+  static constexpr int kClaimAttempts = 16;
+
+  explicit ProjectClaim(QByteArray path) : mPath(std::move(path)) {}
+
+  // The lock file of `projectFile`'s claim in `root`: its real path hashed, or where the file is
+  // missing, its folder's real path and its name.
+  static QByteArray ClaimPath(const QString& root, const QString& projectFile) {
+    const QFileInfo file(projectFile);
+    QString real = file.canonicalFilePath();
+    if (real.isEmpty()) {
+      const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
+      real = folder.isEmpty() ? QDir::cleanPath(file.absoluteFilePath()) : folder + u'/' + file.fileName();
+    }
+    return QFile::encodeName(root) + "/claim-" +
+           QCryptographicHash::hash(QFile::encodeName(real), QCryptographicHash::Sha256).toHex() + ".lock";
+  }
+
+  // Whether the descriptor is of the regular file at `path`.
+  static bool IsAt(int fd, const QByteArray& path) {
+    struct stat held {};
+    struct stat there {};
+    return ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::lstat(path.constData(), &there) == 0 &&
+           held.st_dev == there.st_dev && held.st_ino == there.st_ino;
+  }
+
+  QByteArray mPath;
+};
+
+// What Make raises for a project another running program has open.
+WorkingFolders::OpenElsewhere OpenInAnother(const QString& projectFile) {
+  return WorkingFolders::OpenElsewhere(
+      QStringLiteral("\"%1\" is open in another Vestro Studio.").arg(QFileInfo(projectFile).fileName()));
 }
 }  // namespace
 
@@ -633,6 +731,11 @@ QString WorkingFolders::Make(const QString& projectFile) {
   const QString leaf = QFileInfo(projectFile).fileName();
   if (!IsPlainName(leaf)) throw FileExtensions::FileError(QStringLiteral("\"%1\" names no file.").arg(projectFile));
   const QString root = Root();
+  // Claimed for as long as this program holds the folder: held elsewhere, another program has
+  // the project open, or is opening it.
+  bool busy = false;
+  const std::shared_ptr<ProjectClaim> claimed = ProjectClaim::Take(root, projectFile, &busy);
+  if (busy) throw OpenInAnother(projectFile);
   QByteArray name = QFile::encodeName(root + QStringLiteral("/XXXXXX"));
   HeldWorkingFolders& held = Held();
   const QMutexLocker locked(&held.lock);
@@ -646,18 +749,19 @@ QString WorkingFolders::Make(const QString& projectFile) {
   // no mark yet it holds no work, and a folder left by an unpack that never ended goes.
   QString failure;
   QString recordError;
-  if (!claim.lock)
+  const FileDescriptor own(claim.lock ? claim.lock->Open(name) : -1);
+  if (!own.valid())
     failure = QStringLiteral("it could not be locked.");
-  else if (::mkdir(QFile::encodeName(show).constData(), 0700) != 0)
+  else if (::mkdirat(own.get(), QFile::encodeName(leaf).constData(), 0700) != 0)
     failure = QStringLiteral("its show folder could not be made: ") + WorkingReason() + u'.';
-  else if (!WriteWorkingRecord(folder, leaf, projectFile, QDateTime::currentDateTimeUtc(), MarkOf(projectFile),
+  else if (!WriteWorkingRecord(own.get(), leaf, projectFile, QDateTime::currentDateTimeUtc(), MarkOf(projectFile),
                                &recordError))
     failure = QStringLiteral("its record could not be written: ") + recordError + u'.';
   if (!failure.isEmpty()) {
     RemoveIdleWorkingFolder(folder, claim.lock);
     throw FileExtensions::FileError(QStringLiteral("A working folder was made in \"%1\", but ").arg(root) + failure);
   }
-  held.held.insert(folder, HeldWorkingFolder{claim.lock, false});
+  held.held.insert(folder, HeldWorkingFolder{claim.lock, false, claimed});
   return show;
 }
 
@@ -676,14 +780,22 @@ bool WorkingFolders::Record(const QString& showFolder, const QString& projectFil
     if (error) *error = QStringLiteral("\"%1\" is no working folder's show").arg(showFolder);
     return false;
   }
-  if (!WriteWorkingRecord(folder, show, projectFile, since, file ? file : MarkOf(projectFile), error)) return false;
+  // Through the folder claimed: never into what was put in its place.
+  const FileDescriptor own(OpenWorkingFolder(folder, error));
+  if (!own.valid() ||
+      !WriteWorkingRecord(own.get(), show, projectFile, since, file ? file : MarkOf(projectFile), error))
+    return false;
+  // The folder holds that project's work now: held with its claim (packed into another file, it
+  // takes that file's and lets the other go), unless another program is opening the file.
+  bool busy = false;
+  const std::shared_ptr<ProjectClaim> claim = ProjectClaim::Take(QFileInfo(folder).path(), projectFile, &busy);
   // With the mark, under the lock: a change marked meanwhile is not taken for marked already.
   HeldWorkingFolders& held = Held();
   const QMutexLocker locked(&held.lock);
-  const auto holder = held.held.constFind(folder);
-  if (changesSeen && holder != held.held.cend() && holder->changes != *changesSeen) return true;
-  const QString mark = QDir(folder).filePath(kWorkingMarkName);
-  if (::unlink(QFile::encodeName(mark).constData()) != 0 && errno != ENOENT) {
+  const auto holder = held.held.find(folder);
+  if (claim && holder != held.held.end()) holder->project = claim;
+  if (changesSeen && holder != held.held.end() && holder->changes != *changesSeen) return true;
+  if (::unlinkat(own.get(), QFile::encodeName(kWorkingMarkName).constData(), 0) != 0 && errno != ENOENT) {
     if (error) *error = WorkingReason();
     return false;
   }
@@ -699,13 +811,16 @@ bool WorkingFolders::MarkChanged(const QString& showFolder) {
   if (found == held.held.end()) return false;
   ++found->changes;
   if (found->marked) return true;
-  // An empty file: its name is the mark. Made without waiting for the disk, as the change is, and
-  // never through a link or into a FIFO put in its place; whatever is there marks the folder.
-  const QString mark = QDir(folder).filePath(kWorkingMarkName);
-  const int fd =
-      ::open(QFile::encodeName(mark).constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
-  if (fd >= 0) ::close(fd);
-  found->marked = fd >= 0 || WorkingEntryExists(mark);
+  // An empty file: its name is the mark. Made without waiting for the disk, as the change is, in
+  // the folder claimed, and never through a link or into a FIFO put in its place; whatever is there
+  // marks the folder.
+  const FileDescriptor own(found->lock ? found->lock->Open(QFile::encodeName(folder)) : -1);
+  if (!own.valid()) return false;
+  const QByteArray mark = QFile::encodeName(kWorkingMarkName);
+  const FileDescriptor made(
+      ::openat(own.get(), mark.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
+  struct stat status {};
+  found->marked = made.valid() || ::fstatat(own.get(), mark.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0;
   return found->marked;
 }
 
@@ -719,7 +834,9 @@ std::optional<WorkingFolders::FileSince> WorkingFolders::SinceRecord(const QStri
                                                                      const QString& projectFile) {
   const QString folder = WorkingFolderOf(showFolder);
   if (!IsWorkingFolder(folder)) return std::nullopt;
-  const WorkingRecordRead read = ReadWorkingRecord(folder);
+  const FileDescriptor own(OpenWorkingFolder(folder));
+  if (!own.valid()) return std::nullopt;
+  const WorkingRecordRead read = ReadWorkingRecord(folder, own.get());
   if (!read.record) return std::nullopt;
   if (!FileExtensions::SameFile(read.record->projectFile, projectFile)) {
     // A record of another file: whether this one was written since cannot be told.
@@ -776,6 +893,14 @@ WorkingFolders::Look WorkingFolders::LookFor(const QString& projectFile) {
   }
   const bool every = projectFile.isEmpty();
   const QString target = every ? QString() : QDir::cleanPath(QFileInfo(projectFile).absoluteFilePath());
+  // A look for one project claims it while it runs: no other program makes a folder of it
+  // meanwhile, and one that is doing so has it open.
+  bool busy = false;
+  const std::shared_ptr<ProjectClaim> claimed = every ? nullptr : ProjectClaim::Take(root, projectFile, &busy);
+  if (busy) {
+    look.heldByAnother = true;
+    return look;
+  }
   HeldWorkingFolders& held = Held();
   for (const QString& folder : WorkingFoldersIn(root)) {
     if (const std::function<void(const QString&)>& before = BeforeEachFolder()) before(folder);
@@ -800,12 +925,12 @@ WorkingFolders::Look WorkingFolders::LookFor(const QString& projectFile) {
     }
     // Read again once held, through the folder claimed: the program that held it may have
     // written it meanwhile, and its path may lead elsewhere by now.
-    const WorkingDescriptor own(claim.lock->Open(QFile::encodeName(folder)));
-    if (own.fd < 0) continue;
-    const WorkingRecordRead read = ReadWorkingRecord(folder, own.fd);
+    const FileDescriptor own(claim.lock->Open(QFile::encodeName(folder)));
+    if (!own.valid()) continue;
+    const WorkingRecordRead read = ReadWorkingRecord(folder, own.get());
     struct stat status {};
     const bool marked =
-        ::fstatat(own.fd, QFile::encodeName(kWorkingMarkName).constData(), &status, AT_SYMLINK_NOFOLLOW) == 0;
+        ::fstatat(own.get(), QFile::encodeName(kWorkingMarkName).constData(), &status, AT_SYMLINK_NOFOLLOW) == 0;
     if (!read.record || (!every && !IsProjectOf(*read.record, projectFile, target))) {
       // Work of a project that cannot be told: kept as it is, and told of by a look for every
       // project; with no mark nothing was changed since a record, and nothing of it is work.
@@ -821,11 +946,11 @@ WorkingFolders::Look WorkingFolders::LookFor(const QString& projectFile) {
       RemoveIdleWorkingFolder(folder, claim.lock);
       continue;
     }
-    if (::fstatat(own.fd, QFile::encodeName(read.record->show).constData(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+    if (::fstatat(own.get(), QFile::encodeName(read.record->show).constData(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
         !S_ISDIR(status.st_mode)) {
       // The show the record names is gone: what else the folder holds may be the work, kept as
       // it is and told of by a look for every project. With nothing else, there is no work.
-      if (!HoldsBesideItsOwn(own.fd))
+      if (!HoldsBesideItsOwn(own.get()))
         RemoveIdleWorkingFolder(folder, claim.lock);
       else if (every)
         look.unmatched.append(Unmatched{folder, Unmatched::Why::NoShow});
@@ -836,7 +961,7 @@ WorkingFolders::Look WorkingFolders::LookFor(const QString& projectFile) {
     // program's looks pass those over until they are released, and a look for their project holds
     // them against other programs too.
     if (every) claim.lock->LetGo();
-    held.held.insert(folder, HeldWorkingFolder{claim.lock, true});
+    held.held.insert(folder, HeldWorkingFolder{claim.lock, true, claimed});
     look.left.append(Left{show, read.record->projectFile, LastChangeBelow(show), held.released.contains(folder),
                           claim.found, claim.host, SinceMarked(*read.record), DiskOf(folder)});
   }

@@ -17,7 +17,10 @@
 //   changed       a mark, made before the first change after each record reaches the show and
 //                 removed by the next record: while it is there the show holds work the file
 //                 does not (file times cannot tell: the clock may have been set back meanwhile);
-//   <file name>/  the unpacked show, named after the project file.
+//   <file name>/  the unpacked show, named after the project file;
+// and beside the folders, while a program looks for a project's folders or holds one it made or
+// found for the project, the project's claim "claim-<hash of the project's real path>.lock", held
+// with the system's lock.
 // A folder is held by the program that holds the system's lock (flock) on the folder itself, or
 // on its lock file (older programs): the system drops it when the program ends, however it ends,
 // so whatever the lock file says, no other program holds a folder whose locks are free.
@@ -35,6 +38,8 @@
 #include <functional>
 #include <optional>
 
+#include "FileHelpers.h"
+
 class QObject;
 
 namespace WorkingFolders {
@@ -46,8 +51,20 @@ QThreadPool& Workers();
 // why, when it cannot be made or is not a folder of this user's own (a link, a file).
 QString Root();
 
+// Raised where another running program has the project open, or is opening it this moment; its
+// message says so ("\"Gala.vs2\" is open in another Vestro Studio.").
+class OpenElsewhere : public FileExtensions::FileError {
+ public:
+  using FileError::FileError;
+};
+
 // A new working folder for `projectFile`, held by this program: the answer is its show's folder
-// (existing, empty, named after the file), for the unpack to fill. Raises FileError, saying why.
+// (existing, empty, named after the file), for the unpack to fill. The project's claim (a lock
+// kept beside the working folders, named after the project's real path) is held with the folder:
+// where another running program holds it, that program has the project open or is looking for
+// its folders, and OpenElsewhere is raised. Each program's look and making hold the claim, so that
+// of two programs opening one project at once only one makes a folder of it. Raises FileError,
+// saying why, when the folder cannot be made.
 QString Make(const QString& projectFile);
 
 // What a project file is, enough to tell that it was written or replaced since: its size and the
@@ -68,7 +85,9 @@ std::optional<FileMark> MarkOf(const QString& path);
 // was marked since: a file that arrived while the pack read the folder may not be in it. False
 // when `showFolder` is not the show of a working folder or the record cannot be written (nothing
 // is written then, and the mark stays), or the mark cannot be removed; `error`, when given, then
-// says why in the system's words.
+// says why in the system's words. Written through the folder this program claimed, never through
+// what was put in its place: where its path leads elsewhere now, nothing is written and `error`
+// says so.
 bool Record(const QString& showFolder, const QString& projectFile, const QDateTime& since,
             std::optional<quint64> changesSeen = std::nullopt, std::optional<FileMark> file = std::nullopt,
             QString* error = nullptr);
@@ -155,10 +174,12 @@ struct Look {
 };
 
 // Looks at the working folders of `projectFile` (any path to it), or of every project when it is
-// empty, reading each folder's record once. On the way, a folder looked at that holds no work is
-// removed: one whose unpack never ended (no record, no mark), whose show was not marked changed
-// since its record, or that holds nothing but its lock, record and mark. Folders that another
-// running program holds are passed over.
+// empty, reading each folder's record once. A look for one project takes its claim (as Make does),
+// kept with the folders it finds; where another program holds the claim, that program has the
+// project open or is opening it, and the look answers heldByAnother at once. On the way, a folder
+// looked at that holds no work is removed: one whose unpack never ended (no record, no mark), whose
+// show was not marked changed since its record, or that holds nothing but its lock, record and
+// mark. Folders that another running program holds are passed over.
 Look LookFor(const QString& projectFile = QString());
 
 // LookFor(projectFile).left.

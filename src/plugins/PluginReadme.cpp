@@ -401,20 +401,6 @@ std::optional<QString> BodyHtml(const QString& markdown) {
   return QString::fromUtf8(html, length);  // owned by the document
 }
 
-QString Beginning(const QString& markdown, qsizetype length) {
-  bool inFence = false;
-  qsizetype start = 0;
-  while (start < markdown.size()) {
-    qsizetype end = markdown.indexOf(u'\n', start);
-    if (end < 0) end = markdown.size();
-    const QStringView line = QStringView(markdown).sliced(start, end - start).trimmed();
-    if (line.startsWith(u"```") || line.startsWith(u"~~~")) inFence = !inFence;
-    if (line.isEmpty() && !inFence && start >= length) return markdown.first(start);
-    start = end + 1;
-  }
-  return markdown;
-}
-
 QString PageOf(const QString& body, bool goesOn) { return ReadmePage(body, goesOn); }
 
 QString PlainBody(const QString& markdown) {

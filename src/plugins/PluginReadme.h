@@ -39,11 +39,6 @@ std::optional<QString> ConverterText(const QString& markdown);
 // longer than the longest shown or the conversion fails.
 std::optional<QString> BodyHtml(const QString& markdown);
 
-// The readme's beginning, shown while the whole is converted: at least `length` characters where
-// the readme is longer, ending before a blank line outside code fences; the whole readme when it
-// has no such line.
-QString Beginning(const QString& markdown, qsizetype length);
-
 // The whole page of a readme's body (its BodyHtml, or its PlainBody): head with the fixed style
 // sheet, then the body. A page that `goesOn` the one before it (a part after the first) has no
 // space above its body.

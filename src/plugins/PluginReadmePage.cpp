@@ -188,13 +188,8 @@ bool ReadmePageBounder::CountBlock(bool top, qsizetype weight) {
     EndPage();
     return false;
   }
-  // A code block at the top of the page goes on in the next part instead.
-  if (!top && !InTopCode() && mElementBlocks >= PluginReadmePage::kMostElementBlocks) {
-    Skip(0, Cut::Rest);
-    return false;
-  }
   mPageBlocks += weight;
-  ++mPartBlocks;
+  mPartBlocks += weight;
   mElementBlocks = top ? 1 : mElementBlocks + 1;
   mBlockCharacters = 0;
   return true;

@@ -1,5 +1,6 @@
 #include "PluginTabPanels.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -16,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPromise>
 #include <QReadWriteLock>
+#include <QPoint>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStackedLayout>
@@ -23,6 +25,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextFrame>
+#include <QTextLayout>
 #include <QTextList>
 #include <QThreadPool>
 #include <QTimer>
@@ -31,6 +35,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <atomic>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -43,6 +48,7 @@
 #include "PluginReadmePage.h"
 #include "PluginResource.h"
 #include "ResourcePictures.h"
+#include "StringExtensionsTruncate.h"
 #include "UnwaitedWork.h"
 #include "base/ListBanner.h"
 
@@ -182,7 +188,7 @@ void ReadmeNestingWithinReach(QTextDocument& page) {
   for (const Deep& block : deep) QTextCursor(block.block).setBlockFormat(block.format);
 }
 
-enum class ReadmePageKind { Beginning, Whole, Plain };
+enum class ReadmePageKind { Converted, Plain };
 // Copied as a future's result must be; taken once by whoever gets it, freed off the interface
 // thread by whoever drops it last.
 using BuiltReadme = std::shared_ptr<ReadmeView::Document>;
@@ -211,16 +217,13 @@ ReadmeView::Document BuildReadmePart(const QString& body, bool goesOn, const QBy
 }
 
 // `text`: the body the converter made, or the readme itself to show as plain text. The page is
-// bounded and cut in parts (PluginReadmePage); each part is built as a step of its own, the
-// beginning's first part alone.
+// bounded and cut in parts (PluginReadmePage); each part is built as a step of its own.
 void BuildReadme(QPromise<BuiltReadme>& promise, const QString& text, ReadmePageKind kind,
                  const QByteArray& pluginIcon, const QString& font, const std::shared_ptr<std::atomic_bool>& request) {
   if (*request) return;
-  const bool beginning = kind == ReadmePageKind::Beginning;
-  const QStringList parts =
-      PluginReadmePage::Parts(kind == ReadmePageKind::Plain ? PluginReadme::PlainBody(text) : text,
-                              beginning ? ReadmeView::kFirstPartLength : ReadmeView::kBuildPartLength);
-  for (qsizetype i = 0; i < (beginning ? 1 : parts.size()); ++i) {
+  const QStringList parts = PluginReadmePage::Parts(kind == ReadmePageKind::Plain ? PluginReadme::PlainBody(text) : text,
+                                                    ReadmeView::kBuildPartLength);
+  for (qsizetype i = 0; i < parts.size(); ++i) {
     if (*request || promise.isCanceled()) return;
     BuiltReadme built;
     const bool open = ReadmeGate::Instance().Pass([&] {
@@ -254,6 +257,9 @@ ReadmeView::ReadmeView(QWidget* parent) : SealedTextViewer(parent) {
     if (OpensOutside(url)) QDesktopServices::openUrl(url);
   });
   connect(&mFeeder, &QTimer::timeout, this, &ReadmeView::FeedPart);
+  connect(&mPacer, &ReadmeLayoutPacer::Stepped, this, &ReadmeView::FollowAnchor);
+  // Where the user scrolls to, the page stays.
+  connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { mAnchor = -1; });
 }
 
 ReadmeView::~ReadmeView() {
@@ -262,92 +268,59 @@ ReadmeView::~ReadmeView() {
 
 void ReadmeView::ShowReadme(const QString& markdown, const QByteArray& pluginIcon) {
   StopStream();
-  EndConversions();
+  EndConversion();
   if (mRequest) *mRequest = true;
   const auto request = mRequest = std::make_shared<std::atomic_bool>(false);
   mConverting = true;
   mPluginIcon = pluginIcon;
   mStarted = false;
-  mWholeArrived = false;
-  mPlain = false;
   if (markdown.size() > PluginReadme::kLongestReadme) {
     // As every readme's, later.
     QTimer::singleShot(0, this, [this, request] {
       if (*request) return;
       mConverting = false;
-      mWholeArrived = true;
       ShowNotice();
     });
     return;
   }
-  // The converter runs in a child process (PluginReadmeConversion). Its page is bounded, cut in
-  // parts and each part parsed off the interface thread, into a document of its own that then
-  // comes here, to be handed to the viewer a part a turn. The beginning of a long readme is made
-  // the same way beside it and shown first, until the whole comes. The parts are only parsed
-  // there, never laid out: the viewer lays out what it shows, on this thread.
+  // The converter runs once, in a child process (PluginReadmeConversion). Its page is bounded, cut
+  // in parts and each part parsed off the interface thread, into a document of its own that then
+  // comes here: the first becomes the viewer's page, and the others are handed to it a few blocks
+  // a turn. The parts are only parsed there, never laid out: the viewer lays out what it shows, on
+  // this thread.
   // As text, for a font freed on the worker could outlive the interface's font cache.
   const QString font = this->font().toString();
   ReadmeGate::Instance();  // open before any job may pass it
-  // Once the plain text is on its way, nothing formatted is shown, and once the whole is, no
-  // more of the beginning.
-  const auto launch = [this, request, pluginIcon, font](const QString& text, ReadmePageKind kind) {
+  const auto build = [this, request, pluginIcon, font](const QString& text, ReadmePageKind kind) {
     auto* watcher = new QFutureWatcher<BuiltReadme>(this);
-    const auto wanted = [this, request, kind] {
-      return !*request && (kind == ReadmePageKind::Plain || !mPlain) &&
-             (kind != ReadmePageKind::Beginning || !mWholeArrived);
-    };
-    connect(watcher, &QFutureWatcherBase::resultsReadyAt, this, [this, watcher, wanted, kind](int begin, int end) {
-      if (!wanted()) return;
-      if (mStream != watcher) {
-        // The first part of the whole takes the place of the beginning; the beginning's first
-        // part starts the stream.
-        if (mStream && kind == ReadmePageKind::Beginning) return;
-        StopStream();
-        mStream = watcher;
-        mStreamingWhole = kind != ReadmePageKind::Beginning;
-        mWholeArrived = mStreamingWhole;
-      }
+    mStream = watcher;
+    connect(watcher, &QFutureWatcherBase::resultsReadyAt, this, [this, watcher](int begin, int end) {
+      if (mStream != watcher) return;
       for (int i = begin; i < end; ++i)
         if (const BuiltReadme built = watcher->resultAt(i); built && *built) mParts.push_back(std::move(*built));
-      if (!mFeeder.isActive()) mFeeder.start(0);
+      if (!mAwaitingLayout && !mFeeder.isActive()) mFeeder.start(0);
     });
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, wanted, kind] {
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
       watcher->deleteLater();
-      if (!wanted()) return;
-      if (mStream == watcher) {
-        mAllBuilt = true;
-        if (!mFeeder.isActive()) mFeeder.start(0);
-      } else if (kind != ReadmePageKind::Beginning) {
-        mConverting = false;
-        mWholeArrived = true;
-        ShowNotice();  // no part of it was built
-      }
+      if (mStream != watcher) return;
+      mAllBuilt = true;
+      if (!mAwaitingLayout && !mFeeder.isActive()) mFeeder.start(0);
     });
     watcher->setFuture(QtConcurrent::run(&ReadmeWorkers(), BuildReadme, text, kind, pluginIcon, font, request));
   };
-  const auto convert = [this, request, launch, markdown](const QString& text, ReadmePageKind kind) {
-    const auto converted = [this, request, launch, markdown, kind](std::optional<QString> body) {
-      if (*request) return;
-      if (body) return launch(*body, kind);
-      if (kind == ReadmePageKind::Beginning) return;
-      // A readme that could not be converted, or not in time, shows as plain text; its beginning
-      // is of no use then.
-      mPlain = true;
-      EndConversions();
-      launch(markdown, ReadmePageKind::Plain);
-    };
-    mConversions.append(new PluginReadmeConversion(text, kConversionLimitMs, converted, this));
+  const auto converted = [request, build, markdown](std::optional<QString> body) {
+    if (*request) return;
+    // A readme that could not be converted, or not in time, shows as plain text.
+    if (body) return build(*body, ReadmePageKind::Converted);
+    build(markdown, ReadmePageKind::Plain);
   };
-  const QString beginning = PluginReadme::Beginning(markdown, kFirstPartLength);
-  if (beginning.size() < markdown.size()) convert(beginning, ReadmePageKind::Beginning);
-  convert(markdown, ReadmePageKind::Whole);
+  mConversion = new PluginReadmeConversion(markdown, kConversionLimitMs, converted, this);
 }
 
-void ReadmeView::EndConversions() {
-  // Later, for this may be called from one of them as it ends; their answers are dropped.
-  for (const QPointer<PluginReadmeConversion>& conversion : std::as_const(mConversions))
-    if (conversion) conversion->deleteLater();
-  mConversions.clear();
+void ReadmeView::EndConversion() {
+  // Later, for this may be called from it as it ends; its answer is dropped.
+  if (mConversion) mConversion->deleteLater();
+  mConversion = nullptr;
 }
 
 namespace {
@@ -369,6 +342,16 @@ class ReadmeCuts {
   int mListsUntil = -1;  // where the last item of the lists begun so far is
 };
 
+// Whether the viewer takes `part` as its page in one turn: what it lays out of it at once costs no
+// more than a step of its layout, however long the part.
+bool TakenAtOnce(const QTextDocument& part) {
+  qsizetype cost = 0;
+  for (QTextBlock block = part.begin(); block.isValid() && block.position() < ReadmeView::kFirstLayoutLength;
+       block = block.next())
+    cost += ReadmeLayoutPacer::LayoutCost(block);
+  return cost <= ReadmeLayoutPacer::kStepBlocks;
+}
+
 // Whether the viewer's layout of `page` has reached its end: it lays a page out from its top (and
 // none at all without a width).
 bool LaidOutToEnd(const QTextDocument& page) {
@@ -378,48 +361,39 @@ bool LaidOutToEnd(const QTextDocument& page) {
 }  // namespace
 
 void ReadmeView::Show(QTextDocument* page) {
-  const int position = verticalScrollBar()->value();  // where the user has read to in the beginning
   QTextDocument* before = document();
   setDocument(page);
+  mPacer.Pace(page);
+  mAnchor = -1;
+  connect(page->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this, &ReadmeView::FollowAnchor,
+          Qt::UniqueConnection);
   // The viewer frees only pages of its own making: the page shown before goes here (a page of a
   // hundred thousand blocks in about 10 ms), or every readme looked at would stay.
   if (before && before != page && before->parent() == this) delete before;
-  verticalScrollBar()->setValue(position);
   if (!std::exchange(mStarted, true)) emit ReadmeStarted();
 }
 
 void ReadmeView::FeedPart() {
   if (mParts.empty()) {
     mFeeder.stop();
-    if (mAllBuilt) FinishStream();
-    return;
+    if (!mAllBuilt) return;
+    // No part came: the program is ending.
+    if (!mShown) return ShowNotice();
+    return FinishStream();
   }
   // Whole blocks of about kStreamPartLength characters a turn, or kMostStreamBlocks blocks (a cell
   // of a table counting kStreamCellBlocks), each laid out by the viewer as it arrives; the parts
   // built off the interface thread are read from where they stand. Not while the viewer lays the
-  // page out anew (its width changed): a change at the end of the page would have it lay out at
-  // once all it had still to, the whole page after a resize. Its own layout goes on in steps
-  // meanwhile.
+  // page out anew (its width changed) or has still to lay out what it took last: a change at the
+  // end of the page would have it lay out at once all it had still to, the whole page after a
+  // resize. Its own layout goes on in steps meanwhile, and the feed waits for it to tell it is
+  // done.
   if (mShown && document() == mShown && !LaidOutToEnd(*mShown)) {
-    mFeeder.setInterval(kLayoutWaitMs);
+    mFeeder.stop();
+    mAwaitingLayout = true;
     return;
   }
-  mFeeder.setInterval(0);
   QTextDocument* part = mParts.front().get();
-  if (!mShown) {
-    auto* shown = new ReadmeDocument(mPluginIcon, this);
-    shown->setUndoRedoEnabled(false);
-    shown->setDefaultFont(part->defaultFont());
-    shown->setDocumentMargin(part->documentMargin());
-    shown->setIndentWidth(part->indentWidth());
-    shown->rootFrame()->setFrameFormat(part->rootFrame()->frameFormat());
-    // The page's first block is the new document's own, which a fragment copied into it leaves
-    // as it is: before a table it would lose the space above the page.
-    QTextCursor first(shown);
-    first.setBlockFormat(part->begin().blockFormat());
-    first.setBlockCharFormat(part->begin().charFormat());
-    mShown = shown;
-  }
   QTextBlock last = part->findBlock(mNext);
   int blocks = 0;
   for (ReadmeCuts cuts;; last = last.next()) {
@@ -427,6 +401,33 @@ void ReadmeView::FeedPart() {
     if (!last.next().isValid()) break;
     const bool full = last.position() + last.length() - mNext >= kStreamPartLength || blocks >= kMostStreamBlocks;
     if (cuts.After(last) && full) break;
+  }
+  if (!mShown) {
+    if (TakenAtOnce(*part)) {
+      // A first part the viewer takes in one turn is the page, as it was built: nothing of it is
+      // copied here.
+      QTextDocument* page = mParts.front().release();
+      mParts.pop_front();
+      page->moveToThread(thread());
+      page->setParent(this);
+      Follow(page);
+      Show(page);
+      if (mParts.empty() && mAllBuilt) FinishStream();
+      return;
+    }
+    // A longer one comes a few blocks a turn, as the parts after it, onto a page of its measures.
+    auto* page = new ReadmeDocument(mPluginIcon, this);
+    page->setUndoRedoEnabled(false);
+    page->setDefaultFont(part->defaultFont());
+    page->setDocumentMargin(part->documentMargin());
+    page->setIndentWidth(part->indentWidth());
+    page->rootFrame()->setFrameFormat(part->rootFrame()->frameFormat());
+    // The page's first block is the new document's own, which a fragment copied into it leaves
+    // as it is: before a table it would lose the space above the page.
+    QTextCursor first(page);
+    first.setBlockFormat(part->begin().blockFormat());
+    first.setBlockCharFormat(part->begin().charFormat());
+    Follow(page);
   }
   const int end = last.position() + last.length() - 1;
   const bool partTaken = !last.next().isValid();
@@ -446,6 +447,7 @@ void ReadmeView::FeedPart() {
   }
   mNext = end;
   if (document() != mShown) Show(mShown);
+  mPacer.LayOutRest();
   if (partTaken) {
     mParts.pop_front();
     mNext = 0;
@@ -453,10 +455,22 @@ void ReadmeView::FeedPart() {
   if (mParts.empty() && mAllBuilt) FinishStream();
 }
 
+void ReadmeView::Follow(QTextDocument* page) {
+  mShown = page;
+  // Each step of the layout tells that it moved on, the last that it reached the end.
+  QAbstractTextDocumentLayout* layout = page->documentLayout();
+  connect(layout, &QAbstractTextDocumentLayout::update, this, &ReadmeView::LayoutMoved);
+  connect(layout, &QAbstractTextDocumentLayout::documentSizeChanged, this, &ReadmeView::LayoutMoved);
+}
+
+void ReadmeView::LayoutMoved() {
+  if (!mAwaitingLayout || !mShown || !LaidOutToEnd(*mShown)) return;
+  mAwaitingLayout = false;
+  mFeeder.start(0);
+}
+
 void ReadmeView::FinishStream() {
-  const bool whole = mStreamingWhole;
   StopStream();
-  if (!whole) return;  // the whole comes after it
   mConverting = false;
   emit ReadmeShown();
 }
@@ -465,7 +479,13 @@ void ReadmeView::StopStream() {
   mFeeder.stop();
   mParts.clear();
   mNext = 0;
+  if (mShown) {
+    const QAbstractTextDocumentLayout* layout = mShown->documentLayout();
+    disconnect(layout, &QAbstractTextDocumentLayout::update, this, &ReadmeView::LayoutMoved);
+    disconnect(layout, &QAbstractTextDocumentLayout::documentSizeChanged, this, &ReadmeView::LayoutMoved);
+  }
   mShown = nullptr;
+  mAwaitingLayout = false;
   mAllBuilt = false;
   if (mStream) mStream->deleteLater();  // no more of its parts
   mStream = nullptr;
@@ -475,8 +495,37 @@ void ReadmeView::ShowNotice() {
   DebugExtensions::Log(QStringLiteral("Failed to process markdown data"));
   // The page of another plugin, kept, would read as this one's.
   setPlainText(QStringLiteral("The readme of this plugin cannot be shown."));
+  mAnchor = -1;
   if (!std::exchange(mStarted, true)) emit ReadmeStarted();
   emit ReadmeShown();
+}
+
+void ReadmeView::resizeEvent(QResizeEvent* event) {
+  // The viewer lays its page out anew from the top at another width, and at once to where it is
+  // scrolled: so the page is scrolled to its top meanwhile, and back once laid out to there.
+  QScrollBar* scroll = verticalScrollBar();
+  if (event->size().width() != event->oldSize().width() && mAnchor < 0 && scroll->value() > 0) {
+    const QTextBlock top = cursorForPosition(QPoint(0, 0)).block();
+    if (top.isValid()) {
+      mAnchor = top.position();
+      mAnchorOffset = scroll->value() - int(document()->documentLayout()->blockBoundingRect(top).top());
+      scroll->setValue(0);
+    }
+  }
+  SealedTextViewer::resizeEvent(event);
+  mPacer.LayOutRest();
+}
+
+void ReadmeView::FollowAnchor() {
+  if (mAnchor < 0) return;
+  const QTextBlock anchor = document()->findBlock(mAnchor);
+  const QTextLayout* laidOut = anchor.isValid() ? anchor.layout() : nullptr;
+  if (laidOut && laidOut->lineCount() == 0) return;
+  QScrollBar* scroll = verticalScrollBar();
+  const int top = laidOut ? int(document()->documentLayout()->blockBoundingRect(anchor).top()) + mAnchorOffset : 0;
+  if (scroll->maximum() < top && !LaidOutToEnd(*document())) return;  // its range follows the layout
+  mAnchor = -1;
+  scroll->setValue(top);
 }
 
 bool ReadmeView::OpensOutside(const QUrl& url) {
@@ -490,7 +539,7 @@ PluginOverviewPanel::PluginOverviewPanel(QWidget* parent)
     : VSEditorPanel(parent),
       mEdit(new QToolButton(this)),
       mIcon(new QLabel(this)),
-      mName(new QLabel(this)),
+      mName(new ElidingLabel(QString(), this)),
       mBrief(new QLabel(this)),
       mDescription(new QLabel(this)),
       mFacts(new QGridLayout) {
@@ -503,7 +552,10 @@ PluginOverviewPanel::PluginOverviewPanel(QWidget* parent)
   mBrief->setFont(briefFont);
   mIcon->setFixedSize(96, 96);
   mIcon->setAlignment(Qt::AlignCenter);
-  for (QLabel* label : {mName, mBrief, mDescription}) {
+  // The name is one word as a rule, which no wrapping breaks: it is cut with "…" where the card
+  // cannot hold it, the whole in its tool tip.
+  mName->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  for (QLabel* label : {mBrief, mDescription}) {
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -537,25 +589,23 @@ PluginOverviewPanel::PluginOverviewPanel(QWidget* parent)
   }
   mFacts->setHorizontalSpacing(8);
   mFacts->setVerticalSpacing(2);
-  ArrangeFacts(true);
   auto* heading = new QVBoxLayout;
   heading->setSpacing(2);
   heading->addWidget(mName);
   heading->addWidget(mBrief);
   // Name and brief beside the icon, the Edit button at their right; the facts under them reach
-  // the card's right margin.
-  auto* layout = new QGridLayout(this);
-  layout->setContentsMargins(16, 16, 16, 16);
-  layout->setHorizontalSpacing(28);
-  layout->setVerticalSpacing(8);
-  layout->addWidget(mIcon, 0, 0, 2, 1, Qt::AlignTop);
-  layout->addLayout(heading, 0, 1);
-  layout->addWidget(mEdit, 0, 2, Qt::AlignTop | Qt::AlignRight);
-  layout->addLayout(mFacts, 1, 1, 1, 2, Qt::AlignTop);
-  layout->addWidget(mDescription, 2, 0, 1, 3);
-  layout->setColumnStretch(1, 1);
-  layout->setRowStretch(2, 1);
-  layout->setRowMinimumHeight(2, 0);
+  // the card's right margin (ArrangeFacts).
+  mCard = new QGridLayout(this);
+  mCard->setContentsMargins(16, 16, 16, 16);
+  mCard->setHorizontalSpacing(28);
+  mCard->setVerticalSpacing(8);
+  mCard->addLayout(heading, 0, 1);
+  mCard->addWidget(mEdit, 0, 2, Qt::AlignTop | Qt::AlignRight);
+  mCard->addWidget(mDescription, 2, 0, 1, 3);
+  mCard->setColumnStretch(1, 1);
+  mCard->setRowStretch(2, 1);
+  mCard->setRowMinimumHeight(2, 0);
+  ArrangeFacts(true);
   mEdit->setText(QStringLiteral("Edit"));
   mEdit->setToolTip(QStringLiteral("Edit the plugin's details"));
   mEdit->setAccessibleName(mEdit->toolTip());
@@ -585,8 +635,43 @@ void PluginOverviewPanel::ArrangeFacts(bool wide) {
     mFacts->addWidget(mFactRows[i].first, row, column);
     mFacts->addWidget(mFactRows[i].second, row, column + 1);
   }
-  for (int column = 0; column < 4; ++column) mFacts->setColumnStretch(column, column % 2 == 1 && wide ? 1 : 0);
-  if (!wide) mFacts->setColumnStretch(1, 1);
+  ShareFactsRoom();
+  // Side by side beside the icon's column; one under the other across the card under the icon,
+  // where a narrow card has the more room for them.
+  mCard->removeWidget(mIcon);
+  mCard->removeItem(mFacts);
+  mCard->addWidget(mIcon, 0, 0, wide ? 2 : 1, 1, Qt::AlignTop);
+  mCard->addLayout(mFacts, 1, wide ? 1 : 0, 1, wide ? 2 : 3);
+}
+
+void PluginOverviewPanel::ShareFactsRoom() {
+  // Side by side, the values of the facts take the room their texts ask and the author's column
+  // the rest: an address is long where a version or a date is short. One under the other, the
+  // values take what the captions leave.
+  for (int column = 0; column < 4; ++column) {
+    mFacts->setColumnStretch(column, 0);
+    mFacts->setColumnMinimumWidth(column, 0);
+  }
+  if (!mWide) {
+    mFacts->setColumnStretch(1, 1);
+    return;
+  }
+  // The short facts (version, date, type) whole, where a version as long as a sentence takes some
+  // twenty letters' room at most; the author's column the rest.
+  int shortFacts = 0;
+  for (int i = 0; i < 3 && i < mFactRows.size(); ++i) {
+    const QLabel* value = mFactRows.at(i).second;
+    const QString shown = StringExtensions::ShowablePrefix(value->text(), kFactsMostWidth);
+    shortFacts = std::max(shortFacts, value->fontMetrics().horizontalAdvance(shown));
+  }
+  mFacts->setColumnMinimumWidth(1, std::min(shortFacts, kShortFactsLetters * fontMetrics().averageCharWidth()));
+  mFacts->setColumnStretch(3, 1);
+}
+
+void PluginOverviewPanel::changeEvent(QEvent* event) {
+  VSEditorPanel::changeEvent(event);
+  // The short facts' column is measured in the card's font.
+  if (event->type() == QEvent::FontChange) ShareFactsRoom();
 }
 
 void PluginOverviewPanel::resizeEvent(QResizeEvent* event) {
@@ -613,6 +698,9 @@ void PluginOverviewPanel::ShowLinks() {
                              .arg(url.toString(QUrl::FullyEncoded).toHtmlEscaped(), cut.toHtmlEscaped())
                        : cut.toHtmlEscaped());
     label->setToolTip(cut == shown ? QString() : PlainTextControls::Literal(shown));
+    // Its least width is not the text it was cut to (a label's is its text's), or the card could
+    // never be narrower than it was when the text was cut.
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("…")) + 2);
   };
   if (!mPlugin) return;
   // The fields hold what is shown; a link goes to the whole address, and none to one longer than
@@ -630,7 +718,7 @@ void PluginOverviewPanel::ShowLinks() {
 }
 
 void PluginOverviewPanel::ShowCard(bool shown) {
-  for (QLabel* label : {mIcon, mName, mBrief, mDescription}) label->setVisible(shown);
+  for (QLabel* label : std::initializer_list<QLabel*>{mIcon, mName, mBrief, mDescription}) label->setVisible(shown);
   // A fact the plugin does not give has no row: a caption over nothing says nothing.
   for (const auto& [caption, value] : mFactRows) {
     const bool known = shown && !value->text().isEmpty();
@@ -666,13 +754,14 @@ void PluginOverviewPanel::CopyToFields(const QVariant& data, bool) {
   // A plugin whose loading has not ended is not drawn as if it had.
   mPlugin = plugin && plugin->valid ? plugin : nullptr;
   if (!mPlugin) {
-    for (QLabel* label : {mIcon, mName, mBrief, mDescription}) label->clear();
+    for (QLabel* label : {mIcon, mBrief, mDescription}) label->clear();
+    mName->setFullText(QString());
     for (const auto& [caption, value] : mFactRows) value->clear();
     ShowCard(false);
     return;
   }
   mIcon->setPixmap(PluginIcon(*plugin, 96));
-  mName->setText(plugin->name);
+  mName->setFullText(plugin->name);
   mBrief->setText(plugin->brief);
   // A meta.json that could not be read leaves the card empty but for this, so the user knows why.
   mDescription->setText(plugin->metaError.isEmpty()
@@ -688,6 +777,7 @@ void PluginOverviewPanel::CopyToFields(const QVariant& data, bool) {
                                              : QStringLiteral("Extension"));
   FactValue(QStringLiteral("Author:"))->setText(plugin->author);
   ShowLinks();
+  ShareFactsRoom();
   ShowCard(true);
 }
 

@@ -17,7 +17,9 @@
 #include <memory>
 #include <utility>
 
+#include "ReadmeLayoutPacer.h"
 #include "SealedTextViewer.h"
+#include "base/ElidingLabel.h"
 #include "panels/VSEditorPanel.h"
 
 class PluginReadmeConversion;
@@ -56,19 +58,22 @@ class ReadmeView : public SealedTextViewer {
  public:
   // A readme whose conversion takes longer than this is shown as plain text.
   static constexpr int kConversionLimitMs = 10000;
-  // A readme longer than this many characters shows its beginning of about this length first.
-  static constexpr qsizetype kFirstPartLength = 8 * 1024;
   // What the viewer is given of the page in one turn, in characters of text or blocks, but for a
-  // table or a list, which it is given whole (PluginReadmePage bounds them).
-  static constexpr int kStreamPartLength = 6 * 1024;
-  static constexpr int kMostStreamBlocks = 250;
-  // A cell of a table costs the viewer about as much to take as this many short blocks (0.4 ms
-  // and 16 us under the sanitizers), and counts so many of them.
-  static constexpr int kStreamCellBlocks = 25;
-  // How often the viewer looks whether it has laid its page out anew before it is given more.
-  static constexpr int kLayoutWaitMs = 10;
+  // table or a list, which it is given whole (PluginReadmePage bounds them): 500 blocks of
+  // headings, paragraphs with links, lists and code take it about 9 ms to take in (17 us a block).
+  static constexpr int kStreamPartLength = 16 * 1024;
+  static constexpr int kMostStreamBlocks = 500;
+  // A cell of a table costs the viewer about as much to take as this many short blocks (a small
+  // table's frame and cells and their first layout 100 us a cell, a short block's taking 7.5 us),
+  // and counts so many of them.
+  static constexpr int kStreamCellBlocks = 16;
   // What one part built off the interface thread holds, in characters of text (PluginReadmePage).
   static constexpr qsizetype kBuildPartLength = 32 * 1024;
+  // The first part becomes the viewer's page as it was built where the viewer lays out its
+  // beginning in a turn: what it lays out at once of a page it takes, its first kFirstLayoutLength
+  // characters (twice, as it takes its layout and its width), costs no more than a step of its
+  // layout (ReadmeLayoutPacer).
+  static constexpr int kFirstLayoutLength = 2'000;
 
   // A page built off the interface thread, freed off it too.
   struct DocumentFree {
@@ -78,32 +83,42 @@ class ReadmeView : public SealedTextViewer {
 
   explicit ReadmeView(QWidget* parent = nullptr);
   ~ReadmeView() override;
-  // Converts the readme in a child process and builds its page off the interface thread, a part
-  // at a time; the parts go to the viewer as they are ready, and the beginning of a long readme
-  // comes first. A readme that cannot be converted, or not in time, shows as plain text under a
-  // note; one longer than the longest shown, a notice. Another call drops the result of the one
-  // before and ends its conversion.
+  // Converts the readme once, in a child process, and builds its page off the interface thread, a
+  // part at a time; the parts go to the viewer as they are ready, the first as the page itself. A
+  // readme that cannot be converted, or not in time, shows as plain text under a note; one longer
+  // than the longest shown, a notice. Another call drops the result of the one before and ends its
+  // conversion.
   void ShowReadme(const QString& markdown, const QByteArray& pluginIcon);
   // Whether a readme is still being converted.
   bool converting() const { return mConverting; }
   // Only http, https and mailto leave the viewer, to the desktop.
   static bool OpensOutside(const QUrl& url);
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  signals:
-  // The first page of the readme asked for last is in the viewer: its beginning, its first part
-  // or the notice that it cannot be shown.
+  // The first page of the readme asked for last is in the viewer: its first part or the notice
+  // that it cannot be shown.
   void ReadmeStarted();
   // The readme asked for last is in the viewer whole, or the notice that it cannot be shown.
   void ReadmeShown();
 
  private:
   void ShowNotice();
-  // Ends the conversions under way.
-  void EndConversions();
+  // Ends the conversion under way.
+  void EndConversion();
   // Makes `page` the viewer's, where the user has read to.
   void Show(QTextDocument* page);
   // Hands the next part to the viewer, until all are there or another readme is asked for.
   void FeedPart();
+  // Makes `page` the one the parts go into, whose layout the feed waits for.
+  void Follow(QTextDocument* page);
+  // The viewer's layout of the page moved on: the feed goes on once it has reached the page's end.
+  void LayoutMoved();
+  // Shows again where the user had read to before the viewer's width changed, once the page is
+  // laid out that far.
+  void FollowAnchor();
   void FinishStream();
   void StopStream();
 
@@ -113,16 +128,21 @@ class ReadmeView : public SealedTextViewer {
   QByteArray mPluginIcon;
   QTimer mFeeder;
   QPointer<QFutureWatcherBase> mStream;  // builds the parts being handed to the viewer
-  bool mStreamingWhole = false;          // not the beginning
   std::deque<Document> mParts;           // built, not yet all handed over
   int mNext = 0;                         // where the next turn starts in the first of them
   bool mAllBuilt = false;
   QPointer<QTextDocument> mShown;  // the viewer's page they go into
+  bool mAwaitingLayout = false;    // the feed waits for the viewer's layout to reach the page's end
   bool mConverting = false;
   bool mStarted = false;
-  bool mWholeArrived = false;
-  bool mPlain = false;  // the readme is coming as plain text
-  QList<QPointer<PluginReadmeConversion>> mConversions;
+  QPointer<PluginReadmeConversion> mConversion;
+  ReadmeLayoutPacer mPacer;  // lays out the page shown, a step a turn
+  // Where the block at the top of the viewer begins when its width changed (-1: none), and how
+  // far into it the viewer was scrolled: laid out anew, the page is shown from its top until it is
+  // laid out to there (a page laid out to where the user had read at once took a turn as long as
+  // its whole layout).
+  int mAnchor = -1;
+  int mAnchorOffset = 0;
 };
 
 class PluginOverviewPanel : public VSEditorPanel {
@@ -152,7 +172,8 @@ class PluginOverviewPanel : public VSEditorPanel {
   // case), else the value after "http://".
   static QString WebAddress(const QString& web);
 
-  QLabel* NameLabel() const { return mName; }
+  // The name, cut with "…" to the card's width (its fullText the whole).
+  ElidingLabel* NameLabel() const { return mName; }
   QLabel* IconLabel() const { return mIcon; }
   // The value beside a fact's label: "Version:", "Date:", "Type:", "Author:", "Email:" or
   // "Web Site:"; none for another label.
@@ -163,12 +184,18 @@ class PluginOverviewPanel : public VSEditorPanel {
   void BeginEdit();
 
  protected:
+  void changeEvent(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void ArrangeFacts(bool wide);
+  // The facts' value columns share the card's width as their texts ask (measured up to
+  // kFactsMostWidth).
+  void ShareFactsRoom();
+  static constexpr int kFactsMostWidth = 2000;
+  static constexpr int kShortFactsLetters = 20;
   // Shows or hides everything the card draws: icon, name, brief, facts with their captions and
   // the description (not the Edit button, which follows developer mode).
   void ShowCard(bool shown);
@@ -180,10 +207,11 @@ class PluginOverviewPanel : public VSEditorPanel {
   bool mWide = true;
   QToolButton* mEdit;
   QLabel* mIcon;
-  QLabel* mName;
+  ElidingLabel* mName;
   QLabel* mBrief;
   QLabel* mDescription;
   QGridLayout* mFacts;
+  QGridLayout* mCard = nullptr;
   QList<std::pair<QLabel*, QLabel*>> mFactRows;  // label and value, in the card's order
 };
 

@@ -250,6 +250,9 @@ PluginsEditorPanel::PluginsEditorPanel(QWidget* parent)
   // end in "…" rather than the last tab running past the page's edge.
   mTabs->setElideMode(Qt::ElideRight);
   mTabsArea->tabs = mTabs;
+  // The width the tabs' page asks for changes with the page shown and its arrangement: the list
+  // beside takes what it leaves then, not only when the section is resized.
+  mTabsArea->installEventFilter(this);
   mTabs->setDrawBase(false);
   mPanelView->setFrameShape(QFrame::StyledPanel);
   mPanelView->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -501,6 +504,7 @@ void PluginsEditorPanel::changeEvent(QEvent* event) {
 }
 
 bool PluginsEditorPanel::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == mTabsArea && event->type() == QEvent::LayoutRequest) FitListToRows();
   if (watched == mList->viewport()) {
     switch (event->type()) {
       case QEvent::DragEnter:

@@ -4,12 +4,14 @@
 #include <QHash>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "DebugExtensions.h"
 #include "EditorWindow.h"
 #include "LocalFileCopy.h"
 #include "Resource.h"
 #include "ShowFolder.h"
+#include "StringHelpers.h"
 #include "controller/Vestro.h"
 #include "transport/ListenerErrors.h"
 
@@ -29,6 +31,12 @@ struct WrittenFiles {
 WrittenFiles& Written() {
   static WrittenFiles written;
   return written;
+}
+
+// "cues/Main/" gives "cues/" and "Main".
+std::pair<QString, QString> ParentAndName(const QString& folderPath) {
+  const QString path = StringExtensions::PathStripTrailingSlash(folderPath);
+  return {StringExtensions::PathDir(path), StringExtensions::PathFile(path)};
 }
 }  // namespace
 
@@ -69,6 +77,15 @@ std::shared_ptr<AsyncItem> AsyncItem::GetDirectory(const QString& path, GetDirec
 std::shared_ptr<AsyncItem> AsyncItem::MovePath(const QString& srcPath, const QString& dstPath,
                                                MovePathDelegate delegate) {
   return std::make_shared<AsyncMovePath>(srcPath, dstPath, std::move(delegate));
+}
+
+std::shared_ptr<AsyncItem> AsyncItem::MakeFolder(const QString& path, FolderDelegate delegate) {
+  return std::make_shared<AsyncFolderName>(QString(), path, std::move(delegate));
+}
+
+std::shared_ptr<AsyncItem> AsyncItem::RenameFolder(const QString& srcPath, const QString& dstPath,
+                                                   FolderDelegate delegate) {
+  return std::make_shared<AsyncFolderName>(srcPath, dstPath, std::move(delegate));
 }
 
 std::shared_ptr<AsyncItem> AsyncItem::CopyFile(const QString& srcPath, const QString& dstPath,
@@ -361,6 +378,68 @@ void AsyncMovePath::FILE_ReceiveError(qint64 code, const QString&, const QVarian
 void AsyncMovePath::Report(qint64 result) {
   Finish([&] {
     if (mDelegate) mDelegate(mSrcPath, mDstPath, result);
+  });
+}
+
+AsyncFolderName::AsyncFolderName(const QString& srcPath, const QString& dstPath, FolderDelegate delegate)
+    : mSrcPath(srcPath),
+      mDstPath(dstPath),
+      mParent(ParentAndName(dstPath).first),
+      mName(ParentAndName(dstPath).second),
+      mDelegate(std::move(delegate)) {}
+
+QString AsyncFolderName::Description() const {
+  return mSrcPath.isEmpty() ? QStringLiteral("Create Directory ") + mDstPath
+                            : QStringLiteral("Move ") + mSrcPath + " -> " + mDstPath;
+}
+
+bool AsyncFolderName::Execute() {
+  EditorWindow* window = editorWindow();
+  return RequestStarted(window && !mParent.isEmpty() && !mName.isEmpty() &&
+                            window->GetDirectoryListingFromPath(mParent, this, QVariant()),
+                        mDstPath, QVariant());
+}
+
+void AsyncFolderName::FILE_ReceiveDirectoryItem(const QString& name, const QDateTime&, qint64, bool,
+                                                const QVariant&) {
+  if (finished() || mAsked) return;
+  if (!name.isEmpty()) {
+    // Entries are named from the show's folder ("cues/Main/"); the listed folder's own is none.
+    const auto [parent, leaf] = ParentAndName(name);
+    if (!leaf.isEmpty() && parent.compare(mParent, Qt::CaseInsensitive) == 0 &&
+        leaf.compare(mName, Qt::CaseInsensitive) == 0)
+      mTaken = true;
+    return;
+  }
+  if (mTaken) {
+    Report(ListenerErrors::kNameTaken);
+    return;
+  }
+  Change();
+}
+
+void AsyncFolderName::Change() {
+  mAsked = true;
+  ShowFolder* show = folder();
+  NoteWritten(mDstPath);
+  const bool accepted = show && (mSrcPath.isEmpty() ? show->RequestCreateDirectory(mDstPath, this, QVariant())
+                                                    : show->RequestMoveFile(mSrcPath, mDstPath, this, QVariant()));
+  (void)RequestStarted(accepted, mDstPath, QVariant());
+}
+
+void AsyncFolderName::FILE_ReceiveACK(const QString&, qint64, const QVariant&) {
+  if (mAsked) Report(kResultSuccess);
+}
+
+void AsyncFolderName::FILE_ReceiveError(qint64 code, const QString&, const QVariant&) {
+  // A listing that failed found nothing free: nothing is asked.
+  if (mAsked) DebugExtensions::Log(QStringLiteral("%1 failed %2").arg(Description()).arg(code));
+  Report(FailureCode(code));
+}
+
+void AsyncFolderName::Report(qint64 result) {
+  Finish([&] {
+    if (mDelegate) mDelegate(result);
   });
 }
 

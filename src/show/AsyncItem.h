@@ -30,6 +30,7 @@ class AsyncItem : public VSWebDAVListener {
                                                   bool isDirectory, const QVariant& userData, qint64 result)>;
   using MovePathDelegate = std::function<void(const QString& srcPath, const QString& dstPath, qint64 result)>;
   using CopyFileDelegate = MovePathDelegate;
+  using FolderDelegate = std::function<void(qint64 result)>;
   using StoreResourceDelegate =
       std::function<void(const std::shared_ptr<Resource>& resource, qint64 result, const QVariant& userData)>;
   using StoreRecordDelegate = std::function<void(const std::shared_ptr<Resource>& resource, qint64 stored,
@@ -76,6 +77,17 @@ class AsyncItem : public VSWebDAVListener {
   // 0 or error), so that a failed move need not go unnoticed.
   static std::shared_ptr<AsyncItem> MovePath(const QString& srcPath, const QString& dstPath,
                                              MovePathDelegate delegate = nullptr);
+  // A folder made at `path` (MakeFolder) or the folder srcPath renamed `dstPath` (RenameFolder;
+  // both paths ending in "/", below a folder of the show: "cues/Main/"), never onto a name its
+  // folder holds already: at its turn the item
+  // lists the folder it is to stand in, and when an entry there has its name (letter case ignored:
+  // the controller's card does not tell names apart by case) it asks nothing more and answers
+  // ListenerErrors::kNameTaken; otherwise it asks for the new folder or the move and answers with
+  // the outcome. A listing that fails asks nothing and answers its error (an offline project lists
+  // a missing folder as empty). delegate(0 or error).
+  static std::shared_ptr<AsyncItem> MakeFolder(const QString& path, FolderDelegate delegate);
+  static std::shared_ptr<AsyncItem> RenameFolder(const QString& srcPath, const QString& dstPath,
+                                                 FolderDelegate delegate);
   // Copies the file srcPath to dstPath on the controller; delegate(srcPath, dstPath, 0 or error).
   static std::shared_ptr<AsyncItem> CopyFile(const QString& srcPath, const QString& dstPath, CopyFileDelegate delegate);
   // Writes the record's file; delegate(res, 0 or error, userData).
@@ -305,6 +317,34 @@ class AsyncMovePath : public AsyncItem {
   const QString mDstPath;
   const QString mSrcPath;
   const MovePathDelegate mDelegate;
+};
+
+class AsyncFolderName : public AsyncItem {
+ public:
+  // An empty srcPath makes the folder dstPath; another one renames that folder dstPath.
+  AsyncFolderName(const QString& srcPath, const QString& dstPath, FolderDelegate delegate);
+  QString Description() const override;
+  bool Modifies() const override { return true; }
+  bool Execute() override;
+  void FILE_ReceiveDirectoryItem(const QString& name, const QDateTime& modified, qint64 size, bool isDirectory,
+                                 const QVariant& userData) override;
+  void FILE_ReceiveACK(const QString& path, qint64 ackType, const QVariant& userData) override;
+  void FILE_ReceiveError(qint64 code, const QString& path, const QVariant& userData) override;
+
+ private:
+  // The listing found the name free: the change itself is asked for.
+  void Change();
+  void Report(qint64 result);
+
+  const QString mSrcPath;
+  const QString mDstPath;
+  // The folder the new name stands in ("cues/"), and the name ("Main").
+  const QString mParent;
+  const QString mName;
+  const FolderDelegate mDelegate;
+  // The listing has ended and the change was asked for: what comes now answers it.
+  bool mAsked = false;
+  bool mTaken = false;
 };
 
 class AsyncCopyFile : public AsyncItem {

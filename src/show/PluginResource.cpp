@@ -112,13 +112,27 @@ std::shared_ptr<const Held> HeldAnew(const Json& instances) {
   return held;
 }
 
-// The instance file's text.
+// The instance file holding `instances`, as compact as JSON is: what its bound counts, whether the
+// file is read or stored.
+std::string CompactInstanceFile(const Json& instances) { return "{\"instances\":" + instances.dump() + '}'; }
+
+// The sentence that refuses instances whose file would take `bytes` bytes written compactly;
+// empty within the bound.
+QString InstancesRefusal(qint64 bytes) {
+  const QString beyond = PluginResource::InstanceFileBeyondBound(bytes);
+  return beyond.isEmpty() ? QString() : QStringLiteral("Its instances would make a file of ") + beyond + u'.';
+}
+
+// The instance file's text: indented, as the Plugins page writes it, where that keeps within the
+// bound, else compact, so that every file read within the bound can be stored back, however it
+// was indented.
 QByteArray InstanceFileText(Json instances) {
   Json file = Json::object();
   file["instances"] = std::move(instances);
-  QByteArray text = QByteArray::fromStdString(file.dump(4));
-  if (OnInterfaceThread()) gInstancesFormattedOnInterfaceThread += text.size();
-  return text;
+  std::string text = file.dump(4);
+  if (qint64(text.size()) > ProjectBounds::kMaxInstanceFileBytes) text = CompactInstanceFile(file["instances"]);
+  if (OnInterfaceThread()) gInstancesFormattedOnInterfaceThread += qint64(text.size());
+  return QByteArray::fromStdString(text);
 }
 
 // A member's whole text: a text as it is, a number or flag in its written form, else empty.
@@ -212,8 +226,7 @@ class PluginInstancesStore : public AsyncItem {
 
  private:
   void Send(const QByteArray& text) {
-    if (const QString beyond = PluginResource::InstanceFileBeyondBound(text.size()); !beyond.isEmpty()) {
-      const QString refusal = QStringLiteral("Its instances would make a file of ") + beyond + u'.';
+    if (const QString refusal = InstancesRefusal(text.size()); !refusal.isEmpty()) {
       DebugExtensions::Log(mPath + QStringLiteral(" is not stored. ") + refusal);
       Report(ListenerErrors::kNotHandedOver, refusal);
       return;
@@ -425,8 +438,16 @@ PluginResource::JsonFile PluginResource::ReadJsonFile(QByteArrayView data, bool 
     }
   file.object = JsonReading::ParseObject(data, &file.error);
   if (!instanceFile || !file.object.is_object()) return file;
-  // A file without instances holds none: held as such, so its record is no change of it.
   const auto it = file.object.find("instances");
+  // Counted as a store counts them: instances read are instances that can be stored (numbers in
+  // a file's own notation may take more room written again).
+  if (it != file.object.end() && it->is_object())
+    if (QString refusal = InstancesRefusal(qint64(CompactInstanceFile(*it).size())); !refusal.isEmpty()) {
+      file.error = std::move(refusal);
+      file.object = Json();
+      return file;
+    }
+  // A file without instances holds none: held as such, so its record is no change of it.
   file.instancesHeld = HeldAnew(it != file.object.end() ? *it : Json());
   return file;
 }

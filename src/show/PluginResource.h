@@ -60,8 +60,9 @@ class PluginResource : public Resource {
   // Queues the stores of the changed files (instance file, meta.json, plugin.js, readme.md) and
   // takes the snapshot at once; a file whose store fails counts as changed again. `done` hears how
   // they ended (at once with 0 when there was nothing to store). The instance file's text is made
-  // on the file readers when its store's turn comes: at its bounds it takes tens of megabytes. One
-  // longer than ProjectBounds::kMaxInstanceFileBytes is not sent.
+  // on the file readers when its store's turn comes: at its bounds it takes tens of megabytes. It
+  // is indented where that keeps within ProjectBounds::kMaxInstanceFileBytes, else compact; one
+  // longer even so is not sent.
   void Store(StoredDelegate done);
   void Store() override { Store(nullptr); }
   bool Touched() const override;
@@ -132,8 +133,9 @@ class PluginResource : public Resource {
   // empty when it was. Cleared when the record's own meta.json is stored.
   QString metaError;
   // Why the instance file was not read when it was last loaded (JsonReading, or longer than
-  // ProjectBounds::kMaxInstanceFileBytes); empty when it was, or when there is none. While it is set the user's
-  // instances are still in that file: they are not changed here, so that no store replaces the file.
+  // ProjectBounds::kMaxInstanceFileBytes, itself or its instances written compactly); empty when it
+  // was, or when there is none. While it is set the user's instances are still in that file: they
+  // are not changed here, so that no store replaces the file.
   QString instancesError;
   QString author;
   QString brief;

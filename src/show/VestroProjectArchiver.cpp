@@ -14,12 +14,15 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QHashFunctions>
 #include <QLocale>
 #include <QSaveFile>
+#include <QSet>
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -407,9 +410,9 @@ void Pack(const QString& sourceFolder, const QString& destinationPath, VestroPro
 // Unpacking
 
 // The file, read block by block with its own offset so that nothing is shared: first its header
-// line, up to and including the NUL, then the archive after it, each byte read once (the archive's
-// first bytes are those the header line's block held beyond the NUL). Every read is counted, and
-// none is made once the cancel flag is raised.
+// line, up to and including the NUL, then the archive after it (the archive's first bytes are
+// those the header line's block held beyond the NUL), which a plain archive's survey reads from
+// its start once more. Every read is counted, and none is made once the cancel flag is raised.
 class InputFile {
  public:
   InputFile(int fd, const std::atomic<bool>* cancelled, VestroProjectArchiver::UnpackWork& work)
@@ -430,6 +433,7 @@ class InputFile {
         if (const void* nul = std::memchr(mBuffer.get() + from, 0, size_t(n - from))) {
           const la_ssize_t after = static_cast<const char*>(nul) - mBuffer.get() + 1;
           Hold(after, n - after);
+          mArchiveStart = mOffset - off_t(n - after);
           return true;
         }
       }
@@ -442,6 +446,12 @@ class InputFile {
       return true;
     }
     return false;
+  }
+
+  // Goes back to where the archive starts, for a second reading of it.
+  void Rewind() {
+    Hold(0, 0);
+    mOffset = mArchiveStart;
   }
 
   // The next block: its size, 0 at the file's end, -1 when reading failed (Failure() says why).
@@ -523,6 +533,7 @@ class InputFile {
   const std::atomic<bool>* mCancelled;
   VestroProjectArchiver::UnpackWork& mWork;
   off_t mOffset = 0;
+  off_t mArchiveStart = 0;
   std::unique_ptr<char[]> mBuffer;
   qint64 mHeldAt = 0;    // the buffer's bytes not yet handed on: from here
   qint64 mHeldSize = 0;  // this many
@@ -530,29 +541,28 @@ class InputFile {
   const std::function<void(qint64)> mAfterRead;
 };
 
-// The tar archive as the tar reader takes it in: read from the file, or decompressed from its
-// bzip2 form by a reader of its own. Every byte is counted where it is handed over, against what
-// the archive may decompress to and, while the tar reader takes in one entry's headers, against
-// what those may take (ProjectBounds::kMaxHeaderBytes); past either the stream fails, and the tar
-// reader with it. The library takes in a long name, an extended header, a sparse file's map and
-// whatever else comes before an entry's data inside one call, which no check after the call could
-// bound: this one stops it within a block of the bound. What the headers of every entry take
-// together is counted after each call, from what the reader consumed, so that data read ahead
-// never counts as a header. A plain archive's data that is only passed over is not read at all.
-class TarStream {
+// What of a compressed archive is kept as it is decompressed, so that the survey can count and
+// check its entries before any is made without a second decompression: one past the entries bound
+// of entries of one header block each (the least an entry takes) is 51 MB. Past it, the entries
+// are checked as they are made, and what was made before a refusal is removed.
+constexpr qint64 kLookAheadBytes = qint64(64) << 20;
+
+// The tar archive of a bzip2 file, decompressed once by a reader of its own for both readings of
+// it: what the survey takes in is kept, up to kLookAheadBytes, in a temporary file of no name
+// (gone with its descriptor, however the program ends), and handed again to the unpack, which then
+// goes on where the decompressor stopped. A temporary folder that cannot take it ends the survey
+// where it stands.
+class Decompressed {
   using Kind = ArchiveFailure::Kind;
 
  public:
   // `input` is read on from where the archive starts.
-  TarStream(InputFile& input, const VestroProjectArchiver::UnpackBounds& bounds, const std::atomic<bool>* cancelled,
-            VestroProjectArchiver::UnpackWork& work)
-      : mInput(input), mBounds(bounds), mCancelled(cancelled), mWork(work) {}
+  Decompressed(InputFile& input, VestroProjectArchiver::UnpackWork& work) : mInput(input), mWork(work) {}
 
-  // Starts the decompressor when the archive is compressed; false when it is compressed in any
-  // other way than once with bzip2. Only bzip2 is known: other filters are code no file of ours
-  // needs, and some run programs from PATH; a bzip2 reader that would be one is refused too.
+  // Starts the decompressor; false when the archive is compressed in any other way than once with
+  // bzip2. Only bzip2 is known: other filters are code no file of ours needs, and some run
+  // programs from PATH; a bzip2 reader that would be one is refused too.
   bool Open() {
-    if (!mInput.NextStartsWith("BZh")) return true;
     mDecompressor.reset(archive_read_new());
     if (!mDecompressor) throw std::bad_alloc();
     archive* decompressor = mDecompressor.get();
@@ -561,13 +571,141 @@ class TarStream {
     archive_entry* whole = nullptr;
     if (archive_read_open(decompressor, &mInput, nullptr, InputFile::Read, nullptr) != ARCHIVE_OK ||
         archive_read_next_header(decompressor, &whole) != ARCHIVE_OK)
-      throw DecompressionFailure();
+      throw Failure();
     // The library stacks one decompressor on another for as long as each one's output looks
     // compressed; bzip2 over the file is two filters.
     if (archive_filter_code(decompressor, 0) != ARCHIVE_FILTER_BZIP2)
       Refuse(QStringLiteral("the archive is damaged: its compressed data is corrupt"));
     return archive_filter_count(decompressor) == 2;
   }
+
+  // The next block, kept when `keep` (the survey's): its size, 0 at the end, -1 when decompressing
+  // failed (Failure() says why). Without `keep` (the unpack's), what was kept comes first.
+  la_ssize_t Next(const void** block, bool keep) {
+    if (!keep && mReplayed < mKeptBytes) return Replay(block);
+    if (!keep && !mUnkept.isEmpty()) {
+      mReplayBuffer = std::exchange(mUnkept, QByteArray());
+      *block = mReplayBuffer.constData();
+      return la_ssize_t(mReplayBuffer.size());
+    }
+    if (!keep && mSpill.valid()) mSpill = FileDescriptor();  // all handed again: its room goes
+    size_t size = 0;
+    la_int64_t offset = 0;
+    const int status = archive_read_data_block(mDecompressor.get(), block, &size, &offset);
+    if (status == ARCHIVE_EOF) return 0;
+    if (status != ARCHIVE_OK) return -1;
+    mWork.decompressedBytes += qint64(size);
+    if (keep) Keep(*block, size);
+    return la_ssize_t(size);
+  }
+
+  // Whether no more is kept: the survey stops there.
+  bool full() const { return mStopped || mKeptBytes > kLookAheadBytes; }
+
+  // Why the decompressor failed: the file could not be read (or reading it was cancelled), or
+  // what it holds is no whole bzip2 data. The library's words tell a stream cut short from
+  // damaged data.
+  ArchiveFailure Failure() const {
+    if (mReplayError)
+      return ArchiveFailure(QStringLiteral("reading the decompressed archive back failed: ") +
+                            SystemError(mReplayError));
+    if (mInput.failed()) return mInput.Failure();
+    const char* text = archive_error_string(mDecompressor.get());
+    if (text && std::strstr(text, "truncated"))
+      return ArchiveFailure(QStringLiteral("the archive is damaged: the compressed data ends early"), Kind::Refused);
+    return ArchiveFailure(QStringLiteral("the archive is damaged: its compressed data is corrupt"), Kind::Refused);
+  }
+
+ private:
+  // Keeps the block the survey is handed; one the temporary file does not take is kept as it is,
+  // and the survey stops after it.
+  void Keep(const void* block, size_t size) {
+    if (!mSpill.valid() && !mStopped) mSpill = OpenSpill();
+    const char* bytes = static_cast<const char*>(block);
+    size_t done = 0;
+    while (mSpill.valid() && done < size) {
+      const ssize_t n = ::pwrite(mSpill.get(), bytes + done, size - done, off_t(mKeptBytes + qint64(done)));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      done += size_t(n);
+    }
+    mKeptBytes += qint64(done);
+    if (done < size) {
+      mUnkept = QByteArray(bytes + done, qsizetype(size - done));
+      mStopped = true;
+    }
+  }
+
+  // The next block of what was kept.
+  la_ssize_t Replay(const void** block) {
+    if (mReplayBuffer.size() != qsizetype(kStreamBlockBytes)) mReplayBuffer.resize(qsizetype(kStreamBlockBytes));
+    const size_t wanted = size_t(std::min<qint64>(qint64(kStreamBlockBytes), mKeptBytes - mReplayed));
+    ssize_t n;
+    do n = ::pread(mSpill.get(), mReplayBuffer.data(), wanted, off_t(mReplayed));
+    while (n < 0 && errno == EINTR);
+    if (n <= 0) {
+      mReplayError = n < 0 ? errno : EIO;
+      return -1;
+    }
+    mReplayed += n;
+    mWork.replayedBytes += n;
+    *block = mReplayBuffer.constData();
+    return la_ssize_t(n);
+  }
+
+  // A file of no name in the temporary folder, the user's alone; none where it cannot be made.
+  static FileDescriptor OpenSpill() {
+    const QByteArray folder = QFile::encodeName(QDir::tempPath());
+    FileDescriptor file(::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+    if (file.valid()) return file;
+    // A file system without files of no name: one named, and its name gone at once.
+    QByteArray name = folder + "/vestro-unpack-XXXXXX";
+    file = FileDescriptor(::mkostemp(name.data(), O_CLOEXEC));
+    if (file.valid()) ::unlink(name.constData());
+    return file;
+  }
+
+  InputFile& mInput;
+  VestroProjectArchiver::UnpackWork& mWork;
+  ReadArchive mDecompressor;
+  FileDescriptor mSpill;
+  qint64 mKeptBytes = 0;  // in the temporary file
+  QByteArray mUnkept;     // the end of the last block kept, which the file did not take
+  bool mStopped = false;  // the temporary file took no more
+  qint64 mReplayed = 0;
+  QByteArray mReplayBuffer;
+  int mReplayError = 0;
+};
+
+// Where a survey of a compressed archive stops: at the end of what is kept of it.
+struct LookAheadFull {};
+
+// The tar archive as the tar reader takes it in: read from the file, or decompressed from its
+// bzip2 form. Every byte is counted where it is handed over, against what the archive may
+// decompress to and, while the tar reader takes in one entry's headers, against what those may
+// take (ProjectBounds::kMaxHeaderBytes); past either the stream fails, and the tar reader with it.
+// The library takes in a long name, an extended header, a sparse file's map and whatever else
+// comes before an entry's data inside one call, which no check after the call could bound: this
+// one stops it within a block of the bound. What the headers of every entry take together is
+// counted after each call, from what the reader consumed, so that data read ahead never counts as
+// a header. A plain archive's data that is only passed over is not read at all. The archive is
+// read twice, by a survey and by the unpack, each with a stream of its own; UnpackWork counts what
+// either got furthest in.
+class TarStream {
+  using Kind = ArchiveFailure::Kind;
+
+ public:
+  // `decompressed` is none for a plain archive, read from `input` where it stands. `survey`: the
+  // first reading, which keeps what it decompresses for the second and stops where that is full.
+  TarStream(InputFile& input, Decompressed* decompressed, bool survey,
+            const VestroProjectArchiver::UnpackBounds& bounds, const std::atomic<bool>* cancelled,
+            VestroProjectArchiver::UnpackWork& work)
+      : mInput(input),
+        mDecompressed(decompressed),
+        mSurvey(survey),
+        mBounds(bounds),
+        mCancelled(cancelled),
+        mWork(work) {}
 
   // As the tar reader's read callback.
   static la_ssize_t Read(archive* a, void* context, const void** block) {
@@ -582,7 +720,7 @@ class TarStream {
   // library reads what it passes over (counted as any other block).
   static la_int64_t Skip(archive*, void* context, la_int64_t request) {
     auto* stream = static_cast<TarStream*>(context);
-    if (stream->mDecompressor || stream->mStop || request <= 0) return 0;
+    if (stream->mDecompressed || stream->mStop || request <= 0) return 0;
     stream->mInput.Skip(request);
     return request;
   }
@@ -596,15 +734,17 @@ class TarStream {
 
   // One entry's headers took `bytes` of the archive, as the tar reader consumed them.
   void CountHeaders(qint64 bytes) {
-    mWork.headerBytes += bytes;
     mHeaderBytes += bytes;
+    mWork.headerBytes = std::max(mWork.headerBytes, mHeaderBytes);
     if (mHeaderBytes > mBounds.headerBytes)
       Refuse(QStringLiteral("the headers of the archive's entries take more than %1 MB together")
                  .arg(Megabytes(mBounds.headerBytes)));
   }
 
-  // Raises what stopped the stream, if anything did.
+  // Raises what stopped the stream, if anything did; LookAheadFull where a survey reached the end
+  // of what is kept.
   void RaiseStop() const {
+    if (mLookAheadFull) throw LookAheadFull();
     if (mStop) throw *mStop;
   }
   // The stream was read to its end.
@@ -623,7 +763,7 @@ class TarStream {
       return n;
     }
     mHanded += n;
-    mWork.decompressedBytes += n;
+    if (!mDecompressed) mWork.decompressedBytes = std::max(mWork.decompressedBytes, mHanded);
     if (mHanded > mBounds.decompressedBytes())
       mStop.emplace(
           QStringLiteral("the archive unpacks to more than %1 MB").arg(Megabytes(mBounds.decompressedBytes())),
@@ -637,33 +777,24 @@ class TarStream {
 
   // The next block of the tar archive: its size, 0 at its end, -1 when it failed (mStop says why).
   la_ssize_t Next(const void** block) {
-    if (!mDecompressor) {
+    if (!mDecompressed) {
       const la_ssize_t n = mInput.Next(block);
       if (n < 0) mStop.emplace(mInput.Failure());
       return n;
     }
-    size_t size = 0;
-    la_int64_t offset = 0;
-    const int status = archive_read_data_block(mDecompressor.get(), block, &size, &offset);
-    if (status == ARCHIVE_EOF) return 0;
-    if (status == ARCHIVE_OK) return la_ssize_t(size);
-    mStop.emplace(DecompressionFailure());
-    return -1;
-  }
-
-  // Why the decompressor failed: the file could not be read (or reading it was cancelled), or
-  // what it holds is no whole bzip2 data. The library's words tell a stream cut short from
-  // damaged data.
-  ArchiveFailure DecompressionFailure() const {
-    if (mInput.failed()) return mInput.Failure();
-    const char* text = archive_error_string(mDecompressor.get());
-    if (text && std::strstr(text, "truncated"))
-      return ArchiveFailure(QStringLiteral("the archive is damaged: the compressed data ends early"), Kind::Refused);
-    return ArchiveFailure(QStringLiteral("the archive is damaged: its compressed data is corrupt"), Kind::Refused);
+    if (mSurvey && mDecompressed->full()) {
+      mLookAheadFull = true;
+      mStop.emplace(QStringLiteral("the survey reached the end of what was kept"), Kind::Other);
+      return -1;
+    }
+    const la_ssize_t n = mDecompressed->Next(block, mSurvey);
+    if (n < 0) mStop.emplace(mDecompressed->Failure());
+    return n;
   }
 
   InputFile& mInput;
-  ReadArchive mDecompressor;  // none for a plain archive
+  Decompressed* mDecompressed;
+  const bool mSurvey;
   const VestroProjectArchiver::UnpackBounds& mBounds;
   const std::atomic<bool>* mCancelled;
   VestroProjectArchiver::UnpackWork& mWork;
@@ -672,17 +803,21 @@ class TarStream {
   qint64 mHeaderBytes = 0;
   bool mInHeaders = false;
   bool mEnded = false;
+  bool mLookAheadFull = false;
   std::optional<ArchiveFailure> mStop;
 };
+
+// Why a file holds no archive that is unpacked.
+QString NotTar(const QString& shownName) {
+  return shownName + QStringLiteral(" is not a tar archive, plain or compressed with bzip2");
+}
 
 // A tar reader of the stream, opened (which reads the archive's start); refused as `shownName`
 // " is not a tar archive, …" when it holds none.
 ReadArchive OpenTar(TarStream& stream, const QString& shownName) {
-  const QString notTar = shownName + QStringLiteral(" is not a tar archive, plain or compressed with bzip2");
-  if (!stream.Open()) Refuse(notTar);
   ReadArchive reader(archive_read_new());
   if (!reader) throw std::bad_alloc();
-  // Only what project files and plugin packages are made in: tar, its decompression done above.
+  // Only what project files and plugin packages are made in: tar, its decompression done before.
   Check(archive_read_support_format_tar(reader.get()), "reader.SupportFormat", reader.get());
   stream.BeginHeaders();
   const int opened = archive_read_open2(reader.get(), &stream, nullptr, TarStream::Read, TarStream::Skip, nullptr);
@@ -690,7 +825,7 @@ ReadArchive OpenTar(TarStream& stream, const QString& shownName) {
   if (opened != ARCHIVE_OK) {
     // Opening reads the start and finds the format: a stream that failed meanwhile says why.
     stream.RaiseStop();
-    Refuse(notTar);
+    Refuse(NotTar(shownName));
   }
   return reader;
 }
@@ -821,41 +956,15 @@ class DiskRoom {
   qint64 mTakenFiles = 0;
 };
 
-// Extracts an archive into the folder `root` as the tar reader reads it, in one pass: each entry,
-// and each folder made for one, is counted and held to every bound, rule and the disk's room
-// before anything of it is made, and a file's bytes as they are written. So nothing past a bound
-// is ever made, whatever the file holds or is changed to while it is read; what was made before a
-// refusal is left for the caller to remove.
-class Unpacker {
- public:
-  // `rootPathBytes`: the length of the path of `root`, below which every entry must fit a path.
-  Unpacker(int root, qsizetype rootPathBytes, const VestroProjectArchiver::UnpackBounds& bounds, TarStream& stream,
-           const std::atomic<bool>* cancelled, VestroProjectArchiver::UnpackWork& work)
-      : mRootPathBytes(rootPathBytes),
-        mBounds(bounds),
-        mStream(stream),
-        mCancelled(cancelled),
-        mRoot(root),
-        mRoom(root),
-        mWork(work) {}
+// Reads an archive's entries one header at a time, each counted and held to every rule that needs
+// no look at the disk: of names, links, kinds and sizes, and the bounds of entries, sizes and
+// headers. The survey and the unpack read alike.
+class EntryReader {
+ protected:
+  EntryReader(qsizetype rootPathBytes, const VestroProjectArchiver::UnpackBounds& bounds, TarStream& stream,
+              const std::atomic<bool>* cancelled)
+      : mRootPathBytes(rootPathBytes), mBounds(bounds), mStream(stream), mCancelled(cancelled) {}
 
-  void Extract(archive* reader) {
-    const std::function<void()> afterEntry = VestroProjectArchiver::AfterUnpackedEntryForTests();
-    archive_entry* entry = nullptr;
-    while (const std::optional<CheckedEntry> next = NextEntry(reader, &entry)) {
-      const CheckedEntry& checked = *next;
-      ExtractEntry(reader, entry, checked);
-      // A file's data has been read to its end; what anything else carries is refused.
-      if (!checked.isPlainFile()) RefuseCarriedData(reader, checked);
-      if (afterEntry) afterEntry();
-    }
-    mStream.RaiseStop();
-    mParent = FileDescriptor();
-    // Folder times last: making their contents changed them.
-    if (!mFolderTimes.empty()) SetFolderTimes(mRoot, 0);
-  }
-
- private:
   // The next entry, counted and held to the rules that need no disk (CheckEntry); none at the
   // archive's end.
   std::optional<CheckedEntry> NextEntry(archive* reader, archive_entry** entry) {
@@ -975,6 +1084,96 @@ class Unpacker {
     }
   }
 
+  const qsizetype mRootPathBytes;
+  const VestroProjectArchiver::UnpackBounds& mBounds;
+  TarStream& mStream;
+  const std::atomic<bool>* mCancelled;
+  qint64 mEntries = 0;
+  qint64 mTotalBytes = 0;  // of the files, as far as they were read
+};
+
+// Reads every entry's header before anything is made, holding each, and each folder the unpack
+// would make for one, to the rules and bounds the unpack holds them to: what passes one is refused
+// having made nothing. A plain archive is walked by its headers, its files' data passed over; a
+// compressed one is decompressed once, and the survey stops where what it kept of it ends.
+class Survey : EntryReader {
+ public:
+  Survey(qsizetype rootPathBytes, const VestroProjectArchiver::UnpackBounds& bounds, TarStream& stream,
+         const std::atomic<bool>* cancelled)
+      : EntryReader(rootPathBytes, bounds, stream, cancelled) {}
+
+  void Walk(archive* reader) {
+    archive_entry* entry = nullptr;
+    while (const std::optional<CheckedEntry> next = NextEntry(reader, &entry)) {
+      CountFolders(*next);
+      if (!next->isPlainFile()) {
+        RefuseCarriedData(reader, *next);
+        continue;
+      }
+      mTotalBytes += next->declared;
+      // Passed over before the next header is read, so that it never counts as a header: a plain
+      // archive's without reading it.
+      CheckRead(archive_read_data_skip(reader), reader);
+    }
+    mStream.RaiseStop();
+  }
+
+ private:
+  // The folders the unpack makes for the entry, each counted as an entry, as it makes them: those
+  // above it that neither an entry before nor a folder made for one made. Folders are known by a
+  // hash of their path: two that share one only count one less, which the unpack counts again.
+  void CountFolders(const CheckedEntry& entry) {
+    if (entry.isDestination()) return;
+    QByteArray path;
+    std::vector<qsizetype> ends;
+    for (const QByteArrayView component : entry.components) {
+      if (!path.isEmpty()) path += '/';
+      path += component;
+      ends.push_back(path.size());
+    }
+    const auto hashOf = [this, &path](qsizetype size) { return qHash(QByteArrayView(path.constData(), size), mSeed); };
+    size_t known = entry.depth();
+    while (known > 0 && !mFolders.contains(hashOf(ends[known - 1]))) --known;
+    for (size_t i = known; i < entry.depth(); ++i) {
+      CountEntry();
+      mFolders.insert(hashOf(ends[i]));
+    }
+    if (entry.type == AE_IFDIR && !entry.isHardLink()) mFolders.insert(hashOf(path.size()));
+  }
+
+  const size_t mSeed = QHashSeed::globalSeed();
+  QSet<size_t> mFolders;
+};
+
+// Extracts an archive into the folder `root` as the tar reader reads it: each entry, and each
+// folder made for one, is counted and held to every bound, rule and the disk's room before
+// anything of it is made, and a file's bytes as they are written, whatever the survey found. So
+// nothing past a bound is ever made, whatever the file holds or is changed to while it is read;
+// what was made before a refusal is left for the caller to remove.
+class Unpacker : EntryReader {
+ public:
+  // `rootPathBytes`: the length of the path of `root`, below which every entry must fit a path.
+  Unpacker(int root, qsizetype rootPathBytes, const VestroProjectArchiver::UnpackBounds& bounds, TarStream& stream,
+           const std::atomic<bool>* cancelled, VestroProjectArchiver::UnpackWork& work)
+      : EntryReader(rootPathBytes, bounds, stream, cancelled), mRoot(root), mRoom(root), mWork(work) {}
+
+  void Extract(archive* reader) {
+    const std::function<void()> afterEntry = VestroProjectArchiver::AfterUnpackedEntryForTests();
+    archive_entry* entry = nullptr;
+    while (const std::optional<CheckedEntry> next = NextEntry(reader, &entry)) {
+      const CheckedEntry& checked = *next;
+      ExtractEntry(reader, entry, checked);
+      // A file's data has been read to its end; what anything else carries is refused.
+      if (!checked.isPlainFile()) RefuseCarriedData(reader, checked);
+      if (afterEntry) afterEntry();
+    }
+    mStream.RaiseStop();
+    mParent = FileDescriptor();
+    // Folder times last: making their contents changed them.
+    if (!mFolderTimes.empty()) SetFolderTimes(mRoot, 0);
+  }
+
+ private:
   // Something was made on the disk.
   void Made() { ++mWork.made; }
 
@@ -1203,12 +1402,6 @@ class Unpacker {
     }
   }
 
-  const qsizetype mRootPathBytes;
-  const VestroProjectArchiver::UnpackBounds& mBounds;
-  TarStream& mStream;
-  const std::atomic<bool>* mCancelled;
-  qint64 mEntries = 0;
-  qint64 mTotalBytes = 0;
   int mRoot;
   std::vector<QByteArray> mParentPath;  // the folder ParentFolder found last
   FileDescriptor mParent;               // and open
@@ -1219,9 +1412,11 @@ class Unpacker {
 };
 
 // Extracts into the private folder `root` (at `staging`, beside the destination) and puts it in
-// the destination's place once complete. The file is read and decompressed once, as it is
-// extracted: nothing can change between a look at it and its unpacking, and a refused archive
-// leaves what was made of it in the private folder, which the caller removes.
+// the destination's place once complete. The archive is surveyed first, so that one past a bound
+// costs what reading up to the bound costs, with nothing made; then unpacked, held to every bound
+// again. A compressed archive is decompressed once for both, and a change to the file between
+// them cannot pass a bound; a refused archive leaves what was made of it in the private folder,
+// which the caller removes.
 void Unpack(const QString& filePath, const QString& destination, int root, const QByteArray& staging,
             const VestroProjectArchiver::UnpackBounds& bounds, const std::atomic<bool>* cancelled,
             VestroProjectArchiver::UnpackWork& work) {
@@ -1235,7 +1430,23 @@ void Unpack(const QString& filePath, const QString& destination, int root, const
   InputFile input(file.get(), cancelled, work);
   if (!input.FindArchiveStart())
     FailBound(QStringLiteral("File format not understood = ") + filePath, ArchiveFailure::Kind::NotRecognised);
-  TarStream stream(input, bounds, cancelled, work);
+  std::optional<Decompressed> decompressed;
+  if (input.NextStartsWith("BZh")) {
+    decompressed.emplace(input, work);
+    if (!decompressed->Open()) Refuse(NotTar(shownName));
+  }
+  Decompressed* const compressed = decompressed ? &*decompressed : nullptr;
+  {
+    TarStream stream(input, compressed, true, bounds, cancelled, work);
+    try {
+      const ReadArchive reader = OpenTar(stream, shownName);
+      Survey(staging.size(), bounds, stream, cancelled).Walk(reader.get());
+    } catch (const LookAheadFull&) {
+      // What comes after is held to the bounds as it is unpacked.
+    }
+  }
+  if (!compressed) input.Rewind();
+  TarStream stream(input, compressed, false, bounds, cancelled, work);
   const ReadArchive reader = OpenTar(stream, shownName);
   Unpacker(root, staging.size(), bounds, stream, cancelled, work).Extract(reader.get());
   Check(archive_read_close(reader.get()), "reader.Close", reader.get());
@@ -1451,9 +1662,13 @@ bool VestroProjectArchiver::UnpackProject(const QString& filePath, const QFileIn
   // What was made before the refusal goes, also the hidden folder that could not be opened (it is
   // empty); what cannot is logged, since the hidden folder would otherwise keep its room on the
   // disk unseen.
-  if (staged && !((!root.valid() || RemoveBelow(root.get(), QByteArray())) && ::rmdir(staging.constData()) == 0))
-    DebugExtensions::Log(QStringLiteral("The unpack folder %1 could not all be removed: %2")
-                             .arg(QFile::decodeName(staging), SystemError(errno)));
+  if (staged) {
+    const std::optional<RemovalFailure> left = root.valid() ? RemoveContents(root.get()) : std::nullopt;
+    root = FileDescriptor();
+    if (left || ::rmdir(staging.constData()) != 0)
+      DebugExtensions::Log(QStringLiteral("The unpack folder %1 could not all be removed: %2")
+                               .arg(QFile::decodeName(staging), SystemError(left ? left->error : errno)));
+  }
   destinationDir.rmdir(destination);  // empty: it was checked above and nothing went into it
   return false;
 }

@@ -69,11 +69,16 @@ QString FailureSentence(const UnpackFailure& failure);
 // What an unpack took in and made, counted as it went (also when it failed): for a caller, and a
 // test, that counts the work rather than timing it.
 struct UnpackWork {
-  qint64 readBytes = 0;          // read from the file: its header line and the archive after it
-  qint64 decompressedBytes = 0;  // handed to the tar reader
-  qint64 headerBytes = 0;        // what the entries' headers took
-  qint64 made = 0;               // files, folders and links made on the disk
-  qint64 writtenBytes = 0;       // written into files
+  // Read from the file: its header line and the archive after it, and what of a plain archive the
+  // survey read for its headers.
+  qint64 readBytes = 0;
+  // The tar archive as far as it was read (decompressed once, however often it was read).
+  qint64 decompressedBytes = 0;
+  // What of a compressed archive was kept for its second reading and read back.
+  qint64 replayedBytes = 0;
+  qint64 headerBytes = 0;   // what the entries' headers took, as far as they were read
+  qint64 made = 0;          // files, folders and links made on the disk
+  qint64 writtenBytes = 0;  // written into files
 };
 
 // Called on the unpacking thread after each entry is extracted; tests fill the disk there.
@@ -187,15 +192,18 @@ bool PackProjectWithProgress(const QString& sourceFolder, const QString& destina
 // access lists, extended attributes and file flags are not applied. Only tar archives, plain or
 // bzip2-compressed, are read; entry names are bounded as ProjectBounds says, and so is what the
 // headers of one entry and of all entries together may decompress to.
-// The file is read and decompressed once, as it is extracted into the private folder: every entry,
-// and every folder made for one, is held to `bounds` (of entries and the folders they need, of
-// sizes, names or headers) and to the free room of the destination's disk before anything of it
-// is made, and a file's bytes as they are written to the size its header declared (at which its
-// room was taken). An archive refused at a bound or for the room has made nothing past it, and
-// what it made before is removed. `cancelled`, when given, is looked
-// at before each block is read and each entry made: once it is raised the unpack stops soon and
-// leaves nothing. On failure `failure`, when given, says why; `work`, when given, counts what was
-// read and made.
+// Every entry's header is read before anything is made, and held to `bounds` (of entries and the
+// folders they need, of sizes, names or headers): an archive past one is refused having made
+// nothing, at the cost of reading up to the bound. A plain archive is walked by its headers, its
+// files' data passed over; a bzip2 one is decompressed once, and what is kept of it for the
+// extraction (its first 64 MB) is what is looked at first. Then the file is extracted into the
+// private folder: every entry, and every folder made for one, is held to the bounds again and to
+// the free room of the destination's disk before anything of it is made, and a file's bytes as
+// they are written to the size its header declared (at which its room was taken). An archive
+// refused there has made nothing past the bound or room, and what it made before is removed.
+// `cancelled`, when given, is looked at before each block is read and each entry made: once it is
+// raised the unpack stops soon and leaves nothing. On failure `failure`, when given, says why;
+// `work`, when given, counts what was read and made.
 bool UnpackProject(const QString& filePath, const QFileInfo& destinationFolder,
                    const UnpackBounds& bounds = UnpackBounds(), UnpackFailure* failure = nullptr,
                    const std::atomic<bool>* cancelled = nullptr, UnpackWork* work = nullptr);

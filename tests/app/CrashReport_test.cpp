@@ -15,9 +15,14 @@
 #include "crash/StackCleaner.h"
 
 // Functions with names the cleaned stack must show: exported (the symbol lookup reads only
-// exported names) and not inlined, so each keeps its frame.
+// exported names) and not inlined, so each keeps its frame. The inner one throws on a condition the
+// compiler cannot see through: a call it knew never to return would end its caller, whose return
+// address then lies past its end, in the next function (an optimised build named that one instead).
 namespace CrashReportSamples {
-[[gnu::noinline]] void ThrowRuntimeInner() { throw RuntimeException(QStringLiteral("show folder gone"), 42); }
+volatile bool gThrows = true;
+[[gnu::noinline]] void ThrowRuntimeInner() {
+  if (gThrows) throw RuntimeException(QStringLiteral("show folder gone"), 42);
+}
 [[gnu::noinline]] void ThrowRuntimeOuter() {
   ThrowRuntimeInner();
   asm volatile("");

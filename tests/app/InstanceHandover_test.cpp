@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
@@ -32,21 +31,18 @@ class OtherUser {
                    {QStringLiteral("--reuid=%1").arg(kOtherUser), QStringLiteral("--regid=%1").arg(kOtherUser),
                     QStringLiteral("--clear-groups"), QStringLiteral("/usr/bin/python3"), QStringLiteral("-c"),
                     QString::fromLatin1(script), socketPath});
-    return mProcess.waitForStarted() && mProcess.waitForReadyRead(10000) && mProcess.readLine().trimmed() == "ready";
+    return mProcess.waitForStarted() && Line() == "ready";
   }
-  // The script's next line.
+  // The script's next line; empty once it has ended without one. The script's own waits are
+  // bounded, so it ends by itself: no clock decides here.
   QByteArray Line() {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 10000) {
-      if (mProcess.canReadLine()) {
+    for (;;) {
+      while (mProcess.canReadLine()) {
         const QByteArray line = mProcess.readLine().trimmed();
         if (!line.isEmpty()) return line;
-        continue;
       }
-      mProcess.waitForReadyRead(100);
+      if (!mProcess.waitForReadyRead(-1)) return mProcess.readAll().trimmed();
     }
-    return QByteArray();
   }
   ~OtherUser() {
     mProcess.kill();
@@ -57,7 +53,8 @@ class OtherUser {
   QProcess mProcess;
 };
 
-// Listens on the path and reports how many bytes the one connection brought.
+// Listens on the path and reports how many bytes the one connection brought by the time the
+// launch closed it (which it does before it returns).
 const char* const kForeignListener = R"(
 import os, socket, sys
 s = socket.socket(socket.AF_UNIX)
@@ -66,7 +63,6 @@ os.chmod(sys.argv[1], 0o777)
 s.listen(1)
 print("ready", flush=True)
 c, _ = s.accept()
-c.settimeout(5)
 data = b""
 try:
     while True:
@@ -140,7 +136,7 @@ class InstanceHandoverTest : public QObject {
     // The second launch runs in another thread here, as it would in another process.
     bool handed = false;
     std::thread second([&] { handed = InstanceHandover::HandOver({"/shows/Gala.vs2", "/shows/Show/"}, name); });
-    QVERIFY(QTest::qWaitFor([&] { return received.size() == 2; }));
+    QTRY_VERIFY(received.size() == 2);
     second.join();
     QVERIFY(handed);
     QCOMPARE(received, QStringList({"/shows/Gala.vs2", "/shows/Show"}));
@@ -173,7 +169,7 @@ class InstanceHandoverTest : public QObject {
     // A launch of this user's, after the other's, is taken; the other's had its turn before it.
     bool handed = false;
     std::thread own([&] { handed = InstanceHandover::HandOver({"/own/Marker.vs2"}, name); });
-    QVERIFY(QTest::qWaitFor([&] { return !received.isEmpty(); }));
+    QTRY_VERIFY(!received.isEmpty());
     own.join();
     QVERIFY(handed);
     QCOMPARE(received, QStringList("/own/Marker.vs2"));
@@ -245,11 +241,65 @@ class InstanceHandoverTest : public QObject {
       done = true;
     });
     // Its wait is bounded: it is over with or without an answer of the first.
-    const bool over = QTest::qWaitFor([&] { return done.load(); });
+    QTRY_VERIFY(done.load());
     second.join();
-    QVERIFY(over);
     QVERIFY(handed);
     QTRY_COMPARE(received, QStringList("/shows/Gala.vs2"));
+  }
+
+  // However deep the runtime folder, the socket lies in it, private, and a second start finds the
+  // first there; the socket goes with the instance. Every length of its path is tried, from one
+  // that fits a socket address with room to spare to one over twice what fits.
+  void socketInAFolderOfAnyDepth() {
+    QTemporaryDir temporary;
+    const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray oldTemporary = qgetenv("TMPDIR");
+    const auto restore = qScopeGuard([&] { RestoreFolders(oldRuntime, oldTemporary); });
+    const QString socketName = QStringLiteral("/vestro-studio-%1.socket").arg(::getuid());
+    for (qsizetype length = 60; length <= 240; ++length) {
+      // A folder whose socket path is `length` bytes long, made of parts a file name can be.
+      const qsizetype wanted = length - socketName.size();
+      QString folder = temporary.filePath(QString::number(length));
+      if (wanted < folder.size()) continue;
+      while (folder.size() < wanted) {
+        const qsizetype room = wanted - folder.size();
+        folder += room == 1 ? QString(u'e') : u'/' + QString(qMin<qsizetype>(room - 1, 100), u'd');
+      }
+      QVERIFY(QDir().mkpath(folder));
+      qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
+      const QString path = folder + socketName;
+      QCOMPARE(InstanceHandover::ServerName(), path);
+      QCOMPARE(QFile::encodeName(path).size(), length);
+      // The program's own name, and a short one in the same folder: Qt binds a listening socket
+      // first in a folder beside it, whose path is then the longer.
+      for (const QString& name : {QString(), folder + QStringLiteral("/h")}) {
+        const QString socket = name.isEmpty() ? path : name;
+        const QString where = QStringLiteral("a socket path of %1 bytes").arg(QFile::encodeName(socket).size());
+        QStringList received;
+        {
+          InstanceHandover first([&](const QString& handed) { received << handed; });
+          QVERIFY2(name.isEmpty() ? first.Listen() : first.Listen(name), qPrintable(where));
+          struct stat st {};
+          QVERIFY2(::stat(QFile::encodeName(socket).constData(), &st) == 0 && S_ISSOCK(st.st_mode), qPrintable(where));
+          QCOMPARE(st.st_mode & 077, 0u);
+          // The second start runs in another thread here, as it would in another process; its own
+          // waits are bounded, so it ends whatever the first does.
+          std::atomic<bool> handed = false;
+          std::thread second([&] {
+            handed = name.isEmpty() ? InstanceHandover::HandOver({"/shows/Gala.vs2"})
+                                    : InstanceHandover::HandOver({"/shows/Gala.vs2"}, name);
+          });
+          const auto join = qScopeGuard([&] {
+            if (second.joinable()) second.join();
+          });
+          QTRY_VERIFY2(!received.isEmpty(), qPrintable(where));
+          second.join();
+          QVERIFY2(handed, qPrintable(where));
+          QCOMPARE(received, QStringList("/shows/Gala.vs2"));
+        }
+        QVERIFY2(!QFileInfo::exists(socket), qPrintable(where));
+      }
+    }
   }
 
   // A socket left behind by an instance that ended is taken over.

@@ -17,6 +17,7 @@
 #include <QSemaphore>
 #include <QSysInfo>
 #include <QTest>
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <optional>
@@ -27,8 +28,8 @@
 #include "App.h"
 #include "AppDeviceWindows.h"
 #include "AppTestSupport.h"
-#include "EventLoopWait.h"
 #include "DelayedProgress.h"
+#include "EventLoopWait.h"
 #include "FileHelpers.h"
 #include "HeldPool.h"
 #include "LeftFolders.h"
@@ -42,6 +43,7 @@
 #include "VSShowConfig.h"
 #include "VestroProjectArchiver.h"
 #include "WorkingFolders.h"
+#include "WorkingFoldersPeer.h"
 #include "base/SuperPushButton.h"
 #include "controller/Vestro.h"
 #include "devices/WaitForConnectionWindow.h"
@@ -843,6 +845,41 @@ class OpenGateTest : public QObject {
     fixture.DropFirstEditor();
   }
 
+  // Another Vestro Studio that opens the project after this one looked for its left work, before
+  // this one unpacks it, keeps it: it is not opened here too, the user told where it is open; no
+  // folder of it is left here. Closed there, it opens here. The unpack here waits behind other
+  // work on its pool while the other opens it.
+  void projectOpenedElsewhereBeforeItsUnpackIsRefused() {
+    ScopedDataHome data;
+    GateFixture fixture;
+    QTemporaryDir work;
+    const QString file = PackedDemoProject(work, "Gala.vs2");
+    QVERIFY(!file.isEmpty());
+    HeldPool workers(WorkingFolders::Workers());
+    std::unique_ptr<Vestro> project = Project(file);
+    fixture.app.InvokeEditorWindow(project.get(), file);
+    // Behind the look for left work, before the unpack: its progress is made as it is started.
+    workers.Hold();
+    QVERIFY(QTest::qWaitFor([] {
+      const QWidgetList tops = QApplication::topLevelWidgets();
+      return std::any_of(tops.cbegin(), tops.cend(), [](QWidget* top) { return qobject_cast<QProgressDialog*>(top); });
+    }));
+    std::optional<WorkingFoldersPeer> other(file);
+    QCOMPARE(other->Outcome(), QStringLiteral("opened"));
+    workers.Release();
+    QTRY_COMPARE(fixture.presenter.messages(), QStringList{"\"Gala.vs2\" is open in another Vestro Studio."});
+    QCOMPARE(fixture.presenter.explanations(),
+             QStringList{"Switch to that Vestro Studio, or close the project there and open it again here."});
+    QTRY_VERIFY(!fixture.app.OpeningShows());
+    QVERIFY(fixture.editors.isEmpty());
+    // Only the other program's folder is there.
+    QCOMPARE(QDir(WorkingFolders::Root()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+    other.reset();
+    fixture.app.InvokeEditorWindow(project.get(), file);
+    QVERIFY(QTest::qWaitFor([&] { return fixture.editors.size() == 1; }));
+    fixture.DropFirstEditor();
+  }
+
   // An open that takes a while shows its progress with Cancel; Cancel opens nothing, leaves
   // nothing behind, and the project can be asked for again at once. The unpack waits here as
   // behind other work on its pool.
@@ -881,7 +918,9 @@ class OpenGateTest : public QObject {
     fixture.app.InvokeEditorWindow(project.get(), file);
     workers.Release();
     QVERIFY(QTest::qWaitFor([&] { return fixture.editors.size() == 1; }));
-    QVERIFY(QTest::qWaitFor([] { return QDir(WorkingFolders::Root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size() == 1; }));
+    // Its folder, and beside it the project's claim.
+    QVERIFY(QTest::qWaitFor(
+        [] { return QDir(WorkingFolders::Root()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size() == 1; }));
     QVERIFY(fixture.presenter.shown.isEmpty());
     WorkingFolders::Remove(fixture.editors.constFirst().showPath);
     QVERIFY(QDir(WorkingFolders::Root()).isEmpty());

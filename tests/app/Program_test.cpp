@@ -26,8 +26,9 @@ class ProgramTest : public QObject {
 
   // Runs a script of tests/support under the private X server with the program and the project
   // file, HOME and the user's folders in `home`; the script's output, or nothing when it did not
-  // end well (the output is then in the test's log).
-  std::optional<QString> RunScript(const QTemporaryDir& home, const QString& script, const QStringList& files, int ms) {
+  // end well (the output is then in the test's log). The script waits for events only, each
+  // with a last guard of its own, so it ends by itself: it is waited for without a bound.
+  std::optional<QString> RunScript(const QTemporaryDir& home, const QString& script, const QStringList& files) {
     if (!QDir().mkpath(home.filePath("runtime"))) return std::nullopt;
     QFile::setPermissions(home.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QProcess program;
@@ -48,15 +49,9 @@ class ProgramTest : public QObject {
                                    QStringLiteral(VS_PROGRAM)};
     program.start(mIP, arguments + files);
     if (!program.waitForStarted()) return std::nullopt;
-    const bool ended = program.waitForFinished(ms);
-    // A run past its time is ended (its X server and program with it) and shows how far it came.
-    if (!ended) {
-      program.terminate();
-      if (!program.waitForFinished(5000)) program.kill();
-      program.waitForFinished();
-    }
+    const bool ended = program.waitForFinished(-1);
     const QString output = QString::fromUtf8(program.readAll());
-    if (!ended || program.exitCode() != 0) {
+    if (!ended || program.exitStatus() != QProcess::NormalExit || program.exitCode() != 0) {
       qWarning("%s", qPrintable(output));
       return std::nullopt;
     }
@@ -95,7 +90,7 @@ class ProgramTest : public QObject {
     QVERIFY(AppTest::WriteShow(home.filePath("Demo")));
     const QString project = home.filePath("Demo.vs2");
     QVERIFY(VestroProjectArchiver::PackProject(home.filePath("Demo"), project));
-    const std::optional<QString> output = RunScript(home, "program_under_xvfb.sh", {project}, 240000);
+    const std::optional<QString> output = RunScript(home, "program_under_xvfb.sh", {project});
     QVERIFY(output);
     const QStringList steps = Steps(*output, {"splash", "main", "handed-over", "quit"});
     QCOMPARE(steps, QStringList({"splash", "main", "handed-over", "quit"}));
@@ -109,7 +104,7 @@ class ProgramTest : public QObject {
     const QString project = home.filePath("Gala.vs2");
     QVERIFY(VestroProjectArchiver::PackProject(home.filePath("Gala"), project));
     const QStringList known = {"opened", "applied", "killed", "offered", "recovered", "saved", "quit"};
-    const std::optional<QString> output = RunScript(home, "recovery_under_xvfb.sh", {project}, 240000);
+    const std::optional<QString> output = RunScript(home, "recovery_under_xvfb.sh", {project});
     QVERIFY(output);
     const QStringList steps = Steps(*output, known);
     QCOMPARE(steps, known);
@@ -135,7 +130,7 @@ class ProgramTest : public QObject {
     QVERIFY(VestroProjectArchiver::PackProject(home.filePath("Newer"), newer));
     const QStringList known = {"opened",    "applied", "killed", "replaced", "offered",
                                "recovered", "asked",   "kept",   "told",     "quit"};
-    const std::optional<QString> output = RunScript(home, "recovery_under_xvfb.sh", {project, newer}, 240000);
+    const std::optional<QString> output = RunScript(home, "recovery_under_xvfb.sh", {project, newer});
     QVERIFY(output);
     QCOMPARE(Steps(*output, known), known);
     QFile file(project);

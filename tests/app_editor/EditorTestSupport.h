@@ -11,14 +11,17 @@
 #include <QTest>
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "../device/ControllerPeer.h"
 #include "ApachePeer.h"
 #include "App.h"
 #include "AsyncItem.h"
 #include "EditorWindow.h"
+#include "TestFiles.h"
 #include "TestSupport.h"
 #include "VSShowConfig.h"
+#include "VestroProjectArchiver.h"
 #include "controller/Vestro.h"
 #include "dialogs/PasswordWindow.h"
 #include "editor/EditorPanelRegistry.h"
@@ -75,6 +78,28 @@ inline ShowEditorWindow* Open(Vestro* vestro, const QString& showPath, const QSt
     return nullptr;
   }
   return new ShowEditorWindow(vestro, showPath, config);
+}
+
+// An offline project: the show's configuration and the files given (paths below the show folder;
+// one ending in "/" is a folder) packed into "Demo.vs2" in `dir`, whose path `bundle` takes, and
+// opened as the navigator opens a project file, with the device object `project` takes. Its window,
+// or none when the project could not be made or did not open.
+inline ShowEditorWindow* OpenProject(App& app, const QTemporaryDir& dir, const QByteArray& showConfig,
+                                     const QList<std::pair<QString, QByteArray>>& files, QString& bundle,
+                                     std::unique_ptr<Vestro>& project) {
+  const QString source = dir.filePath(QStringLiteral("Source"));
+  bundle = dir.filePath(QStringLiteral("Demo.vs2"));
+  if (!TestFiles::Write(source + QStringLiteral("/show.cfg"), showConfig)) return nullptr;
+  for (const auto& [path, data] : files) {
+    const bool written =
+        path.endsWith(u'/') ? QDir().mkpath(source + u'/' + path) : TestFiles::Write(source + u'/' + path, data);
+    if (!written) return nullptr;
+  }
+  if (!VestroProjectArchiver::PackProject(source, bundle)) return nullptr;
+  project = Project(bundle);
+  app.InvokeEditorWindow(project.get(), bundle);
+  if (!QTest::qWaitFor([&] { return !project->editorWindows.isEmpty(); }, 10000)) return nullptr;
+  return dynamic_cast<ShowEditorWindow*>(project->editorWindows.constFirst());
 }
 
 // Waits until the window's queue is idle and nothing is on its way to the show: what the window

@@ -162,8 +162,18 @@ class ProjectListTest : public QObject {
     QCOMPARE(icon, QMessageBox::Warning);
     QCOMPARE(text,
              QStringLiteral("This show can not be opened, because the original file has been renamed, moved, or deleted."));
-    QCOMPARE(explanation, "\"" + QDir::toNativeSeparators(gone) +
-                              "\" no longer exists. Remove it from the Offline Project Files list?");
+    // The path is shown whole, or, however long the temporary folder made it, shortened: one part of
+    // it in its place "…", the rest as it is.
+    const QString ending = QStringLiteral("\" no longer exists. Remove it from the Offline Project Files list?");
+    QVERIFY2(explanation.startsWith(u'"') && explanation.endsWith(ending), qPrintable(explanation));
+    const QString shown = explanation.mid(1, explanation.size() - 1 - ending.size());
+    const QString path = QDir::toNativeSeparators(gone);
+    const qsizetype cut = shown.indexOf(u'…');
+    const QString head = shown.left(cut), tail = shown.mid(cut + 1);
+    QVERIFY2(cut < 0 ? shown == path
+                     : shown.size() > 1 && head.size() + tail.size() < path.size() && path.startsWith(head) &&
+                           path.endsWith(tail) && !tail.contains(u'…'),
+             qPrintable(shown + " for " + path));
     QCOMPARE(buttons.size(), 2);
     QVERIFY(buttons.contains("Remove From List") && buttons.contains("Cancel"));
     QStringList rows;

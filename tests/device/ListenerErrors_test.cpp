@@ -29,6 +29,7 @@ class ListenerErrorsTest : public QObject {
     QTest::newRow("a listed path too long")
         << ListenerErrors::kListingNameTooLong
         << "the folder holds a file or folder whose path is longer than 1024 bytes, more than a show can hold";
+    QTest::newRow("a name taken") << ListenerErrors::kNameTaken << "a file or folder of that name is there already";
     QTest::newRow("own number without a name") << ListenerErrors::kOwnFirst + 99 << "error 10099";
     QTest::newRow("negative") << qint64(-3) << "error -3";
   }

@@ -474,6 +474,74 @@ class WebDAVListingTest : public QObject {
     QVERIFY2(handed <= handedAtMost, qPrintable(QString::number(handed)));
   }
 
+  // However a reply is cut into pieces, reading it as it arrives gives what reading it whole
+  // gives: the same entries, or the same refusal, and a response longer than its bound is
+  // refused whatever fills it (a long property, a comment, space inside its end tag, space before
+  // it). Responses about their bound are cut into pieces of a byte, 61 bytes and the
+  // connection's own size.
+  void splitsAgreeWithTheWhole_data() {
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<qsizetype>("piece");
+    QTest::addColumn<qint64>("error");
+    const QByteArray one = Response("/sdcard/cues/1.cue", kDate);
+    const QByteArray head = Multistatus(one).chopped(QByteArrayLiteral("</D:multistatus>").size());
+    // A second response of exactly `length` bytes, with what stands between it and the first.
+    const auto filled = [&](qsizetype length, const char* form) -> QByteArray {
+      const QByteArray bare = Response("/sdcard/cues/2.cue", kDate);
+      const QByteArrayView kind(form);
+      QByteArray second;
+      if (kind == "property") {
+        const QByteArray open = "<D:displayname>", close = "</D:displayname>";
+        const qsizetype fill = length - bare.size() - open.size() - close.size();
+        second = Response("/sdcard/cues/2.cue", kDate + open + QByteArray(fill, 'x') + close);
+      } else if (kind == "comment") {
+        const qsizetype fill = length - bare.size() - 7;
+        second = bare.chopped(13) + "<!--" + QByteArray(fill, 'c') + "-->" + bare.right(13);
+      } else if (kind == "end tag") {
+        second = bare.chopped(1) + QByteArray(length - bare.size(), ' ') + '>';
+      } else {
+        second = QByteArray(length - bare.size(), ' ') + bare;
+      }
+      return head + second + "</D:multistatus>";
+    };
+    const qsizetype bound = WebDAVListing::kMostResponseBytes;
+    for (const char* form : {"property", "comment", "end tag", "space before"}) {
+      for (const qsizetype length : {bound - 200, bound - 1, bound, bound + 1, bound + 200}) {
+        for (const qsizetype piece : {qsizetype(1), qsizetype(61), kPieceBytes}) {
+          QTest::addRow("%s, %lld bytes, pieces of %lld", form, static_cast<long long>(length),
+                        static_cast<long long>(piece))
+              << filled(length, form) << piece << (length > bound ? ListenerErrors::kTooLarge : qint64(0));
+        }
+      }
+    }
+  }
+  void splitsAgreeWithTheWhole() {
+    QFETCH(QByteArray, reply);
+    QFETCH(qsizetype, piece);
+    QFETCH(qint64, error);
+    const ScopedLog log;
+    WebDAVListing::Reader whole(reply, QStringLiteral("/sdcard/"), QStringLiteral("cues/"));
+    while (whole.Read(1) == WebDAVListing::Reader::Status::More) {
+    }
+    QCOMPARE(whole.error(), error);
+    QCOMPARE(whole.status(), error ? WebDAVListing::Reader::Status::Failed : WebDAVListing::Reader::Status::Done);
+    WebDAVListing::Reader arriving(QStringLiteral("/sdcard/"), QStringLiteral("cues/"));
+    QList<WebDAVListing::Entry> entries;
+    for (qsizetype at = 0; at < reply.size() && arriving.status() == WebDAVListing::Reader::Status::NeedMore;
+         at += piece) {
+      const qsizetype size = std::min(piece, reply.size() - at);
+      arriving.Append(QByteArrayView(reply).sliced(at, size), at + size == reply.size());
+      while (arriving.Read(1) == WebDAVListing::Reader::Status::More) {
+      }
+      entries += arriving.TakeEntries();
+    }
+    QCOMPARE(arriving.status(), whole.status());
+    QCOMPARE(arriving.error(), whole.error());
+    const QList<WebDAVListing::Entry> wholeEntries = whole.TakeEntries();
+    QCOMPARE(entries.size(), wholeEntries.size());
+    for (qsizetype i = 0; i < entries.size(); ++i) QCOMPARE(entries.at(i).path, wholeEntries.at(i).path);
+  }
+
   void emptyListing() {
     const auto entries = WebDAVListing::Parse("<D:multistatus xmlns:D=\"DAV:\"/>", QStringLiteral("/sdcard/"));
     QVERIFY(entries);

@@ -63,6 +63,7 @@
 #include "TriggerPropertiesPanel.h"
 #include "TriggerPropertiesPanelTexts.h"
 #include "ZoneResource.h"
+#include "base/WindowScreenFit.h"
 #include "controller/Vestro.h"
 #include "TriggerResource.h"
 #include "VariablesEditorPanel.h"
@@ -222,6 +223,10 @@ std::shared_ptr<StationResource> FitStation() {
 
 class EditorFitTest : public QObject {
   Q_OBJECT
+  // The program fits every window it shows to its screen (its application object installs this);
+  // the panels here stand in windows of their own.
+  WindowScreenFit::Filter mScreenFit{nullptr};
+
  private slots:
   // The help icons beside the captions find their texts.
   void initTestCase() { HelpExtensions::HelpTextDatabaseInit(QStringLiteral(VS_SOURCE_DIR "/resources")); }

@@ -67,8 +67,9 @@ inline void Add(const QString& name, const Maker& maker, const QList<QSize>& siz
   }
 }
 
-// Makes the row's window in its palette and font, shows it at its size, leaves its picture and
-// fails with the list of what does not fit.
+// Makes the row's window in its palette and font, shows it as the program shows it and checks it
+// stands on its screen, shows it at its size, leaves its picture and fails with the list of what
+// does not fit.
 inline void Check() {
   QFETCH(Maker, maker);
   QFETCH(QSize, size);
@@ -78,7 +79,9 @@ inline void Check() {
   const WindowFit::ScopedFontSize font(points);
   Made made = maker();
   QVERIFY(made.window);
-  const QStringList problems = WindowFit::ShowAndCheck(*made.window, size);
+  if (!made.window->isVisible()) made.window->show();
+  WindowFit::Settle(*made.window);
+  const QStringList problems = WindowFit::OnScreenProblems(*made.window) + WindowFit::ShowAndCheck(*made.window, size);
   WindowFit::SavePicture(*made.window, QStringLiteral("fit-") + QString::fromLatin1(QTest::currentDataTag()));
   delete made.owner.data();
   QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));

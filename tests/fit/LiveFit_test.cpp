@@ -14,6 +14,7 @@
 #include "LiveWindows.h"
 #include "StatusEditorPanel.h"
 #include "TestRegistry.h"
+#include "base/WindowScreenFit.h"
 #include "live/LiveRecords.h"
 #include "views/CPUInfoViewPanel.h"
 #include "views/ClockViewPanel.h"
@@ -144,6 +145,10 @@ FitRows::Made LiveFitStatusPage(const QString& view) {
 
 class LiveFitTest : public QObject {
   Q_OBJECT
+  // The program fits every window it shows to its screen (its application object installs this);
+  // the panels here stand in windows of their own.
+  WindowScreenFit::Filter mScreenFit{nullptr};
+
  private slots:
   void cleanupTestCase() {
     LiveFitWindows().clear();

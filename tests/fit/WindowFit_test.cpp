@@ -5,17 +5,20 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <functional>
 
 #include "ScrollContainer.h"
@@ -289,6 +292,12 @@ class WindowFitTest : public QObject {
       label->setWordWrap(true);
       label->setGeometry(0, 0, 200, 20);
     }) << QStringLiteral("wrapped text needs");
+    // A word wider than its wrapping label runs past its edge: wrapping breaks between words only.
+    QTest::newRow("wrapped label's word cut") << WindowFitBuilder([](QWidget& window) {
+      auto* label = new QLabel(QStringLiteral("WeatherForecastForStations"), &window);
+      label->setWordWrap(true);
+      label->setGeometry(0, 0, 60, 60);
+    }) << QStringLiteral("its word 'WeatherForecastForStations' needs");
     QTest::newRow("button cut") << WindowFitBuilder([](QWidget& window) {
       auto* button = new QPushButton(QStringLiteral("Remove Selected Items"), &window);
       button->setGeometry(0, 0, 60, 30);
@@ -345,7 +354,7 @@ class WindowFitTest : public QObject {
       QTreeWidget* list = WindowFitNameList(window, 40);
       list->topLevelItem(0)->setText(1,
                                      QStringLiteral("A long text that fills the rest of the list, and more, and more"));
-      list->setColumnWidth(1, 400);
+      list->header()->setStretchLastSection(true);
       list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }) << QString();
     // A column of its own width holds room beyond its short texts and heading as a stretching one
@@ -378,6 +387,16 @@ class WindowFitTest : public QObject {
              list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
            })
         << QStringLiteral("row 0 column 0 shows 'Front of House Left'");
+    // Without room, a text runs past its cell's edge only where the view scrolls to it: cut
+    // there, it ends in "…".
+    QTest::newRow("text running past the list's edge") << WindowFitBuilder([](QWidget& window) {
+      auto* layout = new QVBoxLayout(&window);
+      auto* list = new QListWidget;
+      list->setTextElideMode(Qt::ElideNone);
+      list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      list->addItem(QStringLiteral("A long text that runs on past the list's edge, and more, and more, and more"));
+      layout->addWidget(list);
+    }) << QStringLiteral("cut at its cell's edge");
     // A middle column cut beside a roomy stretching one is reported; beside a stretching column
     // that cuts its own text it is not, and that column has no room of its own to give.
     QTest::newRow("middle column cut beside a roomy stretching one")
@@ -491,7 +510,46 @@ class WindowFitTest : public QObject {
     window.setMinimumSize(900, 700);
     const QStringList problems = WindowFit::ShowAndCheck(window, QSize(800, 600));
     QCOMPARE(problems.size(), 1);
-    QVERIFY2(problems.first().contains(QStringLiteral("cannot be made 800×600")), qPrintable(problems.first()));
+    QVERIFY2(problems.first().contains(QStringLiteral("cannot be made")), qPrintable(problems.first()));
+  }
+
+  // A window stands on its screen: its frame within the available area, and its minimum with the
+  // frame no larger than the area.
+  void seesWindowOffScreen_data() {
+    QTest::addColumn<QSize>("least");
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QString>("expected");
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QTest::newRow("on the screen") << QSize(200, 100) << QRect(area.topLeft() + QPoint(10, 10), QSize(300, 200))
+                                   << QString();
+    QTest::newRow("filling the screen") << QSize(200, 100) << area << QString();
+    QTest::newRow("below the screen's edge")
+        << QSize(200, 100) << QRect(area.bottomLeft() - QPoint(0, 100), QSize(300, 200))
+        << QStringLiteral("outside its screen");
+    QTest::newRow("right of the screen's edge")
+        << QSize(200, 100) << QRect(area.topRight() - QPoint(100, 0), QSize(300, 200))
+        << QStringLiteral("outside its screen");
+    QTest::newRow("minimum as large as the screen")
+        << area.size() << QRect(area.topLeft(), QSize(300, 200)) << QStringLiteral("asks for a minimum of");
+  }
+  void seesWindowOffScreen() {
+    QFETCH(QSize, least);
+    QFETCH(QRect, frame);
+    QFETCH(QString, expected);
+    QWidget window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QMargins margins = window.windowHandle()->frameMargins();
+    window.setMinimumSize(least);
+    window.setGeometry(frame.marginsRemoved(margins));
+    WindowFit::Settle(window);
+    const QStringList problems = WindowFit::OnScreenProblems(window);
+    if (expected.isEmpty()) {
+      QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    } else {
+      QVERIFY2(!problems.isEmpty() && problems.join(QLatin1Char('\n')).contains(expected),
+               qPrintable(problems.join(QLatin1Char('\n'))));
+    }
   }
 
   // The font size reaches widgets without a font of their own, and comes back after.

@@ -3,7 +3,10 @@
 // names, the empty variables, plugins and stations, the fixture patch of unnamed fixtures),
 // preferences, the password and firmware windows, the transfers, the crash reporter, the small
 // dialogs and every popover.
+#include <QApplication>
 #include <QDir>
+#include <QImage>
+#include <QListWidget>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -11,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "App.h"
 #include "ControlsEditorPanel.h"
@@ -20,23 +24,31 @@
 #include "DMXFixtureEditorPanel.h"
 #include "FitRows.h"
 #include "FixtureResource.h"
+#include "GeneralEditorPanel.h"
 #include "GroupsEditorPanel.h"
+#include "HardwareEditorPanel.h"
 #include "HelpExtensions.h"
 #include "MacrosEditorPanel.h"
+#include "PluginListWidget.h"
 #include "PluginTabPanels.h"
 #include "PluginsEditorPanel.h"
+#include "PreferencesModule.h"
 #include "SoundsEditorPanel.h"
 #include "StationsEditorPanel.h"
 #include "TestRegistry.h"
+#include "TestSupport.h"
 #include "TextResources.h"
 #include "TransferProgressWindow.h"
 #include "TriggerResource.h"
 #include "VSShowConfig.h"
 #include "VariablesEditorPanel.h"
 #include "ViewportChooserWindow.h"
+#include "base/SuperListBox.h"
 #include "catalogue/Node.h"
 #include "controller/Vestro.h"
 #include "crash/ErrorReporterWindow.h"
+#include "devicelist/VSDeviceListBox.h"
+#include "devicelist/VSProjectListBox.h"
 #include "devices/NodeWindow.h"
 #include "devices/WaitForConnectionWindow.h"
 #include "dialogs/FileQueueProgressWindow.h"
@@ -56,6 +68,7 @@
 #include "navigator/NavigatorWindow.h"
 #include "navigator/NewOrRenameShowWindow.h"
 #include "navigator/SendCommandWindow.h"
+#include "panels/ConfigSectionPanel.h"
 #include "password/ChangePasswordWindow.h"
 #include "popovers/ColorPropertyWindow.h"
 #include "popovers/NewCueStackWindow.h"
@@ -83,9 +96,11 @@ QList<std::pair<QString, QByteArray>> FilledProjectFiles() {
     record.name = name;
     return record.StringValue();
   };
-  const auto group = [](qint64 id, const QString& name) {
+  // A group of the first four channels, or of none.
+  const auto group = [](qint64 id, const QString& name, bool channels) {
     GroupResource record(id);
     record.name = name;
+    if (channels) record.setMask(QByteArray(1, char(0xF0)) + QByteArray(63, '\0'));
     return record.StringValue();
   };
   return {
@@ -93,14 +108,15 @@ QList<std::pair<QString, QByteArray>> FilledProjectFiles() {
        "name = \"Tour Night\";\npreferredModel = 0;\ndmx = {\n    universeCount = 1;\n    channelCount = 512;\n};\n"},
       {QStringLiteral("cues/Main/1.00.cue"), cue(100, QStringLiteral("Opening of the show"))},
       {QStringLiteral("cues/Main/2.00.cue"), cue(200, QStringLiteral("Bows"))},
-      {QStringLiteral("groups/1.group"), group(1, QStringLiteral("Front of house wash, stage left"))},
-      {QStringLiteral("groups/2.group"), group(2, QStringLiteral("Movers over the stalls"))},
+      {QStringLiteral("groups/1.group"), group(1, QStringLiteral("Front of house wash, stage left"), true)},
+      {QStringLiteral("groups/2.group"), group(2, QStringLiteral("Movers over the stalls"), false)},
       {QStringLiteral("variables.cfg"),
        "variables = ( { name = \"HouseLightsLevelForTheSecondAct\"; value = \"\"; },\n"
        "  { name = \"IntervalBellRungAtTheBar\"; value = \"\"; } );\n"},
-      {QStringLiteral("sounds/big-sound-of-the-finale.wav"), QByteArray(2048, 'w')},
+      {QStringLiteral("audio/big-sound-of-the-finale.wav"), QByteArray(2048, 'w')},
       {QStringLiteral("plugins/WeatherForecastForStations/meta.json"),
-       R"({"name": "WeatherForecastForStations", "version": "1.2", "author": "Ada", )"
+       R"({"name": "WeatherForecastForStations", "version": "1.2", "author": "Ann Example", )"
+       R"("email": "ann.example@weather-plugins.example.com", "web": "https://weather-plugins.example.com/forecast", )"
        R"("brief": "Shows the forecast of a city on the stations, every hour"})"},
       {QStringLiteral("plugins/WeatherForecastForStations/plugin.js"), "// forecast\n"}};
 }
@@ -190,13 +206,35 @@ class WindowsFitTest : public QObject {
     CuesEditorPanel::Register();
     GroupsEditorPanel::Register();
     SoundsEditorPanel::Register();
+    HardwareEditorPanel::Register();
+    GeneralEditorPanel::Register();
+    // A navigator as a technician's desk fills it: controllers named at length beside short ones,
+    // a remote one, and projects.
+    const QList<std::pair<const char*, qint64>> controllers = {
+        {"Stage Left", 224}, {"Front of house rack, second floor", 0x1020}, {"Lobby", 224}};
+    for (const auto& [name, model] : controllers) {
+      auto device = std::make_unique<Vestro>();
+      device->deviceName = QString::fromLatin1(name);
+      device->serialNumber = QStringLiteral("V-%1").arg(mDevices.size() + 200);
+      device->model = model;
+      device->firmware = QStringLiteral("5.2.4");
+      device->setIPAddress(QStringLiteral("127.0.0.%1").arg(mDevices.size() + 2));
+      device->onlineState = Device::kStateAnswering;
+      device->stateUnknown = false;
+      mDevices.push_back(std::move(device));
+    }
+    for (const char* name : {"Gala Night.vs2", "Summer festival on the lake, main stage.vs2"}) {
+      QFile project(mProject.filePath(QString::fromLatin1(name)));
+      QVERIFY(project.open(QIODevice::WriteOnly));
+    }
   }
 
   void cleanupTestCase() {
     for (const char* page :
          {EditorPanelRegistry::kMacros, EditorPanelRegistry::kControls, EditorPanelRegistry::kVariables,
-          EditorPanelRegistry::kPlugins, EditorPanelRegistry::kStations, EditorPanelRegistry::kDMX,
-          EditorPanelRegistry::kCues, EditorPanelRegistry::kGroups, EditorPanelRegistry::kSounds})
+          EditorPanelRegistry::kHardware, EditorPanelRegistry::kGeneral, EditorPanelRegistry::kPlugins,
+          EditorPanelRegistry::kStations, EditorPanelRegistry::kDMX, EditorPanelRegistry::kCues,
+          EditorPanelRegistry::kGroups, EditorPanelRegistry::kSounds})
       EditorPanelRegistry::Register(QLatin1String(page), nullptr);
     DMXEditorPanel::SetFixturePatchMaker(nullptr);
     // The shared windows close with the application object.
@@ -209,6 +247,46 @@ class WindowsFitTest : public QObject {
   // The same windows on a large screen: they grow with it, and their pictures are looked at.
   void large_data() { AddWindows({QSize(1600, 1000)}, {10.0}); }
   void large() { FitRows::Check(); }
+
+  // A row chosen in the navigator's lists reads while another window is active: the selection
+  // is drawn unemphasized, and its text with it.
+  void inactiveSelectionReads_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<bool>("projects");
+    for (const bool dark : {false, true})
+      for (const bool projects : {false, true})
+        QTest::newRow(
+            qPrintable(QStringLiteral("%1-%2").arg(projects ? "projects" : "devices", DesktopAppearance::Name(dark))))
+            << dark << projects;
+  }
+  void inactiveSelectionReads() {
+    QFETCH(bool, dark);
+    QFETCH(bool, projects);
+    const DesktopAppearance::ScopedAppearance appearance(dark);
+    const Made made = MakeFilledNavigator();
+    auto* navigator = qobject_cast<NavigatorWindow*>(made.window.data());
+    QVERIFY(navigator);
+    navigator->show();
+    QVERIFY(QTest::qWaitForWindowExposed(navigator));
+    SuperListBox* list = projects ? static_cast<SuperListBox*>(navigator->ProjectList())
+                                  : static_cast<SuperListBox*>(navigator->DeviceList());
+    list->setSelectedRow(1);
+    QWidget other;
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    QApplication::setActiveWindow(&other);
+    QVERIFY(QTest::qWaitFor([navigator] { return !navigator->isActiveWindow(); }));
+    const QImage picture = list->viewport()->grab().toImage();
+    picture.save(QDir(TestSupport::OutputDir())
+                     .filePath(QStringLiteral("fit-navigator-inactive-%1.png").arg(QTest::currentDataTag())));
+    // The name's cell, after its picture.
+    const int column = projects ? 0 : int(VSDeviceListBox::kName);
+    const QRect cell = list->visualRect(list->model()->index(1, column)).adjusted(24, 2, -2, -2);
+    const DesktopAppearance::TextSample seen = DesktopAppearance::MeasureText(picture, cell);
+    delete made.owner.data();
+    QVERIFY2(seen.inkPixels > 0, "the row shows no text");
+    QVERIFY2(seen.ratio >= DesktopAppearance::kTextContrast, qPrintable(seen.Describe()));
+  }
 
   void popovers_data() {
     FitRows::Columns();
@@ -294,6 +372,20 @@ class WindowsFitTest : public QObject {
     FitRows::Add(
         QStringLiteral("navigator"), [] { return Made(new NavigatorWindow); }, sizes, points);
     FitRows::Add(
+        QStringLiteral("navigator-filled"), [this] { return MakeFilledNavigator(); }, sizes, points);
+    // The columns as the user left them, shares of a wider list in a smaller font: the Name column
+    // takes the room its names need from the columns that hold more than theirs, not from the
+    // room of a heading's sort indicator.
+    FitRows::Add(
+        QStringLiteral("navigator-dragged-widths"),
+        [this] {
+          if (!PreferencesModule::Preferences()) PreferencesModule::Initialize(QStringLiteral("VestroStudioFitTest"));
+          PreferencesModule::Preferences()->SetStringValue(QStringLiteral("NavigatorColumnWidths"),
+                                                           QStringLiteral("9.7%,29.1%,16.5%,13.8%,13.8%,17.1%"));
+          return MakeFilledNavigator();
+        },
+        sizes, points);
+    FitRows::Add(
         QStringLiteral("show-editor-no-editor"), [this] { return Made(OpenProject()); }, sizes, points);
     // The section column beside a page, in the room the window gives both.
     FitRows::Add(
@@ -355,6 +447,29 @@ class WindowsFitTest : public QObject {
           },
           filledSizes, points);
     }
+    // The controller model the show is prepared for, in its block of rows.
+    FitRows::Add(
+        QStringLiteral("show-editor-hardware"),
+        [this] {
+          ShowEditorWindow* window = OpenSection(QStringLiteral("Hardware"), QStringLiteral("SETTINGS"));
+          auto* section = window ? dynamic_cast<ConfigSectionPanel*>(window->currentPanel()) : nullptr;
+          if (!section || !QTest::qWaitFor([section] { return section->config != nullptr; }, 10000))
+            QTest::qFail("the section was not read", __FILE__, __LINE__);
+          return Made(window);
+        },
+        filledSizes, points);
+    // General's list of pages beside the Location page, chosen as the user chooses it.
+    FitRows::Add(
+        QStringLiteral("show-editor-location"),
+        [this] {
+          ShowEditorWindow* window = OpenSection(QStringLiteral("General"), QStringLiteral("SETTINGS"));
+          auto* section = window ? dynamic_cast<ConfigSectionPanel*>(window->currentPanel()) : nullptr;
+          if (!section || !QTest::qWaitFor([section] { return section->config != nullptr; }, 10000) ||
+              !ChooseSectionRow(*section, QStringLiteral("Location")))
+            QTest::qFail("the Location page was not shown", __FILE__, __LINE__);
+          return Made(window);
+        },
+        filledSizes, points);
     // Fixtures without names: their profiles beside the empty Name column, the unpatched channels
     // after them and the universe's heading.
     FitRows::Add(
@@ -397,6 +512,31 @@ class WindowsFitTest : public QObject {
           },
           filledSizes, points);
     }
+    // The Plugins page with its plugin chosen, as the user chooses it: its Overview beside the list.
+    FitRows::Add(
+        QStringLiteral("show-editor-plugin-chosen"),
+        [this] {
+          ShowEditorWindow* window = OpenProject(QString::fromLatin1(kFilledShow));
+          if (!window) return Made(window);
+          window->show();
+          auto* page = ShownAndRead(*window, QStringLiteral("Plugins"), QStringLiteral("SETTINGS"))
+                           ? dynamic_cast<PluginsEditorPanel*>(window->currentPanel())
+                           : nullptr;
+          QListWidget* list = page ? page->List() : nullptr;
+          if (!list || !QTest::qWaitFor([list] { return list->count() == 1; }, 10000))
+            QTest::qFail("the plugins were not listed", __FILE__, __LINE__);
+          else
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+          if (!page || !QTest::qWaitFor(
+                           [page] {
+                             return page->OverviewPanel() && page->OverviewPanel()->isVisible() &&
+                                    !page->OverviewPanel()->NameLabel()->text().isEmpty();
+                           },
+                           10000))
+            QTest::qFail("the plugin's Overview was not shown", __FILE__, __LINE__);
+          return Made(window);
+        },
+        filledSizes, points);
     // A cue stack shown a second time, after another section.
     FitRows::Add(
         QStringLiteral("show-editor-cues-again"),
@@ -462,6 +602,17 @@ class WindowsFitTest : public QObject {
     FitRows::Add(
         QStringLiteral("node"), [this] { return Made(new NodeWindow(&mNode)); }, sizes, points);
   }
+  // The navigator listing the controllers and projects of the desk, a controller chosen.
+  Made MakeFilledNavigator() {
+    auto* navigator = new NavigatorWindow;
+    QList<Device*> devices;
+    for (const std::unique_ptr<Vestro>& device : mDevices) devices << device.get();
+    navigator->DeviceList()->AddDevicesToList(devices);
+    for (const char* name : {"Gala Night.vs2", "Summer festival on the lake, main stage.vs2"})
+      navigator->ProjectList()->AddProjectToList(QFileInfo(mProject.filePath(QString::fromLatin1(name))));
+    navigator->DeviceList()->setSelectedRow(1);
+    return Made(navigator);
+  }
   bool WriteProjectFile(const QString& path, const QByteArray& content,
                         const QString& show = QStringLiteral("Gala Night")) {
     const QString file = mProject.filePath(show + QLatin1Char('/') + path);
@@ -504,6 +655,18 @@ class WindowsFitTest : public QObject {
         },
         10000);
   }
+  // A settings section's page chosen in its list as the user chooses it, once it shows.
+  static bool ChooseSectionRow(ConfigSectionPanel& section, const QString& name) {
+    auto* list = section.findChild<SuperListBox*>(QStringLiteral("SettingListBox"));
+    if (!list) return false;
+    for (qint64 row = 0; row < list->RowCount(); ++row) {
+      if (list->CellText(row, 0) != name) continue;
+      const QRect cell = list->visualRect(list->model()->index(int(row), 0));
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+      return list->selectedRow() == row && section.currentPage() != nullptr;
+    }
+    return false;
+  }
   // The DMX section's Fixture Patch page, chosen as the user chooses it.
   static DMXFixtureEditorPanel* ChoosePatch(DMXEditorPanel& section) {
     if (!QTest::qWaitFor([&section] { return section.config != nullptr; }, 10000)) return nullptr;
@@ -532,6 +695,7 @@ class WindowsFitTest : public QObject {
   Vestro mVestro;
   Vestro mProjectVestro;
   Node mNode;
+  std::vector<std::unique_ptr<Vestro>> mDevices;
   QTemporaryDir mProject;
 };
 VS_TEST(WindowsFitTest)

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <functional>
 
+#include "DeepFolders.h"
 #include "FolderHandle.h"
 #include "TestFiles.h"
 #include "TestRegistry.h"
@@ -163,6 +164,40 @@ class FolderHandleTest : public QObject {
     mFolder->Remove("nothing/there");
     QCOMPARE(Tree(mRoot->path()), (QStringList{"a.txt", "in", "pipe"}));
     QCOMPARE(Read(mOutside->filePath("secret")), QByteArray("secret"));
+  }
+
+  // A folder is removed whole however deep its folders nest, holding a few folders open at a time
+  // (not one a level, which a process runs out of), never following the links in it; and however
+  // wide, each entry found by its own name.
+  void removalHoldsFewFoldersOpen_data() {
+    QTest::addColumn<int>("depth");   // of a chain of folders, a file at its end
+    QTest::addColumn<int>("chains");  // side by side
+    QTest::addColumn<bool>("links");  // a link out of the folder in each folder of each chain
+    QTest::newRow("a chain of 10,000 folders") << 10000 << 1 << false;
+    QTest::newRow("a chain of 300 folders, a link out in each") << 300 << 1 << true;
+    QTest::newRow("2,000 chains of 3 folders side by side") << 3 << 2000 << false;
+  }
+  void removalHoldsFewFoldersOpen() {
+    QFETCH(int, depth);
+    QFETCH(int, chains);
+    QFETCH(bool, links);
+    for (int i = 0; i < chains; ++i) {
+      const QString chain = Path(QStringLiteral("tree/%1").arg(i));
+      QVERIFY(QDir().mkpath(chain));
+      QVERIFY(DeepFolders::MakeChain(chain, depth));
+    }
+    if (links) {
+      QString folder = Path("tree/0");
+      for (int i = 0; i < depth; ++i, folder += "/d") QVERIFY(QFile::link(mOutside->path(), folder + "/out"));
+    }
+    {
+      const DeepFolders::DescriptorLimit limit(64);
+      QVERIFY(limit.set());
+      mFolder->Remove("tree");
+    }
+    QVERIFY(!QFileInfo::exists(Path("tree")));
+    QCOMPARE(Tree(mOutside->path()), QStringList{"secret"});
+    QCOMPARE(Tree(mRoot->path()), (QStringList{"a.txt", "cues/", "cues/1.cue", "hard", "in", "out", "pipe"}));
   }
 
   void movesAndCopiesReplaceTheDestination() {

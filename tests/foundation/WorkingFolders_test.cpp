@@ -17,14 +17,19 @@
 #include <QTest>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
+#include <cstdlib>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 
+#include "DeepFolders.h"
 #include "FileHelpers.h"
 #include "LeftFolders.h"
+#include "ScopedLog.h"
 #include "SmallDisk.h"
 #include "TestRegistry.h"
 #include "WorkingFolders.h"
+#include "WorkingFoldersPeer.h"
 
 namespace {
 // The user's data folder of one test, and the project file whose folders it makes.
@@ -733,6 +738,146 @@ class WorkingFoldersTest : public QObject {
     QVERIFY(swapped);
     QCOMPARE(WorkingTree(victim.path()), victimBefore);
     QCOMPARE(QFileInfo(folder).symLinkTarget(), victim.path());
+  }
+
+  // Two programs that open one project at the same moment (two starts, each with a runtime folder
+  // of its own, so neither hands the file to the other) each look for the project's folders and
+  // then make one unless another program has it open. Released at once (both wait on one pipe,
+  // which closes), exactly one of them opens it in every round, and the other is told it is open
+  // elsewhere.
+  void twoProgramsOpeningOneProjectAtOnce() {
+    WorkingDataHome data;
+    QVERIFY(WriteWorkingBytes(data.Project(), "project"));
+    for (int round = 0; round < 24; ++round) {
+      QStringList outcomes;
+      {
+        WorkingFoldersPeer::Gate gate;
+        WorkingFoldersPeer first(data.Project(), &gate);
+        WorkingFoldersPeer second(data.Project(), &gate);
+        QVERIFY(first.waiting() && second.waiting());
+        gate.Open();
+        outcomes << first.Outcome() << second.Outcome();
+      }
+      outcomes.sort();
+      QVERIFY2(outcomes == QStringList({"open elsewhere", "opened"}),
+               qPrintable(QStringLiteral("round %1: %2").arg(round).arg(outcomes.join(", "))));
+      // Ended, they left no work: what they made goes at the next look.
+      QVERIFY(WorkingFolders::LookFor().left.isEmpty());
+      QVERIFY(QDir(WorkingFolders::Root()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    }
+  }
+
+  // A folder packed into another file (Save As) is that file's from then on: another program
+  // opens the file it came from, and is told the other is open here.
+  void folderPackedIntoAnotherFileHoldsThatFile() {
+    WorkingDataHome data;
+    const QString show = WorkingFolders::Make(data.Project());
+    QVERIFY(WorkingFolders::Record(show, data.Project(), QDateTime::currentDateTimeUtc()));
+    QVERIFY(WriteWorkingBytes(data.Project("Tour.vs2"), "packed"));
+    QVERIFY(WorkingFolders::Record(show, data.Project("Tour.vs2"), QDateTime::currentDateTimeUtc()));
+    {
+      WorkingFoldersPeer gala(data.Project());
+      QCOMPARE(gala.Outcome(), QStringLiteral("opened"));
+    }
+    WorkingFoldersPeer tour(data.Project("Tour.vs2"));
+    QCOMPARE(tour.Outcome(), QStringLiteral("open elsewhere"));
+    tour.End();
+    WorkingFolders::Remove(show);
+  }
+
+  // A folder of no work goes at a look however deep the folders in it nest, the look holding a
+  // few open at a time and recursing not at all (a chain of 40,000, 8,000 under the sanitizer,
+  // crashed the program at every start); one with work is offered. A chain it cannot remove (a
+  // disk mounted in it) is said in the log and stays; the look goes on to the next folder.
+  void deepFolderOfNoWorkGoes_data() {
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<int>("mountedAt");  // 0: nothing mounted
+    QTest::newRow("a chain of 10,000 folders") << 10000 << 0;
+    QTest::newRow("a chain of 10,000 folders, changed") << -10000 << 0;
+    QTest::newRow("a chain with a disk mounted 20 folders down") << 20 << 20;
+  }
+  void deepFolderOfNoWorkGoes() {
+    QFETCH(int, depth);
+    QFETCH(int, mountedAt);
+    WorkingDataHome data;
+    const QString show = WorkingFolders::Make(data.Project());
+    QVERIFY(WorkingFolders::Record(show, data.Project(), QDateTime::currentDateTimeUtc()));
+    const bool changed = depth < 0;
+    depth = std::abs(depth);
+    if (changed) QVERIFY(ApplyWorkingChange(show));
+    WorkingFolders::Release(show);
+    QVERIFY(DeepFolders::MakeChain(show, depth));
+    std::optional<SmallDisk> disk;
+    if (mountedAt) {
+      disk.emplace(show + QStringLiteral("/d").repeated(mountedAt));
+      if (!disk->mounted()) QSKIP(qPrintable(disk->errorText()));
+      QVERIFY(WriteWorkingBytes(disk->path() + "/inside", "x"));
+    }
+    // Another project's left work, which the look finds beside it.
+    const QString other = LeftWorkingFolder(data.Project("Tour.vs2"));
+    QVERIFY(!other.isEmpty());
+    ScopedLog log;
+    QList<WorkingFolders::Left> left;
+    {
+      const DeepFolders::DescriptorLimit limit(64);
+      QVERIFY(limit.set());
+      left = WorkingFolders::LookFor().left;
+    }
+    QStringList offered;
+    for (const WorkingFolders::Left& folder : left) offered << folder.showFolder;
+    offered.sort();
+    QStringList expected{other};
+    if (changed) expected << show;
+    expected.sort();
+    QCOMPARE(offered, expected);
+    WorkingFolders::Remove(other);
+    if (changed) return;
+    if (!mountedAt) {
+      QVERIFY2(log.lines.isEmpty(), qPrintable(log.all()));
+      QVERIFY(QDir(WorkingFolders::Root()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+      return;
+    }
+    QVERIFY2(log.all().contains("A working folder of no work stays: Could not remove \"" + show + "/d"),
+             qPrintable(log.all()));
+    QVERIFY(QFileInfo(disk->path()).isDir());
+    QVERIFY(!QFileInfo::exists(disk->path() + "/inside"));
+    QVERIFY(!QFileInfo::exists(QFileInfo(show).path() + "/project.json"));
+  }
+
+  // A held working folder that a link was put in place of (the folder itself moved aside): its
+  // record and mark are written in the folder claimed, never through the link, and the record
+  // says that the folder at its path is no longer the one it made; what the link leads to (another
+  // of the user's folders with the names a working folder holds) stays as it was.
+  void recordNeverFollowsTheFolderSwappedForALink() {
+    WorkingDataHome data;
+    const QString show = WorkingFolders::Make(data.Project());
+    const QString folder = QFileInfo(show).path();
+    QTemporaryDir victim;
+    for (const QString& name : {"project.json", "project.json.new", "changed", "Gala.vs2/notes.txt"}) {
+      QVERIFY(QDir().mkpath(QFileInfo(victim.filePath(name)).path()));
+      QVERIFY(WriteWorkingBytes(victim.filePath(name), "the user's " + name.toUtf8()));
+    }
+    const QStringList before = WorkingTree(victim.path());
+    const QString moved = data.home.filePath("moved");
+    QCOMPARE(::rename(QFile::encodeName(folder).constData(), QFile::encodeName(moved).constData()), 0);
+    QVERIFY(QFile::link(victim.path(), folder));
+    QVERIFY(WorkingFolders::MarkChanged(show));
+    QString error;
+    QVERIFY(!WorkingFolders::Record(show, data.Project(), QDateTime::currentDateTimeUtc(), std::nullopt, std::nullopt,
+                                    &error));
+    QVERIFY2(error.contains("\"" + folder + "\" is no longer the working folder Vestro Studio made there"),
+             qPrintable(error));
+    QVERIFY(!WorkingFolders::SinceRecord(show, data.Project()));
+    QCOMPARE(WorkingTree(victim.path()), before);
+    QVERIFY(QFileInfo::exists(moved + "/changed"));
+    // Put back, it is the folder claimed again.
+    QVERIFY(QFile::remove(folder));
+    QCOMPARE(::rename(QFile::encodeName(moved).constData(), QFile::encodeName(folder).constData()), 0);
+    QVERIFY2(WorkingFolders::Record(show, data.Project(), QDateTime::currentDateTimeUtc(), std::nullopt, std::nullopt,
+                                    &error),
+             qPrintable(error));
+    QVERIFY(!QFileInfo::exists(folder + "/changed"));
+    WorkingFolders::Remove(show);
   }
 
   // The folder of the working folders is the user's own folder or nothing: a link there is

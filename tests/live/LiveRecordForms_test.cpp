@@ -18,6 +18,7 @@
 #include "records/CPUInfoReading.h"
 #include "records/FrontPanelRecords.h"
 #include "records/LogRecords.h"
+#include "records/LogTextReader.h"
 #include "records/NTPStatus.h"
 #include "records/SMPTEInfo.h"
 #include "records/StatusReading.h"
@@ -116,7 +117,9 @@ void ReadLiveMessage(const QByteArray& message, RecordFormReading& reading) {
         break;
       case kLOGR:
         if (const auto frame = LogRecordFrame::Read(record.bytes)) {
-          NoteShown(reading, LogText::Continue(frame->text, 0, LogViewPanel::kMaximumLines).text);
+          LogTextReader log(LogViewPanel::kMaximumLines);
+          log.Add(frame->record, LogRecordFrame::kHeadSize, frame->textLength);
+          NoteShown(reading, log.Rest().text);
         }
         break;
       default:
@@ -343,7 +346,8 @@ class LiveRecordFormsTest : public QObject {
     }
     // What a view shows stays within its bounds: lines, cells and their lengths.
     QVERIFY2(reading.lines <= LogViewPanel::kMaximumLines + 1, qPrintable(QString::number(reading.lines)));
-    QVERIFY2(reading.longestLine <= LogText::kMaximumLineLength + 1, qPrintable(QString::number(reading.longestLine)));
+    QVERIFY2(reading.longestLine <= LogTextReader::kMaximumLineLength + 1,
+             qPrintable(QString::number(reading.longestLine)));
     // A reader holds the bytes it was given a few times at most, never per record it cuts.
     const qint64 bound = 4 * bytes.size() + 16 * kRecordFormMB;
     QVERIFY2(cost.processorMs < JsonForms::kMostProcessorMs, qPrintable(QString::number(cost.processorMs)));

@@ -684,12 +684,12 @@ class LogRecordsTest : public QObject {
     QVERIFY(frame);
     QCOMPARE(frame->session, quint32(7));
     QCOMPARE(frame->cursor, QByteArray("pos-9") + QByteArray(251, '\0'));
-    QCOMPARE(frame->text, QByteArray("one\ntwo\n"));
+    QCOMPARE(frame->text().toByteArray(), QByteArray("one\ntwo\n"));
     // Bytes beyond the stated length are not part of the record.
     const auto trailing = LogRecordFrame::Read(LogRecord(7, "p", "abc") + "zzz");
     QVERIFY(trailing);
-    QCOMPARE(trailing->text, QByteArray("abc"));
-    QCOMPARE(LogRecordFrame::Read(LogRecord(1, "p", ""))->text, QByteArray());
+    QCOMPARE(trailing->text().toByteArray(), QByteArray("abc"));
+    QCOMPARE(LogRecordFrame::Read(LogRecord(1, "p", ""))->text().toByteArray(), QByteArray());
   }
 
   // The position marker is opaque: all 256 bytes come back, zero and high bytes included.
@@ -700,58 +700,6 @@ class LogRecordsTest : public QObject {
     const auto frame = LogRecordFrame::Read(LogRecord(7, marker, "x"));
     QVERIFY(frame);
     QCOMPARE(frame->cursor, marker);
-  }
-
-  // The text a log view takes from a fetch: its last lines, each cut to the bound.
-  void lastLines_data() {
-    QTest::addColumn<QByteArray>("text");
-    QTest::addColumn<qsizetype>("count");
-    QTest::addColumn<QString>("shown");
-    QTest::addColumn<bool>("shortened");
-    QTest::addColumn<bool>("earlierLeftOut");
-    constexpr qsizetype kLength = LogText::kMaximumLineLength;
-    const QString cut = QString(kLength, QLatin1Char('x')) + QChar(0x2026);
-    QTest::newRow("short lines") << QByteArray("a\nb\n") << qsizetype(5) << "a\nb\n" << false << false;
-    QTest::newRow("last two") << QByteArray("a\nb\nc\nd") << qsizetype(2) << "c\nd" << false << true;
-    QTest::newRow("line at the bound") << QByteArray(kLength, 'x') + "\n" << qsizetype(5)
-                                       << QString(kLength, QLatin1Char('x')) + "\n" << false << false;
-    QTest::newRow("a long line among short")
-        << QByteArray("a\n") + QByteArray(16 * 1024 * 1024, 'x') + "\nb\n" << qsizetype(5) << "a\n" + cut + "\nb\n"
-        << true << false;
-    QTest::newRow("long last line unended") << QByteArray("a\n") + QByteArray(kLength + 1, 'x') << qsizetype(5)
-                                            << "a\n" + cut << true << false;
-    QTest::newRow("character across the cut")
-        << QByteArray(kLength - 1, 'x') + "\xc3\xa9" << qsizetype(1)
-        << QString(kLength - 1, QLatin1Char('x')) + QChar(0x2026) << true << false;
-  }
-  void lastLines() {
-    QFETCH(QByteArray, text);
-    QFETCH(qsizetype, count);
-    const LogText taken = LogText::LastLines(text, count);
-    QTEST(taken.text, "shown");
-    QTEST(taken.shortened, "shortened");
-    QTEST(taken.earlierLeftOut, "earlierLeftOut");
-  }
-
-  // A line that grows over several records is cut once, where its bytes reach the bound, and the
-  // line after it starts whole.
-  void lineContinuedOverRecords() {
-    constexpr qsizetype kLength = LogText::kMaximumLineLength;
-    constexpr qsizetype kLines = 100;
-    LogText piece = LogText::Continue(QByteArray("start\n") + QByteArray(kLength - 10, 'x'), 0, kLines);
-    QCOMPARE(piece.text, "start\n" + QString(kLength - 10, QLatin1Char('x')));
-    QVERIFY(!piece.shortened);
-    QCOMPARE(piece.openLineBytes, kLength - 10);
-    piece = LogText::Continue(QByteArray(20, 'y'), piece.openLineBytes, kLines);
-    QCOMPARE(piece.text, QString(10, QLatin1Char('y')) + QChar(0x2026));
-    QVERIFY(piece.shortened);
-    piece = LogText::Continue(QByteArray(1000, 'z') + "\nnext\n", piece.openLineBytes, kLines);
-    QCOMPARE(piece.text, QStringLiteral("\nnext\n"));
-    QVERIFY(piece.shortened);
-    QCOMPARE(piece.openLineBytes, qsizetype(0));
-    piece = LogText::Continue("more", piece.openLineBytes, kLines);
-    QCOMPARE(piece.text, QStringLiteral("more"));
-    QVERIFY(!piece.shortened);
   }
 
   void notRead_data() {

@@ -35,6 +35,7 @@
 #include "base/TouchscreenView.h"
 #include "graphs/BarGraph.h"
 #include "live/LiveRecords.h"
+#include "records/LogTextReader.h"
 #include "records/StatusReading.h"
 #include "records/VariableReply.h"
 #include "transport/VSHTTPSocket.h"
@@ -510,15 +511,32 @@ class LogViewTest : public QObject {
     view->DeactivatePanel();
   }
 
-  // A live record of megabytes goes into the field a slice a turn, as a fetched log does, whether
-  // it starts a session or continues the one shown; once in, the field holds its last lines.
+  // A live record of megabytes is read and goes into the field a slice a turn, as a fetched log
+  // does, whether it starts a session or continues the one shown: no turn reads more of the log
+  // than a slice's bytes (the turn the record came in reads none) or puts more than a slice's
+  // characters into the field, whatever the record's lines; once in, the field holds its last
+  // lines.
   void liveRecordSliced_data() {
     QTest::addColumn<bool>("continues");
-    QTest::newRow("new session") << false;
-    QTest::newRow("same session") << true;
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("shown");
+    constexpr qsizetype k16MB = 16 * 1024 * 1024;
+    const QString open = QStringLiteral("open\n");
+    // 4,000 lines of 4,000 bytes, all shown: 16 MB.
+    const QByteArray lines = (QByteArray(3999, 'x') + '\n').repeated(4000);
+    QTest::newRow("new session, 4,000 lines of 4,000 bytes") << false << lines << QString::fromLatin1(lines);
+    QTest::newRow("same session, 4,000 lines of 4,000 bytes") << true << lines << open + QString::fromLatin1(lines);
+    const QString cut = QString(LogTextReader::kMaximumLineLength, QLatin1Char('l')) + QChar(0x2026);
+    QTest::newRow("new session, one line of 16 MB") << false << QByteArray(k16MB, 'l') << cut;
+    QTest::newRow("same session, one line of 16 MB") << true << QByteArray(k16MB, 'l') << open + cut;
+    const QByteArray shortLines = QByteArray("ab\n").repeated(k16MB / 3);
+    // The field's last line is the empty one after the last line feed.
+    QTest::newRow("same session, 16 MB of short lines")
+        << true << shortLines << QStringLiteral("ab\n").repeated(LogViewPanel::kMaximumLines - 1);
   }
   void liveRecordSliced() {
     QFETCH(bool, continues);
+    QFETCH(QByteArray, text);
     auto view = Hosted<LogViewProbe>(mController.vestro.get());
     // A status record of a new log revision asks for what follows.
     LiveRecordBytes::StatusFields status;
@@ -527,36 +545,39 @@ class LogViewTest : public QObject {
       view->Record(LiveRecords::kSTAT, LiveRecordBytes::Status(status));
       QVERIFY(view->logRequested());
     };
-    QString before;
     if (continues) {
-      before = QStringLiteral("open\n");
       askForTheLog();
-      view->Record(LiveRecords::kLOGR, LiveRecordBytes::LogRecord(3, "pos-1", before.toUtf8()));
+      view->Record(LiveRecords::kLOGR, LiveRecordBytes::LogRecord(3, "pos-1", "open\n"));
       QTRY_VERIFY(!view->filling());
-      QCOMPARE(view->LogField()->toPlainText(), before);
+      QCOMPARE(view->LogField()->toPlainText(), QStringLiteral("open\n"));
     }
     askForTheLog();
-    // 4,000 lines of 4,000 bytes: 16 MB.
-    const QByteArray line = QByteArray(3999, 'x') + '\n';
-    const QByteArray text = line.repeated(4000);
-    // What the field holds more after each turn: the turn the record came in, then each that
-    // follows until it is all in.
+    // What the field holds more, and the bytes of the log read, in each turn: the turn the record
+    // came in, then each that follows until it is all in.
     const QTextDocument* field = view->LogField()->document();
     qsizetype held = field->characterCount();
+    qint64 read = view->logBytesRead();
     qsizetype mostInOneTurn = 0;
+    qint64 mostReadInOneTurn = 0;
     const auto countTurn = [&] {
       mostInOneTurn = qMax(mostInOneTurn, field->characterCount() - held);
       held = field->characterCount();
+      mostReadInOneTurn = qMax(mostReadInOneTurn, view->logBytesRead() - read);
+      read = view->logBytesRead();
     };
     view->Record(LiveRecords::kLOGR, LiveRecordBytes::LogRecord(3, "pos-2", text));
-    countTurn();
+    QCOMPARE(view->logBytesRead(), read);
+    QVERIFY(view->filling());
     while (view->filling()) {
       QCoreApplication::processEvents();
       countTurn();
     }
     QVERIFY2(mostInOneTurn <= LogViewPanel::kFillSliceCharacters,
              qPrintable(QStringLiteral("%1 characters in one turn").arg(mostInOneTurn)));
-    QCOMPARE(view->LogField()->toPlainText(), before + QString::fromLatin1(text));
+    // A slice that would cut a character in two takes it whole.
+    QVERIFY2(mostReadInOneTurn <= LogViewPanel::kFillSliceBytes + 3,
+             qPrintable(QStringLiteral("%1 bytes read in one turn").arg(mostReadInOneTurn)));
+    QTEST(view->LogField()->toPlainText(), "shown");
   }
 
   // A record that continues the log while the fetched one is still going in: what the field would
@@ -664,7 +685,7 @@ class LogViewTest : public QObject {
     probe.Stop();
     qInfo("a log line of 16 MB: longest stall %lld ms, memory grew %lld MB", probe.LongestGapMs(),
           memory.GrowthBytes() / (1024 * 1024));
-    const QString cut = QString(LogText::kMaximumLineLength, QLatin1Char('x')) + QChar(0x2026);
+    const QString cut = QString(LogTextReader::kMaximumLineLength, QLatin1Char('x')) + QChar(0x2026);
     QCOMPARE(view->LogField()->toPlainText(), "first\n" + cut + "\nlast\n");
     QCOMPARE(view->LeftOutNote()->text(), QStringLiteral("Lines longer than 4096 bytes are shortened."));
     view->DeactivatePanel();

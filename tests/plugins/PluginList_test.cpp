@@ -143,7 +143,7 @@ class PluginListTest : public QObject {
     overview.CopyToFields(QVariant::fromValue(plugin), false);
     for (const QLabel* label : overview.findChildren<QLabel*>())
       if (label->text().contains(u'<')) QCOMPARE(label->textFormat(), Qt::PlainText);
-    QCOMPARE(overview.NameLabel()->text(), name);
+    QCOMPARE(overview.NameLabel()->fullText(), name);
   }
 
   // The Overview card: the facts with their labels, the type in words, links that open the whole
@@ -181,7 +181,7 @@ class PluginListTest : public QObject {
     QCOMPARE(shown(), QStringList());
     plugin->valid = true;
     overview.CopyToFields(QVariant::fromValue(plugin), false);
-    QCOMPARE(overview.NameLabel()->text(), QStringLiteral("Weather"));
+    QCOMPARE(overview.NameLabel()->fullText(), QStringLiteral("Weather"));
     QCOMPARE(overview.IconLabel()->pixmap().size(), QSize(96, 96));
     QCOMPARE(overview.FactValue(QStringLiteral("Version:"))->text(), QStringLiteral("1.0"));
     QCOMPARE(overview.FactValue(QStringLiteral("Date:"))->text(), QStringLiteral("2026-03-01"));
@@ -248,7 +248,7 @@ class PluginListTest : public QObject {
       QVERIFY(overview.FactValue(label->text())->isVisible());
     }
     QCOMPARE(shown, captions);
-    QCOMPARE(overview.NameLabel()->text(), QStringLiteral("Broken"));
+    QCOMPARE(overview.NameLabel()->fullText(), QStringLiteral("Broken"));
   }
 
   // Showing an extension while Instances is chosen keeps Instances chosen, disabled, its panel

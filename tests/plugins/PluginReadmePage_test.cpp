@@ -2,6 +2,8 @@
 // paragraphs and what the viewer must take at once hold for every shape, what is left out is said,
 // a page within them reaches the viewer in parts just as it reads whole, and the long shapes that
 // held the interface for minutes (one long table, one long list) are shown in bounded turns.
+#include <QCoreApplication>
+#include <QPoint>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -23,6 +25,7 @@
 #include "PluginReadme.h"
 #include "PluginReadmePage.h"
 #include "PluginTabPanels.h"
+#include "ReadmeLayoutPacer.h"
 #include "ReadmeLayoutProbe.h"
 #include "ReadmePageBalance.h"
 #include "TestRegistry.h"
@@ -81,6 +84,12 @@ QString ReadmePageTable(int rows) {
   return html + QStringLiteral("</tbody>\n</table>\n");
 }
 
+// What the layout of 4,000 short blocks asks (ReadmeLayoutProbe), about 15 ms of its work in the
+// build users run: a step of the page's layout (ReadmeLayoutPacer) with what the layout itself
+// takes on beyond it, and a screen. The layout's own steps took 36,000 in one turn after a change
+// of width of a page of 100,000 blocks (125 ms), and 200 K characters of one of paragraphs.
+constexpr qint64 kReadmeMostBlocksInATurn = 4'000;
+
 // The rows of a table kept within its cells: the heading's two cells, then two a row.
 constexpr int kReadmePageTableRows = (PluginReadmePage::kMostTableCells - 2) / 2;
 
@@ -91,8 +100,8 @@ QString ReadmePageWords(qsizetype length) {
   return words;
 }
 
-// The blocks handed to the viewer in each turn, whichever page it shows (the beginning's, then the
-// whole's).
+// The blocks handed to the viewer in each turn, whichever page it shows (a page it takes whole
+// counts all its blocks).
 struct ReadmePageTurns {
   explicit ReadmePageTurns(ReadmeView& view) {
     QObject::connect(&view, &QTextEdit::textChanged, &view, [this, &view] {
@@ -110,8 +119,9 @@ struct ReadmePageTurns {
   int last = 0;
 };
 
-// The cells of tables handed to the viewer in each turn, and the characters of their text,
-// whichever page it shows: what the viewer lays out whole as it takes them.
+// The cells of tables handed to the viewer in each turn after it took its page, and the characters
+// of their text: what the viewer lays out whole as it takes them. (The page it takes first it lays
+// out in steps, as it does after a change of its width.)
 struct ReadmeTableTurns {
   explicit ReadmeTableTurns(ReadmeView& view) {
     QObject::connect(&view, &QTextEdit::textChanged, &view, [this, &view] {
@@ -123,9 +133,10 @@ struct ReadmeTableTurns {
         ++pageCells;
         pageCharacters += block.length() - 1;
       }
-      const bool same = page == shown;
-      cells = std::max(cells, pageCells - (same ? lastCells : 0));
-      characters = std::max(characters, pageCharacters - (same ? lastCharacters : 0));
+      if (page == shown) {
+        cells = std::max(cells, pageCells - lastCells);
+        characters = std::max(characters, pageCharacters - lastCharacters);
+      }
       shown = page;
       lastCells = pageCells;
       lastCharacters = pageCharacters;
@@ -170,14 +181,25 @@ class PluginReadmePageTest : public QObject {
         << QStringLiteral("<table><tr><th>%1</th><th>%1</th></tr>").arg(cell) +
                QStringLiteral("<tr><td>%1</td><td>%1</td></tr>").arg(cell).repeated(10) + QStringLiteral("</table>")
         << TableCut(7);
+    const int tooManyCells = int(PluginReadmePage::kMostTableCells) + 100;
     QTest::newRow("table of one wide row")
-        << QStringLiteral("<table><tr>") + QStringLiteral("<td>a</td>").repeated(600) + QStringLiteral("</tr></table>")
+        << QStringLiteral("<table><tr>") + QStringLiteral("<td>a</td>").repeated(tooManyCells) + QStringLiteral("</tr></table>")
         << TableCut(0);
     // A list's items and all between them reach the viewer at once.
     QTest::newRow("list whose items hold much")
-        << ReadmePageList("ol", 400, QStringLiteral("<p>item</p><p>more</p><p>more</p>")) << RestCut(QStringLiteral("ol"));
+        << ReadmePageList("ol", int(PluginReadmePage::kMostJoinedBlocks) / 3 + 100,
+                          QStringLiteral("<p>item</p><p>more</p><p>more</p>"))
+        << RestCut(QStringLiteral("ol"));
+    // A quote reaches the viewer a few blocks a turn: it holds as many blocks as the page.
     QTest::newRow("quote of many paragraphs")
         << QStringLiteral("<blockquote>") + QStringLiteral("<p>a</p>\n").repeated(3000) + QStringLiteral("</blockquote>")
+        << QString();
+    // Links of addresses as long as a tag keeps.
+    const qsizetype address = PluginReadmePage::kLongestTag - 32;
+    const QString linked = QStringLiteral("<p><a href=\"%1\">link</a></p>\n").arg(QString(address, u'x'));
+    QTest::newRow("quote of more markup than an element holds")
+        << QStringLiteral("<blockquote>") + linked.repeated(PluginReadmePage::kLongestElementHtml / address + 1) +
+               QStringLiteral("</blockquote>")
         << RestCut(QStringLiteral("blockquote"));
     QTest::newRow("many paragraphs") << QStringLiteral("<p>a</p>\n").repeated(150000) << PluginReadmePage::kPageCut;
     QTest::newRow("much text") << (QStringLiteral("<p>") + ReadmePageWords(8000) + QStringLiteral("</p>\n")).repeated(540)
@@ -204,7 +226,7 @@ class PluginReadmePageTest : public QObject {
                                   << QString();
     // Quotes count where the viewer reads them: in an attribute's word, never in a tag's name nor
     // in a closing tag; what the viewer reads as tags after them is bounded too.
-    const QString cells = QStringLiteral("<table><tr>") + QStringLiteral("<td>a</td>").repeated(400) +
+    const QString cells = QStringLiteral("<table><tr>") + QStringLiteral("<td>a</td>").repeated(tooManyCells) +
                           QStringLiteral("</tr></table>");
     QTest::newRow("quotes in names") << QStringLiteral("<r\"><r\">") << QString();
     QTest::newRow("a table after a quote in a name") << QStringLiteral("<x\">") + cells + QStringLiteral("\">")
@@ -277,7 +299,7 @@ class PluginReadmePageTest : public QObject {
     QTest::newRow("nested lists") << nested;
     QString table = QStringLiteral("|Name|Value|\n|-|-|\n");
     for (int i = 0; i < 10; ++i) table += QStringLiteral("|name %1|value %1|\n").arg(i);
-    QTest::newRow("tables between paragraphs") << (QStringLiteral("Text before. ").repeated(300) + "\n\n" + table + "\n").repeated(4);
+    QTest::newRow("tables between paragraphs") << (QStringLiteral("Text before. ").repeated(300) + "\n\n" + table + "\n").repeated(12);
     QString code = QStringLiteral("Before.\n\n```\n");
     for (int i = 0; i < 800; ++i) code += QStringLiteral("var line%1 = %1; // with a comment that makes it longer\n").arg(i);
     QTest::newRow("tables one after another") << QStringLiteral("|a|b|\n|-|-|\n|c|d|\n\n").repeated(25);
@@ -294,9 +316,10 @@ class PluginReadmePageTest : public QObject {
     QSignalSpy shown(&view, &ReadmeView::ReadmeShown);
     view.ShowReadme(markdown, QByteArray());
     QVERIFY(shown.wait(60000));
-    QVERIFY(turns.turns > 0 || markdown.size() < 10000);
+    const QString body = *PluginReadme::BodyHtml(markdown);
+    QVERIFY(turns.turns > 0 || PluginReadmePage::Parts(body, ReadmeView::kBuildPartLength).size() == 1);
     QTextDocument whole;
-    whole.setHtml(PluginReadme::PageOf(*PluginReadme::BodyHtml(markdown)));
+    whole.setHtml(PluginReadme::PageOf(body));
     QCOMPARE(view.document()->blockCount(), whole.blockCount());
     for (QTextBlock a = view.document()->begin(), b = whole.begin(); a.isValid(); a = a.next(), b = b.next()) {
       const QString where = QStringLiteral("block %1: \"%2\"").arg(b.blockNumber()).arg(b.text().left(60));
@@ -322,6 +345,57 @@ class PluginReadmePageTest : public QObject {
     }
   }
 
+  // Readmes as people write them are shown whole: a settings table of 40 rows, 20 short sections
+  // of 24 KB with a table, a list and code each, a list of 300 items. Every cell and item is on
+  // the page, its text is the whole page's, and nothing says it was left out.
+  void ordinaryReadmesShownWhole_data() {
+    QTest::addColumn<QString>("markdown");
+    QTest::addColumn<int>("cells");  // of its tables, their headings' among them
+    QTest::addColumn<int>("items");  // of its lists
+    QString settings = QStringLiteral(
+        "# Settings\n\nThe plugin reads these from its instance.\n\n|Key|Default|Meaning|\n|-|-|-|\n");
+    for (int i = 0; i < 40; ++i) settings += QStringLiteral("|key%1|%1|sets value %1|\n").arg(i);
+    QTest::newRow("settings table of 40 rows") << settings << 41 * 3 << 0;
+    QString sections;
+    for (int i = 0; i < 20; ++i) {
+      sections += QStringLiteral("## Section %1\n\n").arg(i) +
+                  QStringLiteral("What section %1 of the plugin does, and *why* it matters to a show. ").arg(i).repeated(10) +
+                  QStringLiteral("\n\n|Setting|Default|Meaning|\n|-|-|-|\n");
+      for (int row = 0; row < 8; ++row)
+        sections += QStringLiteral("|setting%1x%2|%2|what setting %2 of section %1 sets|\n").arg(i).arg(row);
+      sections += QStringLiteral("\n- first step\n- second step\n- third step\n\n```\nvar value = %1;\nrun(value);\n```\n\n").arg(i);
+    }
+    QTest::newRow("20 sections of 24 KB") << sections << 20 * 9 * 3 << 20 * 3;
+    QString items;
+    for (int i = 0; i < 300; ++i) items += QStringLiteral("- item %1\n").arg(i);
+    QTest::newRow("list of 300 items") << items << 0 << 300;
+  }
+  void ordinaryReadmesShownWhole() {
+    QFETCH(QString, markdown);
+    QFETCH(int, cells);
+    QFETCH(int, items);
+    ReadmeView view;
+    view.resize(580, 400);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QSignalSpy shown(&view, &ReadmeView::ReadmeShown);
+    view.ShowReadme(markdown, QByteArray());
+    QVERIFY(shown.wait(120000));  // ends only a hang
+    int shownCells = 0;
+    int shownItems = 0;
+    for (QTextBlock block = view.document()->begin(); block.isValid(); block = block.next()) {
+      if (QTextCursor(block).currentTable()) ++shownCells;
+      if (block.textList()) ++shownItems;
+    }
+    QCOMPARE(shownCells, cells);
+    QCOMPARE(shownItems, items);
+    const QString text = view.toPlainText();
+    QVERIFY2(!text.contains(QStringLiteral("left out")), qPrintable(text.right(200)));
+    QTextDocument whole;
+    whole.setHtml(PluginReadme::PageOf(*PluginReadme::BodyHtml(markdown)));
+    QCOMPARE(ReadmePageLetters(text), ReadmePageLetters(whole.toPlainText()));
+  }
+
   // Shapes that held the interface for seconds, within the page's bounds or at them, lay out in
   // bounded turns as they come in, with the viewer's width changed while they do, and at each
   // change of its width after: the text layout's own work, counted a turn at a time, never more
@@ -332,6 +406,10 @@ class PluginReadmePageTest : public QObject {
     QTest::newRow("400 tables of 128 rows") << (table + QStringLiteral("|a|b|\n").repeated(127) + u'\n').repeated(400);
     QTest::newRow("25,000 tables of one row") << (table + QStringLiteral("|a|b|\n\n")).repeated(25000);
     QTest::newRow("headings to the block bound") << QStringLiteral("# h\n\n").repeated(100000);
+    QString paragraphs;
+    for (int i = 0; i < 10000; ++i)
+      paragraphs += QStringLiteral("Paragraph %1 of the readme, long enough to wrap over two lines of the viewer.\n\n").arg(i);
+    QTest::newRow("paragraphs to the block bound") << paragraphs;
     QTest::newRow("numbered list of 30,000") << QStringLiteral("1. a\n").repeated(30000);
     QTest::newRow("code of a megabyte")
         << QStringLiteral("```\n") + QStringLiteral("var line = 'of code';\n").repeated(48000) + QStringLiteral("```\n");
@@ -360,30 +438,79 @@ class PluginReadmePageTest : public QObject {
       QVERIFY(EventLoopWait::Until(laidOut, 60000));
       probe.EndTurn();
     }
+    // Its edge dragged: a width a turn, the viewer's layout going on between them, then laid out.
+    for (int width = 580; width >= 420; width -= 8) {
+      view.resize(width, 400);
+      QCoreApplication::processEvents();
+      probe.EndTurn();
+    }
+    QVERIFY(EventLoopWait::Until(laidOut, 60000));
     const qint64 resized = probe.MostBlocksInATurn();
     QVERIFY2(probe.Blocks() >= 4 * qMin<qint64>(view.document()->blockCount(), PluginReadmePage::kMostBlocks / 3),
              qPrintable(QString::number(probe.Blocks())));  // the probe saw the layout at work
     qInfo("%s: %d blocks; the most laid out in a turn %lld as it came, %lld at a change of width, %lld in all",
           QTest::currentDataTag(), view.document()->blockCount(), coming, resized, probe.Blocks());
-    // What the layout of 1,200 short blocks asks: about 35 ms of its work under the sanitizers (a
-    // page of 6,000 had it lay out 4,000 in one turn after a change of width).
-    constexpr qint64 kMostBlocksInATurn = 1'200;
-    QVERIFY2(coming <= kMostBlocksInATurn, qPrintable(QString::number(coming)));
-    QVERIFY2(resized <= kMostBlocksInATurn, qPrintable(QString::number(resized)));
+    QVERIFY2(coming <= kReadmeMostBlocksInATurn, qPrintable(QString::number(coming)));
+    QVERIFY2(resized <= kReadmeMostBlocksInATurn, qPrintable(QString::number(resized)));
+  }
+
+  // A page scrolled far down and then narrowed shows again where the user had read to, once it is
+  // laid out anew to there, in turns of a bounded layout: the viewer laid out at once all the page
+  // above where it was scrolled to (a turn as long as the page's whole layout).
+  void scrolledPageKeepsItsPlace() {
+    QString markdown;
+    for (int i = 0; i < 4000; ++i)
+      markdown += QStringLiteral("Paragraph %1 of the readme, long enough to wrap over two lines of the viewer.\n\n").arg(i);
+    ReadmeView view;
+    view.resize(580, 400);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QSignalSpy shown(&view, &ReadmeView::ReadmeShown);
+    view.ShowReadme(markdown, QByteArray());
+    QVERIFY(shown.wait(120000));  // ends only a hang
+    const auto laidOut = [&view] {
+      const QTextBlock last = view.document()->lastBlock();
+      return last.layout() && last.layout()->lineCount() > 0;
+    };
+    QVERIFY(EventLoopWait::Until(laidOut, 60000));
+    QScrollBar* scroll = view.verticalScrollBar();
+    scroll->setValue(scroll->maximum() * 3 / 4);
+    const int read = view.cursorForPosition(QPoint(0, 0)).block().blockNumber();
+    QVERIFY(read > 1000);
+    ReadmeLayoutProbe probe(view);
+    probe.Restart();
+    for (const int width : {560, 520, 480}) {
+      view.resize(width, 400);
+      QCoreApplication::processEvents();
+      probe.EndTurn();
+    }
+    QVERIFY(EventLoopWait::Until(laidOut, 60000));
+    probe.EndTurn();
+    qInfo("the most laid out in a turn %lld blocks, %lld in all", probe.MostBlocksInATurn(), probe.Blocks());
+    // A step of the layout, and the first screen at a new width: not the page above where it was
+    // scrolled to, 3,000 paragraphs.
+    QVERIFY2(probe.MostBlocksInATurn() <= ReadmeLayoutPacer::kStepBlocks * 2,
+             qPrintable(QString::number(probe.MostBlocksInATurn())));
+    QVERIFY(probe.Blocks() >= 3000);  // the probe saw the layout at work
+    const auto place = [&view] { return view.cursorForPosition(QPoint(0, 0)).block().blockNumber(); };
+    QVERIFY(EventLoopWait::Until([&] { return place() == read; }, 10000));
   }
 
   // Tables reach the viewer in turns it lays out in a few tens of milliseconds, whatever their
-  // number, rows or cells: it lays each table out whole as it takes it. Many small tables came in
-  // one turn (none was handed over apart from the next), one table of 256 cells took 140 ms, of
-  // long cells 300.
+  // number, rows or cells: it lays each table out whole as it takes it, and its page in steps.
+  // Many small tables came in one turn (none was handed over apart from the next), one table of
+  // 4,096 cells took 250 ms.
   void tablesInCheapTurns_data() {
     QTest::addColumn<QString>("markdown");
+    // After a first part of text, so that the tables are handed to the page the viewer shows.
+    const QString first = QStringLiteral("Words before the tables. ").repeated(2 * ReadmeView::kBuildPartLength / 25) +
+                          QStringLiteral("\n\n");
     const QString heading = QStringLiteral("|a|b|\n|-|-|\n");
-    QTest::newRow("many small tables") << (heading + QStringLiteral("|a|b|\n\n")).repeated(2000);
-    QTest::newRow("one long table") << heading + QStringLiteral("|a|b|\n").repeated(1000);
+    QTest::newRow("many small tables") << first + (heading + QStringLiteral("|a|b|\n\n")).repeated(2000);
+    QTest::newRow("one long table") << first + heading + QStringLiteral("|a|b|\n").repeated(1000);
     const QString cell = QStringLiteral("a cell's words ").repeated(14);
     QTest::newRow("one table of long cells")
-        << QStringLiteral("|%1|%1|\n|-|-|\n").arg(cell) + QStringLiteral("|%1|%1|\n").arg(cell).repeated(200);
+        << first + QStringLiteral("|%1|%1|\n|-|-|\n").arg(cell) + QStringLiteral("|%1|%1|\n").arg(cell).repeated(200);
   }
   void tablesInCheapTurns() {
     QFETCH(QString, markdown);
@@ -392,16 +519,23 @@ class PluginReadmePageTest : public QObject {
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     ReadmeTableTurns turns(view);
+    ReadmeLayoutProbe probe(view);
     QSignalSpy shown(&view, &ReadmeView::ReadmeShown);
     view.ShowReadme(markdown, QByteArray());
     QVERIFY(shown.wait(120000));  // ends only a hang
     QVERIFY(turns.lastCells > 0);
-    // What the viewer lays out in about 35 ms under the sanitizers as it takes it: 80 short cells
-    // (0.4 ms each), or 3 K characters of cells (4 ms a kilobyte) in fewer.
-    constexpr qsizetype kMostCellsInATurn = 80;
-    constexpr qsizetype kMostCharactersInATurn = 3 * 1024;
-    QVERIFY2(turns.cells <= kMostCellsInATurn, qPrintable(QString::number(turns.cells)));
-    QVERIFY2(turns.characters <= kMostCharactersInATurn, qPrintable(QString::number(turns.characters)));
+    const auto laidOut = [&view] {
+      const QTextBlock last = view.document()->lastBlock();
+      return last.layout() && last.layout()->lineCount() > 0;
+    };
+    QVERIFY(EventLoopWait::Until(laidOut, 60000));
+    qInfo("%s: %lld cells, the most taken in a turn %lld, of %lld characters; the most laid out in a turn %lld "
+          "blocks", QTest::currentDataTag(), turns.lastCells, turns.cells, turns.characters, probe.MostBlocksInATurn());
+    // What the viewer lays out in about 30 ms of the build users run as it takes it: a table at the
+    // bound (512 short cells, 40 us each, or 16 K characters of cells), or as many short blocks.
+    QVERIFY2(turns.cells <= PluginReadmePage::kMostTableCells, qPrintable(QString::number(turns.cells)));
+    QVERIFY2(turns.characters <= PluginReadmePage::kMostTableCharacters, qPrintable(QString::number(turns.characters)));
+    QVERIFY2(probe.MostBlocksInATurn() <= kReadmeMostBlocksInATurn, qPrintable(QString::number(probe.MostBlocksInATurn())));
   }
 
   // One table or list as long as the outside checks found (30,000 to 300,000 rows held the

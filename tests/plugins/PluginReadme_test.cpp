@@ -425,7 +425,11 @@ class PluginReadmeTest : public QObject {
     // then the note that the rest is left out.
     const QString readme = view.toPlainText().sliced(plain ? PluginReadme::kPlainNote.size() : 0);
     if (readme.trimmed().endsWith(PluginReadmePage::kPageCut)) {
-      QVERIFY2(readme.size() >= PluginReadmePage::kMostCharacters, qPrintable(QString::number(readme.size())));
+      // Cut where the page holds as many blocks as it may, or as many characters.
+      const int blocks = view.document()->blockCount();
+      QVERIFY2(blocks >= PluginReadmePage::kMostBlocks / PluginReadmePage::kCellBlocks ||
+                   readme.size() >= PluginReadmePage::kMostCharacters,
+               qPrintable(QStringLiteral("%1 blocks, %2 characters").arg(blocks).arg(readme.size())));
       return;
     }
     QCOMPARE(readme.count(u'x'), markdown.count(u'x'));
@@ -769,7 +773,7 @@ class PluginReadmeTest : public QObject {
     QCOMPARE(shown.size(), 1);
     QCOMPARE(view.toPlainText().simplified(), QStringLiteral("Fast The second."));
 
-    // A long readme reaches the viewer in parts, its beginning first: whole and in order in the end.
+    // A long readme reaches the viewer in parts, its first part first: whole and in order in the end.
     const QString sections = ReadmeSections(60000);
     QSignalSpy started(&view, &ReadmeView::ReadmeStarted);
     view.ShowReadme(sections, QByteArray());
@@ -785,6 +789,37 @@ class PluginReadmeTest : public QObject {
     view.ShowReadme(QStringLiteral("Back"), QByteArray());
     QVERIFY(shown.wait(kShownWithin));
     QCOMPARE(view.toPlainText().simplified(), QStringLiteral("Back"));
+  }
+
+  // A readme is converted once and its page built once, however long: shown whole, and its
+  // converter run one time. (Its beginning was converted and built beside the whole, and shown
+  // first: a readme of 10 KB took the viewer 7 times as long as converting it here.)
+  void convertedOnce_data() {
+    QTest::addColumn<qsizetype>("length");
+    QTest::newRow("10 KB") << qsizetype(10 * 1024);
+    QTest::newRow("60 KB") << qsizetype(60 * 1024);
+  }
+  void convertedOnce() {
+    QFETCH(qsizetype, length);
+    QTemporaryDir folder;
+    const QString runs = folder.filePath(QStringLiteral("runs"));
+    PluginReadmeConversion::SetProgram(ReadmeStandIn(
+        folder, QStringLiteral("echo run >>\"%1\"; exec \"%2\"").arg(runs, PluginReadmeConversion::Program())));
+    const auto restore = qScopeGuard([] { PluginReadmeConversion::SetProgram(QString()); });
+    const QString markdown = ReadmeSections(length);
+    ReadmeView view;
+    QSignalSpy started(&view, &ReadmeView::ReadmeStarted);
+    QSignalSpy shown(&view, &ReadmeView::ReadmeShown);
+    view.ShowReadme(markdown, QByteArray());
+    QVERIFY(shown.wait(kShownWithin));
+    QCOMPARE(started.size(), 1);
+    QTextDocument expected;
+    expected.setHtml(PluginReadme::PageOf(*PluginReadme::BodyHtml(markdown)));
+    QCOMPARE(ReadmeBlockTexts(*view.document()), ReadmeBlockTexts(expected));
+    QVERIFY(ReadmeWorkEnded(view));
+    QFile ran(runs);
+    QVERIFY(ran.open(QIODevice::ReadOnly));
+    QCOMPARE(ran.readAll(), QByteArray("run\n"));
   }
 
   // A readme's page goes when the next is shown: the viewer keeps one page, however many readmes
@@ -861,14 +896,14 @@ class PluginReadmeTest : public QObject {
 
   // The program ends at once though a readme is still being converted, and its converter goes
   // with it: run as a program of its own, this test shows a readme and ends while it is converted,
-  // the leak checker and the sanitizers seeing the end too. Its beginning is shown while the whole
-  // page is built; a converter that hangs is ended as the program quits, and also when the program
+  // the leak checker and the sanitizers seeing the end too. Its first part is shown while the rest
+  // of the page is built; a converter that hangs is ended as the program quits, and also when the program
   // ends without a word (killed, or crashed), as a child the system ends with it.
   void quitLeavesTheConversion_data() {
     QTest::addColumn<bool>("hanging");
     QTest::addColumn<bool>("abrupt");
     QTest::addColumn<bool>("building");  // ends once the page is being built
-    QTest::newRow("beginning shown") << false << false << false;
+    QTest::newRow("first part shown") << false << false << false;
     QTest::newRow("converter hangs") << true << false << false;
     QTest::newRow("program ends abruptly") << true << true << false;
     // A list of 100,000 items took minutes to build, and the program's end waited for it.
@@ -887,7 +922,7 @@ class PluginReadmeTest : public QObject {
       QString markdown;
       for (int i = 0; markdown.size() < PluginReadme::kLongestReadme / 2; ++i)
         markdown += QStringLiteral("Line %1.\n\n").arg(i);
-      // Its beginning first, then the whole: a long list and many paragraphs after the mark.
+      // Its first part, then the rest: a long list and many paragraphs after the mark.
       if (building)
         markdown = (QStringLiteral("Words of the beginning. ").repeated(20) + QStringLiteral("\n\n")).repeated(20) +
                    QStringLiteral("The whole page.\n\n") + QStringLiteral("- a\n").repeated(100000) +

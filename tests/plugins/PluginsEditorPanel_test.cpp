@@ -3,6 +3,7 @@
 // is in place, updated after the question, refused when hostile, removed after the question; the
 // readme shows on the Information tab; edits are stored before the reload.
 #include <QDir>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -15,14 +16,17 @@
 #include <QTextBrowser>
 #include <QToolButton>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "FileHelpers.h"
 #include "OptionKey.h"
 #include "PluginCodePanel.h"
+#include "PluginInstances.h"
 #include "PluginMetaEditorPanel.h"
 #include "PluginSettingsPanel.h"
 #include "PluginTabPanels.h"
 #include "PluginsTestSupport.h"
+#include "ProjectBounds.h"
 #include "TestRegistry.h"
 
 using PluginsTest::Meta;
@@ -42,6 +46,60 @@ class PluginsEditorPanelTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // A compact instance file of 1,000 instances of 999 values (20.9 MB, 35 MB indented) is shown,
+  // one value typed into its field and applied: the file is stored, compactly, within the bound,
+  // with the value typed and every other as it was; nothing is refused.
+  void compactInstanceFileOfTheBoundApplied() {
+    // The file as a store writes it compactly, `edited` (if any) holding the host typed.
+    const auto compact = [](const std::string& edited) {
+      std::string file = "{\"instances\":{";
+      for (int i = 0; i < PluginInstances::kMostInstances; ++i) {
+        const std::string name = "Site_" + std::to_string(i);
+        file += (i ? ",\"" : "\"") + name + "\":{\"host\":\"" + (name == edited ? "10.0.0.7" : "10.0.0.1") + '"';
+        for (int v = 0; v < PluginInstances::kMostValues - 2; ++v)
+          file += ",\"key" + std::to_string(v) + "\":\"vvvvvvvvv\"";
+        file += '}';
+      }
+      return QByteArray::fromStdString(file + "}}");
+    };
+    Show show;
+    QVERIFY(show.Start({{QStringLiteral("plugins/Weather/meta.json"),
+                         Meta("Weather", "1.0",
+                              ", \"service\": true, \"settings\": [{\"type\": \"text\", \"key\": \"host\", "
+                              "\"name\": \"Host\"}]")},
+                        {QStringLiteral("plugins/Weather.conf"), compact(std::string())}}));
+    // Listed once the file is read (under the sanitizers, in tens of seconds).
+    show.window->SelectItemByName(QStringLiteral("Plugins"), QStringLiteral("SETTINGS"));
+    auto* panel = dynamic_cast<PluginsEditorPanel*>(show.window->currentPanel());
+    QVERIFY(panel);
+    QVERIFY(
+        QTest::qWaitFor([&] { return panel->List()->count() == 1 && panel->LoadingPlacard()->isHidden(); }, 240000));
+    panel->List()->setCurrentItem(Show::Row(panel, QStringLiteral("Weather")));
+    QTRY_VERIFY_WITH_TIMEOUT(panel->DisplayedPlugin() && panel->DisplayedPlugin()->valid, 120000);
+    QVERIFY2(panel->DisplayedPlugin()->instancesError.isEmpty(), qPrintable(panel->DisplayedPlugin()->instancesError));
+    panel->TabButtons()->setCurrentIndex(PluginsEditorPanel::kInstances);
+    QVERIFY(panel->SettingsPanel());
+    panel->SettingsPanel()->InstanceList()->setCurrentRow(0);
+    const QString instance = panel->SettingsPanel()->currentInstance();
+    QVERIFY(!instance.isEmpty());
+    auto* host = qobject_cast<QLineEdit*>(
+        panel->SettingsPanel()->PropertyPanel()->Form()->itemAt(0, QFormLayout::FieldRole)->widget());
+    QVERIFY(host);
+    host->setFocus();
+    host->selectAll();
+    QTest::keyClicks(host, "10.0.0.7");
+    QTest::keyClick(host, Qt::Key_Tab);
+    QVERIFY(panel->touched());
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([&] { return show.window->Queue().idle(); }, 240000));
+    QVERIFY2(show.presenter.shown.isEmpty(),
+             qPrintable((show.presenter.messages() + show.presenter.explanations()).join(u'\n')));
+    QVERIFY(!panel->touched());
+    const QByteArray stored = show.File(QStringLiteral("plugins/Weather.conf"));
+    QVERIFY2(stored.size() <= ProjectBounds::kMaxInstanceFileBytes, qPrintable(QString::number(stored.size())));
+    QVERIFY(stored == compact(instance.toStdString()));
+  }
+
   // As a new user would: drop a package, read its Information tab, update it with a newer
   // package (asked), remove it; the controller's folders read back at each step.
   void installUpdateRemove() {

@@ -298,8 +298,10 @@ class PluginResourceTest : public QObject {
 
   // An Apply's instance file is formatted on the plugin's file readers, not on the interface
   // thread (the readers are held here until the store has begun), and within the bound in bytes
-  // that its reading keeps too: a file of the bound is stored and read again; one a byte longer
-  // is neither stored (the refusal says why, the instances stay changed) nor read.
+  // that its reading keeps too, counted as compact JSON on both roads: instances that make a file
+  // of the bound written compactly are stored (compactly, as indented they would pass it) and read
+  // again; a byte more and they are neither stored (the refusal says why, the instances stay
+  // changed) nor read.
   void instancesStoredOffTheInterfaceWithinTheBound_data() {
     QTest::addColumn<qint64>("past");  // bytes past the bound
     QTest::newRow("at the bound") << qint64(0);
@@ -311,7 +313,7 @@ class PluginResourceTest : public QObject {
     s.PutAll("Big");
     auto p = s.Loaded("Big");
     p->instances = Json::parse(R"({"main":{"zone":""}})");
-    const qint64 around = p->InstancesText().size();
+    const qint64 around = qint64(Json{{"instances", p->instances}}.dump().size());
     p->instances["main"]["zone"] = std::string(size_t(ProjectBounds::kMaxInstanceFileBytes - around + past), 'x');
     QThreadPool& readers = PluginResource::FileReaders();
     const int threads = readers.maxThreadCount();
@@ -363,6 +365,74 @@ class PluginResourceTest : public QObject {
     for (auto file = s.vestro.files.cbegin(); file != s.vestro.files.cend(); ++file)
       if (file.key().startsWith(QLatin1String("plugins/Big/"))) others += file.value().size();
     QVERIFY(s.vestro.bytesRead - readBefore <= ProjectBounds::kMaxInstanceFileBytes + 1 + others);
+  }
+
+  // A file the program reads is one it can store back after an edit: a compact file of 1,000
+  // instances of 999 values (20.9 MB, 35 MB indented), one value changed, is stored compactly and
+  // read again as edited; a small one keeps the indented form the Plugins page writes. Opened and
+  // left as it was, it is not written at all.
+  void fileReadIsStoredBackAfterOneEdit_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("indented");  // as stored after the edit
+    std::string wide = R"({"instances":{)";
+    for (int i = 0; i < JsonReading::kMostMembers; ++i) {
+      wide += (i ? ",\"i" : "\"i") + std::to_string(i) + "\":{";
+      for (int v = 0; v < JsonReading::kMostMembers - 1; ++v)
+        wide += (v ? ",\"key" : "\"key") + std::to_string(v) + "\":\"vvvvvvvvv\"";
+      wide += '}';
+    }
+    wide += "}}";
+    QTest::newRow("compact, 1,000 instances of 999 values") << QByteArray::fromStdString(wide) << false;
+    QTest::newRow("indented, one instance")
+        << QByteArray::fromStdString(Json::parse(R"({"instances":{"i0":{"key0":"vvvvvvvvv"}}})").dump(4)) << true;
+  }
+  void fileReadIsStoredBackAfterOneEdit() {
+    QFETCH(QByteArray, file);
+    QFETCH(bool, indented);
+    PluginSetup s;
+    s.PutAll("Big");
+    s.vestro.files.insert("plugins/Big.conf", file);
+    auto p = s.Loaded("Big");
+    QVERIFY2(p->instancesError.isEmpty(), qPrintable(p->instancesError));
+    p->Store();
+    QVERIFY(QTest::qWaitFor([&] { return s.window.idle(); }, 60000));
+    QCOMPARE(s.Writes(), QStringList());
+    QCOMPARE(s.vestro.files.value("plugins/Big.conf"), file);
+    p->instances["i0"]["key0"] = "VVVVVVVVV";
+    QList<qint64> results;
+    QString refusal;
+    p->Store([&](qint64 result, const QString& why) {
+      results << result;
+      refusal = why;
+    });
+    QVERIFY(QTest::qWaitFor([&] { return s.window.idle(); }, 120000));
+    QCOMPARE(results, QList<qint64>{AsyncItem::kResultSuccess});
+    QCOMPARE(refusal, QString());
+    QVERIFY(!p->Touched());
+    const QByteArray stored = s.vestro.files.value("plugins/Big.conf");
+    QVERIFY2(stored.size() <= ProjectBounds::kMaxInstanceFileBytes, qPrintable(QString::number(stored.size())));
+    QCOMPARE(stored.contains('\n'), indented);
+    const auto again = s.Loaded("Big");
+    QVERIFY2(again->instancesError.isEmpty(), qPrintable(again->instancesError));
+    QCOMPARE(again->instances, p->instances);
+  }
+
+  // Instances that would pass the bound written again are not read, whatever the file's own
+  // length: numbers in a notation shorter than the one a store writes ("1E14" for
+  // 100000000000000.0) make a file of 10 MB instances of 34 MB. The reason is the store's own.
+  void fileWhoseStoreWouldPassTheBoundIsNotRead() {
+    PluginSetup s;
+    s.PutAll("Big");
+    const QByteArray file = "{\"instances\":{\"main\":{\"levels\":[" + QByteArray("1E14,").repeated(2000000) + "0]}}}";
+    QVERIFY(file.size() < ProjectBounds::kMaxInstanceFileBytes);
+    s.vestro.files.insert("plugins/Big.conf", file);
+    const auto p = s.Loaded("Big");
+    QVERIFY(p->instances.is_null());
+    QVERIFY2(
+        p->instancesError.startsWith(QStringLiteral("Its instances would make a file of ")) &&
+            p->instancesError.endsWith(QStringLiteral(" MB, more than the 32 MB a plugin's instance file may have.")),
+        qPrintable(p->instancesError));
+    QVERIFY(!p->IsInstancesChanged());
   }
 
   void unchangedStoreWritesNothing() {

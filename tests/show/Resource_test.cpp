@@ -1,6 +1,8 @@
+#include <QScopeGuard>
 #include <QTest>
 
 #include "CueResource.h"
+#include "DebugExtensions.h"
 #include "EditorWindow.h"
 #include "RecordImage.h"
 #include "RecordingPresenter.h"
@@ -81,7 +83,10 @@ class ResourceTest : public QObject {
     QVERIFY(presenter.explanations().contains(QStringLiteral("Resource subclasses must implement NewInstance()")));
   }
 
+  // Where "No" raises (debugging builds by default; set here, so every build checks it).
   void missingOverrideRaisesWhenRefused() {
+    const bool raisedBefore = DebugExtensions::SetRaisesOnNo(true);
+    const auto restore = qScopeGuard([raisedBefore] { DebugExtensions::SetRaisesOnNo(raisedBefore); });
     RecordingPresenter presenter(DialogPresenter::Button::Cancel);  // "No"
     IncompleteRecord record;
     QVERIFY_THROWS_EXCEPTION(RuntimeException, record.NewInstance());

@@ -565,8 +565,7 @@ class VestroProjectArchiverTest : public QObject {
     QCOMPARE(refusal->kind, VestroProjectArchiver::UnpackFailure::Kind::Refused);
     QCOMPARE(refusal->sentence, QStringLiteral("The show's files and folders have longer names together than a "
                                                "project file may hold: their headers would take more than 160 MB."));
-    // The same entries as an archive: refused by Open once the bound is passed, having made the
-    // links within it and their four folders, none of which stays.
+    // The same entries as an archive: refused by Open before anything is made.
     const Sandbox box;
     QVERIFY(HostileArchives::WriteContainer(box.input(), most + 1,
                                             [&](qint64 i) { return TarEntry(nameOf(int(i)), '2', QByteArray(), target); }));
@@ -576,7 +575,7 @@ class VestroProjectArchiverTest : public QObject {
                                                   &work));
     QVERIFY2(failure.reason.contains("the headers of the archive's entries take more than 160 MB together"),
              qPrintable(failure.reason));
-    QCOMPARE(work.made, most + 4);
+    QCOMPARE(work.made, 0);
     QCOMPARE(QDir(box.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList({"input.vs2", "outside"}));
   }
@@ -713,14 +712,24 @@ class VestroProjectArchiverTest : public QObject {
              qPrintable(log.all()));
     const qint64 read = reads.bytes();
     QCOMPARE(Snapshot(box.destination()), Snapshot(work.path() + "/show"));
-    // Once, to the archive's end (the tar reader may leave the padding after it unread, less than a
-    // block); each read counted where it is made.
+    // Decompressed once, to the archive's end (the tar reader may leave the padding after it unread,
+    // less than a block); each read counted where it is made. A compressed file is read once, and
+    // what the survey kept of it is read back once; a plain one is read by the survey for its
+    // headers (here, with small files among them, nearly whole) and once more by the unpack.
     const auto once = [](qint64 bytes, qint64 whole) { return whole - 64 * 1024 < bytes && bytes <= whole; };
+    const qint64 size = QFileInfo(box.input()).size();
     QVERIFY2(once(counted.decompressedBytes, plain.size()),
              qPrintable(QStringLiteral("%1 of %2 bytes").arg(counted.decompressedBytes).arg(plain.size())));
-    QVERIFY2(once(read, QFileInfo(box.input()).size()),
-             qPrintable(QStringLiteral("%1 of %2 bytes").arg(read).arg(QFileInfo(box.input()).size())));
-    QCOMPARE(counted.readBytes, read);
+    if (tar.startsWith("BZh")) {
+      QVERIFY2(once(counted.readBytes, size),
+               qPrintable(QStringLiteral("%1 of %2 bytes").arg(counted.readBytes).arg(size)));
+      QCOMPARE(counted.replayedBytes, counted.decompressedBytes);
+    } else {
+      QVERIFY2(size < counted.readBytes && counted.readBytes <= 2 * size,
+               qPrintable(QStringLiteral("%1 of %2 bytes").arg(counted.readBytes).arg(size)));
+      QCOMPARE(counted.replayedBytes, 0);
+    }
+    QCOMPARE(counted.readBytes + counted.replayedBytes, read);
   }
 
   // Odd layouts that stay inside: later duplicates win, links that lead inside are kept.
@@ -1169,42 +1178,88 @@ class VestroProjectArchiverTest : public QObject {
              QStringList({"outside"}));
   }
 
-  // The folders an archive's entries need count as entries before each is made: an archive of more
-  // folders than a project may hold is refused having made exactly as many as it may, whether it
-  // names them or only the deepest of each chain, and none of them stays.
-  void unpackMakesNothingPastTheEntriesBound_data() {
-    QTest::addColumn<QByteArray>("prefix");  // of each folder's name, before its number
-    QTest::addColumn<qint64>("folders");      // entries in the archive, each one folder
-    QTest::addColumn<qint64>("first");        // the number of the first
-    const QByteArray chain = QByteArray("d/").repeated(31);
-    // 31 folders made for the first, then one each: 100,031.
-    QTest::newRow("100,000 folders 32 deep") << chain << ProjectBounds::kMaxEntries << qint64(0);
-    // 32 folders each, 31 of them made for it: 102,400.
-    QTest::newRow("3,200 chains of 32 folders") << QByteArray() << qint64(3200) << qint64(-1);
+  // The folders an archive's entries need count as entries, as the entries do: an archive of more
+  // than a project may hold is refused having made nothing, whether it names its folders or only
+  // the deepest of each chain, plain or in bzip2; one at the bound is made whole. A bzip2 archive
+  // that passes the bound only after what the unpack keeps of it to look at first (64 MB) is
+  // refused as it is made, at the bound, and what it made goes.
+  void unpackRefusesPastTheEntriesBound_data() {
+    QTest::addColumn<qint64>("bound");   // of the unpack's entries
+    QTest::addColumn<QString>("shape");  // "folders", "chains" or "files"
+    QTest::addColumn<qint64>("count");   // of the shape's entries in the archive
+    QTest::addColumn<qint64>("ahead");   // megabytes of a file of zeros before them
+    QTest::addColumn<bool>("compressed");
+    QTest::addColumn<bool>("unpacked");
+    QTest::addColumn<qint64>("made");  // files and folders made, also before a refusal
+    const qint64 most = ProjectBounds::kMaxEntries;
+    for (const bool compressed : {false, true}) {
+      const char* form = compressed ? "bzip2" : "plain";
+      // 31 folders made for the first, then one each: 100,031.
+      QTest::addRow("100,000 folders 32 deep, %s", form)
+          << most << "folders" << most << qint64(0) << compressed << false << qint64(0);
+      // 32 folders each, 31 of them made for it: 102,400.
+      QTest::addRow("3,200 chains of 32 folders, %s", form)
+          << most << "chains" << qint64(3200) << qint64(0) << compressed << false << qint64(0);
+      // And the folder made for them: 100,001.
+      QTest::addRow("100,000 empty files in a folder, %s", form)
+          << most << "files" << most << qint64(0) << compressed << false << qint64(0);
+      // As many as a narrower bound lets through, made whole; one more, refused.
+      QTest::addRow("1,000 folders 32 deep at a bound of 1,031, %s", form)
+          << qint64(1031) << "folders" << qint64(1000) << qint64(0) << compressed << true << qint64(1031);
+      QTest::addRow("1,001 folders 32 deep past a bound of 1,031, %s", form)
+          << qint64(1031) << "folders" << qint64(1001) << qint64(0) << compressed << false << qint64(0);
+      QTest::addRow("1,000 empty files in a folder at a bound of 1,001, %s", form)
+          << qint64(1001) << "files" << qint64(1000) << qint64(0) << compressed << true << qint64(1001);
+    }
+    // The file of zeros, the folder and 1,000 files: 1,002.
+    QTest::newRow("1,000 empty files after 72 MB past a bound of 1,001, plain")
+        << qint64(1001) << "files" << qint64(1000) << qint64(72) << false << false << qint64(0);
+    QTest::newRow("1,000 empty files after 72 MB past a bound of 1,001, bzip2")
+        << qint64(1001) << "files" << qint64(1000) << qint64(72) << true << false << qint64(1001);
   }
 
-  void unpackMakesNothingPastTheEntriesBound() {
-    QFETCH(QByteArray, prefix);
-    QFETCH(qint64, folders);
-    QFETCH(qint64, first);
+  void unpackRefusesPastTheEntriesBound() {
+    QFETCH(qint64, bound);
+    QFETCH(QString, shape);
+    QFETCH(qint64, count);
+    QFETCH(qint64, ahead);
+    QFETCH(bool, compressed);
+    QFETCH(bool, unpacked);
+    QFETCH(qint64, made);
     using namespace HostileArchives;
     const Sandbox box;
     const QByteArray chain = QByteArray("/d").repeated(31);
-    const NumberedHeaders leaf(prefix, 6, '5');
-    QVERIFY(WriteContainer(box.input(), folders, [&](qint64 i) {
-      // A chain of its own: the number first, the 31 folders below it.
-      if (first < 0) return TarEntry(QByteArray::number(i).rightJustified(6, '0') + chain, '5');
-      return leaf(first + i);
-    }));
+    const NumberedHeaders folder(QByteArray("d/").repeated(31), 6, '5');
+    const NumberedHeaders file("f/", 6, '0');
+    const auto entry = [&](qint64 i) {
+      if (shape == "chains") return TarEntry(QByteArray::number(i).rightJustified(6, '0') + chain, '5');
+      return shape == "files" ? file(i) : folder(i);
+    };
+    const QByteArray zeros(1 << 20, '\0');
+    const QByteArray head = ahead ? TarHeader("zeros.bin", '0', ahead << 20) : QByteArray();
+    if (compressed) {
+      QByteArray tar;
+      for (qint64 i = 0; i < count; ++i) tar += entry(i);
+      WriteArchiveFile(box.input(), Bzip2Repeated(head, zeros, ahead, tar + TarEnd()));
+    } else {
+      QVERIFY(WriteContainer(box.input(), ahead + count, [&](qint64 i) {
+        if (i < ahead) return i == 0 ? head + zeros : zeros;
+        return entry(i - ahead);
+      }));
+    }
+    VestroProjectArchiver::UnpackBounds bounds;
+    bounds.entries = bound;
     VestroProjectArchiver::UnpackFailure failure;
     VestroProjectArchiver::UnpackWork work;
     ScopedLog log;
-    QVERIFY(
-        !VestroProjectArchiver::UnpackProject(box.input(), QFileInfo(box.destination()), {}, &failure, nullptr, &work));
+    QCOMPARE(VestroProjectArchiver::UnpackProject(box.input(), QFileInfo(box.destination()), bounds, &failure, nullptr,
+                                                  &work),
+             unpacked);
+    QCOMPARE(work.made, made);
+    if (unpacked) return;
     QCOMPARE(failure.kind, VestroProjectArchiver::UnpackFailure::Kind::TooManyEntries);
-    QVERIFY2(failure.reason.contains("the archive holds more than 100000 files and folders"),
+    QVERIFY2(failure.reason.contains(QStringLiteral("the archive holds more than %1 files and folders").arg(bound)),
              qPrintable(failure.reason));
-    QCOMPARE(work.made, ProjectBounds::kMaxEntries);
     QCOMPARE(QDir(box.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList({"input.vs2", "outside"}));
   }

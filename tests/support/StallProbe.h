@@ -22,6 +22,13 @@
 // Beside it the probe notes the most processor time the thread itself used in one gap: the work
 // of one turn, which a test may bound where a busy machine must not decide the outcome. It is not
 // a stall: a thread that waits takes no processor time.
+//
+// Of the longest gap the probe also notes the thread's own work in it and how often the system
+// switched the thread out: taken off a processor it still wanted (the machine busy with others) or
+// gone to wait (a file, a lock, a child, a sync: the program blocked). A long gap with little work
+// and only such preemptions is the machine; one with few switches and no work is a wait.
+#include <sys/resource.h>
+
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QObject>
@@ -49,8 +56,12 @@ class StallProbe {
     mLongest = 0;
     mLongestEndNs = 0;
     mMostWorkNs = 0;
+    mLongestWorkNs = 0;
+    mLongestPreempted = 0;
+    mLongestWaited = 0;
     mTicks = 0;
     mWorkedNs = ProcessorTime::ThreadNs();
+    Switches(mPreempted, mWaited);
     mSinceTick.start();
     mTicker.start();
   }
@@ -64,6 +75,11 @@ class StallProbe {
   // The most processor time the thread used between two ticks, in milliseconds (noted at each
   // tick and at Stop).
   qint64 MostWorkInAGapMs() const { return mMostWorkNs / 1000000; }
+  // The thread's own processor time in the longest gap, and how often in it the system took the
+  // thread off a processor it wanted (preempted) or the thread went to wait (blocked).
+  qint64 LongestGapWorkMs() const { return mLongestWorkNs / 1000000; }
+  qint64 LongestGapPreemptions() const { return mLongestPreempted; }
+  qint64 LongestGapWaits() const { return mLongestWaited; }
   // Runs the event loop freely until `done` answers true or `timeoutMs` has passed; answers
   // whether it became true.
   static bool RunUntil(const std::function<bool()>& done, int timeoutMs) {
@@ -79,17 +95,40 @@ class StallProbe {
  private:
   QTimer mTicker;
   QElapsedTimer mSinceTick;
+  // The calling thread's switches so far: involuntary (preempted) and voluntary (waited).
+  static void Switches(qint64& preempted, qint64& waited) {
+    rusage usage{};
+    ::getrusage(RUSAGE_THREAD, &usage);
+    preempted = usage.ru_nivcsw;
+    waited = usage.ru_nvcsw;
+  }
   void Note(qint64 gapMs) {
     const qint64 worked = ProcessorTime::ThreadNs();
-    mMostWorkNs = std::max(mMostWorkNs, worked - mWorkedNs);
+    qint64 preempted = 0;
+    qint64 waited = 0;
+    Switches(preempted, waited);
+    const qint64 work = worked - mWorkedNs;
+    const qint64 gapPreempted = preempted - mPreempted;
+    const qint64 gapWaited = waited - mWaited;
+    mMostWorkNs = std::max(mMostWorkNs, work);
     mWorkedNs = worked;
+    mPreempted = preempted;
+    mWaited = waited;
     if (gapMs <= mLongest && mLongestEndNs) return;
     mLongest = gapMs;
     mLongestEndNs = QDeadlineTimer::current(Qt::PreciseTimer).deadlineNSecs();
+    mLongestWorkNs = work;
+    mLongestPreempted = gapPreempted;
+    mLongestWaited = gapWaited;
   }
   qint64 mLongest = 0;
   qint64 mLongestEndNs = 0;
   qint64 mTicks = 0;
   qint64 mWorkedNs = 0;
   qint64 mMostWorkNs = 0;
+  qint64 mPreempted = 0;
+  qint64 mWaited = 0;
+  qint64 mLongestWorkNs = 0;
+  qint64 mLongestPreempted = 0;
+  qint64 mLongestWaited = 0;
 };

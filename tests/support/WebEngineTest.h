@@ -1,8 +1,9 @@
 #pragma once
 // What a test executable that shows web pages needs: the engine's sandbox off (it cannot start as
-// root in a test) before the first view, and, under AddressSanitizer, the two checks the engine's
-// own code trips (it frees some objects through a base of another size and keeps allocations for
-// the life of the process). Include it in one file of the executable.
+// root in a test) before the first view, and, under AddressSanitizer, the check the engine's own
+// code trips (it frees some objects through a base of another size); the allocations it keeps for
+// the life of the process are passed over by its modules in lsan.supp. Include it in one file of
+// the executable.
 #include <QtGlobal>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -15,7 +16,6 @@
 
 #ifdef VS_ADDRESS_SANITIZER
 extern "C" const char* __asan_default_options() { return "new_delete_type_mismatch=0"; }
-extern "C" const char* __lsan_default_suppressions() { return "leak:libQt6WebEngineCore.so\nleak:libudev.so\n"; }
 #endif
 
 namespace WebEngineTest {

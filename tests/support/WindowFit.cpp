@@ -21,9 +21,12 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
+#include <QSplitter>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTableView>
@@ -33,6 +36,7 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -69,6 +73,19 @@ void WindowFitCheckLabel(const QLabel& label, QStringList& problems) {
   const QString text = label.text();
   if (text.isEmpty() || text.contains(kWindowFitEllipsis)) return;
   if (label.wordWrap()) {
+    // Wrapping breaks a line between words, never inside one: a word wider than the label is cut.
+    if (label.textFormat() == Qt::PlainText || (label.textFormat() == Qt::AutoText && !Qt::mightBeRichText(text))) {
+      const QFontMetrics metrics = label.fontMetrics();
+      const QRect room = label.contentsRect().adjusted(label.margin(), 0, -label.margin(), 0);
+      for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        if (const int width = metrics.horizontalAdvance(word); width > room.width()) {
+          problems << WindowFitLine(label, QStringLiteral("its word '%1' needs %2 px, it has %3 and is not elided")
+                                               .arg(word)
+                                               .arg(width)
+                                               .arg(room.width()));
+          return;
+        }
+    }
     const int needed = label.heightForWidth(label.width());
     if (needed > label.height())
       problems << WindowFitLine(label, QStringLiteral("its wrapped text needs %1 px of height at width %2, it has %3")
@@ -607,18 +624,20 @@ bool WindowFitGoesOn(const QList<WindowFitInk>& inks, const WindowFitInk& text) 
   });
 }
 
-// Each widget a layout places beside the widget or beside one holding it (in the same band of the
-// page, left or right of it), with the one beside it, until `each` answers false.
+// Each widget a layout (or a splitter) places beside the widget or beside one holding it (in the
+// same band of the page, left or right of it), with the one beside it, until `each` answers false.
 void WindowFitEachBeside(const QWidget& widget,
                          const std::function<bool(const QWidget& branch, QWidget& beside)>& each) {
   for (const QWidget* branch = &widget; branch && !branch->isWindow(); branch = branch->parentWidget()) {
     const QWidget* parent = branch->parentWidget();
     const QLayout* layout = parent ? parent->layout() : nullptr;
-    if (!layout) continue;
+    const auto* splitter = qobject_cast<const QSplitter*>(parent);
+    if (!layout && !splitter) continue;
     const QRect place = branch->geometry();
     for (QObject* object : parent->children()) {
       auto* other = qobject_cast<QWidget*>(object);
-      if (!other || other == branch || other->isWindow() || !other->isVisible() || !WindowFitLaidOut(*layout, *other))
+      if (!other || other == branch || other->isWindow() || !other->isVisible() ||
+          !(layout ? WindowFitLaidOut(*layout, *other) : splitter->indexOf(other) >= 0))
         continue;
       const QRect at = other->geometry();
       if (at.bottom() < place.top() || at.top() > place.bottom() ||
@@ -641,7 +660,9 @@ int WindowFitRoomBeside(const QAbstractItemView& view) {
     for (const WindowFitInk& ink : WindowFitInks(*list->viewport()))
       if (ink.text.isEmpty() || !ink.text.trimmed().isEmpty())
         used = std::max(used, std::min(ink.box.right(), ink.clip.right()));
-    const int least = WindowFitLeastColumnWidth(*list, *list->parentWidget()->layout());
+    const QLayout* placing = list->parentWidget() ? list->parentWidget()->layout() : nullptr;
+    const int least = placing ? WindowFitLeastColumnWidth(*list, *placing)
+                              : std::max(list->minimumWidth(), list->minimumSizeHint().width());
     const int unused = list->viewport()->width() - int(std::ceil(used)) - 2 * kWindowFitTextInset;
     room = std::max(room, std::min(unused, list->width() - least));
     return true;
@@ -732,6 +753,7 @@ void WindowFitCheckItemView(const QAbstractItemView& view, QStringList& problems
     // Room for three more letters is room a user sees wasted, whether or not the text would be whole.
     const qreal letters = 3 * metrics.averageCharWidth();
     qreal need = 0;
+    bool clipped = false;
     if (elided) {
       // The rest of the text where the view's model holds it, at most a few letters; else room for
       // three of the widest: a cell drawn by its owner keeps margins and marks that draw nothing now.
@@ -754,12 +776,24 @@ void WindowFitCheckItemView(const QAbstractItemView& view, QStringList& problems
       }
       if (shown + 1 >= ink.box.right()) continue;
       need = std::min(letters, ink.box.right() - shown);
+      clipped = true;
     } else {
       continue;
     }
     const int inView = std::max(WindowFitSpareWidth(room, ink), WindowFitEmptyNeighbour(view, inks, ink));
     const int spare = std::max(inView, besideRoom);
-    if (spare < need) continue;
+    if (spare < need) {
+      // Where there is no room, a text cut at its cell's edge says it is cut with "…"; cut
+      // mid-letter without it, it reads as whole.
+      if (clipped) {
+        const QString line =
+            WindowFitLine(view, QStringLiteral("shows '%1' cut at its cell's edge (%2 px) without \"…\"")
+                                    .arg(ink.text)
+                                    .arg(int(ink.clip.width())));
+        if (!found.contains(line)) found << line;
+      }
+      continue;
+    }
     const QString where = index.isValid() ? QStringLiteral("row %1 column %2").arg(index.row()).arg(index.column())
                                           : QStringLiteral("at %1,%2").arg(ink.box.x()).arg(ink.box.y());
     const QString line = WindowFitLine(
@@ -841,6 +875,14 @@ void WindowFitWalk(const QWidget& parent, QStringList& problems) {
     if (child->objectName() == QLatin1String("qt_menubar_ext_button"))
       problems << WindowFitLine(*child,
                                 QStringLiteral("the menu bar hides some of its menus behind its extension button"));
+    // A picture button draws one frame of its strip from its top left: at another height it shows
+    // parts of two frames, and narrower it cuts the frame's picture (buttons in a row may share the
+    // pixel of their touching borders).
+    if (const QSize frame = child->property("frameSize").toSize();
+        child->inherits("SuperSpriteButton") && frame.isValid() && !child->geometry().isEmpty() &&
+        (child->height() != frame.height() || child->width() < frame.width() - 1 || child->width() > frame.width()))
+      problems << WindowFitLine(
+          *child, QStringLiteral("is %1, its pictures' frames are %2").arg(WindowFitSize(child->size()), WindowFitSize(frame)));
     if (const auto* label = qobject_cast<const QLabel*>(child)) {
       WindowFitCheckLabel(*label, problems);
       WindowFitCheckCut(*label, problems);
@@ -896,16 +938,42 @@ QStringList WindowFit::Problems(const QWidget& window) {
   return problems;
 }
 
+QStringList WindowFit::OnScreenProblems(const QWidget& window) {
+  const QScreen* screen = window.screen();
+  const QWindow* handle = window.windowHandle();
+  if (!screen || !handle) return {};
+  const QRect area = screen->availableGeometry();
+  const QMargins frame = handle->frameMargins();
+  QStringList problems;
+  const QSize least = window.minimumSize().grownBy(frame);
+  if (least.width() > area.width() || least.height() > area.height())
+    problems << WindowFitLine(window, QStringLiteral("asks for a minimum of %1 with its frame on a screen of %2")
+                                          .arg(WindowFitSize(least), WindowFitSize(area.size())));
+  const QRect outer = window.frameGeometry();
+  if (!area.contains(outer))
+    problems << WindowFitLine(window, QStringLiteral("opens at %1,%2 size %3 with its frame, outside its screen's %4")
+                                          .arg(outer.x())
+                                          .arg(outer.y())
+                                          .arg(WindowFitSize(outer.size()), WindowFitSize(area.size())));
+  return problems;
+}
+
 QStringList WindowFit::ShowAndCheck(QWidget& window, const QSize& size) {
   if (!window.isVisible()) window.show();
   Settle(window);
-  if (!size.isEmpty()) window.resize(size);
-  Settle(window);
   QStringList problems;
-  if (!size.isEmpty() && (window.width() > size.width() || window.height() > size.height()))
+  // The whole screen's size is the window at its largest there: its frame fills the screen's
+  // available area, as when it is maximised.
+  QSize wanted = size;
+  if (const QScreen* screen = window.screen();
+      screen && window.windowHandle() && !size.isEmpty() && size == screen->availableGeometry().size())
+    wanted = size.shrunkBy(window.windowHandle()->frameMargins());
+  if (!wanted.isEmpty()) window.resize(wanted);
+  Settle(window);
+  if (!wanted.isEmpty() && (window.width() > wanted.width() || window.height() > wanted.height()))
     problems << WindowFitLine(
         window,
-        QStringLiteral("cannot be made %1, it stays %2").arg(WindowFitSize(size), WindowFitSize(window.size())));
+        QStringLiteral("cannot be made %1, it stays %2").arg(WindowFitSize(wanted), WindowFitSize(window.size())));
   return problems + Problems(window);
 }
 

@@ -60,9 +60,13 @@ QStringList Problems(const QWidget& window);
 // fixed wait may end before a busy machine has laid the window out.
 void Settle(QWidget& window);
 
-// Shows a top-level window (if it is not shown), resizes it to `size` (an empty size keeps the
-// size it takes by itself), lets its layouts settle and answers Problems(), plus one line when
-// the window cannot be made as small as `size`.
+// Whether a shown top-level window stands on its screen: its frame within the screen's available
+// area, and its minimum with the frame no larger than that area. One line for each that fails.
+QStringList OnScreenProblems(const QWidget& window);
+
+// Shows a top-level window (if it is not shown), resizes it to `size` (an empty size keeps the size it takes by itself;
+// the size of its screen's available area is the window maximised there, its frame filling it), lets its layouts settle
+// and answers Problems(), plus one line when the window cannot be made as small as that.
 QStringList ShowAndCheck(QWidget& window, const QSize& size);
 
 // Runs ShowAndCheck with the application font at `pointSize` points and, when `pictureName` is

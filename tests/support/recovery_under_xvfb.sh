@@ -10,10 +10,11 @@
 #   recovered   Recover (the offer's default) opened the project's editor window again
 #   saved       Ctrl+S wrote the project file
 #   asked       (with NEWER_FILE) Ctrl+S asked before replacing the changed file instead
-#   kept        (with NEWER_FILE) Cancel (Escape) left the newer file as it was
+#   kept        (with NEWER_FILE) Cancel (Escape) closed the question and left the newer file as it was
 #   told        (with NEWER_FILE) Ctrl+Q's close kept the work, saying so, and packed nothing
 #   quit        Ctrl+Q ended the program
-# Any failure prints "FAILED <step>" and the program's output.
+# With NEWER_FILE, the project file written at any time up to the program's end fails the step
+# under way. Any failure prints "FAILED <step>", what it waited for and the program's output.
 # Usage: recovery_under_xvfb.sh PROGRAM PROJECT_FILE [NEWER_FILE] (XDG_DATA_HOME names the data folder)
 set -u
 program=$1
@@ -24,33 +25,33 @@ run_inside_xvfb "$0" "$@"
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 pid=
-fail() { echo "FAILED $1"; cat "$log"; [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; exit 1; }
-# Focuses the window of that title and types the keys.
-type_into() {
-  local window
-  for _ in $(seq 1 20); do
-    window=$(find_window "$1" 5) && timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null && {
-      sleep 0.3
-      timeout 5 xdotool key --clearmodifiers "$2"
-      return 0
-    }
-    sleep 0.3
-  done
-  return 1
+fail() {
+  echo "FAILED $1"
+  [ -n "$waited" ] && echo "waited for $waited"
+  cat "$log"
+  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
+  exit 1
+}
+# The newer file stays as it was: not written since it was put in place, and the same bytes.
+newer_kept() {
+  [ -z "${changed_files[$project]:-}" ] && cmp -s "$newer" "$project"
 }
 working="$XDG_DATA_HOME/Vestro Studio/Working Projects"
 name=$(basename "$project")
+title=$(literally "$name")
 
+start_events || fail watch
 "$program" "$project" >"$log" 2>&1 &
 pid=$!
-find_window "$name" 90 >/dev/null || fail opened
+watch_process program "$pid"
+wait_for_window "$title" || fail opened
 echo opened
 show=$(ls -d "$working"/*/"$name" 2>/dev/null | head -n 1)
 [ -d "$show" ] || fail applied
 touch "$(dirname "$show")/changed" && printf 'applied offline' >"$show/notes.txt" || fail applied
 echo applied
-sleep 0.5
 kill -9 "$pid"
+wait_for_end program || fail killed
 wait "$pid" 2>/dev/null
 echo killed
 if [ -n "$newer" ]; then
@@ -58,41 +59,40 @@ if [ -n "$newer" ]; then
   echo replaced
 fi
 
+watch_file "$project" || fail watch
 "$program" >>"$log" 2>&1 &
 pid=$!
-find_window '^Unsaved Changes$' 90 >/dev/null || fail offered
+watch_process program "$pid"
+wait_for_window '^Unsaved Changes$' || fail offered
 echo offered
 type_into '^Unsaved Changes$' Return || fail recover
-find_window "$name" 60 >/dev/null || fail recovered
+wait_for_window "$title" || fail recovered
+if [ -n "$newer" ]; then newer_kept || fail recovered; fi
 echo recovered
-before=$(stat -c %Y.%s "$project")
-sleep 1.1  # a write now shows in the file's time
-type_into "$name" ctrl+s || fail save
+watch_file "$project" || fail watch
+type_into "$title" ctrl+s || fail save
 if [ -n "$newer" ]; then
-  find_window '^Project File Changed$' 60 >/dev/null || fail asked
+  wait_for_window '^Project File Changed$' || fail asked
+  newer_kept || fail asked
   echo asked
   type_into '^Project File Changed$' Escape || fail kept
-  sleep 1
-  cmp -s "$newer" "$project" || fail kept
+  wait_for_no_window '^Project File Changed$' || fail kept
+  newer_kept || fail kept
   echo kept
-  type_into "$name" ctrl+q || fail told
+  type_into "$title" ctrl+q || fail told
   # The close packs nothing over the newer file: the message says the work is kept.
-  find_window '^Vestro Studio$' 60 >/dev/null || fail told
+  wait_for_window '^Vestro Studio$' || fail told
   type_into '^Vestro Studio$' Return || fail told
-  cmp -s "$newer" "$project" || fail told
+  newer_kept || fail told
   echo told
 else
-  for _ in $(seq 1 100); do
-    [ "$(stat -c %Y.%s "$project")" != "$before" ] && break
-    sleep 0.1
-  done
-  [ "$(stat -c %Y.%s "$project")" != "$before" ] || fail saved
+  # Saved as the user sees it: the file written, and its window no longer marked changed.
+  wait_for_change "$project" || fail saved
+  wait_for_window "^[^*]*$title\$" || fail saved
   echo saved
-  type_into "$name" ctrl+q || fail quit
+  type_into "$title" ctrl+q || fail quit
 fi
-for _ in $(seq 1 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail quit
+wait_for_end program || fail quit
+wait "$pid" 2>/dev/null
+if [ -n "$newer" ]; then newer_kept || fail quit; fi
 echo quit

@@ -1,5 +1,6 @@
 #include "devicelist/VSProjectListBox.h"
 
+#include <QColor>
 #include <QDir>
 #include <QFontMetricsF>
 #include <QMimeData>
@@ -152,8 +153,12 @@ bool VSProjectListBox::ShouldAcceptDrag(const QMimeData* data) {
 
 bool VSProjectListBox::HandlePaintCellText(QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y, int width,
                                            int height) {
-  const bool selected = RowSelected(row);
-  g.setPen(palette().color(selected ? QPalette::HighlightedText : QPalette::Text));
+  // The list's own row colours: a selection in a window that is not active is drawn unemphasized,
+  // with the ordinary text colour.
+  QColor ink;
+  QColor background;
+  GetRowColors(RowSelected(row), ink, background);
+  g.setPen(ink);
   if (column == 0) {
     const QImage picture = ResourcePictures::Picture(QStringLiteral("File_Show"));
     g.drawImage(QPointF(double(x), double(height - picture.height()) / 2), picture);

@@ -44,6 +44,7 @@
 #include "PreferencesModule.h"
 #include "ResourcePictures.h"
 #include "RuntimeException.h"
+#include "SharedDrawingContext.h"
 #include "StringHelpers.h"
 #include "VSShowConfig.h"
 #include "VestroProjectArchiver.h"
@@ -160,6 +161,8 @@ ShowEditorWindow::ShowEditorWindow(Vestro* vestro, const QString& showPath, VSSh
   // Web panels draw through Qt Quick, which needs a native window made for it. A window made
   // without it is destroyed and made again when its first web panel appears: it jumps back to
   // where it opened and loses the focus. A hidden Qt Quick widget has it made so from the start.
+  // Its pages may make web views before it is shown: the context they share is made first.
+  SharedDrawingContext::Make();
   (new QQuickWidget(this))->hide();
   setObjectName(QStringLiteral("EditorWindow"));
   setWindowTitle(QStringLiteral("Vestro[*]"));

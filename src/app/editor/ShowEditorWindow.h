@@ -387,6 +387,8 @@ class ShowEditorWindow : public QMainWindow,
   QList<std::shared_ptr<KeptStore>> HeldKeptStores();
   // Whether a kept store holds edits of a record in the show's folder ("cues/Main").
   bool HoldsKeptIn(const QString& folder);
+  // Drops the kept stores of the records below `folder` ("cues/Main/"), their edits with them.
+  void DiscardKeptIn(const QString& folder);
   // Asks a Close, Quit or Save about the kept stores: the answer shows the first of them or
   // discards them all (the leave goes on), or cancels the leave.
   void AskAboutKeptStores(const std::shared_ptr<Leave>& leave, const QList<std::shared_ptr<KeptStore>>& kept);
@@ -436,6 +438,9 @@ class ShowEditorWindow : public QMainWindow,
   // Rows anew from the tree; the selected item keeps its row highlighted.
   void RebuildKeepingSelection();
   void RemoveChildNamed(const SourceListItemPtr& parent, const QString& name);
+  // A stack's or zone's page leaves with its item: when the item shown under `parent` (or the one a
+  // section switch waits to show) is no longer there, `parent` is chosen, through the one leave.
+  void LeaveGoneStack(const SourceListItemPtr& parent);
   void SelectStackAfterRefreshIn(const SourceListItemPtr& parent);
 
   // Status line.

@@ -117,6 +117,7 @@ void ShowEditorWindow::ListingEnded(const SourceListItemPtr& parent, bool zones,
   RebuildKeepingSelection();
   if (removed) PrunePanelCache();
   SelectStackAfterRefreshIn(zones ? mPresetsItem : mCuesItem);
+  if (removed) LeaveGoneStack(parent);
   if (zones) {
     selectStackAfterRefresh.clear();
   } else {
@@ -192,15 +193,30 @@ void ShowEditorWindow::RemoveChildNamed(const SourceListItemPtr& parent, const Q
   mSourceList->RemoveItem(child);
   RebuildKeepingSelection();
   PrunePanelCache();
+  LeaveGoneStack(parent);
+}
+
+void ShowEditorWindow::LeaveGoneStack(const SourceListItemPtr& parent) {
+  // A close under way takes the page with the window.
+  if (!parent || closing()) return;
+  // The item shown, or the one a section switch waits to show; a removed item keeps its parent.
+  const SourceListItemPtr wanted = mLeavingSection ? mLeaveTarget : mSelectedSourceListItem;
+  if (!wanted || wanted->Parent() != parent || parent->Children().contains(wanted)) return;
+  mSourceList->SelectItem(parent);
 }
 
 void ShowEditorWindow::HandleCueStackPathDeleted(const QString& path) {
   const auto nameBelow = [&path](const QString& prefix) { return path.mid(prefix.size()).chopped(1); };
-  if (path.startsWith(kCuesFolder, Qt::CaseInsensitive) && path.size() > kCuesFolder.size()) {
+  const bool stack = path.startsWith(kCuesFolder, Qt::CaseInsensitive) && path.size() > kCuesFolder.size();
+  const bool zone = path.startsWith(kPresetsFolder, Qt::CaseInsensitive) && path.size() > kPresetsFolder.size();
+  // The user chose to delete the folder with what it held: edits of it that refused stores left
+  // are gone with it, and its page leaves without asking about them.
+  if (stack || zone) DiscardKeptIn(path);
+  if (stack) {
     const QString name = nameBelow(kCuesFolder);
     RemoveFirst(stackList, name);
     RemoveChildNamed(mCuesItem, name);
-  } else if (path.startsWith(kPresetsFolder, Qt::CaseInsensitive) && path.size() > kPresetsFolder.size()) {
+  } else if (zone) {
     const QString name = nameBelow(kPresetsFolder);
     RemoveFirst(zoneList, name);
     RemoveChildNamed(mPresetsItem, name);
@@ -220,7 +236,8 @@ void ShowEditorWindow::MarkZoneDirty(const QString& zoneName) {
 }
 
 void ShowEditorWindow::SelectRecentlyUsedZone() {
-  if (!mLastZoneName.isEmpty())
+  // The zone shown last while it is listed (a zone deleted or renamed since is not).
+  if (!mLastZoneName.isEmpty() && mPresetsItem && mPresetsItem->ChildWithName(mLastZoneName))
     SelectItemByName(mLastZoneName, QStringLiteral("Presets"));
   else if (zoneList.isEmpty())
     SelectItemByName(QStringLiteral("Presets"), QStringLiteral("Resources"));

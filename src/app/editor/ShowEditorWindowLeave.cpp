@@ -196,6 +196,16 @@ QList<std::shared_ptr<ShowEditorWindow::KeptStore>> ShowEditorWindow::HeldKeptSt
   return mKeptStores;
 }
 
+void ShowEditorWindow::DiscardKeptIn(const QString& folder) {
+  const QPointer<ShowEditorWindow> window(this);
+  for (const std::shared_ptr<KeptStore>& kept : HeldKeptStores()) {
+    if (!kept->record.path.startsWith(folder, Qt::CaseInsensitive)) continue;
+    mKeptStores.removeOne(kept);
+    if (kept->record.discard) kept->record.discard();
+    if (!window) return;
+  }
+}
+
 bool ShowEditorWindow::HoldsKeptIn(const QString& folder) {
   const QString below = folder + u'/';
   const QList<std::shared_ptr<KeptStore>> kept = HeldKeptStores();
@@ -348,10 +358,11 @@ void ShowEditorWindow::StoreAnswered(const PendingStore& store) {
   CheckLeaves();
   const QString device = bundlePath.isEmpty() ? QStringLiteral("The controller") : QStringLiteral("The project folder");
   QString explanation;
-  // A store that never left the program is the page's to explain; the others the device's answer.
+  // A store that never left the program, or that it refused before asking (a name taken), is the
+  // page's to explain; the others the device's answer.
   if (store.result() == ListenerErrors::kNoAnswer)
     explanation = device + QStringLiteral(" did not answer in time, so it is not known whether the change arrived.");
-  else if (store.result() != ListenerErrors::kNotHandedOver)
+  else if (store.result() != ListenerErrors::kNotHandedOver && store.result() != ListenerErrors::kNameTaken)
     explanation = device + QStringLiteral(" did not store it: ") + ListenerErrors::Reason(store.result()) + u'.';
   if (!store.detail().isEmpty()) explanation += (explanation.isEmpty() ? QString() : QStringLiteral(" ")) + store.detail();
   // After a time-out the change may have been made: what a refusal leaves as it was is not said.

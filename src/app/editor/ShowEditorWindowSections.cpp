@@ -142,6 +142,8 @@ void ShowEditorWindow::SourceList_SelectedItem(const SourceListItemPtr& item) {
       CloseWindow();
       return;
     }
+    // The page of a stack that is gone goes once it has been left.
+    PrunePanelCache();
     RevealKeptRecord();
   });
 }

@@ -197,15 +197,19 @@ void App::OfferLeftWorkAtStart() {
   }));
 }
 
+void App::TellOpenElsewhere(const QString& serial, const QString& showPath) {
+  DropPending(serial, showPath);
+  InformAboutLeftWork(
+      this, LeftWorkQuoted(QFileInfo(showPath).fileName()) + QStringLiteral(" is open in another Vestro Studio."),
+      QStringLiteral("Switch to that Vestro Studio, or close the project there and open it again here."));
+}
+
 void App::OfferLeftWork(Vestro* vestro, const QString& serial, const QString& showPath, WorkingFolders::Look look) {
   QList<WorkingFolders::Left> left = std::move(look.left);
   if (look.heldByAnother) {
-    // Each program's save would pack over the other's: the work stays for that program.
+    // The work stays for that program.
     ReleaseLeftWork(left);
-    DropPending(serial, showPath);
-    InformAboutLeftWork(
-        this, LeftWorkQuoted(QFileInfo(showPath).fileName()) + QStringLiteral(" is open in another Vestro Studio."),
-        QStringLiteral("Switch to that Vestro Studio, or close the project there and open it again here."));
+    TellOpenElsewhere(serial, showPath);
     return;
   }
   const QPointer<Vestro> device(vestro);

@@ -75,15 +75,29 @@ void RemoveWorkingFolder(const QString& folder) {
 
 // How an unpack on the worker went.
 struct ProjectUnpacked {
+  QString folder;  // the working folder's show; empty when none was made
+  bool openElsewhere = false;
+  QString notMade;  // why no working folder was made
   bool unpacked = false;
   VestroProjectArchiver::UnpackFailure failure;
 };
 
-// Unpacks a project data file into its working folder (WorkingFolders) and records it there; a
-// failed or cancelled unpacking leaves nothing. Runs off the UI thread.
-ProjectUnpacked UnpackIntoWorkingFolder(const QString& projectFile, const QString& folder,
-                                        const std::atomic<bool>* cancelled) {
+// Unpacks a project data file into a working folder made for it (WorkingFolders) and records it
+// there; a failed or cancelled unpacking leaves nothing. Runs off the UI thread.
+ProjectUnpacked UnpackIntoWorkingFolder(const QString& projectFile, const std::atomic<bool>* cancelled) {
   ProjectUnpacked result;
+  try {
+    result.folder = WorkingFolders::Make(projectFile);
+  } catch (const WorkingFolders::OpenElsewhere& error) {
+    DebugExtensions::Log(error.Message());
+    result.openElsewhere = true;
+    return result;
+  } catch (const FileExtensions::FileError& error) {
+    DebugExtensions::Log(error.Message());
+    result.notMade = error.Message();
+    return result;
+  }
+  const QString& folder = result.folder;
   // The file as the unpack began to read it: one written meanwhile is not what the show holds.
   const std::optional<WorkingFolders::FileMark> before = WorkingFolders::MarkOf(projectFile);
   const bool unpacked =
@@ -267,16 +281,6 @@ void App::TellProjectGone(const QString& showPath) {
 }
 
 void App::UnpackProjectFile(Vestro* vestro, const QString& serial, const QString& showPath) {
-  QString folder;
-  try {
-    folder = WorkingFolders::Make(showPath);
-  } catch (const FileExtensions::FileError& error) {
-    DebugExtensions::Log(error.Message());
-    DropPending(serial, showPath);
-    TellFailed(this, QStringLiteral("Could not open the project archive \"") + showPath + QStringLiteral("\"."),
-           error.Message());
-    return;
-  }
   const QPointer<Vestro> device(vestro);
   // A large project unpacks for a while: its progress shows with Cancel, and quitting stops it
   // too. Neither waits for the unpack, which stops soon and removes what it made.
@@ -290,29 +294,39 @@ void App::UnpackProjectFile(Vestro* vestro, const QString& serial, const QString
     DelayedProgress::Dismiss(progress);
     DropPending(serial, showPath);
   });
-  connect(watcher, &QFutureWatcherBase::finished, this,
-          [this, watcher, progress, cancelled, device, showPath, folder, serial] {
-            watcher->deleteLater();
-            const ProjectUnpacked result = watcher->result();
-            // Cancelled, the unpack was let go: what it made goes, unheard.
-            if (*cancelled) {
-              if (result.unpacked) RemoveWorkingFolder(folder);
-              return;
-            }
-            progress->disconnect(this);
-            DelayedProgress::Dismiss(progress);
-            if (!result.unpacked || !device) {
-              DropPending(serial, showPath);
-              if (result.unpacked) RemoveWorkingFolder(folder);
-              if (!result.unpacked)
-                TellFailed(this, QStringLiteral("Could not open the project archive \"") + showPath + QStringLiteral("\"."),
-                       VestroProjectArchiver::FailureSentence(result.failure));
-              return;
-            }
-            LoadShowConfiguration(device, folder, showPath);
-          });
-  watcher->setFuture(QtConcurrent::run(&WorkingFolders::Workers(), [showPath, folder, cancelled] {
-    return UnpackIntoWorkingFolder(showPath, folder, cancelled.get());
+  connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, progress, cancelled, device, showPath, serial] {
+    watcher->deleteLater();
+    const ProjectUnpacked result = watcher->result();
+    const QString& folder = result.folder;
+    // Cancelled, the unpack was let go: what it made goes, unheard.
+    if (*cancelled) {
+      if (result.unpacked) RemoveWorkingFolder(folder);
+      return;
+    }
+    progress->disconnect(this);
+    DelayedProgress::Dismiss(progress);
+    if (result.openElsewhere) {
+      TellOpenElsewhere(serial, showPath);
+      return;
+    }
+    if (folder.isEmpty()) {
+      DropPending(serial, showPath);
+      TellFailed(this, QStringLiteral("Could not open the project archive \"") + showPath + QStringLiteral("\"."),
+                 result.notMade);
+      return;
+    }
+    if (!result.unpacked || !device) {
+      DropPending(serial, showPath);
+      if (result.unpacked) RemoveWorkingFolder(folder);
+      if (!result.unpacked)
+        TellFailed(this, QStringLiteral("Could not open the project archive \"") + showPath + QStringLiteral("\"."),
+                   VestroProjectArchiver::FailureSentence(result.failure));
+      return;
+    }
+    LoadShowConfiguration(device, folder, showPath);
+  });
+  watcher->setFuture(QtConcurrent::run(&WorkingFolders::Workers(), [showPath, cancelled] {
+    return UnpackIntoWorkingFolder(showPath, cancelled.get());
   }));
 }
 

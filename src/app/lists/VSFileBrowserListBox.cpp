@@ -2,11 +2,14 @@
 
 #include <QDragEnterEvent>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLocale>
 #include <QMimeData>
 #include <QPainter>
+#include <algorithm>
+#include <optional>
 
 #include "AsyncItem.h"
 #include "ColorExtensions.h"
@@ -75,6 +78,14 @@ VSFileBrowserListBox::VSFileBrowserListBox(QWidget* parent)
     mRows.clear();
     mDragOverRow = -1;
   });
+  // The name stands after its indent and picture: the columns share the room it is drawn in.
+  CellTextWidth = [this](qint64 row, qint64 column) -> std::optional<double> {
+    const VSFileBrowserRowData* data = column == 0 ? BrowserTagData(ItemAt(row)) : nullptr;
+    if (!data) return std::nullopt;
+    const QString shown = StringExtensions::ShowablePrefix(CellText(row, 0), std::max(1, viewport()->width()));
+    return double(data->indentLevel * kIndentStep + kNameLeft + kNameRight) - double(kTextInset) +
+           QFontMetricsF(font()).horizontalAdvance(shown);
+  };
   connect(this, &SuperListBox::Opening, this, [this] {
     // Every local file and folder may be dropped (VSFileBrowserDropTypes::All()).
     setAcceptDrops(true);
@@ -431,12 +442,13 @@ bool VSFileBrowserListBox::HandlePaintCellText(QPainter& g, qint64 row, qint64 c
   const QImage picture =
       ResourcePictures::Picture(data->isDirectory ? QStringLiteral("File_Folder") : QStringLiteral("File_Document"));
   if (!picture.isNull()) g.drawImage(QPointF(double(left + 3), 1.0), picture);
-  const qint64 textLeft = left + 24;
+  const qint64 textLeft = left + kNameLeft;
   QColor selectedText, background;
   GetRowColors(true, selectedText, background);
   g.setPen(RowSelected(row) ? selectedText : ColorExtensions::UIColor(kLabelColor));
   g.drawText(QPointF(double(textLeft), double(y)),
-             StringExtensions::Truncate(CellText(row, 0), g.fontMetrics(), std::max<qint64>(width - textLeft - 2, 0)));
+             StringExtensions::Truncate(CellText(row, 0), g.fontMetrics(),
+                                        std::max<qint64>(width - textLeft - kNameRight, 0)));
   return true;
 }
 

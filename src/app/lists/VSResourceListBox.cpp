@@ -518,7 +518,7 @@ bool VSResourceListBox::RequestNextDirtyRow(VSWebDAVListener* listener) {
       mToLoad.removeFirst();
       continue;
     }
-    if (IsResourceUnsaved && IsResourceUnsaved(data->res())) {
+    if (LoadHeld(data->res())) {
       mHeld.append(data);
       mToLoad.removeFirst();
       continue;
@@ -555,6 +555,11 @@ bool VSResourceListBox::RequestNextDirtyRow(VSWebDAVListener* listener) {
   emit Loading(false);
   if (alive && walking) mLoadRetry->Soon(listener);
   return false;
+}
+
+bool VSResourceListBox::LoadHeld(const std::shared_ptr<Resource>& res) const {
+  if (LoadWaits) return LoadWaits(res);
+  return IsResourceUnsaved && IsResourceUnsaved(res);
 }
 
 void VSResourceListBox::QueueRow(const VSResourceListRowDataPtr& data, bool first) {
@@ -598,7 +603,7 @@ void VSResourceListBox::GatherRowsToLoad() {
   for (qsizetype i = mHeld.size() - 1; i >= 0; --i) {
     const VSResourceListRowDataPtr data = mHeld.at(i);
     const bool wanted = data->dirty && data->res() && mIndex.ItemOf(*data);
-    if (wanted && IsResourceUnsaved && IsResourceUnsaved(data->res())) continue;
+    if (wanted && LoadHeld(data->res())) continue;
     mHeld.removeAt(i);
     if (wanted)
       mToLoad.prepend(data);

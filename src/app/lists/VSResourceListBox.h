@@ -111,6 +111,10 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   std::function<std::function<bool()>(const std::shared_ptr<Resource>& res)> NothingStoredAt;
   // True protects the record: its row survives the sweep and is not loaded. Unset: false.
   std::function<bool(const std::shared_ptr<Resource>& res)> IsResourceUnsaved;
+  // True holds the row's load back for now, false lets it go (into a copy, the owner keeping its
+  // edits over what it reads), whether the record is unsaved or not. Unset: IsResourceUnsaved
+  // decides.
+  std::function<bool(const std::shared_ptr<Resource>& res)> LoadWaits;
   // The record of a new category row. Unset: none.
   std::function<std::shared_ptr<Resource>(const QString& category)> MakeNewCategoryResource;
   // The placeholder record of a new row. Unset: none (the row is never loaded).
@@ -146,8 +150,9 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   QString listingProblem() const;
   // Says that no number is known to be free for a new record, and why, while the rows are no
   // whole listing (listingProblem); true when it did. Every road that offers a free number (New,
-  // a copy's number, Paste as New) asks this first.
-  bool RefuseNewNumber();
+  // a copy's number, Paste as New) asks this first. alsoWhy: the caller's own reason, if any, that
+  // no number is known to be free yet (said when the listing itself was whole).
+  bool RefuseNewNumber(const QString& alsoWhy = QString());
   // The owner asked the window to move or delete the listed folder (true): a listing that finds it
   // missing from then on leaves it so, rather than making it again empty under its old name. False
   // once the change was refused. Kept after the change: a listing asked before may answer late.
@@ -373,6 +378,8 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   // Brings the rows to load (mToLoad) up to date with the rows marked since it was last gathered.
   void GatherRowsToLoad();
   void QueueRow(const VSResourceListRowDataPtr& data, bool first);
+  // Whether the owner holds the load of the record's row back for now.
+  bool LoadHeld(const std::shared_ptr<Resource>& res) const;
   // Goes on with the walk of the rows under way (mSweepRow, mSweepLeft) for one step.
   void SweepSome();
   // Whether the walk under way has still to look at the row, in a list of `count` rows.

@@ -377,12 +377,12 @@ bool VSResourceListBox::VerifyResourceMove(const Resource& res, const QString& c
   return true;
 }
 
-bool VSResourceListBox::RefuseNewNumber() {
-  if (mListing->whole()) return false;
+bool VSResourceListBox::RefuseNewNumber(const QString& alsoWhy) {
+  if (mListing->whole() && alsoWhy.isEmpty()) return false;
   MessageDialog dialog;
   dialog.icon = MessageDialog::Icon::Stop;
   dialog.message = QStringLiteral("No number is known to be free for a new ") + resourceName.toLower() + u'.';
-  dialog.explanation = mListing->problem();
+  dialog.explanation = mListing->whole() ? alsoWhy : mListing->problem();
   DialogPresenter::AskAbout(this, dialog);
   return true;
 }

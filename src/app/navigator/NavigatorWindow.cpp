@@ -3,12 +3,10 @@
 // the rule that closing the navigator quits the application.
 #include "navigator/NavigatorWindow.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScopedValueRollback>
@@ -220,8 +218,8 @@ void NavigatorWindow::CreateControls() {
   mDeviceList->DropObject = [this](const QMimeData* data) { DeviceList_DropObject(data); };
   // Widths the user drags stay through later resizes of the window, as shares of the list.
   // Applying the shares resizes the sections again: that is no drag of the user's.
-  connect(mDeviceList->header(), &QHeaderView::sectionResized, this, [this, applying = false]() mutable {
-    if (applying || QApplication::mouseButtons() == Qt::NoButton) return;
+  connect(mDeviceList, &SuperListBox::ColumnResized, this, [this, applying = false]() mutable {
+    if (applying) return;
     const QScopedValueRollback<bool> inside(applying, true);
     mDeviceList->SetColumnWidths(PercentWidths(*mDeviceList));
   });

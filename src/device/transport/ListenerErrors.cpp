@@ -56,6 +56,7 @@ QString Reason(qint64 code) {
       return QStringLiteral(
                  "the folder holds a file or folder whose path is longer than %1 bytes, more than a show can hold")
           .arg(ProjectBounds::kMaxNameBytes);
+    case kNameTaken: return QStringLiteral("a file or folder of that name is there already");
     case kDiskFirst: return QStringLiteral("the disk failed");
     default: break;
   }

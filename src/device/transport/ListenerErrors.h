@@ -66,6 +66,9 @@ inline constexpr qint64 kListingTooLong = kOwnFirst + 6;
 // A folder's listing held an entry whose path is longer than a project file holds
 // (ProjectBounds::kMaxNameBytes): it was given up, as a listing without that entry would look whole.
 inline constexpr qint64 kListingNameTooLong = kOwnFirst + 7;
+// A folder was not made or renamed: the folder it was to stand in holds that name already (letter
+// case ignored, as the controller's card does), so nothing was asked of the device.
+inline constexpr qint64 kNameTaken = kOwnFirst + 8;
 
 // The disk of an offline project failed as the platform's error number `error` says (full,
 // read-only, no permission, a name too long, …); its own words tell it.

@@ -24,8 +24,10 @@
 namespace {
 // A listing's reply goes to its reader in pieces of at least this size (the rest with its end):
 // each piece taken leaves the parser fresh room to fill, so a piece per read would cost an
-// allocation per read.
-constexpr qsizetype kListingPieceBytes = 128 * 1024;
+// allocation per read. What is left of the reply when its last byte comes is read only then,
+// with the entries handed over after it: a small piece keeps that short (128 KB was a third of a
+// 1,000-entry reply, 3 ms past its end).
+constexpr qsizetype kListingPieceBytes = 16 * 1024;
 
 QString gDefaultUserName = QStringLiteral("admin");
 QString gDefaultPassword;

@@ -169,12 +169,6 @@ qint64 Reader::Consumed() const { return mPieceStart + mPieceSize - mXml->unread
 
 void Reader::Append(QByteArrayView bytes, bool last) {
   if (mStatus == Status::Done || mStatus == Status::Failed) return;
-  // Once everything that came before has been read, what waits unread is part of the one
-  // response (or gap) not yet ended: past its bound it is refused before more of it is held.
-  if (mStatus == Status::NeedMore && mArrived - mResponseStart > kMostResponseBytes) {
-    Fail(ListenerErrors::kTooLarge);
-    return;
-  }
   mArrived += bytes.size();
   mHeld.append(bytes);
   mHeldLast = mHeldLast || last;
@@ -205,7 +199,12 @@ Reader::Status Reader::Read(qsizetype responses) {
   const qsizetype goal = mResponses + responses;
   while (mStatus == Status::More && mResponses < goal) {
     Step();
-    if (mStatus != Status::Failed && Consumed() - mResponseStart > kMostResponseBytes) Fail(ListenerErrors::kTooLarge);
+    // A token the scanner could not finish runs at least to the end of the bytes it was given,
+    // whichever bytes come next: past the bound there, the whole reply read at once fails as
+    // well, so it is refused before more of it is held. Bytes handed over but not yet given to
+    // the scanner may end the response, so they do not count.
+    const qint64 reached = mStatus == Status::NeedMore ? mPieceStart + mPieceSize : Consumed();
+    if (mStatus != Status::Failed && reached - mResponseStart > kMostResponseBytes) Fail(ListenerErrors::kTooLarge);
     if (mStatus == Status::NeedMore && (!mHeld.isEmpty() || mHeldLast)) Feed();
   }
   return mStatus;
@@ -240,6 +239,11 @@ void Reader::Step() {
         mGathering = Text::None;
       }
       if (mOpen.takeLast() == Place::Response) {
+        // Its end tag counts too: the bound is the same wherever the reply's pieces were cut.
+        if (Consumed() - mResponseStart > kMostResponseBytes) {
+          Fail(ListenerErrors::kTooLarge);
+          return;
+        }
         // Files stored together share their date's text, and the conversion to the computer's
         // zone is the dearest part of an entry: the last date read is kept.
         if (!mLastDate || mPending.date != mLastDate->first)

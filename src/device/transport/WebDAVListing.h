@@ -67,7 +67,10 @@ class Reader {
   Status status() const { return mStatus; }
   // Why it Failed (ListenerErrors.h): kListingTooLong past kMostEntries, kListingNameTooLong for
   // an entry whose path is too long (PathTooLong), kTooLarge for a response longer than
-  // kMostResponseBytes, kProtocol for a reply that is no listing.
+  // kMostResponseBytes, kProtocol for a reply that is no listing. However the reply is cut into
+  // pieces, it fails exactly when it fails read whole, and for the same reason, but for a reply
+  // both past a response's bound and malformed there: refused as too large before the rest of
+  // the malformed token has come.
   qint64 error() const { return mError; }
   // The bytes handed over that have not been read yet.
   qint64 unreadBytes() const { return mArrived - Consumed(); }

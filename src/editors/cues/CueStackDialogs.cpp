@@ -73,7 +73,8 @@ DeleteCueStackWindow::DeleteCueStackWindow(bool cueStack, const QString& name, Q
   });
 }
 
-RenameCueStackWindow::RenameCueStackWindow(bool cueStack, const QString& name, QWidget* parent) : QDialog(parent) {
+RenameCueStackWindow::RenameCueStackWindow(bool cueStack, const QString& name, QWidget* parent)
+    : QDialog(parent), mCueStack(cueStack) {
   MakeSheet(*this, QStringLiteral("Rename Cue Stack"));
   mCaption = new QLabel(QStringLiteral("Enter a new name for the ") + KindWord(cueStack) + QStringLiteral(" \"") +
                             name + QStringLiteral("\":"),
@@ -87,6 +88,8 @@ RenameCueStackWindow::RenameCueStackWindow(bool cueStack, const QString& name, Q
   mNameNote->setWordWrap(true);
   mNameNote->setMinimumHeight(36);
   mNameNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  // It may name a stack as the controller lists it.
+  mNameNote->setTextFormat(Qt::PlainText);
   mCancelButton = AddButton(*this, QStringLiteral("Cancel"), false);
   mRenameButton = AddButton(*this, QStringLiteral("Rename"), true);
   LayOutSheet(*this, {mCaption, mNameField}, mNameNote, mCancelButton, mRenameButton);
@@ -103,17 +106,29 @@ RenameCueStackWindow::RenameCueStackWindow(bool cueStack, const QString& name, Q
   NameFieldTextChanged();
 }
 
+void RenameCueStackWindow::setTakenNames(const QStringList& names) {
+  mTaken = names;
+  NameFieldTextChanged();
+}
+
+QString RenameCueStackWindow::Refusal(const QString& name) const {
+  if (const QString problem = NewCueStackWindow::NameProblem(name); !problem.isEmpty()) return problem;
+  // The stack's own name is no other stack's: left as it is, the rename does nothing.
+  if (name.compare(mOriginalName, Qt::CaseInsensitive) == 0) return {};
+  return NewCueStackWindow::TakenWords(mCueStack, NewCueStackWindow::TakenName(name, mTaken));
+}
+
 void RenameCueStackWindow::NameFieldTextChanged() {
   const QString name = mNameField->text();
-  const QString problem = NewCueStackWindow::NameProblem(name);
-  mNameNote->setText(problem);
-  mRenameButton->setEnabled(!name.isEmpty() && problem.isEmpty() &&
+  const QString refusal = Refusal(name);
+  mNameNote->setText(refusal);
+  mRenameButton->setEnabled(!name.isEmpty() && refusal.isEmpty() &&
                             name.compare(mOriginalName, Qt::CaseInsensitive) != 0);
 }
 
 void RenameCueStackWindow::RenameButtonPressed() {
   const QString name = mNameField->text();
-  if (name.compare(mOriginalName, Qt::CaseInsensitive) != 0 && NewCueStackWindow::NameProblem(name).isEmpty())
+  if (name.compare(mOriginalName, Qt::CaseInsensitive) != 0 && Refusal(name).isEmpty())
     emit RenameCueStack(this, mOriginalName, name);
   accept();
 }

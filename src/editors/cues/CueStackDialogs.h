@@ -4,6 +4,8 @@
 // before they close; Cancel (Escape) closes without one. The titles stay "Delete Cue Stack" and
 // "Rename Cue Stack" for zones too; the captions name the kind.
 #include <QDialog>
+#include <QString>
+#include <QStringList>
 
 class QLabel;
 class QLineEdit;
@@ -35,8 +37,11 @@ class RenameCueStackWindow : public QDialog {
 
   QLabel* Caption() const { return mCaption; }
   QLineEdit* NameField() const { return mNameField; }
-  // Why the typed name cannot be a folder's name; empty while it can.
+  // Why the typed name cannot be the new one (no folder's name, or another stack's); empty while
+  // it can.
   QLabel* NameNote() const { return mNameNote; }
+  // The stacks or zones the show has: a rename never takes another one's name, in any letter case.
+  void setTakenNames(const QStringList& names);
   SuperPushButton* RenameButton() const { return mRenameButton; }
   SuperPushButton* CancelButton() const { return mCancelButton; }
 
@@ -46,7 +51,11 @@ class RenameCueStackWindow : public QDialog {
  private:
   void NameFieldTextChanged();
   void RenameButtonPressed();
+  // Why the typed name cannot be the new one; empty while it can (the unchanged name too).
+  QString Refusal(const QString& name) const;
 
+  const bool mCueStack;
+  QStringList mTaken;
   QString mOriginalName;
   QLabel* mCaption = nullptr;
   QLineEdit* mNameField = nullptr;

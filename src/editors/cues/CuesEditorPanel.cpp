@@ -12,9 +12,11 @@
 #include "CueCapturePanel.h"
 #include "CueColumnWidths.h"
 #include "CueListTexts.h"
+#include "CueNumbering.h"
 #include "CuePropertiesPanel.h"
 #include "CueResource.h"
 #include "CueZonePanel.h"
+#include "CuesEditorPanelRoad.h"
 #include "DebugExtensions.h"
 #include "EditorWindow.h"
 #include "ListControlFillerBar.h"
@@ -25,12 +27,14 @@
 #include "ScrollContainer.h"
 #include "ZoneResource.h"
 #include "base/BackdropCanvas.h"
+#include "base/RecordNumberField.h"
 #include "base/SuperPushButton.h"
 #include "base/SuperSpriteButton.h"
 #include "controller/Vestro.h"
 #include "editor/EditorPanelRegistry.h"
 #include "help/HelpRegionControl.h"
 #include "lists/RecordRereads.h"
+#include "lists/RecordRoad.h"
 #include "lists/VSResourceListBox.h"
 #include "menus/MainMenuBar.h"
 #include "menus/MenuDispatcher.h"
@@ -66,6 +70,14 @@ CuesEditorPanel::CuesEditorPanel(bool cueIdiom, QWidget* parent) : VSEditorPanel
   });
   resize(620, 500);
   CreateControls();
+  mAnswers = std::make_unique<RoadAnswers>(*this);
+  RecordRoad::Words words;
+  words.resourceName = mCueIdiom ? QStringLiteral("Cue") : QStringLiteral("Preset");
+  words.largestNumber = RecordNumberField::kLargest;
+  words.numberBackOnCancel = true;
+  words.idMultiplier = double(CueNumbering::Multiplier(mCueIdiom));
+  words.folderName = mCueIdiom ? QStringLiteral("cue stack") : QStringLiteral("zone");
+  mRoad = std::make_unique<RecordRoad>(*this, *mAnswers, *mObjectList, *this, words);
 }
 
 CuesEditorPanel::~CuesEditorPanel() {
@@ -211,7 +223,7 @@ void CuesEditorPanel::Subscribe(bool on) {
 }
 
 void CuesEditorPanel::PanelDidBecomeActive() {
-  mObjectList->DeleteAllRows();
+  mRoad->Activate();
   mObjectList->columnToSort = CueListTexts::kNumber;
   mObjectList->hoverColumn = CueListTexts::kLive;
   mStackName = data.isNull() ? QString() : data.toString();
@@ -229,8 +241,8 @@ void CuesEditorPanel::PanelDidBecomeActive() {
     mObjectList->rereads().Ask(*editorWindow(), zone, this);
   }
   mObjectList->path = ListFolder();
-  mObjectList->RefreshListing(-1);
-  ClearRecord();
+  mRoad->RefreshList();
+  mRoad->ClearFields();
   UpdatePanelTitle();
   UpdateListCaption();
   SetWindowOrientation(StoredTall());

@@ -6,19 +6,14 @@
 // Settings), stores it through the window's queue and tells the controller to reload, plays cues
 // and presets from the list, and creates, renames, duplicates and deletes stacks and zones.
 //
-// The record shown is the very object of its list row (rowData.res); the row's resCopy is the
-// record as last loaded or stored. The panel is touched while the two differ or the content page
-// reports changes. Leaving a record with unapplied edits stores it without asking; only Revert
-// discards edits.
-//
-// Stores are never reported as done before they are: every store is one of the window's
-// (EditorWindow::BeginStore), which tells the user of a refusal; a store that fails leaves the
-// record unapplied (touched, its edits kept, back under its number); a new record is not stored
-// over an existing one without asking; a record of which only the head was loaded is loaded whole
-// before it is stored under a new number. Every store is a copy of the record as applied, under
-// the number applied, which the record and its row take at the Apply; what the user types
-// meanwhile is the next edit, stored once the store before it has been answered (a number being
-// typed once its entry has ended), with the question before it overwrites another record.
+// The cues' state and every change of them (the record shown, stores, refusals kept by the window,
+// renumberings, paste, Duplicate, cut and delete, reads into copies) are the record road's
+// (RecordRoad), which the page answers with what is its own: cue numbers in hundredths ("1.00"),
+// the content page's levels handed over as a step of a cue's store, a cue of which only the head
+// was read read whole before it is renumbered, the question before a new cue replaces another,
+// and the copy of a cue's file for Duplicate. The page is touched while the record shown differs
+// from its row's copy or the content page reports changes. Leaving a record with unapplied edits
+// stores it without asking; only Revert discards edits.
 //
 // Levels edited on the content page are asked of the page when the record is applied; the page
 // hands them over in a message of its own. That hand-over is the first part of the record's store:
@@ -30,6 +25,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -37,7 +33,6 @@
 #include <utility>
 
 #include "CueStackInfo.h"
-#include "PendingStore.h"
 #include "WebLibAnswerTimer.h"
 #include "controller/WebSocketObserver.h"
 #include "panels/VSEditorPanel.h"
@@ -51,6 +46,7 @@ class CuePropertiesPanel;
 class CueZonePanel;
 class CueResource;
 class EditorWindow;
+class RecordRoad;
 class QLabel;
 class QMenu;
 class QPainter;
@@ -102,10 +98,10 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
   bool cueIdiom() const { return mCueIdiom; }
   QString stackName() const { return mStackName; }
   // The record shown in the detail area, and its path; none and empty when nothing is shown.
-  std::shared_ptr<CueResource> cue() const { return mCue; }
-  QString viewPath() const { return mViewPath; }
-  // The number of a new record not stored yet; -1 when none.
-  qint64 newResource() const { return mNewResource; }
+  std::shared_ptr<CueResource> cue() const;
+  QString viewPath() const;
+  // The number of a new record not stored yet, while a row holds it; -1 when none.
+  qint64 newResource() const;
   std::shared_ptr<ZoneResource> zone() const { return mZone; }
   bool liveColumnVisible() const;
   int shownTab() const { return mShownTab; }
@@ -142,8 +138,9 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
   void RevertButton_Pressed();
   // ---- Apply
   // `leaving`: a leave applies; Cancel at the question about overwriting another cue keeps the
-  // number as typed (and so the leave), where the user's own Apply puts the number back.
-  void DoApply(qint64 row, bool leaving = false);
+  // number as typed (and so the leave), where the user's own Apply puts the number back. False
+  // when nothing went to a store.
+  bool DoApply(qint64 row, bool leaving = false);
   void ApplyButton_Pressed();
   // ---- Live
   void DoPlayCueInRow(qint64 row, qint64 playback);
@@ -189,6 +186,8 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
   void ShowKept(const QString& record) override;
   // Levels asked of the content page are on their way.
   bool handingOver() const { return mHandOver != nullptr; }
+  // A cue or preset as the user reads it: "Cue 1.5", "Preset 7".
+  QString RecordName(qint64 id) const;
 
  protected:
   void PanelDidBecomeActive() override;
@@ -200,6 +199,9 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  // What the page answers the record road of its records.
+  class RoadAnswers;
+
   // Form and lifecycle.
   void CreateControls();
   void ConfigureList();
@@ -213,12 +215,9 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
 
   // Records. (Not VSEditorPanel's CopyToFields and ClearFields hooks, which the host calls with the
   // panel's data and which change nothing here.)
-  void ShowRecord(const std::shared_ptr<CueResource>& record, bool redisplay);
-  void ClearRecord();
+  void ShowInEditors(const std::shared_ptr<CueResource>& record, bool redisplay);
+  void ClearEditors();
   void DataChangedHandler(const std::shared_ptr<CueResource>& record, bool redisplay);
-  void ObjectList_UserChanged();
-  bool ObjectList_SelectionWillChange(qint64 current, qint64 next);
-  void ObjectList_DirectoryUpdated();
   void ObjectList_ContextMenu(const QPoint& at);
   bool ObjectList_PasteResource(std::shared_ptr<Resource>& record);
   void ObjectList_HoverAction(qint64 row);
@@ -226,29 +225,16 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
   qint64 SelectedRow() const;
 
   // Apply.
-  void CheckTouched();
-  void UpdateTouched(bool touched);
+  // The Apply and Revert buttons follow the record's touched state, unless the zone settings hold
+  // them; so does the Capture tab.
+  void UpdateButtons();
   void CueChangedCallback();
-  // The record of the row takes the number applied (moving into the row of a record it replaces)
-  // and the store begins; the copy to store is taken.
-  std::shared_ptr<AppliedStore> Settle(qint64 row, const std::shared_ptr<CueResource>& record);
-  // Queues the store of the record as applied, its old file deleted after it when renumbered.
-  void Send(const std::shared_ptr<AppliedStore>& store);
-  void StoreFinished(const std::shared_ptr<AppliedStore>& store, qint64 result, qint64 removed);
-  // The store did not happen: unless a later store of the record is on its way, the record goes
-  // back to its number and row copy before the Apply, its edits kept unapplied (and a number typed
-  // since stays typed). The store is no longer counted as on its way.
-  void Unsettle(const std::shared_ptr<AppliedStore>& store);
-  // Whether a store of the record is on its way.
-  bool Storing(const Resource* record) const;
-  // A store has been answered: edits typed into its record meanwhile are stored behind it, unless
-  // a number is still being typed (stored when its entry ends).
-  void ApplyEditsMadeMeanwhile(const std::shared_ptr<Resource>& stored);
-  void NumberEntryEnded();
+  // Before a renumbering of a cue of which only the head was read: its whole file is read first
+  // (true), and the row applied again once it has come.
+  bool ReadWholeFirst(qint64 row, const std::shared_ptr<CueResource>& record);
   void WholeRecordLoaded(qint64 row, const QString& path, const QByteArray& image, qint64 result);
   // Nothing when the page went while the question was up.
   std::optional<bool> AskToReplaceExisting(qint64 number);
-  QString RecordName(qint64 id) const;
 
   // Live.
   void StartPolling();
@@ -260,10 +246,6 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
   bool PaintCellBackground(QPainter& g, qint64 row, qint64 column);
   bool PaintCellText(QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y);
 
-  // A store of the record keeps its edits in its row, whichever record is shown afterwards: held
-  // while the row holds edits the controller has not stored; dropped by reading the record again.
-  PendingStore::Record KeptRecord(const std::shared_ptr<Resource>& record);
-
   // Stacks.
   // The end of a queued change of the show's stacks or cues: the path the change answered for and
   // 0 or the error number.
@@ -273,14 +255,19 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
   // (a cue's store, a copy into the stack): `failure` says what was not done, `refusalEnd` what the
   // page shows instead. `change` makes the queue item, which hands its end to the function given;
   // a success reaches the page, while it lives, as the acknowledgement `ackType` of that path.
+  // `newName`, for a change that gives a folder a name (made or renamed): a name taken is told
+  // in its words, and a change not answered in time has the stacks listed again, since it may
+  // have been made.
   void QueueStackChange(const QString& failure, const QString& refusalEnd, qint64 ackType,
-                        const std::function<std::shared_ptr<AsyncItem>(StackChangeEnd end)>& change);
-  // Whether a record of the page other than `except` has the file `path` (letter case ignored):
-  // one listed, or a copy asked for that was not refused and is not listed yet.
-  bool HoldsFile(const QString& path, const Resource* except) const;
+                        const std::function<std::shared_ptr<AsyncItem>(StackChangeEnd end)>& change,
+                        const QString& newName = QString());
   // "The cue stack “Main”" or "The zone “Main”".
   QString StackWords(const QString& name) const;
   void CreateEmptyZone(const QString& path);
+  // The names of the page's kind (stacks or zones) the window lists.
+  QStringList StackNamesListed() const;
+  // The shown record's edits and the zone settings' go, as Revert drops them.
+  void DropEdits();
   void AddNewCueStackShowDialog();
   void RenameCueStackShowDialog(const QString& name);
   void DeleteCueStackShowDialog(const QString& name);
@@ -294,8 +281,8 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
   void ZoneUpdatedHandler(const std::shared_ptr<ZoneResource>& zone, bool stored);
   void SendCueDataToWebLib();
   // Asks the content page for the levels of the store's record: they are applied to it and to the
-  // copy stored, which is sent when they come.
-  void AskForLevels(const std::shared_ptr<AppliedStore>& store);
+  // copy stored, which is sent when they come. False when no levels are to be asked for.
+  bool AskForLevels(const std::shared_ptr<AppliedStore>& store);
   void ReceiveDataFromContentEditor(const QJsonValue& data);
   // The levels asked for did not come: the store is answered as not stored, with `detail`; the
   // record keeps its edits, and the page's levels are asked for again at the next Apply unless
@@ -327,9 +314,6 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
 
   const bool mCueIdiom;
   QString mStackName;
-  std::shared_ptr<CueResource> mCue;
-  QString mViewPath;
-  qint64 mNewResource = -1;
   std::shared_ptr<ZoneResource> mZone;
   // The zone record whose read is on its way; none once a store of the zone settings has set mZone.
   std::shared_ptr<ZoneResource> mZoneAsked;
@@ -343,7 +327,6 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
   // The rows whose live cells this page set to markers: with the rows the record names, the only
   // rows a reply looks at, so that a poll costs the same in a stack of any length.
   QList<std::weak_ptr<VSResourceListRowData>> mLiveRows;
-  bool mTouchedCache = false;
   bool mContentsTouched = false;
   QString mLastCueData;
   // The store of a record whose levels the content page is to hand over.
@@ -366,16 +349,6 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
   int mSplitterWide = -1;
   bool mSubscribed = false;
   bool mPageLaunched = false;
-  // Stores settled and not answered yet, in the order of their Apply: their rows are read over by
-  // no listing or reread until they are.
-  QList<std::shared_ptr<AppliedStore>> mPendingStores;
-  // Copies asked for (Duplicate) and not listed yet, by the file made: a store still out, applied
-  // before the copy, must not delete it as the file it replaces.
-  QList<std::pair<QString, std::shared_ptr<const PendingStore>>> mCopiesOut;
-  // Edits made during a store wait for the number field's entry to end.
-  bool mApplyWhenNumberEnds = false;
-  // A record waiting for its whole file before it is stored under a new number.
-  qint64 mWholeLoadRow = -1;
 
   VSResourceListBox* mObjectList = nullptr;
   HelpRegionControl* mTitleHelpRegion = nullptr;
@@ -399,4 +372,7 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
   std::unique_ptr<CueContentPage> mContentPage;
   SuperPushButton* mApplyButton = nullptr;
   SuperPushButton* mRevertButton = nullptr;
+
+  std::unique_ptr<RoadAnswers> mAnswers;
+  std::unique_ptr<RecordRoad> mRoad;
 };

@@ -22,6 +22,7 @@
 #include "ZoneResource.h"
 #include "base/SuperPushButton.h"
 #include "controller/Vestro.h"
+#include "lists/RecordRoad.h"
 #include "lists/VSResourceListBox.h"
 #include "transport/ListenerErrors.h"
 
@@ -58,7 +59,8 @@ void CuesEditorPanel::ShowTabPanel(int index) {
   CloseTabPanels(index);
   mShownTab = index;
   mTabButtons->setCurrentIndex(index);
-  if (mCue) mCue->newResource = mNewResource >= 0 && mCue->resID == mNewResource;
+  const std::shared_ptr<CueResource> shown = cue();
+  if (shown) shown->newResource = mRoad->ShownNeverStored();
   if (index == kContents) {
     mScrollView->hide();
     if (mContentPage) mContentPage->widget()->show();
@@ -78,15 +80,16 @@ void CuesEditorPanel::ShowTabPanel(int index) {
       connect(mPropertiesPanel, &CuePropertiesPanel::RequestApply, this, [this] {
         if (touched()) DoApply(SelectedRow());
       });
-      connect(mPropertiesPanel, &CuePropertiesPanel::NumberEntryEnded, this, &CuesEditorPanel::NumberEntryEnded,
-              Qt::QueuedConnection);
+      connect(
+          mPropertiesPanel, &CuePropertiesPanel::NumberEntryEnded, this, [this] { mRoad->NumberEntryEnded(); },
+          Qt::QueuedConnection);
       connect(mPropertiesPanel, &CuePropertiesPanel::SizeChanged, this,
               [this](CuePropertiesPanel* sender) { mScrollView->setContentHeight(sender->contentHeight()); });
       mPropertiesPanel->TestScript = [this](const QString& script) { return vestro() && vestro()->TestTalvic(script); };
     }
     // Embedded again after another tab's panel: the area fits the panel it holds last.
     mScrollView->EmbedPanel(mPropertiesPanel, 0, 0, true);
-    mPropertiesPanel->CopyToFields(mCue, false);
+    mPropertiesPanel->CopyToFields(shown, false);
   } else if (index == kCapture) {
     if (!mCapturePanel) {
       EditorWindow* editor = editorWindow();
@@ -95,8 +98,8 @@ void CuesEditorPanel::ShowTabPanel(int index) {
                                           mStackName);
       mScrollView->EmbedPanel(mCapturePanel, 0, 0, true);
     }
-    mCapturePanel->CopyToFields(mCue, false);
-    mCapturePanel->ChangeTouchedState(touched(), mNewResource >= 0);
+    mCapturePanel->CopyToFields(shown, false);
+    mCapturePanel->ChangeTouchedState(touched(), mRoad->ShownNeverStored());
   } else if (index == kZoneSettings && !mZonePanel) {
     mZonePanel = new CueZonePanel(editorWindow(), mStackName);
     mZonePanel->OverrideTouched = [this](bool touched, bool release) { OverrideTouchedHandler(touched, release); };
@@ -119,7 +122,7 @@ void CuesEditorPanel::OverrideTouchedHandler(bool touched, bool release) {
   // stores as every tab does.
   if (release || !touched) {
     mTouchedOverride = false;
-    UpdateTouched(this->touched());
+    UpdateButtons();
     return;
   }
   mTouchedOverride = true;
@@ -142,18 +145,20 @@ void CuesEditorPanel::SendCueDataToWebLib() {
   if (!mContentPage) return;
   const EditorWindow* editor = editorWindow();
   const qint64 showChannels = editor && editor->showConfig() ? editor->showConfig()->Channels() : 0;
-  const std::optional<QString> text = CueContentData::EditCueData(mCue.get(), mZone.get(), showChannels);
+  const std::optional<QString> text = CueContentData::EditCueData(cue().get(), mZone.get(), showChannels);
   if (!text || *text == mLastCueData) return;
   mContentPage->SendMessage(CueContentData::kEditCueData, {*text});
   mLastCueData = *text;
 }
 
-void CuesEditorPanel::AskForLevels(const std::shared_ptr<AppliedStore>& store) {
+bool CuesEditorPanel::AskForLevels(const std::shared_ptr<AppliedStore>& store) {
+  if (!mContentsTouched || !mContentPage) return false;
   mHandOver = store;
   mLevelsAskedFor.append(std::static_pointer_cast<CueResource>(store->record));
   mContentsTouched = false;
   mHandOverTimer.start();
   mContentPage->SendMessage(CueContentData::kRequestCueData, {});
+  return true;
 }
 
 void CuesEditorPanel::HandleMessageFromWebLib(const QString& name, const QJsonValue& data) {
@@ -161,7 +166,7 @@ void CuesEditorPanel::HandleMessageFromWebLib(const QString& name, const QJsonVa
     ReceiveDataFromContentEditor(data);
   } else if (name.compare(CueContentData::kTouchedChanged, Qt::CaseInsensitive) == 0) {
     mContentsTouched = CueContentData::TouchedValue(data);
-    CheckTouched();
+    mRoad->EditedBesideRecord();
   }
 }
 
@@ -186,7 +191,7 @@ void CuesEditorPanel::ReceiveDataFromContentEditor(const QJsonValue& data) {
   CueContentData::Apply(contents, *record);
   if (!awaited) {
     // Kept with the record's other edits, for the next Apply.
-    if (record == mCue) CheckTouched();
+    if (record == cue()) mRoad->CheckTouched();
     mObjectList->RefreshRowWithResource(record, false);
     return;
   }
@@ -198,13 +203,11 @@ void CuesEditorPanel::ReceiveDataFromContentEditor(const QJsonValue& data) {
     // The levels the page handed over may make the record more than its file holds.
     handOver->applied->StringValue();
   } catch (const RecordLimitException& error) {
-    Unsettle(handOver);
-    CheckTouched();
-    handOver->pending->Answer(ListenerErrors::kNotHandedOver, true, error.Message());
+    mRoad->Refused(handOver, ListenerErrors::kNotHandedOver, error.Message());
     return;
   }
   // The zone is reloaded by the store's own reload line, once the preset is stored.
-  Send(handOver);
+  mRoad->Send(handOver);
 }
 
 void CuesEditorPanel::EndHandOver(const QString& detail, bool levelsLost) {
@@ -213,21 +216,17 @@ void CuesEditorPanel::EndHandOver(const QString& detail, bool levelsLost) {
   if (!handOver) return;
   // What the page holds is asked for again at the next Apply, unless it is gone with the page.
   if (!levelsLost) mContentsTouched = true;
-  Unsettle(handOver);
-  if (handOver->record == mCue) CheckTouched();
-  const bool kept = touched() && handOver->record == mCue;
-  handOver->pending->Answer(ListenerErrors::kNotHandedOver, kept, detail);
+  mRoad->Refused(handOver, ListenerErrors::kNotHandedOver, detail);
 }
 
 void CuesEditorPanel::WithdrawHandOver() {
   mHandOverTimer.stop();
   const std::shared_ptr<AppliedStore> handOver = std::exchange(mHandOver, nullptr);
   if (!handOver) return;
-  // The record is what it was before the Apply again, for the Revert or Delete that follows.
-  Unsettle(handOver);
+  // The record is what it was before the Apply again, for the Revert or Delete that follows; nothing
+  // of the edits is left to store.
   ForgetLevelsAskedFor(handOver->record.get());
-  // Nothing of the edits is left to store: the store ends as one that has nothing more to do.
-  handOver->pending->Answer(ListenerErrors::kNone);
+  mRoad->Withdraw(handOver);
 }
 
 void CuesEditorPanel::ForgetLevelsAskedFor(const Resource* record) {
@@ -245,5 +244,5 @@ void CuesEditorPanel::ContentPageGone() {
   // The page loads afresh: it is sent the record shown once it is there.
   mLastCueData.clear();
   SendCueDataToWebLib();
-  if (mCue) CheckTouched();
+  if (cue()) mRoad->CheckTouched();
 }

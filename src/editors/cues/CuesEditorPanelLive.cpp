@@ -23,6 +23,7 @@
 #include "base/VestroUIHelpers.h"
 #include "controller/Vestro.h"
 #include "controller/VestroLive.h"
+#include "lists/RecordRoad.h"
 #include "lists/VSResourceListBox.h"
 #include "lists/VSResourceListRowData.h"
 #include "transport/ListenerErrors.h"
@@ -116,7 +117,7 @@ void CuesEditorPanel::WebSocketMessage(quint32 id, const QByteArray&) {
   if (id == codes.at(0)) {
     if (editor) ShowLiveColumn(editor->isActive());
   } else if (id == codes.at(1) || id == codes.at(2)) {
-    if (editor && editor->isActive()) mObjectList->RefreshListing(-1);
+    if (editor && editor->isActive()) mRoad->RefreshList();
   }
 }
 

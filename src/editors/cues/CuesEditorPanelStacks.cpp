@@ -5,24 +5,29 @@
 
 #include "AsyncItem.h"
 #include "CueCommandLines.h"
-#include "CueNumbering.h"
 #include "CueResource.h"
 #include "CueStackDialogs.h"
+#include "CueZonePanel.h"
 #include "CuesEditorPanel.h"
 #include "DebugExtensions.h"
 #include "DialogPresenter.h"
 #include "EditorWindow.h"
 #include "EditorWindowHandle.h"
-#include "ModalAnswer.h"
 #include "PendingStore.h"
 #include "StringHelpers.h"
 #include "ZoneResource.h"
-#include "editor/DuplicateWindow.h"
+#include "lists/RecordRoad.h"
 #include "lists/VSResourceListBox.h"
 #include "popovers/NewCueStackWindow.h"
+#include "transport/ListenerErrors.h"
 
 namespace {
 enum SettingsTag : qint64 { kDuplicate = 0, kAdd = 1, kRename = 2, kDelete = 3 };
+
+// A change not answered in time may have been made all the same.
+bool Unanswered(qint64 result) { return result == ListenerErrors::kNoAnswer; }
+// A change that failed, as far as is known.
+bool Refused(qint64 result) { return result != AsyncItem::kResultSuccess && !Unanswered(result); }
 
 // A name typed or listed that could not be one folder: nothing is asked of the controller.
 bool RefuseName(const QString& name) {
@@ -80,25 +85,40 @@ void CuesEditorPanel::RunSettingsAction(qint64 tag) {
   }
 }
 
+QStringList CuesEditorPanel::StackNamesListed() const {
+  const EditorWindow* editor = editorWindow();
+  if (!editor) return {};
+  return mCueIdiom ? editor->CueStackNames() : editor->ZoneNames();
+}
+
 void CuesEditorPanel::AddNewCueStackShowDialog() {
   auto* dialog = new NewCueStackWindow(mCueIdiom, QWidget::window());
+  dialog->setTakenNames(StackNamesListed());
   connect(dialog, &NewCueStackWindow::CreateNewCueStack, this,
           [this](NewCueStackWindow*, const QString& name) { CreateNewCueStack(name); });
   dialog->open();
 }
 
 void CuesEditorPanel::QueueStackChange(const QString& failure, const QString& refusalEnd, qint64 ackType,
-                                       const std::function<std::shared_ptr<AsyncItem>(StackChangeEnd end)>& change) {
+                                       const std::function<std::shared_ptr<AsyncItem>(StackChangeEnd end)>& change,
+                                       const QString& newName) {
   EditorWindow* editor = editorWindow();
   if (!editor) return;
   // A store of the window's: a refusal is its to tell, and keeps a leave waiting for it.
   const std::shared_ptr<PendingStore> ticket = editor->BeginStore(failure);
   ticket->setRefusalEnd(refusalEnd);
-  editor->AsyncAdd(change([panel = QPointer<CuesEditorPanel>(this), ticket, ackType](const QString& path,
-                                                                                      qint64 result) {
+  const QString taken = NewCueStackWindow::TakenWords(mCueIdiom, newName);
+  editor->AsyncAdd(change([panel = QPointer<CuesEditorPanel>(this), window = QPointer<EditorWindowHandle>(editor->handle()),
+                           ticket, ackType, newName, taken](const QString& path, qint64 result) {
                      if (panel && result == AsyncItem::kResultSuccess)
                        panel->FILE_ReceiveACK(path, ackType, QVariant());
-                     ticket->Answer(result, false);
+                     // Not answered in time, the folder may have been made or renamed all the same:
+                     // the section list shows what the show holds, a renamed stack chosen there.
+                     if (!newName.isEmpty() && Unanswered(result) && window) {
+                       if (ackType == VSWebDAVListener::kAckMove) window->window().SelectCueStackAfterRefresh(newName);
+                       window->window().RefreshCueStacks();
+                     }
+                     ticket->Answer(result, false, result == ListenerErrors::kNameTaken ? taken : QString());
                    }),
                    false);
 }
@@ -111,13 +131,15 @@ QString CuesEditorPanel::StackWords(const QString& name) const {
 void CuesEditorPanel::CreateNewCueStack(const QString& name) {
   if (RefuseName(name)) return;
   const QString folder = (mCueIdiom ? QStringLiteral("cues/") : QStringLiteral("presets/")) + name + u'/';
-  QueueStackChange(StackWords(name) + QStringLiteral(" could not be created."),
-                   QStringLiteral("Create it again once it can be."), VSWebDAVListener::kAckCreateDirectory,
-                   [&folder](const StackChangeEnd& end) {
-                     return AsyncItem::CreateDirectory(
-                         folder, [end](const QString& path, const QVariant&, qint64 result) { end(path, result); },
-                         QVariant());
-                   });
+  // Never onto a folder the show holds: the queued item looks for the name once its turn comes,
+  // online and offline alike, whatever the section list showed when it was typed.
+  QueueStackChange(
+      StackWords(name) + QStringLiteral(" could not be created."), QStringLiteral("Nothing was made."),
+      VSWebDAVListener::kAckCreateDirectory,
+      [&folder](const StackChangeEnd& end) {
+        return AsyncItem::MakeFolder(folder, [end, folder](qint64 result) { end(folder, result); });
+      },
+      name);
 }
 
 void CuesEditorPanel::CreateEmptyZone(const QString& path) {
@@ -139,6 +161,7 @@ void CuesEditorPanel::CreateEmptyZone(const QString& path) {
 
 void CuesEditorPanel::RenameCueStackShowDialog(const QString& name) {
   auto* dialog = new RenameCueStackWindow(mCueIdiom, name, QWidget::window());
+  dialog->setTakenNames(StackNamesListed());
   connect(dialog, &RenameCueStackWindow::RenameCueStack, this,
           [this](RenameCueStackWindow*, const QString& oldName, const QString& newName) {
             RenameCueStack(oldName, newName);
@@ -154,7 +177,7 @@ void CuesEditorPanel::RenameCueStack(const QString& oldName, const QString& newN
   // where the window and the page find them.
   for (qint64 row = 0; row < mObjectList->RowCount(); ++row) {
     const VSResourceListRowDataPtr rd = mObjectList->rowData(row);
-    if (!rd || !rd->res() || !mObjectList->IsResourceUnsaved || !mObjectList->IsResourceUnsaved(rd->res())) continue;
+    if (!rd || !rd->res() || !mRoad->HoldsUnstoredEdits(rd->res())) continue;
     MessageDialog dialog;
     dialog.icon = MessageDialog::Icon::Caution;
     dialog.message = StackWords(oldName) + QStringLiteral(" cannot be renamed now.");
@@ -165,19 +188,29 @@ void CuesEditorPanel::RenameCueStack(const QString& oldName, const QString& newN
     return;
   }
   const QString prefix = mCueIdiom ? QStringLiteral("cues/") : QStringLiteral("presets/");
+  const QString from = prefix + oldName + u'/';
+  const QString to = prefix + newName + u'/';
   mObjectList->FolderLeaving(true);
+  // A cue applied while the move is on its way would go to the folder under its old name.
+  mRoad->FolderMoving();
   // Queued, it runs after every change of the stack's files asked for before it: a cue stored or
-  // copied into the stack goes to the folder under its old name, and moves with it.
+  // copied into the stack goes to the folder under its old name, and moves with it. It never
+  // moves onto another stack: a move replaces what it is moved onto.
   QueueStackChange(
       StackWords(oldName) + QStringLiteral(" could not be renamed ") + StringExtensions::InQuotes(newName) + u'.',
-      QStringLiteral("It keeps its name."), VSWebDAVListener::kAckMove, [&](const StackChangeEnd& end) {
-        return AsyncItem::MovePath(prefix + oldName + u'/', prefix + newName + u'/',
-                                   [end, list = QPointer<VSResourceListBox>(mObjectList)](
-                                       const QString& from, const QString& to, qint64 result) {
-                                     if (result != AsyncItem::kResultSuccess && list) list->FolderLeaving(false);
-                                     end(from + u',' + to, result);
-                                   });
-      });
+      QStringLiteral("It keeps its name."), VSWebDAVListener::kAckMove,
+      [&](const StackChangeEnd& end) {
+        return AsyncItem::RenameFolder(from, to,
+                                       [end, from, to, list = QPointer<VSResourceListBox>(mObjectList),
+                                        page = QPointer<CuesEditorPanel>(this)](qint64 result) {
+                                         const bool moved = result == AsyncItem::kResultSuccess;
+                                         // Not answered in time, it may have moved all the same.
+                                         if (Refused(result) && list) list->FolderLeaving(false);
+                                         if (page) page->mRoad->FolderMoveAnswered(moved ? to : QString());
+                                         end(from + u',' + to, result);
+                                       });
+      },
+      newName);
 }
 
 void CuesEditorPanel::DeleteCueStackShowDialog(const QString& name) {
@@ -194,60 +227,41 @@ void CuesEditorPanel::DeleteCueStack() {
   if (mStackName.isEmpty() || !editorWindow()) return;
   const QPointer<EditorWindowHandle> editor = editorWindow()->handle();
   mObjectList->FolderLeaving(true);
+  // The user chose to delete the stack with all it holds: its edits not stored go with it, so no
+  // leave stores them into its folder again, and the page takes none until the deletion is
+  // answered. (The window drops the refused stores it kept of the stack once the folder is gone.)
+  DropEdits();
+  setEnabled(false);
   // A store of the window's, which tells a refusal. The item leaves the section list only once
-  // the folder is gone.
+  // the folder is gone, and the page with it.
   const std::shared_ptr<PendingStore> ticket =
       editorWindow()->BeginStore(StackWords(mStackName) + QStringLiteral(" could not be deleted."));
   ticket->setRefusalEnd(QStringLiteral("It stays in the list."));
   editorWindow()->AsyncAdd(
       AsyncItem::DeleteFile(path, QVariant(),
-                            [editor, ticket, list = QPointer<VSResourceListBox>(mObjectList)](
-                                const QString& deleted, qint64 result, const QVariant&) {
-                              if (result != AsyncItem::kResultSuccess && list) list->FolderLeaving(false);
-                              if (result == AsyncItem::kResultSuccess && editor)
+                            [editor, ticket, panel = QPointer<CuesEditorPanel>(this)](const QString& deleted,
+                                                                                      qint64 result, const QVariant&) {
+                              if (result != AsyncItem::kResultSuccess && panel) {
+                                // Not answered in time, it may be gone all the same: the stacks
+                                // are listed again, and the page leaves if it is.
+                                if (Refused(result)) panel->mObjectList->FolderLeaving(false);
+                                panel->setEnabled(true);
+                              }
+                              if (editor && result == AsyncItem::kResultSuccess)
                                 editor->window().HandleCueStackPathDeleted(deleted);
+                              else if (editor && Unanswered(result))
+                                editor->window().RefreshCueStacks();
                               ticket->Answer(result, false);
                             }),
       false);
 }
 
-void CuesEditorPanel::DuplicateShowDialog() {
-  if (touched() && !ModalAnswer::About(this, [this] { DoApply(SelectedRow()); })) return;
-  const VSResourceListRowDataPtr rd = mObjectList->rowData(SelectedRow());
-  if (SelectedRow() < 0 || !rd || mObjectList->RefuseNewNumber()) return;
-  DuplicateWindow* dialog = DuplicateWindow::Shared();
-  dialog->objectName = mCueIdiom ? QStringLiteral("Cue") : QStringLiteral("Preset");
-  dialog->idMultiplier = double(CueNumbering::Multiplier(mCueIdiom));
-  dialog->srcID = rd->resID();
-  dialog->dstID = CueNumbering::NextWholeID(mObjectList->HighestID(QString()), mCueIdiom);
-  dialog->newName.clear();
-  dialog->disconnect(this);
-  connect(dialog, &DuplicateWindow::Duplicate, this,
-          [this](DuplicateWindow*, qint64 srcID, qint64 dstID) { Duplicate(srcID, dstID); });
-  if (!dialog->isVisible()) {
-    dialog->setParent(QWidget::window(), dialog->windowFlags());
-    dialog->open();
-  }
+void CuesEditorPanel::DropEdits() {
+  if (mTouchedOverride && mZonePanel) mZonePanel->DoRevert();
+  if (touched() || newResource() >= 0) RevertButton_Pressed();
 }
 
-void CuesEditorPanel::Duplicate(qint64 srcID, qint64 dstID) {
-  if (!mObjectList->VerifyResourceCopy(dstID, RecordName(srcID), RecordName(dstID), QString())) return;
-  const qint64 row = mObjectList->RowWithID(srcID, QString(), 0);
-  const VSResourceListRowDataPtr rd = mObjectList->rowData(row);
-  if (row < 0 || !rd || !rd->res() || !editorWindow()) return;
-  const QString source = rd->res()->Path();
-  const QString destination = CueNumbering::PathInFolderOf(source, dstID, mCueIdiom);
-  // A store of the window's, which tells a refusal, queued behind its earlier operations: a
-  // renumbering's deletion of the number copied to goes first.
-  const std::shared_ptr<PendingStore> ticket = editorWindow()->BeginStore(
-      RecordName(srcID) + QStringLiteral(" could not be copied to ") + RecordName(dstID) + u'.');
-  ticket->setRefusalEnd(QStringLiteral("No copy was made."));
-  const auto copied = [panel = QPointer<CuesEditorPanel>(this), ticket, dstID](const QString& from, const QString& to,
-                                                                               qint64 result) {
-    if (panel && result == AsyncItem::kResultSuccess)
-      panel->FILE_ReceiveACK(from + u',' + to, VSWebDAVListener::kAckCopy, dstID);
-    ticket->Answer(result, false);
-  };
-  editorWindow()->AsyncAdd(AsyncItem::CopyFile(source, destination, copied), false);
-  if (!(ticket->answered() && !ticket->stored())) mCopiesOut.append({destination, ticket});
-}
+// A cue's or preset's copy is the record road's, as every record page's.
+void CuesEditorPanel::DuplicateShowDialog() { mRoad->DuplicateShowDialog(); }
+
+void CuesEditorPanel::Duplicate(qint64 srcID, qint64 dstID) { mRoad->Duplicate(srcID, dstID); }

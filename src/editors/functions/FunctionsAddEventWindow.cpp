@@ -24,6 +24,7 @@
 #include "SealedTextViewer.h"
 #include "StringExtensionsTruncate.h"
 #include "base/ElidingLabel.h"
+#include "base/ListBanner.h"
 #include "base/SuperPushButton.h"
 #include "panels/EditorWindowWidget.h"
 
@@ -160,7 +161,7 @@ void FunctionsAddEventWindow::CreateControls() {
   mPluginList = new DisclosureListBox;
   mPluginList->setObjectName(QStringLiteral("PluginList"));
   mPluginList->SetDefaultRowHeight(kPickerRowHeight);
-  mPluginList->setMinimumWidth(120);
+  mPluginList->setMinimumWidth(kModulesLeastWidth);
   leftLayout->addWidget(mModuleLabel);
   leftLayout->addWidget(mPluginList, 1);
   mSpinner = new QProgressBar(mPluginList);
@@ -395,6 +396,14 @@ void FunctionsAddEventWindow::BuildPluginList(const QList<std::shared_ptr<Plugin
     if (FunctionModules::ShouldBeRowExpandedAt(kPickerBuiltIn)) mPluginList->SetRowExpanded(row, true);
   }
   for (const std::shared_ptr<PluginResource>& plugin : plugins) AddModuleRow(plugin, mPluginList->RowCount(), 0, false);
+  // An empty list says where its rows come from in a few lines, not a word a line: the column
+  // takes the width for them from the list beside it, which keeps its own least width.
+  const bool speaks = mPluginList->RowCount() == 0 && !mPluginList->emptyText().isEmpty();
+  const int banner =
+      speaks ? ListBanner::WidthForLines(*mPluginList->viewport(), mPluginList->emptyText(), kModulesBannerLines) +
+                   2 * mPluginList->frameWidth()
+             : 0;
+  mPluginList->setMinimumWidth(std::max(kModulesLeastWidth, banner));
 }
 
 void FunctionsAddEventWindow::AddModuleRow(const std::shared_ptr<PluginResource>& module, qint64 at, qint64 depth,

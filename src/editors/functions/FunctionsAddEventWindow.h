@@ -97,6 +97,9 @@ class FunctionsAddEventWindow : public QDialog,
   void done(int result) override;
 
  private:
+  // The least width of the list of modules, and the most lines its empty text takes.
+  static constexpr int kModulesLeastWidth = 120;
+  static constexpr int kModulesBannerLines = 3;
   // What a module-list row stands for; its row tag is the key of one in mModuleRows.
   struct ModuleRow {
     enum Kind { kBuiltIn, kModule, kGroup, kInstance };

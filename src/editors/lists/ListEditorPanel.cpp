@@ -25,6 +25,7 @@
 #include "base/SuperSpriteButton.h"
 #include "controller/Vestro.h"
 #include "help/HelpRegionControl.h"
+#include "lists/RecordRoad.h"
 #include "lists/VSResourceListBox.h"
 #include "menus/MenuDispatcher.h"
 #include "splitter/SmartSplitter.h"
@@ -57,22 +58,6 @@ void SetListButtonSprites(SuperSpriteButton& button, const QString& name) {
 quint32 ListEditorPanel::Code(const char (&letters)[5]) {
   return quint32(quint8(letters[0])) << 24 | quint32(quint8(letters[1])) << 16 | quint32(quint8(letters[2])) << 8 |
          quint8(letters[3]);
-}
-
-ListEditorPanel::ListEditorPanel(Kind kind, QWidget* parent) : VSEditorPanel(parent), mKind(std::move(kind)) {
-  resize(620, 500);
-  mLoadRetry = new QTimer(this);
-  mLoadRetry->setSingleShot(true);
-  mLoadRetry->setInterval(50);
-  connect(mLoadRetry, &QTimer::timeout, this, &ListEditorPanel::LoadDirtyRows);
-  CreateControls();
-}
-
-ListEditorPanel::~ListEditorPanel() {
-  Subscribe(false);
-  if (editorWindow()) editorWindow()->CancelRequestsForListener(this);
-  if (vestro()) vestro()->DequeueRequestsForListener(static_cast<VSWebDAVListener*>(this));
-  for (QObject* child : children()) child->disconnect(this);
 }
 
 void ListEditorPanel::CreateControls() {
@@ -230,30 +215,11 @@ void ListEditorPanel::ConfigureList() {
   // An empty list says in its middle what to do.
   list.setEmptyText(mKind.caption.none);
   list.setContextMenuPolicy(Qt::CustomContextMenu);
+  // Records are read a few at a time, so that a controller slow to answer each request does not
+  // keep the list waiting for every reply in turn.
+  list.parallelLoads = 4;
   list.ValidateFilePath = [this](const QString& path) {
     return StringExtensions::PathExtension(path).compare(mKind.extension, Qt::CaseInsensitive) == 0;
-  };
-  list.MakeNewResource = [this](qint64 id, qint64) { return MakeRecord(id); };
-  // The new record and a record with unapplied edits live only here: the sweep keeps them and a
-  // load never writes over them.
-  list.IsResourceUnsaved = [this](const std::shared_ptr<Resource>& record) {
-    if (!record) return false;
-    // Never stored, or a store of it on its way (a copy's or a paste's among them).
-    if (ReadWaits(record)) return true;
-    // The record shown with edits typed.
-    if (record == mShown && touched()) return true;
-    const VSResourceListRowDataPtr rd = mObjectList->rowData(mObjectList->RowWithResource(record));
-    return rd && rd->resCopy && !record->IsEqualTo(rd->resCopy.get());
-  };
-  list.IsResourceNeverStored = [this](const std::shared_ptr<Resource>& record) { return NeverStored(record); };
-  list.NothingStoredAt = [this](const std::shared_ptr<Resource>& record) {
-    return NothingStoredAt(record, record->Path());
-  };
-  list.KeepRefusedPaste = [this](const std::shared_ptr<Resource>& record, PendingStore& ticket, qint64 result) {
-    return KeepRefusedCopy(record, ticket, result);
-  };
-  list.KeepUnansweredCut = [this](const QString& path, const std::shared_ptr<Resource>& record, PendingStore& ticket) {
-    return KeepTypedOnUndeleted(path, record, ticket);
   };
   list.GetCellTextEvent = [this](const std::shared_ptr<Resource>& record, qint64 column) -> std::optional<QString> {
     if (!record) return std::nullopt;
@@ -262,26 +228,15 @@ void ListEditorPanel::ConfigureList() {
     if (column == 2) return NameOf(*record);
     return column == 3 ? DetailsSortKey(*record) : QString();
   };
-  list.SelectionWillChange = [this](qint64 current, qint64 next) { return ObjectList_SelectionWillChange(current, next); };
   list.PaintCellBackground = [this](QPainter& g, qint64 row, qint64 column) { return PaintCellBackground(g, row, column); };
   list.PaintCellText = [this](QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y, bool) {
     return PaintCellText(g, row, column, x, y);
   };
   list.CellTextWidth = [this](qint64 row, qint64 column) { return CellTextWidth(row, column); };
-  connect(&list, &SuperListBox::UserChanged, this, &ListEditorPanel::ObjectList_UserChanged);
-  connect(&list, &VSResourceListBox::DirectoryUpdated, this, &ListEditorPanel::ObjectList_DirectoryUpdated);
   connect(&list, &VSResourceListBox::DeleteSelectedItems, this, &ListEditorPanel::DeleteSelected);
-  // A cut record goes as a deleted one: a row kept for edits typed on it would outlive its file.
-  connect(&list, &VSResourceListBox::RecordCut, this,
-          [this](const QString& path, const std::shared_ptr<Resource>& record, bool sent) {
-            GoneWithItsFile(path, record, sent);
-          });
-  // A record never stored, cut, goes as Cancel takes it away: no file of it is there to delete.
-  connect(&list, &VSResourceListBox::UnstoredRecordCut, this,
-          [this](const std::shared_ptr<Resource>& record) { RevertRow(mObjectList->RowWithResource(record)); });
   connect(&list, &SuperListBox::HoverAction, this, [this](qint64 row) { LiveAction(row); });
   connect(&list, &VSResourceListBox::Loading, this,
-          [this](bool loading) { mLoadIndicator->setVisible(loading || !mLoading.isEmpty()); });
+          [this](bool loading) { mLoadIndicator->setVisible(loading); });
   connect(&list, &QWidget::customContextMenuRequested, this, &ListEditorPanel::ContextMenu);
 }
 
@@ -319,13 +274,7 @@ void ListEditorPanel::Subscribe(bool on) {
 }
 
 void ListEditorPanel::PanelDidBecomeActive() {
-  mObjectList->DeleteAllRows();
-  mUnreadable.clear();
-  mLoading.clear();
-  mNewRecord = nullptr;
-  mRefusedNew.clear();
-  mMaybeStored.clear();
-  mCopiesOut.clear();
+  mRoad->Activate();
   mObjectList->columnToSort = 1;
   mObjectList->SetSort(1, true);
   mObjectList->hoverColumn = 0;
@@ -351,14 +300,9 @@ void ListEditorPanel::PanelDidBecomeActive() {
 
 void ListEditorPanel::PanelDidResume() { Subscribe(true); }
 
-bool ListEditorPanel::StorePendingEdits() {
-  if (!touched()) return true;
-  const qint64 row = SelectedRow();
-  // DoApply has told the user whenever it answers false; a page gone meanwhile stores nothing.
-  return ModalAnswer::About(this, [this, row] { return DoApply(row); }) == true;
-}
+bool ListEditorPanel::StorePendingEdits() { return mRoad->StorePendingEdits(); }
 
-bool ListEditorPanel::HasPendingEdits() const { return touched() || !mPendingStores.isEmpty(); }
+bool ListEditorPanel::HasPendingEdits() const { return mRoad->HasPendingEdits(); }
 
 bool ListEditorPanel::PanelWillBeSuspended() {
   if (!StorePendingEdits()) return false;
@@ -373,12 +317,9 @@ void ListEditorPanel::PanelWillBecomeInactive() {
   Subscribe(false);
 }
 
-void ListEditorPanel::RefreshList() {
-  // A closing window's list is not read again: no reply would reach it.
-  if (!editorWindow() || editorWindow()->closing()) return;
-  ++mListingsStarted;
-  mObjectList->RefreshListing(-1);
-}
+void ListEditorPanel::RefreshList() { mRoad->RefreshList(); }
+
+qint64 ListEditorPanel::listingsStarted() const { return mRoad->listingsStarted(); }
 
 void ListEditorPanel::WebSocketMessage(quint32 id, const QByteArray&) { LiveMessage(id); }
 
@@ -406,11 +347,6 @@ void ListEditorPanel::ShowLiveColumn(bool show) {
 
 void ListEditorPanel::UpdateListCaption() {
   mListCaption->SetText(ListEditorTexts::Caption(mObjectList->RowCount(), mKind.caption));
-}
-
-void ListEditorPanel::ObjectList_DirectoryUpdated() {
-  LoadDirtyRows();
-  UpdateListCaption();
 }
 
 bool ListEditorPanel::PaintCellBackground(QPainter& g, qint64 row, qint64 column) {
@@ -452,7 +388,7 @@ bool ListEditorPanel::PaintCellText(QPainter& g, qint64 row, qint64 column, qint
   const qint64 room = g.hasClipping() ? std::max<qint64>(1, qint64(g.clipBoundingRect().width()) - x - 2) : 99999;
   GraphicsExtensions::PrintOrigin(g, x, y - 1, room);
   if (rd->loading) return true;
-  if (mUnreadable.contains(&record)) {
+  if (mRoad->Unreadable(record)) {
     GraphicsExtensions::PrintItalic(g, kListEditorUnreadable);
     return true;
   }
@@ -487,7 +423,7 @@ std::optional<double> ListEditorPanel::CellTextWidth(qint64 row, qint64 column) 
     return QFontMetricsF(styled).horizontalAdvance(text);
   };
   if (rd->loading) return 0.0;
-  if (mUnreadable.contains(&record)) return width(kListEditorUnreadable, false, true);
+  if (mRoad->Unreadable(record)) return width(kListEditorUnreadable, false, true);
   double drawn = SummaryMarked(record) ? kListEditorMarkWidth : 0;
   for (const SummaryPiece& piece : Summary(record))
     drawn += width(piece.text, piece.style == SummaryPiece::Bold, piece.style == SummaryPiece::Italic);

@@ -40,7 +40,6 @@ namespace {
 // wide as the property panels' form (400) beside the scroll bar.
 constexpr int kStationsMargin = 12;
 constexpr int kStationsListWidth = 208;
-constexpr int kStationsButtonSide = 22;
 constexpr int kStationsStripHeight = 21;
 constexpr int kStationsEditorAreaWidth = 420;
 constexpr int kStationsActionWidth = 80;
@@ -161,8 +160,6 @@ void StationsEditorPanel::CreateControls() {
   mTitleLabel->setFont(bold);
   mStationMenu = new VSStationMenu(this);
   mStationMenu->path = QStringLiteral("stations/");
-  // The column keeps its design width whatever the names in the menus and the list.
-  mStationMenu->setMinimumWidth(kStationsListWidth - 2 * kStationsButtonSide - 4);
   mStationMenu->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   mStationMenu->setAccessibleName(QStringLiteral("Station"));
   mStationMenu->GetRowText = [this](const std::shared_ptr<Resource>& record) {
@@ -186,16 +183,19 @@ void StationsEditorPanel::CreateControls() {
     if (!mCheckingRows) CheckForDirtyRows();
   });
 
-  const QSize button(kStationsButtonSide, kStationsButtonSide);
-  mStationAddButton = MakeButton(true, QStringLiteral("New Station"), button, &StationsEditorPanel::DoNewStation);
+  mStationAddButton = MakeButton(true, QStringLiteral("New Station"), &StationsEditorPanel::DoNewStation);
   mStationDeleteButton =
-      MakeButton(false, QStringLiteral("Delete Station"), button, &StationsEditorPanel::DeleteSelectedStation);
+      MakeButton(false, QStringLiteral("Delete Station"), &StationsEditorPanel::DeleteSelectedStation);
+  // The column keeps its design width whatever the names in the menus and the list: the menus
+  // take what the buttons beside them leave.
+  const int buttons = mStationAddButton->width() + mStationDeleteButton->width() + 4;
+  mStationMenu->setMinimumWidth(kStationsListWidth - buttons);
   mStationDeleteButton->setEnabled(false);
 
   mPageLabel = new QLabel(QStringLiteral("Page:"), this);
   mPageLabel->setMinimumWidth(52);
   mPageMenu = new VSPageMenu(this);
-  mPageMenu->setMinimumWidth(kStationsListWidth - 52 - 2 * kStationsButtonSide - 4);
+  mPageMenu->setMinimumWidth(kStationsListWidth - 52 - buttons);
   mPageMenu->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   mPageMenu->setAccessibleName(QStringLiteral("Page"));
   mPageMenu->GetRowText = [this](const std::shared_ptr<Resource>& record) { return MenuRowText(mPageMenu, record); };
@@ -210,17 +210,14 @@ void StationsEditorPanel::CreateControls() {
     DisplayPagesUI(true);
     if (!mCheckingRows) CheckForDirtyRows();
   });
-  mPageAddButton = MakeButton(true, QStringLiteral("New Page"), button, &StationsEditorPanel::DoNewPage);
-  mPageDeleteButton =
-      MakeButton(false, QStringLiteral("Delete Page"), button, &StationsEditorPanel::DeleteSelectedPage);
+  mPageAddButton = MakeButton(true, QStringLiteral("New Page"), &StationsEditorPanel::DoNewPage);
+  mPageDeleteButton = MakeButton(false, QStringLiteral("Delete Page"), &StationsEditorPanel::DeleteSelectedPage);
 
   mNavigationList = new VSResourceListBox(this);
   ConfigureNavigationList();
 
-  const QSize stripButton(24, kStationsStripHeight);
-  mResourceAddButton = MakeButton(true, QStringLiteral("New Button"), stripButton, &StationsEditorPanel::DoResourceAdd);
-  mResourceDeleteButton =
-      MakeButton(false, QStringLiteral("Delete Button"), stripButton, &StationsEditorPanel::DoResourceDelete);
+  mResourceAddButton = MakeButton(true, QStringLiteral("New Button"), &StationsEditorPanel::DoResourceAdd);
+  mResourceDeleteButton = MakeButton(false, QStringLiteral("Delete Button"), &StationsEditorPanel::DoResourceDelete);
   mResourceListCaption = new ListControlFillerBar(this);
   mResourceListCaption->setMinimumHeight(kStationsStripHeight);
   mResourceListCaption->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -265,14 +262,14 @@ void StationsEditorPanel::CreateControls() {
   EnableResourceButtons();
 }
 
-SuperSpriteButton* StationsEditorPanel::MakeButton(bool add, const QString& tip, const QSize& size,
+SuperSpriteButton* StationsEditorPanel::MakeButton(bool add, const QString& tip,
                                                    void (StationsEditorPanel::*action)()) {
   auto* button = new SuperSpriteButton(this);
   button->setSprites(add ? QStringLiteral("List_Add_Sprite") : QStringLiteral("List_Remove_Sprite"));
   button->setToolTip(tip);
   button->setAccessibleName(tip);
-  button->setMinimumSize(size);
-  button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  // As large as a frame of its strip: the strip's frames are drawn one to one.
+  button->setFixedSize(button->frameSize());
   // Reached with Tab and pressed with Space or Return, like a push button.
   button->setFocusPolicy(Qt::TabFocus);
   button->installEventFilter(this);

@@ -216,7 +216,7 @@ class StationsEditorPanel : public VSEditorPanel,
   // right edge, for the panel's width.
   void LayOutControls();
   // An add (or remove) button beside a menu or under the list.
-  SuperSpriteButton* MakeButton(bool add, const QString& tip, const QSize& size, void (StationsEditorPanel::*action)());
+  SuperSpriteButton* MakeButton(bool add, const QString& tip, void (StationsEditorPanel::*action)());
   void Subscribe(bool on);
   QString RowText(const std::shared_ptr<Resource>& record) const;
   QString MenuRowText(const QWidget* menu, const std::shared_ptr<Resource>& record) const;

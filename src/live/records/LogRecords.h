@@ -8,39 +8,19 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
-#include <QStringView>
 #include <optional>
 
 struct LogRecordFrame {
   static constexpr qsizetype kHeadSize = 272;
   quint32 session = 0;
   QByteArray cursor;
-  QByteArray text;
+  // The record itself, shared rather than copied (its text may be megabytes), and the bytes of
+  // its text, which starts at kHeadSize.
+  QByteArray record;
+  qsizetype textLength = 0;
+  QByteArrayView text() const { return QByteArrayView(record).sliced(kHeadSize, textLength); }
 
   static std::optional<LogRecordFrame> Read(const QByteArray& record);
-};
-
-// The log's text as the log view shows it: each line at most kMaximumLineLength bytes, cut at a
-// character's start and ended by "…", so one line of megabytes is never converted or laid out.
-struct LogText {
-  static constexpr qsizetype kMaximumLineLength = 4096;
-  QString text;
-  // Whether a line was cut.
-  bool shortened = false;
-  // Whether lines before the ones taken were left out.
-  bool earlierLeftOut = false;
-  // The bytes received of the last line while it has not ended, the bytes cut off included.
-  qsizetype openLineBytes = 0;
-
-  // The last `count` lines of the text (a final line feed ends the last line), each cut.
-  static LogText LastLines(QByteArrayView text, qsizetype count);
-  // Text that continues a shown log whose last, unended line already had openLineBytes bytes:
-  // its last `count` lines, each cut, the first one counting those bytes when it is the line
-  // left open.
-  static LogText Continue(QByteArrayView text, qsizetype openLineBytes, qsizetype count);
-  // Where the last `count` lines of shown text begin (a final line feed ends the last line): 0 when
-  // it holds no more.
-  static qsizetype LinesStart(QStringView text, qsizetype count);
 };
 
 namespace LogCommands {

@@ -10,6 +10,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include "DialogPresenter.h"
 #include "base/FlowGrid.h"
@@ -18,6 +20,7 @@
 #include "dialogs/LogTextWindow.h"
 #include "live/LiveRecords.h"
 #include "records/LogRecords.h"
+#include "records/LogTextReader.h"
 #include "records/StatusReading.h"
 
 LogViewPanel::LogViewPanel(QWidget* parent) : LiveViewPanel("LogViewPanel", parent) {
@@ -152,19 +155,16 @@ void LogViewPanel::Record(quint32 id, const QByteArray& data) {
   const std::optional<LogRecordFrame> frame = LogRecordFrame::Read(data);
   if (!frame) return;
   mLogCursor = frame->cursor;
-  const bool sameSession = qint64(frame->session) == mLogSession;
-  const LogText text = sameSession ? LogText::Continue(frame->text, mOpenLineBytes, kMaximumLines)
-                                   : LogText::LastLines(frame->text, kMaximumLines);
-  if (sameSession && !text.earlierLeftOut) {
-    // Appended as it came: the text carries its own line breaks.
-    Continue(text);
-  } else {
-    // A new session, or more lines than the field holds: they take its place, the line left open
-    // gone with the lines before.
-    FillWith(text.text);
-    Replace(text);
+  // A new session takes the field's place; the shown one's text is added to it as it came (it
+  // carries its own line breaks), and where it holds more lines than the field keeps, those take
+  // the field's place, the line left open gone with the lines before.
+  if (qint64(frame->session) != mLogSession) {
+    ShowAnew();
     mLogSession = frame->session;
+  } else {
+    mFillContinues = true;
   }
+  Fill(frame->record, LogRecordFrame::kHeadSize, frame->textLength);
   mLogRequested = false;
   Answered();
 }
@@ -176,99 +176,59 @@ void LogViewPanel::Reply(const QByteArray& text, qint64 errorCode) {
   }
   if (text != mPolledText) {
     mPolledText = text;
-    const LogText shown = LogText::LastLines(text, kMaximumLines);
-    FillWith(shown.text);
-    Replace(shown);
+    ShowAnew();
+    Fill(text, 0, text.size());
   }
   Answered();
 }
 
-void LogViewPanel::Replace(const LogText& text) {
-  mShortened = text.shortened;
-  mEarlierLeftOut = text.earlierLeftOut;
-  mOpenLineBytes = text.openLineBytes;
+void LogViewPanel::ShowAnew() {
+  mFill.stop();
+  mReader.Restart();
+  mField->clear();
+  mFillContinues = false;
+  mShortened = false;
+  mEarlierLeftOut = false;
   SayLeftOut();
 }
 
-void LogViewPanel::Continue(const LogText& text) {
-  mShortened = mShortened || text.shortened;
-  mOpenLineBytes = text.openLineBytes;
-  SayLeftOut();
-  Append(text.text);
+void LogViewPanel::Fill(const QByteArray& bytes, qsizetype from, qsizetype length) {
+  mReader.Add(bytes, from, length);
+  // Records that come together are read in the turns that follow, not in theirs.
+  if (filling() && !mFill.isActive()) mFill.start();
 }
 
 void LogViewPanel::SayLeftOut() {
   QStringList notes;
   if (mEarlierLeftOut) notes << QStringLiteral("Only the last %1 lines of the log are shown.").arg(kMaximumLines);
-  if (mShortened) notes << QStringLiteral("Lines longer than %1 bytes are shortened.").arg(LogText::kMaximumLineLength);
+  if (mShortened)
+    notes << QStringLiteral("Lines longer than %1 bytes are shortened.").arg(LogTextReader::kMaximumLineLength);
   mLeftOut->setText(notes.join(QLatin1Char(' ')));
   mLeftOut->setVisible(!notes.isEmpty());
 }
 
-void LogViewPanel::FillWith(const QString& text) {
-  StopFill();
-  mField->clear();
-  mFillContinues = false;
-  if (text.isEmpty()) return;
-  mFilling = text;
-  FillSlice();
-}
-
-void LogViewPanel::Append(const QString& text) {
-  mFillContinues = true;
-  if (text.isEmpty()) return;
-  // Behind what is still going in (the text carries its own line breaks), and of the two only
-  // what the field keeps: past its bound, they take the place of all it holds.
-  const bool wasFilling = filling();
-  QString pending;
-  pending.reserve(mFilling.size() - mFilled + text.size());
-  pending.append(QStringView(mFilling).sliced(mFilled)).append(text);
-  if (const qsizetype start = LogText::LinesStart(pending, kMaximumLines); start > 0) {
-    mEarlierLeftOut = true;
-    SayLeftOut();
-    FillWith(pending.sliced(start));
-    mFillContinues = true;
-    return;
-  }
-  mFilling = std::move(pending);
-  mFilled = 0;
-  if (!wasFilling) FillSlice();
-}
-
 void LogViewPanel::FillSlice() {
-  if (mFilling.isEmpty()) return;
   // Where the user scrolled up, the field stays there.
   const bool follow = FollowsEnd();
-  qsizetype slice = qMin(kFillSliceCharacters, mFilling.size() - mFilled);
-  // A character of two code units goes in whole.
-  if (mFilled + slice < mFilling.size() && mFilling.at(mFilled + slice - 1).isHighSurrogate()) ++slice;
-  QTextCursor end(mField->document());
-  end.movePosition(QTextCursor::End);
-  end.insertText(QStringView(mFilling).sliced(mFilled, slice).toString());
-  mFilled += slice;
-  // The field drops its first lines past its bound.
-  if (mFillContinues && !mEarlierLeftOut && mField->document()->blockCount() >= kMaximumLines) {
+  const bool shortened = mShortened;
+  const bool earlierLeftOut = mEarlierLeftOut;
+  const LogTextReader::Piece piece = mReader.Step(kFillSliceBytes, kFillSliceCharacters);
+  if (piece.replaces) {
+    mField->clear();
+    mShortened = false;
     mEarlierLeftOut = true;
-    SayLeftOut();
   }
-  if (mFilled >= mFilling.size()) {
-    StopFill();
-  } else {
-    // What is in is let go once it is as long as what is still to go: the text is copied no more
-    // than twice in all.
-    if (mFilled >= mFilling.size() - mFilled) {
-      mFilling = mFilling.sliced(mFilled);
-      mFilled = 0;
-    }
-    mFill.start();
+  mShortened = mShortened || piece.shortened;
+  if (!piece.text.isEmpty()) {
+    QTextCursor end(mField->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(piece.text);
   }
+  // The field drops its first lines past its bound.
+  if (mFillContinues && mField->document()->blockCount() >= kMaximumLines) mEarlierLeftOut = true;
+  if (mShortened != shortened || mEarlierLeftOut != earlierLeftOut) SayLeftOut();
+  if (filling()) mFill.start();
   if (follow) ScrollToEnd();
-}
-
-void LogViewPanel::StopFill() {
-  mFill.stop();
-  mFilling.clear();
-  mFilled = 0;
 }
 
 bool LogViewPanel::FollowsEnd() const {
@@ -288,7 +248,8 @@ void LogViewPanel::Send(const QString& line) {
 
 void LogViewPanel::CopyToClipboard() {
   // A log still going into the field is copied whole.
-  QApplication::clipboard()->setText(mField->toPlainText() + mFilling.sliced(mFilled));
+  const LogTextReader::Piece rest = mReader.Rest();
+  QApplication::clipboard()->setText(rest.replaces ? rest.text : mField->toPlainText() + rest.text);
 }
 
 void LogViewPanel::AddMark() { Send(LogCommands::Mark()); }

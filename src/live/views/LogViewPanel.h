@@ -6,7 +6,7 @@
 #include <QTimer>
 
 #include "LiveViewPanel.h"
-#include "records/LogRecords.h"
+#include "records/LogTextReader.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -26,10 +26,12 @@ class LogViewPanel : public LiveViewPanel {
   // The field keeps the log's last lines only: a controller's whole log (megabytes on the poll
   // route) would hold the interface up while the field lays it out.
   static constexpr int kMaximumLines = 5000;
-  // Text goes into the field a slice at a time, at most this many characters in one turn of the
-  // event loop, whether it came whole on the poll route or in a live record: laying out thousands
-  // of lines at once would hold the interface up.
+  // Text goes into the field a slice at a time, whether it came whole on the poll route or in a
+  // live record: in one turn of the event loop at most this many characters (laying out thousands
+  // of lines at once would hold the interface up), read from at most this many bytes of the log
+  // (finding and converting the lines kept in a record of megabytes would, too).
   static constexpr qsizetype kFillSliceCharacters = 64 * 1024;
+  static constexpr qsizetype kFillSliceBytes = 1024 * 1024;
   // How long a log request may go unanswered before the view says so and offers to ask again.
   int answerTimeoutMs = 10000;
 
@@ -48,7 +50,9 @@ class LogViewPanel : public LiveViewPanel {
   QTimer* timer() { return &mTimer; }
   bool logRequested() const { return mLogRequested; }
   // True while text is still going into the field.
-  bool filling() const { return !mFilling.isEmpty(); }
+  bool filling() const { return !mReader.AtEnd(); }
+  // The bytes of the log read for the field since the view was made.
+  qint64 logBytesRead() const { return mReader.bytesLooked(); }
 
   // The button actions (the buttons call them).
   void CopyToClipboard();
@@ -73,15 +77,12 @@ class LogViewPanel : public LiveViewPanel {
   void Send(const QString& line);
   bool FollowsEnd() const;
   void ScrollToEnd();
-  // Replaces the field's text by `text`, or adds it after what is in or still going in: the first
-  // slice now and the rest in later turns.
-  void FillWith(const QString& text);
-  void Append(const QString& text);
+  // The field emptied for a log shown anew (a fetch, a new session), with what it left out.
+  void ShowAnew();
+  // Log text after what is in the field or still going in; it goes in a slice a turn from the
+  // next turn on.
+  void Fill(const QByteArray& bytes, qsizetype from, qsizetype length);
   void FillSlice();
-  void StopFill();
-  // The field's text anew (from a fetch or a new session) or continued, and the note said anew.
-  void Replace(const LogText& text);
-  void Continue(const LogText& text);
   void SayLeftOut();
 
   QPlainTextEdit* mField;
@@ -89,10 +90,9 @@ class LogViewPanel : public LiveViewPanel {
   QLabel* mRefused;
   QLabel* mNoAnswer;
   QLabel* mLeftOut;
-  // What the field's text left out so far, and the bytes of its last line while unended.
+  // What the field's text left out so far.
   bool mShortened = false;
   bool mEarlierLeftOut = false;
-  qsizetype mOpenLineBytes = 0;
   QPushButton* mRetry;
   QTimer mAnswerWatch;
   QWidget* mLoadIndicator;
@@ -104,10 +104,9 @@ class LogViewPanel : public LiveViewPanel {
   quint16 mDebugFlags = 0;
   // The whole log last fetched on the poll route, to see whether a fetch changed anything.
   QByteArray mPolledText;
-  // The text going into the field, and how much of it is in (let go as it goes in); whether the field's lines past its
-  // bound tell that earlier lines were left out (they do when text is added to the shown log).
-  QString mFilling;
+  // The log text still going into the field; whether the field's lines past its bound tell that
+  // earlier lines were left out (they do when text is added to the shown log).
+  LogTextReader mReader{kMaximumLines};
   bool mFillContinues = false;
-  qsizetype mFilled = 0;
   QTimer mFill;
 };

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QSize>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -93,6 +94,8 @@ LocationEditorPanel::LocationEditorPanel(QWidget* parent) : VSEditorPanel(parent
       m->BuildMenu(list);
       m->setAccessibleName(name);
       m->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+      // The menus show numbers and words, no pictures: no room is kept for one.
+      m->setIconSize(QSize(0, 0));
       m->setMinimumContentsLength(characters);
       // What a menu shows while its coordinate is not set.
       m->setPlaceholderText(unset);

@@ -113,7 +113,7 @@ void HardwareEditorPanel::UpdateRows() {
   list->SetBadgeList(kPortsRow, mPortsWarning ? QList<QPixmap>{warning} : QList<QPixmap>{});
   if (kPortsRow < list->RowCount())
     list->SetCellToolTip(kPortsRow, 0, mPortsWarning ? ShowWarnings::Meaning(ShowWarnings::kPortWarning) : QString());
-  FitListWidth();
+  FitListToRows();
 }
 
 VSEditorPanel* HardwareEditorPanel::GetPanelForRow(qint64 row, bool& allowScrolling) {

@@ -1,7 +1,6 @@
 #include "SettingsSectionPanel.h"
 
 #include <QBoxLayout>
-#include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QScrollBar>
@@ -49,13 +48,8 @@ SettingsSectionPanel::SettingsSectionPanel(const QString& title, const QString& 
 }
 
 void SettingsSectionPanel::resizeEvent(QResizeEvent* event) {
-  FitListWidth();
+  FitListToRows();
   ConfigSectionPanel::resizeEvent(event);
-}
-
-void SettingsSectionPanel::changeEvent(QEvent* event) {
-  ConfigSectionPanel::changeEvent(event);
-  if (event->type() == QEvent::FontChange) FitListWidth();
 }
 
 qreal SettingsSectionPanel::RowWidth(qint64 row) const {
@@ -73,7 +67,7 @@ qreal SettingsSectionPanel::RowWidth(qint64 row) const {
   return width;
 }
 
-void SettingsSectionPanel::FitListWidth() {
+void SettingsSectionPanel::FitListToRows() {
   SuperListBox* list = sectionList();
   qreal words = 0;
   for (qint64 row = 0; row < list->RowCount(); ++row) words = std::max(words, RowWidth(row));
@@ -89,6 +83,9 @@ void SettingsSectionPanel::FitListWidth() {
     const int room = list->width() + page->width() - page->minimumSizeHint().width();
     least = std::clamp(room, mListLeast / 2, mListLeast);
     most = std::max(least, std::min(most, room));
+  } else {
+    // Beside no page the words of what to do wrap in any width: the list keeps its words whole.
+    least = std::max(least, std::min(most, need));
   }
   list->setMinimumWidth(least);
   list->setMaximumWidth(most);
@@ -109,8 +106,9 @@ bool SettingsSectionPanel::PaintRowText(QPainter& g, qint64 row) {
   const QRectF cell = g.clipBoundingRect();
   const QImage image = ResourcePictures::Picture(picture);
   g.drawImage(QPointF(4, (cell.height() - image.height()) / 2.0), image);
-  // The text stops short of the badges the list drew at the right.
-  qreal right = cell.width() - 4;
+  // The text stops short of the badges the list drew at the right, and of the list's edge where
+  // the list is narrower than its column.
+  qreal right = std::min<qreal>(cell.width(), list->viewport()->width()) - 4;
   for (const QPixmap& badge : list->BadgeList(row)) right -= badge.width() + 2;
   if (list->RowSelected(row)) g.setPen(ColorExtensions::Legible(g.pen().color(), SelectionFill()));
   const QFontMetricsF metrics(g.font());
@@ -126,12 +124,12 @@ void SettingsSectionPanel::BuildSourceList() {
   SuperListBox* list = sectionList();
   if (list->RowCount() > 0) {
     UpdateRows();
-    FitListWidth();
+    FitListToRows();
     return;
   }
   for (const QString& row : mRowNames) list->AddRow({row});
   UpdateRows();
-  FitListWidth();
+  FitListToRows();
   const QString* name = LastPanelName();
   const qint64 row = name ? mRowNames.indexOf(*name) : -1;
   if (row < 0) {
@@ -149,7 +147,7 @@ void SettingsSectionPanel::SelectRow(qint64 row) {
   // Without a page the room says what to do.
   VSEditorPanel* panel = GetPanelForRow(row, allowScrolling);
   ShowPage(panel, QVariant(), panel && allowScrolling);
-  FitListWidth();
+  FitListToRows();
 }
 
 void SettingsSectionPanel::SettingListBox_UserChanged() {

@@ -47,7 +47,7 @@ class SettingsSectionPanel : public ConfigSectionPanel {
   virtual qreal RowWidth(qint64 row) const;
   // Gives the list the room its rows' words take, however narrow the section: its texts end in
   // "…" only where the window has no room left. Called again whenever a row's text changes.
-  void FitListWidth();
+  void FitListToRows() override;
 
   const QStringList& rowNames() const { return mRowNames; }
 
@@ -55,7 +55,6 @@ class SettingsSectionPanel : public ConfigSectionPanel {
   bool PageCanApply() override;
   // A narrow section gives its list less room, so that the page beside it keeps its columns.
   void resizeEvent(QResizeEvent* event) override;
-  void changeEvent(QEvent* event) override;
 
  private:
   void SettingListBox_UserChanged();

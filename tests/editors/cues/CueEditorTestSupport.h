@@ -1,20 +1,29 @@
 #pragma once
 // The cue stack editor of a show on Apache (the file channel) forwarding the rest to the fake
-// controller (commands, cue-stack-info replies, live channel), opened in a show editor window.
-// The content page is a double that keeps what the panel sends it, unless a test installs the
-// real one.
+// controller (commands, cue-stack-info replies, live channel), or of an offline project, opened in
+// a show editor window. The content page is a double that keeps what the panel sends it, unless a
+// test installs the real one.
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <optional>
 
 #include "../../app_editor/EditorTestSupport.h"
 #include "../../device/ControllerPeer.h"
+#include "CueListTexts.h"
 #include "CueResource.h"
 #include "CuesEditorPanel.h"
 #include "PeerProcess.h"
 #include "RecordingPresenter.h"
+#include "ShowFilesSnapshot.h"
+#include "TestFiles.h"
+#include "VestroProjectArchiver.h"
 #include "ZoneResource.h"
 #include "lists/VSResourceListBox.h"
 
@@ -67,6 +76,19 @@ inline std::shared_ptr<CueResource> Decoded(const QByteArray& file) {
   return cue->valid ? cue : nullptr;
 }
 
+// "number: name" of every row, in list order ("1.5: Intro"); "?" for a row not read.
+inline QStringList Rows(CuesEditorPanel* panel) {
+  QStringList rows;
+  VSResourceListBox* list = panel->ObjectList();
+  for (qint64 row = 0; row < list->RowCount(); ++row) {
+    const VSResourceListRowDataPtr data = list->rowData(row);
+    const auto cue = data ? std::dynamic_pointer_cast<CueResource>(data->res()) : nullptr;
+    rows << (cue && cue->valid ? CueListTexts::CueNumberText(data->resID()) + QStringLiteral(": ") + cue->name
+                               : QStringLiteral("?"));
+  }
+  return rows;
+}
+
 struct Show {
   // The content page: the double, or the web library's real page.
   enum Page { kFakePage, kRealPage };
@@ -98,9 +120,13 @@ struct Show {
     CuesEditorPanel::ContentPages() = pages;
   }
 
-  // Starts the peers with the files given (paths below the show folder); false when a peer could
-  // not start.
+  // Starts the peers with the files given (paths below the show folder), or opens the offline
+  // project of them; false when a peer could not start or the project not open.
   bool Start(const QList<std::pair<QString, QByteArray>>& files, bool activeShow = true) {
+    if (offline) {
+      window = EditorTest::OpenProject(*app, projectDir, showConfig, files, bundle, vestro);
+      return window && Shown();
+    }
     if (!controller.Start()) return false;
     apache.ForwardOtherRequestsTo(controller.port());
     if (!apache.Start()) return false;
@@ -117,7 +143,9 @@ struct Show {
       vestro->setIPAddress(proxy.Address());
     }
     window = EditorTest::Open(vestro.get(), QStringLiteral("shows/Demo/"));
-    if (!window) return false;
+    return window && Shown();
+  }
+  bool Shown() {
     window->resize(1100, 700);
     window->show();
     return EditorTest::WaitIdle(window);
@@ -135,10 +163,10 @@ struct Show {
     if (!panel || !Loaded(panel, rows)) return nullptr;
     return panel;
   }
-  // Whether the list has the rows, each with its record read.
+  // Whether the list has the rows, each with its record read, and no listing under way.
   static bool AllLoaded(CuesEditorPanel* panel, int rows) {
     VSResourceListBox* list = panel->ObjectList();
-    if (list->RowCount() != rows) return false;
+    if (list->RowCount() != rows || list->listingInProgress()) return false;
     for (qint64 row = 0; row < rows; ++row) {
       const VSResourceListRowDataPtr rd = list->rowData(row);
       if (!rd || !rd->res() || !rd->res()->valid || rd->loading) return false;
@@ -157,9 +185,35 @@ struct Show {
     const QRect cell = list->visualRect(name);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
   }
-  QByteArray File(const QString& path) const { return apache.ReadFile(kShow + path); }
+  // The show folder the page's files are in: on the controller, or the project's working folder.
+  QString Folder() const {
+    if (!offline) return apache.root() + u'/' + kShow;
+    return window ? QDir::cleanPath(window->showPath) + u'/' : QString();
+  }
+  QByteArray File(const QString& path) const {
+    if (!offline) return apache.ReadFile(kShow + path);
+    return QFileInfo(Folder() + path).isFile() ? TestFiles::Read(Folder() + path) : QByteArray();
+  }
   static QByteArray File(const Show& show, const QString& path) { return show.File(path); }
-  bool Exists(const QString& path) const { return apache.Exists(kShow + path); }
+  // A file, or a folder (a path ending in "/").
+  bool Exists(const QString& path) const {
+    return offline ? QFileInfo::exists(Folder() + path) : apache.Exists(kShow + path);
+  }
+  // A file written behind the window's back, as another program writes it.
+  bool Write(const QString& path, const QByteArray& data) {
+    return offline ? TestFiles::Write(Folder() + path, data) : apache.WriteFile(kShow + path, data);
+  }
+  // Offline: a folder where the page writes `path`, so that its stores are refused.
+  bool FolderInPlaceOf(const QString& path) const {
+    const QString target = Folder() + path;
+    return (!QFileInfo::exists(target) || QFile::remove(target)) && QDir().mkpath(target);
+  }
+  // Offline: every file the project file holds, unpacked; none when it does not unpack.
+  std::optional<QMap<QString, QByteArray>> Packed() const {
+    QTemporaryDir into;
+    if (!VestroProjectArchiver::UnpackProject(bundle, QFileInfo(into.path()))) return std::nullopt;
+    return ShowFilesSnapshot::Files(into.path());
+  }
 
   const QString kShow = QStringLiteral("shows/Demo/");
   RecordingPresenter presenter;
@@ -175,6 +229,11 @@ struct Show {
   // The show's "show.cfg" (before Start).
   QByteArray showConfig = kShowConfig;
   PeerProcess proxy;
+  // Before Start: the show is an offline project packed from the files given, opened as the
+  // navigator opens a project file; its project file is `bundle`.
+  bool offline = false;
+  QTemporaryDir projectDir;
+  QString bundle;
 };
 
 }  // namespace CueEditorTest

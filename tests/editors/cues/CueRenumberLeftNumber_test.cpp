@@ -15,18 +15,6 @@
 using namespace CueEditorTest;
 
 namespace {
-// "number: name" of every row, in list order.
-QStringList Rows(CuesEditorPanel* panel) {
-  QStringList rows;
-  VSResourceListBox* list = panel->ObjectList();
-  for (qint64 row = 0; row < list->RowCount(); ++row) {
-    const VSResourceListRowDataPtr data = list->rowData(row);
-    const auto cue = data ? std::dynamic_pointer_cast<CueResource>(data->res()) : nullptr;
-    rows << (cue ? QStringLiteral("%1: %2").arg(data->resID() / 100).arg(cue->name) : QStringLiteral("?"));
-  }
-  return rows;
-}
-
 // "path: name" of every cue file of the show, or "path: unreadable".
 QStringList Files(const Show& show, const QStringList& paths) {
   QStringList files;

@@ -405,8 +405,10 @@ class CuesEditorPanelTest : public QObject {
     name->selectAll();
     QTest::keyClicks(name, QStringLiteral("First Edit"));
     QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
-    // Handed to its store, which the window counts until the controller answers.
-    QVERIFY(!panel->HasPendingEdits());
+    // Handed to its store, which the window counts until the controller answers: nothing typed
+    // stays on the page, and the page is pending until the store is answered.
+    QVERIFY(!panel->touched());
+    QVERIFY(panel->HasPendingEdits());
     QVERIFY(show.window->storesPending());
     name->setFocus();
     name->selectAll();
@@ -597,7 +599,7 @@ class CuesEditorPanelTest : public QObject {
       name->selectAll();
       QTest::keyClicks(name, QStringLiteral("Uno"));
       QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
-      QVERIFY(!panel->HasPendingEdits());
+      QVERIFY(!panel->touched());
       show.presenter.answer = DialogPresenter::Button::Action;
       QTest::mouseClick(panel->DeleteButton(), Qt::LeftButton);
     }
@@ -747,7 +749,7 @@ class CuesEditorPanelTest : public QObject {
     name->selectAll();
     QTest::keyClicks(name, QStringLiteral("Again"));
     QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
-    QVERIFY(!panel->HasPendingEdits());
+    QVERIFY(!panel->touched());
     QVERIFY(show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
     QVERIFY(EditorTest::WaitIdle(show.window));
     QVERIFY(EventLoopWait::Until([&] { return !panel->ObjectList()->listingInProgress() && Show::AllLoaded(panel, 2); },

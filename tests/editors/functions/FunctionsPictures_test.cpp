@@ -1,7 +1,8 @@
 // Pictures of the functions editor in both modes and of the function picker in both modes with a
 // help page, in the light and dark desktop palettes, with 10 and 12 point fonts, at 800×600 and
 // at the default size: left in the test-output folder for a person to look at, and checked that
-// nothing a user sees reaches outside its parent and that list texts read on their rows.
+// nothing a user sees reaches outside its parent, that the pickers fit as the fit table checks
+// windows, and that list texts read on their rows.
 #include <QApplication>
 #include <QDir>
 #include <QScrollArea>
@@ -48,6 +49,12 @@ void CheckRowText(SuperListBox* list, int row, const QString& what) {
   const QImage rows = list->viewport()->grab().toImage();
   const DesktopAppearance::TextSample seen = DesktopAppearance::MeasureText(rows, cell.adjusted(2, 2, -2, -2));
   QVERIFY2(seen.ratio >= DesktopAppearance::kTextContrast, qPrintable(what + u' ' + seen.Describe()));
+}
+
+// What does not fit in the window, as the fit table checks every window.
+void CheckFits(const QWidget& window, const QString& what) {
+  const QStringList problems = WindowFit::Problems(window);
+  QVERIFY2(problems.isEmpty(), qPrintable(what + u'\n' + problems.join(u'\n')));
 }
 
 void Save(QWidget* widget, const QString& name) {
@@ -125,6 +132,7 @@ class FunctionsPicturesTest : public QObject {
                              suffix + QStringLiteral("-%1x%2").arg(size.width()).arg(size.height());
         CheckInside(picker, name);
         Save(picker, name);
+        CheckFits(*picker, name);
       }
       modules->SetRowExpanded(Show::RowOf(modules, "Lights"), true);
       if (!eventMode) {
@@ -140,6 +148,7 @@ class FunctionsPicturesTest : public QObject {
                              suffix + QStringLiteral("-%1x%2").arg(size.width()).arg(size.height());
         CheckInside(picker, name);
         Save(picker, name);
+        CheckFits(*picker, name);
       }
       CheckRowText(picker->PluginList(), Show::RowOf(modules, "Lights"), QStringLiteral("module"));
       CheckRowText(picker->HandlerList(), 0, QStringLiteral("entry"));
@@ -152,9 +161,36 @@ class FunctionsPicturesTest : public QObject {
             (eventMode ? QStringLiteral("PickerHandlersNoClass") : QStringLiteral("PickerFunctionsNoClass")) + suffix +
             QStringLiteral("-%1x%2").arg(size.width()).arg(size.height());
         Save(picker, name);
+        CheckFits(*picker, name);
       }
       picker->CancelButton()->click();
     }
+  }
+
+  // The handlers picker of a show without plugins: each empty list says where events come from,
+  // the list of modules in a few whole lines beside the wider list of handlers.
+  void emptyPicker_data() { pictures_data(); }
+  void emptyPicker() {
+    QFETCH(bool, dark);
+    QFETCH(int, points);
+    DesktopAppearance::ScopedAppearance appearance(dark);
+    ScopedPointSize font(points);
+    Show show;
+    QVERIFY(show.Start({}));
+    QVERIFY(show.PluginsLoaded(0));
+    auto* picker = new FunctionsAddEventWindow(*show.window, true);
+    picker->ShowOver(show.window);
+    QTRY_VERIFY(!picker->PluginList()->emptyText().isEmpty());
+    const QString suffix = QStringLiteral("-%1-%2pt").arg(DesktopAppearance::Name(dark)).arg(points);
+    for (const QSize size : {QSize(600, 434), QSize(800, 600)}) {
+      picker->resize(size);
+      WindowFit::Settle(*picker);
+      const QString name = QStringLiteral("PickerHandlersNoPlugins") + suffix +
+                           QStringLiteral("-%1x%2").arg(size.width()).arg(size.height());
+      Save(picker, name);
+      CheckFits(*picker, name);
+    }
+    picker->CancelButton()->click();
   }
 };
 

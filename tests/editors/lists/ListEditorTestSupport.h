@@ -180,19 +180,7 @@ struct Show {
 
  private:
   bool StartOffline(const QList<std::pair<QString, QByteArray>>& files) {
-    const QString source = projectDir.filePath(QStringLiteral("Source"));
-    bundle = projectDir.filePath(QStringLiteral("Demo.vs2"));
-    if (!TestFiles::Write(source + QStringLiteral("/show.cfg"), EditorTest::kShowConfig)) return false;
-    for (const auto& [path, data] : files) {
-      const bool written = path.endsWith(u'/') ? QDir().mkpath(source + u'/' + path)
-                                               : TestFiles::Write(source + u'/' + path, data);
-      if (!written) return false;
-    }
-    if (!VestroProjectArchiver::PackProject(source, bundle)) return false;
-    vestro = EditorTest::Project(bundle);
-    app->InvokeEditorWindow(vestro.get(), bundle);
-    if (!QTest::qWaitFor([&] { return !vestro->editorWindows.isEmpty(); }, 10000)) return false;
-    window = dynamic_cast<ShowEditorWindow*>(vestro->editorWindows.constFirst());
+    window = EditorTest::OpenProject(*app, projectDir, EditorTest::kShowConfig, files, bundle, vestro);
     for (const QString& path : std::as_const(mRefused))
       if (window && !FolderInPlaceOf(path)) return false;
     return Shown();

@@ -18,8 +18,12 @@ QFont BannerFont(const QWidget& viewport) {
   return font;
 }
 
-qreal BandWidth(const QWidget& viewport) { return std::max<qreal>(0, viewport.width() - 40); }
-qreal TextRoom(const QWidget& viewport) { return std::max<qreal>(0, BandWidth(viewport) - 24); }
+// The band stands this far inside the viewport's sides, its text this far inside the band's.
+constexpr qreal kBandInset = 20;
+constexpr qreal kTextInset = 12;
+
+qreal BandWidth(const QWidget& viewport) { return std::max<qreal>(0, viewport.width() - 2 * kBandInset); }
+qreal TextRoom(const QWidget& viewport) { return std::max<qreal>(0, BandWidth(viewport) - 2 * kTextInset); }
 
 // The height of one line of the empty text wrapped to the band's room.
 qreal WrappedHeight(const QFontMetricsF& metrics, qreal room, const QString& line) {
@@ -39,10 +43,10 @@ void PaintBanner(QWidget& viewport, const QStringList& lines, bool wrap) {
   qreal height = 0;
   for (const QString& line : lines) {
     const qreal tall = wrap ? WrappedHeight(metrics, room, line) : metrics.height();
-    places.append(QRectF(20 + 12, 12 + 4 + height, room, std::max(tall, metrics.height())));
+    places.append(QRectF(kBandInset + kTextInset, 12 + 4 + height, room, std::max(tall, metrics.height())));
     height += places.constLast().height();
   }
-  const QRectF box(20, 12, width, height + 9);
+  const QRectF box(kBandInset, 12, width, height + 9);
   QColor green = ColorExtensions::UIColor(38);
   green.setAlpha(64);
   g.setPen(Qt::NoPen);
@@ -75,5 +79,30 @@ int TextLines(const QWidget& viewport, const QString& text) {
   for (const QString& line : text.split(QLatin1Char('\n')))
     lines += std::max(1, int(std::lround(WrappedHeight(metrics, room, line) / metrics.height())));
   return lines;
+}
+
+int WidthForLines(const QWidget& viewport, const QString& text, int lines) {
+  const QFontMetricsF metrics(BannerFont(viewport));
+  const QStringList parts = text.split(QLatin1Char('\n'));
+  const auto shown = [&](qreal room) {
+    int count = 0;
+    for (const QString& line : parts)
+      count += std::max(1, int(std::lround(WrappedHeight(metrics, room, line) / metrics.height())));
+    return count;
+  };
+  // The text's lines whole take the most; the fewer lines, the wider: the narrowest room that
+  // shows at most `lines` of them, found by halving.
+  qreal widest = 0;
+  for (const QString& line : parts) widest = std::max(widest, metrics.horizontalAdvance(line));
+  int low = 1;
+  int high = int(std::ceil(widest)) + 1;
+  while (low < high) {
+    const int middle = (low + high) / 2;
+    if (shown(middle) <= lines)
+      high = middle;
+    else
+      low = middle + 1;
+  }
+  return high + int(std::ceil(2 * (kBandInset + kTextInset)));
 }
 }  // namespace ListBanner

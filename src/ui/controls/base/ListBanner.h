@@ -14,4 +14,7 @@ void Paint(QWidget& viewport, const QString& firstLine, const QString& secondLin
 void PaintText(QWidget& viewport, const QString& text);
 // How many lines PaintText shows the text in on the viewport as it is now.
 int TextLines(const QWidget& viewport, const QString& text);
+// The least width of a viewport on which PaintText shows the text in at most `lines` lines (its
+// lines whole where it has fewer).
+int WidthForLines(const QWidget& viewport, const QString& text, int lines);
 }  // namespace ListBanner

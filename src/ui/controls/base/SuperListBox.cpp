@@ -179,6 +179,9 @@ SuperListBox::SuperListBox(QWidget* parent)
   UpdateRowHeight();
   connect(header(), &QHeaderView::sectionResized, this,
           [this](int column, int, int width) { KeepDraggedWidth(column, width); });
+  // A divider is dragged while the left button is held on the header itself (a button held
+  // anywhere else, or one whose release went to another window, drags nothing here).
+  header()->viewport()->installEventFilter(this);
   connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { OnPlatformSelectionChanged(); });
   // The texts decide how the width is shared (GiveStretchedRoom): rows that come, go or change
   // share it again, once for all the changes of one turn of the event loop, and only when what
@@ -822,10 +825,10 @@ QList<double> SuperListBox::KeptColumnWidths(const QList<double>& texts) const {
 
 void SuperListBox::FitColumnsToView(QList<double>& widths, const QList<double>& texts) const {
   // The list scrolls sideways for what lies past its edge, never for room nothing uses: where its
-  // columns need more than its width, the room the sort indicator takes beside each heading it
-  // does not stand on goes (it stands on one heading at a time, and the columns are laid out
-  // again as it moves), and then what each column holds beyond what it keeps (KeptColumnWidths),
-  // whatever width it was designed or dragged to.
+  // columns need more than its width, what each column holds beyond what it keeps
+  // (KeptColumnWidths) goes, whatever width it was designed or dragged to, and only then the room
+  // the sort indicator takes beside each heading it does not stand on (it stands on one heading at
+  // a time, and the columns are laid out again as it moves).
   const double view = viewport()->width();
   double used = 0;
   QList<int> shown;
@@ -836,21 +839,21 @@ void SuperListBox::FitColumnsToView(QList<double>& widths, const QList<double>& 
   }
   double excess = used - view;
   if (excess <= 0 || view <= 0) return;
-  if (header()->isSortIndicatorShown() || header()->sectionsClickable()) {
-    const double arrow = IndicatorRoom();
+  // Without the texts measured (a list of one column) nothing tells what a column may give.
+  if (texts.size() >= columnCount()) {
+    const QList<double> keep = KeptColumnWidths(texts);
     for (const int c : std::as_const(shown)) {
-      if (c == sortColumn() || excess <= 0) continue;
-      const double given = std::clamp(std::min(arrow, excess), 0.0, widths[c] - 1);
+      if (excess <= 0) break;
+      const double given = std::clamp(widths[c] - keep[c], 0.0, excess);
       widths[c] -= given;
       excess -= given;
     }
   }
-  // Without the texts measured (a list of one column) nothing tells what a column may give.
-  if (texts.size() < columnCount()) return;
-  const QList<double> keep = KeptColumnWidths(texts);
+  if (excess <= 0 || !(header()->isSortIndicatorShown() || header()->sectionsClickable())) return;
+  const double arrow = IndicatorRoom();
   for (const int c : std::as_const(shown)) {
-    if (excess <= 0) break;
-    const double given = std::clamp(widths[c] - keep[c], 0.0, excess);
+    if (c == sortColumn() || excess <= 0) continue;
+    const double given = std::clamp(std::min(arrow, excess), 0.0, widths[c] - 1);
     widths[c] -= given;
     excess -= given;
   }
@@ -858,7 +861,7 @@ void SuperListBox::FitColumnsToView(QList<double>& widths, const QList<double>& 
 
 void SuperListBox::KeepDraggedWidth(int column, int width) {
   // Only a divider the user drags counts; the widths this list sets itself are what it holds.
-  if (mApplyingWidths || mColumnWidths.isEmpty() || !(QApplication::mouseButtons() & Qt::LeftButton)) return;
+  if (mApplyingWidths || mColumnWidths.isEmpty() || !mHeaderHeld) return;
   QStringList fields = mColumnWidths.split(QLatin1Char(','));
   if (column < 0 || column >= fields.size()) return;
   const QString field = fields[column].trimmed();
@@ -1356,7 +1359,10 @@ bool SuperListBox::HandlePaintCellText(QPainter& g, qint64 row, qint64 column, q
     g.setPen(ColorExtensions::UIColor(kListLabel));
     text = column == 0 ? first.mid(1) : CellText(row, column);
   }
-  // Text that does not fit ends in an ellipsis, clear of the badges and of the cell's edge.
+  // Text that does not fit ends in an ellipsis, clear of the badges and of the cell's edge, or of
+  // the view's edge where the cell runs past it and the list does not scroll sideways to it.
+  if (horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
+    right = std::min<qint64>(right, qint64(viewport()->width()) - header()->sectionViewportPosition(int(column)));
   g.drawText(QPointF(double(x), double(y)),
              StringExtensions::Truncate(text, g.fontMetrics(), right - x - SuperListBox::kTextInset));
   return true;
@@ -1656,6 +1662,19 @@ void SuperListBox::showEvent(QShowEvent* event) {
   mLastSelected = QPersistentModelIndex();
   emit Opening();
   hoverDeadZone = QPointF(0, 0);
+}
+
+bool SuperListBox::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == header()->viewport()) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
+      mHeaderHeld = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton || mHeaderHeld;
+    else if (type == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+      mHeaderHeld = false;
+    else if (type == QEvent::Hide || type == QEvent::UngrabMouse)
+      mHeaderHeld = false;
+  }
+  return QTreeWidget::eventFilter(watched, event);
 }
 
 void SuperListBox::resizeEvent(QResizeEvent* event) {

@@ -291,6 +291,7 @@ class SuperListBox : public QTableView {
  protected:
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
@@ -365,8 +366,8 @@ class SuperListBox : public QTableView {
   // Moves room a column does not need (a stretching one's first) to the columns that cut their
   // texts, which need `texts` (ColumnTextWidths).
   void GiveStretchedRoom(const QStringList& fields, const QList<double>& texts, QList<double>& widths) const;
-  // Narrows the columns where they need more than the list's width: the sort indicator's room
-  // beside the headings it does not stand on, then what each holds beyond what it keeps.
+  // Narrows the columns where they need more than the list's width: what each holds beyond what
+  // it keeps, then the sort indicator's room beside the headings it does not stand on.
   void FitColumnsToView(QList<double>& widths, const QList<double>& texts) const;
   // What each column keeps when it gives room to another or to the view (columns' texts measured
   // `texts`): its texts and its least width (LeastColumnWidths); a column of neither texts nor
@@ -408,6 +409,8 @@ class SuperListBox : public QTableView {
   QHash<int, QString> mLeastTexts;
   QString mEmptyText;
   bool mApplyingWidths = false;
+  // The left button is held on the header: a section resized now is the user's drag.
+  bool mHeaderHeld = false;
   bool mSharingAgain = false;
   QPointer<QLineEdit> mEditor;
   // The sort column and direction when a heading press began.

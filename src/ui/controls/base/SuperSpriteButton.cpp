@@ -22,6 +22,12 @@ void SuperSpriteButton::setSprite(const QImage& sprite) {
   update();
 }
 
+QSize SuperSpriteButton::frameSize() const {
+  if (mSprite.isNull()) return {};
+  const int frames = mSprite.height() == 4 * mSprite.width() ? 4 : 3;
+  return QSize(mSprite.width(), mSprite.height() / frames);
+}
+
 void SuperSpriteButton::setDarkSprite(const QImage& sprite) {
   mDarkSprite = sprite;
   update();

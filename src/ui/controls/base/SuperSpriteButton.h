@@ -5,6 +5,7 @@
 // may serve the dark appearance. A click raises Action; a press for which the owner builds a menu
 // opens that menu under the button instead and reports the chosen item.
 #include <QImage>
+#include <QSize>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -16,6 +17,7 @@ class QMenu;
 
 class SuperSpriteButton : public QWidget, public DictionaryInterface {
   Q_OBJECT
+  Q_PROPERTY(QSize frameSize READ frameSize)
  public:
   explicit SuperSpriteButton(QWidget* parent = nullptr);
   ~SuperSpriteButton() override;
@@ -28,6 +30,10 @@ class SuperSpriteButton : public QWidget, public DictionaryInterface {
   // Both strips from the shipped pictures (ResourcePictures): "<name>" for the light appearance,
   // "<name>_Dark" for the dark one.
   void setSprites(const QString& name);
+
+  // One frame of the strip, the size at which its frames are drawn one to one (the button is as
+  // large as it): a strip holds three frames, or four when they are square (the hover frame).
+  QSize frameSize() const;
 
   // Drawn pressed: the mouse is held down over the button, or its menu is open.
   bool highlighted() const { return mHighlighted; }

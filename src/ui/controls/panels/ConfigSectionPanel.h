@@ -54,11 +54,15 @@ class ConfigSectionPanel : public VSConfigEditorPanel {
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
 
+ protected:
+  // Sizes the list of pages to its rows' words; a section whose rows draw more than their text
+  // measures them its own way. Called again when the rows or the font change.
+  virtual void FitListToRows();
+
  private:
   static constexpr int kLeastListWidth = 120;
   void RevertButton_Pressed();
   void AdjustLayout();
-  void FitListToRows();
 
   QPointer<VSEditorPanel> mPanel;
   bool mPanelScrolls = true;

@@ -1,6 +1,7 @@
 #include "popovers/ColorPropertyWindow.h"
 #include "popovers/Popover.h"
 
+#include <QColor>
 #include <QCursor>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -213,8 +214,10 @@ bool ColorPropertyWindow::PaintRowText(QPainter& g, qint64 row, qint64 x, qint64
   // the selection's text colour.
   const QColor text = ColorExtensions::UIColor(22);
   const QColor subdued = text.red() <= 127 ? QColor(0x444444) : QColor(0xDD, 0xDD, 0xDD);
-  g.setPen(mSource->RowSelected(row) ? mSource->palette().color(QPalette::HighlightedText)
-                                     : ColorExtensions::Legible(subdued, ColorExtensions::UIColor(2)));
+  QColor selectedText;
+  QColor selection;
+  mSource->GetRowColors(true, selectedText, selection);
+  g.setPen(mSource->RowSelected(row) ? selectedText : ColorExtensions::Legible(subdued, ColorExtensions::UIColor(2)));
   g.drawText(QPointF(double(x), double(y)), mNames.value(row));
   return true;
 }

@@ -6,6 +6,7 @@
 
 #include "DialogLayout.h"
 #include "PlatformFonts.h"
+#include "StringHelpers.h"
 #include "TalvicNames.h"
 #include "base/SuperPushButton.h"
 
@@ -14,7 +15,7 @@ constexpr int kMaxNameLength = 15;
 }  // namespace
 
 NewCueStackWindow::NewCueStackWindow(bool cueStack, QWidget* parent)
-    : QDialog(parent, Qt::Sheet | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    : QDialog(parent, Qt::Sheet | Qt::CustomizeWindowHint | Qt::WindowTitleHint), mCueStack(cueStack) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowModality(Qt::WindowModal);
   setMinimumWidth(400);
@@ -35,6 +36,8 @@ NewCueStackWindow::NewCueStackWindow(bool cueStack, QWidget* parent)
   mNameNote = new QLabel(this);
   mNameNote->setFont(PlatformFonts::SmallSystem());
   mNameNote->setWordWrap(true);
+  // It may name a stack as the controller lists it.
+  mNameNote->setTextFormat(Qt::PlainText);
   // The note on a refused name stands at the left of the buttons.
   QVBoxLayout* column = DialogLayout::Column(this);
   column->addWidget(mCaption);
@@ -54,9 +57,28 @@ QString NewCueStackWindow::NameProblem(const QString& name) {
   return TalvicNames::Problem(name);
 }
 
+QString NewCueStackWindow::TakenWords(bool cueStack, const QString& name) {
+  if (name.isEmpty()) return {};
+  return (cueStack ? QStringLiteral("A cue stack ") : QStringLiteral("A zone ")) + StringExtensions::InQuotes(name) +
+         QStringLiteral(" exists already.");
+}
+
+QString NewCueStackWindow::TakenName(const QString& name, const QStringList& taken) {
+  for (const QString& listed : taken)
+    if (!name.isEmpty() && listed.compare(name, Qt::CaseInsensitive) == 0) return listed;
+  return {};
+}
+
+void NewCueStackWindow::setTakenNames(const QStringList& names) {
+  mTaken = names;
+  NameFieldTextChanged();
+}
+
 void NewCueStackWindow::NameFieldTextChanged() {
   const QString name = mNameField->text();
-  const QString problem = NameProblem(name);
+  QString problem = NameProblem(name);
+  if (const QString taken = TakenName(name, mTaken); problem.isEmpty() && !taken.isEmpty())
+    problem = TakenWords(mCueStack, taken);
   mNameNote->setText(problem);
   mCreateButton->setEnabled(!name.isEmpty() && problem.isEmpty());
 }

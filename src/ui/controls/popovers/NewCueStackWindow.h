@@ -1,9 +1,11 @@
 #pragma once
 // The small sheet that asks for the name of a new cue stack or zone. It creates nothing: Create
 // hands the name, exactly as typed, to its opener (CreateNewCueStack) and closes; Cancel closes.
-// The name becomes a folder on the controller, so a name that could not be one folder is refused
-// with a note beside the buttons.
+// The name becomes a folder on the controller, so a name that could not be one folder, or that
+// names a stack or zone the show has already, is refused with a note beside the buttons.
 #include <QDialog>
+#include <QString>
+#include <QStringList>
 
 class QLabel;
 class QLineEdit;
@@ -19,6 +21,14 @@ class NewCueStackWindow : public QDialog {
   // (TalvicNames::Problem); empty for a good name and for the empty name, which only keeps
   // Create disabled.
   static QString NameProblem(const QString& name);
+  // What the user reads of a name a stack or zone has already ("A cue stack "Main" exists
+  // already."); empty for the empty name.
+  static QString TakenWords(bool cueStack, const QString& name);
+  // The first of `taken` that is `name` in any letter case (the controller's card does not tell
+  // names apart by case); empty when none is.
+  static QString TakenName(const QString& name, const QStringList& taken);
+  // The stacks or zones the show has: none of their names is offered for the new one.
+  void setTakenNames(const QStringList& names);
 
   QLabel* Caption() const { return mCaption; }
   QLineEdit* NameField() const { return mNameField; }
@@ -33,6 +43,8 @@ class NewCueStackWindow : public QDialog {
   void NameFieldTextChanged();
   void CreateButtonPressed();
 
+  const bool mCueStack;
+  QStringList mTaken;
   QLabel* mCaption = nullptr;
   QLineEdit* mNameField = nullptr;
   QLabel* mNameNote = nullptr;

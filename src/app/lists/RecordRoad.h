@@ -1,0 +1,376 @@
+#pragma once
+// The one record road: what a page that edits the numbered records of one device folder keeps of
+// them, from the first read to the last answer, whatever the page shows them in. A page owns its
+// list and its editors; the road owns the records' state and every change of them: the record
+// shown, the applied copy and the stored copy, a record never stored, a refusal the window keeps,
+// a renumbering and its old file, paste, Duplicate, cut and delete, and each read into a copy.
+// The page answers what is its own through Page.
+//
+// The record shown is the very object of its list row (rowData.res); the row's resCopy is the
+// record as last read or stored. The page is touched while the two differ.
+//
+// A store is never shown as applied once it has failed: the row goes back to its last stored
+// copy, keeps the edits and the user is told (a renumbering whose old number another record took
+// meanwhile keeps the number applied instead, as a record never stored). Every store is a copy
+// of the record as applied, under the number applied; what is typed meanwhile is the next edit.
+// A renumbered record is stored under its new number first and its old file deleted after
+// (AsyncItem::StoreRecord); a deletion that fails is reported, since the record then exists under
+// both numbers. A record that cannot be read is marked unreadable and loading goes on.
+//
+// Records are read through the list's loads (VSResourceListBox::RequestNextDirtyRow), a few at a
+// time and each into a copy: what the user types while a read is on its way stays, and so do edits
+// typed before; a controller slow to answer each request does not keep the list waiting for every
+// reply in turn.
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QtGlobal>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "PendingStore.h"
+
+struct AppliedStore;
+class AsyncItem;
+class RecordNumberField;
+class Resource;
+class VSEditorPanel;
+class VSResourceListBox;
+class VSWebDAVListener;
+class QWidget;
+
+class RecordRoad : public QObject {
+  Q_OBJECT
+ public:
+  // What the page that edits the records answers of them.
+  class Page {
+   public:
+    // A change of the page's folder went through (the road lists the folder again after it).
+    enum class Change { kStored, kCopied, kDeleted };
+
+    virtual ~Page() = default;
+    // The placeholder record of a listed file.
+    virtual std::shared_ptr<Resource> MakeRecord(qint64 id) const = 0;
+    // A new record the user creates (valid, named), an example when asked.
+    virtual std::shared_ptr<Resource> NewRecord(qint64 id, bool example) const = 0;
+    // "Rule 12", "Cue 1.5"; and the record's own name ("Lobby lights").
+    virtual QString RecordName(qint64 id) const = 0;
+    virtual QString NameOf(const Resource& record) const = 0;
+    // A number as the user reads it: decimal unless the kind writes it otherwise ("1.5").
+    virtual QString NumberText(qint64 number) const { return QString::number(number); }
+    virtual void ShowInEditors(const std::shared_ptr<Resource>& record, bool refresh) = 0;
+    virtual void ClearEditors() = 0;
+    // Takes text typed in the editors over into the shown record before it is stored; false (the
+    // user told why) stops the store.
+    virtual bool TakeEditorsText() { return true; }
+    // The editors' number field, none where the number is typed in another form. While its text
+    // is refused the record counts as changed and is not stored.
+    virtual RecordNumberField* NumberField() const { return nullptr; }
+    // The field the record's number is typed in: a number is being typed while it has the focus;
+    // the page calls NumberEntryEnded when its entry ends (Return, or the focus leaving).
+    virtual QWidget* NumberEntry() const;
+    // A new record is shown: the field its first edit goes to takes the focus.
+    virtual void FocusNewRecord() {}
+    // Edits the page holds beside the record, not in it yet (levels on a content page): they
+    // make the page touched as the record's own do.
+    virtual bool EditsBesideRecord() const { return false; }
+    // The page's touched state or the record chosen changed: its Apply and Revert follow
+    // (ShownNeverStored, RevertEnabled).
+    virtual void UpdateButtons() = 0;
+    // Delete deletes the record chosen; there is none to delete.
+    virtual void EnableDelete(bool enabled) = 0;
+    // The road added or took away rows (the list's caption counts them).
+    virtual void RowsChanged() = 0;
+    // Tells the controller what changed, for it to reload the records.
+    virtual void Changed(Change change) = 0;
+    // The number New and Duplicate offer above the highest listed.
+    virtual qint64 NextNumber(qint64 highest) const { return highest + 1; }
+    // The question before a record is stored over the number of another listed one; nothing
+    // when the page went while it was up. Unless the page asks otherwise, as a renumbering onto
+    // that number (a new record too: it is asked about as a change from the number it was given).
+    virtual std::optional<bool> AskToOverwrite(VSResourceListBox& list, const Resource& record, qint64 number,
+                                               bool isNew);
+    // The question before the chosen record is deleted.
+    virtual QString DeleteQuestion(const Resource& record) const = 0;
+    // The user agreed to delete the record (or to drop it, never stored): what the page holds of
+    // it beside the record goes.
+    virtual void Deleting(const std::shared_ptr<Resource>& record) { Q_UNUSED(record); }
+    // The item that writes the copy Duplicate makes (`copy`, under its number) of the record whose
+    // file is `source`, reporting its result to `done`. Unless the page copies otherwise, the copy
+    // is stored as it is.
+    virtual std::shared_ptr<AsyncItem> CopyItem(const std::shared_ptr<Resource>& copy, const QString& source,
+                                                std::function<void(qint64 result)> done);
+    // A step of the store before it goes out (a content page's levels): true when the page holds
+    // the store back, to send it itself (RecordRoad::Send) or end it (Refused, Withdraw).
+    virtual bool HoldsBack(const std::shared_ptr<AppliedStore>& store) {
+      Q_UNUSED(store);
+      return false;
+    }
+    // Such a store is held back now: the record shown is not left, and an Apply meanwhile is
+    // that store's.
+    virtual bool HoldsStore() const { return false; }
+    // Before a renumbering of the row's record: true when the page reads the record whole first
+    // (only a part of it was read), to apply the row again once it has.
+    virtual bool ReadsWholeFirst(qint64 row, const std::shared_ptr<Resource>& record) {
+      Q_UNUSED(row);
+      Q_UNUSED(record);
+      return false;
+    }
+  };
+
+  // What names the records in the road's own messages.
+  struct Words {
+    QString resourceName;  // "Macro", "Cue"
+    qint64 largestNumber = 0;  // the highest number the kind takes
+    // The user's Cancel at the overwrite question puts the number typed back (a leave's keeps it
+    // as typed, with the page, as every page's does).
+    bool numberBackOnCancel = false;
+    // The Duplicate sheet's numbers are typed in these parts of a record number (cues: 100).
+    double idMultiplier = 1;
+    // What the user calls the records' folder ("cue stack").
+    QString folderName = QStringLiteral("folder");
+    // A store refused after the user chose another record chooses its record again, to show the
+    // edits kept, while the record chosen holds none; else the record chosen stays shown and the
+    // window holds the edits, whichever record or page is shown.
+    bool chooseRefusedAgain = false;
+  };
+
+  // The road of `list`, a list of `panel`'s, whose page answers are `page`'s; it sets the list's
+  // owner hooks of the records' state and follows its signals. `listener` hears the reads.
+  RecordRoad(VSEditorPanel& panel, Page& page, VSResourceListBox& list, VSWebDAVListener& listener, Words words);
+  ~RecordRoad() override;
+
+  // The page becomes active: the list is emptied, and what the road knew of its rows forgotten.
+  void Activate();
+  // Lists the folder again (not while the window closes: no reply would reach it).
+  void RefreshList();
+  // Listings the road started (the page's live list message re-lists too).
+  qint64 listingsStarted() const { return mListingsStarted; }
+
+  // ---- The record shown
+  std::shared_ptr<Resource> shown() const { return mShown; }
+  QString viewPath() const { return mViewPath; }
+  // The number of the page's new record, while a row holds it; -1 when there is none.
+  qint64 newResource() const;
+  // The record shown (of the chosen row) was never stored: the page saves or cancels it.
+  bool ShownNeverStored() const;
+  // Revert can take the chosen row's edits back.
+  bool RevertEnabled() const;
+  // The page's editors (or its edits beside the record) changed the record of the chosen row;
+  // refresh asks to show it again. False when the record is not the chosen row's.
+  bool DataChanged(const std::shared_ptr<Resource>& record, bool refresh);
+  // The edits beside the record changed (Page::EditsBesideRecord).
+  void EditedBesideRecord();
+  // Works out whether the page is touched, and has its buttons follow.
+  void CheckTouched();
+  // Empties the editors: no record shown.
+  void ClearFields();
+  // Whether the page holds edits of the record that are not stored: typed on it, kept after a
+  // refusal, never stored, or on their way in a store.
+  bool HoldsUnstoredEdits(const std::shared_ptr<Resource>& record) const;
+  // Whether the file of the record could not be read.
+  bool Unreadable(const Resource& record) const { return mUnreadable.contains(&record); }
+
+  // ---- Reads: the page's listener hands the road every reply of a read of a row's record;
+  // false for one that is no such read.
+  bool ReceiveObjectData(const QVariant& data, const QVariant& userData);
+  bool ReceiveError(qint64 code, const QString& path, const QVariant& userData);
+
+  // ---- The leave contract: the shown record's edits are applied (false when the apply refused
+  // them, the user told); pending while edits are unapplied or a store is unanswered.
+  bool StorePendingEdits();
+  bool HasPendingEdits() const;
+  // Chooses the record (its file's path) whose refused store the window holds, with its edits.
+  void ShowKept(const QString& record);
+
+  // ---- Changes
+  // Makes a new record (an example when asked) under the next free number and selects it.
+  void DoNew(bool example);
+  // Stores the row's record; false when it was not sent (refused question, no window, no record).
+  // It may ask the user: callers go on only while the page is still there (ModalAnswer).
+  // `leaving`: a leave applies, and its Cancel at the overwrite question keeps the number typed.
+  bool DoApply(qint64 row, bool leaving = false);
+  // Takes the chosen row's edits back (a new record goes).
+  void Revert();
+  // Asks, then deletes the chosen record's file (a new record is only dropped).
+  void DeleteSelected();
+  void DuplicateShowDialog();
+  // Copies the record of srcID to dstID (asking before overwriting) and selects the copy.
+  void Duplicate(qint64 srcID, qint64 dstID);
+  // The entry of the record's number has ended: edits made during a store that waited for it are
+  // stored now.
+  void NumberEntryEnded();
+
+  // ---- A store the page held back (Page::HoldsBack)
+  // Sends it as applied: the page may have completed the copy applied (store->applied), which the
+  // row then holds as what is stored.
+  void Send(const std::shared_ptr<AppliedStore>& store);
+  // Ends it as not stored (`result`, and `detail` of why): the window tells it and holds the
+  // record's edits, as for a refusal of the controller's.
+  void Refused(const std::shared_ptr<AppliedStore>& store, qint64 result, const QString& detail);
+  // Ends it with nothing stored and nothing to tell: the user dropped the edits (Revert, Delete).
+  void Withdraw(const std::shared_ptr<AppliedStore>& store);
+
+  // ---- The records' folder moved (renamed)
+  // A move of the list's folder is on its way, behind every change asked before it: until it is
+  // answered no store goes out (it would go to a folder that may be gone by then); an Apply
+  // meanwhile is told so and keeps its edits.
+  void FolderMoving();
+  // The move was answered: done, to the folder `to`, where the records are now and go on being
+  // stored; or not (empty), the records staying where they were.
+  void FolderMoveAnswered(const QString& to);
+
+ private:
+  // Whether a store of the record is on its way.
+  bool Storing(const Resource* record) const;
+  // Queues the store of the record as applied.
+  void Queue(const std::shared_ptr<AppliedStore>& store);
+  void ConfigureList();
+  // Tells the user; false when the page went while the message was up.
+  bool Tell(const QString& message, const QString& explanation) const;
+  void ShowRecord(const std::shared_ptr<Resource>& record, bool refresh);
+  bool SelectionWillChange(qint64 current);
+  void UserChanged();
+  void DirectoryUpdated();
+  qint64 SelectedRow() const;
+  // A write not answered in time (`result`) may have been made all the same, within the second its
+  // file was listed in even: the row under that number is read again at the next listing.
+  void ReadAgainIfUnanswered(qint64 result, qint64 id);
+  qint64 RowOfPath(const QString& path) const;
+  // Asks for the records of the dirty rows (the list's loads, as many at once as it takes).
+  void LoadDirtyRows();
+  // Whether the list holds the row's load back: a read of the record's file would bring less than
+  // the page holds (ReadWaits), unless a listing found the file of a record that may have one.
+  bool LoadWaits(const std::shared_ptr<Resource>& record) const;
+  // The store of the record as applied has been answered (and, for a renumbered record, the
+  // deletion of its old file: `removed`, and the files the deletions took away: `gone`).
+  void StoreFinished(const std::shared_ptr<AppliedStore>& store, qint64 result, qint64 removed,
+                     const QStringList& gone);
+  // Not stored (`result`): the record goes back to what it was before Apply, edits and all,
+  // unapplied; unless it was applied again since (the queue answers in order): that store holds
+  // these edits. `told`: the window tells the refusal (with `detail`) and holds the edits; else the
+  // store ends with nothing to tell.
+  void NotStored(const std::shared_ptr<AppliedStore>& store, qint64 result, const QString& detail, bool told);
+  // The store took the renumbered record's old file away. A listing's view of that file, read
+  // while the store waited, goes as a deleted record does; typed on, it is a record never stored
+  // now, its edits kept and held by the window, as a refused copy typed on is, and told.
+  void OldFileGone(const AppliedStore& store);
+  // A store (or copy) has been answered: edits made while it was on its way (since the last Apply)
+  // are stored behind it, unless they belong to a new record (stored by the user's Apply only) or a
+  // number is still being typed (stored when its entry ends).
+  void ApplyEditsMadeMeanwhile();
+  // A read of the record's file would bring less than the page holds: its store is on its way (a
+  // copy's or a paste's among them), or it was never stored.
+  bool ReadWaits(const std::shared_ptr<Resource>& record) const;
+  // Whether a store, copy or paste of the record is on its way.
+  bool OperationOut(const std::shared_ptr<Resource>& record) const;
+  // A refused paste or copy is a record never stored. Typed on, it stays, held by the window
+  // through `ticket` (true): what was typed is applied anew or discarded, as a refused new
+  // record's is. Else its row goes now, as a reverted new record's does: left to the next
+  // listing, it would take what is typed meanwhile for an edit of a stored record.
+  // Not answered in time (`result`), it may have been stored: KeepTypedOnUnanswered.
+  bool KeepRefusedCopy(const std::shared_ptr<Resource>& record, PendingStore& ticket, qint64 result);
+  // A change of the record's file not answered in time may have been made or not: its row is read
+  // again at the next listing, and what was typed on it is held by the window through `ticket`
+  // (true), over what the file holds then, or over no file.
+  bool KeepTypedOnUnanswered(const std::shared_ptr<Resource>& record, PendingStore& ticket);
+  // So for the record listed at `path` after its deletion (of `deleted`: a delete's, a cut's) was
+  // not answered in time; a record stored or pasted there since is its own store's to keep.
+  bool KeepTypedOnUndeleted(const QString& path, const std::shared_ptr<Resource>& deleted, PendingStore& ticket);
+  // A store of the record keeps its edits in its row, whichever record is shown afterwards: held
+  // while the row still has them, dropped as Revert does.
+  PendingStore::Record KeptRecord(const std::shared_ptr<Resource>& record);
+  bool HoldsEdits(const std::shared_ptr<Resource>& record) const;
+  // The page's new record, or one refused before it: no file of it was ever stored.
+  bool NeverStored(const std::shared_ptr<Resource>& record) const;
+  // Marks a record one never stored (`never`: a refused one, unless it is the page's new record)
+  // or ends that, whichever of the two it is (stored, or gone). A record is never both the page's
+  // new record and a refused one: ending one would leave the other standing (a stored record taken
+  // for one never stored, its row never read again). Only New and a refused first store make a
+  // record the page's new one.
+  void SetNeverStored(const std::shared_ptr<Resource>& record, bool never);
+  // A record never stored that a request not answered in time may have put in its file
+  // (mMaybeStored), none of its stores, copies or pastes on its way: a listing that finds its file
+  // has it read; the file is the record's when it holds what was sent, and what was typed on it is
+  // then kept against that file.
+  bool MayHaveFile(const std::shared_ptr<Resource>& record) const;
+  // What requests of the record not answered in time sent (mMaybeStored); noted, and forgotten.
+  QList<std::shared_ptr<Resource>> SentWithoutAnswer(const std::shared_ptr<Resource>& record) const;
+  void NoteSentWithoutAnswer(const std::shared_ptr<Resource>& record, const std::shared_ptr<Resource>& copy);
+  // Whether one of them went to `path`: the record may have a file there.
+  bool MaybeStoredAt(const std::shared_ptr<Resource>& record, const QString& path) const;
+  // The row's record gives way to an empty one that the next listing reads, or drops with the row.
+  void AwaitListing(qint64 row);
+  // Whether a row of another record than `except` holds the file at `path` (a record never stored
+  // holds none): a store of `except` deleting it then leaves it.
+  bool AnotherHoldsFileAt(const QString& path, const Resource* except) const;
+  // The ticket of the copy (Duplicate) on its way that lists the record; none when it is no copy.
+  std::shared_ptr<const PendingStore> CopyOut(const std::shared_ptr<Resource>& record) const;
+  // Of the record's paste and stores on their way, those that put it at `path`, when its file was
+  // not there before them: whether none of them was stored, asked when a deletion of that path
+  // runs (VSResourceListBox::NothingStoredAt, the files a later store of it replaces); with only
+  // a deletion of it there on its way, whether that deletion emptied the path. None when nothing
+  // of it is on its way to there, or the file there was its own before.
+  std::function<bool()> NothingStoredAt(const std::shared_ptr<Resource>& record, const QString& path) const;
+  // The page's new record while a row still holds it.
+  std::shared_ptr<Resource> ListedNewRecord() const;
+  // Why no number past the rows is known to be free while the list's listing has not failed: its
+  // listing has not come since the list was emptied; empty once it has.
+  QString StillListing() const;
+  // Takes the row's edits back (a new record goes), as Revert does for the shown one.
+  void RevertRow(qint64 row);
+  // A delete or cut of `deleted` was answered as done; `sent`: whether a deletion went out.
+  void GoneWithItsFile(const QString& path, const std::shared_ptr<Resource>& deleted, bool sent);
+  // `deleted`: the record whose deletion this is (none: the file went under a renumbering).
+  void RecordDeleted(const QString& path, const std::shared_ptr<Resource>& deleted = nullptr);
+  // What the deletion of the record's file at `path` leaves of it, its row aside: a store of it
+  // behind the deletion stores it anew; listed nowhere, it is one never stored.
+  void FileDeleted(const QString& path, const std::shared_ptr<Resource>& deleted);
+
+  VSEditorPanel& mPanel;
+  Page& mPage;
+  VSResourceListBox& mList;
+  VSWebDAVListener& mListener;
+  const Words mWords;
+
+  // The record New made, by object: a record pasted over its row (Replace) is another one.
+  std::shared_ptr<Resource> mNewRecord;
+  QString mViewPath;
+  std::shared_ptr<Resource> mShown;
+  // Edits made during a store wait for the number field's entry to end.
+  bool mApplyWhenNumberEnds = false;
+  // The shown record was edited since its last Apply. Only such edits are stored behind a store's
+  // answer: those an Apply has dealt with (stored, refused, told, or its question declined) wait
+  // for the user.
+  bool mEditedSinceApply = false;
+  qint64 mListingsStarted = 0;
+  // Moves of the list's folder on their way.
+  int mFolderMoves = 0;
+  // The listings still to end before the rows are a whole listing of the folder: the one the page
+  // asks for as it becomes active, and one before it still running then.
+  int mListingsBeforeWhole = 0;
+  // Stores on their way, in the order applied: neither a listing nor a reread writes over their
+  // records.
+  QList<std::shared_ptr<AppliedStore>> mPendingStores;
+  // New records whose store was refused after the user had made the next new one, and records
+  // whose renumbering was refused after another record took their old number: never stored (as
+  // theirs), their rows hold the only copy until they are stored or discarded.
+  QList<std::shared_ptr<Resource>> mRefusedNew;
+  // Of records, by object, the copies that requests not answered in time sent to their files: a
+  // file found holding one of them is the record's own, any other another's. The record is held
+  // weakly: another made at a freed one's address is not it.
+  struct SentUnanswered {
+    std::weak_ptr<Resource> record;
+    QList<std::shared_ptr<Resource>> copies;
+  };
+  QHash<const Resource*, SentUnanswered> mMaybeStored;
+  // The rows of copies on their way (Duplicate), listed before their files are written, each with
+  // the window's ticket of its store.
+  QList<std::pair<std::shared_ptr<Resource>, std::shared_ptr<const PendingStore>>> mCopiesOut;
+  // Records whose file could not be read, by object.
+  QList<const Resource*> mUnreadable;
+};

@@ -1,0 +1,557 @@
+// The record road's stores: apply, the answers of stores and copies, what a refusal or a request
+// not answered in time leaves kept, and the records never stored.
+#include <QPointer>
+#include <QSignalBlocker>
+#include <QWidget>
+#include <algorithm>
+#include <optional>
+
+#include "AppliedStore.h"
+#include "AsyncItem.h"
+#include "EditorWindow.h"
+#include "ModalAnswer.h"
+#include "PendingStore.h"
+#include "Resource.h"
+#include "base/RecordNumberField.h"
+#include "lists/RecordRereads.h"
+#include "lists/RecordRoad.h"
+#include "lists/VSResourceListBox.h"
+#include "lists/VSResourceListRowData.h"
+#include "panels/VSEditorPanel.h"
+#include "transport/ListenerErrors.h"
+
+void RecordRoad::ReadAgainIfUnanswered(qint64 result, qint64 id) {
+  if (result == ListenerErrors::kNoAnswer) mList.RecordRewritten(id, nullptr);
+}
+
+bool RecordRoad::DoApply(qint64 row, bool leaving) {
+  // A store the page holds back is on its way with the edits applied; what was typed since is the
+  // next edit, stored behind it.
+  if (mPage.HoldsStore()) return true;
+  // Whoever asks (the user, a leave): a follow-up waiting for the number's entry to end is this one,
+  // and the edits are this Apply's to store, or to keep when it refuses them.
+  mApplyWhenNumberEnds = false;
+  mEditedSinceApply = false;
+  const VSResourceListRowDataPtr rd = mList.rowData(row);
+  EditorWindow* editor = mPanel.editorWindow();
+  if (row < 0 || !rd || !rd->res() || !editor) return false;
+  const std::shared_ptr<Resource> record = rd->res();
+  if (RecordNumberField* number = mPage.NumberField();
+      record == mShown && number && number->TellRefusal(mWords.resourceName))
+    return false;
+  if (!mPage.TakeEditorsText()) return false;
+  if (mFolderMoves > 0) {
+    Tell(mPage.RecordName(record->resID) + QStringLiteral(" cannot be stored now."),
+         QStringLiteral("Its %1 is being renamed. The changes stay on the page: apply them again once it has its new "
+                        "name.")
+             .arg(mWords.folderName));
+    return false;
+  }
+  // A new record refused before it was the page's last is stored as new as well.
+  const bool isNew = NeverStored(record);
+  const qint64 target = record->newResID != -1 ? record->newResID : record->resID;
+
+  // A number in use by another record is written over only when the user agrees.
+  const qint64 other = target != record->resID ? mList.RowWithID(target, QString(), mList.recordType) : -1;
+  if (other >= 0 && other != row) {
+    const QPointer<RecordRoad> guard(this);
+    const std::optional<bool> agreed = mPage.AskToOverwrite(mList, *record, target, isNew);
+    if (!guard || !agreed) return false;
+    if (!*agreed) {
+      // Declined by the user's own Apply, the number may go back to the one stored; the other
+      // edits stay unapplied.
+      if (mWords.numberBackOnCancel && !leaving) {
+        record->newResID = -1;
+        if (record == mShown) ShowRecord(record, false);
+        CheckTouched();
+        mList.RefreshRowWithResource(record, false);
+      }
+      return false;
+    }
+  }
+  try {
+    (void)record->StringValue();
+  } catch (const RecordLimitException& error) {
+    Tell(mPage.RecordName(record->resID) + QStringLiteral(" cannot be stored."), error.Message());
+    return false;
+  }
+  if (!isNew && target != record->resID && mPage.ReadsWholeFirst(row, record)) return false;
+  // A question's event loop may have let a listing change the rows meanwhile: what replaces what
+  // is found anew.
+  if (mList.RowWithResource(record) < 0) return false;
+  const qint64 replaced = target != record->resID ? mList.RowWithID(target, QString(), mList.recordType) : -1;
+
+  const std::shared_ptr<AppliedStore> store = AppliedStore::Begin(
+      *editor, &mPanel, record, target, isNew, rd->resCopy,
+      mPage.RecordName(target) + QStringLiteral(" could not be stored."), mPendingStores,
+      [this, record](const QString& path) { return AnotherHoldsFileAt(path, record.get()); },
+      [this, &record](const QString& path) { return NothingStoredAt(record, path); });
+  store->pending->setRecord(KeptRecord(record));
+  store->emptiedBefore = mList.DeletionOut(record, store->oldPath);
+
+  if (replaced >= 0 && replaced != mList.RowWithResource(record)) mList.RemoveRow(replaced);
+  store->TakeNumber();
+  const qint64 at = mList.RowWithResource(record);
+  const VSResourceListRowDataPtr data = mList.rowData(at);
+  data->setResID(target);
+  data->resCopy = store->applied->Clone();
+  if (isNew) SetNeverStored(record, false);
+  mList.selectIDAfterRefresh = target;
+
+  mPendingStores.append(store);
+  // A reread asked for before this store may bring the file as it was before it.
+  mList.rereads().Drop(record.get());
+  if (!mPage.HoldsBack(store)) Queue(store);
+  mList.RefreshRowWithResource(record, false);
+  mList.SortWithNoUpdates();
+  if (record == mShown) {
+    mViewPath = record->Path();
+    ShowRecord(record, true);
+  }
+  CheckTouched();
+  return true;
+}
+
+void RecordRoad::Queue(const std::shared_ptr<AppliedStore>& store) {
+  EditorWindow* editor = mPanel.editorWindow();
+  if (!editor) {
+    Refused(store, ListenerErrors::kNotHandedOver, QStringLiteral("Its page had no window to store it through."));
+    return;
+  }
+  const QPointer<RecordRoad> guard(this);
+  // The record as applied: the queue may start the store later, when the user has typed on (a
+  // number typed meanwhile would otherwise renumber it unasked).
+  editor->AsyncAdd(AsyncItem::StoreRecord(
+                       store->applied, store->replacedFiles,
+                       [this, guard, store](const std::shared_ptr<Resource>&, qint64 stored, qint64 removed,
+                                            const QStringList& gone) {
+                         if (guard) StoreFinished(store, stored, removed, gone);
+                       },
+                       store->claimed),
+                   false);
+}
+
+void RecordRoad::FolderMoving() { ++mFolderMoves; }
+
+void RecordRoad::FolderMoveAnswered(const QString& to) {
+  if (mFolderMoves > 0) --mFolderMoves;
+  if (to.isEmpty()) return;
+  // Every record listed moved with the folder: what is stored of them from now on goes there.
+  const QString from = mList.path;
+  mList.path = to;
+  const auto moved = [&from, &to](const std::shared_ptr<Resource>& record) {
+    if (record && record->directory.compare(from, Qt::CaseInsensitive) == 0) record->directory = to;
+  };
+  for (qint64 row = 0; row < mList.RowCount(); ++row) {
+    const VSResourceListRowDataPtr rd = mList.rowData(row);
+    if (!rd) continue;
+    moved(rd->res());
+    moved(rd->resCopy);
+  }
+  moved(mShown);
+  if (mShown) mViewPath = mShown->Path();
+}
+
+void RecordRoad::Send(const std::shared_ptr<AppliedStore>& store) {
+  const VSResourceListRowDataPtr rd = mList.rowData(mList.RowWithResource(store->record));
+  if (!rd) {
+    Refused(store, ListenerErrors::kNotHandedOver, QStringLiteral("It was no longer listed when it was to be stored."));
+    return;
+  }
+  rd->resCopy = store->applied->Clone();
+  Queue(store);
+  mList.RefreshRowWithResource(store->record, false);
+  CheckTouched();
+}
+
+void RecordRoad::Refused(const std::shared_ptr<AppliedStore>& store, qint64 result, const QString& detail) {
+  mPendingStores.removeOne(store);
+  NotStored(store, result, detail, true);
+}
+
+void RecordRoad::Withdraw(const std::shared_ptr<AppliedStore>& store) {
+  mPendingStores.removeOne(store);
+  NotStored(store, ListenerErrors::kNone, QString(), false);
+}
+
+void RecordRoad::StoreFinished(const std::shared_ptr<AppliedStore>& store, qint64 result, qint64 removed,
+                               const QStringList& gone) {
+  mPendingStores.removeOne(store);
+  if (result == AsyncItem::kResultSuccess) {
+    const QPointer<RecordRoad> guard(this);
+    // The old file's refusal is counted before the store's success, so a leave that waits for
+    // the store stops for it.
+    if (removed != AsyncItem::kResultSuccess)
+      (void)AppliedStore::TellOldFileKept(mPanel.editorWindow(), &mPanel, mPage.RecordName(store->oldID),
+                                          mPage.RecordName(store->newID), mWords.resourceName.toLower(), removed);
+    // A row the listing gave the file while the store waited holds another record: read anew.
+    mList.RecordRewritten(store->newID, store->record.get());
+    SetNeverStored(store->record, false);
+    // Where it is is known now: what requests of it not answered in time sent is of no more use.
+    mMaybeStored.remove(store->record.get());
+    // What the queue's deletions took away, and only that: a file put there since is another's.
+    if (gone.contains(store->oldPath, Qt::CaseInsensitive)) OldFileGone(*store);
+    store->pending->Answer(result);
+    if (!guard) return;
+    ApplyEditsMadeMeanwhile();
+    mPage.Changed(Page::Change::kStored);
+    RefreshList();
+    return;
+  }
+  NotStored(store, result, QString(), true);
+}
+
+void RecordRoad::NotStored(const std::shared_ptr<AppliedStore>& store, qint64 result, const QString& detail,
+                           bool told) {
+  // Nothing to tell ends the store as one with nothing more to do.
+  const qint64 answer = told ? result : ListenerErrors::kNone;
+  const std::shared_ptr<Resource>& record = store->record;
+  if (Storing(record.get())) {
+    // The next store went out over this one's copy, which never reached the file: refused too, it
+    // goes back to what was stored before this one, under the number it had then, a record never
+    // stored staying so.
+    const auto next =
+        std::find_if(mPendingStores.cbegin(), mPendingStores.cend(),
+                     [&record](const std::shared_ptr<AppliedStore>& later) { return later->record == record; });
+    (*next)->previousCopy = store->previousCopy;
+    (*next)->oldID = store->oldID;
+    (*next)->oldPath = store->oldPath;
+    if (store->wasNew) (*next)->wasNew = true;
+    // Not answered in time, this one may have reached the file all the same: the record's row
+    // reads its file again at the next listing, under whichever number the next store leaves it,
+    // and a record left never stored may find there what this one sent.
+    ReadAgainIfUnanswered(result, record->resID);
+    if (result == ListenerErrors::kNoAnswer && store->applied) NoteSentWithoutAnswer(record, store->applied);
+    store->pending->Answer(answer, told, detail);
+    return;
+  }
+  const VSResourceListRowDataPtr rd = mList.rowData(mList.RowWithResource(record));
+  // A listing while the store waited may have given the old file a row of its own; the record
+  // takes that file back, and the listing's view of it goes, unless it is shown, edited or being
+  // stored. A row kept there is another record that took the old number meanwhile (pasted,
+  // renumbered or made there, even one never stored whose edits are kept): the old file is that
+  // record's now, so the record keeps the number applied, as one never stored, and no later store
+  // of it deletes that file.
+  bool numberTaken = false;
+  std::shared_ptr<Resource> takenBack;
+  VSResourceListRowDataPtr heir;
+  // A row there whose file was not read yet: what the file holds now is not known.
+  bool unread = false;
+  // A record never stored renumbered had no file under its old number: what is listed there is
+  // another's.
+  const bool another = store->wasNew && store->newID != store->oldID;
+  const QList<std::shared_ptr<Resource>> sent = SentWithoutAnswer(record);
+  for (qint64 other = mList.RowCount() - 1; other >= 0; --other) {
+    const VSResourceListRowDataPtr od = mList.rowData(other);
+    if (!od || od->folder || !od->res() || od->res() == record || od->resID() != store->oldID) continue;
+    // ...unless it holds what a store of the record not answered in time sent: its own file.
+    const bool sentThere = another && od->resCopy && !od->dirty &&
+                           std::any_of(sent.cbegin(), sent.cend(), [&od](const std::shared_ptr<Resource>& copy) {
+                             return od->resCopy->IsEqualTo(copy.get());
+                           });
+    if ((!another || sentThere) && od->res() != mShown && !HoldsEdits(od->res()) && !ReadWaits(od->res())) {
+      // What that row read (it is not dirty) is what the file holds now, which a copy or paste
+      // may have written meanwhile: the record's edits are kept against it.
+      if (rd && !store->wasNew && od->resCopy && !od->dirty)
+        takenBack = od->resCopy;
+      else
+        unread = unread || !store->wasNew;
+      mList.RemoveRow(other);
+    } else {
+      numberTaken = numberTaken || store->newID != store->oldID;
+      if (NeverStored(od->res()) && !OperationOut(od->res())) heir = od;
+    }
+  }
+  if (!numberTaken) store->PutNumberBack();
+  // A record never stored that took the old number meanwhile has the old file now: what was
+  // stored there is its stored copy, under what was typed on it, as a copy made over it would be.
+  if (numberTaken && heir && !another && store->previousCopy) {
+    SetNeverStored(heir->res(), false);
+    mMaybeStored.remove(heir->res().get());
+    heir->resCopy = store->previousCopy->Clone();
+  }
+  if (rd) {
+    rd->setResID(record->resID);
+    rd->resCopy = numberTaken ? nullptr : takenBack ? takenBack : store->previousCopy;
+    // The file is read again, the record's edits kept over what it holds.
+    if (unread && !takenBack && !numberTaken) mList.RecordRewritten(record->resID, nullptr);
+  }
+  ReadAgainIfUnanswered(result, store->newID);
+  // The page's new record stays the one the user made last; an earlier one refused keeps its row.
+  // One whose row has gone (a paste put another record in it) is no new record of the page's now,
+  // yet still one never stored: the paste over it lands as on a free number. So is a record whose
+  // renumbering is refused after another took its old number, with its row or without: it has a
+  // file under neither number.
+  if (rd && store->wasNew && !ListedNewRecord()) {
+    mRefusedNew.removeAll(record);
+    mNewRecord = record;
+  } else if (store->wasNew || numberTaken) {
+    SetNeverStored(record, true);
+  }
+  if (result == ListenerErrors::kNoAnswer && NeverStored(record) && store->applied)
+    NoteSentWithoutAnswer(record, store->applied);
+  mList.RefreshRowWithResource(record, false);
+  mList.SortWithNoUpdates();
+  // The window tells the refusal, and a leave waiting for this store (Close, Quit, Save) stays.
+  const QPointer<RecordRoad> guard(this);
+  store->pending->Answer(answer, told, detail);
+  if (!guard) return;
+  // The record is chosen again to show its edits, on a page that does so while the record chosen
+  // since holds none; else the record chosen stays shown, the window holding these edits.
+  const qint64 at = mList.RowWithResource(record);
+  if (mWords.chooseRefusedAgain && at >= 0 && at != SelectedRow() && !mPanel.touched()) {
+    const QSignalBlocker quiet(&mList);
+    mList.setSelectedRow(at);
+  }
+  if (at >= 0 && at == SelectedRow()) mList.selectIDAfterRefresh = record->resID;
+  if (at == SelectedRow()) {
+    ShowRecord(record, record == mShown);
+    mPage.EnableDelete(true);
+  }
+  CheckTouched();
+  // Rows the failed store replaced come back from the folder.
+  RefreshList();
+}
+
+void RecordRoad::OldFileGone(const AppliedStore& store) {
+  const VSResourceListRowDataPtr rd = mList.rowData(RowOfPath(store.oldPath));
+  const std::shared_ptr<Resource> view = rd ? rd->res() : nullptr;
+  EditorWindow* editor = mPanel.editorWindow();
+  if (!editor || !view || ReadWaits(view) || !(HoldsEdits(view) || (view == mShown && mPanel.touched()))) {
+    RecordDeleted(store.oldPath);
+    return;
+  }
+  const std::shared_ptr<PendingStore> ticket = editor->BeginStore(
+      QStringLiteral("The changes to %1 were not stored.").arg(mPage.RecordName(store.oldID)));
+  (void)KeepRefusedCopy(view, *ticket, ListenerErrors::kNotHandedOver);
+  ticket->setRefusalEnd(QStringLiteral("They stay on the page as a new %1: save or cancel them.")
+                            .arg(mWords.resourceName.toLower()));
+  CheckTouched();
+  ticket->Answer(ListenerErrors::kNotHandedOver, true,
+                 QStringLiteral("%1 was renumbered to %2 while they were typed, and its file went with it.")
+                     .arg(mPage.RecordName(store.oldID), mPage.RecordName(store.newID)));
+}
+
+void RecordRoad::ApplyEditsMadeMeanwhile() {
+  if (!mPanel.touched() || !mEditedSinceApply) return;
+  const VSResourceListRowDataPtr rd = mList.rowData(SelectedRow());
+  if (!rd || !rd->res() || NeverStored(rd->res())) return;
+  // A number the user is typing ("1" of "12") or that stands refused is not taken half-way.
+  const QWidget* entry = mPage.NumberEntry();
+  const RecordNumberField* field = mPage.NumberField();
+  if ((entry && entry->hasFocus()) || (field && field->refused())) {
+    mApplyWhenNumberEnds = true;
+    return;
+  }
+  DoApply(SelectedRow());
+}
+
+void RecordRoad::NumberEntryEnded() {
+  if (!mApplyWhenNumberEnds) return;
+  const RecordNumberField* field = mPage.NumberField();
+  if (field && field->refused()) return;
+  mApplyWhenNumberEnds = false;
+  if (mPanel.touched() && mPendingStores.isEmpty())
+    ModalAnswer::About(&mPanel, [this] { return DoApply(SelectedRow()); });
+}
+
+bool RecordRoad::ReadWaits(const std::shared_ptr<Resource>& record) const {
+  return NeverStored(record) || OperationOut(record);
+}
+
+bool RecordRoad::OperationOut(const std::shared_ptr<Resource>& record) const {
+  return Storing(record.get()) || CopyOut(record) || mList.PasteOut(record);
+}
+
+bool RecordRoad::Storing(const Resource* record) const {
+  return std::any_of(mPendingStores.cbegin(), mPendingStores.cend(),
+                     [record](const std::shared_ptr<AppliedStore>& store) { return store->record.get() == record; });
+}
+
+bool RecordRoad::KeepRefusedCopy(const std::shared_ptr<Resource>& record, PendingStore& ticket, qint64 result) {
+  const qint64 row = mList.RowWithResource(record);
+  const VSResourceListRowDataPtr rd = mList.rowData(row);
+  const bool listed = rd && rd->res() == record;
+  // Not answered in time, it may have been stored all the same.
+  if (result == ListenerErrors::kNoAnswer) return KeepTypedOnUnanswered(record, ticket);
+  const bool typedOn = listed && (HoldsEdits(record) || (record == mShown && mPanel.touched()));
+  // Whatever became of its row (another record pasted over it), it is one never stored: a paste
+  // over it, refused too, leaves no file as it was.
+  SetNeverStored(record, true);
+  const auto applied =
+      std::find_if(mPendingStores.cbegin(), mPendingStores.cend(),
+                   [&record](const std::shared_ptr<AppliedStore>& store) { return store->record == record; });
+  if (applied != mPendingStores.cend()) {
+    // Applied since, its own store carries it on; refused too, its row goes back to no stored
+    // copy, not to the one refused here.
+    (*applied)->previousCopy = nullptr;
+    return false;
+  }
+  if (!listed) return false;
+  if (!typedOn) {
+    RevertRow(row);
+    return false;
+  }
+  rd->resCopy = nullptr;
+  ticket.setRecord(KeptRecord(record));
+  ticket.setRefusalEnd(QString());
+  return true;
+}
+
+bool RecordRoad::KeepTypedOnUnanswered(const std::shared_ptr<Resource>& record, PendingStore& ticket) {
+  mList.RecordRewritten(record->resID, nullptr);
+  const VSResourceListRowDataPtr rd = mList.rowData(mList.RowWithResource(record));
+  const bool typedOn = rd && rd->res() == record && (HoldsEdits(record) || (record == mShown && mPanel.touched()));
+  if (!typedOn || Storing(record.get())) return false;
+  ticket.setRecord(KeptRecord(record));
+  ticket.setRefusalEnd(QString());
+  return true;
+}
+
+bool RecordRoad::KeepTypedOnUndeleted(const QString& path, const std::shared_ptr<Resource>& deleted,
+                                      PendingStore& ticket) {
+  const qint64 row = RowOfPath(path);
+  const VSResourceListRowDataPtr rd = mList.rowData(row);
+  if (!rd || !rd->res() || (rd->res() != deleted && ReadWaits(rd->res()))) return false;
+  const std::shared_ptr<Resource> record = rd->res();
+  if (KeepTypedOnUnanswered(record, ticket)) {
+    // Whether its file is gone only a listing tells: the record is one never stored until a
+    // listing finds the file still holding what was stored.
+    if (rd->resCopy) NoteSentWithoutAnswer(record, rd->resCopy);
+    rd->resCopy = nullptr;
+    SetNeverStored(record, true);
+    return true;
+  }
+  if (Storing(record.get())) return false;
+  AwaitListing(row);
+  return false;
+}
+
+PendingStore::Record RecordRoad::KeptRecord(const std::shared_ptr<Resource>& record) {
+  const QPointer<RecordRoad> guard(this);
+  const std::weak_ptr<Resource> weak = record;
+  PendingStore::Record kept;
+  kept.path = record->Path();
+  kept.holder = record.get();
+  kept.held = [guard, weak] {
+    const std::shared_ptr<Resource> edited = weak.lock();
+    return guard && edited && guard->HoldsEdits(edited);
+  };
+  kept.discard = [guard, weak] {
+    if (const std::shared_ptr<Resource> edited = weak.lock(); guard && edited)
+      guard->RevertRow(guard->mList.RowWithResource(edited));
+  };
+  return kept;
+}
+
+bool RecordRoad::HoldsEdits(const std::shared_ptr<Resource>& record) const {
+  const VSResourceListRowDataPtr rd = mList.rowData(mList.RowWithResource(record));
+  if (!rd || rd->res() != record) return false;
+  // A row never read (a listing's, its read on its way or refused) holds nothing typed.
+  return NeverStored(record) || (rd->resCopy && !record->IsEqualTo(rd->resCopy.get()));
+}
+
+bool RecordRoad::NeverStored(const std::shared_ptr<Resource>& record) const {
+  return record && (record == mNewRecord || mRefusedNew.contains(record));
+}
+
+void RecordRoad::SetNeverStored(const std::shared_ptr<Resource>& record, bool never) {
+  if (!record) return;
+  if (never) {
+    if (!NeverStored(record)) mRefusedNew.append(record);
+    return;
+  }
+  mRefusedNew.removeAll(record);
+  if (record == mNewRecord) mNewRecord = nullptr;
+}
+
+bool RecordRoad::MayHaveFile(const std::shared_ptr<Resource>& record) const {
+  return NeverStored(record) && !SentWithoutAnswer(record).isEmpty() && !Storing(record.get()) && !CopyOut(record) &&
+         !mList.PasteOut(record);
+}
+
+bool RecordRoad::AnotherHoldsFileAt(const QString& path, const Resource* except) const {
+  for (qint64 row = 0; row < mList.RowCount(); ++row) {
+    const VSResourceListRowDataPtr rd = mList.rowData(row);
+    const std::shared_ptr<Resource> record = rd && !rd->folder ? rd->res() : nullptr;
+    if (!record || record.get() == except || record->Path().compare(path, Qt::CaseInsensitive) != 0) continue;
+    // A record never stored has no file there, unless a store of it not answered in time made it.
+    if (!NeverStored(record) || MayHaveFile(record)) return true;
+  }
+  return false;
+}
+
+QList<std::shared_ptr<Resource>> RecordRoad::SentWithoutAnswer(const std::shared_ptr<Resource>& record) const {
+  const auto sent = mMaybeStored.constFind(record.get());
+  if (sent == mMaybeStored.cend() || sent->record.lock() != record) return {};
+  return sent->copies;
+}
+
+void RecordRoad::NoteSentWithoutAnswer(const std::shared_ptr<Resource>& record, const std::shared_ptr<Resource>& copy) {
+  SentUnanswered& sent = mMaybeStored[record.get()];
+  if (sent.record.lock() != record) sent = {record, {}};
+  sent.copies << copy;
+}
+
+bool RecordRoad::MaybeStoredAt(const std::shared_ptr<Resource>& record, const QString& path) const {
+  const QList<std::shared_ptr<Resource>> sent = SentWithoutAnswer(record);
+  return std::any_of(sent.cbegin(), sent.cend(), [&path](const std::shared_ptr<Resource>& copy) {
+    return copy->Path().compare(path, Qt::CaseInsensitive) == 0;
+  });
+}
+
+std::shared_ptr<const PendingStore> RecordRoad::CopyOut(const std::shared_ptr<Resource>& record) const {
+  for (const auto& [copy, ticket] : mCopiesOut)
+    if (copy == record) return ticket;
+  return nullptr;
+}
+
+std::function<bool()> RecordRoad::NothingStoredAt(const std::shared_ptr<Resource>& record, const QString& path) const {
+  const auto at = [&path](const QString& other) { return other.compare(path, Qt::CaseInsensitive) == 0; };
+  // A deletion of it there on its way, and nothing of it since: what that deletion leaves is no
+  // file of the record's (a folder put in its place meanwhile is another's).
+  if (std::function<bool()> emptied = mList.DeletionOut(record, path);
+      emptied && !Storing(record.get()) && !mList.PasteOut(record))
+    return emptied;
+  // Where the record was before its stores on their way went out, and whether its file was there.
+  QString before = record->Path();
+  bool itsFile = !NeverStored(record);
+  std::function<bool()> emptiedBefore;
+  QList<std::shared_ptr<const PendingStore>> under;
+  bool first = true;
+  for (const std::shared_ptr<AppliedStore>& store : std::as_const(mPendingStores)) {
+    if (store->record != record) continue;
+    // A record refused since its first store here went out (a paste over it) has no file there.
+    if (first) {
+      before = store->oldPath;
+      itsFile = !store->wasNew && !NeverStored(record);
+      emptiedBefore = store->emptiedBefore;
+    }
+    first = false;
+    if (store->applied && at(store->applied->Path())) under << store->pending;
+  }
+  // A paste or copy still out put the record where it was before them: the file there is theirs,
+  // none when it is refused (one not answered in time may have made it).
+  std::function<bool()> putRefused = at(before) ? mList.PasteRefused(record) : nullptr;
+  if (const std::shared_ptr<const PendingStore> copy = at(before) && !putRefused ? CopyOut(record) : nullptr)
+    putRefused = [copy] {
+      return copy->answered() && !copy->stored() && copy->result() != ListenerErrors::kNoAnswer;
+    };
+  // Its file there before them is its own still, unless a deletion of it ahead of them emptied it.
+  const bool itsFileBefore = at(before) && itsFile && !putRefused;
+  if (itsFileBefore && !emptiedBefore) return nullptr;
+  if (!itsFileBefore && under.isEmpty() && !putRefused) {
+    // No file of its own there before them (never stored, or deleted), and no store of it on its
+    // way puts it there: an earlier one answered since left nothing there, unless it was not
+    // answered in time.
+    if (MaybeStoredAt(record, path)) return nullptr;
+    return [] { return true; };
+  }
+  // One not answered in time may have been stored all the same.
+  return [under, putRefused, emptied = itsFileBefore ? emptiedBefore : nullptr] {
+    return (!putRefused || putRefused()) && (!emptied || emptied()) &&
+           std::none_of(under.cbegin(), under.cend(), [](const std::shared_ptr<const PendingStore>& ticket) {
+             return ticket->stored() || ticket->result() == ListenerErrors::kNoAnswer;
+           });
+  };
+}

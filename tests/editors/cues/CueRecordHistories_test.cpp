@@ -1,0 +1,564 @@
+// Histories of the cue page in which the user's steps and the controller's replies interleave: a
+// reply held while the user types, chooses, makes a new cue or duplicates one, a store refused or
+// not answered in time. Each ends with what the user did in the files and the list: every applied
+// edit in its file or told and kept, every listed cue in one row with what its file holds, no file
+// changed that the user did not change, and Close asking exactly when the window keeps an edit.
+#include <QClipboard>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+#include <algorithm>
+
+#include "CueEditorTestSupport.h"
+#include "CueListTexts.h"
+#include "CueStackDialogs.h"
+#include "CuePropertiesPanel.h"
+#include "EventLoopWait.h"
+#include "TestRegistry.h"
+#include "base/SuperPushButton.h"
+#include "base/SuperSpriteButton.h"
+#include "base/SuperTextField.h"
+#include "controller/Vestro.h"
+#include "transport/VSWebDAVSocket.h"
+
+using namespace CueEditorTest;
+using Button = DialogPresenter::Button;
+
+class CueRecordHistoriesTest : public QObject {
+  Q_OBJECT
+
+  // "number: name" of every cue file of the stack, in number order.
+  static QStringList StackFiles(const Show& show, const QString& stack) {
+    QStringList files;
+    const QDir folder(show.Folder() + QStringLiteral("cues/") + stack);
+    QList<std::pair<qint64, QString>> found;
+    for (const QString& name : folder.entryList({QStringLiteral("*.cue")}, QDir::Files)) {
+      const std::shared_ptr<CueResource> cue = Decoded(show.File(QStringLiteral("cues/%1/%2").arg(stack, name)));
+      QString number = name;
+      number.chop(4);
+      found.append({qint64(number.toDouble() * 100 + 0.5), cue ? cue->name : QStringLiteral("unreadable")});
+    }
+    std::sort(found.begin(), found.end());
+    for (const auto& [id, name] : found) files << CueListTexts::CueNumberText(id) + QStringLiteral(": ") + name;
+    return files;
+  }
+
+  // Whether the file holds a cue of that name (a file being written holds none yet).
+  static bool Holds(const Show& show, const QString& path, const QString& name) {
+    const std::shared_ptr<CueResource> cue = Decoded(show.File(path));
+    return cue && cue->name == name;
+  }
+
+  // Types the text over the field's whole text, key by key, and leaves the field with Tab.
+  static void Type(QLineEdit* field, const QString& text) {
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Tab);
+  }
+
+  // Chooses the row of the cue numbered `id` as the user clicks it, and waits until it is shown.
+  static bool Choose(CuesEditorPanel* panel, qint64 id) {
+    const qint64 row = panel->ObjectList()->RowWithID(id, QString(), 0);
+    if (row < 0) return false;
+    Show::SelectRow(panel, row);
+    return EventLoopWait::Until([&] { return panel->cue() && panel->cue()->resID == id; }, 10000);
+  }
+
+  // Online the relay holds the controller's replies (those to requests naming `what`), and lets
+  // them go; offline there is no reply to hold: what the window queues runs once the event loop
+  // turns.
+  static bool Hold(Show& show, const QString& what = QString()) {
+    return show.offline || show.proxy.Command(what.isEmpty() ? QStringLiteral("hold") : QStringLiteral("hold ") + what,
+                                              QStringLiteral("HOLDING"));
+  }
+  static bool Release(Show& show) {
+    return show.offline || show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED"));
+  }
+  // A show online through the relay, or an offline project.
+  static bool Open(Show& show, bool offline, const QList<std::pair<QString, QByteArray>>& files) {
+    show.offline = offline;
+    if (!offline) show.replyDelay = 1;
+    return show.Start(files);
+  }
+
+  // The controller stops answering: every request out gives up at its connection's time-out, made
+  // short; the controller has done each of them, its replies held at the relay.
+  static bool TimeOut(Show& show) {
+    QList<QPointer<VSWebDAVSocket>> out;
+    for (VSWebDAVSocket* socket : show.vestro->findChildren<VSWebDAVSocket*>()) {
+      if (socket->released()) continue;
+      out << socket;
+      socket->SetInactivityTimeout(30);
+    }
+    return !out.isEmpty() && EventLoopWait::Until(
+                                 [&] {
+                                   return std::all_of(out.cbegin(), out.cend(), [](const QPointer<VSWebDAVSocket>& s) {
+                                     return !s || s->released();
+                                   });
+                                 },
+                                 20000);
+  }
+
+  // Waits until the window is idle and the list read whole, every record of it read and none
+  // still to be read again.
+  static bool Settled(Show& show, CuesEditorPanel* panel) {
+    VSResourceListBox* list = panel->ObjectList();
+    const auto read = [list, panel] {
+      if (!Show::AllLoaded(panel, int(list->RowCount()))) return false;
+      for (qint64 row = 0; row < list->RowCount(); ++row)
+        if (list->rowData(row)->dirty) return false;
+      return true;
+    };
+    return EditorTest::WaitIdle(show.window) && EventLoopWait::Until(read, 10000) && EditorTest::WaitIdle(show.window);
+  }
+
+  // Ctrl+W, every question answered Cancel: the questions asked, empty when the window closed
+  // without one (and is gone).
+  static QStringList CloseAsked(Show& show) {
+    show.presenter.shown.clear();
+    show.presenter.answer = Button::Cancel;
+    const QPointer<ShowEditorWindow> window(show.window);
+    QSignalSpy cancelled(window.data(), &ShowEditorWindow::CloseCancelled);
+    QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+    (void)EventLoopWait::Until([&] { return !window || !cancelled.isEmpty(); }, 10000);
+    if (!window) show.window = nullptr;
+    return show.presenter.messages();
+  }
+
+ private slots:
+  void init() { QGuiApplication::clipboard()->clear(); }
+
+  // Cue 3 duplicated as 2, the copy's answer held; a name typed on cue 3 meanwhile is stored
+  // behind the copy, which is of cue 3 as it was stored.
+  void nameTypedWhileACopyIsAnswered() {
+    Show show;
+    show.replyDelay = 1;
+    QVERIFY(show.Start({{"cues/Main/1.00.cue", CueFile(100, "One")}, {"cues/Main/3.00.cue", CueFile(300, "Three")}}));
+    CuesEditorPanel* panel = show.Select("Main", "Cues", 2);
+    QVERIFY(panel);
+    QVERIFY(Choose(panel, 300));
+    QVERIFY(Hold(show, "COPY"));
+    panel->Duplicate(300, 200);
+    Type(panel->PropertiesPanel()->NameField(), "Typed");
+    QVERIFY(Release(show));
+    QVERIFY(Settled(show, panel));
+    QCOMPARE(Rows(panel), (QStringList{"1: One", "2: Three", "3: Typed"}));
+    QCOMPARE(CloseAsked(show), QStringList{});
+    QVERIFY(!show.window);
+    QCOMPARE(StackFiles(show, "Main"), (QStringList{"1: One", "2: Three", "3: Typed"}));
+  }
+
+  // Cue 1 renumbered 9, whose store the controller refuses with its answer held; a listing meanwhile
+  // gives cue 1's file a row of its own, renamed "Later" and applied. The refused cue keeps number 9,
+  // a cue the controller does not hold, kept by the window; cue 1 holds "Later"; each number is
+  // listed once, and Close asks about the cue kept.
+  void refusedRenumberingOverARowListedMeanwhile() {
+    Show show;
+    show.replyDelay = 1;
+    show.apache.Refuse("PUT", show.kShow + QStringLiteral("cues/Main/9.00.cue"));
+    QVERIFY(show.Start({{"cues/Main/1.00.cue", CueFile(100, "One")}, {"cues/Main/5.00.cue", CueFile(500, "Five")}}));
+    CuesEditorPanel* panel = show.Select("Main", "Cues", 2);
+    QVERIFY(panel);
+    QVERIFY(Choose(panel, 100));
+    QVERIFY(Hold(show, "9.00.cue"));
+    Type(panel->PropertiesPanel()->NumberField(), "9");
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    VSResourceListBox* list = panel->ObjectList();
+    list->RefreshListing(-1);
+    QVERIFY(EventLoopWait::Until(
+        [&] {
+          const VSResourceListRowDataPtr one = list->rowData(list->RowWithID(100, QString(), 0));
+          return !list->listingInProgress() && one && one->res() && one->res()->valid && !one->loading;
+        },
+        10000));
+    QVERIFY(Choose(panel, 100));
+    QCOMPARE(panel->cue()->name, QStringLiteral("One"));
+    Type(panel->PropertiesPanel()->NameField(), "Later");
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Release(show));
+    QVERIFY(Settled(show, panel));
+    QCOMPARE(show.presenter.messages(), QStringList{"Cue 9 could not be stored."});
+    QCOMPARE(Rows(panel), (QStringList{"1: Later", "5: Five", "9: One"}));
+    QCOMPARE(StackFiles(show, "Main"), (QStringList{"1: Later", "5: Five"}));
+    QCOMPARE(CloseAsked(show), QStringList{"Cue 9 could not be stored."});
+    QVERIFY(show.window);
+  }
+
+  // Applied twice while the controller holds its answers, both stores refused: Revert takes the
+  // page back to what the controller holds, a new cue gone, a stored one as its file.
+  void appliedTwiceBothRefused_data() {
+    QTest::addColumn<bool>("newCue");
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("a new cue") << true << QStringList{"1: One", "3: Three"};
+    QTest::newRow("cue 3") << false << QStringList{"1: One", "3: Three"};
+  }
+  void appliedTwiceBothRefused() {
+    QFETCH(bool, newCue);
+    QFETCH(QStringList, rows);
+    Show show;
+    show.replyDelay = 1;
+    show.apache.Refuse("PUT", show.kShow + QStringLiteral("cues/Main/%1.00.cue").arg(newCue ? 4 : 3));
+    QVERIFY(show.Start({{"cues/Main/1.00.cue", CueFile(100, "One")}, {"cues/Main/3.00.cue", CueFile(300, "Three")}}));
+    CuesEditorPanel* panel = show.Select("Main", "Cues", 2);
+    QVERIFY(panel);
+    if (newCue) {
+      QTest::mouseClick(panel->NewButton(), Qt::LeftButton);
+      QCOMPARE(panel->newResource(), qint64(400));
+    } else {
+      QVERIFY(Choose(panel, 300));
+    }
+    QVERIFY(Hold(show));
+    for (const QString& name : {QStringLiteral("First"), QStringLiteral("Second")}) {
+      Type(panel->PropertiesPanel()->NameField(), name);
+      QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    }
+    QVERIFY(Release(show));
+    QVERIFY(Settled(show, panel));
+    const QString refused = newCue ? QStringLiteral("Cue 4 could not be stored.") : QStringLiteral("Cue 3 could not be stored.");
+    QCOMPARE(show.presenter.messages(), (QStringList{refused, refused}));
+    QCOMPARE(panel->PropertiesPanel()->NameField()->mText(), QStringLiteral("Second"));
+    QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
+    QVERIFY(Settled(show, panel));
+    QCOMPARE(Rows(panel), rows);
+    if (newCue) {
+      QVERIFY(!panel->cue());
+    } else {
+      QCOMPARE(panel->PropertiesPanel()->NameField()->mText(), QStringLiteral("Three"));
+    }
+    QVERIFY(!panel->HasPendingEdits());
+    QCOMPARE(StackFiles(show, "Main"), (QStringList{"1: One", "3: Three"}));
+    QCOMPARE(CloseAsked(show), QStringList{});
+  }
+
+  // New while a number past the rows may be held: the stack's listing not come yet, or a copy into
+  // the next number on its way. Nothing listed is offered: New says why or takes the number after
+  // the copy, and Save overwrites nothing.
+  void newOffersNoNumberTheStackHolds_data() {
+    QTest::addColumn<QString>("held");
+    QTest::addColumn<QStringList>("told");
+    QTest::addColumn<QStringList>("files");
+    QTest::newRow("the listing held") << "PROPFIND"
+                                      << QStringList{"No number is known to be free for a new cue."}
+                                      << QStringList{"1: Elsewhere"};
+    QTest::newRow("a copy held") << "COPY" << QStringList{} << QStringList{"1: Elsewhere", "2: Elsewhere", "3: Typed"};
+  }
+  void newOffersNoNumberTheStackHolds() {
+    QFETCH(QString, held);
+    QFETCH(QStringList, told);
+    QFETCH(QStringList, files);
+    Show show;
+    show.replyDelay = 1;
+    QVERIFY(show.Start({{"cues/Main/1.00.cue", CueFile(100, "One")}, {"cues/Other/1.00.cue", CueFile(100, "Elsewhere")}}));
+    QVERIFY(show.Select("Main", "Cues", 1));
+    CuesEditorPanel* panel = nullptr;
+    if (held == QLatin1String("PROPFIND")) {
+      QVERIFY(Hold(show, "cues/Other/ HTTP"));
+      show.window->SelectItemByName(QStringLiteral("Other"), QStringLiteral("Cues"));
+      panel = dynamic_cast<CuesEditorPanel*>(show.window->currentPanel());
+      QVERIFY(panel);
+      QVERIFY(panel->ObjectList()->listingInProgress());
+    } else {
+      panel = show.Select("Other", "Cues", 1);
+      QVERIFY(panel);
+      QVERIFY(Hold(show, held));
+      panel->Duplicate(100, 200);
+    }
+    QTest::mouseClick(panel->NewButton(), Qt::LeftButton);
+    QCOMPARE(show.presenter.messages(), told);
+    if (panel->newResource() >= 0) {
+      QCOMPARE(panel->newResource(), qint64(300));
+      Type(panel->PropertiesPanel()->NameField(), "Typed");
+      QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    }
+    QVERIFY(Release(show));
+    QVERIFY(Settled(show, panel));
+    QCOMPARE(StackFiles(show, "Other"), files);
+    QCOMPARE(CloseAsked(show), QStringList{});
+  }
+
+  // New while a copy of cue 1 into 9 is on its way: the copy's answer leaves the new cue shown and
+  // chosen, and Close stores it.
+  void newCueStaysChosenThroughACopysAnswer() {
+    Show show;
+    show.replyDelay = 1;
+    QVERIFY(show.Start({{"cues/Main/1.00.cue", CueFile(100, "One")},
+                        {"cues/Main/3.00.cue", CueFile(300, "Three")},
+                        {"cues/Main/5.00.cue", CueFile(500, "Five")}}));
+    CuesEditorPanel* panel = show.Select("Main", "Cues", 3);
+    QVERIFY(panel);
+    QVERIFY(Choose(panel, 100));
+    QVERIFY(Hold(show, "COPY"));
+    panel->Duplicate(100, 900);
+    QTest::mouseClick(panel->NewButton(), Qt::LeftButton);
+    const qint64 made = panel->newResource();
+    QVERIFY(made > 500);
+    Type(panel->PropertiesPanel()->NameField(), "Typed");
+    QVERIFY(Release(show));
+    QVERIFY(EditorTest::WaitIdle(show.window));
+    QVERIFY(EventLoopWait::Until([&] { return !panel->ObjectList()->listingInProgress(); }, 10000));
+    QVERIFY(panel->cue());
+    QCOMPARE(panel->cue()->resID, made);
+    QCOMPARE(panel->ObjectList()->selectedRow(), panel->ObjectList()->RowWithID(made, QString(), 0));
+    QCOMPARE(CloseAsked(show), QStringList{});
+    QVERIFY(!show.window);
+    QVERIFY(StackFiles(show, "Main").contains(CueListTexts::CueNumberText(made) + QStringLiteral(": Typed")));
+  }
+
+  // Offline, New right after a Duplicate of cue 1 into 9, before the queue runs the copy: the new
+  // cue stays chosen through the copy's answer, and Save stores it with the copy and says saved.
+  void newCueRightAfterADuplicateIsSaved() {
+    Show show;
+    QVERIFY(Open(show, true,
+                 {{"cues/Main/1.00.cue", CueFile(100, "One")},
+                  {"cues/Main/3.00.cue", CueFile(300, "Three")},
+                  {"cues/Main/5.00.cue", CueFile(500, "Five")}}));
+    CuesEditorPanel* panel = show.Select("Main", "Cues", 3);
+    QVERIFY(panel);
+    QVERIFY(Choose(panel, 100));
+    panel->Duplicate(100, 900);
+    QTest::mouseClick(panel->NewButton(), Qt::LeftButton);
+    const qint64 made = panel->newResource();
+    QVERIFY(made > 500);
+    Type(panel->PropertiesPanel()->NameField(), "Typed");
+    QVERIFY(Settled(show, panel));
+    QVERIFY(panel->cue());
+    QCOMPARE(panel->cue()->resID, made);
+    QCOMPARE(panel->ObjectList()->selectedRow(), panel->ObjectList()->RowWithID(made, QString(), 0));
+    QSignalSpy saved(show.window, &ShowEditorWindow::Saved);
+    show.window->SaveProject();
+    QVERIFY(EventLoopWait::Until([&] { return !saved.isEmpty() && !show.window->saving(); }, 20000));
+    QVERIFY(saved.constFirst().constFirst().toBool());
+    QCOMPARE(show.presenter.messages(), QStringList{});
+    QVERIFY(StackFiles(show, "Main").contains(CueListTexts::CueNumberText(made) + QStringLiteral(": Typed")));
+    QVERIFY(StackFiles(show, "Main").contains(QStringLiteral("9: One")));
+  }
+
+  // A cue renumbered over another (Overwrite), and a name typed while that store is out: the name
+  // follows the store into the file of the number applied.
+  void nameTypedWhileARenumberingOverAnotherIsOut_data() {
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<qint64>("from");
+    QTest::addColumn<qint64>("to");
+    QTest::addColumn<QStringList>("files");
+    for (const bool offline : {false, true}) {
+      const char* where = offline ? "offline" : "online";
+      QTest::addRow("%s, 1 onto 5", where) << offline << qint64(100) << qint64(500) << QStringList{"3: Three", "5: N1"};
+      QTest::addRow("%s, 5 onto 1", where) << offline << qint64(500) << qint64(100) << QStringList{"1: N1", "3: Three"};
+    }
+  }
+  void nameTypedWhileARenumberingOverAnotherIsOut() {
+    QFETCH(bool, offline);
+    QFETCH(qint64, from);
+    QFETCH(qint64, to);
+    QFETCH(QStringList, files);
+    Show show;
+    QVERIFY(Open(show, offline,
+                 {{"cues/Main/1.00.cue", CueFile(100, "One")},
+                  {"cues/Main/3.00.cue", CueFile(300, "Three")},
+                  {"cues/Main/5.00.cue", CueFile(500, "Five")}}));
+    CuesEditorPanel* panel = show.Select("Main", "Cues", 3);
+    QVERIFY(panel);
+    QVERIFY(Choose(panel, from));
+    QVERIFY(Hold(show));
+    Type(panel->PropertiesPanel()->NumberField(), CueListTexts::CueNumberText(to));
+    show.presenter.answer = Button::Action;
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    Type(panel->PropertiesPanel()->NameField(), "N1");
+    QVERIFY(Release(show));
+    QVERIFY(Settled(show, panel));
+    QCOMPARE(StackFiles(show, "Main"), files);
+    QCOMPARE(Rows(panel), files);
+    QCOMPARE(CloseAsked(show), QStringList{});
+  }
+
+  // Cue 1 deleted while the controller holds the answer, a name typed on it meanwhile: once the
+  // deletion is answered the cue is gone from the list and the page, and Close makes no file of it.
+  void cueDeletedWhileANameIsTyped() {
+    Show show;
+    show.replyDelay = 1;
+    QVERIFY(show.Start({{"cues/Main/1.00.cue", CueFile(100, "One")}, {"cues/Main/5.00.cue", CueFile(500, "Five")}}));
+    CuesEditorPanel* panel = show.Select("Main", "Cues", 2);
+    QVERIFY(panel);
+    QVERIFY(Choose(panel, 100));
+    QVERIFY(Hold(show));
+    show.presenter.answer = Button::Action;
+    QTest::mouseClick(panel->DeleteButton(), Qt::LeftButton);
+    Type(panel->PropertiesPanel()->NameField(), "Typed");
+    QVERIFY(Release(show));
+    QVERIFY(Settled(show, panel));
+    QCOMPARE(Rows(panel), QStringList{"5: Five"});
+    QVERIFY(!panel->cue());
+    QCOMPARE(CloseAsked(show), QStringList{});
+    QVERIFY(!show.window);
+    QCOMPARE(StackFiles(show, "Main"), QStringList{"5: Five"});
+  }
+
+  // Cue 1 copied and pasted as new (6), the paste renumbered onto another cue (Overwrite), a name
+  // typed on it and the window closed while that store waits at the controller: Close stores the
+  // name behind it and closes, asking nothing.
+  void pastedCueRenumberedOverAnotherThenClosed_data() {
+    QTest::addColumn<qint64>("onto");
+    QTest::addColumn<QStringList>("files");
+    QTest::newRow("onto 1") << qint64(100) << QStringList{"1: Moved", "3: Three", "5: Five"};
+    QTest::newRow("onto 3") << qint64(300) << QStringList{"1: One", "3: Moved", "5: Five"};
+    QTest::newRow("onto 5") << qint64(500) << QStringList{"1: One", "3: Three", "5: Moved"};
+  }
+  void pastedCueRenumberedOverAnotherThenClosed() {
+    QFETCH(qint64, onto);
+    QFETCH(QStringList, files);
+    Show show;
+    show.replyDelay = 1;
+    QVERIFY(show.Start({{"cues/Main/1.00.cue", CueFile(100, "One")},
+                        {"cues/Main/3.00.cue", CueFile(300, "Three")},
+                        {"cues/Main/5.00.cue", CueFile(500, "Five")}}));
+    CuesEditorPanel* panel = show.Select("Main", "Cues", 3);
+    QVERIFY(panel);
+    QVERIFY(Choose(panel, 100));
+    QVERIFY(panel->ObjectList()->EditCopy());
+    show.presenter.answer = Button::Alternate;
+    QVERIFY(panel->ObjectList()->EditPaste());
+    QVERIFY(Settled(show, panel));
+    QCOMPARE(Rows(panel), (QStringList{"1: One", "3: Three", "5: Five", "6: One"}));
+    QVERIFY(Choose(panel, 600));
+    QVERIFY(Hold(show));
+    Type(panel->PropertiesPanel()->NumberField(), CueListTexts::CueNumberText(onto));
+    show.presenter.answer = Button::Action;
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    // The page still shows the cue renumbered, chosen: a name typed now is its next edit.
+    Type(panel->PropertiesPanel()->NameField(), "Moved");
+    show.presenter.shown.clear();
+    show.presenter.answer = Button::Cancel;
+    const QPointer<ShowEditorWindow> window(show.window);
+    QSignalSpy cancelled(window.data(), &ShowEditorWindow::CloseCancelled);
+    QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+    QVERIFY(Release(show));
+    QVERIFY(EventLoopWait::Until([&] { return !window || !cancelled.isEmpty(); }, 10000));
+    if (!window) show.window = nullptr;
+    QCOMPARE(show.presenter.messages(), QStringList{});
+    QVERIFY(!window);
+    QCOMPARE(StackFiles(show, "Main"), files);
+  }
+
+  // A store of cue 5 the controller made but did not answer in time: told, and once the list is
+  // read again the row holds what the controller holds, so Revert shows "N1".
+  void storeNotAnsweredInTimeIsReadAgain() {
+    Show show;
+    show.replyDelay = 1;
+    QVERIFY(show.Start({{"cues/Main/5.00.cue", CueFile(500, "Five")}}));
+    CuesEditorPanel* panel = show.Select("Main", "Cues", 1);
+    QVERIFY(panel);
+    QVERIFY(Choose(panel, 500));
+    QVERIFY(Hold(show));
+    Type(panel->PropertiesPanel()->NameField(), "N1");
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(EventLoopWait::Until([&] { return Holds(show, "cues/Main/5.00.cue", "N1"); }, 10000));
+    QVERIFY(TimeOut(show));
+    QVERIFY(Release(show));
+    QVERIFY(Settled(show, panel));
+    QCOMPARE(show.presenter.messages(), QStringList{"Cue 5 could not be stored."});
+    panel->ObjectList()->RefreshListing(-1);
+    QVERIFY(Settled(show, panel));
+    QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
+    QCOMPARE(panel->PropertiesPanel()->NameField()->mText(), QStringLiteral("N1"));
+    QCOMPARE(Rows(panel), QStringList{"5: N1"});
+    QCOMPARE(CloseAsked(show), QStringList{});
+  }
+
+  // Cue 3 duplicated over cue 1, the copy made within the second cue 1's file was last listed in:
+  // the row of cue 1 is read again, and lists the copy.
+  void copyOverACueChangedWithinItsSecond() {
+    Show show;
+    show.replyDelay = 1;
+    QVERIFY(show.Start({{"cues/Main/1.00.cue", CueFile(100, "One")}, {"cues/Main/3.00.cue", CueFile(300, "Three")}}));
+    CuesEditorPanel* panel = show.Select("Main", "Cues", 2);
+    QVERIFY(panel);
+    QFile first(show.apache.root() + u'/' + show.kShow + QStringLiteral("cues/Main/1.00.cue"));
+    const QDateTime listed = QFileInfo(first).lastModified();
+    QVERIFY(Hold(show, "COPY"));
+    show.presenter.answer = Button::Action;
+    panel->Duplicate(300, 100);
+    QVERIFY(EventLoopWait::Until([&] { return Holds(show, "cues/Main/1.00.cue", "Three"); }, 10000));
+    QVERIFY(first.open(QIODevice::ReadWrite) && first.setFileTime(listed, QFileDevice::FileModificationTime));
+    first.close();
+    QVERIFY(Release(show));
+    QVERIFY(Settled(show, panel));
+    QCOMPARE(Rows(panel), (QStringList{"1: Three", "3: Three"}));
+  }
+
+  // Cue 1 renumbered 9 and applied, a name typed and applied again while the first store is out,
+  // both refused: cue 1 is listed once, under its number, as its file holds it with the edits kept,
+  // the number typed still pending.
+  void renumberingRefusedAndAppliedAgain() {
+    Show show;
+    show.replyDelay = 1;
+    show.apache.Refuse("PUT", show.kShow + QStringLiteral("cues/Main/9.00.cue"));
+    QVERIFY(show.Start({{"cues/Main/1.00.cue", CueFile(100, "One")}, {"cues/Main/5.00.cue", CueFile(500, "Five")}}));
+    CuesEditorPanel* panel = show.Select("Main", "Cues", 2);
+    QVERIFY(panel);
+    QVERIFY(Choose(panel, 100));
+    QVERIFY(Hold(show));
+    Type(panel->PropertiesPanel()->NumberField(), "9");
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    Type(panel->PropertiesPanel()->NameField(), "Uno");
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Release(show));
+    QVERIFY(Settled(show, panel));
+    QCOMPARE(show.presenter.messages(), (QStringList{"Cue 9 could not be stored.", "Cue 9 could not be stored."}));
+    QCOMPARE(Rows(panel), (QStringList{"1: Uno", "5: Five"}));
+    QCOMPARE(panel->PropertiesPanel()->NumberField()->text(), QStringLiteral("9"));
+    QCOMPARE(StackFiles(show, "Main"), (QStringList{"1: One", "5: Five"}));
+  }
+
+  // Stack Other renamed S1 while the controller holds the move's answer, and a new cue saved on
+  // Other's page meanwhile: it is not stored under the old name, the user is told; once the move
+  // is done the window goes to S1, the page's leave storing the cue there, and no stack Other is
+  // made again.
+  void cueAppliedWhileItsStackIsRenamed_data() {
+    QTest::addColumn<bool>("offline");
+    QTest::newRow("online") << false;
+    QTest::newRow("offline") << true;
+  }
+  void cueAppliedWhileItsStackIsRenamed() {
+    QFETCH(bool, offline);
+    Show show;
+    QVERIFY(Open(show, offline,
+                 {{"cues/Main/1.00.cue", CueFile(100, "One")}, {"cues/Other/1.00.cue", CueFile(100, "Elsewhere")}}));
+    CuesEditorPanel* panel = show.Select("Other", "Cues", 1);
+    QVERIFY(panel);
+    QVERIFY(Hold(show, "MOVE"));
+    panel->RunSettingsAction(2);
+    RenameCueStackWindow* sheet = nullptr;
+    QVERIFY(EventLoopWait::Until(
+        [&] { return (sheet = show.window->findChild<RenameCueStackWindow*>()) && sheet->isVisible(); }, 5000));
+    Type(sheet->NameField(), "S1");
+    QTest::mouseClick(sheet->RenameButton(), Qt::LeftButton);
+    QTest::mouseClick(panel->NewButton(), Qt::LeftButton);
+    QCOMPARE(panel->newResource(), qint64(200));
+    Type(panel->PropertiesPanel()->NameField(), "Two");
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QCOMPARE(show.presenter.messages(), QStringList{"Cue 2 cannot be stored now."});
+    QVERIFY(Release(show));
+    QVERIFY(EventLoopWait::Until(
+        [&] {
+          auto* shown = dynamic_cast<CuesEditorPanel*>(show.window->currentPanel());
+          return shown && shown->stackName() == QLatin1String("S1") && !show.window->leavingSection();
+        },
+        10000));
+    auto* renamed = dynamic_cast<CuesEditorPanel*>(show.window->currentPanel());
+    QVERIFY(Settled(show, renamed));
+    QCOMPARE(StackFiles(show, "S1"), (QStringList{"1: Elsewhere", "2: Two"}));
+    QVERIFY(!show.Exists("cues/Other/"));
+    QCOMPARE(Rows(renamed), (QStringList{"1: Elsewhere", "2: Two"}));
+    QCOMPARE(show.presenter.messages(), QStringList{"Cue 2 cannot be stored now."});
+    QCOMPARE(CloseAsked(show), QStringList{});
+  }
+};
+
+VS_TEST(CueRecordHistoriesTest)
+#include "CueRecordHistories_test.moc"
