@@ -218,6 +218,8 @@ void VSResourceListBox::RefreshCategoryListing(const QString& categoryPath, qint
   StartCycle(categoryPath, categoryPath, false);
 }
 
+QString VSResourceListBox::listingProblem() const { return mListing->problem(); }
+
 GuardedWebDAVListener* VSResourceListBox::NewCycleListener() {
   return GuardedWebDAVListener::Create(mCycle->replies, mCycle->replies);
 }
