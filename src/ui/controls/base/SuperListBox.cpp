@@ -1674,7 +1674,7 @@ bool SuperListBox::eventFilter(QObject* watched, QEvent* event) {
     else if (type == QEvent::Hide || type == QEvent::UngrabMouse)
       mHeaderHeld = false;
   }
-  return QTreeWidget::eventFilter(watched, event);
+  return QTableView::eventFilter(watched, event);
 }
 
 void SuperListBox::resizeEvent(QResizeEvent* event) {
