@@ -220,6 +220,12 @@ void VSResourceListBox::RefreshCategoryListing(const QString& categoryPath, qint
 
 QString VSResourceListBox::listingProblem() const { return mListing->problem(); }
 
+void VSResourceListBox::setVestro(Vestro* vestro) {
+  if (Vestro* before = VSFileListbox::vestro()) disconnect(before, &Vestro::FileConnectionFreed, this, nullptr);
+  VSFileListbox::setVestro(vestro);
+  if (vestro) connect(vestro, &Vestro::FileConnectionFreed, this, [this] { mLoadRetry->ConnectionFreed(); });
+}
+
 GuardedWebDAVListener* VSResourceListBox::NewCycleListener() {
   return GuardedWebDAVListener::Create(mCycle->replies, mCycle->replies);
 }
@@ -540,10 +546,14 @@ bool VSResourceListBox::RequestNextDirtyRow(VSWebDAVListener* listener) {
       requested = true;
       continue;
     }
-    // Refused (no free connection): the row stays dirty, first to load. With loads under way,
-    // their records ask for it again; with none, it is asked for again a little later.
+    // Refused (no free connection): the row stays dirty, first to load. With loads under way, it
+    // is asked for again once one of their connections comes free (the answer handed over here
+    // still holds its own); with none, it is asked for again a little later.
     DebugExtensions::Log(QStringLiteral("Load of ") + res->Path() + QStringLiteral(" not sent"));
-    if (requested) return true;
+    if (requested) {
+      mLoadRetry->AwaitConnection(listener);
+      return true;
+    }
     emit Loading(false);
     if (alive) mLoadRetry->Schedule(listener);
     return false;

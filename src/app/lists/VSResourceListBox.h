@@ -132,7 +132,8 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
 
   // ---- VSController
   Vestro* vestro() const override { return VSFileListbox::vestro(); }
-  void setVestro(Vestro* vestro) override { VSFileListbox::setVestro(vestro); }
+  // A load refused while others were on their way is asked again as a connection comes free.
+  void setVestro(Vestro* vestro) override;
   EditorWindow* editorWindow() const override { return mEditorWindow; }
   void setEditorWindow(EditorWindow* window) override { mEditorWindow = window; }
 

@@ -341,6 +341,11 @@ class Vestro : public Device, public VSWebDAVOwner, public VSHTTPListener {
   quint8 formatFlags = 0;
   // ---- end of second share (public)
 
+ signals:
+  // A file-channel connection came free (its request ended): a read refused for want of one may
+  // be asked again.
+  void FileConnectionFreed();
+
  private:
   // The first free slot of a pool with a new connection in it, or none when all are busy. Pass
   // the HTTP request's listener so that DequeueRequestsForListener can find the request.
