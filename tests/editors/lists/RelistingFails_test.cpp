@@ -17,6 +17,7 @@
 #include "MacrosEditorPanel.h"
 #include "ProjectBounds.h"
 #include "TestRegistry.h"
+#include "base/SuperSpriteButton.h"
 #include "lists/ListingState.h"
 #include "lists/VSResourceListBox.h"
 #include "lists/VSResourceListRowData.h"
