@@ -8,7 +8,9 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <optional>
 
+#include "MulticastReceiver.h"
 #include "NavigatorTestSupport.h"
 #include "TestRegistry.h"
 #include "dialogs/IdentifyWindow.h"
@@ -163,13 +165,10 @@ class DialogsTest : public QObject {
     QVERIFY(Run({"-n", space, "link", "set", "lo", "up"}));
     QVERIFY(Run({"netns", "exec", space, "ip", "link", "set", "lo", "multicast", "on"}));
     QVERIFY(Run({"netns", "exec", space, "ip", "route", "add", "224.0.0.0/4", "dev", "lo"}));
-    QProcess receiver;
-    receiver.start(QStringLiteral("ip"),
-                   {"netns", "exec", space, "/usr/bin/python3", TestSupport::SupportDir() + "/multicast_receiver.py",
-                    QString::fromLatin1(VestroDeviceExtensions::kCommandGroup),
-                    QString::number(VestroDeviceExtensions::kCommandPort), "1.5", "127.0.0.1"});
-    QVERIFY2(receiver.waitForReadyRead(10000), receiver.readAllStandardError().constData());
-    QCOMPARE(receiver.readLine().trimmed(), QByteArray("ready"));
+    MulticastReceiver receiver;
+    QVERIFY(receiver.Start(QString::fromLatin1(VestroDeviceExtensions::kCommandGroup),
+                           VestroDeviceExtensions::kCommandPort, QStringLiteral("127.0.0.1"),
+                           {QStringLiteral("ip"), QStringLiteral("netns"), QStringLiteral("exec"), space}));
 
     Fixture f;
     Vestro* stage = f.Add("Stage", "SN-1");
@@ -185,12 +184,12 @@ class DialogsTest : public QObject {
       ScopedNamespace inside(space);
       sheet->StopButton->click();
     }
-    QVERIFY(receiver.waitForFinished(10000));
-    QStringList received;
-    for (const QByteArray& line : receiver.readAllStandardOutput().split('\n')) {
-      if (!line.isEmpty()) received << QString::fromLatin1(QByteArray::fromHex(line.split(' ').value(1)));
-    }
-    QCOMPARE(received, QStringList({"#IDEN|SN-1|1", "#IDEN|SN-1|0"}));
+    const std::optional<QList<MulticastReceiver::Datagram>> heard = receiver.HeardBefore([&](const QByteArray& marker) {
+      ScopedNamespace inside(space);
+      VestroDeviceExtensions::SendTalvicUDPMulticast(marker);
+    });
+    QVERIFY(heard);
+    QCOMPARE(MulticastReceiver::Bytes(*heard), QList<QByteArray>({"#IDEN|SN-1|1", "#IDEN|SN-1|0"}));
   }
 };
 VS_TEST(DialogsTest)

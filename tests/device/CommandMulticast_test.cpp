@@ -8,11 +8,12 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
+#include <optional>
 #include <thread>
 
-#include "discovery/CommandMulticast.h"
+#include "MulticastReceiver.h"
 #include "TestRegistry.h"
-#include "TestSupport.h"
+#include "discovery/CommandMulticast.h"
 
 namespace {
 bool Run(const QStringList& arguments) {
@@ -68,24 +69,19 @@ class CommandMulticastTest : public QObject {
   }
   void send() {
     QFETCH(QByteArray, text);
-    QProcess receiver;
-    receiver.start(QStringLiteral("ip"),
-                   {"netns", "exec", mNamespace, "/usr/bin/python3",
-                    TestSupport::SupportDir() + QStringLiteral("/multicast_receiver.py"),
-                    QString::fromLatin1(VestroDeviceExtensions::kCommandGroup),
-                    QString::number(VestroDeviceExtensions::kCommandPort), "1.0", "127.0.0.1"});
-    QVERIFY2(receiver.waitForReadyRead(10000), receiver.readAllStandardError().constData());
-    QCOMPARE(receiver.readLine().trimmed(), QByteArray("ready"));
+    MulticastReceiver receiver;
+    QVERIFY(receiver.Start(QString::fromLatin1(VestroDeviceExtensions::kCommandGroup),
+                           VestroDeviceExtensions::kCommandPort, QStringLiteral("127.0.0.1"),
+                           {QStringLiteral("ip"), QStringLiteral("netns"), QStringLiteral("exec"), mNamespace}));
     QVERIFY(SendInNamespace(text));
-    QVERIFY(receiver.waitForFinished(10000));
-    QCOMPARE(receiver.exitCode(), 0);
+    bool markerSent = false;
+    const std::optional<QList<MulticastReceiver::Datagram>> heard =
+        receiver.HeardBefore([&](const QByteArray& marker) { markerSent = SendInNamespace(marker); });
+    QVERIFY(markerSent && heard);
     QStringList seen;
-    for (const QByteArray& line : receiver.readAllStandardOutput().split('\n')) {
-      if (line.isEmpty()) continue;
-      const QList<QByteArray> fields = line.split(' ');
-      QCOMPARE(fields.size(), 2);
-      QCOMPARE(QByteArray::fromHex(fields.at(1)), text);
-      seen.append(QString::fromLatin1(fields.at(0)));
+    for (const MulticastReceiver::Datagram& datagram : *heard) {
+      QCOMPARE(datagram.bytes, text);
+      seen.append(QString::fromLatin1(datagram.interface));
     }
     // One datagram, from the one interface that can multicast.
     QCOMPARE(seen, QStringList{"lo"});

@@ -51,6 +51,7 @@
 #include "LiveWindows.h"
 #include "MacroPropertiesPanel.h"
 #include "MacrosEditorPanel.h"
+#include "MulticastReceiver.h"
 #include "NetworkSettingsAdvancedWindow.h"
 #include "NetworkSettingsWindow.h"
 #include "NetworkWindow.h"
@@ -262,18 +263,29 @@ class MainRoadTest : public QObject {
                       list->visualRect(list->model()->index(int(row), 0)).center());
     return dynamic_cast<Page*>(section->currentPage());
   }
-  // Presses a section's Apply and waits for the controller to be told to load the file again: the
-  // stored "/show.cfg" as libconfig reads it.
+  // Presses a section's Apply and waits for its end: the controller told to load the file again
+  // (the stored "/show.cfg" as libconfig reads it), or the user told why not. An Apply that starts
+  // no store and says nothing fails at once; the guard is only against a hang, far past any load.
   Road::Config ApplySettings(QAbstractButton* apply, const QString& reload = QStringLiteral("LOAD CONFIG")) {
     mSimulator.controller().Clear();
+    const qsizetype told = mPresenter->shown.size();
+    const auto said = [&] { return mPresenter->messages().mid(told).join(QStringLiteral(" | ")); };
+    const auto missing = [](const QString& why) { return Road::Config(Road::Config::Missing{why}); };
     QTest::mouseClick(apply, Qt::LeftButton);
-    if (!mSimulator.controller().WaitFor(QStringLiteral("EXE usr=-1 cmd=") + reload, 10000)) {
-      // Which step did not come, and what came instead, rather than a parse error of nothing.
-      return Road::Config(Road::Config::Missing{
-          QStringLiteral("the controller was not told %1 within 10 s; it heard: %2; the window's queue is %3")
-              .arg(reload, mSimulator.controller().Pending().join(QStringLiteral(" | ")),
-                   mEditor && mEditor->Queue().idle() ? QStringLiteral("idle") : QStringLiteral("busy"))});
-    }
+    // The click has run the section's Apply: its store is the window's from here on.
+    if (!mEditor->storesPending() && mPresenter->shown.size() == told)
+      return missing(QStringLiteral("Apply (%1) started no store and said nothing")
+                         .arg(apply->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled")));
+    const QString line = QStringLiteral("EXE usr=-1 cmd=") + reload;
+    constexpr int kHangGuardMs = 180000;
+    if (!EventLoopWait::Until(
+            [&] { return mSimulator.controller().Pending().contains(line) || mPresenter->shown.size() > told; },
+            kHangGuardMs))
+      return missing(QStringLiteral("no end of the store after %1 s (a hang); the controller heard: %2")
+                         .arg(kHangGuardMs / 1000)
+                         .arg(mSimulator.controller().Pending().join(QStringLiteral(" | "))));
+    if (mPresenter->shown.size() > told) return missing(QStringLiteral("the Apply was told: ") + said());
+    mSimulator.controller().Clear();
     return Road::Config(mSimulator.card().ReadFile(QStringLiteral("shows/Gala/show.cfg")));
   }
   // Follows a link of a panel's help page, as the help popover hands it to the panel's region.
@@ -1091,22 +1103,16 @@ class MainRoadTest : public QObject {
     QCOMPARE(settings->DeviceNameField()->text(), mSimulator.identity().deviceName);
     Road::Retype(settings->DeviceNameField(), QStringLiteral("Gala Stage"));
     QVERIFY(Road::Picture(settings, QStringLiteral("network-settings")));
-    // The receiver listens from just before OK; it ends a second after the last datagram.
-    QProcess receiver;
-    receiver.start(
-        QStringLiteral("/usr/bin/python3"),
-        {TestSupport::SupportDir() + QStringLiteral("/multicast_receiver.py"),
-         QString::fromLatin1(VestroDeviceExtensions::kCommandGroup),
-         QString::number(VestroDeviceExtensions::kCommandPort), QStringLiteral("1.0"), QStringLiteral("127.0.0.1")});
-    QVERIFY(receiver.waitForReadyRead(10000) && receiver.readLine().trimmed() == "ready");
+    // The receiver listens from just before OK until a marker sent once the window has gone.
+    MulticastReceiver receiver;
+    QVERIFY(receiver.Start(QString::fromLatin1(VestroDeviceExtensions::kCommandGroup),
+                           VestroDeviceExtensions::kCommandPort, QStringLiteral("127.0.0.1")));
     QTest::mouseClick(settings->OKButton(), Qt::LeftButton);
     QVERIFY(QTest::qWaitFor([] { return Road::Window<NetworkSettingsWindow>() == nullptr; }, 5000));
-    QVERIFY(receiver.waitForFinished(10000));
-    QList<QByteArray> heard;
-    for (const QByteArray& line : receiver.readAllStandardOutput().split('\n')) {
-      const QList<QByteArray> fields = line.trimmed().split(' ');
-      if (fields.size() == 2) heard << QByteArray::fromHex(fields.at(1));
-    }
+    const std::optional<QList<MulticastReceiver::Datagram>> datagrams =
+        receiver.HeardBefore([](const QByteArray& marker) { VestroDeviceExtensions::SendTalvicUDPMulticast(marker); });
+    QVERIFY(datagrams);
+    const QList<QByteArray> heard = MulticastReceiver::Bytes(*datagrams);
     QCOMPARE(heard.size(), 1);
     QVERIFY2(heard.at(0).startsWith("#SET|") && heard.at(0).contains("|Gala Stage|"), heard.at(0).constData());
 

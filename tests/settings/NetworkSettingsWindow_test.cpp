@@ -490,7 +490,7 @@ class NetworkSettingsMulticastTest : public QObject {
     Choose(window->DHCPPopupA(), 1);
     window->IPFieldA()->setText(QStringLiteral("192.168.1.10"));
     window->GatewayField()->setText(QStringLiteral("192.168.1.1"));
-    // Listening starts just before the send: the receiver ends a while after the last datagram.
+    // Listening starts just before the send; what it hears came before a marker sent after.
     SettingsTest::CommandReceiver receiver;
     QVERIFY(receiver.Start(mVenue));
     window->OKButton()->click();
@@ -507,7 +507,7 @@ class NetworkSettingsMulticastTest : public QObject {
     const auto close = qScopeGuard([&] { delete window; });
     window->show();
     window->SubnetFieldA()->setText(QStringLiteral("255.255.255"));
-    // Listening starts just before the send: the receiver ends a while after the last datagram.
+    // Listening starts just before the send; what it hears came before a marker sent after.
     SettingsTest::CommandReceiver receiver;
     QVERIFY(receiver.Start(mVenue));
     window->OKButton()->click();
@@ -521,7 +521,7 @@ class NetworkSettingsMulticastTest : public QObject {
     QPointer<NetworkSettingsWindowTouchscreen> window = new NetworkSettingsWindowTouchscreen(&station);
     window->show();
     window->StationField()->setText(QStringLiteral("12.7"));
-    // Listening starts just before the send: the receiver ends a while after the last datagram.
+    // Listening starts just before the send; what it hears came before a marker sent after.
     SettingsTest::CommandReceiver receiver;
     QVERIFY(receiver.Start(mVenue));
     window->OKButton()->click();

@@ -246,7 +246,7 @@ class NodeSettingsMulticastTest : public QObject {
     FillNode(node);
     QPointer<NetworkSettingsWindowQuentaNode> window = new NetworkSettingsWindowQuentaNode(&node);
     window->show();
-    // Listening starts just before the send: the receiver ends a while after the last datagram.
+    // Listening starts just before the send; what it hears came before a marker sent after.
     SettingsTest::CommandReceiver receiver;
     QVERIFY(receiver.Start(mVenue));
     window->OKButton()->click();

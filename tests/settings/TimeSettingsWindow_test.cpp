@@ -377,7 +377,7 @@ class TimeSettingsMulticastTest : public QObject {
     window->SetTimezone(QStringLiteral("America/New_York"));
     window->ChangeNTPMode(false);
     SetManualTime(window);
-    // Listening starts just before the send: the receiver ends a while after the last datagram.
+    // Listening starts just before the send; what it hears came before a marker sent after.
     SettingsTest::CommandReceiver receiver;
     QVERIFY(receiver.Start(mVenue));
     window->OKButton()->click();
@@ -395,7 +395,7 @@ class TimeSettingsMulticastTest : public QObject {
     window->SetTimezone(QStringLiteral("Europe/Berlin"));
     window->SetNTPServersFromString(QStringLiteral("a.example b.example+4096"));
     window->ChangeNTPMode(true);
-    // Listening starts just before the send: the receiver ends a while after the last datagram.
+    // Listening starts just before the send; what it hears came before a marker sent after.
     SettingsTest::CommandReceiver receiver;
     QVERIFY(receiver.Start(mVenue));
     window->OKButton()->click();

@@ -52,6 +52,17 @@ class IOModuleViewTest : public QObject {
 
   bool Push(const QByteArray& record) { return controller.Command(QStringLiteral("hex ") + record.toHex()); }
   bool Sent(const QString& line) { return controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=") + line, 5000); }
+  // The commands the controller was told before a marker sent once every request made so far had
+  // its answer: all the view had sent by then, consumed. False when the marker never came.
+  bool Told(QStringList& commands) {
+    QStringList lines;
+    if (!ToldSoFar(*vestro, controller, lines)) return false;
+    const QString prefix = QStringLiteral("EXE usr=-1 cmd=");
+    commands.clear();
+    for (const QString& line : lines)
+      if (line.startsWith(prefix)) commands << line.mid(prefix.size());
+    return true;
+  }
   SuperListBox* List() const {
     if (auto* log = qobject_cast<IOLogSubpanel*>(view->Subpanel())) return log->List;
     if (auto* bus = qobject_cast<IOStationSubpanel*>(view->Subpanel())) return bus->List;
@@ -197,7 +208,9 @@ class IOModuleViewTest : public QObject {
     QVERIFY(QTest::qWaitFor([&] { return !presenter.shown.isEmpty(); }, 5000));
     presenter.during = nullptr;
     QCOMPARE(presenter.messages(), QStringList{QStringLiteral("All Stations Calibrated.")});
-    QVERIFY(!controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=MOD3;\"module.threshold\"=1900"), 300));
+    QStringList commands;
+    QVERIFY(Told(commands));
+    QVERIFY2(commands.filter(QStringLiteral("module.threshold")).isEmpty(), qPrintable(commands.join(u'|')));
   }
 
   void calibrationEndsWithTheSlot() {
@@ -207,12 +220,18 @@ class IOModuleViewTest : public QObject {
     QVERIFY(QTest::qWaitFor([&] { return List() && List()->RowCount() == 2; }, 5000));
     view->DoCalibrate(0);
     QVERIFY(Sent(QStringLiteral("MOD3;\"module.calibrate\"=2")));
+    // The run ends as the view leaves the slot: back on it, station 2 finishing starts nothing more
+    // and no threshold is proposed. The records counted here (the slot's) reach the view first.
     view->SelectSubpanel(QStringLiteral("1"));
-    // Station 2 finishing on the old slot starts nothing more, and no threshold is proposed.
+    view->SelectSubpanel(QStringLiteral("3"));
+    LiveRecordsSeen records(*vestro, kModuleDataID | 3);
     QVERIFY(Push(BusRecord(kCalibratingMarkForTest, 0, 1500, 2500)));
     QVERIFY(Push(BusRecord(1300, 2600, 1500, 2500)));
     QVERIFY(Push(BusRecord(1300, 2600, 1500, 2500)));
-    QVERIFY(!controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=MOD3;\"module.calibrate\"=5"), 300));
+    QVERIFY(QTest::qWaitFor([&] { return records.seen == 3; }, 5000));
+    QStringList commands;
+    QVERIFY(Told(commands));
+    QVERIFY2(commands.filter(QStringLiteral("module.calibrate")).isEmpty(), qPrintable(commands.join(u'|')));
     QVERIFY(presenter.shown.isEmpty());
   }
 
@@ -234,7 +253,9 @@ class IOModuleViewTest : public QObject {
     QVERIFY(!view->DoSetThreshold(-1));
     QCOMPARE(presenter.messages().size(), 2);
     QCOMPARE(presenter.messages().first(), QStringLiteral("The receive threshold must be between 0 and 4095."));
-    QVERIFY(!controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=MOD3;\"module.threshold\"=4096"), 300));
+    QStringList commands;
+    QVERIFY(Told(commands));
+    QVERIFY2(commands.filter(QStringLiteral("module.threshold")).isEmpty(), qPrintable(commands.join(u'|')));
   }
 
   // The threshold dialog belongs to the window; choosing another status row closes the view under it.
@@ -250,7 +271,9 @@ class IOModuleViewTest : public QObject {
     view = nullptr;
     dialog->SetButton->click();
     QVERIFY(dialog->isVisible());
-    QVERIFY(!controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=MOD3;\"module.threshold\"=1800"), 300));
+    QStringList commands;
+    QVERIFY(Told(commands));
+    QVERIFY2(commands.filter(QStringLiteral("module.threshold")).isEmpty(), qPrintable(commands.join(u'|')));
     dialog->CancelButton->click();
   }
 

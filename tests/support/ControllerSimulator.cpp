@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QJsonDocument>
+#include <cerrno>
 
 #include "TestSupport.h"
 
@@ -156,12 +157,17 @@ bool ControllerSimulator::AnswerDiscoveryWith(const QList<QStringList>& replies)
 }
 
 bool ControllerSimulator::Signal(int signal) {
-  QList<qint64> pids;
+  QList<qint64> peers, descendants;
   for (const qint64 pid : {mCard.process().processId(), mController.processId(), mResponder.processId()}) {
-    if (pid > 0) pids << pid << Descendants(pid);
+    if (pid > 0) {
+      peers << pid;
+      descendants << Descendants(pid);
+    }
   }
-  bool sent = !pids.isEmpty();
-  for (const qint64 pid : std::as_const(pids)) sent = ::kill(pid_t(pid), signal) == 0 && sent;
+  bool sent = !peers.isEmpty();
+  for (const qint64 pid : std::as_const(peers)) sent = ::kill(pid_t(pid), signal) == 0 && sent;
+  // A worker or helper that ended after it was listed needs no signal.
+  for (const qint64 pid : std::as_const(descendants)) sent = (::kill(pid_t(pid), signal) == 0 || errno == ESRCH) && sent;
   return sent;
 }
 

@@ -387,9 +387,7 @@ bool DMXFixtureEditorPanel::MeasureShownRows() {
 }
 
 int DMXFixtureEditorPanel::NameWidth(const QFontMetrics& metrics, const QString& name, qint64 most) {
-  const QString shown = StringExtensions::ShowablePrefix(name, most);
-  mNameWork.measuredCharacters += shown.size();
-  return metrics.horizontalAdvance(shown);
+  return metrics.horizontalAdvance(StringExtensions::ShowablePrefix(name, most));
 }
 
 void DMXFixtureEditorPanel::resizeEvent(QResizeEvent* event) {
@@ -804,7 +802,6 @@ void DMXFixtureEditorPanel::PaintCell(QPainter& g, qint64 row, qint64 column, qi
   }
   // A name from the patch file may be of any length: only what the cell can show is measured.
   const QString drawn = StringExtensions::Truncate(value, g.fontMetrics(), std::max(0, width - int(x) + 4));
-  if (column == 2) mNameWork.measuredCharacters += drawn.size();
   g.drawText(QPointF(double(x), double(y)), drawn);
 }
 

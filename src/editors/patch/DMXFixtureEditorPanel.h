@@ -62,12 +62,6 @@ class DMXFixtureEditorPanel : public VSEditorPanel,
   void BuildList();
 
   SuperListBox* FixtureList() const { return mList; }
-  // The characters of the fixtures' names measured so far, for the Name column's width and as the
-  // cells draw them: each name only as far as the list can show it.
-  struct NameWork {
-    qint64 measuredCharacters = 0;
-  };
-  const NameWork& nameWork() const { return mNameWork; }
   QButtonGroup* ViewControl() const { return mView; }
   QPushButton* FixtureErrorButton() const { return mErrorButton; }
   QToolButton* NewButton() const { return mNewButton; }
@@ -102,7 +96,7 @@ class DMXFixtureEditorPanel : public VSEditorPanel,
   // Answers whether it grew.
   bool MeasureShownRows();
   // How wide a fixture's name draws, measured as far as `most` pixels show it.
-  int NameWidth(const QFontMetrics& metrics, const QString& name, qint64 most);
+  static int NameWidth(const QFontMetrics& metrics, const QString& name, qint64 most);
   void ConnectPatch();
   void PatchLoaded();
   void PatchError(qint64 code);
@@ -168,7 +162,6 @@ class DMXFixtureEditorPanel : public VSEditorPanel,
   PatchList::Profiles mProfiles;
   PatchList::Universes mUniverses;
   std::pair<int, int> mShownWidths{0, 0};  // names, profiles (MeasureShownRows)
-  NameWork mNameWork;
 
   QLabel* mTitle = nullptr;
   QButtonGroup* mView = nullptr;

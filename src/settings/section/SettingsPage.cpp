@@ -46,7 +46,7 @@ ShowConfig* Tree(const VSEditorPanel& page) {
 }
 
 void SetContainerTouched(const VSEditorPanel& page, bool touched) {
-  if (page.parentPanel) page.parentPanel->setTouched(touched);
+  if (auto* container = dynamic_cast<VSConfigEditorPanel*>(page.parentPanel)) container->SetPageEdits(touched);
 }
 
 LivePreview* Preview(const VSEditorPanel& page) { return page.vestro() ? &LivePreview::For(*page.vestro()) : nullptr; }

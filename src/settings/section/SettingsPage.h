@@ -25,6 +25,8 @@ bool Refuse(const QObject* page, const QString& message);
 
 // The tree of the container page that hosts `page`; none before it loaded "/show.cfg".
 ShowConfig* Tree(const VSEditorPanel& page);
+// Whether the page's fields hold edits it has not copied into the tree: its container stays
+// touched while they do or while its tree differs from what the controller holds.
 void SetContainerTouched(const VSEditorPanel& page, bool touched);
 // The preview road of the page's controller; none without a controller.
 LivePreview* Preview(const VSEditorPanel& page);

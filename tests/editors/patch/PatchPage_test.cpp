@@ -35,6 +35,7 @@
 #include "PatchTestSupport.h"
 #include "ShowFilesSnapshot.h"
 #include "TestRegistry.h"
+#include "TextMeasures.h"
 #include "VSPatchConfig.h"
 #include "base/SuperListBox.h"
 #include "base/SuperPushButton.h"
@@ -874,7 +875,8 @@ class PatchPageTest : public QObject {
 
   // Revert returns to the patch as loaded; unused profiles go only with a stored patch.
   // The Name column is sized from a bounded few of the names: a name of millions of characters
-  // neither holds the page up as it lays out and paints nor widens the column past the list.
+  // neither holds the page up as it lays out and paints nor widens the column past the list. What
+  // is counted is what reaches the font metrics and the painter, whoever measures.
   void hugeNameDoesNotHoldThePage() {
     PatchTest::Home home;
     PatchSection s;
@@ -882,22 +884,25 @@ class PatchPageTest : public QObject {
     QList<QByteArray> names(2 * SuperListBox::kMeasuredTexts, QByteArray("Front wash"));
     names[5] = QByteArray(kHugeName, 'n');
     QVERIFY(s.StartWith(PatchOfNames(names)));
+    const TextMeasures::Count measured;
     DMXFixtureEditorPanel* page = s.OpenPage();
     QVERIFY(page);
     QCOMPARE(page->patch()[5].name.size(), kHugeName);
     SuperListBox* list = page->FixtureList();
-    QVERIFY2(page->nameWork().measuredCharacters < kHugeName / 100,
-             qPrintable(QString::number(page->nameWork().measuredCharacters)));
+    list->viewport()->repaint();
+    QVERIFY2(measured.Longest() < kHugeName / 100, qPrintable(QString::number(measured.Longest())));
+    QVERIFY2(measured.Characters() < kHugeName / 100, qPrintable(QString::number(measured.Characters())));
     // The page made wider and narrower, each until the list has painted: the name is measured only
     // as far as the list shows it, each time.
     const QSize size = page->size();
-    const qint64 before = page->nameWork().measuredCharacters;
+    const qint64 before = measured.Characters();
     for (int i = 0; i < 3; ++i) {
       page->resize(size + QSize(i % 2 ? 0 : 40, 0));
       list->viewport()->repaint();
     }
-    const qint64 measured = page->nameWork().measuredCharacters - before;
-    QVERIFY2(measured > 0 && measured < kHugeName / 100, qPrintable(QString::number(measured)));
+    const qint64 resized = measured.Characters() - before;
+    QVERIFY2(resized > 0 && resized < kHugeName / 100, qPrintable(QString::number(resized)));
+    QVERIFY2(measured.Longest() < kHugeName / 100, qPrintable(QString::number(measured.Longest())));
     QVERIFY(list->columnWidth(2) < list->viewport()->width());
   }
 

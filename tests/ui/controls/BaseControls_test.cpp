@@ -18,6 +18,7 @@
 #include "EventLoopWait.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
+#include "TextMeasures.h"
 #include "WindowFit.h"
 #include "base/DesktopUIExtensions.h"
 #include "base/GraphicsExtensions.h"
@@ -623,8 +624,10 @@ class SuperListBoxTest : public QObject {
 
   // A list that shares its width among its columns, with one text of a million characters: a
   // change of another cell, painted, and a resize measure nothing again, and a view grown wider
-  // measures the long text only as far as the view shows it (its time is the benchmark's).
+  // measures the long text only as far as the view shows it (its time is the benchmark's). Nothing
+  // hands the toolkit's font metrics or painter the long text whole, whoever measures or draws.
   void longTextHoldsNoUpdate() {
+    const TextMeasures::Count handed;
     SuperListBox list;
     list.setColumnCount(3);
     list.resize(800, 400);
@@ -653,6 +656,9 @@ class SuperListBoxTest : public QObject {
     const qint64 wider = measuredBy([&list](int i) { list.resize(800 + (i % 2 ? 0 : 40), 400); });
     QVERIFY2(wider < kLongText / 10, qPrintable(QString::number(wider)));
     QCOMPARE(list.CellText(7, 2), QStringLiteral("4"));
+    // Its row dragged, as its picture shows it.
+    QVERIFY(!list.DragPicture(5).isNull());
+    QVERIFY2(handed.Characters() > 0 && handed.Longest() < kLongText / 10, qPrintable(QString::number(handed.Longest())));
   }
 
   // What the columns' texts need is measured again after a change that can change it, and only

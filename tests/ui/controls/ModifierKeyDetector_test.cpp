@@ -61,8 +61,9 @@ class ModifierKeyDetectorTest : public QObject {
     ScriptedDetector detector;
     detector.held = Qt::AltModifier;
     QSignalSpy down(&detector, &ModifierKeyDetector::OptionDown);
+    QSignalSpy ticks(&detector, &QTimer::timeout);
     QCOMPARE(down.size(), 0);
-    QVERIFY(down.wait(1000));
+    QVERIFY(Ticks(ticks, 1));
     QCOMPARE(down.size(), 1);
   }
 

@@ -139,6 +139,51 @@ class VSConfigEditorPanelTest : public QObject {
     QCOMPARE(f.vestro.files.value("/show.cfg"), kShow);
   }
 
+  // A page that keeps its edits in its fields says what it holds while the store is under way:
+  // whatever the store's answer, the panel is touched exactly while the page holds edits or the
+  // tree differs from what the device took.
+  void pageEditsOutliveTheStoresAnswer_data() {
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<bool>("pageHolds");
+    QTest::addColumn<bool>("touched");
+    QTest::newRow("taken, page holds an edit") << false << true << true;
+    QTest::newRow("taken, page holds none") << false << false << false;
+    QTest::newRow("refused, page holds an edit") << true << true << true;
+    QTest::newRow("refused, page holds none") << true << false << true;
+  }
+  void pageEditsOutliveTheStoresAnswer() {
+    QFETCH(bool, refused);
+    QFETCH(bool, pageHolds);
+    QFETCH(bool, touched);
+    ConfigFixture f("/show.cfg");
+    QVERIFY(f.Load());
+    if (refused) f.window.storeErrors.insert("/show.cfg", 401);
+    f.EditAndApply(4);
+    f.panel.SetPageEdits(true);
+    if (!pageHolds) f.panel.SetPageEdits(false);
+    QVERIFY(f.panel.touched());
+    f.Settle();
+    QCOMPARE(f.panel.configBackup->GetIntValue("dmx,universeCount", 0), refused ? 2 : 4);
+    QCOMPARE(f.panel.touched(), touched);
+    // The refused edit stays pending after the page has taken back what it held.
+    f.panel.SetPageEdits(false);
+    QCOMPARE(f.panel.touched(), refused);
+  }
+
+  // An Apply of a panel that lost its window says so, and nothing is queued.
+  void applyWithoutAWindowIsSaid() {
+    RecordingPresenter presenter;
+    ConfigFixture f("/show.cfg");
+    QVERIFY(f.Load());
+    f.panel.setEditorWindow(nullptr);
+    f.EditAndApply(3);
+    QCOMPARE(presenter.messages(), QStringList{"Assertion Failed"});
+    QVERIFY(presenter.explanations().first().contains("no editor window"));
+    f.Settle();
+    QVERIFY(f.window.log.filter("run").isEmpty());
+    QVERIFY(f.panel.touched());
+  }
+
   void reloadFollowsTheFlagWhenTheCallbackRuns() {
     for (bool clearedOnly : {true, false}) {
       ConfigFixture f("/show.cfg");

@@ -1690,8 +1690,10 @@ QPixmap SuperListBox::DragPicture(qint64 row) {
   const QStringList fields = mColumnWidths.split(QLatin1Char(','));
   double x = SuperListBox::kTextInset;
   for (int column = 0; column < columnCount(); ++column) {
+    // Only what the picture can show is laid out, however long the cell's text.
     if (!(PaintCellText && PaintCellText(g, row, column, qint64(x), kDragBaseline, true))) {
-      g.drawText(QPointF(qint64(x), kDragBaseline), CellText(row, column));
+      g.drawText(QPointF(qint64(x), kDragBaseline),
+                 StringExtensions::ShowablePrefix(CellText(row, column), picture.width() - qint64(x)));
     }
     const QString field = column < fields.size() ? fields[column].trimmed() : QString();
     const double width =

@@ -114,19 +114,28 @@ bool VSConfigEditorPanel::IsConfigTouched() const {
   return !config->WritesSameTextAs(*configBackup);
 }
 
-void VSConfigEditorPanel::CheckTouched() { setTouched(IsConfigTouched()); }
+void VSConfigEditorPanel::CheckTouched() { setTouched(IsConfigTouched() || mPageEdits); }
+
+void VSConfigEditorPanel::SetPageEdits(bool holds) {
+  mPageEdits = holds;
+  CheckTouched();
+}
 
 void VSConfigEditorPanel::ApplyChanges() {
   if (!config || !touched()) return;
   CopyFromFields(QVariant());
+  // The fields' edits are in the tree now, which is what goes to the store.
+  mPageEdits = false;
   // The same text already on its way (a page applied, then left) is not sent twice.
   if (mStoring && config->WritesSameTextAs(*mStoring)) return;
   // DoApply may ask a question, during which the page may be freed.
   if (auto* delegate = dynamic_cast<ApplyRevertDelegate*>(this);
       delegate && !ModalAnswer::About(this, [delegate] { delegate->DoApply(); }))
     return;
+  // A panel the user can apply is shown in an editor window: without one the edits cannot go
+  // anywhere, and that is said rather than dropped.
   if (!editorWindow()) {
-    DebugExtensions::Log(QStringLiteral("Cannot store %1: the panel has no editor window").arg(path));
+    DebugExtensions::Assert(QStringLiteral("Cannot store %1: the panel has no editor window").arg(path));
     return;
   }
   // The tree as stored becomes the backup when the device takes it; edits made meanwhile go to
@@ -199,6 +208,7 @@ void VSConfigEditorPanel::RevertConfig() {
   // never sent can be stored over its file.
   config = Copy(configBackup);
   if (auto* delegate = dynamic_cast<ApplyRevertDelegate*>(this)) delegate->DoRevert();
+  mPageEdits = false;
   setTouched(false);
   CopyToFields(QVariant(), false);
 }

@@ -30,8 +30,13 @@ class VSConfigEditorPanel : public VSEditorPanel {
   // request, the assertion "Failed to load " is raised. A file that the device does not send, or
   // that does not parse whole, is not taken: the trees stay as they were and the user is told.
   virtual void LoadConfig();
-  // Sets touched to whether the working tree differs from the backup.
+  // Sets touched to whether the working tree differs from the backup or a page holds edits.
   virtual void CheckTouched();
+  // A page shown inside the panel that keeps the user's edits in its own fields until
+  // CopyFromFields says whether it holds any now. The panel stays touched while it does, whatever
+  // a store's answer finds in the tree: what was typed while that store was under way is the next
+  // edit, not a stored one.
+  void SetPageEdits(bool holds);
   // Whether the working tree would write a text other than the backup's, exact to the letter;
   // false while either tree is missing.
   virtual bool IsConfigTouched() const;
@@ -84,4 +89,6 @@ class VSConfigEditorPanel : public VSEditorPanel {
   bool mActive = false;
   // The tree of the latest store not answered yet.
   std::shared_ptr<ShowConfig> mStoring;
+  // A page's fields hold edits not copied into the working tree yet.
+  bool mPageEdits = false;
 };
