@@ -54,8 +54,7 @@ class ResourceListingBench : public QObject {
                                                  [&](const QString&, qint64 result, const QVariant&) {
                                                    ++finished;
                                                    if (result != AsyncItem::kResultSuccess) ++failed;
-                                                 }),
-                            false);
+                                                 }));
     }
     QVERIFY(EventLoopWait::Until([&] { return finished == kStores; }, 300000));
     Report(QStringLiteral("%1 queued stores of 2 KB (%2 failed)").arg(kStores).arg(failed), kStores,

@@ -11,9 +11,10 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "TestDeviceFiles.h"
 #include "TestRegistry.h"
-#include "transport/VSWebDAVListener.h"
 #include "controller/Vestro.h"
+#include "transport/VSWebDAVListener.h"
 
 namespace {
 constexpr int kStores = 10000;
@@ -62,7 +63,7 @@ class ChainedStores : public VSWebDAVListener {
 
  private:
   void Start(int index) {
-    if (!mVestro.RequestStoreFile(mPrefix, StorePath(index), StoreData(index), this, index)) {
+    if (!TestDeviceFiles(mVestro).RequestStoreFile(mPrefix, StorePath(index), StoreData(index), this, index)) {
       refused = true;
       mLoop.quit();
     }

@@ -48,6 +48,7 @@
 #include "SACNMonitorWindow.h"
 #include "StallProbe.h"
 #include "StatusEditorPanel.h"
+#include "TestDeviceFiles.h"
 #include "TestRegistry.h"
 #include "Transfers.h"
 #include "base/SuperListBox.h"
@@ -301,7 +302,8 @@ class StallsBench : public QObject {
     QElapsedTimer clock;
     probe.Start();
     clock.start();
-    QVERIFY(vestro.GetDirectoryListingFromPath(project.path() + u'/', QStringLiteral("cues/Main/"), &listing, {}));
+    QVERIFY(TestDeviceFiles(vestro).GetDirectoryListingFromPath(project.path() + u'/', QStringLiteral("cues/Main/"),
+                                                                &listing, {}));
     QVERIFY(probe.RunUntil([&] { return listing.ended; }, 120000));
     probe.Stop();
     QCOMPARE(listing.error, 0);

@@ -4,6 +4,6 @@
 
 class AppUploadWindows : public UploadWindowFactory {
  public:
-  void ShowUploadWindow(Vestro* vestro, const QString& showPath, const QString& dstPath, const QStringList& items,
-                        QWidget* parent, Handlers handlers) override;
+  void ShowUploadWindow(EditorWindow& window, const QString& dstPath, const QStringList& items, QWidget* parent,
+                        Handlers handlers) override;
 };

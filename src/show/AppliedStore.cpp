@@ -9,7 +9,8 @@
 #include "Resource.h"
 
 std::shared_ptr<AppliedStore> AppliedStore::Begin(EditorWindow& window, const QObject* page,
-                                                  const std::shared_ptr<Resource>& record, qint64 number, bool wasNew,
+                                                  const std::shared_ptr<Resource>& record, const RecordKey& oldKey,
+                                                  const RecordKey& key, bool wasNew,
                                                   std::shared_ptr<Resource> previousCopy, const QString& failureMessage,
                                                   const QList<std::shared_ptr<AppliedStore>>& out,
                                                   const std::function<bool(const QString& path)>& claimed,
@@ -17,9 +18,9 @@ std::shared_ptr<AppliedStore> AppliedStore::Begin(EditorWindow& window, const QO
                                                       nothingOfItsAt) {
   auto store = std::make_shared<AppliedStore>();
   store->record = record;
-  store->oldID = record->resID;
+  store->oldKey = oldKey;
   store->oldPath = record->Path();
-  store->newID = number;
+  store->newKey = key;
   store->wasNew = wasNew;
   QList<QStringList> earlier;
   for (const std::shared_ptr<AppliedStore>& other : out)
@@ -49,28 +50,15 @@ std::shared_ptr<AppliedStore> AppliedStore::Begin(EditorWindow& window, const QO
   return store;
 }
 
-void AppliedStore::TakeNumber() {
-  record->resID = newID;
-  record->newResID = -1;
-  applied = record->Clone();
-}
-
-void AppliedStore::PutNumberBack() const {
-  const qint64 typed = record->newResID;
-  record->resID = oldID;
-  record->newResID = typed != -1 ? typed : newID;
-  if (record->newResID == oldID) record->newResID = -1;
-}
-
-bool AppliedStore::TellOldFileKept(EditorWindow* window, QObject* page, const QString& oldName, const QString& newName,
-                                   const QString& kind, qint64 error) {
+bool AppliedStore::TellOldFileKept(EditorWindow* window, QObject* page, const QString& oldName, const QString& newKey,
+                                   const QString& kind, const QString& keys, qint64 error) {
   const QPointer<QObject> alive(page);
   if (!window) return true;
   // A change of the show that did not happen: the window's to tell, and it keeps a leave waiting.
   const std::shared_ptr<PendingStore> ticket = window->BeginStore(oldName + QStringLiteral(" could not be removed."));
   ticket->setRefusalEnd(
-      QStringLiteral("The %1 was stored as %2, but its old file stays: it now exists under both numbers.")
-          .arg(kind, newName));
+      QStringLiteral("The %1 was stored as %2, but its old file stays: it now exists under both %3.")
+          .arg(kind, newKey, keys));
   ticket->Answer(error, false);
   return !alive.isNull();
 }

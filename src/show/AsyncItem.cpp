@@ -104,6 +104,20 @@ std::shared_ptr<AsyncItem> AsyncItem::StoreRecord(const std::shared_ptr<Resource
   return std::make_shared<AsyncStoreRecord>(res, replacedFiles, std::move(delegate), std::move(claimed));
 }
 
+std::shared_ptr<AsyncItem> AsyncItem::Run(const std::function<std::shared_ptr<AsyncItem>(const Then& then)>& first) {
+  auto run = std::make_shared<AsyncRun>();
+  const Then then = [weak = std::weak_ptr<AsyncRun>(run)](std::shared_ptr<AsyncItem> next) {
+    const std::shared_ptr<AsyncRun> run = weak.lock();
+    if (run && !run->finished())
+      run->mNext = std::move(next);
+    else
+      DebugExtensions::Log(QStringLiteral("A step named after its run had ended: ") +
+                           (next ? next->Description() : QString()));
+  };
+  run->mNext = first ? first(then) : nullptr;
+  return run;
+}
+
 QStringList AsyncItem::ReplacedFiles(const QString& oldPath, const QList<QStringList>& earlier,
                                      const std::function<bool(const QString& path)>& claimed) {
   QStringList files;
@@ -142,8 +156,11 @@ void AsyncItem::Finish(const std::function<void()>& report) {
   mFinished = true;
   if (mEditorWindow) mEditorWindow->CancelRequestsForListener(this);
   if (report) report();
-  // The window may let go of this item here: nothing of it is touched afterwards.
-  if (mEditorWindow) mEditorWindow->AsyncContinue(true);
+  // The window, or the run, may let go of this item here: nothing of it is touched afterwards.
+  if (AsyncRun* run = mRun)
+    run->StepFinished(this);
+  else if (mEditorWindow)
+    mEditorWindow->AsyncContinue(true);
 }
 
 AsyncItem::AsyncItem() : mMade(++Written().made) {}
@@ -171,6 +188,54 @@ bool AsyncCallback::Execute() {
     if (mCallback) mCallback(mUserData);
   });
   return true;
+}
+
+QString AsyncRun::Description() const {
+  const AsyncItem* step = mCurrent ? mCurrent.get() : mNext.get();
+  return QStringLiteral("Run: ") + (step ? step->Description() : QString());
+}
+
+bool AsyncRun::Modifies() const {
+  const AsyncItem* step = mCurrent ? mCurrent.get() : mNext.get();
+  return step && step->Modifies();
+}
+
+bool AsyncRun::Execute() {
+  Go();
+  return true;
+}
+
+AsyncItem* AsyncRun::Running() { return mCurrent ? mCurrent->Running() : this; }
+
+void AsyncRun::StepFinished(AsyncItem* step) {
+  if (step == mCurrent.get()) Go();
+}
+
+void AsyncRun::Go() {
+  if (mStarting) {
+    mGoOn = true;
+    return;
+  }
+  mStarting = true;
+  do {
+    mGoOn = false;
+    // The step that ended goes here, inside its own end, which touches nothing of it afterwards.
+    mCurrent = std::exchange(mNext, nullptr);
+    if (!mCurrent) {
+      mStarting = false;
+      // The queue may let go of the run here.
+      Finish(nullptr);
+      return;
+    }
+    AsyncItem& step = *mCurrent;
+    step.setEditorWindow(editorWindow());
+    step.mRun = this;
+    if (!step.Execute() && !step.finished() && mCurrent.get() == &step) {
+      DebugExtensions::Log(QStringLiteral("Step of a run started nothing: ") + step.Description());
+      mGoOn = true;
+    }
+  } while (mGoOn);
+  mStarting = false;
 }
 
 AsyncLoadFile::AsyncLoadFile(const QString& srcPath, LoadFileDelegate delegate, const QVariant& userData)

@@ -14,6 +14,7 @@
 
 #include "transport/VSWebDAVListener.h"
 
+class AsyncRun;
 class EditorWindow;
 class Resource;
 class ShowFolder;
@@ -35,6 +36,8 @@ class AsyncItem : public VSWebDAVListener {
       std::function<void(const std::shared_ptr<Resource>& resource, qint64 result, const QVariant& userData)>;
   using StoreRecordDelegate = std::function<void(const std::shared_ptr<Resource>& resource, qint64 stored,
                                                  qint64 removed, const QStringList& gone)>;
+  // Hands a run the step that is to follow the one reporting now (Run).
+  using Then = std::function<void(std::shared_ptr<AsyncItem> next)>;
 
   // Result codes handed to the delegates besides the file channel's error numbers.
   static constexpr qint64 kResultSuccess = 0;
@@ -104,14 +107,23 @@ class AsyncItem : public VSWebDAVListener {
   // nothing was tried) or the first deletion's error, the record then being under both files;
   // gone the replaced files the deletions took away (or found gone), none that was kept.
   // Just before each deletion the store asks, for its own old file as for any other, whether an
-  // operation of the window made after it (a paste, a copy, a move, an upload sent past the
-  // queue or put ahead of the store) has put a file there: that file is kept, the deletion being
+  // operation of the window made after it (a paste, a copy, a move, an upload, or a later step
+  // of a run queued ahead of the store) has put a file there: that file is kept, the deletion being
   // only for what the operations asked for before it put there. `claimed`, when given, is asked
   // as well: a file it names is kept, another record having taken it while the store waited
   // (EarlierFilesClaimed).
   static std::shared_ptr<AsyncItem> StoreRecord(const std::shared_ptr<Resource>& res, const QStringList& replacedFiles,
                                                 StoreRecordDelegate delegate,
                                                 std::function<bool(const QString& path)> claimed = nullptr);
+  // Steps that run one after another as one item of the queue, nothing queued meanwhile coming
+  // between them: a change whose later steps follow from the answers to the earlier ones (a station
+  // change, a zone's folder and its record, a list's missing folder made before it is listed
+  // again). `first` is asked for the first step as the run is made and handed `then`; while a step
+  // reports, its delegate may call `then` with the step that follows it (the last call counts). A
+  // step that reports without one ends the run, and the queue goes on. No item is put ahead of the
+  // queue's others: what has to follow a step at once comes through its run. `then` called once
+  // the run has ended does nothing.
+  static std::shared_ptr<AsyncItem> Run(const std::function<std::shared_ptr<AsyncItem>(const Then& then)>& first);
   // The files a record's store replaces: its own old file (`oldPath`, none when empty) and those
   // the record's stores still out replace (`earlier`), since they may yet be refused and leave
   // them there; but none that `claimed` says another record listed now has as its file (it took
@@ -154,6 +166,8 @@ class AsyncItem : public VSWebDAVListener {
   void setEditorWindow(EditorWindow* window) { mEditorWindow = window; }
   // True once the item has reported its outcome and handed the queue on.
   bool finished() const { return mFinished; }
+  // The item whose request is on its way while this one runs: itself, or a run's step.
+  virtual AsyncItem* Running() { return this; }
 
  protected:
   AsyncItem();
@@ -178,9 +192,34 @@ class AsyncItem : public VSWebDAVListener {
   static qint64 FailureCode(qint64 code) { return code == kResultSuccess ? kResultFailedWithoutCode : code; }
 
  private:
+  friend class AsyncRun;
   EditorWindow* mEditorWindow = nullptr;
+  // The run the item is a step of: it hears the item's end instead of the window.
+  AsyncRun* mRun = nullptr;
   bool mFinished = false;
   const quint64 mMade;
+};
+
+class AsyncRun : public AsyncItem {
+ public:
+  QString Description() const override;
+  // As the step that runs, or comes first.
+  bool Modifies() const override;
+  bool Execute() override;
+  AsyncItem* Running() override;
+
+ private:
+  friend class AsyncItem;
+  // The step has finished, its delegate has run: the step it named starts, or the run ends.
+  void StepFinished(AsyncItem* step);
+  // Starts the steps in turn while each finishes at once (callbacks, refused requests), in a loop
+  // rather than nested calls, as the queue does.
+  void Go();
+
+  std::shared_ptr<AsyncItem> mCurrent;
+  std::shared_ptr<AsyncItem> mNext;
+  bool mStarting = false;
+  bool mGoOn = false;
 };
 
 // Runs caller code at its place in the queue; touches no file.

@@ -29,10 +29,11 @@ class EditorWindow : protected ShowFolder {
  public:
   virtual ~EditorWindow() = default;
 
-  // Binds the item to this window (AsyncItem::setEditorWindow), puts it at the head of the queue
-  // when atFront is true and at its end otherwise, and starts the head item when none is running.
-  // Items run one at a time in queue order, each until it reports that it has finished.
-  virtual void AsyncAdd(std::shared_ptr<AsyncItem> item, bool atFront) = 0;
+  // Binds the item to this window (AsyncItem::setEditorWindow), puts it at the end of the queue
+  // and starts the head item when none is running. Items run one at a time in queue order, each
+  // until it reports that it has finished. Nothing is put ahead of what waits: steps that must
+  // follow one another with nothing between them run as one item (AsyncItem::Run).
+  virtual void AsyncAdd(std::shared_ptr<AsyncItem> item) = 0;
 
   // Reads `path` (relative to the window's show) for the listener: FILE_ReceiveObjectData with
   // the file's bytes or FILE_ReceiveError. False, with no callback, when the window has no
@@ -80,7 +81,9 @@ class EditorWindow : protected ShowFolder {
   // Stands for the window where a page's callback, dialog or listener may outlast it; none for a
   // window that nothing of a page outlives.
   virtual EditorWindowHandle* handle() = 0;
-  // The controller, or the device object of an offline project.
+  // The controller, or the device object of an offline project: its commands, live channel and
+  // settings. Its file requests are no page's (the compiler refuses them): a page changes the show
+  // through the queue and reads it through the plain reads above.
   virtual Vestro* vestro() const = 0;
   // The window's show is the one its controller runs.
   virtual bool isActive() const = 0;
@@ -89,8 +92,6 @@ class EditorWindow : protected ShowFolder {
   virtual bool closing() const = 0;
   // The offline project's file; empty for a show on a controller.
   virtual QString projectFile() const = 0;
-  // Marks the offline project changed, after a change made past the queue (an upload window's).
-  virtual void SetChanged() = 0;
 
   // The show configuration as last stored, and its store through the queue ("show.cfg", then
   // "LOAD CONFIG" once stored; a refusal is told by the window).

@@ -56,27 +56,25 @@ void FixtureResource::Delete() {
   AsyncItem::DeleteFileDelegate report;
   if (std::function<void(qint64)> done = std::exchange(deleteDone, nullptr))
     report = [done](const QString&, qint64 result, const QVariant&) { done(result); };
-  mEditorWindow->AsyncAdd(AsyncItem::DeleteFile(StringExtensions::PathDir(Path()), QVariant(), report), false);
+  mEditorWindow->AsyncAdd(AsyncItem::DeleteFile(StringExtensions::PathDir(Path()), QVariant(), report));
 }
 
 void FixtureResource::Load(ResourceLoadedDelegate delegate) {
   Resource::Load(std::move(delegate));
   mEditorWindow->AsyncAdd(AsyncItem::LoadFile(
-                              Path(),
-                              [weak = std::weak_ptr<FixtureResource*>(mSelf)](const QString&, const QByteArray& data,
-                                                                              const QVariant&, qint64) {
-                                const auto self = weak.lock();
-                                if (!self) return;
-                                FixtureResource& record = **self;
-                                bool uuidRead = false;
-                                if (record.ReadJSON(data, &uuidRead) && uuidRead) {
-                                  record.valid = true;
-                                  record.TakeSnapshot();
-                                }
-                                if (record.mResourceLoadedDelegate) record.mResourceLoadedDelegate(record);
-                              },
-                              QVariant()),
-                          false);
+      Path(),
+      [weak = std::weak_ptr<FixtureResource*>(mSelf)](const QString&, const QByteArray& data, const QVariant&, qint64) {
+        const auto self = weak.lock();
+        if (!self) return;
+        FixtureResource& record = **self;
+        bool uuidRead = false;
+        if (record.ReadJSON(data, &uuidRead) && uuidRead) {
+          record.valid = true;
+          record.TakeSnapshot();
+        }
+        if (record.mResourceLoadedDelegate) record.mResourceLoadedDelegate(record);
+      },
+      QVariant()));
 }
 
 bool FixtureResource::ReadJSON(const QByteArray& data, bool* uuidRead) {
@@ -122,7 +120,7 @@ void FixtureResource::Store() {
   const QString path = Path();
   const QString folder = StringExtensions::PathDir(path);
   auto queueStore = [this](const QString& dstPath, const QByteArray& data) {
-    mEditorWindow->AsyncAdd(AsyncItem::StoreFile(dstPath, data, QVariant(), storeDelegate), false);
+    mEditorWindow->AsyncAdd(AsyncItem::StoreFile(dstPath, data, QVariant(), storeDelegate));
   };
   queueStore(path, QByteArray::fromStdString(GDTFHelpers::DescriptionText(json, -1)));
   queueStore(folder + StringExtensions::PathFileNoExtension(path) + QStringLiteral(".cfg"), profile);

@@ -40,27 +40,26 @@ void FunctionResource::Delete() {
   AsyncItem::DeleteFileDelegate report;
   if (DoneDelegate done = std::exchange(deleteDone, nullptr))
     report = [done](const QString&, qint64 result, const QVariant&) { done(result); };
-  mEditorWindow->AsyncAdd(AsyncItem::DeleteFile(Path(), QVariant(), report), false);
+  mEditorWindow->AsyncAdd(AsyncItem::DeleteFile(Path(), QVariant(), report));
 }
 
 void FunctionResource::Load(ResourceLoadedDelegate delegate) {
   Resource::Load(std::move(delegate));
   mEditorWindow->AsyncAdd(AsyncItem::LoadFile(
-                              Path(),
-                              [weak = std::weak_ptr<FunctionResource*>(mSelf)](const QString&, const QByteArray& data,
-                                                                               const QVariant&, qint64) {
-                                const auto self = weak.lock();
-                                if (!self) return;
-                                FunctionResource& record = **self;
-                                // A failed load arrives as empty data, which is no JSON object.
-                                if (record.ReadJSON(data)) {
-                                  record.valid = true;
-                                  record.TakeSnapshot();
-                                }
-                                if (record.mResourceLoadedDelegate) record.mResourceLoadedDelegate(record);
-                              },
-                              QVariant()),
-                          false);
+      Path(),
+      [weak = std::weak_ptr<FunctionResource*>(mSelf)](const QString&, const QByteArray& data, const QVariant&,
+                                                       qint64) {
+        const auto self = weak.lock();
+        if (!self) return;
+        FunctionResource& record = **self;
+        // A failed load arrives as empty data, which is no JSON object.
+        if (record.ReadJSON(data)) {
+          record.valid = true;
+          record.TakeSnapshot();
+        }
+        if (record.mResourceLoadedDelegate) record.mResourceLoadedDelegate(record);
+      },
+      QVariant()));
 }
 
 bool FunctionResource::ReadJSON(const QByteArray& data) {
@@ -114,17 +113,16 @@ void FunctionResource::Store(StoredDelegate done, const std::function<bool(const
   out->snapshot = mOriginal;
   mStoresOut << out;
   mEditorWindow->AsyncAdd(AsyncItem::StoreRecord(
-                              Clone(), out->replaced,
-                              [weak = std::weak_ptr<FunctionResource*>(mSelf), out, done](
-                                  const std::shared_ptr<Resource>&, qint64 stored, qint64 removed, const QStringList&) {
-                                const qint64 result = stored != AsyncItem::kResultSuccess ? stored : removed;
-                                if (const auto self = weak.lock()) (*self)->StoreEnded(*out, result);
-                                if (done)
-                                  done(result, stored == AsyncItem::kResultSuccess && result != stored,
-                                       dynamic_cast<const FunctionResource*>(out->previous.get()));
-                              },
-                              AsyncItem::EarlierFilesClaimed(oldPath, claimed)),
-                          false);
+      Clone(), out->replaced,
+      [weak = std::weak_ptr<FunctionResource*>(mSelf), out, done](const std::shared_ptr<Resource>&, qint64 stored,
+                                                                  qint64 removed, const QStringList&) {
+        const qint64 result = stored != AsyncItem::kResultSuccess ? stored : removed;
+        if (const auto self = weak.lock()) (*self)->StoreEnded(*out, result);
+        if (done)
+          done(result, stored == AsyncItem::kResultSuccess && result != stored,
+               dynamic_cast<const FunctionResource*>(out->previous.get()));
+      },
+      AsyncItem::EarlierFilesClaimed(oldPath, claimed)));
 }
 
 void FunctionResource::StoreEnded(const StoreOut& out, qint64 result) {

@@ -12,17 +12,14 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
-#include <optional>
 
 #include "FolderHandle.h"
-#include "StringHelpers.h"
 #include "UnwaitedWork.h"
-#include "WorkingFolders.h"
 
 namespace {
 using Result = LocalFileCopy::Outcome::Result;
 
-// Pieces of a whole read; a copy reads as its writer asks.
+// Pieces of a whole read.
 constexpr qint64 kLocalFileCopyPieceBytes = 1 << 20;
 
 QString LocalFileCopyErrorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
@@ -110,55 +107,6 @@ LocalFileCopy::Outcome LocalFileCopy::Read(const QString& localPath, Progress& p
   }
   if (progress.cancelled) return Failed(Result::Cancelled, QString());
   if (error != 0) return Failed(Result::Unreadable, LocalFileCopyErrorText(error));
-  return outcome;
-}
-
-LocalFileCopy::Outcome LocalFileCopy::CopyInto(const QString& localPath, const QString& root, const QString& staging,
-                                               const QString& target, Progress& progress) {
-  const std::function<void()> afterPiece = AfterPieceForTests();
-  LocalFileCopySource source = OpenLocalFile(localPath);
-  if (!source.file.valid()) return Failed(Result::Unreadable, source.reason);
-  progress.size = source.size;
-  const std::optional<FolderHandle> folder = FolderHandle::Open(root);
-  if (!folder) return Failed(Result::NotStored, QStringLiteral("the folder it goes into is gone"));
-  const QString staged = StringExtensions::PathForceTrailingSlash(staging) + StringExtensions::PathLeaf(target);
-  Outcome outcome;
-  int error = 0;
-  try {
-    // What a store would refuse to replace is refused before anything is written.
-    const FolderHandle::Kind kind = folder->Stat(target).kind;
-    if (kind == FolderHandle::Kind::Folder) {
-      outcome = Failed(Result::NotStored, QStringLiteral("a folder of that name is in the way"));
-    } else if (kind == FolderHandle::Kind::Other) {
-      outcome = Failed(Result::NotStored, QStringLiteral("a link or special file of that name is in the way"));
-    } else {
-      folder->WriteFrom(staged, [&](char* buffer, qint64 room) {
-        return ReadLocalPiece(source.file.get(), buffer, room, progress, afterPiece, error);
-      });
-      // Complete, but no longer wanted: it never reaches its place. (A cancel that comes between
-      // this look and the move below finds the file in place; the owner no longer hears of it.)
-      if (progress.cancelled) {
-        outcome.result = Result::Cancelled;
-      } else {
-        // An offline project's working folder is marked changed before the file reaches its show.
-        WorkingFolders::MarkChanged(root);
-        folder->MakeFolders(StringExtensions::PathDir(target));
-        folder->Move(staged, target);
-      }
-    }
-  } catch (const FolderHandle::Error& failure) {
-    if (progress.cancelled)
-      outcome = Failed(Result::Cancelled, QString());
-    else if (error != 0)
-      outcome = Failed(Result::Unreadable, LocalFileCopyErrorText(error));
-    else
-      outcome = Failed(Result::NotStored, failure.Message());
-  }
-  try {
-    folder->Remove(staging);
-  } catch (const FolderHandle::Error&) {
-    // Left for the owner, which removes it when it cancels or ends.
-  }
   return outcome;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// A file of this computer that the user chose, read or copied on a worker thread a piece at a
-// time, so that a file that does not answer (a FIFO, a share that hangs) or a very large one never
-// holds up the interface. Only a regular file is read: it is opened without waiting for a writer
+// A file of this computer that the user chose, read on a worker thread a piece at a time, so that
+// a file that does not answer (a FIFO, a share that hangs) or a very large one never holds up the
+// interface. Only a regular file is read: it is opened without waiting for a writer
 // (O_NONBLOCK) and anything else is refused at once. Links to it are followed: the user chose it.
 //
 // The owner on the UI thread watches the progress and may cancel at any moment; it never waits
@@ -30,8 +30,6 @@ struct Outcome {
     Cancelled,
     // The local file could not be read (it is gone, unreadable, or no regular file).
     Unreadable,
-    // The folder it was to go into refused it or failed (a link or a folder in the way, a full disk).
-    NotStored,
   };
   Result result = Result::Done;
   // Why it failed, in words that follow a colon.
@@ -42,16 +40,6 @@ struct Outcome {
 
 // Reads the whole file into memory.
 Outcome Read(const QString& localPath, Progress& progress);
-
-// Copies the file into the folder `root` as `target` (a path relative to it, "audio/a.wav"),
-// replacing a file there: written whole into the folder `staging` (relative to root, made for it)
-// first and moved into place only when complete, so that a copy cancelled or failed leaves
-// nothing at `target` and, once the owner has removed `staging`, nothing in the folder at all.
-// Nothing in `root` is reached through a link. The staging folder is removed in every case. When
-// `root` is the show of a working folder (WorkingFolders), it is marked changed before the file
-// is moved into place.
-Outcome CopyInto(const QString& localPath, const QString& root, const QString& staging, const QString& target,
-                 Progress& progress);
 
 // Runs `work` on a worker thread and hands its outcome to `done` on the thread of `context`,
 // unless the context has been destroyed by then (`done` itself may end it only by deleteLater).

@@ -376,12 +376,11 @@ void PluginResource::Load(ResourceLoadedDelegate delegate) {
   // Each reader runs with the record while it lives; a failed load arrives as empty data.
   auto queueLoad = [&](const QString& path, std::function<void(PluginResource&, const QByteArray&)> read) {
     mEditorWindow->AsyncAdd(AsyncItem::LoadFile(
-                                path,
-                                [weak, read](const QString&, const QByteArray& data, const QVariant&, qint64) {
-                                  if (const auto self = weak.lock()) read(**self, data);
-                                },
-                                QVariant()),
-                            false);
+        path,
+        [weak, read](const QString&, const QByteArray& data, const QVariant&, qint64) {
+          if (const auto self = weak.lock()) read(**self, data);
+        },
+        QVariant()));
   };
   // The JSON files are kept as they come and read off the interface thread after the last.
   struct Files {
@@ -389,9 +388,8 @@ void PluginResource::Load(ResourceLoadedDelegate delegate) {
     QByteArray meta;
   };
   const auto files = std::make_shared<Files>();
-  mEditorWindow->AsyncAdd(
-      std::make_shared<PluginInstancesLoad>(InstanceFilePath(), [files](const QByteArray& data) { files->config = data; }),
-      false);
+  mEditorWindow->AsyncAdd(std::make_shared<PluginInstancesLoad>(
+      InstanceFilePath(), [files](const QByteArray& data) { files->config = data; }));
   queueLoad(directory + QStringLiteral("meta.json"),
             [files](PluginResource&, const QByteArray& data) { files->meta = data; });
   queueLoad(directory + QStringLiteral("plugin.js"),
@@ -422,8 +420,7 @@ void PluginResource::Load(ResourceLoadedDelegate delegate) {
               if (r.mResourceLoadedDelegate) r.mResourceLoadedDelegate(r);
               r.mOriginal = r.SnapshotWith(instancesRead ? std::move(read->config.instancesHeld) : HeldAnew(r.instances));
             };
-          }),
-      false);
+          }));
 }
 
 PluginResource::JsonFile PluginResource::ReadJsonFile(QByteArrayView data, bool instanceFile) {
@@ -643,18 +640,14 @@ void PluginResource::Store(StoredDelegate done) {
     if (--outcome->left == 0 && outcome->done) std::exchange(outcome->done, nullptr)(outcome->result, outcome->refusal);
   };
   auto queueStore = [&](const QString& path, const QByteArray& data, Part part) {
-    mEditorWindow->AsyncAdd(AsyncItem::StoreFile(path, data, QVariant(),
-                                                 [stored, part](const QString&, qint64 result, const QVariant&) {
-                                                   stored(part, result, QString());
-                                                 }),
-                            false);
+    mEditorWindow->AsyncAdd(AsyncItem::StoreFile(
+        path, data, QVariant(),
+        [stored, part](const QString&, qint64 result, const QVariant&) { stored(part, result, QString()); }));
   };
   if (instancesChanged)
-    mEditorWindow->AsyncAdd(std::make_shared<PluginInstancesStore>(InstanceFilePath(), snapshot->mHeldInstances,
-                                                                   [stored](qint64 result, const QString& refusal) {
-                                                                     stored(kInstances, result, refusal);
-                                                                   }),
-                            false);
+    mEditorWindow->AsyncAdd(std::make_shared<PluginInstancesStore>(
+        InstanceFilePath(), snapshot->mHeldInstances,
+        [stored](qint64 result, const QString& refusal) { stored(kInstances, result, refusal); }));
   if (metaChanged) queueStore(directory + QStringLiteral("meta.json"), MetaText(), kMeta);
   if (codeChanged) queueStore(directory + QStringLiteral("plugin.js"), code.toUtf8(), kCode);
   if (infoChanged) queueStore(directory + QStringLiteral("readme.md"), info.toUtf8(), kInfo);
@@ -678,17 +671,13 @@ void PluginResource::Delete() {
     return result == ListenerErrors::kNotFound ? AsyncItem::kResultSuccess : result;
   };
   auto folder = std::make_shared<qint64>(AsyncItem::kResultSuccess);
-  mEditorWindow->AsyncAdd(
-      AsyncItem::DeleteFile(Path(), QVariant(),
-                            [folder, gone](const QString&, qint64 result, const QVariant&) { *folder = gone(result); }),
-      false);
-  mEditorWindow->AsyncAdd(AsyncItem::DeleteFile(InstanceFilePath(), QVariant(),
-                                                [folder, gone, done = std::exchange(deleteDone, nullptr)](
-                                                    const QString&, qint64 result, const QVariant&) {
-                                                  if (done)
-                                                    done(*folder != AsyncItem::kResultSuccess ? *folder : gone(result));
-                                                }),
-                          false);
+  mEditorWindow->AsyncAdd(AsyncItem::DeleteFile(
+      Path(), QVariant(), [folder, gone](const QString&, qint64 result, const QVariant&) { *folder = gone(result); }));
+  mEditorWindow->AsyncAdd(AsyncItem::DeleteFile(
+      InstanceFilePath(), QVariant(),
+      [folder, gone, done = std::exchange(deleteDone, nullptr)](const QString&, qint64 result, const QVariant&) {
+        if (done) done(*folder != AsyncItem::kResultSuccess ? *folder : gone(result));
+      }));
 }
 
 void PluginResource::setOriginalResource(const std::shared_ptr<PluginResource>& original) {

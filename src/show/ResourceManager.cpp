@@ -44,7 +44,7 @@ void ResourceManager::Refresh() {
   mListLoading.clear();
   mRereads.clear();
   for (const std::shared_ptr<Resource>& resource : mList) resource->visited = false;
-  QueueListing(false);
+  QueueListing();
 }
 
 void ResourceManager::Flush() {
@@ -90,37 +90,36 @@ std::shared_ptr<AsyncItem> ResourceManager::GetEnumeratorItem(ResourceEnumerated
   return AsyncItem::GetDirectory(mDirectory, std::move(delegate), QVariant());
 }
 
-std::shared_ptr<AsyncItem> ResourceManager::GetCreateDirectoryItem() {
-  return AsyncItem::CreateDirectory(mDirectory, nullptr, QVariant());
-}
-
-void ResourceManager::AddCustomCreateDirectoryItems(EditorWindow&) {}
-
 QString ResourceManager::ListedPath(const Resource& resource) const {
   // A rename not stored yet (typed, or its store refused) leaves the file where it was stored.
   return (resource.mOriginal ? *resource.mOriginal : resource).Path();
 }
 
-void ResourceManager::QueueListing(bool atFront) {
+void ResourceManager::QueueListing() {
   const quint64 listing = mListing;
   mEditorWindow->AsyncAdd(
-      GetEnumeratorItem(Guarded(mSelf,
-                                [listing](ResourceManager& manager, const QString& name, const QDateTime& modified,
-                                          qint64 size, bool isDirectory, const QVariant&, qint64 result) {
-                                  manager.EnumerationCallback(listing, name, modified, size, isDirectory, result);
-                                })),
-      atFront);
+      AsyncItem::Run([this, listing](const AsyncItem::Then& then) { return ListingStep(listing, then); }));
+}
+
+std::shared_ptr<AsyncItem> ResourceManager::ListingStep(quint64 listing, const AsyncItem::Then& then) {
+  return GetEnumeratorItem(
+      Guarded(mSelf, [listing, then](ResourceManager& manager, const QString& name, const QDateTime& modified,
+                                     qint64 size, bool isDirectory, const QVariant&, qint64 result) {
+        manager.EnumerationCallback(listing, name, modified, size, isDirectory, result, then);
+      }));
 }
 
 void ResourceManager::EnumerationCallback(quint64 listing, const QString& name, const QDateTime& modified, qint64 size,
-                                          bool isDirectory, qint64 result) {
+                                          bool isDirectory, qint64 result, const AsyncItem::Then& then) {
   if (listing != mListing || mListState != kListing) return;
   if (result == ListenerErrors::kNotFound && !mCreateDirectoryFailed) {
-    // Create the directory, then list it again: both go ahead of everything waiting.
+    // Create the directory, then list it again, in the listing's run: ahead of everything waiting.
     mCreateDirectoryFailed = true;
-    QueueListing(true);
-    AddCustomCreateDirectoryItems(*mEditorWindow);
-    mEditorWindow->AsyncAdd(GetCreateDirectoryItem(), true);
+    then(AsyncItem::CreateDirectory(
+        mDirectory,
+        Guarded(mSelf, [listing, then](ResourceManager& manager, const QString&, const QVariant&,
+                                       qint64) { then(manager.ListingStep(listing, then)); }),
+        QVariant()));
     return;
   }
   if (result == AsyncItem::kResultEndOfListing) {
@@ -129,8 +128,7 @@ void ResourceManager::EnumerationCallback(quint64 listing, const QString& name, 
                                                           if (listing == manager.mListing)
                                                             manager.EnumerationFinishedCallback();
                                                         }),
-                                                QVariant()),
-                            false);
+                                                QVariant()));
     return;
   }
   if (result != AsyncItem::kResultSuccess) {

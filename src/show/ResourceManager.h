@@ -95,11 +95,6 @@ class ResourceManager {
 
   // A listing of the directory reporting to `delegate`.
   virtual std::shared_ptr<AsyncItem> GetEnumeratorItem(ResourceEnumeratedDelegate delegate);
-  // Creates the directory.
-  virtual std::shared_ptr<AsyncItem> GetCreateDirectoryItem();
-  // Queued when a listing finds the directory missing, after the new listing and before the
-  // creation went to the head of the queue; an item put at the head runs between the two.
-  virtual void AddCustomCreateDirectoryItems(EditorWindow& editorWindow);
   // The path under which a listing reports the resource, relative to the show: by default the
   // Path() of its snapshot (where it was last read or stored), else its own. A resource kept in a
   // folder of its own answers the folder's path.
@@ -108,12 +103,15 @@ class ResourceManager {
  private:
   enum ListState { kNotListed = 0, kListing = 1, kListed = 2 };
 
+  // `then` names what follows in the listing's run: a missing directory is made and listed again.
   void EnumerationCallback(quint64 listing, const QString& name, const QDateTime& modified, qint64 size,
-                           bool isDirectory, qint64 result);
+                           bool isDirectory, qint64 result, const AsyncItem::Then& then);
   void EnumerationFinishedCallback();
   // Ends a listing that failed: the list stays as it was, and the next Refresh lists again.
   void ListingFailed();
-  void QueueListing(bool atFront);
+  void QueueListing();
+  // The listing of the directory, a step of the listing's run.
+  std::shared_ptr<AsyncItem> ListingStep(quint64 listing, const AsyncItem::Then& then);
   // Reads the listed resource again, into a copy, for the file listed with the new time.
   void ReadAgain(const std::shared_ptr<Resource>& resource, const QDateTime& modified);
   // Gives each record read again what its copy read, where the record may take it.

@@ -23,14 +23,12 @@ VSPatchConfig::VSPatchConfig(EditorWindow* editorWindow, QObject* parent)
 void VSPatchConfig::LoadConfig() {
   // The queue may outlive this object; its delegate must not reach a destroyed one.
   QPointer<VSPatchConfig> self(this);
-  mEditorWindow->AsyncAdd(
-      AsyncItem::LoadFile(
-          kPatchPath,
-          [self](const QString& path, const QByteArray& data, const QVariant& userData, qint64 resultCode) {
-            if (self) self->LoadFileCallback(path, data, userData, resultCode);
-          },
-          QVariant()),
-      false);
+  mEditorWindow->AsyncAdd(AsyncItem::LoadFile(
+      kPatchPath,
+      [self](const QString& path, const QByteArray& data, const QVariant& userData, qint64 resultCode) {
+        if (self) self->LoadFileCallback(path, data, userData, resultCode);
+      },
+      QVariant()));
 }
 
 void VSPatchConfig::LoadFileCallback(const QString&, const QByteArray& data, const QVariant&, qint64 resultCode) {
@@ -58,14 +56,12 @@ bool VSPatchConfig::StoreConfig() {
   auto result = std::make_shared<qint64>(AsyncItem::kResultSuccess);
   mEditorWindow->AsyncAdd(
       AsyncItem::StoreFile(kPatchPath, mConfig->StringValue(0), QVariant(),
-                           [result](const QString&, qint64 code, const QVariant&) { *result = code; }),
-      false);
+                           [result](const QString&, qint64 code, const QVariant&) { *result = code; }));
   mEditorWindow->AsyncAdd(AsyncItem::Callback(
-                              [self, result](const QVariant&) {
-                                if (self) self->StoreFinishedCallback(*result);
-                              },
-                              QVariant()),
-                          false);
+      [self, result](const QVariant&) {
+        if (self) self->StoreFinishedCallback(*result);
+      },
+      QVariant()));
   return true;
 }
 

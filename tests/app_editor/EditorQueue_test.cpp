@@ -10,6 +10,7 @@
 #include <QLocalServer>
 #include <QLockFile>
 #include <QProcess>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -122,7 +123,7 @@ void QuitAnywayDuringAStuckPack(const QString& fifo, const QString& folder) {
   QPointer<ShowEditorWindow> window = OpenThroughGate(app, project.get(), bundle);
   QVERIFY(window);
   window->show();
-  window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "kept", QVariant(), nullptr), false);
+  window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "kept", QVariant(), nullptr));
   QVERIFY(QTest::qWaitFor([&] { return window->Queue().idle(); }));
   App::QuitNoticeMs() = 200;
   presenter.during = [] {
@@ -166,8 +167,7 @@ class ContractPage : public VSEditorPanel {
                                             if (self) --self->unanswered;
                                             if (result == AsyncItem::kResultSuccess && self) self->setTouched(false);
                                             pending->Answer(result, true);
-                                          }),
-                     false);
+                                          }));
     return true;
   }
   bool HasPendingEdits() const override { return touched() || unanswered > 0; }
@@ -201,14 +201,12 @@ class EditorQueueTest : public QObject {
     ShowEditorWindow device(vestro.get(), QString(), new VSShowConfig(vestro.get(), QString(), QString()));
     QStringList outcomes;
     for (const char* path : {"status/201", "status/500", "twice/201", "silent/300", "reset", "status/204"}) {
-      device.AsyncAdd(
-          AsyncItem::StoreFile(QLatin1String(path), "data", QVariant(),
-                               [&](const QString& p, qint64 result, const QVariant&) {
-                                 outcomes << p + (result == 0 ? QStringLiteral(" ok") : QStringLiteral(" failed"));
-                               }),
-          false);
+      device.AsyncAdd(AsyncItem::StoreFile(
+          QLatin1String(path), "data", QVariant(), [&](const QString& p, qint64 result, const QVariant&) {
+            outcomes << p + (result == 0 ? QStringLiteral(" ok") : QStringLiteral(" failed"));
+          }));
     }
-    device.AsyncAdd(AsyncItem::Callback([&](const QVariant&) { outcomes << "done"; }, QVariant()), false);
+    device.AsyncAdd(AsyncItem::Callback([&](const QVariant&) { outcomes << "done"; }, QVariant()));
     QVERIFY(device.Queue().running());
     QTRY_COMPARE_WITH_TIMEOUT(outcomes.size(), 7, 20000);
     QCOMPARE(outcomes, QStringList({"status/201 ok", "status/500 failed", "twice/201 ok", "silent/300 failed",
@@ -231,21 +229,35 @@ class EditorQueueTest : public QObject {
     };
     auto silent = std::make_shared<Silent>();
     int runs = 0;
-    window->AsyncAdd(silent, false);
-    for (int i = 0; i < 20000; ++i)
-      window->AsyncAdd(AsyncItem::Callback([&](const QVariant&) { ++runs; }, QVariant()), false);
+    window->AsyncAdd(silent);
+    for (int i = 0; i < 20000; ++i) window->AsyncAdd(AsyncItem::Callback([&](const QVariant&) { ++runs; }, QVariant()));
     QCOMPARE(runs, 20000);
     QVERIFY(window->Queue().idle());
-    // Items put first one after another run in reverse order, before the rest.
+    // A run's steps follow one another, before what was queued while they ran; its steps that
+    // finish at once run in a loop too.
     QStringList order;
-    auto gate = std::make_shared<bool>(false);
-    window->AsyncAdd(
-        AsyncItem::StoreFile("a.txt", "a", QVariant(), [&](const QString& p, qint64, const QVariant&) { order << p; }),
-        false);
-    window->AsyncAdd(AsyncItem::Callback([&](const QVariant&) { order << "last"; }, QVariant()), false);
-    window->AsyncAdd(AsyncItem::Callback([&](const QVariant&) { order << "front 1"; }, QVariant()), true);
-    window->AsyncAdd(AsyncItem::Callback([&](const QVariant&) { order << "front 2"; }, QVariant()), true);
-    QTRY_COMPARE(order, QStringList({"a.txt", "front 2", "front 1", "last"}));
+    AsyncItem::Then then;
+    int left = 20000;
+    std::function<std::shared_ptr<AsyncItem>()> step = [&] {
+      return AsyncItem::Callback(
+          [&](const QVariant&) {
+            if (--left > 0)
+              then(step());
+            else
+              order << "20000 steps";
+          },
+          QVariant());
+    };
+    window->AsyncAdd(AsyncItem::Run([&](const AsyncItem::Then& named) {
+      then = named;
+      return AsyncItem::StoreFile("a.txt", "a", QVariant(), [&](const QString& p, qint64, const QVariant&) {
+        order << p;
+        window->AsyncAdd(AsyncItem::Callback([&](const QVariant&) { order << "queued meanwhile"; }, QVariant()));
+        then(step());
+      });
+    }));
+    window->AsyncAdd(AsyncItem::Callback([&](const QVariant&) { order << "last"; }, QVariant()));
+    QTRY_COMPARE(order, QStringList({"a.txt", "20000 steps", "last", "queued meanwhile"}));
     QVERIFY(CloseAndWait(window));
   }
 
@@ -342,7 +354,7 @@ class EditorQueueTest : public QObject {
     std::unique_ptr<Vestro> project = Project(bundle);
     ShowEditorWindow* window = Open(project.get(), folder + u'/', bundle);
     QVERIFY(window);
-    window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "packed last", QVariant(), nullptr), false);
+    window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "packed last", QVariant(), nullptr));
     QVERIFY(CloseAndWait(window));
     QVERIFY(!QFileInfo::exists(folder));
     const QByteArray tar = TarOf(bundle);
@@ -368,7 +380,7 @@ class EditorQueueTest : public QObject {
     std::unique_ptr<Vestro> project = Project(bundle);
     ShowEditorWindow* window = Open(project.get(), folder + u'/', bundle);
     QVERIFY(window);
-    window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "unsaved", QVariant(), nullptr), false);
+    window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "unsaved", QVariant(), nullptr));
     QTRY_VERIFY(window->Queue().idle());
     QVERIFY(window->changed());
     QPointer<ShowEditorWindow> gone(window);
@@ -410,7 +422,7 @@ class EditorQueueTest : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(window));
     // The window's own listings, read aside, have ended: the store starts at once.
     QVERIFY(WaitIdle(window));
-    window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "saved while open", QVariant(), nullptr), false);
+    window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "saved while open", QVariant(), nullptr));
     QVERIFY(window->changed());
     // The title carries the changed mark until the project is saved.
     QCOMPARE(window->windowHandle()->title(), "Gala \u2014 Gala.vs2*");
@@ -438,7 +450,7 @@ class EditorQueueTest : public QObject {
     QVERIFY(mPresenter->shown.isEmpty());
 
     // Later edits go to the file the window now edits, when it closes.
-    window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "saved at close", QVariant(), nullptr), false);
+    window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "saved at close", QVariant(), nullptr));
     QCOMPARE(window->StatusLabel()->toolTip(), "Editing Offline");
     QVERIFY(window->windowHandle()->title().endsWith(u'*'));
     QVERIFY(CloseAndWait(window));
@@ -457,7 +469,7 @@ class EditorQueueTest : public QObject {
     std::unique_ptr<Vestro> project = Project(bundle);
     ShowEditorWindow* window = Open(project.get(), folder + u'/', bundle);
     QVERIFY(window);
-    window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "unsaved", QVariant(), nullptr), false);
+    window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "unsaved", QVariant(), nullptr));
     auto socket = std::make_unique<QLocalServer>();
     socket->setSocketOptions(QLocalServer::UserAccessOption);
     QVERIFY(socket->listen(folder + "/control"));
@@ -491,7 +503,7 @@ class EditorQueueTest : public QObject {
     std::unique_ptr<Vestro> project = Project(bundle);
     ShowEditorWindow* window = Open(project.get(), folder + u'/', bundle);
     QVERIFY(window);
-    window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "unsaved", QVariant(), nullptr), false);
+    window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "unsaved", QVariant(), nullptr));
     QTRY_VERIFY(window->Queue().idle());
     const ShowEditorWindow::PackFunction saved = ShowEditorWindow::PackJob();
     std::atomic<bool> heldUntilCancelled{true};
@@ -549,7 +561,7 @@ class EditorQueueTest : public QObject {
     std::unique_ptr<Vestro> project = Project(bundle);
     ShowEditorWindow* window = Open(project.get(), folder + u'/', bundle);
     QVERIFY(window);
-    window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "before", QVariant(), nullptr), false);
+    window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "before", QVariant(), nullptr));
     QTRY_VERIFY(window->Queue().idle());
     QSignalSpy saved(window, &ShowEditorWindow::Saved);
     window->SaveProject();
@@ -558,9 +570,8 @@ class EditorQueueTest : public QObject {
     window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "during", QVariant(),
                                           [&](const QString& path, qint64 result, const QVariant&) {
                                             stored << path + (result == 0 ? " stored" : " failed");
-                                          }),
-                     false);
-    window->AsyncAdd(AsyncItem::StoreFile("cues/new.txt", "new", QVariant(), nullptr), false);
+                                          }));
+    window->AsyncAdd(AsyncItem::StoreFile("cues/new.txt", "new", QVariant(), nullptr));
     QCOMPARE(ReadFile(folder + "/notes.txt"), QByteArray("before"));
     QVERIFY(window->changed());
     QTRY_COMPARE_WITH_TIMEOUT(saved.size(), 1, 10000);
@@ -596,7 +607,7 @@ class EditorQueueTest : public QObject {
     ShowEditorWindow* galaWindow = OpenThroughGate(*mApp, gala.get(), dir.filePath("Gala.vs2"));
     ShowEditorWindow* otherWindow = OpenThroughGate(*mApp, other.get(), dir.filePath("Other.vs2"));
     QVERIFY(galaWindow && otherWindow);
-    galaWindow->AsyncAdd(AsyncItem::StoreFile("notes.txt", "gala", QVariant(), nullptr), false);
+    galaWindow->AsyncAdd(AsyncItem::StoreFile("notes.txt", "gala", QVariant(), nullptr));
     QTRY_VERIFY(galaWindow->Queue().idle());
     const QByteArray otherBefore = ReadFile(dir.filePath("Other.vs2"));
     const QByteArray thirdBefore = ReadFile(dir.filePath("Third.vs2"));
@@ -669,7 +680,7 @@ class EditorQueueTest : public QObject {
     ShowEditorWindow* galaWindow = OpenThroughGate(*mApp, gala.get(), dir.filePath("Gala.vs2"));
     ShowEditorWindow* otherWindow = OpenThroughGate(*mApp, other.get(), dir.filePath("Other.vs2"));
     QVERIFY(galaWindow && otherWindow);
-    galaWindow->AsyncAdd(AsyncItem::StoreFile("notes.txt", "gala", QVariant(), nullptr), false);
+    galaWindow->AsyncAdd(AsyncItem::StoreFile("notes.txt", "gala", QVariant(), nullptr));
     QTRY_VERIFY(galaWindow->Queue().idle());
     const QString target = dir.filePath(chosen.endsWith(".vs2") ? chosen : chosen + ".vs2");
     const QByteArray before = ReadFile(target);
@@ -708,18 +719,20 @@ class EditorQueueTest : public QObject {
     QTest::addColumn<qint64>("result");
     QTest::addColumn<QString>("cause");
     QTest::addColumn<bool>("ended");
+    QTest::addColumn<QString>("told");
     QTest::newRow("refused") << qint64(ListenerErrors::DiskError(EACCES))
                              << "The project folder did not store it: " + QString::fromLocal8Bit(std::strerror(EACCES))
-                             << true;
+                             << true << "Cue 1 could not be deleted.";
     QTest::newRow("no answer in time") << qint64(ListenerErrors::kNoAnswer)
                                        << "The project folder did not answer in time, so it is not known whether the "
                                           "change arrived."
-                                       << false;
+                                       << false << "Cue 1 may not have been deleted.";
   }
   void refusalEndIsLeftOutAfterATimeOut() {
     QFETCH(qint64, result);
     QFETCH(QString, cause);
     QFETCH(bool, ended);
+    QFETCH(QString, told);
     QTemporaryDir dir;
     QVERIFY(WriteFile(dir.filePath("Source/show.cfg"), kShowConfig));
     QVERIFY(VestroProjectArchiver::PackProject(dir.filePath("Source"), dir.filePath("Gala.vs2")));
@@ -729,11 +742,61 @@ class EditorQueueTest : public QObject {
     const std::shared_ptr<PendingStore> store = window->BeginStore("Cue 1 could not be deleted.");
     store->setRefusalEnd("It stays in the list.");
     store->Answer(result, false);
-    QTRY_COMPARE(mPresenter->messages(), QStringList{"Cue 1 could not be deleted."});
+    QTRY_COMPARE(mPresenter->messages(), QStringList{told});
     const QString explanation = mPresenter->explanations().constFirst();
     QVERIFY2(explanation.startsWith(cause), qPrintable(explanation));
     QCOMPARE(explanation.contains("It stays in the list."), ended);
     QVERIFY(!explanation.contains("apply them again") && !explanation.contains("make them again"));
+    QVERIFY(CloseAndWait(window));
+  }
+
+  // A store that got no answer in time may have been made: neither its message nor the question of
+  // the leave that finds its edits kept says it was not ("could not be stored"), whatever words its
+  // page gave; a refused store's message stays as its page gave it.
+  void unansweredStoreIsNotToldAsRefused_data() {
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<qint64>("result");
+    QTest::addColumn<QString>("told");
+    const qint64 refused = ListenerErrors::DiskError(EACCES), silent = ListenerErrors::kNoAnswer;
+    QTest::newRow("refused") << "Cue 1 could not be stored." << refused << "Cue 1 could not be stored.";
+    QTest::newRow("no answer: stored") << "Cue 1 could not be stored." << silent << "Cue 1 may not have been stored.";
+    QTest::newRow("no answer: the changes") << "The changes to Cue 1 were not stored." << silent
+                                            << "The changes to Cue 1 may not have been stored.";
+    QTest::newRow("no answer: told") << "The controller was not told which variables keep their values." << silent
+                                     << "The controller may not have been told which variables keep their values.";
+    QTest::newRow("no answer: copied") << "Macro 1 could not be copied to Macro 2." << silent
+                                       << "Macro 1 may not have been copied to Macro 2.";
+    QTest::newRow("no answer: not all") << "The changes of the plugin \"Weather\" could not all be stored." << silent
+                                        << "The changes of the plugin \"Weather\" may not all have been stored.";
+  }
+  void unansweredStoreIsNotToldAsRefused() {
+    QFETCH(QString, failure);
+    QFETCH(qint64, result);
+    QFETCH(QString, told);
+    QTemporaryDir dir;
+    QVERIFY(WriteFile(dir.filePath("Source/show.cfg"), kShowConfig));
+    QVERIFY(VestroProjectArchiver::PackProject(dir.filePath("Source"), dir.filePath("Gala.vs2")));
+    std::unique_ptr<Vestro> gala = Project(dir.filePath("Gala.vs2"));
+    QPointer<ShowEditorWindow> window = OpenThroughGate(*mApp, gala.get(), dir.filePath("Gala.vs2"));
+    QVERIFY(window);
+    bool held = true;
+    // Gone before its project's device, also when a check fails.
+    const auto closeAtEnd = qScopeGuard([&] {
+      held = false;
+      if (window) EditorTest::Dismiss(window);
+    });
+    const std::shared_ptr<PendingStore> store = window->BeginStore(failure);
+    store->setRecord({QStringLiteral("cues/1.cue"), [&held] { return held; }, [&held] { held = false; }});
+    store->Answer(result, true);
+    QTRY_COMPARE(mPresenter->messages(), QStringList{told});
+    // The leave asks about the kept edits in the same words, and says which it is.
+    mPresenter->shown.clear();
+    mPresenter->answer = DialogPresenter::Button::Cancel;
+    window->CloseWindow();
+    QTRY_COMPARE(mPresenter->messages(), QStringList{told});
+    QCOMPARE(mPresenter->explanations().constFirst().contains("may or may not have been stored"),
+             result == ListenerErrors::kNoAnswer);
+    held = false;
     QVERIFY(CloseAndWait(window));
   }
 
@@ -749,7 +812,7 @@ class EditorQueueTest : public QObject {
     std::unique_ptr<Vestro> gala = Project(dir.filePath("Gala.vs2"));
     ShowEditorWindow* window = OpenThroughGate(*mApp, gala.get(), dir.filePath("Gala.vs2"));
     QVERIFY(window);
-    window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "gala", QVariant(), nullptr), false);
+    window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "gala", QVariant(), nullptr));
     QTRY_VERIFY(window->Queue().idle());
     // Open in another Vestro Studio: a working folder of it that another program's lock holds.
     const QString target = dir.filePath("Other.vs2");
@@ -797,7 +860,7 @@ class EditorQueueTest : public QObject {
     std::unique_ptr<Vestro> project = Project(bundle);
     QPointer<ShowEditorWindow> window = OpenThroughGate(*mApp, project.get(), bundle);
     QVERIFY(window);
-    window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "written back", QVariant(), nullptr), false);
+    window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "written back", QVariant(), nullptr));
     window->CloseWindow();
     // The close waits for the store's answer with the window shown, then hides it and writes back.
     QVERIFY(QTest::qWaitFor([&] { return window && window->isHidden(); }, 10000));
@@ -824,7 +887,7 @@ class EditorQueueTest : public QObject {
     ShowEditorWindow* window = Open(project.get(), folder + u'/', bundle);
     QVERIFY(window);
     window->show();
-    window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "saved on quit", QVariant(), nullptr), false);
+    window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "saved on quit", QVariant(), nullptr));
     QTRY_VERIFY(window->Queue().idle());
     QSignalSpy closed(window, &ShowEditorWindow::Closed);
     const int wait = std::exchange(ShowEditorWindow::QuitWaitMs(), 1);
@@ -995,7 +1058,7 @@ class EditorQueueTest : public QObject {
     // Large enough that packing it outlasts the notice.
     QVERIFY(WriteFile(folder + "/sounds/long.wav", QByteArray(24 << 20, 'w')));
     window->show();
-    window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "saved on quit", QVariant(), nullptr), false);
+    window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "saved on quit", QVariant(), nullptr));
     QTRY_VERIFY(window->Queue().idle());
     const int notice = std::exchange(App::QuitNoticeMs(), 1);
     const auto restore = qScopeGuard([notice] { App::QuitNoticeMs() = notice; });

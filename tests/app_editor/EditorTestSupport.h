@@ -153,7 +153,7 @@ inline void Dismiss(ShowEditorWindow* window, int ms = 10000) {
 // Waits until the window's queue has run every load and store queued so far.
 inline bool QueueIdle(EditorWindow* window, int ms = 10000) {
   auto reached = std::make_shared<bool>(false);
-  window->AsyncAdd(AsyncItem::Callback([reached](const QVariant&) { *reached = true; }, QVariant()), false);
+  window->AsyncAdd(AsyncItem::Callback([reached](const QVariant&) { *reached = true; }, QVariant()));
   return QTest::qWaitFor([reached] { return *reached; }, ms);
 }
 

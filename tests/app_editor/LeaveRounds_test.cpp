@@ -47,8 +47,7 @@ class AskingPage : public VSEditorPanel {
                                           [self, pending](const QString&, qint64 result, const QVariant&) {
                                             if (result == AsyncItem::kResultSuccess && self) self->setTouched(false);
                                             pending->Answer(result, true);
-                                          }),
-                     false);
+                                          }));
     return true;
   }
   QLineEdit* field = nullptr;
@@ -93,7 +92,7 @@ class LeaveRoundsTest : public QObject {
 
     // A listing of the window ends while the page's question is up, answered after a moment as
     // a person answers it; the question's own loop runs meanwhile.
-    window->AsyncAdd(AsyncItem::GetDirectory("/", nullptr, QVariant()), false);
+    window->AsyncAdd(AsyncItem::GetDirectory("/", nullptr, QVariant()));
     bool listedMeanwhile = false;
     presenter.during = [&] { listedMeanwhile = EventLoopWait::Until([&] { return window->Queue().idle(); }, 20000); };
     window->NavigateTo("Settings/General");

@@ -31,6 +31,7 @@
 #include "RecordingPresenter.h"
 #include "Resource.h"
 #include "StringHelpers.h"
+#include "TestDeviceFiles.h"
 #include "TestFiles.h"
 #include "TestRegistry.h"
 #include "VestroProjectArchiver.h"
@@ -54,16 +55,14 @@ namespace {
 class RecordingUploads : public UploadWindowFactory {
  public:
   RecordingUploads() : mInstalled(this) {}
-  void ShowUploadWindow(Vestro* vestro, const QString& showPath, const QString& dstPath, const QStringList& items,
-                        QWidget*, Handlers handlers) override {
+  void ShowUploadWindow(EditorWindow& window, const QString& dstPath, const QStringList& items, QWidget*,
+                        Handlers handlers) override {
     calls << dstPath + u' ' + items.join(u',');
-    lastVestro = vestro;
-    lastShowPath = showPath;
+    lastWindow = &window;
     last = std::move(handlers);
   }
   QStringList calls;
-  Vestro* lastVestro = nullptr;
-  QString lastShowPath;
+  EditorWindow* lastWindow = nullptr;
   Handlers last;
 
  private:
@@ -409,13 +408,11 @@ class FileBrowserTest : public QObject {
     QVERIFY(show.List("web/"));
     QVERIFY(EditorTest::WaitIdle(show.window));
     const auto hold = std::make_shared<QueueHold>();
-    show.window->AsyncAdd(hold, false);
+    show.window->AsyncAdd(hold);
     std::optional<qint64> stored;
-    show.window->AsyncAdd(AsyncItem::StoreFile("web/css/site.css", "body {}", QVariant(),
-                                               [&stored](const QString&, qint64 result, const QVariant&) {
-                                                 stored = result;
-                                               }),
-                          false);
+    show.window->AsyncAdd(
+        AsyncItem::StoreFile("web/css/site.css", "body {}", QVariant(),
+                             [&stored](const QString&, qint64 result, const QVariant&) { stored = result; }));
     show.browser.setSelectedRow(show.browser.RowWithPath("web/css/"));
     show.browser.DoDelete();
     QCOMPARE(show.window->Queue().waiting(), qsizetype(2));
@@ -475,8 +472,8 @@ class FileBrowserTest : public QObject {
   }
 
   // Items dropped on a file go into that file's folder, on a folder into that folder, anywhere
-  // else into the root folder; the upload window gets them with the controller and the show
-  // folder, the destination relative to it. Nothing on the device is touched by the drop itself,
+  // else into the root folder; the upload window gets them with the show's editor window, the
+  // destination relative to the show. Nothing on the device is touched by the drop itself,
   // also for a folder whose name exists there (the upload window asks before it replaces one).
   // What the window reports back: a folder it replaces is collapsed; when it ends, its destination
   // is listed again.
@@ -523,8 +520,7 @@ class FileBrowserTest : public QObject {
       QCOMPARE(show.browser.dragOverRow(), qint64(-1));
       QCOMPARE(uploads.calls.last(), drop.destination + u' ' + items);
     }
-    QCOMPARE(uploads.lastVestro, show.vestro.get());
-    QCOMPARE(uploads.lastShowPath, QStringLiteral("shows/Gala/"));
+    QCOMPARE(uploads.lastWindow, static_cast<EditorWindow*>(show.window));
     QVERIFY(show.apache.Exists("shows/Gala/web/img/logo.png"));
     uploads.last.collapseRowForPath(base + "web/img/");
     QVERIFY(!show.browser.RowExpanded(show.browser.RowWithPath("web/img/")));
@@ -583,6 +579,76 @@ class FileBrowserTest : public QObject {
     QCOMPARE(show.Packed("web/site/css/tour.css"), std::optional<QByteArray>("p {}"));
   }
 
+  // A leave of the window while a dropped file is on its way waits for it: the upload goes through
+  // the window's queue as one of its tickets. Close and Quit go on once the file has arrived and
+  // pack it into the project file; Save packs only then, and says saved with the file in it.
+  void leaveWaitsForAnUploadOnItsWay_data() {
+    QTest::addColumn<QString>("leave");
+    QTest::newRow("Close") << "close";
+    QTest::newRow("Quit") << "quit";
+    QTest::newRow("Save") << "save";
+  }
+  void leaveWaitsForAnUploadOnItsWay() {
+    QFETCH(QString, leave);
+    OfflineBrowser show;
+    QVERIFY(show.Start());
+    show.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(show.window));
+    QVERIFY(WriteLocal(show.source.filePath("cue.wav"), "cue"));
+    // The file stops answering after its first piece: the upload is out, nothing of it queued yet.
+    HeldLocalCopy held(1);
+    show.Drop({show.source.filePath("cue.wav")});
+    const QPointer<UploadFileWindow> upload = OpenUploadWindow();
+    QVERIFY(upload);
+    QVERIFY(held.WaitHeld());
+    const QPointer<ShowEditorWindow> window(show.window);
+    QSignalSpy saved(window, &ShowEditorWindow::Saved);
+    if (leave == "save")
+      window->SaveProject();
+    else
+      window->CloseWindow(leave == "quit" ? ShowEditorWindow::LeaveReason::Quit : ShowEditorWindow::LeaveReason::Close);
+    // The leave waits for the upload: the window stays, nothing is packed.
+    QVERIFY(window && window->isVisible() && !window->packing());
+    QVERIFY(window->storesPending());
+    held.Release();
+    if (leave == "save") {
+      QVERIFY(saved.wait(20000));
+      QCOMPARE(saved.constFirst().constFirst().toBool(), true);
+      QTRY_VERIFY(!upload);
+    } else {
+      QTRY_VERIFY_WITH_TIMEOUT(!window, 60000);
+      show.window = nullptr;
+    }
+    QCOMPARE(show.Packed("web/cue.wav"), std::optional<QByteArray>("cue"));
+    QCOMPARE(show.presenter.messages(), QStringList());
+  }
+
+  // What did not arrive of a drop is the window's to tell, once, when the upload window that
+  // listed it has been closed: the upload was one ticket of the window.
+  void uploadFailureToldOnceByTheWindow() {
+    OfflineBrowser show;
+    QVERIFY(show.Start());
+    QVERIFY(QDir().mkpath(show.folder + "/web/in the way.wav"));
+    QVERIFY(WriteLocal(show.source.filePath("in the way.wav"), "blocked"));
+    QVERIFY(WriteLocal(show.source.filePath("cue.wav"), "cue"));
+    show.Drop({show.source.filePath("cue.wav"), show.source.filePath("in the way.wav")});
+    const QPointer<UploadFileWindow> upload = OpenUploadWindow();
+    QVERIFY(upload);
+    QVERIFY(EventLoopWait::Until([&] { return !upload || upload->showsError(); }, 20000));
+    QVERIFY(upload);
+    QCOMPARE(upload->failures().size(), 1);
+    // While its list is up, the window waits with its word.
+    QCOMPARE(show.presenter.messages(), QStringList());
+    QVERIFY(show.window->storesPending());
+    upload->CancelButton()->click();
+    QTRY_VERIFY(!upload);
+    QCOMPARE(show.presenter.messages(), QStringList{"Not every dropped item could be copied into the project."});
+    QVERIFY2(show.presenter.shown.constLast().explanation.contains("Is a directory"),
+             qPrintable(show.presenter.shown.constLast().explanation));
+    QVERIFY(!show.window->storesPending());
+    QCOMPARE(ReadLocal(show.folder + "/web/cue.wav"), QByteArray("cue"));
+  }
+
   // An upload cancelled part-way: what arrived before the Cancel marked the project changed, so
   // Close packs it instead of deleting it with the folder; the file being copied leaves nothing.
   void uploadCancelledPartWayKeepsWhatArrived() {
@@ -612,9 +678,9 @@ class FileBrowserTest : public QObject {
   // Work applied to an offline project is offered back after an abnormal end, however the clock
   // moved: it stood two hours ahead as the project was opened and was set right before the work,
   // so all the work wrote is older than the folder's record. So it is whether the work came
-  // through one of the window's requests, a drop, or a request asked while a save ran (held until
-  // the save's record is written), or a folder dropped while a save ran (the upload is no request
-  // of the window: it lands as the pack reads the folder, and the pack's record keeps the mark).
+  // through one of the window's requests, a drop, or a request asked while a save ran, or a folder
+  // dropped while a save ran (the upload's requests are the window's: held until the save's record
+  // is written, nothing of them lands while the folder is packed).
   void workIsOfferedBackWhateverTheClock_data() {
     QTest::addColumn<QString>("way");
     QTest::newRow("a request of the window") << "request";
@@ -629,6 +695,7 @@ class FileBrowserTest : public QObject {
     QVERIFY(show.Start(true));
     QVERIFY(WorkingFolders::Record(show.folder, show.bundle, QDateTime::currentDateTimeUtc().addSecs(7200)));
     QString arrived = show.folder + "/web/made";
+    QPointer<UploadFileWindow> duringSave;
     const auto drop = [&](const QString& name) {
       show.Drop({show.source.filePath(name)});
       const QPointer<UploadFileWindow> upload = OpenUploadWindow();
@@ -664,13 +731,20 @@ class FileBrowserTest : public QObject {
         QVERIFY(!QFileInfo::exists(arrived));
       } else {
         QVERIFY(WriteLocal(show.source.filePath("kit/cue.wav"), "cue"));
-        drop("kit");
-        if (QTest::currentTestFailed()) return;
-        QVERIFY(QFileInfo::exists(arrived + "/cue.wav"));
+        show.Drop({show.source.filePath("kit")});
+        duringSave = OpenUploadWindow();
+        QVERIFY(duringSave);
+        QVERIFY(EventLoopWait::Until([&] { return duringSave->progressText() == "Creating web/kit/"; }, 10000));
+        arrived = show.folder + "/web/kit";
+        QVERIFY(!QFileInfo::exists(arrived));
       }
       go.release();
       QVERIFY(ended.wait(20000));
       QCOMPARE(ended.constFirst().constFirst().toBool(), true);
+      if (way == "drop during a save") {
+        QTRY_VERIFY_WITH_TIMEOUT(!duringSave, 10000);
+        QVERIFY(QFileInfo::exists(arrived + "/cue.wav"));
+      }
     }
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(arrived), 10000);
     // The program ends here: the folder is held by no one, and the next open looks for it.
@@ -728,7 +802,7 @@ class FileBrowserTest : public QObject {
     QCOMPARE(log.answers, QStringList({code + " macros/1.macro", code + " web/a.txt"}));
     // Nothing more comes: a request of the same project asked now is answered after theirs would be.
     AnswerLog later;
-    QVERIFY(show.project->RequestLoadFile(show.folder + u'/', "show.cfg", &later, QVariant()));
+    QVERIFY(TestDeviceFiles(*show.project).RequestLoadFile(show.folder + u'/', "show.cfg", &later, QVariant()));
     QTRY_COMPARE(later.answers, QStringList{"data"});
     QCOMPARE(log.answers.size(), 2);
   }
@@ -776,8 +850,8 @@ class FileBrowserTest : public QObject {
     }
     QCOMPARE(show.presenter.messages(), QStringList({"Nothing was copied."}));
     QCOMPARE(show.presenter.shown.constFirst().explanation,
-             QStringLiteral("%1 %2, which a project file cannot hold. Upload it with fewer folders or shorter names.")
-                 .arg(StringExtensions::InQuotes(path), refusal));
+             QStringLiteral("%1 %2, which a project file cannot hold. Copy it with fewer folders or shorter names.")
+                 .arg(StringExtensions::PathInQuotes(path), refusal));
     QTRY_VERIFY(!window);
     QCOMPARE(show.Tree(), QStringList({"show.cfg", "web/"}));
     QVERIFY(!show.window->changed());

@@ -25,6 +25,7 @@
 #include "EventLoopWait.h"
 #include "FolderHandle.h"
 #include "ProjectBounds.h"
+#include "TestDeviceFiles.h"
 #include "TestRegistry.h"
 #include "WebDAVTestDoubles.h"
 #include "controller/OfflineFileService.h"
@@ -184,12 +185,12 @@ class VestroOfflineTest : public QObject {
     Recorder listener;
     bool result = false;
     const QString& verb = words[0];
-    if (verb == "load") result = mVestro.RequestLoadFile(mPrefix, words[1], &listener, 7);
-    if (verb == "store") result = mVestro.RequestStoreFile(mPrefix, words[1], "data", &listener, 7);
-    if (verb == "delete") result = mVestro.RequestDeletePath(mPrefix, words[1], &listener, 7);
-    if (verb == "move") result = mVestro.RequestMoveFile(mPrefix, words[1], words[2], &listener, 7);
-    if (verb == "copy") result = mVestro.RequestCopyFile(mPrefix, words[1], words[2], &listener, 7);
-    if (verb == "mkdir") result = mVestro.RequestCreateDirectory(mPrefix, words[1], &listener, 7);
+    if (verb == "load") result = TestDeviceFiles(mVestro).RequestLoadFile(mPrefix, words[1], &listener, 7);
+    if (verb == "store") result = TestDeviceFiles(mVestro).RequestStoreFile(mPrefix, words[1], "data", &listener, 7);
+    if (verb == "delete") result = TestDeviceFiles(mVestro).RequestDeletePath(mPrefix, words[1], &listener, 7);
+    if (verb == "move") result = TestDeviceFiles(mVestro).RequestMoveFile(mPrefix, words[1], words[2], &listener, 7);
+    if (verb == "copy") result = TestDeviceFiles(mVestro).RequestCopyFile(mPrefix, words[1], words[2], &listener, 7);
+    if (verb == "mkdir") result = TestDeviceFiles(mVestro).RequestCreateDirectory(mPrefix, words[1], &listener, 7);
     QVERIFY(result);
     QVERIFY(listener.events.isEmpty());  // nothing inside the request
     QVERIFY(WaitEvents(listener, 1));
@@ -204,7 +205,7 @@ class VestroOfflineTest : public QObject {
     QVERIFY(Write(mPrefix + "cues/.hidden", "h"));
     QVERIFY(QDir().mkpath(mPrefix + "cues/sub"));
     Recorder listener;
-    QVERIFY(mVestro.GetDirectoryListingFromPath(mPrefix, "cues/", &listener, 3));
+    QVERIFY(TestDeviceFiles(mVestro).GetDirectoryListingFromPath(mPrefix, "cues/", &listener, 3));
     QVERIFY(listener.events.isEmpty());
     QVERIFY(WaitEvents(listener, 4));
     QVERIFY(Quiet(mVestro));
@@ -237,12 +238,15 @@ class VestroOfflineTest : public QObject {
     // A request that opened the FIFO would wait for a writer that never comes: the test would
     // hang here, not fail later.
     const QString path = QStringLiteral("cues/1.cue");
-    if (request == u"load") QVERIFY(mVestro.RequestLoadFile(mPrefix, path, &listener, 1));
-    if (request == u"record") QVERIFY(mVestro.RequestLoadResource(mPrefix, path, &record, std::nullopt, &listener, 1));
-    if (request == u"store") QVERIFY(mVestro.RequestStoreFile(mPrefix, path, "data", &listener, 1));
+    if (request == u"load") QVERIFY(TestDeviceFiles(mVestro).RequestLoadFile(mPrefix, path, &listener, 1));
+    if (request == u"record")
+      QVERIFY(TestDeviceFiles(mVestro).RequestLoadResource(mPrefix, path, &record, std::nullopt, &listener, 1));
+    if (request == u"store") QVERIFY(TestDeviceFiles(mVestro).RequestStoreFile(mPrefix, path, "data", &listener, 1));
     if (request == u"range")
-      QVERIFY(mVestro.RequestStoreResource(mPrefix, {path, "data", Vestro::ByteRange{0, 4}}, &listener, 1));
-    if (request == u"copy") QVERIFY(mVestro.RequestCopyFile(mPrefix, path, "cues/2.cue", &listener, 1));
+      QVERIFY(TestDeviceFiles(mVestro).RequestStoreResource(mPrefix, {path, "data", Vestro::ByteRange{0, 4}}, &listener,
+                                                            1));
+    if (request == u"copy")
+      QVERIFY(TestDeviceFiles(mVestro).RequestCopyFile(mPrefix, path, "cues/2.cue", &listener, 1));
     QVERIFY(WaitEvents(listener, 1));
     QVERIFY(Quiet(mVestro));
     const QString pathText = request == u"copy" ? path + ",cues/2.cue" : path;
@@ -256,7 +260,7 @@ class VestroOfflineTest : public QObject {
     QCOMPARE(::mkfifo(QFile::encodeName(mPrefix + "cues/fifo").constData(), 0600), 0);
     QVERIFY(QFile::link(mPrefix + "cues/1.cue", mPrefix + "cues/link.cue"));
     Recorder listener;
-    QVERIFY(mVestro.GetDirectoryListingFromPath(mPrefix, "cues/", &listener, 3));
+    QVERIFY(TestDeviceFiles(mVestro).GetDirectoryListingFromPath(mPrefix, "cues/", &listener, 3));
     QVERIFY(WaitEvents(listener, 2));
     QVERIFY(Quiet(mVestro));
     QCOMPARE(listener.events, (QStringList{"ITEM cues/1.cue 1 F 3", "END 3"}));
@@ -287,8 +291,9 @@ class VestroOfflineTest : public QObject {
     bool enough = false;
     while (!enough && requests < 100000) {
       for (int i = 0; i < 100; ++i) {
-        mVestro.RequestLoadFile(mPrefix, "cues/1.cue", &listener, requests++);
-        if (i % 10 == 0) mVestro.RequestStoreFile(mPrefix, "cues/new.cue", "written", &listener, requests++);
+        TestDeviceFiles(mVestro).RequestLoadFile(mPrefix, "cues/1.cue", &listener, requests++);
+        if (i % 10 == 0)
+          TestDeviceFiles(mVestro).RequestStoreFile(mPrefix, "cues/new.cue", "written", &listener, requests++);
       }
       if (!WaitEvents(listener, requests)) break;  // told below, once the swapper has stopped
       enough = requests >= 2000 && met(u"DATA inside") && met(u"ERR 403");
@@ -304,14 +309,14 @@ class VestroOfflineTest : public QObject {
   void listingOfGoneFolderClosesWindow() {
     TestVestro vestro;
     Recorder listener;
-    QVERIFY_THROWS_EXCEPTION(VestroExceptions::CloseEditorWindow,
-                             vestro.GetDirectoryListingFromPath(mPrefix + "gone/", "cues/", &listener, 0));
+    QVERIFY_THROWS_EXCEPTION(VestroExceptions::CloseEditorWindow, TestDeviceFiles(vestro).GetDirectoryListingFromPath(
+                                                                      mPrefix + "gone/", "cues/", &listener, 0));
   }
 
   void missingRecordGivesOneOutcome() {
     ImageRecord record;
     Recorder listener;
-    QVERIFY(mVestro.RequestLoadResource(mPrefix, "groups/5.grp", &record, std::nullopt, &listener, 1));
+    QVERIFY(TestDeviceFiles(mVestro).RequestLoadResource(mPrefix, "groups/5.grp", &record, std::nullopt, &listener, 1));
     QVERIFY(WaitEvents(listener, 1));
     QVERIFY(Quiet(mVestro));
     QCOMPARE(listener.events, QStringList{"ERR 404 groups/5.grp 1"});
@@ -331,7 +336,8 @@ class VestroOfflineTest : public QObject {
     QVERIFY(Write(mPrefix + "cues/1/1.cue", content));
     ImageRecord record;
     Recorder listener;
-    QVERIFY(mVestro.RequestLoadResource(mPrefix, "cues/1/1.cue", &record, Vestro::ByteRange{0, 24576}, &listener, 2));
+    QVERIFY(TestDeviceFiles(mVestro).RequestLoadResource(mPrefix, "cues/1/1.cue", &record, Vestro::ByteRange{0, 24576},
+                                                         &listener, 2));
     QVERIFY(WaitEvents(listener, 1));
     QCOMPARE(record.image, content.left(expected));
     QCOMPARE(listener.objects.first().value<VSWebDAVRecord*>(), static_cast<VSWebDAVRecord*>(&record));
@@ -351,7 +357,7 @@ class VestroOfflineTest : public QObject {
     Recorder listener;
     Vestro::RecordImage image{"macros/1.mac", "0123456789", std::nullopt};
     if (ranged) image.range = Vestro::ByteRange{0, 10};
-    QVERIFY(mVestro.RequestStoreResource(mPrefix, image, &listener, 4));
+    QVERIFY(TestDeviceFiles(mVestro).RequestStoreResource(mPrefix, image, &listener, 4));
     QVERIFY(WaitEvents(listener, 1));
     QCOMPARE(listener.events, QStringList{"ACK macros/1.mac 4 4"});
     QCOMPARE(Read(mPrefix + "macros/1.mac"), expected);
@@ -360,12 +366,13 @@ class VestroOfflineTest : public QObject {
   void failedWriteReportsError() {
     QVERIFY(QDir().mkpath(mPrefix + "groups/9.grp"));  // a folder where the file should go
     Recorder listener;
-    QVERIFY(mVestro.RequestStoreResource(mPrefix, {"groups/9.grp", "new", std::nullopt}, &listener, 1));
+    QVERIFY(
+        TestDeviceFiles(mVestro).RequestStoreResource(mPrefix, {"groups/9.grp", "new", std::nullopt}, &listener, 1));
     QVERIFY(WaitEvents(listener, 1));
     const qint64 inTheWay = ListenerErrors::DiskError(EISDIR);
     QCOMPARE(listener.events, QStringList{QStringLiteral("ERR %1 groups/9.grp 1").arg(inTheWay)});
     Recorder plain;
-    QVERIFY(mVestro.RequestStoreFile(mPrefix, "groups/9.grp", "x", &plain, 2));
+    QVERIFY(TestDeviceFiles(mVestro).RequestStoreFile(mPrefix, "groups/9.grp", "x", &plain, 2));
     QVERIFY(WaitEvents(plain, 1));
     QCOMPARE(plain.events, QStringList{QStringLiteral("ERR %1 groups/9.grp 2").arg(inTheWay)});
   }
@@ -414,7 +421,7 @@ class VestroOfflineTest : public QObject {
     if (!disk.endsWith(",ro")) QVERIFY(QDir().mkpath(prefix + (path == "groups/9.grp" ? path : "media")));
     const QMap<QString, QByteArray> before = Tree(prefix);
     Recorder listener;
-    QVERIFY(mVestro.RequestStoreFile(prefix, path, QByteArray(bytes, 'x'), &listener, 1));
+    QVERIFY(TestDeviceFiles(mVestro).RequestStoreFile(prefix, path, QByteArray(bytes, 'x'), &listener, 1));
     QVERIFY(WaitEvents(listener, 1));
     QCOMPARE(listener.events, QStringList{QStringLiteral("ERR %1 %2 1").arg(code).arg(path)});
     QCOMPARE(ListenerErrors::Reason(code), reason);
@@ -477,8 +484,8 @@ class VestroOfflineTest : public QObject {
     QVERIFY(QDir().mkpath(mPrefix + destination.left(destination.lastIndexOf(u'/'))));
     const qsizetype before = shape == "many" ? 0 : Tree(mPrefix).size();
     Recorder listener;
-    if (verb == "move") QVERIFY(mVestro.RequestMoveFile(mPrefix, "s", destination, &listener, 1));
-    if (verb == "copy") QVERIFY(mVestro.RequestCopyFile(mPrefix, "s", destination, &listener, 1));
+    if (verb == "move") QVERIFY(TestDeviceFiles(mVestro).RequestMoveFile(mPrefix, "s", destination, &listener, 1));
+    if (verb == "copy") QVERIFY(TestDeviceFiles(mVestro).RequestCopyFile(mPrefix, "s", destination, &listener, 1));
     QVERIFY(WaitEvents(listener, 1));
     const QString pair = "s," + destination;
     if (code == 0) {
@@ -507,7 +514,7 @@ class VestroOfflineTest : public QObject {
     }
     const quint64 before = FolderHandle::NamesRead();
     Recorder listener;
-    QVERIFY(mVestro.RequestCopyFile(mPrefix, "s", "x/s", &listener, 1));
+    QVERIFY(TestDeviceFiles(mVestro).RequestCopyFile(mPrefix, "s", "x/s", &listener, 1));
     QVERIFY(WaitEvents(listener, 1));
     QCOMPARE(listener.events, QStringList{QStringLiteral("ERR %1 s,x/s 1").arg(ListenerErrors::kProjectFull)});
     QVERIFY(!QFileInfo::exists(mPrefix + "x/s"));
@@ -539,7 +546,7 @@ class VestroOfflineTest : public QObject {
     QObject::connect(&guard, &QTimer::timeout, [&] { late = true; });
     guard.start(120000);
     DiskCalls::Count calls;
-    QVERIFY(mVestro.GetDirectoryListingFromPath(project, "cues/", &listener, 1));
+    QVERIFY(TestDeviceFiles(mVestro).GetDirectoryListingFromPath(project, "cues/", &listener, 1));
     // Nothing of the listing is taken inside the request.
     const auto* service = mVestro.findChild<OfflineFileService*>(QString(), Qt::FindDirectChildrenOnly);
     QVERIFY(service);
@@ -593,7 +600,7 @@ class VestroOfflineTest : public QObject {
     Recorder listener;
     {
       const QVariant data = QVariant::fromValue(std::shared_ptr<Probe>(new Probe{&freedOn}));
-      QVERIFY(mVestro.GetDirectoryListingFromPath(project, "cues/", &listener, data));
+      QVERIFY(TestDeviceFiles(mVestro).GetDirectoryListingFromPath(project, "cues/", &listener, data));
     }
     mVestro.DequeueRequestsForListener(&listener);
     QVERIFY(QTest::qWaitFor([&] { return freedOn.load() != nullptr; }, 120000));
@@ -628,7 +635,7 @@ class VestroOfflineTest : public QObject {
       QVERIFY(file.open(QIODevice::WriteOnly));
     }
     Recorder listener;
-    QVERIFY(mVestro.GetDirectoryListingFromPath(mPrefix, path, &listener, 1));
+    QVERIFY(TestDeviceFiles(mVestro).GetDirectoryListingFromPath(mPrefix, path, &listener, 1));
     QVERIFY(WaitEvents(listener, 1));
     if (!listed) {
       const QString refused = QStringLiteral("ERR %1 %2 1").arg(ListenerErrors::kListingNameTooLong).arg(path);
@@ -647,7 +654,7 @@ class VestroOfflineTest : public QObject {
 
   void dequeuedListenerHearsNothing() {
     Recorder listener;
-    QVERIFY(mVestro.RequestStoreFile(mPrefix, "a", "1", &listener, 0));
+    QVERIFY(TestDeviceFiles(mVestro).RequestStoreFile(mPrefix, "a", "1", &listener, 0));
     mVestro.DequeueRequestsForListener(&listener);
     QVERIFY(Quiet(mVestro));
     QVERIFY(listener.events.isEmpty());
@@ -666,10 +673,11 @@ class VestroOfflineTest : public QObject {
       QVERIFY(line.startsWith("ACK"));
       ++depth;
       maxDepth = qMax(maxDepth, depth);
-      if (++stored < total) mVestro.RequestStoreFile(mPrefix, QString("f/%1").arg(stored % 50), "x", &listener, stored);
+      if (++stored < total)
+        TestDeviceFiles(mVestro).RequestStoreFile(mPrefix, QString("f/%1").arg(stored % 50), "x", &listener, stored);
       --depth;
     };
-    QVERIFY(mVestro.RequestStoreFile(mPrefix, "f/0", "x", &listener, 0));
+    QVERIFY(TestDeviceFiles(mVestro).RequestStoreFile(mPrefix, "f/0", "x", &listener, 0));
     // Each store starts in the turn after the previous one's acknowledgement: the event loop runs
     // freely (QTest::qWaitFor would sleep 10 ms between turns, most of the test's time).
     QVERIFY2(EventLoopWait::Until([&] { return stored >= total; }, 120000), qPrintable(QString::number(stored)));
@@ -726,22 +734,41 @@ class VestroApacheTest : public QObject {
     ImageRecord deviceRecord;
     ImageRecord offlineRecord;
     const QList<Step> steps = {
-        {[](Vestro& v, const QString& p, Recorder* l) { return v.RequestLoadFile(p, "show.cfg", l, 1); }, 1},
-        {[](Vestro& v, const QString& p, Recorder* l) { return v.RequestLoadFile(p, "missing.cfg", l, 2); }, 1},
-        {[](Vestro& v, const QString& p, Recorder* l) { return v.RequestStoreFile(p, "groups/a.txt", "stored", l, 3); },
-         1},
-        {[](Vestro& v, const QString& p, Recorder* l) { return v.RequestCreateDirectory(p, "cues/7/", l, 4); }, 1},
-        {[](Vestro& v, const QString& p, Recorder* l) { return v.RequestCopyFile(p, "show.cfg", "copy.cfg", l, 5); },
-         1},
-        {[](Vestro& v, const QString& p, Recorder* l) { return v.RequestMoveFile(p, "copy.cfg", "moved.cfg", l, 6); },
-         1},
-        {[](Vestro& v, const QString& p, Recorder* l) { return v.RequestDeletePath(p, "moved.cfg", l, 7); }, 1},
         {[](Vestro& v, const QString& p, Recorder* l) {
-           return v.RequestStoreResource(p, {"cues/1/1.cue", Pattern(24576, 1), Vestro::ByteRange{0, 24576}}, l, 8);
+           return TestDeviceFiles(v).RequestLoadFile(p, "show.cfg", l, 1);
          },
          1},
         {[](Vestro& v, const QString& p, Recorder* l) {
-           return v.RequestStoreResource(p, {"groups/5.grp", "short", std::nullopt}, l, 9);
+           return TestDeviceFiles(v).RequestLoadFile(p, "missing.cfg", l, 2);
+         },
+         1},
+        {[](Vestro& v, const QString& p, Recorder* l) {
+           return TestDeviceFiles(v).RequestStoreFile(p, "groups/a.txt", "stored", l, 3);
+         },
+         1},
+        {[](Vestro& v, const QString& p, Recorder* l) {
+           return TestDeviceFiles(v).RequestCreateDirectory(p, "cues/7/", l, 4);
+         },
+         1},
+        {[](Vestro& v, const QString& p, Recorder* l) {
+           return TestDeviceFiles(v).RequestCopyFile(p, "show.cfg", "copy.cfg", l, 5);
+         },
+         1},
+        {[](Vestro& v, const QString& p, Recorder* l) {
+           return TestDeviceFiles(v).RequestMoveFile(p, "copy.cfg", "moved.cfg", l, 6);
+         },
+         1},
+        {[](Vestro& v, const QString& p, Recorder* l) {
+           return TestDeviceFiles(v).RequestDeletePath(p, "moved.cfg", l, 7);
+         },
+         1},
+        {[](Vestro& v, const QString& p, Recorder* l) {
+           return TestDeviceFiles(v).RequestStoreResource(
+               p, {"cues/1/1.cue", Pattern(24576, 1), Vestro::ByteRange{0, 24576}}, l, 8);
+         },
+         1},
+        {[](Vestro& v, const QString& p, Recorder* l) {
+           return TestDeviceFiles(v).RequestStoreResource(p, {"groups/5.grp", "short", std::nullopt}, l, 9);
          },
          1},
     };
@@ -749,12 +776,12 @@ class VestroApacheTest : public QObject {
       const auto [device, offline] = RunBoth(steps[i]);
       QVERIFY2(device == offline, qPrintable(QString("step %1: %2 | %3").arg(i).arg(device.join(';'), offline.join(';'))));
     }
-    const auto [deviceLoad, offlineLoad] = RunBoth({[&](Vestro& v, const QString& p, Recorder* l) {
-                                                      return v.RequestLoadResource(
-                                                          p, "cues/1/2.cue", &v == &mDevice ? &deviceRecord : &offlineRecord,
-                                                          Vestro::ByteRange{0, 24576}, l, 10);
-                                                    },
-                                                    1});
+    const auto [deviceLoad, offlineLoad] = RunBoth(
+        {[&](Vestro& v, const QString& p, Recorder* l) {
+           return TestDeviceFiles(v).RequestLoadResource(
+               p, "cues/1/2.cue", &v == &mDevice ? &deviceRecord : &offlineRecord, Vestro::ByteRange{0, 24576}, l, 10);
+         },
+         1});
     QCOMPARE(deviceLoad.size(), 1);
     QCOMPARE(deviceRecord.image, cue.left(24576));
     QCOMPARE(offlineRecord.image, cue.left(24576));
@@ -775,8 +802,9 @@ class VestroApacheTest : public QObject {
     }
     Recorder device;
     Recorder offline;
-    QVERIFY(mDevice.GetDirectoryListingFromPath("shows/list/", path, &device, 1));
-    QVERIFY(mOffline.GetDirectoryListingFromPath(mOfflineDir.path() + "/shows/list/", path, &offline, 1));
+    QVERIFY(TestDeviceFiles(mDevice).GetDirectoryListingFromPath("shows/list/", path, &device, 1));
+    QVERIFY(
+        TestDeviceFiles(mOffline).GetDirectoryListingFromPath(mOfflineDir.path() + "/shows/list/", path, &offline, 1));
     QVERIFY(WaitEvents(device, path.isEmpty() ? 3 : 2));
     QVERIFY(WaitEvents(offline, path.isEmpty() ? 3 : 2));
     // Without the dates: the copies were written at different times.
@@ -792,7 +820,8 @@ class VestroApacheTest : public QObject {
 
   void failedStoreReportsOnce() {
     Recorder listener;
-    QVERIFY(mDevice.RequestStoreResource("shows/demo/", {"../../forbidden/6.grp", "x", std::nullopt}, &listener, 3));
+    QVERIFY(TestDeviceFiles(mDevice).RequestStoreResource("shows/demo/", {"../../forbidden/6.grp", "x", std::nullopt},
+                                                          &listener, 3));
     QVERIFY(WaitEvents(listener, 1));
     QVERIFY(Quiet(mDevice));
     QCOMPARE(listener.events.size(), 1);
@@ -806,14 +835,14 @@ class VestroApacheTest : public QObject {
     QList<std::shared_ptr<Recorder>> listeners;
     for (int i = 0; i < 8; ++i) {
       listeners << std::make_shared<Recorder>();
-      QVERIFY(silent.RequestLoadFile("shows/", "x", listeners.last().get(), i));
+      QVERIFY(TestDeviceFiles(silent).RequestLoadFile("shows/", "x", listeners.last().get(), i));
     }
     Recorder ninth;
-    QVERIFY(!silent.RequestLoadFile("shows/", "x", &ninth, 9));
+    QVERIFY(!TestDeviceFiles(silent).RequestLoadFile("shows/", "x", &ninth, 9));
     QVERIFY(log.lines.contains("No WebDAV Sockets Available"));
     for (auto& l : listeners) silent.DequeueRequestsForListener(l.get());
     QVERIFY(Quiet(silent));
-    QVERIFY(silent.RequestLoadFile("shows/", "x", &ninth, 9));
+    QVERIFY(TestDeviceFiles(silent).RequestLoadFile("shows/", "x", &ninth, 9));
     silent.DequeueRequestsForListener(&ninth);
     QVERIFY(Quiet(silent));
     QVERIFY(ninth.events.isEmpty());

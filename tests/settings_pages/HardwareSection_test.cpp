@@ -170,12 +170,11 @@ class HardwareSectionTest : public QObject {
     section.window->SelectItemByName(QStringLiteral("General"), QStringLiteral("SETTINGS"));
     ShowEditorWindow* window = section.window;
     window->AsyncAdd(AsyncItem::Callback(
-                         [window](const QVariant&) {
-                           window->config->config()->SetIntValue(QStringLiteral("dmx,ports,0,threshold"), 1900);
-                           window->StoreConfig();
-                         },
-                         QVariant()),
-                     false);
+        [window](const QVariant&) {
+          window->config->config()->SetIntValue(QStringLiteral("dmx,ports,0,threshold"), 1900);
+          window->StoreConfig();
+        },
+        QVariant()));
     QVERIFY(QTest::qWaitFor([&] { return panel.isNull(); }, 5000));
     QVERIFY(QTest::qWaitFor([&] { return window->Queue().idle(); }, 10000));
     const Read read(section.StoredConfig());

@@ -108,12 +108,11 @@ class AsyncItemTest : public QObject {
     QueueEditorWindow window(&vestro);
     QList<LoadCall> calls;
     window.AsyncAdd(AsyncItem::LoadFile(
-                        "dir/file.cfg",
-                        [&](const QString& p, const QByteArray& c, const QVariant& u, qint64 r) {
-                          calls.append({p, c, u, r});
-                        },
-                        QVariant(42)),
-                    false);
+        "dir/file.cfg",
+        [&](const QString& p, const QByteArray& c, const QVariant& u, qint64 r) {
+          calls.append({p, c, u, r});
+        },
+        QVariant(42)));
     QTRY_VERIFY(window.idle());
     QCOMPARE(calls.size(), 1);
     QCOMPARE(calls[0].path, QString("dir/file.cfg"));
@@ -149,9 +148,8 @@ class AsyncItemTest : public QObject {
     window.AsyncAdd(AsyncItem::StoreFile("show.cfg", "a = 1;\n", QVariant("ctx"),
                                          [&](const QString& p, qint64 r, const QVariant& u) {
                                            calls.append({p, r, u});
-                                         }),
-                    false);
-    window.AsyncAdd(AsyncItem::Callback([&](const QVariant&) { nextRan = true; }, QVariant()), false);
+                                         }));
+    window.AsyncAdd(AsyncItem::Callback([&](const QVariant&) { nextRan = true; }, QVariant()));
     QTRY_VERIFY(window.idle());
     QVERIFY(nextRan);
     QCOMPARE(calls.size(), 1);
@@ -171,11 +169,10 @@ class AsyncItemTest : public QObject {
     QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     QStringList reports;
     const auto store = [&](const QString& local, const QString& path) {
-      window.AsyncAdd(AsyncItem::StoreLocalFile(local, path, QVariant(path),
-                                                [&](const QString& p, qint64 r, const QVariant& u) {
-                                                  reports << QString("%1 %2 %3").arg(p).arg(r).arg(u.toString());
-                                                }),
-                      false);
+      window.AsyncAdd(
+          AsyncItem::StoreLocalFile(local, path, QVariant(path), [&](const QString& p, qint64 r, const QVariant& u) {
+            reports << QString("%1 %2 %3").arg(p).arg(r).arg(u.toString());
+          }));
     };
     QFile file(dir.filePath("sound.wav"));
     QVERIFY(file.open(QIODevice::WriteOnly) && file.write("RIFF sound") > 0);
@@ -200,19 +197,17 @@ class AsyncItemTest : public QObject {
     QueueEditorWindow window(&vestro);
     QList<LoadCall> calls;
     window.AsyncAdd(AsyncItem::LoadFile(
-                        "a.cfg",
-                        [&](const QString& p, const QByteArray& c, const QVariant& u, qint64 r) {
-                          calls.append({p, c, u, r});
-                        },
-                        QVariant(7)),
-                    false);
+        "a.cfg",
+        [&](const QString& p, const QByteArray& c, const QVariant& u, qint64 r) {
+          calls.append({p, c, u, r});
+        },
+        QVariant(7)));
     window.AsyncAdd(AsyncItem::LoadFile(
-                        "b.cfg",
-                        [&](const QString& p, const QByteArray& c, const QVariant& u, qint64 r) {
-                          calls.append({p, c, u, r});
-                        },
-                        QVariant(8)),
-                    false);
+        "b.cfg",
+        [&](const QString& p, const QByteArray& c, const QVariant& u, qint64 r) {
+          calls.append({p, c, u, r});
+        },
+        QVariant(8)));
     // Refusals are known at once: nothing needs the event loop.
     QVERIFY(window.idle());
     QCOMPARE(calls.size(), 2);
@@ -228,16 +223,13 @@ class AsyncItemTest : public QObject {
     vestro.files.insert("a.cfg", "A");
     QueueEditorWindow window(&vestro);
     QStringList events;
-    window.AsyncAdd(
-        AsyncItem::LoadFile(
-            "a.cfg", [&](const QString&, const QByteArray& c, const QVariant&, qint64) { events << "loaded " + c; },
-            QVariant()),
-        false);
+    window.AsyncAdd(AsyncItem::LoadFile(
+        "a.cfg", [&](const QString&, const QByteArray& c, const QVariant&, qint64) { events << "loaded " + c; },
+        QVariant()));
     window.AsyncAdd(AsyncItem::StoreFile("b.cfg", "B", QVariant(),
-                                         [&](const QString& p, qint64, const QVariant&) { events << "stored " + p; }),
-                    false);
-    window.AsyncAdd(AsyncItem::Callback([&](const QVariant& u) { events << u.toString(); }, QVariant("first")), false);
-    window.AsyncAdd(AsyncItem::Callback([&](const QVariant& u) { events << u.toString(); }, QVariant("second")), false);
+                                         [&](const QString& p, qint64, const QVariant&) { events << "stored " + p; }));
+    window.AsyncAdd(AsyncItem::Callback([&](const QVariant& u) { events << u.toString(); }, QVariant("first")));
+    window.AsyncAdd(AsyncItem::Callback([&](const QVariant& u) { events << u.toString(); }, QVariant("second")));
     // The load is under way; nothing else has started.
     QCOMPARE(window.log, QStringList({"run Load a.cfg", "load a.cfg"}));
     QTRY_VERIFY(window.idle());
@@ -249,34 +241,48 @@ class AsyncItemTest : public QObject {
     QueueEditorWindow window(&vestro);
     QStringList events;
     // A running callback queues two more; both run before the first AsyncAdd returns.
-    window.AsyncAdd(
-        AsyncItem::Callback(
-            [&](const QVariant&) {
-              events << "outer";
-              window.AsyncAdd(AsyncItem::Callback([&](const QVariant&) { events << "a"; }, QVariant()), false);
-              window.AsyncAdd(AsyncItem::Callback([&](const QVariant&) { events << "b"; }, QVariant()), false);
-            },
-            QVariant()),
-        false);
+    window.AsyncAdd(AsyncItem::Callback(
+        [&](const QVariant&) {
+          events << "outer";
+          window.AsyncAdd(AsyncItem::Callback([&](const QVariant&) { events << "a"; }, QVariant()));
+          window.AsyncAdd(AsyncItem::Callback([&](const QVariant&) { events << "b"; }, QVariant()));
+        },
+        QVariant()));
     QVERIFY(window.idle());
     QCOMPARE(events, QStringList({"outer", "a", "b"}));
   }
 
-  void itemAddedAtFrontRunsNext() {
+  // A run's steps run one after another as the queue's running item: what is queued while a step
+  // runs, or before the run, waits; a step named after its run ended does nothing.
+  void runStepsFollowOneAnother() {
     FakeVestro vestro;
     vestro.files.insert("a.cfg", "A");
+    vestro.files.insert("b.cfg", "B");
     QueueEditorWindow window(&vestro);
     QStringList events;
-    window.AsyncAdd(
-        AsyncItem::LoadFile(
-            "a.cfg", [&](const QString& p, const QByteArray&, const QVariant&, qint64) { events << p; }, QVariant()),
-        false);
-    window.AsyncAdd(AsyncItem::Callback([&](const QVariant&) { events << "back"; }, QVariant()), false);
-    window.AsyncAdd(AsyncItem::Callback([&](const QVariant&) { events << "front 1"; }, QVariant()), true);
-    window.AsyncAdd(AsyncItem::Callback([&](const QVariant&) { events << "front 2"; }, QVariant()), true);
-    QVERIFY(events.isEmpty());  // the running load was not disturbed
+    AsyncItem::Then later;
+    window.AsyncAdd(AsyncItem::Callback([&](const QVariant&) { events << "before"; }, QVariant()));
+    window.AsyncAdd(AsyncItem::Run([&](const AsyncItem::Then& then) {
+      later = then;
+      return AsyncItem::LoadFile(
+          "a.cfg",
+          [&, then](const QString& p, const QByteArray&, const QVariant&, qint64) {
+            events << p;
+            window.AsyncAdd(AsyncItem::Callback([&](const QVariant&) { events << "queued meanwhile"; }, QVariant()));
+            then(AsyncItem::LoadFile(
+                "b.cfg", [&](const QString& p, const QByteArray&, const QVariant&, qint64) { events << p; },
+                QVariant()));
+          },
+          QVariant());
+    }));
+    window.AsyncAdd(AsyncItem::Callback([&](const QVariant&) { events << "after"; }, QVariant()));
     QTRY_VERIFY(window.idle());
-    QCOMPARE(events, QStringList({"a.cfg", "front 2", "front 1", "back"}));
+    QCOMPARE(events, QStringList({"before", "a.cfg", "b.cfg", "after", "queued meanwhile"}));
+    later(AsyncItem::Callback([&](const QVariant&) { events << "too late"; }, QVariant()));
+    QTRY_VERIFY(window.idle());
+    QCOMPARE(events.size(), 5);
+    QCOMPARE(window.log, QStringList({"run Callback", "run Run: Load a.cfg", "load a.cfg", "load b.cfg", "run Callback",
+                                      "run Callback"}));
   }
 
   // An offline project reports a missing file before the request returns.
@@ -287,13 +293,12 @@ class AsyncItemTest : public QObject {
     QList<LoadCall> calls;
     bool nextRan = false;
     window.AsyncAdd(AsyncItem::LoadFile(
-                        "gone.cfg",
-                        [&](const QString& p, const QByteArray& c, const QVariant& u, qint64 r) {
-                          calls.append({p, c, u, r});
-                        },
-                        QVariant()),
-                    false);
-    window.AsyncAdd(AsyncItem::Callback([&](const QVariant&) { nextRan = true; }, QVariant()), false);
+        "gone.cfg",
+        [&](const QString& p, const QByteArray& c, const QVariant& u, qint64 r) {
+          calls.append({p, c, u, r});
+        },
+        QVariant()));
+    window.AsyncAdd(AsyncItem::Callback([&](const QVariant&) { nextRan = true; }, QVariant()));
     QVERIFY(window.idle());
     QCOMPARE(calls.size(), 1);
     QCOMPARE(calls[0].result, qint64(404));
@@ -304,11 +309,11 @@ class AsyncItemTest : public QObject {
     FakeVestro vestro;
     vestro.files.insert("a.cfg", "A");
     QueueEditorWindow window(&vestro);
-    window.AsyncAdd(AsyncItem::LoadFile("a.cfg", nullptr, QVariant()), false);
-    window.AsyncAdd(AsyncItem::StoreFile("b.cfg", "B", QVariant(), nullptr), false);
-    window.AsyncAdd(AsyncItem::Callback(nullptr, QVariant()), false);
+    window.AsyncAdd(AsyncItem::LoadFile("a.cfg", nullptr, QVariant()));
+    window.AsyncAdd(AsyncItem::StoreFile("b.cfg", "B", QVariant(), nullptr));
+    window.AsyncAdd(AsyncItem::Callback(nullptr, QVariant()));
     bool lastRan = false;
-    window.AsyncAdd(AsyncItem::Callback([&](const QVariant&) { lastRan = true; }, QVariant()), false);
+    window.AsyncAdd(AsyncItem::Callback([&](const QVariant&) { lastRan = true; }, QVariant()));
     QTRY_VERIFY(window.idle());
     QVERIFY(lastRan);
     QCOMPARE(vestro.files.value("b.cfg"), QByteArray("B"));
@@ -324,14 +329,12 @@ class AsyncItemTest : public QObject {
     int loadCalls = 0;
     const std::shared_ptr<AsyncItem> first = AsyncItem::LoadFile(
         "a.cfg", [&](const QString&, const QByteArray&, const QVariant&, qint64) { ++loadCalls; }, QVariant());
-    window.AsyncAdd(first, false);
+    window.AsyncAdd(first);
     QStringList seconds;
-    window.AsyncAdd(
-        AsyncItem::LoadFile(
-            "b.cfg", [&](const QString& p, const QByteArray&, const QVariant&, qint64) { seconds << p; }, QVariant()),
-        false);
+    window.AsyncAdd(AsyncItem::LoadFile(
+        "b.cfg", [&](const QString& p, const QByteArray&, const QVariant&, qint64) { seconds << p; }, QVariant()));
     bool thirdRan = false;
-    window.AsyncAdd(AsyncItem::Callback([&](const QVariant&) { thirdRan = true; }, QVariant()), false);
+    window.AsyncAdd(AsyncItem::Callback([&](const QVariant&) { thirdRan = true; }, QVariant()));
     QTRY_COMPARE(vestro.unanswered.size(), 1);  // b.cfg is under way
     QVERIFY(first->finished());
     first->FILE_ReceiveError(500, "a.cfg", QVariant());
@@ -376,9 +379,9 @@ class AsyncItemTest : public QObject {
     const QDateTime when(QDate(2026, 3, 1), QTime(12, 30), Qt::UTC);
     window.modified.insert("plugins/clock/", when);
     QList<ListCall> calls;
-    window.AsyncAdd(Listing("plugins/", calls, QVariant("ctx")), false);
+    window.AsyncAdd(Listing("plugins/", calls, QVariant("ctx")));
     bool nextRan = false;
-    window.AsyncAdd(AsyncItem::Callback([&](const QVariant&) { nextRan = true; }, QVariant()), false);
+    window.AsyncAdd(AsyncItem::Callback([&](const QVariant&) { nextRan = true; }, QVariant()));
     QTRY_VERIFY(window.idle());
     QVERIFY(nextRan);
     QCOMPARE(calls.size(), 3);  // the folder itself is left out; nothing two levels down comes
@@ -519,9 +522,9 @@ class AsyncItemTest : public QObject {
                                         });
         break;
     }
-    window.AsyncAdd(item, false);
+    window.AsyncAdd(item);
     bool nextRan = false;
-    window.AsyncAdd(AsyncItem::Callback([&](const QVariant&) { nextRan = true; }, QVariant()), false);
+    window.AsyncAdd(AsyncItem::Callback([&](const QVariant&) { nextRan = true; }, QVariant()));
     QTRY_VERIFY(window.idle());
     QVERIFY(nextRan);
     const QString expected = kind == Kind::Move || kind == Kind::Copy ? QString("x/y/ z/ %1").arg(result)
@@ -541,33 +544,25 @@ class AsyncItemTest : public QObject {
     record->text = "hello";
     QStringList reports;
     window.AsyncAdd(AsyncItem::CreateDirectory(
-                        "functions/",
-                        [&](const QString& p, const QVariant& u, qint64 r) {
-                          reports << QString("mkdir %1 %2 %3").arg(p, u.toString()).arg(r);
-                        },
-                        QVariant("own")),
-                    false);
-    window.AsyncAdd(AsyncItem::DeleteFile("gone.cfg", QVariant(3),
-                                          [&](const QString& p, qint64 r, const QVariant& u) {
-                                            reports << QString("delete %1 %2 %3").arg(p).arg(r).arg(u.toInt());
-                                          }),
-                    false);
-    window.AsyncAdd(AsyncItem::MovePath("old/a.cfg", "new/a.cfg",
-                                        [&](const QString& s, const QString& d, qint64 r) {
-                                          reports << QString("move %1 %2 %3").arg(s, d).arg(r);
-                                        }),
-                    false);
+        "functions/",
+        [&](const QString& p, const QVariant& u, qint64 r) {
+          reports << QString("mkdir %1 %2 %3").arg(p, u.toString()).arg(r);
+        },
+        QVariant("own")));
+    window.AsyncAdd(AsyncItem::DeleteFile("gone.cfg", QVariant(3), [&](const QString& p, qint64 r, const QVariant& u) {
+      reports << QString("delete %1 %2 %3").arg(p).arg(r).arg(u.toInt());
+    }));
+    window.AsyncAdd(AsyncItem::MovePath("old/a.cfg", "new/a.cfg", [&](const QString& s, const QString& d, qint64 r) {
+      reports << QString("move %1 %2 %3").arg(s, d).arg(r);
+    }));
     window.AsyncAdd(AsyncItem::StoreResource(record, QVariant(9),
                                              [&](const std::shared_ptr<Resource>& res, qint64 r, const QVariant& u) {
                                                QCOMPARE(res, std::shared_ptr<Resource>(record));
                                                reports << QString("store %1 %2").arg(r).arg(u.toInt());
-                                             }),
-                    false);
-    window.AsyncAdd(AsyncItem::CopyFile("notes/intro.txt", "notes/again.txt",
-                                        [&](const QString& s, const QString& d, qint64 r) {
-                                          reports << QString("copy %1 %2 %3").arg(s, d).arg(r);
-                                        }),
-                    false);
+                                             }));
+    window.AsyncAdd(AsyncItem::CopyFile(
+        "notes/intro.txt", "notes/again.txt",
+        [&](const QString& s, const QString& d, qint64 r) { reports << QString("copy %1 %2 %3").arg(s, d).arg(r); }));
     QTRY_VERIFY(window.idle());
     QCOMPARE(reports, QStringList({"mkdir functions/ own 0", "delete gone.cfg 0 3", "move old/a.cfg new/a.cfg 0",
                                    "store 0 9", "copy notes/intro.txt notes/again.txt 0"}));
@@ -637,15 +632,13 @@ class AsyncItemTest : public QObject {
     if (storeError) window.requestErrors.insert(copy->Path(), storeError);
     if (deleteError) window.requestErrors.insert(failing, deleteError);
     QStringList reports;
-    window.AsyncAdd(
-        AsyncItem::StoreRecord(copy, replaced,
-                               [&](const std::shared_ptr<Resource>& res, qint64 s, qint64 r, const QStringList& g) {
-                                 QCOMPARE(res.get(), copy.get());
-                                 reports << QString("%1 %2").arg(s).arg(r);
-                                 reports << g;
-                               }),
-        false);
-    window.AsyncAdd(AsyncItem::Callback([&](const QVariant&) { reports << "next"; }, QVariant()), false);
+    window.AsyncAdd(AsyncItem::StoreRecord(
+        copy, replaced, [&](const std::shared_ptr<Resource>& res, qint64 s, qint64 r, const QStringList& g) {
+          QCOMPARE(res.get(), copy.get());
+          reports << QString("%1 %2").arg(s).arg(r);
+          reports << g;
+        }));
+    window.AsyncAdd(AsyncItem::Callback([&](const QVariant&) { reports << "next"; }, QVariant()));
     QTRY_VERIFY(window.idle());
     QCOMPARE(reports, QStringList{QString("%1 %2").arg(stored).arg(removed)} + gone + QStringList{"next"});
     QStringList made;
@@ -691,7 +684,8 @@ class AsyncItemTest : public QObject {
     earlier->record = record;
     earlier->replacedFiles = {"x/older.txt", "x/oldest.txt"};
     const std::shared_ptr<AppliedStore> store =
-        AppliedStore::Begin(window, page.get(), record, 9, false, nullptr, "not stored", {earlier}, claimed);
+        AppliedStore::Begin(window, page.get(), record, RecordKey::Name("old"), RecordKey::Name("new"), false, nullptr,
+                            "not stored", {earlier}, claimed);
     QCOMPARE(store->replacedFiles, QStringList({"x/old.txt", "x/older.txt", "x/oldest.txt"}));
     auto copy = std::make_shared<NamedRecord>();
     copy->directory = "x/";
@@ -699,13 +693,12 @@ class AsyncItemTest : public QObject {
     qint64 removed = -1;
     QStringList gone;
     window.AsyncAdd(AsyncItem::StoreRecord(
-                        copy, store->replacedFiles,
-                        [&](const std::shared_ptr<Resource>&, qint64, qint64 r, const QStringList& g) {
-                          removed = r;
-                          gone = g;
-                        },
-                        store->claimed),
-                    false);
+        copy, store->replacedFiles,
+        [&](const std::shared_ptr<Resource>&, qint64, qint64 r, const QStringList& g) {
+          removed = r;
+          gone = g;
+        },
+        store->claimed));
     // What happens between the Apply and the deletions.
     holds = taken;
     if (pageGone) page.reset();
@@ -734,17 +727,18 @@ class AsyncItemTest : public QObject {
     copy->directory = "x/";
     copy->resName = "new";
     std::optional<QStringList> gone;
-    window.AsyncAdd(AsyncItem::LoadFile(
-                        "x/old.txt",
-                        [&](const QString&, const QByteArray&, const QVariant&, qint64) {
-                          window.AsyncAdd(AsyncItem::StoreFile("x/old.txt", "ahead", QVariant(), nullptr), true);
-                        },
-                        QVariant()),
-                    false);
+    // A run queued before the store makes its later step after it.
+    window.AsyncAdd(AsyncItem::Run([](const AsyncItem::Then& then) {
+      return AsyncItem::LoadFile(
+          "x/old.txt",
+          [then](const QString&, const QByteArray&, const QVariant&, qint64) {
+            then(AsyncItem::StoreFile("x/old.txt", "ahead", QVariant(), nullptr));
+          },
+          QVariant());
+    }));
     window.AsyncAdd(AsyncItem::StoreRecord(
-                        copy, {"x/old.txt", "x/older.txt"},
-                        [&](const std::shared_ptr<Resource>&, qint64, qint64, const QStringList& g) { gone = g; }),
-                    false);
+        copy, {"x/old.txt", "x/older.txt"},
+        [&](const std::shared_ptr<Resource>&, qint64, qint64, const QStringList& g) { gone = g; }));
     QVERIFY(EventLoopWait::Until([&] { return window.idle(); }, 5000));
     QCOMPARE(gone, std::optional<QStringList>(QStringList{"x/older.txt"}));
     QCOMPARE(vestro.files.value("x/old.txt"), QByteArray("ahead"));
@@ -789,16 +783,12 @@ class AsyncItemTest : public QObject {
     QueueEditorWindow window(&vestro);
     window.answerAtOnce = true;
     QStringList reports;
-    window.AsyncAdd(
-        AsyncItem::CreateDirectory(
-            "d/", [&](const QString& p, const QVariant&, qint64 r) { reports << p + QString::number(r); }, QVariant()),
-        false);
-    window.AsyncAdd(
-        AsyncItem::MovePath("a", "d/a",
-                            [&](const QString&, const QString& d, qint64 r) { reports << d + QString::number(r); }),
-        false);
-    window.AsyncAdd(AsyncItem::MovePath("missing", "d/b"), false);  // no delegate: still ends
-    window.AsyncAdd(AsyncItem::Callback([&](const QVariant&) { reports << "last"; }, QVariant()), false);
+    window.AsyncAdd(AsyncItem::CreateDirectory(
+        "d/", [&](const QString& p, const QVariant&, qint64 r) { reports << p + QString::number(r); }, QVariant()));
+    window.AsyncAdd(AsyncItem::MovePath(
+        "a", "d/a", [&](const QString&, const QString& d, qint64 r) { reports << d + QString::number(r); }));
+    window.AsyncAdd(AsyncItem::MovePath("missing", "d/b"));  // no delegate: still ends
+    window.AsyncAdd(AsyncItem::Callback([&](const QVariant&) { reports << "last"; }, QVariant()));
     QVERIFY(window.idle());
     QCOMPARE(reports, QStringList({"d/0", "d/a0", "last"}));
   }
@@ -817,7 +807,7 @@ class AsyncItemTest : public QObject {
           cancelledWhenReported << (window.cancelled.contains(item.get()) && result == AsyncItem::kResultEndOfListing);
         },
         QVariant());
-    window.AsyncAdd(item, false);
+    window.AsyncAdd(item);
     QTRY_VERIFY(window.idle());
     QCOMPARE(cancelledWhenReported, QList<bool>{true});
     QCOMPARE(window.cancelled.count(item.get()), 1);
@@ -856,9 +846,9 @@ class AsyncItemTest : public QObject {
     }
     ControllerEditorWindow window(&vestro, showPath);
     QList<ListCall> calls;
-    window.AsyncAdd(Listing(path, calls), false);
+    window.AsyncAdd(Listing(path, calls));
     bool nextRan = false;
-    window.AsyncAdd(AsyncItem::Callback([&](const QVariant&) { nextRan = true; }, QVariant()), false);
+    window.AsyncAdd(AsyncItem::Callback([&](const QVariant&) { nextRan = true; }, QVariant()));
     QVERIFY(QTest::qWaitFor([&] { return window.idle(); }, 10000));
     // Nothing comes after the listing's end: its request is over.
     QTRY_VERIFY(Answered(vestro));
@@ -879,10 +869,10 @@ class AsyncItemTest : public QObject {
     QueueEditorWindow window(&vestro);
     window.directories = {"functions/"};
     vestro.files.insert("functions/a.code", "{}");
-    window.AsyncAdd(AsyncItem::GetDirectory("functions/", nullptr, QVariant()), false);
-    window.AsyncAdd(AsyncItem::GetDirectory("missing/", nullptr, QVariant()), false);
+    window.AsyncAdd(AsyncItem::GetDirectory("functions/", nullptr, QVariant()));
+    window.AsyncAdd(AsyncItem::GetDirectory("missing/", nullptr, QVariant()));
     bool lastRan = false;
-    window.AsyncAdd(AsyncItem::Callback([&](const QVariant&) { lastRan = true; }, QVariant()), false);
+    window.AsyncAdd(AsyncItem::Callback([&](const QVariant&) { lastRan = true; }, QVariant()));
     QTRY_VERIFY(window.idle());
     QVERIFY(lastRan);
   }

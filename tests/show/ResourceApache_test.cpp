@@ -9,6 +9,7 @@
 #include "PageResource.h"
 #include "ResourceTransfer.h"
 #include "StationResource.h"
+#include "TestDeviceFiles.h"
 #include "TestRegistry.h"
 #include "TextResources.h"
 #include "TimerResource.h"
@@ -208,7 +209,8 @@ class ResourceApacheTest : public QObject {
   // Stores the record and answers the listener's events.
   QStringList Store(const Resource& record, int expectedEvents) {
     Listener listener(mDevice);
-    if (!mDevice.RequestStoreResource(kPrefix, ResourceTransfer::RecordImageOf(record), &listener, 1)) {
+    if (!TestDeviceFiles(mDevice).RequestStoreResource(kPrefix, ResourceTransfer::RecordImageOf(record), &listener,
+                                                       1)) {
       return {"refused"};
     }
     listener.Wait(expectedEvents);
@@ -219,7 +221,8 @@ class ResourceApacheTest : public QObject {
   bool Load(const QString& path, const std::shared_ptr<Resource>& record) {
     Listener listener(mDevice);
     ResourceReader reader(record);
-    if (!mDevice.RequestLoadResource(kPrefix, path, &reader, ResourceTransfer::LoadRangeOf(*record), &listener, 2))
+    if (!TestDeviceFiles(mDevice).RequestLoadResource(kPrefix, path, &reader, ResourceTransfer::LoadRangeOf(*record),
+                                                      &listener, 2))
       return false;
     if (!listener.Wait(1) || listener.events.first() != "DATA 2") return false;
     // The read target itself comes back, so the listener can find the record.

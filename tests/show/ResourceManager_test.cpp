@@ -23,22 +23,21 @@ class Note : public Resource {
     Resource::Load(std::move(delegate));
     ++loads;
     mEditorWindow->AsyncAdd(AsyncItem::LoadFile(
-                                Path(),
-                                [this](const QString&, const QByteArray& data, const QVariant&, qint64 result) {
-                                  valid = result == 0;
-                                  text = data;
-                                  if (valid) mOriginal = Clone();
-                                  if (whileRead && *whileRead) (*whileRead)();
-                                  if (mResourceLoadedDelegate) mResourceLoadedDelegate(*this);
-                                },
-                                QVariant()),
-                            false);
+        Path(),
+        [this](const QString&, const QByteArray& data, const QVariant&, qint64 result) {
+          valid = result == 0;
+          text = data;
+          if (valid) mOriginal = Clone();
+          if (whileRead && *whileRead) (*whileRead)();
+          if (mResourceLoadedDelegate) mResourceLoadedDelegate(*this);
+        },
+        QVariant()));
   }
   void Store() override {
     mOriginal = Clone();
-    mEditorWindow->AsyncAdd(AsyncItem::StoreFile(Path(), text, QVariant(), nullptr), false);
+    mEditorWindow->AsyncAdd(AsyncItem::StoreFile(Path(), text, QVariant(), nullptr));
   }
-  void Delete() override { mEditorWindow->AsyncAdd(AsyncItem::DeleteFile(Path(), QVariant(), nullptr), false); }
+  void Delete() override { mEditorWindow->AsyncAdd(AsyncItem::DeleteFile(Path(), QVariant(), nullptr)); }
   bool Touched() const override {
     return Resource::Touched() || text != static_cast<const Note&>(*mOriginal).text;
   }
@@ -280,7 +279,7 @@ class ResourceManagerTest : public QObject {
     s.manager.Subscribe(&s.subscriber);
     // Something else was waiting behind the listing: creation and relisting go ahead of it.
     bool laterRan = false;
-    s.window.AsyncAdd(AsyncItem::Callback([&](const QVariant&) { laterRan = true; }, QVariant()), false);
+    s.window.AsyncAdd(AsyncItem::Callback([&](const QVariant&) { laterRan = true; }, QVariant()));
     QTRY_VERIFY(s.window.idle());
     QVERIFY(laterRan);
     QCOMPARE(s.window.log.filter(QRegularExpression("^(list|mkdir|run Callback)")),

@@ -15,9 +15,11 @@
 
 #include "AsyncItem.h"
 #include "EditorWindow.h"
+#include "EditorWindowHandle.h"
 #include "PendingStore.h"
 #include "Resource.h"
 #include "ResourceManager.h"
+#include "TestDeviceFiles.h"
 #include "controller/Vestro.h"
 
 class FakeVestro : public Vestro {
@@ -90,7 +92,6 @@ class PagelessEditorWindow : public EditorWindow {
   bool isActive() const override { return false; }
   bool closing() const override { return false; }
   QString projectFile() const override { return QString(); }
-  void SetChanged() override {}
   VSShowConfig* showConfig() const override { return nullptr; }
   void StoreConfig() override {}
   FunctionResourceManager* functions() const override { return nullptr; }
@@ -120,7 +121,7 @@ class PagelessEditorWindow : public EditorWindow {
 // An editor window that takes no request: enough for code that only needs a window to belong to.
 class NullEditorWindow : public PagelessEditorWindow {
  public:
-  void AsyncAdd(std::shared_ptr<AsyncItem>, bool) override {}
+  void AsyncAdd(std::shared_ptr<AsyncItem>) override {}
   void AsyncContinue(bool) override {}
   bool RequestLoadFile(const QString&, VSWebDAVListener*, const QVariant&) override { return false; }
   bool RequestStoreFile(const QString&, const QByteArray&, VSWebDAVListener*, const QVariant&) override {
@@ -153,7 +154,7 @@ class NullEditorWindow : public PagelessEditorWindow {
 class InstantLoadWindow : public NullEditorWindow {
  public:
   explicit InstantLoadWindow(QByteArray data) : mData(std::move(data)) {}
-  void AsyncAdd(std::shared_ptr<AsyncItem> item, bool) override {
+  void AsyncAdd(std::shared_ptr<AsyncItem> item) override {
     item->setEditorWindow(this);
     item->Execute();
   }
@@ -177,12 +178,9 @@ class QueueWindow : public PagelessEditorWindow {
 
   bool idle() const { return !mRunning && mQueue.empty(); }
 
-  void AsyncAdd(std::shared_ptr<AsyncItem> item, bool atFront) override {
+  void AsyncAdd(std::shared_ptr<AsyncItem> item) override {
     item->setEditorWindow(this);
-    if (atFront)
-      mQueue.push_front(std::move(item));
-    else
-      mQueue.push_back(std::move(item));
+    mQueue.push_back(std::move(item));
     AsyncContinue(false);
   }
 
@@ -220,7 +218,7 @@ class QueueWindow : public PagelessEditorWindow {
 };
 
 // A window whose requests go to a real controller object, on the network or an offline project
-// folder, below showPath.
+// folder, below showPath; it stands for itself (handle) and hands its pages the controller.
 class ControllerEditorWindow : public QueueWindow {
  public:
   ControllerEditorWindow(Vestro* device, QString showPath) : device(device), showPath(std::move(showPath)) {}
@@ -228,34 +226,37 @@ class ControllerEditorWindow : public QueueWindow {
   Vestro* device;
   QString showPath;
 
+  EditorWindowHandle* handle() override { return &mHandle; }
+  Vestro* vestro() const override { return device; }
+
   bool RequestLoadFile(const QString& path, VSWebDAVListener* listener, const QVariant& userData) override {
-    return device->RequestLoadFile(showPath, path, listener, userData);
+    return TestDeviceFiles(*device).RequestLoadFile(showPath, path, listener, userData);
   }
   bool RequestStoreFile(const QString& path, const QByteArray& data, VSWebDAVListener* listener,
                         const QVariant& userData) override {
-    return device->RequestStoreFile(showPath, path, data, listener, userData);
+    return TestDeviceFiles(*device).RequestStoreFile(showPath, path, data, listener, userData);
   }
   bool RequestCreateDirectory(const QString& path, VSWebDAVListener* listener, const QVariant& userData) override {
-    return device->RequestCreateDirectory(showPath, path, listener, userData);
+    return TestDeviceFiles(*device).RequestCreateDirectory(showPath, path, listener, userData);
   }
   bool RequestDeletePath(const QString& path, VSWebDAVListener* listener, const QVariant& userData) override {
-    return device->RequestDeletePath(showPath, path, listener, userData);
+    return TestDeviceFiles(*device).RequestDeletePath(showPath, path, listener, userData);
   }
   bool RequestMoveFile(const QString& srcPath, const QString& dstPath, VSWebDAVListener* listener,
                        const QVariant& userData) override {
-    return device->RequestMoveFile(showPath, srcPath, dstPath, listener, userData);
+    return TestDeviceFiles(*device).RequestMoveFile(showPath, srcPath, dstPath, listener, userData);
   }
   bool RequestStoreResource(const std::shared_ptr<Resource>& resource, VSWebDAVListener* listener,
                             const QVariant& userData) override {
-    return device->RequestStoreResource(showPath, {resource->Path(), resource->StringValue(), std::nullopt}, listener,
-                                        userData);
+    return TestDeviceFiles(*device).RequestStoreResource(
+        showPath, {resource->Path(), resource->StringValue(), std::nullopt}, listener, userData);
   }
   bool GetDirectoryListingFromPath(const QString& path, VSWebDAVListener* listener, const QVariant& userData) override {
-    return device->GetDirectoryListingFromPath(showPath, path, listener, userData);
+    return TestDeviceFiles(*device).GetDirectoryListingFromPath(showPath, path, listener, userData);
   }
   bool RequestCopyFile(const QString& srcPath, const QString& dstPath, VSWebDAVListener* listener,
                        const QVariant& userData) override {
-    return device->RequestCopyFile(showPath, srcPath, dstPath, listener, userData);
+    return TestDeviceFiles(*device).RequestCopyFile(showPath, srcPath, dstPath, listener, userData);
   }
   // Record loads need the show layer's reader; this window does not offer them.
   bool RequestLoadResource(const std::shared_ptr<Resource>&, VSWebDAVListener*, const QVariant&) override {
@@ -266,6 +267,11 @@ class ControllerEditorWindow : public QueueWindow {
     QueueWindow::CancelRequestsForListener(listener);
     device->DequeueRequestsForListener(listener);
   }
+
+ private:
+  // What owns the window's stand-in: it goes with the window.
+  QObject mHandleOwner;
+  EditorWindowHandle mHandle{*this, mHandleOwner};
 };
 
 class QueueEditorWindow : public QueueWindow {

@@ -24,6 +24,10 @@ Commands on standard input, one a line (the relay ends when standard input close
   let P    prints "LET"; the reply to the request now on the connection from the client's port P
            goes on, held or yet to come, and the connection's next request is held as before
            ("UNKNOWN" when no connection comes from that port)
+  refuse T prints "REFUSING"; from then on a request whose request line holds the text T goes to
+           the server's refused place ("/sdcard/forbidden/...", which answers 403) in place of its
+           own path, as a controller that refuses it; its reply is held or let go as any other
+  allow T  prints "ALLOWED"; such requests go to their own path again
 """
 import asyncio
 import sys
@@ -40,6 +44,7 @@ held = b""  # while replies are held, the text a request line holds for its repl
 let_go = []  # while replies are held, texts whose request lines' replies go on all the same
 let_go_changed = None  # set, and made anew, when let_go grows
 connections = []  # a Connection for each connection open
+refused = []  # texts whose request lines go to the refused place
 
 
 class Connection:
@@ -91,6 +96,8 @@ async def relay(client_reader, client_writer):
                 # The rest of a body the server answered early (a refusal) is no request of its own.
                 if not waiting.is_set() and not client_waits[0]:
                     request_line[0] = data.split(b"\r\n", 1)[0]
+                    if any(text in request_line[0] for text in refused):
+                        data = data.replace(b" /sdcard/", b" /sdcard/forbidden/", 1)
                     awaiting.append(request_line[0])
                     clients_waiting.append(request_line[0])
                     client_waits[0] = True
@@ -177,6 +184,13 @@ async def main():
             let_go.append(line.strip()[len(b"release"):].strip())
             wake_held()
             print("RELEASED", flush=True)
+        elif line.split(b" ", 1)[0].strip() == b"refuse":
+            refused.append(line.strip()[len(b"refuse"):].strip())
+            print("REFUSING", flush=True)
+        elif line.split(b" ", 1)[0].strip() == b"allow":
+            text = line.strip()[len(b"allow"):].strip()
+            refused[:] = [each for each in refused if each != text]
+            print("ALLOWED", flush=True)
         elif line.split(b" ", 1)[0].strip() == b"let":
             port = int(line.strip()[len(b"let"):].strip() or b"0")
             letting = [each for each in connections if each.port == port]

@@ -14,18 +14,17 @@ FileOperationQueue::FileOperationQueue(EditorWindow& window, QObject* parent) : 
 
 FileOperationQueue::~FileOperationQueue() = default;
 
-void FileOperationQueue::Add(std::shared_ptr<AsyncItem> item, bool atFront) {
+void FileOperationQueue::Add(std::shared_ptr<AsyncItem> item) {
   if (!item) {
     DebugExtensions::Log(QStringLiteral("AsyncAdd without an item"));
     return;
   }
   item->setEditorWindow(&mWindow);
-  if (atFront)
-    mQueue.push_front(std::move(item));
-  else
-    mQueue.push_back(std::move(item));
+  mQueue.push_back(std::move(item));
   Continue(false);
 }
+
+AsyncItem* FileOperationQueue::runningItem() const { return mRunning ? mRunning->Running() : nullptr; }
 
 bool FileOperationQueue::holdsChanges() const {
   if (mRunning && mRunning->Modifies()) return true;
@@ -89,10 +88,8 @@ bool FileOperationQueue::AddUploadDirectory(const QString& localPath, const QStr
   const QString target = StringExtensions::PathForceTrailingSlash(devicePath);
   const QString created = QStringLiteral("create the folder \"") + target + QStringLiteral("\" on the controller");
   Add(AsyncItem::CreateDirectory(
-          target,
-          [markFailure, created](const QString&, const QVariant&, qint64 result) { markFailure(result, created); },
-          QVariant()),
-      false);
+      target, [markFailure, created](const QString&, const QVariant&, qint64 result) { markFailure(result, created); },
+      QVariant()));
   const QFileInfoList entries =
       QDir(localPath).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
   QFileInfoList subfolders;
@@ -105,9 +102,8 @@ bool FileOperationQueue::AddUploadDirectory(const QString& localPath, const QStr
     const QString stored =
         QStringLiteral("store \"") + target + entry.fileName() + QStringLiteral("\" on the controller");
     Add(AsyncItem::StoreLocalFile(
-            entry.absoluteFilePath(), target + entry.fileName(), QVariant(),
-            [markFailure, stored](const QString&, qint64 result, const QVariant&) { markFailure(result, stored); }),
-        false);
+        entry.absoluteFilePath(), target + entry.fileName(), QVariant(),
+        [markFailure, stored](const QString&, qint64 result, const QVariant&) { markFailure(result, stored); }));
   }
   for (const QFileInfo& subfolder : subfolders) {
     AddUploadDirectory(subfolder.absoluteFilePath(), target + subfolder.fileName() + u'/', failedStep);
@@ -126,35 +122,34 @@ void FileOperationQueue::Upload(const QString& localPath, const QString& deviceP
     if (done) done(false, *failed);
     return;
   }
-  // Settled after every step of the upload has run: a complete upload is renamed into place, an
-  // incomplete one is removed so that no half folder stays on the device.
-  Add(AsyncItem::Callback(
-          [this, failed, temporary, target, done](const QVariant&) {
-            if (!failed->isEmpty()) {
-              Add(AsyncItem::DeleteFile(temporary, QVariant(),
-                                        [done, failed](const QString&, qint64, const QVariant&) {
-                                          if (done) done(false, *failed);
-                                        }),
-                  true);
-              return;
-            }
-            const QString moved = QStringLiteral("move \"") + temporary + QStringLiteral("\" to \"") + target +
-                                  QStringLiteral("\" on the controller");
-            // A folder that could not be moved into place goes too: no half-installed copy stays.
-            Add(AsyncItem::MovePath(temporary, target,
-                                    [this, done, moved, temporary](const QString&, const QString&, qint64 result) {
-                                      if (result == AsyncItem::kResultSuccess) {
-                                        if (done) done(true, QString());
-                                        return;
-                                      }
-                                      Add(AsyncItem::DeleteFile(temporary, QVariant(),
-                                                                [done, moved](const QString&, qint64, const QVariant&) {
-                                                                  if (done) done(false, moved);
-                                                                }),
-                                          true);
-                                    }),
-                true);
-          },
-          QVariant()),
-      false);
+  // Settled after every step of the upload has run, as one run so that nothing queued meanwhile
+  // finds the folder half there: a complete upload is renamed into place, an incomplete one is
+  // removed so that no half folder stays on the device.
+  Add(AsyncItem::Run([failed, temporary, target, done](const AsyncItem::Then& then) {
+    return AsyncItem::Callback(
+        [then, failed, temporary, target, done](const QVariant&) {
+          const auto remove = [then, temporary, done](const QString& failedStep) {
+            then(AsyncItem::DeleteFile(temporary, QVariant(),
+                                       [done, failedStep](const QString&, qint64, const QVariant&) {
+                                         if (done) done(false, failedStep);
+                                       }));
+          };
+          if (!failed->isEmpty()) {
+            remove(*failed);
+            return;
+          }
+          const QString moved = QStringLiteral("move \"") + temporary + QStringLiteral("\" to \"") + target +
+                                QStringLiteral("\" on the controller");
+          // A folder that could not be moved into place goes too: no half-installed copy stays.
+          then(AsyncItem::MovePath(temporary, target,
+                                   [done, moved, remove](const QString&, const QString&, qint64 result) {
+                                     if (result != AsyncItem::kResultSuccess) {
+                                       remove(moved);
+                                       return;
+                                     }
+                                     if (done) done(true, QString());
+                                   }));
+        },
+        QVariant());
+  }));
 }

@@ -26,8 +26,8 @@ class FileOperationQueue : public QObject {
   explicit FileOperationQueue(EditorWindow& window, QObject* parent = nullptr);
   ~FileOperationQueue() override;
 
-  // Binds the item to the window, puts it first (atFront) or last, then lets the queue go on.
-  void Add(std::shared_ptr<AsyncItem> item, bool atFront);
+  // Binds the item to the window, puts it last, then lets the queue go on.
+  void Add(std::shared_ptr<AsyncItem> item);
   // itemFinished: the running item has finished. Without it an item starts only when none runs.
   void Continue(bool itemFinished);
 
@@ -52,8 +52,9 @@ class FileOperationQueue : public QObject {
                           const std::shared_ptr<QString>& failedStep = nullptr);
 
   bool running() const { return bool(mRunning); }
-  // The item that runs, whose requests may be on their way; none while idle.
-  AsyncItem* runningItem() const { return mRunning.get(); }
+  // The item whose requests may be on their way (the running item, or its run's step); none while
+  // idle.
+  AsyncItem* runningItem() const;
   // True while an item that changes the show's files (AsyncItem::Modifies) runs or waits.
   bool holdsChanges() const;
   bool idle() const { return !mRunning && mQueue.empty(); }

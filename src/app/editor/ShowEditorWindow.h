@@ -109,7 +109,7 @@ class ShowEditorWindow : public QMainWindow,
   // The project was changed through the window (offline projects only).
   bool changed() const { return isWindowModified(); }
   // Marks the project changed (the title's changed mark); the status line no longer says it was saved.
-  void SetChanged() override;
+  void SetChanged();
   QString projectFile() const override { return bundlePath; }
 
   // Packs the offline project into its project file (SaveProject) or into `destination`, which the
@@ -121,9 +121,19 @@ class ShowEditorWindow : public QMainWindow,
   // says when it was saved, until the next change.
   void SaveProject();
   void SaveProjectAs(const QString& destination);
+  // The user was told, as the work was recovered, that saving it writes the project's gone file
+  // anew where it was: until a pack has written it, a save does so without asking again.
+  void WriteGoneFileAnew() { mWriteGoneFileAnew = true; }
   bool saving() const { return mSaving; }
   // True while the project folder is being packed into a project file (on closing or saving).
   bool packing() const { return mPacking; }
+  // True while that pack, its file written whole, replaces the project file: it can no longer be
+  // stopped, and the file will hold what was packed.
+  bool packReplacingFile() const;
+  // Stops the pack under way unless it already replaces its file (packReplacingFile): true when no
+  // pack of the window can replace a file any more. A stopped pack leaves the file as it was and the
+  // work in the working folder.
+  bool StopPacking();
   // How long a quit waits for the replies of the last queued operations (a pack under way is
   // waited for whole); tests shorten it.
   static int& QuitWaitMs();
@@ -160,7 +170,8 @@ class ShowEditorWindow : public QMainWindow,
   // a store keeps the window open.
   void CloseWindow(LeaveReason reason = LeaveReason::Close);
   // The application quits without waiting for this window any longer: nothing of it is packed or
-  // removed from then on, so an offline project's folder stays as it is.
+  // removed from then on, so an offline project's folder stays as it is. A pack under way is
+  // stopped (StopPacking) unless it already replaces its file.
   void AbandonForQuit();
   // The desktop session keeps its data, or ends, and no one is there to answer: the shown page's
   // edits go to their stores as every leave hands them, and `kept` runs once the window's stores
@@ -210,7 +221,7 @@ class ShowEditorWindow : public QMainWindow,
   bool isLiveViewShowing() const { return mIsLiveViewShowing; }
 
   // ---- File-operation queue (EditorWindow)
-  void AsyncAdd(std::shared_ptr<AsyncItem> item, bool atFront) override;
+  void AsyncAdd(std::shared_ptr<AsyncItem> item) override;
   void AsyncContinue(bool itemFinished) override;
   void AsyncOpenProgressModal(const QString& title) override;
   // done: whether it worked and, when not, the first step that failed (FileOperationQueue::Upload).
@@ -245,9 +256,10 @@ class ShowEditorWindow : public QMainWindow,
   // request that changes the show's files, or a queued operation that will make one.
   bool storesPending() const;
   // What the window holds as pending besides the pages' own edits: the refused stores whose
-  // edits their pages kept (PendingStore::Record), oldest first, as their failure messages. Each
-  // stays until a later store of its record succeeds, its edits go, or the user discards it; Close,
-  // Quit, Save and Save As ask about them, whichever record or page is shown.
+  // edits their pages kept (PendingStore::Record), oldest first, as their failure messages (the
+  // kept tickets). Each stays until a later store of its record succeeds, its edits go, or the
+  // user discards it; Close, Quit, Save and Save As ask about them, whichever record or page is
+  // shown.
   QStringList keptStores() const;
   // Whether one of them holds the edits kept in that object (PendingStore::Record::holder).
   bool holdsKeptEditsOf(const void* holder) const;
@@ -378,22 +390,47 @@ class ShowEditorWindow : public QMainWindow,
   void FinishLeave(const std::shared_ptr<Leave>& leave, bool stored);
   // How many rounds a leave asks its pages to store edits typed while their stores ran.
   static constexpr int kLeaveRounds = 3;
+  // ---- The window's record of its tickets (ShowEditorWindowTickets.cpp): one record a ticket,
+  // which every leave asks. A store a page begins is pending until it is answered; a request that
+  // changes the show's files is relayed until the device answers it; a refused one stays refused
+  // while a leave begun before its refusal is under way, and kept while the edits its page kept
+  // are held.
+  struct Ticket;
+  using TicketPtr = std::shared_ptr<Ticket>;
+  class StoreRelay;
+  // A request that changes the show's files, relayed to its listener by `relay`.
+  void AddRelayTicket(std::shared_ptr<StoreRelay> relay);
+  // The relayed request was answered or let go of: its ticket goes, and the relay is handed back
+  // (none when it had gone already).
+  std::shared_ptr<StoreRelay> TakeRelay(const StoreRelay* relay);
+  // Every relayed request whose relay `which` names goes; all of them without `which`.
+  QList<std::shared_ptr<StoreRelay>> TakeRelays(const std::function<bool(const StoreRelay&)>& which = nullptr);
+  // An item was queued: a leave whose pages queued one stored something.
+  void NoteAsked() { mLastAsked = ++mClock; }
   // A store handed out by BeginStore was answered.
-  void StoreAnswered(const PendingStore& store);
-  struct KeptStore;
-  // The newest answer about the store's record is the one the window holds.
-  void HoldKeptStore(const PendingStore& store);
-  // The kept stores whose edits are still there; the others are let go.
-  QList<std::shared_ptr<KeptStore>> HeldKeptStores();
-  // Whether a kept store holds edits of a record in the show's folder ("cues/Main").
+  void StoreAnswered(const TicketPtr& ticket, const PendingStore& store);
+  // Whether a store a page began waits for its answer.
+  bool StoresOfEditsPending() const;
+  // Whether a ticket was refused after the clock stood at `since`.
+  bool RefusedSince(quint64 since) const;
+  // The kept tickets whose edits are still there, oldest first; those whose edits went are no
+  // longer kept.
+  QList<TicketPtr> HeldKeptStores();
+  // Whether a kept ticket holds edits of a record in the show's folder ("cues/Main").
   bool HoldsKeptIn(const QString& folder);
-  // Drops the kept stores of the records below `folder` ("cues/Main/"), their edits with them.
+  // Drops the kept tickets of the records below `folder` ("cues/Main/"), their edits with them.
   void DiscardKeptIn(const QString& folder);
-  // Asks a Close, Quit or Save about the kept stores: the answer shows the first of them or
+  // The user discarded the ticket's kept edits.
+  void DiscardKept(const TicketPtr& ticket);
+  // Lets go of the refusals that no leave under way began before.
+  void ForgetRefusals();
+  // The clock when the earliest leave under way began; now when none is.
+  quint64 EarliestLeave() const;
+  // Asks a Close, Quit or Save about the kept tickets: the answer shows the first of them or
   // discards them all (the leave goes on), or cancels the leave.
-  void AskAboutKeptStores(const std::shared_ptr<Leave>& leave, const QList<std::shared_ptr<KeptStore>>& kept);
-  // Goes to the kept store's page, which shows its record with the edits.
-  void ShowKeptStore(const KeptStore& kept);
+  void AskAboutKeptStores(const std::shared_ptr<Leave>& leave, const QList<TicketPtr>& kept);
+  // Goes to the kept ticket's page, which shows its record with the edits.
+  void ShowKeptStore(const Ticket& kept);
   // Hands the record to reveal to the page shown, once.
   void RevealKeptRecord();
   // The navigation path of the item shown: where a store begun now was made.
@@ -479,27 +516,22 @@ class ShowEditorWindow : public QMainWindow,
   // A section switch waits for the shown page's stores; the item chosen last meanwhile.
   bool mLeavingSection = false;
   SourceListItemPtr mLeaveTarget;
-  // Counts the stores refused, so that a leave tells whether one was while it waited.
-  quint64 mStoreFailures = 0;
   // The leaves under way, in the order they were asked.
   QList<std::shared_ptr<Leave>> mLeaves;
-  // The refused stores whose pages kept their edits, oldest first.
-  QList<std::shared_ptr<KeptStore>> mKeptStores;
+  // The tickets, oldest first.
+  QList<TicketPtr> mTickets;
+  // The tickets' clock: moved on by every ticket asked or refused, and by every item queued.
+  quint64 mClock = 0;
+  // The clock at the last ticket or item asked: a leave whose round moved it had its pages store.
+  quint64 mLastAsked = 0;
   // The record the page to be shown is to reveal (ShowKeptStore), until it is shown.
   QString mKeptToReveal;
   bool mLeaveCheckScheduled = false;
-  // Stores handed out by BeginStore and not answered yet; they answer through this link, which
-  // the window cuts as it is destroyed.
-  int mOpenStores = 0;
+  // Stores handed out by BeginStore answer through this link, which the window cuts as it is
+  // destroyed.
   const std::shared_ptr<ShowEditorWindow*> mStoreListener = std::make_shared<ShowEditorWindow*>(this);
-  // Requests under way that change the show's files: each relays its answer to its listener.
-  class StoreRelay;
-  QList<std::shared_ptr<StoreRelay>> mStoreRelays;
   // The widget of the shown page that last had the keyboard focus.
   QPointer<QWidget> mPageFocus;
-  // Counts what the window was asked to queue or change, so that a leave tells whether its pages
-  // stored anything.
-  quint64 mAskedSerial = 0;
   bool mClosed = false;
   bool mQuitting = false;
   bool mAbandoned = false;
@@ -512,6 +544,10 @@ class ShowEditorWindow : public QMainWindow,
   QString mPackRefusal;
   // The user cancelled the last pack.
   bool mPackCancelled = false;
+  // WriteGoneFileAnew was told, and no pack has written the file since.
+  bool mWriteGoneFileAnew = false;
+  // What the pack under way shares with the window, while it runs on a worker.
+  std::shared_ptr<VestroProjectArchiver::PackProgress> mPackProgress;
   // The window's file as the last pack found it beside the show's record.
   WorkingFolders::FileSince mPackFileSince = WorkingFolders::FileSince::Same;
   struct HeldRequest {

@@ -19,9 +19,9 @@
 // ---------------------------------------------------------------------------------------------
 // Queue
 
-void ShowEditorWindow::AsyncAdd(std::shared_ptr<AsyncItem> item, bool atFront) {
-  ++mAskedSerial;
-  mQueue->Add(std::move(item), atFront);
+void ShowEditorWindow::AsyncAdd(std::shared_ptr<AsyncItem> item) {
+  NoteAsked();
+  mQueue->Add(std::move(item));
 }
 
 void ShowEditorWindow::AsyncContinue(bool itemFinished) { mQueue->Continue(itemFinished); }
@@ -45,8 +45,8 @@ namespace {
 constexpr int kConnectionsForTheQueue = 2;
 }  // namespace
 
-// One request that changes the show's files: the device answers the relay, which takes it out of
-// the window's pending stores before the listener hears the answer.
+// One request that changes the show's files: the device answers the relay, which takes its ticket
+// out of the window's record before the listener hears the answer.
 class ShowEditorWindow::StoreRelay : public VSWebDAVListener {
  public:
   StoreRelay(ShowEditorWindow& window, VSWebDAVListener* listener, const QString& path, const QVariant& userData)
@@ -67,16 +67,8 @@ class ShowEditorWindow::StoreRelay : public VSWebDAVListener {
     const std::shared_ptr<StoreRelay> self = Release();
     if (listener) listener->FILE_ReceiveObjectData(data, userData);
   }
-  // Out of the window's list; the caller holds the last reference while it reports.
-  std::shared_ptr<StoreRelay> Release() {
-    for (qsizetype i = 0; i < window.mStoreRelays.size(); ++i) {
-      if (window.mStoreRelays.at(i).get() != this) continue;
-      std::shared_ptr<StoreRelay> self = window.mStoreRelays.takeAt(i);
-      window.ScheduleLeaveCheck();
-      return self;
-    }
-    return nullptr;
-  }
+  // Its ticket goes; the caller holds the last reference while it reports.
+  std::shared_ptr<StoreRelay> Release() { return window.TakeRelay(this); }
   ShowEditorWindow& window;
   VSWebDAVListener* const listener;
   // What the listener's answer names, should the window let go of the request.
@@ -97,11 +89,10 @@ bool ShowEditorWindow::Forward(bool modifies, VSWebDAVListener* listener, const 
   VSWebDAVListener* answered = listener;
   std::shared_ptr<StoreRelay> relay;
   if (modifies) {
-    ++mAskedSerial;
     // The working folder is marked by the offline file service as the change reaches it.
     if (!bundlePath.isEmpty()) SetChanged();
     relay = std::make_shared<StoreRelay>(*this, listener, path, userData);
-    mStoreRelays.append(relay);
+    AddRelayTicket(relay);
     answered = relay.get();
   }
   if (mPacking) {
@@ -234,13 +225,9 @@ bool ShowEditorWindow::RequestLoadResource(const std::shared_ptr<Resource>& reso
 void ShowEditorWindow::CancelRequestsForListener(VSWebDAVListener* listener) {
   if (!listener) return;
   mHeldRequests.removeIf([listener](const HeldRequest& held) { return held.listener == listener; });
-  for (qsizetype i = mStoreRelays.size() - 1; i >= 0; --i) {
-    const std::shared_ptr<StoreRelay> relay = mStoreRelays.at(i);
-    if (relay->listener != listener) continue;
+  for (const std::shared_ptr<StoreRelay>& relay :
+       TakeRelays([listener](const StoreRelay& relay) { return relay.listener == listener; }))
     if (mVestro) mVestro->DequeueRequestsForListener(relay.get());
-    mStoreRelays.removeAt(i);
-    ScheduleLeaveCheck();
-  }
   for (qsizetype i = mRecordLoads.size() - 1; i >= 0; --i) {
     const std::shared_ptr<RecordLoad> load = mRecordLoads.at(i);
     if (load->listener != listener) continue;
@@ -253,7 +240,7 @@ void ShowEditorWindow::CancelRequestsForListener(VSWebDAVListener* listener) {
 void ShowEditorWindow::LetGoOfRequests() {
   const QList<HeldRequest> held = std::exchange(mHeldRequests, {});
   const QList<std::shared_ptr<RecordLoad>> loads = std::exchange(mRecordLoads, {});
-  QList<std::shared_ptr<StoreRelay>> relays = std::exchange(mStoreRelays, {});
+  QList<std::shared_ptr<StoreRelay>> relays = TakeRelays();
   // The device forgets them first, so that none is answered twice.
   if (mVestro) {
     for (const std::shared_ptr<RecordLoad>& load : loads)
@@ -301,8 +288,7 @@ void ShowEditorWindow::StoreConfig() {
                                                 bundlePath.isEmpty()
                                                     ? QStringLiteral("The controller keeps its previous settings.")
                                                     : QString());
-                                }),
-           false);
+                                }));
   UpdateShowConfig(text);
 }
 

@@ -19,7 +19,7 @@ void ListingState::Failed(const QString& folder, qint64 code) {
   const QString key = folder.toLower();
   if (!mProblems.contains(key)) mOrder.append(key);
   mProblems.insert(key, QStringLiteral("The folder %1 could not be listed: %2.")
-                            .arg(StringExtensions::InQuotes(folder), ListenerErrors::Reason(code)));
+                            .arg(StringExtensions::PathInQuotes(folder), ListenerErrors::Reason(code)));
   Show();
 }
 

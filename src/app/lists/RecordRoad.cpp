@@ -16,13 +16,13 @@
 #include "DialogPresenter.h"
 #include "EditorWindow.h"
 #include "ModalAnswer.h"
+#include "OptionKey.h"
 #include "PendingStore.h"
 #include "Resource.h"
 #include "StringHelpers.h"
 #include "base/RecordNumberField.h"
+#include "base/SystemBeep.h"
 #include "editor/DuplicateWindow.h"
-#include "lists/RecordRereads.h"
-#include "lists/VSResourceListBox.h"
 #include "lists/VSResourceListRowData.h"
 #include "panels/VSEditorPanel.h"
 #include "transport/ListenerErrors.h"
@@ -30,69 +30,67 @@
 
 QWidget* RecordRoad::Page::NumberEntry() const { return NumberField(); }
 
-std::optional<bool> RecordRoad::Page::AskToOverwrite(VSResourceListBox& list, const Resource& record, qint64 number,
+RecordKey RecordRoad::Page::KeyOf(const Resource& record) const { return RecordKey::Number(record.resID); }
+
+RecordKey RecordRoad::Page::TypedKeyOf(const Resource& record) const {
+  return RecordKey::Number(record.newResID != -1 ? record.newResID : record.resID);
+}
+
+void RecordRoad::Page::TakeKey(Resource& record, const RecordKey& key) const {
+  record.resID = key.number();
+  record.newResID = -1;
+}
+
+void RecordRoad::Page::PutKeyBack(Resource& record, const RecordKey& old, const RecordKey& applied) const {
+  const qint64 typed = record.newResID;
+  record.resID = old.number();
+  record.newResID = typed != -1 ? typed : applied.number();
+  if (record.newResID == record.resID) record.newResID = -1;
+}
+
+RecordKey RecordRoad::Page::FreeName(qint64, const std::function<bool(const RecordKey&)>&) const { return {}; }
+
+QString RecordRoad::Page::CopyName(const Resource& source, const std::function<bool(const RecordKey&)>&) const {
+  return NameOf(source);
+}
+
+RecordKey RecordRoad::Page::CopyKey(const Resource&, const QString& name) const { return RecordKey::Name(name); }
+
+std::optional<bool> RecordRoad::Page::AskToOverwrite(RecordRows& rows, const Resource& record, const RecordKey& key,
                                                      bool) {
-  return ModalAnswer::About(&list, [&] {
-    return list.VerifyResourceMove(record, RecordName(record.resID), RecordName(number), QString());
-  });
+  return rows.AskToMove(record, RecordName(KeyOf(record)), RecordName(key));
+}
+
+std::optional<bool> RecordRoad::Page::AskToCopyOver(RecordRows& rows, const RecordKey& source, const RecordKey& key) {
+  return rows.AskToCopy(key, RecordName(source), RecordName(key));
 }
 
 std::shared_ptr<AsyncItem> RecordRoad::Page::CopyItem(const std::shared_ptr<Resource>& copy, const QString&,
                                                       std::function<void(qint64 result)> done) {
-  return AsyncItem::StoreResource(copy, QVariant(),
-                                  [done = std::move(done)](const std::shared_ptr<Resource>&, qint64 result,
-                                                           const QVariant&) { done(result); });
+  return AsyncItem::StoreResource(
+      copy, QVariant(),
+      [done = std::move(done)](const std::shared_ptr<Resource>&, qint64 result, const QVariant&) { done(result); });
 }
 
-RecordRoad::RecordRoad(VSEditorPanel& panel, Page& page, VSResourceListBox& list, VSWebDAVListener& listener,
-                       Words words)
-    : mPanel(panel), mPage(page), mList(list), mListener(listener), mWords(std::move(words)) {
-  ConfigureList();
+RecordRoad::RecordRoad(VSEditorPanel& panel, Page& page, RecordRows& rows, VSWebDAVListener& listener, Words words)
+    : mPanel(panel), mPage(page), mRows(rows), mListener(listener), mWords(std::move(words)) {
+  mRows.Attach(*this);
 }
 
 RecordRoad::~RecordRoad() = default;
 
-void RecordRoad::ConfigureList() {
-  VSResourceListBox& list = mList;
-  list.MakeNewResource = [this](qint64 id, qint64) { return mPage.MakeRecord(id); };
-  // The new record and a record with unapplied edits live only here: the sweep keeps them and a
-  // load never writes over them.
-  list.IsResourceUnsaved = [this](const std::shared_ptr<Resource>& record) {
-    if (!record) return false;
-    // Never stored, or a store of it on its way (a copy's or a paste's among them).
-    if (ReadWaits(record)) return true;
-    // The record shown with edits typed.
-    if (record == mShown && mPanel.touched()) return true;
-    const VSResourceListRowDataPtr rd = mList.rowData(mList.RowWithResource(record));
-    return rd && rd->resCopy && !record->IsEqualTo(rd->resCopy.get());
-  };
-  list.LoadWaits = [this](const std::shared_ptr<Resource>& record) { return LoadWaits(record); };
-  list.IsResourceNeverStored = [this](const std::shared_ptr<Resource>& record) { return NeverStored(record); };
-  list.NothingStoredAt = [this](const std::shared_ptr<Resource>& record) {
-    return NothingStoredAt(record, record->Path());
-  };
-  list.KeepRefusedPaste = [this](const std::shared_ptr<Resource>& record, PendingStore& ticket, qint64 result) {
-    return KeepRefusedCopy(record, ticket, result);
-  };
-  list.KeepUnansweredCut = [this](const QString& path, const std::shared_ptr<Resource>& record, PendingStore& ticket) {
-    return KeepTypedOnUndeleted(path, record, ticket);
-  };
-  list.SelectionWillChange = [this](qint64 current, qint64) { return SelectionWillChange(current); };
-  connect(&list, &SuperListBox::UserChanged, this, &RecordRoad::UserChanged);
-  connect(&list, &VSResourceListBox::DirectoryUpdated, this, &RecordRoad::DirectoryUpdated);
-  // A cut record goes as a deleted one: a row kept for edits typed on it would outlive its file.
-  connect(&list, &VSResourceListBox::RecordCut, this,
-          [this](const QString& path, const std::shared_ptr<Resource>& record, bool sent) {
-            GoneWithItsFile(path, record, sent);
-          });
-  // A record never stored, cut, goes as Cancel takes it away: no file of it is there to delete.
-  connect(&list, &VSResourceListBox::UnstoredRecordCut, this,
-          [this](const std::shared_ptr<Resource>& record) { RevertRow(mList.RowWithResource(record)); });
+bool RecordRoad::HoldsUnsaved(const std::shared_ptr<Resource>& record) const {
+  if (!record) return false;
+  // Never stored, or a store of it on its way (a copy's or a paste's among them).
+  if (ReadWaits(record)) return true;
+  // The record shown with edits typed.
+  if (record == mShown && mPanel.touched()) return true;
+  const std::shared_ptr<Resource> stored = StoredCopyOf(mRows.rowData(mRows.RowWithResource(record)));
+  return stored && !record->IsEqualTo(stored.get());
 }
 
 void RecordRoad::Activate() {
-  mListingsBeforeWhole = mList.listingInProgress() ? 2 : 1;
-  mList.DeleteAllRows();
+  mRows.Clear();
   mUnreadable.clear();
   mNewRecord = nullptr;
   mRefusedNew.clear();
@@ -105,7 +103,7 @@ void RecordRoad::RefreshList() {
   EditorWindow* editor = mPanel.editorWindow();
   if (!editor || editor->closing()) return;
   ++mListingsStarted;
-  mList.RefreshListing(-1);
+  mRows.Relist();
 }
 
 bool RecordRoad::Tell(const QString& message, const QString& explanation) const {
@@ -116,11 +114,13 @@ bool RecordRoad::Tell(const QString& message, const QString& explanation) const 
   return DialogPresenter::AskAbout(&mPanel, dialog).has_value();
 }
 
-qint64 RecordRoad::SelectedRow() const { return mList.selectedRow(); }
+qint64 RecordRoad::SelectedRow() const { return mRows.SelectedRow(); }
+
+QString RecordRoad::KeysWord() const { return mWords.byName ? QStringLiteral("names") : QStringLiteral("numbers"); }
 
 qint64 RecordRoad::RowOfPath(const QString& path) const {
-  for (qint64 row = 0; row < mList.RowCount(); ++row) {
-    const VSResourceListRowDataPtr rd = mList.rowData(row);
+  for (qint64 row = 0; row < mRows.RowCount(); ++row) {
+    const VSResourceListRowDataPtr rd = mRows.rowData(row);
     if (rd && rd->res() && path.endsWith(rd->res()->Path(), Qt::CaseInsensitive)) return row;
   }
   return -1;
@@ -150,7 +150,7 @@ void RecordRoad::ClearFields() {
 
 void RecordRoad::CheckTouched() {
   const qint64 row = SelectedRow();
-  const VSResourceListRowDataPtr rd = mList.rowData(row);
+  const VSResourceListRowDataPtr rd = mRows.rowData(row);
   if (row < 0 || !rd || !rd->res()) {
     mPanel.setTouched(false);
   } else {
@@ -159,8 +159,8 @@ void RecordRoad::CheckTouched() {
     // record never read (its file unreadable) shows nothing to edit, an empty number neither.
     const RecordNumberField* number = mPage.NumberField();
     const bool refused = rd->res() == mShown && number && number->isEnabled() && number->refused();
-    mPanel.setTouched(isNew || refused || (rd->resCopy && !rd->res()->IsEqualTo(rd->resCopy.get())) ||
-                      mPage.EditsBesideRecord());
+    const std::shared_ptr<Resource> stored = mRows.StoredCopy(*rd);
+    mPanel.setTouched(isNew || refused || (stored && !rd->res()->IsEqualTo(stored.get())) || mPage.EditsBesideRecord());
   }
   mPage.UpdateButtons();
 }
@@ -170,24 +170,24 @@ bool RecordRoad::HoldsUnstoredEdits(const std::shared_ptr<Resource>& record) con
 }
 
 bool RecordRoad::ShownNeverStored() const {
-  const VSResourceListRowDataPtr rd = mList.rowData(SelectedRow());
+  const VSResourceListRowDataPtr rd = mRows.rowData(SelectedRow());
   return rd && NeverStored(rd->res());
 }
 
 bool RecordRoad::RevertEnabled() const {
-  const VSResourceListRowDataPtr rd = mList.rowData(SelectedRow());
-  return mPanel.touched() && rd && (rd->resCopy || NeverStored(rd->res()));
+  const VSResourceListRowDataPtr rd = mRows.rowData(SelectedRow());
+  return mPanel.touched() && rd && (mRows.StoredCopy(*rd) || NeverStored(rd->res()));
 }
 
 bool RecordRoad::DataChanged(const std::shared_ptr<Resource>& record, bool refresh) {
-  const VSResourceListRowDataPtr rd = mList.rowData(SelectedRow());
+  const VSResourceListRowDataPtr rd = mRows.rowData(SelectedRow());
   if (!rd || rd->res() != record) return false;
   mEditedSinceApply = true;
   // The page's row stays chosen through a listing that was to select another (a copy's).
-  mList.selectIDAfterRefresh = rd->resID();
+  mRows.ChooseAfterListing(mRows.KeyOfRow(*rd));
   CheckTouched();
   if (refresh) ShowRecord(record, true);
-  mList.RefreshRowWithResource(record, false);
+  mRows.RefreshRecord(record);
   return true;
 }
 
@@ -208,16 +208,16 @@ bool RecordRoad::SelectionWillChange(qint64 current) {
   return mPage.HoldsStore();
 }
 
-void RecordRoad::UserChanged() {
+void RecordRoad::SelectionChanged() {
   const qint64 row = SelectedRow();
-  const VSResourceListRowDataPtr rd = mList.rowData(row);
+  const VSResourceListRowDataPtr rd = mRows.rowData(row);
   if (row < 0 || !rd || !rd->res()) {
-    mList.selectIDAfterRefresh = -1;
+    mRows.ChooseAfterListing(RecordKey());
     ClearFields();
     return;
   }
   const std::shared_ptr<Resource> record = rd->res();
-  mList.selectIDAfterRefresh = rd->resID();
+  mRows.ChooseAfterListing(mRows.KeyOfRow(*rd));
   if (record == mShown) return;
   if (rd->loading)
     ClearFields();
@@ -228,23 +228,20 @@ void RecordRoad::UserChanged() {
   // The record is read again into a copy, so that edits typed meanwhile are not lost; not while
   // its store is on its way, whose answer the read may pass with the file before it.
   if (EditorWindow* editor = mPanel.editorWindow(); editor && !ReadWaits(record) && !rd->loading)
-    mList.rereads().Ask(*editor, record, &mListener);
+    mRows.Reread(*editor, record, &mListener);
 }
 
-void RecordRoad::DirectoryUpdated() {
-  if (mListingsBeforeWhole > 0) --mListingsBeforeWhole;
+void RecordRoad::ListingEnded() {
   LoadDirtyRows();
   mPage.RowsChanged();
 }
 
 void RecordRoad::LoadDirtyRows() {
-  if (mPanel.editorWindow()) mList.RequestNextDirtyRow(&mListener);
+  if (mPanel.editorWindow()) mRows.LoadDirty(&mListener);
 }
 
-bool RecordRoad::LoadWaits(const std::shared_ptr<Resource>& record) const {
-  if (!ReadWaits(record)) return false;
-  const VSResourceListRowDataPtr rd = mList.rowData(mList.RowWithResource(record));
-  return !(rd && rd->lastModified.isValid() && MayHaveFile(record));
+bool RecordRoad::LoadWaits(const std::shared_ptr<Resource>& record, bool listed) const {
+  return ReadWaits(record) && !(listed && MayHaveFile(record));
 }
 
 bool RecordRoad::ReceiveObjectData(const QVariant& data, const QVariant& userData) {
@@ -254,8 +251,19 @@ bool RecordRoad::ReceiveObjectData(const QVariant& data, const QVariant& userDat
   if (!object || !rowRecord) return false;
   // Whatever happens below, the next records are asked for when this one is done.
   const auto next = qScopeGuard([this] { LoadDirtyRows(); });
-  const qint64 row = mList.RowWithResource(rowRecord);
-  const VSResourceListRowDataPtr rd = mList.rowData(row);
+  TakeRead(rowRecord, object);
+  return true;
+}
+
+bool RecordRoad::ReadCame(const std::shared_ptr<Resource>& record, const std::shared_ptr<Resource>& copy) {
+  return TakeRead(record, copy) == RecordRows::Take::kWhole;
+}
+
+RecordRows::Take RecordRoad::TakeRead(const std::shared_ptr<Resource>& rowRecord,
+                                      const std::shared_ptr<Resource>& object) {
+  using Take = RecordRows::Take;
+  const qint64 row = mRows.RowWithResource(rowRecord);
+  const VSResourceListRowDataPtr rd = mRows.rowData(row);
   // A record never stored whose file a listing found: holding what a store not answered in time
   // sent, the file is the record's, which is a stored record now, what was typed on it kept against
   // its file as over any stored one's. Holding anything else, it is another's: the record stays
@@ -265,48 +273,45 @@ bool RecordRoad::ReceiveObjectData(const QVariant& data, const QVariant& userDat
     mMaybeStored.remove(rowRecord.get());
     if (std::none_of(sent.cbegin(), sent.cend(),
                      [&object](const std::shared_ptr<Resource>& copy) { return object->IsEqualTo(copy.get()); })) {
-      mList.rereads().Drop(rowRecord.get());
-      if (rd) rd->dirty = false;
-      return true;
+      mRows.ApplyRead(row, object, Take::kNothing);
+      return Take::kNothing;
     }
-    if (!mList.rereads().TakeUnderEdits(object, rowRecord, rd.get())) return true;
+    if (!mRows.ApplyRead(row, object, Take::kUnderEdits)) return Take::kNothing;
     SetNeverStored(rowRecord, false);
     if (row == SelectedRow()) CheckTouched();
-    mList.RefreshRow(row, false);
-    return true;
+    mRows.RefreshRow(row);
+    return Take::kUnderEdits;
   }
   // The file of a record edited on the page (typed, or kept after a refusal) may have been written
   // since it was read (a copy or paste over it): the edits stay, kept against what it holds now.
-  if (!ReadWaits(rowRecord) && mList.IsResourceUnsaved(rowRecord)) {
-    if (mList.rereads().TakeUnderEdits(object, rowRecord, rd.get()) && row == SelectedRow()) CheckTouched();
-    return true;
+  if (!ReadWaits(rowRecord) && HoldsUnsaved(rowRecord)) {
+    if (!mRows.ApplyRead(row, object, Take::kUnderEdits)) return Take::kNothing;
+    if (row == SelectedRow()) CheckTouched();
+    return Take::kUnderEdits;
   }
-  if (!mList.rereads().Take(object, rowRecord, rd.get(), mList.IsResourceUnsaved(rowRecord))) return true;
+  if (!mRows.ApplyRead(row, object, Take::kWhole)) return Take::kNothing;
   mUnreadable.removeAll(rowRecord.get());
+  const std::shared_ptr<Resource> read = rd ? rd->res() : object;
   if (row == SelectedRow()) {
-    ShowRecord(object, false);
+    ShowRecord(read, false);
     mPage.EnableDelete(true);
     CheckTouched();
   }
-  mList.RefreshRowWithResource(object, false);
-  mList.SortWithNoUpdates();
-  return true;
+  mRows.RefreshRecord(read);
+  mRows.Sort();
+  return Take::kWhole;
 }
 
 bool RecordRoad::ReceiveError(qint64 code, const QString& path, const QVariant& userData) {
   DebugExtensions::Log(QStringLiteral("Error %1 reading %2").arg(code).arg(path));
   const std::shared_ptr<Resource> rowRecord = userData.value<std::shared_ptr<Resource>>();
   if (!rowRecord) return false;
-  const qint64 row = mList.RowWithResource(rowRecord);
-  const VSResourceListRowDataPtr rd = mList.rowData(row);
   // A record never read is marked unreadable; a reread of one read before changes nothing. The
   // rest goes on loading either way.
-  if (rd && rd->loading && mList.rereads().OnItsWay(rowRecord.get())) {
-    rd->loading = false;
+  if (mRows.ReadFailed(rowRecord, code)) {
     if (!mUnreadable.contains(rowRecord.get())) mUnreadable.append(rowRecord.get());
-    mList.RefreshRow(row, false);
+    mRows.RefreshRow(mRows.RowWithResource(rowRecord));
   }
-  mList.rereads().Failed(rowRecord, rd.get(), code);
   LoadDirtyRows();
   return true;
 }
@@ -325,14 +330,14 @@ bool RecordRoad::HasPendingEdits() const { return mPanel.touched() || !mPendingS
 
 void RecordRoad::ShowKept(const QString& record) {
   // Chosen as the user chooses it: the record shown before is applied first.
-  mList.ChooseRow(RowOfPath(record));
+  mRows.ChooseRow(RowOfPath(record));
 }
 
 // ---------------------------------------------------------------------------------------------
 // New, duplicate, delete, revert
 
 std::shared_ptr<Resource> RecordRoad::ListedNewRecord() const {
-  return mNewRecord && mList.RowWithResource(mNewRecord) >= 0 ? mNewRecord : nullptr;
+  return mNewRecord && mRows.RowWithResource(mNewRecord) >= 0 ? mNewRecord : nullptr;
 }
 
 qint64 RecordRoad::newResource() const {
@@ -340,48 +345,80 @@ qint64 RecordRoad::newResource() const {
   return made ? made->resID : -1;
 }
 
+bool RecordRoad::KeyTaken(const RecordKey& key) const {
+  if (mRows.RowWithKey(key) >= 0) return true;
+  // A key a store out may give back (a refused renumbering takes its old key again) is not free
+  // yet.
+  return std::any_of(mPendingStores.cbegin(), mPendingStores.cend(),
+                     [&key](const std::shared_ptr<AppliedStore>& store) { return store->oldKey == key; });
+}
+
 QString RecordRoad::StillListing() const {
-  if (mListingsBeforeWhole > 0)
+  if (!mRows.Whole())
     return QStringLiteral("The folder %1 is still being listed: make the new %2 once its list has come.")
-        .arg(StringExtensions::InQuotes(mList.path), mWords.resourceName.toLower());
+        .arg(StringExtensions::InQuotes(mRows.folder()), mWords.resourceName.toLower());
   return QString();
 }
 
-void RecordRoad::DoNew(bool example) {
-  if (!mPanel.editorWindow()) return;
-  // Rows that are no whole listing of the folder know no free number: one past them may be held.
-  if (mList.RefuseNewNumber(StillListing())) return;
-  if (mPanel.touched() && !DoApply(SelectedRow())) return;
+RecordKey RecordRoad::FreeKey(qint64 kind) const {
+  if (mWords.byName) return mPage.FreeName(kind, [this](const RecordKey& key) { return KeyTaken(key); });
+  // A number a store out may give back is not free yet.
+  qint64 highest = mRows.HighestNumber();
+  for (const std::shared_ptr<AppliedStore>& store : std::as_const(mPendingStores))
+    highest = std::max(highest, store->oldKey.number());
+  return RecordKey::Number(mPage.NextNumber(highest));
+}
+
+bool RecordRoad::ReadyForNew() {
+  if (!mPanel.editorWindow()) return false;
+  // Rows that are no whole listing of the folder know no free key: one past them may be held.
+  if (mRows.RefuseNewKey(StillListing())) return false;
+  if (mPanel.touched() && !DoApply(SelectedRow())) return false;
   // The record shown is not left while the page holds its store back.
-  if (mPage.HoldsStore()) return;
+  if (mPage.HoldsStore()) return false;
   if (const std::shared_ptr<Resource> made = ListedNewRecord()) {
     // One new record at a time: the unsaved one is chosen again as the user chooses a row, so that
     // the page shows it and what is typed next goes into it, not into the record shown before.
-    mList.ChooseRow(mList.RowWithResource(made));
+    mRows.ChooseRow(mRows.RowWithResource(made));
+    return false;
+  }
+  return true;
+}
+
+void RecordRoad::DoNew(qint64 kind) {
+  if (!ReadyForNew()) return;
+  ListNew(mPage.NewRecord(FreeKey(kind), kind));
+}
+
+void RecordRoad::DoNewMade(const std::function<std::shared_ptr<Resource>()>& make) {
+  if (!ReadyForNew()) return;
+  const std::shared_ptr<Resource> record = make();
+  if (!record) return;
+  // A key another record has, listed since the page offered it, makes no record over it.
+  if (const RecordKey key = mPage.KeyOf(*record); KeyTaken(key)) {
+    SystemBeep::Beep();
+    Tell(mPage.RecordName(key) + QStringLiteral(" exists already."),
+         QStringLiteral("No new %1 was made.").arg(mWords.resourceName.toLower()));
     return;
   }
-  // A number a store out may give back (a refused renumbering takes its old number again) is not
-  // free yet.
-  qint64 highest = std::max<qint64>(mList.HighestID(QString()), 0);
-  for (const std::shared_ptr<AppliedStore>& store : std::as_const(mPendingStores))
-    highest = std::max(highest, store->oldID);
-  const qint64 id = mPage.NextNumber(highest);
-  const std::shared_ptr<Resource> record = mPage.NewRecord(id, example);
+  ListNew(record);
+}
+
+void RecordRoad::ListNew(const std::shared_ptr<Resource>& record) {
+  if (!record) return;
+  const RecordKey key = mPage.KeyOf(*record);
   record->valid = true;
-  record->directory = mList.path;
+  record->directory = mRows.folder();
   mNewRecord = record;
-  mList.AddResourceWithID(id, record, QString(), mList.recordType, QDateTime());
-  if (const VSResourceListRowDataPtr rd = mList.rowData(mList.RowWithResource(record))) {
+  mRows.AddRecord(key, record);
+  if (const VSResourceListRowDataPtr rd = mRows.rowData(mRows.RowWithResource(record))) {
     rd->dirty = false;
     rd->loading = false;
   }
-  mList.RefreshRowWithResource(record, false);
+  mRows.RefreshRecord(record);
   mPage.RowsChanged();
-  {
-    const QSignalBlocker quiet(&mList);
-    mList.SelectRowWithID(id);
-  }
-  mList.selectIDAfterRefresh = id;
+  mRows.SelectQuietly(mRows.RowWithResource(record));
+  mRows.ChooseAfterListing(key);
   ShowRecord(record, false);
   mPage.EnableDelete(true);
   CheckTouched();
@@ -390,13 +427,14 @@ void RecordRoad::DoNew(bool example) {
 
 void RecordRoad::DeleteSelected() {
   const qint64 row = SelectedRow();
-  const VSResourceListRowDataPtr rd = mList.rowData(row);
+  const VSResourceListRowDataPtr rd = mRows.rowData(row);
   EditorWindow* editor = mPanel.editorWindow();
   if (row < 0 || !rd || !rd->res() || !editor) return;
   const std::shared_ptr<Resource> record = rd->res();
-  if (!(QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier)) {
+  if (!OptionKey::Held()) {
     MessageDialog dialog;
     dialog.icon = MessageDialog::Icon::Stop;
+    dialog.title = mPage.DeleteTitle();
     dialog.message = mPage.DeleteQuestion(*record);
     dialog.explanation = QStringLiteral("This operation cannot be undone.");
     dialog.actionCaption = QStringLiteral("Delete");
@@ -411,11 +449,13 @@ void RecordRoad::DeleteSelected() {
   }
   const QPointer<RecordRoad> guard(this);
   const QString path = record->Path();
+  // What the folder held of it, which its page tells the controller is gone.
+  const std::shared_ptr<Resource> stored = mRows.StoredCopy(*rd);
   // A store of the window's, which tells a refusal, also once the page has gone.
   const std::shared_ptr<PendingStore> ticket =
-      editor->BeginStore(mPage.RecordName(record->resID) + QStringLiteral(" could not be deleted."));
+      editor->BeginStore(mPage.RecordName(mPage.KeyOf(*record)) + QStringLiteral(" could not be deleted."));
   ticket->setRefusalEnd(QStringLiteral("It stays in the list."));
-  mList.DeleteRecordFile(record, [this, guard, path, ticket, deleted = std::weak_ptr<Resource>(record)](
+  mRows.DeleteRecordFile(record, [this, guard, path, ticket, stored, deleted = std::weak_ptr<Resource>(record)](
                                      const QString&, qint64 answer, bool sent) {
     // A cut before may have removed the file already.
     const qint64 result = ListenerErrors::DeletionResult(answer);
@@ -427,7 +467,7 @@ void RecordRoad::DeleteSelected() {
         kept = KeepTypedOnUndeleted(path, deleted.lock(), *ticket);
       else
         GoneWithItsFile(path, deleted.lock(), sent);
-      mPage.Changed(Page::Change::kDeleted);
+      mPage.Changed({Page::Change::kDeleted, stored, nullptr});
       RefreshList();
     }
     ticket->Answer(result, kept);
@@ -463,7 +503,7 @@ void RecordRoad::FileDeleted(const QString& path, const std::shared_ptr<Resource
   }
   // No row holds it (a paste over it on its way): it has no file now, and that paste refused
   // brings back no stored copy of it.
-  if (mList.RowWithResource(deleted) < 0) SetNeverStored(deleted, true);
+  if (mRows.RowWithResource(deleted) < 0) SetNeverStored(deleted, true);
 }
 
 void RecordRoad::GoneWithItsFile(const QString& path, const std::shared_ptr<Resource>& deleted, bool sent) {
@@ -471,7 +511,7 @@ void RecordRoad::GoneWithItsFile(const QString& path, const std::shared_ptr<Reso
   // the deleted one may be gone). Nothing of the record's there, nothing was deleted: only the
   // record's own row goes, not one another's file has there; the record has no file there all
   // the same.
-  if (sent || (deleted && mList.RowWithResource(deleted) == RowOfPath(path)))
+  if (sent || (deleted && mRows.RowWithResource(deleted) == RowOfPath(path)))
     RecordDeleted(path, deleted);
   else
     FileDeleted(path, deleted);
@@ -480,111 +520,125 @@ void RecordRoad::GoneWithItsFile(const QString& path, const std::shared_ptr<Reso
 void RecordRoad::RecordDeleted(const QString& path, const std::shared_ptr<Resource>& deleted) {
   FileDeleted(path, deleted);
   const qint64 row = RowOfPath(path);
-  if (const VSResourceListRowDataPtr rd = mList.rowData(row); rd && rd->res()) {
+  if (const VSResourceListRowDataPtr rd = mRows.rowData(row); rd && rd->res()) {
     // The record deleted goes even when a store of it, refused since, left it one never stored.
     const bool theDeleted = deleted && rd->res() == deleted;
     if (Storing(rd->res().get()) || (!theDeleted && ReadWaits(rd->res()))) return;
     if (theDeleted) SetNeverStored(deleted, false);
   }
   const bool shown = !mViewPath.isEmpty() && mViewPath.compare(path, Qt::CaseInsensitive) == 0;
-  {
-    const QSignalBlocker quiet(&mList);
-    if (row >= 0) mList.RemoveRow(row);
-    if (shown) mList.setSelectedRow(-1);
-  }
+  if (shown) mRows.SelectQuietly(-1);
+  if (row >= 0) mRows.RemoveRow(row);
   if (shown) {
-    mList.selectIDAfterRefresh = -1;
+    mRows.ChooseAfterListing(RecordKey());
     ClearFields();
   }
   mPage.RowsChanged();
 }
 
 void RecordRoad::DuplicateShowDialog() {
-  const VSResourceListRowDataPtr rd = mList.rowData(SelectedRow());
-  if (SelectedRow() < 0 || !rd || !rd->res() || mList.RefuseNewNumber(StillListing())) return;
+  const VSResourceListRowDataPtr rd = mRows.rowData(SelectedRow());
+  if (SelectedRow() < 0 || !rd || !rd->res() || mRows.RefuseNewKey(StillListing())) return;
   DuplicateWindow* dialog = DuplicateWindow::Shared();
   dialog->objectName = mWords.resourceName;
   dialog->idMultiplier = mWords.idMultiplier;
-  dialog->srcID = rd->res()->resID;
-  dialog->dstID = mPage.NextNumber(std::max<qint64>(mList.HighestID(QString()), 0));
   dialog->oldName.clear();
   dialog->newName.clear();
   disconnect(dialog, &DuplicateWindow::Duplicate, this, nullptr);
-  connect(dialog, &DuplicateWindow::Duplicate, this,
-          [this](DuplicateWindow*, qint64 srcID, qint64 dstID) { Duplicate(srcID, dstID); });
+  disconnect(dialog, &DuplicateWindow::DuplicateByName, this, nullptr);
+  if (mWords.byName) {
+    // By name: the sheet proposes one no record has, and the page makes the copy's key of the name
+    // typed; a name it does not take makes no copy.
+    dialog->oldName = mPage.NameOf(*rd->res());
+    dialog->newName = mPage.CopyName(*rd->res(), [this](const RecordKey& key) { return KeyTaken(key); });
+    connect(dialog, &DuplicateWindow::DuplicateByName, this,
+            [this, source = std::weak_ptr<Resource>(rd->res())](DuplicateWindow*, const QString&, const QString& name) {
+              const std::shared_ptr<Resource> record = source.lock();
+              if (!record || mRows.RowWithResource(record) < 0) return;
+              const RecordKey target = mPage.CopyKey(*record, name);
+              if (target.isNone()) {
+                SystemBeep::Beep();
+                return;
+              }
+              Duplicate(mPage.KeyOf(*record), target);
+            });
+  } else {
+    dialog->srcID = rd->res()->resID;
+    dialog->dstID = mPage.NextNumber(mRows.HighestNumber());
+    connect(dialog, &DuplicateWindow::Duplicate, this, [this](DuplicateWindow*, qint64 srcID, qint64 dstID) {
+      Duplicate(RecordKey::Number(srcID), RecordKey::Number(dstID));
+    });
+  }
   dialog->open();
 }
 
-void RecordRoad::Duplicate(qint64 srcID, qint64 dstID) {
+void RecordRoad::Duplicate(const RecordKey& source, const RecordKey& target) {
   EditorWindow* editor = mPanel.editorWindow();
-  const VSResourceListRowDataPtr rd = mList.rowData(mList.RowWithID(srcID, QString(), mList.recordType));
-  if (!editor || !rd || !rd->res() || srcID == dstID) return;
-  if (dstID < 0 || dstID > mWords.largestNumber) {
-    Tell(QStringLiteral("%1 numbers run from 0 to %2.").arg(mWords.resourceName, mPage.NumberText(mWords.largestNumber)),
-         QStringLiteral("No copy was made. Duplicate again with a number in that range."));
+  const VSResourceListRowDataPtr rd = mRows.rowData(mRows.RowWithKey(source));
+  if (!editor || !rd || !rd->res() || source == target) return;
+  if (!mWords.byName && (target.number() < 0 || target.number() > mWords.largestNumber)) {
+    Tell(
+        QStringLiteral("%1 numbers run from 0 to %2.").arg(mWords.resourceName, mPage.NumberText(mWords.largestNumber)),
+        QStringLiteral("No copy was made. Duplicate again with a number in that range."));
     return;
   }
-  if (ModalAnswer::About(&mPanel, [&] {
-        return mList.VerifyResourceCopy(dstID, mPage.RecordName(srcID), mPage.RecordName(dstID), QString());
-      }) != true)
-    return;
+  {
+    const QPointer<RecordRoad> guard(this);
+    const std::optional<bool> agreed = mPage.AskToCopyOver(mRows, source, target);
+    if (!guard || agreed != true) return;
+  }
   // The copy is of the record as stored: edits whose Apply is declined or refused stop it.
   if (mPanel.touched() && ModalAnswer::About(&mPanel, [this] { return DoApply(SelectedRow()); }) != true) return;
   const std::shared_ptr<Resource> copy = rd->res()->Clone();
-  copy->resID = dstID;
-  copy->newResID = -1;
-  copy->directory = mList.path;
-  // The copy is listed at once, as a pasted record is, so that no New takes its number while the
+  mPage.TakeKey(*copy, target);
+  copy->directory = mRows.folder();
+  // The copy is listed at once, as a pasted record is, so that no New takes its key while the
   // copy waits in the queue; until it is answered no listing drops its row, nor reads its file.
   std::shared_ptr<Resource> listed;
-  if (mList.RowWithID(dstID, QString(), mList.recordType) < 0) listed = copy->Clone();
+  if (mRows.RowWithKey(target) < 0) listed = copy->Clone();
   const QPointer<RecordRoad> guard(this);
   const std::shared_ptr<PendingStore> ticket = editor->BeginStore(
-      mPage.RecordName(srcID) + QStringLiteral(" could not be copied to ") + mPage.RecordName(dstID) + u'.');
+      mPage.RecordName(source) + QStringLiteral(" could not be copied to ") + mPage.KeyText(target) + u'.');
   if (listed) mCopiesOut.append({listed, ticket});
   ticket->setRefusalEnd(QStringLiteral("No copy was made."));
   editor->AsyncAdd(
-      mPage.CopyItem(
-          copy, rd->res()->Path(),
-          [this, guard, srcID, dstID, ticket, listed, copy](qint64 result) {
-            if (guard) mCopiesOut.removeOne({listed, ticket});
-            bool kept = false;
-            if (guard && result == AsyncItem::kResultSuccess) {
-              ApplyEditsMadeMeanwhile();
-              mList.RecordRewritten(dstID, nullptr);
-              // A record never stored listed under the number (its store refused) has a file now,
-              // the copy: what was typed on it stays, kept against that file as over a stored
-              // record, the user's to apply or revert.
-              const VSResourceListRowDataPtr over =
-                  mList.rowData(mList.RowWithID(dstID, QString(), mList.recordType));
-              const bool overEdits = over && HoldsEdits(over->res());
-              if (over && NeverStored(over->res())) {
-                SetNeverStored(over->res(), false);
-                over->resCopy = copy->Clone();
-                CheckTouched();
-              }
-              // The copy is shown only to a user still on its source with nothing typed: the
-              // listing's selection would leave another record's edits on the page with no row of
-              // theirs, so no leave could store them. Nor is a row that keeps its edits over the
-              // copy chosen: the listing's selection would not show them.
-              const VSResourceListRowDataPtr shown = mList.rowData(SelectedRow());
-              if (!mPanel.touched() && !overEdits && shown && shown->res() && shown->resID() == srcID)
-                mList.selectIDAfterRefresh = dstID;
-              mPage.Changed(Page::Change::kCopied);
-              RefreshList();
-            } else if (guard) {
-              ReadAgainIfUnanswered(result, dstID);
-              kept = listed && KeepRefusedCopy(listed, *ticket, result);
-              RefreshList();
-            }
-            ticket->Answer(result, kept);
-          }),
-      false);
+      mPage.CopyItem(copy, rd->res()->Path(), [this, guard, source, target, ticket, listed, copy](qint64 result) {
+        if (guard) mCopiesOut.removeOne({listed, ticket});
+        bool kept = false;
+        if (guard && result == AsyncItem::kResultSuccess) {
+          ApplyEditsMadeMeanwhile();
+          mRows.ReadAgainAtNextListing(target, nullptr);
+          // A record never stored listed under the key (its store refused) has a file now, the
+          // copy: what was typed on it stays, kept against that file as over a stored record,
+          // the user's to apply or revert.
+          const VSResourceListRowDataPtr over = mRows.rowData(mRows.RowWithKey(target));
+          const bool overEdits = over && HoldsEdits(over->res());
+          if (over && NeverStored(over->res())) {
+            SetNeverStored(over->res(), false);
+            mRows.SetStoredCopy(*over, copy->Clone());
+            CheckTouched();
+          }
+          // The copy is shown only to a user still on its source with nothing typed: the
+          // listing's selection would leave another record's edits on the page with no row of
+          // theirs, so no leave could store them. Nor is a row that keeps its edits over the
+          // copy chosen: the listing's selection would not show them.
+          const VSResourceListRowDataPtr shown = mRows.rowData(SelectedRow());
+          if (!mPanel.touched() && !overEdits && shown && shown->res() && mRows.KeyOfRow(*shown) == source)
+            mRows.ChooseAfterListing(target);
+          mPage.Changed({Page::Change::kCopied, nullptr, copy});
+          RefreshList();
+        } else if (guard) {
+          ReadAgainIfUnanswered(result, target);
+          kept = listed && KeepRefusedCopy(listed, *ticket, result);
+          RefreshList();
+        }
+        ticket->Answer(result, kept);
+      }));
   if (listed) {
-    mList.AddResourceWithID(dstID, listed, QString(), mList.recordType, QDateTime());
-    if (const VSResourceListRowDataPtr row = mList.rowData(mList.RowWithResource(listed)))
-      row->resCopy = listed->Clone();
-    mList.RefreshRowWithResource(listed, false);
+    mRows.AddRecord(target, listed);
+    if (const VSResourceListRowDataPtr row = mRows.rowData(mRows.RowWithResource(listed)))
+      mRows.SetStoredCopy(*row, listed->Clone());
+    mRows.RefreshRecord(listed);
     mPage.RowsChanged();
   }
 }
@@ -592,7 +646,7 @@ void RecordRoad::Duplicate(qint64 srcID, qint64 dstID) {
 void RecordRoad::Revert() { RevertRow(SelectedRow()); }
 
 void RecordRoad::RevertRow(qint64 row) {
-  const VSResourceListRowDataPtr rd = mList.rowData(row);
+  const VSResourceListRowDataPtr rd = mRows.rowData(row);
   if (row < 0 || !rd || !rd->res()) return;
   const bool shown = row == SelectedRow();
   if (NeverStored(rd->res())) {
@@ -605,29 +659,29 @@ void RecordRoad::RevertRow(qint64 row) {
       AwaitListing(row);
       RefreshList();
     } else {
-      mList.RemoveRow(row);
+      if (shown) mRows.SelectQuietly(-1);
+      mRows.RemoveRow(row);
       if (shown) ClearFields();
     }
-  } else if (rd->resCopy) {
-    rd->setRes(rd->resCopy->Clone());
-    if (shown) ShowRecord(rd->res(), false);
-    mList.RefreshRow(row, false);
+  } else if (mRows.StoredCopy(*rd)) {
+    mRows.RevertRecord(row);
+    if (shown) {
+      // The same record may be shown again: what was typed on it has gone.
+      mEditedSinceApply = false;
+      ShowRecord(rd->res(), false);
+    }
+    mRows.RefreshRow(row);
     CheckTouched();
   }
   mPage.RowsChanged();
 }
 
 void RecordRoad::AwaitListing(qint64 row) {
-  const VSResourceListRowDataPtr rd = mList.rowData(row);
+  const VSResourceListRowDataPtr rd = mRows.rowData(row);
   if (!rd || !rd->res()) return;
   // The row is as one a listing has just found: nothing is shown to type on until the listing
   // reads its file, or lets the row go with it.
-  const std::shared_ptr<Resource> placeholder = mPage.MakeRecord(rd->resID());
-  placeholder->directory = rd->res()->directory;
   const bool shown = rd->res() == mShown;
-  rd->setRes(placeholder);
-  rd->resCopy = nullptr;
-  rd->loading = true;
   if (shown) ClearFields();
-  mList.RefreshRow(row, true);
+  mRows.AwaitListing(row);
 }

@@ -1,26 +1,27 @@
 #pragma once
-// The one record road: what a page that edits the numbered records of one device folder keeps of
-// them, from the first read to the last answer, whatever the page shows them in. A page owns its
-// list and its editors; the road owns the records' state and every change of them: the record
-// shown, the applied copy and the stored copy, a record never stored, a refusal the window keeps,
-// a renumbering and its old file, paste, Duplicate, cut and delete, and each read into a copy.
-// The page answers what is its own through Page.
+// The one record road: what a page that edits the records of one device folder keeps of them, from
+// the first read to the last answer, whatever the page shows them in and however the records are
+// known in their folder (by number, or by name: RecordKey). A page owns its list and its editors;
+// the road owns the records' state and every change of them: the record shown, the applied copy
+// and the stored copy, a record never stored, a refusal the window keeps, a renumbering or renaming
+// and its old file, paste, Duplicate, cut and delete, and each read into a copy. The page answers
+// what is its own through Page; the rows the records are kept in (RecordRows) answer what is
+// theirs: a list that lists its folder itself, or the records of a resource manager.
 //
-// The record shown is the very object of its list row (rowData.res); the row's resCopy is the
+// The record shown is the very object of its row (rowData.res); the row's stored copy is the
 // record as last read or stored. The page is touched while the two differ.
 //
 // A store is never shown as applied once it has failed: the row goes back to its last stored
 // copy, keeps the edits and the user is told (a renumbering whose old number another record took
 // meanwhile keeps the number applied instead, as a record never stored). Every store is a copy
-// of the record as applied, under the number applied; what is typed meanwhile is the next edit.
-// A renumbered record is stored under its new number first and its old file deleted after
+// of the record as applied, under the key applied; what is typed meanwhile is the next edit.
+// A record under a new key is stored under it first and its old file deleted after
 // (AsyncItem::StoreRecord); a deletion that fails is reported, since the record then exists under
-// both numbers. A record that cannot be read is marked unreadable and loading goes on.
+// both keys. A record that cannot be read is marked unreadable and loading goes on.
 //
-// Records are read through the list's loads (VSResourceListBox::RequestNextDirtyRow), a few at a
-// time and each into a copy: what the user types while a read is on its way stays, and so do edits
-// typed before; a controller slow to answer each request does not keep the list waiting for every
-// reply in turn.
+// Records are read into copies, by the rows' loads a few at a time or by the manager that lists
+// them: what the user types while a read is on its way stays, and so do edits typed before; a
+// controller slow to answer each request does not keep the list waiting for every reply in turn.
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -33,35 +34,65 @@
 #include <utility>
 
 #include "PendingStore.h"
+#include "RecordKey.h"
+#include "lists/RecordRows.h"
 
 struct AppliedStore;
 class AsyncItem;
 class RecordNumberField;
 class Resource;
 class VSEditorPanel;
-class VSResourceListBox;
 class VSWebDAVListener;
 class QWidget;
 
-class RecordRoad : public QObject {
+class RecordRoad : public QObject, private RecordRows::Keeper {
   Q_OBJECT
  public:
   // What the page that edits the records answers of them.
   class Page {
    public:
-    // A change of the page's folder went through (the road lists the folder again after it).
+    // A change of the page's folder went through (the road lists the folder again after it): what
+    // the folder held of the record before (none for a record new to it) and holds now (none once
+    // deleted); `oldFileKept`: stored under a new key, its file under the old one could not go.
     enum class Change { kStored, kCopied, kDeleted };
+    struct Done {
+      Change change = Change::kStored;
+      std::shared_ptr<Resource> before;
+      std::shared_ptr<Resource> after;
+      bool oldFileKept = false;
+    };
 
     virtual ~Page() = default;
     // The placeholder record of a listed file.
-    virtual std::shared_ptr<Resource> MakeRecord(qint64 id) const = 0;
-    // A new record the user creates (valid, named), an example when asked.
-    virtual std::shared_ptr<Resource> NewRecord(qint64 id, bool example) const = 0;
+    virtual std::shared_ptr<Resource> MakeRecord(const RecordKey& key) const = 0;
+    // A new record the user creates under the key (valid, named): a blank one for kind 0, else the
+    // page's example of that kind.
+    virtual std::shared_ptr<Resource> NewRecord(const RecordKey& key, qint64 kind) const = 0;
     // "Rule 12", "Cue 1.5"; and the record's own name ("Lobby lights").
-    virtual QString RecordName(qint64 id) const = 0;
+    virtual QString RecordName(const RecordKey& key) const = 0;
     virtual QString NameOf(const Resource& record) const = 0;
+    // The key as a sentence names it after its first word ("Macro 4"); unless the page words it
+    // otherwise, as RecordName.
+    virtual QString KeyText(const RecordKey& key) const { return RecordName(key); }
     // A number as the user reads it: decimal unless the kind writes it otherwise ("1.5").
     virtual QString NumberText(qint64 number) const { return QString::number(number); }
+    // ---- How the records are keyed. Unless the page keys them otherwise, by number: resID is
+    // where the record's file is, newResID a number typed and not applied.
+    // The key of the record's file, and the key a store puts it under (a number or name typed).
+    virtual RecordKey KeyOf(const Resource& record) const;
+    virtual RecordKey TypedKeyOf(const Resource& record) const;
+    // The record takes the key applied: a number or name typed from here on is the next edit.
+    virtual void TakeKey(Resource& record, const RecordKey& key) const;
+    // The store under `applied` did not happen: the record takes its old key back; a key typed
+    // since stays the one typed, else the one applied is typed again.
+    virtual void PutKeyBack(Resource& record, const RecordKey& old, const RecordKey& applied) const;
+    // A page that keys its records by name: the name New offers for a new record of the kind
+    // (`taken`: whether a key is another record's, listed or on its way), and the name the copy
+    // of the record is offered; the key of a copy of `source` named `name` (none: a name the page
+    // does not take, which makes no copy).
+    virtual RecordKey FreeName(qint64 kind, const std::function<bool(const RecordKey&)>& taken) const;
+    virtual QString CopyName(const Resource& source, const std::function<bool(const RecordKey&)>& taken) const;
+    virtual RecordKey CopyKey(const Resource& source, const QString& name) const;
     virtual void ShowInEditors(const std::shared_ptr<Resource>& record, bool refresh) = 0;
     virtual void ClearEditors() = 0;
     // Takes text typed in the editors over into the shown record before it is stored; false (the
@@ -86,16 +117,20 @@ class RecordRoad : public QObject {
     // The road added or took away rows (the list's caption counts them).
     virtual void RowsChanged() = 0;
     // Tells the controller what changed, for it to reload the records.
-    virtual void Changed(Change change) = 0;
+    virtual void Changed(const Done& done) = 0;
     // The number New and Duplicate offer above the highest listed.
     virtual qint64 NextNumber(qint64 highest) const { return highest + 1; }
-    // The question before a record is stored over the number of another listed one; nothing
-    // when the page went while it was up. Unless the page asks otherwise, as a renumbering onto
-    // that number (a new record too: it is asked about as a change from the number it was given).
-    virtual std::optional<bool> AskToOverwrite(VSResourceListBox& list, const Resource& record, qint64 number,
+    // The question before a record is stored over the key of another listed one; nothing when the
+    // page went while it was up. Unless the page asks otherwise, as a renumbering onto that number
+    // (a new record too: it is asked about as a change from the number it was given).
+    virtual std::optional<bool> AskToOverwrite(RecordRows& rows, const Resource& record, const RecordKey& key,
                                                bool isNew);
-    // The question before the chosen record is deleted.
+    // The question before a copy is stored over the key of a listed record; unless the page asks
+    // otherwise, the rows' own.
+    virtual std::optional<bool> AskToCopyOver(RecordRows& rows, const RecordKey& source, const RecordKey& key);
+    // The question before the chosen record is deleted, and the title over it (none by default).
     virtual QString DeleteQuestion(const Resource& record) const = 0;
+    virtual QString DeleteTitle() const { return QString(); }
     // The user agreed to delete the record (or to drop it, never stored): what the page holds of
     // it beside the record goes.
     virtual void Deleting(const std::shared_ptr<Resource>& record) { Q_UNUSED(record); }
@@ -125,6 +160,8 @@ class RecordRoad : public QObject {
   // What names the records in the road's own messages.
   struct Words {
     QString resourceName;  // "Macro", "Cue"
+    // Records kept by name (Page::KeyOf and the rest), not by number.
+    bool byName = false;
     qint64 largestNumber = 0;  // the highest number the kind takes
     // The user's Cancel at the overwrite question puts the number typed back (a leave's keeps it
     // as typed, with the page, as every page's does).
@@ -139,12 +176,15 @@ class RecordRoad : public QObject {
     bool chooseRefusedAgain = false;
   };
 
-  // The road of `list`, a list of `panel`'s, whose page answers are `page`'s; it sets the list's
-  // owner hooks of the records' state and follows its signals. `listener` hears the reads.
-  RecordRoad(VSEditorPanel& panel, Page& page, VSResourceListBox& list, VSWebDAVListener& listener, Words words);
+  // The road of the records in `rows`, shown by `panel`, whose page answers are `page`'s; it
+  // attaches itself to the rows. `listener` hears the reads the rows ask for.
+  RecordRoad(VSEditorPanel& panel, Page& page, RecordRows& rows, VSWebDAVListener& listener, Words words);
   ~RecordRoad() override;
 
-  // The page becomes active: the list is emptied, and what the road knew of its rows forgotten.
+  RecordRows& rows() const { return mRows; }
+
+  // The page becomes active: rows that list their folder themselves are emptied, and what the road
+  // knew of its rows forgotten.
   void Activate();
   // Lists the folder again (not while the window closes: no reply would reach it).
   void RefreshList();
@@ -156,6 +196,8 @@ class RecordRoad : public QObject {
   QString viewPath() const { return mViewPath; }
   // The number of the page's new record, while a row holds it; -1 when there is none.
   qint64 newResource() const;
+  // Whether the key is a listed record's, or one a store on its way may give back.
+  bool KeyTaken(const RecordKey& key) const;
   // The record shown (of the chosen row) was never stored: the page saves or cancels it.
   bool ShownNeverStored() const;
   // Revert can take the chosen row's edits back.
@@ -175,8 +217,8 @@ class RecordRoad : public QObject {
   // Whether the file of the record could not be read.
   bool Unreadable(const Resource& record) const { return mUnreadable.contains(&record); }
 
-  // ---- Reads: the page's listener hands the road every reply of a read of a row's record;
-  // false for one that is no such read.
+  // ---- Reads the rows asked for: the page's listener hands the road every reply of a read of a
+  // row's record; false for one that is no such read.
   bool ReceiveObjectData(const QVariant& data, const QVariant& userData);
   bool ReceiveError(qint64 code, const QString& path, const QVariant& userData);
 
@@ -188,8 +230,12 @@ class RecordRoad : public QObject {
   void ShowKept(const QString& record);
 
   // ---- Changes
-  // Makes a new record (an example when asked) under the next free number and selects it.
-  void DoNew(bool example);
+  // Makes a new record of the kind (0 a blank one, another the page's example of that kind) under
+  // the next free key and selects it.
+  void DoNew(qint64 kind);
+  // The same for a record the page makes itself, under a key of its own (an event handler picked):
+  // `make` is asked once the road is ready for a new record; a key another record has makes none.
+  void DoNewMade(const std::function<std::shared_ptr<Resource>()>& make);
   // Stores the row's record; false when it was not sent (refused question, no window, no record).
   // It may ask the user: callers go on only while the page is still there (ModalAnswer).
   // `leaving`: a leave applies, and its Cancel at the overwrite question keeps the number typed.
@@ -199,8 +245,8 @@ class RecordRoad : public QObject {
   // Asks, then deletes the chosen record's file (a new record is only dropped).
   void DeleteSelected();
   void DuplicateShowDialog();
-  // Copies the record of srcID to dstID (asking before overwriting) and selects the copy.
-  void Duplicate(qint64 srcID, qint64 dstID);
+  // Copies the record of `source` to `target` (asking before overwriting) and selects the copy.
+  void Duplicate(const RecordKey& source, const RecordKey& target);
   // The entry of the record's number has ended: edits made during a store that waited for it are
   // stored now.
   void NumberEntryEnded();
@@ -225,27 +271,67 @@ class RecordRoad : public QObject {
   void FolderMoveAnswered(const QString& to);
 
  private:
+  // ---- What the rows ask (RecordRows::Keeper)
+  RecordKey KeyOf(const Resource& record) const override { return mPage.KeyOf(record); }
+  std::shared_ptr<Resource> Placeholder(const RecordKey& key) const override { return mPage.MakeRecord(key); }
+  // The new record and a record with unapplied edits live only here: a listing keeps them and a
+  // read never writes over them.
+  bool HoldsUnsaved(const std::shared_ptr<Resource>& record) const override;
+  // Whether the rows hold the record's read back: a read of its file would bring less than the page
+  // holds (ReadWaits), unless a listing found the file of a record that may have one.
+  bool LoadWaits(const std::shared_ptr<Resource>& record, bool listed) const override;
+  // The page's new record, or one refused before it: no file of it was ever stored.
+  bool NeverStored(const std::shared_ptr<Resource>& record) const override;
+  std::function<bool()> NothingStoredAt(const std::shared_ptr<Resource>& record) const override;
+  // A refused paste or copy is a record never stored. Typed on, it stays, held by the window
+  // through `ticket` (true): what was typed is applied anew or discarded, as a refused new
+  // record's is. Else its row goes now, as a reverted new record's does: left to the next
+  // listing, it would take what is typed meanwhile for an edit of a stored record.
+  // Not answered in time (`result`), it may have been stored: KeepTypedOnUnanswered.
+  bool KeepRefusedCopy(const std::shared_ptr<Resource>& record, PendingStore& ticket, qint64 result) override;
+  // So for the record listed at `path` after its deletion (of `deleted`: a delete's, a cut's) was
+  // not answered in time; a record stored or pasted there since is its own store's to keep.
+  bool KeepTypedOnUndeleted(const QString& path, const std::shared_ptr<Resource>& deleted,
+                            PendingStore& ticket) override;
+  bool SelectionWillChange(qint64 current) override;
+  void SelectionChanged() override;
+  void ListingEnded() override;
+  // A cut record goes as a deleted one: a row kept for edits typed on it would outlive its file.
+  void RecordCut(const QString& path, const std::shared_ptr<Resource>& record, bool sent) override {
+    GoneWithItsFile(path, record, sent);
+  }
+  // A record never stored, cut, goes as Cancel takes it away: no file of it is there to delete.
+  void UnstoredRecordCut(const std::shared_ptr<Resource>& record) override { RevertRow(mRows.RowWithResource(record)); }
+  bool ReadCame(const std::shared_ptr<Resource>& record, const std::shared_ptr<Resource>& copy) override;
+
   // Whether a store of the record is on its way.
   bool Storing(const Resource* record) const;
   // Queues the store of the record as applied.
   void Queue(const std::shared_ptr<AppliedStore>& store);
-  void ConfigureList();
   // Tells the user; false when the page went while the message was up.
   bool Tell(const QString& message, const QString& explanation) const;
   void ShowRecord(const std::shared_ptr<Resource>& record, bool refresh);
-  bool SelectionWillChange(qint64 current);
-  void UserChanged();
-  void DirectoryUpdated();
   qint64 SelectedRow() const;
+  // The row's stored copy; none for a row that is none.
+  std::shared_ptr<Resource> StoredCopyOf(const VSResourceListRowDataPtr& rd) const {
+    return rd ? mRows.StoredCopy(*rd) : nullptr;
+  }
   // A write not answered in time (`result`) may have been made all the same, within the second its
-  // file was listed in even: the row under that number is read again at the next listing.
-  void ReadAgainIfUnanswered(qint64 result, qint64 id);
+  // file was listed in even: the row under that key is read again at the next listing.
+  void ReadAgainIfUnanswered(qint64 result, const RecordKey& key);
   qint64 RowOfPath(const QString& path) const;
-  // Asks for the records of the dirty rows (the list's loads, as many at once as it takes).
+  // Asks for the records of the dirty rows (the rows' loads, as many at once as they take).
   void LoadDirtyRows();
-  // Whether the list holds the row's load back: a read of the record's file would bring less than
-  // the page holds (ReadWaits), unless a listing found the file of a record that may have one.
-  bool LoadWaits(const std::shared_ptr<Resource>& record) const;
+  // The read of the record of the row into `copy` has come: what the road took of it.
+  RecordRows::Take TakeRead(const std::shared_ptr<Resource>& rowRecord, const std::shared_ptr<Resource>& copy);
+  // Whether New and Duplicate are ready to make a record: the rows are a whole listing (told why
+  // not), the edits shown are stored and no store is held back; a new record not stored yet is
+  // chosen again instead. False when no record is to be made now.
+  bool ReadyForNew();
+  // Lists and chooses the page's new record.
+  void ListNew(const std::shared_ptr<Resource>& record);
+  // The key the next new record of the kind is made under.
+  RecordKey FreeKey(qint64 kind) const;
   // The store of the record as applied has been answered (and, for a renumbered record, the
   // deletion of its old file: `removed`, and the files the deletions took away: `gone`).
   void StoreFinished(const std::shared_ptr<AppliedStore>& store, qint64 result, qint64 removed,
@@ -268,25 +354,14 @@ class RecordRoad : public QObject {
   bool ReadWaits(const std::shared_ptr<Resource>& record) const;
   // Whether a store, copy or paste of the record is on its way.
   bool OperationOut(const std::shared_ptr<Resource>& record) const;
-  // A refused paste or copy is a record never stored. Typed on, it stays, held by the window
-  // through `ticket` (true): what was typed is applied anew or discarded, as a refused new
-  // record's is. Else its row goes now, as a reverted new record's does: left to the next
-  // listing, it would take what is typed meanwhile for an edit of a stored record.
-  // Not answered in time (`result`), it may have been stored: KeepTypedOnUnanswered.
-  bool KeepRefusedCopy(const std::shared_ptr<Resource>& record, PendingStore& ticket, qint64 result);
   // A change of the record's file not answered in time may have been made or not: its row is read
   // again at the next listing, and what was typed on it is held by the window through `ticket`
   // (true), over what the file holds then, or over no file.
   bool KeepTypedOnUnanswered(const std::shared_ptr<Resource>& record, PendingStore& ticket);
-  // So for the record listed at `path` after its deletion (of `deleted`: a delete's, a cut's) was
-  // not answered in time; a record stored or pasted there since is its own store's to keep.
-  bool KeepTypedOnUndeleted(const QString& path, const std::shared_ptr<Resource>& deleted, PendingStore& ticket);
   // A store of the record keeps its edits in its row, whichever record is shown afterwards: held
   // while the row still has them, dropped as Revert does.
   PendingStore::Record KeptRecord(const std::shared_ptr<Resource>& record);
   bool HoldsEdits(const std::shared_ptr<Resource>& record) const;
-  // The page's new record, or one refused before it: no file of it was ever stored.
-  bool NeverStored(const std::shared_ptr<Resource>& record) const;
   // Marks a record one never stored (`never`: a refused one, unless it is the page's new record)
   // or ends that, whichever of the two it is (stored, or gone). A record is never both the page's
   // new record and a refused one: ending one would leave the other standing (a stored record taken
@@ -318,9 +393,12 @@ class RecordRoad : public QObject {
   std::function<bool()> NothingStoredAt(const std::shared_ptr<Resource>& record, const QString& path) const;
   // The page's new record while a row still holds it.
   std::shared_ptr<Resource> ListedNewRecord() const;
-  // Why no number past the rows is known to be free while the list's listing has not failed: its
-  // listing has not come since the list was emptied; empty once it has.
+  // Why no key past the rows is known to be free while their listing has not failed: it has not
+  // come since the rows were emptied; empty once it has. The rows add why a failed listing leaves
+  // none free (RecordRows::RefuseNewKey).
   QString StillListing() const;
+  // What the records' keys are called: "numbers", "names".
+  QString KeysWord() const;
   // Takes the row's edits back (a new record goes), as Revert does for the shown one.
   void RevertRow(qint64 row);
   // A delete or cut of `deleted` was answered as done; `sent`: whether a deletion went out.
@@ -333,7 +411,7 @@ class RecordRoad : public QObject {
 
   VSEditorPanel& mPanel;
   Page& mPage;
-  VSResourceListBox& mList;
+  RecordRows& mRows;
   VSWebDAVListener& mListener;
   const Words mWords;
 
@@ -350,9 +428,6 @@ class RecordRoad : public QObject {
   qint64 mListingsStarted = 0;
   // Moves of the list's folder on their way.
   int mFolderMoves = 0;
-  // The listings still to end before the rows are a whole listing of the folder: the one the page
-  // asks for as it becomes active, and one before it still running then.
-  int mListingsBeforeWhole = 0;
   // Stores on their way, in the order applied: neither a listing nor a reread writes over their
   // records.
   QList<std::shared_ptr<AppliedStore>> mPendingStores;

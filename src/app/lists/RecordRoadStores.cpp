@@ -13,15 +13,14 @@
 #include "PendingStore.h"
 #include "Resource.h"
 #include "base/RecordNumberField.h"
-#include "lists/RecordRereads.h"
 #include "lists/RecordRoad.h"
-#include "lists/VSResourceListBox.h"
+#include "lists/RecordRows.h"
 #include "lists/VSResourceListRowData.h"
 #include "panels/VSEditorPanel.h"
 #include "transport/ListenerErrors.h"
 
-void RecordRoad::ReadAgainIfUnanswered(qint64 result, qint64 id) {
-  if (result == ListenerErrors::kNoAnswer) mList.RecordRewritten(id, nullptr);
+void RecordRoad::ReadAgainIfUnanswered(qint64 result, const RecordKey& key) {
+  if (result == ListenerErrors::kNoAnswer) mRows.ReadAgainAtNextListing(key, nullptr);
 }
 
 bool RecordRoad::DoApply(qint64 row, bool leaving) {
@@ -32,7 +31,7 @@ bool RecordRoad::DoApply(qint64 row, bool leaving) {
   // and the edits are this Apply's to store, or to keep when it refuses them.
   mApplyWhenNumberEnds = false;
   mEditedSinceApply = false;
-  const VSResourceListRowDataPtr rd = mList.rowData(row);
+  const VSResourceListRowDataPtr rd = mRows.rowData(row);
   EditorWindow* editor = mPanel.editorWindow();
   if (row < 0 || !rd || !rd->res() || !editor) return false;
   const std::shared_ptr<Resource> record = rd->res();
@@ -41,7 +40,7 @@ bool RecordRoad::DoApply(qint64 row, bool leaving) {
     return false;
   if (!mPage.TakeEditorsText()) return false;
   if (mFolderMoves > 0) {
-    Tell(mPage.RecordName(record->resID) + QStringLiteral(" cannot be stored now."),
+    Tell(mPage.RecordName(mPage.KeyOf(*record)) + QStringLiteral(" cannot be stored now."),
          QStringLiteral("Its %1 is being renamed. The changes stay on the page: apply them again once it has its new "
                         "name.")
              .arg(mWords.folderName));
@@ -49,22 +48,23 @@ bool RecordRoad::DoApply(qint64 row, bool leaving) {
   }
   // A new record refused before it was the page's last is stored as new as well.
   const bool isNew = NeverStored(record);
-  const qint64 target = record->newResID != -1 ? record->newResID : record->resID;
+  const RecordKey key = mPage.KeyOf(*record);
+  const RecordKey target = mPage.TypedKeyOf(*record);
 
-  // A number in use by another record is written over only when the user agrees.
-  const qint64 other = target != record->resID ? mList.RowWithID(target, QString(), mList.recordType) : -1;
+  // A key in use by another record is written over only when the user agrees.
+  const qint64 other = target != key ? mRows.RowWithKey(target) : -1;
   if (other >= 0 && other != row) {
     const QPointer<RecordRoad> guard(this);
-    const std::optional<bool> agreed = mPage.AskToOverwrite(mList, *record, target, isNew);
+    const std::optional<bool> agreed = mPage.AskToOverwrite(mRows, *record, target, isNew);
     if (!guard || !agreed) return false;
     if (!*agreed) {
-      // Declined by the user's own Apply, the number may go back to the one stored; the other
+      // Declined by the user's own Apply, the key typed may go back to the one stored; the other
       // edits stay unapplied.
       if (mWords.numberBackOnCancel && !leaving) {
-        record->newResID = -1;
+        mPage.TakeKey(*record, key);
         if (record == mShown) ShowRecord(record, false);
         CheckTouched();
-        mList.RefreshRowWithResource(record, false);
+        mRows.RefreshRecord(record);
       }
       return false;
     }
@@ -72,38 +72,39 @@ bool RecordRoad::DoApply(qint64 row, bool leaving) {
   try {
     (void)record->StringValue();
   } catch (const RecordLimitException& error) {
-    Tell(mPage.RecordName(record->resID) + QStringLiteral(" cannot be stored."), error.Message());
+    Tell(mPage.RecordName(key) + QStringLiteral(" cannot be stored."), error.Message());
     return false;
   }
-  if (!isNew && target != record->resID && mPage.ReadsWholeFirst(row, record)) return false;
+  if (!isNew && target != key && mPage.ReadsWholeFirst(row, record)) return false;
   // A question's event loop may have let a listing change the rows meanwhile: what replaces what
   // is found anew.
-  if (mList.RowWithResource(record) < 0) return false;
-  const qint64 replaced = target != record->resID ? mList.RowWithID(target, QString(), mList.recordType) : -1;
+  if (mRows.RowWithResource(record) < 0) return false;
+  const qint64 replaced = target != key ? mRows.RowWithKey(target) : -1;
 
   const std::shared_ptr<AppliedStore> store = AppliedStore::Begin(
-      *editor, &mPanel, record, target, isNew, rd->resCopy,
+      *editor, &mPanel, record, key, target, isNew, mRows.StoredCopy(*rd),
       mPage.RecordName(target) + QStringLiteral(" could not be stored."), mPendingStores,
       [this, record](const QString& path) { return AnotherHoldsFileAt(path, record.get()); },
       [this, &record](const QString& path) { return NothingStoredAt(record, path); });
   store->pending->setRecord(KeptRecord(record));
-  store->emptiedBefore = mList.DeletionOut(record, store->oldPath);
+  store->emptiedBefore = mRows.DeletionOut(record, store->oldPath);
 
-  if (replaced >= 0 && replaced != mList.RowWithResource(record)) mList.RemoveRow(replaced);
-  store->TakeNumber();
-  const qint64 at = mList.RowWithResource(record);
-  const VSResourceListRowDataPtr data = mList.rowData(at);
-  data->setResID(target);
-  data->resCopy = store->applied->Clone();
+  if (replaced >= 0 && replaced != mRows.RowWithResource(record)) mRows.RemoveRow(replaced);
+  mPage.TakeKey(*record, target);
+  store->applied = record->Clone();
+  const qint64 at = mRows.RowWithResource(record);
+  const VSResourceListRowDataPtr data = mRows.rowData(at);
+  mRows.KeyChanged(*data, target);
+  mRows.SetStoredCopy(*data, store->applied->Clone());
   if (isNew) SetNeverStored(record, false);
-  mList.selectIDAfterRefresh = target;
+  mRows.ChooseAfterListing(target);
 
   mPendingStores.append(store);
   // A reread asked for before this store may bring the file as it was before it.
-  mList.rereads().Drop(record.get());
+  mRows.DropReads(*record);
   if (!mPage.HoldsBack(store)) Queue(store);
-  mList.RefreshRowWithResource(record, false);
-  mList.SortWithNoUpdates();
+  mRows.RefreshRecord(record);
+  mRows.Sort();
   if (record == mShown) {
     mViewPath = record->Path();
     ShowRecord(record, true);
@@ -122,13 +123,11 @@ void RecordRoad::Queue(const std::shared_ptr<AppliedStore>& store) {
   // The record as applied: the queue may start the store later, when the user has typed on (a
   // number typed meanwhile would otherwise renumber it unasked).
   editor->AsyncAdd(AsyncItem::StoreRecord(
-                       store->applied, store->replacedFiles,
-                       [this, guard, store](const std::shared_ptr<Resource>&, qint64 stored, qint64 removed,
-                                            const QStringList& gone) {
-                         if (guard) StoreFinished(store, stored, removed, gone);
-                       },
-                       store->claimed),
-                   false);
+      store->applied, store->replacedFiles,
+      [this, guard, store](const std::shared_ptr<Resource>&, qint64 stored, qint64 removed, const QStringList& gone) {
+        if (guard) StoreFinished(store, stored, removed, gone);
+      },
+      store->claimed));
 }
 
 void RecordRoad::FolderMoving() { ++mFolderMoves; }
@@ -137,30 +136,30 @@ void RecordRoad::FolderMoveAnswered(const QString& to) {
   if (mFolderMoves > 0) --mFolderMoves;
   if (to.isEmpty()) return;
   // Every record listed moved with the folder: what is stored of them from now on goes there.
-  const QString from = mList.path;
-  mList.path = to;
+  const QString from = mRows.folder();
+  mRows.setFolder(to);
   const auto moved = [&from, &to](const std::shared_ptr<Resource>& record) {
     if (record && record->directory.compare(from, Qt::CaseInsensitive) == 0) record->directory = to;
   };
-  for (qint64 row = 0; row < mList.RowCount(); ++row) {
-    const VSResourceListRowDataPtr rd = mList.rowData(row);
+  for (qint64 row = 0; row < mRows.RowCount(); ++row) {
+    const VSResourceListRowDataPtr rd = mRows.rowData(row);
     if (!rd) continue;
     moved(rd->res());
-    moved(rd->resCopy);
+    moved(mRows.StoredCopy(*rd));
   }
   moved(mShown);
   if (mShown) mViewPath = mShown->Path();
 }
 
 void RecordRoad::Send(const std::shared_ptr<AppliedStore>& store) {
-  const VSResourceListRowDataPtr rd = mList.rowData(mList.RowWithResource(store->record));
+  const VSResourceListRowDataPtr rd = mRows.rowData(mRows.RowWithResource(store->record));
   if (!rd) {
     Refused(store, ListenerErrors::kNotHandedOver, QStringLiteral("It was no longer listed when it was to be stored."));
     return;
   }
-  rd->resCopy = store->applied->Clone();
+  mRows.SetStoredCopy(*rd, store->applied->Clone());
   Queue(store);
-  mList.RefreshRowWithResource(store->record, false);
+  mRows.RefreshRecord(store->record);
   CheckTouched();
 }
 
@@ -182,10 +181,11 @@ void RecordRoad::StoreFinished(const std::shared_ptr<AppliedStore>& store, qint6
     // The old file's refusal is counted before the store's success, so a leave that waits for
     // the store stops for it.
     if (removed != AsyncItem::kResultSuccess)
-      (void)AppliedStore::TellOldFileKept(mPanel.editorWindow(), &mPanel, mPage.RecordName(store->oldID),
-                                          mPage.RecordName(store->newID), mWords.resourceName.toLower(), removed);
+      (void)AppliedStore::TellOldFileKept(mPanel.editorWindow(), &mPanel, mPage.RecordName(store->oldKey),
+                                          mPage.KeyText(store->newKey), mWords.resourceName.toLower(), KeysWord(),
+                                          removed);
     // A row the listing gave the file while the store waited holds another record: read anew.
-    mList.RecordRewritten(store->newID, store->record.get());
+    mRows.ReadAgainAtNextListing(store->newKey, store->record.get());
     SetNeverStored(store->record, false);
     // Where it is is known now: what requests of it not answered in time sent is of no more use.
     mMaybeStored.remove(store->record.get());
@@ -194,7 +194,7 @@ void RecordRoad::StoreFinished(const std::shared_ptr<AppliedStore>& store, qint6
     store->pending->Answer(result);
     if (!guard) return;
     ApplyEditsMadeMeanwhile();
-    mPage.Changed(Page::Change::kStored);
+    mPage.Changed({Page::Change::kStored, store->previousCopy, store->applied, removed != AsyncItem::kResultSuccess});
     RefreshList();
     return;
   }
@@ -214,18 +214,18 @@ void RecordRoad::NotStored(const std::shared_ptr<AppliedStore>& store, qint64 re
         std::find_if(mPendingStores.cbegin(), mPendingStores.cend(),
                      [&record](const std::shared_ptr<AppliedStore>& later) { return later->record == record; });
     (*next)->previousCopy = store->previousCopy;
-    (*next)->oldID = store->oldID;
+    (*next)->oldKey = store->oldKey;
     (*next)->oldPath = store->oldPath;
     if (store->wasNew) (*next)->wasNew = true;
     // Not answered in time, this one may have reached the file all the same: the record's row
     // reads its file again at the next listing, under whichever number the next store leaves it,
     // and a record left never stored may find there what this one sent.
-    ReadAgainIfUnanswered(result, record->resID);
+    ReadAgainIfUnanswered(result, mPage.KeyOf(*record));
     if (result == ListenerErrors::kNoAnswer && store->applied) NoteSentWithoutAnswer(record, store->applied);
     store->pending->Answer(answer, told, detail);
     return;
   }
-  const VSResourceListRowDataPtr rd = mList.rowData(mList.RowWithResource(record));
+  const VSResourceListRowDataPtr rd = mRows.rowData(mRows.RowWithResource(record));
   // A listing while the store waited may have given the old file a row of its own; the record
   // takes that file back, and the listing's view of it goes, unless it is shown, edited or being
   // stored. A row kept there is another record that took the old number meanwhile (pasted,
@@ -239,44 +239,45 @@ void RecordRoad::NotStored(const std::shared_ptr<AppliedStore>& store, qint64 re
   bool unread = false;
   // A record never stored renumbered had no file under its old number: what is listed there is
   // another's.
-  const bool another = store->wasNew && store->newID != store->oldID;
+  const bool another = store->wasNew && store->newKey != store->oldKey;
   const QList<std::shared_ptr<Resource>> sent = SentWithoutAnswer(record);
-  for (qint64 other = mList.RowCount() - 1; other >= 0; --other) {
-    const VSResourceListRowDataPtr od = mList.rowData(other);
-    if (!od || od->folder || !od->res() || od->res() == record || od->resID() != store->oldID) continue;
+  for (qint64 other = mRows.RowCount() - 1; other >= 0; --other) {
+    const VSResourceListRowDataPtr od = mRows.rowData(other);
+    if (!od || od->folder || !od->res() || od->res() == record || mRows.KeyOfRow(*od) != store->oldKey) continue;
+    const std::shared_ptr<Resource> otherStored = mRows.StoredCopy(*od);
     // ...unless it holds what a store of the record not answered in time sent: its own file.
-    const bool sentThere = another && od->resCopy && !od->dirty &&
-                           std::any_of(sent.cbegin(), sent.cend(), [&od](const std::shared_ptr<Resource>& copy) {
-                             return od->resCopy->IsEqualTo(copy.get());
+    const bool sentThere = another && otherStored && !od->dirty &&
+                           std::any_of(sent.cbegin(), sent.cend(), [&otherStored](const std::shared_ptr<Resource>& copy) {
+                             return otherStored->IsEqualTo(copy.get());
                            });
     if ((!another || sentThere) && od->res() != mShown && !HoldsEdits(od->res()) && !ReadWaits(od->res())) {
       // What that row read (it is not dirty) is what the file holds now, which a copy or paste
       // may have written meanwhile: the record's edits are kept against it.
-      if (rd && !store->wasNew && od->resCopy && !od->dirty)
-        takenBack = od->resCopy;
+      if (rd && !store->wasNew && otherStored && !od->dirty)
+        takenBack = otherStored;
       else
         unread = unread || !store->wasNew;
-      mList.RemoveRow(other);
+      mRows.RemoveRow(other);
     } else {
-      numberTaken = numberTaken || store->newID != store->oldID;
+      numberTaken = numberTaken || store->newKey != store->oldKey;
       if (NeverStored(od->res()) && !OperationOut(od->res())) heir = od;
     }
   }
-  if (!numberTaken) store->PutNumberBack();
-  // A record never stored that took the old number meanwhile has the old file now: what was
-  // stored there is its stored copy, under what was typed on it, as a copy made over it would be.
+  if (!numberTaken) mPage.PutKeyBack(*record, store->oldKey, store->newKey);
+  // A record never stored that took the old key meanwhile has the old file now: what was stored
+  // there is its stored copy, under what was typed on it, as a copy made over it would be.
   if (numberTaken && heir && !another && store->previousCopy) {
     SetNeverStored(heir->res(), false);
     mMaybeStored.remove(heir->res().get());
-    heir->resCopy = store->previousCopy->Clone();
+    mRows.SetStoredCopy(*heir, store->previousCopy->Clone());
   }
   if (rd) {
-    rd->setResID(record->resID);
-    rd->resCopy = numberTaken ? nullptr : takenBack ? takenBack : store->previousCopy;
+    mRows.KeyChanged(*rd, mPage.KeyOf(*record));
+    mRows.SetStoredCopy(*rd, numberTaken ? nullptr : takenBack ? takenBack : store->previousCopy);
     // The file is read again, the record's edits kept over what it holds.
-    if (unread && !takenBack && !numberTaken) mList.RecordRewritten(record->resID, nullptr);
+    if (unread && !takenBack && !numberTaken) mRows.ReadAgainAtNextListing(mPage.KeyOf(*record), nullptr);
   }
-  ReadAgainIfUnanswered(result, store->newID);
+  ReadAgainIfUnanswered(result, store->newKey);
   // The page's new record stays the one the user made last; an earlier one refused keeps its row.
   // One whose row has gone (a paste put another record in it) is no new record of the page's now,
   // yet still one never stored: the paste over it lands as on a free number. So is a record whose
@@ -290,20 +291,17 @@ void RecordRoad::NotStored(const std::shared_ptr<AppliedStore>& store, qint64 re
   }
   if (result == ListenerErrors::kNoAnswer && NeverStored(record) && store->applied)
     NoteSentWithoutAnswer(record, store->applied);
-  mList.RefreshRowWithResource(record, false);
-  mList.SortWithNoUpdates();
+  mRows.RefreshRecord(record);
+  mRows.Sort();
   // The window tells the refusal, and a leave waiting for this store (Close, Quit, Save) stays.
   const QPointer<RecordRoad> guard(this);
   store->pending->Answer(answer, told, detail);
   if (!guard) return;
   // The record is chosen again to show its edits, on a page that does so while the record chosen
   // since holds none; else the record chosen stays shown, the window holding these edits.
-  const qint64 at = mList.RowWithResource(record);
-  if (mWords.chooseRefusedAgain && at >= 0 && at != SelectedRow() && !mPanel.touched()) {
-    const QSignalBlocker quiet(&mList);
-    mList.setSelectedRow(at);
-  }
-  if (at >= 0 && at == SelectedRow()) mList.selectIDAfterRefresh = record->resID;
+  const qint64 at = mRows.RowWithResource(record);
+  if (mWords.chooseRefusedAgain && at >= 0 && at != SelectedRow() && !mPanel.touched()) mRows.SelectQuietly(at);
+  if (at >= 0 && at == SelectedRow()) mRows.ChooseAfterListing(mPage.KeyOf(*record));
   if (at == SelectedRow()) {
     ShowRecord(record, record == mShown);
     mPage.EnableDelete(true);
@@ -314,7 +312,7 @@ void RecordRoad::NotStored(const std::shared_ptr<AppliedStore>& store, qint64 re
 }
 
 void RecordRoad::OldFileGone(const AppliedStore& store) {
-  const VSResourceListRowDataPtr rd = mList.rowData(RowOfPath(store.oldPath));
+  const VSResourceListRowDataPtr rd = mRows.rowData(RowOfPath(store.oldPath));
   const std::shared_ptr<Resource> view = rd ? rd->res() : nullptr;
   EditorWindow* editor = mPanel.editorWindow();
   if (!editor || !view || ReadWaits(view) || !(HoldsEdits(view) || (view == mShown && mPanel.touched()))) {
@@ -322,19 +320,21 @@ void RecordRoad::OldFileGone(const AppliedStore& store) {
     return;
   }
   const std::shared_ptr<PendingStore> ticket = editor->BeginStore(
-      QStringLiteral("The changes to %1 were not stored.").arg(mPage.RecordName(store.oldID)));
+      QStringLiteral("The changes to %1 were not stored.").arg(mPage.KeyText(store.oldKey)));
   (void)KeepRefusedCopy(view, *ticket, ListenerErrors::kNotHandedOver);
   ticket->setRefusalEnd(QStringLiteral("They stay on the page as a new %1: save or cancel them.")
                             .arg(mWords.resourceName.toLower()));
   CheckTouched();
   ticket->Answer(ListenerErrors::kNotHandedOver, true,
-                 QStringLiteral("%1 was renumbered to %2 while they were typed, and its file went with it.")
-                     .arg(mPage.RecordName(store.oldID), mPage.RecordName(store.newID)));
+                 QStringLiteral("%1 was %2 %3 while they were typed, and its file went with it.")
+                     .arg(mPage.RecordName(store.oldKey),
+                          mWords.byName ? QStringLiteral("renamed") : QStringLiteral("renumbered to"),
+                          mPage.KeyText(store.newKey)));
 }
 
 void RecordRoad::ApplyEditsMadeMeanwhile() {
   if (!mPanel.touched() || !mEditedSinceApply) return;
-  const VSResourceListRowDataPtr rd = mList.rowData(SelectedRow());
+  const VSResourceListRowDataPtr rd = mRows.rowData(SelectedRow());
   if (!rd || !rd->res() || NeverStored(rd->res())) return;
   // A number the user is typing ("1" of "12") or that stands refused is not taken half-way.
   const QWidget* entry = mPage.NumberEntry();
@@ -360,7 +360,7 @@ bool RecordRoad::ReadWaits(const std::shared_ptr<Resource>& record) const {
 }
 
 bool RecordRoad::OperationOut(const std::shared_ptr<Resource>& record) const {
-  return Storing(record.get()) || CopyOut(record) || mList.PasteOut(record);
+  return Storing(record.get()) || CopyOut(record) || mRows.PasteOut(record);
 }
 
 bool RecordRoad::Storing(const Resource* record) const {
@@ -369,8 +369,8 @@ bool RecordRoad::Storing(const Resource* record) const {
 }
 
 bool RecordRoad::KeepRefusedCopy(const std::shared_ptr<Resource>& record, PendingStore& ticket, qint64 result) {
-  const qint64 row = mList.RowWithResource(record);
-  const VSResourceListRowDataPtr rd = mList.rowData(row);
+  const qint64 row = mRows.RowWithResource(record);
+  const VSResourceListRowDataPtr rd = mRows.rowData(row);
   const bool listed = rd && rd->res() == record;
   // Not answered in time, it may have been stored all the same.
   if (result == ListenerErrors::kNoAnswer) return KeepTypedOnUnanswered(record, ticket);
@@ -392,15 +392,15 @@ bool RecordRoad::KeepRefusedCopy(const std::shared_ptr<Resource>& record, Pendin
     RevertRow(row);
     return false;
   }
-  rd->resCopy = nullptr;
+  mRows.SetStoredCopy(*rd, nullptr);
   ticket.setRecord(KeptRecord(record));
   ticket.setRefusalEnd(QString());
   return true;
 }
 
 bool RecordRoad::KeepTypedOnUnanswered(const std::shared_ptr<Resource>& record, PendingStore& ticket) {
-  mList.RecordRewritten(record->resID, nullptr);
-  const VSResourceListRowDataPtr rd = mList.rowData(mList.RowWithResource(record));
+  mRows.ReadAgainAtNextListing(mPage.KeyOf(*record), nullptr);
+  const VSResourceListRowDataPtr rd = mRows.rowData(mRows.RowWithResource(record));
   const bool typedOn = rd && rd->res() == record && (HoldsEdits(record) || (record == mShown && mPanel.touched()));
   if (!typedOn || Storing(record.get())) return false;
   ticket.setRecord(KeptRecord(record));
@@ -411,14 +411,14 @@ bool RecordRoad::KeepTypedOnUnanswered(const std::shared_ptr<Resource>& record, 
 bool RecordRoad::KeepTypedOnUndeleted(const QString& path, const std::shared_ptr<Resource>& deleted,
                                       PendingStore& ticket) {
   const qint64 row = RowOfPath(path);
-  const VSResourceListRowDataPtr rd = mList.rowData(row);
+  const VSResourceListRowDataPtr rd = mRows.rowData(row);
   if (!rd || !rd->res() || (rd->res() != deleted && ReadWaits(rd->res()))) return false;
   const std::shared_ptr<Resource> record = rd->res();
   if (KeepTypedOnUnanswered(record, ticket)) {
     // Whether its file is gone only a listing tells: the record is one never stored until a
     // listing finds the file still holding what was stored.
-    if (rd->resCopy) NoteSentWithoutAnswer(record, rd->resCopy);
-    rd->resCopy = nullptr;
+    if (const std::shared_ptr<Resource> stored = mRows.StoredCopy(*rd)) NoteSentWithoutAnswer(record, stored);
+    mRows.SetStoredCopy(*rd, nullptr);
     SetNeverStored(record, true);
     return true;
   }
@@ -439,16 +439,17 @@ PendingStore::Record RecordRoad::KeptRecord(const std::shared_ptr<Resource>& rec
   };
   kept.discard = [guard, weak] {
     if (const std::shared_ptr<Resource> edited = weak.lock(); guard && edited)
-      guard->RevertRow(guard->mList.RowWithResource(edited));
+      guard->RevertRow(guard->mRows.RowWithResource(edited));
   };
   return kept;
 }
 
 bool RecordRoad::HoldsEdits(const std::shared_ptr<Resource>& record) const {
-  const VSResourceListRowDataPtr rd = mList.rowData(mList.RowWithResource(record));
+  const VSResourceListRowDataPtr rd = mRows.rowData(mRows.RowWithResource(record));
   if (!rd || rd->res() != record) return false;
   // A row never read (a listing's, its read on its way or refused) holds nothing typed.
-  return NeverStored(record) || (rd->resCopy && !record->IsEqualTo(rd->resCopy.get()));
+  const std::shared_ptr<Resource> stored = mRows.StoredCopy(*rd);
+  return NeverStored(record) || (stored && !record->IsEqualTo(stored.get()));
 }
 
 bool RecordRoad::NeverStored(const std::shared_ptr<Resource>& record) const {
@@ -467,12 +468,12 @@ void RecordRoad::SetNeverStored(const std::shared_ptr<Resource>& record, bool ne
 
 bool RecordRoad::MayHaveFile(const std::shared_ptr<Resource>& record) const {
   return NeverStored(record) && !SentWithoutAnswer(record).isEmpty() && !Storing(record.get()) && !CopyOut(record) &&
-         !mList.PasteOut(record);
+         !mRows.PasteOut(record);
 }
 
 bool RecordRoad::AnotherHoldsFileAt(const QString& path, const Resource* except) const {
-  for (qint64 row = 0; row < mList.RowCount(); ++row) {
-    const VSResourceListRowDataPtr rd = mList.rowData(row);
+  for (qint64 row = 0; row < mRows.RowCount(); ++row) {
+    const VSResourceListRowDataPtr rd = mRows.rowData(row);
     const std::shared_ptr<Resource> record = rd && !rd->folder ? rd->res() : nullptr;
     if (!record || record.get() == except || record->Path().compare(path, Qt::CaseInsensitive) != 0) continue;
     // A record never stored has no file there, unless a store of it not answered in time made it.
@@ -506,12 +507,16 @@ std::shared_ptr<const PendingStore> RecordRoad::CopyOut(const std::shared_ptr<Re
   return nullptr;
 }
 
+std::function<bool()> RecordRoad::NothingStoredAt(const std::shared_ptr<Resource>& record) const {
+  return NothingStoredAt(record, record->Path());
+}
+
 std::function<bool()> RecordRoad::NothingStoredAt(const std::shared_ptr<Resource>& record, const QString& path) const {
   const auto at = [&path](const QString& other) { return other.compare(path, Qt::CaseInsensitive) == 0; };
   // A deletion of it there on its way, and nothing of it since: what that deletion leaves is no
   // file of the record's (a folder put in its place meanwhile is another's).
-  if (std::function<bool()> emptied = mList.DeletionOut(record, path);
-      emptied && !Storing(record.get()) && !mList.PasteOut(record))
+  if (std::function<bool()> emptied = mRows.DeletionOut(record, path);
+      emptied && !Storing(record.get()) && !mRows.PasteOut(record))
     return emptied;
   // Where the record was before its stores on their way went out, and whether its file was there.
   QString before = record->Path();
@@ -532,7 +537,7 @@ std::function<bool()> RecordRoad::NothingStoredAt(const std::shared_ptr<Resource
   }
   // A paste or copy still out put the record where it was before them: the file there is theirs,
   // none when it is refused (one not answered in time may have made it).
-  std::function<bool()> putRefused = at(before) ? mList.PasteRefused(record) : nullptr;
+  std::function<bool()> putRefused = at(before) ? mRows.PasteRefused(record) : nullptr;
   if (const std::shared_ptr<const PendingStore> copy = at(before) && !putRefused ? CopyOut(record) : nullptr)
     putRefused = [copy] {
       return copy->answered() && !copy->stored() && copy->result() != ListenerErrors::kNoAnswer;

@@ -9,8 +9,8 @@
 
 #include "Installable.h"
 
+class EditorWindow;
 class QWidget;
-class Vestro;
 
 class UploadWindowFactory : public Installable<UploadWindowFactory> {
  public:
@@ -20,15 +20,11 @@ class UploadWindowFactory : public Installable<UploadWindowFactory> {
     std::function<void(const QString& path)> collapseRowForPath;
     // The upload has ended; dstPath holds what it brought.
     std::function<void(const QString& dstPath)> uploadFinished;
-    // The upload changed the show at the path (an item arrived, or a folder it replaces was
-    // deleted), told as it happens: also an upload cancelled later has made these changes.
-    std::function<void(const QString& path)> changed;
   };
   virtual ~UploadWindowFactory() = default;
 
-  // Shows the upload window over `parent`, uploading `items` (local files and folders) through
-  // the controller into dstPath (ending in "/") of the show folder showPath (on the controller,
-  // or an offline project's folder).
-  virtual void ShowUploadWindow(Vestro* vestro, const QString& showPath, const QString& dstPath,
-                                const QStringList& items, QWidget* parent, Handlers handlers) = 0;
+  // Shows the upload window over `parent`, uploading `items` (local files and folders) into
+  // dstPath (ending in "/") of the show the editor window edits, through that window's queue.
+  virtual void ShowUploadWindow(EditorWindow& window, const QString& dstPath, const QStringList& items, QWidget* parent,
+                                Handlers handlers) = 0;
 };

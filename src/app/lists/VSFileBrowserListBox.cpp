@@ -16,7 +16,6 @@
 #include "DebugExtensions.h"
 #include "DialogPresenter.h"
 #include "EditorWindow.h"
-#include "EditorWindowHandle.h"
 #include "FileChooser.h"
 #include "FileDescriptions.h"
 #include "PendingStore.h"
@@ -196,18 +195,16 @@ void VSFileBrowserListBox::ApplyError(qint64 code, const QString& errorPath, con
     // A change of the show, which the window counts and tells the refusal of, queued behind the
     // changes asked before it (a deletion of the folder among them).
     const std::shared_ptr<PendingStore> ticket =
-        mEditorWindow->BeginStore(QStringLiteral("The folder ") + InQuotes(errorPath) + QStringLiteral(" could not be made."));
+        mEditorWindow->BeginStore(QStringLiteral("The folder ") + PathInQuotes(errorPath) + QStringLiteral(" could not be made."));
     ticket->setRefusalEnd(QStringLiteral("Its list stays empty until it can be."));
-    mEditorWindow->AsyncAdd(
-        AsyncItem::CreateDirectory(
-            errorPath,
-            [list = QPointer<VSFileBrowserListBox>(this), ticket](const QString& made, const QVariant& listed,
-                                                                  qint64 result) {
-              if (list) list->FolderMade(made, listed.toString(), result);
-              ticket->Answer(result, false);
-            },
-            folder),
-        false);
+    mEditorWindow->AsyncAdd(AsyncItem::CreateDirectory(
+        errorPath,
+        [list = QPointer<VSFileBrowserListBox>(this), ticket](const QString& made, const QVariant& listed,
+                                                              qint64 result) {
+          if (list) list->FolderMade(made, listed.toString(), result);
+          ticket->Answer(result, false);
+        },
+        folder));
     return;
   }
   DebugExtensions::Log(QStringLiteral("Listing of %1 failed (%2)").arg(folder).arg(code));
@@ -382,8 +379,7 @@ void VSFileBrowserListBox::DoDelete() {
                                                                              .arg(result));
                                                   if (list) list->RefreshListing(folder.toString(), -1);
                                                   ticket->Answer(result, false);
-                                                }),
-                          false);
+                                                }));
 }
 
 void VSFileBrowserListBox::DoNew() {
@@ -499,11 +495,6 @@ void VSFileBrowserListBox::DoUploadFiles(const QString& destination, const QStri
     return;
   }
   const QPointer<VSFileBrowserListBox> list(this);
-  // What the upload changes in an offline project marks it changed as it arrives, so that the
-  // project is saved back when it closes, however the upload ends. The window hears it also when
-  // this list has gone.
-  const QPointer<EditorWindowHandle> project(
-      mEditorWindow && !mEditorWindow->projectFile().isEmpty() ? mEditorWindow->handle() : nullptr);
   UploadWindowFactory::Handlers handlers;
   handlers.collapseRowForPath = [list](const QString& itemPath) {
     if (list) list->HandleCollapseRowForPath(itemPath);
@@ -511,11 +502,9 @@ void VSFileBrowserListBox::DoUploadFiles(const QString& destination, const QStri
   handlers.uploadFinished = [list](const QString& dstPath) {
     if (list) list->HandleUploadFinished(dstPath);
   };
-  handlers.changed = [project](const QString&) {
-    if (project) project->window().SetChanged();
-  };
-  factory->ShowUploadWindow(mVestro, PathForceTrailingSlash(mEditorWindow->EditorShowPath()), destination, items,
-                            window(), std::move(handlers));
+  // What the upload brings goes through the window's queue, which marks an offline project changed
+  // as each item arrives.
+  factory->ShowUploadWindow(*mEditorWindow, destination, items, window(), std::move(handlers));
 }
 
 void VSFileBrowserListBox::HandleCollapseRowForPath(const QString& itemPath) {

@@ -366,7 +366,7 @@ void VSResourceListBox::ApplyError(qint64 code, const QString& errorPath, const 
   if (code == 404 && !mCycle->createdFolder && mEditorWindow && !gone) {
     mCycle->createdFolder = true;
     const std::shared_ptr<PendingStore> ticket =
-        mEditorWindow->BeginStore(QStringLiteral("The folder ") + InQuotes(errorPath) + QStringLiteral(" could not be made."));
+        mEditorWindow->BeginStore(QStringLiteral("The folder ") + PathInQuotes(errorPath) + QStringLiteral(" could not be made."));
     ticket->setRefusalEnd(QStringLiteral("Its list stays empty until it can be."));
     // Queued behind the changes asked before it; its answer belongs to this cycle alone.
     mEditorWindow->AsyncAdd(
@@ -383,8 +383,7 @@ void VSResourceListBox::ApplyError(qint64 code, const QString& errorPath, const 
                 });
               ticket->Answer(result, false);
             },
-            userData),
-        false);
+            userData));
     return;
   }
   DebugExtensions::Log(QStringLiteral("Listing of %1 failed (%2)").arg(errorPath).arg(code));

@@ -46,6 +46,7 @@
 #include <utility>
 
 #include "PendingStore.h"
+#include "lists/RecordDeletions.h"
 #include "lists/RecordRereads.h"
 #include "lists/ResourceRowIndex.h"
 #include "lists/VSFileListbox.h"
@@ -293,13 +294,8 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   static QEvent::Type PlaceRowsEvent();
   // The pastes whose stores are on their way (PasteOut), each with its refusal as it comes.
   QList<std::pair<std::shared_ptr<Resource>, std::shared_ptr<bool>>> mPastesOut;
-  // The deletions on their way (DeletionOut), each with whether it emptied its path as it comes.
-  struct DeletionOnItsWay {
-    std::shared_ptr<Resource> record;
-    QString path;
-    std::shared_ptr<bool> emptied;
-  };
-  QList<DeletionOnItsWay> mDeletionsOut;
+  // The deletions on their way (DeletionOut).
+  RecordDeletions mDeletions;
   class CycleReplies;
   struct Cycle {
     bool whole = true;         // the whole list, or one category folder

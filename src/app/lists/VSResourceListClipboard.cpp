@@ -57,11 +57,10 @@ void ChangeAnswered(EditorWindow& window, const QPointer<VSResourceListBox>& lis
   if (result != AsyncItem::kResultSuccess)
     DebugExtensions::Log(QStringLiteral("Request for %1 failed (%2)").arg(path).arg(result));
   window.AsyncAdd(AsyncItem::Callback(
-                      [list](const QVariant&) {
-                        if (list) list->RefreshListing(-1);
-                      },
-                      QVariant()),
-                  false);
+      [list](const QVariant&) {
+        if (list) list->RefreshListing(-1);
+      },
+      QVariant()));
 }
 }  // namespace
 
@@ -122,59 +121,30 @@ bool VSResourceListBox::CopyResource(bool cut) {
         mEditorWindow->BeginStore(resourceName + u' ' + res->IDString() + QStringLiteral(" could not be cut."));
     ticket->setRefusalEnd(QStringLiteral("It was copied, and stays where it was."));
     // Queued behind the window's earlier operations, as every change of the show is.
-    DeleteRecordFile(res, [window = mEditorWindow, list = QPointer<VSResourceListBox>(this), ticket,
-                           cutPath = res->Path(),
-                           cut = std::weak_ptr<Resource>(res)](const QString& path, qint64 result, bool sent) {
-      // A file gone already is what the cut was for.
-      const qint64 outcome = ListenerErrors::DeletionResult(result);
-      ChangeAnswered(*window, list, path, outcome);
-      const std::shared_ptr<Resource> record = cut.lock();
-      if (list && outcome == AsyncItem::kResultSuccess) emit list->RecordCut(cutPath, record, sent);
-      const bool kept = list && outcome == ListenerErrors::kNoAnswer && list->KeepUnansweredCut &&
-                        list->KeepUnansweredCut(cutPath, record, *ticket);
-      ticket->Answer(outcome, kept);
-    });
+    DeleteRecordFile(res,
+                     [window = mEditorWindow, list = QPointer<VSResourceListBox>(this), ticket, cutPath = res->Path(),
+                      cut = std::weak_ptr<Resource>(res)](const QString& path, qint64 result, bool sent) {
+                       // A file gone already is what the cut was for.
+                       const qint64 outcome = ListenerErrors::DeletionResult(result);
+                       ChangeAnswered(*window, list, path, outcome);
+                       const std::shared_ptr<Resource> record = cut.lock();
+                       if (list && outcome == AsyncItem::kResultSuccess) emit list->RecordCut(cutPath, record, sent);
+                       const bool kept = list && outcome == ListenerErrors::kNoAnswer && list->KeepUnansweredCut &&
+                                         list->KeepUnansweredCut(cutPath, record, *ticket);
+                       ticket->Answer(outcome, kept);
+                     });
   }
   return true;
 }
 
-void VSResourceListBox::DeleteRecordFile(const std::shared_ptr<Resource>& res,
-                                         const std::function<void(const QString& path, qint64 result, bool sent)>& done) {
-  // What the record's paste and stores on their way did is known once the queue reaches the
-  // deletion, which it comes behind: none of them stored, nothing at the path is the record's.
-  const std::function<bool()> nothingThere = NothingStoredAt ? NothingStoredAt(res) : PasteRefused(res);
-  // Whether this deletion left the path empty, for a later one of the record's asked meanwhile.
-  const auto emptied = std::make_shared<bool>(false);
-  mDeletionsOut.append({res, res->Path(), emptied});
-  const auto finished = [list = QPointer<VSResourceListBox>(this), emptied, done](const QString& path, qint64 result,
-                                                                                  bool sent) {
-    *emptied = ListenerErrors::DeletionResult(result) == AsyncItem::kResultSuccess;
-    if (list) list->mDeletionsOut.removeIf([&emptied](const DeletionOnItsWay& out) { return out.emptied == emptied; });
-    done(path, result, sent);
-  };
-  const auto answered = [finished](const QString& path, qint64 result, const QVariant&) { finished(path, result, true); };
-  if (!nothingThere) {
-    mEditorWindow->AsyncAdd(AsyncItem::DeleteFile(res->Path(), QVariant(), answered), false);
-    return;
-  }
-  mEditorWindow->AsyncAdd(AsyncItem::Callback(
-                              [window = mEditorWindow, path = res->Path(), nothingThere, finished,
-                               answered](const QVariant&) {
-                                if (nothingThere())
-                                  finished(path, AsyncItem::kResultSuccess, false);
-                                else
-                                  window->AsyncAdd(AsyncItem::DeleteFile(path, QVariant(), answered), true);
-                              },
-                              QVariant()),
-                          false);
+void VSResourceListBox::DeleteRecordFile(
+    const std::shared_ptr<Resource>& res,
+    const std::function<void(const QString& path, qint64 result, bool sent)>& done) {
+  mDeletions.Delete(*mEditorWindow, res, NothingStoredAt ? NothingStoredAt(res) : PasteRefused(res), done);
 }
 
 std::function<bool()> VSResourceListBox::DeletionOut(const std::shared_ptr<Resource>& res, const QString& path) const {
-  // The last one asked runs last: what it leaves is what the path holds after them all.
-  for (auto out = mDeletionsOut.crbegin(); out != mDeletionsOut.crend(); ++out)
-    if (out->record == res && out->path.compare(path, Qt::CaseInsensitive) == 0)
-      return [emptied = out->emptied] { return *emptied; };
-  return nullptr;
+  return mDeletions.Out(res, path);
 }
 
 std::function<bool()> VSResourceListBox::PasteRefused(const std::shared_ptr<Resource>& res) const {
@@ -247,39 +217,35 @@ void VSResourceListBox::PasteResource(std::shared_ptr<Resource> res) {
     ticket->setRefusalEnd(QStringLiteral("Nothing was changed: paste it again once it can be stored."));
     // Queued behind the window's earlier operations (a renumbering's deletion of the number this
     // lands on among them); what goes out is the record as pasted, whatever is edited meanwhile.
-    mEditorWindow->AsyncAdd(
-        AsyncItem::StoreResource(res->Clone(), QVariant(),
-                                 [window = mEditorWindow, list = QPointer<VSResourceListBox>(this), ticket,
-                                  listed = std::weak_ptr<Resource>(res), replaced, replacedNeverStored, refusal](
-                                     const std::shared_ptr<Resource>& stored, qint64 result, const QVariant&) {
-                                   const std::shared_ptr<Resource> row = listed.lock();
-                                   const bool refused = result != AsyncItem::kResultSuccess;
-                                   // The record replaced has a file under this number when it was
-                                   // stored there, not when a store of it onto the number (a
-                                   // renumbering) was refused meanwhile and took it back.
-                                   const bool overListed =
-                                       replaced && !replacedNeverStored &&
-                                       replaced->Path().compare(stored->Path(), Qt::CaseInsensitive) == 0 &&
-                                       !(list && list->IsResourceNeverStored && list->IsResourceNeverStored(replaced));
-                                   // Not answered in time, it may have put the record there all
-                                   // the same: a deletion of the path still deletes.
-                                   *refusal = refused && result != ListenerErrors::kNoAnswer;
-                                   if (list)
-                                     list->mPastesOut.removeIf(
-                                         [&refusal](const auto& paste) { return paste.second == refusal; });
-                                   // A read of the row on its way, or one made in the second
-                                   // of the store, may hold the file before it: read again. So
-                                   // is the file a refused paste over a listed record left as it
-                                   // was: the row shows it again, under any edits typed since.
-                                   if (list && (!refused || overListed)) list->RecordRewritten(stored->resID, nullptr);
-                                   ChangeAnswered(*window, list, stored->Path(), result);
-                                   // Typed on since, a record pasted on a free number is the
-                                   // user's to keep.
-                                   const bool kept = refused && !overListed && list && row && list->KeepRefusedPaste &&
-                                                     list->KeepRefusedPaste(row, *ticket, result);
-                                   ticket->Answer(result, kept);
-                                 }),
-        false);
+    mEditorWindow->AsyncAdd(AsyncItem::StoreResource(
+        res->Clone(), QVariant(),
+        [window = mEditorWindow, list = QPointer<VSResourceListBox>(this), ticket,
+         listed = std::weak_ptr<Resource>(res), replaced, replacedNeverStored,
+         refusal](const std::shared_ptr<Resource>& stored, qint64 result, const QVariant&) {
+          const std::shared_ptr<Resource> row = listed.lock();
+          const bool refused = result != AsyncItem::kResultSuccess;
+          // The record replaced has a file under this number when it was
+          // stored there, not when a store of it onto the number (a
+          // renumbering) was refused meanwhile and took it back.
+          const bool overListed = replaced && !replacedNeverStored &&
+                                  replaced->Path().compare(stored->Path(), Qt::CaseInsensitive) == 0 &&
+                                  !(list && list->IsResourceNeverStored && list->IsResourceNeverStored(replaced));
+          // Not answered in time, it may have put the record there all
+          // the same: a deletion of the path still deletes.
+          *refusal = refused && result != ListenerErrors::kNoAnswer;
+          if (list) list->mPastesOut.removeIf([&refusal](const auto& paste) { return paste.second == refusal; });
+          // A read of the row on its way, or one made in the second
+          // of the store, may hold the file before it: read again. So
+          // is the file a refused paste over a listed record left as it
+          // was: the row shows it again, under any edits typed since.
+          if (list && (!refused || overListed)) list->RecordRewritten(stored->resID, nullptr);
+          ChangeAnswered(*window, list, stored->Path(), result);
+          // Typed on since, a record pasted on a free number is the
+          // user's to keep.
+          const bool kept = refused && !overListed && list && row && list->KeepRefusedPaste &&
+                            list->KeepRefusedPaste(row, *ticket, result);
+          ticket->Answer(result, kept);
+        }));
   }
   // The pasted row is chosen as the user would choose it, so the page shows the record pasted and
   // what is typed next goes into it; pasted over the row shown, the row's record is another one.

@@ -137,43 +137,6 @@ class Vestro : public Device, public VSWebDAVOwner, public VSHTTPListener {
   virtual void DelegateCloseVariablesWindow(LiveWindow* window);
   virtual void DelegateCloseZonesWindow(LiveWindow* window);
 
-  // File requests. prefix: on a device the path after "/sdcard/", offline the project folder;
-  // paths are relative to it and come back exactly as given. True when the request was taken
-  // (its one outcome follows: an acknowledgement, the data, the listing closed by its end item,
-  // or FILE_ReceiveError); false when no file-channel connection was free, and then no callback
-  // follows. Offline, every outcome arrives from the event loop, after the request has returned.
-  // A listing of an offline project whose folder has gone raises
-  // VestroExceptions::CloseEditorWindow after telling the user.
-  virtual bool GetDirectoryListingFromPath(const QString& prefix, const QString& path, VSWebDAVListener* listener,
-                                           const QVariant& userData);
-  virtual bool RequestCopyFile(const QString& prefix, const QString& source, const QString& destination,
-                               VSWebDAVListener* listener, const QVariant& userData);
-  virtual bool RequestCreateDirectory(const QString& prefix, const QString& path, VSWebDAVListener* listener,
-                                      const QVariant& userData);
-  virtual bool RequestDeletePath(const QString& prefix, const QString& path, VSWebDAVListener* listener,
-                                 const QVariant& userData);
-  // FILE_ReceiveObjectData(bytes, userData); a missing file gives FILE_ReceiveError(404, ...).
-  virtual bool RequestLoadFile(const QString& prefix, const QString& path, VSWebDAVListener* listener,
-                               const QVariant& userData);
-  // Reads the record's file (only `range` of it when given) into the record, then delivers
-  // FILE_ReceiveObjectData(QVariant::fromValue<VSWebDAVRecord*>(record), userData).
-  virtual bool RequestLoadResource(const QString& prefix, const QString& path, VSWebDAVRecord* record,
-                                   std::optional<ByteRange> range, VSWebDAVListener* listener,
-                                   const QVariant& userData);
-  virtual bool RequestMoveFile(const QString& prefix, const QString& source, const QString& destination,
-                               VSWebDAVListener* listener, const QVariant& userData);
-  virtual bool RequestStoreFile(const QString& prefix, const QString& path, const QByteArray& data,
-                                VSWebDAVListener* listener, const QVariant& userData);
-  // Stores the local file at localFilePath as path: FILE_ReceiveACK(path, 4, userData). The file
-  // is streamed from disk a bounded piece at a time, so memory use does not grow with its size
-  // (for large transfers: shows, firmware). A local file that is no regular file, cannot be read
-  // or shrinks while it is sent fails with ListenerErrors::kUnreadable.
-  virtual bool RequestStoreLocalFile(const QString& prefix, const QString& path, const QString& localFilePath,
-                                     VSWebDAVListener* listener, const QVariant& userData);
-  // FILE_ReceiveACK(path, 4, userData), or FILE_ReceiveError.
-  virtual bool RequestStoreResource(const QString& prefix, const RecordImage& record, VSWebDAVListener* listener,
-                                    const QVariant& userData);
-
   // The controller's own listener: HTTP errors are logged.
   void HTTP_ReceiveResponse(const QByteArray& text, qint64 requestType, const QVariant& userData,
                             qint64 errorCode) override;
@@ -347,6 +310,55 @@ class Vestro : public Device, public VSWebDAVOwner, public VSHTTPListener {
   void FileConnectionFreed();
 
  private:
+  // The file requests: no page's. A page changes its show only through its editor window's queue
+  // and reads it only through that window, so the compiler refuses a page's raw request; the few
+  // that work on a controller's files beside a show window, or are that window, are named here,
+  // each with why it needs them.
+  friend class ShowEditorWindow;    // forwards its queue's items' and the rereads' requests (the one road)
+  friend class VSShowConfig;        // reads a show's "show.cfg" as it is opened, before it has a window
+  friend class VSDeviceListBox;     // lists a controller's shows and reads which one runs
+  friend class NavigatorWindow;     // renames a show; reads which one runs before a show's upload
+  friend class UploadShowWindow;    // uploads a show folder to a controller: no show window is open on it
+  friend class DownloadShowWindow;  // downloads a show folder to this computer (reads only)
+  friend class TestDeviceFiles;     // the tests' door to them (tests/support/TestDeviceFiles.h)
+
+  // File requests. prefix: on a device the path after "/sdcard/", offline the project folder;
+  // paths are relative to it and come back exactly as given. True when the request was taken
+  // (its one outcome follows: an acknowledgement, the data, the listing closed by its end item,
+  // or FILE_ReceiveError); false when no file-channel connection was free, and then no callback
+  // follows. Offline, every outcome arrives from the event loop, after the request has returned.
+  // A listing of an offline project whose folder has gone raises
+  // VestroExceptions::CloseEditorWindow after telling the user.
+  virtual bool GetDirectoryListingFromPath(const QString& prefix, const QString& path, VSWebDAVListener* listener,
+                                           const QVariant& userData);
+  virtual bool RequestCopyFile(const QString& prefix, const QString& source, const QString& destination,
+                               VSWebDAVListener* listener, const QVariant& userData);
+  virtual bool RequestCreateDirectory(const QString& prefix, const QString& path, VSWebDAVListener* listener,
+                                      const QVariant& userData);
+  virtual bool RequestDeletePath(const QString& prefix, const QString& path, VSWebDAVListener* listener,
+                                 const QVariant& userData);
+  // FILE_ReceiveObjectData(bytes, userData); a missing file gives FILE_ReceiveError(404, ...).
+  virtual bool RequestLoadFile(const QString& prefix, const QString& path, VSWebDAVListener* listener,
+                               const QVariant& userData);
+  // Reads the record's file (only `range` of it when given) into the record, then delivers
+  // FILE_ReceiveObjectData(QVariant::fromValue<VSWebDAVRecord*>(record), userData).
+  virtual bool RequestLoadResource(const QString& prefix, const QString& path, VSWebDAVRecord* record,
+                                   std::optional<ByteRange> range, VSWebDAVListener* listener,
+                                   const QVariant& userData);
+  virtual bool RequestMoveFile(const QString& prefix, const QString& source, const QString& destination,
+                               VSWebDAVListener* listener, const QVariant& userData);
+  virtual bool RequestStoreFile(const QString& prefix, const QString& path, const QByteArray& data,
+                                VSWebDAVListener* listener, const QVariant& userData);
+  // Stores the local file at localFilePath as path: FILE_ReceiveACK(path, 4, userData). The file
+  // is streamed from disk a bounded piece at a time, so memory use does not grow with its size
+  // (for large transfers: shows, firmware). A local file that is no regular file, cannot be read
+  // or shrinks while it is sent fails with ListenerErrors::kUnreadable.
+  virtual bool RequestStoreLocalFile(const QString& prefix, const QString& path, const QString& localFilePath,
+                                     VSWebDAVListener* listener, const QVariant& userData);
+  // FILE_ReceiveACK(path, 4, userData), or FILE_ReceiveError.
+  virtual bool RequestStoreResource(const QString& prefix, const RecordImage& record, VSWebDAVListener* listener,
+                                    const QVariant& userData);
+
   // The first free slot of a pool with a new connection in it, or none when all are busy. Pass
   // the HTTP request's listener so that DequeueRequestsForListener can find the request.
   VSHTTPSocket* NextAvailableHTTPSocket(VSHTTPListener* listener = nullptr);

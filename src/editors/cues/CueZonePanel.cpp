@@ -156,26 +156,23 @@ void CueZonePanel::Store(const std::shared_ptr<ZoneResource>& before) {
   // it, a leave waiting for this store stays on the page.
   const std::shared_ptr<PendingStore> pending =
       mEditorWindow->BeginStore(QStringLiteral("The settings of the zone \"%1\" could not be stored.").arg(name));
-  mEditorWindow->AsyncAdd(
-      AsyncItem::StoreResource(
-          applied, QVariant(),
-          [guard, updated, before, pending](const std::shared_ptr<Resource>& stored, qint64 result, const QVariant&) {
-            const auto zone = std::static_pointer_cast<ZoneResource>(stored);
-            if (result == AsyncItem::kResultSuccess) {
-              if (updated) updated(zone, true);
-              pending->Answer(result);
-              return;
-            }
-            // The settings stay unapplied where they can still be applied.
-            const bool kept =
-                guard && guard->mOriginalZone && guard->mOriginalZone->StringValue() == zone->StringValue();
-            if (kept) {
-              guard->mOriginalZone = before;
-              guard->UpdateTouched();
-            }
-            pending->Answer(result, kept);
-          }),
-      false);
+  mEditorWindow->AsyncAdd(AsyncItem::StoreResource(
+      applied, QVariant(),
+      [guard, updated, before, pending](const std::shared_ptr<Resource>& stored, qint64 result, const QVariant&) {
+        const auto zone = std::static_pointer_cast<ZoneResource>(stored);
+        if (result == AsyncItem::kResultSuccess) {
+          if (updated) updated(zone, true);
+          pending->Answer(result);
+          return;
+        }
+        // The settings stay unapplied where they can still be applied.
+        const bool kept = guard && guard->mOriginalZone && guard->mOriginalZone->StringValue() == zone->StringValue();
+        if (kept) {
+          guard->mOriginalZone = before;
+          guard->UpdateTouched();
+        }
+        pending->Answer(result, kept);
+      }));
   if (ZoneUpdated) ZoneUpdated(mZone, false);
 }
 

@@ -20,6 +20,7 @@
 #include "DebugExtensions.h"
 #include "EditorWindow.h"
 #include "ListControlFillerBar.h"
+#include "ListWords.h"
 #include "ModalAnswer.h"
 #include "PendingStore.h"
 #include "PreferencesModule.h"
@@ -35,6 +36,7 @@
 #include "help/HelpRegionControl.h"
 #include "lists/RecordRereads.h"
 #include "lists/RecordRoad.h"
+#include "lists/ResourceListRows.h"
 #include "lists/VSResourceListBox.h"
 #include "menus/MainMenuBar.h"
 #include "menus/MenuDispatcher.h"
@@ -77,7 +79,8 @@ CuesEditorPanel::CuesEditorPanel(bool cueIdiom, QWidget* parent) : VSEditorPanel
   words.numberBackOnCancel = true;
   words.idMultiplier = double(CueNumbering::Multiplier(mCueIdiom));
   words.folderName = mCueIdiom ? QStringLiteral("cue stack") : QStringLiteral("zone");
-  mRoad = std::make_unique<RecordRoad>(*this, *mAnswers, *mObjectList, *this, words);
+  mRows = std::make_unique<ResourceListRows>(*mObjectList);
+  mRoad = std::make_unique<RecordRoad>(*this, *mAnswers, *mRows, *this, words);
 }
 
 CuesEditorPanel::~CuesEditorPanel() {
@@ -320,18 +323,14 @@ void CuesEditorPanel::FitPanelTitle() {
 }
 
 void CuesEditorPanel::UpdateListCaption() {
-  const qint64 rows = mObjectList->RowCount();
-  QString caption;
-  // An empty list says in its middle what to do; the caption below it only counts.
-  mObjectList->setEmptyText(mCueIdiom ? QStringLiteral("No Cues (Click \"+\" to add a new Cue)")
-                                      : QStringLiteral("No Presets (Click \"+\" to add a new Preset)"));
-  if (rows == 0) {
-    caption = mCueIdiom ? QStringLiteral("No Cues") : QStringLiteral("No Presets");
-  } else {
-    const QString one = mCueIdiom ? QStringLiteral(" cue") : QStringLiteral(" preset");
-    caption = QString::number(rows) + (rows == 1 ? one : one + u's');
-  }
-  mListCaption->SetText(caption);
+  // An empty list says in its middle and in its caption what to do, as every list does.
+  const ListWords::Counted words =
+      mCueIdiom ? ListWords::Counted{ListWords::Empty(QStringLiteral("Cues"), QStringLiteral("Cue")),
+                                     QStringLiteral(" cue"), QStringLiteral(" cues")}
+                : ListWords::Counted{ListWords::Empty(QStringLiteral("Presets"), QStringLiteral("Preset")),
+                                     QStringLiteral(" preset"), QStringLiteral(" presets")};
+  mObjectList->setEmptyText(words.none);
+  mListCaption->SetText(ListWords::Caption(mObjectList->RowCount(), words));
 }
 
 void CuesEditorPanel::Send(const std::optional<QString>& line) {

@@ -47,6 +47,7 @@ class CueZonePanel;
 class CueResource;
 class EditorWindow;
 class RecordRoad;
+class RecordRows;
 class QLabel;
 class QMenu;
 class QPainter;
@@ -374,5 +375,6 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
   SuperPushButton* mRevertButton = nullptr;
 
   std::unique_ptr<RoadAnswers> mAnswers;
+  std::unique_ptr<RecordRows> mRows;
   std::unique_ptr<RecordRoad> mRoad;
 };

@@ -41,15 +41,13 @@ bool CuesEditorPanel::ReadWholeFirst(qint64 row, const std::shared_ptr<CueResour
   if (!record->PartiallyLoaded() || !editor) return false;
   Q_UNUSED(row);
   const QPointer<CuesEditorPanel> guard(this);
-  editor->AsyncAdd(
-      AsyncItem::LoadFile(
-          record->Path(),
-          [this, guard, record](const QString& path, const QByteArray& image, const QVariant&, qint64 result) {
-            if (!guard) return;
-            WholeRecordLoaded(mObjectList->RowWithResource(record), path, image, result);
-          },
-          QVariant()),
-      false);
+  editor->AsyncAdd(AsyncItem::LoadFile(
+      record->Path(),
+      [this, guard, record](const QString& path, const QByteArray& image, const QVariant&, qint64 result) {
+        if (!guard) return;
+        WholeRecordLoaded(mObjectList->RowWithResource(record), path, image, result);
+      },
+      QVariant()));
   return true;
 }
 

@@ -38,14 +38,14 @@ std::shared_ptr<CueResource> AsCue(const std::shared_ptr<Resource>& record) {
 // ---------------------------------------------------------------------------------------------
 // What the page answers the record road
 
-std::shared_ptr<Resource> CuesEditorPanel::RoadAnswers::MakeRecord(qint64 id) const {
-  auto record = std::make_shared<CueResource>(id);
+std::shared_ptr<Resource> CuesEditorPanel::RoadAnswers::MakeRecord(const RecordKey& key) const {
+  auto record = std::make_shared<CueResource>(key.number());
   if (!mPanel.mCueIdiom) record->type = CueResource::kPreset;
   return record;
 }
 
-std::shared_ptr<Resource> CuesEditorPanel::RoadAnswers::NewRecord(qint64 id, bool) const {
-  auto record = std::make_shared<CueResource>(id);
+std::shared_ptr<Resource> CuesEditorPanel::RoadAnswers::NewRecord(const RecordKey& key, qint64) const {
+  auto record = std::make_shared<CueResource>(key.number());
   record->name = CueListTexts::NewRecordName(mPanel.mCueIdiom);
   if (!mPanel.mCueIdiom) record->type = CueResource::kPreset;
   return record;
@@ -74,7 +74,7 @@ void CuesEditorPanel::RoadAnswers::FocusNewRecord() {
 
 void CuesEditorPanel::RoadAnswers::EnableDelete(bool enabled) { mPanel.mDeleteButton->setEnabled(enabled); }
 
-void CuesEditorPanel::RoadAnswers::Changed(Change) {
+void CuesEditorPanel::RoadAnswers::Changed(const Done&) {
   mPanel.CueChangedCallback();
   if (EditorWindow* editor = mPanel.editorWindow(); editor && !mPanel.mCueIdiom) editor->MarkZoneDirty(mPanel.mStackName);
 }
@@ -83,11 +83,11 @@ qint64 CuesEditorPanel::RoadAnswers::NextNumber(qint64 highest) const {
   return CueNumbering::NextWholeID(highest, mPanel.mCueIdiom);
 }
 
-std::optional<bool> CuesEditorPanel::RoadAnswers::AskToOverwrite(VSResourceListBox& list, const Resource& record,
-                                                                 qint64 number, bool isNew) {
+std::optional<bool> CuesEditorPanel::RoadAnswers::AskToOverwrite(RecordRows& rows, const Resource& record,
+                                                                 const RecordKey& key, bool isNew) {
   // A new cue replaces the one of its number; a renumbering is asked about as every page asks.
-  if (isNew) return mPanel.AskToReplaceExisting(number);
-  return RecordRoad::Page::AskToOverwrite(list, record, number, isNew);
+  if (isNew) return mPanel.AskToReplaceExisting(key.number());
+  return RecordRoad::Page::AskToOverwrite(rows, record, key, isNew);
 }
 
 QString CuesEditorPanel::RoadAnswers::DeleteQuestion(const Resource& record) const {
@@ -249,7 +249,7 @@ void CuesEditorPanel::DataChangedHandler(const std::shared_ptr<CueResource>& rec
 // ---------------------------------------------------------------------------------------------
 // New, delete, revert
 
-void CuesEditorPanel::DoNewCue() { mRoad->DoNew(false); }
+void CuesEditorPanel::DoNewCue() { mRoad->DoNew(0); }
 
 QString CuesEditorPanel::RecordName(qint64 id) const {
   return mCueIdiom ? QStringLiteral("Cue ") + CueListTexts::CueNumberText(id)

@@ -14,16 +14,16 @@
 class AsyncItem;
 class RecordNumberField;
 class Resource;
-class VSResourceListBox;
+class RecordRows;
 class QWidget;
 
 class CuesEditorPanel::RoadAnswers : public RecordRoad::Page {
  public:
   explicit RoadAnswers(CuesEditorPanel& panel) : mPanel(panel) {}
 
-  std::shared_ptr<Resource> MakeRecord(qint64 id) const override;
-  std::shared_ptr<Resource> NewRecord(qint64 id, bool example) const override;
-  QString RecordName(qint64 id) const override { return mPanel.RecordName(id); }
+  std::shared_ptr<Resource> MakeRecord(const RecordKey& key) const override;
+  std::shared_ptr<Resource> NewRecord(const RecordKey& key, qint64 kind) const override;
+  QString RecordName(const RecordKey& key) const override { return mPanel.RecordName(key.number()); }
   QString NameOf(const Resource& record) const override;
   QString NumberText(qint64 number) const override;
   void ShowInEditors(const std::shared_ptr<Resource>& record, bool refresh) override;
@@ -35,9 +35,9 @@ class CuesEditorPanel::RoadAnswers : public RecordRoad::Page {
   void UpdateButtons() override { mPanel.UpdateButtons(); }
   void EnableDelete(bool enabled) override;
   void RowsChanged() override { mPanel.UpdateListCaption(); }
-  void Changed(Change change) override;
+  void Changed(const Done& done) override;
   qint64 NextNumber(qint64 highest) const override;
-  std::optional<bool> AskToOverwrite(VSResourceListBox& list, const Resource& record, qint64 number,
+  std::optional<bool> AskToOverwrite(RecordRows& rows, const Resource& record, const RecordKey& key,
                                      bool isNew) override;
   QString DeleteQuestion(const Resource& record) const override;
   void Deleting(const std::shared_ptr<Resource>& record) override;

@@ -108,19 +108,18 @@ void CuesEditorPanel::QueueStackChange(const QString& failure, const QString& re
   const std::shared_ptr<PendingStore> ticket = editor->BeginStore(failure);
   ticket->setRefusalEnd(refusalEnd);
   const QString taken = NewCueStackWindow::TakenWords(mCueIdiom, newName);
-  editor->AsyncAdd(change([panel = QPointer<CuesEditorPanel>(this), window = QPointer<EditorWindowHandle>(editor->handle()),
-                           ticket, ackType, newName, taken](const QString& path, qint64 result) {
-                     if (panel && result == AsyncItem::kResultSuccess)
-                       panel->FILE_ReceiveACK(path, ackType, QVariant());
-                     // Not answered in time, the folder may have been made or renamed all the same:
-                     // the section list shows what the show holds, a renamed stack chosen there.
-                     if (!newName.isEmpty() && Unanswered(result) && window) {
-                       if (ackType == VSWebDAVListener::kAckMove) window->window().SelectCueStackAfterRefresh(newName);
-                       window->window().RefreshCueStacks();
-                     }
-                     ticket->Answer(result, false, result == ListenerErrors::kNameTaken ? taken : QString());
-                   }),
-                   false);
+  editor->AsyncAdd(
+      change([panel = QPointer<CuesEditorPanel>(this), window = QPointer<EditorWindowHandle>(editor->handle()), ticket,
+              ackType, newName, taken](const QString& path, qint64 result) {
+        if (panel && result == AsyncItem::kResultSuccess) panel->FILE_ReceiveACK(path, ackType, QVariant());
+        // Not answered in time, the folder may have been made or renamed all the same:
+        // the section list shows what the show holds, a renamed stack chosen there.
+        if (!newName.isEmpty() && Unanswered(result) && window) {
+          if (ackType == VSWebDAVListener::kAckMove) window->window().SelectCueStackAfterRefresh(newName);
+          window->window().RefreshCueStacks();
+        }
+        ticket->Answer(result, false, result == ListenerErrors::kNameTaken ? taken : QString());
+      }));
 }
 
 QString CuesEditorPanel::StackWords(const QString& name) const {
@@ -237,23 +236,21 @@ void CuesEditorPanel::DeleteCueStack() {
   const std::shared_ptr<PendingStore> ticket =
       editorWindow()->BeginStore(StackWords(mStackName) + QStringLiteral(" could not be deleted."));
   ticket->setRefusalEnd(QStringLiteral("It stays in the list."));
-  editorWindow()->AsyncAdd(
-      AsyncItem::DeleteFile(path, QVariant(),
-                            [editor, ticket, panel = QPointer<CuesEditorPanel>(this)](const QString& deleted,
-                                                                                      qint64 result, const QVariant&) {
-                              if (result != AsyncItem::kResultSuccess && panel) {
-                                // Not answered in time, it may be gone all the same: the stacks
-                                // are listed again, and the page leaves if it is.
-                                if (Refused(result)) panel->mObjectList->FolderLeaving(false);
-                                panel->setEnabled(true);
-                              }
-                              if (editor && result == AsyncItem::kResultSuccess)
-                                editor->window().HandleCueStackPathDeleted(deleted);
-                              else if (editor && Unanswered(result))
-                                editor->window().RefreshCueStacks();
-                              ticket->Answer(result, false);
-                            }),
-      false);
+  editorWindow()->AsyncAdd(AsyncItem::DeleteFile(path, QVariant(),
+                                                 [editor, ticket, panel = QPointer<CuesEditorPanel>(this)](
+                                                     const QString& deleted, qint64 result, const QVariant&) {
+                                                   if (result != AsyncItem::kResultSuccess && panel) {
+                                                     // Not answered in time, it may be gone all the same: the stacks
+                                                     // are listed again, and the page leaves if it is.
+                                                     if (Refused(result)) panel->mObjectList->FolderLeaving(false);
+                                                     panel->setEnabled(true);
+                                                   }
+                                                   if (editor && result == AsyncItem::kResultSuccess)
+                                                     editor->window().HandleCueStackPathDeleted(deleted);
+                                                   else if (editor && Unanswered(result))
+                                                     editor->window().RefreshCueStacks();
+                                                   ticket->Answer(result, false);
+                                                 }));
 }
 
 void CuesEditorPanel::DropEdits() {
@@ -264,4 +261,6 @@ void CuesEditorPanel::DropEdits() {
 // A cue's or preset's copy is the record road's, as every record page's.
 void CuesEditorPanel::DuplicateShowDialog() { mRoad->DuplicateShowDialog(); }
 
-void CuesEditorPanel::Duplicate(qint64 srcID, qint64 dstID) { mRoad->Duplicate(srcID, dstID); }
+void CuesEditorPanel::Duplicate(qint64 srcID, qint64 dstID) {
+  mRoad->Duplicate(RecordKey::Number(srcID), RecordKey::Number(dstID));
+}

@@ -11,14 +11,17 @@
 #include "base/SuperTextField.h"
 #include "controller/Vestro.h"
 #include "lists/RecordRoad.h"
+#include "lists/ResourceListRows.h"
 
 class ListEditorPanel::RoadAnswers : public RecordRoad::Page {
  public:
   explicit RoadAnswers(ListEditorPanel& panel) : mPanel(panel) {}
 
-  std::shared_ptr<Resource> MakeRecord(qint64 id) const override { return mPanel.MakeRecord(id); }
-  std::shared_ptr<Resource> NewRecord(qint64 id, bool example) const override { return mPanel.NewRecord(id, example); }
-  QString RecordName(qint64 id) const override { return mPanel.RecordName(id); }
+  std::shared_ptr<Resource> MakeRecord(const RecordKey& key) const override { return mPanel.MakeRecord(key.number()); }
+  std::shared_ptr<Resource> NewRecord(const RecordKey& key, qint64 kind) const override {
+    return mPanel.NewRecord(key.number(), kind != 0);
+  }
+  QString RecordName(const RecordKey& key) const override { return mPanel.RecordName(key.number()); }
   QString NameOf(const Resource& record) const override { return mPanel.NameOf(record); }
   void ShowInEditors(const std::shared_ptr<Resource>& record, bool refresh) override {
     mPanel.ShowInEditors(record, refresh);
@@ -41,8 +44,8 @@ class ListEditorPanel::RoadAnswers : public RecordRoad::Page {
   void UpdateButtons() override { mPanel.UpdateButtons(); }
   void EnableDelete(bool enabled) override { mPanel.mDeleteButton->setEnabled(enabled); }
   void RowsChanged() override { mPanel.UpdateListCaption(); }
-  void Changed(Change change) override {
-    if (change == Change::kDeleted && !mPanel.mKind.reloadAfterDelete) return;
+  void Changed(const Done& done) override {
+    if (done.change == Change::kDeleted && !mPanel.mKind.reloadAfterDelete) return;
     if (EditorWindow* editor = mPanel.editorWindow()) editor->SendTalvic(mPanel.mKind.reloadLine);
   }
   QString DeleteQuestion(const Resource& record) const override {
@@ -62,7 +65,8 @@ ListEditorPanel::ListEditorPanel(Kind kind, QWidget* parent) : VSEditorPanel(par
   words.resourceName = mKind.resourceName;
   words.largestNumber = mKind.largestNumber;
   words.chooseRefusedAgain = true;
-  mRoad = std::make_unique<RecordRoad>(*this, *mAnswers, *mObjectList, *this, words);
+  mRows = std::make_unique<ResourceListRows>(*mObjectList);
+  mRoad = std::make_unique<RecordRoad>(*this, *mAnswers, *mRows, *this, words);
 }
 
 ListEditorPanel::~ListEditorPanel() {
@@ -76,13 +80,15 @@ qint64 ListEditorPanel::newResource() const { return mRoad->newResource(); }
 QString ListEditorPanel::viewPath() const { return mRoad->viewPath(); }
 std::shared_ptr<Resource> ListEditorPanel::shownRecord() const { return mRoad->shown(); }
 void ListEditorPanel::ShowKept(const QString& record) { mRoad->ShowKept(record); }
-void ListEditorPanel::DoNew(bool example) { mRoad->DoNew(example); }
+void ListEditorPanel::DoNew(bool example) { mRoad->DoNew(example ? 1 : 0); }
 bool ListEditorPanel::DoApply(qint64 row) { return mRoad->DoApply(row); }
 void ListEditorPanel::ApplyButton_Pressed() { DoApply(SelectedRow()); }
 void ListEditorPanel::RevertButton_Pressed() { mRoad->Revert(); }
 void ListEditorPanel::DeleteSelected() { mRoad->DeleteSelected(); }
 void ListEditorPanel::DuplicateShowDialog() { mRoad->DuplicateShowDialog(); }
-void ListEditorPanel::Duplicate(qint64 srcID, qint64 dstID) { mRoad->Duplicate(srcID, dstID); }
+void ListEditorPanel::Duplicate(qint64 srcID, qint64 dstID) {
+  mRoad->Duplicate(RecordKey::Number(srcID), RecordKey::Number(dstID));
+}
 void ListEditorPanel::NumberEntryEnded() { mRoad->NumberEntryEnded(); }
 void ListEditorPanel::ClearFields() { mRoad->ClearFields(); }
 void ListEditorPanel::TouchedChanged(bool) { UpdateButtons(); }

@@ -595,11 +595,10 @@ void DMXFixtureEditorPanel::PatchStored(qint64 result, const QByteArray& stored)
     QPointer<DMXFixtureEditorPanel> self(this);
     if (mEditorWindow)
       mEditorWindow->AsyncAdd(AsyncItem::Callback(
-                                  [self](const QVariant&) {
-                                    if (self) self->SetParentTouched(true);
-                                  },
-                                  QVariant()),
-                              false);
+          [self](const QVariant&) {
+            if (self) self->SetParentTouched(true);
+          },
+          QVariant()));
     return;
   }
   ShowMessage(QString());
@@ -623,7 +622,7 @@ void DMXFixtureEditorPanel::RemoveUnusedProfiles(EditorWindow* window, const QBy
   for (const auto& profile : unused) {
     const std::shared_ptr<PendingStore> pending =
         window->BeginStore(QStringLiteral("The unused fixture profile ") +
-                           StringExtensions::InQuotes(profile->directory) + QStringLiteral(" could not be removed."));
+                           StringExtensions::PathInQuotes(profile->directory) + QStringLiteral(" could not be removed."));
     pending->setRefusalEnd(QStringLiteral("Its folder stays in the show."));
     // A folder already gone is what the removal was for.
     profile->deleteDone = [pending](qint64 result) {
@@ -1022,18 +1021,16 @@ void DMXFixtureEditorPanel::AddFixture(const DMXMode& mode, qint64 fixture, qint
         QStringLiteral("The fixtures added with it do not run on the controller: delete them, apply and add them again "
                        "to retry."));
     // A folder already there (left by an earlier try) takes the files as well.
-    mEditorWindow->AsyncAdd(
-        AsyncItem::CreateDirectory(
-            profile->directory,
-            [steps](const QString&, const QVariant&, qint64 result) {
-              steps->Note(result == ListenerErrors::kMethodNotAllowed ? AsyncItem::kResultSuccess : result);
-            },
-            QVariant()),
-        false);
+    mEditorWindow->AsyncAdd(AsyncItem::CreateDirectory(
+        profile->directory,
+        [steps](const QString&, const QVariant&, qint64 result) {
+          steps->Note(result == ListenerErrors::kMethodNotAllowed ? AsyncItem::kResultSuccess : result);
+        },
+        QVariant()));
     profile->storeDelegate = [steps](const QString&, qint64 result, const QVariant&) { steps->Note(result); };
     manager->AddResource(profile, true);
     profile->storeDelegate = nullptr;
-    mEditorWindow->AsyncAdd(AsyncItem::Callback([steps](const QVariant&) { steps->Answer(); }, QVariant()), false);
+    mEditorWindow->AsyncAdd(AsyncItem::Callback([steps](const QVariant&) { steps->Answer(); }, QVariant()));
     ReadProfiles();
   }
   const qint64 footprint = PatchList::Footprint(profile->json);
@@ -1119,56 +1116,48 @@ void DMXFixtureEditorPanel::UpdateFixtureProfile(quint32 uuid) {
   // The staging folder goes before the refusal is told, so that a retry starts afresh.
   const auto giveUp = [window, steps, staging] {
     window->AsyncAdd(AsyncItem::DeleteFile(staging, QVariant(),
-                                           [steps](const QString&, qint64, const QVariant&) { steps->Answer(); }),
-                     false);
+                                           [steps](const QString&, qint64, const QVariant&) { steps->Answer(); }));
   };
   const auto moved = [steps](const QString&, const QString&, qint64 result) { steps->Note(result); };
-  window->AsyncAdd(
-      AsyncItem::CreateDirectory(
-          staging, [steps](const QString&, const QVariant&, qint64 result) { steps->Note(result); }, QVariant()),
-      false);
+  window->AsyncAdd(AsyncItem::CreateDirectory(
+      staging, [steps](const QString&, const QVariant&, qint64 result) { steps->Note(result); }, QVariant()));
   fresh->Store();
   window->AsyncAdd(
       AsyncItem::Callback(
           [=](const QVariant&) {
             if (steps->failed()) return giveUp();
-            window->AsyncAdd(AsyncItem::MovePath(final, aside, moved), false);
+            window->AsyncAdd(AsyncItem::MovePath(final, aside, moved));
             window->AsyncAdd(
                 AsyncItem::Callback(
                     [=](const QVariant&) {
                       if (steps->failed()) return giveUp();
-                      window->AsyncAdd(AsyncItem::MovePath(staging, final, moved), false);
+                      window->AsyncAdd(AsyncItem::MovePath(staging, final, moved));
                       window->AsyncAdd(
                           AsyncItem::Callback(
                               [=](const QVariant&) {
                                 if (steps->failed()) {
-                                  window->AsyncAdd(AsyncItem::MovePath(aside, final, nullptr), false);
+                                  window->AsyncAdd(AsyncItem::MovePath(aside, final, nullptr));
                                   return giveUp();
                                 }
                                 steps->Answer();
                                 // The old folder's removal is a change of its own.
                                 const std::shared_ptr<PendingStore> removal = window->BeginStore(
                                     QStringLiteral("The old fixture profile folder ") +
-                                    StringExtensions::InQuotes(aside) + QStringLiteral(" could not be deleted."));
+                                    StringExtensions::PathInQuotes(aside) + QStringLiteral(" could not be deleted."));
                                 removal->setRefusalEnd(
                                     QStringLiteral("The new profile is in place; the old folder stays in "
                                                    "the show beside it."));
-                                window->AsyncAdd(
-                                    AsyncItem::DeleteFile(aside, QVariant(),
-                                                          [removal](const QString&, qint64 result, const QVariant&) {
-                                                            removal->Answer(result, false);
-                                                          }),
-                                    false);
+                                window->AsyncAdd(AsyncItem::DeleteFile(
+                                    aside, QVariant(), [removal](const QString&, qint64 result, const QVariant&) {
+                                      removal->Answer(result, false);
+                                    }));
                                 if (self) self->ProfileUpdated(uuid, fresh->json);
                               },
-                              QVariant()),
-                          false);
+                              QVariant()));
                     },
-                    QVariant()),
-                false);
+                    QVariant()));
           },
-          QVariant()),
-      false);
+          QVariant()));
 }
 
 void DMXFixtureEditorPanel::ProfileUpdated(quint32 uuid, const nlohmann::ordered_json& json) {

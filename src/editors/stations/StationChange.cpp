@@ -111,7 +111,11 @@ void StationChange::Start(EditorWindow& window) {
     mProgressWindow->Progress->setValue(0);
     mProgressWindow->open();
   }
-  Next(false);
+  // Last: the first steps may run and end before AsyncAdd returns (a callback, an offline project).
+  window.AsyncAdd(AsyncItem::Run([self = shared_from_this()](const AsyncItem::Then& then) {
+    self->mThen = then;
+    return self->Next();
+  }));
 }
 
 std::shared_ptr<AsyncItem> StationChange::ItemOf(const Step& step) {
@@ -158,16 +162,14 @@ std::shared_ptr<AsyncItem> StationChange::ItemOf(const Step& step) {
       QVariant());
 }
 
-void StationChange::Next(bool atFront) {
-  if (mEnded) return;
+std::shared_ptr<AsyncItem> StationChange::Next() {
+  if (mEnded) return nullptr;
   if (mNext >= mSteps.size()) {
     End(true);
-    return;
+    return nullptr;
   }
   if (mProgressWindow) mProgressWindow->Progress->setValue(int(mNext));
-  const std::shared_ptr<AsyncItem> item = ItemOf(mSteps.at(mNext));
-  // Last: the item may run and end before AsyncAdd returns (a callback, an offline project).
-  mWindow->AsyncAdd(item, atFront);
+  return ItemOf(mSteps.at(mNext));
 }
 
 void StationChange::StepEnded(qint64 result, const QString& path) {
@@ -179,9 +181,8 @@ void StationChange::StepEnded(qint64 result, const QString& path) {
   }
   mDone << step.description;
   ++mNext;
-  // Called as the step's item ends: the next step goes to the head of the queue, which the window
-  // takes next.
-  Next(true);
+  // Called as the step's item ends: the next step follows it in the change's run.
+  mThen(Next());
 }
 
 bool StationChange::AlreadyDone(qint64 code, const QString& path) const {

@@ -1,9 +1,9 @@
 #pragma once
 // One change of the stations: the folders, files and records that one edit of a station changes
 // on the controller, run as items of the editor window's queue, so that the change is ordered with
-// every other change of the show. Its steps run one after another and together: the first goes to
-// the end of the window's queue, and each next one to its head once the step before has been
-// answered, so nothing queued meanwhile comes between them. The editor's updates are callback
+// every other change of the show. Its steps run one after another and together, as one run of the
+// window's queue (AsyncItem::Run): each step is made once the step before has been answered, and
+// nothing queued meanwhile comes between them. The editor's updates are callback
 // steps between them, and "LOAD STATIONS" comes at the end.
 //
 // The change is one store of the window (EditorWindow::BeginStore) from its start to its end, so a
@@ -106,9 +106,8 @@ class StationChange : public std::enable_shared_from_this<StationChange> {
   void Add(Step step);
   // The window's queue item that runs the step and reports its end.
   std::shared_ptr<AsyncItem> ItemOf(const Step& step);
-  // Hands the next step to the window's queue (at its head, behind the step that ended), or ends
-  // the change once none is left.
-  void Next(bool atFront);
+  // The next step's item, or none once the change has ended (it ends here when no step is left).
+  std::shared_ptr<AsyncItem> Next();
   // The step that was out has ended with `result` (0: it went through) for `path`.
   void StepEnded(qint64 result, const QString& path);
   // Whether the failure of the step out says that what it was to do holds already.
@@ -124,6 +123,8 @@ class StationChange : public std::enable_shared_from_this<StationChange> {
   EditorWindow* mWindow = nullptr;
   QList<Step> mSteps;
   qsizetype mNext = 0;
+  // Names the step that follows the one ending, in the change's run.
+  std::function<void(std::shared_ptr<AsyncItem> next)> mThen;
   bool mStarted = false;
   bool mEnded = false;
   bool mSucceeded = false;

@@ -71,11 +71,10 @@ void StationsEditorPanel::DoApply(const VSResourceListRowDataPtr& rowData, bool 
       const QPointer<StationsEditorPanel> guard(this);
       const std::shared_ptr<const StationChange> change = handed->change->shared_from_this();
       editorWindow()->AsyncAdd(AsyncItem::Callback(
-                                   [guard, change](const QVariant&) {
-                                     if (guard && change->succeeded()) guard->DoNewStation();
-                                   },
-                                   QVariant()),
-                               false);
+          [guard, change](const QVariant&) {
+            if (guard && change->succeeded()) guard->DoNewStation();
+          },
+          QVariant()));
     }
     return;
   }

@@ -5,6 +5,7 @@
 #include "AsyncItem.h"
 #include "DialogPresenter.h"
 #include "EditorWindow.h"
+#include "ListWords.h"
 #include "PendingStore.h"
 #include "ScrollContainer.h"
 #include "TriggerPropertiesPanel.h"
@@ -29,7 +30,7 @@ ListEditorPanel::Kind ControlsKind() {
   kind.columnWidths = QStringLiteral("0,72,40%");
   // The preference's spelling is what earlier versions wrote; it is kept so their value is found.
   kind.splitterKey = QStringLiteral("SplitterPosiitonControl");
-  kind.caption = {QStringLiteral("No Controls (Click \"+\" to add a new Control)"), QStringLiteral(" control"),
+  kind.caption = {ListWords::Empty(QStringLiteral("Controls"), QStringLiteral("Control")), QStringLiteral(" control"),
                   QStringLiteral(" controls")};
   kind.reloadLine = QStringLiteral("LOAD STATIONS");
   kind.reloadAfterDelete = true;
@@ -178,12 +179,11 @@ void ControlsEditorPanel::PasteRecord(const std::shared_ptr<Resource>& record) {
       editor->BeginStore(QStringLiteral("Shared Control %1 could not be pasted.").arg(record->resID));
   ticket->setRefusalEnd(QStringLiteral("Nothing was changed: paste it again once it can be stored."));
   editor->AsyncAdd(AsyncItem::StoreResource(
-                       record->Clone(), QVariant(),
-                       [this, guard, pasted, ticket](const std::shared_ptr<Resource>&, qint64 result, const QVariant&) {
-                         if (guard) PasteStored(pasted, result);
-                         ticket->Answer(result, false);
-                       }),
-                   false);
+      record->Clone(), QVariant(),
+      [this, guard, pasted, ticket](const std::shared_ptr<Resource>&, qint64 result, const QVariant&) {
+        if (guard) PasteStored(pasted, result);
+        ticket->Answer(result, false);
+      }));
   list->forceUserChanged = true;
   list->setSelectedRow(list->RowWithID(record->resID, QString(), list->recordType));
   list->forceUserChanged = false;

@@ -311,17 +311,16 @@ void ZoneListPanel::FILE_ReceiveError(qint64 code, const QString&, const QVarian
         // A change of the show, which the window counts and tells the refusal of.
         const QString folder = QString::fromLatin1(ZoneFolders::kPresetsFolder);
         const std::shared_ptr<PendingStore> ticket =
-            window->BeginStore(QStringLiteral("The folder ") + StringExtensions::InQuotes(folder) +
+            window->BeginStore(QStringLiteral("The folder ") + StringExtensions::PathInQuotes(folder) +
                                QStringLiteral(" could not be made."));
         ticket->setRefusalEnd(QStringLiteral("Zones can be made once it can be."));
         window->AsyncAdd(AsyncItem::CreateDirectory(
-                             folder,
-                             [ticket](const QString&, const QVariant&, qint64 result) {
-                               if (result == AsyncItem::kResultSuccess) SystemBeep::Beep();
-                               ticket->Answer(result, false);
-                             },
-                             QVariant()),
-                         false);
+            folder,
+            [ticket](const QString&, const QVariant&, qint64 result) {
+              if (result == AsyncItem::kResultSuccess) SystemBeep::Beep();
+              ticket->Answer(result, false);
+            },
+            QVariant()));
       }
       emit ListingSettled();
       break;
@@ -378,36 +377,37 @@ void ZoneListPanel::CreateNewZoneHandler(const QString& name) {
   auto record = std::make_shared<ZoneResource>(-1);
   record->resID = 0;
   record->directory = key;
-  // Each step queues the next at the head of the queue, so that nothing comes between the look
-  // for a record in the folder and the store of the new one; the steps go on if the page goes.
-  const auto stored = [window, end](const std::shared_ptr<Resource>&, qint64 result, const QVariant&) {
-    if (result == AsyncItem::kResultSuccess) window->SendTalvic(QStringLiteral("LOAD ZONES"));
-    end(result, QString());
-  };
-  const auto lookedFor = [window, end, record, stored](const QString&, const QByteArray&, const QVariant&,
+  // The steps are one run of the queue, so that nothing comes between the look for a record in the
+  // folder and the store of the new one; they go on if the page goes.
+  window->AsyncAdd(AsyncItem::Run([window, end, record](const AsyncItem::Then& then) {
+    const auto stored = [window, end](const std::shared_ptr<Resource>&, qint64 result, const QVariant&) {
+      if (result == AsyncItem::kResultSuccess) window->SendTalvic(QStringLiteral("LOAD ZONES"));
+      end(result, QString());
+    };
+    const auto lookedFor = [then, end, record, stored](const QString&, const QByteArray&, const QVariant&,
                                                        qint64 result) {
-    if (result == ListenerErrors::kNotFound)
-      window->AsyncAdd(AsyncItem::StoreResource(record, QVariant(), stored), true);
-    else if (result == AsyncItem::kResultSuccess)
-      // The folder held a zone already: it stays as it is, as the controller keeps a folder it has.
-      end(ListenerErrors::kMethodNotAllowed, QStringLiteral("A zone exists already in \"%1\".").arg(record->directory));
-    else
-      end(result, QStringLiteral("Its folder could not be read."));
-  };
-  window->AsyncAdd(
-      AsyncItem::CreateDirectory(
-          key,
-          [window, end, record, lookedFor](const QString&, const QVariant&, qint64 result) {
-            // An existing folder is refused by the controller (405): its zone stays as it is. A
-            // project folder takes it silently: a zone record in it is never replaced.
-            if (result == AsyncItem::kResultSuccess)
-              window->AsyncAdd(AsyncItem::LoadFile(record->Path(), lookedFor, QVariant()), true);
-            else
-              end(result, result == ListenerErrors::kMethodNotAllowed ? QStringLiteral("The zone exists already.")
-                                                                      : QString());
-          },
-          QVariant()),
-      false);
+      if (result == ListenerErrors::kNotFound)
+        then(AsyncItem::StoreResource(record, QVariant(), stored));
+      else if (result == AsyncItem::kResultSuccess)
+        // The folder held a zone already: it stays as it is, as the controller keeps a folder it has.
+        end(ListenerErrors::kMethodNotAllowed,
+            QStringLiteral("A zone exists already in \"%1\".").arg(record->directory));
+      else
+        end(result, QStringLiteral("Its folder could not be read."));
+    };
+    return AsyncItem::CreateDirectory(
+        record->directory,
+        [then, end, record, lookedFor](const QString&, const QVariant&, qint64 result) {
+          // An existing folder is refused by the controller (405): its zone stays as it is. A
+          // project folder takes it silently: a zone record in it is never replaced.
+          if (result == AsyncItem::kResultSuccess)
+            then(AsyncItem::LoadFile(record->Path(), lookedFor, QVariant()));
+          else
+            end(result,
+                result == ListenerErrors::kMethodNotAllowed ? QStringLiteral("The zone exists already.") : QString());
+        },
+        QVariant());
+  }));
 }
 
 void ZoneListPanel::CreationEnded(const QString& folder, qint64 result) {
@@ -432,12 +432,11 @@ void ZoneListPanel::DeleteSelectedZone(bool ask) {
   QPointer<ZoneListPanel> self(this);
   const std::shared_ptr<PendingStore> pending =
       editorWindow()->BeginStore(QStringLiteral("The zone \"%1\" could not be deleted.").arg(zone.name));
-  editorWindow()->AsyncAdd(AsyncItem::DeleteFile(zone.path, QVariant(),
-                                                 [self, pending](const QString&, qint64 result, const QVariant&) {
-                                                   pending->Answer(result, false);
-                                                   if (self) self->ZoneDeleted(result);
-                                                 }),
-                           false);
+  editorWindow()->AsyncAdd(
+      AsyncItem::DeleteFile(zone.path, QVariant(), [self, pending](const QString&, qint64 result, const QVariant&) {
+        pending->Answer(result, false);
+        if (self) self->ZoneDeleted(result);
+      }));
 }
 
 void ZoneListPanel::ZoneDeleted(qint64 result) {

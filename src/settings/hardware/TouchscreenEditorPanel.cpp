@@ -356,12 +356,11 @@ void TouchscreenEditorPanel::LoadLockImage() {
   if (!window) return;
   QPointer<TouchscreenEditorPanel> self(this);
   window->AsyncAdd(AsyncItem::LoadFile(
-                       kLockImagePath,
-                       [self](const QString&, const QByteArray& data, const QVariant&, qint64 result) {
-                         if (self) self->LockImageLoaded(data, result);
-                       },
-                       QVariant()),
-                   false);
+      kLockImagePath,
+      [self](const QString&, const QByteArray& data, const QVariant&, qint64 result) {
+        if (self) self->LockImageLoaded(data, result);
+      },
+      QVariant()));
 }
 
 void TouchscreenEditorPanel::LockImageLoaded(const QByteArray& data, qint64 result) {
@@ -502,21 +501,18 @@ void TouchscreenEditorPanel::DoApply() {
   if (mLockTypeMenu->itemIndex() == kTouchUserImage) {
     const std::shared_ptr<PendingStore> pending =
         window->BeginStore(QStringLiteral("The lock screen image could not be stored."));
-    window->AsyncAdd(AsyncItem::StoreFile(kLockImagePath, mOriginalSplashImage, QVariant(),
-                                          [pending](const QString&, qint64 result, const QVariant&) {
-                                            pending->Answer(result, false);
-                                          }),
-                     false);
+    window->AsyncAdd(AsyncItem::StoreFile(
+        kLockImagePath, mOriginalSplashImage, QVariant(),
+        [pending](const QString&, qint64 result, const QVariant&) { pending->Answer(result, false); }));
     return;
   }
   const std::shared_ptr<PendingStore> pending =
       window->BeginStore(QStringLiteral("The lock screen image could not be deleted."));
   pending->setRefusalEnd(QStringLiteral("The old image file stays in the show."));
-  window->AsyncAdd(AsyncItem::DeleteFile(kLockImagePath, QVariant(),
-                                         [pending](const QString&, qint64 result, const QVariant&) {
-                                           pending->Answer(ListenerErrors::DeletionResult(result), false);
-                                         }),
-                   false);
+  window->AsyncAdd(
+      AsyncItem::DeleteFile(kLockImagePath, QVariant(), [pending](const QString&, qint64 result, const QVariant&) {
+        pending->Answer(ListenerErrors::DeletionResult(result), false);
+      }));
 }
 
 void TouchscreenEditorPanel::CopyFromFields(const QVariant&) {

@@ -411,14 +411,13 @@ bool IOModuleViewPanel::DoSetThreshold(qint64 threshold) {
   // the one file on the controller ends up holding both.
   QPointer<EditorWindowHandle> target(window->handle());
   window->AsyncAdd(AsyncItem::Callback(
-                       [target, slot, threshold](const QVariant&) {
-                         VSShowConfig* shown = target ? target->window().showConfig() : nullptr;
-                         if (!shown || !shown->config()) return;
-                         shown->config()->SetIntValue(ThresholdPath(slot), threshold);
-                         target->window().StoreConfig();
-                       },
-                       QVariant()),
-                   false);
+      [target, slot, threshold](const QVariant&) {
+        VSShowConfig* shown = target ? target->window().showConfig() : nullptr;
+        if (!shown || !shown->config()) return;
+        shown->config()->SetIntValue(ThresholdPath(slot), threshold);
+        target->window().StoreConfig();
+      },
+      QVariant()));
   return true;
 }
 

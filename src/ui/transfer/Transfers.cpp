@@ -56,15 +56,10 @@ UploadShowWindow* UploadFolder(Vestro* vestro, const QString& folder, std::funct
   return Shown(window);
 }
 
-UploadFileWindow* UploadFiles(Vestro* vestro, const QString& devicePath, const QStringList& items,
+UploadFileWindow* UploadFiles(EditorWindow& editor, const QString& devicePath, const QStringList& items,
                               std::function<void(const QString& devicePath)> finished,
-                              std::function<void(const QString& path)> collapseRow, const QString& prefix,
-                              QWidget* parent, std::function<void(const QString& path)> changed) {
-  auto* window = new UploadFileWindow(vestro, devicePath, items, prefix, parent);
-  if (changed) {
-    QObject::connect(window, &UploadFileWindow::ShowChanged, window,
-                     [changed](UploadFileWindow*, const QString& path) { changed(path); });
-  }
+                              std::function<void(const QString& path)> collapseRow, QWidget* parent) {
+  auto* window = new UploadFileWindow(editor, devicePath, items, parent);
   if (finished) {
     QObject::connect(window, &UploadFileWindow::NotifyUploadFinished, window,
                      [finished](UploadFileWindow*, const QString& path) { finished(path); });

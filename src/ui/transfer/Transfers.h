@@ -12,6 +12,7 @@ class ChangePasswordWindow;
 class Device;
 class DownloadBundleWindow;
 class DownloadShowWindow;
+class EditorWindow;
 class FirmwareUpdateWindow;
 class Node;
 class QWidget;
@@ -35,15 +36,12 @@ DownloadShowWindow* DownloadFolder(Vestro* vestro, const QString& showPath, cons
 // out of date).
 UploadShowWindow* UploadFolder(Vestro* vestro, const QString& folder, std::function<void()> finished = {},
                                QWidget* parent = nullptr);
-// Local files and folders into the device folder devicePath ("shows/Gala/sounds/"), below
-// prefix (a show folder, "shows/Gala/", or an offline project's folder; empty for paths from the
-// card's top); finished(devicePath) to list it anew; collapseRow(path) before an existing folder
-// is replaced; changed(path) for every change the upload makes, as it makes it.
-UploadFileWindow* UploadFiles(Vestro* vestro, const QString& devicePath, const QStringList& items,
+// Local files and folders into the folder devicePath ("sounds/") of the show the editor window
+// edits, through that window's queue; finished(devicePath) to list it anew; collapseRow(path)
+// before an existing folder is replaced.
+UploadFileWindow* UploadFiles(EditorWindow& window, const QString& devicePath, const QStringList& items,
                               std::function<void(const QString& devicePath)> finished = {},
-                              std::function<void(const QString& path)> collapseRow = {},
-                              const QString& prefix = QString(), QWidget* parent = nullptr,
-                              std::function<void(const QString& path)> changed = {});
+                              std::function<void(const QString& path)> collapseRow = {}, QWidget* parent = nullptr);
 // The controller's administration password.
 ChangePasswordWindow* ChangePassword(Vestro* vestro, QWidget* parent = nullptr);
 // New firmware for a controller, touchscreen station or node, after asking which.

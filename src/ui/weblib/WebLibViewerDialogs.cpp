@@ -292,38 +292,33 @@ void WebLibViewer::AddFixture(const DMXMode& mode) {
   profile->storeDelegate = [noteFailure](const QString& path, qint64 result, const QVariant&) {
     noteFailure(path, result);
   };
-  window->AsyncAdd(
-      AsyncItem::CreateDirectory(
-          profile->directory,
-          [noteFailure](const QString& path, const QVariant&, qint64 result) { noteFailure(path, result); },
-          QVariant()),
-      false);
+  window->AsyncAdd(AsyncItem::CreateDirectory(
+      profile->directory,
+      [noteFailure](const QString& path, const QVariant&, qint64 result) { noteFailure(path, result); }, QVariant()));
   fixtures->AddResource(profile, true);
   if (profile->Touched()) {
     failures->append(QStringLiteral("%1profile.cfg (the profile could not be made)").arg(profile->directory));
     *failure = AsyncItem::kResultFailedWithoutCode;
   }
   QPointer<WebLibViewer> self(this);
-  window->AsyncAdd(
-      AsyncItem::Callback(
-          [self, window, failures, failure, pending, profile, uuid = mode.uuid](const QVariant&) {
-            if (failures->isEmpty()) {
-              pending->Answer(AsyncItem::kResultSuccess, false);
-            } else {
-              // Half a profile is worse than none: the folder goes again, and the
-              // window tells the refusal once it has.
-              const qint64 result = *failure;
-              const QString detail = QStringLiteral("Not written: ") + failures->join(QStringLiteral(", ")) + u'.';
-              profile->deleteDone = [pending, result, detail](qint64) { pending->Answer(result, false, detail); };
-              if (FixtureResourceManager* list = window->fixtures())
-                list->RemoveResource(profile);
-              else
-                pending->Answer(result, false, detail);
-            }
-            if (self) self->FixtureStored(uuid, *failures);
-          },
-          QVariant()),
-      false);
+  window->AsyncAdd(AsyncItem::Callback(
+      [self, window, failures, failure, pending, profile, uuid = mode.uuid](const QVariant&) {
+        if (failures->isEmpty()) {
+          pending->Answer(AsyncItem::kResultSuccess, false);
+        } else {
+          // Half a profile is worse than none: the folder goes again, and the
+          // window tells the refusal once it has.
+          const qint64 result = *failure;
+          const QString detail = QStringLiteral("Not written: ") + failures->join(QStringLiteral(", ")) + u'.';
+          profile->deleteDone = [pending, result, detail](qint64) { pending->Answer(result, false, detail); };
+          if (FixtureResourceManager* list = window->fixtures())
+            list->RemoveResource(profile);
+          else
+            pending->Answer(result, false, detail);
+        }
+        if (self) self->FixtureStored(uuid, *failures);
+      },
+      QVariant()));
 }
 
 void WebLibViewer::FixtureStored(quint32 uuid, const QStringList& failures) {

@@ -65,14 +65,12 @@ WebLibViewer::Reply WebLibViewer::CreateDirectory(const QString& path, const QJs
   QPointer<WebLibViewer> self(this);
   const auto running = std::make_shared<ViewerFilesRunning>(FileRequestBegun());
   window->AsyncAdd(AsyncItem::CreateDirectory(
-                       path,
-                       [self, running](const QString&, const QVariant& userData, qint64 result) {
-                         running->End();
-                         if (self)
-                           self->SendMessage(QStringLiteral("handleCreateDirectory"), {ContextOf(userData), result});
-                       },
-                       context.toVariant()),
-                   false);
+      path,
+      [self, running](const QString&, const QVariant& userData, qint64 result) {
+        running->End();
+        if (self) self->SendMessage(QStringLiteral("handleCreateDirectory"), {ContextOf(userData), result});
+      },
+      context.toVariant()));
   return Reply::Ok(QStringLiteral("0"));
 }
 
@@ -82,14 +80,11 @@ WebLibViewer::Reply WebLibViewer::DeleteFileData(const QString& path, const QJso
   if (!window) return failure;
   QPointer<WebLibViewer> self(this);
   const auto running = std::make_shared<ViewerFilesRunning>(FileRequestBegun());
-  window->AsyncAdd(AsyncItem::DeleteFile(path, context.toVariant(),
-                                         [self, path, running](const QString&, qint64 result, const QVariant& userData) {
-                                           running->End();
-                                           if (self)
-                                             self->SendMessage(QStringLiteral("handleDeleteFileResult"),
-                                                               {ContextOf(userData), path, result});
-                                         }),
-                   false);
+  window->AsyncAdd(AsyncItem::DeleteFile(
+      path, context.toVariant(), [self, path, running](const QString&, qint64 result, const QVariant& userData) {
+        running->End();
+        if (self) self->SendMessage(QStringLiteral("handleDeleteFileResult"), {ContextOf(userData), path, result});
+      }));
   return Reply::Ok(QStringLiteral("0"));
 }
 
@@ -100,23 +95,21 @@ WebLibViewer::Reply WebLibViewer::GetDirectory(const QString& path, const QJsonV
   QPointer<WebLibViewer> self(this);
   const auto running = std::make_shared<ViewerFilesRunning>(FileRequestBegun());
   window->AsyncAdd(AsyncItem::GetDirectory(
-                       path,
-                       [self, running](const QString& name, const QDateTime&, qint64, bool, const QVariant& userData,
-                                       qint64 result) {
-                         // An entry; the end of the listing, or its failure, is the last answer.
-                         if (result != AsyncItem::kResultSuccess) running->End();
-                         if (!self) return;
-                         const QString reply = QStringLiteral("handleGetDirectoryItem");
-                         if (result == AsyncItem::kResultSuccess)
-                           self->SendMessage(reply, {ContextOf(userData), name});
-                         else if (result == AsyncItem::kResultEndOfListing)
-                           self->SendMessage(reply, {ContextOf(userData), QString()});
-                         else
-                           // A failed listing ends too: an empty name, and the error number.
-                           self->SendMessage(reply, {ContextOf(userData), QString(), result});
-                       },
-                       context.toVariant()),
-                   false);
+      path,
+      [self, running](const QString& name, const QDateTime&, qint64, bool, const QVariant& userData, qint64 result) {
+        // An entry; the end of the listing, or its failure, is the last answer.
+        if (result != AsyncItem::kResultSuccess) running->End();
+        if (!self) return;
+        const QString reply = QStringLiteral("handleGetDirectoryItem");
+        if (result == AsyncItem::kResultSuccess)
+          self->SendMessage(reply, {ContextOf(userData), name});
+        else if (result == AsyncItem::kResultEndOfListing)
+          self->SendMessage(reply, {ContextOf(userData), QString()});
+        else
+          // A failed listing ends too: an empty name, and the error number.
+          self->SendMessage(reply, {ContextOf(userData), QString(), result});
+      },
+      context.toVariant()));
   return Reply::Ok(QStringLiteral("0"));
 }
 
@@ -127,17 +120,14 @@ WebLibViewer::Reply WebLibViewer::LoadFileData(const QString& path, const QJsonV
   QPointer<WebLibViewer> self(this);
   const auto running = std::make_shared<ViewerFilesRunning>(FileRequestBegun());
   window->AsyncAdd(AsyncItem::LoadFile(
-                       path,
-                       [self, path, running](const QString&, const QByteArray& contents, const QVariant& userData,
-                                             qint64 result) {
-                         running->End();
-                         if (self)
-                           self->SendMessage(QStringLiteral("handleLoadFile"),
-                                             {ContextOf(userData), path, QString::fromLatin1(contents.toBase64()),
-                                              result});
-                       },
-                       context.toVariant()),
-                   false);
+      path,
+      [self, path, running](const QString&, const QByteArray& contents, const QVariant& userData, qint64 result) {
+        running->End();
+        if (self)
+          self->SendMessage(QStringLiteral("handleLoadFile"),
+                            {ContextOf(userData), path, QString::fromLatin1(contents.toBase64()), result});
+      },
+      context.toVariant()));
   return Reply::Ok(QStringLiteral("0"));
 }
 
@@ -169,7 +159,6 @@ WebLibViewer::Reply WebLibViewer::SaveFileData(const QString& path, const QStrin
                                           if (self)
                                             self->SendMessage(QStringLiteral("handleSaveFileResult"),
                                                               {ContextOf(userData), path, result});
-                                        }),
-                   false);
+                                        }));
   return Reply::Ok(QStringLiteral("0"));
 }

@@ -364,7 +364,7 @@ class CueZonePanelTest : public QObject {
         ++requests;
         return false;
       }
-      void AsyncAdd(std::shared_ptr<AsyncItem>, bool) override { ++requests; }
+      void AsyncAdd(std::shared_ptr<AsyncItem>) override { ++requests; }
       int requests = 0;
     } window;
     CueZonePanel panel(&window, name);

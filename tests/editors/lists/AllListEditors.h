@@ -16,21 +16,23 @@ namespace ListEditorTest {
 
 // Every list editor registered in one show.
 struct AllEditors : ListEditorTest::Show {
-  AllEditors()
-      : ListEditorTest::Show(
-            [] {
-              MacrosEditorPanel::Register();
-              GroupsEditorPanel::Register();
-              RulesEditorPanel::Register();
-              DMXTriggersEditorPanel::Register();
-              MIDIEditorPanel::Register();
-              SerialEditorPanel::Register();
-              TimecodeEditorPanel::Register();
-              ControlsEditorPanel::Register();
-            },
-            {EditorPanelRegistry::kMacros, EditorPanelRegistry::kGroups, EditorPanelRegistry::kRules,
-             EditorPanelRegistry::kTimers, EditorPanelRegistry::kDMXTriggers, EditorPanelRegistry::kMIDI,
-             EditorPanelRegistry::kSerial, EditorPanelRegistry::kTimecode, EditorPanelRegistry::kControls}) {}
+  AllEditors() : ListEditorTest::Show(RegisterAll, Keys()) {}
+  static void RegisterAll() {
+    MacrosEditorPanel::Register();
+    GroupsEditorPanel::Register();
+    RulesEditorPanel::Register();
+    DMXTriggersEditorPanel::Register();
+    MIDIEditorPanel::Register();
+    SerialEditorPanel::Register();
+    TimecodeEditorPanel::Register();
+    ControlsEditorPanel::Register();
+  }
+  // The registry's names they are registered under.
+  static QList<const char*> Keys() {
+    return {EditorPanelRegistry::kMacros,      EditorPanelRegistry::kGroups, EditorPanelRegistry::kRules,
+            EditorPanelRegistry::kTimers,      EditorPanelRegistry::kDMXTriggers, EditorPanelRegistry::kMIDI,
+            EditorPanelRegistry::kSerial,      EditorPanelRegistry::kTimecode, EditorPanelRegistry::kControls};
+  }
 };
 
 struct ListEditor {

@@ -1,38 +1,10 @@
-// A seeded random walk of the macros list editor in the real editor window against Apache and the
-// fake controller, every reply through a relay that can hold them back. Each step is what a user
-// does on the page (a name typed key by key and applied, another record chosen, a number typed and
-// applied, New, Delete, Cut, Copy, Paste, Duplicate, Refresh, each question answered as the walk
-// draws) or what the controller does (hold the next replies, let them go, or, while they are held,
-// stop answering: the requests out give up at their time-out, the controller having done their
-// work, their replies dropped). Stores of macro 9 are refused by the controller. A model beside it
-// checks, whenever the window is quiet (its queue idle, no store out, no reply held):
-//  - every record listed has its file on the controller, in one row, holding what the row shows,
-//    and every macro file on the controller is listed (after a read or listing gave up: once the
-//    user has refreshed the list, which the check does first);
-//  - no file changed that no step since the last quiet point touched;
-//  - a name applied is in its file, unless the user was told a store failed; told that its store
-//    was not answered in time, the file holds the name or what it held before;
-//  - a store that gave up was told as not answered in time;
-//  - a store of macro 9 was told as refused.
-// The walk ends with Close, its question answered as drawn: the window asks exactly when it keeps
-// an edit it could not store; Discard leaves the files as the last quiet point had them.
-//
-// Each seed also walks the show as an offline project, whose working folder holds the files:
-// there a folder in the place of macro 9's file refuses its stores, and a controller's step is a
-// folder put in the place of another number's missing file, or taken away again (replies are never
-// held: they come on the event loop). The walk ends with Close, Save, or Save and then Close; what
-// the project file holds after it is what was stored, never what was refused.
-//
-// Seeds 1 to kSeeds run by default, online and offline, and after them the seeds that once failed
-// (kFoundSeeds), each mended since. VS_WALK_SEEDS=123,456 runs those seeds
-// instead, VS_WALK_COUNT=500 seeds 1 to 500, online only unless VS_WALK_OFFLINE=1; VS_WALK_STEPS
-// sets the steps of a walk (40). A failing seed prints its seed and every step taken, to be made a
-// row of its own; with VS_WALK_PRINT=1 a passing seed prints them too. The relay holds every reply;
-// where the walk lets them go (the controller's step, and wherever it waits for the window, as at a
-// quiet point or Close), it lets them go one at a time, the oldest request's first, each handled
-// before the next. Before each step that lets the event loop run with requests out, the walk waits
-// until every one has reached the relay and is held there, so a seed takes the same history
-// however loaded the machine is.
+// The macros list editor's histories that its random walk once found, each distilled to the few
+// steps that lost or misstated the user's work until its mend, in the real editor window against
+// Apache and the fake controller (every reply through a relay that holds them until the test lets
+// them go, one at a time, the oldest request's first) or an offline project's working folder. The
+// random walk itself now walks every record page (tests/editors/walk). The check at a quiet point
+// (Check) is the distilled tests' own: the files a step touched may change, an applied name is in
+// its file unless a failure was told, every record listed holds what its file holds.
 #include <QApplication>
 #include <QByteArray>
 #include <QClipboard>
@@ -59,6 +31,7 @@
 #include "MacrosEditorPanel.h"
 #include "RecordHeaderPanel.h"
 #include "ShowFilesSnapshot.h"
+#include "TestDeviceFiles.h"
 #include "TestFiles.h"
 #include "TestRegistry.h"
 #include "base/RecordNumberField.h"
@@ -77,36 +50,10 @@
 using Button = DialogPresenter::Button;
 
 namespace {
-constexpr int kSeeds = 100;
-// Seeds a longer walk found failing, each a history that lost or misstated the user's work until
-// its mend; true: offline.
-constexpr std::pair<quint32, bool> kFoundSeeds[] = {
-    {100236, false}, {110211, false}, {120355, false}, {90049, true},  {90090, true},  {90095, true},
-    {90150, true},   {90254, true},   {90397, true},   {90423, true},  {90430, true},  {90555, true},
-    {90679, true},   {90798, true},   {90960, true},   {91230, true},  {91280, true},  {91539, true},
-    {91577, true},   {91785, true},   {91822, true},   {91887, true},  {110109, true}, {110144, true},
-    {110146, true},  {510053, true},  {714043, true},  {911061, true}, {911871, true}, {912671, true},
-    {914648, true},  {1112491, true}, {1310301, true}, {1513100, true}, {1610166, false},
-    {2301340, true}, {4106700, true}, {5100182, true}, {5103068, true}, {1206089, false}};
 // The number whose store the controller refuses; the walk's numbers are 1 to it.
 constexpr qint64 kRefused = 9;
-// While replies are held, one step in this many is the controller's time-out...
-constexpr int kTimeOutOdds = 25;
-// ...after which the requests out give up this soon.
+// The controller's time-out: the requests out give up this soon.
 constexpr int kGiveUpMs = 30;
-
-QList<quint32> WalkSeeds() {
-  const QByteArray listed = qgetenv("VS_WALK_SEEDS");
-  if (!listed.isEmpty()) {
-    QList<quint32> seeds;
-    for (const QByteArray& seed : listed.split(',')) seeds << seed.trimmed().toUInt();
-    return seeds;
-  }
-  const int asked = qEnvironmentVariableIntValue("VS_WALK_COUNT");
-  QList<quint32> seeds;
-  for (int seed = 1; seed <= (asked > 0 ? asked : kSeeds); ++seed) seeds << quint32(seed);
-  return seeds;
-}
 
 const char* ButtonName(Button button) {
   switch (button) {
@@ -432,7 +379,8 @@ class MacrosWalkTest : public QObject {
     }
     const QStringList told = walk.show.presenter.messages().mid(walk.toldBefore);
     const bool failureTold = std::any_of(told.cbegin(), told.cend(), [](const QString& message) {
-      return message.contains(QLatin1String("could not")) || message.contains(QLatin1String("not stored"));
+      return message.contains(QLatin1String("could not")) || message.contains(QLatin1String("not stored")) ||
+             message.contains(QLatin1String("may not have been"));
     });
     for (auto name = walk.applied.cbegin(); name != walk.applied.cend(); ++name) {
       const QString path = QStringLiteral("macros/%1.macro").arg(name.key());
@@ -636,144 +584,11 @@ class MacrosWalkTest : public QObject {
     return QStringLiteral("Duplicate macro %1 as %2").arg(walk.Selected()).arg(to) + now.Answered();
   }
 
-  // Offline, the controller's step on a number drawn other than macro 9's: where its file is
-  // missing, a folder in its place refuses its stores from now on; where one refuses them, it is
-  // taken away again.
-  static QString RefuseOrAllow(Walk& walk) {
-    const qint64 number = 1 + walk.random.bounded(int(kRefused - 1));
-    const QString path = ListEditorTest::ListEditors().constFirst().editor.Path(number);
-    if (walk.refusing.remove(number)) {
-      // A store applied while it was refused may have gone out since.
-      walk.refusedApplied.remove(number);
-      if (!walk.show.FolderGoneFrom(path)) return QStringLiteral("FAULT: the folder refusing macro %1 stays").arg(number);
-      return QStringLiteral("controller: stores of macro %1 no longer refused").arg(number);
-    }
-    if (walk.show.Exists(path)) return QStringLiteral("controller: macro %1 has its file, nothing refused").arg(number);
-    if (!walk.show.FolderInPlaceOf(path)) return QStringLiteral("FAULT: no folder in place of macro %1").arg(number);
-    walk.refusing << number;
-    return QStringLiteral("controller: stores of macro %1 refused").arg(number);
-  }
-
-  // One user's or controller's step; what it did, for the failure's account.
-  static QString Step(Walk& walk) {
-    ListEditorPanel* panel = walk.panel;
-    RecordHeaderPanel* header = walk.Header();
-    VSResourceListBox* list = walk.List();
-    const Moment now = Now(walk, walk.Answer());
-    const qint64 shown = now.shown;
-    const QString answered = now.Answered();
-    if (walk.holding && walk.random.bounded(kTimeOutOdds) == 0) return TimeOut(walk);
-    switch (walk.random.bounded(walk.holding ? 12 : 13)) {
-      case 0:
-      case 1:
-        return ApplyName(walk, now);
-      case 2: {
-        if (!header || !header->NameField()->isEnabled()) return QStringLiteral("name typed: no record shown");
-        const QString name = QStringLiteral("N%1").arg(++walk.names);
-        ListEditorTest::Retype(header->NameField(), name);
-        QTest::keyClick(header->NameField(), Qt::Key_Tab);
-        // An edit typed while a store is out is stored behind it, once it is answered, under the
-        // number its field holds (one refused before stays there to be stored again).
-        if (walk.show.window->storesPending()) {
-          Touch(walk, shown);
-          Touch(walk, now.typedNumber);
-        }
-        return QStringLiteral("typed name %1 on macro %2, not applied").arg(name).arg(shown);
-      }
-      case 3: {
-        if (list->RowCount() == 0) return QStringLiteral("choose: no rows");
-        const qint64 row = walk.random.bounded(int(list->RowCount()));
-        // The row already chosen is no leave: what it shows stays as typed.
-        if (row != list->selectedRow()) StoresEdit(walk, now);
-        ListEditorTest::Show::SelectRow(panel, row);
-        return QStringLiteral("chose row %1 (from macro %2%3)").arg(row).arg(shown).arg(now.edited ? ", edited" : "") +
-               answered;
-      }
-      case 4: {
-        if (!header || !header->NumberField()->isEnabled()) return QStringLiteral("number: no record shown");
-        const qint64 number = 1 + walk.random.bounded(int(kRefused));
-        TypeNumber(walk, number);
-        if (!panel->ApplyButton()->isEnabled()) return QStringLiteral("typed number %1, Apply off").arg(number);
-        QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
-        Touch(walk, shown);
-        Touch(walk, number);
-        if (walk.refusing.contains(number) && now.answer == Button::Action) walk.refusedApplied << number;
-        return QStringLiteral("typed number %1 on macro %2, Apply").arg(number).arg(shown) + answered;
-      }
-      case 5: {
-        StoresEdit(walk, now);
-        QTest::mouseClick(panel->NewButton(), Qt::LeftButton);
-        Touch(walk, panel->newResource());
-        return QStringLiteral("New: macro %1").arg(panel->newResource()) + answered;
-      }
-      case 6: {
-        if (!panel->DeleteButton()->isEnabled()) return QStringLiteral("Delete off");
-        Touch(walk, shown);
-        panel->DeleteSelected();
-        return QStringLiteral("Delete macro %1").arg(shown) + answered;
-      }
-      case 7:
-        if (walk.Selected() < 0) return QStringLiteral("copy: none chosen");
-        return CopyOrCut(walk, now, walk.random.bounded(2) == 0);
-      case 8:
-        return Paste(walk, now);
-      case 9:
-        if (walk.Selected() < 0) return QStringLiteral("duplicate: none chosen");
-        return DuplicateAs(walk, now, 1 + walk.random.bounded(int(kRefused)));
-      case 10:
-        panel->RefreshList();
-        walk.refreshedSinceCut = true;
-        return QStringLiteral("Refresh");
-      case 11:
-        if (walk.show.offline) return RefuseOrAllow(walk);
-        // The replies let go are all answered before the next step, one at a time, and the hold
-        // takes every request the page has not had answered (the relay holds them already): how
-        // many got through, and in what order, does not hang on timing.
-        if (walk.holding) {
-          if (!RunUntil(walk, [&walk] { return Out(walk) == 0; }))
-            return QStringLiteral("FAULT: the replies let go never settled");
-          walk.holding = false;
-          return QStringLiteral("controller: replies let go");
-        }
-        walk.holding = true;
-        if (!Settle(walk)) return QStringLiteral("FAULT: the requests held never settled");
-        return QStringLiteral("controller: replies held");
-      default: {
-        const QString fault = Check(walk);
-        return fault.isEmpty() ? QStringLiteral("quiet: checked") : QStringLiteral("FAULT: ") + fault;
-      }
-    }
-  }
-
   // The files the show holds after the walk: offline, once the window has gone, those the project
   // file holds; none when it does not unpack.
   static std::optional<QMap<QString, QByteArray>> ShowFiles(const Walk& walk) {
     if (walk.show.offline && !walk.show.window) return walk.show.Packed();
     return ShowFilesSnapshot::Files(walk.Folder());
-  }
-
-  // The files on the controller and the rows listed, for the failure's account.
-  static QString Describe(const Walk& walk) {
-    QStringList parts;
-    const QMap<QString, QByteArray> files = ShowFiles(walk).value_or(QMap<QString, QByteArray>());
-    for (auto file = files.cbegin(); file != files.cend(); ++file)
-      if (file.key().startsWith(QLatin1String("macros/")))
-        parts << QStringLiteral("%1 \"%2\"").arg(file.key(), StoredName(file.value()));
-    if (walk.panel) {
-      VSResourceListBox* list = walk.List();
-      for (qint64 row = 0; row < list->RowCount(); ++row) {
-        const VSResourceListRowDataPtr data = list->rowData(row);
-        if (!data || !data->res()) continue;
-        parts << QStringLiteral("row %1: %2 \"%3\" (stored as \"%4\")")
-                     .arg(row)
-                     .arg(data->resID())
-                     .arg(StoredName(data->res()->StringValue()),
-                          data->resCopy ? StoredName(data->resCopy->StringValue()) : QStringLiteral("-"));
-      }
-      parts << QStringLiteral("shown %1%2").arg(walk.Shown()).arg(walk.panel->HasPendingEdits() ? ", edited" : "");
-    }
-    if (walk.show.window) parts << QStringLiteral("kept: ") + walk.show.window->keptStores().join(QStringLiteral("; "));
-    return parts.join(QStringLiteral(" | "));
   }
 
   // A way out as the model foresees it, the window quiet: whether an edit is kept off the record
@@ -849,48 +664,6 @@ class MacrosWalkTest : public QObject {
     return told;
   }
 
-  // Save (Ctrl+S) of the offline project, its question answered as drawn: it asks exactly when the
-  // window keeps an edit it could not store; once it says saved, the project file holds what the
-  // working folder holds (what was stored, never what was refused), and else it stays as it was.
-  static QString Save(Walk& walk) {
-    const Leaving leaving = Foresee(walk, "Save");
-    const qsizetype before = walk.show.presenter.shown.size();
-    const QByteArray project = TestFiles::Read(walk.show.bundle);
-    ShowEditorWindow* window = walk.show.window;
-    QSignalSpy saved(window, &ShowEditorWindow::Saved);
-    QWidget* focus = QApplication::focusWidget();
-    QTest::keyClick(focus && focus->window() == window ? focus : window, Qt::Key_S, Qt::ControlModifier);
-    if (!window->saving() && saved.isEmpty() && walk.show.presenter.shown.size() == before)
-      return QStringLiteral("Ctrl+S began no save");
-    if (!EventLoopWait::Until([&] { return !window->saving(); }, 20000)) return QStringLiteral("Save never ended");
-    const Told told = ToldSince(walk, before, "save");
-    const bool savedAll = !saved.isEmpty() && saved.constFirst().constFirst().toBool();
-    // As at Close: a store refused, or a question the page asks answered other than with its
-    // action, keeps the project as it was.
-    const bool refusedAtLeave = told.failure;
-    const bool cancelledAtLeave = told.questioned && leaving.answer != Button::Action;
-    if (leaving.kept && !told.asked && !refusedAtLeave && !cancelledAtLeave)
-      return QStringLiteral("an edit kept, Save did not ask") + told.account;
-    if (told.asked && !walk.refusing.contains(leaving.pendingTo) && !leaving.kept)
-      return QStringLiteral("Save asked with no edit kept") + told.account;
-    if (!savedAll) {
-      if (TestFiles::Read(walk.show.bundle) != project)
-        return QStringLiteral("a save that did not end saved changed the project file") + told.account;
-      if (!told.asked && !refusedAtLeave && !cancelledAtLeave)
-        return QStringLiteral("Save neither saved nor said why") + told.account;
-      return QString();
-    }
-    if (told.failure && (!told.asked || leaving.answer != Button::Alternate))
-      return QStringLiteral("saved though a store was refused and kept") + told.account;
-    const std::optional<QMap<QString, QByteArray>> packed = walk.show.Packed();
-    if (!packed) return QStringLiteral("the saved project file does not unpack");
-    if (*packed != ShowFilesSnapshot::Files(walk.Folder()))
-      return QStringLiteral("the saved project file holds other files than the working folder");
-    if (!QuietButTheShown(walk, *packed, leaving))
-      return QStringLiteral("the saved project file holds files no step stored") + told.account;
-    return QString();
-  }
-
   // Close, its question answered as drawn. Empty when the window kept its word.
   static QString Close(Walk& walk) {
     const Leaving leaving = Foresee(walk, "Close");
@@ -932,19 +705,6 @@ class MacrosWalkTest : public QObject {
                           : QStringLiteral("the project file holds files no step stored");
     }
     return QString();
-  }
-
-  // The way out: Close; offline, drawn from Close, Save, and Save and then Close.
-  static QString Leave(Walk& walk) {
-    // The check lets go what is held.
-    walk.holding = false;
-    if (const QString fault = Check(walk); !fault.isEmpty()) return fault;
-    const int way = walk.show.offline ? int(walk.random.bounded(3)) : 0;
-    if (way > 0) {
-      if (const QString fault = Save(walk); !fault.isEmpty() || way == 1) return fault;
-      if (const QString fault = Check(walk); !fault.isEmpty()) return fault;
-    }
-    return Close(walk);
   }
 
  private slots:
@@ -2254,7 +2014,7 @@ class MacrosWalkTest : public QObject {
     QVERIFY2(timedOut.contains(QLatin1String("PUT 1")), qPrintable(timedOut));
     QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
     QCOMPARE(Check(walk), QString());
-    QCOMPARE(walk.show.presenter.messages(), QStringList{QStringLiteral("Macro 1 could not be stored.")});
+    QCOMPARE(walk.show.presenter.messages(), QStringList{QStringLiteral("Macro 1 may not have been stored.")});
     QVERIFY(walk.show.window->keptStores().isEmpty());
   }
 
@@ -2278,7 +2038,7 @@ class MacrosWalkTest : public QObject {
     QVERIFY2(timedOut.contains(QLatin1String("PUT 1")), qPrintable(timedOut));
     QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
     QCOMPARE(Check(walk), QString());
-    QCOMPARE(walk.show.presenter.messages().constLast(), QStringLiteral("Macro 3 could not be copied to Macro 1."));
+    QCOMPARE(walk.show.presenter.messages().constLast(), QStringLiteral("Macro 3 may not have been copied to Macro 1."));
   }
 
   // A read of a changed file whose answer never came: the next listing reads it again, though it
@@ -2389,9 +2149,9 @@ class MacrosWalkTest : public QObject {
   }
 
   // A file put at a renumbered record's old number by an operation made after the renumbering and
-  // run ahead of it (queued at the front, behind a store that waits) is that operation's: the
-  // renumbering's deletion leaves it, so the listing's view of it, chosen meanwhile, stays chosen
-  // and shows what the file holds now.
+  // run ahead of it (a later step of a run queued before it, behind a store that waits) is that
+  // operation's: the renumbering's deletion leaves it, so the listing's view of it, chosen
+  // meanwhile, stays chosen and shows what the file holds now.
   void viewOfAnOldFileWrittenAheadOfItsDeletionStays() {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
     Walk walk(0);
@@ -2403,12 +2163,23 @@ class MacrosWalkTest : public QObject {
     QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
     ListEditorTest::Show::SelectRow(walk.panel, RowNumber(walk, 1));
     QTRY_COMPARE(walk.Header()->NameField()->mText(), QStringLiteral("One"));
+    // A run queued ahead of the renumbering writes the old file in a step made after it, as the
+    // page's own operations do: it has the row read again once it has written.
+    VSResourceListBox* list = walk.List();
+    walk.show.window->AsyncAdd(AsyncItem::Run([&editor, list](const AsyncItem::Then& then) {
+      return AsyncItem::Callback(
+          [&editor, list, then](const QVariant&) {
+            then(AsyncItem::StoreFile(
+                editor.Path(1), editor.file(1, QStringLiteral("Ahead")), QVariant(),
+                [list](const QString&, qint64, const QVariant&) { list->RecordRewritten(1, nullptr); }));
+          },
+          QVariant());
+    }));
     const qint64 renumbered = 7;
     TypeNumber(walk, renumbered);
     QTest::mouseClick(walk.panel->ApplyButton(), Qt::LeftButton);
     QCOMPARE(walk.Selected(), renumbered);
     walk.panel->RefreshList();
-    VSResourceListBox* list = walk.List();
     QVERIFY(EventLoopWait::Until(
         [&] {
           const VSResourceListRowDataPtr data = RowOf(walk, 1);
@@ -2417,11 +2188,6 @@ class MacrosWalkTest : public QObject {
         10000));
     ListEditorTest::Show::SelectRow(walk.panel, RowNumber(walk, 1));
     QTRY_COMPARE(walk.Header()->NameField()->mText(), QStringLiteral("One"));
-    // As the page's own operations do, it has the row read again once it has written.
-    walk.show.window->AsyncAdd(
-        AsyncItem::StoreFile(editor.Path(1), editor.file(1, QStringLiteral("Ahead")), QVariant(),
-                             [list](const QString&, qint64, const QVariant&) { list->RecordRewritten(1, nullptr); }),
-        true);
     QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
     QVERIFY(Quiet(walk));
     QCOMPARE(StoredName(walk.show.File(editor.Path(1))), QStringLiteral("Ahead"));
@@ -2643,7 +2409,7 @@ class MacrosWalkTest : public QObject {
     walk.touched << 4;
     walk.madeAnywhere = true;
     QCOMPARE(Check(walk), QString());
-    QCOMPARE(walk.show.window->keptStores(), QStringList{QStringLiteral("Macro 4 could not be pasted.")});
+    QCOMPARE(walk.show.window->keptStores(), QStringList{QStringLiteral("Macro 4 may not have been pasted.")});
     const VSResourceListRowDataPtr data =
         RowOf(walk, 4);
     QVERIFY(data && data->resCopy);
@@ -2686,10 +2452,11 @@ class MacrosWalkTest : public QObject {
     QTest::addColumn<bool>("cut");
     QTest::addColumn<bool>("typed");
     QTest::addColumn<QString>("told");
-    QTest::newRow("delete, typed on") << false << true << QStringLiteral("Macro 3 could not be deleted.");
-    QTest::newRow("delete, nothing typed") << false << false << QStringLiteral("Macro 3 could not be deleted.");
-    QTest::newRow("cut, typed on") << true << true << QStringLiteral("Macro 3 could not be cut.");
-    QTest::newRow("cut, nothing typed") << true << false << QStringLiteral("Macro 3 could not be cut.");
+    // Unanswered, the change may have been made: that is what is said.
+    QTest::newRow("delete, typed on") << false << true << QStringLiteral("Macro 3 may not have been deleted.");
+    QTest::newRow("delete, nothing typed") << false << false << QStringLiteral("Macro 3 may not have been deleted.");
+    QTest::newRow("cut, typed on") << true << true << QStringLiteral("Macro 3 may not have been cut.");
+    QTest::newRow("cut, nothing typed") << true << false << QStringLiteral("Macro 3 may not have been cut.");
   }
   void unansweredDeletionReadsTheListAgain() {
     QFETCH(bool, cut);
@@ -2826,7 +2593,7 @@ class MacrosWalkTest : public QObject {
     walk.touched << 4;
     walk.madeAnywhere = true;
     QCOMPARE(Check(walk), QString());
-    QCOMPARE(walk.show.window->keptStores(), QStringList{QStringLiteral("Macro 4 could not be stored.")});
+    QCOMPARE(walk.show.window->keptStores(), QStringList{QStringLiteral("Macro 4 may not have been stored.")});
     const VSResourceListRowDataPtr data = RowOf(walk, 4);
     QVERIFY(data && data->resCopy);
     QCOMPARE(StoredName(data->resCopy->StringValue()), StoredName(walk.show.File(editor.Path(4))));
@@ -2878,7 +2645,7 @@ class MacrosWalkTest : public QObject {
     QVERIFY2(timedOut.endsWith(QLatin1String("(PUT 4)")), qPrintable(timedOut));
     QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
     QVERIFY(Quiet(walk));
-    QCOMPARE(walk.show.window->keptStores(), QStringList{QStringLiteral("Macro 4 could not be stored.")});
+    QCOMPARE(walk.show.window->keptStores(), QStringList{QStringLiteral("Macro 4 may not have been stored.")});
     QVERIFY(HoldsKeptEdits(walk, *RowOf(walk, 1)));
     QCOMPARE(walk.Shown(), walk.panel->newResource());
     TypeNumber(walk, 1);
@@ -3021,7 +2788,8 @@ class MacrosWalkTest : public QObject {
     walk.quiet = ShowFilesSnapshot::Files(walk.Folder());
     QVERIFY(walk.show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
     int taken = 0;
-    while (walk.show.vestro->GetDirectoryListingFromPath(walk.show.kShow, QStringLiteral("macros/"), &busy, QVariant()))
+    while (TestDeviceFiles(*walk.show.vestro)
+               .GetDirectoryListingFromPath(walk.show.kShow, QStringLiteral("macros/"), &busy, QVariant()))
       ++taken;
     QVERIFY(taken > 0);
     walk.panel->RefreshList();
@@ -3336,69 +3104,6 @@ class MacrosWalkTest : public QObject {
     QVERIFY(!walk.show.Exists(editor.Path(4)));
   }
 
-  void walk_data() {
-    QTest::addColumn<quint32>("seed");
-    QTest::addColumn<bool>("offline");
-    // The default seeds walk both ways; seeds asked for by hand walk offline too when asked.
-    const bool byDefault = qgetenv("VS_WALK_SEEDS").isEmpty() && qEnvironmentVariableIntValue("VS_WALK_COUNT") <= 0;
-    const bool offline = qEnvironmentVariableIntValue("VS_WALK_OFFLINE") == 1 || byDefault;
-    for (const quint32 seed : WalkSeeds()) {
-      QTest::addRow("seed %u", seed) << seed << false;
-      if (offline) QTest::addRow("offline seed %u", seed) << seed << true;
-    }
-    if (byDefault)
-      for (const auto& [seed, away] : kFoundSeeds)
-        QTest::addRow(away ? "offline seed %u" : "seed %u", seed) << seed << away;
-  }
-  void walk() {
-    QFETCH(quint32, seed);
-    QFETCH(bool, offline);
-    const int stepCount =
-        qEnvironmentVariableIsSet("VS_WALK_STEPS") ? qEnvironmentVariableIntValue("VS_WALK_STEPS") : 40;
-    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
-    // What an earlier walk copied is not this walk's.
-    QGuiApplication::clipboard()->clear();
-    Walk walk(seed, offline);
-    walk.show.replyDelay = 1;
-    walk.show.RefuseStores(editor.Path(kRefused));
-    QVERIFY(walk.show.Start({{editor.Path(1), editor.file(1, QStringLiteral("One"))},
-                             {editor.Path(3), editor.file(3, QStringLiteral("Three"))},
-                             {editor.Path(5), editor.file(5, QStringLiteral("Five"))}}));
-    walk.panel = walk.show.Select(editor.item, QStringLiteral("RESOURCES"), 3);
-    QVERIFY(walk.panel);
-    ListEditorTest::Show::SelectRow(walk.panel, 0);
-    QVERIFY(EditorTest::WaitIdle(walk.show.window));
-    walk.paced = !offline;
-    QVERIFY(offline || walk.show.proxy.CommandAtOnce(QStringLiteral("hold"), QStringLiteral("HOLDING")));
-    walk.quiet = ShowFilesSnapshot::Files(walk.Folder());
-    QString fault = Check(walk);
-    for (int step = 0; fault.isEmpty() && step < stepCount; ++step) {
-      if (!walk.panel) {
-        fault = QStringLiteral("the page went");
-        break;
-      }
-      const QString done = Step(walk);
-      walk.Note(done);
-      if (done.startsWith(QLatin1String("FAULT: "))) fault = done.mid(7);
-    }
-    if (fault.isEmpty()) fault = Leave(walk);
-    // Past the walk's end the relay holds nothing: the show's window goes as it would.
-    if (!offline) (void)walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED"));
-    const auto account = [&] {
-      QStringList lines;
-      for (qsizetype index = 0; index < walk.steps.size(); ++index)
-        lines << QStringLiteral("  %1. %2").arg(index + 1).arg(walk.steps.at(index));
-      lines << QStringLiteral("  told: ") + walk.show.presenter.messages().join(QStringLiteral(" | "));
-      lines << QStringLiteral("  at the end: ") + Describe(walk);
-      return QStringLiteral("%1seed %2: %3\n%4")
-          .arg(offline ? QStringLiteral("offline ") : QString())
-          .arg(seed)
-          .arg(fault.isEmpty() ? QStringLiteral("passed") : fault, lines.join(u'\n'));
-    };
-    if (!fault.isEmpty()) QFAIL(qPrintable(account()));
-    // VS_WALK_PRINT=1 prints a passing seed's history too, to compare runs of it.
-    if (qEnvironmentVariableIntValue("VS_WALK_PRINT") == 1) qInfo("%s", qPrintable(account()));
-  }
 };
 
 VS_TEST(MacrosWalkTest)

@@ -190,13 +190,15 @@ class AddingFilesTest : public QObject {
     const QPointer<UploadFileWindow> window = show.Add(local);
     QVERIFY(window);
     QVERIFY(held.WaitHeld());
+    // Held after its second piece of a MiB.
     const QString progress = QStringLiteral("Copying audio/long.wav (%1 of %2)")
-                                 .arg(StringConversions::FileSizeString(qint64(512) << 10),
+                                 .arg(StringConversions::FileSizeString(qint64(2) << 20),
                                       StringConversions::FileSizeString(qint64(8) << 20));
     QTRY_COMPARE(window->progressText(), progress);
-    // The part copied so far waits outside the sounds folder.
-    QVERIFY(!show.Tree().filter(QStringLiteral(".upload-")).isEmpty());
-    QCOMPARE(show.Tree().filter(QStringLiteral("audio/")), QStringList({"audio/"}));
+    // Nothing of it is in the project while it is read: it goes there through the window's queue
+    // once read whole.
+    QCOMPARE(show.Tree(), QStringList({"audio/", "show.cfg"}));
+    QVERIFY(show.window->storesPending());
     // The worker stays held until the end of the test: a Cancel that waited for it would never end.
     window->CancelButton()->click();
     QVERIFY(EventLoopWait::Until([&] { return !window || window->hasClosed(); }, 5000));

@@ -278,7 +278,7 @@ class StationChangeTest : public QObject {
     change->ended = [&](bool) { ended = true; };
     change->Start(window);
     QCOMPARE(Requests(window.log), 1);
-    window.AsyncAdd(AsyncItem::DeleteFile(QStringLiteral("stations/2/"), QVariant(), nullptr), false);
+    window.AsyncAdd(AsyncItem::DeleteFile(QStringLiteral("stations/2/"), QVariant(), nullptr));
     QTRY_VERIFY(ended && window.idle());
     QCOMPARE(Sent(window.log), QStringList({"store stations/2/5.button", "delete stations/2/4.button",
                                             "store stations/2/6.button", "delete stations/2/3.button",
@@ -294,7 +294,7 @@ class StationChangeTest : public QObject {
     const std::shared_ptr<TriggerResource> button = Button(5, QStringLiteral("stations/2/"));
     button->name = QStringLiteral("House");
     // Another store out first, so the change waits on the window's queue.
-    window.AsyncAdd(AsyncItem::StoreFile(QStringLiteral("show.cfg"), "x", QVariant(), nullptr), false);
+    window.AsyncAdd(AsyncItem::StoreFile(QStringLiteral("show.cfg"), "x", QVariant(), nullptr));
     const std::shared_ptr<StationChange> change = StationChange::Make(&editor);
     change->AddStoreResource(button);
     change->Start(window);

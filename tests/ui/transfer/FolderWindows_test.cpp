@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "../../device/ControllerPeer.h"
+#include "../../show/ShowTestDoubles.h"
 #include "ApachePeer.h"
 #include "EventLoopWait.h"
 #include "HeldLocalCopy.h"
@@ -211,8 +212,9 @@ class FolderWindowsTest : public QObject {
       QVERIFY(TransferTest::WriteFile(source.filePath(QLatin1String(name)), name));
     RecordingPresenter presenter(replace ? DialogPresenter::Button::Action : DialogPresenter::Button::Cancel);
     QStringList finished, collapsed;
+    ControllerEditorWindow editor(mVestro.get(), QString());
     const QPointer<UploadFileWindow> window = Transfers::UploadFiles(
-        mVestro.get(), QStringLiteral("shows/Gala/sounds/"),
+        editor, QStringLiteral("shows/Gala/sounds/"),
         {source.filePath(QStringLiteral("fx")), source.filePath(QStringLiteral("intro.wav"))},
         [&](const QString& path) { finished << path; }, [&](const QString& path) { collapsed << path; });
     QVERIFY(EventLoopWait::Until([&] { return window->closeTimerActive() || window->showsError(); }, 15000));
@@ -237,10 +239,11 @@ class FolderWindowsTest : public QObject {
     offline.setIsRealDevice(false);
     QStringList finished;
     const QString destination = project.filePath(QStringLiteral("shows/Gala/sounds/"));
-    const QPointer<UploadFileWindow> window = Transfers::UploadFiles(
-        &offline, QStringLiteral("shows/Gala/sounds/"),
-        {source.filePath(QStringLiteral("fx")), source.filePath(QStringLiteral("intro.wav"))},
-        [&](const QString& path) { finished << path; }, {}, project.path());
+    ControllerEditorWindow editor(&offline, project.path());
+    const QPointer<UploadFileWindow> window =
+        Transfers::UploadFiles(editor, QStringLiteral("shows/Gala/sounds/"),
+                               {source.filePath(QStringLiteral("fx")), source.filePath(QStringLiteral("intro.wav"))},
+                               [&](const QString& path) { finished << path; });
     QVERIFY2(TransferTest::WaitClosed(window, 5000), qPrintable(window ? window->progressText() : QString()));
     QCOMPARE(finished, QStringList{"shows/Gala/sounds/"});
     QCOMPARE(Tree(destination), QStringList({"fx/", "fx/a.wav", "fx/old.wav", "fx/sub/", "fx/sub/b.wav", "intro.wav"}));
@@ -257,15 +260,17 @@ class FolderWindowsTest : public QObject {
     QVERIFY(TransferTest::WriteFile(source.filePath(QStringLiteral("intro.wav")), "intro"));
     Vestro offline;
     offline.setIsRealDevice(false);
-    const QPointer<UploadFileWindow> window =
-        Transfers::UploadFiles(&offline, QStringLiteral("shows/Gala/sounds/"),
-                               {source.filePath(QStringLiteral("intro.wav"))}, nullptr, {}, project.path());
+    ControllerEditorWindow editor(&offline, project.path());
+    const QPointer<UploadFileWindow> window = Transfers::UploadFiles(editor, QStringLiteral("shows/Gala/sounds/"),
+                                                                     {source.filePath(QStringLiteral("intro.wav"))});
     QVERIFY(EventLoopWait::Until([&] { return window && window->showsError(); }, 10000));
     QVERIFY2(window->TitleLabel()->text().contains(QStringLiteral("Copying Files")),
              qPrintable(window->TitleLabel()->text()));
+    QCOMPARE(window->windowTitle(), QStringLiteral("Copy Files"));
+    // In the words the project's folder gives every store it refuses.
     QCOMPARE(window->progressText(),
              QStringLiteral("Done, but 1 item could not be copied: Could not store 'shows/Gala/sounds/intro.wav' in "
-                            "the project: a folder of that name is in the way"));
+                            "the project: Is a directory"));
     window->CancelButton()->click();
     QVERIFY(TransferTest::WaitClosed(window));
     QVERIFY(QFileInfo(project.filePath(QStringLiteral("shows/Gala/sounds/intro.wav/kept"))).isDir());
@@ -280,8 +285,9 @@ class FolderWindowsTest : public QObject {
     const QString pipe = source.filePath(QStringLiteral("pipe.wav"));
     QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     QVERIFY(TransferTest::WriteFile(source.filePath(QStringLiteral("b.wav")), "b"));
+    ControllerEditorWindow editor(mVestro.get(), QString());
     const QPointer<UploadFileWindow> window = Transfers::UploadFiles(
-        mVestro.get(), QStringLiteral("shows/Gala/sounds/"),
+        editor, QStringLiteral("shows/Gala/sounds/"),
         {source.filePath(QStringLiteral("a.wav")), pipe, source.filePath(QStringLiteral("b.wav"))});
     QVERIFY(EventLoopWait::Until([&] { return window->showsError(); }, 10000));
     QCOMPARE(window->progressText(),
@@ -301,9 +307,10 @@ class FolderWindowsTest : public QObject {
     QVERIFY(TransferTest::WriteFile(source.filePath(QStringLiteral("long.wav")), QByteArray(4 << 20, 'w')));
     HeldLocalCopy held(1);
     QStringList finished;
-    const QPointer<UploadFileWindow> window =
-        Transfers::UploadFiles(mVestro.get(), QStringLiteral("shows/Gala/sounds/"),
-                               {source.filePath(QStringLiteral("long.wav"))}, [&](const QString& path) { finished << path; });
+    ControllerEditorWindow editor(mVestro.get(), QString());
+    const QPointer<UploadFileWindow> window = Transfers::UploadFiles(editor, QStringLiteral("shows/Gala/sounds/"),
+                                                                     {source.filePath(QStringLiteral("long.wav"))},
+                                                                     [&](const QString& path) { finished << path; });
     QVERIFY(held.WaitHeld());
     QTest::keyClick(window, Qt::Key_Return);
     QVERIFY(window && window->isVisible());
@@ -323,8 +330,9 @@ class FolderWindowsTest : public QObject {
     QVERIFY(TransferTest::WriteFile(source.filePath(QStringLiteral("a.txt")), "a"));
     QVERIFY(TransferTest::WriteFile(source.filePath(QStringLiteral("b.txt")), "b"));
     QStringList finished;
+    ControllerEditorWindow editor(mVestro.get(), QString());
     const QPointer<UploadFileWindow> window =
-        Transfers::UploadFiles(mVestro.get(), QStringLiteral("forbidden/"), {source.filePath(QStringLiteral("a.txt"))},
+        Transfers::UploadFiles(editor, QStringLiteral("forbidden/"), {source.filePath(QStringLiteral("a.txt"))},
                                [&](const QString& path) { finished << path; });
     QVERIFY(EventLoopWait::Until([&] { return window->showsError(); }, 10000));
     QCOMPARE(window->progressText(),

@@ -9,6 +9,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include "../../show/ShowTestDoubles.h"
 #include "../controls/DrawnControlTestSupport.h"
 #include "ColorExtensions.h"
 #include "DesktopAppearance.h"
@@ -164,7 +165,8 @@ class ScreenshotsTest : public QObject {
       Picture(&window, QStringLiteral("upload-show-long-text"), dark, Lines(&window));
     }
     {
-      UploadFileWindow window(&offline, QStringLiteral("shows/Gala/sounds/"), {QStringLiteral("/tmp/intro.wav")});
+      ControllerEditorWindow project(&offline, QString());
+      UploadFileWindow window(project, QStringLiteral("shows/Gala/sounds/"), {QStringLiteral("/tmp/intro.wav")});
       window.AddProgress(QStringLiteral("Uploading shows/Gala/sounds/intro.wav (131.1MB of 268.4MB)"));
       window.ProgressIndicator()->setValue(60);
       Picture(&window, QStringLiteral("upload-files-running"), dark, Lines(&window));

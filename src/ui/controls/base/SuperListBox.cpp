@@ -259,6 +259,9 @@ SuperListBox::~SuperListBox() {
   // The model goes with this object's children, after this part has gone: no notice of it may
   // come here.
   disconnect(model(), nullptr, this, nullptr);
+  // A cell editor with the keyboard loses it as the widgets below go: the delegate, which asks
+  // this list and its owner about the text, hears of it no more.
+  if (mEditor) mEditor->removeEventFilter(itemDelegate());
 }
 
 // ---- columns ---------------------------------------------------------------------------------

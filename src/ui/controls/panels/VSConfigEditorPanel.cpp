@@ -51,12 +51,11 @@ void VSConfigEditorPanel::LoadConfig() {
   // The load may finish after the panel was closed.
   QPointer<VSConfigEditorPanel> self(this);
   editorWindow()->AsyncAdd(AsyncItem::LoadFile(
-                               path,
-                               [self](const QString&, const QByteArray& data, const QVariant&, qint64 result) {
-                                 if (self) self->LoadFinished(data, result);
-                               },
-                               QVariant()),
-                           false);
+      path,
+      [self](const QString&, const QByteArray& data, const QVariant&, qint64 result) {
+        if (self) self->LoadFinished(data, result);
+      },
+      QVariant()));
 }
 
 void VSConfigEditorPanel::LoadFinished(const QByteArray& text, qint64 result) {
@@ -155,32 +154,29 @@ void VSConfigEditorPanel::ApplyChanges() {
   QPointer<VSConfigEditorPanel> self(this);
   auto succeeded = std::make_shared<bool>(false);
   const std::shared_ptr<PendingStore> pending = window->BeginStore(refusal);
-  window->AsyncAdd(AsyncItem::StoreFile(path, text, QVariant(),
-                                        [self, succeeded, stored, text, window, showConfig, pending](
-                                            const QString&, qint64 result, const QVariant&) {
-                                          *succeeded = result == 0;
-                                          if (*succeeded && showConfig) window->UpdateShowConfig(text);
-                                          const bool kept = self && self->mActive;
-                                          if (self) self->StoreFinished(stored, result);
-                                          pending->Answer(result, kept);
-                                        }),
-                   false);
+  window->AsyncAdd(AsyncItem::StoreFile(
+      path, text, QVariant(),
+      [self, succeeded, stored, text, window, showConfig, pending](const QString&, qint64 result, const QVariant&) {
+        *succeeded = result == 0;
+        if (*succeeded && showConfig) window->UpdateShowConfig(text);
+        const bool kept = self && self->mActive;
+        if (self) self->StoreFinished(stored, result);
+        pending->Answer(result, kept);
+      }));
   window->AsyncAdd(AsyncItem::Callback(
-                       [self, succeeded, device, reloadWhenGone, afterStore](const QVariant&) {
-                         if (!*succeeded) return;
-                         // A panel still there decides when the store has finished.
-                         const bool reload = self ? self->autoReloadConfig : reloadWhenGone;
-                         auto reloadConfig = [reload, device] {
-                           if (reload && device)
-                             device->SendTalvic(QStringLiteral("LOAD CONFIG"), nullptr, QVariant(), -1);
-                         };
-                         if (afterStore)
-                           afterStore(reloadConfig);
-                         else
-                           reloadConfig();
-                       },
-                       QVariant()),
-                   false);
+      [self, succeeded, device, reloadWhenGone, afterStore](const QVariant&) {
+        if (!*succeeded) return;
+        // A panel still there decides when the store has finished.
+        const bool reload = self ? self->autoReloadConfig : reloadWhenGone;
+        auto reloadConfig = [reload, device] {
+          if (reload && device) device->SendTalvic(QStringLiteral("LOAD CONFIG"), nullptr, QVariant(), -1);
+        };
+        if (afterStore)
+          afterStore(reloadConfig);
+        else
+          reloadConfig();
+      },
+      QVariant()));
 }
 
 bool VSConfigEditorPanel::StorePendingEdits() {

@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QProgressBar>
-#include <QRandomGenerator>
 #include <QTimer>
 
 #include "DebugExtensions.h"
@@ -19,11 +18,10 @@ constexpr int kQueuedUploadFileSteps = 1000;
 }  // namespace
 
 QueuedUploadWindow::QueuedUploadWindow(Vestro* vestro, const QString& title, const QString& titleText,
-                                       const QString& progressText, bool smallProgressFont, const QString& prefix,
-                                       const QString& deviceFolder, UploadQueue::HiddenRule rule, QWidget* parent)
+                                       const QString& progressText, bool smallProgressFont, const QString& deviceFolder,
+                                       UploadQueue::HiddenRule rule, QWidget* parent)
     : TransferProgressWindow(title, titleText, progressText, smallProgressFont, parent),
       mVestro(vestro),
-      mPrefix(prefix),
       mQueue(deviceFolder, rule),
       mReadProgressTimer(new QTimer(this)) {
   mReadProgressTimer->setInterval(kQueuedUploadProgressMs);
@@ -61,8 +59,8 @@ bool QueuedUploadWindow::UploadPath(const UploadQueue::Item& item) {
     return true;
   }
   AddProgress(QStringLiteral("Creating ") + item.devicePath);
-  // Not taken (no free connection): no answer will come.
-  if (!mVestro->RequestCreateDirectory(mPrefix, item.devicePath, this, QVariant()) && mOutstanding)
+  // Not sent (no free connection): no answer will come.
+  if (!SendFolder(item.devicePath) && mOutstanding)
     FILE_ReceiveError(ListenerErrors::kRequestNotAccepted, item.devicePath, QVariant());
   return true;
 }
@@ -70,20 +68,9 @@ bool QueuedUploadWindow::UploadPath(const UploadQueue::Item& item) {
 void QueuedUploadWindow::ReadCurrentFile() {
   auto progress = std::make_shared<LocalFileCopy::Progress>();
   mReading = progress;
-  const bool offline = mVestro->IsOffline();
-  mStaging = offline ? QStringLiteral(".upload-") + QString::number(QRandomGenerator::global()->generate64(), 36)
-                     : QString();
-  const QString local = mCurrent.localPath;
-  const QString root = mPrefix;
-  const QString staging = mStaging;
-  const QString target = mCurrent.devicePath;
   mReadProgressTimer->start();
   LocalFileCopy::Run(
-      this,
-      [progress, offline, local, root, staging, target] {
-        return offline ? LocalFileCopy::CopyInto(local, root, staging, target, *progress)
-                       : LocalFileCopy::Read(local, *progress);
-      },
+      this, [progress, local = mCurrent.localPath] { return LocalFileCopy::Read(local, *progress); },
       [this, progress](const LocalFileCopy::Outcome& outcome) {
         // A read abandoned, or one of an item that is no longer current, is of no concern now.
         if (mReading == progress) LocalReadEnded(outcome);
@@ -92,7 +79,6 @@ void QueuedUploadWindow::ReadCurrentFile() {
 
 void QueuedUploadWindow::LocalReadEnded(const LocalFileCopy::Outcome& outcome) {
   mReading.reset();
-  mStaging.clear();
   mReadProgressTimer->stop();
   if (hasClosed()) return;
   using Result = LocalFileCopy::Outcome::Result;
@@ -105,26 +91,15 @@ void QueuedUploadWindow::LocalReadEnded(const LocalFileCopy::Outcome& outcome) {
       LocalItemFailed(QStringLiteral("Could not read '%1': %2")
                           .arg(QDir::toNativeSeparators(mCurrent.localPath), outcome.reason));
       return;
-    case Result::NotStored:
-      mOutstanding = false;
-      LocalItemFailed(
-          QStringLiteral("Could not store '%1' %2: %3").arg(mCurrent.devicePath, Destination(), outcome.reason));
-      return;
     case Result::Done:
       break;
-  }
-  if (mVestro && mVestro->IsOffline()) {
-    // The worker has put it in its place.
-    mOutstanding = false;
-    ItemUploaded();
-    return;
   }
   if (!mVestro) {
     mOutstanding = false;
     ShowError(QStringLiteral("The controller is gone."));
     return;
   }
-  if (!mVestro->RequestStoreFile(mPrefix, mCurrent.devicePath, outcome.data, this, QVariant()) && mOutstanding)
+  if (!SendFile(mCurrent.devicePath, outcome.data) && mOutstanding)
     FILE_ReceiveError(ListenerErrors::kRequestNotAccepted, mCurrent.devicePath, QVariant());
 }
 
@@ -149,15 +124,6 @@ void QueuedUploadWindow::AbandonLocalRead() {
   mReading.reset();
   mReadProgressTimer->stop();
   mOutstanding = false;
-  RemoveStaging();
-}
-
-void QueuedUploadWindow::RemoveStaging() {
-  // A worker stuck in a read may never come back to remove it; the folder goes now, and what the
-  // worker still writes goes nowhere.
-  if (!mStaging.isEmpty() && mVestro && mVestro->IsOffline())
-    mVestro->RequestDeletePath(mPrefix, mStaging + u'/', nullptr, QVariant());
-  mStaging.clear();
 }
 
 void QueuedUploadWindow::LocalItemFailed(const QString& line) { ShowError(line); }
@@ -182,12 +148,6 @@ void QueuedUploadWindow::FILE_ReceiveACK(const QString& path, qint64 ackType, co
       mOutstanding = false;
       ItemUploaded();
       return;
-    case kAckDelete:
-      DebugExtensions::Log(QStringLiteral("ACK Delete '%1'").arg(path));
-      if (!mOutstanding || path != mCurrent.devicePath) return;
-      mOutstanding = false;
-      PathDeleted();
-      return;
     default:
       DebugExtensions::Log(QStringLiteral("Received Unknown ACK '%1', %2").arg(path).arg(ackType));
   }
@@ -198,15 +158,6 @@ void QueuedUploadWindow::FILE_ReceiveError(qint64 code, const QString& path, con
   mOutstanding = false;
   ItemFailed(code);
 }
-
-void QueuedUploadWindow::DeleteCurrent() {
-  if (!mVestro) return;
-  mOutstanding = true;
-  if (!mVestro->RequestDeletePath(mPrefix, mCurrent.devicePath, this, mCurrent.devicePath) && mOutstanding)
-    FILE_ReceiveError(ListenerErrors::kRequestNotAccepted, mCurrent.devicePath, QVariant());
-}
-
-void QueuedUploadWindow::PathDeleted() {}
 
 void QueuedUploadWindow::FILE_ReceiveDirectoryItem(const QString&, const QDateTime&, qint64, bool, const QVariant&) {}
 

@@ -11,8 +11,12 @@
 #include <memory>
 #include <optional>
 
+#include "AsyncItem.h"
 #include "DebugExtensions.h"
 #include "DialogPresenter.h"
+#include "EditorWindow.h"
+#include "EditorWindowHandle.h"
+#include "PendingStore.h"
 #include "ProjectBounds.h"
 #include "StringHelpers.h"
 #include "UnwaitedWork.h"
@@ -30,12 +34,14 @@ QString DroppedPastProjectBounds(const UploadTallyRefusal& refusal) {
   using Kind = VestroProjectArchiver::UnpackFailure::Kind;
   switch (refusal.kind) {
     case Kind::TotalTooLarge:
-      return QStringLiteral("With what was dropped, the project's files would be larger than the %1 MB a project file "
-                            "may hold. Upload fewer or smaller files, or remove others from the project first.")
+      return QStringLiteral(
+                 "With what was dropped, the project's files would be larger than the %1 MB a project file "
+                 "may hold. Upload fewer or smaller files, or remove others from the project first.")
           .arg(ProjectBounds::kMaxTotalBytes >> 20);
     case Kind::TooManyEntries:
-      return QStringLiteral("With what was dropped, the project would hold more than the %1 files and folders a "
-                            "project file may hold. Upload fewer, or remove others from the project first.")
+      return QStringLiteral(
+                 "With what was dropped, the project would hold more than the %1 files and folders a "
+                 "project file may hold. Upload fewer, or remove others from the project first.")
           .arg(ProjectBounds::kMaxEntries);
     case Kind::EntryTooLarge:
       return refusal.sentence + QStringLiteral(" Upload a smaller file.");
@@ -59,8 +65,8 @@ UploadQueue::Bound ProjectUploadBound(const QString& root, const QString& device
     if (held) return held->sentence;
     const QString path = StringExtensions::PathStripTrailingSlash(item.devicePath);
     if (const QString reason = ProjectBounds::RefusedPath(path); !reason.isEmpty())
-      return QStringLiteral("%1 %2, which a project file cannot hold. Upload it with fewer folders or shorter names.")
-          .arg(StringExtensions::InQuotes(path), reason);
+      return QStringLiteral("%1 %2, which a project file cannot hold. Copy it with fewer folders or shorter names.")
+          .arg(StringExtensions::PathInQuotes(path), reason);
     if (const std::optional<UploadTallyRefusal> refusal = tally->Add(path, item.isFolder, size))
       return DroppedPastProjectBounds(*refusal);
     return QString();
@@ -72,19 +78,98 @@ namespace {
 bool IntoOfflineProject(const Vestro* vestro) { return vestro && vestro->IsOffline(); }
 }  // namespace
 
-UploadFileWindow::UploadFileWindow(Vestro* vestro, const QString& dstPath, const QStringList& items,
-                                   const QString& prefix, QWidget* parent)
-    : QueuedUploadWindow(vestro, QStringLiteral("Upload File"),
-                         IntoOfflineProject(vestro) ? QStringLiteral("Copying Files") : QStringLiteral("Uploading Files"),
-                         IntoOfflineProject(vestro) ? QStringLiteral("Copying…") : QStringLiteral("Uploading…"), false,
-                         prefix, StringExtensions::PathForceTrailingSlash(dstPath),
-                         UploadQueue::HiddenRule::FileUpload, parent),
+// The upload's one ticket of the editor window, shared with its items on their way in the queue:
+// answered once the window sends nothing more and no item is out, with the first failure.
+struct UploadFileWindow::Ticket {
+  std::shared_ptr<PendingStore> store;
+  int out = 0;
+  bool over = false;
+  qint64 failure = AsyncItem::kResultSuccess;
+  QString detail;
+  void Settle() {
+    if (!store || !over || out > 0) return;
+    std::exchange(store, nullptr)->Answer(failure, false, detail);
+  }
+};
+
+UploadFileWindow::UploadFileWindow(EditorWindow& window, const QString& dstPath, const QStringList& items,
+                                   QWidget* parent)
+    : QueuedUploadWindow(
+          window.vestro(),
+          IntoOfflineProject(window.vestro()) ? QStringLiteral("Copy Files") : QStringLiteral("Upload File"),
+          IntoOfflineProject(window.vestro()) ? QStringLiteral("Copying Files") : QStringLiteral("Uploading Files"),
+          IntoOfflineProject(window.vestro()) ? QStringLiteral("Copying…") : QStringLiteral("Uploading…"), false,
+          StringExtensions::PathForceTrailingSlash(dstPath), UploadQueue::HiddenRule::FileUpload, parent),
+      mEditor(window.handle()),
+      mTicket(std::make_shared<Ticket>()),
       mDstPath(StringExtensions::PathForceTrailingSlash(dstPath)),
-      mSrcItems(items) {}
+      mShowFolder(StringExtensions::PathForceTrailingSlash(window.EditorShowPath())),
+      mSrcItems(items) {
+  // Known to the window from the drop on: a leave waits for the whole upload.
+  mTicket->store =
+      window.BeginStore(IntoProject() ? QStringLiteral("Not every dropped item could be copied into the project.")
+                                      : QStringLiteral("Not every dropped item could be uploaded."));
+  mTicket->store->setRefusalEnd(IntoProject()
+                                    ? QStringLiteral("What was copied stays; drop the others again to copy them.")
+                                    : QStringLiteral("What arrived stays; drop the others again to upload them."));
+}
+
+UploadFileWindow::~UploadFileWindow() { Over(); }
+
+bool UploadFileWindow::Queue(const std::shared_ptr<AsyncItem>& item) {
+  if (!mEditor) return false;
+  ++mTicket->out;
+  mEditor->window().AsyncAdd(item);
+  return true;
+}
+
+void UploadFileWindow::Answered(const QPointer<UploadFileWindow>& window, const std::shared_ptr<Ticket>& ticket,
+                                const QString& path, qint64 ackType, qint64 result) {
+  --ticket->out;
+  if (window && !window->hasClosed()) {
+    if (ackType == kAckDelete) {
+      // Nothing left there is what the deletion was for.
+      if (result == AsyncItem::kResultSuccess || result == ListenerErrors::kNotFound)
+        window->PathDeleted();
+      else
+        window->ItemFailed(result);
+    } else if (result == AsyncItem::kResultSuccess) {
+      window->FILE_ReceiveACK(path, ackType, QVariant());
+    } else {
+      window->FILE_ReceiveError(result, path, QVariant());
+    }
+  }
+  ticket->Settle();
+}
+
+bool UploadFileWindow::SendFolder(const QString& devicePath) {
+  const QPointer<UploadFileWindow> self(this);
+  return Queue(AsyncItem::CreateDirectory(
+      devicePath,
+      [self, ticket = mTicket, devicePath](const QString&, const QVariant&, qint64 result) {
+        Answered(self, ticket, devicePath, kAckCreateDirectory, result);
+      },
+      QVariant()));
+}
+
+bool UploadFileWindow::SendFile(const QString& devicePath, const QByteArray& data) {
+  const QPointer<UploadFileWindow> self(this);
+  return Queue(
+      AsyncItem::StoreFile(devicePath, data, QVariant(),
+                           [self, ticket = mTicket, devicePath](const QString&, qint64 result, const QVariant&) {
+                             Answered(self, ticket, devicePath, kAckStore, result);
+                           }));
+}
+
+void UploadFileWindow::Over() {
+  mTicket->over = true;
+  mTicket->Settle();
+}
 
 void UploadFileWindow::Start() {
-  AddProgress(IntoProject() ? QStringLiteral("Starting copy of files into '%1'.").arg(mVestro->deviceName)
-                            : QStringLiteral("Starting upload of files to '%1'.").arg(mVestro ? mVestro->deviceName : QString()));
+  AddProgress(IntoProject()
+                  ? QStringLiteral("Starting copy of files into '%1'.").arg(mVestro->deviceName)
+                  : QStringLiteral("Starting upload of files to '%1'.").arg(mVestro ? mVestro->deviceName : QString()));
   // Walked off the interface thread, where neither the window nor the program's end waits for it:
   // a dropped folder may be large, or on a share that hangs.
   static QThreadPool& walkers = UnwaitedWork::NewPool();
@@ -94,28 +179,31 @@ void UploadFileWindow::Start() {
     walk->deleteLater();
     QueueWalked(walk->result());
   });
-  walk->setFuture(QtConcurrent::run(&walkers, [queue = mQueue, items = mSrcItems, offline, root = mPrefix,
-                                               folder = mDstPath]() mutable {
-    if (offline) queue.SetBound(ProjectUploadBound(root, folder, items));
-    for (const QString& item : std::as_const(items)) {
-      if (QFileInfo(item).isDir()) {
-        queue.AddFolder(item);
-      } else {
-        queue.AddFile(item);
-      }
-      if (queue.refusal()) break;
-    }
-    return queue;
-  }));
+  walk->setFuture(QtConcurrent::run(
+      &walkers, [queue = mQueue, items = mSrcItems, offline, root = mShowFolder, folder = mDstPath]() mutable {
+        if (offline) queue.SetBound(ProjectUploadBound(root, folder, items));
+        for (const QString& item : std::as_const(items)) {
+          if (QFileInfo(item).isDir()) {
+            queue.AddFolder(item);
+          } else {
+            queue.AddFile(item);
+          }
+          if (queue.refusal()) break;
+        }
+        return queue;
+      }));
 }
 
 void UploadFileWindow::QueueWalked(const UploadQueue& queue) {
   if (hasClosed() || mTerminate) return;
   if (const std::optional<UploadQueue::Refusal>& refusal = queue.refusal()) {
     // One line could not hold the path and the reason: both are told in a message.
-    const QString nothing = IntoProject() ? QStringLiteral("Nothing was copied.") : QStringLiteral("Nothing was uploaded.");
+    const QString nothing =
+        IntoProject() ? QStringLiteral("Nothing was copied.") : QStringLiteral("Nothing was uploaded.");
     ShowError(nothing);
     SwitchCancelToClose();
+    // Nothing was sent, and the window tells why: the ticket has nothing to hold.
+    Over();
     MessageDialog dialog;
     dialog.icon = MessageDialog::Icon::Stop;
     dialog.message = nothing;
@@ -141,21 +229,22 @@ void UploadFileWindow::UploadNextQueueItem() {
     AddProgress(IntoProject() ? QStringLiteral("Done: the files are in the project") : QStringLiteral("Done"));
     CancelButton()->setEnabled(false);
     StartCloseTimer(kCloseDelayMs);
+    Over();
     return;
   }
+  // What failed is told here first; the window's own word comes once this one has been closed.
   const QString verb = IntoProject() ? QStringLiteral("copied") : QStringLiteral("uploaded");
-  ShowError(mFailures.size() == 1 ? QStringLiteral("Done, but 1 item could not be %1: %2").arg(verb, mFailures.constFirst())
-                                  : QStringLiteral("Done, but %1 items could not be %2; the last: %3")
-                                        .arg(mFailures.size())
-                                        .arg(verb, mFailures.constLast()));
+  ShowError(mFailures.size() == 1
+                ? QStringLiteral("Done, but 1 item could not be %1: %2").arg(verb, mFailures.constFirst())
+                : QStringLiteral("Done, but %1 items could not be %2; the last: %3")
+                      .arg(mFailures.size())
+                      .arg(verb, mFailures.constLast()));
   SwitchCancelToClose();
 }
 
 void UploadFileWindow::ItemUploaded() {
   mReplacing = false;
-  const QPointer<UploadFileWindow> alive(this);
-  emit ShowChanged(this, mCurrent.devicePath);
-  if (alive) UploadNextQueueItem();
+  UploadNextQueueItem();
 }
 
 void UploadFileWindow::ItemFailed(qint64 code) {
@@ -167,18 +256,26 @@ void UploadFileWindow::ItemFailed(qint64 code) {
   }
   mReplacing = false;
   // In the words of what refused it: the controller's status, or an offline project's disk.
-  Failed(QStringLiteral("Could not %1 '%2' %3: %4")
-             .arg(mCurrent.isFolder ? QStringLiteral("create") : QStringLiteral("store"), mCurrent.devicePath,
-                  Destination(), ListenerErrors::Reason(code)));
+  Failed(code, QStringLiteral("Could not %1 '%2' %3: %4")
+                   .arg(mCurrent.isFolder ? QStringLiteral("create") : QStringLiteral("store"), mCurrent.devicePath,
+                        Destination(), ListenerErrors::Reason(code)));
 }
 
 void UploadFileWindow::LocalItemFailed(const QString& line) {
   if (mTerminate) return;
-  Failed(line);
+  // The file never left this computer.
+  Failed(ListenerErrors::kNotHandedOver, line);
 }
 
-void UploadFileWindow::Failed(const QString& line) {
+void UploadFileWindow::Failed(qint64 code, const QString& line) {
   DebugExtensions::Log(line);
+  if (mFailures.isEmpty()) {
+    mTicket->failure = code;
+    // The device's answer says why; a local file's line says it.
+    mTicket->detail = code == ListenerErrors::kNotHandedOver
+                          ? line + u'.'
+                          : QStringLiteral("The first item that did not arrive: \"%1\".").arg(mCurrent.devicePath);
+  }
   mFailures.append(line);
   AddProgress(line);
   UploadNextQueueItem();
@@ -210,26 +307,32 @@ void UploadFileWindow::AskToReplace() {
     return;
   }
   mReplacing = true;
-  DeleteCurrent();
-  emit CollapseRowForPath(this, mCurrent.devicePath);
+  const QPointer<UploadFileWindow> self(this);
+  const QString path = mCurrent.devicePath;
+  if (!Queue(AsyncItem::DeleteFile(path, QVariant(),
+                                   [self, ticket = mTicket, path](const QString&, qint64 result, const QVariant&) {
+                                     Answered(self, ticket, path, kAckDelete, result);
+                                   }))) {
+    ItemFailed(ListenerErrors::kRequestNotAccepted);
+    return;
+  }
+  emit CollapseRowForPath(this, path);
 }
 
 void UploadFileWindow::PathDeleted() {
-  const QPointer<UploadFileWindow> alive(this);
-  emit ShowChanged(this, mCurrent.devicePath);
-  if (!alive) return;
   AddProgress(QStringLiteral("Replacing ") + mCurrent.devicePath);
   UploadCurrentAgain();
 }
 
 void UploadFileWindow::CancelButton_Pressed() {
   // After an upload that ran to its end with failures, the button closes the window and the
-  // folder is listed anew: items did arrive. A file being read is let go; what arrived before
-  // has been told already (ShowChanged).
+  // folder is listed anew: items did arrive. A file being read is let go; an item on its way in
+  // the queue runs, and the ticket is answered after it.
   if (mFinished) RaiseCompletion();
   mTerminate = true;
   AbandonLocalRead();
   CloseWindow();
+  Over();
 }
 
 void UploadFileWindow::RaiseCompletion() { emit NotifyUploadFinished(this, mDstPath); }

@@ -13,10 +13,9 @@
 #include "transport/ListenerErrors.h"
 
 UploadShowWindow::UploadShowWindow(Vestro* vestro, const QString& folder, QWidget* parent)
-    : QueuedUploadWindow(vestro, QStringLiteral("Upload Show"),
-                         QStringLiteral("Uploading ") + StringExtensions::PathLeaf(folder),
-                         QStringLiteral("Uploading…"), true, QString(), QStringLiteral("shows/"),
-                         UploadQueue::HiddenRule::ShowTransfer, parent),
+    : QueuedUploadWindow(
+          vestro, QStringLiteral("Upload Show"), QStringLiteral("Uploading ") + StringExtensions::PathLeaf(folder),
+          QStringLiteral("Uploading…"), true, QStringLiteral("shows/"), UploadQueue::HiddenRule::ShowTransfer, parent),
       mSrcFolder(StringExtensions::PathStripTrailingSlash(folder)),
       mShowName(StringExtensions::PathLeaf(folder)),
       mRetryTimer(new QTimer(this)) {
@@ -45,6 +44,16 @@ void UploadShowWindow::Start() {
   mQueue.AddFolder(mSrcFolder);
   QueueBuilt();
   UploadNextQueueItem();
+}
+
+// The show goes to its controller's card, where no show window is open on it: the items are sent
+// there directly, each path from the card's "shows/".
+bool UploadShowWindow::SendFolder(const QString& devicePath) {
+  return mVestro && mVestro->RequestCreateDirectory(QString(), devicePath, this, QVariant());
+}
+
+bool UploadShowWindow::SendFile(const QString& devicePath, const QByteArray& data) {
+  return mVestro && mVestro->RequestStoreFile(QString(), devicePath, data, this, QVariant());
 }
 
 void UploadShowWindow::UploadNextQueueItem() {

@@ -6,6 +6,7 @@
 // deletes the partial show with the command line DELETE SHOW; the name is checked before the
 // upload starts, so it can always be quoted in that line. A broken connection repeats the request
 // after a growing pause, a few times at most. Hidden desktop files ("._", ".DS_") stay behind.
+#include <QByteArray>
 #include <QString>
 
 #include "RetryPolicy.h"
@@ -42,6 +43,8 @@ class UploadShowWindow : public QueuedUploadWindow, public VSHTTPListener {
   void RaiseCompletion() override;
   void ItemUploaded() override;
   void ItemFailed(qint64 code) override;
+  bool SendFolder(const QString& devicePath) override;
+  bool SendFile(const QString& devicePath, const QByteArray& data) override;
 
  private:
   void UploadNextQueueItem();

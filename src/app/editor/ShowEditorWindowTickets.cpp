@@ -1,0 +1,205 @@
+// The show editor window's record of its tickets: every store a page begins (BeginStore) and every
+// request that changes the show's files is one record, from its start to its answer; a refused one
+// stays while a leave begun before the refusal is under way, and one whose page kept its edits
+// until they are stored, gone or discarded. Every leave asks this record, and nothing else, what
+// is pending, refused and kept.
+#include <QPointer>
+#include <QStringList>
+#include <algorithm>
+#include <utility>
+
+#include "DebugExtensions.h"
+#include "DialogPresenter.h"
+#include "PendingStore.h"
+#include "editor/FileOperationQueue.h"
+#include "editor/NavigationPath.h"
+#include "editor/ShowEditorWindow.h"
+#include "editor/ShowEditorWindowTicket.h"
+#include "sourcelist/SourceListItem.h"
+#include "transport/ListenerErrors.h"
+
+std::shared_ptr<PendingStore> ShowEditorWindow::BeginStore(const QString& failureMessage) {
+  auto ticket = std::make_shared<Ticket>();
+  ticket->asked = mLastAsked = ++mClock;
+  mTickets.append(ticket);
+  auto store =
+      std::make_shared<PendingStore>(failureMessage, [window = std::weak_ptr<ShowEditorWindow*>(mStoreListener),
+                                                      weak = std::weak_ptr<Ticket>(ticket)](const PendingStore& store) {
+        const std::shared_ptr<ShowEditorWindow*> listener = window.lock();
+        const TicketPtr answered = weak.lock();
+        if (listener && *listener && answered) (*listener)->StoreAnswered(answered, store);
+      });
+  // A store is made on the page shown (its Apply, a record left, a leave of it).
+  store->setWhere(ShownItemPath());
+  return store;
+}
+
+QString ShowEditorWindow::ShownItemPath() const {
+  if (!mSelectedSourceListItem) return QString();
+  const SourceListItemPtr parent = mSelectedSourceListItem->Parent();
+  return NavigationPath::Of(parent ? QStringList{parent->Name, mSelectedSourceListItem->Name}
+                                   : QStringList{mSelectedSourceListItem->Name});
+}
+
+void ShowEditorWindow::AddRelayTicket(std::shared_ptr<StoreRelay> relay) {
+  auto ticket = std::make_shared<Ticket>();
+  ticket->state = Ticket::State::Relayed;
+  ticket->asked = mLastAsked = ++mClock;
+  ticket->relay = std::move(relay);
+  mTickets.append(std::move(ticket));
+}
+
+std::shared_ptr<ShowEditorWindow::StoreRelay> ShowEditorWindow::TakeRelay(const StoreRelay* relay) {
+  const QList<std::shared_ptr<StoreRelay>> taken =
+      TakeRelays([relay](const StoreRelay& candidate) { return &candidate == relay; });
+  return taken.isEmpty() ? nullptr : taken.constFirst();
+}
+
+QList<std::shared_ptr<ShowEditorWindow::StoreRelay>> ShowEditorWindow::TakeRelays(
+    const std::function<bool(const StoreRelay&)>& which) {
+  QList<std::shared_ptr<StoreRelay>> taken;
+  mTickets.removeIf([&taken, &which](const TicketPtr& ticket) {
+    if (ticket->state != Ticket::State::Relayed || !ticket->relay || (which && !which(*ticket->relay))) return false;
+    taken << ticket->relay;
+    return true;
+  });
+  if (!taken.isEmpty()) ScheduleLeaveCheck();
+  return taken;
+}
+
+bool ShowEditorWindow::storesPending() const {
+  return mQueue->holdsChanges() || std::any_of(mTickets.cbegin(), mTickets.cend(), [](const TicketPtr& ticket) {
+           return ticket->state == Ticket::State::Pending || ticket->state == Ticket::State::Relayed;
+         });
+}
+
+bool ShowEditorWindow::StoresOfEditsPending() const {
+  return std::any_of(mTickets.cbegin(), mTickets.cend(),
+                     [](const TicketPtr& ticket) { return ticket->state == Ticket::State::Pending; });
+}
+
+bool ShowEditorWindow::RefusedSince(quint64 since) const {
+  return std::any_of(mTickets.cbegin(), mTickets.cend(), [since](const TicketPtr& ticket) {
+    return (ticket->state == Ticket::State::Refused || ticket->state == Ticket::State::Kept) && ticket->refused > since;
+  });
+}
+
+QStringList ShowEditorWindow::keptStores() const {
+  QStringList messages;
+  for (const TicketPtr& ticket : mTickets)
+    if (ticket->state == Ticket::State::Kept && ticket->record.held()) messages << ticket->message;
+  return messages;
+}
+
+bool ShowEditorWindow::holdsKeptEditsOf(const void* holder) const {
+  return holder && std::any_of(mTickets.cbegin(), mTickets.cend(), [holder](const TicketPtr& ticket) {
+           return ticket->state == Ticket::State::Kept && ticket->record.holder == holder && ticket->record.held();
+         });
+}
+
+QList<ShowEditorWindow::TicketPtr> ShowEditorWindow::HeldKeptStores() {
+  QList<TicketPtr> held;
+  for (const TicketPtr& ticket : std::as_const(mTickets)) {
+    if (ticket->state != Ticket::State::Kept) continue;
+    if (ticket->record.held())
+      held << ticket;
+    else
+      ticket->state = Ticket::State::Refused;
+  }
+  ForgetRefusals();
+  return held;
+}
+
+bool ShowEditorWindow::HoldsKeptIn(const QString& folder) {
+  const QString below = folder + u'/';
+  const QList<TicketPtr> kept = HeldKeptStores();
+  return std::any_of(kept.cbegin(), kept.cend(), [&below](const TicketPtr& ticket) {
+    return ticket->record.path.startsWith(below, Qt::CaseInsensitive);
+  });
+}
+
+void ShowEditorWindow::DiscardKeptIn(const QString& folder) {
+  const QPointer<ShowEditorWindow> window(this);
+  for (const TicketPtr& ticket : HeldKeptStores()) {
+    if (!ticket->record.path.startsWith(folder, Qt::CaseInsensitive)) continue;
+    DiscardKept(ticket);
+    if (!window) return;
+  }
+}
+
+void ShowEditorWindow::DiscardKept(const TicketPtr& ticket) {
+  if (ticket->state != Ticket::State::Kept) return;
+  // Still a refusal for the leaves begun before it, but nothing is kept.
+  ticket->state = Ticket::State::Refused;
+  const std::function<void()> discard = ticket->record.discard;
+  ForgetRefusals();
+  if (discard) discard();
+}
+
+void ShowEditorWindow::ForgetRefusals() {
+  const quint64 earliest = EarliestLeave();
+  mTickets.removeIf([earliest](const TicketPtr& ticket) {
+    return ticket->state == Ticket::State::Refused && ticket->refused <= earliest;
+  });
+}
+
+void ShowEditorWindow::StoreAnswered(const TicketPtr& ticket, const PendingStore& store) {
+  // The newest answer about a record is the one the window holds: it settles an earlier refusal
+  // of the same record, or takes its place.
+  const PendingStore::Record& record = store.record();
+  if (!record.path.isEmpty())
+    for (const TicketPtr& earlier : std::as_const(mTickets))
+      if (earlier != ticket && earlier->state == Ticket::State::Kept && earlier->record.holder == record.holder &&
+          earlier->record.path.compare(record.path, Qt::CaseInsensitive) == 0)
+        earlier->state = Ticket::State::Refused;
+  if (store.stored()) {
+    mTickets.removeOne(ticket);
+    ForgetRefusals();
+    ScheduleLeaveCheck();
+    return;
+  }
+  ticket->refused = ++mClock;
+  ticket->message = store.message();
+  ticket->where = store.where();
+  ticket->state = Ticket::State::Refused;
+  if (!record.path.isEmpty() && store.kept() && record.held) {
+    ticket->state = Ticket::State::Kept;
+    ticket->record = record;
+    ticket->unanswered = store.result() == ListenerErrors::kNoAnswer;
+  }
+  // A window that has let go of its device (it closed) has no page left to go back to.
+  if (mAbandoned || !mVestro) {
+    DebugExtensions::Log(store.failureMessage() + QStringLiteral(" (error %1, window gone)").arg(store.result()));
+    return;
+  }
+  const QString consequence = LeaveConsequence();
+  // The leaves give up before the user reads why: nothing asks about them meanwhile (a quit's
+  // question "Still storing…" among them).
+  CheckLeaves();
+  ForgetRefusals();
+  const QString device = bundlePath.isEmpty() ? QStringLiteral("The controller") : QStringLiteral("The project folder");
+  QString explanation;
+  // A store that never left the program, or that it refused before asking (a name taken), is the
+  // page's to explain; the others the device's answer.
+  if (store.result() == ListenerErrors::kNoAnswer)
+    explanation = device + QStringLiteral(" did not answer in time, so it is not known whether the change arrived.");
+  else if (store.result() != ListenerErrors::kNotHandedOver && store.result() != ListenerErrors::kNameTaken)
+    explanation = device + QStringLiteral(" did not store it: ") + ListenerErrors::Reason(store.result()) + u'.';
+  if (!store.detail().isEmpty())
+    explanation += (explanation.isEmpty() ? QString() : QStringLiteral(" ")) + store.detail();
+  // After a time-out the change may have been made: what a refusal leaves as it was is not said.
+  if (!store.refusalEnd().isEmpty()) {
+    if (store.result() != ListenerErrors::kNoAnswer) explanation += u' ' + store.refusalEnd();
+  } else
+    explanation += store.kept() ? QStringLiteral(" The changes are kept on the page; apply them again.")
+                                : QStringLiteral(" The changes could not be kept: make them again.");
+  if (!consequence.isEmpty()) explanation += u' ' + consequence;
+  DebugExtensions::Log(store.failureMessage() + QStringLiteral(" (error %1)").arg(store.result()));
+  MessageDialog dialog;
+  dialog.icon = MessageDialog::Icon::Caution;
+  dialog.message = store.message();
+  dialog.explanation = explanation;
+  const QPointer<QWidget> focus = mPageFocus;
+  if (!DialogPresenter::AskAbout(this, dialog)) return;
+  RestorePageFocus(focus);
+}

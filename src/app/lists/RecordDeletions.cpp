@@ -1,0 +1,49 @@
+#include "lists/RecordDeletions.h"
+
+#include "AsyncItem.h"
+#include "EditorWindow.h"
+#include "Resource.h"
+#include "transport/ListenerErrors.h"
+
+void RecordDeletions::Delete(EditorWindow& window, const std::shared_ptr<Resource>& record,
+                             std::function<bool()> nothingThere, const Done& done) {
+  // Whether this deletion left the path empty, for a later one of the record's asked meanwhile.
+  const auto emptied = std::make_shared<bool>(false);
+  mOut.append({record, record->Path(), emptied});
+  const auto finished = [self = std::weak_ptr<RecordDeletions*>(mSelf), emptied, done](const QString& path,
+                                                                                       qint64 result, bool sent) {
+    *emptied = ListenerErrors::DeletionResult(result) == AsyncItem::kResultSuccess;
+    if (const auto deletions = self.lock())
+      (*deletions)->mOut.removeIf([&emptied](const OnItsWay& out) { return out.emptied == emptied; });
+    done(path, result, sent);
+  };
+  const auto answered = [finished](const QString& path, qint64 result, const QVariant&) {
+    finished(path, result, true);
+  };
+  if (!nothingThere) {
+    window.AsyncAdd(AsyncItem::DeleteFile(record->Path(), QVariant(), answered));
+    return;
+  }
+  // What the record's paste and stores on their way did is known once the queue reaches the
+  // deletion, which it comes behind: none of them stored, nothing at the path is the record's.
+  // Decided at its turn, and then deleted at once in the same run: nothing comes between.
+  window.AsyncAdd(
+      AsyncItem::Run([path = record->Path(), nothingThere, finished, answered](const AsyncItem::Then& then) {
+        return AsyncItem::Callback(
+            [then, path, nothingThere, finished, answered](const QVariant&) {
+              if (nothingThere())
+                finished(path, AsyncItem::kResultSuccess, false);
+              else
+                then(AsyncItem::DeleteFile(path, QVariant(), answered));
+            },
+            QVariant());
+      }));
+}
+
+std::function<bool()> RecordDeletions::Out(const std::shared_ptr<Resource>& record, const QString& path) const {
+  // The last one asked runs last: what it leaves is what the path holds after them all.
+  for (auto out = mOut.crbegin(); out != mOut.crend(); ++out)
+    if (out->record == record && out->path.compare(path, Qt::CaseInsensitive) == 0)
+      return [emptied = out->emptied] { return *emptied; };
+  return nullptr;
+}

@@ -1,0 +1,913 @@
+#include "RecordWalk.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+
+#include "EventLoopWait.h"
+#include "RefusedWrites.h"
+#include "Resource.h"
+#include "ScriptedChooser.h"
+#include "ShowFilesSnapshot.h"
+#include "TestFiles.h"
+#include "base/SuperPushButton.h"
+#include "base/SuperTextField.h"
+#include "controller/Vestro.h"
+#include "editor/DuplicateWindow.h"
+#include "editor/FileOperationQueue.h"
+#include "editor/ShowEditorWindow.h"
+#include "sourcelist/SourceList.h"
+#include "lists/ResourceBundle.h"
+#include "lists/VSResourceListBox.h"
+#include "lists/VSResourceListRowData.h"
+#include "panels/VSEditorPanel.h"
+#include "transport/VSHTTPSocket.h"
+#include "transport/VSWebDAVSocket.h"
+
+namespace {
+using Button = DialogPresenter::Button;
+
+// While replies are held, one step in this many is the controller's time-out...
+constexpr int kTimeOutOdds = 20;
+// ...after which the requests out give up this soon.
+constexpr int kGiveUpMs = 30;
+
+const char* ButtonName(Button button) {
+  switch (button) {
+    case Button::Action:
+      return "Action";
+    case Button::Cancel:
+      return "Cancel";
+    case Button::Alternate:
+      return "Alternate";
+  }
+  return "";
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The show
+
+WalkShow::WalkShow(const WalkPage& page) : ListEditorTest::Show(page.registerPanels, page.keys), page(page) {}
+
+WalkShow::~WalkShow() { RefusedWrites::AllowAll(); }
+
+bool WalkShow::Refuse(const QString& path, bool refuse) {
+  if (offline) {
+    // The working folder as the disk names it, which the descriptors the program writes through
+    // tell.
+    const QString file = QFileInfo(Folder()).canonicalFilePath() + u'/' + path;
+    if (refuse)
+      RefusedWrites::Refuse(file);
+    else
+      RefusedWrites::Allow(file);
+    return true;
+  }
+  const QString text = QStringLiteral("PUT /sdcard/") + kShow + path + u' ';
+  return proxy.CommandAtOnce((refuse ? QStringLiteral("refuse ") : QStringLiteral("allow ")) + text,
+                             refuse ? QStringLiteral("REFUSING") : QStringLiteral("ALLOWED"));
+}
+
+bool WalkShow::Change(const QString& path, const std::optional<QByteArray>& data) {
+  const QString file = Folder() + path;
+  const QDateTime before = QFileInfo(file).lastModified();
+  if (!data) return QFile::remove(file);
+  const bool written = offline ? TestFiles::Write(file, *data) : apache.WriteFile(kShow + path, *data);
+  if (!written) return false;
+  // A listing tells the files' dates to the second: the change is dated apart from what it saw.
+  const QDateTime at = before.isValid() ? std::max(before.addSecs(2), QDateTime::currentDateTime())
+                                        : QDateTime::currentDateTime();
+  QFile changed(file);
+  if (!changed.open(QIODevice::ReadWrite)) return false;
+  return changed.setFileTime(at, QFileDevice::FileModificationTime);
+}
+
+VSEditorPanel* WalkShow::SelectPage() { return SelectPage(page.item, page.section); }
+
+VSEditorPanel* WalkShow::SelectPage(const QString& item, const QString& section) {
+  // An item the window lists once it has read the show's folders (a cue stack) waits for them.
+  if (!EventLoopWait::Until([&] { return bool(window->SourceListControl()->ChildWithParent(item, section)); }, 10000))
+    return nullptr;
+  window->SelectItemByName(item, section);
+  if (!EventLoopWait::Until([&] { return !window->leavingSection(); }, 10000)) return nullptr;
+  VSEditorPanel* shown = window->currentPanel();
+  VSResourceListBox* list = shown ? page.list(shown) : nullptr;
+  if (!list) return nullptr;
+  const bool loaded = EventLoopWait::Until(
+      [&] {
+        if (list->listingInProgress()) return false;
+        for (qint64 row = 0; row < list->RowCount(); ++row) {
+          const VSResourceListRowDataPtr data = list->rowData(row);
+          if (!data || !data->res() || data->loading || data->dirty) return false;
+        }
+        return true;
+      },
+      15000);
+  return loaded ? shown : nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Opening and what the user sees
+
+namespace {
+// Each page walks its own histories from the same seed numbers.
+quint32 PageSeed(const WalkPage& page, quint32 seed) {
+  quint32 mixed = seed;
+  for (const QChar letter : page.name) mixed = mixed * 31 + letter.unicode();
+  return mixed;
+}
+}  // namespace
+
+RecordWalk::RecordWalk(const WalkPage& page, quint32 seed, bool offline)
+    : page(page),
+      show(page),
+      random(page.name == QLatin1String("Macros") ? seed : PageSeed(page, seed)),
+      offline(offline),
+      folder(page.folder),
+      item(page.item),
+      stacks(page.stacks) {
+  show.offline = offline;
+}
+
+RecordWalk::~RecordWalk() {
+  if (!offline && show.proxy.processId() != 0) (void)show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED"));
+}
+
+bool RecordWalk::Open() { return Open(page.files, page.refused); }
+
+bool RecordWalk::Open(const QMap<qint64, QString>& files, const QSet<qint64>& refused) {
+  // What an earlier walk copied is not this walk's.
+  QGuiApplication::clipboard()->clear();
+  if (!offline) show.replyDelay = 1;
+  QList<std::pair<QString, QByteArray>> written = page.aside;
+  for (auto file = files.cbegin(); file != files.cend(); ++file)
+    written.append({Path(file.key()), page.file(file.key(), file.value())});
+  if (!show.Start(written)) return false;
+  panel = show.SelectPage();
+  if (!panel) return false;
+  for (const qint64 number : refused) {
+    if (!show.Refuse(Path(number), true)) return false;
+    model.refusing << number;
+  }
+  if (List()->RowCount() > 0) {
+    VSResourceListBox* list = List();
+    list->setFocus();
+    const QModelIndex name = list->model()->index(0, 2);
+    list->scrollTo(name);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(name).center());
+  }
+  if (!EditorTest::WaitIdle(show.window)) return false;
+  // The window takes the user's keys (Ctrl+W, Ctrl+S) as the front window does.
+  QApplication::setActiveWindow(show.window);
+  if (!QTest::qWaitForWindowActive(show.window)) return false;
+  paced = !offline;
+  if (paced && !show.proxy.CommandAtOnce(QStringLiteral("hold"), QStringLiteral("HOLDING"))) return false;
+  model.Start(files);
+  for (auto [path, data] : ShowFilesSnapshot::Files(show.Folder()).asKeyValueRange())
+    if (!path.startsWith(folder)) others.insert(path, data);
+  toldBefore = show.presenter.shown.size();
+  return true;
+}
+
+VSResourceListBox* RecordWalk::List() const { return panel ? page.list(panel) : nullptr; }
+
+SuperTextField* RecordWalk::NameField() const { return panel ? page.nameField(panel) : nullptr; }
+
+QString RecordWalk::RowName(qint64 row) const {
+  VSResourceListBox* list = List();
+  const VSResourceListRowDataPtr data = list ? list->rowData(row) : nullptr;
+  const std::shared_ptr<Resource> record = data && !data->folder ? data->res() : nullptr;
+  return record ? page.storedName(record->StringValue()) : QString();
+}
+
+QList<std::pair<qint64, QString>> RecordWalk::Rows() const {
+  QList<std::pair<qint64, QString>> rows;
+  VSResourceListBox* list = List();
+  for (qint64 row = 0; list && row < list->RowCount(); ++row) {
+    const VSResourceListRowDataPtr data = list->rowData(row);
+    if (!data || data->folder) continue;
+    rows.append({data->resID(), RowName(row)});
+  }
+  return rows;
+}
+
+qint64 RecordWalk::SelectedNumber() const {
+  VSResourceListBox* list = List();
+  const VSResourceListRowDataPtr data = list ? list->rowData(list->selectedRow()) : nullptr;
+  return data && data->res() && !data->folder ? data->resID() : -1;
+}
+
+WalkModel::Rec* RecordWalk::Shown() {
+  const qint64 number = SelectedNumber();
+  if (number < 0) return nullptr;
+  const QString name = RowName(List()->selectedRow());
+  WalkModel::Rec& rec = model.Listed(number, name);
+  model.Seen(rec, name);
+  return &rec;
+}
+
+int RecordWalk::ShownId() {
+  const WalkModel::Rec* rec = Shown();
+  return rec ? rec->id : 0;
+}
+
+Button RecordWalk::Draw() {
+  static const Button buttons[] = {Button::Action, Button::Cancel, Button::Alternate};
+  return buttons[random.bounded(3)];
+}
+
+bool RecordWalk::Asked(qsizetype from, const QString& text) const {
+  for (qsizetype index = from; index < show.presenter.shown.size(); ++index)
+    if (show.presenter.shown.at(index).message.contains(text)) return true;
+  return false;
+}
+
+QString RecordWalk::StoreOf(WalkModel::Rec& rec, qsizetype from, Button answer) {
+  // A number typed over another listed record's is asked about before anything goes out; agreed
+  // to, the record listed there goes.
+  if (rec.to != rec.number && Asked(from, QStringLiteral("change the number of"))) {
+    if (answer != Button::Action) return QString();
+    for (const WalkModel::Rec& other : model.recs())
+      if (other.number == rec.to && other.id != rec.id) {
+        model.Drop(other.id);
+        break;
+      }
+  }
+  return model.Store(rec);
+}
+
+bool RecordWalk::LeaveShown(WalkModel::Rec* rec, qsizetype from, Button answer, QString* account) {
+  if (!rec || !model.HoldsNow(*rec)) return true;
+  const int id = rec->id;
+  const QString stored = StoreOf(*rec, from, answer);
+  if (stored.isEmpty()) {
+    if (account) *account += QStringLiteral(", its store declined");
+    return false;
+  }
+  (void)id;
+  if (account) *account += QStringLiteral(", stored ") + stored;
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The user's steps
+
+QString RecordWalk::TypeName(bool apply) {
+  WalkModel::Rec* rec = Shown();
+  SuperTextField* field = NameField();
+  if (!rec || !field || !field->isEnabled()) return QStringLiteral("name: no record shown");
+  const Button answer = show.presenter.answer;
+  const QString name = QStringLiteral("N%1").arg(++names);
+  const qint64 number = rec->number;
+  ListEditorTest::Retype(field, name);
+  QTest::keyClick(field, Qt::Key_Tab);
+  model.Typed(*rec, name);
+  QString done = QStringLiteral("typed name %1 on %2").arg(name).arg(number);
+  if (!apply) return done;
+  QWidget* applyButton = page.applyButton(panel);
+  if (!applyButton->isEnabled()) return done + QStringLiteral(", Apply off");
+  const qsizetype from = show.presenter.shown.size();
+  QTest::mouseClick(applyButton, Qt::LeftButton);
+  if (WalkModel::Rec* still = model.Find(rec->id)) {
+    const QString stored = StoreOf(*still, from, answer);
+    done += stored.isEmpty() ? QStringLiteral(", Apply declined") : QStringLiteral(", Apply: ") + stored;
+  }
+  return done + QStringLiteral(" (answers %1)").arg(ButtonName(answer));
+}
+
+QString RecordWalk::Choose(qint64 row) {
+  VSResourceListBox* list = List();
+  if (!list || list->RowCount() == 0) return QStringLiteral("choose: no rows");
+  const Button answer = show.presenter.answer;
+  WalkModel::Rec* rec = Shown();
+  const qint64 before = list->selectedRow();
+  const qsizetype from = show.presenter.shown.size();
+  list->setFocus();
+  const QModelIndex name = list->model()->index(int(row), 2);
+  list->scrollTo(name);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(name).center());
+  QString done = QStringLiteral("chose row %1").arg(row);
+  // The row already chosen is no leave: what it shows stays as typed.
+  if (row != before) LeaveShown(rec, from, answer, &done);
+  if (const WalkModel::Rec* now = Shown()) done += QStringLiteral(" (%1 \"%2\")").arg(now->number).arg(now->shown);
+  return done + QStringLiteral(" (answers %1)").arg(ButtonName(answer));
+}
+
+QString RecordWalk::Renumber(qint64 number) {
+  WalkModel::Rec* rec = Shown();
+  SuperTextField* field = NameField();
+  if (!rec || !field || !field->isEnabled()) return QStringLiteral("number: no record shown");
+  const Button answer = show.presenter.answer;
+  const qint64 was = rec->number;
+  page.typeNumber(panel, number);
+  model.TypedNumber(*rec, number);
+  QString done = QStringLiteral("typed number %1 on %2").arg(number).arg(was);
+  QWidget* applyButton = page.applyButton(panel);
+  if (!applyButton->isEnabled()) return done + QStringLiteral(", Apply off");
+  const qsizetype from = show.presenter.shown.size();
+  QTest::mouseClick(applyButton, Qt::LeftButton);
+  if (WalkModel::Rec* still = model.Find(rec->id)) {
+    const QString stored = StoreOf(*still, from, answer);
+    done += stored.isEmpty() ? QStringLiteral(", Apply declined") : QStringLiteral(", Apply: ") + stored;
+    if (!stored.isEmpty() && number != was) leftNumber = was;
+  }
+  return done + QStringLiteral(" (answers %1)").arg(ButtonName(answer));
+}
+
+qint64 RecordWalk::DrawNumber(bool refused) {
+  // A number whose stores are refused, a third of the time; else any of the walk's.
+  QList<qint64> refusing(model.refusing.cbegin(), model.refusing.cend());
+  std::sort(refusing.begin(), refusing.end());
+  if (refused && !refusing.isEmpty() && random.bounded(3) == 0) return refusing.at(random.bounded(int(refusing.size())));
+  // Where the last renumbering left, a copy goes as often as anywhere else.
+  if (!refused && leftNumber >= 0 && random.bounded(3) == 0) return leftNumber;
+  return page.numbers.at(random.bounded(int(page.numbers.size())));
+}
+
+QString RecordWalk::New() {
+  const Button answer = show.presenter.answer;
+  WalkModel::Rec* rec = Shown();
+  const qsizetype from = show.presenter.shown.size();
+  const qint64 before = SelectedNumber();
+  QTest::mouseClick(page.newButton(panel), Qt::LeftButton);
+  QString done = QStringLiteral("New");
+  // Rows that are no whole listing (a listing gave up) know no free number: the user is told so
+  // before anything is left, and the page stays as it was.
+  if (Asked(from, QStringLiteral("No number is known to be free"))) {
+    for (qsizetype index = from; index < show.presenter.shown.size(); ++index) stepAnswers << index;
+    if (SelectedNumber() != before)
+      return QStringLiteral("FAULT: New, told no number is free, chose %1 (was %2)").arg(SelectedNumber()).arg(before);
+    return done + QStringLiteral(": no number known to be free, told");
+  }
+  if (!LeaveShown(rec, from, answer, &done)) return done;
+  const qint64 number = SelectedNumber();
+  SuperTextField* field = NameField();
+  if (number < 0 || !field) return QStringLiteral("FAULT: New showed no record");
+  if (WalkModel::Rec* listed = model.At(number); listed && !listed->going) {
+    // One new record at a time: the one never stored is chosen again.
+    if (listed->own >= 0) return QStringLiteral("FAULT: New chose %1, a stored record").arg(number);
+    if (listed->work) return done + QStringLiteral(": %1 chosen again").arg(number);
+    // A row the page let go of meanwhile, still listed as the user last saw it: the new record
+    // takes its place.
+    model.Drop(listed->id);
+  }
+  // A file another client made since the page last listed its folder is one the page cannot know.
+  if (model.files().contains(number) && !refreshDue)
+    return QStringLiteral("FAULT: New offered %1, which holds a file (\"%2\")").arg(number).arg(model.files().value(number));
+  model.Made(number, field->mText());
+  return done + QStringLiteral(": %1 \"%2\"").arg(number).arg(field->mText());
+}
+
+QString RecordWalk::Delete() {
+  WalkModel::Rec* rec = Shown();
+  QWidget* button = page.deleteButton(panel);
+  if (!rec || !button->isEnabled()) return QStringLiteral("Delete off");
+  const Button answer = show.presenter.answer;
+  const qsizetype from = show.presenter.shown.size();
+  const qint64 number = rec->number;
+  QTest::mouseClick(button, Qt::LeftButton);
+  if (!Asked(from, QStringLiteral("Do you want to delete"))) return QStringLiteral("FAULT: Delete asked nothing");
+  if (answer != Button::Action) return QStringLiteral("Delete %1, declined").arg(number);
+  return QStringLiteral("Delete: ") + model.Delete(*rec);
+}
+
+QString RecordWalk::CopyOrCut(bool cut) {
+  WalkModel::Rec* rec = Shown();
+  if (!rec) return QStringLiteral("copy: none chosen");
+  const Button answer = show.presenter.answer;
+  const qsizetype from = show.presenter.shown.size();
+  const bool neverStored = model.NeverStored(*rec);
+  QString done = QStringLiteral("%1 %2").arg(cut ? "Cut" : "Copy").arg(rec->number);
+  (void)(cut ? List()->EditCut() : List()->EditCopy());
+  if (cut && !neverStored && !LeaveShown(rec, from, answer, &done)) return done;
+  if (cut) {
+    if (neverStored) {
+      model.Drop(rec->id);
+      done += QStringLiteral(", never stored: gone");
+    } else {
+      done += QStringLiteral(": ") + model.Delete(*rec);
+    }
+  }
+  return done + QStringLiteral(" (answers %1)").arg(ButtonName(answer));
+}
+
+QString RecordWalk::Paste() {
+  const std::optional<ResourceBundle> bundle = ResourceBundle::GetFromClipboard();
+  if (!bundle) return QStringLiteral("Paste: nothing copied");
+  const Button answer = show.presenter.answer;
+  WalkModel::Rec* rec = Shown();
+  const qsizetype from = show.presenter.shown.size();
+  (void)List()->EditPaste();
+  QString done = QStringLiteral("Paste");
+  if (!LeaveShown(rec, from, answer, &done)) return done;
+  for (const std::shared_ptr<Resource>& record : bundle->res) {
+    if (!record) continue;
+    const qint64 number = record->resID;
+    const QString name = page.storedName(record->StringValue());
+    const QString pasted = (page.pasteWord.isEmpty() ? List()->resourceName : page.pasteWord) + u' ' +
+                           page.idString(number);
+    const QString exists = pasted + QStringLiteral(" already exists.");
+    // Rows that are no whole listing do not tell whether the number is free: a paste onto one
+    // they do not hold is asked about, and goes ahead only when the user agrees.
+    if (Asked(from, pasted + QStringLiteral(" may already exist."))) {
+      if (answer != Button::Action) {
+        done += QStringLiteral(", %1 may exist: not pasted").arg(number);
+        continue;
+      }
+      done += QStringLiteral(", %1 may exist: pasted, ").arg(number) + model.Paste(number, name, model.At(number));
+      continue;
+    }
+    if (Asked(from, exists)) {
+      if (answer == Button::Cancel) {
+        done += QStringLiteral(", %1 exists: not pasted").arg(number);
+        continue;
+      }
+      if (answer == Button::Alternate) {
+        const qint64 made = SelectedNumber();
+        done += QStringLiteral(", %1 exists: as new, ").arg(number) + model.Paste(made, name, nullptr);
+        continue;
+      }
+      WalkModel::Rec* over = model.At(number);
+      done += QStringLiteral(", %1 exists: replaced, ").arg(number) + model.Paste(number, name, over);
+      continue;
+    }
+    if (WalkModel::Rec* over = model.At(number); over && !over->going)
+      return QStringLiteral("FAULT: pasted over %1 \"%2\" unasked").arg(number).arg(over->shown);
+    done += QStringLiteral(", ") + model.Paste(number, name, model.At(number));
+  }
+  return done + QStringLiteral(" (answers %1)").arg(ButtonName(answer));
+}
+
+QString RecordWalk::Duplicate(qint64 to) {
+  WalkModel::Rec* rec = Shown();
+  if (!rec) return QStringLiteral("duplicate: none chosen");
+  const Button answer = show.presenter.answer;
+  const qint64 from = rec->number;
+  if (to == from) return QStringLiteral("duplicate %1 onto itself: nothing").arg(from);
+  const qsizetype told = show.presenter.shown.size();
+  page.openDuplicate(panel);
+  // Rows that are no whole listing know no number free for the copy: the user is told so, and
+  // the sheet does not open.
+  if (Asked(told, QStringLiteral("No number is known to be free"))) {
+    for (qsizetype index = told; index < show.presenter.shown.size(); ++index) stepAnswers << index;
+    return QStringLiteral("Duplicate %1: no number known to be free, told").arg(from);
+  }
+  // The sheet goes once it is closed.
+  const QPointer<DuplicateWindow> sheet = DuplicateWindow::Shared();
+  if (!EventLoopWait::Until([&] { return sheet && sheet->isVisible(); }, 5000))
+    return QStringLiteral("FAULT: the Duplicate sheet never opened");
+  ListEditorTest::Retype(sheet->NumberField, page.duplicateText(to));
+  QTest::mouseClick(sheet->DuplicateButton, Qt::LeftButton);
+  if (!EventLoopWait::Until([&] { return !sheet || !sheet->isVisible(); }, 5000))
+    return QStringLiteral("FAULT: the Duplicate sheet stayed open");
+  // The window is in front again, as the sheet leaves it.
+  show.window->activateWindow();
+  QString done = QStringLiteral("Duplicate %1 as %2").arg(from).arg(to);
+  if (Asked(told, QStringLiteral("Are you sure you want to copy")) && answer != Button::Action)
+    return done + QStringLiteral(", declined");
+  if (!LeaveShown(rec, told, answer, &done)) return done;
+  if (WalkModel::Rec* source = model.Find(rec->id)) done += QStringLiteral(": ") + model.Copy(*source, from, to);
+  return done + QStringLiteral(" (answers %1)").arg(ButtonName(answer));
+}
+
+QString RecordWalk::Revert() {
+  WalkModel::Rec* rec = Shown();
+  QWidget* button = page.revertButton(panel);
+  if (!rec || !button->isEnabled()) return QStringLiteral("Revert off");
+  const qint64 number = rec->number;
+  QTest::mouseClick(button, Qt::LeftButton);
+  model.Revert(*rec);
+  return QStringLiteral("Revert %1").arg(number);
+}
+
+QString RecordWalk::Refresh() {
+  page.refresh(panel);
+  refreshDue = false;
+  return QStringLiteral("Refresh");
+}
+
+QString RecordWalk::AwayAndBack() { return AwayAndBack(QStringLiteral("Notes"), QStringLiteral("SETTINGS")); }
+
+QString RecordWalk::AwayAndBack(const QString& awayItem, const QString& awaySection) {
+  const Button answer = show.presenter.answer;
+  WalkModel::Rec* rec = Shown();
+  const qsizetype from = show.presenter.shown.size();
+  ShowEditorWindow* window = show.window;
+  window->SelectItemByName(awayItem, awaySection);
+  QString done = QStringLiteral("to %1 of %2").arg(awayItem, awaySection);
+  (void)LeaveShown(rec, from, answer, &done);
+  if (const QString fault = Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: ") + fault;
+  if (!RunUntil([&] { return !window->leavingSection(); })) return QStringLiteral("FAULT: the leave never ended");
+  if (window->currentPanel() == panel.data()) return done + QStringLiteral(": the page stayed");
+  window->SelectItemByName(item, page.section);
+  if (!RunUntil([&] { return !window->leavingSection(); })) return QStringLiteral("FAULT: the page never came back");
+  panel = window->currentPanel();
+  if (!panel || !page.list(panel)) return QStringLiteral("FAULT: the page did not come back");
+  return done + QStringLiteral(", and back") + QStringLiteral(" (answers %1)").arg(ButtonName(answer));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The controller's steps
+
+QString RecordWalk::LetGo() {
+  if (const QString fault = Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: ") + fault;
+  return QStringLiteral("controller: replies let go");
+}
+
+QString RecordWalk::TimeOut() {
+  // The cut falls where every request out waits at the relay: the same ones on every run.
+  if (!Settle()) return QStringLiteral("FAULT: the requests out never settled before the time-out");
+  show.proxy.WriteLine(QStringLiteral("awaiting"));
+  QStringList awaiting;
+  if (!EventLoopWait::Until(
+          [&] {
+            for (const QString& line : show.proxy.Lines())
+              if (line.startsWith(QLatin1String("AWAITING"))) awaiting = line.split(u'\t');
+            return !awaiting.isEmpty();
+          },
+          5000))
+    return QStringLiteral("FAULT: the relay told nothing awaiting");
+  QList<QPointer<VSWebDAVSocket>> out;
+  for (VSWebDAVSocket* socket : show.vestro->findChildren<VSWebDAVSocket*>()) {
+    if (socket->released()) continue;
+    out << socket;
+    socket->SetInactivityTimeout(kGiveUpMs);
+  }
+  // What the controller had done as it stopped answering: the model's changes that were out.
+  QList<std::pair<QString, qint64>> made;
+  const QString served = QStringLiteral("/sdcard/") + show.kShow + folder;
+  for (const QString& line : awaiting.mid(1)) {
+    const QString method = line.section(u' ', 0, 0);
+    const QString path = line.section(u' ', 1, 1);
+    if (method == QLatin1String("GET") || method == QLatin1String("PROPFIND")) refreshDue = true;
+    if (!path.startsWith(served)) continue;
+    const qint64 number = page.NumberOf(path.mid(served.size()));
+    if (number >= 0) made.append({method, number});
+  }
+  const QStringList cut = model.TimedOut(made);
+  const int shownId = ShownId();
+  if (!EventLoopWait::Until(
+          [&] {
+            return std::all_of(out.cbegin(), out.cend(),
+                               [](const QPointer<VSWebDAVSocket>& socket) { return !socket || socket->released(); });
+          },
+          20000))
+    return QStringLiteral("FAULT: a request out never gave up");
+  if (!Settle()) return QStringLiteral("FAULT: the requests out never settled after the time-out");
+  const QString settled = model.Answered(shownId, true);
+  Place();
+  return QStringLiteral("controller: time-out, %1 gave up (%2)%3")
+      .arg(out.size())
+      .arg(cut.join(QStringLiteral(", ")))
+      .arg(settled.isEmpty() ? QString() : QStringLiteral(": ") + settled);
+}
+
+QString RecordWalk::RefuseOrAllow() {
+  const qint64 number = page.numbers.at(random.bounded(int(page.numbers.size())));
+  return Refuse(number, !model.refusing.contains(number));
+}
+
+QString RecordWalk::Refuse(qint64 number, bool refuse) {
+  if (const QString fault = Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: ") + fault;
+  if (!show.Refuse(Path(number), refuse)) return QStringLiteral("FAULT: the refusal of %1 did not change").arg(number);
+  if (refuse)
+    model.refusing << number;
+  else
+    model.refusing.remove(number);
+  return QStringLiteral("controller: stores of %1 %2").arg(number).arg(refuse ? "refused" : "no longer refused");
+}
+
+QString RecordWalk::ChangeFile() {
+  if (const QString fault = Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: ") + fault;
+  const qint64 number = page.numbers.at(random.bounded(int(page.numbers.size())));
+  const bool exists = model.files().contains(number);
+  // A number the page lists with nothing stored there is the page's: no other client makes it.
+  if (!exists && model.At(number)) return QStringLiteral("controller: %1 is the page's, nothing changed").arg(number);
+  std::optional<QString> name;
+  if (!exists || random.bounded(3) > 0) name = QStringLiteral("C%1").arg(++changes);
+  return Change(number, name);
+}
+
+QString RecordWalk::Change(qint64 number, const std::optional<QString>& name) {
+  if (const QString fault = Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: ") + fault;
+  const bool exists = model.files().contains(number);
+  const std::optional<QByteArray> data = name ? std::optional<QByteArray>(page.file(number, *name)) : std::nullopt;
+  if (!show.Change(Path(number), data)) return QStringLiteral("FAULT: the change of %1 failed").arg(number);
+  model.Changed(number, name);
+  refreshDue = true;
+  return name ? QStringLiteral("controller: %1 %2 \"%3\"").arg(exists ? "changed" : "made").arg(number).arg(*name)
+              : QStringLiteral("controller: %1 taken away").arg(number);
+}
+
+QString RecordWalk::Step() {
+  const Button answer = Draw();
+  show.presenter.answer = answer;
+  if (paced && Out() > 0 && random.bounded(kTimeOutOdds) == 0) return TimeOut();
+  int total = 0;
+  for (const WalkPage::Step& own : page.steps) total += own.weight;
+  constexpr int kShared = 22;
+  int drawn = int(random.bounded(kShared + total));
+  if (drawn >= kShared) {
+    drawn -= kShared;
+    for (const WalkPage::Step& own : page.steps) {
+      if (drawn < own.weight) return own.take(*this);
+      drawn -= own.weight;
+    }
+  }
+  VSResourceListBox* list = List();
+  switch (drawn) {
+    case 0:
+    case 1:
+    case 2:
+      return TypeName(true);
+    case 3:
+      return TypeName(false);
+    case 4:
+    case 5: {
+      if (list->RowCount() == 0) return QStringLiteral("choose: no rows");
+      // A third of the time the record where the last renumbering left, as a user goes back to it.
+      const qint64 left = leftNumber >= 0 ? list->RowWithID(leftNumber, QString(), list->recordType) : -1;
+      if (left >= 0 && random.bounded(3) == 0) return Choose(left);
+      return Choose(random.bounded(int(list->RowCount())));
+    }
+    case 6:
+      return Renumber(DrawNumber(true));
+    case 7:
+      return New();
+    case 8:
+      return Delete();
+    case 9:
+      return CopyOrCut(random.bounded(2) == 0);
+    case 10:
+      return Paste();
+    case 11:
+      return Duplicate(DrawNumber(false));
+    case 12:
+      return Revert();
+    case 13:
+      return Refresh();
+    case 14:
+      return AwayAndBack();
+    case 15:
+    case 16:
+      return offline ? TypeName(true) : LetGo();
+    case 17:
+      return RefuseOrAllow();
+    case 18:
+      return ChangeFile();
+    case 19:
+      return CopyOrCut(false);
+    case 20:
+      return Paste();
+    default: {
+      const QString fault = Check();
+      return fault.isEmpty() ? QStringLiteral("quiet: checked") : QStringLiteral("FAULT: ") + fault;
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The pacing of replies
+
+QList<const QObject*> RecordWalk::Requests() const {
+  QList<const QObject*> out;
+  for (const QObject* child : show.vestro->children()) {
+    const auto* file = qobject_cast<const VSWebDAVSocket*>(child);
+    const auto* command = qobject_cast<const VSHTTPSocket*>(child);
+    if ((file && !file->released()) || (command && !command->isReleased())) out << child;
+  }
+  return out;
+}
+
+bool RecordWalk::Settle() {
+  if (offline) return EventLoopWait::PostedHandled();
+  // Settled when the relay, asked while `asked` requests were out, answers that as many wait and
+  // are held, and that many are still out.
+  const auto settled = [this] {
+    int asked = -1;
+    bool answered = false;
+    return EventLoopWait::Until(
+               [&] {
+                 const int out = Out();
+                 for (const QString& line : show.proxy.Lines()) {
+                   const QStringList counts = line.split(u' ');
+                   if (counts.size() != 3 || counts.constFirst() != QLatin1String("HELD")) continue;
+                   answered = asked == out && counts.at(1).toInt() == out && counts.at(2).toInt() == out;
+                   asked = -1;
+                 }
+                 if (!answered && asked < 0) {
+                   asked = out;
+                   show.proxy.WriteLine(QStringLiteral("held"));
+                 }
+                 return answered;
+               },
+               20000) &&
+           EventLoopWait::PostedHandled();
+  };
+  // What was posted may have sent a request: settled again, with nothing new out.
+  for (int round = 0; round < 10; ++round) {
+    const int out = Out();
+    if (!settled()) return false;
+    if (Out() == out) return true;
+  }
+  return false;
+}
+
+bool RecordWalk::LetGoOldest() {
+  const QList<const QObject*> out = Requests();
+  if (out.isEmpty()) return true;
+  // A connection given up and opened anew may linger beside the one the request is on.
+  const QTcpSocket* connection = nullptr;
+  for (const QTcpSocket* each : out.constFirst()->findChildren<QTcpSocket*>(Qt::FindDirectChildrenOnly))
+    if (each->state() == QAbstractSocket::ConnectedState) connection = each;
+  return connection &&
+         show.proxy.CommandAtOnce(QStringLiteral("let %1").arg(connection->localPort()), QStringLiteral("LET"));
+}
+
+bool RecordWalk::RunUntil(const std::function<bool()>& done) {
+  if (!paced) return EventLoopWait::Until(done, 20000);
+  for (int reply = 0; reply < 1000; ++reply) {
+    if (!Settle()) return false;
+    if (done()) return true;
+    if (Out() > 0 ? !LetGoOldest() : !EventLoopWait::Until([&] { return done() || Out() > 0; }, 20000)) return false;
+  }
+  return false;
+}
+
+QString RecordWalk::Waiting() {
+  // A page gone with its section (a stack deleted) waits for nothing of its own.
+  if (!panel && !ended) return QStringLiteral("no page");
+  ShowEditorWindow* window = show.window;
+  if (!window->Queue().idle()) return QStringLiteral("the queue runs");
+  if (window->storesPending()) return QStringLiteral("a store is out");
+  if (!panel) return QString();
+  VSResourceListBox* list = List();
+  if (list->listingInProgress()) return QStringLiteral("a listing runs");
+  for (qint64 row = 0; row < list->RowCount(); ++row) {
+    const VSResourceListRowDataPtr data = list->rowData(row);
+    if (!data || data->folder) continue;
+    const bool rereading = data->res() && list->rereads().OnItsWay(data->res().get());
+    // A row the page holds a record never stored in is not read: it has no file to read.
+    const WalkModel::Rec* rec = model.At(data->resID());
+    const bool unread = data->dirty && !(rec && rec->own < 0);
+    if (data->loading || rereading || unread)
+      return QStringLiteral("row %1 (%2) %3")
+          .arg(row)
+          .arg(data->resID())
+          .arg(data->loading || rereading ? QStringLiteral("is being read") : QStringLiteral("is still to be read"));
+  }
+  return QString();
+}
+
+bool RecordWalk::Quiet(QString* why) {
+  QString waiting;
+  const auto quiet = [&] {
+    return RunUntil([&] {
+      waiting = Waiting();
+      return waiting.isEmpty() && (!paced || Out() == 0);
+    });
+  };
+  bool settled = false;
+  for (int round = 0; round < 10 && quiet() && !settled; ++round) {
+    settled = Settle() && Waiting().isEmpty();
+    if (!settled) waiting = QStringLiteral("never settled");
+  }
+  if (why) *why = waiting;
+  return settled;
+}
+
+void RecordWalk::Place() {
+  const QList<std::pair<qint64, QString>> rows = Rows();
+  for (const WalkModel::Unplaced& each : QList(model.unplaced())) {
+    const WalkModel::Rec* rec = model.Find(each.rec);
+    if (!rec) continue;
+    const auto listedAt = [&](qint64 number) {
+      return std::any_of(rows.cbegin(), rows.cend(), [&](const auto& row) { return row.first == number && row.second == rec->shown; });
+    };
+    if (listedAt(each.target) && !listedAt(each.old))
+      model.Place(each.rec, each.target);
+    else if (listedAt(each.old) && !listedAt(each.target))
+      model.Place(each.rec, each.old);
+  }
+}
+
+QString RecordWalk::Sync() {
+  // The record shown as the answers come, whose edits typed meanwhile a store answered stores,
+  // and the numbers listed then.
+  const int shownId = ShownId();
+  QSet<qint64> listed;
+  for (const auto& [number, name] : Rows()) listed << number;
+  // What the program asks while the replies come (an edit stored behind a store, over another
+  // number) the user, not at the page, leaves unanswered.
+  const Button answer = show.presenter.answer;
+  show.presenter.answer = Button::Cancel;
+  ShowEditorWindow* window = show.window;
+  // Offline the answers come on the event loop: what they post is handled before the next step,
+  // as a user's pace leaves it to be.
+  const bool settled = RunUntil([&] { return Out() == 0 && window->Queue().idle() && !window->storesPending(); }) &&
+                       (!offline || Settle());
+  show.presenter.answer = answer;
+  if (!settled) return QStringLiteral("the window's stores never settled");
+  const QString account = model.Answered(shownId, false, [&listed](qint64 number) { return listed.contains(number); });
+  if (!account.isEmpty()) Note(QStringLiteral("  (answered: %1)").arg(account));
+  Place();
+  return QString();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The verdicts
+
+QString RecordWalk::Check() {
+  if (const QString fault = Sync(); !fault.isEmpty()) return fault;
+  if (refreshDue) {
+    // The page lists what it listed before a read gave up or a file changed under it: the user
+    // refreshes it, as after any time-out.
+    page.refresh(panel);
+    refreshDue = false;
+    Note(QStringLiteral("Refresh, the page having missed a change"));
+    if (const QString fault = Sync(); !fault.isEmpty()) return fault;
+  }
+  if (QString why; !Quiet(&why)) return QStringLiteral("the window never became quiet: ") + why;
+  model.Settle();
+  QStringList faults;
+  // The page's folder holds what the model has, and nothing else changed.
+  QMap<qint64, QString> inFolder;
+  QMap<QString, QByteArray> outside;
+  for (auto [path, data] : ShowFilesSnapshot::Files(show.Folder()).asKeyValueRange()) {
+    const qint64 number = path.startsWith(folder) ? page.NumberOf(path.mid(folder.size())) : -1;
+    if (number >= 0)
+      inFolder.insert(number, page.storedName(data));
+    else
+      outside.insert(path, data);
+  }
+  model.Resolve(inFolder);
+  model.Settle();
+  if (inFolder != model.files()) {
+    QStringList differ;
+    QSet<qint64> numbers;
+    for (const qint64 number : inFolder.keys() + model.files().keys()) numbers << number;
+    QList<qint64> sorted(numbers.cbegin(), numbers.cend());
+    std::sort(sorted.begin(), sorted.end());
+    for (const qint64 number : std::as_const(sorted))
+      if (inFolder.value(number, QStringLiteral("<none>")) != model.files().value(number, QStringLiteral("<none>")))
+        differ << QStringLiteral("%1 holds %2, the model has %3")
+                      .arg(number)
+                      .arg(inFolder.contains(number) ? u'"' + inFolder.value(number) + u'"' : QStringLiteral("no file"))
+                      .arg(model.files().contains(number) ? u'"' + model.files().value(number) + u'"'
+                                                          : QStringLiteral("no file"));
+    faults << QStringLiteral("files: ") + differ.join(QStringLiteral(", "));
+  }
+  if (outside != others) {
+    QStringList changed;
+    for (const QString& path : outside.keys() + others.keys())
+      if (outside.value(path) != others.value(path) || outside.contains(path) != others.contains(path)) changed << path;
+    changed.removeDuplicates();
+    faults << QStringLiteral("files outside the page's folder changed: ") + changed.join(QStringLiteral(", "));
+  }
+  // Every row lists a record as the model has it, and every record of the model is listed.
+  QList<std::pair<qint64, QString>> rows = Rows();
+  QList<std::pair<qint64, QString>> expected;
+  for (const WalkModel::Rec& rec : model.recs()) expected.append({rec.number, rec.shown});
+  std::sort(rows.begin(), rows.end());
+  std::sort(expected.begin(), expected.end());
+  if (rows != expected) {
+    const auto text = [](const QList<std::pair<qint64, QString>>& list) {
+      QStringList parts;
+      for (const auto& [number, name] : list) parts << QStringLiteral("%1 \"%2\"").arg(number).arg(name);
+      return parts.join(QStringLiteral(", "));
+    };
+    faults << QStringLiteral("rows: the page lists %1, the model has %2").arg(text(rows), text(expected));
+  }
+  if (page.check)
+    if (const QString fault = page.check(*this); !fault.isEmpty()) faults << fault;
+  // The user was told exactly what the controller refused or left unanswered.
+  QList<std::pair<QString, QString>> told;
+  for (qsizetype index = toldBefore; index < show.presenter.shown.size(); ++index) {
+    const MessageDialog& dialog = show.presenter.shown.at(index);
+    if (stepAnswers.contains(index)) continue;
+    if (!dialog.cancelVisible) told.append({dialog.message, dialog.explanation});
+  }
+  // The list's word for a record, as its page last gave it (a page gone leaves the walk's).
+  if (List()) listWord = List()->resourceName;
+  const QString word = listWord;
+  const auto listedName = [&](qint64 number) { return word + u' ' + page.idString(number); };
+  const auto pastedName = [&](qint64 number) {
+    return (page.pasteWord.isEmpty() ? word : page.pasteWord) + u' ' + page.idString(number);
+  };
+  if (const QString fault = model.CheckTold(told, page.recordName, listedName, pastedName); !fault.isEmpty())
+    faults << fault;
+  if (!faults.isEmpty()) return faults.join(QStringLiteral("; "));
+  model.Passed();
+  toldBefore = show.presenter.shown.size();
+  return QString();
+}

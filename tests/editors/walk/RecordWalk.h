@@ -1,0 +1,189 @@
+#pragma once
+// A seeded random walk of one record page in the real editor window, against Apache and the fake
+// controller (every reply through a relay that holds it until the walk lets it go) or an offline
+// project's working folder, checked against a model of what the user did that asks the program
+// nothing (WalkModel).
+//
+// Each step is the user's (a name typed key by key, applied or not; another record chosen; a
+// number typed and applied; New, Delete, Cut, Copy, Paste, Duplicate through its sheet, Revert,
+// Refresh; another section and back; each question answered as the walk draws), the page's own
+// (WalkPage::steps), or the controller's: its replies let go one at a time, the oldest request's
+// first (online every reply is held until then); its answers stopped while requests are out, so
+// they give up, the controller having done them; its stores of a number refused from then on, or
+// no longer (online the relay sends them to a refused place, offline the disk refuses the file),
+// among them numbers whose records have files; a file changed, made or taken away under the page.
+// At a quiet point, and before the way out, the model checks that the page's folder holds what it
+// says, every other file is as it was, every row lists a record as the model has it (its work or
+// its file), and the user was told exactly the refusals and time-outs the model has. The way out
+// (Close, Quit, Save, Save As) asks about kept work exactly when the model holds work of records
+// other than the one shown that is not stored, and what it leaves behind is what was stored.
+//
+// A seed takes one history however loaded the machine is: before each step that lets the event
+// loop run with requests out, the walk waits until every one has reached the relay and is held.
+#include <QMap>
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "../lists/ListEditorTestSupport.h"
+#include "DialogPresenter.h"
+#include "WalkModel.h"
+#include "WalkPages.h"
+
+class QObject;
+class SuperTextField;
+class VSEditorPanel;
+class VSResourceListBox;
+
+// The show of a walk: ListEditorTest::Show with the controller's walk steps.
+struct WalkShow : ListEditorTest::Show {
+  explicit WalkShow(const WalkPage& page);
+  ~WalkShow();
+  // From now on the controller refuses stores of the number, or no longer.
+  bool Refuse(const QString& path, bool refuse);
+  // Another client writes the file (none: takes it away), dated apart from what a listing saw.
+  bool Change(const QString& path, const std::optional<QByteArray>& data);
+  // The section list item's page, once its list has read every record.
+  VSEditorPanel* SelectPage();
+  VSEditorPanel* SelectPage(const QString& item, const QString& section);
+  const WalkPage& page;
+
+ private:
+  QSet<QString> mRefusedPaths;
+};
+
+struct RecordWalk {
+  using Button = DialogPresenter::Button;
+  RecordWalk(const WalkPage& page, quint32 seed, bool offline);
+  // Past the walk's end the relay holds nothing: the show's window goes as it would.
+  ~RecordWalk();
+
+  const WalkPage& page;
+  WalkShow show;
+  QPointer<VSEditorPanel> panel;
+  WalkModel model;
+  QRandomGenerator random;
+  const bool offline;
+  // The folder of the page's records below the show: the page's, or where a rename moved it.
+  QString folder;
+  // The page's item in the section list: the page's, or the name a rename gave its stack.
+  QString item;
+  // A step ended the walk (the page's section went).
+  bool ended = false;
+  // The page's sections of its kind (cue stacks) as the model has them.
+  QStringList stacks;
+  // Online every reply is held, the walk letting them go one at a time.
+  bool paced = false;
+  QStringList steps;
+  int names = 0;
+  int changes = 0;
+  // The number the last renumbering left: a user puts a copy there as often as anywhere.
+  qint64 leftNumber = -1;
+  // The dialog shown first since the last quiet point.
+  qsizetype toldBefore = 0;
+  // The dialogs that answered a step of the user's (a step the page declined, told why), which
+  // the check of what the user was told about the controller's answers leaves aside.
+  QSet<qsizetype> stepAnswers;
+  // A read or listing gave up, or a file changed under the page: the page lists what it listed
+  // before until the user refreshes it, which the check does first.
+  bool refreshDue = false;
+  // The files outside the page's folder as the walk began; none changes.
+  QMap<QString, QByteArray> others;
+  // The list's word for a record in its own messages ("Macro").
+  QString listWord;
+  // The answer the way out's questions get, when a test sets it; else drawn.
+  std::optional<Button> leaveAnswer;
+
+  // ---- Opening: the peer's files (number -> name), the numbers whose stores are refused, the
+  // page shown with its first row chosen; online every reply held from then on.
+  bool Open(const QMap<qint64, QString>& files, const QSet<qint64>& refused);
+  // As the page opens its walks (WalkPage::files, refused, aside).
+  bool Open();
+  QString Path(qint64 number) const { return folder + page.fileName(number); }
+
+  // ---- What the user sees
+  VSResourceListBox* List() const;
+  SuperTextField* NameField() const;
+  QList<std::pair<qint64, QString>> Rows() const;
+  qint64 SelectedNumber() const;
+  QString RowName(qint64 row) const;
+  // The model's record of the row chosen; none when no row is chosen.
+  WalkModel::Rec* Shown();
+  int ShownId();
+
+  // ---- Steps: each answers what it did, "FAULT: ..." when something was wrong.
+  QString Step();
+  QString TypeName(bool apply);
+  QString Choose(qint64 row);
+  QString Renumber(qint64 number);
+  QString New();
+  QString Delete();
+  QString CopyOrCut(bool cut);
+  QString Paste();
+  QString Duplicate(qint64 to);
+  QString Revert();
+  QString Refresh();
+  QString AwayAndBack();
+  // To that item of the section list (another cue stack) and back to the page's.
+  QString AwayAndBack(const QString& awayItem, const QString& awaySection);
+  // The controller's steps.
+  QString LetGo();
+  QString TimeOut();
+  QString RefuseOrAllow();
+  QString ChangeFile();
+  // The same, for a number chosen: stores of it refused or no longer; its file made or changed to
+  // hold a record of that name, or taken away (none).
+  QString Refuse(qint64 number, bool refuse);
+  QString Change(qint64 number, const std::optional<QString>& name);
+
+  // ---- Quiet points and the way out
+  // Lets every reply go and settles the model; a fault when the window never settled.
+  QString Sync();
+  // What the model finds wrong at a quiet point; empty when nothing.
+  QString Check();
+  enum class Way { Close, Quit, Save, SaveAs };
+  QString Leave(Way way);
+  // The walk's way out, drawn; offline Save, Save As or Close, online Close or Quit.
+  QString Leave();
+  // The account of the walk, for a failure.
+  QString Account(const QString& fault) const;
+  QString Describe() const;
+
+  // ---- The pacing of replies
+  QList<const QObject*> Requests() const;
+  int Out() const { return int(Requests().size()); }
+  bool Settle();
+  bool LetGoOldest();
+  bool RunUntil(const std::function<bool()>& done);
+  QString Waiting();
+  bool Quiet(QString* why = nullptr);
+
+ private:
+  Button Draw();
+  // A number for a renumbering (`refused`: a third of the time one refused now) or a copy (a third
+  // of the time the number the last renumbering left).
+  qint64 DrawNumber(bool refused);
+  void Note(const QString& step) { steps << step; }
+  // The dialogs shown from `from` on whose message starts with or contains `text`.
+  bool Asked(qsizetype from, const QString& text) const;
+  // The page leaves the record shown (another chosen, New, Paste, Cut, Duplicate, a leave): what
+  // it holds is stored, a question about the number it overwrites answered; false when that
+  // answer kept the page on it. `from`: the first dialog of the step.
+  bool LeaveShown(WalkModel::Rec* rec, qsizetype from, Button answer, QString* account);
+  QString Identify();
+  QString StoreOf(WalkModel::Rec& rec, qsizetype from, Button answer);
+  // Places the records a refused store left where the page put them, by their rows.
+  void Place();
+  int mShownId = 0;
+};
+
+namespace WalkSeeds {
+// The seeds a walk takes: VS_WALK_SEEDS=1,2,3, or 1 to VS_WALK_COUNT, else `byDefault`.
+QList<quint32> Seeds(const QList<quint32>& byDefault);
+int Steps(int byDefault);
+}  // namespace WalkSeeds

@@ -1,0 +1,123 @@
+// Histories the walk found on the list pages, each distilled to its few steps and run on every
+// list page (the one record road they share), online against the controller whose replies are
+// held until the walk lets them go; checked by the walk's own model (RecordWalk::Check, Leave).
+//
+// The faults behind them are not mended yet: each row expects its verdict to fail
+// (QEXPECT_FAIL, just before it), so that its mend shows as an unexpected pass, and the row then
+// holds the mend as the rows of RecordWalkRows_test.cpp do.
+#include <QTest>
+
+#include "RecordWalk.h"
+#include "TestRegistry.h"
+#include "WalkPages.h"
+#include "WalkRows.h"
+
+
+class RecordWalkFoundTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // New while a listing asked for is on its way offers a number the listing brings (another
+  // client's record made there since the page last listed): stored, it replaces that record
+  // unasked.
+  void newWhileAListingIsOnItsWay_data() { WalkRows::ListPages(); }
+  void newWhileAListingIsOnItsWay() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {}));
+    WALK_STEP(walk, walk.Change(4, QStringLiteral("Other")));
+    WALK_STEP(walk, walk.Refresh());
+    QEXPECT_FAIL("", "New offers a number the listing on its way brings", Abort);
+    WALK_STEP(walk, walk.New());
+    WALK_STEP(walk, walk.TypeName(true));
+    WALK_CHECK(walk, walk.Check());
+  }
+
+  // A new record applied, its store refused with the reply held, typed on and reverted: the page
+  // shows what was applied, told to be kept; the refusal comes, and the record must still be
+  // listed with it, and asked about at Close.
+  void revertWhileARefusedStoreIsOut_data() { WalkRows::ListPages(); }
+  void revertWhileARefusedStoreIsOut() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {4}));
+    WALK_STEP(walk, walk.New());
+    WALK_STEP(walk, walk.TypeName(true));
+    WALK_STEP(walk, walk.TypeName(false));
+    WALK_STEP(walk, walk.Revert());
+    WALK_STEP(walk, walk.LetGo());
+    QEXPECT_FAIL("", "the new record refused while reverted is no longer listed", Abort);
+    WALK_CHECK(walk, walk.Check());
+    walk.leaveAnswer = RecordWalk::Button::Cancel;
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // A copy pasted over a listed record (Replace), typed on, reverted and renumbered: the record
+  // goes on in the page's folder.
+  void pastedOverReplacedRevertedAndRenumbered_data() { WalkRows::ListPages(); }
+  void pastedOverReplacedRevertedAndRenumbered() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.CopyOrCut(false));
+    WALK_STEP(walk, walk.Paste());
+    WALK_STEP(walk, walk.TypeName(false));
+    WALK_STEP(walk, walk.Revert());
+    WALK_STEP(walk, walk.Renumber(6));
+    QEXPECT_FAIL("", "the pasted record reverted and renumbered is not where it was moved", Abort);
+    WALK_CHECK(walk, walk.Check());
+  }
+
+  // A renumbering refused while a copy pasted at its old number took that number: the record
+  // stays, never stored, under the number applied, whose file is another's; Cancel takes it away,
+  // and that file is listed again.
+  void fileBehindACancelledRecordIsListed_data() { WalkRows::ListPages(); }
+  void fileBehindACancelledRecordIsListed() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {3}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.CopyOrCut(false));
+    WALK_STEP(walk, walk.Renumber(3));
+    WALK_STEP(walk, walk.Paste());
+    WALK_STEP(walk, walk.LetGo());
+    WALK_STEP(walk, walk.Choose(walk.List()->RowCount() - 1));
+    WALK_STEP(walk, walk.Revert());
+    QEXPECT_FAIL("", "the file behind the cancelled record is not listed again", Abort);
+    WALK_CHECK(walk, walk.Check());
+  }
+
+
+  // A record renumbered onto a refused number, then onto a listed record's (declined, then
+  // agreed to as a name is applied), and the list refreshed, all before any answer comes: the
+  // record moves onto the number agreed to, and its old file goes with the move.
+  void renumberedTwiceWhileAListingIsOut_data() { WalkRows::ListPages(); }
+  void renumberedTwiceWhileAListingIsOut() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}, {5, QStringLiteral("Five")}}, {9}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Choose(walk.List()->RowWithID(3, QString(), walk.List()->recordType)));
+    WALK_STEP(walk, walk.Renumber(9));
+    walk.show.presenter.answer = RecordWalk::Button::Alternate;
+    WALK_STEP(walk, walk.Renumber(1));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.TypeName(true));
+    WALK_STEP(walk, walk.Refresh());
+    WALK_STEP(walk, walk.LetGo());
+    QEXPECT_FAIL("", "the renumbered record's old file stays, listed again beside it", Abort);
+    WALK_CHECK(walk, walk.Check());
+  }
+
+  // The shared controls paste on their own road: a name typed on a pasted control while its
+  // paste is on its way leaves Apply off, and the listing after the paste reads the file over it.
+  void typedOnAControlWhosePasteIsOut() {
+    RecordWalk walk(*WalkPages::Named(QStringLiteral("Shared Controls")), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.CopyOrCut(false));
+    WALK_STEP(walk, walk.Paste());
+    WALK_STEP(walk, walk.TypeName(false));
+    QEXPECT_FAIL("", "the listing after the paste reads the file over the name typed", Abort);
+    WALK_CHECK(walk, walk.Check());
+  }
+};
+
+VS_TEST(RecordWalkFoundTest)
+#include "RecordWalkFound_test.moc"

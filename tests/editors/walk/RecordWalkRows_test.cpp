@@ -1,0 +1,61 @@
+// Histories of the walk taken on purpose, on every list page: each where a mend of the records'
+// one road holds the user's work, or where what the user agreed to decides what the page may do;
+// without the mend, or with the model judging otherwise, the walk's own model (RecordWalk::Check,
+// Leave) finds the work lost or misstated. Online, every reply held until the walk lets it go.
+#include <QTest>
+
+#include "RecordWalk.h"
+#include "TestRegistry.h"
+#include "WalkPages.h"
+#include "WalkRows.h"
+
+
+class RecordWalkRowsTest : public QObject {
+  Q_OBJECT
+
+
+ private slots:
+  // A renumbering refused while a copy of the record pasted at its old number takes that
+  // number: the record stays under the number applied, its work kept. The paste's record stored
+  // anew at the old number is another record: Close still asks about the kept one.
+  void refusalKeptPastAnotherRecordsStoreOfItsPath_data() { WalkRows::ListPages(); }
+  void refusalKeptPastAnotherRecordsStoreOfItsPath() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {9}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.CopyOrCut(false));
+    WALK_STEP(walk, walk.Renumber(9));
+    WALK_STEP(walk, walk.Paste());
+    WALK_STEP(walk, walk.LetGo());
+    const qint64 pasted = walk.List()->RowWithID(1, QString(), walk.List()->recordType);
+    QVERIFY(pasted >= 0);
+    WALK_STEP(walk, walk.Choose(pasted));
+    WALK_STEP(walk, walk.TypeName(true));
+    WALK_STEP(walk, walk.LetGo());
+    WALK_STEP(walk, walk.Choose(walk.List()->RowWithID(3, QString(), walk.List()->recordType)));
+    WALK_CHECK(walk, walk.Check());
+    walk.leaveAnswer = RecordWalk::Button::Cancel;
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // A number typed over another record's, its overwrite declined, then the record cut: the cut
+  // stores it there first, asked and agreed to; that store is refused, and its answer never comes.
+  // The cut's deletion there goes out behind it, the page not knowing the store put nothing there:
+  // the record the user agreed to overwrite goes, the cut one keeps its own file and its number
+  // typed, and the user is told the store did not answer.
+  void cutBehindAStoreThatGaveUp_data() { WalkRows::ListPages(); }
+  void cutBehindAStoreThatGaveUp() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {3}));
+    walk.show.presenter.answer = RecordWalk::Button::Alternate;
+    WALK_STEP(walk, walk.Renumber(3));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.CopyOrCut(true));
+    WALK_STEP(walk, walk.TimeOut());
+    WALK_STEP(walk, walk.Refresh());
+    WALK_CHECK(walk, walk.Check());
+  }
+};
+
+VS_TEST(RecordWalkRowsTest)
+#include "RecordWalkRows_test.moc"

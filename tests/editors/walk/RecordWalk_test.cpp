@@ -1,0 +1,112 @@
+// Seeded random walks of every record page of the editor registry (WalkPages), online and
+// offline, each checked against a model of what the user did that asks the program nothing
+// (RecordWalk). CI walks the pages on the records' one road with fixed seeds; a page still being
+// moved onto it walks only when asked for by name.
+//
+// By hand: VS_WALK_PAGE=Macros walks that page alone (any page, those kept out of CI too);
+// VS_WALK_SEEDS=12,40 walks those seeds, VS_WALK_COUNT=500 seeds 1 to 500 (from VS_WALK_FIRST);
+// VS_WALK_OFFLINE=1 walks offline only, =0 online only; VS_WALK_STEPS sets the steps of a walk
+// (40). A failing walk prints its seed, every step taken and what the model saw, to be made a row
+// of its own; with VS_WALK_PRINT=1 a passing walk prints them too.
+#include <QTest>
+
+#include "RecordWalk.h"
+#include "TestRegistry.h"
+#include "WalkPages.h"
+
+namespace {
+// The seeds CI walks on every page, online and offline.
+QList<quint32> CISeeds() {
+  QList<quint32> seeds;
+  for (quint32 seed = 1; seed <= 12; ++seed) seeds << seed;
+  return seeds;
+}
+
+// Walks that fail on the program as it is, each with the start of the fault it ends on: the walk
+// expects that fault (so that a mend shows as an unexpected pass, and the row goes), and fails on
+// any other. Each is still to be distilled to its few steps (RecordWalkFound_test.cpp).
+struct Known {
+  const char* page;
+  quint32 seed;
+  bool offline;
+  const char* fault;
+};
+constexpr Known kKnown[] = {
+    {"Global Rules", 11, false, "rows: the page lists 1 \"N4\", 2 \"N4\", 3 \"Three\", 6 \"C3\", 7 \"N5\""},
+    // Distilled: RecordWalkFoundTest::renumberedTwiceWhileAListingIsOut.
+    {"Timers", 2, false, "files: 3 holds \"Three\", the model has no file"},
+    {"Timers", 3, false, "rows: the page lists 1 \"N8\", 3 \"Three\", 5 \"N5\", 8 \"N5\""},
+    {"MIDI", 6, false, "rows: the page lists 1 \"N1\", 3 \"Three\", 7 \"N5\", the model has 1 \"N7\""},
+    {"Timecode", 1, false, "files: 5 holds \"Five\", the model has no file"},
+    {"Shared Controls", 4, false, "rows: the page lists 1 \"C4\", 4 \"C2\", 5 \"Five\""},
+    {"Shared Controls", 12, false, "files: 5 holds no file, the model has \"Five\""},
+};
+
+const Known* KnownFault(const QString& page, quint32 seed, bool offline) {
+  for (const Known& known : kKnown)
+    if (page == QLatin1String(known.page) && seed == known.seed && offline == known.offline) return &known;
+  return nullptr;
+}
+}  // namespace
+
+class RecordWalkTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void walk_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<quint32>("seed");
+    QTest::addColumn<bool>("offline");
+    const QString asked = qEnvironmentVariable("VS_WALK_PAGE");
+    const QByteArray ways = qgetenv("VS_WALK_OFFLINE");
+    for (const WalkPage& page : WalkPages::All()) {
+      if (asked.isEmpty() ? !page.inCI : page.name.compare(asked, Qt::CaseInsensitive) != 0) continue;
+      for (const quint32 seed : WalkSeeds::Seeds(CISeeds())) {
+        if (ways != "1") QTest::addRow("%s, seed %u", qPrintable(page.name), seed) << page.name << seed << false;
+        if (ways != "0")
+          QTest::addRow("%s, offline seed %u", qPrintable(page.name), seed) << page.name << seed << true;
+      }
+    }
+  }
+  void walk() {
+    QFETCH(QString, page);
+    QFETCH(quint32, seed);
+    QFETCH(bool, offline);
+    const WalkPage* walked = WalkPages::Named(page);
+    QVERIFY(walked);
+    RecordWalk walk(*walked, seed, offline);
+    QVERIFY(walk.Open());
+    QString fault = walk.Check();
+    const int stepCount = WalkSeeds::Steps(40);
+    for (int step = 0; fault.isEmpty() && !walk.ended && step < stepCount; ++step) {
+      if (!walk.panel) {
+        fault = QStringLiteral("the page went");
+        break;
+      }
+      const QString done = walk.Step();
+      walk.steps << done;
+      // VS_WALK_TRACE=1 follows the page's rows step by step, for a failing walk's account.
+      if (qEnvironmentVariableIntValue("VS_WALK_TRACE") == 1) walk.steps << QStringLiteral("    page: ") + walk.Describe();
+      if (done.startsWith(QLatin1String("FAULT: "))) {
+        fault = done.mid(7);
+        break;
+      }
+      if (walk.offline) {
+        if (const QString synced = walk.Sync(); !synced.isEmpty()) fault = synced;
+      }
+    }
+    if (fault.isEmpty()) fault = walk.Leave();
+    const QString account = QStringLiteral("seed %1, ").arg(seed) + walk.Account(fault);
+    if (const Known* known = KnownFault(page, seed, offline)) {
+      if (!fault.isEmpty() && !fault.startsWith(QLatin1String(known->fault)))
+        QFAIL(qPrintable(QStringLiteral("not the fault this walk is known for: ") + account));
+      QEXPECT_FAIL("", known->fault, Abort);
+    }
+    // The account whole (a verdict's message is cut at 1 KB), then the verdict.
+    if (!fault.isEmpty()) qInfo("%s", qPrintable(account));
+    QVERIFY2(fault.isEmpty(), qPrintable(fault.left(900)));
+    if (qEnvironmentVariableIntValue("VS_WALK_PRINT") == 1) qInfo("%s", qPrintable(account));
+  }
+};
+
+VS_TEST(RecordWalkTest)
+#include "RecordWalk_test.moc"

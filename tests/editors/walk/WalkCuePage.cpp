@@ -1,0 +1,262 @@
+// The cue page as the walk takes it: the cues of the stack "Main" (1 "One", 3 "Three", 5 "Five";
+// stores of cue 5, which has a file, and of cue 9 refused) beside the stack "Other" (cue 1
+// "Elsewhere"), its controls, and the steps only it has: a stack made, the stack shown renamed
+// onto a free name or onto the other stack's, another stack chosen and the page's again, the stack
+// shown deleted. A stack's folder changes as the window's change of it, by the records' rules:
+// never onto an existing name unasked (what is lost named), and a page whose stack is gone leaves
+// with it.
+#include <QApplication>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+#include "../cues/CueEditorTestSupport.h"
+#include "CuePropertiesPanel.h"
+#include "CueResource.h"
+#include "CuesEditorPanel.h"
+#include "CueStackDialogs.h"
+#include "EventLoopWait.h"
+#include "RecordWalk.h"
+#include "WalkPages.h"
+#include "base/SuperPushButton.h"
+#include "base/SuperSpriteButton.h"
+#include "base/SuperTextField.h"
+#include "editor/EditorPanelRegistry.h"
+#include "editor/ShowEditorWindow.h"
+#include "lists/VSResourceListBox.h"
+#include "popovers/NewCueStackWindow.h"
+
+namespace {
+CuesEditorPanel* CuePanel(VSEditorPanel* panel) { return qobject_cast<CuesEditorPanel*>(panel); }
+
+// The walk's cue numbers as the page stores them (hundredths).
+constexpr qint64 kCue = 100;
+
+// The sheet of that kind the page opened, once it shows.
+template <typename Sheet>
+Sheet* OpenedSheet() {
+  Sheet* found = nullptr;
+  (void)EventLoopWait::Until(
+      [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+          if (auto* sheet = qobject_cast<Sheet*>(widget); sheet && sheet->isVisible()) found = sheet;
+        return found != nullptr;
+      },
+      5000);
+  return found;
+}
+
+// Chooses the item of the page's Extras menu whose text starts so.
+bool ChooseExtra(CuesEditorPanel* panel, const QString& starts) {
+  const std::unique_ptr<QMenu> menu = panel->BuildSettingsMenu();
+  for (QAction* action : menu->actions())
+    if (action->text().startsWith(starts) && action->isEnabled()) {
+      panel->RunSettingsAction(action->data().toLongLong());
+      return true;
+    }
+  return false;
+}
+
+QString StackOf(const QString& folder) { return folder.section(u'/', 1, 1); }
+
+// The stacks the peer's show holds: its folders below "cues/".
+QStringList PeerStacks(RecordWalk& walk) {
+  QDir cues(walk.show.Folder() + QStringLiteral("cues"));
+  QStringList names = cues.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  names.sort(Qt::CaseInsensitive);
+  return names;
+}
+
+// A stack made by the user ("S1", ...), listed once the window has read the show's folders.
+QString NewStack(RecordWalk& walk) {
+  CuesEditorPanel* panel = CuePanel(walk.panel);
+  if (!panel || !ChooseExtra(panel, QStringLiteral("Add New"))) return QStringLiteral("new stack: not offered");
+  NewCueStackWindow* sheet = OpenedSheet<NewCueStackWindow>();
+  if (!sheet) return QStringLiteral("FAULT: the new stack's sheet never opened");
+  const QString name = QStringLiteral("S%1").arg(++walk.names);
+  sheet->NameField()->setFocus();
+  QTest::keyClicks(sheet->NameField(), name);
+  QTest::mouseClick(sheet->CreateButton(), Qt::LeftButton);
+  walk.show.window->activateWindow();
+  if (const QString fault = walk.Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: ") + fault;
+  walk.stacks << name;
+  return QStringLiteral("new stack \"%1\"").arg(name);
+}
+
+// The stack shown renamed onto a free name, or onto the other stack's.
+QString RenameStack(RecordWalk& walk, bool taken) {
+  CuesEditorPanel* panel = CuePanel(walk.panel);
+  const QString from = StackOf(walk.folder);
+  if (!panel || !ChooseExtra(panel, QStringLiteral("Rename"))) return QStringLiteral("rename stack: not offered");
+  RenameCueStackWindow* sheet = OpenedSheet<RenameCueStackWindow>();
+  if (!sheet) return QStringLiteral("FAULT: the rename sheet never opened");
+  const QString to = taken ? QStringLiteral("Other") : QStringLiteral("S%1").arg(++walk.names);
+  const qsizetype told = walk.show.presenter.shown.size();
+  const RecordWalk::Button answer = walk.show.presenter.answer;
+  sheet->NameField()->setFocus();
+  sheet->NameField()->selectAll();
+  QTest::keyClicks(sheet->NameField(), to);
+  QString done = QStringLiteral("rename stack \"%1\" to \"%2\"").arg(from, to);
+  if (!sheet->RenameButton()->isEnabled()) {
+    QTest::mouseClick(sheet->CancelButton(), Qt::LeftButton);
+    walk.show.window->activateWindow();
+    return done + QStringLiteral(": the sheet refuses the name");
+  }
+  QTest::mouseClick(sheet->RenameButton(), Qt::LeftButton);
+  walk.show.window->activateWindow();
+  // The page's record shown leaves first, as a leave of the page does.
+  if (const QString fault = walk.Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: ") + fault;
+  bool asked = false;
+  bool held = false;
+  for (qsizetype index = told; index < walk.show.presenter.shown.size(); ++index) {
+    const MessageDialog& dialog = walk.show.presenter.shown.at(index);
+    asked = asked || dialog.cancelVisible;
+    held = held || dialog.message.endsWith(QLatin1String(" cannot be renamed now."));
+  }
+  if (held) {
+    // Cues whose edits are not stored keep the stack's name until they are stored or reverted:
+    // the user is told so, which answers the step, and nothing moves.
+    for (qsizetype index = told; index < walk.show.presenter.shown.size(); ++index) walk.stepAnswers << index;
+    bool holds = false;
+    for (const WalkModel::Rec& rec : walk.model.recs()) holds = holds || walk.model.Holds(rec);
+    if (!holds) return QStringLiteral("FAULT: ") + done + QStringLiteral(" refused for edits not stored, the model holds none");
+    if (!PeerStacks(walk).contains(from, Qt::CaseInsensitive)) return QStringLiteral("FAULT: ") + done + QStringLiteral(" refused, and moved");
+    return done + QStringLiteral(": refused while edits are not stored, told");
+  }
+  const bool moved = !PeerStacks(walk).contains(from, Qt::CaseInsensitive);
+  if (taken) {
+    // Onto another stack's name only when asked (and agreed to): that stack's cues go.
+    if (moved && !(asked && answer == RecordWalk::Button::Action))
+      return QStringLiteral("FAULT: ") + done + QStringLiteral(" replaced that stack, nothing asked");
+    if (moved) {
+      for (auto file = walk.others.begin(); file != walk.others.end();)
+        file = file.key().startsWith(QStringLiteral("cues/Other/")) ? walk.others.erase(file) : std::next(file);
+      walk.stacks.removeAll(QStringLiteral("Other"));
+    }
+  }
+  if (!moved) return done + (asked ? QStringLiteral(", asked and declined") : QStringLiteral(", not made"));
+  walk.stacks.removeAll(from);
+  walk.stacks << to;
+  // The controller goes on refusing the stores of the same cues, in their folder's new place.
+  for (const qint64 number : std::as_const(walk.model.refusing))
+    if (!walk.show.Refuse(walk.Path(number), false)) return QStringLiteral("FAULT: a refusal would not be lifted");
+  walk.folder = QStringLiteral("cues/") + to + u'/';
+  for (const qint64 number : std::as_const(walk.model.refusing))
+    if (!walk.show.Refuse(walk.Path(number), true)) return QStringLiteral("FAULT: a refusal would not be set");
+  walk.item = to;
+  // The page goes on showing the stack under its new name.
+  walk.panel = walk.show.window->currentPanel();
+  return done + QStringLiteral(" (answers %1)").arg(answer == RecordWalk::Button::Action ? "Action" : "other");
+}
+
+// Another stack chosen in the section list, and the page's again: the page leaves as it does
+// for any other section.
+QString ChooseStack(RecordWalk& walk) {
+  QStringList others = walk.stacks;
+  others.removeAll(walk.item);
+  if (others.isEmpty()) return QStringLiteral("choose stack: no other");
+  return walk.AwayAndBack(others.at(walk.random.bounded(int(others.size()))), walk.page.section);
+}
+
+// The stack shown deleted: its cues go with its folder, and its page with it. The walk ends.
+QString DeleteStack(RecordWalk& walk) {
+  CuesEditorPanel* panel = CuePanel(walk.panel);
+  const QString stack = StackOf(walk.folder);
+  // What the steps before it did is checked first: the model forgets the stack's records with it.
+  if (const QString fault = walk.Check(); !fault.isEmpty()) return QStringLiteral("FAULT: ") + fault;
+  if (!panel || !ChooseExtra(panel, QStringLiteral("Delete"))) return QStringLiteral("delete stack: not offered");
+  DeleteCueStackWindow* sheet = OpenedSheet<DeleteCueStackWindow>();
+  if (!sheet) return QStringLiteral("FAULT: the delete sheet never opened");
+  QTest::mouseClick(sheet->DeleteButton(), Qt::LeftButton);
+  walk.show.window->activateWindow();
+  if (const QString fault = walk.Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: ") + fault;
+  // The page leaves with its stack; while it stays, it settles as at any quiet point.
+  if (QString why; walk.panel && !walk.Quiet(&why))
+    return QStringLiteral("FAULT: the window never became quiet: ") + why;
+  if (PeerStacks(walk).contains(stack, Qt::CaseInsensitive)) return QStringLiteral("delete stack \"%1\": not deleted").arg(stack);
+  walk.stacks.removeAll(stack);
+  if (walk.show.window->currentPanel() == walk.panel.data() && walk.panel && CuePanel(walk.panel)->stackName() == stack)
+    return QStringLiteral("FAULT: the stack \"%1\" was deleted and its page stays shown").arg(stack);
+  walk.model.Start({});
+  walk.ended = true;
+  return QStringLiteral("delete stack \"%1\", its page gone").arg(stack);
+}
+
+// The section list lists the stacks the peer holds, which are those the model has.
+QString CheckStacks(RecordWalk& walk) {
+  QStringList listed = walk.show.window->stackList;
+  listed.sort(Qt::CaseInsensitive);
+  QStringList expected = walk.stacks;
+  expected.sort(Qt::CaseInsensitive);
+  const QStringList held = PeerStacks(walk);
+  if (held != expected)
+    return QStringLiteral("the show holds the stacks %1, the model has %2")
+        .arg(held.join(QStringLiteral(", ")), expected.join(QStringLiteral(", ")));
+  if (listed != expected)
+    return QStringLiteral("the section list lists the stacks %1, the show holds %2")
+        .arg(listed.join(QStringLiteral(", ")), expected.join(QStringLiteral(", ")));
+  return QString();
+}
+}  // namespace
+
+namespace WalkPages {
+WalkPage CuePage() {
+  WalkPage page;
+  page.name = QStringLiteral("Cues");
+  page.item = QStringLiteral("Main");
+  page.section = QStringLiteral("Cues");
+  page.folder = QStringLiteral("cues/Main/");
+  // Being moved onto the records' one road: walked by hand, its failures reported.
+  page.inCI = false;
+  page.registerPanels = [] {
+    // The content page is a double that keeps what the panel sends it.
+    CuesEditorPanel::ContentPages() = [](QWidget* parent, std::function<void(const QString&, const QJsonValue&)> message,
+                                         std::function<void()> gone) {
+      return std::make_unique<CueEditorTest::FakePage>(parent, std::move(message), std::move(gone));
+    };
+    CuesEditorPanel::Register();
+  };
+  page.keys = {EditorPanelRegistry::kCues};
+  page.fileName = [](qint64 number) { return CueResource(number).FileName(); };
+  page.file = [](qint64 number, const QString& name) { return CueEditorTest::CueFile(number, name); };
+  page.storedName = [](const QByteArray& file) {
+    const std::shared_ptr<CueResource> cue = CueEditorTest::Decoded(file);
+    return cue ? cue->name : QString();
+  };
+  page.recordName = [](qint64 number) { return QStringLiteral("Cue ") + CueResource(number).IDString(); };
+  page.idString = [](qint64 number) { return CueResource(number).IDString(); };
+  for (qint64 number = 1; number <= 9; ++number) page.numbers << number * kCue;
+  page.duplicateText = [](qint64 number) { return CueResource(number).IDString(); };
+  page.files = {{1 * kCue, QStringLiteral("One")}, {3 * kCue, QStringLiteral("Three")}, {5 * kCue, QStringLiteral("Five")}};
+  page.refused = {5 * kCue, 9 * kCue};
+  page.aside = {{QStringLiteral("cues/Other/") + CueResource(kCue).FileName(),
+                 CueEditorTest::CueFile(kCue, QStringLiteral("Elsewhere"))}};
+  page.list = [](VSEditorPanel* panel) { return CuePanel(panel) ? CuePanel(panel)->ObjectList() : nullptr; };
+  page.nameField = [](VSEditorPanel* panel) -> SuperTextField* {
+    CuesEditorPanel* cues = CuePanel(panel);
+    return cues && cues->PropertiesPanel() ? cues->PropertiesPanel()->NameField() : nullptr;
+  };
+  page.typeNumber = [](VSEditorPanel* panel, qint64 number) {
+    CuesEditorPanel* cues = CuePanel(panel);
+    if (!cues || !cues->PropertiesPanel()) return;
+    SuperTextField* field = cues->PropertiesPanel()->NumberField();
+    field->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, CueResource(number).IDString());
+  };
+  page.applyButton = [](VSEditorPanel* panel) -> QWidget* { return CuePanel(panel)->ApplyButton(); };
+  page.revertButton = [](VSEditorPanel* panel) -> QWidget* { return CuePanel(panel)->RevertButton(); };
+  page.newButton = [](VSEditorPanel* panel) -> QWidget* { return CuePanel(panel)->NewButton(); };
+  page.deleteButton = [](VSEditorPanel* panel) -> QWidget* { return CuePanel(panel)->DeleteButton(); };
+  page.openDuplicate = [](VSEditorPanel* panel) { CuePanel(panel)->DuplicateShowDialog(); };
+  page.refresh = [](VSEditorPanel* panel) { CuePanel(panel)->ObjectList()->RefreshListing(-1); };
+  page.steps = {{QStringLiteral("choose stack"), 1, ChooseStack},
+                {QStringLiteral("new stack"), 1, NewStack},
+                {QStringLiteral("rename stack"), 1, [](RecordWalk& walk) { return RenameStack(walk, false); }},
+                {QStringLiteral("rename stack onto another's"), 1, [](RecordWalk& walk) { return RenameStack(walk, true); }},
+                {QStringLiteral("delete stack"), 1, DeleteStack}};
+  page.stacks = {QStringLiteral("Main"), QStringLiteral("Other")};
+  page.check = CheckStacks;
+  return page;
+}
+}  // namespace WalkPages

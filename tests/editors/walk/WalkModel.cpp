@@ -1,0 +1,759 @@
+#include "WalkModel.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+
+void WalkModel::Start(const QMap<qint64, QString>& files) {
+  mFiles = files;
+  mQuietFiles = files;
+  mRecs.clear();
+  mGone.clear();
+  mEffects.clear();
+  mOps.clear();
+  mOutstanding.clear();
+  for (auto file = files.cbegin(); file != files.cend(); ++file) {
+    Rec rec;
+    rec.id = mNextId++;
+    rec.number = rec.to = rec.own = rec.numberAtSync = file.key();
+    rec.shown = rec.base = rec.baseAtSync = file.value();
+    mRecs.push_back(rec);
+  }
+}
+
+WalkModel::Rec* WalkModel::At(qint64 number) {
+  // A row going (its deletion out) still lists the number; a record listed there anew comes
+  // after it, and is the one a user means.
+  Rec* found = nullptr;
+  for (Rec& rec : mRecs)
+    if (rec.number == number && (!found || found->going)) found = &rec;
+  return found;
+}
+
+WalkModel::Rec* WalkModel::Find(int id) {
+  for (Rec& rec : mRecs)
+    if (rec.id == id) return &rec;
+  return nullptr;
+}
+
+WalkModel::Rec& WalkModel::Listed(qint64 number, const QString& shown) {
+  if (Rec* rec = At(number)) return *rec;
+  // A record whose store is out comes back to where it was when the store is refused: the page
+  // may show it there before the walk has let the answer be settled.
+  for (Rec& rec : mRecs)
+    if (Out(rec) && rec.numberAtSync == number) return rec;
+  // A row the user sees that the model has no record of: a listing's view of a file the page's
+  // changes have not let go of yet (a renumbered record's old file), or of a file the model has.
+  Rec rec;
+  rec.id = mNextId++;
+  rec.number = rec.to = rec.numberAtSync = number;
+  const bool owned = std::any_of(mRecs.cbegin(), mRecs.cend(), [number](const Rec& other) { return other.own == number; });
+  rec.own = mFiles.contains(number) && !owned ? number : -1;
+  // What the page shows is what it holds, read or not (a refused paste's record over a file,
+  // until the listing after it reads the file).
+  rec.shown = rec.base = rec.baseAtSync = shown;
+  rec.stale = rec.own >= 0 && mFiles.value(number) != shown;
+  mRecs.push_back(rec);
+  return mRecs.back();
+}
+
+void WalkModel::Seen(Rec& rec, const QString& shown) {
+  if (!rec.stale || Holds(rec) || rec.own < 0 || shown != mFiles.value(rec.own)) return;
+  rec.shown = rec.base = rec.baseAtSync = shown;
+  rec.stale = false;
+}
+
+void WalkModel::Typed(Rec& rec, const QString& name) {
+  rec.shown = name;
+  rec.work = true;
+  rec.typedSinceStore = true;
+}
+
+void WalkModel::TypedNumber(Rec& rec, qint64 number) {
+  // Its own number typed again is no edit.
+  if (number == rec.to) return;
+  rec.to = number;
+  rec.work = true;
+  rec.typedSinceStore = true;
+}
+
+WalkModel::Op& WalkModel::Add(Op op) {
+  mOps << std::move(op);
+  mOutstanding << int(mOps.size() - 1);
+  return mOps.last();
+}
+
+int WalkModel::Write(qint64 number, const QString& content, int owner) {
+  mEffects << Effect{number, content, false};
+  mFiles.insert(number, content);
+  Taken(number, owner);
+  return int(mEffects.size() - 1);
+}
+
+int WalkModel::Remove(qint64 number) {
+  mEffects << Effect{number, std::nullopt, false};
+  mFiles.remove(number);
+  Taken(number, 0);
+  return int(mEffects.size() - 1);
+}
+
+void WalkModel::Taken(qint64 number, int by) {
+  for (Rec& rec : mRecs)
+    if (rec.own == number && rec.id != by) rec.own = -1;
+}
+
+void WalkModel::Replay() {
+  mFiles = mQuietFiles;
+  for (const Effect& effect : std::as_const(mEffects)) {
+    if (effect.cancelled) continue;
+    if (effect.content)
+      mFiles.insert(effect.number, *effect.content);
+    else
+      mFiles.remove(effect.number);
+  }
+}
+
+QString WalkModel::Store(Rec& rec, bool automatic) {
+  Op op;
+  op.kind = Kind::Store;
+  op.rec = rec.id;
+  op.target = rec.to;
+  op.from = rec.own;
+  op.content = rec.shown;
+  op.refused = refusing.contains(rec.to);
+  op.automatic = automatic;
+  op.wasNew = rec.neverStored;
+  op.optional = rec.unreadSinceCut && !rec.typedSinceStore && rec.to == rec.number;
+  rec.neverStored = false;
+  rec.fileTaken = false;
+  rec.unreadSinceCut = false;
+  if (!op.refused) {
+    op.effects << Write(rec.to, rec.shown, rec.id);
+    // Its own file under its old number goes once the store is made; a file another change put
+    // there meanwhile is not its own any more.
+    if (rec.own >= 0 && rec.own != rec.to) op.effects << Remove(rec.own);
+    rec.own = rec.to;
+  }
+  rec.number = rec.to;
+  rec.typedSinceStore = false;
+  // The page's stored copy is what was applied, until a refusal brings the one before back.
+  rec.base = rec.shown;
+  rec.stale = false;
+  // Stored after its deletion, it is stored anew.
+  rec.going = false;
+  const QString account = QStringLiteral("%1 \"%2\" -> %3%4")
+                              .arg(op.from < 0 ? QStringLiteral("new") : QString::number(op.from), op.content)
+                              .arg(op.target)
+                              .arg(op.refused ? QStringLiteral(" (refused)") : QString());
+  Add(std::move(op));
+  return account;
+}
+
+void WalkModel::Revert(Rec& rec) {
+  const bool storeOut = std::any_of(mOutstanding.cbegin(), mOutstanding.cend(), [&](int index) {
+    return mOps.at(index).kind == Kind::Store && mOps.at(index).rec == rec.id;
+  });
+  if (NeverStored(rec) && !storeOut) {
+    Drop(rec.id);
+    return;
+  }
+  // The page's stored copy: what its last store sent, while that is out; else what it read.
+  rec.shown = rec.base;
+  rec.to = rec.number;
+  rec.kept = false;
+}
+
+WalkModel::Rec& WalkModel::Made(qint64 number, const QString& name) {
+  Rec rec;
+  rec.id = mNextId++;
+  rec.number = rec.to = rec.numberAtSync = number;
+  rec.shown = name;
+  rec.work = true;
+  rec.neverStored = true;
+  mRecs.push_back(rec);
+  return mRecs.back();
+}
+
+QString WalkModel::Delete(Rec& rec) {
+  Op op;
+  op.kind = Kind::Delete;
+  op.rec = rec.id;
+  op.target = rec.number;
+  op.heldWork = HoldsNow(rec);
+  const bool storeOut = std::any_of(mOutstanding.cbegin(), mOutstanding.cend(), [&](int index) {
+    const Op& out = mOps.at(index);
+    return (out.kind == Kind::Store || out.kind == Kind::Copy || out.kind == Kind::Paste) && out.rec == rec.id;
+  });
+  // One never stored, none of its changes out, has no file: it goes at once.
+  if (NeverStored(rec) && !storeOut) {
+    const QString account = QStringLiteral("%1 dropped, never stored").arg(rec.number);
+    Drop(rec.id);
+    return account;
+  }
+  // What is under its number is its own only where it stored it, or was listed from it; a file
+  // of it elsewhere (where a renumbering on its way left it) stays its own.
+  if (rec.own >= 0 && rec.own == rec.number) {
+    op.effects << Remove(rec.number);
+    rec.own = -1;
+  }
+  // A deletion goes out unless its store or paste there, refused, put nothing of it there (a
+  // file gone from under it, which the page cannot know, is asked for all the same).
+  const bool putNothing = std::any_of(mOutstanding.cbegin(), mOutstanding.cend(), [&](int index) {
+    const Op& out = mOps.at(index);
+    return out.kind != Kind::Delete && out.rec == rec.id && out.target == op.target && out.refused;
+  });
+  op.sends = !op.effects.isEmpty() || !putNothing;
+  const QString account =
+      QStringLiteral("%1 deleted%2").arg(rec.number).arg(op.effects.isEmpty() ? QStringLiteral(" (nothing of it there)") : QString());
+  rec.going = true;
+  rec.typedSinceStore = false;
+  Add(std::move(op));
+  return account;
+}
+
+QString WalkModel::Copy(const Rec& from, qint64 fromNumber, qint64 to) {
+  Op op;
+  op.kind = Kind::Copy;
+  op.from = fromNumber;
+  op.target = to;
+  op.content = from.shown;
+  op.refused = refusing.contains(to);
+  Rec* over = nullptr;
+  for (Rec& rec : mRecs)
+    if (rec.number == to && rec.id != from.id && !rec.going) over = &rec;
+  if (over) {
+    op.rec = over->id;
+    op.overListed = true;
+    if (!op.refused) {
+      // A record listed there stays, what was typed on it kept over the copy, its file now; one
+      // with nothing of the user's shows the copy once it is stored.
+      if (!HoldsNow(*over)) op.overShown = over->shown;
+      op.effects << Write(to, op.content, over->id);
+      over->own = to;
+    }
+  } else {
+    Rec copy;
+    copy.id = mNextId++;
+    copy.number = copy.to = copy.numberAtSync = to;
+    copy.shown = copy.base = copy.baseAtSync = op.content;
+    copy.placed = true;
+    mRecs.push_back(copy);
+    op.rec = copy.id;
+    if (!op.refused) {
+      op.effects << Write(to, op.content, copy.id);
+      mRecs.back().own = to;
+    }
+  }
+  const QString account = QStringLiteral("\"%1\" copied to %2%3").arg(op.content).arg(to).arg(op.refused ? " (refused)" : "");
+  Add(std::move(op));
+  return account;
+}
+
+QString WalkModel::Paste(qint64 number, const QString& name, Rec* over) {
+  Op op;
+  op.kind = Kind::Paste;
+  op.target = number;
+  op.content = name;
+  op.refused = refusing.contains(number);
+  if (over) {
+    op.replaced = over->id;
+    op.overListed = mFiles.contains(number);
+    Drop(over->id);
+  }
+  Rec pasted;
+  pasted.id = mNextId++;
+  pasted.number = pasted.to = pasted.numberAtSync = number;
+  pasted.shown = pasted.base = pasted.baseAtSync = name;
+  pasted.placed = true;
+  mRecs.push_back(pasted);
+  op.rec = pasted.id;
+  if (!op.refused) {
+    op.effects << Write(number, name, pasted.id);
+    mRecs.back().own = number;
+  }
+  const QString account = QStringLiteral("\"%1\" pasted as %2%3").arg(name).arg(number).arg(op.refused ? " (refused)" : "");
+  Add(std::move(op));
+  return account;
+}
+
+void WalkModel::Drop(int id) {
+  Bury([id](const Rec& rec) { return rec.id == id; });
+}
+
+void WalkModel::Bury(const std::function<bool(const Rec& rec)>& picks) {
+  for (auto rec = mRecs.begin(); rec != mRecs.end();) {
+    const auto next = std::next(rec);
+    if (picks(*rec)) mGone.splice(mGone.end(), mRecs, rec);
+    rec = next;
+  }
+}
+
+void WalkModel::Changed(qint64 number, const std::optional<QString>& name) {
+  Rec* rec = At(number);
+  const bool held = rec && Holds(*rec);
+  mEffects << Effect{number, name, false};
+  if (name)
+    mFiles.insert(number, *name);
+  else
+    mFiles.remove(number);
+  if (!rec || rec->own != number) return;
+  // A record listed from the file shows what it holds now once the page reads it; one holding
+  // work keeps it over the file, or over none.
+  if (!name) {
+    rec->own = -1;
+    rec->fileTaken = true;
+    // Nothing of the user's on it goes with the file; what was typed stays, on no file.
+    rec->work = held;
+  } else {
+    // The page shows what it read until it lists the folder again; what the user typed stays
+    // over whichever file it then reads.
+    rec->stale = true;
+  }
+}
+
+QStringList WalkModel::TimedOut(const QList<std::pair<QString, qint64>>& awaiting) {
+  QStringList account;
+  QList<int> cut;
+  for (const auto& [method, number] : awaiting) {
+    for (const int index : std::as_const(mOutstanding)) {
+      Op& op = mOps[index];
+      if (op.cut || cut.contains(index) || op.target != number) continue;
+      // A store, copy or paste puts; a deletion deletes, unless it found nothing of its record's
+      // there, and sent nothing.
+      const bool matches = method == QLatin1String("PUT")      ? op.kind != Kind::Delete
+                           : method == QLatin1String("DELETE") ? op.kind == Kind::Delete && op.sends
+                                                               : false;
+      if (!matches) continue;
+      op.cut = true;
+      cut << index;
+      // Its first request was made; what it would have done after it never is, unless a later
+      // store of the record, out still, replaces it as it goes.
+      QList<int> after = op.effects.mid(1) + op.carried;
+      const auto later = std::find_if(mOutstanding.cbegin(), mOutstanding.cend(), [&](int next) {
+        return next > index && mOps.at(next).kind == Kind::Store && mOps.at(next).rec == op.rec;
+      });
+      if (later != mOutstanding.cend()) {
+        mOps[*later].carried << after;
+        for (const int effect : std::as_const(after)) mEffects[effect].maybe = true;
+      }
+      else
+        for (const int effect : std::as_const(after)) mEffects[effect].cancelled = true;
+      // A deletion of the record queued behind a refused store of it there goes out all the same:
+      // the page never heard the refusal, and takes what is there for what the store may have
+      // put (another record's file the user agreed to have overwritten).
+      if (op.kind != Kind::Delete && op.refused)
+        for (const int next : std::as_const(mOutstanding)) {
+          Op& deletion = mOps[next];
+          if (next < index || deletion.kind != Kind::Delete || deletion.rec != op.rec || deletion.target != op.target ||
+              deletion.sends)
+            continue;
+          deletion.sends = true;
+          deletion.effects << Remove(deletion.target);
+        }
+      account << QStringLiteral("%1 %2").arg(method).arg(number);
+      break;
+    }
+  }
+  if (cut.isEmpty()) return account;
+  Replay();
+  for (const int index : std::as_const(cut))
+    if (const Op& op = mOps.at(index); op.kind == Kind::Store && !op.refused)
+      if (Rec* rec = Find(op.rec)) rec->unreadSinceCut = true;
+  // A renumbered record's old file stays where its deletion never went out: its own again, and
+  // what the store made no record's own until a listing finds it; unless a later store of the
+  // record, out still, replaces them as it goes.
+  for (const int index : std::as_const(cut)) {
+    const Op& op = mOps.at(index);
+    if (op.kind != Kind::Store || op.effects.size() < 2) continue;
+    Rec* rec = Find(op.rec);
+    const bool later = std::any_of(mOutstanding.cbegin(), mOutstanding.cend(), [&](int next) {
+      return next > index && mOps.at(next).kind == Kind::Store && mOps.at(next).rec == op.rec;
+    });
+    if (!rec || later) continue;
+    const bool owned = std::any_of(mRecs.cbegin(), mRecs.cend(), [&](const Rec& other) { return other.own == op.from; });
+    rec->own = mFiles.contains(op.from) && !owned ? op.from : -1;
+  }
+  return account;
+}
+
+bool WalkModel::Holds(const Rec& rec) const {
+  // Typed on while its deletion is out, it is stored anew when left; else it goes with its file.
+  if (rec.going) return rec.typedSinceStore;
+  if (rec.own < 0) return rec.work;
+  return rec.to != rec.number || rec.number != rec.own || rec.shown != rec.base;
+}
+
+bool WalkModel::Out(const Rec& rec) const {
+  return std::any_of(mOutstanding.cbegin(), mOutstanding.cend(), [&](int index) {
+    const Op& op = mOps.at(index);
+    return op.kind != Kind::Delete && op.rec == rec.id;
+  });
+}
+
+bool WalkModel::HoldsNow(const Rec& rec) const { return Out(rec) ? rec.typedSinceStore : Holds(rec); }
+
+bool WalkModel::NeverStored(const Rec& rec) const { return rec.neverStored && !Out(rec) && !rec.going; }
+
+QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(qint64)>& listed) {
+  QStringList account;
+  bool answeredStore = false;
+  bool storedBehind = false;
+  QList<int> answering;
+  for (const int index : std::as_const(mOutstanding))
+    if (!onlyCut || mOps.at(index).cut) answering << index;
+  mOutstanding.removeIf([&](int index) { return answering.contains(index); });
+  for (qsizetype position = 0; position < answering.size(); ++position) {
+    const int index = answering.at(position);
+    const Op op = mOps.at(index);
+    Rec* rec = Find(op.rec);
+    // A later store of the record carries on from this one: the queue answers in order.
+    const auto laterStore = [&](int next) { return mOps.at(next).kind == Kind::Store && mOps.at(next).rec == op.rec; };
+    const bool later = std::any_of(answering.cbegin() + position + 1, answering.cend(), laterStore) ||
+                       std::any_of(mOutstanding.cbegin(), mOutstanding.cend(), laterStore);
+    switch (op.kind) {
+      case Kind::Store: {
+        if (!rec) break;
+        if (!op.refused && !op.cut) {
+          rec->numberAtSync = op.target;
+          rec->baseAtSync = op.content;
+          if (!later) rec->kept = false;
+          answeredStore = true;
+          break;
+        }
+        if (later) {
+          rec->kept = true;
+          // What it carried for earlier stores cut short goes on with the next.
+          const auto next = std::find_if(answering.cbegin() + position + 1, answering.cend(), laterStore);
+          if (next != answering.cend())
+            mOps[*next].carried << op.carried;
+          else if (const auto out = std::find_if(mOutstanding.cbegin(), mOutstanding.cend(), laterStore);
+                   out != mOutstanding.cend())
+            mOps[*out].carried << op.carried;
+          break;
+        }
+        if (!op.carried.isEmpty()) {
+          for (const int effect : op.carried) mEffects[effect].cancelled = true;
+          Replay();
+        }
+        // Back where it was before its stores went out, unless another record was listed there
+        // meanwhile: then it stays under the number applied, never stored, and the file there is
+        // the other's.
+        const qint64 old = rec->numberAtSync;
+        bool taken = false;
+        QList<int> views;
+        for (const Rec& other : std::as_const(mRecs)) {
+          if (other.id == rec->id || other.number != old || other.going || old == op.target) continue;
+          // A listing's view of its old file goes, the record taking the file back.
+          if (op.from >= 0 && other.id != shownId && !other.work && other.own < 0 && !other.placed)
+            views << other.id;
+          else
+            taken = true;
+        }
+        for (const int view : std::as_const(views)) Drop(view);
+        rec = Find(op.rec);
+        if (!taken) {
+          rec->number = old;
+          // Its old file, where a store cut short left it, is its own again; what that store made
+          // elsewhere is no record's until a listing finds it.
+          const bool ownedThere = std::any_of(mRecs.cbegin(), mRecs.cend(), [&](const Rec& other) {
+            return other.id != rec->id && other.own == old;
+          });
+          if (rec->own >= 0 && rec->own != old) rec->own = mFiles.contains(old) && !ownedThere ? old : -1;
+        } else {
+          rec->number = op.target;
+          if (Rec* heir = At(old); heir && heir->own < 0 && mFiles.contains(old)) heir->own = old;
+          if (rec->own == old) rec->own = -1;
+        }
+        rec->kept = true;
+        // Its stored copy is the one before, its edits kept over it.
+        rec->base = rec->baseAtSync;
+        if (taken || op.wasNew) rec->neverStored = true;
+        // Where a listing gave the old file a row of its own meanwhile (a view the user may not
+        // have looked at), the page may keep it there and the record under the number applied:
+        // the page's rows say which, and both keep the record's work.
+        if (old != op.target) mUnplaced.append({rec->id, old, op.target});
+        account << QStringLiteral("%1 kept under %2").arg(rec->shown).arg(rec->number);
+        break;
+      }
+      case Kind::Copy:
+      case Kind::Paste: {
+        if (!rec) break;
+        if (!op.refused && !op.cut) {
+          rec->placed = false;
+          if (op.kind == Kind::Copy) answeredStore = true;
+          if (op.overShown && rec->number == op.target && rec->shown == *op.overShown)
+            rec->shown = rec->base = op.content;
+          break;
+        }
+        if (op.cut && !op.refused) {
+          // Made all the same: the record's file, as a listing will find.
+          rec->placed = false;
+          if (op.overShown && rec->number == op.target && rec->shown == *op.overShown)
+            rec->shown = rec->base = op.content;
+          if (rec->work) rec->kept = true;
+          break;
+        }
+        rec->placed = false;
+        if (op.overListed && op.kind == Kind::Copy) break;
+        if (!rec->work) {
+          account << QStringLiteral("%1 \"%2\" gone, not stored").arg(rec->number).arg(rec->shown);
+          Drop(rec->id);
+          break;
+        }
+        if (op.kind == Kind::Paste && op.overListed) {
+          // Over a listed record's file, which stays: what was typed stays over it, unless a
+          // store of it since took it elsewhere.
+          if (rec->own < 0 && rec->number == op.target && mFiles.contains(op.target)) {
+            rec->own = op.target;
+            rec->base = mFiles.value(op.target);
+          }
+          break;
+        }
+        rec->kept = true;
+        if (!Out(*rec)) rec->neverStored = true;
+        break;
+      }
+      case Kind::Delete: {
+        // A later change of the record (stored anew, deleted again) decides what becomes of it.
+        const auto laterOf = [&](int next) { return mOps.at(next).rec == op.rec; };
+        if (std::any_of(answering.cbegin() + position + 1, answering.cend(), laterOf) ||
+            std::any_of(mOutstanding.cbegin(), mOutstanding.cend(), laterOf))
+          break;
+        if (!rec || !rec->going) break;
+        // Its store refused, it came back under a number the deletion did not touch: what the
+        // user cut or deleted was the record as applied, of which nothing was there.
+        if (rec->number != op.target) {
+          rec->going = false;
+          break;
+        }
+        if (op.cut && (op.heldWork || rec->typedSinceStore)) {
+          // Its deletion unanswered, what the user had typed on it (before or since) is kept, on a
+          // record never stored: whether its file is gone only a listing tells.
+          rec->going = false;
+          rec->kept = true;
+          rec->work = true;
+          rec->neverStored = true;
+          break;
+        }
+        Drop(rec->id);
+        break;
+      }
+    }
+    // Edits typed on the record shown while a store of the page was out are stored behind the
+    // first store or copy answered as stored, unless the record was never stored or its number
+    // would overwrite another's (asked while the answers come, and declined).
+    if (answeredStore && !storedBehind) {
+      storedBehind = true;
+      Rec* shown = Find(shownId);
+      // As it stands at this answer: a change of it answered after this one is out still.
+      const bool stillOut = shown && (Out(*shown) || std::any_of(answering.cbegin() + position + 1, answering.cend(), [&](int next) {
+                                        return mOps.at(next).kind != Kind::Delete && mOps.at(next).rec == shown->id;
+                                      }));
+      const bool stored = shown && (shown->own >= 0 || shown->going || stillOut);
+      Rec* other = shown && shown->to != shown->number ? At(shown->to) : nullptr;
+      const bool asks = shown && shown->to != shown->number &&
+                        ((other && other->id != shown->id) || (listed && listed(shown->to)));
+      if (stored && shown->typedSinceStore && (Holds(*shown) || stillOut) && !asks) {
+        account << QStringLiteral("stored behind: ") + Store(*shown, true);
+        answering << mOutstanding.takeLast();
+      } else if (shown && shown->typedSinceStore && asks) {
+        // Asked, and left unanswered: the edits wait for the user's own Apply.
+        shown->typedSinceStore = false;
+      }
+    }
+  }
+  // A listing's view of a file gone under a renumbering, typed on, is kept as a record never
+  // stored; one with nothing of the user's on it the page lets go of as the answers come.
+  for (Rec& rec : mRecs)
+    if (rec.own < 0 && rec.work && !rec.neverStored && !rec.fileTaken && !rec.placed && !rec.going && !Out(rec) &&
+        !onlyCut) {
+      rec.neverStored = true;
+      rec.kept = true;
+    }
+  Bury([this](const Rec& rec) { return rec.own < 0 && !rec.work && !rec.placed && !rec.going && !Out(rec); });
+  // Where each record with nothing out is now is where a refusal brings it back.
+  for (Rec& rec : mRecs) {
+    if (Out(rec)) continue;
+    rec.numberAtSync = rec.number;
+    rec.baseAtSync = rec.base;
+  }
+  account.removeAll(QString());
+  return account.join(QStringLiteral("; "));
+}
+
+void WalkModel::Place(int id, qint64 number) {
+  Rec* rec = Find(id);
+  const auto unplaced = std::find_if(mUnplaced.cbegin(), mUnplaced.cend(), [id](const Unplaced& each) { return each.rec == id; });
+  if (!rec || unplaced == mUnplaced.cend()) return;
+  const Unplaced where = *unplaced;
+  mUnplaced.removeIf([id](const Unplaced& each) { return each.rec == id; });
+  if (number == where.target && rec->number != where.target) {
+    // It stays under the number applied, never stored; its old file is listed on its own.
+    rec->number = where.target;
+    rec->neverStored = true;
+    if (rec->own == where.old) rec->own = -1;
+  } else if (number == where.old && rec->number != where.old) {
+    rec->number = where.old;
+    rec->neverStored = rec->own < 0 && rec->neverStored;
+    Bury([&](const Rec& other) { return other.id != id && other.number == where.old && !other.work && other.own < 0; });
+    const bool owned = std::any_of(mRecs.cbegin(), mRecs.cend(), [&](const Rec& other) { return other.own == where.old; });
+    if (rec->own < 0 && !owned && mFiles.contains(where.old)) rec->own = where.old;
+  }
+}
+
+void WalkModel::Settle() {
+  mUnplaced.clear();
+  Bury([](const Rec& rec) { return rec.going || (rec.own < 0 && !rec.work); });
+  for (auto file = mFiles.cbegin(); file != mFiles.cend(); ++file) {
+    if (At(file.key())) continue;
+    Rec rec;
+    rec.id = mNextId++;
+    rec.number = rec.to = rec.own = rec.numberAtSync = file.key();
+    rec.shown = rec.base = rec.baseAtSync = file.value();
+    mRecs.push_back(rec);
+  }
+  // The page has listed and read what changed: a record with nothing of the user's on it shows
+  // its file; one holding work keeps it over what its file holds now.
+  for (Rec& rec : mRecs) {
+    if (rec.own >= 0) {
+      if (!Holds(rec)) rec.shown = mFiles.value(rec.own);
+      rec.base = rec.baseAtSync = mFiles.value(rec.own);
+    }
+    rec.stale = false;
+    rec.unreadSinceCut = false;
+    if (!Holds(rec)) {
+      rec.work = false;
+      rec.kept = false;
+    }
+  }
+}
+
+QString WalkModel::CheckTold(const QList<std::pair<QString, QString>>& told,
+                             const std::function<QString(qint64)>& recordName,
+                             const std::function<QString(qint64)>& listedName,
+                             const std::function<QString(qint64)>& pastedName) const {
+  // What each change since the last quiet point may and must tell.
+  struct Expected {
+    QString message;
+    bool must = false;
+    bool unanswered = false;
+    bool seen = false;
+    // A deletion: told as a delete's or as a cut's (the entries before it), either one.
+    qint64 deletion = -1;
+  };
+  QList<Expected> expected;
+  for (const Op& op : mOps) {
+    if (!op.refused && !op.cut) continue;
+    // A change not answered in time may have been made: it is told so, never as refused.
+    const QString failed = op.cut ? QStringLiteral(" may not have been ") : QStringLiteral(" could not be ");
+    QString message;
+    switch (op.kind) {
+      case Kind::Store:
+        message = recordName(op.target) + failed + QStringLiteral("stored.");
+        break;
+      case Kind::Copy:
+        message = recordName(op.from) + failed + QStringLiteral("copied to ") + recordName(op.target) + u'.';
+        break;
+      case Kind::Paste:
+        message = pastedName(op.target) + failed + QStringLiteral("pasted.");
+        break;
+      case Kind::Delete:
+        // A delete's deletion names the record as the page does, a cut's as the list does.
+        message = QString();
+        break;
+    }
+    if (op.kind == Kind::Delete) {
+      expected << Expected{recordName(op.target) + failed + QStringLiteral("deleted."), false, op.cut, false};
+      expected << Expected{listedName(op.target) + failed + QStringLiteral("cut."), false, op.cut, false};
+      // One of the two, as the user deleted or cut it.
+      expected << Expected{QString(), true, op.cut, false, op.target};
+      continue;
+    }
+    expected << Expected{message, !op.optional, op.cut, false};
+  }
+  QStringList faults;
+  for (const auto& [message, explanation] : told) {
+    bool fits = false;
+    for (Expected& each : expected) {
+      if (each.deletion >= 0 || !message.startsWith(each.message)) continue;
+      if (each.unanswered != explanation.contains(QLatin1String("did not answer in time"))) continue;
+      each.seen = true;
+      fits = true;
+    }
+    // A listing's view of a renumbered record's old file, typed on, is kept as a new record.
+    static const QRegularExpression viewKept(QStringLiteral("^The changes to (.+) were not stored\\.$"));
+    if (!fits && viewKept.match(message).hasMatch()) {
+      const QString name = viewKept.match(message).captured(1);
+      fits = std::any_of(mOps.cbegin(), mOps.cend(), [&](const Op& op) {
+        return op.kind == Kind::Store && !op.refused && op.from >= 0 && op.from != op.target && recordName(op.from) == name;
+      });
+    }
+    if (!fits) faults << QStringLiteral("told \"%1\" (%2), which no change refused or left unanswered").arg(message, explanation);
+    // A refused store of a record's edits keeps them: the user is told to apply them again.
+    if (fits && (message.endsWith(QLatin1String(" could not be stored.")) ||
+                 message.endsWith(QLatin1String(" may not have been stored."))) &&
+        explanation.contains(QLatin1String("could not be kept")))
+      faults << QStringLiteral("told \"%1\" lost the changes: %2").arg(message, explanation);
+  }
+  for (qsizetype index = 0; index < expected.size(); ++index) {
+    const Expected& each = expected.at(index);
+    if (each.deletion >= 0) {
+      if (!expected.at(index - 1).seen && !expected.at(index - 2).seen)
+        faults << QStringLiteral("never told that the deletion of %1 was not answered in time").arg(each.deletion);
+      continue;
+    }
+    if (each.must && !each.seen)
+      faults << QStringLiteral("never told \"%1\"%2").arg(each.message, each.unanswered ? " (not answered in time)" : "");
+  }
+  return faults.join(QStringLiteral("; "));
+}
+
+void WalkModel::Resolve(const QMap<qint64, QString>& peer) {
+  for (Effect& effect : mEffects) {
+    if (!effect.maybe || effect.cancelled) continue;
+    effect.cancelled = true;
+    Replay();
+    const bool without = mFiles.value(effect.number, QStringLiteral("<none>")) == peer.value(effect.number, QStringLiteral("<none>"));
+    if (!without) effect.cancelled = false;
+    Replay();
+    if (without) {
+      // The old file stays: no record's own until the page lists it.
+      effect.maybe = false;
+    }
+  }
+}
+
+void WalkModel::Passed() {
+  mQuietFiles = mFiles;
+  mEffects.clear();
+  mOps.clear();
+  mOutstanding.clear();
+}
+
+QList<int> WalkModel::KeptBut(int shown) const {
+  QList<int> kept;
+  for (const Rec& rec : mRecs)
+    if (rec.id != shown && Holds(rec)) kept << rec.id;
+  return kept;
+}
+
+void WalkModel::Discard(int shown) {
+  for (const int id : KeptBut(shown))
+    if (Rec* rec = Find(id)) Revert(*rec);
+}
+
+QString WalkModel::Describe() const {
+  QStringList parts;
+  for (auto file = mFiles.cbegin(); file != mFiles.cend(); ++file)
+    parts << QStringLiteral("%1 \"%2\"").arg(file.key()).arg(file.value());
+  QStringList recs;
+  for (const Rec& rec : mRecs)
+    recs << QStringLiteral("%1%2 \"%3\"%4%5%6%7")
+                .arg(rec.number)
+                .arg(rec.to != rec.number ? QStringLiteral("->%1").arg(rec.to) : QString())
+                .arg(rec.shown)
+                .arg(rec.own < 0 ? QStringLiteral(" no file") : rec.own != rec.number ? QStringLiteral(" file %1").arg(rec.own) : QString())
+                .arg(Holds(rec) ? QStringLiteral(" holds work") : QString())
+                .arg(rec.kept ? QStringLiteral(" kept") : QString())
+                .arg(rec.going ? QStringLiteral(" going") : QString());
+  return QStringLiteral("files: %1 | records: %2").arg(parts.join(QStringLiteral(", ")), recs.join(QStringLiteral(", ")));
+}

@@ -1,0 +1,233 @@
+#pragma once
+// What a walk of one record page knows without asking the program: the files the user's steps
+// leave in the page's folder, taken in the order the user took them, and the records the page
+// lists, among them those holding work of the user's that is not in their files. It is told what
+// the user typed, applied and answered, what the controller refused, let give up or changed, and
+// what the user was told; it reads the peer's files. It never asks the program what it kept or
+// stored: its verdicts say what the program must show and ask.
+//
+// The order is the user's: each step's changes take effect in the model as the step is taken (a
+// record left is stored before the step goes on), as if each were answered at once. That is the
+// contract of the window's queue: a change of a path runs after every earlier one on that path,
+// and a deletion removes only what the record's own earlier changes put there. Whether a store is
+// refused is known when it is made (refusals change only while nothing is on its way). What a
+// refusal does to a record on the page (back to its number, or left under the one applied when
+// another took its number meanwhile; a refused copy or paste gone unless typed on) is settled at
+// a sync, when every reply held has been let go, as the program settles it when the answer comes.
+// A request the controller stopped answering (a time-out) was made all the same, and what the
+// change it began would have done next (the deletion of a renumbered record's old file) never is.
+#include <QList>
+#include <QMap>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <list>
+#include <optional>
+
+class WalkModel {
+ public:
+  // A record as the page lists it.
+  struct Rec {
+    int id = 0;
+    // The number its row is listed under; the one it is stored under next (its number field);
+    // the number of its own file (-1: it has none, never stored or its file taken by another).
+    qint64 number = -1;
+    qint64 to = -1;
+    qint64 own = -1;
+    QString shown;
+    // Made by New, or typed on: what it holds is the user's.
+    bool work = false;
+    // The page holds it as one never stored (made by New, or its first store or copy refused):
+    // it has no file the page knows of, so Cancel, Delete and Cut take it away with no request.
+    bool neverStored = false;
+    // A refusal or time-out of its store was told, and the record kept what it held.
+    bool kept = false;
+    // Typed on since its last store went out: stored behind a store of the page answered.
+    bool typedSinceStore = false;
+    // Its last store was made but not answered in time: until the page reads its file again, it
+    // takes what it showed for edits of its own, and a leave of it stores them.
+    bool unreadSinceCut = false;
+    // Its file was taken away under the page: the page holds it as a stored record still.
+    bool fileTaken = false;
+    // Deleted or cut, its deletion not answered yet: its row goes when it is, unless a store of
+    // it since stores it anew.
+    bool going = false;
+    // A copy or paste listed before its store is answered.
+    bool placed = false;
+    // What the page holds as its stored copy (what Revert brings back): as read or listed, or as
+    // last applied; and as it was at the last sync, to which a refused store brings it back.
+    QString base;
+    QString baseAtSync;
+    // The page has not read its file since another client changed it: it shows what it read
+    // before, until it lists the folder again.
+    bool stale = false;
+    // Where it was listed at the last sync.
+    qint64 numberAtSync = -1;
+  };
+
+  // One change the user's step made, as the program sends it.
+  enum class Kind { Store, Copy, Paste, Delete };
+  struct Op {
+    Kind kind = Kind::Store;
+    int rec = 0;          // the record stored, copied to, pasted or deleted
+    qint64 target = -1;   // the number written or deleted
+    qint64 from = -1;     // Store: the record's own file it replaces (-1: none)
+    QString content;
+    bool refused = false;
+    // Not answered in time: made (its first request) and given up.
+    bool cut = false;
+    // Of the files map's effects, the ones this change made, in order (indices of mEffects).
+    QList<int> effects;
+    // Paste: the record replaced over its file; Copy: over a listed record.
+    int replaced = 0;
+    bool overListed = false;
+    // A store the program makes by itself behind another's answer (edits typed meanwhile).
+    bool automatic = false;
+    // A store the page may make or not: of a record whose last store was made but not answered in
+    // time, the page not having read its file since (what it sends is what the file holds).
+    bool optional = false;
+    // Delete: the record held work of the user's as it was deleted; a request went out (none
+    // when nothing of the record's was at the path: its store there refused).
+    bool heldWork = false;
+    bool sends = false;
+    // Store: the record was one never stored as it went out.
+    bool wasNew = false;
+    // Copy over a listed record: what it showed, with nothing of the user's on it; it shows the
+    // copy once the copy is answered as stored, if it is still listed there as it was.
+    std::optional<QString> overShown;
+    // Effects of earlier stores of the record, cut short by a time-out, that this store makes in
+    // their place once it is answered as stored (it replaces what they may have left).
+    QList<int> carried;
+  };
+
+  // ---- Setting up
+  // The files of the page's folder (number -> name) as the walk begins; each is a record listed.
+  void Start(const QMap<qint64, QString>& files);
+  // The numbers whose stores the controller refuses now (changed only while nothing is out).
+  QSet<qint64> refusing;
+
+  // ---- What the user sees: the record listed under a number (a row the model does not know,
+  // a listing's view of a file the page has not let go of yet, becomes one of its own).
+  Rec* At(qint64 number);
+  Rec* Find(int id);
+  Rec& Listed(qint64 number, const QString& shown);
+  // The page shows the record listed under the number with that name: one whose file another
+  // client changed shows what the file holds once the page has read it.
+  void Seen(Rec& rec, const QString& shown);
+  // Records stay where they are while others come and go; one dropped is kept aside, so that
+  // what points at it points at a record no longer listed, which Find no longer finds.
+  const std::list<Rec>& recs() const { return mRecs; }
+
+  // ---- What the user does, in order. Each answers what it sent, for the walk's account.
+  void Typed(Rec& rec, const QString& name);
+  void TypedNumber(Rec& rec, qint64 number);
+  // The record is stored under its number field's number (Apply, a record left, a leave); a
+  // record listed under that number, agreed to be overwritten, goes first.
+  QString Store(Rec& rec, bool automatic = false);
+  // Revert: the record takes back what its file holds; one never stored goes.
+  void Revert(Rec& rec);
+  // New: a record never stored under the number the page gave it, named as the page named it.
+  Rec& Made(qint64 number, const QString& name);
+  // Delete or Cut: the record's own file at its number goes (nothing, where none of it is).
+  QString Delete(Rec& rec);
+  // Duplicate: what `from` shows is written under `to` (`fromNumber`: the number it was copied
+  // from, as the user chose it); a record listed there stays.
+  QString Copy(const Rec& from, qint64 fromNumber, qint64 to);
+  // Paste of a record copied (its number and name) under `number`; `over`: the record listed there
+  // is replaced.
+  QString Paste(qint64 number, const QString& name, Rec* over);
+  // Removes a record from the list as the page does at once (a paste over it, a number taken).
+  void Drop(int id);
+
+  // ---- What the controller does
+  // A file changed, made or taken away under the page (none: gone).
+  void Changed(qint64 number, const std::optional<QString>& name);
+  // The controller stopped answering while these requests were out ("PUT 5", "DELETE 3": the
+  // method and the record's number): each was made, and the change it began ends there, told as
+  // not answered in time.
+  QStringList TimedOut(const QList<std::pair<QString, qint64>>& awaiting);
+
+  // ---- Answers: every reply held has been let go and answered (a sync), or the changes the
+  // controller left unanswered have given up (`onlyCut`). What the refusals and time-outs did to
+  // the records is settled as the page settles it; `shown` is the record the page shows (0: none),
+  // whose edits typed meanwhile a store answered stores behind it. The account of what the program
+  // did by itself, for the walk's history.
+  // `listed`: whether the page lists a number as the answers come (the page asks before a store
+  // behind them overwrites it).
+  QString Answered(int shown, bool onlyCut, const std::function<bool(qint64 number)>& listed = nullptr);
+  bool outstanding() const { return !mOutstanding.isEmpty(); }
+  // Records a refused store left where the page decides (back under their number, or under the
+  // one applied, a listing having given the old file a row); the walk places them where their
+  // rows are.
+  struct Unplaced {
+    int rec = 0;
+    qint64 old = -1;
+    qint64 target = -1;
+  };
+  const QList<Unplaced>& unplaced() const { return mUnplaced; }
+  void Place(int id, qint64 number);
+
+  // ---- Verdicts
+  // Whether the record holds work that is not in its file, all its changes answered.
+  bool Holds(const Rec& rec) const;
+  // Whether the page has something of it to store now: while a change of it is out, only what was
+  // typed since; else what it holds.
+  bool HoldsNow(const Rec& rec) const;
+  // Whether the page holds it as one never stored: no file of its own, and no change of it out.
+  bool NeverStored(const Rec& rec) const;
+  // The files of the page's folder as the model has them, number -> name.
+  const QMap<qint64, QString>& files() const { return mFiles; }
+  // The rows a quiet page lists: every record, and a record for every file no record lists. The
+  // records with nothing of the user's and no file go first, as the page lets them go.
+  void Settle();
+  // Of the messages told since the last quiet point (message, explanation), what does not fit
+  // the changes since, and the changes that should have been told and were not.
+  // `recordName` names a number as the page's messages of stores, copies and deletions do
+  // ("Control 5"), `listedName` as the list's own of pastes and cuts do ("Shared Control 5").
+  QString CheckTold(const QList<std::pair<QString, QString>>& told, const std::function<QString(qint64)>& recordName,
+                    const std::function<QString(qint64)>& listedName,
+                    const std::function<QString(qint64)>& pastedName) const;
+  // The files of the page's folder as the peer has them (number -> name): of the changes the
+  // page may or may not have made, those it did not make are let go.
+  void Resolve(const QMap<qint64, QString>& peer);
+  // The quiet point is passed: the changes since are forgotten.
+  void Passed();
+  // The records kept with work not stored, but `shown`, whose leave stores it first: a Close,
+  // Quit or Save must ask about them.
+  QList<int> KeptBut(int shown) const;
+  // Discard Changes at a leave: each kept record goes back to its file, or goes.
+  void Discard(int shown);
+
+  QString Describe() const;
+
+ private:
+  int Write(qint64 number, const QString& content, int owner);
+  int Remove(qint64 number);
+  // The files again from the last quiet point's, with the effects of the changes since.
+  void Replay();
+  void Taken(qint64 number, int by);
+  Op& Add(Op op);
+  bool Out(const Rec& rec) const;
+
+  // Moves the records `picks` chooses aside.
+  void Bury(const std::function<bool(const Rec& rec)>& picks);
+  std::list<Rec> mRecs;
+  std::list<Rec> mGone;
+  int mNextId = 1;
+  QMap<qint64, QString> mFiles;
+  QMap<qint64, QString> mQuietFiles;
+  struct Effect {
+    qint64 number = -1;
+    std::optional<QString> content;  // none: removed
+    bool cancelled = false;
+    // Made, or not, as the page decides: a renumbered record's old file that a store cut short
+    // left, which a later store of the record takes away unless a listing has shown it since.
+    bool maybe = false;
+  };
+  QList<Effect> mEffects;
+  // Changes since the last sync, in order; and since the last quiet point.
+  QList<int> mOutstanding;
+  QList<Op> mOps;
+  QList<Unplaced> mUnplaced;
+};

@@ -1,0 +1,94 @@
+#pragma once
+// The record pages a walk takes, one row each, from the show editor window's registry: where each
+// sits in the section list, what its records' files are called and hold, and its controls as a
+// user reaches them. The list pages share the list editor's controls; a page of its own (cues)
+// brings its own, and the steps only it has.
+#include <QWidget>
+#include <QList>
+#include <QMap>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class SuperTextField;
+class VSEditorPanel;
+class VSResourceListBox;
+struct RecordWalk;
+
+struct WalkPage {
+  // Its row's name, which VS_WALK_PAGE chooses ("Macros").
+  QString name;
+  // Its item in the section list.
+  QString item;
+  QString section;
+  // The folder of its records below the show ("macros/").
+  QString folder;
+  // Walked in CI; else only when asked for by name (a page still being moved onto the records'
+  // one road fails there).
+  bool inCI = true;
+  // Registers its panel with the registry (under `keys`, taken away after the walk).
+  std::function<void()> registerPanels;
+  QList<const char*> keys;
+
+  // Its records: a number's file name, a file holding a record with that name, the name a file
+  // holds (empty when it holds no record), and the name its messages give a number ("Macro 5").
+  std::function<QString(qint64 number)> fileName;
+  std::function<QByteArray(qint64 number, const QString& name)> file;
+  std::function<QString(const QByteArray& file)> storedName;
+  std::function<QString(qint64 number)> recordName;
+  // A number as the record itself writes it (a timecode event's as its time), which the list's
+  // own messages (a paste's, a cut's) give after the list's word for a record.
+  std::function<QString(qint64 number)> idString;
+  // The word its pastes' messages name a record with, where the page pastes on its own (the
+  // shared controls); empty: the list's.
+  QString pasteWord;
+  // The numbers a walk gives records, as the number field and the Duplicate sheet take them.
+  QList<qint64> numbers;
+  // The text typed into the Duplicate sheet for a number.
+  std::function<QString(qint64 number)> duplicateText;
+
+  // How a walk opens it: the files of its records (number -> name), the numbers whose stores are
+  // refused from the start (one with a file, one without), and files of the show beside them.
+  QMap<qint64, QString> files;
+  QSet<qint64> refused;
+  QList<std::pair<QString, QByteArray>> aside;
+  // The sections of its kind the show holds as the walk opens it (cue stacks); none elsewhere.
+  QStringList stacks;
+
+  // Its controls, on its panel shown.
+  std::function<VSResourceListBox*(VSEditorPanel* panel)> list;
+  std::function<SuperTextField*(VSEditorPanel* panel)> nameField;
+  // Types the number into the number field key by key, over what it holds, and leaves the field.
+  std::function<void(VSEditorPanel* panel, qint64 number)> typeNumber;
+  std::function<QWidget*(VSEditorPanel* panel)> applyButton;
+  std::function<QWidget*(VSEditorPanel* panel)> revertButton;
+  std::function<QWidget*(VSEditorPanel* panel)> newButton;
+  std::function<QWidget*(VSEditorPanel* panel)> deleteButton;
+  // Opens the Duplicate sheet for the record chosen.
+  std::function<void(VSEditorPanel* panel)> openDuplicate;
+  std::function<void(VSEditorPanel* panel)> refresh;
+
+  // The steps only this page has: each answers what it did ("FAULT: ..." when the model found
+  // something wrong), or empty when it does not apply now.
+  struct Step {
+    QString name;
+    int weight = 1;
+    std::function<QString(RecordWalk& walk)> take;
+  };
+  QList<Step> steps;
+  // What only this page checks at a quiet point (its stacks); empty when all is well.
+  std::function<QString(RecordWalk& walk)> check;
+
+  QString Path(qint64 number) const { return folder + fileName(number); }
+  // The number whose file a file name is; -1 when none of the walk's numbers.
+  qint64 NumberOf(const QString& name) const;
+};
+
+namespace WalkPages {
+// Every page of the registry the walk knows, the list pages first.
+const QList<WalkPage>& All();
+const WalkPage* Named(const QString& name);
+// The cue page (WalkCuePage.cpp).
+WalkPage CuePage();
+}  // namespace WalkPages
