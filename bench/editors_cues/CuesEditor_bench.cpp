@@ -10,23 +10,34 @@
 // VS_BENCH_POLL_SECONDS sets the polling run's length (600 by default). Every wait runs the event loop freely.
 #include <sys/resource.h>
 
+#include <QAbstractTableModel>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHeaderView>
 #include <QProcess>
 #include <QScrollBar>
 #include <QSet>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <type_traits>
 
 #include "../../tests/editors/cues/CueEditorTestSupport.h"
 #include "CuePropertiesPanel.h"
 #include "EventLoopWait.h"
+#include "MostInATurn.h"
+#include "ProcessorTime.h"
 #include "StallProbe.h"
 #include "TestRegistry.h"
+#include "base/SuperListRows.h"
 #include "base/SuperTextField.h"
 #include "lists/VSResourceListBox.h"
+#include "transport/WebDAVListing.h"
 
 using namespace CueEditorTest;
 
@@ -43,17 +54,82 @@ QList<std::pair<QString, QByteArray>> CueFiles(int count) {
   return files;
 }
 
-// Waits, with the event loop running, until every row of the list has its record. Rows load from
-// the top: the last row is looked at first, so that the check costs little while they come.
+// Waits, with the event loop running, until the list has the rows, listed, and every row has its
+// record. The rows' data is gathered once and looked at from the first one still loading on, so a
+// turn of the wait looks at the rows loaded since the last, never at every row (which made a wait
+// for 100,000 cues take for ever, and read the rows for the list).
 bool AllLoaded(CuesEditorPanel* panel, int rows, int ms) {
+  VSResourceListBox* list = panel->ObjectList();
+  if (!EventLoopWait::Until([&] { return list->RowCount() == rows && !list->listingInProgress(); }, ms)) return false;
+  QList<VSResourceListRowDataPtr> data;
+  data.reserve(rows);
+  for (int row = 0; row < rows; ++row) data << list->rowData(row);
+  qsizetype loaded = 0;
   return EventLoopWait::Until(
       [&] {
-        VSResourceListBox* list = panel->ObjectList();
-        if (list->RowCount() != rows) return false;
-        const VSResourceListRowDataPtr last = list->rowData(rows - 1);
-        return last && !last->loading && Show::AllLoaded(panel, rows);
+        while (loaded < data.size() && !data.at(loaded)->loading && data.at(loaded)->res() &&
+               data.at(loaded)->res()->valid)
+          ++loaded;
+        return loaded == data.size();
       },
       ms);
+}
+
+// Cue files of one byte: what a listing reads of each is its entry.
+QList<std::pair<QString, QByteArray>> ListedFiles(int count) {
+  QList<std::pair<QString, QByteArray>> files;
+  files.reserve(count);
+  for (int n = 1; n <= count; ++n) files.append({QStringLiteral("cues/Main/%1.00.cue").arg(n), QByteArrayLiteral("c")});
+  return files;
+}
+
+
+// A plain table of rows, one number each, grown by appends: what a bare view stands on.
+class PlainRows : public QAbstractTableModel {
+ public:
+  int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : int(mRows.size()); }
+  int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : 6; }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role != Qt::DisplayRole || index.column() != 1) return QVariant();
+    return QString::number(mRows.at(index.row()));
+  }
+  void Append(int count) {
+    beginInsertRows(QModelIndex(), int(mRows.size()), int(mRows.size()) + count - 1);
+    for (int i = 0; i < count; ++i) mRows.append(mRows.size() + 1);
+    endInsertRows();
+  }
+
+ private:
+  QList<qint64> mRows;
+};
+
+// A bare view of the kind given, as large as the list, its rows put in `turns` slices: the most
+// processor time one slice took (its rows put in, laid out and the view painted), in ms.
+template <typename View>
+double BareViewMostSliceMs(int rows, qint64 turns, const QSize& size) {
+  PlainRows model;
+  View view;
+  view.setModel(&model);
+  if constexpr (std::is_same_v<View, QTreeView>) {
+    view.setUniformRowHeights(true);
+    view.setRootIsDecorated(false);
+  } else {
+    view.verticalHeader()->hide();
+    view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  }
+  view.resize(size);
+  view.show();
+  QCoreApplication::processEvents();
+  const int slice = int(std::max<qint64>(1, rows / std::max<qint64>(1, turns)));
+  double most = 0;
+  for (int done = 0; done < rows; done += slice) {
+    const qint64 before = ProcessorTime::ThreadNs();
+    model.Append(std::min(slice, rows - done));
+    QCoreApplication::processEvents();
+    view.viewport()->repaint();
+    most = std::max(most, double(ProcessorTime::ThreadNs() - before) / 1e6);
+  }
+  return most;
 }
 
 // Processor time of this process (the program and its wait) in seconds.
@@ -239,6 +315,64 @@ class CuesEditorBench : public QObject {
                 "%lld at most\n",
                 cues, listing.LongestGapMs(), mostReadInATurn, double(clock.elapsed()) / 1000, loading.LongestGapMs(),
                 loading.MostWorkInAGapMs(), most[0], most[1]);
+    std::fflush(stdout);
+  }
+
+  // Stacks of 1,000, 10,000 and 100,000 cues (1x, 10x, 100x) listed, not loaded: from the stack
+  // chosen to every row listed, the longest stall and the most processor time of the interface
+  // thread in one turn, the most rows the list read and the view asked of the model in one turn;
+  // beside it in the same run curl's PROPFIND of the folder, and a bare tree view and table view
+  // over a plain model given the same rows in as many slices (the most processor time of one).
+  void listLongStacks_data() {
+    QTest::addColumn<int>("cues");
+    for (int cues : {1000, 10000, 100000}) QTest::newRow(qPrintable(QString::number(cues))) << cues;
+  }
+  void listLongStacks() {
+    QFETCH(int, cues);
+    Show show;
+    QVERIFY(show.Start(ListedFiles(cues)));
+    QVERIFY(
+        EventLoopWait::Until([&] { return EditorTest::ChildNames(show.window->cuesItem()).contains("Main"); }, 10000));
+    StallProbe probe;
+    probe.Start();
+    QElapsedTimer clock;
+    clock.start();
+    show.window->SelectItemByName(QStringLiteral("Main"), QStringLiteral("Cues"));
+    auto* panel = dynamic_cast<CuesEditorPanel*>(show.window->currentPanel());
+    QVERIFY(panel);
+    VSResourceListBox* list = panel->ObjectList();
+    const SuperListRows& rows = list->rows();
+    MostInATurn turns({[list] { return list->rowsRead(); },
+                       [&rows] { return rows.reads().indexes + rows.reads().values; },
+                       [list] { return list->RowCount(); }});
+    QVERIFY(EventLoopWait::Until([&] { return list->RowCount() == cues && !list->listingInProgress(); }, 3600000));
+    const double listed = double(clock.nsecsElapsed()) / 1e9;
+    probe.Stop();
+    turns.Note();
+    // The same folder listed by curl, one request as the list makes it.
+    QFile query(QDir(QDir::tempPath()).filePath(QStringLiteral("vs-bench-propfind.xml")));
+    QVERIFY(query.open(QIODevice::WriteOnly) && query.write(WebDAVListing::Query()) >= 0);
+    query.close();
+    QProcess curl;
+    curl.start(QStringLiteral("curl"),
+               {"-s", "-f", "-u", show.apache.userName() + u':' + show.apache.password(), "-X", "PROPFIND", "-H",
+                "Depth: 1", "-H", "Content-Type: application/xml", "--data-binary", u'@' + query.fileName(), "-o",
+                "/dev/null", "-w", "%{time_total}", show.apache.baseURL() + QStringLiteral("shows/Demo/cues/Main/")});
+    QVERIFY(curl.waitForFinished(600000) && curl.exitCode() == 0);
+    const double curlSeconds = curl.readAllStandardOutput().toDouble();
+    query.remove();
+    const QSize size = list->size();
+    // As many slices as the turns in which the list's rows came.
+    const qint64 slices = turns.changed(2);
+    const double tree = BareViewMostSliceMs<QTreeView>(cues, slices, size);
+    const double table = BareViewMostSliceMs<QTableView>(cues, slices, size);
+    std::printf(
+        "a stack of %d cues listed in %.2f s, its rows coming in %lld turns (curl's PROPFIND of the folder %.2f s): "
+        "longest stall %lld ms, %lld ms of processor time in one turn at most; in one turn at most %lld rows read "
+        "and %lld values asked of the model; a bare tree view given the rows in as many slices %.1f ms a slice at "
+        "most, a bare table view %.1f ms\n",
+        cues, listed, qlonglong(slices), curlSeconds, probe.LongestGapMs(), probe.MostWorkInAGapMs(),
+        qlonglong(turns.most(0)), qlonglong(turns.most(1)), tree, table);
     std::fflush(stdout);
   }
 

@@ -163,7 +163,7 @@ class PatchPageBench : public QObject {
           break;
         }
       QVERIFY(row >= 0);
-      list->scrollToItem(list->topLevelItem(int(row)));
+      list->scrollTo(list->model()->index(int(row), 0));
       const QRect cell = list->visualRect(list->model()->index(int(row), 2));
       QTest::mouseClick(viewport, Qt::LeftButton, {}, cell.center());
       QTest::mouseDClick(viewport, Qt::LeftButton, {}, cell.center());

@@ -1,7 +1,7 @@
 // Costs of the list box every list is built on, at 10,000 rows, beside a plain QTreeWidget doing
 // the same work in the same run: filling, finding rows by name, selecting by section and item,
 // painting every row, and sorting in natural order. The ratio shows what the list box's own
-// painting and bookkeeping add on top of the tree widget it extends. Then a list that shares its
+// painting and bookkeeping cost beside the item widget Qt offers for rows. Then a list that shares its
 // width among its columns (3 columns, 20,000 rows) with one cell of 100,000 and of 1,000,000
 // characters: a change of another cell, and a resize, each until the list has repainted (goal
 // < 50 ms).
@@ -66,7 +66,9 @@ QStringList LookupNames(const QList<QStringList>& rows) {
 class ListUnderTest {
  public:
   virtual ~ListUnderTest() = default;
-  virtual QTreeWidget& Widget() = 0;
+  virtual QAbstractItemView& Widget() = 0;
+  virtual qint64 Rows() = 0;
+  virtual QString FirstText(int row) = 0;
   virtual void Fill(const QList<QStringList>& rows) = 0;
   virtual qint64 Find(const QString& name) = 0;
   // Selects the item of the section (a section row and the first item row below it are both
@@ -89,11 +91,7 @@ class ListUnderTest {
   }
 
  protected:
-  static void Prepare(QTreeWidget& widget) {
-    widget.setColumnCount(3);
-    widget.setUniformRowHeights(true);
-    widget.setRootIsDecorated(false);
-    widget.setHeaderHidden(true);
+  static void Prepare(QAbstractItemView& widget) {
     widget.setSelectionMode(QAbstractItemView::SingleSelection);
     widget.resize(kWindow);
     widget.show();
@@ -103,6 +101,8 @@ class ListUnderTest {
 class SuperListBoxUnderTest : public ListUnderTest {
  public:
   SuperListBoxUnderTest() {
+    mList.setColumnCount(3);
+    mList.setHeaderHidden(true);
     Prepare(mList);
     mList.SetDefaultRowHeight(kRowHeight);
     mList.SetColumnWidths(QStringLiteral("50%,80,*"));
@@ -111,7 +111,9 @@ class SuperListBoxUnderTest : public ListUnderTest {
       return true;
     };
   }
-  QTreeWidget& Widget() override { return mList; }
+  QAbstractItemView& Widget() override { return mList; }
+  qint64 Rows() override { return mList.RowCount(); }
+  QString FirstText(int row) override { return mList.CellText(row, 0); }
   void Fill(const QList<QStringList>& rows) override {
     mList.DeleteAllRows();
     mList.AddRows(rows);
@@ -146,11 +148,17 @@ class NaturalItem : public QTreeWidgetItem {
 class PlainTreeUnderTest : public ListUnderTest {
  public:
   PlainTreeUnderTest() {
+    mTree.setColumnCount(3);
+    mTree.setUniformRowHeights(true);
+    mTree.setRootIsDecorated(false);
+    mTree.setHeaderHidden(true);
     Prepare(mTree);
     mTree.setColumnWidth(0, kWindow.width() / 2);
     mTree.setColumnWidth(1, 80);
   }
-  QTreeWidget& Widget() override { return mTree; }
+  QAbstractItemView& Widget() override { return mTree; }
+  qint64 Rows() override { return mTree.topLevelItemCount(); }
+  QString FirstText(int row) override { return mTree.topLevelItem(row)->text(0); }
   void Fill(const QList<QStringList>& rows) override {
     mTree.clear();
     QList<QTreeWidgetItem*> items;
@@ -283,8 +291,8 @@ class SuperListBoxBench : public QObject {
     PlainTreeUnderTest plain;
     super.Fill(rows);
     plain.Fill(rows);
-    QCOMPARE(super.Widget().topLevelItemCount(), kRows);
-    QCOMPARE(plain.Widget().topLevelItemCount(), kRows);
+    QCOMPARE(super.Rows(), kRows);
+    QCOMPARE(plain.Rows(), kRows);
     for (const QString& name : LookupNames(rows)) {
       QVERIFY(super.Find(name) > 0);
       QCOMPARE(super.Find(name), plain.Find(name));
@@ -297,12 +305,12 @@ class SuperListBoxBench : public QObject {
     super.Sort(Qt::AscendingOrder);
     plain.Sort(Qt::AscendingOrder);
     for (int row = 0; row < kRows; row += 997) {
-      QCOMPARE(super.Widget().topLevelItem(row)->text(0), plain.Widget().topLevelItem(row)->text(0));
+      QCOMPARE(super.FirstText(row), plain.FirstText(row));
     }
     // Natural order: "Cue 1", "Cue 2", ... "Cue 10", then the sections ("-" only separates runs).
-    QCOMPARE(super.Widget().topLevelItem(0)->text(0), ItemName(1));
-    QCOMPARE(super.Widget().topLevelItem(9)->text(0), ItemName(10));
-    QCOMPARE(super.Widget().topLevelItem(kRows - kSectionCount)->text(0), QStringLiteral("-Section 0"));
+    QCOMPARE(super.FirstText(0), ItemName(1));
+    QCOMPARE(super.FirstText(9), ItemName(10));
+    QCOMPARE(super.FirstText(kRows - kSectionCount), QStringLiteral("-Section 0"));
   }
 
   void operations_data() {
@@ -323,7 +331,7 @@ class SuperListBoxBench : public QObject {
     const std::unique_ptr<ListUnderTest> list = MakeList(kind);
     op.prepare(*list);
     QBENCHMARK { op.run(*list); }
-    QCOMPARE(list->Widget().topLevelItemCount(), kRows);
+    QCOMPARE(list->Rows(), kRows);
   }
 
   void longCellText_data() {
@@ -380,7 +388,7 @@ class SuperListBoxBench : public QObject {
       const double plainNs = MeanNanoseconds(*plain, op, rounds) / op.units;
       std::printf("%-32s %-10s %16.0f %16.0f %8.2f\n", op.name, op.unit, superNs, plainNs, superNs / plainNs);
     }
-    QCOMPARE(super->Widget().topLevelItemCount(), kRows);
+    QCOMPARE(super->Rows(), kRows);
   }
 };
 

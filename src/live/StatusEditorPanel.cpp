@@ -246,7 +246,7 @@ void StatusEditorPanel::WebSocketMessage(quint32, const QByteArray& data) {
       mList->BadgeAdd(row, mark, true);
     else
       mList->BadgeRemove(row, mark);
-    if (QTreeWidgetItem* item = mList->topLevelItem(int(row))) item->setToolTip(0, warning ? meaning : QString());
+    mList->SetCellToolTip(row, 0, warning ? meaning : QString());
   };
   setMark("CPU Info", status->cpuWarning(), StatusRecordReading::ProcessesStoppedText());
   setMark("System Log", status->logWarning(), StatusRecordReading::LogMessagesText());
@@ -255,7 +255,7 @@ void StatusEditorPanel::WebSocketMessage(quint32, const QByteArray& data) {
 void StatusEditorPanel::RowButtonPressed(qint64 row) {
   Vestro* controller = vestro();
   if (!controller || row < 0 || row >= mList->RowCount()) return;
-  const QString name = mList->topLevelItem(int(row))->text(0).trimmed();
+  const QString name = mList->CellText(row, 0).trimmed();
   if (StatusNameIs(name, "Front Panel"))
     controller->ShowFrontPanelWindow();
   else if (StatusNameIs(name, "System Clock"))

@@ -40,6 +40,7 @@
 #include "controller/Vestro.h"
 #include "editor/ShowEditorWindow.h"
 #include "folders/UploadFileWindow.h"
+#include "lists/ListingState.h"
 #include "lists/UploadWindowFactory.h"
 #include "lists/VSFileBrowserDropTypes.h"
 #include "lists/VSFileBrowserListBox.h"
@@ -288,6 +289,41 @@ class FileBrowserTest : public QObject {
     QCOMPARE(show.captions.mid(show.captions.size() - 2), QStringList({"", "/show/web/index.html"}));
   }
 
+  // A folder whose listing the controller refuses keeps its rows, and the list says on itself that
+  // they are an earlier listing's and why, until the folder lists whole again.
+  void refusedRelistingSaysTheRowsAreEarlier() {
+    BrowserShow show;
+    QVERIFY2(show.Start(), qPrintable(show.apache.errorText()));
+    QVERIFY(show.List("web/"));
+    QVERIFY(show.Expand("web/img/"));
+    const QStringList names = show.Names();
+    QCOMPARE(show.browser.notice(), QString());
+    const auto relist = [&show](const QString& folder) {
+      show.loading.clear();
+      show.browser.RefreshListing(folder, -1);
+      return QTest::qWaitFor([&] { return !show.loading.isEmpty() && !show.loading.last(); }, 20000);
+    };
+    show.apache.Stop();
+    show.apache.Refuse("PROPFIND", "shows/Gala/web/img/");
+    QVERIFY2(show.apache.Start(), qPrintable(show.apache.errorText()));
+    QVERIFY(relist("web/img/"));
+    const QString problem = QStringLiteral("The folder \"web/img/\" could not be listed: %1.")
+                                .arg(ListenerErrors::Reason(ListenerErrors::kForbidden));
+    QCOMPARE(show.browser.listingProblem(), problem);
+    QCOMPARE(show.browser.notice(), problem + u'\n' + ListingState::EarlierRows());
+    QCOMPARE(show.Names(), names);
+    // Another folder listed whole leaves the refused one's words.
+    QVERIFY(show.List("web/"));
+    QCOMPARE(show.browser.listingProblem(), problem);
+    show.apache.Stop();
+    show.apache.RefuseNothing();
+    QVERIFY2(show.apache.Start(), qPrintable(show.apache.errorText()));
+    QVERIFY(relist("web/img/"));
+    QCOMPARE(show.browser.listingProblem(), QString());
+    QCOMPARE(show.browser.notice(), QString());
+    QCOMPARE(show.Names(), names);
+  }
+
   // A listing removes the rows of its own folder that have gone and leaves other folders alone.
   void sweepOfOneFolder() {
     BrowserShow show;
@@ -461,7 +497,7 @@ class FileBrowserTest : public QObject {
     std::unique_ptr<QMimeData> owned(data);
     QWidget* viewport = show.browser.viewport();
     const auto centre = [&](const QString& path) {
-      return show.browser.visualItemRect(show.browser.topLevelItem(int(show.browser.RowWithPath(path)))).center();
+      return show.browser.RowRect(show.browser.RowWithPath(path)).center();
     };
     const QString base;
     struct Drop {

@@ -29,8 +29,8 @@ void CheckCell(const QImage& picture, const QRect& cell, const QString& what) {
   QVERIFY2(text.ratio >= DesktopAppearance::kTextContrast, qPrintable(what + ": " + text.Describe()));
 }
 
-QRect CellRect(QTreeWidget& list, qint64 row, int column) {
-  QRect cell = list.visualItemRect(list.topLevelItem(int(row)));
+QRect CellRect(SuperListBox& list, qint64 row, int column) {
+  QRect cell = list.RowRect(row);
   cell.setLeft(list.header()->sectionViewportPosition(column));
   cell.setWidth(list.header()->sectionSize(column));
   return cell.translated(list.viewport()->mapTo(list.window(), QPoint(0, 0)));
@@ -126,7 +126,7 @@ class ListPicturesTest : public QObject {
     // A drag held over a picture of "img": the folder is the drop target.
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(QDir::tempPath())});
-    const QPoint over = browser.visualItemRect(browser.topLevelItem(int(browser.RowWithPath("web/img/logo.png")))).center();
+    const QPoint over = browser.RowRect(browser.RowWithPath("web/img/logo.png")).center();
     QDragEnterEvent enter(over, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(browser.viewport(), &enter);
     QDragMoveEvent move(over, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);

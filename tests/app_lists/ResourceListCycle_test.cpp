@@ -383,6 +383,8 @@ class ResourceListCycleTest : public QObject {
     QObject counting;
     connect(list.model(), &QAbstractItemModel::rowsInserted, &counting, count);
     connect(list.model(), &QAbstractItemModel::rowsRemoved, &counting, count);
+    connect(list.model(), &QAbstractItemModel::rowsMoved, &counting,
+            [&](const QModelIndex&, int first, int last) { moved += last - first + 1; });
     connect(list.model(), &QAbstractItemModel::layoutChanged, &counting, [&] { moved += list.RowCount(); });
     connect(&list, &VSResourceListBox::Loading, &counting, [&] {
       if (replies++ >= 0) {

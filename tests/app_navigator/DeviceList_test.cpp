@@ -6,7 +6,6 @@
 #include <QPalette>
 #include <QSignalSpy>
 #include <QTextDocument>
-#include <QTreeWidgetItem>
 #include <QWidget>
 
 #include "../device/VestroRequests.h"
@@ -222,10 +221,9 @@ class DeviceListTest : public QObject {
     // Painted whole: every cell, its texts and pictures.
     QVERIFY(!f.devices().viewport()->grab().isNull());
     for (qint64 each = 0; each < f.devices().RowCount(); ++each) {
-      QTreeWidgetItem* item = f.devices().topLevelItem(int(each));
-      QVERIFY(item);
       for (int column = 0; column < f.devices().columnCount(); ++column) {
-        QVERIFY2(!Qt::mightBeRichText(item->toolTip(column)), qPrintable(item->toolTip(column)));
+        const QString tip = f.devices().CellValue(each, column, Qt::ToolTipRole).toString();
+        QVERIFY2(!Qt::mightBeRichText(tip), qPrintable(tip));
       }
     }
   }
@@ -425,7 +423,7 @@ class DeviceListTest : public QObject {
     QMimeData text;
     text.setText("hello");
     QVERIFY(!VSDeviceListBox::ShouldAcceptDrag(&text));
-    const QPoint onRow = f.devices().visualItemRect(f.devices().topLevelItem(0)).center();
+    const QPoint onRow = f.devices().RowRect(0).center();
     QDragEnterEvent enter(onRow, Qt::CopyAction, &project, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(f.devices().viewport(), &enter);
     QVERIFY(enter.isAccepted());

@@ -57,7 +57,7 @@ class NavigatorWindowTest : public QObject {
     QCOMPARE(w->OnlineLabel()->text(), QStringLiteral("Online Devices"));
     QCOMPARE(w->OfflineLabel()->text(), QStringLiteral("Offline Project Files"));
     QStringList headings;
-    for (int c = 0; c < w->DeviceList()->columnCount(); ++c) headings << w->DeviceList()->headerItem()->text(c);
+    for (int c = 0; c < w->DeviceList()->columnCount(); ++c) headings << w->DeviceList()->HeadingText(c);
     QCOMPARE(headings, QStringList({"Status", "Name", "Address", "Serial", "Model", "Version"}));
     // The lists follow the window's size: wider, and the project list taller.
     const int listWidth = w->DeviceList()->width();

@@ -125,7 +125,7 @@ class NodeDiscoveryTest : public QObject {
     QCOMPARE(NodeWindows().size(), 1);
     QCOMPARE(NodeWindows().first()->windowTitle(), QStringLiteral("Truss"));
     QCOMPARE(NodeWindows().first()->node(), listedNode);
-    const QPoint cell = f.devices().visualItemRect(f.devices().topLevelItem(int(nodeRow))).center();
+    const QPoint cell = f.devices().RowRect(nodeRow).center();
     QTest::mouseClick(f.devices().viewport(), Qt::LeftButton, {}, cell);
     QTest::mouseDClick(f.devices().viewport(), Qt::LeftButton, {}, cell);
     QTRY_COMPARE_WITH_TIMEOUT(NodeWindows().size(), 2, 10000);

@@ -71,7 +71,7 @@ class PicturesTest : public QObject {
     // Every device's address is readable, the warning colours included: judged over the text.
     for (Device* device : f.app.deviceManager->devices) {
       const qint64 r = f.devices().RowForDevice(device);
-      QRect cell = f.devices().visualItemRect(f.devices().topLevelItem(int(r)));
+      QRect cell = f.devices().RowRect(r);
       cell.setLeft(f.devices().columnViewportPosition(VSDeviceListBox::kAddress) + 3);
       const QString text = f.devices().CellText(r, VSDeviceListBox::kAddress) == "0.0.0.0"
                                ? QStringLiteral("No IP Address")
@@ -105,7 +105,7 @@ class PicturesTest : public QObject {
     const QImage picture = Grab(*f.navigator);
     Keep(picture, "navigator-inactive-selection" + Suffix(dark));
     const qint64 row = f.devices().RowForDevice(stage);
-    QRect cell = f.devices().visualItemRect(f.devices().topLevelItem(int(row)));
+    QRect cell = f.devices().RowRect(row);
     for (const auto column : {VSDeviceListBox::kName, VSDeviceListBox::kAddress, VSDeviceListBox::kSerial}) {
       QRect text = cell;
       text.setLeft(f.devices().columnViewportPosition(int(column)) + 3);

@@ -212,7 +212,7 @@ void WindowFitSectionedList(QWidget& window, const QString& heading) {
   list->setHeaderLabels({QStringLiteral("Fixture"), QStringLiteral("Channel"), QStringLiteral("Name")});
   list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   list->AddRow({QStringLiteral("-") + heading, QString(), QString()});
-  list->topLevelItem(0)->setFirstColumnSpanned(true);
+  list->SetRowSpanned(0, true);
   list->AddRow({QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Front wash")});
   list->setColumnWidth(0, 50);
   list->setColumnWidth(1, 60);

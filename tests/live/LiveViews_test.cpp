@@ -2,6 +2,7 @@
 // live records show, and that nothing reaches a view after it closed.
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QFont>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -357,8 +358,8 @@ class VariableViewTest : public QObject {
     SuperListBox* table = view->VariableTable();
     QCOMPARE(table->CellText(0, 0) + table->CellText(1, 0) + table->CellText(2, 0), QStringLiteral("abn"));
     QCOMPARE(table->RowTag(2).toInt(), 1);
-    QVERIFY(table->topLevelItem(2)->font(0).bold());
-    QVERIFY(!table->topLevelItem(0)->font(0).bold());
+    QVERIFY(table->CellValue(2, 0, Qt::FontRole).value<QFont>().bold());
+    QVERIFY(!table->CellValue(0, 0, Qt::FontRole).value<QFont>().bold());
     SaveLivePictures(*view, QStringLiteral("live-variables"));
     QVERIFY(!view->LoadIndicator()->isVisible());
     view->DeactivatePanel();

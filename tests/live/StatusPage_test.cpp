@@ -159,16 +159,16 @@ class StatusPageTest : public QObject {
     QTRY_COMPARE(list->BadgeList(cpu).size(), 1);
     QCOMPARE(list->BadgeList(log).size(), 1);
     // Each mark's tool tip says what it means.
-    QCOMPARE(list->topLevelItem(int(cpu))->toolTip(0),
+    QCOMPARE(list->CellValue(cpu, 0, Qt::ToolTipRole).toString(),
              QStringLiteral("A process the controller should run is not running."));
-    QCOMPARE(list->topLevelItem(int(log))->toolTip(0),
+    QCOMPARE(list->CellValue(log, 0, Qt::ToolTipRole).toString(),
              QStringLiteral("The controller's message indicator is set: its system log holds messages."));
     QVERIFY(mController.peer.Command(QStringLiteral("push STATUS 0x1001 0 0 1 0xFFE 0")));
     QVERIFY(mController.peer.Command(QStringLiteral("push STATUS 0x1001 0 0 0 0x1F 0x1F")));
     QTRY_COMPARE(list->BadgeList(cpu).size(), 0);
     QCOMPARE(list->BadgeList(log).size(), 0);
-    QVERIFY(list->topLevelItem(int(cpu))->toolTip(0).isEmpty());
-    QVERIFY(list->topLevelItem(int(log))->toolTip(0).isEmpty());
+    QVERIFY(list->CellValue(cpu, 0, Qt::ToolTipRole).toString().isEmpty());
+    QVERIFY(list->CellValue(log, 0, Qt::ToolTipRole).toString().isEmpty());
     // A status record without its whole layout changes nothing.
     QVERIFY(mController.peer.Command(QStringLiteral("hex 535441540000001400000000FFFF0000")));
     // Records come in order: once a later one marks the log alone, the short one has been read.

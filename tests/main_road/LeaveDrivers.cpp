@@ -233,7 +233,7 @@ LeaveDriver LeaveDriversNotes() {
 // Clicks a row of a list as the user does.
 void LeaveDriversClickRow(SuperListBox* list, qint64 row, int column = 0) {
   list->setFocus(Qt::MouseFocusReason);
-  list->scrollToItem(list->topLevelItem(int(row)));
+  list->scrollTo(list->model()->index(int(row), 0));
   const QRect cell = list->visualRect(list->model()->index(int(row), column));
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
 }
@@ -454,7 +454,7 @@ LeaveDriver LeaveDriversFileBrowser(const QString& item, const QString& file) {
     auto* panel = static_cast<FileBrowserPanel*>(page);
     VSFileBrowserListBox* list = panel->ObjectList();
     list->setFocus(Qt::MouseFocusReason);
-    const QRect cell = list->visualItemRect(list->topLevelItem(int(list->RowWithPath(file))));
+    const QRect cell = list->RowRect(list->RowWithPath(file));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
     LeaveDriversAnswerNext(DialogPresenter::Button::Action);
     return LeaveDriversPress(panel->DeleteButton());

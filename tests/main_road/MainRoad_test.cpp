@@ -259,7 +259,7 @@ class MainRoadTest : public QObject {
   template <typename Page, typename Section>
   static Page* ChoosePage(Section* section, SuperListBox* list, qint64 row) {
     if (row < 0) return nullptr;
-    list->scrollToItem(list->topLevelItem(int(row)));
+    list->scrollTo(list->model()->index(int(row), 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualRect(list->model()->index(int(row), 0)).center());
     return dynamic_cast<Page*>(section->currentPage());
@@ -295,7 +295,7 @@ class MainRoadTest : public QObject {
   }
   // Moves the pointer onto the button at the right of a list row and clicks it.
   static bool ClickRowButton(SuperListBox& list, qint64 row) {
-    const QRect rect = list.visualItemRect(list.topLevelItem(int(row)));
+    const QRect rect = list.RowRect(row);
     const QPoint at(list.columnViewportPosition(0) + list.columnWidth(0) - 10, rect.center().y());
     // The pointer moves over the window on top there: the list's own.
     list.window()->raise();
@@ -821,7 +821,7 @@ class MainRoadTest : public QObject {
     QVERIFY(second >= 0);
     mEditor->activateWindow();
     QApplication::setActiveWindow(mEditor);
-    fixtures->scrollToItem(fixtures->topLevelItem(int(second)));
+    fixtures->scrollTo(fixtures->model()->index(int(second), 0));
     const QPoint cell = fixtures->visualRect(fixtures->model()->index(int(second), 0)).center();
     QTest::mouseClick(fixtures->viewport(), Qt::LeftButton, {}, cell);
     QTest::mouseDClick(fixtures->viewport(), Qt::LeftButton, {}, cell);

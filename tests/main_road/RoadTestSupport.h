@@ -52,9 +52,8 @@ inline void ClickRow(SuperListBox& list, qint64 row, int column = 1) {
   list.window()->activateWindow();
   QApplication::setActiveWindow(list.window());
   list.setFocus(Qt::MouseFocusReason);
-  QTreeWidgetItem* item = list.topLevelItem(int(row));
-  list.scrollToItem(item);
-  const QRect rect = list.visualItemRect(item);
+  list.scrollTo(list.model()->index(int(row), 0));
+  const QRect rect = list.RowRect(row);
   const QPoint at(list.header()->sectionViewportPosition(column) + 12, rect.center().y());
   QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, at);
 }

@@ -59,7 +59,7 @@ struct Section {
 
   // Clicks a row of a list as the user does.
   static void Click(SuperListBox* list, qint64 row) {
-    list->scrollToItem(list->topLevelItem(int(row)));
+    list->scrollTo(list->model()->index(int(row), 0));
     const QRect cell = list->visualRect(list->model()->index(int(row), 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
   }

@@ -86,7 +86,7 @@ class PortSettingsPanelTest : public QObject {
   // Presses a cell of a row as the user does: x is in the list's row coordinates.
   void Press(qint64 row, int x) {
     SuperListBox* list = ports->PortList();
-    list->scrollToItem(list->topLevelItem(int(row)));
+    list->scrollTo(list->model()->index(int(row), 0));
     const QRect cell = list->visualRect(list->model()->index(int(row), 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(x, cell.center().y()));
   }
@@ -189,7 +189,7 @@ class PortSettingsPanelTest : public QObject {
       QCOMPARE(hardware->portsWarning(), pageWarns());
       QCOMPARE(hardware->SettingListBox()->BadgeList(HardwareEditorPanel::kPortsRow).size(), step.warned ? 1 : 0);
       // The mark's tool tip says what it means.
-      QCOMPARE(hardware->SettingListBox()->topLevelItem(int(HardwareEditorPanel::kPortsRow))->toolTip(0),
+      QCOMPARE(hardware->SettingListBox()->CellValue(HardwareEditorPanel::kPortsRow, 0, Qt::ToolTipRole).toString(),
                step.warned ? ShowWarnings::Meaning(ShowWarnings::kPortWarning) : QString());
     }
   }
@@ -215,7 +215,8 @@ class PortSettingsPanelTest : public QObject {
     QCOMPARE(hardware->modelWarning(), marked);
     // The block's tool tip names its model and, while marked, what the mark means and what the
     // controller is.
-    const QString tip = hardware->SettingListBox()->topLevelItem(int(HardwareEditorPanel::kModelRow))->toolTip(0);
+    const QString tip =
+        hardware->SettingListBox()->CellValue(HardwareEditorPanel::kModelRow, 0, Qt::ToolTipRole).toString();
     QVERIFY2(tip.startsWith(hardware->modelText()), qPrintable(tip));
     QCOMPARE(tip.contains(QStringLiteral("The controller is not the model this show is set up for.")), marked);
     QCOMPARE(tip.contains(QStringLiteral(" It is a ") + HardwareEditorPanel::ModelText(model & 0xF0F0)), marked);

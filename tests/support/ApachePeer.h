@@ -33,6 +33,8 @@ class ApachePeer {
   // Before Start: requests of the method ("PUT", "DELETE", "GET", ...) for the served path
   // (relative to "/sdcard/") are refused (403), so a test can make one request fail.
   void Refuse(const QByteArray& method, const QString& relativePath);
+  // Before a Start again: nothing is refused.
+  void RefuseNothing() { mRefusals.clear(); }
   // Before Start: the server closes a kept-alive connection after this many milliseconds
   // without a request (Apache's default is five seconds).
   void CloseIdleConnectionsAfter(int milliseconds) { mKeepAliveMs = milliseconds; }

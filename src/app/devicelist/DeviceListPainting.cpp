@@ -205,9 +205,8 @@ bool VSDeviceListBox::HandlePaintCellText(QPainter& g, qint64 row, qint64 column
 }
 
 void VSDeviceListBox::setToolTipFor(qint64 row, qint64 column, const QString& tip) {
-  if (QTreeWidgetItem* item = topLevelItem(int(row))) {
-    if (item->toolTip(int(column)) != tip) item->setToolTip(int(column), tip);
-  }
+  if (row >= 0 && row < RowCount() && CellValue(row, column, Qt::ToolTipRole).toString() != tip)
+    SetCellToolTip(row, column, tip);
 }
 
 void VSDeviceListBox::paintEvent(QPaintEvent* event) {

@@ -129,8 +129,7 @@ void VSDeviceListBox::AddDevicesToList(const QList<Device*>& fresh) {
       tags << QVariant::fromValue(rows.at(i).data);
     }
     InsertRows(row, cells, 0, tags);
-    for (qsizetype i = next; i < end; ++i)
-      mDeviceRows.insert(rows.at(i).data->device, topLevelItem(int(row + i - next)));
+    for (qsizetype i = next; i < end; ++i) mDeviceRows.insert(rows.at(i).data->device, Row(row + i - next));
     row += end - next;
     next = end;
   }
@@ -138,7 +137,7 @@ void VSDeviceListBox::AddDevicesToList(const QList<Device*>& fresh) {
 
 void VSDeviceListBox::RemoveDeviceRow(qint64 row) {
   Collapse(row);
-  QTreeWidgetItem* item = topLevelItem(int(row));
+  const SuperListRow* item = Row(row);
   if (const Device* device = rowData(row)->device; device && mDeviceRows.value(device) == item) {
     mDeviceRows.remove(device);
   } else {
@@ -151,7 +150,7 @@ void VSDeviceListBox::RemoveDeviceRow(qint64 row) {
 qint64 VSDeviceListBox::RowForDevice(const Device* device) {
   const auto found = mDeviceRows.constFind(device);
   if (!device || found == mDeviceRows.cend()) return -1;
-  const qint64 row = indexOfTopLevelItem(*found);
+  const qint64 row = RowOf(*found);
   return row >= 0 && rowData(row)->device == device ? row : -1;
 }
 

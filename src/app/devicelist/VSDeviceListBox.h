@@ -206,7 +206,7 @@ class VSDeviceListBox : public NavigatorListBox, public VSWebDAVListener, public
   // The item of each device row, so a device's row is found without reading every row's data
   // (a reply or a time-out asks for it once per device). Items keep their place in it however
   // the rows move.
-  QHash<const Device*, QTreeWidgetItem*> mDeviceRows;
+  QHash<const Device*, const SuperListRow*> mDeviceRows;
   bool mOpened = false;
   bool mClosed = false;
   bool mEnableBannerMessage = false;

@@ -1,6 +1,7 @@
 #include "lists/LoadRetry.h"
 
 #include <QTimer>
+#include <utility>
 
 #include "DebugExtensions.h"
 #include "transport/VSWebDAVListener.h"
@@ -34,10 +35,23 @@ void LoadRetry::Soon(VSWebDAVListener* listener) {
   mTimer->start(0);
 }
 
+void LoadRetry::AwaitConnection(VSWebDAVListener* listener) {
+  Listen(listener);
+  mAwaiting = true;
+}
+
+void LoadRetry::ConnectionFreed() {
+  // Asked from the end of another request: the load goes in the next turn, that request done.
+  if (std::exchange(mAwaiting, false)) mTimer->start(0);
+}
+
 void LoadRetry::Listen(VSWebDAVListener* listener) {
   mListener = listener;
   mListenerObject = dynamic_cast<QObject*>(listener);
   mListenerGuarded = !mListenerObject.isNull();
 }
 
-void LoadRetry::Stop() { mTimer->stop(); }
+void LoadRetry::Stop() {
+  mTimer->stop();
+  mAwaiting = false;
+}

@@ -353,8 +353,7 @@ bool RecordRoad::KeyTaken(const RecordKey& key) const {
                      [&key](const std::shared_ptr<AppliedStore>& store) { return store->oldKey == key; });
 }
 
-QString RecordRoad::WhyNoKeyIsFree() const {
-  if (const QString problem = mRows.ListingProblem(); !problem.isEmpty()) return problem;
+QString RecordRoad::StillListing() const {
   if (!mRows.Whole())
     return QStringLiteral("The folder %1 is still being listed: make the new %2 once its list has come.")
         .arg(StringExtensions::InQuotes(mRows.folder()), mWords.resourceName.toLower());
@@ -373,16 +372,7 @@ RecordKey RecordRoad::FreeKey(qint64 kind) const {
 bool RecordRoad::ReadyForNew() {
   if (!mPanel.editorWindow()) return false;
   // Rows that are no whole listing of the folder know no free key: one past them may be held.
-  if (const QString why = WhyNoKeyIsFree(); !why.isEmpty()) {
-    MessageDialog dialog;
-    dialog.icon = MessageDialog::Icon::Stop;
-    dialog.message =
-        QStringLiteral("No %1 is known to be free for a new %2.")
-            .arg(mWords.byName ? QStringLiteral("name") : QStringLiteral("number"), mWords.resourceName.toLower());
-    dialog.explanation = why;
-    DialogPresenter::AskAbout(&mPanel, dialog);
-    return false;
-  }
+  if (mRows.RefuseNewKey(StillListing())) return false;
   if (mPanel.touched() && !DoApply(SelectedRow())) return false;
   // The record shown is not left while the page holds its store back.
   if (mPage.HoldsStore()) return false;
@@ -554,7 +544,7 @@ void RecordRoad::RecordDeleted(const QString& path, const std::shared_ptr<Resour
 
 void RecordRoad::DuplicateShowDialog() {
   const VSResourceListRowDataPtr rd = mRows.rowData(SelectedRow());
-  if (SelectedRow() < 0 || !rd || !rd->res()) return;
+  if (SelectedRow() < 0 || !rd || !rd->res() || mRows.RefuseNewKey(StillListing())) return;
   DuplicateWindow* dialog = DuplicateWindow::Shared();
   dialog->objectName = mWords.resourceName;
   dialog->idMultiplier = mWords.idMultiplier;

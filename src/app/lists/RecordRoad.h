@@ -396,9 +396,10 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   std::function<bool()> NothingStoredAt(const std::shared_ptr<Resource>& record, const QString& path) const;
   // The page's new record while a row still holds it.
   std::shared_ptr<Resource> ListedNewRecord() const;
-  // Why no key past the rows is known to be free (they are no whole listing of the folder: its
-  // listing failed, or has not come since the list was emptied); empty when they are one.
-  QString WhyNoKeyIsFree() const;
+  // Why no key past the rows is known to be free while their listing has not failed: it has not
+  // come since the rows were emptied; empty once it has. The rows add why a failed listing leaves
+  // none free (RecordRows::RefuseNewKey).
+  QString StillListing() const;
   // What the records' keys are called: "numbers", "names".
   QString KeysWord() const;
   // Takes the row's edits back (a new record goes), as Revert does for the shown one.

@@ -131,11 +131,14 @@ class RecordRows {
   // Lists the folder again.
   virtual void Relist() = 0;
   virtual bool listingInProgress() const = 0;
-  // Why the last listing failed, in words; empty once a listing has ended whole. And whether the
-  // rows are a whole listing of the folder: one has ended since they were cleared. Unless both, a
-  // key past the rows may be held.
-  virtual QString ListingProblem() const = 0;
+  // Whether a listing of the folder has ended since the rows were cleared: until one has, a key
+  // past the rows may be held.
   virtual bool Whole() const = 0;
+  // Says that no key past the rows is known to be free for a new record, and why, while a listing
+  // of the folder failed or was cut short (the rows may miss records it holds), or for `alsoWhy`,
+  // the asker's own reason if any (said when the listing itself was whole); true when it said so.
+  // Every road that offers a key not held (New, a copy's key) asks this first.
+  virtual bool RefuseNewKey(const QString& alsoWhy) = 0;
   // The highest number a row holds (0 and above); rows of named records hold none.
   virtual qint64 HighestNumber() const = 0;
   // A change of the show wrote the file of the record of that key (a store of another record, a

@@ -111,7 +111,7 @@ void ResourceListRows::Relist() { mList.RefreshListing(-1); }
 
 bool ResourceListRows::listingInProgress() const { return mList.listingInProgress(); }
 
-QString ResourceListRows::ListingProblem() const { return mList.listingProblem(); }
+bool ResourceListRows::RefuseNewKey(const QString& alsoWhy) { return mList.RefuseNewNumber(alsoWhy); }
 
 qint64 ResourceListRows::HighestNumber() const { return std::max<qint64>(mList.HighestID(QString()), 0); }
 

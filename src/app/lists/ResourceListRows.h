@@ -44,7 +44,7 @@ class ResourceListRows : public QObject, public RecordRows {
   void setFolder(const QString& to) override;
   void Relist() override;
   bool listingInProgress() const override;
-  QString ListingProblem() const override;
+  bool RefuseNewKey(const QString& alsoWhy) override;
   bool Whole() const override { return mListingsBeforeWhole == 0; }
   qint64 HighestNumber() const override;
   void ReadAgainAtNextListing(const RecordKey& key, const Resource* writer) override;

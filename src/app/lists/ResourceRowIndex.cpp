@@ -4,7 +4,7 @@
 
 ResourceRowIndex::~ResourceRowIndex() { Clear(); }
 
-void ResourceRowIndex::File(VSResourceListRowData& data, QTreeWidgetItem* item) {
+void ResourceRowIndex::File(VSResourceListRowData& data, const SuperListRow* item) {
   if (data.mIndex && (data.mIndex != this || ItemOf(data) != item)) data.mIndex->Unfile(data);
   if (VSResourceListRowData* previous = mByItem.value(item); previous && previous != &data) Unfile(*previous);
   if (data.mIndex == this) return;
@@ -45,7 +45,7 @@ void ResourceRowIndex::Clear() {
   mUnvisited = 0;
 }
 
-QTreeWidgetItem* ResourceRowIndex::ItemOf(const VSResourceListRowData& data) const { return mItems.value(&data); }
+const SuperListRow* ResourceRowIndex::ItemOf(const VSResourceListRowData& data) const { return mItems.value(&data); }
 
 QList<VSResourceListRowData*> ResourceRowIndex::WithID(const QString& category, qint64 id) const {
   return mByKey.values(Key{category, id});

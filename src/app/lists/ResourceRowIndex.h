@@ -8,7 +8,7 @@
 #include <QSet>
 #include <QString>
 
-class QTreeWidgetItem;
+class SuperListRow;
 class Resource;
 class VSResourceListRowData;
 
@@ -20,15 +20,15 @@ class ResourceRowIndex {
   ResourceRowIndex& operator=(const ResourceRowIndex&) = delete;
 
   // Files the row data of `item`; data filed for another item (or another index) moves here.
-  void File(VSResourceListRowData& data, QTreeWidgetItem* item);
+  void File(VSResourceListRowData& data, const SuperListRow* item);
   // Takes the row out; nothing when it is not filed here.
   void Unfile(VSResourceListRowData& data);
   void Clear();
 
   // The item a filed row data belongs to; none when it is not filed here.
-  QTreeWidgetItem* ItemOf(const VSResourceListRowData& data) const;
+  const SuperListRow* ItemOf(const VSResourceListRowData& data) const;
   // The row data filed for an item; none when the item carries none.
-  VSResourceListRowData* DataOf(QTreeWidgetItem* item) const { return mByItem.value(item); }
+  VSResourceListRowData* DataOf(const SuperListRow* item) const { return mByItem.value(item); }
   // Every row data with that number and category, in no particular order.
   QList<VSResourceListRowData*> WithID(const QString& category, qint64 id) const;
   // Every row data holding that very record.
@@ -54,8 +54,8 @@ class ResourceRowIndex {
   void Add(VSResourceListRowData& data);
   void Remove(VSResourceListRowData& data);
 
-  QHash<QTreeWidgetItem*, VSResourceListRowData*> mByItem;
-  QHash<const VSResourceListRowData*, QTreeWidgetItem*> mItems;
+  QHash<const SuperListRow*, VSResourceListRowData*> mByItem;
+  QHash<const VSResourceListRowData*, const SuperListRow*> mItems;
   QMultiHash<Key, VSResourceListRowData*> mByKey;
   QMultiHash<const Resource*, VSResourceListRowData*> mByResource;
   // A set per category: the rows of a flat list all share the empty one.

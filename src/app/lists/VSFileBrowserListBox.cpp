@@ -23,14 +23,17 @@
 #include "StringExtensionsTruncate.h"
 #include "StringHelpers.h"
 #include "base/ListBoxExtensions.h"
+#include "base/SuperListRows.h"
 #include "base/SystemBeep.h"
 #include "lists/ListPaths.h"
+#include "lists/ListingState.h"
 #include "lists/PacedCalls.h"
 #include "lists/RowTagData.h"
 #include "lists/TreeRows.h"
 #include "lists/UploadWindowFactory.h"
 #include "lists/VSFileBrowserDropTypes.h"
 #include "transport/GuardedWebDAVListener.h"
+#include "transport/ListenerErrors.h"
 
 using ListBoxExtensions::kRowTagRole;
 using namespace StringExtensions;
@@ -41,7 +44,7 @@ const QColor kDropOutline(0xAC, 0xD8, 0xFD);
 // The colour table's text colour of labels and list rows.
 constexpr qint64 kLabelColor = 22;
 
-VSFileBrowserRowData* BrowserTagData(const QTreeWidgetItem* item) {
+VSFileBrowserRowData* BrowserTagData(const SuperListRow* item) {
   return item ? item->data(0, kRowTagRole).value<VSFileBrowserRowDataPtr>().get() : nullptr;
 }
 
@@ -51,22 +54,22 @@ QString FolderOf(const QString& itemPath) { return PathDir(PathStripTrailingSlas
 QString Key(const QString& itemPath) { return itemPath.toLower(); }
 }  // namespace
 
-VSFileBrowserListBox::VSFileBrowserListBox(QWidget* parent) : SuperListBox(parent), mPaced(new PacedCalls(this)) {
+VSFileBrowserListBox::VSFileBrowserListBox(QWidget* parent)
+    : SuperListBox(parent), mPaced(new PacedCalls(this)), mListing(new ListingState(*this)) {
   OptionKeyDown = [] { return (QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier) != 0; };
   setColumnCount(4);
   QAbstractItemModel* rows = model();
   connect(rows, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent, int first, int last) {
     if (parent.isValid()) return;
     for (int row = first; row <= last; ++row) {
-      if (const VSFileBrowserRowData* data = BrowserTagData(topLevelItem(row)))
-        mRows.insert(Key(data->path), topLevelItem(row));
+      if (const VSFileBrowserRowData* data = BrowserTagData(ItemAt(row))) mRows.insert(Key(data->path), ItemAt(row));
     }
   });
   connect(rows, &QAbstractItemModel::rowsAboutToBeRemoved, this,
           [this](const QModelIndex& parent, int first, int last) {
             if (parent.isValid()) return;
             for (int row = first; row <= last; ++row) {
-              if (const VSFileBrowserRowData* data = BrowserTagData(topLevelItem(row))) mRows.remove(Key(data->path));
+              if (const VSFileBrowserRowData* data = BrowserTagData(ItemAt(row))) mRows.remove(Key(data->path));
             }
             if (mDragOverRow >= first) mDragOverRow = -1;
           });
@@ -126,6 +129,7 @@ void VSFileBrowserListBox::StartListing(const QString& folder, bool announce) {
   if (!mEditorWindow || !mEditorWindow->GetDirectoryListingFromPath(folder, listener, folder)) {
     listener->Discard();
     DebugExtensions::Log(QStringLiteral("Listing of ") + folder + QStringLiteral(" not sent"));
+    mListing->Failed(folder, ListenerErrors::kRequestNotAccepted);
     EndListing(folder);
   }
 }
@@ -158,6 +162,8 @@ void VSFileBrowserListBox::ApplyItem(const QString& itemPath, const QDateTime& m
 
 void VSFileBrowserListBox::ApplyEnd(const QString& folder) {
   DeleteUnvisitedRows(folder);
+  // The folder's rows are its whole listing again.
+  mListing->Listed(folder, false);
   const QPointer<VSFileBrowserListBox> alive(this);
   emit DirectoryUpdated();
   if (!alive) return;
@@ -202,6 +208,8 @@ void VSFileBrowserListBox::ApplyError(qint64 code, const QString& errorPath, con
     return;
   }
   DebugExtensions::Log(QStringLiteral("Listing of %1 failed (%2)").arg(folder).arg(code));
+  // The folder's rows are an earlier listing's: the list says so, on itself.
+  mListing->Failed(folder, code);
   EndListing(folder);
 }
 
@@ -213,8 +221,10 @@ void VSFileBrowserListBox::FolderMade(const QString& madePath, const QString& fo
       GuardedWebDAVListener* listener = GuardedWebDAVListener::Create(this, this);
       if (mEditorWindow && mEditorWindow->GetDirectoryListingFromPath(madePath, listener, folder)) return;
       listener->Discard();
+      mListing->Failed(folder, ListenerErrors::kRequestNotAccepted);
     } else {
       DebugExtensions::Log(QStringLiteral("Listing of %1 failed (%2)").arg(folder).arg(result));
+      mListing->Failed(folder, result);
     }
     EndListing(folder);
   });
@@ -227,23 +237,19 @@ void VSFileBrowserListBox::FILE_ReceiveObjectData(const QVariant&, const QVarian
 // ---------------------------------------------------------------------------------------------
 // Rows
 
-QTreeWidgetItem* VSFileBrowserListBox::ItemAt(qint64 row) const {
-  return row >= 0 && row < RowCount() ? topLevelItem(int(row)) : nullptr;
-}
-
-qint64 VSFileBrowserListBox::RowOf(QTreeWidgetItem* item) const { return item ? indexFromItem(item).row() : -1; }
-
 VSFileBrowserRowDataPtr VSFileBrowserListBox::rowData(qint64 row) {
-  return RowTagData<VSFileBrowserRowData>(ItemAt(row));
+  return RowTagData<VSFileBrowserRowData>(*this, row);
 }
 
 void VSFileBrowserListBox::setRowData(qint64 row, const VSFileBrowserRowDataPtr& data) {
-  QTreeWidgetItem* item = ItemAt(row);
+  const SuperListRow* item = ItemAt(row);
   if (!item) return;
   if (const VSFileBrowserRowData* old = BrowserTagData(item)) mRows.remove(Key(old->path));
-  item->setData(0, kRowTagRole, QVariant::fromValue(data));
+  SetRowTag(row, QVariant::fromValue(data));
   if (data) mRows.insert(Key(data->path), item);
 }
+
+QString VSFileBrowserListBox::listingProblem() const { return mListing->problem(); }
 
 qint64 VSFileBrowserListBox::RowWithPath(const QString& itemPath) const { return RowOf(mRows.value(Key(itemPath))); }
 
@@ -252,7 +258,7 @@ qint64 VSFileBrowserListBox::ParentRowForPath(const QString& text) const { retur
 void VSFileBrowserListBox::AddItemWithPath(const QString& itemPath, const QDateTime& modified, qint64 size,
                                            bool isFolder) {
   const QString item = isFolder ? PathForceTrailingSlash(itemPath) : itemPath;
-  QTreeWidgetItem* rowItem = mRows.value(Key(item));
+  const SuperListRow* rowItem = mRows.value(Key(item));
   if (!rowItem) {
     const qint64 parentRow = ParentRowForPath(PathStripTrailingSlash(item));
     // The rows of a folder show while its row is expanded; a later expansion lists them.
@@ -262,19 +268,15 @@ void VSFileBrowserListBox::AddItemWithPath(const QString& itemPath, const QDateT
     data->path = item;
     data->indentLevel = parentRow < 0 ? 0 : rowData(parentRow)->indentLevel + 1;
     data->dirty = true;
-    rowItem = new QTreeWidgetItem;
-    rowItem->setData(0, kRowTagRole, QVariant::fromValue(data));
-    rowItem->setText(0, PathLeaf(item));
+    const QString name = PathLeaf(item);
     // Among its siblings, before the first whose name sorts after it; after them otherwise.
     qint64 place = parentRow + 1;
     while (place < RowCount() && RowDepth(place) >= data->indentLevel) {
-      if (RowDepth(place) == data->indentLevel &&
-          rowItem->text(0).compare(topLevelItem(int(place))->text(0), Qt::CaseInsensitive) < 0)
-        break;
+      if (RowDepth(place) == data->indentLevel && name.compare(CellText(place, 0), Qt::CaseInsensitive) < 0) break;
       ++place;
     }
-    insertTopLevelItem(int(place), rowItem);
-    SetRowDepth(place, data->indentLevel);
+    InsertRows(place, {{name}}, data->indentLevel, {QVariant::fromValue(data)});
+    rowItem = ItemAt(place);
   }
   VSFileBrowserRowData* data = BrowserTagData(rowItem);
   data->visited = true;
@@ -452,8 +454,7 @@ bool VSFileBrowserListBox::HandlePaintCellText(QPainter& g, qint64 row, qint64 c
 void VSFileBrowserListBox::SetDragOverRow(qint64 row) {
   if (row == mDragOverRow) return;
   const qint64 old = std::exchange(mDragOverRow, row);
-  if (QTreeWidgetItem* item = ItemAt(old)) viewport()->update(visualItemRect(item));
-  if (QTreeWidgetItem* item = ItemAt(row)) viewport()->update(visualItemRect(item));
+  for (const qint64 changed : {old, row}) viewport()->update(RowRect(changed));
 }
 
 void VSFileBrowserListBox::dragEnterEvent(QDragEnterEvent* event) {

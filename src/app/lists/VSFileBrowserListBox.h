@@ -13,7 +13,8 @@
 // below its row, siblings in ascending order of their names; a collapsed folder shows no rows.
 // One listing of a folder runs at a time: a refresh of a folder being listed lists it once more
 // after. A missing folder is created when it is listed; a listing that fails ends with
-// Loading(false) all the same.
+// Loading(false) all the same, and the list says on itself that the folder's rows are an earlier
+// listing's (ListingState) until the folder lists whole.
 #include <QDateTime>
 #include <QHash>
 #include <QMetaType>
@@ -28,6 +29,7 @@
 #include "transport/VSWebDAVListener.h"
 
 class EditorWindow;
+class ListingState;
 class PacedCalls;
 
 struct VSFileBrowserRowData {
@@ -87,6 +89,9 @@ class VSFileBrowserListBox : public SuperListBox, public VSController, public VS
   void UnvisitAllRows();
   // Removes the rows of one folder that its latest listing did not report (with their rows).
   void DeleteUnvisitedRows(const QString& folder);
+  // Why the rows are no whole listing of the folders shown, in words (the list says it too);
+  // empty while they are.
+  QString listingProblem() const;
   // Tells the host where the selected item is: its device path ("/show/web/logo.png"), or in an
   // offline project its path in the project file ("Gala.vs2/web/logo.png"); empty for none.
   void UpdateListCaption();
@@ -147,8 +152,7 @@ class VSFileBrowserListBox : public SuperListBox, public VSController, public VS
   void EndListing(const QString& folder);
   bool IsListing(const QVariant& userData) const;
   void UnvisitRowsOf(const QString& folder);
-  QTreeWidgetItem* ItemAt(qint64 row) const;
-  qint64 RowOf(QTreeWidgetItem* item) const;
+  const SuperListRow* ItemAt(qint64 row) const { return Row(row); }
   void SetDragOverRow(qint64 row);
   void ToggleSelectedFolder();
   void HandleRowCollapsing(qint64 row);
@@ -157,8 +161,10 @@ class VSFileBrowserListBox : public SuperListBox, public VSController, public VS
   EditorWindow* mEditorWindow = nullptr;
   qint64 mDragOverRow = -1;
   PacedCalls* mPaced = nullptr;
+  // What the list says about listings that failed.
+  ListingState* mListing;
   // Rows by path in lower case.
-  QHash<QString, QTreeWidgetItem*> mRows;
+  QHash<QString, const SuperListRow*> mRows;
   // Listings under way, by folder in lower case.
   QHash<QString, FolderListing> mListings;
 };

@@ -2,9 +2,13 @@
 // the loading of dirty rows.
 #include "lists/VSResourceListBox.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPointer>
+#include <QScopedValueRollback>
+#include <QSignalBlocker>
 #include <algorithm>
 #include <typeinfo>
 
@@ -16,7 +20,10 @@
 #include "ShowValueNotations.h"
 #include "StringHelpers.h"
 #include "base/ListBoxExtensions.h"
+#include "base/SuperListRows.h"
+#include "controller/Vestro.h"
 #include "lists/ListPaths.h"
+#include "lists/ListingState.h"
 #include "lists/LoadRetry.h"
 #include "lists/PacedCalls.h"
 #include "lists/RowTagData.h"
@@ -28,11 +35,11 @@ using ListBoxExtensions::kRowTagRole;
 using namespace StringExtensions;
 
 namespace {
-VSResourceListRowDataPtr SharedTagData(const QTreeWidgetItem* item) {
+VSResourceListRowDataPtr SharedTagData(const SuperListRow* item) {
   return item ? item->data(0, kRowTagRole).value<VSResourceListRowDataPtr>() : nullptr;
 }
 
-VSResourceListRowData* ResourceTagData(const QTreeWidgetItem* item) { return SharedTagData(item).get(); }
+VSResourceListRowData* ResourceTagData(const SuperListRow* item) { return SharedTagData(item).get(); }
 
 // The record's folder in a list of `path`: the category's sub-folder when there is one.
 QString RecordFolder(const QString& path, const QString& category) {
@@ -70,6 +77,7 @@ class VSResourceListBox::CycleReplies : public QObject, public VSWebDAVListener 
 VSResourceListBox::VSResourceListBox(QWidget* parent)
     : VSFileListbox(parent),
       mPaced(new PacedCalls(this)),
+      mListing(new ListingState(*this)),
       mLoadRetry(new LoadRetry([this](VSWebDAVListener* listener) { RequestNextDirtyRow(listener); }, this)),
       mListingRetry(new LoadRetry(
           [this](VSWebDAVListener*) {
@@ -80,6 +88,18 @@ VSResourceListBox::VSResourceListBox(QWidget* parent)
   connect(rows, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent, int first, int last) {
     if (!parent.isValid()) RowsInserted(first, last);
   });
+  // Rows put in another order: a walk of the rows under way looks at them all again from the top,
+  // a step at a time as before (it may have passed rows moved below it).
+  connect(rows, &QAbstractItemModel::layoutChanged, this, [this] {
+    if (mSweepLeft <= 0) return;
+    mSweepRow = 0;
+    mSweepLeft = RowCount();
+  });
+  // One row moved: the walk under way keeps to its rows as if the row had gone and come again.
+  connect(rows, &QAbstractItemModel::rowsMoved, this,
+          [this](const QModelIndex& parent, int from, int, const QModelIndex&, int destination) {
+            if (!parent.isValid()) RowMoved(from, destination > from ? destination - 1 : destination);
+          });
   connect(rows, &QAbstractItemModel::rowsAboutToBeRemoved, this,
           [this](const QModelIndex& parent, int first, int last) {
             if (!parent.isValid()) RowsRemoving(first, last);
@@ -88,6 +108,7 @@ VSResourceListBox::VSResourceListBox(QWidget* parent)
     mIndex.Clear();
     mSorted = true;
     mOutOfPlace.clear();
+    mOutOfPlaceSet.clear();
     mMarked.clear();
     mLoadCursor = 0;
     mSweepLeft = 0;
@@ -113,6 +134,18 @@ VSResourceListBox::~VSResourceListBox() {
   model()->disconnect(this);
   // The rows' data may outlive the list (an owner keeps a reference): none keeps pointing here.
   mIndex.Clear();
+}
+
+QEvent::Type VSResourceListBox::PlaceRowsEvent() {
+  static const auto type = QEvent::Type(QEvent::registerEventType());
+  return type;
+}
+
+bool VSResourceListBox::event(QEvent* event) {
+  if (event->type() != PlaceRowsEvent()) return VSFileListbox::event(event);
+  mPlacePosted = false;
+  PlaceOutOfPlaceRows();
+  return true;
 }
 
 void VSResourceListBox::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) {
@@ -185,6 +218,14 @@ void VSResourceListBox::RefreshCategoryListing(const QString& categoryPath, qint
   StartCycle(categoryPath, categoryPath, false);
 }
 
+QString VSResourceListBox::listingProblem() const { return mListing->problem(); }
+
+void VSResourceListBox::setVestro(Vestro* vestro) {
+  if (Vestro* before = VSFileListbox::vestro()) disconnect(before, &Vestro::FileConnectionFreed, this, nullptr);
+  VSFileListbox::setVestro(vestro);
+  if (vestro) connect(vestro, &Vestro::FileConnectionFreed, this, [this] { mLoadRetry->ConnectionFreed(); });
+}
+
 GuardedWebDAVListener* VSResourceListBox::NewCycleListener() {
   return GuardedWebDAVListener::Create(mCycle->replies, mCycle->replies);
 }
@@ -221,7 +262,9 @@ void VSResourceListBox::ListForCycle(const QString& folder) {
 
 void VSResourceListBox::InCycle(quint64 generation, std::function<void()> step) {
   mPaced->Run([this, generation, step = std::move(step)] {
-    if (mCycle && mCycle->generation == generation) step();
+    if (!mCycle || mCycle->generation != generation) return;
+    const QScopedValueRollback<bool> batching(mBatchingRows, true);
+    step();
   });
 }
 
@@ -287,14 +330,15 @@ void VSResourceListBox::ApplyEntry(const QString& entryPath, const QDateTime& mo
 }
 
 void VSResourceListBox::ApplyEnd(const QVariant& userData) {
+  // The rows the listing added are in their places before anything is asked of them.
+  mBatchingRows = false;
+  PlaceOutOfPlaceRows();
   const QString category = userData.isNull() ? QString() : PathLeaf(userData.toString());
   DeleteUnvisitedRows(category);
   // The listing took rows in and found files changed, anywhere: the next load looks at them all.
   MarkAllRows();
-  if (mCycle->whole) {
-    mListingProblem.clear();
-    if (mOwnersEmptyText) setEmptyText(*std::exchange(mOwnersEmptyText, std::nullopt));
-  }
+  // Rows the list shows are a whole listing again: of every folder, or of the category's.
+  mListing->Listed(mCycle->listedPath, mCycle->whole);
   if (selectIDAfterRefresh != -1) {
     if (!selectCategoryAfterRefresh.isEmpty())
       SelectRowWithIDAndCategory(selectIDAfterRefresh, selectCategoryAfterRefresh);
@@ -343,11 +387,8 @@ void VSResourceListBox::ApplyError(qint64 code, const QString& errorPath, const 
     return;
   }
   DebugExtensions::Log(QStringLiteral("Listing of %1 failed (%2)").arg(errorPath).arg(code));
-  // The rows are no whole listing now: the list says so, in place of the owner's empty words.
-  mListingProblem = QStringLiteral("The folder %1 could not be listed: %2.")
-                        .arg(PathInQuotes(errorPath), ListenerErrors::Reason(code));
-  if (!mOwnersEmptyText) mOwnersEmptyText = emptyText();
-  setEmptyText(mListingProblem);
+  // The rows are no whole listing now: the list says so, on itself, and offers no number as free.
+  mListing->Failed(errorPath, code);
   EndCycle(false);
 }
 
@@ -355,7 +396,7 @@ void VSResourceListBox::ApplyFolderCreated(const QString& folderPath, const QVar
   GuardedWebDAVListener* listener = NewCycleListener();
   if (mEditorWindow && mEditorWindow->GetDirectoryListingFromPath(folderPath, listener, userData)) return;
   listener->Discard();
-  EndCycle(false);
+  ApplyError(ListenerErrors::kRequestNotAccepted, folderPath, userData);
 }
 
 void VSResourceListBox::FILE_ReceiveACK(const QString&, qint64 ackType, const QVariant&) {
@@ -398,10 +439,7 @@ void VSResourceListBox::AddCategory(const QString& category, std::shared_ptr<Res
   data->setVisited(true);
   data->dirty = true;
   data->loading = !given;
-  auto* item = new QTreeWidgetItem;
-  item->setData(0, kRowTagRole, QVariant::fromValue(VSResourceListRowDataPtr(data)));
-  if (res) FillItem(item, *data, data->loading);
-  InsertSorted(item, -2);
+  InsertSorted(data, -2);
 }
 
 void VSResourceListBox::AddResourceWithID(qint64 id, std::shared_ptr<Resource> res, const QString& category,
@@ -436,10 +474,7 @@ void VSResourceListBox::AddResourceWithID(qint64 id, std::shared_ptr<Resource> r
   data->dirty = true;
   data->loading = !given;
   data->lastModified = modified;
-  auto* item = new QTreeWidgetItem;
-  item->setData(0, kRowTagRole, QVariant::fromValue(VSResourceListRowDataPtr(data)));
-  if (res) FillItem(item, *data, data->loading);
-  InsertSorted(item, parentRow);
+  InsertSorted(data, parentRow);
 }
 
 void VSResourceListBox::DeleteUnvisitedRows(const QString& category) {
@@ -484,7 +519,7 @@ bool VSResourceListBox::RequestNextDirtyRow(VSWebDAVListener* listener) {
   if (requested) ++mLoadsRequested;
   while (!mToLoad.isEmpty() && mInFlight.size() < std::max<qsizetype>(1, parallelLoads)) {
     const VSResourceListRowDataPtr data = mToLoad.first();
-    QTreeWidgetItem* item = mIndex.ItemOf(*data);
+    const SuperListRow* item = mIndex.ItemOf(*data);
     if (!item || !data->dirty || !data->res() || inFlight(data.get())) {
       mQueued.remove(data.get());
       mToLoad.removeFirst();
@@ -510,10 +545,14 @@ bool VSResourceListBox::RequestNextDirtyRow(VSWebDAVListener* listener) {
       requested = true;
       continue;
     }
-    // Refused (no free connection): the row stays dirty, first to load. With loads under way,
-    // their records ask for it again; with none, it is asked for again a little later.
+    // Refused (no free connection): the row stays dirty, first to load. With loads under way, it
+    // is asked for again once one of their connections comes free (the answer handed over here
+    // still holds its own); with none, it is asked for again a little later.
     DebugExtensions::Log(QStringLiteral("Load of ") + res->Path() + QStringLiteral(" not sent"));
-    if (requested) return true;
+    if (requested) {
+      mLoadRetry->AwaitConnection(listener);
+      return true;
+    }
     emit Loading(false);
     if (alive) mLoadRetry->Schedule(listener);
     return false;
@@ -597,7 +636,7 @@ void VSResourceListBox::SweepSome() {
       break;
     }
     if (mSweepRow >= count) mSweepRow = 0;
-    const QTreeWidgetItem* item = topLevelItem(int(mSweepRow));
+    const SuperListRow* item = Row(mSweepRow);
     ++mRowsRead;
     if (VSResourceListRowDataPtr data = SharedTagData(item); data && data->dirty && data->res()) QueueRow(data, false);
     mSweepRow = (mSweepRow + 1) % count;
@@ -611,15 +650,9 @@ bool VSResourceListBox::Unswept(qint64 row, qint64 count) const {
 // ---------------------------------------------------------------------------------------------
 // Rows
 
-QTreeWidgetItem* VSResourceListBox::ItemAt(qint64 row) const {
-  return row >= 0 && row < RowCount() ? topLevelItem(int(row)) : nullptr;
-}
-
-qint64 VSResourceListBox::RowOf(QTreeWidgetItem* item) const { return item ? indexFromItem(item).row() : -1; }
-
 VSResourceListRowData* VSResourceListBox::DataAt(qint64 row) const { return TagData(ItemAt(row)); }
 
-VSResourceListRowData* VSResourceListBox::TagData(const QTreeWidgetItem* item) const {
+VSResourceListRowData* VSResourceListBox::TagData(const SuperListRow* item) const {
   if (item) ++mRowsRead;
   return ResourceTagData(item);
 }
@@ -673,62 +706,85 @@ QString VSResourceListBox::GetCellText(const std::shared_ptr<Resource>& res, qin
   return GetCellTextEvent(res, column).value_or(QString());
 }
 
-void VSResourceListBox::FillItem(QTreeWidgetItem* item, const VSResourceListRowData& data, bool sortColumnOnly) {
+QStringList VSResourceListBox::CellTexts(const VSResourceListRowData& data, bool sortColumnOnly, qint64 kept) {
+  QStringList texts;
   for (int column = 0; column < columnCount(); ++column) {
-    if (sortColumnOnly && column != columnToSort) {
-      item->setText(column, QString());
-    } else if (!GetCellTextEvent) {
-      item->setText(column, QString());
-    } else {
-      // A cell the owner cannot fill keeps its text; the other cells are still filled.
-      try {
-        if (const std::optional<QString> text = GetCellTextEvent(data.res(), column)) item->setText(column, *text);
-      } catch (...) {
-        DebugExtensions::Log(QStringLiteral("Cell text of column %1 failed").arg(column));
-      }
+    if ((sortColumnOnly && column != columnToSort) || !GetCellTextEvent || !data.res()) {
+      texts.append(QString());
+      continue;
     }
+    // A cell the owner cannot fill keeps its text; the other cells are still filled.
+    std::optional<QString> text;
+    try {
+      text = GetCellTextEvent(data.res(), column);
+    } catch (...) {
+      DebugExtensions::Log(QStringLiteral("Cell text of column %1 failed").arg(column));
+    }
+    texts.append(text ? *text : CellText(kept, column));
   }
+  return texts;
 }
 
 void VSResourceListBox::RefreshRow(qint64 row, bool sortColumnOnly) {
-  QTreeWidgetItem* item = ItemAt(row);
-  if (!item) return;
-  FillItem(item, *rowData(row), sortColumnOnly);
+  if (!ItemAt(row)) return;
+  const QStringList texts = CellTexts(*rowData(row), sortColumnOnly, row);
+  // The row's cells change as one: told once, and its place checked once.
+  bool changed = false;
+  {
+    const QSignalBlocker untold(&rows());
+    for (int column = 0; column < texts.size(); ++column) {
+      if (CellText(row, column) == texts.at(column)) continue;
+      rows().SetText(row, column, texts.at(column));
+      changed = true;
+    }
+  }
+  if (changed) rows().TellChanged(row, row, {Qt::DisplayRole, Qt::EditRole});
   // Cells an owner draws from the record change with it while their texts stay the same.
-  viewport()->update(visualItemRect(item));
+  viewport()->update(RowRect(row));
 }
 
 void VSResourceListBox::RefreshRowWithResource(const std::shared_ptr<Resource>& res, bool sortColumnOnly) {
   RefreshRow(RowWithResource(res), sortColumnOnly);
 }
 
-bool VSResourceListBox::LessItems(QTreeWidgetItem* a, QTreeWidgetItem* b) const {
-  const int column = std::max(0, header()->sortIndicatorSection());
-  const bool ascending = !header()->isSortIndicatorShown() || header()->sortIndicatorOrder() == Qt::AscendingOrder;
-  const int result = a->text(column).compare(b->text(column), Qt::CaseInsensitive);
-  return ascending ? result < 0 : result > 0;
-}
-
-bool VSResourceListBox::Less(qint64 a, qint64 b) const {
+int VSResourceListBox::Compare(qint64 a, qint64 b) const {
   qint64 result = 0;
   const int column = std::max(0, header()->sortIndicatorSection());
-  if (RowComparison && RowComparison(a, b, column, result)) {
-    const bool ascending = !header()->isSortIndicatorShown() || header()->sortIndicatorOrder() == Qt::AscendingOrder;
-    return ascending ? result < 0 : result > 0;
-  }
-  return LessItems(topLevelItem(int(a)), topLevelItem(int(b)));
+  if (!(RowComparison && RowComparison(a, b, column, result)))
+    result = rows().TextOf(a, column).compare(rows().TextOf(b, column), Qt::CaseInsensitive);
+  const bool ascending = !header()->isSortIndicatorShown() || header()->sortIndicatorOrder() == Qt::AscendingOrder;
+  const int order = result < 0 ? -1 : result > 0 ? 1 : 0;
+  return ascending ? order : -order;
 }
 
-void VSResourceListBox::InsertSorted(QTreeWidgetItem* item, qint64 parentRow) {
+bool VSResourceListBox::Less(qint64 a, qint64 b) const { return Compare(a, b) < 0; }
+
+void VSResourceListBox::InsertSorted(const VSResourceListRowDataPtr& data, qint64 parentRow) {
   // The first row is in the order the list sorts by now.
   if (RowCount() == 0 && mSorted) {
     mSortedBy = {std::max(0, header()->sortIndicatorSection()), sortAscending()};
     mSortedWithComparison = bool(RowComparison);
   }
+  const bool batched = mBatchingRows && !showHierarchical && mSorted;
+  // A row placed by itself is placed among rows in order.
+  if (!batched && !mOutOfPlace.isEmpty()) PlaceOutOfPlaceRows();
   mPlacingRows = true;
   // Appended first, so that an owner's comparison can be asked about it by row.
-  addTopLevelItem(item);
+  rows().Insert(RowCount(), {{data->res() ? CellTexts(*data, data->loading, -1) : QStringList(),
+                              {{kRowTagRole, QVariant::fromValue(data)}}}});
   const qint64 last = RowCount() - 1;
+  if (showHierarchical && parentRow >= 0) SetRowDepth(last, RowDepth(parentRow) + 1);
+  if (batched) {
+    MarkOutOfPlace(ItemAt(last));
+    mPlacingRows = false;
+    // Placed once the turn's entries are in, before the rows are painted (an update waits behind
+    // the events posted before it).
+    if (!mPlacePosted) {
+      mPlacePosted = true;
+      QCoreApplication::postEvent(this, new QEvent(PlaceRowsEvent()));
+    }
+    return;
+  }
   qint64 place = last;
   if (!showHierarchical) {
     qint64 low = 0;
@@ -751,11 +807,7 @@ void VSResourceListBox::InsertSorted(QTreeWidgetItem* item, qint64 parentRow) {
     place = 0;
     while (place < last && (RowDepth(place) > 0 || !Less(last, place))) ++place;
   }
-  if (place != last) {
-    takeTopLevelItem(int(last));
-    insertTopLevelItem(int(place), item);
-  }
-  if (showHierarchical && parentRow >= 0) SetRowDepth(place, RowDepth(parentRow) + 1);
+  if (place != last) PlaceRows({last}, {place});
   mPlacingRows = false;
 }
 
@@ -772,39 +824,20 @@ void VSResourceListBox::RemoveRowsWhere(const std::function<bool(VSResourceListR
     }
   }
   if (picked.isEmpty()) return;
-  // Few rows go one by one; many in one rebuild, which costs the same however many go.
-  constexpr qsizetype kOneByOne = 32;
-  if (picked.size() <= kOneByOne) {
-    for (qsizetype i = picked.size() - 1; i >= 0; --i) RemoveRow(picked.at(i));
-    return;
-  }
-  QList<qint64> keep;
-  keep.reserve(RowCount() - picked.size());
+  // However many go and wherever they are, they go as one change of the rows.
   qsizetype next = 0;
-  for (qint64 row = 0; row < RowCount(); ++row) {
-    if (next < picked.size() && picked.at(next) == row) {
-      ++next;
-      continue;
-    }
-    keep.append(row);
-  }
-  ReorderRows(keep);
+  rows().RemoveWhere([&picked, &next](qint64 row) {
+    if (next >= picked.size() || picked.at(next) != row) return false;
+    ++next;
+    return true;
+  });
 }
 
 void VSResourceListBox::ReorderRows(const QList<qint64>& order) {
-  QList<QTreeWidgetItem*> selected;
-  for (qint64 row : SelectedRows()) selected.append(topLevelItem(int(row)));
-  QList<QTreeWidgetItem*> items = invisibleRootItem()->takeChildren();
-  QList<QTreeWidgetItem*> kept;
-  kept.reserve(order.size());
-  for (qint64 row : order) kept.append(std::exchange(items[row], nullptr));
-  qDeleteAll(items);
+  // One new order of the rows: the selection goes along with its rows.
   mPlacingRows = true;
-  addTopLevelItems(kept);
+  rows().Reorder(order);
   mPlacingRows = false;
-  for (QTreeWidgetItem* item : std::as_const(selected)) {
-    if (kept.contains(item)) SetRowSelected(RowOf(item), true);
-  }
 }
 
 void VSResourceListBox::SortWithNoUpdates() {
@@ -812,6 +845,7 @@ void VSResourceListBox::SortWithNoUpdates() {
   if (bool(RowComparison) != mSortedWithComparison || by != mSortedBy) mSorted = false;
   if (mSorted) return PlaceOutOfPlaceRows();
   mOutOfPlace.clear();
+  mOutOfPlaceSet.clear();
   if (showHierarchical)
     SortCategories();
   else
@@ -872,19 +906,17 @@ qint64 VSResourceListBox::RowCountFolders() const {
 }
 
 VSResourceListRowDataPtr VSResourceListBox::rowData(qint64 row) {
-  QTreeWidgetItem* item = ItemAt(row);
-  if (!item) return nullptr;
+  if (!ItemAt(row)) return nullptr;
   ++mRowsRead;
   // The owner may mark the row dirty: it is looked at when the next load is asked for.
-  VSResourceListRowDataPtr data = RowTagData<VSResourceListRowData>(item);
+  VSResourceListRowDataPtr data = RowTagData<VSResourceListRowData>(*this, row);
   MarkRow(data);
   return data;
 }
 
 void VSResourceListBox::setRowData(qint64 row, const VSResourceListRowDataPtr& data) {
-  QTreeWidgetItem* item = ItemAt(row);
-  if (!item) return;
-  item->setData(0, kRowTagRole, QVariant::fromValue(data));
+  if (!ItemAt(row)) return;
+  SetRowTag(row, QVariant::fromValue(data));
   MarkRow(data);
 }
 
@@ -906,7 +938,7 @@ void VSResourceListBox::MarkAllRows() {
     mMarkedTooMany = true;
     return;
   }
-  for (qint64 row = 0; row < RowCount(); ++row) MarkRow(SharedTagData(topLevelItem(int(row))));
+  for (qint64 row = 0; row < RowCount(); ++row) MarkRow(SharedTagData(ItemAt(row)));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1015,7 +1047,7 @@ void VSResourceListBox::RowsInserted(int first, int last) {
     if (first < mSweepRow) mSweepRow += added;
   }
   for (int row = first; row <= last; ++row) {
-    QTreeWidgetItem* item = topLevelItem(row);
+    const SuperListRow* item = ItemAt(row);
     VSResourceListRowData* data = TagData(item);
     if (!data) continue;
     mIndex.File(*data, item);
@@ -1039,15 +1071,33 @@ void VSResourceListBox::RowsRemoving(int first, int last) {
     if (mSweepRow >= count - (last - first + 1)) mSweepRow = 0;
   }
   for (int row = first; row <= last; ++row) {
-    QTreeWidgetItem* item = topLevelItem(row);
-    if (!mOutOfPlace.isEmpty()) mOutOfPlace.removeOne(item);
+    const SuperListRow* item = ItemAt(row);
+    if (mOutOfPlaceSet.remove(item)) mOutOfPlace.removeOne(item);
     if (VSResourceListRowData* data = mIndex.DataOf(item)) mIndex.Unfile(*data);
   }
 }
 
+void VSResourceListBox::RowMoved(qint64 from, qint64 to) {
+  if (mSweepLeft > 0) {
+    // Gone from its old place...
+    const qint64 count = RowCount();
+    if (Unswept(from, count)) --mSweepLeft;
+    if (from < mSweepRow) --mSweepRow;
+    if (mSweepRow >= count - 1) mSweepRow = 0;
+    // ... and come to its new one.
+    if (mSweepLeft > 0) {
+      if (Unswept(to, count - 1)) ++mSweepLeft;
+      if (to < mSweepRow) ++mSweepRow;
+    }
+  }
+  const SuperListRow* item = ItemAt(to);
+  if (const VSResourceListRowData* data = TagData(item); data && data->dirty && !mQueued.contains(data))
+    MarkRow(SharedTagData(item));
+}
+
 void VSResourceListBox::TagsChanged(int first, int last) {
   for (int row = first; row <= last; ++row) {
-    QTreeWidgetItem* item = topLevelItem(row);
+    const SuperListRow* item = ItemAt(row);
     VSResourceListRowData* tagged = TagData(item);
     VSResourceListRowData* filed = mIndex.DataOf(item);
     if (tagged == filed) continue;
@@ -1062,61 +1112,79 @@ void VSResourceListBox::CheckPlace(qint64 row) {
     mSorted = false;
     return;
   }
-  QTreeWidgetItem* item = topLevelItem(int(row));
-  if (mOutOfPlace.contains(item)) return;
+  const SuperListRow* item = ItemAt(row);
+  if (mOutOfPlaceSet.contains(item)) return;
   // The rows in place are in order among themselves: the row is compared with the nearest of
   // them on each side.
-  const auto outOfPlace = [this](qint64 at) { return mOutOfPlace.contains(topLevelItem(int(at))); };
+  const auto outOfPlace = [this](qint64 at) { return mOutOfPlaceSet.contains(ItemAt(at)); };
   qint64 before = row - 1;
   while (before >= 0 && outOfPlace(before)) --before;
   qint64 after = row + 1;
   while (after < RowCount() && outOfPlace(after)) ++after;
   if (!(before >= 0 && Less(row, before)) && !(after < RowCount() && Less(after, row))) return;
-  // Past this many, one sort of the whole list costs less than placing each.
-  constexpr qsizetype kPlacedOneByOne = 32;
-  if (mOutOfPlace.size() < kPlacedOneByOne) {
-    mOutOfPlace.append(item);
-  } else {
-    mOutOfPlace.clear();
-    mSorted = false;
-  }
+  MarkOutOfPlace(item);
+}
+
+void VSResourceListBox::MarkOutOfPlace(const SuperListRow* item) {
+  if (!item || mOutOfPlaceSet.contains(item)) return;
+  mOutOfPlace.append(item);
+  mOutOfPlaceSet.insert(item);
 }
 
 void VSResourceListBox::PlaceOutOfPlaceRows() {
   if (mOutOfPlace.isEmpty()) return;
+  // Rows not in order among themselves have no places to go to: the next sort puts them all.
+  if (!mSorted) {
+    mOutOfPlace.clear();
+    mOutOfPlaceSet.clear();
+    return;
+  }
   QList<qint64> rows;
-  for (QTreeWidgetItem* item : std::as_const(mOutOfPlace)) rows.append(RowOf(item));
+  rows.reserve(mOutOfPlace.size());
+  for (const SuperListRow* item : std::as_const(mOutOfPlace)) rows.append(RowOf(item));
   mOutOfPlace.clear();
+  mOutOfPlaceSet.clear();
   std::sort(rows.begin(), rows.end());
-  // The rows in place, counted from the top without the rows out of place.
-  const auto inPlaceRow = [&rows](qint64 index) {
-    for (qint64 row : std::as_const(rows)) {
-      if (row > index) break;
-      ++index;
-    }
-    return index;
+  // The rows in place, counted from the top without the rows out of place: the rank-th of them
+  // stands past the rows out of place r_j whose r_j - j is at most the rank.
+  QList<qint64> shifted;
+  shifted.reserve(rows.size());
+  for (qsizetype j = 0; j < rows.size(); ++j) shifted.append(rows.at(j) - j);
+  const auto inPlaceRow = [&shifted](qint64 rank) {
+    return rank + qint64(std::upper_bound(shifted.cbegin(), shifted.cend(), rank) - shifted.cbegin());
   };
   const qint64 inPlace = RowCount() - rows.size();
   // Each row goes where a stable sort of the whole list puts it: after the rows in place that
   // sort before it, or equal to it and above it; rows out of place that land between the same
-  // rows in place keep that order among themselves.
-  QList<std::pair<qint64, qint64>> landings;  // rows in place before it, the row
-  for (qint64 row : std::as_const(rows)) {
-    qint64 low = 0;
-    qint64 high = inPlace;
-    while (low < high) {
-      const qint64 middle = low + (high - low) / 2;
-      const qint64 other = inPlaceRow(middle);
-      if (Less(other, row) || (!Less(row, other) && other < row))
-        low = middle + 1;
+  // rows in place keep their order among themselves. Taken in that order their landings only
+  // grow, so each is looked for between the landings of its neighbours already found: far fewer
+  // comparisons than a search of every row each (a comparison reaches rows spread through memory).
+  std::stable_sort(rows.begin(), rows.end(), [this](qint64 a, qint64 b) { return Compare(a, b) < 0; });
+  QList<qint64> landing(rows.size(), 0);  // rows in place before each
+  const std::function<void(qsizetype, qsizetype, qint64, qint64)> land = [&](qsizetype first, qsizetype last,
+                                                                             qint64 low, qint64 high) {
+    if (first >= last) return;
+    const qsizetype middle = first + (last - first) / 2;
+    const qint64 row = rows.at(middle);
+    qint64 from = low;
+    qint64 to = high;
+    while (from < to) {
+      const qint64 rank = from + (to - from) / 2;
+      const qint64 other = inPlaceRow(rank);
+      const int order = Compare(other, row);
+      if (order < 0 || (order == 0 && other < row))
+        from = rank + 1;
       else
-        high = middle;
+        to = rank;
     }
-    landings.append({low, row});
-  }
-  std::stable_sort(landings.begin(), landings.end(), [this](const auto& a, const auto& b) {
-    return a.first != b.first ? a.first < b.first : Less(a.second, b.second);
-  });
+    landing[middle] = from;
+    land(first, middle, low, from);
+    land(middle + 1, last, from, high);
+  };
+  land(0, rows.size(), 0, inPlace);
+  QList<std::pair<qint64, qint64>> landings;  // rows in place before it, the row
+  landings.reserve(rows.size());
+  for (qsizetype i = 0; i < rows.size(); ++i) landings.append({landing.at(i), rows.at(i)});
   // Where any of them moves, all of them are taken out and put back: one left in its row could
   // stand on the wrong side of a row in place once the others are out.
   QList<qint64> from;

@@ -11,9 +11,11 @@
 // by its file name ("1.50.cue" is 150) and marked dirty when new or changed; at the end of the
 // listing the unvisited rows go (unless IsResourceUnsaved keeps them), the remembered row is
 // selected, DirectoryUpdated and Loading(false) follow. A missing folder is created and listed.
-// One cycle runs at a time: refreshes asked for while one runs are merged into one more cycle
-// after it. A long listing is applied a slice at a time (PacedCalls), so rows appear while the
-// window stays responsive.
+// A listing that fails (or is refused at the bound of a project's entries) leaves the rows as they
+// were and says so on the list (ListingState): they are an earlier listing's. One cycle runs at a
+// time: refreshes asked for while one runs are merged into one more cycle after it. A long
+// listing is applied a slice at a time (PacedCalls), so rows appear while the window stays
+// responsive; the new rows of a turn go to their places together, as one change of the rows.
 //
 // Loading: the owner answers DirectoryUpdated by calling RequestNextDirtyRow(itself); on each
 // record that reaches its FILE_ReceiveObjectData it finds the row (RowWithResource), stores the
@@ -31,6 +33,7 @@
 //
 // The owner hooks (unset ones answer as noted) and signals:
 #include <QDateTime>
+#include <QEvent>
 #include <QList>
 #include <QModelIndex>
 #include <QPointer>
@@ -53,6 +56,7 @@
 
 class EditorWindow;
 class GuardedWebDAVListener;
+class ListingState;
 class LoadRetry;
 class PacedCalls;
 class Resource;
@@ -129,7 +133,8 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
 
   // ---- VSController
   Vestro* vestro() const override { return VSFileListbox::vestro(); }
-  void setVestro(Vestro* vestro) override { VSFileListbox::setVestro(vestro); }
+  // A load refused while others were on their way is asked again as a connection comes free.
+  void setVestro(Vestro* vestro) override;
   EditorWindow* editorWindow() const override { return mEditorWindow; }
   void setEditorWindow(EditorWindow* window) override { mEditorWindow = window; }
 
@@ -140,10 +145,16 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   void RefreshCategoryListing(const QString& categoryPath, qint64 selectID, const QString& selectCategory);
   // True from the start of a cycle until its end.
   bool listingInProgress() const { return mCycle.has_value(); }
-  // Why the last listing failed or was given up, in words (which an empty list shows); empty once
-  // a listing of the whole list has ended whole. While it is set the rows may miss records the
-  // folder holds, so no number may be offered as a free one.
-  QString listingProblem() const { return mListingProblem; }
+  // Why the last listing failed or was given up, in words (which the list shows: in place of its
+  // empty text, or above its rows); empty once a listing of the whole list has ended whole. While
+  // it is set the rows may miss records the folder holds, so no number may be offered as a free
+  // one, and a paste or copy onto a number the rows do not hold asks first.
+  QString listingProblem() const;
+  // Says that no number is known to be free for a new record, and why, while the rows are no
+  // whole listing (listingProblem); true when it did. Every road that offers a free number (New,
+  // a copy's number, Paste as New) asks this first. alsoWhy: the caller's own reason, if any, that
+  // no number is known to be free yet (said when the listing itself was whole).
+  bool RefuseNewNumber(const QString& alsoWhy = QString());
   // The owner asked the window to move or delete the listed folder (true): a listing that finds it
   // missing from then on leaves it so, rather than making it again empty under its old name. False
   // once the change was refused. Kept after the change: a listing asked before may answer late.
@@ -216,6 +227,11 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   bool CopyResource(bool cut);
   // Pastes one record: asks when its number is taken, stores it and selects its row.
   void PasteResource(std::shared_ptr<Resource> res);
+  // Where a pasted record lands, asked of the user where its number is taken or not known to be
+  // free (the rows are no whole listing): the row of the listed record it replaces, -1 for none;
+  // Paste as New gives the record the number after the highest. None when the user cancelled.
+  // `name` names the record in the questions ("Macro 3"), `kind` a new one ("macro").
+  std::optional<qint64> PasteTarget(Resource& res, const QString& name, const QString& kind);
   // Whether the record is a paste whose store is still on its way: its row is the record's own
   // until then, and no read of its file brings what was pasted.
   bool PasteOut(const std::shared_ptr<Resource>& res) const { return bool(PasteRefused(res)); }
@@ -271,8 +287,11 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   // owner would go on showing the record it showed. The current row moves to the selected one
   // (or to none) first.
   void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
+  bool event(QEvent* event) override;
 
  private:
+  // The event that places the rows a listing's turn added.
+  static QEvent::Type PlaceRowsEvent();
   // The pastes whose stores are on their way (PasteOut), each with its refusal as it comes.
   QList<std::pair<std::shared_ptr<Resource>, std::shared_ptr<bool>>> mPastesOut;
   // The deletions on their way (DeletionOut).
@@ -314,23 +333,27 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   void ApplyFolderCreated(const QString& path, const QVariant& userData);
 
   // Rows.
-  QTreeWidgetItem* ItemAt(qint64 row) const;
-  qint64 RowOf(QTreeWidgetItem* item) const;
+  const SuperListRow* ItemAt(qint64 row) const { return Row(row); }
   VSResourceListRowData* DataAt(qint64 row) const;
-  VSResourceListRowData* TagData(const QTreeWidgetItem* item) const;
+  VSResourceListRowData* TagData(const SuperListRow* item) const;
   // The first row, from the top, among the candidates that match; -1 when none.
   qint64 FirstRow(const QList<VSResourceListRowData*>& candidates,
                   const std::function<bool(const VSResourceListRowData&)>& matches) const;
   VSResourceListRowData* FirstData(const QList<VSResourceListRowData*>& candidates,
                                    const std::function<bool(const VSResourceListRowData&)>& matches) const;
   VSResourceListRowData* DataWithID(qint64 id, const QString& category, qint64 type) const;
-  void FillItem(QTreeWidgetItem* item, const VSResourceListRowData& data, bool sortColumnOnly);
-  // Puts a new item (its data in its tag) in its sorted place: among the rows below parentRow in a
-  // hierarchy, among the category rows for parentRow -2, among all rows in a flat list (-1).
-  void InsertSorted(QTreeWidgetItem* item, qint64 parentRow);
-  // Row a sorts before row b, as the base list's sort compares them.
+  // The texts of the row's cells (with sortColumnOnly every other cell empty); a cell the owner
+  // cannot fill keeps `kept`'s text.
+  QStringList CellTexts(const VSResourceListRowData& data, bool sortColumnOnly, qint64 kept);
+  // Puts a new row of the data (its tag) in its sorted place: among the rows below parentRow in a
+  // hierarchy, among the category rows for parentRow -2, among all rows in a flat list (-1). While
+  // a listing's slice is applied, a flat list's new rows wait at its end and go to their places
+  // together once the slice is done (PlaceOutOfPlaceRows), as one change of the rows.
+  void InsertSorted(const VSResourceListRowDataPtr& data, qint64 parentRow);
+  // Row a sorts before row b, as the base list's sort compares them; Compare tells which of the
+  // two comes first (-1: a, 1: b, 0: neither).
   bool Less(qint64 a, qint64 b) const;
-  bool LessItems(QTreeWidgetItem* a, QTreeWidgetItem* b) const;
+  int Compare(qint64 a, qint64 b) const;
   // Removes the rows the predicate picks; a picked category row takes the rows below it along.
   void RemoveRowsWhere(const std::function<bool(VSResourceListRowData& data)>& picks);
   // Puts the rows in the given order (indices of the present rows), keeping the selection.
@@ -342,10 +365,13 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   // Index and order upkeep, from the model's signals.
   void RowsInserted(int first, int last);
   void RowsRemoving(int first, int last);
+  void RowMoved(qint64 from, qint64 to);
   void TagsChanged(int first, int last);
   void CheckPlace(qint64 row);
-  // Moves the rows out of place (mOutOfPlace) to where a sort of the whole list puts them.
+  // Moves the rows out of place (mOutOfPlace) to where a sort of the whole list puts them, in one
+  // change of the rows however many they are.
   void PlaceOutOfPlaceRows();
+  void MarkOutOfPlace(const SuperListRow* item);
   // Brings the rows to load (mToLoad) up to date with the rows marked since it was last gathered.
   void GatherRowsToLoad();
   void QueueRow(const VSResourceListRowDataPtr& data, bool first);
@@ -371,19 +397,23 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
 
   std::optional<Cycle> mCycle;
   quint64 mGeneration = 0;
-  QString mListingProblem;
+  ListingState* mListing;
   QString mLeavingFolder;
-  // The owner's words for an empty list, while the list shows the problem in their place.
-  std::optional<QString> mOwnersEmptyText;
   bool mRerunWhole = false;
   qint64 mRerunSelectID = -1;
   QList<CategoryRequest> mWaitingCategories;
 
-  // Row order: false once many rows are known to be out of their places; SortWithNoUpdates then
-  // sorts. Fewer are kept in mOutOfPlace: the other rows are in order among themselves, and
-  // SortWithNoUpdates moves only those.
+  // Row order: false once the order the rows were sorted in changed (another column, another
+  // comparison, a hierarchy's rows out of place); SortWithNoUpdates then sorts. Rows known to be
+  // out of place are kept in mOutOfPlace (and mOutOfPlaceSet): the other rows are in order among
+  // themselves, and SortWithNoUpdates moves only those.
   bool mSorted = true;
-  QList<QTreeWidgetItem*> mOutOfPlace;
+  QList<const SuperListRow*> mOutOfPlace;
+  QSet<const SuperListRow*> mOutOfPlaceSet;
+  // True while a listing's entry is applied: new rows of a flat list wait at its end until the
+  // turn's entries are in (the event posted: mPlacePosted).
+  bool mBatchingRows = false;
+  bool mPlacePosted = false;
   bool mSortedWithComparison = false;
   // The column and direction of the last sort: another choice sorts again.
   std::pair<int, bool> mSortedBy{0, true};

@@ -16,6 +16,7 @@
 #include "PendingStore.h"
 #include "base/ListBoxExtensions.h"
 #include "base/SystemBeep.h"
+#include "lists/ListingState.h"
 #include "lists/RecordRoad.h"
 #include "lists/ResourceBundle.h"
 #include "lists/VSResourceListBox.h"
@@ -26,11 +27,12 @@
 namespace {
 
 // Asks with the caution icon about the list; true when the action button was pressed.
-bool AskToOverwrite(const QObject* list, const QString& message) {
+bool AskToOverwrite(const QObject* list, const QString& message,
+                    const QString& explanation = QStringLiteral("This operation cannot be undone.")) {
   MessageDialog dialog;
   dialog.icon = MessageDialog::Icon::Caution;
   dialog.message = message;
-  dialog.explanation = QStringLiteral("This operation cannot be undone.");
+  dialog.explanation = explanation;
   dialog.actionCaption = QStringLiteral("Overwrite");
   dialog.cancelVisible = true;
   dialog.cancelDefault = true;
@@ -193,31 +195,9 @@ void VSResourceListBox::PasteResource(std::shared_ptr<Resource> res) {
                                     resourceName + u' ' + res->IDString() + QStringLiteral(" cannot be pasted now."),
                                     QStringLiteral("folder"), QStringLiteral("Paste it again once it has its new name.")))
     return;
-  qint64 row = RowWithID(res->resID, QString(), recordType);
-  if (row != -1) {
-    MessageDialog dialog;
-    dialog.icon = MessageDialog::Icon::Caution;
-    dialog.message = resourceName + u' ' + res->IDString() + QStringLiteral(" already exists.");
-    dialog.explanation = QStringLiteral("Do you want to replace it with the one being pasted, or paste as a new ") +
-                         resourceName.toLower() + u'?';
-    dialog.actionCaption = QStringLiteral("Replace");
-    dialog.alternateCaption = QStringLiteral("Paste as New");
-    dialog.alternateVisible = true;
-    dialog.cancelVisible = true;
-    dialog.cancelDefault = true;
-    const std::optional<DialogPresenter::Button> answer = DialogPresenter::AskAbout(this, dialog);
-    if (!answer) return;
-    switch (*answer) {
-      case DialogPresenter::Button::Cancel:
-        return;
-      case DialogPresenter::Button::Alternate:
-        res->resID = NumberAfter(HighestID(QString()), *res);
-        row = -1;
-        break;
-      case DialogPresenter::Button::Action:
-        break;
-    }
-  }
+  const std::optional<qint64> target = PasteTarget(*res, resourceName + u' ' + res->IDString(), resourceName.toLower());
+  if (!target) return;
+  qint64 row = *target;
   // Pasted over a listed record, a refusal leaves that record's file as it was. A record never
   // stored there has no file, and the paste lands as on a free number: the page's new one, or one
   // whose first store or renumbering onto this number, on its way now, is refused before the
@@ -287,6 +267,40 @@ void VSResourceListBox::PasteResource(std::shared_ptr<Resource> res) {
   selectIDAfterRefresh = res->resID;
 }
 
+std::optional<qint64> VSResourceListBox::PasteTarget(Resource& res, const QString& name, const QString& kind) {
+  const qint64 row = RowWithID(res.resID, QString(), recordType);
+  // Rows that are no whole listing do not tell whether the number is free: the user is asked.
+  if (row == -1) {
+    if (mListing->whole() ||
+        AskToOverwrite(
+            this, name + QStringLiteral(" may already exist."),
+            mListing->problem() + QStringLiteral(" Paste it all the same, over the one there if there is one?")))
+      return -1;
+    return std::nullopt;
+  }
+  MessageDialog dialog;
+  dialog.icon = MessageDialog::Icon::Caution;
+  dialog.message = name + QStringLiteral(" already exists.");
+  // No number is known to be free while the rows are no whole listing.
+  dialog.explanation =
+      mListing->whole()
+          ? QStringLiteral("Do you want to replace it with the one being pasted, or paste as a new ") + kind + u'?'
+          : QStringLiteral("Do you want to replace it with the one being pasted?");
+  dialog.actionCaption = QStringLiteral("Replace");
+  dialog.alternateCaption = QStringLiteral("Paste as New");
+  dialog.alternateVisible = mListing->whole();
+  dialog.cancelVisible = true;
+  dialog.cancelDefault = true;
+  const std::optional<DialogPresenter::Button> answer = DialogPresenter::AskAbout(this, dialog);
+  if (!answer || *answer == DialogPresenter::Button::Cancel) return std::nullopt;
+  if (*answer == DialogPresenter::Button::Alternate) {
+    res.resID = NumberAfter(HighestID(QString()), res);
+    return -1;
+  }
+  // The dialog may have let the list change: the row is looked up again.
+  return RowWithID(res.resID, QString(), recordType);
+}
+
 void VSResourceListBox::MenuBarSelected() {
   if (EnableMenuItems && EnableMenuItems()) return;
   const bool selected = selectedRow() >= 0;
@@ -315,17 +329,36 @@ bool VSResourceListBox::HandleKeyDown(const QString& key) {
 
 bool VSResourceListBox::VerifyResourceCopy(qint64 number, const QString& sourceName, const QString& targetName,
                                            const QString& category) {
-  if (RowWithID(number, category, recordType) == -1) return true;
-  return AskToOverwrite(this, QStringLiteral("Are you sure you want to copy ") + sourceName + QStringLiteral(" to ") +
-                                  targetName + QStringLiteral(" which will overwrite the existing ") + targetName +
-                                  u'?');
+  const QString copy =
+      QStringLiteral("Are you sure you want to copy ") + sourceName + QStringLiteral(" to ") + targetName;
+  if (RowWithID(number, category, recordType) != -1)
+    return AskToOverwrite(this, copy + QStringLiteral(" which will overwrite the existing ") + targetName + u'?');
+  // Rows that are no whole listing do not tell whether the number is free.
+  if (!mListing->whole())
+    return AskToOverwrite(this, copy + QStringLiteral(", which may overwrite an existing ") + targetName + u'?',
+                          mListing->problem());
+  return true;
 }
 
 bool VSResourceListBox::VerifyResourceMove(const Resource& res, const QString& currentName, const QString& newName,
                                            const QString& category) {
   if (res.resID == res.newResID) return true;
-  if (RowWithID(res.newResID, category, recordType) == -1) return true;
-  return AskToOverwrite(this, QStringLiteral("Are you sure you want to change the number of ") + currentName +
-                                  QStringLiteral(" to ") + newName +
-                                  QStringLiteral(" which will overwrite the existing ") + newName + u'?');
+  const QString move =
+      QStringLiteral("Are you sure you want to change the number of ") + currentName + QStringLiteral(" to ") + newName;
+  if (RowWithID(res.newResID, category, recordType) != -1)
+    return AskToOverwrite(this, move + QStringLiteral(" which will overwrite the existing ") + newName + u'?');
+  if (!mListing->whole())
+    return AskToOverwrite(this, move + QStringLiteral(", which may overwrite an existing ") + newName + u'?',
+                          mListing->problem());
+  return true;
+}
+
+bool VSResourceListBox::RefuseNewNumber(const QString& alsoWhy) {
+  if (mListing->whole() && alsoWhy.isEmpty()) return false;
+  MessageDialog dialog;
+  dialog.icon = MessageDialog::Icon::Stop;
+  dialog.message = QStringLiteral("No number is known to be free for a new ") + resourceName.toLower() + u'.';
+  dialog.explanation = mListing->whole() ? alsoWhy : mListing->problem();
+  DialogPresenter::AskAbout(this, dialog);
+  return true;
 }

@@ -149,6 +149,7 @@ void Vestro::ReleaseWebDAVSocket(VSWebDAVSocket* socket) {
   for (int slot = 0; slot < kPoolSize; ++slot) {
     if (socket && mWebDAVSocket[slot] == socket) {
       mWebDAVSocket[slot] = nullptr;
+      emit FileConnectionFreed();
       return;
     }
   }

@@ -304,6 +304,11 @@ class Vestro : public Device, public VSWebDAVOwner, public VSHTTPListener {
   quint8 formatFlags = 0;
   // ---- end of second share (public)
 
+ signals:
+  // A file-channel connection came free (its request ended): a read refused for want of one may
+  // be asked again.
+  void FileConnectionFreed();
+
  private:
   // The file requests: no page's. A page changes its show only through its editor window's queue
   // and reads it only through that window, so the compiler refuses a page's raw request; the few

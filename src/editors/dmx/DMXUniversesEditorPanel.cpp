@@ -109,7 +109,6 @@ DMXUniversesEditorPanel::DMXUniversesEditorPanel(QWidget* parent) : VSEditorPane
   mList->setSelectionMode(QAbstractItemView::SingleSelection);
   mList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   mList->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  mList->setRootIsDecorated(false);
   mList->setContextMenuPolicy(Qt::CustomContextMenu);
   mList->PaintCellBackground = [this](QPainter& g, qint64 row, qint64) { return PaintCellBackground(g, row); };
   mList->PaintCellText = [this](QPainter& g, qint64 row, qint64, qint64, qint64, bool) {

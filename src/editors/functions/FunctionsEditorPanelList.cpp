@@ -108,7 +108,7 @@ void FunctionsEditorPanel::ListAddResource(const std::shared_ptr<Resource>& reso
     group = mList->RowCount() - 1;
     mList->SetRowTag(group, QVariant::fromValue(std::static_pointer_cast<Resource>(plugin)));
     if (plugin == mMissingPlugin)
-      mList->topLevelItem(int(group))->setToolTip(0, QStringLiteral("No plugin found that provides this instance"));
+      mList->SetCellToolTip(group, 0, QStringLiteral("No plugin found that provides this instance"));
     mList->SetRowExpanded(group, true);
   } else if (mList->RowExpanded(group)) {
     mList->SetRowExpanded(group, false);

@@ -679,8 +679,7 @@ void DMXFixtureEditorPanel::BuildList() {
   QList<qint64> chosen;
   for (qint64 row = 0; row < qint64(mRows.size()); ++row) {
     const bool header = mRows[row].isHeader();
-    if (header != (row < qint64(before.size()) && before[row].isHeader()))
-      mList->topLevelItem(int(row))->setFirstColumnSpanned(header);
+    if (header != (row < qint64(before.size()) && before[row].isHeader())) mList->SetRowSpanned(row, header);
     if (mRows[row].kind == PatchList::kFixtureRow && selected.contains(mRows[row].fixtureIndex)) chosen << row;
   }
   QList<qint64> shown = mList->SelectedRows();

@@ -151,7 +151,7 @@ void StationsEditorPanel::DoResourceAdd() {
   auto button = std::make_shared<TriggerResource>(mHighestButtonID);
   button->resType = TriggerResource::kButton;
   button->directory = mPagePath();
-  mNavigationList->insertTopLevelItem(int(row), new QTreeWidgetItem(QStringList{QString()}));
+  mNavigationList->InsertRow(row, {QString()});
   const VSResourceListRowDataPtr rd = mNavigationList->rowData(row);
   rd->setRes(button);
   rd->setCategory(QString::number(mCurrentStationID()));

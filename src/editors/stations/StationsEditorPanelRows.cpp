@@ -439,7 +439,7 @@ void StationsEditorPanel::AddResourceItem(const std::shared_ptr<Resource>& recor
   if (added) {
     row = FindInsertRowForResource(*record);
     if (row < 0) return;
-    mNavigationList->insertTopLevelItem(int(row), new QTreeWidgetItem(QStringList{QString()}));
+    mNavigationList->InsertRow(row, {QString()});
   }
   const VSResourceListRowDataPtr rd = mNavigationList->rowData(row);
   if (added) rd->setResID(record->resID);
@@ -521,7 +521,7 @@ void StationsEditorPanel::FILE_ReceiveDirectoryItem(const QString& path, const Q
   }
   VSResourceListRowDataPtr rd = row < mNavigationList->RowCount() ? mNavigationList->rowData(row) : nullptr;
   if (!rd || !RowsIsButton(rd->res()) || rd->resID() != number) {
-    mNavigationList->insertTopLevelItem(int(row), new QTreeWidgetItem(QStringList{QString()}));
+    mNavigationList->InsertRow(row, {QString()});
     rd = mNavigationList->rowData(row);
   } else {
     // A listed row keeps its record (the property panel may be editing that very object); it is

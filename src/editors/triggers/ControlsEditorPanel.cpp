@@ -145,33 +145,10 @@ void ControlsEditorPanel::PasteRecord(const std::shared_ptr<Resource>& record) {
   VSResourceListBox* list = ObjectList();
   EditorWindow* editor = editorWindow();
   if (!record || !editor) return;
-  qint64 found = list->RowWithID(record->resID, QString(), list->recordType);
-  if (found >= 0) {
-    MessageDialog dialog;
-    dialog.icon = MessageDialog::Icon::Caution;
-    dialog.message = QStringLiteral("Shared Control %1 already exists.").arg(record->resID);
-    dialog.explanation =
-        QStringLiteral("Do you want to replace it with the one being pasted, or paste as a new Shared Control?");
-    dialog.actionCaption = QStringLiteral("Replace");
-    dialog.alternateCaption = QStringLiteral("Paste as New");
-    dialog.alternateVisible = true;
-    dialog.cancelVisible = true;
-    dialog.cancelDefault = true;
-    const std::optional<DialogPresenter::Button> answer = DialogPresenter::AskAbout(this, dialog);
-    if (!answer) return;
-    switch (*answer) {
-      case DialogPresenter::Button::Cancel:
-        return;
-      case DialogPresenter::Button::Alternate:
-        record->resID = std::max<qint64>(list->HighestID(QString()), 0) + 1;
-        found = -1;
-        break;
-      case DialogPresenter::Button::Action:
-        // The dialog may have let the list change: the row is looked up again.
-        found = list->RowWithID(record->resID, QString(), list->recordType);
-        break;
-    }
-  }
+  const std::optional<qint64> target = list->PasteTarget(
+      *record, QStringLiteral("Shared Control %1").arg(record->resID), QStringLiteral("Shared Control"));
+  if (!target) return;
+  const qint64 found = *target;
   // A button or contact of a station becomes a shared control, in no zone and without a keycap.
   record->resType = TriggerResource::kControl;
   record->newResID = -1;

@@ -33,7 +33,7 @@ VariableViewPanel::VariableViewPanel(QWidget* parent) : LiveViewPanel("VariableV
   mTable->header()->setSectionsClickable(false);
   mTable->setSortingEnabled(false);
   mTable->PaintCellBackground = [this](QPainter& g, qint64 row, qint64) {
-    if (row >= mTable->RowCount() || mTable->topLevelItem(int(row))->isSelected()) return false;
+    if (row >= mTable->RowCount() || mTable->RowSelected(row)) return false;
     if (mTable->RowTag(row).toInt() != 1) return false;
     // Non-volatile: a quarter-strength green wash over the list's own background.
     QColor tint = ColorExtensions::UIColor(38);
@@ -92,10 +92,9 @@ void VariableViewPanel::PopulateVariableTable(const QByteArray& body) {
     const qint64 index = mTable->RowCount() - 1;
     mTable->SetRowTag(index, row.nonVolatile ? 1 : 0);
     if (row.nonVolatile) {
-      QTreeWidgetItem* item = mTable->topLevelItem(int(index));
-      QFont bold = item->font(0);
+      QFont bold = mTable->font();
       bold.setBold(true);
-      item->setFont(0, bold);
+      mTable->SetCellValue(index, 0, Qt::FontRole, bold);
     }
   }
   QStringList notes;

@@ -3,8 +3,8 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QItemSelectionModel>
 #include <QPainter>
-#include <QTreeWidgetItem>
 #include <algorithm>
 
 #include "AudioEditorPanel.h"
@@ -60,7 +60,7 @@ HardwareEditorPanel::HardwareEditorPanel(QWidget* parent)
                             QStringLiteral("Display"), QStringLiteral("Ports")},
                            parent) {
   // The block is chosen as one: its highlight follows the selection over all five rows.
-  connect(SettingListBox(), &QTreeWidget::itemSelectionChanged, SettingListBox()->viewport(),
+  connect(SettingListBox()->selectionModel(), &QItemSelectionModel::selectionChanged, SettingListBox()->viewport(),
           qOverload<>(&QWidget::update));
 }
 
@@ -104,15 +104,15 @@ void HardwareEditorPanel::UpdateRows() {
     blockText += QLatin1Char('\n') + ShowWarnings::Meaning(ShowWarnings::kModelDiffers) + QStringLiteral(" It is a ") +
                  ModelText(vestro()->model & 0xF0F0) + u'.';
   for (qint64 row = kModelRow; row < kModelRow + kModelBlockRows; ++row)
-    if (QTreeWidgetItem* item = list->topLevelItem(int(row))) item->setToolTip(0, blockText);
+    if (row < list->RowCount()) list->SetCellToolTip(row, 0, blockText);
   const QPixmap warning = QPixmap::fromImage(ResourcePictures::Picture(QStringLiteral("Bullet_Warning")));
   list->SetCellText(kPortsRow, 0, PortsLabel(model));
   const VSShowConfig* shown = editorWindow() ? editorWindow()->showConfig() : nullptr;
   const ShowConfig* stored = shown ? shown->config().get() : nullptr;
   mPortsWarning = stored && stored->PortWarnings(-1, mLive.moduleMap()) != 0;
   list->SetBadgeList(kPortsRow, mPortsWarning ? QList<QPixmap>{warning} : QList<QPixmap>{});
-  if (QTreeWidgetItem* item = list->topLevelItem(int(kPortsRow)))
-    item->setToolTip(0, mPortsWarning ? ShowWarnings::Meaning(ShowWarnings::kPortWarning) : QString());
+  if (kPortsRow < list->RowCount())
+    list->SetCellToolTip(kPortsRow, 0, mPortsWarning ? ShowWarnings::Meaning(ShowWarnings::kPortWarning) : QString());
   FitListToRows();
 }
 

@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -55,7 +56,7 @@ SuperListBox* MakeList(const QStringList& headings, const QString& widths, QWidg
   auto* list = new SuperListBox(parent);
   list->setColumnCount(int(headings.size()));
   list->setHeaderLabels(headings);
-  list->header()->setVisible(true);
+  list->setHeaderHidden(false);
   list->setSelectionMode(QAbstractItemView::SingleSelection);
   list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   list->SetColumnWidths(widths);
@@ -232,7 +233,8 @@ IOStationSubpanel::IOStationSubpanel(QWidget* parent) : VSEditorPanel(parent) {
   List->PaintCellText = [this](QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y, bool) {
     return PaintCell(g, row, column, x, y);
   };
-  connect(List, &QTreeWidget::itemSelectionChanged, this, &IOStationSubpanel::UpdateCalibrateCaption);
+  connect(List->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          &IOStationSubpanel::UpdateCalibrateCaption);
   connect(ResetButton, &QPushButton::clicked, this, &IOStationSubpanel::ResetPressed);
   connect(DiscoverButton, &QPushButton::clicked, this, &IOStationSubpanel::RescanPressed);
   connect(SetThresholdButton, &QPushButton::clicked, this, &IOStationSubpanel::SetThresholdPressed);

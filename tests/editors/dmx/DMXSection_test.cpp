@@ -43,7 +43,7 @@ void ClickSegment(BarGraphControl* bar, qint64 segment) {
 }
 
 void SelectRow(SuperListBox* list, qint64 row) {
-  list->scrollToItem(list->topLevelItem(int(row)));
+  list->scrollTo(list->model()->index(int(row), 0));
   const QRect cell = list->visualRect(list->model()->index(int(row), 0));
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
 }

@@ -82,7 +82,7 @@ struct Section {
     SuperListBox* list = panel->UniverseListBox();
     for (qint64 row = 0; row < list->RowCount(); ++row) {
       if (list->CellText(row, 0) != rowText) continue;
-      list->scrollToItem(list->topLevelItem(int(row)));
+      list->scrollTo(list->model()->index(int(row), 0));
       const QRect cell = list->visualRect(list->model()->index(int(row), 0));
       QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
       return dynamic_cast<Page*>(panel->currentPage());

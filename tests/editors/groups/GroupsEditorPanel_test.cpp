@@ -55,7 +55,7 @@ void GroupsEditorPanelTest::listsMembersAndStoresTypedText() {
   GroupsEditorPanel* panel = show.Select(2);
   QVERIFY(panel);
   QCOMPARE(panel->ListCaption()->Text(), QStringLiteral("2 groups"));
-  QCOMPARE(panel->ObjectList()->headerItem()->text(3), QStringLiteral("Channels/Fixtures"));
+  QCOMPARE(panel->ObjectList()->HeadingText(3), QStringLiteral("Channels/Fixtures"));
   QCOMPARE(GroupsEditorPanel::MembersText(*panel->ObjectList()->rowData(0)->res()), QStringLiteral("C: 1-10, 12"));
   QCOMPARE(GroupsEditorPanel::MembersText(*panel->ObjectList()->rowData(1)->res()), QStringLiteral("F: 3-4"));
   // The members cell's tooltip reads the whole list, however narrow the cell.

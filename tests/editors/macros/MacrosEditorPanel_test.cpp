@@ -59,7 +59,7 @@ void MacrosEditorPanelTest::listsAndShowsAMacro() {
   QVERIFY(panel);
   QCOMPARE(Show::Numbers(panel), QList<qint64>({1, 2}));
   QCOMPARE(panel->ObjectList()->CellText(1, 2), QStringLiteral("Blackout"));
-  QCOMPARE(panel->ObjectList()->headerItem()->text(3), QStringLiteral("Script"));
+  QCOMPARE(panel->ObjectList()->HeadingText(3), QStringLiteral("Script"));
   QCOMPARE(panel->ListCaption()->Text(), QStringLiteral("2 macros"));
   Show::SelectRow(panel, 1);
   MacroPropertiesPanel* properties = panel->propertiesPanel();

@@ -95,7 +95,7 @@ qint64 RowOfFixture(DMXFixtureEditorPanel* page, qint64 number) {
 // Opens the cell as a double click does, types over it and ends with Return.
 void DoubleClickCell(DMXFixtureEditorPanel* page, qint64 row, qint64 column) {
   SuperListBox* list = page->FixtureList();
-  list->scrollToItem(list->topLevelItem(int(row)));
+  list->scrollTo(list->model()->index(int(row), 0));
   const QRect cell = list->visualRect(list->model()->index(int(row), int(column)));
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
   QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
@@ -925,7 +925,7 @@ class PatchPageTest : public QObject {
     QVERIFY2(list->columnWidth(2) < needed, qPrintable(QString::number(list->columnWidth(2))));
     const qint64 row = RowOfFixture(page, number);
     QVERIFY(row >= 0);
-    list->scrollToItem(list->topLevelItem(int(row)), QAbstractItemView::PositionAtCenter);
+    list->scrollTo(list->model()->index(int(row), 0), QAbstractItemView::PositionAtCenter);
     QTRY_VERIFY2(list->columnWidth(2) >= needed, qPrintable(QString::number(list->columnWidth(2))));
   }
 
@@ -991,7 +991,7 @@ class PatchPageTest : public QObject {
     QCOMPARE(list->RowCount(), qint64(page->rows().size()));
     for (qint64 row = 0; row < list->RowCount(); ++row) {
       const PatchList::Row& r = page->rows()[size_t(row)];
-      QCOMPARE(list->topLevelItem(int(row))->isFirstColumnSpanned(), r.isHeader());
+      QCOMPARE(list->RowSpanned(row), r.isHeader());
       QCOMPARE(list->IsSectionRow(row), r.isHeader());
       if (r.kind != PatchList::kFixtureRow) continue;
       const PatchedFixture& f = page->patch()[size_t(r.fixtureIndex)];

@@ -173,7 +173,7 @@ class AddingFilesTest : public QObject {
     VSFileBrowserListBox* list = show.panel->ObjectList();
     QTRY_VERIFY(list->RowWithPath(QStringLiteral("audio/door.wav")) >= 0);
     list->setFocus();
-    const QRect cell = list->visualItemRect(list->topLevelItem(int(list->RowWithPath(QStringLiteral("audio/door.wav")))));
+    const QRect cell = list->RowRect(list->RowWithPath(QStringLiteral("audio/door.wav")));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
     QCOMPARE(show.panel->ListCaption()->Text(), QStringLiteral("Tour.vs2/audio/door.wav"));
   }

@@ -38,7 +38,7 @@ struct Show : ListEditorTest::Show {
 
 void Select(VSFileBrowserListBox* list, const QString& path) {
   list->setFocus();
-  const QRect cell = list->visualItemRect(list->topLevelItem(int(list->RowWithPath(path))));
+  const QRect cell = list->RowRect(list->RowWithPath(path));
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
 }
 

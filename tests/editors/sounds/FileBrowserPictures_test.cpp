@@ -41,7 +41,7 @@ class FileBrowserPicturesTest : public QObject {
     VSFileBrowserListBox* list = panel->ObjectList();
     QTRY_COMPARE(list->RowCount(), 3);
     list->setFocus();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(1)).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->RowRect(1).center());
     const QString name = item == QLatin1String("Sounds") ? QStringLiteral("SoundsEditor") : QStringLiteral("WebEditor");
     const QStringList problems =
         WindowFit::Shoot(*show.window, name + u'-' + DesktopAppearance::Name(dark), QSize(1000, 760));

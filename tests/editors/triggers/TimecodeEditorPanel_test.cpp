@@ -63,8 +63,8 @@ void TimecodeEditorPanelTest::listedInTimecodeOrder() {
   QVERIFY(panel);
   QCOMPARE(Show::Numbers(panel), QList<qint64>({1000, 595929, 1000000}));
   QCOMPARE(panel->ObjectList()->CellText(1, 2), QStringLiteral("Almost"));
-  QCOMPARE(panel->ObjectList()->headerItem()->text(1), QStringLiteral("Timecode"));
-  QCOMPARE(panel->ObjectList()->headerItem()->text(3), QStringLiteral("Action"));
+  QCOMPARE(panel->ObjectList()->HeadingText(1), QStringLiteral("Timecode"));
+  QCOMPARE(panel->ObjectList()->HeadingText(3), QStringLiteral("Action"));
   QCOMPARE(panel->ListCaption()->Text(), QStringLiteral("3 Timecode Events"));
 }
 

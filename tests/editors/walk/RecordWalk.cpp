@@ -414,8 +414,19 @@ QString RecordWalk::Paste() {
     if (!record) continue;
     const qint64 number = record->resID;
     const QString name = page.storedName(record->StringValue());
-    const QString exists = (page.pasteWord.isEmpty() ? List()->resourceName : page.pasteWord) + u' ' +
-                           page.idString(number) + QStringLiteral(" already exists.");
+    const QString pasted = (page.pasteWord.isEmpty() ? List()->resourceName : page.pasteWord) + u' ' +
+                           page.idString(number);
+    const QString exists = pasted + QStringLiteral(" already exists.");
+    // Rows that are no whole listing do not tell whether the number is free: a paste onto one
+    // they do not hold is asked about, and goes ahead only when the user agrees.
+    if (Asked(from, pasted + QStringLiteral(" may already exist."))) {
+      if (answer != Button::Action) {
+        done += QStringLiteral(", %1 may exist: not pasted").arg(number);
+        continue;
+      }
+      done += QStringLiteral(", %1 may exist: pasted, ").arg(number) + model.Paste(number, name, model.At(number));
+      continue;
+    }
     if (Asked(from, exists)) {
       if (answer == Button::Cancel) {
         done += QStringLiteral(", %1 exists: not pasted").arg(number);
@@ -445,6 +456,12 @@ QString RecordWalk::Duplicate(qint64 to) {
   if (to == from) return QStringLiteral("duplicate %1 onto itself: nothing").arg(from);
   const qsizetype told = show.presenter.shown.size();
   page.openDuplicate(panel);
+  // Rows that are no whole listing know no number free for the copy: the user is told so, and
+  // the sheet does not open.
+  if (Asked(told, QStringLiteral("No number is known to be free"))) {
+    for (qsizetype index = told; index < show.presenter.shown.size(); ++index) stepAnswers << index;
+    return QStringLiteral("Duplicate %1: no number known to be free, told").arg(from);
+  }
   // The sheet goes once it is closed.
   const QPointer<DuplicateWindow> sheet = DuplicateWindow::Shared();
   if (!EventLoopWait::Until([&] { return sheet && sheet->isVisible(); }, 5000))

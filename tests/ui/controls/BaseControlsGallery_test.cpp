@@ -54,7 +54,7 @@ class BaseControlsGalleryTest : public QObject {
     // A selected row in the active window shows the selection colour of the table, with its text
     // in the highlighted text's colour; section rows have their own background.
     const QColor sectionBackground = ColorExtensions::UIColor(43);
-    const QRect selected = list->visualItemRect(list->topLevelItem(4)).translated(list->viewport()->pos());
+    const QRect selected = list->RowRect(4).translated(list->viewport()->pos());
     QCOMPARE(picture.pixelColor(selected.left() + 4, selected.center().y()), ColorExtensions::UIColor(30));
     for (const int column : {0, 1}) {
       const QRect cell(list->columnViewportPosition(column), selected.top(), list->columnWidth(column),
@@ -63,7 +63,7 @@ class BaseControlsGalleryTest : public QObject {
       QCOMPARE(text.ink, ColorExtensions::UIColor(0));
       QVERIFY2(text.ratio >= DesktopAppearance::kTextContrast, qPrintable(text.Describe()));
     }
-    const QRect section = list->visualItemRect(list->topLevelItem(3)).translated(list->viewport()->pos());
+    const QRect section = list->RowRect(3).translated(list->viewport()->pos());
     QCOMPARE(picture.pixelColor(section.left() + 120, section.center().y()), sectionBackground);
   }
 

@@ -18,13 +18,14 @@
 #include "DrawnControlTestSupport.h"
 #include "EventLoopWait.h"
 #include "TestRegistry.h"
-#include "WindowFit.h"
 #include "TestSupport.h"
 #include "TextMeasures.h"
+#include "WindowFit.h"
 #include "base/DesktopUIExtensions.h"
 #include "base/GraphicsExtensions.h"
 #include "base/ListBoxExtensions.h"
 #include "base/SuperListBox.h"
+#include "base/SuperListRows.h"
 #include "base/SuperPopupMenu.h"
 #include "base/SuperTextField.h"
 #include "base/SystemBeep.h"
@@ -67,14 +68,14 @@ void Fill(SuperListBox& list, const QStringList& rows) {
 }
 
 // Four rows shown, the second selected, then a row put above it: the selection moves to row 2.
-bool SecondSelectedThenRowPutAbove(SuperListBox& list, QTreeWidgetItem** selected = nullptr) {
+bool SecondSelectedThenRowPutAbove(SuperListBox& list, const SuperListRow** selected = nullptr) {
   list.SetDefaultRowHeight(20);
   list.resize(200, 200);
   Fill(list, {"a", "b", "c", "d"});
   list.show();
   list.setSelectedRow(1);
-  if (selected) *selected = list.topLevelItem(1);
-  list.insertTopLevelItem(0, new QTreeWidgetItem(QStringList{QStringLiteral("new")}));
+  if (selected) *selected = list.rows().Row(1);
+  list.InsertRow(0, {QStringLiteral("new")});
   return list.selectedRow() == 2;
 }
 }  // namespace
@@ -690,8 +691,8 @@ class SuperListBoxTest : public QObject {
                    QStringLiteral("3")});
     list.show();
     const auto needed = [&list, &name] {
-      const QFont font = list.topLevelItem(20)->data(0, Qt::FontRole).isValid() ? list.topLevelItem(20)->font(0)
-                                                                                 : list.font();
+      const QVariant cellFont = list.CellValue(20, 0, Qt::FontRole);
+      const QFont font = cellFont.isValid() ? cellFont.value<QFont>() : list.font();
       return int(std::ceil(QFontMetricsF(font).horizontalAdvance(name))) + 2 * int(SuperListBox::kTextInset);
     };
     if (longAtFirst) QTRY_COMPARE(list.columnWidth(0), needed());
@@ -701,7 +702,7 @@ class SuperListBoxTest : public QObject {
     if (change == u"other") list.SetCellText(7, 0, QStringLiteral("Row 7."));
     QFont larger = list.font();
     larger.setPointSizeF(larger.pointSizeF() * 1.5);
-    if (change == u"cell font") list.topLevelItem(20)->setFont(0, larger);
+    if (change == u"cell font") list.SetCellValue(20, 0, Qt::FontRole, larger);
     if (change == u"list font") {
       list.setFont(larger);
       // The font alone lays nothing out again; the next resize does.
@@ -840,7 +841,7 @@ class SuperListBoxTest : public QObject {
     list.BadgeAdd(0, SolidPixmap(16, 16, badge), false);
     list.show();
     const QImage image = GrabWidget(list);
-    const QRect row = list.visualItemRect(list.topLevelItem(0)).translated(list.viewport()->pos());
+    const QRect row = list.RowRect(0).translated(list.viewport()->pos());
     QCOMPARE(image.pixelColor(82, row.top() + 2), button);
     QCOMPARE(image.pixelColor(64, row.top() + 2), badge);
     const QRect otherColumns(100, row.top(), 200, row.height());
@@ -866,7 +867,7 @@ class SuperListBoxTest : public QObject {
     list.ButtonAdd(0, SolidPixmap(16, 16, Qt::green), SolidPixmap(16, 16, Qt::red), QPixmap(), QPixmap());
     list.show();
     QSignalSpy action(&list, &SuperListBox::ButtonAction);
-    const int y = list.visualItemRect(list.topLevelItem(0)).center().y();
+    const int y = list.RowRect(0).center().y();
     Send(list.viewport(), QEvent::MouseMove, {280, y}, Qt::NoButton);
     QCOMPARE(list.hoverButtonRow(), qint64(-1));
     Send(list.viewport(), QEvent::MouseMove, {281, y}, Qt::NoButton);
@@ -962,7 +963,7 @@ class SuperListBoxTest : public QObject {
   // leave the selected row first, as a press on any other row does.
   void pressAsksAfterRowsMoved() {
     SuperListBox list;
-    QTreeWidgetItem* selected = nullptr;
+    const SuperListRow* selected = nullptr;
     QVERIFY(SecondSelectedThenRowPutAbove(list, &selected));
     qint64 from = -9, to = -9;
     list.SelectionWillChange = [&](qint64 a, qint64 b) {
@@ -975,7 +976,7 @@ class SuperListBoxTest : public QObject {
     Send(list.viewport(), QEvent::MouseButtonRelease, second);
     QCOMPARE(from, qint64(2));
     QCOMPARE(to, qint64(1));
-    QCOMPARE(list.topLevelItem(int(list.selectedRow())), selected);
+    QCOMPARE(list.rows().Row(list.selectedRow()), selected);
   }
 
   // A double press on the selected row after a row was put above it is a double press on that

@@ -83,8 +83,8 @@ struct Fixture {
   }
   void ClickRow(qint64 row) {
     SuperListBox* list = page()->ModelList;
-    list->scrollToItem(list->topLevelItem(int(row)));
-    const QRect cell = list->visualItemRect(list->topLevelItem(int(row)));
+    list->scrollTo(list->model()->index(int(row), 0));
+    const QRect cell = list->RowRect(row);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(300, cell.center().y()));
   }
   FakeVestro vestro;
@@ -207,12 +207,15 @@ class ModelEditorPanelTest : public QObject {
     QVERIFY(f.Activate());
     SuperListBox* list = f.page()->ModelList;
     // The user toggling a box, as the list reports it.
-    list->topLevelItem(2)->setCheckState(0, Qt::Checked);
+    const auto toggle = [list](int row, Qt::CheckState state) {
+      list->model()->setData(list->model()->index(row, 0), state, Qt::CheckStateRole);
+    };
+    toggle(2, Qt::Checked);
     QCOMPARE(f.TickedRows(), QList<qint64>{2});
     QVERIFY(f.editor.touched());
-    list->topLevelItem(2)->setCheckState(0, Qt::Unchecked);
+    toggle(2, Qt::Unchecked);
     QCOMPARE(f.TickedRows(), QList<qint64>{2});
-    list->topLevelItem(4)->setCheckState(0, Qt::Checked);
+    toggle(4, Qt::Checked);
     QCOMPARE(f.TickedRows(), QList<qint64>{4});
     QVERIFY(!f.editor.touched());
   }
@@ -221,7 +224,7 @@ class ModelEditorPanelTest : public QObject {
     Fixture f("8256", 8256);
     QVERIFY(f.Activate());
     SuperListBox* list = f.page()->ModelList;
-    const QRect cell = list->visualItemRect(list->topLevelItem(0));
+    const QRect cell = list->RowRect(0);
     // Somewhere over the check box of the first row, which is then ticked alone.
     for (int x = 4; x < 36; x += 4) {
       QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(x, cell.center().y()));

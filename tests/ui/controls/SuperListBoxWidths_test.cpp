@@ -9,6 +9,7 @@
 #include "EventLoopWait.h"
 #include "TestRegistry.h"
 #include "base/SuperListBox.h"
+#include "base/SuperListRows.h"
 
 namespace {
 constexpr int kWidthsColumns = 3;
@@ -130,13 +131,13 @@ class SuperListBoxWidthsTest : public QObject {
     list.AddRows(rows);
     WidthsSetUp(list);
     QCoreApplication::processEvents();
-    const QTreeWidgetItem* first = list.topLevelItem(0);
+    const SuperListRow* first = list.rows().Row(0);
     QList<QStringList> next = rows.mid(0, 30);
     next[3][0] = WidthsText(90);
     next[7][1] = WidthsText(2);
     QSignalSpy changed(list.model(), &QAbstractItemModel::dataChanged);
     list.SetRows(next);
-    QCOMPARE(list.topLevelItem(0), first);
+    QCOMPARE(list.rows().Row(0), first);
     QCOMPARE(list.RowCount(), qint64(30));
     QCOMPARE(changed.count(), 1);
     QCOMPARE(changed.first().at(0).toModelIndex().row(), 3);

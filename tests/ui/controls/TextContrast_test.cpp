@@ -115,7 +115,7 @@ Rendered ListBoxRows() {
   const QImage image = Grab(*list);
   const QPoint origin = list->viewport()->pos();
   const auto cell = [&](int row, int column) {
-    const QRect rect = list->visualItemRect(list->topLevelItem(row)).translated(origin);
+    const QRect rect = list->RowRect(row).translated(origin);
     return QRect(list->columnViewportPosition(column) + origin.x(), rect.top(), list->columnWidth(column),
                  rect.height());
   };

@@ -1,11 +1,14 @@
 #include "base/ListBoxExtensions.h"
 
+#include <QItemSelectionModel>
+
 namespace ListBoxExtensions {
-qint64 FirstSelectedRow(const QTreeWidget& list) {
-  for (int row = 0; row < list.topLevelItemCount(); ++row) {
-    if (list.topLevelItem(row)->isSelected()) return row;
-  }
-  return -1;
+qint64 FirstSelectedRow(const QAbstractItemView& list) {
+  qint64 first = -1;
+  if (!list.selectionModel()) return first;
+  for (const QModelIndex& index : list.selectionModel()->selectedRows())
+    if (!index.parent().isValid() && (first < 0 || index.row() < first)) first = index.row();
+  return first;
 }
 
 bool TagsEqual(const QVariant& a, const QVariant& b) {
@@ -18,9 +21,11 @@ bool TagsEqual(const QVariant& a, const QVariant& b) {
   return a.isValid() && a == b;
 }
 
-qint64 RowWithTag(const QTreeWidget& list, const QVariant& value) {
-  for (int row = 0; row < list.topLevelItemCount(); ++row) {
-    if (TagsEqual(list.topLevelItem(row)->data(0, kRowTagRole), value)) return row;
+qint64 RowWithTag(const QAbstractItemView& list, const QVariant& value) {
+  const QAbstractItemModel* rows = list.model();
+  if (!rows) return -1;
+  for (int row = 0; row < rows->rowCount(); ++row) {
+    if (TagsEqual(rows->index(row, 0).data(kRowTagRole), value)) return row;
   }
   return -1;
 }

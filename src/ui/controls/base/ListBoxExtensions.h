@@ -1,8 +1,8 @@
 #pragma once
 // Look-ups in lists and popup menus: selected rows and rows by their tags.
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QString>
-#include <QTreeWidget>
 #include <QVariant>
 
 namespace ListBoxExtensions {
@@ -10,9 +10,10 @@ namespace ListBoxExtensions {
 constexpr int kRowTagRole = Qt::UserRole + 100;
 constexpr int kCellTagRole = Qt::UserRole + 101;
 
-qint64 FirstSelectedRow(const QTreeWidget& list);
+// The lists' rows are the rows of their views' models, read through the model.
+qint64 FirstSelectedRow(const QAbstractItemView& list);
 // Equal numbers, the same object, or texts equal apart from letter case.
-qint64 RowWithTag(const QTreeWidget& list, const QVariant& value);
+qint64 RowWithTag(const QAbstractItemView& list, const QVariant& value);
 bool TagsEqual(const QVariant& a, const QVariant& b);
 void SelectByText(QComboBox& popup, const QString& text);
 

@@ -24,6 +24,8 @@
 #include "StringExtensionsTruncate.h"
 #include "base/ListBanner.h"
 #include "base/ListBoxExtensions.h"
+#include "base/SuperListHeader.h"
+#include "base/SuperListRows.h"
 #include "base/SystemBeep.h"
 
 using ListBoxExtensions::kCellTagRole;
@@ -147,18 +149,34 @@ class SuperListBoxDelegate : public QStyledItemDelegate {
   SuperListBox* mList;
 };
 
-SuperListBox::SuperListBox(QWidget* parent) : QTreeWidget(parent) {
+SuperListBox::SuperListBox(QWidget* parent)
+    : QTableView(parent), mRows(new SuperListRows(this)), mHeader(new SuperListHeader(this)) {
+  setModel(mRows);
+  setHorizontalHeader(mHeader);
   setItemDelegate(new SuperListBoxDelegate(this));
+  // Rows, not cells: one height for all of them and no row headings, no grid, whole rows chosen;
+  // the columns' heading stands above them as a list's does, hidden until shown.
+  verticalHeader()->hide();
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  verticalHeader()->setMinimumSectionSize(1);
+  setShowGrid(false);
+  setWordWrap(false);
+  setCornerButtonEnabled(false);
+  setTabKeyNavigation(false);
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  header()->setHighlightSections(false);
+  header()->setSectionsClickable(false);
+  header()->setSectionsMovable(true);
+  header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   setHeaderHidden(true);
-  setRootIsDecorated(false);
-  setIndentation(0);
-  setUniformRowHeights(true);
   setFrameShape(QFrame::NoFrame);
   setMouseTracking(true);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionMode(QAbstractItemView::SingleSelection);
-  setColumnCount(1);
   header()->setStretchLastSection(true);
+  UpdateRowHeight();
   connect(header(), &QHeaderView::sectionResized, this,
           [this](int column, int, int width) { KeepDraggedWidth(column, width); });
   // A divider is dragged while the left button is held on the header itself (a button held
@@ -182,6 +200,7 @@ SuperListBox::SuperListBox(QWidget* parent) : QTreeWidget(parent) {
   connect(model(), &QAbstractItemModel::rowsInserted, this,
           [this, shareAgain](const QModelIndex& parent, int first, int last) {
             if (parent.isValid()) return;
+            if (first == 0) UpdateRowHeight();
             NoteRowsCame(first, last);
             shareAgain();
           });
@@ -192,15 +211,34 @@ SuperListBox::SuperListBox(QWidget* parent) : QTreeWidget(parent) {
   connect(model(), &QAbstractItemModel::rowsRemoved, this, shareAgain);
   // Rows sorted or moved among the first kMeasuredRows are still the rows measured.
   const auto rowsReordered = [this] {
-    if (topLevelItemCount() > kMeasuredRows) MeasureAgain();
+    SpanRowsAgain();
+    UpdateRowHeight();
+    if (RowCount() > kMeasuredRows) MeasureAgain();
   };
   connect(model(), &QAbstractItemModel::rowsMoved, this, rowsReordered);
   connect(model(), &QAbstractItemModel::layoutChanged, this, rowsReordered);
+  // Rows that move carry the selection along; a selected row that moved is reported, as its
+  // number changed, never as the user's change.
+  const auto selectionMoving = [this] { mSelectedBeforeMove = selectedRow(); };
+  const auto selectionMoved = [this] {
+    if (selectedRow() == std::exchange(mSelectedBeforeMove, -1)) return;
+    Restore<qint64> suppress(mSurpressUserChanged, mSurpressUserChanged + 1);
+    ReportSelection(false);
+  };
+  connect(model(), &QAbstractItemModel::rowsAboutToBeMoved, this, selectionMoving);
+  connect(model(), &QAbstractItemModel::layoutAboutToBeChanged, this, selectionMoving);
+  connect(model(), &QAbstractItemModel::rowsMoved, this, selectionMoved);
+  connect(model(), &QAbstractItemModel::layoutChanged, this, selectionMoved);
   connect(model(), &QAbstractItemModel::columnsInserted, this, [this] { MeasureAgain(); });
   connect(model(), &QAbstractItemModel::columnsRemoved, this, [this] { MeasureAgain(); });
   connect(model(), &QAbstractItemModel::modelReset, this, [this, shareAgain] {
+    if (!mSpannedRows.isEmpty()) clearSpans();
+    mSpannedRows.clear();
     MeasureAgain();
     shareAgain();
+  });
+  connect(model(), &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex&, int first) {
+    if (first == 0) UpdateRowHeight();
   });
   connect(model(), &QAbstractItemModel::dataChanged, this,
           [this, shareAgain](const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
@@ -209,6 +247,7 @@ SuperListBox::SuperListBox(QWidget* parent) : QTreeWidget(parent) {
               return;
             // Deeper rows are not measured.
             if (topLeft.parent().isValid()) return;
+            if (topLeft.row() == 0) UpdateRowHeight();
             NoteChangedRows(topLeft.row(), bottomRight.row());
             shareAgain();
           });
@@ -217,125 +256,182 @@ SuperListBox::SuperListBox(QWidget* parent) : QTreeWidget(parent) {
 }
 
 SuperListBox::~SuperListBox() {
-  // The tree widget empties its model after this object has gone: no notice of it may come here.
+  // The model goes with this object's children, after this part has gone: no notice of it may
+  // come here.
   disconnect(model(), nullptr, this, nullptr);
   // A cell editor with the keyboard loses it as the widgets below go: the delegate, which asks
   // this list and its owner about the text, hears of it no more.
   if (mEditor) mEditor->removeEventFilter(itemDelegate());
 }
 
+// ---- columns ---------------------------------------------------------------------------------
+
+int SuperListBox::columnCount() const { return mRows->columnCount(); }
+
+void SuperListBox::setColumnCount(int columns) { mRows->SetColumnCount(columns); }
+
+void SuperListBox::setHeaderLabels(const QStringList& headings) { mRows->SetHeadings(headings); }
+
+void SuperListBox::setHeaderHidden(bool hidden) { mHeader->SetHeadingsShown(!hidden); }
+
+bool SuperListBox::isHeaderHidden() const { return !mHeader->headingsShown(); }
+
+void SuperListBox::setNotice(const QString& text) { mHeader->SetNotice(text); }
+
+QString SuperListBox::notice() const { return mHeader->notice(); }
+
+QString SuperListBox::HeadingText(int column) const { return mRows->Heading(column); }
+
 // ---- rows and cells ------------------------------------------------------------------------
 
-QTreeWidgetItem* SuperListBox::Row(qint64 row) const {
-  if (row < 0 || row >= topLevelItemCount()) return nullptr;
-  return topLevelItem(int(row));
+qint64 SuperListBox::RowCount() const { return mRows->RowCount(); }
+
+const SuperListRow* SuperListBox::Row(qint64 row) const { return mRows->Row(row); }
+
+qint64 SuperListBox::RowOf(const SuperListRow* row) const { return mRows->PlaceOf(row); }
+
+void SuperListBox::UpdateRowHeight() {
+  int height = int(mDefaultRowHeight);
+  if (height <= 0) {
+    // As tall as the first row's cells ask, as a view of rows of one height measures them.
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    height = option.fontMetrics.height();
+    if (RowCount() > 0)
+      for (int column = 0; column < columnCount(); ++column)
+        height = std::max(height, itemDelegate()->sizeHint(option, model()->index(0, column)).height());
+  }
+  if (verticalHeader()->defaultSectionSize() != height) verticalHeader()->setDefaultSectionSize(height);
 }
 
-void SuperListBox::AddRow(const QStringList& cells) { addTopLevelItem(new QTreeWidgetItem(cells)); }
+void SuperListBox::AddRow(const QStringList& cells) { mRows->Insert(RowCount(), {{cells, {}}}); }
 
 void SuperListBox::AddRows(const QList<QStringList>& rows) {
-  QList<QTreeWidgetItem*> items;
-  items.reserve(rows.size());
-  for (const QStringList& cells : rows) items.append(new QTreeWidgetItem(cells));
-  addTopLevelItems(items);
+  QList<SuperListRows::NewRow> made;
+  made.reserve(rows.size());
+  for (const QStringList& cells : rows) made.append({cells, {}});
+  mRows->Insert(RowCount(), made);
 }
 
 void SuperListBox::InsertRows(qint64 at, const QList<QStringList>& rows, qint64 depth, const QVariantList& tags) {
   Q_ASSERT(tags.size() == rows.size());
-  QList<QTreeWidgetItem*> items;
-  items.reserve(rows.size());
+  QList<SuperListRows::NewRow> made;
+  made.reserve(rows.size());
   for (qsizetype i = 0; i < rows.size(); ++i) {
-    auto* item = new QTreeWidgetItem(rows.at(i));
-    item->setData(0, kDepthRole, depth);
-    item->setData(0, kRowTagRole, tags.value(i));
-    items.append(item);
+    QList<std::pair<int, QVariant>> values;
+    if (depth != 0) values.append({kDepthRole, depth});
+    if (tags.value(i).isValid()) values.append({kRowTagRole, tags.value(i)});
+    made.append({rows.at(i), values});
   }
-  insertTopLevelItems(int(at), items);
+  mRows->Insert(at, made);
 }
 
 void SuperListBox::RemoveRow(qint64 row) {
   Q_ASSERT(Row(row));
-  delete takeTopLevelItem(int(row));
+  mRows->Remove(row, 1);
 }
 
-void SuperListBox::DeleteAllRows() { clear(); }
+void SuperListBox::DeleteAllRows() { mRows->Clear(); }
 
 void SuperListBox::SetRows(const QList<QStringList>& rows) {
-  const int kept = int(std::min<qsizetype>(rows.size(), topLevelItemCount()));
-  if (topLevelItemCount() > kept) model()->removeRows(kept, topLevelItemCount() - kept);
-  // The cells' changes are told once, as one range: told one by one, each finds its row by a
-  // search through all the rows the first time (16,000 rows of a fixture patch: a quarter second).
-  int first = kept;
-  int last = -1;
+  const qint64 kept = std::min<qint64>(rows.size(), RowCount());
+  if (RowCount() > kept) mRows->Remove(kept, RowCount() - kept);
+  // The cells' changes are told once, as one range.
+  qint64 first = kept;
+  qint64 last = -1;
   {
-    const QSignalBlocker untold(model());
-    for (int row = 0; row < kept; ++row) {
-      QTreeWidgetItem* item = topLevelItem(row);
+    const QSignalBlocker untold(mRows);
+    for (qint64 row = 0; row < kept; ++row) {
       const QStringList& cells = rows.at(row);
-      for (int column = 0; column < std::max<int>(int(cells.size()), item->columnCount()); ++column) {
+      for (int column = 0; column < std::max<int>(int(cells.size()), columnCount()); ++column) {
         const QString text = cells.value(column);
-        if (item->text(column) == text) continue;
-        item->setText(column, text);
+        if (mRows->Text(row, column) == text) continue;
+        mRows->SetText(row, column, text);
         first = std::min(first, row);
         last = row;
       }
     }
   }
-  if (last >= first)
-    emit model()->dataChanged(model()->index(first, 0), model()->index(last, columnCount() - 1),
-                              {Qt::DisplayRole, Qt::EditRole});
+  mRows->TellChanged(first, last, {Qt::DisplayRole, Qt::EditRole});
   if (rows.size() > kept) AddRows(rows.mid(kept));
 }
 
-QString SuperListBox::CellText(qint64 row, qint64 column) const {
-  const QTreeWidgetItem* item = Row(row);
-  return item ? item->text(int(column)) : QString();
-}
+QString SuperListBox::CellText(qint64 row, qint64 column) const { return mRows->Text(row, int(column)); }
 
 void SuperListBox::SetCellText(qint64 row, qint64 column, const QString& text) {
-  QTreeWidgetItem* item = Row(row);
-  Q_ASSERT(item);
-  item->setText(int(column), text);
+  Q_ASSERT(Row(row));
+  mRows->SetText(row, int(column), text);
 }
 
-QVariant SuperListBox::RowTag(qint64 row) const {
-  const QTreeWidgetItem* item = Row(row);
-  return item ? item->data(0, kRowTagRole) : QVariant();
-}
+QVariant SuperListBox::RowTag(qint64 row) const { return mRows->Value(row, 0, kRowTagRole); }
 
 void SuperListBox::SetRowTag(qint64 row, const QVariant& tag) {
-  QTreeWidgetItem* item = Row(row);
-  Q_ASSERT(item);
-  item->setData(0, kRowTagRole, tag);
+  Q_ASSERT(Row(row));
+  mRows->SetValue(row, 0, kRowTagRole, tag);
 }
 
-QVariant SuperListBox::CellTag(qint64 row, qint64 column) const {
-  const QTreeWidgetItem* item = Row(row);
-  return item ? item->data(int(column), kCellTagRole) : QVariant();
-}
+QVariant SuperListBox::CellTag(qint64 row, qint64 column) const { return mRows->Value(row, int(column), kCellTagRole); }
 
 void SuperListBox::SetCellTag(qint64 row, qint64 column, const QVariant& tag) {
-  QTreeWidgetItem* item = Row(row);
-  Q_ASSERT(item);
-  item->setData(int(column), kCellTagRole, tag);
+  Q_ASSERT(Row(row));
+  mRows->SetValue(row, int(column), kCellTagRole, tag);
 }
 
-qint64 SuperListBox::RowDepth(qint64 row) const {
-  const QTreeWidgetItem* item = Row(row);
-  return item ? item->data(0, kDepthRole).toLongLong() : 0;
+QVariant SuperListBox::CellValue(qint64 row, qint64 column, int role) const {
+  return mRows->Value(row, int(column), role);
 }
+
+void SuperListBox::SetCellValue(qint64 row, qint64 column, int role, const QVariant& value) {
+  Q_ASSERT(Row(row));
+  mRows->SetValue(row, int(column), role, value);
+}
+
+Qt::ItemFlags SuperListBox::RowFlags(qint64 row) const {
+  const SuperListRow* held = Row(row);
+  return held ? held->flags() : Qt::NoItemFlags;
+}
+
+void SuperListBox::SetRowFlags(qint64 row, Qt::ItemFlags flags) {
+  Q_ASSERT(Row(row));
+  mRows->SetFlags(row, flags);
+}
+
+void SuperListBox::SetRowSpanned(qint64 row, bool spanned) {
+  Q_ASSERT(Row(row));
+  if (spanned)
+    mSpannedRows.insert(Row(row));
+  else
+    mSpannedRows.remove(Row(row));
+  const int columns = spanned ? std::max(1, columnCount()) : 1;
+  if (rowSpan(int(row), 0) == 1 && columnSpan(int(row), 0) == columns) return;
+  setSpan(int(row), 0, 1, columns);
+}
+
+void SuperListBox::SpanRowsAgain() {
+  if (mSpannedRows.isEmpty()) return;
+  clearSpans();
+  for (auto spanned = mSpannedRows.begin(); spanned != mSpannedRows.end();) {
+    const qint64 row = RowOf(*spanned);
+    if (row < 0) {
+      spanned = mSpannedRows.erase(spanned);
+      continue;
+    }
+    setSpan(int(row), 0, 1, std::max(1, columnCount()));
+    ++spanned;
+  }
+}
+
+qint64 SuperListBox::RowDepth(qint64 row) const { return mRows->Value(row, 0, kDepthRole).toLongLong(); }
 
 void SuperListBox::SetRowDepth(qint64 row, qint64 depth) {
-  QTreeWidgetItem* item = Row(row);
-  Q_ASSERT(item);
-  item->setData(0, kDepthRole, depth);
+  Q_ASSERT(Row(row));
+  mRows->SetValue(row, 0, kDepthRole, depth == 0 ? QVariant() : QVariant(depth));
 }
 
 void SuperListBox::SetRowExpanded(qint64 row, bool expanded) {
-  QTreeWidgetItem* item = Row(row);
-  Q_ASSERT(item);
-  if (item->data(0, kExpandedRole).toBool() == expanded) return;
-  item->setData(0, kExpandedRole, expanded);
+  Q_ASSERT(Row(row));
+  if (RowExpanded(row) == expanded) return;
+  mRows->SetValue(row, 0, kExpandedRole, expanded ? QVariant(true) : QVariant());
   mMouseDown = false;
   if (expanded) {
     emit RowExpanding(row);
@@ -344,20 +440,15 @@ void SuperListBox::SetRowExpanded(qint64 row, bool expanded) {
   }
 }
 
-bool SuperListBox::RowExpanded(qint64 row) const {
-  const QTreeWidgetItem* item = Row(row);
-  return item && item->data(0, kExpandedRole).toBool();
-}
+bool SuperListBox::RowExpanded(qint64 row) const { return mRows->Value(row, 0, kExpandedRole).toBool(); }
 
 bool SuperListBox::RowSelected(qint64 row) const {
-  const QTreeWidgetItem* item = Row(row);
-  return item && item->isSelected();
+  return Row(row) && selectionModel()->isRowSelected(int(row), QModelIndex());
 }
 
 void SuperListBox::SetRowSelected(qint64 row, bool selected) {
-  QTreeWidgetItem* item = Row(row);
-  Q_ASSERT(item);
-  const QModelIndex index = indexFromItem(item);
+  Q_ASSERT(Row(row));
+  const QModelIndex index = model()->index(int(row), 0);
   if (selected && selectionMode() == QAbstractItemView::SingleSelection) {
     selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   } else {
@@ -367,8 +458,13 @@ void SuperListBox::SetRowSelected(qint64 row, bool selected) {
 }
 
 bool SuperListBox::IsSectionRow(qint64 row) const {
-  const QTreeWidgetItem* item = Row(row);
+  const SuperListRow* item = Row(row);
   return item && SectionText(item->text(0));
+}
+
+QRect SuperListBox::RowRect(qint64 row) const {
+  if (!Row(row)) return QRect();
+  return QRect(0, rowViewportPosition(int(row)), viewport()->width(), rowHeight(int(row)));
 }
 
 qint64 SuperListBox::ScrollPosition() const { return verticalScrollBar()->value(); }
@@ -377,13 +473,12 @@ void SuperListBox::SetScrollPosition(qint64 row) { verticalScrollBar()->setValue
 
 void SuperListBox::SetDefaultRowHeight(qint64 height) {
   mDefaultRowHeight = height;
-  // Uniform row heights are measured once; have the view measure again.
-  doItemsLayout();
+  UpdateRowHeight();
 }
 
 qint64 SuperListBox::RowHeight() const {
   if (mDefaultRowHeight > 0) return mDefaultRowHeight;
-  if (topLevelItemCount() > 0) return visualItemRect(topLevelItem(0)).height();
+  if (RowCount() > 0) return verticalHeader()->defaultSectionSize();
   return QFontMetrics(font()).height() + 4;
 }
 
@@ -394,8 +489,8 @@ void SuperListBox::setEmptyText(const QString& text) {
 }
 
 void SuperListBox::paintEvent(QPaintEvent* event) {
-  QTreeWidget::paintEvent(event);
-  if (mEmptyText.isEmpty() || topLevelItemCount() > 0) return;
+  QTableView::paintEvent(event);
+  if (mEmptyText.isEmpty() || RowCount() > 0) return;
   // Every empty list speaks in the one banner style the navigator's lists use.
   ListBanner::PaintText(*viewport(), mEmptyText);
 }
@@ -415,8 +510,7 @@ int SuperListBox::HeadingWidth(int column) const {
   int width = heading->sectionSizeHint(column);
   // The header measures the sort indicator's room (its height and a margin) only while it shows
   // one; a heading that may be pressed to sort by keeps it before, so the arrow never cuts it.
-  if (heading->sectionsClickable() && !heading->isSortIndicatorShown() && headerItem() &&
-      !headerItem()->text(column).trimmed().isEmpty())
+  if (heading->sectionsClickable() && !heading->isSortIndicatorShown() && !HeadingText(column).trimmed().isEmpty())
     width += int(IndicatorRoom());
   return width;
 }
@@ -519,23 +613,23 @@ void SuperListBox::MeasureAgain() {
 void SuperListBox::NoteChangedRows(int first, int last) {
   if (!mMeasured.valid) return;
   for (int row = std::max(0, first); row <= std::min(last, kMeasuredRows - 1); ++row)
-    if (const QTreeWidgetItem* item = topLevelItem(row)) mMeasured.changed.insert(item);
+    if (const SuperListRow* item = Row(row)) mMeasured.changed.insert(item);
 }
 
 void SuperListBox::NoteRowsCame(int first, int last) {
   if (!mMeasured.valid || first >= kMeasuredRows) return;
   // Rows that come among the first kMeasuredRows push the last of those measured past them.
   const int came = last - first + 1;
-  if (topLevelItemCount() - came > std::max(first, kMeasuredRows - came)) return MeasureAgain();
+  if (RowCount() - came > std::max(first, kMeasuredRows - came)) return MeasureAgain();
   NoteChangedRows(first, last);
 }
 
 void SuperListBox::NoteRowsLeaving(int first, int last) {
   if (!mMeasured.valid || first >= kMeasuredRows) return;
   // Rows past the first kMeasuredRows move up among them.
-  if (topLevelItemCount() > kMeasuredRows) return MeasureAgain();
+  if (RowCount() > kMeasuredRows) return MeasureAgain();
   for (int row = first; row <= last; ++row) {
-    const QTreeWidgetItem* item = topLevelItem(row);
+    const SuperListRow* item = Row(row);
     mMeasured.changed.remove(item);
     for (QList<MeasuredText>& texts : mMeasured.columns) {
       const auto found =
@@ -549,8 +643,11 @@ void SuperListBox::NoteRowsLeaving(int first, int last) {
 }
 
 void SuperListBox::changeEvent(QEvent* event) {
-  QTreeWidget::changeEvent(event);
-  if (event->type() == QEvent::FontChange) MeasureAgain();
+  QTableView::changeEvent(event);
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+    MeasureAgain();
+    UpdateRowHeight();
+  }
 }
 
 double SuperListBox::Advance(const QFontMetricsF& metrics, const QString& text) const {
@@ -559,16 +656,16 @@ double SuperListBox::Advance(const QFontMetricsF& metrics, const QString& text) 
   return metrics.horizontalAdvance(text);
 }
 
-double SuperListBox::MeasureText(const QTreeWidgetItem& row, int column, const QFontMetricsF& listMetrics) const {
+double SuperListBox::MeasureText(const SuperListRow& row, int column, const QFontMetricsF& listMetrics) const {
   if (CellTextWidth)
-    if (const std::optional<double> drawn = CellTextWidth(indexFromItem(&row).row(), column)) {
+    if (const std::optional<double> drawn = CellTextWidth(RowOf(&row), column)) {
       // Measured by the owner.
       ++mWidthWork.measuredTexts;
       return std::min(*drawn, double(mMeasured.most));
     }
   const QString shown = StringExtensions::ShowablePrefix(row.text(column), mMeasured.most);
-  return row.data(column, Qt::FontRole).isValid() ? Advance(QFontMetricsF(row.font(column)), shown)
-                                                  : Advance(listMetrics, shown);
+  const QVariant font = row.data(column, Qt::FontRole);
+  return font.isValid() ? Advance(QFontMetricsF(font.value<QFont>()), shown) : Advance(listMetrics, shown);
 }
 
 void SuperListBox::MeasureAllTexts(int most) const {
@@ -576,9 +673,9 @@ void SuperListBox::MeasureAllTexts(int most) const {
   // texts are measured, which hold the widest of them but in fonts far from even.
   const int count = columnCount();
   mMeasured = MeasuredTexts{true, most, QList<QList<MeasuredText>>(count), {}};
-  const int rows = std::min(topLevelItemCount(), kMeasuredRows);
+  const int rows = int(std::min<qint64>(RowCount(), kMeasuredRows));
   for (int row = 0; row < rows; ++row) {
-    const QTreeWidgetItem* item = topLevelItem(row);
+    const SuperListRow* item = Row(row);
     // A section's heading spans the row, whatever the columns.
     if (SectionText(item->text(0))) continue;
     for (int column = 0; column < count; ++column)
@@ -600,8 +697,8 @@ void SuperListBox::MeasureAllTexts(int most) const {
 bool SuperListBox::MeasureChangedRows() const {
   if (mMeasured.changed.isEmpty()) return true;
   const QFontMetricsF listMetrics(font());
-  const QSet<const QTreeWidgetItem*> changed = std::exchange(mMeasured.changed, {});
-  for (const QTreeWidgetItem* item : changed) {
+  const QSet<const SuperListRow*> changed = std::exchange(mMeasured.changed, {});
+  for (const SuperListRow* item : changed) {
     const bool section = SectionText(item->text(0));
     for (int column = 0; column < mMeasured.columns.size(); ++column) {
       QList<MeasuredText>& texts = mMeasured.columns[column];
@@ -713,14 +810,14 @@ void SuperListBox::GiveStretchedRoom(const QStringList& fields, const QList<doub
 }
 
 double SuperListBox::IndicatorRoom() const {
-  return header()->sizeHint().height() + style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header());
+  return mHeader->HeadingsHeight() + style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header());
 }
 
 QList<double> SuperListBox::KeptColumnWidths(const QList<double>& texts) const {
   const QList<double> least = LeastColumnWidths();
   QList<double> keep(columnCount(), 0);
   for (int c = 0; c < columnCount(); ++c) {
-    const bool heading = !isHeaderHidden() && headerItem() && !headerItem()->text(c).trimmed().isEmpty();
+    const bool heading = !isHeaderHidden() && !HeadingText(c).trimmed().isEmpty();
     const double text = c < texts.size() ? texts[c] : 0.0;
     // A column of neither texts nor heading shows what its owner draws there: it keeps its width.
     keep[c] = !heading && text <= 0 && !mLeastTexts.contains(c) ? std::numeric_limits<double>::infinity()
@@ -795,7 +892,7 @@ qint64 SuperListBox::selectedRow() const {
 void SuperListBox::SelectOnly(const QList<qint64>& rows) {
   QItemSelection selection;
   for (qint64 row : rows) {
-    const QModelIndex index = indexFromItem(topLevelItem(int(row)));
+    const QModelIndex index = model()->index(int(row), 0);
     selection.select(index, index);
   }
   selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
@@ -940,15 +1037,15 @@ void SuperListBox::SetSectionedSelection(qint64 section, qint64 item) {
 // ---- look-ups -------------------------------------------------------------------------------
 
 qint64 SuperListBox::FindRowByName(const QString& name, qint64 column) const {
-  for (int row = 0; row < topLevelItemCount(); ++row) {
-    if (topLevelItem(row)->text(int(column)).trimmed().compare(name, Qt::CaseInsensitive) == 0) return row;
+  for (qint64 row = 0; row < RowCount(); ++row) {
+    if (CellText(row, column).trimmed().compare(name, Qt::CaseInsensitive) == 0) return row;
   }
   return -1;
 }
 
 qint64 SuperListBox::FindRowByNameStartsWith(const QString& prefix, qint64 column) const {
-  for (int row = 0; row < topLevelItemCount(); ++row) {
-    if (topLevelItem(row)->text(int(column)).startsWith(prefix, Qt::CaseInsensitive)) return row;
+  for (qint64 row = 0; row < RowCount(); ++row) {
+    if (CellText(row, column).startsWith(prefix, Qt::CaseInsensitive)) return row;
   }
   return -1;
 }
@@ -1032,7 +1129,7 @@ void SuperListBox::ButtonRemove(qint64) {}
 // ---- editing, drawing support, sorting ------------------------------------------------------
 
 void SuperListBox::EditCellBegin(qint64 row, qint64 column) {
-  QTreeWidgetItem* item = Row(row);
+  const SuperListRow* item = Row(row);
   Q_ASSERT(item);
   const bool editing = mEditingRow != -1 && mEditingColumn != -1;
   if (editing && (mEditingRow != row || mEditingColumn != column)) {
@@ -1045,8 +1142,8 @@ void SuperListBox::EditCellBegin(qint64 row, qint64 column) {
   lastRow = row;
   lastColumn = column;
   if (editing && (mEditingRow != row || mEditingColumn != column)) EditCellEnd();
-  item->setFlags(item->flags() | Qt::ItemIsEditable);
-  editItem(item, int(column));
+  mRows->SetFlags(row, item->flags() | Qt::ItemIsEditable);
+  edit(model()->index(int(row), int(column)));
   mEditingRow = row;
   mEditingColumn = column;
 }
@@ -1072,11 +1169,11 @@ void SuperListBox::EditCellDrop() {
   mEditor = nullptr;
   mEditingRow = -1;
   mEditingColumn = -1;
-  QTreeWidget::closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+  QTableView::closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
 }
 
 void SuperListBox::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
-  QTreeWidget::closeEditor(editor, hint);
+  QTableView::closeEditor(editor, hint);
   if (mEditor == editor) mEditor = nullptr;
   const qint64 row = mEditingRow;
   const qint64 column = mEditingColumn;
@@ -1088,9 +1185,8 @@ void SuperListBox::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHi
 }
 
 void SuperListBox::InvalidateCell(qint64 row, qint64 column) {
-  const QTreeWidgetItem* item = Row(row);
-  if (!item) return;
-  viewport()->update(visualRect(indexFromItem(item, int(column))));
+  if (!Row(row)) return;
+  viewport()->update(visualRect(model()->index(int(row), int(column))));
 }
 
 void SuperListBox::InvalidateAllCells() {
@@ -1121,8 +1217,7 @@ void SuperListBox::setHeadingsPressable(bool pressable) {
 
 void SuperListBox::HeadingPress(int column) {
   const auto [was, ascending] = mSortAtPress;
-  const QTreeWidgetItem* heading = headerItem();
-  if (!heading || heading->text(column).trimmed().isEmpty()) {
+  if (HeadingText(column).trimmed().isEmpty()) {
     ShowSort(was, ascending);
     return;
   }
@@ -1157,7 +1252,7 @@ void SuperListBox::SortWithNoUpdates() {
   const auto before = [&](qint64 a, qint64 b) {
     qint64 result = 0;
     if (!(RowComparison && RowComparison(a, b, column, result))) {
-      result = topLevelItem(int(a))->text(column).compare(topLevelItem(int(b))->text(column), Qt::CaseInsensitive);
+      result = CellText(a, column).compare(CellText(b, column), Qt::CaseInsensitive);
     }
     return ascending ? result < 0 : result > 0;
   };
@@ -1183,40 +1278,39 @@ void SuperListBox::SortWithNoUpdates() {
   QList<qint64> order;
   order.reserve(count);
   arrange(roots, order);
-  const QList<qint64> selected = SelectedRows();
-  QList<bool> wasSelected(count, false);
-  for (qint64 row : selected) wasSelected[row] = true;
-  QList<QTreeWidgetItem*> items(count);
-  for (qint64 i = count - 1; i >= 0; --i) items[i] = takeTopLevelItem(int(i));
-  QList<QTreeWidgetItem*> sorted;
-  sorted.reserve(count);
-  QList<qint64> reselect;
-  for (qint64 i = 0; i < count; ++i) {
-    sorted.append(items[order[i]]);
-    if (wasSelected[order[i]]) reselect.append(i);
-  }
-  addTopLevelItems(sorted);
-  SelectOnly(reselect);
+  // One new order: the selection goes along with its rows.
+  mRows->Reorder(order);
 }
 
 void SuperListBox::PlaceRows(const QList<qint64>& rows, const QList<qint64>& places) {
   Q_ASSERT(rows.size() == places.size());
   Restore<qint64> suppress(mSurpressUserChanged, mSurpressUserChanged + 1);
-  QList<std::pair<qint64, QTreeWidgetItem*>> moved;
-  QList<QTreeWidgetItem*> selected;
-  for (qsizetype i = 0; i < rows.size(); ++i) {
-    QTreeWidgetItem* item = Row(rows.at(i));
-    Q_ASSERT(item);
-    moved.append({places.at(i), item});
-    if (item->isSelected()) selected.append(item);
+  // One row moves alone: only the rows it passes shift.
+  if (rows.size() == 1) return mRows->Move(rows.first(), places.first());
+  const qint64 count = RowCount();
+  // The rows that stay, in their order, with the moved ones put in at their places: one new order
+  // of the rows, which the selection follows.
+  QList<bool> moving(count, false);
+  for (qint64 row : rows) {
+    Q_ASSERT(Row(row));
+    moving[row] = true;
   }
-  QList<qint64> from = rows;
-  std::sort(from.begin(), from.end(), std::greater<>());
-  for (qint64 row : std::as_const(from)) takeTopLevelItem(int(row));
-  // Put back from the first place on, each finds the rows before its place there already.
-  std::sort(moved.begin(), moved.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (const auto& [place, item] : std::as_const(moved)) insertTopLevelItem(int(place), item);
-  for (QTreeWidgetItem* item : std::as_const(selected)) SetRowSelected(indexFromItem(item).row(), true);
+  QList<std::pair<qint64, qint64>> moved;  // place, row
+  for (qsizetype i = 0; i < rows.size(); ++i) moved.append({places.at(i), rows.at(i)});
+  std::sort(moved.begin(), moved.end());
+  QList<qint64> order;
+  order.reserve(count);
+  qsizetype next = 0;
+  for (qint64 row = 0; order.size() < count;) {
+    if (next < moved.size() && (moved.at(next).first <= order.size() || row >= count)) {
+      order.append(moved.at(next++).second);
+      continue;
+    }
+    if (row >= count) break;
+    if (!moving[row]) order.append(row);
+    ++row;
+  }
+  mRows->Reorder(order);
 }
 
 // ---- painting ---------------------------------------------------------------------------------
@@ -1325,22 +1419,22 @@ void SuperListBox::mousePressEvent(QMouseEvent* event) {
     return;
   mMouseDown = true;
   if (row >= 0) {
-    const QRect cell = visualRect(indexFromItem(topLevelItem(int(row)), int(column)));
+    const QRect cell = visualRect(model()->index(int(row), int(column)));
     if (HandleCellPressed(row, column, point.x() - cell.left(), point.y() - cell.top())) return;
   }
   mPressConsumed = false;
-  QTreeWidget::mousePressEvent(event);
+  QTableView::mousePressEvent(event);
 }
 
 void SuperListBox::mouseMoveEvent(QMouseEvent* event) {
   const QPoint point = event->position().toPoint();
   if (event->buttons() == Qt::NoButton) {
     HandleMouseMove(point);
-    QTreeWidget::mouseMoveEvent(event);
+    QTableView::mouseMoveEvent(event);
   } else if (mPressConsumed) {
     HandleMouseDrag(point);
   } else {
-    QTreeWidget::mouseMoveEvent(event);
+    QTableView::mouseMoveEvent(event);
   }
 }
 
@@ -1350,7 +1444,7 @@ void SuperListBox::mouseReleaseEvent(QMouseEvent* event) {
     HandleMouseUp(event->position().toPoint());
     return;
   }
-  QTreeWidget::mouseReleaseEvent(event);
+  QTableView::mouseReleaseEvent(event);
 }
 
 void SuperListBox::mouseDoubleClickEvent(QMouseEvent*) { ReportSelection(true); }
@@ -1442,7 +1536,7 @@ void SuperListBox::HandleMouseExit() {
 
 bool SuperListBox::viewportEvent(QEvent* event) {
   if (event->type() == QEvent::Leave) HandleMouseExit();
-  return QTreeWidget::viewportEvent(event);
+  return QTableView::viewportEvent(event);
 }
 
 // ---- keyboard -------------------------------------------------------------------------------
@@ -1499,7 +1593,26 @@ void SuperListBox::keyPressEvent(QKeyEvent* event) {
   if (event->matches(QKeySequence::Cut) && EditCut()) return;
   if (event->matches(QKeySequence::Paste) && EditPaste()) return;
   if (HandleKeyDown(key)) return;
-  QTreeWidget::keyPressEvent(event);
+  QTableView::keyPressEvent(event);
+}
+
+QModelIndex SuperListBox::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+  const QModelIndex current = currentIndex();
+  const int column = current.isValid() ? current.column() : 0;
+  switch (action) {
+    case MoveHome:
+      return RowCount() > 0 ? model()->index(0, column) : QModelIndex();
+    case MoveEnd:
+      return RowCount() > 0 ? model()->index(int(RowCount() - 1), column) : QModelIndex();
+    case MoveLeft:
+    case MoveRight: {
+      QScrollBar* bar = horizontalScrollBar();
+      bar->setValue(bar->value() + (action == MoveLeft ? -bar->singleStep() : bar->singleStep()));
+      return current;
+    }
+    default:
+      return QTableView::moveCursor(action, modifiers);
+  }
 }
 
 bool SuperListBox::EditCopy() { return HandleEditCopy && HandleEditCopy(); }
@@ -1546,7 +1659,7 @@ void SuperListBox::OnPlatformSelectionChanged() {
 // ---- opening, resizing, dragging ------------------------------------------------------------
 
 void SuperListBox::showEvent(QShowEvent* event) {
-  QTreeWidget::showEvent(event);
+  QTableView::showEvent(event);
   if (mOpened) return;
   mOpened = true;
   mLastSelected = QPersistentModelIndex();
@@ -1564,11 +1677,11 @@ bool SuperListBox::eventFilter(QObject* watched, QEvent* event) {
     else if (type == QEvent::Hide || type == QEvent::UngrabMouse)
       mHeaderHeld = false;
   }
-  return QTreeWidget::eventFilter(watched, event);
+  return QTableView::eventFilter(watched, event);
 }
 
 void SuperListBox::resizeEvent(QResizeEvent* event) {
-  QTreeWidget::resizeEvent(event);
+  QTableView::resizeEvent(event);
   ApplyColumnWidths();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The list box every list of the application is built on. Rows are the top-level items of the
-// tree widget (a hierarchy is shown through row depths, as flat rows). On top of the tree widget:
+// The list box every list of the application is built on: a table view over its own rows
+// (SuperListRows), which lays out only the rows it shows, one height for every row, whatever
+// their number (a hierarchy is shown through row depths, as flat rows). On top of the view:
 // section rows (first-column text beginning with "-") that cannot be selected, picture badges in
 // the row tag, one hover-lit button per row in the first cell's tag, a hover column whose cells
 // act as buttons, a selection change the owner may refuse, a separate report of changes made by
@@ -11,14 +12,17 @@
 #include <QDrag>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QList>
 #include <QPersistentModelIndex>
 #include <QPixmap>
 #include <QPointF>
 #include <QPointer>
+#include <QRect>
 #include <QSet>
-#include <QTreeWidget>
+#include <QStringList>
+#include <QTableView>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -34,7 +38,11 @@ struct SuperListBoxButton {
 using SuperListBoxButtonPtr = std::shared_ptr<SuperListBoxButton>;
 Q_DECLARE_METATYPE(SuperListBoxButtonPtr)
 
-class SuperListBox : public QTreeWidget {
+class SuperListHeader;
+class SuperListRow;
+class SuperListRows;
+
+class SuperListBox : public QTableView {
   Q_OBJECT
  public:
   explicit SuperListBox(QWidget* parent = nullptr);
@@ -92,15 +100,34 @@ class SuperListBox : public QTreeWidget {
   // column widths are shared by it. None leaves the measure to the list.
   std::function<std::optional<double>(qint64 row, qint64 column)> CellTextWidth;
 
+  // Columns and their headings (the header is hidden until shown).
+  QHeaderView* header() const { return horizontalHeader(); }
+  int columnCount() const;
+  void setColumnCount(int columns);
+  // The headings; the columns become at least as many as there are headings.
+  void setHeaderLabels(const QStringList& headings);
+  QString HeadingText(int column) const;
+  void setHeaderHidden(bool hidden);
+  bool isHeaderHidden() const;
+  // A few words above the rows (below the headings) that say what the rows shown are not, as
+  // plain text wrapped to the list's width; empty for none. An empty list says its empty text.
+  void setNotice(const QString& text);
+  QString notice() const;
+
   // Rows and cells, as the list keeps them.
-  qint64 RowCount() const { return topLevelItemCount(); }
+  qint64 RowCount() const;
+  // The view's model, which holds the rows.
+  SuperListRows& rows() const { return *mRows; }
   void AddRow(const QStringList& cells);
+  // Inserts one row before row `at`.
+  void InsertRow(qint64 at, const QStringList& cells) { InsertRows(at, {cells}, 0, {QVariant()}); }
   void AddRows(const QList<QStringList>& rows);
   // Inserts rows before row `at`, each already at `depth` and holding its tag (`tags` has one per
   // row): a single change of the list however many rows go in.
   void InsertRows(qint64 at, const QList<QStringList>& rows, qint64 depth, const QVariantList& tags);
   void RemoveRow(qint64 row);
   void DeleteAllRows();
+  void clear() { DeleteAllRows(); }
   // The rows' texts become `rows`: the rows there keep their items and take only the texts that
   // differ, rows past them are added and those left over removed, each at once. A list rebuilt
   // from its owner's data so makes no item anew and keeps its layout, selection and scroll place;
@@ -113,11 +140,25 @@ class SuperListBox : public QTreeWidget {
   void SetRowTag(qint64 row, const QVariant& tag);
   QVariant CellTag(qint64 row, qint64 column) const;
   void SetCellTag(qint64 row, qint64 column, const QVariant& tag);
+  // A cell's other values by role (its tool tip, font, check state), as a view reads them.
+  QVariant CellValue(qint64 row, qint64 column, int role) const;
+  void SetCellValue(qint64 row, qint64 column, int role, const QVariant& value);
+  void SetCellToolTip(qint64 row, qint64 column, const QString& text) {
+    SetCellValue(row, column, Qt::ToolTipRole, text.isEmpty() ? QVariant() : QVariant(text));
+  }
+  // What the user may do with a row's cells (Qt::ItemIsEditable, Qt::ItemIsUserCheckable, ...).
+  Qt::ItemFlags RowFlags(qint64 row) const;
+  void SetRowFlags(qint64 row, Qt::ItemFlags flags);
+  // The row's first cell across every column (a heading row); false: one cell a column.
+  void SetRowSpanned(qint64 row, bool spanned);
+  bool RowSpanned(qint64 row) const { return Row(row) && columnSpan(int(row), 0) > 1; }
   qint64 RowDepth(qint64 row) const;
   void SetRowDepth(qint64 row, qint64 depth);
   bool RowSelected(qint64 row) const;
   void SetRowSelected(qint64 row, bool selected);
   bool IsSectionRow(qint64 row) const;
+  // Where the row stands in the viewport, across its width; empty outside the list.
+  QRect RowRect(qint64 row) const;
   qint64 ScrollPosition() const;
   void SetScrollPosition(qint64 row);
   // Each row's height; 0 leaves it to the font.
@@ -261,10 +302,26 @@ class SuperListBox : public QTreeWidget {
   void startDrag(Qt::DropActions supportedActions) override;
   void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
   void changeEvent(QEvent* event) override;
+  // Home and End go to the first and the last row, Left and Right scroll sideways: the keys move
+  // through rows, as in every list, not through cells.
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+
+  // The row at a place, which stays the same object while the row moves; none outside the list.
+  const SuperListRow* Row(qint64 row) const;
+  // The place of a row of this list; -1 for none.
+  qint64 RowOf(const SuperListRow* row) const;
 
  private:
   friend class SuperListBoxDelegate;
-  QTreeWidgetItem* Row(qint64 row) const;
+  // Every row is as tall as the first one's cells ask (or the default height): the view needs no
+  // height of any other row.
+  void UpdateRowHeight();
+  // The view's spans stand at row numbers: after a new order of the rows they are set again where
+  // their rows went.
+  void SpanRowsAgain();
+  QSet<const SuperListRow*> mSpannedRows;
+  // The row selected as rows began to move.
+  qint64 mSelectedBeforeMove = -1;
   qint64 RowAt(const QPoint& point) const;
   qint64 ColumnAt(const QPoint& point) const;
   bool IsSelectionVisible() const;
@@ -281,7 +338,7 @@ class SuperListBox : public QTreeWidget {
   // fewer than kMeasuredTexts holds every text of the rows measured. Beside them the rows that
   // came or changed since, not yet measured.
   struct MeasuredText {
-    const QTreeWidgetItem* row = nullptr;
+    const SuperListRow* row = nullptr;
     qsizetype length = 0;
     double width = 0;
   };
@@ -289,7 +346,7 @@ class SuperListBox : public QTreeWidget {
     bool valid = false;
     int most = 0;
     QList<QList<MeasuredText>> columns;
-    QSet<const QTreeWidgetItem*> changed;
+    QSet<const SuperListRow*> changed;
   };
   mutable MeasuredTexts mMeasured;
   mutable WidthWork mWidthWork;
@@ -303,7 +360,7 @@ class SuperListBox : public QTreeWidget {
   void MeasureAllTexts(int most) const;
   // Measures the changed rows into what was measured; false when that cannot tell the answer.
   bool MeasureChangedRows() const;
-  double MeasureText(const QTreeWidgetItem& row, int column, const QFontMetricsF& listMetrics) const;
+  double MeasureText(const SuperListRow& row, int column, const QFontMetricsF& listMetrics) const;
   // The one place a cell's text meets the font's metrics.
   double Advance(const QFontMetricsF& metrics, const QString& text) const;
   // Moves room a column does not need (a stretching one's first) to the columns that cut their
@@ -333,6 +390,8 @@ class SuperListBox : public QTreeWidget {
   void ClearHotButton(bool redrawWhenHot);
   void SelectOnly(const QList<qint64>& rows);
 
+  SuperListRows* mRows;
+  SuperListHeader* mHeader;
   qint64 mEditingColumn = -1;
   qint64 mEditingRow = -1;
   qint64 mHoverButton = -1;

@@ -132,10 +132,13 @@ ModelEditorPanel::ModelEditorPanel(QWidget* parent) : VSConfigEditorPanel(parent
   connect(ModelList, &SuperListBox::UserChanged, this, [this] { ModelList_UserChanged(); });
   connect(ModelList, &SuperListBox::Opening, this, [this] { ModelList_Opening(); });
   // The list reports a toggled check box as a change of the row's check state.
-  connect(ModelList, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
-    if (mDisableCheckEvents > 0 || column != 0) return;
-    ModelList_CellAction(ModelList->indexOfTopLevelItem(item), column);
-  });
+  connect(ModelList->model(), &QAbstractItemModel::dataChanged, this,
+          [this](const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
+            if (mDisableCheckEvents > 0 || topLeft.column() != 0 || topLeft.row() != bottomRight.row() ||
+                !roles.contains(Qt::CheckStateRole))
+              return;
+            ModelList_CellAction(topLeft.row(), 0);
+          });
 
   // The title, the explanation (as tall as its wrapped lines), the status and the list, which
   // takes the rest of the page.
@@ -195,20 +198,18 @@ void ModelEditorPanel::AddModelsToList() {
     const qint64 row = ModelList->RowCount() - 1;
     ModelList->SetRowTag(row, id);
     // Column 0 is a check-box column: every row starts unticked.
-    QTreeWidgetItem* item = ModelList->topLevelItem(int(row));
-    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-    item->setCheckState(0, Qt::Unchecked);
+    ModelList->SetRowFlags(row, ModelList->RowFlags(row) | Qt::ItemIsUserCheckable);
+    ModelList->SetCellValue(row, 0, Qt::CheckStateRole, Qt::Unchecked);
   }
 }
 
 bool ModelEditorPanel::RowChecked(qint64 row) const {
-  const QTreeWidgetItem* item = row >= 0 && row < ModelList->RowCount() ? ModelList->topLevelItem(int(row)) : nullptr;
-  return item && item->checkState(0) == Qt::Checked;
+  return ModelList->CellValue(row, 0, Qt::CheckStateRole).toInt() == Qt::Checked;
 }
 
 void ModelEditorPanel::SetRowChecked(qint64 row, bool checked) {
   Raised quiet(mDisableCheckEvents);
-  ModelList->topLevelItem(int(row))->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+  ModelList->SetCellValue(row, 0, Qt::CheckStateRole, checked ? Qt::Checked : Qt::Unchecked);
 }
 
 void ModelEditorPanel::TickOnly(qint64 row) {

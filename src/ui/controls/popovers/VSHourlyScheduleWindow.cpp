@@ -78,7 +78,7 @@ VSHourlyScheduleWindow::VSHourlyScheduleWindow(QWidget* control, const QList<qin
 void VSHourlyScheduleWindow::AddTimeRow(const QString& text) {
   mList->AddRow({text});
   const qint64 row = mList->RowCount() - 1;
-  mList->topLevelItem(int(row))->setFlags(mList->topLevelItem(int(row))->flags() | Qt::ItemIsEditable);
+  mList->SetRowFlags(row, mList->RowFlags(row) | Qt::ItemIsEditable);
   mList->SetRowTag(row, text);
 }
 

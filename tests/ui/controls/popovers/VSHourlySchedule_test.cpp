@@ -176,7 +176,7 @@ class VSHourlyScheduleTest : public QObject {
     f.Commit(QStringLiteral("1"));
     QCOMPARE(f.Rows(), (QStringList{"01:00", "10:00"}));
     // The delete button follows the user's selection.
-    QTest::mouseClick(f.list->viewport(), Qt::LeftButton, {}, f.list->visualItemRect(f.list->topLevelItem(1)).center());
+    QTest::mouseClick(f.list->viewport(), Qt::LeftButton, {}, f.list->RowRect(1).center());
     QVERIFY(f.window->DeleteButton()->isEnabled());
     QTest::mouseClick(f.window->DeleteButton(), Qt::LeftButton, {}, QPoint(13, 10));
     QCOMPARE(f.Rows(), QStringList{"01:00"});

@@ -1,0 +1,91 @@
+#include "base/SuperListHeader.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPalette>
+#include <QResizeEvent>
+#include <algorithm>
+
+#include "ColorExtensions.h"
+
+namespace {
+// The colour table's orange, which marks what needs the user's eye.
+constexpr qint64 kOrange = 39;
+}  // namespace
+
+SuperListHeader::SuperListHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent), mNotice(new QLabel(this)) {
+  // Outside text (a folder's name, a controller's reason) is never read as markup.
+  mNotice->setTextFormat(Qt::PlainText);
+  mNotice->setWordWrap(true);
+  mNotice->setContentsMargins(6, 3, 6, 3);
+  mNotice->setAutoFillBackground(true);
+  mNotice->hide();
+  ColourNotice();
+}
+
+void SuperListHeader::SetHeadingsShown(bool shown) {
+  mHeadingsShown = shown;
+  Arrange();
+}
+
+void SuperListHeader::SetNotice(const QString& text) {
+  if (text == mNotice->text()) return;
+  mNotice->setText(text);
+  Arrange();
+}
+
+QString SuperListHeader::notice() const { return mNotice->text(); }
+
+int SuperListHeader::HeadingsHeight() const { return QHeaderView::sizeHint().height(); }
+
+int SuperListHeader::NoticeHeight() const {
+  return mNotice->text().isEmpty() ? 0 : mNotice->heightForWidth(std::max(1, width()));
+}
+
+QSize SuperListHeader::sizeHint() const {
+  QSize size = QHeaderView::sizeHint();
+  size.setHeight((mHeadingsShown ? size.height() : 0) + NoticeHeight());
+  return size;
+}
+
+void SuperListHeader::Arrange() {
+  const bool notice = !mNotice->text().isEmpty();
+  setVisible(mHeadingsShown || notice);
+  // The headings keep the top of the heading; the notice stands below them, over the width.
+  const int headings = mHeadingsShown ? HeadingsHeight() : 0;
+  const int noticeHeight = NoticeHeight();
+  setViewportMargins(0, 0, 0, std::max(0, height() - headings));
+  mNotice->setGeometry(0, headings, width(), noticeHeight);
+  mNotice->setVisible(notice);
+  updateGeometry();
+  // The list places its heading and rows again by the new height.
+  emit geometriesChanged();
+}
+
+void SuperListHeader::resizeEvent(QResizeEvent* event) {
+  QHeaderView::resizeEvent(event);
+  // A new width may wrap the notice in another number of lines.
+  const int headings = mHeadingsShown ? HeadingsHeight() : 0;
+  setViewportMargins(0, 0, 0, std::max(0, height() - headings));
+  mNotice->setGeometry(0, headings, width(), NoticeHeight());
+  if (event->oldSize().width() != width() && !mNotice->text().isEmpty()) {
+    updateGeometry();
+    emit geometriesChanged();
+  }
+}
+
+void SuperListHeader::changeEvent(QEvent* event) {
+  QHeaderView::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) ColourNotice();
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) Arrange();
+}
+
+void SuperListHeader::ColourNotice() {
+  // A wash of orange over the list's own background, the text readable on it.
+  QPalette colours = mNotice->palette();
+  const QColor base = palette().color(QPalette::Base);
+  const QColor band = ColorExtensions::Mix(base, ColorExtensions::UIColor(kOrange), 0.25);
+  colours.setColor(QPalette::Window, band);
+  colours.setColor(QPalette::WindowText, ColorExtensions::Legible(palette().color(QPalette::Text), band));
+  mNotice->setPalette(colours);
+}
