@@ -84,27 +84,6 @@ class RecordWalkFoundTest : public QObject {
     WALK_CHECK(walk, walk.Check());
   }
 
-
-  // A record renumbered onto a refused number, then onto a listed record's (declined, then
-  // agreed to as a name is applied), and the list refreshed, all before any answer comes: the
-  // record moves onto the number agreed to, and its old file goes with the move.
-  void renumberedTwiceWhileAListingIsOut_data() { WalkRows::ListPages(); }
-  void renumberedTwiceWhileAListingIsOut() {
-    RecordWalk walk(*WalkRows::Page(), 0, false);
-    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}, {5, QStringLiteral("Five")}}, {9}));
-    walk.show.presenter.answer = RecordWalk::Button::Action;
-    WALK_STEP(walk, walk.Choose(walk.List()->RowWithID(3, QString(), walk.List()->recordType)));
-    WALK_STEP(walk, walk.Renumber(9));
-    walk.show.presenter.answer = RecordWalk::Button::Alternate;
-    WALK_STEP(walk, walk.Renumber(1));
-    walk.show.presenter.answer = RecordWalk::Button::Action;
-    WALK_STEP(walk, walk.TypeName(true));
-    WALK_STEP(walk, walk.Refresh());
-    WALK_STEP(walk, walk.LetGo());
-    QEXPECT_FAIL("", "the renumbered record's old file stays, listed again beside it", Abort);
-    WALK_CHECK(walk, walk.Check());
-  }
-
   // The shared controls paste on their own road: a name typed on a pasted control while its
   // paste is on its way leaves Apply off, and the listing after the paste reads the file over it.
   void typedOnAControlWhosePasteIsOut() {

@@ -38,6 +38,25 @@ class RecordWalkRowsTest : public QObject {
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
 
+  // A record renumbered onto a refused number, then onto a listed record's (declined, then
+  // agreed to as a name is applied), and the list refreshed, all before any answer comes: the
+  // record moves onto the number agreed to, and its old file goes with the move.
+  void renumberedTwiceWhileAListingIsOut_data() { WalkRows::ListPages(); }
+  void renumberedTwiceWhileAListingIsOut() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}, {5, QStringLiteral("Five")}}, {9}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Choose(walk.List()->RowWithID(3, QString(), walk.List()->recordType)));
+    WALK_STEP(walk, walk.Renumber(9));
+    walk.show.presenter.answer = RecordWalk::Button::Alternate;
+    WALK_STEP(walk, walk.Renumber(1));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.TypeName(true));
+    WALK_STEP(walk, walk.Refresh());
+    WALK_STEP(walk, walk.LetGo());
+    WALK_CHECK(walk, walk.Check());
+  }
+
   // A number typed over another record's, its overwrite declined, then the record cut: the cut
   // stores it there first, asked and agreed to; that store is refused, and its answer never comes.
   // The cut's deletion there goes out behind it, the page not knowing the store put nothing there:
