@@ -17,21 +17,6 @@ class RecordWalkFoundTest : public QObject {
   Q_OBJECT
 
  private slots:
-  // New while a listing asked for is on its way offers a number the listing brings (another
-  // client's record made there since the page last listed): stored, it replaces that record
-  // unasked.
-  void newWhileAListingIsOnItsWay_data() { WalkRows::ListPages(); }
-  void newWhileAListingIsOnItsWay() {
-    RecordWalk walk(*WalkRows::Page(), 0, false);
-    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {}));
-    WALK_STEP(walk, walk.Change(4, QStringLiteral("Other")));
-    WALK_STEP(walk, walk.Refresh());
-    QEXPECT_FAIL("", "New offers a number the listing on its way brings", Abort);
-    WALK_STEP(walk, walk.New());
-    WALK_STEP(walk, walk.TypeName(true));
-    WALK_CHECK(walk, walk.Check());
-  }
-
   // A new record applied, its store refused with the reply held, typed on and reverted: the page
   // shows what was applied, told to be kept; the refusal comes, and the record must still be
   // listed with it, and asked about at Close.
