@@ -17,24 +17,6 @@ class RecordWalkFoundTest : public QObject {
   Q_OBJECT
 
  private slots:
-  // A new record applied, its store refused with the reply held, typed on and reverted: the page
-  // shows what was applied, told to be kept; the refusal comes, and the record must still be
-  // listed with it, and asked about at Close.
-  void revertWhileARefusedStoreIsOut_data() { WalkRows::ListPages(); }
-  void revertWhileARefusedStoreIsOut() {
-    RecordWalk walk(*WalkRows::Page(), 0, false);
-    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {4}));
-    WALK_STEP(walk, walk.New());
-    WALK_STEP(walk, walk.TypeName(true));
-    WALK_STEP(walk, walk.TypeName(false));
-    WALK_STEP(walk, walk.Revert());
-    WALK_STEP(walk, walk.LetGo());
-    QEXPECT_FAIL("", "the new record refused while reverted is no longer listed", Abort);
-    WALK_CHECK(walk, walk.Check());
-    walk.leaveAnswer = RecordWalk::Button::Cancel;
-    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
-  }
-
   // A copy pasted over a listed record (Replace), typed on, reverted and renumbered: the record
   // goes on in the page's folder.
   void pastedOverReplacedRevertedAndRenumbered_data() { WalkRows::ListPages(); }

@@ -74,6 +74,23 @@ class RecordWalkRowsTest : public QObject {
     WALK_CHECK(walk, walk.Check());
   }
 
+  // A new record applied, its store refused with the reply held, typed on and reverted: the page
+  // shows what was applied, told to be kept; the refusal comes, and the record must still be
+  // listed with it, and asked about at Close.
+  void revertWhileARefusedStoreIsOut_data() { WalkRows::ListPages(); }
+  void revertWhileARefusedStoreIsOut() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {4}));
+    WALK_STEP(walk, walk.New());
+    WALK_STEP(walk, walk.TypeName(true));
+    WALK_STEP(walk, walk.TypeName(false));
+    WALK_STEP(walk, walk.Revert());
+    WALK_STEP(walk, walk.LetGo());
+    WALK_CHECK(walk, walk.Check());
+    walk.leaveAnswer = RecordWalk::Button::Cancel;
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
   // A number typed over another record's, its overwrite declined, then the record cut: the cut
   // stores it there first, asked and agreed to; that store is refused, and its answer never comes.
   // The cut's deletion there goes out behind it, the page not knowing the store put nothing there:
