@@ -29,7 +29,7 @@ class RecordWalkFoundTest : public QObject {
     WALK_STEP(walk, walk.TypeName(false));
     WALK_STEP(walk, walk.Revert());
     WALK_STEP(walk, walk.Renumber(6));
-    QEXPECT_FAIL("", "the pasted record reverted and renumbered is not where it was moved", Abort);
+    QEXPECT_FAIL("Shared Controls", "a name typed on a control whose paste is out leaves Apply off", Abort);
     WALK_CHECK(walk, walk.Check());
   }
 
