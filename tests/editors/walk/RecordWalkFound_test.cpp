@@ -33,24 +33,6 @@ class RecordWalkFoundTest : public QObject {
     WALK_CHECK(walk, walk.Check());
   }
 
-  // A renumbering refused while a copy pasted at its old number took that number: the record
-  // stays, never stored, under the number applied, whose file is another's; Cancel takes it away,
-  // and that file is listed again.
-  void fileBehindACancelledRecordIsListed_data() { WalkRows::ListPages(); }
-  void fileBehindACancelledRecordIsListed() {
-    RecordWalk walk(*WalkRows::Page(), 0, false);
-    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {3}));
-    walk.show.presenter.answer = RecordWalk::Button::Action;
-    WALK_STEP(walk, walk.CopyOrCut(false));
-    WALK_STEP(walk, walk.Renumber(3));
-    WALK_STEP(walk, walk.Paste());
-    WALK_STEP(walk, walk.LetGo());
-    WALK_STEP(walk, walk.Choose(walk.List()->RowCount() - 1));
-    WALK_STEP(walk, walk.Revert());
-    QEXPECT_FAIL("", "the file behind the cancelled record is not listed again", Abort);
-    WALK_CHECK(walk, walk.Check());
-  }
-
   // The shared controls paste on their own road: a name typed on a pasted control while its
   // paste is on its way leaves Apply off, and the listing after the paste reads the file over it.
   void typedOnAControlWhosePasteIsOut() {

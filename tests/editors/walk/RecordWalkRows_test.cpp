@@ -91,6 +91,23 @@ class RecordWalkRowsTest : public QObject {
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
 
+  // A renumbering refused while a copy pasted at its old number took that number: the record
+  // stays, never stored, under the number applied, whose file is another's; Cancel takes it away,
+  // and that file is listed again.
+  void fileBehindACancelledRecordIsListed_data() { WalkRows::ListPages(); }
+  void fileBehindACancelledRecordIsListed() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {3}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.CopyOrCut(false));
+    WALK_STEP(walk, walk.Renumber(3));
+    WALK_STEP(walk, walk.Paste());
+    WALK_STEP(walk, walk.LetGo());
+    WALK_STEP(walk, walk.Choose(walk.List()->RowCount() - 1));
+    WALK_STEP(walk, walk.Revert());
+    WALK_CHECK(walk, walk.Check());
+  }
+
   // A number typed over another record's, its overwrite declined, then the record cut: the cut
   // stores it there first, asked and agreed to; that store is refused, and its answer never comes.
   // The cut's deletion there goes out behind it, the page not knowing the store put nothing there:
