@@ -83,8 +83,8 @@ int main(int argc, char** argv) {
     SplashWindow::Shared()->setStartup(true);
   });
   const int status = application.exec();
-  // Work the end does not wait for may still run: a pack that Quit Anyway went on without (its
-  // file is only replaced once the pack is whole, and its folder is offered back at the next
+  // Work the end does not wait for may still run: a pack that Quit Anyway stopped or went on
+  // without (a stopped one never replaces its file, and its folder is offered back at the next
   // start), an open given up. No one is left to hear of it, and tearing the program down under
   // it could crash it: the process ends here.
   if (UnwaitedWork::Busy()) {

@@ -157,12 +157,16 @@ class App::QuitRun : public QObject {
 
  private:
   // The windows the quit still waits for: the titles of those storing, the project files of those
-  // packing their project, and the project files of every offline project among them.
+  // packing their project (those whose whole file already replaces the project file apart), and
+  // the project files of the offline projects whose work a quit leaves in their working folders.
   struct Waiting {
     QStringList storing;
     QStringList packing;
+    QStringList replacing;
     QStringList projects;
-    bool none() const { return storing.isEmpty() && packing.isEmpty(); }
+    // The windows said to be replacing their files.
+    QList<QPointer<ShowEditorWindow>> toldReplacing;
+    bool none() const { return storing.isEmpty() && packing.isEmpty() && replacing.isEmpty(); }
   };
   Waiting StillWaiting() {
     mWaiting.removeIf(
@@ -170,6 +174,11 @@ class App::QuitRun : public QObject {
     Waiting waiting;
     for (const QPointer<ShowEditorWindow>& editor : std::as_const(mWaiting)) {
       const QString project = editor->bundlePath.isEmpty() ? QString() : QFileInfo(editor->bundlePath).fileName();
+      if (editor->packReplacingFile()) {
+        waiting.replacing << project;
+        waiting.toldReplacing << editor;
+        continue;
+      }
       if (!project.isEmpty()) waiting.projects << project;
       if (editor->packing())
         waiting.packing << project;
@@ -201,16 +210,17 @@ class App::QuitRun : public QObject {
       return u'"' + names.join(QStringLiteral("\", \"")) + u'"';
     };
     QStringList doing;
+    const QStringList saving = waiting.packing + waiting.replacing;
     if (!waiting.storing.isEmpty())
       doing << QStringLiteral("Still storing before quitting: ") + quoted(waiting.storing) + u'.';
-    if (!waiting.packing.isEmpty())
-      doing << QStringLiteral("Still saving before quitting: ") + quoted(waiting.packing) + u'.';
+    if (!saving.isEmpty()) doing << QStringLiteral("Still saving before quitting: ") + quoted(saving) + u'.';
     dialog.message = doing.join(u' ');
-    dialog.explanation = waiting.storing.size() + waiting.packing.size() == 1
+    dialog.explanation = waiting.storing.size() + saving.size() == 1
                              ? QStringLiteral("Vestro Studio quits once it has finished. If you quit anyway, ")
                              : QStringLiteral("Vestro Studio quits once they have finished. If you quit anyway, ");
     // What an offline project has applied is in its working folder, which the next start offers
-    // back; a project file being saved is replaced only once it is whole.
+    // back; a project file being saved is left as it was, its pack stopped, unless the pack's whole
+    // file already takes its place.
     QStringList lost;
     if (!waiting.projects.isEmpty())
       lost << QStringLiteral("the changes already applied to ") + quoted(waiting.projects) +
@@ -221,6 +231,11 @@ class App::QuitRun : public QObject {
       lost << quoted(waiting.packing) +
                   (waiting.packing.size() == 1 ? QStringLiteral(" keeps what it held before")
                                                : QStringLiteral(" keep what they held before"));
+    if (!waiting.replacing.isEmpty())
+      lost << quoted(waiting.replacing) +
+                  (waiting.replacing.size() == 1 ? QStringLiteral(" is already being replaced")
+                                                 : QStringLiteral(" are already being replaced")) +
+                  QStringLiteral(" with the changes applied");
     if (!waiting.storing.isEmpty()) lost << QStringLiteral("edits still being stored may be lost");
     dialog.explanation += lost.join(QStringLiteral("; ")) + u'.';
     dialog.actionCaption = QStringLiteral("Wait");
@@ -240,8 +255,18 @@ class App::QuitRun : public QObject {
       if (!StillWaiting().none()) mNotice.start(QuitNoticeMs());
       return;
     }
+    // A pack whose whole file began replacing the project file while the question was up can no
+    // longer be stopped, and what was said of that file is no longer so: the quit asks again about
+    // it, saying what is so now. Every other window is let go, its pack stopped.
+    QList<QPointer<ShowEditorWindow>> untold;
     for (const QPointer<ShowEditorWindow>& editor : std::as_const(mWaiting))
-      if (editor) editor->AbandonForQuit();
+      if (editor && !waiting.toldReplacing.contains(editor) && !editor->StopPacking()) untold << editor;
+    for (const QPointer<ShowEditorWindow>& editor : std::as_const(mWaiting))
+      if (editor && !untold.contains(editor)) editor->AbandonForQuit();
+    if (!untold.isEmpty()) {
+      AskWhetherToWait();
+      return;
+    }
     End(true);
   }
 

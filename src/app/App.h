@@ -254,9 +254,12 @@ class App : public QObject {
   // A project whose file or folder is gone, with no work left of it to offer, cannot be opened: told
   // as a failure, with its removal from the navigator's project list offered.
   void TellProjectGone(const QString& showPath);
-  // `recovered`: the show is work a program left unpacked; its window opens marked changed.
+  // Whether the show is work a program left unpacked, whose window opens marked changed; and with
+  // it whether the user was told that saving it writes its gone project file anew, which the first
+  // save then does without asking again.
+  enum class Recovery { None, Recovered, WritesGoneFileAnew };
   void LoadShowConfiguration(Vestro* vestro, const QString& showPath, const QString& bundlePath,
-                             bool recovered = false);
+                             Recovery recovery = Recovery::None);
   // A project's show that opens no window: its working folder is removed, or released when it
   // holds recovered work.
   void DropWorkingFolder(VSShowConfig* config);

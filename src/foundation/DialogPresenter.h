@@ -1,6 +1,8 @@
 #pragma once
 // Every modal message goes through one presenter, so core code can ask the user without
 // linking widgets, and tests answer dialogs without a screen.
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <optional>
 
@@ -22,6 +24,9 @@ struct MessageDialog {
   bool cancelDefault = false;
   bool alternateVisible = false;
   QString alternateCaption;
+  // What the message is about (AskAbout sets its subject): it opens over that object's window
+  // while the window is shown, else over the active one, so that "this window" is the one meant.
+  QPointer<const QObject> about;
 };
 
 // The application installs the window presenter at start-up (Installable::Install).
@@ -43,6 +48,8 @@ class DialogPresenter : public Installable<DialogPresenter> {
   // the question is up (ModalAnswer). The answer comes back only while the subject exists;
   // nothing once it has gone, which no comparison takes for a button.
   static std::optional<Button> AskAbout(const QObject* subject, const MessageDialog& dialog) {
-    return ModalAnswer::About(subject, [&dialog] { return Ask(dialog); });
+    MessageDialog asked = dialog;
+    asked.about = subject;
+    return ModalAnswer::About(subject, [&asked] { return Ask(asked); });
   }
 };

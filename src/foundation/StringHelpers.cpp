@@ -2,6 +2,8 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QStringView>
+#include <algorithm>
 #include <limits>
 
 #include "RuntimeException.h"
@@ -151,6 +153,49 @@ QString StringExtensions::PathNormalize(const QString& path) { return path; }
 
 QString StringExtensions::PlatformPath(const QString& path) { return path; }
 
+namespace {
+// How ShownText writes one character: control and format characters and line breaks as escapes.
+QString ShownCharacter(QChar c) {
+  if (c == u'\n') return QStringLiteral("\\n");
+  if (c == u'\r') return QStringLiteral("\\r");
+  if (c == u'\t') return QStringLiteral("\\t");
+  if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format ||
+      c.category() == QChar::Separator_Line || c.category() == QChar::Separator_Paragraph)
+    return QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QChar(u'0'));
+  return QString(c);
+}
+
+// The shown form of as much of the start of `text` as takes at most `room` units, never a
+// character or an escape in part; `whole` says whether all of it did.
+QString ShownStart(QStringView text, qsizetype room, bool* whole = nullptr) {
+  QString shown;
+  qsizetype i = 0;
+  for (; i < text.size(); ++i) {
+    // A pair of surrogates is one character, never cut in two.
+    const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+    const QString next = pair ? text.mid(i, 2).toString() : ShownCharacter(text.at(i));
+    if (shown.size() + next.size() > room) break;
+    shown += next;
+    if (pair) ++i;
+  }
+  if (whole) *whole = i >= text.size();
+  return shown;
+}
+
+// The same of the end of `text`.
+QString ShownEnd(QStringView text, qsizetype room) {
+  QString shown;
+  for (qsizetype i = text.size() - 1; i >= 0; --i) {
+    const bool pair = text.at(i).isLowSurrogate() && i > 0 && text.at(i - 1).isHighSurrogate();
+    const QString next = pair ? text.mid(i - 1, 2).toString() : ShownCharacter(text.at(i));
+    if (shown.size() + next.size() > room) break;
+    shown.prepend(next);
+    if (pair) --i;
+  }
+  return shown;
+}
+}  // namespace
+
 QString StringExtensions::ShownText(const QString& text, qsizetype longest) {
   QString shown;
   for (qsizetype i = 0; i < text.size(); ++i) {
@@ -158,20 +203,32 @@ QString StringExtensions::ShownText(const QString& text, qsizetype longest) {
     // A pair of surrogates is one character, never cut in two.
     if (shown.size() >= longest && !(c.isLowSurrogate() && i > 0 && text.at(i - 1).isHighSurrogate()))
       return shown + u'…';
-    if (c == u'\n')
-      shown += QStringLiteral("\\n");
-    else if (c == u'\r')
-      shown += QStringLiteral("\\r");
-    else if (c == u'\t')
-      shown += QStringLiteral("\\t");
-    else if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format ||
-             c.category() == QChar::Separator_Line || c.category() == QChar::Separator_Paragraph)
-      shown += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QChar(u'0'));
-    else
-      shown += c;
+    shown += ShownCharacter(c);
   }
   return shown;
 }
+
+QString StringExtensions::ShownPath(const QString& path, qsizetype longest) {
+  bool whole = false;
+  const QString all = ShownStart(path, longest, &whole);
+  if (whole) return all;
+  // The last component, with a folder's final "/".
+  const qsizetype lastSlash = path.lastIndexOf(u'/', path.endsWith(u'/') ? path.size() - 2 : -1);
+  // A text with no folder in it is cut at its end, as ShownText cuts it.
+  if (lastSlash < 0) return ShownText(path, longest);
+  const QStringView name = QStringView(path).mid(lastSlash + 1);
+  const QStringView head = QStringView(path).left(lastSlash + 1);
+  bool nameWhole = false;
+  QString shownName = ShownStart(name, kLongestShownName, &nameWhole);
+  if (!nameWhole) shownName += u'…';
+  const qsizetype room = std::max<qsizetype>(longest - shownName.size() - 1, 16);
+  bool headWhole = false;
+  const QString headShown = ShownStart(head, room, &headWhole);
+  if (headWhole) return headShown + shownName;
+  return ShownStart(head, room - room / 2) + u'…' + ShownEnd(head, room / 2) + shownName;
+}
+
+QString StringExtensions::PathInQuotes(const QString& path) { return u'"' + ShownPath(path) + u'"'; }
 
 QString StringExtensions::InQuotes(const QString& text) { return u'"' + ShownText(text) + u'"'; }
 

@@ -45,6 +45,14 @@ constexpr qsizetype kShownCharacters = 64;
 QString ShownText(const QString& text, qsizetype longest = kShownCharacters);
 // ShownText in double quotes.
 QString InQuotes(const QString& text);
+// A path from anywhere as a message shows it: as ShownText writes it, and one longer than
+// `longest` shortened in its middle ("/home/ann/Shows/…/Tours/Gala.vs2"), so that its start and its
+// last component stay: the file or folder name is kept whole up to kLongestShownName characters
+// (a folder's final "/" with it), the start of the path keeps at least 16 of them.
+constexpr qsizetype kLongestShownName = 255;
+QString ShownPath(const QString& path, qsizetype longest = kShownCharacters);
+// ShownPath in double quotes.
+QString PathInQuotes(const QString& path);
 // At most `longest` characters of `text` (at least 2): a longer one cut, never within a
 // character, and ended with "…".
 QString CutText(const QString& text, qsizetype longest);

@@ -114,7 +114,9 @@ void UploadPreparedPlugin(EditorWindow& window, const PluginPackage::Meta& meta,
                        }
                        if (done) done(ok);
                      });
-  window.AsyncOpenProgressModal(QStringLiteral("Uploading ") + file);
+  // Into an offline project the files are copied, not uploaded.
+  const bool offline = !window.projectFile().isEmpty();
+  window.AsyncOpenProgressModal((offline ? QStringLiteral("Copying ") : QStringLiteral("Uploading ")) + file);
 }
 
 // Preparations run here, not on the shared pool: they neither wait behind other work nor hold it

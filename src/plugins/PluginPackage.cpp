@@ -301,8 +301,8 @@ QString InstallTally::Admit(const Incoming& plugin, const std::atomic<bool>* can
       staged = QStringLiteral(
                    "%1 cannot be installed: on its way in, as %2, it %3, more than a project file can "
                    "hold.")
-                   .arg(StringExtensions::InQuotes(folderOf(plugin.name) + relative),
-                        StringExtensions::InQuotes(stagedPath), reason);
+                   .arg(StringExtensions::PathInQuotes(folderOf(plugin.name) + relative),
+                        StringExtensions::PathInQuotes(stagedPath), reason);
   }
   if (stopped()) return stop(walked);
   // The project is read once, at the first plugin, without holding up Forget meanwhile: what the
@@ -369,7 +369,7 @@ qint64 InstallTally::walked() const {
 }
 
 QString FailureMessage(const QString& file) {
-  return QStringLiteral("Could not process the plugin ") + StringExtensions::InQuotes(file) + u'.';
+  return QStringLiteral("Could not process the plugin ") + StringExtensions::PathInQuotes(file) + u'.';
 }
 
 }  // namespace PluginPackage

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "DialogPresenter.h"
+#include "ListWords.h"
 #include "PluginInstances.h"
 #include "PluginListWidget.h"
 #include "PluginResource.h"
@@ -205,7 +206,7 @@ PluginSettingsPanel::PluginSettingsPanel(QWidget* parent)
   mList->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
   mList->setSelectionMode(QAbstractItemView::SingleSelection);
   mList->setAccessibleName(QStringLiteral("Plugin Instances"));
-  mList->setEmptyText(QStringLiteral("No instances. Press + to add one; its settings then show below."));
+  mList->setEmptyText(ListWords::Empty(QStringLiteral("Instances"), QStringLiteral("Instance")));
   mList->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   mList->setMinimumHeight(mList->fontMetrics().height() * 4);
   mAdd->setText(QStringLiteral("+"));

@@ -24,6 +24,7 @@
 #include "DialogPresenter.h"
 #include "FileChooser.h"
 #include "FileHelpers.h"
+#include "ListWords.h"
 #include "OptionKey.h"
 #include "PluginActions.h"
 #include "PluginCodePanel.h"
@@ -39,6 +40,13 @@
 #include "EditorWindow.h"
 
 namespace {
+// The list is narrow: empty, it and its caption say the head of what every empty list says, the
+// Overview beside it all of it.
+const ListWords::Counted kPluginsWords = {ListWords::Head(QStringLiteral("Plugins")), QStringLiteral(" plugin"),
+                                          QStringLiteral(" plugins")};
+const QString kPluginsEmpty = ListWords::Empty(QStringLiteral("Plugins"), QStringLiteral("Plugin"),
+                                               QStringLiteral("drag a plugin package (.v2p) or folder here"));
+
 
 const QString kDeveloperModeKey = QStringLiteral("PluginDeveloperMode");
 
@@ -197,8 +205,7 @@ PluginsEditorPanel::PluginsEditorPanel(QWidget* parent)
   mList->setAcceptDrops(true);
   mList->viewport()->setAcceptDrops(true);
   mList->setAccessibleName(QStringLiteral("Plugins"));
-  // The list is narrow: it names the state, the Overview beside it says what to do.
-  mList->setEmptyText(QStringLiteral("No plugins."));
+  mList->setEmptyText(kPluginsWords.none);
   mList->installEventFilter(this);
   mList->viewport()->installEventFilter(this);
   auto* loadingLabel = new QLabel(QStringLiteral("Loading"), mLoading);
@@ -467,18 +474,13 @@ std::shared_ptr<PluginResource> PluginsEditorPanel::PluginOfRow(const QListWidge
 
 void PluginsEditorPanel::UpdateListCaption() {
   const int count = mList->count();
-  mCaption->setText(count == 0   ? QStringLiteral("No Plugins")
-                    : count == 1 ? QStringLiteral("1 plugin")
-                                 : QString::number(count) + QStringLiteral(" plugins"));
+  mCaption->setText(ListWords::Caption(count, kPluginsWords));
   if (mOverviewPanel) mOverviewPanel->setNothingChosenText(NothingChosenText());
 }
 
 QString PluginsEditorPanel::NothingChosenText() const {
   if (!mListed) return QString();
-  return mList->count() == 0
-             ? QStringLiteral("No plugins are installed.\nPress + to add one, or drop a plugin package (.v2p) or "
-                              "folder on the list.")
-             : QStringLiteral("No plugin chosen.\nChoose one in the list at the left.");
+  return mList->count() == 0 ? kPluginsEmpty : QStringLiteral("No plugin chosen.\nChoose one in the list at the left.");
 }
 
 void PluginsEditorPanel::SelectionChanged() {

@@ -1,5 +1,6 @@
 #include "PendingStore.h"
 
+#include <QRegularExpression>
 #include <utility>
 
 #include "transport/ListenerErrors.h"
@@ -9,6 +10,15 @@ PendingStore::PendingStore(QString failureMessage, Answered answered)
 
 PendingStore::~PendingStore() {
   if (!mAnswered) Answer(ListenerErrors::kNotHandedOver, true, QStringLiteral("It was dropped before it was stored."));
+}
+
+QString PendingStore::message() const {
+  if (mResult != ListenerErrors::kNoAnswer) return mFailureMessage;
+  // "could not be stored", "could not all be stored", "were not stored", "was not told": what is
+  // not known is not said as so.
+  static const QRegularExpression refused(QStringLiteral("\\b(?:could not( all)? be|were not|was not) (?=\\w)"));
+  QString unknown = mFailureMessage;
+  return unknown.replace(refused, QStringLiteral("may not\\1 have been "));
 }
 
 void PendingStore::Answer(qint64 result, bool kept, const QString& detail) {

@@ -53,6 +53,10 @@ class PendingStore {
   qint64 result() const { return mResult; }
   bool kept() const { return mKept; }
   const QString& failureMessage() const { return mFailureMessage; }
+  // The message as the user reads it once the store ended unstored: the failure message, or for a
+  // store that got no answer in time (it may have been made) the same words saying that it may
+  // not have been: "Cue 1 may not have been stored."
+  QString message() const;
   const QString& detail() const { return mDetail; }
 
   void setRecord(Record record) { mRecord = std::move(record); }

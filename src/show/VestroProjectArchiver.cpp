@@ -71,11 +71,14 @@ class ArchiveFailure : public RuntimeException {
 
 // A name from the archive or the disk as a message quotes it, on one line: whole while it is no
 // longer than a project's names may be, since its start alone may not tell which entry it is
-// (every path of a show begins alike); a longer one, refused for its length, cut.
+// (every path of a show begins alike); a longer one, refused for its length, shortened in its
+// middle, its last component kept.
 QString Quoted(const QByteArray& name) {
-  const qsizetype longest = name.size() <= ProjectBounds::kMaxNameBytes ? std::numeric_limits<qsizetype>::max()
-                                                                        : StringExtensions::kShownCharacters;
-  return u'"' + StringExtensions::ShownText(QString::fromUtf8(name), longest) + u'"';
+  const QString text = QString::fromUtf8(name);
+  return u'"' +
+         (name.size() <= ProjectBounds::kMaxNameBytes ? StringExtensions::ShownText(text, std::numeric_limits<qsizetype>::max())
+                                                      : StringExtensions::ShownPath(text)) +
+         u'"';
 }
 
 QString SystemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
@@ -402,6 +405,9 @@ void Pack(const QString& sourceFolder, const QString& destinationPath, VestroPro
   VestroProjectArchiver::ProjectTally tally;
   Packer(disk.get(), writer.get(), tally, {}, &progress).AddFolder(QFile::encodeName(source), ".", 0);
   Check(archive_write_close(writer.get()), "writer.Close", writer.get());
+  // A stop heard until now leaves the destination as it was; from here on the file replaces it.
+  if (!progress.BeginReplacing())
+    throw ArchiveFailure(QStringLiteral("the pack was cancelled"), ArchiveFailure::Kind::Cancelled);
   if (!output.commit())
     Fail(QStringLiteral("writer.Commit failed = ") + destinationPath + QStringLiteral(": ") + output.errorString());
 }
@@ -1590,9 +1596,24 @@ std::optional<VestroProjectArchiver::ProjectTally::Refusal> VestroProjectArchive
     DebugExtensions::Log(QStringLiteral("ProjectTally: ") + QString::fromLocal8Bit(e.what()));
   }
   mRefusal = Refusal{UnpackFailure::Kind::Other,
-                     QStringLiteral("The folder ") + StringExtensions::InQuotes(source) +
+                     QStringLiteral("The folder ") + StringExtensions::PathInQuotes(source) +
                          QStringLiteral(" could not be read.")};
   return mRefusal;
+}
+
+bool VestroProjectArchiver::PackProgress::Stop() {
+  cancelled = true;
+  Stage writing = Stage::Writing;
+  return mStage.compare_exchange_strong(writing, Stage::Stopped) || writing == Stage::Stopped;
+}
+
+bool VestroProjectArchiver::PackProgress::BeginReplacing() {
+  Stage writing = Stage::Writing;
+  if (cancelled) {
+    (void)mStage.compare_exchange_strong(writing, Stage::Stopped);
+    return false;
+  }
+  return mStage.compare_exchange_strong(writing, Stage::Replacing);
 }
 
 bool VestroProjectArchiver::PackProject(const QString& sourceFolder, const QString& destinationPath, QString* refusal) {

@@ -170,11 +170,26 @@ bool PackProject(const QString& sourceFolder, const QString& destinationPath, QS
 
 // What a pack run on another thread shares with the one that follows it. `total` is set once the
 // folder is surveyed (the bytes of its files), `done` counts those packed; raising `cancelled`
-// stops the pack soon, leaving the destination as it was.
+// stops the pack soon, leaving the destination as it was unless its file had been written whole
+// by then. Stop tells which it was.
 struct PackProgress {
   std::atomic<bool> cancelled{false};
   std::atomic<qint64> done{0};
   std::atomic<qint64> total{-1};  // not yet known
+
+  // Stops the pack (raising `cancelled`) unless its file, written whole, has begun to take the
+  // destination's place: true when the destination keeps what it held, false when it is being or
+  // has been replaced. One answer for each pack, whichever thread comes first.
+  bool Stop();
+  // The pack's own step once its file is whole, just before it replaces the destination: false
+  // when it was stopped or cancelled first, and then nothing is replaced.
+  bool BeginReplacing();
+  // The pack has begun replacing the destination: it can no longer be stopped.
+  bool replacing() const { return mStage.load() == Stage::Replacing; }
+
+ private:
+  enum class Stage { Writing, Replacing, Stopped };
+  std::atomic<Stage> mStage{Stage::Writing};
 };
 // PackProject, followed through `progress`. A cancelled pack answers false, `refusal` empty.
 bool PackProjectWithProgress(const QString& sourceFolder, const QString& destinationPath, PackProgress& progress,

@@ -157,10 +157,6 @@ class ProjectWorkTest : public QObject {
         << "fresh"
         << "read-only"
         << "save" << none << "as made" << QStringList{unable, unable} << int(WorkingFolders::FileSince::Same);
-    QTest::newRow("fresh, quit anyway as the pack ends")
-        << "fresh"
-        << "nothing"
-        << "quit anyway" << QList<Button>{Button::Alternate} << "note" << QStringList() << nothing;
     QTest::newRow("recovered, a newer file, saved, kept")
         << "recovered"
         << "newer"
@@ -169,10 +165,11 @@ class ProjectWorkTest : public QObject {
         << "recovered"
         << "newer"
         << "save" << QList<Button>{Button::Action} << "note" << QStringList{changedSince} << nothing;
+    // The offer said saving writes the file anew: the save does so without asking again.
     QTest::newRow("recovered, the file gone, saved anew")
         << "recovered"
         << "file gone"
-        << "save" << QList<Button>{Button::Action} << "note" << QStringList{movedOrDeleted} << nothing;
+        << "save" << none << "note" << QStringList() << nothing;
     QTest::newRow("recovered, the file's folder gone, saved anew")
         << "recovered"
         << "folder gone"
@@ -237,42 +234,6 @@ class ProjectWorkTest : public QObject {
       fixture.navigator->DoRenameShow(fixture.navigator->ProjectList()->rowData(0)->device, "Tour.vs2", "Moved.vs2");
       QVERIFY(window->windowTitle().contains("Tour.vs2"));
     }
-    const QString workingFolder = window->showPath;
-    if (way == "quit anyway") {
-      // The close's pack replaces the file and holds there, as a program ending then would: Quit
-      // Anyway is chosen meanwhile, and the program's end drops the folder's locks.
-      App::QuitNoticeMs() = 100;
-      QSemaphore packed;
-      QSemaphore goOn;
-      const ShowEditorWindow::PackFunction saved = ShowEditorWindow::PackJob();
-      ShowEditorWindow::PackJob() = [&](const QString& folder, const QString& into,
-                                        VestroProjectArchiver::PackProgress& progress, QString* refusal) {
-        const bool done = VestroProjectArchiver::PackProjectWithProgress(folder, into, progress, refusal);
-        packed.release();
-        goOn.acquire();
-        return done;
-      };
-      const auto restore = qScopeGuard([&] {
-        goOn.release();
-        WorkingFolders::Workers().waitForDone();
-        ShowEditorWindow::PackJob() = saved;
-        App::QuitNoticeMs() = 5000;
-      });
-      bool quit = false;
-      fixture.app.Quit([&quit] { quit = true; });
-      QTRY_VERIFY_WITH_TIMEOUT(quit, 20000);
-      QVERIFY(packed.tryAcquire(1, 20000));
-      WorkingFolders::Release(workingFolder);
-      QCOMPARE(ProjectWorkHolds(file), holds);
-      // Asked once whether to wait, and answered Quit Anyway.
-      QCOMPARE(fixture.presenter.shown.size(), 1);
-      QVERIFY(fixture.presenter.answers.isEmpty());
-      // The next start finds nothing left: the file holds it all.
-      const WorkingFolders::Look next = OfferedWork::Find();
-      QVERIFY(next.left.isEmpty() && next.unmatched.isEmpty());
-      QVERIFY(!QFileInfo::exists(workingFolder));
-      return;
-    }
     if (way == "save") {
       QSignalSpy saved(window.data(), &ShowEditorWindow::Saved);
       window->SaveProject();
@@ -291,8 +252,9 @@ class ProjectWorkTest : public QObject {
         QVERIFY2(explanation.contains(because) && (between == "read-only") == explanation.contains("left as it was"),
                  qPrintable(explanation));
       }
-      // A file moved or deleted is asked about: written anew, saved elsewhere, or not.
-      if (between == "file gone" || between == "folder gone") {
+      // A file moved or deleted is asked about, unless the offer said what a save does: written
+      // anew, saved elsewhere, or not.
+      if ((between == "file gone" && !recovered) || between == "folder gone") {
         QVERIFY2(fixture.presenter.shown.size() > offers, "the save asked nothing");
         const MessageDialog& asked = fixture.presenter.shown.at(offers);
         QVERIFY(asked.alternateVisible && asked.alternateCaption == QStringLiteral("Save As\u2026") &&
@@ -318,9 +280,141 @@ class ProjectWorkTest : public QObject {
     }
   }
 
-  // A save that finds the file moved or deleted, answered Save As…: the project goes where the
-  // user chooses, the window edits that file from then on, and nothing is written at the old place.
-  void goneFileSavedElsewhere() {
+  // Quit Anyway while the close's pack runs, held at a chosen point: before its file is whole (the
+  // pack stopped: the file keeps what it held and the work is offered at the next start), or once
+  // its file has replaced the project file (said so before the answer), or between the question
+  // and the answer (asked again, saying so). Every question says only what then happens.
+  void quitAnywayStopsThePackOrSaysItReplacedTheFile_data() {
+    QTest::addColumn<QString>("hold");    // where the pack is held: "before" its file is whole, "after"
+    QTest::addColumn<QString>("asked");   // what happens while the first question is up
+    QTest::addColumn<QList<Button>>("answers");
+    QTest::addColumn<QStringList>("said");  // words of each question, in order (empty: either)
+    QTest::addColumn<QString>("holds");
+    QTest::addColumn<bool>("offered");
+    const QString keeps = "\"Tour.vs2\" keeps what it held before";
+    const QString kept = "the changes already applied to \"Tour.vs2\" are kept in its working folder";
+    const QString replaced = "\"Tour.vs2\" is already being replaced with the changes applied";
+    QTest::newRow("while its file is written") << "before"
+                                               << "nothing" << QList<Button>{Button::Alternate}
+                                               << QStringList{keeps + "|" + kept} << "as made" << true;
+    QTest::newRow("once its file replaced the project file")
+        << "after"
+        << "the file is replaced" << QList<Button>{Button::Cancel, Button::Alternate}
+        << QStringList{QString(), replaced + "|!" + keeps + "|!" + kept} << "note" << false;
+    QTest::newRow("its file replacing the project file as the question is up")
+        << "before"
+        << "the pack replaces the file" << QList<Button>{Button::Alternate, Button::Alternate}
+        << QStringList{keeps, replaced + "|!" + keeps} << "note" << false;
+  }
+  void quitAnywayStopsThePackOrSaysItReplacedTheFile() {
+    QFETCH(QString, hold);
+    QFETCH(QString, asked);
+    QFETCH(QList<Button>, answers);
+    QFETCH(QStringList, said);
+    QFETCH(QString, holds);
+    QFETCH(bool, offered);
+    ProjectWorkFixture fixture;
+    QVERIFY(fixture.navigator);
+    QTemporaryDir work;
+    QVERIFY(WriteShow(work.filePath("Tour")) && QDir().mkpath(work.filePath("shows")));
+    const QString file = work.filePath("shows/Tour.vs2");
+    QVERIFY(VestroProjectArchiver::PackProject(work.filePath("Tour"), file));
+    fixture.navigator->AddFolderItemToProjectList(QFileInfo(file), true);
+    QPointer<ShowEditorWindow> window = ProjectWorkFixture::Editor();
+    QVERIFY(window);
+    QVERIFY(window->RequestStoreFile("notes.txt", "applied", nullptr, QVariant()));
+    QTRY_VERIFY(QFileInfo::exists(window->showPath + "/notes.txt") && window->isWindowModified());
+    const QString workingFolder = window->showPath;
+
+    // The close's real pack, held where the row says until the test lets it go.
+    App::QuitNoticeMs() = 100;
+    QSemaphore reached;
+    QSemaphore letGo;
+    QSemaphore returned;
+    const ShowEditorWindow::PackFunction saved = ShowEditorWindow::PackJob();
+    ShowEditorWindow::PackJob() = [&](const QString& folder, const QString& into,
+                                      VestroProjectArchiver::PackProgress& progress, QString* refusal) {
+      if (hold == "before") {
+        reached.release();
+        letGo.acquire();
+      }
+      const bool done = VestroProjectArchiver::PackProjectWithProgress(folder, into, progress, refusal);
+      returned.release();
+      if (hold == "after") {
+        reached.release();
+        letGo.acquire();
+      }
+      return done;
+    };
+    const auto restore = qScopeGuard([&] {
+      letGo.release();
+      WorkingFolders::Workers().waitForDone();
+      ShowEditorWindow::PackJob() = saved;
+      App::QuitNoticeMs() = 5000;
+      fixture.presenter.during = nullptr;
+    });
+    fixture.presenter.answers = answers;
+    fixture.presenter.during = [&] {
+      if (fixture.presenter.shown.size() != 1) return;
+      // The bounds are only guards: the pack is held, and reaches its point whatever the load.
+      if (asked == "the file is replaced") QVERIFY(reached.tryAcquire(1, 60000));
+      if (asked == "the pack replaces the file") {
+        letGo.release();
+        QVERIFY(returned.tryAcquire(1, 60000));
+      }
+    };
+    bool quit = false;
+    fixture.app.Quit([&quit] { quit = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(quit, 60000);
+    QVERIFY(fixture.presenter.answers.isEmpty());
+    // What each question said, and did not say.
+    QCOMPARE(fixture.presenter.shown.size(), said.size());
+    for (qsizetype i = 0; i < said.size(); ++i) {
+      const QString explanation = fixture.presenter.shown.at(i).explanation;
+      QCOMPARE(fixture.presenter.shown.at(i).message, QString("Still saving before quitting: \"Tour.vs2\"."));
+      for (const QString& words : said.at(i).split(u'|', Qt::SkipEmptyParts))
+        QVERIFY2(words.startsWith(u'!') ? !explanation.contains(words.mid(1)) : explanation.contains(words),
+                 qPrintable(QString::number(i) + ": " + explanation));
+    }
+    // The pack goes on to its end, as it would with the program gone (its end drops the folder's
+    // locks): a stopped pack replaces nothing.
+    letGo.release(2);
+    WorkingFolders::Workers().waitForDone();
+    QCoreApplication::processEvents();
+    WorkingFolders::Release(workingFolder);
+    QCOMPARE(ProjectWorkHolds(file), holds);
+    // The next start offers the work the file does not hold, and finds nothing else.
+    const WorkingFolders::Look next = OfferedWork::Find();
+    QVERIFY(next.unmatched.isEmpty());
+    QCOMPARE(next.left.size(), offered ? 1 : 0);
+    if (offered) {
+      QCOMPARE(next.left.constFirst().file, WorkingFolders::FileSince::Same);
+      QCOMPARE(QFile(next.left.constFirst().showFolder + "/notes.txt").size(), qint64(7));
+      WorkingFolders::Remove(next.left.constFirst().showFolder);
+    } else {
+      QVERIFY(!QFileInfo::exists(workingFolder));
+    }
+  }
+
+  // A save that finds the file moved or deleted, or changed, answered Save As…: the project goes
+  // where the user chooses, the window edits that file from then on, and nothing is written at the
+  // old place.
+  void fileAskedAboutSavedElsewhere_data() {
+    QTest::addColumn<QString>("between");
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<QString>("left");  // what the old place holds after
+    QTest::newRow("the file gone")
+        << "file gone"
+        << "\"Tour.vs2\" was moved or deleted since this show was opened from it or saved into it."
+        << "none";
+    QTest::newRow("a newer file") << "newer"
+                                  << "\"Tour.vs2\" has changed since this show was opened from it or saved into it."
+                                  << "newer";
+  }
+  void fileAskedAboutSavedElsewhere() {
+    QFETCH(QString, between);
+    QFETCH(QString, asked);
+    QFETCH(QString, left);
     ProjectWorkFixture fixture;
     QVERIFY(fixture.navigator);
     QTemporaryDir work;
@@ -333,7 +427,7 @@ class ProjectWorkTest : public QObject {
     QVERIFY(window);
     QVERIFY(window->RequestStoreFile("notes.txt", "applied", nullptr, QVariant()));
     QTRY_VERIFY(QFileInfo::exists(window->showPath + "/notes.txt") && window->isWindowModified());
-    QVERIFY(QFile::remove(file));
+    QVERIFY(between == "newer" ? ProjectWorkPutNewer(work, file) : QFile::remove(file));
     fixture.presenter.answers = {Button::Alternate};
     ScriptedChooser chooser;
     chooser.answers.push_back(elsewhere);
@@ -342,14 +436,17 @@ class ProjectWorkTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(saved.size(), 2, 20000);
     QCOMPARE(saved.at(0).at(0).toBool(), false);
     QCOMPARE(saved.at(1).at(0).toBool(), true);
-    QCOMPARE(fixture.presenter.messages(),
-             QStringList{"\"Tour.vs2\" was moved or deleted since this show was opened from it or saved into it."});
+    QCOMPARE(fixture.presenter.messages(), QStringList{asked});
+    // The question offers what it says.
+    const MessageDialog& question = fixture.presenter.shown.constFirst();
+    QVERIFY2(question.explanation.contains(QStringLiteral("Save As\u2026")), qPrintable(question.explanation));
+    QVERIFY(question.alternateVisible && question.alternateCaption == QStringLiteral("Save As\u2026"));
     QCOMPARE(window->bundlePath, elsewhere);
     QCOMPARE(ProjectWorkHolds(elsewhere), QStringLiteral("note"));
     QVERIFY(!window->isWindowModified());
     window->CloseWindow();
     QTRY_VERIFY_WITH_TIMEOUT(!window, 20000);
-    QVERIFY(!QFileInfo::exists(file));
+    QCOMPARE(ProjectWorkHolds(file), left);
     QCOMPARE(ProjectWorkHolds(elsewhere), QStringLiteral("note"));
   }
 

@@ -10,6 +10,7 @@
 #include <QLocalServer>
 #include <QLockFile>
 #include <QProcess>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -718,18 +719,20 @@ class EditorQueueTest : public QObject {
     QTest::addColumn<qint64>("result");
     QTest::addColumn<QString>("cause");
     QTest::addColumn<bool>("ended");
+    QTest::addColumn<QString>("told");
     QTest::newRow("refused") << qint64(ListenerErrors::DiskError(EACCES))
                              << "The project folder did not store it: " + QString::fromLocal8Bit(std::strerror(EACCES))
-                             << true;
+                             << true << "Cue 1 could not be deleted.";
     QTest::newRow("no answer in time") << qint64(ListenerErrors::kNoAnswer)
                                        << "The project folder did not answer in time, so it is not known whether the "
                                           "change arrived."
-                                       << false;
+                                       << false << "Cue 1 may not have been deleted.";
   }
   void refusalEndIsLeftOutAfterATimeOut() {
     QFETCH(qint64, result);
     QFETCH(QString, cause);
     QFETCH(bool, ended);
+    QFETCH(QString, told);
     QTemporaryDir dir;
     QVERIFY(WriteFile(dir.filePath("Source/show.cfg"), kShowConfig));
     QVERIFY(VestroProjectArchiver::PackProject(dir.filePath("Source"), dir.filePath("Gala.vs2")));
@@ -739,11 +742,61 @@ class EditorQueueTest : public QObject {
     const std::shared_ptr<PendingStore> store = window->BeginStore("Cue 1 could not be deleted.");
     store->setRefusalEnd("It stays in the list.");
     store->Answer(result, false);
-    QTRY_COMPARE(mPresenter->messages(), QStringList{"Cue 1 could not be deleted."});
+    QTRY_COMPARE(mPresenter->messages(), QStringList{told});
     const QString explanation = mPresenter->explanations().constFirst();
     QVERIFY2(explanation.startsWith(cause), qPrintable(explanation));
     QCOMPARE(explanation.contains("It stays in the list."), ended);
     QVERIFY(!explanation.contains("apply them again") && !explanation.contains("make them again"));
+    QVERIFY(CloseAndWait(window));
+  }
+
+  // A store that got no answer in time may have been made: neither its message nor the question of
+  // the leave that finds its edits kept says it was not ("could not be stored"), whatever words its
+  // page gave; a refused store's message stays as its page gave it.
+  void unansweredStoreIsNotToldAsRefused_data() {
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<qint64>("result");
+    QTest::addColumn<QString>("told");
+    const qint64 refused = ListenerErrors::DiskError(EACCES), silent = ListenerErrors::kNoAnswer;
+    QTest::newRow("refused") << "Cue 1 could not be stored." << refused << "Cue 1 could not be stored.";
+    QTest::newRow("no answer: stored") << "Cue 1 could not be stored." << silent << "Cue 1 may not have been stored.";
+    QTest::newRow("no answer: the changes") << "The changes to Cue 1 were not stored." << silent
+                                            << "The changes to Cue 1 may not have been stored.";
+    QTest::newRow("no answer: told") << "The controller was not told which variables keep their values." << silent
+                                     << "The controller may not have been told which variables keep their values.";
+    QTest::newRow("no answer: copied") << "Macro 1 could not be copied to Macro 2." << silent
+                                       << "Macro 1 may not have been copied to Macro 2.";
+    QTest::newRow("no answer: not all") << "The changes of the plugin \"Weather\" could not all be stored." << silent
+                                        << "The changes of the plugin \"Weather\" may not all have been stored.";
+  }
+  void unansweredStoreIsNotToldAsRefused() {
+    QFETCH(QString, failure);
+    QFETCH(qint64, result);
+    QFETCH(QString, told);
+    QTemporaryDir dir;
+    QVERIFY(WriteFile(dir.filePath("Source/show.cfg"), kShowConfig));
+    QVERIFY(VestroProjectArchiver::PackProject(dir.filePath("Source"), dir.filePath("Gala.vs2")));
+    std::unique_ptr<Vestro> gala = Project(dir.filePath("Gala.vs2"));
+    QPointer<ShowEditorWindow> window = OpenThroughGate(*mApp, gala.get(), dir.filePath("Gala.vs2"));
+    QVERIFY(window);
+    bool held = true;
+    // Gone before its project's device, also when a check fails.
+    const auto closeAtEnd = qScopeGuard([&] {
+      held = false;
+      if (window) EditorTest::Dismiss(window);
+    });
+    const std::shared_ptr<PendingStore> store = window->BeginStore(failure);
+    store->setRecord({QStringLiteral("cues/1.cue"), [&held] { return held; }, [&held] { held = false; }});
+    store->Answer(result, true);
+    QTRY_COMPARE(mPresenter->messages(), QStringList{told});
+    // The leave asks about the kept edits in the same words, and says which it is.
+    mPresenter->shown.clear();
+    mPresenter->answer = DialogPresenter::Button::Cancel;
+    window->CloseWindow();
+    QTRY_COMPARE(mPresenter->messages(), QStringList{told});
+    QCOMPARE(mPresenter->explanations().constFirst().contains("may or may not have been stored"),
+             result == ListenerErrors::kNoAnswer);
+    held = false;
     QVERIFY(CloseAndWait(window));
   }
 

@@ -814,8 +814,8 @@ class FileBrowserTest : public QObject {
     }
     QCOMPARE(show.presenter.messages(), QStringList({"Nothing was copied."}));
     QCOMPARE(show.presenter.shown.constFirst().explanation,
-             QStringLiteral("%1 %2, which a project file cannot hold. Upload it with fewer folders or shorter names.")
-                 .arg(StringExtensions::InQuotes(path), refusal));
+             QStringLiteral("%1 %2, which a project file cannot hold. Copy it with fewer folders or shorter names.")
+                 .arg(StringExtensions::PathInQuotes(path), refusal));
     QTRY_VERIFY(!window);
     QCOMPARE(show.Tree(), QStringList({"show.cfg", "web/"}));
     QVERIFY(!show.window->changed());

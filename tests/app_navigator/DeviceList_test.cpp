@@ -1,10 +1,13 @@
 // The device list: rows following the device manager, cell and status texts, show rows listed
 // from the controller's file channel (Apache), the sweep that follows them, the password prompt
 // for the controller that refused, keys and the drop target.
+#include <QImage>
 #include <QMimeData>
+#include <QPalette>
 #include <QSignalSpy>
 #include <QTextDocument>
 #include <QTreeWidgetItem>
+#include <QWidget>
 
 #include "../device/VestroRequests.h"
 #include "NavigatorTestSupport.h"
@@ -433,11 +436,22 @@ class DeviceListTest : public QObject {
     QVERIFY(!f.devices().dropHighlightVestro);
   }
 
-  void bannerOnlyAfterDiscoveryHadItsTime() {
+  // While discovery has not had its time the empty list says it looks; only then that none is
+  // online. Both say how to fill it.
+  void bannerSaysItLooksThenThatNoneAnswered() {
     Fixture f;
     QVERIFY(!f.devices().enableBannerMessage());
+    QCOMPARE(f.devices().BannerLines(), QStringList({"Looking for controllers on this network.",
+                                                     "They appear here as they answer; add others with Add Remote."}));
+    // Said on the list, in its band, from the start.
+    QWidget* viewport = f.devices().viewport();
+    const QImage looking = viewport->grab().toImage();
+    QVERIFY(looking.pixelColor(30, 30) != viewport->palette().color(QPalette::Base));
     f.devices().EnableNoDevicesMessage();
     QVERIFY(f.devices().enableBannerMessage());
+    QCOMPARE(f.devices().BannerLines(),
+             QStringList({"No online Vestros.",
+                          "Those on this network appear here once they answer; add others with Add Remote."}));
   }
 
   // The spinner turns for connecting controllers, one frame per tick.

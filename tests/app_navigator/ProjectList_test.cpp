@@ -1,6 +1,8 @@
 // The project list: one row per path, sorted, with its own offline controller; the banner; drags
 // it takes; removal; renamed projects; projects gone from the disk.
 #include <QAbstractButton>
+#include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -30,7 +32,7 @@ class ProjectListTest : public QObject {
   void emptyListsSayWhatToDo() {
     Fixture f;
     QVERIFY(VSProjectListBox::EmptyLines().join(u' ').contains(QStringLiteral("File > New")));
-    QCOMPARE(VSDeviceListBox::EmptyLines().first(), QStringLiteral("Looking for controllers…"));
+    QCOMPARE(VSDeviceListBox::EmptyLines(true).first(), QStringLiteral("Looking for controllers on this network."));
     const auto fits = [](const QWidget& viewport, const QStringList& lines) {
       QFont font = viewport.font();
       font.setBold(true);
@@ -41,7 +43,7 @@ class ProjectListTest : public QObject {
       return true;
     };
     QVERIFY(fits(*f.projects().viewport(), VSProjectListBox::EmptyLines()));
-    QVERIFY(fits(*f.devices().viewport(), VSDeviceListBox::EmptyLines()));
+    for (const bool looking : {true, false}) QVERIFY(fits(*f.devices().viewport(), VSDeviceListBox::EmptyLines(looking)));
   }
 
   void rowsPerPathSortedWithTheirOwnController() {
@@ -123,7 +125,10 @@ class ProjectListTest : public QObject {
     AppTest::ScopedDataHome data;
     Fixture f;
     QTemporaryDir folder;
-    const QString gone = folderProject ? folder.filePath("Gone") : Touch(folder, "Gone.vs2");
+    // Deep enough to be shortened in the message, wherever the temporary folder is.
+    const QString deep = "Shows of the summer tour, kept for the touring crew";
+    QVERIFY(QDir(folder.path()).mkpath(deep));
+    const QString gone = folderProject ? folder.filePath(deep + "/Gone") : Touch(folder, deep + "/Gone.vs2");
     if (folderProject) QVERIFY(AppTest::WriteShow(gone));
     f.navigator->AddFolderItemToProjectList(QFileInfo(gone), false);
     f.navigator->AddFolderItemToProjectList(QFileInfo(Touch(folder, "Stays.vs2")), false);
@@ -162,18 +167,16 @@ class ProjectListTest : public QObject {
     QCOMPARE(icon, QMessageBox::Warning);
     QCOMPARE(text,
              QStringLiteral("This show can not be opened, because the original file has been renamed, moved, or deleted."));
-    // The path is shown whole, or, however long the temporary folder made it, shortened: one part of
-    // it in its place "…", the rest as it is.
-    const QString ending = QStringLiteral("\" no longer exists. Remove it from the Offline Project Files list?");
+    // The path shortened in its middle: its start and its end, the file's name whole, in 64
+    // characters.
+    const QString ending = "\" no longer exists. Remove it from the Offline Project Files list?";
     QVERIFY2(explanation.startsWith(u'"') && explanation.endsWith(ending), qPrintable(explanation));
     const QString shown = explanation.mid(1, explanation.size() - 1 - ending.size());
     const QString path = QDir::toNativeSeparators(gone);
-    const qsizetype cut = shown.indexOf(u'…');
-    const QString head = shown.left(cut), tail = shown.mid(cut + 1);
-    QVERIFY2(cut < 0 ? shown == path
-                     : shown.size() > 1 && head.size() + tail.size() < path.size() && path.startsWith(head) &&
-                           path.endsWith(tail) && !tail.contains(u'…'),
-             qPrintable(shown + " for " + path));
+    const QStringList parts = shown.split(u'…');
+    QVERIFY2(parts.size() == 2 && shown.size() <= 64 && path.startsWith(parts.at(0)) && path.endsWith(parts.at(1)) &&
+                 parts.at(1).endsWith(u'/' + QFileInfo(gone).fileName()) && parts.at(0).size() >= 16,
+             qPrintable(shown));
     QCOMPARE(buttons.size(), 2);
     QVERIFY(buttons.contains("Remove From List") && buttons.contains("Cancel"));
     QStringList rows;

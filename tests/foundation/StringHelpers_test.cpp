@@ -359,6 +359,40 @@ class StringHelpersTest : public QObject {
     QCOMPARE(StringExtensions::ShownText(text), shown);
     QCOMPARE(StringExtensions::InQuotes(text), u'"' + shown + u'"');
   }
+
+  // A path reaches a message shortened in its middle: its start and its file or folder name stay,
+  // the name whole, so that "… no longer exists" still says which file.
+  void shownPath_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("shown");
+    const QString face = QStringLiteral("\U0001F600");  // two UTF-16 units
+    const auto d = [](int n) { return QStringLiteral("d").repeated(n); };
+    QTest::newRow("short") << "/home/ann/Tour.vs2"
+                           << "/home/ann/Tour.vs2";
+    QTest::newRow("64 characters") << "/tmp/" + d(50) + "/Tour.vs2" << "/tmp/" + d(50) + "/Tour.vs2";
+    QTest::newRow("long: its middle goes, its name stays")
+        << "/tmp/" + d(80) + "/shows/Tour.vs2" << "/tmp/" + d(23) + u'…' + d(20) + "/shows/Tour.vs2";
+    QTest::newRow("a folder keeps its slash") << "/tmp/" + d(80) + "/Shows/" << "/tmp/" + d(24) + u'…' + d(27) + "/Shows/";
+    QTest::newRow("a long name stays whole")
+        << "/home/ann/" + QStringLiteral("n").repeated(100) + ".vs2"
+        << "/home/ann/" + QStringLiteral("n").repeated(100) + ".vs2";
+    QTest::newRow("a name longer than a disk takes is cut")
+        << "/a/" + QStringLiteral("n").repeated(300) << "/a/" + QStringLiteral("n").repeated(255) + u'…';
+    QTest::newRow("no folder: cut at its end") << QStringLiteral("n").repeated(100)
+                                               << QStringLiteral("n").repeated(64) + u'…';
+    QTest::newRow("escapes are never cut")
+        << "/tmp/" + QStringLiteral("\n").repeated(40) + "/Tour.vs2"
+        << "/tmp/" + QStringLiteral("\\n").repeated(11) + u'…' + QStringLiteral("\\n").repeated(13) + "/Tour.vs2";
+    QTest::newRow("pairs are never cut") << "/tmp/" + face.repeated(40) + "/Tour.vs2"
+                                         << "/tmp/" + face.repeated(11) + u'…' + face.repeated(13) + "/Tour.vs2";
+    QTest::newRow("4 MB") << "/" + d(4 * 1024 * 1024) + "/x.vs2" << "/" + d(28) + u'…' + d(28) + "/x.vs2";
+  }
+  void shownPath() {
+    QFETCH(QString, path);
+    QFETCH(QString, shown);
+    QCOMPARE(StringExtensions::ShownPath(path), shown);
+    QCOMPARE(StringExtensions::PathInQuotes(path), u'"' + shown + u'"');
+  }
 };
 
 VS_TEST(StringHelpersTest)

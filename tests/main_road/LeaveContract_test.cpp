@@ -731,7 +731,7 @@ class LeaveContractTest : public QObject {
     QCOMPARE(mPresenter->messages(),
              QStringList({QStringLiteral("Still storing before quitting: \"") +
                               window->windowTitle().remove(QStringLiteral("[*]")) + QStringLiteral("\"."),
-                          QStringLiteral("Macro 3 could not be stored.")}));
+                          QStringLiteral("Macro 3 may not have been stored.")}));
     const QString explanation = mPresenter->explanations().constLast();
     QVERIFY2(explanation.startsWith(
                  QStringLiteral("The controller did not answer in time, so it is not known whether the change arrived.")),
@@ -798,7 +798,7 @@ class LeaveContractTest : public QObject {
     QVERIFY(!mApp->quitting());
     QCOMPARE(boxes.messages().size(), qsizetype(2));
     QVERIFY(boxes.messages().constFirst().startsWith(QStringLiteral("Still storing before quitting")));
-    QCOMPARE(boxes.messages().constLast(), QStringLiteral("Macro 3 could not be stored."));
+    QCOMPARE(boxes.messages().constLast(), QStringLiteral("Macro 3 may not have been stored."));
     // The question was taken back, not answered.
     QCOMPARE(boxes.answered, QList<bool>({false, true}));
     QVERIFY(boxes.shown.constLast().explanation.endsWith(
@@ -970,6 +970,8 @@ class LeaveContractTest : public QObject {
       if (path == driver.file) original = data;
     if (!online) QVERIFY(LeaveDirectoryInPlaceOf(show.folder + u'/' + driver.file));
     const QByteArray bundleBefore = LeaveReadFile(show.bundle);
+    // A store that got no answer may have been made: its message says so.
+    const QString told = refusal == KeptRefusal::Silence ? driver.storeUnanswered : driver.storeRefusal;
     const QString cause = refusal == KeptRefusal::Folder       ? QStringLiteral("The project folder did not store it: ")
                           : refusal == KeptRefusal::Controller ? QStringLiteral("The controller did not store it: ")
                                                                : QStringLiteral("The controller did not answer in time");
@@ -1004,7 +1006,7 @@ class LeaveContractTest : public QObject {
         return QStringLiteral("the refusal was not told");
       if (refusal == KeptRefusal::Silence && !mRelay.Command(QStringLiteral("release"), QStringLiteral("RELEASED")))
         return QStringLiteral("no release");
-      if (const QString fault = toldOnce(driver.storeRefusal, QStringLiteral("another record")); !fault.isEmpty())
+      if (const QString fault = toldOnce(told, QStringLiteral("another record")); !fault.isEmpty())
         return fault;
       if (!mPresenter->shown.constFirst().explanation.startsWith(cause))
         return QStringLiteral("told why: ") + mPresenter->shown.constFirst().explanation;
@@ -1016,7 +1018,7 @@ class LeaveContractTest : public QObject {
       mPresenter->shown.clear();
       if (const QString fault = KeptLeave(show, way, DialogPresenter::Button::Action, false); !fault.isEmpty())
         return QStringLiteral("%1: %2").arg(LeaveWayName(way), fault);
-      if (const QString fault = toldOnce(driver.storeRefusal, LeaveWayName(way)); !fault.isEmpty()) return fault;
+      if (const QString fault = toldOnce(told, LeaveWayName(way)); !fault.isEmpty()) return fault;
       if (mPresenter->shown.constFirst().alternateCaption != QLatin1String("Discard Changes"))
         return QStringLiteral("%1: no question").arg(LeaveWayName(way));
       // A controller that did not answer in time may hold the edit: the question says so, and

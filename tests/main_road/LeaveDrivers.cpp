@@ -113,6 +113,7 @@ LeaveDriver LeaveDriversListEditor(const ListEditorTest::ListEditor& list) {
   };
   driver.revert = [](VSEditorPanel* page) { return LeaveDriversPress(static_cast<ListEditorPanel*>(page)->RevertButton()); };
   driver.storeRefusal = QStringLiteral("%1 3 could not be stored.").arg(editor.word);
+  driver.storeUnanswered = QStringLiteral("%1 3 may not have been stored.").arg(editor.word);
   // Every list editor is the same page: the first tries its kept edits with a controller that
   // does not answer.
   driver.keptSilence = editor.item == QLatin1String("Macros");
@@ -542,6 +543,7 @@ LeaveDriver LeaveDriversCues() {
     return choose(static_cast<CuesEditorPanel*>(page), 200, QStringLiteral("Interval"));
   };
   driver.storeRefusal = QStringLiteral("Cue 1 could not be stored.");
+  driver.storeUnanswered = QStringLiteral("Cue 1 may not have been stored.");
   driver.type = [](VSEditorPanel* page) {
     SuperTextField* name = static_cast<CuesEditorPanel*>(page)->PropertiesPanel()->NameField();
     LeaveDriversRetype(name, QStringLiteral("House out"));
@@ -622,6 +624,7 @@ LeaveDriver LeaveDriversFunctions() {
     return LeaveDriversPress(static_cast<FunctionsEditorPanel*>(page)->RevertButton());
   };
   driver.storeRefusal = QStringLiteral("The function \"fade\" could not be stored.");
+  driver.storeUnanswered = QStringLiteral("The function \"fade\" may not have been stored.");
   driver.type = [](VSEditorPanel* page) {
     SuperTextArea* code = static_cast<FunctionsEditorPanel*>(page)->CodeField();
     code->setFocus(Qt::MouseFocusReason);
@@ -688,6 +691,7 @@ LeaveDriver LeaveDriversPlugins() {
   driver.revisit = instance;
   driver.revert = [](VSEditorPanel* page) { return LeaveDriversPress(static_cast<PluginsEditorPanel*>(page)->RevertButton()); };
   driver.storeRefusal = QStringLiteral("The changes of the plugin \"Weather\" could not all be stored.");
+  driver.storeUnanswered = QStringLiteral("The changes of the plugin \"Weather\" may not all have been stored.");
   driver.type = [city](VSEditorPanel* page) {
     LeaveDriversRetype(city(page), QStringLiteral("Bergen"));
     return page->HasPendingEdits();

@@ -68,8 +68,10 @@ struct LeaveDriver {
   std::function<bool(VSEditorPanel*)> revisit;
   // Presses the page's Revert, which takes the edit of the record shown back.
   std::function<bool(VSEditorPanel*)> revert;
-  // What the user reads when the store of the valid edit is refused.
+  // What the user reads when the store of the valid edit is refused, and when it gets no answer in
+  // time (it may have been made).
   QString storeRefusal;
+  QString storeUnanswered;
   // Kept edits are tried with a controller that does not answer too: one page of each kind.
   bool keptSilence = true;
 };

@@ -271,8 +271,13 @@ class PluginListTest : public QObject {
     panel.ResourceListChanged(ResourceManager::kNotListedYet, {});
     QCOMPARE(panel.OverviewPanel()->nothingChosenText(), QString());
     panel.ResourceListChanged(ResourceManager::kAdded, {});
-    QCOMPARE(panel.List()->emptyText(), QStringLiteral("No plugins."));
-    QVERIFY(panel.OverviewPanel()->nothingChosenText().contains(QStringLiteral("Press + to add one")));
+    // In the one form of every empty list: the narrow list and its caption its head, the Overview
+    // beside them all of it.
+    QCOMPARE(panel.List()->emptyText(), QStringLiteral("No Plugins"));
+    QCOMPARE(panel.ListCaption()->text(), QStringLiteral("No Plugins"));
+    QCOMPARE(panel.OverviewPanel()->nothingChosenText(),
+             QStringLiteral("No Plugins (Click \"+\" to add a new Plugin, or drag a plugin package (.v2p) or folder "
+                            "here)"));
     panel.ResourceListChanged(ResourceManager::kAdded, {service, extension});
     QVERIFY(panel.OverviewPanel()->nothingChosenText().startsWith(QStringLiteral("No plugin chosen.")));
     panel.DisplayPlugin(service);
@@ -283,7 +288,8 @@ class PluginListTest : public QObject {
     QVERIFY(!panel.TabButtons()->isTabEnabled(PluginsEditorPanel::kInstances));
     QVERIFY(panel.SettingsPanel());
     QVERIFY(!panel.InfoPanel());
-    QVERIFY(panel.SettingsPanel()->InstanceList()->emptyText().contains(QStringLiteral("Press + to add one")));
+    QCOMPARE(panel.SettingsPanel()->InstanceList()->emptyText(),
+             QStringLiteral("No Instances (Click \"+\" to add a new Instance)"));
 
     panel.setDeveloperMode(true);
     QTabBar* tabs = panel.TabButtons();

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,10 +16,12 @@
 #include <optional>
 
 #include "../app_editor/EditorTestSupport.h"
+#include "editor/FileOperationQueue.h"
 #include "AsyncItem.h"
 #include "PluginActions.h"
 #include "PluginsTestSupport.h"
 #include "ProjectBounds.h"
+#include "queue/AsyncProgressWindow.h"
 #include "RecordingPresenter.h"
 #include "StringHelpers.h"
 #include "TestFiles.h"
@@ -79,10 +82,15 @@ struct OfflinePlugins {
 // An operation that holds the window's file queue, as a slow disk would, until it is released.
 class QueueHold : public AsyncItem {
  public:
-  bool Execute() override { return true; }
+  bool Execute() override {
+    executed = true;
+    return true;
+  }
   void Release() {
     Finish([] {});
   }
+  // The queue runs it: what is queued after it waits.
+  bool executed = false;
 };
 
 // A package of the plugin `name`: its meta.json and a file at `path` below the plugin's folder.
@@ -117,8 +125,8 @@ class PluginsOfflineTest : public QObject {
         << longer
         << QStringLiteral("%1 cannot be installed: on its way in, as %2, it has a name longer than 1024 bytes, more "
                           "than a project file can hold.")
-               .arg(StringExtensions::InQuotes("plugins/Deep/" + longer),
-                    StringExtensions::InQuotes("plugins/.TEMP_Deep/" + longer));
+               .arg(StringExtensions::PathInQuotes("plugins/Deep/" + longer),
+                    StringExtensions::PathInQuotes("plugins/.TEMP_Deep/" + longer));
     QTest::newRow("a path of 1025 bytes") << names + QString(rest + 7, u'f') << "save";
   }
 
@@ -190,6 +198,27 @@ class PluginsOfflineTest : public QObject {
     // At the bound, the project saves (that a project file at the bound opens, the archive's own
     // tests show).
     QVERIFY(show.Save());
+  }
+
+  // Into a project the plugin's files are copied, not uploaded: its progress says so while the
+  // window's queue holds them.
+  void installIntoAProjectSaysCopying() {
+    OfflinePlugins show;
+    QVERIFY(show.Start());
+    const QString package = show.dir.filePath("Weather.v2p");
+    QVERIFY(Package(package, {{QStringLiteral("meta.json"), Meta("Weather", "1.0")},
+                              {QStringLiteral("plugin.js"), "// weather\n"}}));
+    auto hold = std::make_shared<QueueHold>();
+    show.window->AsyncAdd(hold, false);
+    QVERIFY(QTest::qWaitFor([&] { return hold->executed; }, 60000));
+    std::optional<bool> installed;
+    PluginActions::Install(*show.window, QFileInfo(package), [&installed](bool ok) { installed = ok; });
+    QVERIFY(QTest::qWaitFor([&] { return show.window->Queue().progressWindow() != nullptr; }, 60000));
+    QCOMPARE(show.window->Queue().progressWindow()->TitleLabel()->text(), QStringLiteral("Copying Weather.v2p"));
+    hold->Release();
+    QVERIFY(QTest::qWaitFor([&] { return installed.has_value(); }, 60000));
+    QVERIFY(*installed);
+    QCOMPARE(TestFiles::Read(show.folder + "/plugins/Weather/plugin.js"), QByteArray("// weather\n"));
   }
 };
 

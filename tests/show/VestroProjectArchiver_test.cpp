@@ -364,6 +364,46 @@ class VestroProjectArchiverTest : public QObject {
              QStringList({"show", "show.vs2"}));
   }
 
+  // A stop is heard up to the moment the whole file would replace the old one, even by a pack that
+  // looks at no entry (an empty show) and so never at its cancel; from that moment on the stop is
+  // refused, and its answer says the file is replaced. A cancel raised by itself is heard there too.
+  void stopHeardUntilTheFileReplacesTheOld_data() {
+    QTest::addColumn<QString>("show");  // "empty", or "filled"
+    QTest::addColumn<QString>("stop");  // "Stop", or "cancel" (the flag raised by itself)
+    QTest::newRow("empty show, Stop") << "empty" << "Stop";
+    QTest::newRow("empty show, cancel") << "empty" << "cancel";
+    QTest::newRow("filled show, Stop") << "filled" << "Stop";
+  }
+  void stopHeardUntilTheFileReplacesTheOld() {
+    QFETCH(QString, show);
+    QFETCH(QString, stop);
+    QTemporaryDir work;
+    const QString source = work.path() + "/show";
+    if (show == "empty")
+      QVERIFY(QDir().mkpath(source));
+    else
+      MakeShow(source);
+    const QString destination = work.path() + "/show.vs2";
+    WriteArchiveFile(destination, "previous");
+    VestroProjectArchiver::PackProgress stopped;
+    if (stop == "Stop")
+      QVERIFY(stopped.Stop());
+    else
+      stopped.cancelled = true;
+    QVERIFY(!VestroProjectArchiver::PackProjectWithProgress(source, destination, stopped));
+    QCOMPARE(ReadArchiveFile(destination), QByteArray("previous"));
+    QVERIFY(!stopped.replacing());
+    QVERIFY(stopped.Stop());
+    QCOMPARE(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList({"show", "show.vs2"}));
+
+    VestroProjectArchiver::PackProgress whole;
+    QVERIFY(VestroProjectArchiver::PackProjectWithProgress(source, destination, whole));
+    QVERIFY(whole.replacing());
+    QVERIFY(!whole.Stop());
+    QVERIFY(ReadArchiveFile(destination) != QByteArray("previous"));
+  }
+
   // A file replaced again and again while the folder is packed, each time whole and by turns
   // from a hidden file beside it (as the offline project's stores write it) and from outside the
   // folder, its versions of two lengths: a pack either fails because the file changed, leaving

@@ -212,12 +212,17 @@ void VSDeviceListBox::setToolTipFor(qint64 row, qint64 column, const QString& ti
 
 void VSDeviceListBox::paintEvent(QPaintEvent* event) {
   SuperListBox::paintEvent(event);
-  if (RowCount() > 0 || !mEnableBannerMessage) return;
-  const QStringList lines = EmptyLines();
+  if (RowCount() > 0) return;
+  const QStringList lines = BannerLines();
   ListBanner::Paint(*viewport(), lines.at(0), lines.at(1));
 }
 
-QStringList VSDeviceListBox::EmptyLines() {
-  return {QStringLiteral("Looking for controllers…"),
-          QStringLiteral("Those on this network appear here; add others with Add Remote.")};
+QStringList VSDeviceListBox::EmptyLines(bool looking) {
+  // Said to be empty only once discovery had its time; it looks on all the same. (A line ending in
+  // "…" would read as one cut short.)
+  if (looking)
+    return {QStringLiteral("Looking for controllers on this network."),
+            QStringLiteral("They appear here as they answer; add others with Add Remote.")};
+  return {QStringLiteral("No online Vestros."),
+          QStringLiteral("Those on this network appear here once they answer; add others with Add Remote.")};
 }

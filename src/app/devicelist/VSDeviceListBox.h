@@ -139,8 +139,11 @@ class VSDeviceListBox : public NavigatorListBox, public VSWebDAVListener, public
   // The state code of a status text ("2R" is state 2 of a remote device); 0 when it has none.
   static qint64 StatusCode(const QString& statusText);
 
-  // The two lines the list shows while it is empty: what to do to fill it.
-  static QStringList EmptyLines();
+  // The two lines the list shows while it is empty: that it looks for controllers while discovery
+  // has not had its time (`looking`), then that none answered; and what to do to fill it.
+  static QStringList EmptyLines(bool looking);
+  // Those the list shows now.
+  QStringList BannerLines() const { return EmptyLines(!mEnableBannerMessage); }
 
  signals:
   // The list's own events for its host (named apart from the base list's Opening).

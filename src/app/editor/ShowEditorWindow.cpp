@@ -200,7 +200,14 @@ int& ShowEditorWindow::QuitWaitMs() {
   return wait;
 }
 
-void ShowEditorWindow::AbandonForQuit() { mAbandoned = true; }
+void ShowEditorWindow::AbandonForQuit() {
+  mAbandoned = true;
+  (void)StopPacking();
+}
+
+bool ShowEditorWindow::packReplacingFile() const { return mPacking && mPackProgress && mPackProgress->replacing(); }
+
+bool ShowEditorWindow::StopPacking() { return !mPacking || !mPackProgress || mPackProgress->Stop(); }
 
 void ShowEditorWindow::KeepForSessionEnd(bool ending, std::function<void()> kept) {
   if (ending) AbandonForQuit();
@@ -526,9 +533,9 @@ void ShowEditorWindow::PackInto(const QString& destination, std::function<void(b
   // A newer file put in the window's file's place (saved on another computer, a backup restored)
   // is not packed over unasked.
   const bool guarded = !replaceChanged && destination == bundlePath;
-  // A save asks before it writes anew a file moved or deleted meanwhile; a close, with no one to
-  // ask, writes it where it was, so that the changes are kept.
-  const bool askIfGone = guarded && mSaving;
+  // A save asks before it writes anew a file moved or deleted meanwhile, unless the user was told
+  // it would; a close, with no one to ask, writes it where it was, so that the changes are kept.
+  const bool askIfGone = guarded && mSaving && !mWriteGoneFileAnew;
   auto pack = [job = PackJob(), folder = showPath, destination, progress, refusal, fileSince, guarded, askIfGone,
                since = QDateTime::currentDateTimeUtc(), changes = WorkingFolders::Changes(showPath)] {
     if (QFileInfo(destination).isDir()) {
@@ -562,6 +569,7 @@ void ShowEditorWindow::PackInto(const QString& destination, std::function<void(b
   if (mQuitting) {
     // Nothing else is shown any more: the pack runs here.
     const bool packed = pack();
+    if (packed) mWriteGoneFileAnew = false;
     mPackRefusal = *refusal;
     mPackFileSince = *fileSince;
     done(packed);
@@ -570,7 +578,8 @@ void ShowEditorWindow::PackInto(const QString& destination, std::function<void(b
   // Packing a large project takes longer than the user interface may wait; the window's requests
   // wait for it (Forward), so the folder holds still while it is read. It runs where the program's
   // end does not wait for it: a pack hung on a dead file system ends with the program once the
-  // user quits anyway (the file is only replaced once the pack is whole).
+  // user quits anyway, which stops it first unless its whole file already replaces the project file
+  // (StopPacking), so the file keeps what it held and the folder its work.
   mPacking = true;
   // A save's pack of a large show takes a while: its progress shows with Cancel, which leaves the
   // file as it was. A close's has its window gone already, and nothing to go back to.
@@ -579,17 +588,20 @@ void ShowEditorWindow::PackInto(const QString& destination, std::function<void(b
     shown = DelayedProgress::Start(
         QStringLiteral("Saving ") + QFileInfo(destination).fileName() + QStringLiteral("\u2026"), this);
     connect(shown, &QProgressDialog::canceled, this, [shown, progress] {
-      progress->cancelled = true;
+      (void)progress->Stop();
       if (shown) DelayedProgress::Dismiss(shown);
     });
   }
+  mPackProgress = progress;
   auto* watcher = new QFutureWatcher<bool>(this);
   connect(watcher, &QFutureWatcher<bool>::finished, this,
           [this, watcher, shown, progress, refusal, fileSince, done = std::move(done)] {
             watcher->deleteLater();
             if (shown) DelayedProgress::Dismiss(shown);
             mPacking = false;
+            mPackProgress.reset();
             const bool packed = watcher->result();
+            if (packed) mWriteGoneFileAnew = false;
             // A pack that was whole before it heard the cancel has replaced the file.
             mPackCancelled = !packed && progress->cancelled;
             mPackRefusal = *refusal;
@@ -715,6 +727,18 @@ void ShowEditorWindow::WhenQueueIdle(std::function<void()> step) {
 
 void ShowEditorWindow::SaveFinished(const QString& destination, quint64 changeSerial, bool packed) {
   App* app = App::Instance();
+  // The user chose another place for the project than its file: Save As's chooser follows.
+  const auto saveElsewhere = [this] {
+    ReleaseHeldRequests();
+    // A close that waited goes on after the save to the place chosen; with none, it is off.
+    const bool closeAfter = std::exchange(mCloseAfterSave, false);
+    SaveEnded(false);
+    if (!mClosing) ChooseSaveDestination();
+    if (closeAfter && mSaving)
+      mCloseAfterSave = true;
+    else if (closeAfter)
+      emit CloseCancelled();
+  };
   if (packed) {
     if (destination != bundlePath) {
       // The window edits the new file from now on; the old one stays as it was last saved.
@@ -755,15 +779,7 @@ void ShowEditorWindow::SaveFinished(const QString& destination, quint64 changeSe
       return;
     }
     if (*answer == DialogPresenter::Button::Alternate) {
-      ReleaseHeldRequests();
-      // A close that waited goes on after the save to the place chosen; with none, it is off.
-      const bool closeAfter = std::exchange(mCloseAfterSave, false);
-      SaveEnded(false);
-      if (!mClosing) ChooseSaveDestination();
-      if (closeAfter && mSaving)
-        mCloseAfterSave = true;
-      else if (closeAfter)
-        emit CloseCancelled();
+      saveElsewhere();
       return;
     }
   } else if (mPackFileSince == WorkingFolders::FileSince::Changed ||
@@ -781,6 +797,8 @@ void ShowEditorWindow::SaveFinished(const QString& destination, quint64 changeSe
         "It may have been saved on another computer or restored from a backup. Replacing it loses what it holds now; "
         "Save As\u2026 keeps both.");
     dialog.actionCaption = QStringLiteral("Replace");
+    dialog.alternateVisible = true;
+    dialog.alternateCaption = QStringLiteral("Save As\u2026");
     dialog.cancelVisible = true;
     dialog.cancelDefault = true;
     const std::optional<DialogPresenter::Button> answer = DialogPresenter::AskAbout(this, dialog);
@@ -789,6 +807,10 @@ void ShowEditorWindow::SaveFinished(const QString& destination, quint64 changeSe
       PackInto(
           destination,
           [this, destination, changeSerial](bool again) { SaveFinished(destination, changeSerial, again); }, true);
+      return;
+    }
+    if (*answer == DialogPresenter::Button::Alternate) {
+      saveElsewhere();
       return;
     }
   } else {

@@ -121,9 +121,19 @@ class ShowEditorWindow : public QMainWindow,
   // says when it was saved, until the next change.
   void SaveProject();
   void SaveProjectAs(const QString& destination);
+  // The user was told, as the work was recovered, that saving it writes the project's gone file
+  // anew where it was: until a pack has written it, a save does so without asking again.
+  void WriteGoneFileAnew() { mWriteGoneFileAnew = true; }
   bool saving() const { return mSaving; }
   // True while the project folder is being packed into a project file (on closing or saving).
   bool packing() const { return mPacking; }
+  // True while that pack, its file written whole, replaces the project file: it can no longer be
+  // stopped, and the file will hold what was packed.
+  bool packReplacingFile() const;
+  // Stops the pack under way unless it already replaces its file (packReplacingFile): true when no
+  // pack of the window can replace a file any more. A stopped pack leaves the file as it was and the
+  // work in the working folder.
+  bool StopPacking();
   // How long a quit waits for the replies of the last queued operations (a pack under way is
   // waited for whole); tests shorten it.
   static int& QuitWaitMs();
@@ -160,7 +170,8 @@ class ShowEditorWindow : public QMainWindow,
   // a store keeps the window open.
   void CloseWindow(LeaveReason reason = LeaveReason::Close);
   // The application quits without waiting for this window any longer: nothing of it is packed or
-  // removed from then on, so an offline project's folder stays as it is.
+  // removed from then on, so an offline project's folder stays as it is. A pack under way is
+  // stopped (StopPacking) unless it already replaces its file.
   void AbandonForQuit();
   // The desktop session keeps its data, or ends, and no one is there to answer: the shown page's
   // edits go to their stores as every leave hands them, and `kept` runs once the window's stores
@@ -533,6 +544,10 @@ class ShowEditorWindow : public QMainWindow,
   QString mPackRefusal;
   // The user cancelled the last pack.
   bool mPackCancelled = false;
+  // WriteGoneFileAnew was told, and no pack has written the file since.
+  bool mWriteGoneFileAnew = false;
+  // What the pack under way shares with the window, while it runs on a worker.
+  std::shared_ptr<VestroProjectArchiver::PackProgress> mPackProgress;
   // The window's file as the last pack found it beside the show's record.
   WorkingFolders::FileSince mPackFileSince = WorkingFolders::FileSince::Same;
   struct HeldRequest {

@@ -160,7 +160,11 @@ void ShowEditorWindow::AskAboutKeptStores(const std::shared_ptr<Leave>& leave, c
   } else {
     QStringList messages;
     for (const TicketPtr& ticket : kept) messages << ticket->message;
-    dialog.message = QStringLiteral("Some changes could not be stored.");
+    const bool refused =
+        std::any_of(kept.cbegin(), kept.cend(), [](const TicketPtr& ticket) { return !ticket->unanswered; });
+    dialog.message = !unanswered ? QStringLiteral("Some changes could not be stored.")
+                     : refused   ? QStringLiteral("Some changes were not stored, or may not have been.")
+                                 : QStringLiteral("Some changes may not have been stored.");
     dialog.explanation = messages.join(u' ') +
                          (unanswered ? QStringLiteral(" Their changes are still on their pages; %1 did not answer "
                                                       "some in time, so those may or may not have been stored. ")

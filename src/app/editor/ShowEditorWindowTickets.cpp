@@ -159,7 +159,7 @@ void ShowEditorWindow::StoreAnswered(const TicketPtr& ticket, const PendingStore
     return;
   }
   ticket->refused = ++mClock;
-  ticket->message = store.failureMessage();
+  ticket->message = store.message();
   ticket->where = store.where();
   ticket->state = Ticket::State::Refused;
   if (!record.path.isEmpty() && store.kept() && record.held) {
@@ -197,7 +197,7 @@ void ShowEditorWindow::StoreAnswered(const TicketPtr& ticket, const PendingStore
   DebugExtensions::Log(store.failureMessage() + QStringLiteral(" (error %1)").arg(store.result()));
   MessageDialog dialog;
   dialog.icon = MessageDialog::Icon::Caution;
-  dialog.message = store.failureMessage();
+  dialog.message = store.message();
   dialog.explanation = explanation;
   const QPointer<QWidget> focus = mPageFocus;
   if (!DialogPresenter::AskAbout(this, dialog)) return;

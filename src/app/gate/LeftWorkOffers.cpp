@@ -61,8 +61,15 @@ QString LeftWorkDisk(const WorkingFolders::Left& left) {
   return QString();
 }
 
-// What became of the project file since, and what Recover and Discard then do.
-QString LeftWorkChoices(const WorkingFolders::Left& left) {
+// The work's project file is gone, its folder is still there: saving the recovered work writes the
+// file anew, which the offer says, so that the save does so without asking again.
+bool LeftWorkWritesAnew(const WorkingFolders::Left& left) {
+  return left.file == WorkingFolders::FileSince::Gone && QFileInfo(QFileInfo(left.projectFile).absolutePath()).isDir();
+}
+
+// What became of the project file since, and what Recover and Discard then do; `writesAnew` as
+// LeftWorkWritesAnew found it.
+QString LeftWorkChoices(const WorkingFolders::Left& left, bool writesAnew) {
   const QString name = LeftWorkQuoted(QFileInfo(left.projectFile).fileName());
   switch (left.file) {
     case WorkingFolders::FileSince::Changed:
@@ -81,7 +88,7 @@ QString LeftWorkChoices(const WorkingFolders::Left& left) {
       const QString folder = QFileInfo(left.projectFile).absolutePath();
       return QStringLiteral("There is no file ") + LeftWorkQuoted(StringExtensions::PlatformPath(left.projectFile)) +
              QStringLiteral(" any more.\n\n") +
-             (QFileInfo(folder).isDir()
+             (writesAnew
                   ? QStringLiteral("Recover opens the project with these changes; saving them writes the file anew.")
                   : QStringLiteral("Recover opens the project with these changes; its folder ") +
                         LeftWorkQuoted(StringExtensions::PlatformPath(folder)) +
@@ -97,7 +104,8 @@ QString LeftWorkChoices(const WorkingFolders::Left& left) {
 }
 
 // A project's changes that a program left unpacked: Recover, Discard (the alternate) or Cancel.
-std::optional<DialogPresenter::Button> AskAboutLeftWork(const QObject* subject, const WorkingFolders::Left& left) {
+std::optional<DialogPresenter::Button> AskAboutLeftWork(const QObject* subject, const WorkingFolders::Left& left,
+                                                        bool writesAnew) {
   MessageDialog dialog;
   dialog.icon = MessageDialog::Icon::Caution;
   dialog.title = QStringLiteral("Unsaved Changes");
@@ -107,7 +115,7 @@ std::optional<DialogPresenter::Button> AskAboutLeftWork(const QObject* subject, 
                        StringConversions::MediumDateTime(QLocale(), left.lastChange.toLocalTime()) +
                        QStringLiteral(" and are kept in the folder ") +
                        LeftWorkQuoted(StringExtensions::PlatformPath(left.showFolder)) + u'.' + LeftWorkDisk(left) +
-                       QStringLiteral("\n\n") + LeftWorkChoices(left);
+                       QStringLiteral("\n\n") + LeftWorkChoices(left, writesAnew);
   dialog.actionCaption = QStringLiteral("Recover");
   dialog.cancelVisible = true;
   dialog.alternateVisible = true;
@@ -215,11 +223,14 @@ void App::OfferLeftWork(Vestro* vestro, const QString& serial, const QString& sh
   const QPointer<Vestro> device(vestro);
   while (!left.isEmpty() && device) {
     const WorkingFolders::Left offered = left.takeFirst();
-    const std::optional<DialogPresenter::Button> answer = AskAboutLeftWork(this, offered);
+    const bool writesAnew = LeftWorkWritesAnew(offered);
+    const std::optional<DialogPresenter::Button> answer = AskAboutLeftWork(this, offered, writesAnew);
     if (answer == DialogPresenter::Button::Action && device) {
       ReleaseLeftWork(left);
-      // Opened from the folder, marked changed: Save packs the recovered work into the file.
-      LoadShowConfiguration(device, offered.showFolder, showPath, true);
+      // Opened from the folder, marked changed: Save packs the recovered work into the file, where
+      // it was if the offer said so.
+      LoadShowConfiguration(device, offered.showFolder, showPath,
+                            writesAnew ? Recovery::WritesGoneFileAnew : Recovery::Recovered);
       return;
     }
     if (answer != DialogPresenter::Button::Alternate || !ConfirmDiscardingLeftWork(this, offered)) {

@@ -29,6 +29,7 @@
 #include "controller/Vestro.h"
 #include "devices/WaitForConnectionWindow.h"
 #include "dialogs/PasswordWindow.h"
+#include "editor/ShowEditorWindow.h"
 #include "transport/ListenerErrors.h"
 
 namespace {
@@ -273,7 +274,7 @@ void App::TellProjectGone(const QString& showPath) {
   // Kept when asked to: a file on a disk not mounted now is there again later.
   if (Ask(this, MessageDialog::Icon::Caution,
           QStringLiteral("This show can not be opened, because the original file has been renamed, moved, or deleted."),
-          StringExtensions::InQuotes(StringExtensions::PlatformPath(path)) +
+          StringExtensions::PathInQuotes(StringExtensions::PlatformPath(path)) +
               QStringLiteral(" no longer exists. Remove it from the Offline Project Files list?"),
           QStringLiteral("Remove From List"), true) != DialogPresenter::Button::Action)
     return;
@@ -330,11 +331,13 @@ void App::UnpackProjectFile(Vestro* vestro, const QString& serial, const QString
   }));
 }
 
-void App::LoadShowConfiguration(Vestro* vestro, const QString& showPath, const QString& bundlePath, bool recovered) {
+void App::LoadShowConfiguration(Vestro* vestro, const QString& showPath, const QString& bundlePath,
+                                Recovery recovery) {
   auto* config = new VSShowConfig(vestro, showPath, bundlePath, this);
   config->setProperty("pendingSerial", vestro->serialNumber);
   config->setProperty("pendingShow", bundlePath.isEmpty() ? showPath : bundlePath);
-  config->setProperty("recovered", recovered);
+  config->setProperty("recovered", recovery != Recovery::None);
+  config->setProperty("writesGoneFileAnew", recovery == Recovery::WritesGoneFileAnew);
   connect(config, &VSShowConfig::ConfigLoaded, this, [this, config] { ConfigLoadedHandler(config); });
   connect(config, &VSShowConfig::ConfigError, this,
           [this, config](qint64 errorCode) { ConfigErrorHandler(config, errorCode); });
@@ -354,6 +357,9 @@ void App::ConfigLoadedHandler(VSShowConfig* config) {
     return;
   }
   if (recovered) window->setWindowModified(true);
+  if (auto* editor = qobject_cast<ShowEditorWindow*>(window);
+      editor && config->property("writesGoneFileAnew").toBool())
+    editor->WriteGoneFileAnew();
   EditorWindowEntry entry = EntryFor(vestro, config->bundlePath().isEmpty() ? config->showPath() : config->bundlePath());
   entry.editorWindow = window;
   mEditorWindowList.append(entry);

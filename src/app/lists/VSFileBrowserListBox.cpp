@@ -189,7 +189,7 @@ void VSFileBrowserListBox::ApplyError(qint64 code, const QString& errorPath, con
     // A change of the show, which the window counts and tells the refusal of, queued behind the
     // changes asked before it (a deletion of the folder among them).
     const std::shared_ptr<PendingStore> ticket =
-        mEditorWindow->BeginStore(QStringLiteral("The folder ") + InQuotes(errorPath) + QStringLiteral(" could not be made."));
+        mEditorWindow->BeginStore(QStringLiteral("The folder ") + PathInQuotes(errorPath) + QStringLiteral(" could not be made."));
     ticket->setRefusalEnd(QStringLiteral("Its list stays empty until it can be."));
     mEditorWindow->AsyncAdd(AsyncItem::CreateDirectory(
         errorPath,

@@ -322,7 +322,7 @@ void VSResourceListBox::ApplyError(qint64 code, const QString& errorPath, const 
   if (code == 404 && !mCycle->createdFolder && mEditorWindow && !gone) {
     mCycle->createdFolder = true;
     const std::shared_ptr<PendingStore> ticket =
-        mEditorWindow->BeginStore(QStringLiteral("The folder ") + InQuotes(errorPath) + QStringLiteral(" could not be made."));
+        mEditorWindow->BeginStore(QStringLiteral("The folder ") + PathInQuotes(errorPath) + QStringLiteral(" could not be made."));
     ticket->setRefusalEnd(QStringLiteral("Its list stays empty until it can be."));
     // Queued behind the changes asked before it; its answer belongs to this cycle alone.
     mEditorWindow->AsyncAdd(
@@ -345,7 +345,7 @@ void VSResourceListBox::ApplyError(qint64 code, const QString& errorPath, const 
   DebugExtensions::Log(QStringLiteral("Listing of %1 failed (%2)").arg(errorPath).arg(code));
   // The rows are no whole listing now: the list says so, in place of the owner's empty words.
   mListingProblem = QStringLiteral("The folder %1 could not be listed: %2.")
-                        .arg(InQuotes(errorPath), ListenerErrors::Reason(code));
+                        .arg(PathInQuotes(errorPath), ListenerErrors::Reason(code));
   if (!mOwnersEmptyText) mOwnersEmptyText = emptyText();
   setEmptyText(mListingProblem);
   EndCycle(false);

@@ -2,14 +2,19 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEvent>
 #include <QHash>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QThread>
 
 #include "App.h"
+#include "base/SystemBeep.h"
 #include "menus/MenuDispatcher.h"
 #include "menus/TextFieldEditing.h"
 
@@ -138,6 +143,24 @@ void Quit() {
     CloseWindowsAndQuit();
 }
 
+// Quit is in reach from every window, also from one that carries none of the items (the function
+// picker, a progress window over its window): a Ctrl+Q that no item took quits as the item does.
+// A question that runs its own loop (a message, a menu) is to be answered first: there it beeps.
+class QuitKey : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+    QAction* quit = Item(QString::fromLatin1(kQuit));
+    if (!quit || QKeySequence(static_cast<QKeyEvent*>(event)->keyCombination()) != quit->shortcut()) return false;
+    if (QThread::currentThread()->loopLevel() > 1)
+      SystemBeep::Beep();
+    else
+      quit->trigger();
+    return true;
+  }
+};
+
 struct Tree {
   QObject owner;  // parent of the shared actions, alive for the whole program
   QHash<QString, QAction*> items;
@@ -167,6 +190,8 @@ Tree& TheTree() {
     }
     // The Edit items reach the text field being typed in.
     TextFieldEditing::FollowFocus();
+    if (QCoreApplication* application = QCoreApplication::instance())
+      application->installEventFilter(new QuitKey(&made->owner));
     return made;
   }();
   return *tree;

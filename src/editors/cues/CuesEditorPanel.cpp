@@ -20,6 +20,7 @@
 #include "DebugExtensions.h"
 #include "EditorWindow.h"
 #include "ListControlFillerBar.h"
+#include "ListWords.h"
 #include "ModalAnswer.h"
 #include "PendingStore.h"
 #include "PreferencesModule.h"
@@ -322,18 +323,14 @@ void CuesEditorPanel::FitPanelTitle() {
 }
 
 void CuesEditorPanel::UpdateListCaption() {
-  const qint64 rows = mObjectList->RowCount();
-  QString caption;
-  // An empty list says in its middle what to do; the caption below it only counts.
-  mObjectList->setEmptyText(mCueIdiom ? QStringLiteral("No Cues (Click \"+\" to add a new Cue)")
-                                      : QStringLiteral("No Presets (Click \"+\" to add a new Preset)"));
-  if (rows == 0) {
-    caption = mCueIdiom ? QStringLiteral("No Cues") : QStringLiteral("No Presets");
-  } else {
-    const QString one = mCueIdiom ? QStringLiteral(" cue") : QStringLiteral(" preset");
-    caption = QString::number(rows) + (rows == 1 ? one : one + u's');
-  }
-  mListCaption->SetText(caption);
+  // An empty list says in its middle and in its caption what to do, as every list does.
+  const ListWords::Counted words =
+      mCueIdiom ? ListWords::Counted{ListWords::Empty(QStringLiteral("Cues"), QStringLiteral("Cue")),
+                                     QStringLiteral(" cue"), QStringLiteral(" cues")}
+                : ListWords::Counted{ListWords::Empty(QStringLiteral("Presets"), QStringLiteral("Preset")),
+                                     QStringLiteral(" preset"), QStringLiteral(" presets")};
+  mObjectList->setEmptyText(words.none);
+  mListCaption->SetText(ListWords::Caption(mObjectList->RowCount(), words));
 }
 
 void CuesEditorPanel::Send(const std::optional<QString>& line) {

@@ -9,6 +9,7 @@
 #include "FunctionTexts.h"
 #include "FunctionsEditorPanel.h"
 #include "ListControlFillerBar.h"
+#include "ListWords.h"
 #include "PluginResource.h"
 #include "ResourcePictures.h"
 #include "StringExtensionsTruncate.h"
@@ -182,20 +183,13 @@ void FunctionsEditorPanel::UpdateListCaption() {
     if (std::dynamic_pointer_cast<FunctionResource>(RowResource(row))) ++count;
   }
   // The empty list says it in its banner, as every list does, and in its caption.
-  const QString none = mEventMode ? QStringLiteral("No Event Handlers (Click \"+\" to add a new Event Handler)")
-                                  : QStringLiteral("No Functions (Click \"+\" to add a new Function)");
-  QString text;
-  if (mEventMode) {
-    text = count == 0   ? none
-           : count == 1 ? QStringLiteral("1 event handler")
-                        : QString::number(count) + QStringLiteral(" event handlers");
-  } else {
-    text = count == 0   ? none
-           : count == 1 ? QStringLiteral("1 function")
-                        : QString::number(count) + QStringLiteral(" functions");
-  }
-  mListCaption->SetText(text);
-  mList->setEmptyText(none);
+  const ListWords::Counted words =
+      mEventMode ? ListWords::Counted{ListWords::Empty(QStringLiteral("Event Handlers"), QStringLiteral("Event Handler")),
+                                      QStringLiteral(" event handler"), QStringLiteral(" event handlers")}
+                 : ListWords::Counted{ListWords::Empty(QStringLiteral("Functions"), QStringLiteral("Function")),
+                                      QStringLiteral(" function"), QStringLiteral(" functions")};
+  mListCaption->SetText(ListWords::Caption(count, words));
+  mList->setEmptyText(words.none);
 }
 
 bool FunctionsEditorPanel::List_PaintCellText(QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y) {

@@ -6,6 +6,7 @@
 
 #include "ChannelGroups.h"
 #include "GroupPropertiesPanel.h"
+#include "ListWords.h"
 #include "ScrollContainer.h"
 #include "TextResources.h"
 #include "base/SystemBeep.h"
@@ -29,7 +30,7 @@ ListEditorPanel::Kind GroupsKind() {
   kind.columnWidths = QStringLiteral("30,72,40%");
   kind.detailsHeader = QStringLiteral("Channels/Fixtures");
   kind.splitterKey = QStringLiteral("SplitterPositionGroup");
-  kind.caption = {QStringLiteral("No Groups (Click \"+\" to add a new Group)"), QStringLiteral(" group"),
+  kind.caption = {ListWords::Empty(QStringLiteral("Groups"), QStringLiteral("Group")), QStringLiteral(" group"),
                   QStringLiteral(" groups")};
   kind.reloadLine = QStringLiteral("LOAD GROUPS");
   kind.reloadAfterDelete = true;

@@ -13,6 +13,7 @@
 #include "DebugExtensions.h"
 #include "EditorWindow.h"
 #include "ListControlFillerBar.h"
+#include "ListWords.h"
 #include "ModalAnswer.h"
 #include "PreferencesModule.h"
 #include "Resource.h"
@@ -346,7 +347,7 @@ void ListEditorPanel::ShowLiveColumn(bool show) {
 }
 
 void ListEditorPanel::UpdateListCaption() {
-  mListCaption->SetText(ListEditorTexts::Caption(mObjectList->RowCount(), mKind.caption));
+  mListCaption->SetText(ListWords::Caption(mObjectList->RowCount(), mKind.caption));
 }
 
 bool ListEditorPanel::PaintCellBackground(QPainter& g, qint64 row, qint64 column) {

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "ListEditorTexts.h"
+#include "ListWords.h"
 #include "SummaryText.h"
 #include "base/RecordNumberField.h"
 #include "controller/WebSocketObserver.h"
@@ -49,7 +50,7 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
     QString numberHeader = QStringLiteral("Number");    // header of the number column
     QString detailsHeader = QStringLiteral("Details");  // header of the summary column
     QString splitterKey;    // preference of the splitter's top
-    ListEditorTexts::CaptionWords caption;
+    ListWords::Counted caption;
     QString reloadLine;     // command line after a change was acknowledged
     bool reloadAfterDelete = false;  // also after a deletion or move
     qint64 largestNumber = RecordNumberField::kLargest;  // the highest number the kind takes

@@ -16,10 +16,5 @@ QString NumberShown(const QString& sortKey, const std::function<QString(qint64)>
   return pending == -1 ? shown(number) : u'(' + shown(pending) + u')';
 }
 
-QString Caption(qint64 count, const CaptionWords& words) {
-  if (count == 0) return words.none;
-  return QString::number(count) + (count == 1 ? words.one : words.many);
-}
-
 bool IsExampleLink(const QString& link) { return link.right(10).compare(QLatin1String("//example/"), Qt::CaseInsensitive) == 0; }
 }  // namespace ListEditorTexts

@@ -1,6 +1,7 @@
 #pragma once
 // Texts of the rules and timers lists that do not depend on the kind of record: the number
-// column's sort key, the count caption under the list and the example link of the title's help.
+// column's sort key and the example link of the title's help (the caption under the list is
+// ListWords').
 #include <QString>
 #include <functional>
 
@@ -12,12 +13,6 @@ QString NumberSortKey(qint64 resID, qint64 newResID);
 // `text` writes a number in the kind's own form (a timecode), decimal without one.
 QString NumberShown(const QString& sortKey, const std::function<QString(qint64)>& text = {});
 
-struct CaptionWords {
-  QString none;  // "No Rules (Click \"+\" to add a new Rule)"
-  QString one;   // " global rule"
-  QString many;  // " global rules"
-};
-QString Caption(qint64 count, const CaptionWords& words);
 
 // A help link that creates an example record: it ends with "//example/" (any letter case).
 bool IsExampleLink(const QString& link);

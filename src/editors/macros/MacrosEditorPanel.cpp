@@ -2,6 +2,7 @@
 
 #include <QAction>
 
+#include "ListWords.h"
 #include "MacroPropertiesPanel.h"
 #include "ScrollContainer.h"
 #include "TextResources.h"
@@ -27,7 +28,7 @@ ListEditorPanel::Kind MacrosKind() {
   kind.columnWidths = QStringLiteral("30,72,25%");
   kind.detailsHeader = QStringLiteral("Script");
   kind.splitterKey = QStringLiteral("SplitterPositionMacro");
-  kind.caption = {QStringLiteral("No Macros (Click \"+\" to add a new Macro)"), QStringLiteral(" macro"),
+  kind.caption = {ListWords::Empty(QStringLiteral("Macros"), QStringLiteral("Macro")), QStringLiteral(" macro"),
                   QStringLiteral(" macros")};
   kind.reloadLine = QStringLiteral("LOAD MACROS");
   kind.reloadAfterDelete = true;

@@ -622,7 +622,7 @@ void DMXFixtureEditorPanel::RemoveUnusedProfiles(EditorWindow* window, const QBy
   for (const auto& profile : unused) {
     const std::shared_ptr<PendingStore> pending =
         window->BeginStore(QStringLiteral("The unused fixture profile ") +
-                           StringExtensions::InQuotes(profile->directory) + QStringLiteral(" could not be removed."));
+                           StringExtensions::PathInQuotes(profile->directory) + QStringLiteral(" could not be removed."));
     pending->setRefusalEnd(QStringLiteral("Its folder stays in the show."));
     // A folder already gone is what the removal was for.
     profile->deleteDone = [pending](qint64 result) {
@@ -1144,7 +1144,7 @@ void DMXFixtureEditorPanel::UpdateFixtureProfile(quint32 uuid) {
                                 // The old folder's removal is a change of its own.
                                 const std::shared_ptr<PendingStore> removal = window->BeginStore(
                                     QStringLiteral("The old fixture profile folder ") +
-                                    StringExtensions::InQuotes(aside) + QStringLiteral(" could not be deleted."));
+                                    StringExtensions::PathInQuotes(aside) + QStringLiteral(" could not be deleted."));
                                 removal->setRefusalEnd(
                                     QStringLiteral("The new profile is in place; the old folder stays in "
                                                    "the show beside it."));

@@ -1,5 +1,6 @@
 #include "RulesEditorPanel.h"
 
+#include "ListWords.h"
 #include "RecordSummaries.h"
 #include "RulePropertiesPanel.h"
 #include "ScrollContainer.h"
@@ -22,7 +23,7 @@ ListEditorPanel::Kind RulesKind() {
   kind.columnWidths = QStringLiteral("30,72,40%");
   // The key's spelling is the one stored in users' preference files.
   kind.splitterKey = QStringLiteral("SplitterPosiitonRule");
-  kind.caption = {QStringLiteral("No Rules (Click \"+\" to add a new Rule)"), QStringLiteral(" global rule"),
+  kind.caption = {ListWords::Empty(QStringLiteral("Rules"), QStringLiteral("Rule")), QStringLiteral(" global rule"),
                   QStringLiteral(" global rules")};
   kind.reloadLine = QStringLiteral("LOAD STATIONS");
   kind.liveCodes = {ListEditorPanel::Code("STAT")};

@@ -4,6 +4,7 @@
 
 #include <QAction>
 
+#include "ListWords.h"
 #include "RecordSummaries.h"
 #include "ScrollContainer.h"
 #include "TimerPanelDate.h"
@@ -29,7 +30,7 @@ ListEditorPanel::Kind TimersKind() {
   kind.resourceName = QStringLiteral("Timer");
   kind.columnWidths = QStringLiteral("30,72,30%");
   kind.splitterKey = QStringLiteral("SplitterPositionTimer");
-  kind.caption = {QStringLiteral("No Timers (Click \"+\" to add a new Timer)"), QStringLiteral(" timer"),
+  kind.caption = {ListWords::Empty(QStringLiteral("Timers"), QStringLiteral("Timer")), QStringLiteral(" timer"),
                   QStringLiteral(" timers")};
   kind.reloadLine = QStringLiteral("LOAD TIMERS");
   kind.reloadAfterDelete = true;

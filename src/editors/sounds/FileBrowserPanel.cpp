@@ -7,6 +7,7 @@
 #include <QMenu>
 
 #include "ListControlFillerBar.h"
+#include "ListWords.h"
 #include "ResourcePictures.h"
 #include "base/BackdropCanvas.h"
 #include "base/SuperSpriteButton.h"
@@ -26,8 +27,8 @@ SuperSpriteButton* ListButton(const QString& sprite, const QString& tip, QWidget
 }  // namespace
 
 FileBrowserPanel::FileBrowserPanel(const QString& title, const QString& helpTopic, const QString& icon,
-                                   const QString& folder, const QString& emptyText, QWidget* parent)
-    : VSEditorPanel(parent) {
+                                   const QString& folder, const ListWords::Counted& words, QWidget* parent)
+    : VSEditorPanel(parent), mWords(words) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(12, 8, 12, 12);
   layout->setSpacing(8);
@@ -66,8 +67,11 @@ FileBrowserPanel::FileBrowserPanel(const QString& title, const QString& helpTopi
   mObjectList->setAccessibleName(title);
   connect(mObjectList, &VSFileBrowserListBox::ListCaptionUpdated, this, &FileBrowserPanel::UpdateListCaption);
   // An empty folder says what to do, once its listing has ended (not while it runs).
-  connect(mObjectList, &VSFileBrowserListBox::Loading, this,
-          [this, emptyText](bool loading) { mObjectList->setEmptyText(loading ? QString() : emptyText); });
+  connect(mObjectList, &VSFileBrowserListBox::Loading, this, [this](bool loading) {
+    mLoading = loading;
+    mObjectList->setEmptyText(loading ? QString() : mWords.none);
+    UpdateListCaption(QString());
+  });
 
   // The list with its button row under it, touching as one control.
   auto* listBlock = new QVBoxLayout();
@@ -106,7 +110,9 @@ void FileBrowserPanel::PanelDidBecomeActive() {
 }
 
 void FileBrowserPanel::UpdateListCaption(const QString& text) {
-  mListCaption->SetText(text.isEmpty() ? QStringLiteral("No selection") : text);
+  mListCaption->SetText(!text.isEmpty() ? text
+                        : mLoading      ? QString()
+                                        : ListWords::Caption(mObjectList->RowCount(), mWords));
   mDeleteButton->setEnabled(mObjectList->selectedRow() >= 0);
 }
 

@@ -1,5 +1,6 @@
 #include "SoundsEditorPanel.h"
 
+#include "ListWords.h"
 #include "WebEditorPanel.h"
 #include "editor/EditorPanelRegistry.h"
 #include "lists/VSFileBrowserListBox.h"
@@ -14,7 +15,10 @@ void SoundsEditorPanel::Register() {
 SoundsEditorPanel::SoundsEditorPanel(QWidget* parent)
     : FileBrowserPanel(QStringLiteral("Sound Files"), QStringLiteral("sounds"), QStringLiteral("Nav_Resource_Sound"),
                        QStringLiteral("audio/"),
-                       QStringLiteral("No sound files.\nDrag sound files here, or press \"+\" to add one."), parent) {
+                       {ListWords::Empty(QStringLiteral("Sound Files"), QStringLiteral("Sound File"),
+                                         QStringLiteral("drag sound files here")),
+                        QStringLiteral(" item"), QStringLiteral(" items")},
+                       parent) {
   // The sound files the controller plays come first; any other file can still be added.
   ObjectList()->nameFilter = QStringLiteral("Sound Files (*.wav *.mp3);;All Files (*)");
 }

@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QMenu>
 
+#include "ListWords.h"
 #include "ModalAnswer.h"
 #include "controller/DeviceWebAddress.h"
 #include "base/SystemBeep.h"
@@ -16,7 +17,9 @@ const QString kWebFolder = QStringLiteral("web/");
 WebEditorPanel::WebEditorPanel(QWidget* parent)
     : FileBrowserPanel(QStringLiteral("Web Pages"), QStringLiteral("web"), QStringLiteral("Nav_Resource_Web"),
                        kWebFolder,
-                       QStringLiteral("No web pages.\nDrag the pages and their files here, or press \"+\" to add one."),
+                       {ListWords::Empty(QStringLiteral("Web Pages"), QStringLiteral("Web Page"),
+                                         QStringLiteral("drag the pages and their files here")),
+                        QStringLiteral(" item"), QStringLiteral(" items")},
                        parent) {
   ObjectList()->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(ObjectList(), &QWidget::customContextMenuRequested, this, &WebEditorPanel::ContextMenu);

@@ -11,6 +11,7 @@
 #include "EditorWindow.h"
 #include "LayoutMessages.h"
 #include "ListControlFillerBar.h"
+#include "ListWords.h"
 #include "ModalAnswer.h"
 #include "PageResource.h"
 #include "ScrollContainer.h"
@@ -36,6 +37,9 @@
 #include "menus/MenuDispatcher.h"
 
 namespace {
+// What the area beside the empty station list says; the narrow list says its head.
+QString StationsEmptyText() { return ListWords::Empty(QStringLiteral("Stations"), QStringLiteral("Station")); }
+
 // The form's design sizes: the list column on the left, the editor area on the right, at least as
 // wide as the property panels' form (400) beside the scroll bar.
 constexpr int kStationsMargin = 12;
@@ -292,7 +296,7 @@ bool StationsEditorPanel::eventFilter(QObject* watched, QEvent* event) {
 void StationsEditorPanel::SayWhatToChoose() {
   mScrollView->setNothingChosenText(
       mNavigationList->RowCount() == 0
-          ? QStringLiteral("No stations.\nPress \"+\" beside the station menu to add one.")
+          ? StationsEmptyText()
           : QStringLiteral("Nothing chosen.\nWhat you choose in the list at the left is edited here."));
 }
 
@@ -301,9 +305,9 @@ void StationsEditorPanel::ConfigureNavigationList() {
   list.setMinimumWidth(kStationsListWidth);
   list.setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
   list.setAccessibleName(QStringLiteral("Station contents"));
-  // Only a show without stations leaves the list empty. The list is narrow: it names the state,
-  // the area beside it, where a station's properties would be, says what to do.
-  list.setEmptyText(QStringLiteral("No stations."));
+  // Only a show without stations leaves the list empty. The list is narrow: it says the head of
+  // what every empty list says, the area beside it, where a station's properties would be, all of it.
+  list.setEmptyText(ListWords::Head(QStringLiteral("Stations")));
   connect(list.model(), &QAbstractItemModel::rowsInserted, this, &StationsEditorPanel::SayWhatToChoose);
   connect(list.model(), &QAbstractItemModel::rowsRemoved, this, &StationsEditorPanel::SayWhatToChoose);
   connect(list.model(), &QAbstractItemModel::modelReset, this, &StationsEditorPanel::SayWhatToChoose);
@@ -720,9 +724,9 @@ void StationsEditorPanel::EnableResourceButtons() {
       ++buttons;
     }
   }
-  mResourceListCaption->SetText(buttons == 0   ? QStringLiteral("No Buttons")
-                                : buttons == 1 ? QStringLiteral("1 button")
-                                               : QStringLiteral("%1 buttons").arg(buttons));
+  // Under the narrow list, in the head's words.
+  mResourceListCaption->SetText(ListWords::Caption(
+      buttons, {ListWords::Head(QStringLiteral("Buttons")), QStringLiteral(" button"), QStringLiteral(" buttons")}));
 }
 
 QVariantList StationsEditorPanel::EditLayoutArguments(qint64 station, qint64 page) const {

@@ -5,6 +5,7 @@
 #include "AsyncItem.h"
 #include "DialogPresenter.h"
 #include "EditorWindow.h"
+#include "ListWords.h"
 #include "PendingStore.h"
 #include "ScrollContainer.h"
 #include "TriggerPropertiesPanel.h"
@@ -29,7 +30,7 @@ ListEditorPanel::Kind ControlsKind() {
   kind.columnWidths = QStringLiteral("0,72,40%");
   // The preference's spelling is what earlier versions wrote; it is kept so their value is found.
   kind.splitterKey = QStringLiteral("SplitterPosiitonControl");
-  kind.caption = {QStringLiteral("No Controls (Click \"+\" to add a new Control)"), QStringLiteral(" control"),
+  kind.caption = {ListWords::Empty(QStringLiteral("Controls"), QStringLiteral("Control")), QStringLiteral(" control"),
                   QStringLiteral(" controls")};
   kind.reloadLine = QStringLiteral("LOAD STATIONS");
   kind.reloadAfterDelete = true;

@@ -2,6 +2,7 @@
 
 #include "DMXTriggersPropertiesPanel.h"
 #include "InputTriggerResources.h"
+#include "ListWords.h"
 #include "TriggerSummaries.h"
 #include "editor/EditorPanelRegistry.h"
 #include "editor/ShowWindowLists.h"
@@ -19,7 +20,7 @@ ListEditorPanel::Kind DMXTriggersKind() {
   kind.columnWidths = QStringLiteral("0,74,40%");
   // The preference's spelling is what earlier versions wrote; it is kept so their value is found.
   kind.splitterKey = QStringLiteral("SplitterPosiitonDMXTrig");
-  kind.caption = {QStringLiteral("No DMX Triggers (Click \"+\" to add a new DMX Trigger)"),
+  kind.caption = {ListWords::Empty(QStringLiteral("DMX Triggers"), QStringLiteral("DMX Trigger")),
                   QStringLiteral(" DMX trigger"), QStringLiteral(" DMX triggers")};
   kind.reloadLine = QStringLiteral("LOAD DMXTRIG");
   kind.reloadAfterDelete = true;

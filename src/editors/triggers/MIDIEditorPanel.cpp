@@ -1,6 +1,7 @@
 #include "MIDIEditorPanel.h"
 
 #include "InputTriggerResources.h"
+#include "ListWords.h"
 #include "MIDIPropertiesPanel.h"
 #include "TriggerSummaries.h"
 #include "editor/EditorPanelRegistry.h"
@@ -18,7 +19,7 @@ ListEditorPanel::Kind MIDIKind() {
   kind.columnWidths = QStringLiteral("0,74,30%");
   // The preference's spelling is what earlier versions wrote; it is kept so their value is found.
   kind.splitterKey = QStringLiteral("SplitterPosiitonMIDI");
-  kind.caption = {QStringLiteral("No MIDI Events (Click \"+\" to add a new Event)"), QStringLiteral(" MIDI Event"),
+  kind.caption = {ListWords::Empty(QStringLiteral("MIDI Events"), QStringLiteral("Event")), QStringLiteral(" MIDI Event"),
                   QStringLiteral(" MIDI Events")};
   kind.reloadLine = QStringLiteral("LOAD MIDI");
   kind.reloadAfterDelete = true;

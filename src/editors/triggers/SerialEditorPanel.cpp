@@ -1,6 +1,7 @@
 #include "SerialEditorPanel.h"
 
 #include "InputTriggerResources.h"
+#include "ListWords.h"
 #include "SerialPropertiesPanel.h"
 #include "TriggerSummaries.h"
 #include "editor/EditorPanelRegistry.h"
@@ -18,7 +19,7 @@ ListEditorPanel::Kind SerialKind() {
   kind.columnWidths = QStringLiteral("0,74,30%");
   // The preference's spelling is what earlier versions wrote; it is kept so their value is found.
   kind.splitterKey = QStringLiteral("SplitterPosiitonSerial");
-  kind.caption = {QStringLiteral("No Serial Triggers (Click \"+\" to add a new Event)"),
+  kind.caption = {ListWords::Empty(QStringLiteral("Serial Triggers"), QStringLiteral("Event")),
                   QStringLiteral(" Serial Trigger"), QStringLiteral(" Serial Triggers")};
   kind.reloadLine = QStringLiteral("LOAD SERIAL");
   kind.reloadAfterDelete = true;

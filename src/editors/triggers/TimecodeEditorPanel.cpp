@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "InputTriggerResources.h"
+#include "ListWords.h"
 #include "TimeTexts.h"
 #include "TimecodePropertiesPanel.h"
 #include "base/TimecodeTextField.h"
@@ -23,7 +24,7 @@ ListEditorPanel::Kind TimecodeKind() {
   kind.detailsHeader = QStringLiteral("Action");
   // The preference's spelling is what earlier versions wrote; it is kept so their value is found.
   kind.splitterKey = QStringLiteral("SplitterPosiitonTimecode");
-  kind.caption = {QStringLiteral("No Timecode Events (Click \"+\" to add a new Event)"),
+  kind.caption = {ListWords::Empty(QStringLiteral("Timecode Events"), QStringLiteral("Event")),
                   QStringLiteral(" Timecode Event"), QStringLiteral(" Timecode Events")};
   kind.reloadLine = QStringLiteral("LOAD TIMECODE");
   kind.reloadAfterDelete = true;

@@ -24,6 +24,7 @@
 #include "DialogPresenter.h"
 #include "EditorWindow.h"
 #include "ListControlFillerBar.h"
+#include "ListWords.h"
 #include "PendingStore.h"
 #include "PreferencesModule.h"
 #include "ShowConfig.h"
@@ -52,6 +53,9 @@ constexpr int kVariablesTextPadding = 12;
 // Non-volatile rows are tinted with the system green at this opacity.
 constexpr int kVariablesTintAlpha = 64;
 
+// What the list says empty, and counts under it.
+const ListWords::Counted kVariablesWords = {ListWords::Empty(QStringLiteral("Variables"), QStringLiteral("Variable")),
+                                            QStringLiteral(" variable"), QStringLiteral(" variables")};
 const QString kVariablesScopeRefusal = QStringLiteral("The controller was not told which variables keep their values.");
 
 // The scope request of one Apply: a store of the window from the Apply on, so a leave waits for
@@ -136,7 +140,7 @@ VariablesEditorPanel::VariablesEditorPanel(QWidget* parent) : VSConfigEditorPane
   mList->SetDefaultRowHeight(std::max(20, QFontMetrics(font()).height() + 4));
   mList->setSelectionMode(QAbstractItemView::SingleSelection);
   mList->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  mList->setEmptyText(QStringLiteral("No variables. Press + to add one."));
+  mList->setEmptyText(kVariablesWords.none);
   FitColumns(true);
   mList->PaintCellText = [this](QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y, bool) {
     return PaintCellText(g, row, column, x, y);
@@ -255,7 +259,8 @@ bool VariablesEditorPanel::LoadNotTaken(qint64 result) {
   if (result == ListenerErrors::kNotFound) {
     // A show without variables has no file yet: the first one stored makes it.
     if (mFileState != FileState::Read) mFileState = FileState::Missing;
-    // Rows made before the answer came can be stored now.
+    // Rows made before the answer came can be stored now; the list is known to hold no others.
+    ShowRows();
     Update();
     return true;
   }
@@ -569,6 +574,7 @@ void VariablesEditorPanel::ShowRows() {
     if (now != selected) mList->setSelectedRow(now);
   }
   mDeleteButton->setEnabled(!mList->SelectedRows().isEmpty());
+  mCaption->SetText(ListWords::Caption(mList->RowCount(), kVariablesWords));
   FitColumns(liveColumnVisible());
   mList->viewport()->update();
 }

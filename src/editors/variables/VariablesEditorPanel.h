@@ -67,6 +67,7 @@ class VariablesEditorPanel : public VSConfigEditorPanel,
 
   const VariablesTable& table() const { return mTable; }
   SuperListBox* list() const { return mList; }
+  ListControlFillerBar* listCaption() const { return mCaption; }
   SuperPushButton* applyButton() const { return mApplyButton; }
   SuperPushButton* revertButton() const { return mRevertButton; }
   SuperSpriteButton* newButton() const { return mNewButton; }

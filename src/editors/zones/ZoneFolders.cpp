@@ -1,5 +1,6 @@
 #include "ZoneFolders.h"
 
+#include "ListWords.h"
 #include "TalvicNames.h"
 
 namespace {
@@ -46,8 +47,8 @@ ZoneEntry EntryOfZoneFolder(const QString& path) {
 }
 
 QString Caption(qsizetype zones) {
-  if (zones == 0) return QStringLiteral("No Zones (Click \"+\" to add a new Zone)");
-  return QStringLiteral("%1 %2").arg(zones).arg(zones == 1 ? QStringLiteral("zone") : QStringLiteral("zones"));
+  return ListWords::Caption(
+      zones, {ListWords::Empty(QStringLiteral("Zones"), QStringLiteral("Zone")), QStringLiteral(" zone"), QStringLiteral(" zones")});
 }
 
 }  // namespace ZoneFolders

@@ -311,7 +311,7 @@ void ZoneListPanel::FILE_ReceiveError(qint64 code, const QString&, const QVarian
         // A change of the show, which the window counts and tells the refusal of.
         const QString folder = QString::fromLatin1(ZoneFolders::kPresetsFolder);
         const std::shared_ptr<PendingStore> ticket =
-            window->BeginStore(QStringLiteral("The folder ") + StringExtensions::InQuotes(folder) +
+            window->BeginStore(QStringLiteral("The folder ") + StringExtensions::PathInQuotes(folder) +
                                QStringLiteral(" could not be made."));
         ticket->setRefusalEnd(QStringLiteral("Zones can be made once it can be."));
         window->AsyncAdd(AsyncItem::CreateDirectory(

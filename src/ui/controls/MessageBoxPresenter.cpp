@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QWidget>
 
 #include "PlainTextControls.h"
 
@@ -23,12 +24,20 @@ QMessageBox::Icon ToIcon(MessageDialog::Icon icon) {
   }
   return QMessageBox::Information;
 }
+// The window a message belongs to: that of the widget it is about, or of the nearest widget that
+// owns what it is about, while that window is shown; else the active one.
+QWidget* OwnerWindow(const QObject* about) {
+  while (about && !about->isWidgetType()) about = about->parent();
+  if (const auto* widget = static_cast<const QWidget*>(about); widget && widget->window()->isVisible())
+    return widget->window();
+  return QApplication::activeWindow();
+}
 }  // namespace
 
 QMessageBox* MessageBoxPresenter::Build(const MessageDialog& dialog) {
-  // Over the window it belongs to (the active one), titled as the dialog says or after the program.
+  // Over the window it belongs to, titled as the dialog says or after the program.
   const QString title = dialog.title.isEmpty() ? QGuiApplication::applicationDisplayName() : dialog.title;
-  auto* box = new QMessageBox(ToIcon(dialog.icon), title, QString(), QMessageBox::NoButton, QApplication::activeWindow());
+  auto* box = new QMessageBox(ToIcon(dialog.icon), title, QString(), QMessageBox::NoButton, OwnerWindow(dialog.about));
   // Messages quote names from controllers and show files: they show as the characters they are.
   box->setTextFormat(Qt::PlainText);
   box->setText(dialog.message);

@@ -266,7 +266,8 @@ class CueEditorPicturesTest : public QObject {
     const int lines = ListBanner::TextLines(*list->viewport(), empty);
     QVERIFY2(lines <= 2, qPrintable(QStringLiteral("%1 lines in a list %2 wide").arg(lines).arg(list->width())));
     QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
-    QCOMPARE(panel->ListCaption()->ShownText(), zone ? QStringLiteral("No Presets") : QStringLiteral("No Cues"));
+    // The caption under it says the same, whole.
+    QCOMPARE(panel->ListCaption()->ShownText(), empty);
   }
 
   // Each playback running a row's cue is a disc in the playback's colour, centred in the cell's

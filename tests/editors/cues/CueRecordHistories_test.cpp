@@ -461,7 +461,7 @@ class CueRecordHistoriesTest : public QObject {
     QVERIFY(TimeOut(show));
     QVERIFY(Release(show));
     QVERIFY(Settled(show, panel));
-    QCOMPARE(show.presenter.messages(), QStringList{"Cue 5 could not be stored."});
+    QCOMPARE(show.presenter.messages(), QStringList{"Cue 5 may not have been stored."});
     panel->ObjectList()->RefreshListing(-1);
     QVERIFY(Settled(show, panel));
     QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);

@@ -427,8 +427,8 @@ class CueStackChangesTest : public QObject {
       if (!socket->released()) socket->SetInactivityTimeout(1);
     QVERIFY(EventLoopWait::Until([&] { return !show.presenter.shown.isEmpty(); }, 10000));
     QCOMPARE(show.presenter.messages(),
-             QStringList{rename ? QStringLiteral("The cue stack \"Other\" could not be renamed \"Finale\".")
-                                : QStringLiteral("The cue stack \"Encore\" could not be created.")});
+             QStringList{rename ? QStringLiteral("The cue stack \"Other\" may not have been renamed \"Finale\".")
+                                : QStringLiteral("The cue stack \"Encore\" may not have been created.")});
     QVERIFY2(show.presenter.explanations().constFirst().startsWith(QStringLiteral("The controller did not answer in time")),
              qPrintable(show.presenter.explanations().constFirst()));
     QVERIFY(show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));

@@ -120,8 +120,8 @@ class CuesEditorPanelTest : public QObject {
     QVERIFY(show.Exists("cues/Encore/"));
     CuesEditorPanel* panel = show.Select("Encore", "Cues", 0);
     QVERIFY(panel);
-    // The empty list says what to do, whole, in its middle; the caption under it only counts.
-    QTRY_COMPARE(panel->ListCaption()->Text(), QStringLiteral("No Cues"));
+    // The empty list says what to do, whole, in its middle and in the caption under it.
+    QTRY_COMPARE(panel->ListCaption()->Text(), QStringLiteral("No Cues (Click \"+\" to add a new Cue)"));
     QCOMPARE(panel->ObjectList()->emptyText(), QStringLiteral("No Cues (Click \"+\" to add a new Cue)"));
     const QImage empty = panel->ObjectList()->viewport()->grab().toImage();
     const DesktopAppearance::TextSample said = DesktopAppearance::MeasureText(empty, empty.rect());

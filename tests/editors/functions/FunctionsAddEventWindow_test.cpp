@@ -1,10 +1,15 @@
 // The function picker over a show on Apache: built-in modules from folders made here, the show's
 // plugins and instances, the handlers in use, the help page and its example links, and what the
 // picker hands back.
+#include <QEventLoop>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
+#include <functional>
 
 #include "FunctionModules.h"
 #include "FunctionsEditorTestSupport.h"
@@ -12,6 +17,8 @@
 #include "PreferencesModule.h"
 #include "TestRegistry.h"
 #include "base/SuperPushButton.h"
+#include "base/SystemBeep.h"
+#include "editor/ShowEditorWindow.h"
 
 using FunctionsEditorTest::ScopedModules;
 using FunctionsEditorTest::Show;
@@ -389,6 +396,43 @@ class FunctionsAddEventWindowTest : public QObject {
     QTest::keyClick(picker, Qt::Key_Escape);
     QTRY_VERIFY(gone.isNull());
     QVERIFY(added.isEmpty() && text.isEmpty());
+  }
+
+  // Ctrl+Q in the picker quits, as in every window, the picker going with its window; within a
+  // question's own loop, which is to be answered first, the key beeps and nothing quits.
+  void quitKeyReachesThePicker() {
+    Show show;
+    QVERIFY(show.Start());
+    QPointer<FunctionsAddEventWindow> picker(OpenPicker(show, true));
+    QVERIFY(QTest::qWaitForWindowExposed(picker));
+    int beeps = 0;
+    const std::function<void()> sound = SystemBeep::SetBeep([&beeps] { ++beeps; });
+    const auto restore = qScopeGuard([&sound] { SystemBeep::SetBeep(sound); });
+    QEventLoop question;
+    QEventLoop inner;
+    QTimer::singleShot(0, &question, [&] {
+      QTimer::singleShot(0, &inner, [&] {
+        QTest::keyClick(picker->PluginList(), Qt::Key_Q, Qt::ControlModifier);
+        inner.quit();
+      });
+      inner.exec();
+      question.quit();
+    });
+    question.exec();
+    QCOMPARE(beeps, 1);
+    QVERIFY(!show.app->quitting());
+    QVERIFY(picker && picker->isVisible());
+
+    QPointer<ShowEditorWindow> window(show.window);
+    QTest::keyClick(picker->PluginList(), Qt::Key_Q, Qt::ControlModifier);
+    QVERIFY(show.app->quitting());
+    QTRY_VERIFY(!show.app->quitting());
+    QTRY_VERIFY(picker.isNull());
+    // Closed for the quit; such a window stays until the application ends, which here it does not.
+    QVERIFY(!window || window->closed());
+    QCOMPARE(beeps, 1);
+    show.window = nullptr;
+    delete window.data();
   }
 
   void closesWithItsWindow_data() {

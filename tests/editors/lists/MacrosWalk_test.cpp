@@ -379,7 +379,8 @@ class MacrosWalkTest : public QObject {
     }
     const QStringList told = walk.show.presenter.messages().mid(walk.toldBefore);
     const bool failureTold = std::any_of(told.cbegin(), told.cend(), [](const QString& message) {
-      return message.contains(QLatin1String("could not")) || message.contains(QLatin1String("not stored"));
+      return message.contains(QLatin1String("could not")) || message.contains(QLatin1String("not stored")) ||
+             message.contains(QLatin1String("may not have been"));
     });
     for (auto name = walk.applied.cbegin(); name != walk.applied.cend(); ++name) {
       const QString path = QStringLiteral("macros/%1.macro").arg(name.key());
@@ -2013,7 +2014,7 @@ class MacrosWalkTest : public QObject {
     QVERIFY2(timedOut.contains(QLatin1String("PUT 1")), qPrintable(timedOut));
     QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
     QCOMPARE(Check(walk), QString());
-    QCOMPARE(walk.show.presenter.messages(), QStringList{QStringLiteral("Macro 1 could not be stored.")});
+    QCOMPARE(walk.show.presenter.messages(), QStringList{QStringLiteral("Macro 1 may not have been stored.")});
     QVERIFY(walk.show.window->keptStores().isEmpty());
   }
 
@@ -2037,7 +2038,7 @@ class MacrosWalkTest : public QObject {
     QVERIFY2(timedOut.contains(QLatin1String("PUT 1")), qPrintable(timedOut));
     QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
     QCOMPARE(Check(walk), QString());
-    QCOMPARE(walk.show.presenter.messages().constLast(), QStringLiteral("Macro 3 could not be copied to Macro 1."));
+    QCOMPARE(walk.show.presenter.messages().constLast(), QStringLiteral("Macro 3 may not have been copied to Macro 1."));
   }
 
   // A read of a changed file whose answer never came: the next listing reads it again, though it
@@ -2408,7 +2409,7 @@ class MacrosWalkTest : public QObject {
     walk.touched << 4;
     walk.madeAnywhere = true;
     QCOMPARE(Check(walk), QString());
-    QCOMPARE(walk.show.window->keptStores(), QStringList{QStringLiteral("Macro 4 could not be pasted.")});
+    QCOMPARE(walk.show.window->keptStores(), QStringList{QStringLiteral("Macro 4 may not have been pasted.")});
     const VSResourceListRowDataPtr data =
         RowOf(walk, 4);
     QVERIFY(data && data->resCopy);
@@ -2451,10 +2452,11 @@ class MacrosWalkTest : public QObject {
     QTest::addColumn<bool>("cut");
     QTest::addColumn<bool>("typed");
     QTest::addColumn<QString>("told");
-    QTest::newRow("delete, typed on") << false << true << QStringLiteral("Macro 3 could not be deleted.");
-    QTest::newRow("delete, nothing typed") << false << false << QStringLiteral("Macro 3 could not be deleted.");
-    QTest::newRow("cut, typed on") << true << true << QStringLiteral("Macro 3 could not be cut.");
-    QTest::newRow("cut, nothing typed") << true << false << QStringLiteral("Macro 3 could not be cut.");
+    // Unanswered, the change may have been made: that is what is said.
+    QTest::newRow("delete, typed on") << false << true << QStringLiteral("Macro 3 may not have been deleted.");
+    QTest::newRow("delete, nothing typed") << false << false << QStringLiteral("Macro 3 may not have been deleted.");
+    QTest::newRow("cut, typed on") << true << true << QStringLiteral("Macro 3 may not have been cut.");
+    QTest::newRow("cut, nothing typed") << true << false << QStringLiteral("Macro 3 may not have been cut.");
   }
   void unansweredDeletionReadsTheListAgain() {
     QFETCH(bool, cut);
@@ -2591,7 +2593,7 @@ class MacrosWalkTest : public QObject {
     walk.touched << 4;
     walk.madeAnywhere = true;
     QCOMPARE(Check(walk), QString());
-    QCOMPARE(walk.show.window->keptStores(), QStringList{QStringLiteral("Macro 4 could not be stored.")});
+    QCOMPARE(walk.show.window->keptStores(), QStringList{QStringLiteral("Macro 4 may not have been stored.")});
     const VSResourceListRowDataPtr data = RowOf(walk, 4);
     QVERIFY(data && data->resCopy);
     QCOMPARE(StoredName(data->resCopy->StringValue()), StoredName(walk.show.File(editor.Path(4))));
@@ -2643,7 +2645,7 @@ class MacrosWalkTest : public QObject {
     QVERIFY2(timedOut.endsWith(QLatin1String("(PUT 4)")), qPrintable(timedOut));
     QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
     QVERIFY(Quiet(walk));
-    QCOMPARE(walk.show.window->keptStores(), QStringList{QStringLiteral("Macro 4 could not be stored.")});
+    QCOMPARE(walk.show.window->keptStores(), QStringList{QStringLiteral("Macro 4 may not have been stored.")});
     QVERIFY(HoldsKeptEdits(walk, *RowOf(walk, 1)));
     QCOMPARE(walk.Shown(), walk.panel->newResource());
     TypeNumber(walk, 1);

@@ -72,7 +72,8 @@ void FileBrowserPanelsTest::soundsListedAddedAndDeleted() {
   QVERIFY(panel);
   QVERIFY(dynamic_cast<SoundsEditorPanel*>(panel));
   QCOMPARE(panel->TitleLabel()->text(), QStringLiteral("Sound Files"));
-  QCOMPARE(panel->ListCaption()->Text(), QStringLiteral("No selection"));
+  // With nothing chosen the caption counts what the list holds.
+  QCOMPARE(panel->ListCaption()->Text(), QStringLiteral("2 items"));
   QVERIFY(!panel->DeleteButton()->isEnabled());
   VSFileBrowserListBox* list = panel->ObjectList();
   Select(list, QStringLiteral("audio/door.wav"));
@@ -113,9 +114,12 @@ void FileBrowserPanelsTest::emptyFolderSaysWhatToDo_data() {
   QTest::addColumn<QString>("item");
   QTest::addColumn<QString>("folder");
   QTest::addColumn<QString>("title");
-  QTest::addColumn<QString>("firstLine");
-  QTest::newRow("sounds") << "Sounds" << "audio/" << "Sound Files" << "No sound files.";
-  QTest::newRow("web pages") << "Web Pages" << "web/" << "Web Pages" << "No web pages.";
+  QTest::addColumn<QString>("empty");
+  QTest::newRow("sounds") << "Sounds" << "audio/" << "Sound Files"
+                          << "No Sound Files (Click \"+\" to add a new Sound File, or drag sound files here)";
+  QTest::newRow("web pages") << "Web Pages" << "web/" << "Web Pages"
+                             << "No Web Pages (Click \"+\" to add a new Web Page, or drag the pages and their files "
+                                "here)";
 }
 
 // An empty folder's list says what to do once its listing has ended; a file written there is listed.
@@ -129,11 +133,13 @@ void FileBrowserPanelsTest::emptyFolderSaysWhatToDo() {
   QTEST(panel->TitleLabel()->text(), "title");
   VSFileBrowserListBox* list = panel->ObjectList();
   QTRY_VERIFY(!list->emptyText().isEmpty());
-  QTEST(list->emptyText().section(u'\n', 0, 0), "firstLine");
-  QVERIFY(list->emptyText().contains("\"+\""));
+  // The list and its caption say it in the one form of every empty list, not "No selection".
+  QTEST(list->emptyText(), "empty");
+  QTEST(panel->ListCaption()->Text(), "empty");
   QVERIFY(show.apache.WriteFile(show.kShow + folder + QStringLiteral("a.txt"), "x"));
   panel->RefreshList();
   QTRY_COMPARE(list->RowCount(), qint64(1));
+  QTRY_COMPARE(panel->ListCaption()->Text(), QStringLiteral("1 item"));
 }
 
 void FileBrowserPanelsTest::browserAddress_data() {

@@ -134,9 +134,10 @@ class StationsEditorPanelTest : public QObject {
     QCOMPARE(panel->StationMenu()->MenuRowCount(), 0);
     QCOMPARE(show.presenter.messages(), QStringList());
     QCOMPARE(panel->NavigationList()->RowCount(), qint64(0));
-    QCOMPARE(panel->NavigationList()->emptyText(), QStringLiteral("No stations."));
-    QVERIFY(panel->ScrollView()->nothingChosenText().startsWith(QStringLiteral("No stations.")));
-    QVERIFY(panel->ScrollView()->nothingChosenText().contains(QStringLiteral("\"+\"")));
+    // In the one form every empty list says what to do in: the narrow list its head, the area
+    // beside it all of it.
+    QCOMPARE(panel->NavigationList()->emptyText(), QStringLiteral("No Stations"));
+    QCOMPARE(panel->ScrollView()->nothingChosenText(), QStringLiteral("No Stations (Click \"+\" to add a new Station)"));
   }
 
   // Each kind of row gets its own panel, reused for rows of its kind and closed for another kind;

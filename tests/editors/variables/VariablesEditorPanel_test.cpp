@@ -14,6 +14,7 @@
 
 #include "AsyncItem.h"
 #include "LibConfig.h"
+#include "ListControlFillerBar.h"
 #include "PreferencesModule.h"
 #include "ShowConfig.h"
 #include "TestRegistry.h"
@@ -96,6 +97,7 @@ void VariablesEditorPanelTest::editsReachTheRunningShowAndApplyStores() {
   QVERIFY(panel);
   QVERIFY(show.Push(QStringLiteral("STAT 1 0 + VARLA level=7 Extra=3 * Keep=1")));
   QTRY_COMPARE(panel->table().rows.size(), 3);
+  QCOMPARE(panel->listCaption()->Text(), QStringLiteral("3 variables"));
   const qint64 level = RowOf(panel, QStringLiteral("Level"));
   QCOMPARE(panel->table().rows[level].currentValue, QStringLiteral("7"));
   QCOMPARE(panel->table().rows[level].reportedName, QStringLiteral("level"));
@@ -376,8 +378,13 @@ void VariablesEditorPanelTest::missingFileIsCreated() {
   QVERIFY(show.Start({}, false, false));
   VariablesEditorPanel* panel = show.Open<VariablesEditorPanel>(QStringLiteral("Variables"), false);
   QVERIFY(panel);
+  // The empty list and its caption say what to do, as every empty list does.
+  const QString empty = QStringLiteral("No Variables (Click \"+\" to add a new Variable)");
+  QCOMPARE(panel->list()->emptyText(), empty);
+  QTRY_COMPARE(panel->listCaption()->Text(), empty);
   panel->DoNewVariable();
   QTRY_VERIFY(panel->cellEditor());
+  QCOMPARE(panel->listCaption()->Text(), QStringLiteral("1 variable"));
   QTest::keyClicks(panel->cellEditor(), QStringLiteral("Fresh"));
   QTest::keyClick(panel->cellEditor(), Qt::Key_Tab);
   QVERIFY(VariablesTest::EditorOpensIn(panel, 1));

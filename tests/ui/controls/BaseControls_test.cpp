@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "ColorExtensions.h"
 #include "DesktopAppearance.h"
@@ -1014,6 +1015,47 @@ class SuperListBoxTest : public QObject {
     list.EditCellBegin(3, 0);
     QCOMPARE(seenRow, qint64(2));
     QCOMPARE(list.editingRow(), qint64(3));
+  }
+
+  // A page that goes while one of its cells is typed in: the editor loses the keyboard as the
+  // list's widgets go, after the page's own data has gone, and the question whether its text may
+  // be taken no longer reaches the page.
+  void pageGoesWhileACellIsTyped() {
+    struct Page : QWidget {
+      SuperListBox* list = new SuperListBox(this);
+      std::vector<QString> asked;  // the texts asked about, on the heap
+    };
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* page = new Page;
+    layout->addWidget(page);
+    page->list->setColumnCount(2);
+    Fill(*page->list, {"a", "b"});
+    page->list->ValidateCell = [page](qint64, qint64, const QString& text) {
+      page->asked.push_back(text);
+      return false;
+    };
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    page->list->EditCellBegin(1, 1);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor);
+    QTest::keyClicks(editor, "x");
+    // Losing the keyboard while the page is there asks it.
+    QWidget other(&window);
+    layout->addWidget(&other);
+    other.setFocusPolicy(Qt::StrongFocus);
+    other.show();
+    editor->setFocus();
+    page->asked.clear();
+    other.setFocus();
+    QCOMPARE(page->asked, std::vector<QString>{QStringLiteral("x")});
+    page->list->EditCellBegin(1, 1);
+    QVERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+    // Gone with the editor open and the keyboard in it: the sanitizers see any call into the list
+    // or the page from then on.
+    delete page;
   }
 
   void dragPicture() {

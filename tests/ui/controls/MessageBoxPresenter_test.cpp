@@ -1,3 +1,4 @@
+#include <QHash>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -57,6 +58,60 @@ class MessageBoxPresenterTest : public QObject {
     std::unique_ptr<QMessageBox> box(MessageBoxPresenter::Build(d));
     QCOMPARE(box->windowTitle(), QStringLiteral("Confirm Delete"));
     QCOMPARE(box->parentWidget(), &window);
+  }
+
+  // A message asked about a page opens over that page's window, not over the window that happens
+  // to be active (a quit from the navigator refused in an editor): "this window" is the one meant.
+  // About a window that is not shown, or about nothing of a window, it opens over the active one.
+  void opensOverTheWindowItIsAbout_data() {
+    QTest::addColumn<QString>("about");
+    QTest::addColumn<QString>("over");
+    QTest::newRow("a page of another window") << "page"
+                                              << "editor";
+    QTest::newRow("an object a page owns") << "owned"
+                                           << "editor";
+    QTest::newRow("a window not shown") << "hidden"
+                                        << "navigator";
+    QTest::newRow("no window's") << "free"
+                                 << "navigator";
+    QTest::newRow("nothing") << "nothing"
+                             << "navigator";
+  }
+  void opensOverTheWindowItIsAbout() {
+    QFETCH(QString, about);
+    QFETCH(QString, over);
+    QWidget navigator;
+    QWidget editor;
+    auto* page = new QWidget(&editor);
+    auto* owned = new QObject(page);
+    QWidget hidden;
+    auto* hiddenPage = new QWidget(&hidden);
+    QObject free;
+    editor.show();
+    navigator.show();
+    QApplication::setActiveWindow(&navigator);
+    QVERIFY(QTest::qWaitForWindowActive(&navigator));
+    const QHash<QString, const QObject*> subjects = {
+        {"page", page}, {"owned", owned}, {"hidden", hiddenPage}, {"free", &free}, {"nothing", nullptr}};
+    // Asked through the presenter, as every page asks: the question carries its subject.
+    struct Keeping : DialogPresenter {
+      Button ShowModal(const MessageDialog& dialog) override {
+        asked = dialog;
+        return Button::Cancel;
+      }
+      MessageDialog asked;
+    } keeping;
+    ScopedInstall<DialogPresenter> installed(&keeping);
+    QObject asker;
+    (void)DialogPresenter::AskAbout(&asker,
+                                    Caution(QStringLiteral("Quit?"), QString(), QStringLiteral("OK"), QString()));
+    QCOMPARE(keeping.asked.about.data(), &asker);
+    MessageDialog d = Caution(QStringLiteral("Macro 3 could not be stored."),
+                              QStringLiteral("Vestro Studio did not quit, and this window stays open."),
+                              QStringLiteral("OK"), QString());
+    d.about = subjects.value(about);
+    std::unique_ptr<QMessageBox> box(MessageBoxPresenter::Build(d));
+    QCOMPARE(box->parentWidget(), over == "editor" ? &editor : &navigator);
   }
 
   // A name from a controller or a show file in any of the dialog's texts shows as its characters,

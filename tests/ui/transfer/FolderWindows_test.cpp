@@ -266,6 +266,7 @@ class FolderWindowsTest : public QObject {
     QVERIFY(EventLoopWait::Until([&] { return window && window->showsError(); }, 10000));
     QVERIFY2(window->TitleLabel()->text().contains(QStringLiteral("Copying Files")),
              qPrintable(window->TitleLabel()->text()));
+    QCOMPARE(window->windowTitle(), QStringLiteral("Copy Files"));
     // In the words the project's folder gives every store it refuses.
     QCOMPARE(window->progressText(),
              QStringLiteral("Done, but 1 item could not be copied: Could not store 'shows/Gala/sounds/intro.wav' in "

@@ -219,6 +219,9 @@ SuperListBox::SuperListBox(QWidget* parent) : QTreeWidget(parent) {
 SuperListBox::~SuperListBox() {
   // The tree widget empties its model after this object has gone: no notice of it may come here.
   disconnect(model(), nullptr, this, nullptr);
+  // A cell editor with the keyboard loses it as the widgets below go: the delegate, which asks
+  // this list and its owner about the text, hears of it no more.
+  if (mEditor) mEditor->removeEventFilter(itemDelegate());
 }
 
 // ---- rows and cells ------------------------------------------------------------------------

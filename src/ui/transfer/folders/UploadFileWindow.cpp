@@ -34,12 +34,14 @@ QString DroppedPastProjectBounds(const UploadTallyRefusal& refusal) {
   using Kind = VestroProjectArchiver::UnpackFailure::Kind;
   switch (refusal.kind) {
     case Kind::TotalTooLarge:
-      return QStringLiteral("With what was dropped, the project's files would be larger than the %1 MB a project file "
-                            "may hold. Upload fewer or smaller files, or remove others from the project first.")
+      return QStringLiteral(
+                 "With what was dropped, the project's files would be larger than the %1 MB a project file "
+                 "may hold. Upload fewer or smaller files, or remove others from the project first.")
           .arg(ProjectBounds::kMaxTotalBytes >> 20);
     case Kind::TooManyEntries:
-      return QStringLiteral("With what was dropped, the project would hold more than the %1 files and folders a "
-                            "project file may hold. Upload fewer, or remove others from the project first.")
+      return QStringLiteral(
+                 "With what was dropped, the project would hold more than the %1 files and folders a "
+                 "project file may hold. Upload fewer, or remove others from the project first.")
           .arg(ProjectBounds::kMaxEntries);
     case Kind::EntryTooLarge:
       return refusal.sentence + QStringLiteral(" Upload a smaller file.");
@@ -63,8 +65,8 @@ UploadQueue::Bound ProjectUploadBound(const QString& root, const QString& device
     if (held) return held->sentence;
     const QString path = StringExtensions::PathStripTrailingSlash(item.devicePath);
     if (const QString reason = ProjectBounds::RefusedPath(path); !reason.isEmpty())
-      return QStringLiteral("%1 %2, which a project file cannot hold. Upload it with fewer folders or shorter names.")
-          .arg(StringExtensions::InQuotes(path), reason);
+      return QStringLiteral("%1 %2, which a project file cannot hold. Copy it with fewer folders or shorter names.")
+          .arg(StringExtensions::PathInQuotes(path), reason);
     if (const std::optional<UploadTallyRefusal> refusal = tally->Add(path, item.isFolder, size))
       return DroppedPastProjectBounds(*refusal);
     return QString();
@@ -93,7 +95,8 @@ struct UploadFileWindow::Ticket {
 UploadFileWindow::UploadFileWindow(EditorWindow& window, const QString& dstPath, const QStringList& items,
                                    QWidget* parent)
     : QueuedUploadWindow(
-          window.vestro(), QStringLiteral("Upload File"),
+          window.vestro(),
+          IntoOfflineProject(window.vestro()) ? QStringLiteral("Copy Files") : QStringLiteral("Upload File"),
           IntoOfflineProject(window.vestro()) ? QStringLiteral("Copying Files") : QStringLiteral("Uploading Files"),
           IntoOfflineProject(window.vestro()) ? QStringLiteral("Copying…") : QStringLiteral("Uploading…"), false,
           StringExtensions::PathForceTrailingSlash(dstPath), UploadQueue::HiddenRule::FileUpload, parent),
@@ -164,8 +167,9 @@ void UploadFileWindow::Over() {
 }
 
 void UploadFileWindow::Start() {
-  AddProgress(IntoProject() ? QStringLiteral("Starting copy of files into '%1'.").arg(mVestro->deviceName)
-                            : QStringLiteral("Starting upload of files to '%1'.").arg(mVestro ? mVestro->deviceName : QString()));
+  AddProgress(IntoProject()
+                  ? QStringLiteral("Starting copy of files into '%1'.").arg(mVestro->deviceName)
+                  : QStringLiteral("Starting upload of files to '%1'.").arg(mVestro ? mVestro->deviceName : QString()));
   // Walked off the interface thread, where neither the window nor the program's end waits for it:
   // a dropped folder may be large, or on a share that hangs.
   static QThreadPool& walkers = UnwaitedWork::NewPool();
@@ -194,7 +198,8 @@ void UploadFileWindow::QueueWalked(const UploadQueue& queue) {
   if (hasClosed() || mTerminate) return;
   if (const std::optional<UploadQueue::Refusal>& refusal = queue.refusal()) {
     // One line could not hold the path and the reason: both are told in a message.
-    const QString nothing = IntoProject() ? QStringLiteral("Nothing was copied.") : QStringLiteral("Nothing was uploaded.");
+    const QString nothing =
+        IntoProject() ? QStringLiteral("Nothing was copied.") : QStringLiteral("Nothing was uploaded.");
     ShowError(nothing);
     SwitchCancelToClose();
     // Nothing was sent, and the window tells why: the ticket has nothing to hold.
@@ -229,10 +234,11 @@ void UploadFileWindow::UploadNextQueueItem() {
   }
   // What failed is told here first; the window's own word comes once this one has been closed.
   const QString verb = IntoProject() ? QStringLiteral("copied") : QStringLiteral("uploaded");
-  ShowError(mFailures.size() == 1 ? QStringLiteral("Done, but 1 item could not be %1: %2").arg(verb, mFailures.constFirst())
-                                  : QStringLiteral("Done, but %1 items could not be %2; the last: %3")
-                                        .arg(mFailures.size())
-                                        .arg(verb, mFailures.constLast()));
+  ShowError(mFailures.size() == 1
+                ? QStringLiteral("Done, but 1 item could not be %1: %2").arg(verb, mFailures.constFirst())
+                : QStringLiteral("Done, but %1 items could not be %2; the last: %3")
+                      .arg(mFailures.size())
+                      .arg(verb, mFailures.constLast()));
   SwitchCancelToClose();
 }
 
