@@ -355,8 +355,7 @@ bool RecordRoad::KeyTaken(const RecordKey& key) const {
 
 QString RecordRoad::WhyNoKeyIsFree() const {
   if (const QString problem = mRows.ListingProblem(); !problem.isEmpty()) return problem;
-  // A listing on its way may bring a file made since the rows were listed (another client's).
-  if (!mRows.Whole() || mRows.listingInProgress())
+  if (!mRows.Whole())
     return QStringLiteral("The folder %1 is still being listed: make the new %2 once its list has come.")
         .arg(StringExtensions::InQuotes(mRows.folder()), mWords.resourceName.toLower());
   return QString();
@@ -373,11 +372,8 @@ RecordKey RecordRoad::FreeKey(qint64 kind) const {
 
 bool RecordRoad::ReadyForNew() {
   if (!mPanel.editorWindow()) return false;
-  // Rows that are no whole listing of the folder know no free key: one past them may be held. New
-  // that only chooses the waiting new record again needs none.
-  const std::shared_ptr<Resource> waiting = ListedNewRecord();
-  const bool choosesWaiting = waiting && !(waiting == mShown && mPanel.touched());
-  if (const QString why = choosesWaiting ? QString() : WhyNoKeyIsFree(); !why.isEmpty()) {
+  // Rows that are no whole listing of the folder know no free key: one past them may be held.
+  if (const QString why = WhyNoKeyIsFree(); !why.isEmpty()) {
     MessageDialog dialog;
     dialog.icon = MessageDialog::Icon::Stop;
     dialog.message =

@@ -397,9 +397,8 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   std::function<bool()> NothingStoredAt(const std::shared_ptr<Resource>& record, const QString& path) const;
   // The page's new record while a row still holds it.
   std::shared_ptr<Resource> ListedNewRecord() const;
-  // Why no key past the rows is known to be free (they are no whole listing of the folder as it
-  // is: its listing failed, has not come since the list was emptied, or another is on its way);
-  // empty when they are one.
+  // Why no key past the rows is known to be free (they are no whole listing of the folder: its
+  // listing failed, or has not come since the list was emptied); empty when they are one.
   QString WhyNoKeyIsFree() const;
   // What the records' keys are called: "numbers", "names".
   QString KeysWord() const;

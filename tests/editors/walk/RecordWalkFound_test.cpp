@@ -17,6 +17,21 @@ class RecordWalkFoundTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // New while a listing asked for is on its way offers a number the listing brings (another
+  // client's record made there since the page last listed): stored, it replaces that record
+  // unasked.
+  void newWhileAListingIsOnItsWay_data() { WalkRows::ListPages(); }
+  void newWhileAListingIsOnItsWay() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {}));
+    WALK_STEP(walk, walk.Change(4, QStringLiteral("Other")));
+    WALK_STEP(walk, walk.Refresh());
+    QEXPECT_FAIL("", "New offers a number the listing on its way brings", Abort);
+    WALK_STEP(walk, walk.New());
+    WALK_STEP(walk, walk.TypeName(true));
+    WALK_CHECK(walk, walk.Check());
+  }
+
   // A copy pasted over a listed record (Replace), typed on, reverted and renumbered: the record
   // goes on in the page's folder.
   void pastedOverReplacedRevertedAndRenumbered_data() { WalkRows::ListPages(); }

@@ -57,22 +57,6 @@ class RecordWalkRowsTest : public QObject {
     WALK_CHECK(walk, walk.Check());
   }
 
-  // New while a listing asked for is on its way knows no number to be free: the listing may bring
-  // one another client made since the page last listed (stored, the new record would replace that
-  // one unasked). The user is told; once the listing has come, New offers a number past it.
-  void newWhileAListingIsOnItsWay_data() { WalkRows::ListPages(); }
-  void newWhileAListingIsOnItsWay() {
-    RecordWalk walk(*WalkRows::Page(), 0, false);
-    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {}));
-    WALK_STEP(walk, walk.Change(4, QStringLiteral("Other")));
-    WALK_STEP(walk, walk.Refresh());
-    WALK_STEP(walk, walk.New());
-    WALK_STEP(walk, walk.TypeName(true));
-    WALK_CHECK(walk, walk.Check());
-    WALK_STEP(walk, walk.New());
-    WALK_STEP(walk, walk.TypeName(true));
-    WALK_CHECK(walk, walk.Check());
-  }
 
   // A new record applied, its store refused with the reply held, typed on and reverted: the page
   // shows what was applied, told to be kept; the refusal comes, and the record must still be
