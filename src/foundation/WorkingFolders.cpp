@@ -616,9 +616,12 @@ HeldClaims& Claims() {
 // takes the new one. Shared by the looks and folders of one program.
 class ProjectClaim {
  public:
-  // The claim of `projectFile`; none when another program holds it (`busy`), or when its disk
-  // takes no lock file or lock (then the look and the making go on unclaimed, as they can).
-  static std::shared_ptr<ProjectClaim> Take(const QString& root, const QString& projectFile, bool* busy) {
+  // The claim of `projectFile`; none when another program holds it (`busy`), or when it cannot be
+  // taken (`why`, when given, then says so in the system's words): its lock file cannot be opened
+  // or locked, or stays in no place long enough. Unclaimed, whether another program has the project
+  // open cannot be told.
+  static std::shared_ptr<ProjectClaim> Take(const QString& root, const QString& projectFile, bool* busy,
+                                            QString* why = nullptr) {
     *busy = false;
     const QByteArray path = ClaimPath(root, projectFile);
     HeldClaims& claims = Claims();
@@ -629,11 +632,12 @@ class ProjectClaim {
     }
     for (int attempt = 0; attempt < kClaimAttempts; ++attempt) {
       const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
-      if (fd < 0) return nullptr;
+      if (fd < 0) return Untaken(path, why);
       if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         *busy = errno == EWOULDBLOCK;
+        const std::shared_ptr<ProjectClaim> untaken = *busy ? nullptr : Untaken(path, why);
         ::close(fd);
-        return nullptr;
+        return untaken;
       }
       if (IsAt(fd, path)) {
         claims.claims.insert(path, {fd, 1});
@@ -641,7 +645,8 @@ class ProjectClaim {
       }
       ::close(fd);  // let go by its last holder meanwhile: its name is gone, or another's
     }
-    return nullptr;
+    errno = EAGAIN;
+    return Untaken(path, why);
   }
 
   ~ProjectClaim() {
@@ -662,6 +667,12 @@ class ProjectClaim {
   static constexpr int kClaimAttempts = 16;
 
   explicit ProjectClaim(QByteArray path) : mPath(std::move(path)) {}
+
+  // No claim, `why` saying what errno says of its lock file.
+  static std::shared_ptr<ProjectClaim> Untaken(const QByteArray& path, QString* why) {
+    if (why) *why = QStringLiteral("\"%1\": %2").arg(QFile::decodeName(path), WorkingReason());
+    return nullptr;
+  }
 
   // The lock file of `projectFile`'s claim in `root`: its real path hashed, or where the file is
   // missing, its folder's real path and its name.
@@ -686,6 +697,15 @@ class ProjectClaim {
 
   QByteArray mPath;
 };
+
+// Why a project could not be claimed for this program: `why` names the claim's lock file and what
+// the system said of it.
+QString UnclaimedText(const QString& projectFile, const QString& why) {
+  return QStringLiteral(
+             "\"%1\" could not be claimed for this Vestro Studio alone, so whether another Vestro Studio has it "
+             "open cannot be told (%2).")
+      .arg(QFileInfo(projectFile).fileName(), why);
+}
 
 // What Make raises for a project another running program has open.
 WorkingFolders::OpenElsewhere OpenInAnother(const QString& projectFile) {
@@ -734,8 +754,10 @@ QString WorkingFolders::Make(const QString& projectFile) {
   // Claimed for as long as this program holds the folder: held elsewhere, another program has
   // the project open, or is opening it.
   bool busy = false;
-  const std::shared_ptr<ProjectClaim> claimed = ProjectClaim::Take(root, projectFile, &busy);
+  QString why;
+  const std::shared_ptr<ProjectClaim> claimed = ProjectClaim::Take(root, projectFile, &busy, &why);
   if (busy) throw OpenInAnother(projectFile);
+  if (!claimed) throw FileExtensions::FileError(UnclaimedText(projectFile, why));
   QByteArray name = QFile::encodeName(root + QStringLiteral("/XXXXXX"));
   HeldWorkingFolders& held = Held();
   const QMutexLocker locked(&held.lock);
@@ -824,6 +846,10 @@ bool WorkingFolders::MarkChanged(const QString& showFolder) {
   return found->marked;
 }
 
+bool WorkingFolders::IsWorkingShow(const QString& showFolder) {
+  return IsWorkingFolder(WorkingFolderOf(showFolder));
+}
+
 quint64 WorkingFolders::Changes(const QString& showFolder) {
   HeldWorkingFolders& held = Held();
   const QMutexLocker locked(&held.lock);
@@ -895,6 +921,8 @@ WorkingFolders::Look WorkingFolders::LookFor(const QString& projectFile) {
   const QString target = every ? QString() : QDir::cleanPath(QFileInfo(projectFile).absoluteFilePath());
   // A look for one project claims it while it runs: no other program makes a folder of it
   // meanwhile, and one that is doing so has it open.
+  // Unclaimed, it goes on: the folders it finds are held by their own locks, and no folder of the
+  // project is made unclaimed (Make), so another program's look still sees what this one takes.
   bool busy = false;
   const std::shared_ptr<ProjectClaim> claimed = every ? nullptr : ProjectClaim::Take(root, projectFile, &busy);
   if (busy) {

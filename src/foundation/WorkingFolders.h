@@ -64,7 +64,9 @@ class OpenElsewhere : public FileExtensions::FileError {
 // where another running program holds it, that program has the project open or is looking for
 // its folders, and OpenElsewhere is raised. Each program's look and making hold the claim, so that
 // of two programs opening one project at once only one makes a folder of it. Raises FileError,
-// saying why, when the folder cannot be made.
+// saying why, when the folder cannot be made, or when the claim cannot be taken (its lock file
+// cannot be opened or locked): unclaimed, whether another program has the project open cannot be
+// told, and no folder is made.
 QString Make(const QString& projectFile);
 
 // What a project file is, enough to tell that it was written or replaced since: its size and the
@@ -98,6 +100,10 @@ bool Record(const QString& showFolder, const QString& projectFile, const QDateTi
 // put in the mark's place (a link, a FIFO) is never followed, written or waited on, and counts as
 // the mark.
 bool MarkChanged(const QString& showFolder);
+// Whether `showFolder` is, by its path, the show of a working folder (held or not): a change to it
+// reaches it only once MarkChanged said yes, or a later look takes the folder for idle and removes
+// it with the change.
+bool IsWorkingShow(const QString& showFolder);
 
 // How many changes were marked in the show in `showFolder` since this program took it; 0 for a
 // folder it does not hold.

@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "App.h"
+#include "EventLoopWait.h"
 #include "FileChooser.h"
 #include "PreferencesModule.h"
 #include "ScopedInstall.h"
@@ -110,12 +111,12 @@ class ServicePeer {
     return mBodies;
   }
   bool WaitForRequests(int count, int ms = 5000) {
-    return QTest::qWaitFor([&] { return Requests().size() >= count; }, ms);
+    return EventLoopWait::Until([&] { return Requests().size() >= count; }, ms);
   }
 
  private:
   bool WaitFor(const std::function<bool(const QString&)>& match, int ms = 5000) {
-    return QTest::qWaitFor(
+    return EventLoopWait::Until(
         [&] {
           Read();
           for (qsizetype i = 0; i < mOther.size(); ++i) {
@@ -163,7 +164,7 @@ inline QWidget* RunVersionCheck(bool verbose) {
     shown = window;
     done = true;
   });
-  if (!QTest::qWaitFor([&] { return done; }, 10000)) qWarning("the check did not finish");
+  if (!EventLoopWait::Until([&] { return done; }, 10000)) qWarning("the check did not finish");
   return shown;
 }
 

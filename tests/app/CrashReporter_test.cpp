@@ -13,6 +13,7 @@
 
 #include "App.h"
 #include "AppTestSupport.h"
+#include "EventLoopWait.h"
 #include "RecordingPresenter.h"
 #include "RuntimeException.h"
 #include "TestRegistry.h"
@@ -65,7 +66,7 @@ class CrashReporterTest : public QObject {
     QCOMPARE(windows, 1);
     // Ignore closes it; the next error opens a new one.
     window->IgnoreButton->click();
-    QVERIFY(QTest::qWaitFor([&] { return !window; }));
+    QVERIFY(EventLoopWait::Until([&] { return !window; }));
     RaiseInsideEvent("third failure");
     QVERIFY(window);
     QVERIFY(!window->ErrorLogField->toPlainText().contains("first failure"));
@@ -94,7 +95,7 @@ class CrashReporterTest : public QObject {
     QCOMPARE(window->state(), ErrorReporterWindow::State::Sending);
     QVERIFY(window->ProgressIndicator->isVisible());
     QVERIFY(!window->SubmitButton->isVisible());
-    QVERIFY(QTest::qWaitFor([&] { return review != nullptr; }, 15000));
+    QVERIFY(EventLoopWait::Until([&] { return review != nullptr; }, 15000));
     // The third service is not asked once the second has answered.
     QCOMPARE(peer.Requests(), QStringList({"GET /robots.txt", "GET /echo1", "GET /echo2"}));
     const QString shown = review->findChild<QPlainTextEdit*>("ReportText")->toPlainText();
@@ -106,12 +107,12 @@ class CrashReporterTest : public QObject {
     QVERIFY(peer.WaitForRequests(4));
     QCOMPARE(peer.Requests().constLast(), QString("POST /submit-form/crash_report"));
     QCOMPARE(QJsonDocument::fromJson(peer.Bodies().constFirst()).object(), report);
-    QVERIFY(QTest::qWaitFor([&] { return !alive || window->state() == ErrorReporterWindow::State::Sent; }));
+    QVERIFY(EventLoopWait::Until([&] { return !alive || window->state() == ErrorReporterWindow::State::Sent; }));
     // Nothing was posted before Send: the service, which has answered the report sent, got no other.
     QCOMPARE(peer.Bodies().size(), 1);
     QVERIFY(!alive || window->SuccessIcon->isVisible());
     // Closed a second after a delivered report.
-    QVERIFY(QTest::qWaitFor([&] { return !alive; }, 3000));
+    QVERIFY(EventLoopWait::Until([&] { return !alive; }, 3000));
     QVERIFY(presenter.shown.isEmpty());
   }
 
@@ -131,7 +132,7 @@ class CrashReporterTest : public QObject {
 
     QVERIFY(peer.Route("/robots.txt", 200, ""));
     window.SubmitReport();
-    QVERIFY(QTest::qWaitFor([&] { return !presenter.shown.isEmpty(); }, 15000));
+    QVERIFY(EventLoopWait::Until([&] { return !presenter.shown.isEmpty(); }, 15000));
     QVERIFY(presenter.messages().constFirst().startsWith("The report could not be submitted.\n\nCheck your Internet"));
     QCOMPARE(window.state(), ErrorReporterWindow::State::Ready);
     QVERIFY(window.SubmitButton->isVisible());
@@ -140,7 +141,7 @@ class CrashReporterTest : public QObject {
     QVERIFY(peer.Route("/echo1", 200, "198.51.100.1"));
     QVERIFY(peer.Route("/submit-form/crash_report", 500, "down"));
     window.SubmitReport();
-    QVERIFY(QTest::qWaitFor([&] { return review != nullptr; }, 15000));
+    QVERIFY(EventLoopWait::Until([&] { return review != nullptr; }, 15000));
     QCOMPARE(QJsonDocument::fromJson(review->findChild<QPlainTextEdit*>("ReportText")->toPlainText().toUtf8())
                  .object()
                  .value("IP Address")
@@ -151,9 +152,9 @@ class CrashReporterTest : public QObject {
 
     review = nullptr;
     window.SubmitReport();
-    QVERIFY(QTest::qWaitFor([&] { return review != nullptr; }, 15000));
+    QVERIFY(EventLoopWait::Until([&] { return review != nullptr; }, 15000));
     review->accept();
-    QVERIFY(QTest::qWaitFor([&] { return presenter.shown.size() == 2; }, 15000));
+    QVERIFY(EventLoopWait::Until([&] { return presenter.shown.size() == 2; }, 15000));
     QCOMPARE(presenter.messages().constLast(), QString("An error 500 occurred while submitting the report."));
     // The review cancelled before posted nothing: the service, which has answered this report, got
     // no other.
@@ -174,7 +175,7 @@ class CrashReporterTest : public QObject {
     QDialog* review = nullptr;
     connect(&window, &ErrorReporterWindow::ReviewShown, this, [&](QWidget* shown) { review = qobject_cast<QDialog*>(shown); });
     window.SubmitReport();
-    QVERIFY(QTest::qWaitFor([&] { return review != nullptr; }, 15000));
+    QVERIFY(EventLoopWait::Until([&] { return review != nullptr; }, 15000));
     QCOMPARE(peer.Requests(), QStringList({"GET /robots.txt", "GET /echo1", "GET /echo2", "GET /echo3/text"}));
     QVERIFY(review->findChild<QPlainTextEdit*>("ReportText")->toPlainText().contains("\"IP Address\": \"Unknown\""));
     review->reject();

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "App.h"
+#include "EventLoopWait.h"
 #include "FileHelpers.h"
 #include "AppTestSupport.h"
 #include "TestRegistry.h"
@@ -80,7 +81,7 @@ class FixtureLibraryTest : public QObject {
     QSignalSpy loaded(&fixtures, &FixtureLibrary::Loaded);
     fixtures.LoadAvailableFixtures();
     QVERIFY(fixtures.isLoading());
-    QVERIFY(loaded.wait(20000));
+    QVERIFY(EventLoopWait::Signalled(loaded, 20000));
     QVERIFY(!fixtures.isLoading());
     // The examples the program ships are in the library from the first start; the user's folder
     // was made, empty.
@@ -125,7 +126,7 @@ class FixtureLibraryTest : public QObject {
         got = definition;
         done = true;
       });
-      return QTest::qWaitFor([&] { return done; }, 20000);
+      return EventLoopWait::Until([&] { return done; }, 20000);
     };
     QVERIFY(peer.Route(path, 200, Bytes(ExampleFixture("Generic Dimmer.gdtf")),
                        "Content-Disposition:attachment;%20filename=\"../dimmer.gdtf\""));

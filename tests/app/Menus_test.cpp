@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <functional>
 
+#include "EventLoopWait.h"
 #include "TestRegistry.h"
 #include "menus/MainMenuBar.h"
 #include "menus/MenuDispatcher.h"
@@ -35,7 +36,7 @@ struct FocusChain {
     field->setFocus();
   }
   bool Ready() {
-    return QTest::qWaitFor([this] { return QApplication::focusWidget() == field; });
+    return EventLoopWait::Until([this] { return QApplication::focusWidget() == field; });
   }
   QWidget window;
   QWidget* panel;
@@ -197,7 +198,7 @@ class MenusTest : public QObject {
     QMenuBar* bar = MainMenuBar::Install(&window);
     window.show();
     QApplication::setActiveWindow(&window);
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(EventLoopWait::WindowActive(&window));
     MenuDispatcher::AddHandler(&mApplication, "FileOpen", [] { return true; });
     QMenu* file = bar->actions().at(0)->menu();
     QMetaObject::invokeMethod(file, "aboutToShow");
@@ -218,7 +219,7 @@ class MenusTest : public QObject {
     MenuDispatcher::SetMenuBarSelected(&editor, [] { MainMenuBar::FileNew()->setText(QStringLiteral("New Function…")); });
     editor.show();
     QApplication::setActiveWindow(&editor);
-    QVERIFY(QTest::qWaitForWindowActive(&editor));
+    QVERIFY(EventLoopWait::WindowActive(&editor));
     QMetaObject::invokeMethod(editorBar->actions().at(0)->menu(), "aboutToShow");
     QCOMPARE(MainMenuBar::FileNew()->text(), QStringLiteral("New Function…"));
     QMetaObject::invokeMethod(editorBar->actions().at(0)->menu(), "aboutToHide");
@@ -227,7 +228,7 @@ class MenusTest : public QObject {
     QMenuBar* navigatorBar = MainMenuBar::Install(&navigator);
     navigator.show();
     QApplication::setActiveWindow(&navigator);
-    QVERIFY(QTest::qWaitForWindowActive(&navigator));
+    QVERIFY(EventLoopWait::WindowActive(&navigator));
     QMetaObject::invokeMethod(navigatorBar->actions().at(0)->menu(), "aboutToShow");
     QCOMPARE(MainMenuBar::FileNew()->text(), QStringLiteral("New…"));
     QMetaObject::invokeMethod(navigatorBar->actions().at(0)->menu(), "aboutToHide");
@@ -268,7 +269,7 @@ class MenusTest : public QObject {
     layout->addWidget(field);
     window.show();
     QApplication::setActiveWindow(&window);
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(EventLoopWait::WindowActive(&window));
     field->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), field);
     int windowCopies = 0;
@@ -324,7 +325,7 @@ class MenusTest : public QObject {
     layout->addWidget(field);
     window.show();
     QApplication::setActiveWindow(&window);
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(EventLoopWait::WindowActive(&window));
     field->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(field));
     QTest::keyClicks(field, "secret");

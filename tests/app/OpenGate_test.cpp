@@ -19,6 +19,7 @@
 #include <QTest>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <optional>
 
@@ -214,7 +215,7 @@ class OpenGateTest : public QObject {
     fixture.app.InvokeEditorWindow(vestro.get(), "shows/Gala/");
     QCOMPARE(WaitWindows().size(), 1);
     vestro->onlineState = Device::kStateOldFirmware;
-    QVERIFY(QTest::qWaitFor([] { return WaitWindows().isEmpty(); }));
+    QVERIFY(EventLoopWait::Until([] { return WaitWindows().isEmpty(); }));
     QCOMPARE(fixture.presenter.messages(), QStringList({"Firmware update required."}));
   }
 
@@ -242,7 +243,7 @@ class OpenGateTest : public QObject {
     vestro->firmware = "5.2.4";
     fixture.presenter.shown.clear();
     fixture.app.InvokeEditorWindow(vestro.get(), "shows/Gala/");
-    QVERIFY(QTest::qWaitFor([&] { return !fixture.presenter.shown.isEmpty(); }, 40000));
+    QVERIFY(EventLoopWait::Until([&] { return !fixture.presenter.shown.isEmpty(); }, 40000));
     QCOMPARE(fixture.presenter.messages(), QStringList({"The show could not be opened."}));
   }
 
@@ -261,7 +262,7 @@ class OpenGateTest : public QObject {
     elsewhere.activateWindow();
     fixture.app.InvokeEditorWindow(project.get(), showPath.toUpper());
     QCOMPARE(fixture.desktop.beeps, 0);
-    QVERIFY(QTest::qWaitFor([&] { return fixture.editors.size() == 1; }));
+    QVERIFY(EventLoopWait::Until([&] { return fixture.editors.size() == 1; }));
     const GateFixture::Editor editor = fixture.editors.constFirst();
     QCOMPARE(editor.showPath, showPath);
     QVERIFY(editor.bundlePath.isEmpty());
@@ -292,7 +293,7 @@ class OpenGateTest : public QObject {
     std::unique_ptr<Vestro> project = Project(projects.filePath("Gala"));
     project->pingInterface = Device::kInterfaceA;
     fixture.app.InvokeEditorWindow(project.get(), projects.filePath("Gala/"));
-    QVERIFY(QTest::qWaitFor([&] { return fixture.editors.size() == 1; }));
+    QVERIFY(EventLoopWait::Until([&] { return fixture.editors.size() == 1; }));
     project->pingInterface = Device::kInterfaceB;
     fixture.app.InvokeEditorWindow(project.get(), projects.filePath("Gala/"));
     QCOMPARE(fixture.presenter.messages(), QStringList({"An Editor Window is already open for this Vestro."}));
@@ -308,7 +309,7 @@ class OpenGateTest : public QObject {
     QVERIFY(!file.isEmpty());
     std::unique_ptr<Vestro> project = Project(file);
     fixture.app.InvokeEditorWindow(project.get(), file);
-    QVERIFY(QTest::qWaitFor([&] { return fixture.editors.size() == 1; }));
+    QVERIFY(EventLoopWait::Until([&] { return fixture.editors.size() == 1; }));
     const GateFixture::Editor editor = fixture.editors.constFirst();
     QCOMPARE(editor.bundlePath, file);
     const QString unpacked = editor.showPath;
@@ -335,7 +336,7 @@ class OpenGateTest : public QObject {
       QVERIFY(VestroProjectArchiver::PackProject(work.filePath(QStringLiteral("%1/Show").arg(folder)), file));
       projects.push_back(Project(file));
       fixture.app.InvokeEditorWindow(projects.back().get(), file);
-      QVERIFY(QTest::qWaitFor([&] { return fixture.editors.size() == qsizetype(projects.size()); }));
+      QVERIFY(EventLoopWait::Until([&] { return fixture.editors.size() == qsizetype(projects.size()); }));
     }
     QCOMPARE(fixture.app.EditorWindowCount(), 2);
     QVERIFY(fixture.editors[0].showPath != fixture.editors[1].showPath);
@@ -362,7 +363,7 @@ class OpenGateTest : public QObject {
     std::unique_ptr<Vestro> project = Project(file);
     fixture.app.InvokeEditorWindow(project.get(), file);
     fixture.app.InvokeEditorWindow(project.get(), work.filePath("Demo/../Demo.vs2"));
-    QVERIFY(QTest::qWaitFor([&] { return fixture.editors.size() == 1; }));
+    QVERIFY(EventLoopWait::Until([&] { return fixture.editors.size() == 1; }));
     fixture.app.InvokeEditorWindow(project.get(), work.filePath("also/Demo.vs2"));
     QTRY_VERIFY(!fixture.app.OpeningShows());
     QCOMPARE(fixture.editors.size(), 1);
@@ -379,7 +380,7 @@ class OpenGateTest : public QObject {
     broken.close();
     std::unique_ptr<Vestro> project = Project(file);
     fixture.app.InvokeEditorWindow(project.get(), file);
-    QVERIFY(QTest::qWaitFor([&] { return !fixture.presenter.shown.isEmpty(); }));
+    QVERIFY(EventLoopWait::Until([&] { return !fixture.presenter.shown.isEmpty(); }));
     // Told once: which file could not be opened, and why.
     QCOMPARE(fixture.presenter.messages(), QStringList({"Could not open the project archive \"" + file + "\"."}));
     QCOMPARE(fixture.presenter.explanations(),
@@ -419,7 +420,7 @@ class OpenGateTest : public QObject {
     fixture.presenter.answers = answers;
     std::unique_ptr<Vestro> project = Project(file);
     fixture.app.InvokeEditorWindow(project.get(), file);
-    QVERIFY(QTest::qWaitFor([&] { return fixture.presenter.shown.size() == answers.size(); }));
+    QVERIFY(EventLoopWait::Until([&] { return fixture.presenter.shown.size() == answers.size(); }));
     const MessageDialog& offer = fixture.presenter.shown.constFirst();
     QCOMPARE(offer.message, QString("\"Gala.vs2\" has changes that were not saved."));
     QVERIFY2(offer.explanation.contains(StringConversions::MediumDateTime(QLocale(), changed)) &&
@@ -444,7 +445,7 @@ class OpenGateTest : public QObject {
       WorkingFolders::Remove(left);
       return;
     }
-    QVERIFY(QTest::qWaitFor([&] { return fixture.editors.size() == 1; }));
+    QVERIFY(EventLoopWait::Until([&] { return fixture.editors.size() == 1; }));
     const GateFixture::Editor editor = fixture.editors.constFirst();
     QCOMPARE(editor.bundlePath, file);
     QVERIFY(editor.configLoaded);
@@ -607,7 +608,7 @@ class OpenGateTest : public QObject {
       WorkingFolders::Remove(left);
       return;
     }
-    QVERIFY(QTest::qWaitFor([&] { return fixture.editors.size() == 1; }));
+    QVERIFY(EventLoopWait::Until([&] { return fixture.editors.size() == 1; }));
     QVERIFY(fixture.presenter.shown.isEmpty());
     QCOMPARE(ReadFileBytes(fixture.editors.constFirst().showPath + "/notes.txt"), QByteArray("applied"));
     fixture.DropFirstEditor();
@@ -734,7 +735,7 @@ class OpenGateTest : public QObject {
     std::unique_ptr<Vestro> project = Project(file);
     fixture.app.InvokeEditorWindow(project.get(), file);
     // Only a hang ends the waits: 5,000 folders on a busy disk take a while.
-    QVERIFY(QTest::qWaitFor([&] { return fixture.editors.size() == 1; }, 300000));
+    QVERIFY(EventLoopWait::Until([&] { return fixture.editors.size() == 1; }, 300000));
     WorkingFolders::Tally after = WorkingFolders::Counted();
     QCOMPARE(after.folders - before.folders, folders);
     QCOMPARE(after.records - before.records, folders);
@@ -812,7 +813,7 @@ class OpenGateTest : public QObject {
     QVERIFY(WorkingFolders::Record(held, file, QDateTime::currentDateTimeUtc().addSecs(-60)));
     std::unique_ptr<Vestro> project = Project(file);
     fixture.app.InvokeEditorWindow(project.get(), file);
-    QVERIFY(QTest::qWaitFor([&] { return fixture.editors.size() == 1; }));
+    QVERIFY(EventLoopWait::Until([&] { return fixture.editors.size() == 1; }));
     QVERIFY(fixture.presenter.shown.isEmpty());
     QVERIFY(fixture.editors.constFirst().showPath != held);
     WorkingFolders::Remove(fixture.editors.constFirst().showPath);
@@ -841,6 +842,35 @@ class OpenGateTest : public QObject {
     // Closed there, it opens here.
     other.unlock();
     fixture.app.InvokeEditorWindow(project.get(), file);
+    QVERIFY(EventLoopWait::Until([&] { return fixture.editors.size() == 1; }));
+    fixture.DropFirstEditor();
+  }
+
+  // A project whose claim cannot be taken is not opened for editing (another Vestro Studio could
+  // open it too, unseen): the user is told why, and nothing is unpacked. Once the claim can be
+  // taken, it opens.
+  void projectThatCannotBeClaimedIsNotOpened() {
+    ScopedDataHome data;
+    GateFixture fixture;
+    QTemporaryDir work;
+    const QString file = PackedDemoProject(work, "Gala.vs2");
+    QVERIFY(!file.isEmpty());
+    const QString claim = LeftFolders::ClaimFileOf(file);
+    QVERIFY(!claim.isEmpty());
+    QVERIFY(QDir().mkdir(claim));
+    std::unique_ptr<Vestro> project = Project(file);
+    fixture.app.InvokeEditorWindow(project.get(), file);
+    QTRY_COMPARE(fixture.presenter.messages(), QStringList({"Could not open the project archive \"" + file + "\"."}));
+    const QString explanation = fixture.presenter.shown.constFirst().explanation;
+    QVERIFY2(explanation.contains("could not be claimed for this Vestro Studio alone") &&
+                 explanation.contains(QString::fromLocal8Bit(std::strerror(EISDIR))),
+             qPrintable(explanation));
+    QTRY_VERIFY(!fixture.app.OpeningShows());
+    QVERIFY(fixture.editors.isEmpty());
+    QCOMPARE(QDir(WorkingFolders::Root()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+             QStringList{QFileInfo(claim).fileName()});
+    QVERIFY(QDir().rmdir(claim));
+    fixture.app.InvokeEditorWindow(project.get(), file);
     QVERIFY(QTest::qWaitFor([&] { return fixture.editors.size() == 1; }));
     fixture.DropFirstEditor();
   }
@@ -860,7 +890,7 @@ class OpenGateTest : public QObject {
     fixture.app.InvokeEditorWindow(project.get(), file);
     // Behind the look for left work, before the unpack: its progress is made as it is started.
     workers.Hold();
-    QVERIFY(QTest::qWaitFor([] {
+    QVERIFY(EventLoopWait::Until([] {
       const QWidgetList tops = QApplication::topLevelWidgets();
       return std::any_of(tops.cbegin(), tops.cend(), [](QWidget* top) { return qobject_cast<QProgressDialog*>(top); });
     }));
@@ -876,7 +906,7 @@ class OpenGateTest : public QObject {
     QCOMPARE(QDir(WorkingFolders::Root()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
     other.reset();
     fixture.app.InvokeEditorWindow(project.get(), file);
-    QVERIFY(QTest::qWaitFor([&] { return fixture.editors.size() == 1; }));
+    QVERIFY(EventLoopWait::Until([&] { return fixture.editors.size() == 1; }));
     fixture.DropFirstEditor();
   }
 
@@ -902,13 +932,13 @@ class OpenGateTest : public QObject {
     // Not at once: most opens are over before it would show. It is made as the unpack starts,
     // with the delay every such window has (the delay itself is the progress window's own).
     QProgressDialog* waiting = nullptr;
-    QVERIFY(QTest::qWaitFor([&] {
+    QVERIFY(EventLoopWait::Until([&] {
       for (QWidget* top : QApplication::topLevelWidgets())
         if (auto* made = qobject_cast<QProgressDialog*>(top)) waiting = made;
       return waiting != nullptr;
     }));
     QCOMPARE(waiting->minimumDuration(), DelayedProgress::kDelayMs);
-    QVERIFY(QTest::qWaitFor([&] { return progress() != nullptr; }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return progress() != nullptr; }, 5000));
     QCOMPARE(progress()->labelText(), QString("Opening Gala.vs2\u2026"));
     QPushButton* cancel = progress()->findChild<QPushButton*>();
     QVERIFY(cancel && cancel->text() == "Cancel");
@@ -917,9 +947,9 @@ class OpenGateTest : public QObject {
     // Nothing of the open waits: another request is taken at once.
     fixture.app.InvokeEditorWindow(project.get(), file);
     workers.Release();
-    QVERIFY(QTest::qWaitFor([&] { return fixture.editors.size() == 1; }));
+    QVERIFY(EventLoopWait::Until([&] { return fixture.editors.size() == 1; }));
     // Its folder, and beside it the project's claim.
-    QVERIFY(QTest::qWaitFor(
+    QVERIFY(EventLoopWait::Until(
         [] { return QDir(WorkingFolders::Root()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size() == 1; }));
     QVERIFY(fixture.presenter.shown.isEmpty());
     WorkingFolders::Remove(fixture.editors.constFirst().showPath);
@@ -952,7 +982,7 @@ class OpenGateTest : public QObject {
     broken.close();
     std::unique_ptr<Vestro> project = Project(file);
     fixture.app.InvokeEditorWindow(project.get(), file);
-    QVERIFY(QTest::qWaitFor([&] { return fixture.presenter.shown.size() == 1; }));
+    QVERIFY(EventLoopWait::Until([&] { return fixture.presenter.shown.size() == 1; }));
     QCOMPARE(fixture.presenter.messages(), QStringList({"Could not open the project archive \"" + file + "\"."}));
     QCOMPARE(fixture.presenter.explanations(), QStringList({explanation}));
     QVERIFY(fixture.editors.isEmpty());
@@ -964,7 +994,7 @@ class OpenGateTest : public QObject {
     QTemporaryDir work;
     std::unique_ptr<Vestro> project = Project(work.path());
     fixture.app.InvokeEditorWindow(project.get(), work.path() + "/");
-    QVERIFY(QTest::qWaitFor([&] { return !fixture.presenter.shown.isEmpty(); }));
+    QVERIFY(EventLoopWait::Until([&] { return !fixture.presenter.shown.isEmpty(); }));
     QCOMPARE(fixture.presenter.messages(), QStringList({"The show could not be opened."}));
     // Why, in words; a failure shown as one.
     QCOMPARE(fixture.presenter.shown.constFirst().explanation,
@@ -983,7 +1013,7 @@ class OpenGateTest : public QObject {
     std::unique_ptr<Vestro> vestro = Controller(apache.address());
     vestro->deviceName = "Stage";
     fixture.app.InvokeEditorWindow(vestro.get(), "shows/Gala/");
-    QVERIFY(QTest::qWaitFor([] { return OpenPrompt() != nullptr; }, 20000));
+    QVERIFY(EventLoopWait::Until([] { return OpenPrompt() != nullptr; }, 20000));
     QPointer<PasswordWindow> prompt = OpenPrompt();
     QCOMPARE(fixture.app.timerSemaphore, qint64(1));
     QCOMPARE(prompt->TitleLabel->text(), "Password for Stage (" + apache.address() + "):");
@@ -991,7 +1021,7 @@ class OpenGateTest : public QObject {
     // A wrong password is refused again, and the next prompt says so.
     QTest::keyClicks(prompt->PasswordField, "wrong");
     prompt->OKButton->click();
-    QVERIFY(QTest::qWaitFor([&] { return !prompt && OpenPrompt(); }, 20000));
+    QVERIFY(EventLoopWait::Until([&] { return !prompt && OpenPrompt(); }, 20000));
     prompt = OpenPrompt();
     // It keeps the line that names the controller, with the refusal beneath it.
     QCOMPARE(prompt->TitleLabel->text(), "Password for Stage (" + apache.address() + "):");
@@ -1000,7 +1030,7 @@ class OpenGateTest : public QObject {
     QCOMPARE(fixture.app.timerSemaphore, qint64(1));
     QTest::keyClicks(prompt->PasswordField, apache.password());
     prompt->OKButton->click();
-    QVERIFY(QTest::qWaitFor([&] { return fixture.editors.size() == 1; }, 20000));
+    QVERIFY(EventLoopWait::Until([&] { return fixture.editors.size() == 1; }, 20000));
     QCOMPARE(fixture.app.timerSemaphore, qint64(0));
     QCOMPARE(vestro->httpAuthCache, PasswordWindow::Credential(VSWebDAVSocket::DefaultUserName(), apache.password()));
     QVERIFY(fixture.editors.constFirst().configLoaded);
@@ -1018,14 +1048,14 @@ class OpenGateTest : public QObject {
     vestro->setIPAddress(peer.Address());
     QVERIFY(peer.WaitFor("OPEN", 10000));
     QVERIFY(peer.Command("push STAT 1 3"));
-    QVERIFY(QTest::qWaitFor([&] { return vestro->sdCardStatus() == 3; }));
+    QVERIFY(EventLoopWait::Until([&] { return vestro->sdCardStatus() == 3; }));
     vestro->onlineState = Device::kStateNoLiveChannel;  // the card is told of before the wait
     fixture.presenter.answers = {Button::Action};
     fixture.app.InvokeEditorWindow(vestro.get(), "shows/Gala/");
     QCOMPARE(fixture.presenter.messages(), QStringList({"There is no SD Card in this Vestro."}));
     QVERIFY(peer.WaitFor("EXE usr=-1 cmd=reboot"));
     QVERIFY(peer.Command("push STAT 1 2"));
-    QVERIFY(QTest::qWaitFor([&] { return vestro->sdCardStatus() == 2; }));
+    QVERIFY(EventLoopWait::Until([&] { return vestro->sdCardStatus() == 2; }));
     fixture.presenter.answers = {Button::Action};
     fixture.app.InvokeEditorWindow(vestro.get(), "shows/Gala/");
     QCOMPARE(fixture.presenter.messages().constLast(), QString("The SD Card in this Vestro is \"read-only\"."));

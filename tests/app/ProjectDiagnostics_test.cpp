@@ -42,7 +42,7 @@ std::optional<bool> RunToEnd(void (*command)(std::function<void(bool)>)) {
   auto heard = std::make_shared<std::optional<bool>>();
   command([heard](bool done) { *heard = done; });
   if (heard->has_value()) return std::nullopt;
-  if (!QTest::qWaitFor([&] { return heard->has_value(); }, 30000)) return std::nullopt;
+  if (!EventLoopWait::Until([&] { return heard->has_value(); }, 30000)) return std::nullopt;
   return *heard;
 }
 std::optional<bool> UnpackToEnd() { return RunToEnd(ProjectDiagnostics::UnpackToFolder); }
@@ -213,7 +213,7 @@ class ProjectDiagnosticsTest : public QObject {
     QVERIFY(!heard);
     // Not at once: most packs are over before it would show.
     QVERIFY(!ShownProgress());
-    QVERIFY(QTest::qWaitFor([] { return ShownProgress() != nullptr; }, 5000));
+    QVERIFY(EventLoopWait::Until([] { return ShownProgress() != nullptr; }, 5000));
     QCOMPARE(ShownProgress()->labelText(), QString("Creating Gala.vs2\u2026"));
     for (const bool dark : {false, true}) {
       DesktopAppearance::ScopedAppearance appearance(dark);
@@ -279,7 +279,7 @@ class ProjectDiagnosticsTest : public QObject {
       workers.Hold();
       std::optional<bool> heard;
       ProjectDiagnostics::UnpackToFolder([&heard](bool unpacked) { heard = unpacked; });
-      QVERIFY(QTest::qWaitFor([] { return ShownProgress() != nullptr; }, 5000));
+      QVERIFY(EventLoopWait::Until([] { return ShownProgress() != nullptr; }, 5000));
       QCOMPARE(ShownProgress()->labelText(), QString("Unpacking Gala.vs2\u2026"));
       auto* cancel = ShownProgress()->findChild<QPushButton*>();
       QVERIFY(cancel && cancel->text() == "Cancel");
@@ -323,7 +323,7 @@ class ProjectDiagnosticsTest : public QObject {
     project->setIsRealDevice(false);
     project->localFile = work.filePath("Gala.vs2");
     editors.app.InvokeEditorWindow(project.get(), work.filePath("Gala.vs2"));
-    QVERIFY(QTest::qWaitFor([&] { return editors.editors.size() == 1; }, 10000));
+    QVERIFY(EventLoopWait::Until([&] { return editors.editors.size() == 1; }, 10000));
     presenter.answers = {Button::Alternate, Button::Action};
     chooser.answers = {work.filePath("Gala")};
     std::optional<bool> heard;

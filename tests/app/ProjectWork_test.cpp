@@ -20,6 +20,7 @@
 #include "App.h"
 #include "AppTestSupport.h"
 #include "DesktopAppearance.h"
+#include "EventLoopWait.h"
 #include "HeldPool.h"
 #include "MainThreadPresenter.h"
 #include "MessageBoxPresenter.h"
@@ -59,7 +60,7 @@ struct ProjectWorkFixture {
   // The one editor window open, once it is; none when it did not come.
   static ShowEditorWindow* Editor() {
     ShowEditorWindow* found = nullptr;
-    (void)QTest::qWaitFor(
+    (void)EventLoopWait::Until(
         [&] {
           for (QWidget* top : QApplication::topLevelWidgets())
             if (auto* editor = qobject_cast<ShowEditorWindow*>(top); editor && editor->isVisible()) found = editor;
@@ -237,7 +238,7 @@ class ProjectWorkTest : public QObject {
     if (way == "save") {
       QSignalSpy saved(window.data(), &ShowEditorWindow::Saved);
       window->SaveProject();
-      QVERIFY(saved.size() == 1 || saved.wait(20000));
+      QVERIFY(saved.size() == 1 || EventLoopWait::Signalled(saved, 20000));
       QCOMPARE(saved.constFirst().constFirst().toBool(), holds == "note");
       QCOMPARE(ProjectWorkHolds(file), holds);
       // What was not packed keeps the window changed.
@@ -529,7 +530,7 @@ class ProjectWorkTest : public QObject {
     QCOMPARE(window->showPath, left);
     QSignalSpy saved(window.data(), &ShowEditorWindow::Saved);
     window->SaveProject();
-    QVERIFY(saved.size() == 1 || saved.wait(20000));
+    QVERIFY(saved.size() == 1 || EventLoopWait::Signalled(saved, 20000));
     QCOMPARE(saved.constFirst().constFirst().toBool(), true);
     QCOMPARE(ProjectWorkHolds(file), QString("note"));
     QVERIFY(!window->isWindowModified());
@@ -560,7 +561,7 @@ class ProjectWorkTest : public QObject {
     QVERIFY(window);
     QSignalSpy saved(window.data(), &ShowEditorWindow::Saved);
     window->SaveProject();
-    QVERIFY(saved.size() == 1 || saved.wait(20000));
+    QVERIFY(saved.size() == 1 || EventLoopWait::Signalled(saved, 20000));
     const QHash<QString, QString> names = {
         {"Unsaved changes were found whose project cannot be told.", "left-work-of-no-project"},
         {"\"Tour.vs2\" has changes that were not saved.", "left-work-file-changed"},
@@ -574,7 +575,7 @@ class ProjectWorkTest : public QObject {
         DesktopAppearance::ScopedAppearance appearance(dark);
         std::unique_ptr<QMessageBox> box(MessageBoxPresenter::Build(dialog));
         box->show();
-        QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+        QVERIFY(EventLoopWait::WindowExposed(box.get()));
         // Within the smallest screen the program is made for.
         QVERIFY2(box->width() <= 800 && box->height() <= 600, qPrintable(dialog.message));
         QVERIFY(box->grab().save(folder + u'/' + names.value(dialog.message) + u'-' + DesktopAppearance::Name(dark) +

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "../device/ControllerPeer.h"
+#include "EventLoopWait.h"
 #include "MarkupProbe.h"
 #include "TestRegistry.h"
 #include "base/SuperCheckbox.h"
@@ -107,7 +108,7 @@ class SmallDialogsTest : public QObject {
     auto* shield = new WindowShield(&window);
     shield->setGeometry(0, 0, 300, 200);
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(EventLoopWait::WindowExposed(&window));
     shield->setFocus();
     QTest::keyClicks(shield, "typed");
     QTest::mouseClick(shield, Qt::LeftButton, {}, QPoint(20, 20));

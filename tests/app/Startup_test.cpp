@@ -106,7 +106,7 @@ class StartupTest : public QObject {
     QVERIFY(log.lines.contains("tarbelFirmwareFile is nil"));
     QVERIFY(log.lines.indexOf("tarbelFirmwareFile is nil") < log.lines.indexOf("nodeFirmwareFile is nil"));
     QVERIFY(!log.lines.contains("vestro2FirmwareFile is nil"));
-    QVERIFY(finished.wait(5000));
+    QVERIFY(EventLoopWait::Signalled(finished, 5000));
     QVERIFY(app.internetIsReachable);
     QVERIFY(PreferencesModule::Preferences());
     QCOMPARE(QCoreApplication::applicationVersion(), QString("5.2.4"));
@@ -221,7 +221,7 @@ class StartupTest : public QObject {
     services.makeNavigatorWindow = [&] { return navigator; };
     App app(services);
     app.Event_Opening();
-    QVERIFY(QTest::qWaitFor([&] { return app.launchDocuments.size() == 2; }));
+    QVERIFY(EventLoopWait::Until([&] { return app.launchDocuments.size() == 2; }));
     // The look at the left work has ended, and what it posted has run: no more are handed over.
     QVERIFY(EventLoopWait::Until([] { return WorkingFolders::Workers().activeThreadCount() == 0; }, 20000));
     QVERIFY(EventLoopWait::Turn());

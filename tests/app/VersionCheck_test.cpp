@@ -7,6 +7,7 @@
 
 #include "App.h"
 #include "AppTestSupport.h"
+#include "EventLoopWait.h"
 #include "MarkupProbe.h"
 #include "RecordingPresenter.h"
 #include "ServiceAddresses.h"
@@ -110,7 +111,7 @@ class VersionCheckTest : public QObject {
     UpdateWindow window;
     window.setHTML(MarkupProbe::Page(page, folder.path()));
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(EventLoopWait::WindowExposed(&window));
     window.grab();
     QCOMPARE(folder.opened(), QStringList());
     QVERIFY(window.Viewer->toPlainText().contains(QStringLiteral("Notes")));

@@ -77,13 +77,13 @@ class WindowsTest : public QObject {
     QVERIFY(app.AboutMenuItem_Action());
     QCOMPARE(SplashWindow::Shared(), splash);
     QVERIFY(splash->aboutMode());
-    QVERIFY(QTest::qWaitFor([&] { return app.OpenNavigatorWindow() != nullptr; }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return app.OpenNavigatorWindow() != nullptr; }, 5000));
     QVERIFY(app.launchComplete);
     QPointer<SplashWindow> about = splash;
     QVERIFY(about);
     // In about mode a click closes it.
     QTest::mouseClick(about, Qt::LeftButton);
-    QVERIFY(QTest::qWaitFor([&] { return !about; }));
+    QVERIFY(EventLoopWait::Until([&] { return !about; }));
     delete navigator;
   }
 
@@ -97,13 +97,13 @@ class WindowsTest : public QObject {
     auto* timer = about->findChild<QTimer*>();
     QVERIFY(timer && timer->isActive());
     QSignalSpy timedOut(timer, &QTimer::timeout);
-    QVERIFY(timedOut.wait(SplashWindow::kStartupMs * 10));
+    QVERIFY(EventLoopWait::Signalled(timedOut, SplashWindow::kStartupMs * 10));
     QVERIFY(EventLoopWait::Turn());
     QVERIFY(about && about->isVisible());
     QVERIFY(!app.OpenNavigatorWindow());
     // Escape closes it, as a click does.
     QTest::keyClick(about, Qt::Key_Escape);
-    QVERIFY(QTest::qWaitFor([&] { return !about; }));
+    QVERIFY(EventLoopWait::Until([&] { return !about; }));
   }
 
   // Every change goes into the preferences at once; the values read back at the next opening.

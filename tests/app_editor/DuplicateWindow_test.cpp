@@ -5,6 +5,7 @@
 #include <QTest>
 #include <limits>
 
+#include "EventLoopWait.h"
 #include "MarkupProbe.h"
 #include "TestRegistry.h"
 #include "base/SuperPushButton.h"
@@ -48,7 +49,7 @@ class DuplicateWindowTest : public QObject {
     QSignalSpy duplicated(dialog.data(), &DuplicateWindow::Duplicate);
     QSignalSpy named(dialog.data(), &DuplicateWindow::DuplicateByName);
     dialog->show();
-    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    QVERIFY(EventLoopWait::WindowActive(dialog));
     QCOMPARE(dialog->Caption->text(), QStringLiteral("Create a copy of Cue 1.5 as Cue:"));
     QCOMPARE(dialog->NumberField->text(), QStringLiteral("2"));
     QCOMPARE(dialog->NumberField->selectedText(), QStringLiteral("2"));
@@ -78,7 +79,7 @@ class DuplicateWindowTest : public QObject {
     dialog->dstID = 4;
     QSignalSpy duplicated(dialog.data(), &DuplicateWindow::Duplicate);
     dialog->show();
-    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    QVERIFY(EventLoopWait::WindowActive(dialog));
     QTest::keyClicks(dialog->NumberField, QString(30, u'7'));
     dialog->DuplicateButton->click();
     QCOMPARE(duplicated.size(), 1);
@@ -93,7 +94,7 @@ class DuplicateWindowTest : public QObject {
     dialog->newName = "fade copy";
     QSignalSpy named(dialog.data(), &DuplicateWindow::DuplicateByName);
     dialog->show();
-    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    QVERIFY(EventLoopWait::WindowActive(dialog));
     QCOMPARE(dialog->Caption->text(), QStringLiteral("Create a copy of \"fade\" as :"));
     QCOMPARE(dialog->NumberField->text(), QStringLiteral("fade copy"));
     QTest::keyClick(dialog, Qt::Key_Escape);
@@ -105,7 +106,7 @@ class DuplicateWindowTest : public QObject {
     dialog->newName = "fade";
     QSignalSpy again(dialog.data(), &DuplicateWindow::DuplicateByName);
     dialog->show();
-    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    QVERIFY(EventLoopWait::WindowActive(dialog));
     dialog->DuplicateButton->click();
     QCOMPARE(again.size(), 1);
     QCOMPARE(again.first().at(2).toString(), QStringLiteral("fade"));
@@ -122,7 +123,7 @@ class DuplicateWindowTest : public QObject {
     dialog->oldName = name;
     dialog->newName = "copy";
     dialog->show();
-    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    QVERIFY(EventLoopWait::WindowActive(dialog));
     const MarkupProbe::Shown shown = MarkupProbe::Of(*dialog->Caption);
     QCOMPARE(shown.text, QStringLiteral("Create a copy of \"%1\" as :").arg(name));
     QVERIFY(shown.asked.isEmpty());

@@ -30,6 +30,7 @@
 #include "../device/ControllerPeer.h"
 #include "AsyncItem.h"
 #include "EditorTestSupport.h"
+#include "EventLoopWait.h"
 #include "FileHelpers.h"
 #include "HeldPool.h"
 #include "PendingStore.h"
@@ -98,7 +99,7 @@ QString UnpackedProject(const QTemporaryDir& dir, const QString& bundle) {
 // Opens the project file through the open gate, as the navigator does; its window once it is there.
 ShowEditorWindow* OpenThroughGate(App& app, Vestro* project, const QString& file) {
   app.InvokeEditorWindow(project, file);
-  if (!QTest::qWaitFor([&] { return !project->editorWindows.isEmpty(); }, 10000)) return nullptr;
+  if (!EventLoopWait::Until([&] { return !project->editorWindows.isEmpty(); }, 10000)) return nullptr;
   return dynamic_cast<ShowEditorWindow*>(project->editorWindows.constFirst());
 }
 
@@ -124,7 +125,7 @@ void QuitAnywayDuringAStuckPack(const QString& fifo, const QString& folder) {
   QVERIFY(window);
   window->show();
   window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "kept", QVariant(), nullptr));
-  QVERIFY(QTest::qWaitFor([&] { return window->Queue().idle(); }));
+  QVERIFY(EventLoopWait::Until([&] { return window->Queue().idle(); }));
   App::QuitNoticeMs() = 200;
   presenter.during = [] {
     App::QuitNoticeMs() = 600000;
@@ -419,7 +420,7 @@ class EditorQueueTest : public QObject {
     QVERIFY(window);
     window->show();
     QApplication::setActiveWindow(window);
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    QVERIFY(EventLoopWait::WindowActive(window));
     // The window's own listings, read aside, have ended: the store starts at once.
     QVERIFY(WaitIdle(window));
     window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "saved while open", QVariant(), nullptr));
@@ -686,7 +687,7 @@ class EditorQueueTest : public QObject {
     const QByteArray before = ReadFile(target);
     galaWindow->show();
     QApplication::setActiveWindow(galaWindow);
-    QVERIFY(QTest::qWaitForWindowActive(galaWindow));
+    QVERIFY(EventLoopWait::WindowActive(galaWindow));
     ScriptedChooser chooser;
     chooser.answers.push_back(dir.filePath(chosen));
     mPresenter->answer = DialogPresenter::Button(answer);
@@ -863,7 +864,7 @@ class EditorQueueTest : public QObject {
     window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "written back", QVariant(), nullptr));
     window->CloseWindow();
     // The close waits for the store's answer with the window shown, then hides it and writes back.
-    QVERIFY(QTest::qWaitFor([&] { return window && window->isHidden(); }, 10000));
+    QVERIFY(EventLoopWait::Until([&] { return window && window->isHidden(); }, 10000));
     mApp->InvokeEditorWindow(project.get(), bundle);
     QCOMPARE(mPresenter->messages(), QStringList({"The show's editor window is still closing."}));
     QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 10000);
@@ -953,7 +954,7 @@ class EditorQueueTest : public QObject {
     const QString folder = window->showPath;
     window->show();
     QApplication::setActiveWindow(window);
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    QVERIFY(EventLoopWait::WindowActive(window));
     window->NavigateTo("Resources/Macros");
     QCOMPARE(pages.size(), 1);
     QPointer<ContractPage> page = pages.constFirst();

@@ -18,6 +18,7 @@
 #include "App.h"
 #include "AsyncItem.h"
 #include "EditorWindow.h"
+#include "EventLoopWait.h"
 #include "TestFiles.h"
 #include "TestSupport.h"
 #include "VSShowConfig.h"
@@ -73,7 +74,7 @@ inline ShowEditorWindow* Open(Vestro* vestro, const QString& showPath, const QSt
   QSignalSpy loaded(config, &VSShowConfig::ConfigLoaded);
   QSignalSpy failed(config, &VSShowConfig::ConfigError);
   config->ReadConfig();
-  if (!QTest::qWaitFor([&] { return !loaded.isEmpty() || !failed.isEmpty(); }, 10000) || loaded.isEmpty()) {
+  if (!EventLoopWait::Until([&] { return !loaded.isEmpty() || !failed.isEmpty(); }, 10000) || loaded.isEmpty()) {
     delete config;
     return nullptr;
   }
@@ -98,7 +99,7 @@ inline ShowEditorWindow* OpenProject(App& app, const QTemporaryDir& dir, const Q
   if (!VestroProjectArchiver::PackProject(source, bundle)) return nullptr;
   project = Project(bundle);
   app.InvokeEditorWindow(project.get(), bundle);
-  if (!QTest::qWaitFor([&] { return !project->editorWindows.isEmpty(); }, 10000)) return nullptr;
+  if (!EventLoopWait::Until([&] { return !project->editorWindows.isEmpty(); }, 10000)) return nullptr;
   return dynamic_cast<ShowEditorWindow*>(project->editorWindows.constFirst());
 }
 
@@ -107,7 +108,7 @@ inline ShowEditorWindow* OpenProject(App& app, const QTemporaryDir& dir, const Q
 // the window's pending stores afterwards speaks of the test's own edits alone. On a busy machine
 // that work may still run when the test's first store has long been answered.
 inline bool WaitIdle(ShowEditorWindow* window, int ms = 20000) {
-  return QTest::qWaitFor([window] { return window->Queue().idle() && !window->storesPending(); }, ms);
+  return EventLoopWait::Until([window] { return window->Queue().idle() && !window->storesPending(); }, ms);
 }
 
 // The lines the fake controller of `show` (its window, controller and peer) was told and not
@@ -122,7 +123,7 @@ bool ToldSoFar(Show& show, QStringList& lines) {
 inline bool CloseAndWait(ShowEditorWindow* window, int ms = 10000) {
   QPointer<ShowEditorWindow> gone(window);
   window->CloseWindow();
-  return QTest::qWaitFor([&] { return gone.isNull(); }, ms);
+  return EventLoopWait::Until([&] { return gone.isNull(); }, ms);
 }
 
 // Ends a test's window: closed as the user closes it, or, when its page refuses to leave (an edit the
@@ -136,9 +137,9 @@ inline void Dismiss(ShowEditorWindow* window, int ms = 10000) {
   window->CloseWindow();
   // The window is destroyed whatever the waits find, so that the next test starts without it; a
   // wait that ran out is still the test's failure.
-  if (!QTest::qWaitFor([&] { return gone.isNull() || cancelled; }, ms))
+  if (!EventLoopWait::Until([&] { return gone.isNull() || cancelled; }, ms))
     QTest::qFail("the window neither closed nor refused to close", __FILE__, __LINE__);
-  const bool listsAnswered = QTest::qWaitFor(
+  const bool listsAnswered = EventLoopWait::Until(
       [&] {
         if (!gone) return true;
         const QList<VSResourceListBox*> lists = gone->findChildren<VSResourceListBox*>();
@@ -154,7 +155,7 @@ inline void Dismiss(ShowEditorWindow* window, int ms = 10000) {
 inline bool QueueIdle(EditorWindow* window, int ms = 10000) {
   auto reached = std::make_shared<bool>(false);
   window->AsyncAdd(AsyncItem::Callback([reached](const QVariant&) { *reached = true; }, QVariant()));
-  return QTest::qWaitFor([reached] { return *reached; }, ms);
+  return EventLoopWait::Until([reached] { return *reached; }, ms);
 }
 
 // Names of the children of a source-list node.

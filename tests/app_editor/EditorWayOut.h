@@ -19,6 +19,7 @@
 
 #include "ControllerPeer.h"
 #include "EditorTestSupport.h"
+#include "EventLoopWait.h"
 #include "PeerProcess.h"
 #include "RecordingPresenter.h"
 #include "TestFiles.h"
@@ -85,7 +86,7 @@ struct Show {
       packedBefore = TestFiles::Read(bundle);
       device = EditorTest::Project(bundle);
       app->InvokeEditorWindow(device.get(), bundle);
-      if (!QTest::qWaitFor([&] { return !device->editorWindows.isEmpty(); }, 10000)) return false;
+      if (!EventLoopWait::Until([&] { return !device->editorWindows.isEmpty(); }, 10000)) return false;
       window = dynamic_cast<ShowEditorWindow*>(device->editorWindows.constFirst());
     } else {
       if (!controller.Start()) return false;
@@ -104,7 +105,7 @@ struct Show {
     window->resize(1000, 760);
     window->show();
     QApplication::setActiveWindow(window);
-    return QTest::qWaitForWindowActive(window);
+    return EventLoopWait::WindowActive(window);
   }
 
   // The file as the show holds it now: on the controller, or in the project's folder.
@@ -171,7 +172,7 @@ struct Show {
     if (meanwhile) meanwhile();
     // Ended: the window gone or its close cancelled, the save's outcome told, or another page shown
     // or the user told why not.
-    (void)QTest::qWaitFor(
+    (void)EventLoopWait::Until(
         [&] {
           if (!window) return true;
           if (way == Way::Close) return !cancelled.isEmpty();

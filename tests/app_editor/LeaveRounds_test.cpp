@@ -80,7 +80,7 @@ class LeaveRoundsTest : public QObject {
     QVERIFY(VestroProjectArchiver::PackProject(dir.filePath("Source"), bundle));
     std::unique_ptr<Vestro> project = EditorTest::Project(bundle);
     app->InvokeEditorWindow(project.get(), bundle);
-    QVERIFY(QTest::qWaitFor([&] { return !project->editorWindows.isEmpty(); }, 10000));
+    QVERIFY(EventLoopWait::Until([&] { return !project->editorWindows.isEmpty(); }, 10000));
     QPointer<ShowEditorWindow> window = dynamic_cast<ShowEditorWindow*>(project->editorWindows.constFirst());
     QVERIFY(window);
     window->show();

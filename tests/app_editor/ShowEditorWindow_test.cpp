@@ -586,7 +586,7 @@ class ShowEditorWindowTest : public QObject {
     QPointer<ShowEditorWindow> window;
     // The window goes before its project's device object, whatever the test's outcome.
     const auto closed = qScopeGuard([&] { delete window; });
-    QVERIFY(QTest::qWaitFor(
+    QVERIFY(EventLoopWait::Until(
         [&] {
           for (QWidget* top : QApplication::topLevelWidgets())
             if (auto* editor = qobject_cast<ShowEditorWindow*>(top)) window = editor;
@@ -737,7 +737,7 @@ class ShowEditorWindowTest : public QObject {
     QVERIFY(window);
     window->show();
     QApplication::setActiveWindow(window);
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    QVERIFY(EventLoopWait::WindowActive(window));
     mPresenter->answers = {DialogPresenter::Button::Action};
     QVERIFY(MenuDispatcher::Trigger(MainMenuBar::Item("VestroReboot")));
     QCOMPARE(mPresenter->messages(), QStringList({"Do you want to reboot this Vestro?"}));

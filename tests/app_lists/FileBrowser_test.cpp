@@ -112,12 +112,12 @@ struct BrowserShow {
   bool List(const QString& folder) {
     const int before = updates;
     browser.RefreshListing(folder, -1);
-    return QTest::qWaitFor([&] { return updates > before && !loading.isEmpty() && !loading.last(); }, 20000);
+    return EventLoopWait::Until([&] { return updates > before && !loading.isEmpty() && !loading.last(); }, 20000);
   }
   bool Expand(const QString& folder) {
     const int before = updates;
     browser.SetRowExpanded(browser.RowWithPath(folder), true);
-    return QTest::qWaitFor([&] { return updates > before; }, 20000);
+    return EventLoopWait::Until([&] { return updates > before; }, 20000);
   }
   QStringList Names() const {
     QStringList names;
@@ -183,7 +183,7 @@ struct OfflineBrowser {
     browser.path = "web/";
     browser.resize(500, 300);
     browser.show();
-    return QTest::qWaitForWindowExposed(&browser);
+    return EventLoopWait::WindowExposed(&browser);
   }
   ~OfflineBrowser() {
     if (window) EditorTest::Dismiss(window);
@@ -447,7 +447,7 @@ class FileBrowserTest : public QObject {
     RecordingUploads uploads;
     show.browser.resize(500, 300);
     show.browser.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&show.browser));
+    QVERIFY(EventLoopWait::WindowExposed(&show.browser));
     QVERIFY(show.List("web/"));
     QVERIFY(show.Expand("web/img/"));
     QTemporaryDir dir;
@@ -557,7 +557,7 @@ class FileBrowserTest : public QObject {
     OfflineBrowser show;
     QVERIFY(show.Start());
     show.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(show.window));
+    QVERIFY(EventLoopWait::WindowExposed(show.window));
     QVERIFY(WriteLocal(show.source.filePath("cue.wav"), "cue"));
     // The file stops answering after its first piece: the upload is out, nothing of it queued yet.
     HeldLocalCopy held(1);
@@ -576,7 +576,7 @@ class FileBrowserTest : public QObject {
     QVERIFY(window->storesPending());
     held.Release();
     if (leave == "save") {
-      QVERIFY(saved.wait(20000));
+      QVERIFY(EventLoopWait::Signalled(saved, 20000));
       QCOMPARE(saved.constFirst().constFirst().toBool(), true);
       QTRY_VERIFY(!upload);
     } else {
@@ -703,7 +703,7 @@ class FileBrowserTest : public QObject {
         QVERIFY(!QFileInfo::exists(arrived));
       }
       go.release();
-      QVERIFY(ended.wait(20000));
+      QVERIFY(EventLoopWait::Signalled(ended, 20000));
       QCOMPARE(ended.constFirst().constFirst().toBool(), true);
       if (way == "drop during a save") {
         QTRY_VERIFY_WITH_TIMEOUT(!duringSave, 10000);

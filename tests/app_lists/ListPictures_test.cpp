@@ -9,6 +9,7 @@
 
 #include "../ui/controls/DrawnControlTestSupport.h"
 #include "DesktopAppearance.h"
+#include "EventLoopWait.h"
 #include "ListTestSupport.h"
 #include "PageResource.h"
 #include "RecordingPresenter.h"
@@ -72,7 +73,7 @@ class ListPicturesTest : public QObject {
     owner.loadRows = false;
     list.resize(420, 190);
     list.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QVERIFY(EventLoopWait::WindowExposed(&list));
     list.RefreshListing(-1);
     QTRY_COMPARE(owner.directoryUpdates, 1);
     // The first four loaded, the last two still loading.
@@ -116,7 +117,7 @@ class ListPicturesTest : public QObject {
     browser.SetColumnWidths("40%,10%,25%,25%");
     QSignalSpy updates(&browser, &VSFileBrowserListBox::DirectoryUpdated);
     browser.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&browser));
+    QVERIFY(EventLoopWait::WindowExposed(&browser));
     browser.RefreshListing("web/", -1);
     QTRY_COMPARE(updates.size(), 1);
     browser.SetRowExpanded(browser.RowWithPath("web/img/"), true);
@@ -176,13 +177,13 @@ class ListPicturesTest : public QObject {
     stations.SelectRowWithID(2);
     pages.SelectRowWithID(4);
     panel.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QVERIFY(EventLoopWait::WindowExposed(&panel));
     const QImage closed = DrawnControlTest::Grab(panel);
     DrawnControlTest::Keep(closed, "StationAndPageMenus_" + DesktopAppearance::Name(dark));
     CheckCell(closed, stations.geometry().adjusted(6, 4, -24, -4), "station menu");
     stations.showPopup();
     QAbstractItemView* popup = stations.view();
-    QVERIFY(QTest::qWaitForWindowExposed(popup->window()));
+    QVERIFY(EventLoopWait::WindowExposed(popup->window()));
     const QImage open = DrawnControlTest::Grab(*popup->window());
     DrawnControlTest::Keep(open, "StationMenuOpen_" + DesktopAppearance::Name(dark));
     QRect first = popup->visualRect(popup->model()->index(0, 0));

@@ -14,6 +14,7 @@
 #include "../app_editor/EditorTestSupport.h"
 #include "../show/ShowTestDoubles.h"
 #include "CueResource.h"
+#include "EventLoopWait.h"
 #include "RecordingPresenter.h"
 #include "TextResources.h"
 #include "base/SystemBeep.h"
@@ -143,7 +144,7 @@ struct MemoryShow {
   // Lists the folder and waits until the rows are loaded.
   bool Fill() {
     list.RefreshListing(-1);
-    return QTest::qWaitFor([this] { return owner.Settled() && !list.listingInProgress(); }, 10000);
+    return EventLoopWait::Until([this] { return owner.Settled() && !list.listingInProgress(); }, 10000);
   }
 
   FakeVestro vestro;

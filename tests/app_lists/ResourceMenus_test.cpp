@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 
+#include "EventLoopWait.h"
 #include "ListTestSupport.h"
 #include "PageResource.h"
 #include "StationResource.h"
@@ -86,7 +87,7 @@ struct MenuShow {
   bool Refresh(qint64 select = -1) {
     const int before = owner.updates;
     menu.RefreshListing(select);
-    return QTest::qWaitFor([&] { return owner.updates > before && owner.Settled(); }, 10000);
+    return EventLoopWait::Until([&] { return owner.updates > before && owner.Settled(); }, 10000);
   }
   FakeVestro vestro;
   QueueEditorWindow window;

@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "EventLoopWait.h"
 #include "NavigatorTestSupport.h"
 #include "TestRegistry.h"
 #include "devicelist/DeviceContext.h"
@@ -238,18 +239,18 @@ class AvailabilityTest : public QObject {
                                         "VestroUpdateFirmware"};
     f.SelectDevice(scene.Row("device"));
     QApplication::setActiveWindow(f.navigator);
-    QVERIFY(QTest::qWaitForWindowActive(f.navigator));
+    QVERIFY(EventLoopWait::WindowActive(f.navigator));
     QCOMPARE(enabledItems(f.navigator), navigatorItems);
 
     QPointer<ShowEditorWindow> editor = new ShowEditorWindow(
         vestro, QStringLiteral("shows/Active/"), new VSShowConfig(vestro, QStringLiteral("shows/Active/"), QString()));
     editor->show();
     QApplication::setActiveWindow(editor);
-    QVERIFY(QTest::qWaitForWindowActive(editor));
+    QVERIFY(EventLoopWait::WindowActive(editor));
     QCOMPARE(enabledItems(editor), QStringList({"VestroIdentify", "VestroReboot", "VestroUpdateFirmware"}));
 
     QApplication::setActiveWindow(f.navigator);
-    QVERIFY(QTest::qWaitForWindowActive(f.navigator));
+    QVERIFY(EventLoopWait::WindowActive(f.navigator));
     QCOMPARE(enabledItems(f.navigator), navigatorItems);
     editor->CloseWindow();
     QTRY_VERIFY(editor.isNull());

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "../device/VestroRequests.h"
+#include "EventLoopWait.h"
 #include "NavigatorTestSupport.h"
 #include "ScopedLog.h"
 #include "StallProbe.h"
@@ -245,7 +246,7 @@ class DeviceListTest : public QObject {
     QVERIFY(f.devices().rowData(f.devices().RowForDevice(stage))->expandable);
     QCOMPARE(f.devices().CellText(f.devices().RowForDevice(stage), 0), QStringLiteral("1"));
     f.devices().SetRowExpanded(f.devices().RowForDevice(stage), true);
-    QVERIFY(QTest::qWaitFor([&] { return f.ShowNames(stage) == QStringList{"Gala"}; }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return f.ShowNames(stage) == QStringList{"Gala"}; }, 5000));
     stage->onlineState = Device::kStateNotAnswering;
     f.devices().DeviceTimedOut(stage);
     QCOMPARE(f.ShowNames(stage), QStringList());
@@ -289,13 +290,13 @@ class DeviceListTest : public QObject {
     b->httpAuthCache = second.Credential();
     f.devices().SetRowExpanded(f.devices().RowForDevice(a), true);
     f.devices().SetRowExpanded(f.devices().RowForDevice(b), true);
-    QVERIFY(QTest::qWaitFor([&] { return f.ShowNames(a).size() == 2 && f.ShowNames(b).size() == 1; }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return f.ShowNames(a).size() == 2 && f.ShowNames(b).size() == 1; }, 5000));
     // B's show is marked (a listing of B is due) when A's listing ends.
     f.devices().MarkRowsForDelete(b);
     QVERIFY(first.apache.WriteFile("shows/Three/show.cfg", "x"));
     QVERIFY(QDir(first.apache.root() + "/shows/Two").removeRecursively());
     f.devices().UpdateShowListForVestro(a);
-    QVERIFY(QTest::qWaitFor([&] { return f.ShowNames(a) == QStringList({"One", "Three"}); }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return f.ShowNames(a) == QStringList({"One", "Three"}); }, 5000));
     QCOMPARE(f.ShowNames(b), QStringList{"Other"});
     QVERIFY(f.devices().rowData(f.ShowRow(b, "Other"))->markedForDelete);
   }
@@ -349,26 +350,26 @@ class DeviceListTest : public QObject {
     f.devices().SetRowExpanded(f.devices().RowForDevice(guarded), true);
     // Another row is opened before the refusal arrives.
     f.devices().SetRowExpanded(f.devices().RowForDevice(other), true);
-    QVERIFY(QTest::qWaitFor([&] { return f.OpenDialog<PasswordWindow>() != nullptr; }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return f.OpenDialog<PasswordWindow>() != nullptr; }, 5000));
     PasswordWindow* prompt = f.OpenDialog<PasswordWindow>();
     QVERIFY(prompt->TitleLabel->text().contains("Guarded"));
     QCOMPARE(f.app.timerSemaphore, qint64(1));
     prompt->PasswordField->setText(locked.apache.password());
     prompt->OKButton->click();
-    QVERIFY(QTest::qWaitFor([&] { return f.app.timerSemaphore == 0; }, 2000));
+    QVERIFY(EventLoopWait::Until([&] { return f.app.timerSemaphore == 0; }, 2000));
     QCOMPARE(guarded->httpAuthCache, locked.Credential());
     QVERIFY(other->httpAuthCache != locked.Credential());
-    QVERIFY(QTest::qWaitFor([&] { return f.ShowNames(guarded) == QStringList{"Secret"}; }, 5000));
-    QVERIFY(QTest::qWaitFor([&] { return f.ShowNames(other) == QStringList{"Public"}; }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return f.ShowNames(guarded) == QStringList{"Secret"}; }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return f.ShowNames(other) == QStringList{"Public"}; }, 5000));
 
     // Refused again and cancelled: the row closes.
     guarded->httpAuthCache = PasswordWindow::Credential("admin", "wrong");
     f.devices().SetRowExpanded(f.devices().RowForDevice(guarded), false);
     f.devices().SetRowExpanded(f.devices().RowForDevice(guarded), true);
-    QVERIFY(QTest::qWaitFor([&] { return f.OpenDialog<PasswordWindow>() != nullptr; }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return f.OpenDialog<PasswordWindow>() != nullptr; }, 5000));
     f.OpenDialog<PasswordWindow>()->CancelButton->click();
     QVERIFY(!f.devices().RowExpanded(f.devices().RowForDevice(guarded)));
-    QVERIFY(QTest::qWaitFor([&] { return f.app.timerSemaphore == 0; }, 2000));
+    QVERIFY(EventLoopWait::Until([&] { return f.app.timerSemaphore == 0; }, 2000));
   }
 
   // A show row's Delete asks the window; the row stays until the controller deletes the show.
@@ -395,7 +396,7 @@ class DeviceListTest : public QObject {
     Vestro* stage = f.AddOnCard(card);
     f.SelectDevice(0);
     QTest::keyClick(&f.devices(), Qt::Key_Right);
-    QVERIFY(QTest::qWaitFor([&] { return f.ShowRow(stage, "Gala") >= 0; }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return f.ShowRow(stage, "Gala") >= 0; }, 5000));
     QTest::keyClick(&f.devices(), Qt::Key_Down);
     QCOMPARE(f.devices().selectedRow(), qint64(1));
     QTest::keyClick(&f.devices(), Qt::Key_Left);
@@ -459,7 +460,7 @@ class DeviceListTest : public QObject {
     Fixture f;
     f.Add("Stage", "S1", 224, Device::kStateNoLiveChannel);
     const qint64 before = f.devices().spinnerStep();
-    QVERIFY(QTest::qWaitFor([&] { return f.devices().spinnerStep() != before; }, 1000));
+    QVERIFY(EventLoopWait::Until([&] { return f.devices().spinnerStep() != before; }, 1000));
     for (int tick = 0; tick < VSDeviceListBox::kSpinnerFrames; ++tick) f.devices().SpinnerTimer();
     QVERIFY(f.devices().spinnerStep() >= 0 && f.devices().spinnerStep() < VSDeviceListBox::kSpinnerFrames);
   }

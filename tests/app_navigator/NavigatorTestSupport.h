@@ -13,6 +13,7 @@
 #include "AppDeviceWindows.h"
 #include "AppTestSupport.h"
 #include "ApachePeer.h"
+#include "EventLoopWait.h"
 #include "RecordingPresenter.h"
 #include "OptionKey.h"
 #include "VSShowConfig.h"
@@ -55,7 +56,7 @@ struct Fixture {
     // Discovery pauses while the counter is above 0: the tests run its ticks themselves.
     app.deviceManager = new DeviceManager([this] { return app.timerSemaphore + quiet; }, &app);
     navigator = dynamic_cast<NavigatorWindow*>(app.NavigatorWindow());
-    if (!QTest::qWaitForWindowExposed(navigator)) qWarning("the navigator was not shown");
+    if (!EventLoopWait::WindowExposed(navigator)) qWarning("the navigator was not shown");
   }
   ~Fixture() {
     for (QWidget* top : QApplication::topLevelWidgets()) {
@@ -123,7 +124,7 @@ struct Fixture {
                     const QString& serial = QStringLiteral("S1"));
   bool OpenShows(Vestro* vestro, qsizetype shows) {
     devices().SetRowExpanded(devices().RowForDevice(vestro), true);
-    return QTest::qWaitFor([&] { return ShowNames(vestro).size() == shows; }, 5000);
+    return EventLoopWait::Until([&] { return ShowNames(vestro).size() == shows; }, 5000);
   }
 
   // Selects the row in the device list as the user would (the toolbar follows).

@@ -128,7 +128,7 @@ class NavigatorWindowTest : public QObject {
     w->resize(950, 700);
     w->close();
     // Closing outside a quit asks the application to quit; the quit closes it and stores its size.
-    QVERIFY(QTest::qWaitFor([&] { return !app.OpenNavigatorWindow(); }, 3000));
+    QVERIFY(EventLoopWait::Until([&] { return !app.OpenNavigatorWindow(); }, 3000));
     QCOMPARE(preferences.prefs().IntegerValue("NavigatorPreferredWidth", -1), qint64(950));
     QCOMPARE(preferences.prefs().IntegerValue("NavigatorPreferredHeight", -1), qint64(700));
     QVERIFY(preferences.prefs().StringValue("NavigatorColumnWidths", "").endsWith('%'));
@@ -197,7 +197,7 @@ class NavigatorWindowTest : public QObject {
     app.Event_DocumentOpened(QFileInfo(Project(folder, "Third.vs2")));
     QCOMPARE(w->ProjectList()->RowCount(), 3);
     QCOMPARE(w->ProjectList()->CellText(w->ProjectList()->selectedRow(), 0), QStringLiteral("Third.vs2"));
-    QVERIFY(QTest::qWaitFor([&] { return opened.size() == 3; }, 10000));
+    QVERIFY(EventLoopWait::Until([&] { return opened.size() == 3; }, 10000));
     // Each was opened once (the project files unpack side by side, so they finish in any order).
     opened.sort();
     QCOMPARE(opened, QStringList({"First.vs2", "Second.vs2", "Third.vs2"}));
@@ -214,14 +214,14 @@ class NavigatorWindowTest : public QObject {
     f.navigator->AddFolderItemToProjectList(QFileInfo(Project(folder, "Tour.vs2")), false);
     f.navigator->activateWindow();
     f.SelectDevice(0);
-    QVERIFY(QTest::qWaitFor([&] { return f.navigator->DeviceFocusRing()->isVisible(); }, 2000));
+    QVERIFY(EventLoopWait::Until([&] { return f.navigator->DeviceFocusRing()->isVisible(); }, 2000));
     f.projects().setFocus();
-    QVERIFY(QTest::qWaitFor([&] { return f.navigator->ProjectFocusRing()->isVisible(); }, 2000));
+    QVERIFY(EventLoopWait::Until([&] { return f.navigator->ProjectFocusRing()->isVisible(); }, 2000));
     QVERIFY(!f.navigator->DeviceFocusRing()->isVisible());
     QCOMPARE(f.devices().selectedRow(), qint64(-1));
     f.projects().setSelectedRow(0);
     f.devices().setFocus();
-    QVERIFY(QTest::qWaitFor([&] { return f.navigator->DeviceFocusRing()->isVisible(); }, 2000));
+    QVERIFY(EventLoopWait::Until([&] { return f.navigator->DeviceFocusRing()->isVisible(); }, 2000));
     QCOMPARE(f.projects().selectedRow(), qint64(-1));
   }
 
@@ -232,7 +232,7 @@ class NavigatorWindowTest : public QObject {
     QTemporaryDir folder;
     QVERIFY(AppTest::WriteShow(folder.filePath("Gala")));
     f.navigator->AddFolderItemToProjectList(QFileInfo(folder.filePath("Gala")), true);
-    QVERIFY(QTest::qWaitFor([&] { return f.editors.size() == 1; }, 10000));
+    QVERIFY(EventLoopWait::Until([&] { return f.editors.size() == 1; }, 10000));
     QCOMPARE(f.editors.first(), "|" + folder.filePath("Gala") + "/");
     // A text file, and a folder without a show, are ignored silently.
     QFile text(folder.filePath("notes.txt"));
@@ -300,12 +300,12 @@ class NavigatorWindowTest : public QObject {
     stage->authFailCount = 2;
     f.SelectDevice(f.ShowRow(stage, "Tour"));
     QTest::keyClick(&f.devices(), Qt::Key_Return);
-    QVERIFY(QTest::qWaitFor([&] { return f.editors.size() == 1; }, 10000));
+    QVERIFY(EventLoopWait::Until([&] { return f.editors.size() == 1; }, 10000));
     QCOMPARE(f.editors.first(), QStringLiteral("S1|shows/Tour/"));
     QCOMPARE(stage->authFailCount, qint64(0));
     f.SelectDevice(0);
     f.navigator->WindowToolbar()->EditItem->trigger();
-    QVERIFY(QTest::qWaitFor([&] { return f.editors.size() == 2; }, 10000));
+    QVERIFY(EventLoopWait::Until([&] { return f.editors.size() == 2; }, 10000));
     QCOMPARE(f.editors.last(), QStringLiteral("S1|shows/Gala/"));
   }
 
@@ -530,7 +530,7 @@ class NavigatorWindowTest : public QObject {
     f.devices().dropHighlightVestro = stage;
     f.navigator->DeviceList_DropObject(&drop);
     QVERIFY(!f.devices().dropHighlightVestro);
-    QVERIFY(QTest::qWaitFor([&] { return f.asked.size() == 3; }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return f.asked.size() == 3; }, 5000));
     // Each upload starts once its own access check is answered, so they may start in any order.
     QStringList asked = f.asked;
     asked.sort();
@@ -625,7 +625,7 @@ class NavigatorWindowTest : public QObject {
     QVERIFY(sheet->isVisible());
     sheet->PortField->setText("8080");
     sheet->OKButton->click();
-    QVERIFY(QTest::qWaitFor([&] { return !f.OpenDialog<AddRemoteWindow>(); }, 2000));
+    QVERIFY(EventLoopWait::Until([&] { return !f.OpenDialog<AddRemoteWindow>(); }, 2000));
     QCOMPARE(f.app.deviceManager->devices.size(), 1);
     Device* added = f.app.deviceManager->devices.first();
     QCOMPARE(added->ipAddress(), QStringLiteral("127.0.0.7:8080"));
@@ -702,7 +702,7 @@ class NavigatorWindowTest : public QObject {
     QTRY_VERIFY(sheet->ReplyLabel->text().contains(QStringLiteral("Stage: not taken (error")));
     QVERIFY(peer.Command("reply ok"));
     sheet->CancelButton->click();
-    QVERIFY(QTest::qWaitFor([&] { return !f.OpenDialog<SendCommandWindow>(); }, 2000));
+    QVERIFY(EventLoopWait::Until([&] { return !f.OpenDialog<SendCommandWindow>(); }, 2000));
     // A second use is a fresh sheet with one handler: one line per Send.
     f.navigator->HandleSendCommand();
     sheet = f.OpenDialog<SendCommandWindow>();
@@ -730,7 +730,7 @@ class NavigatorWindowTest : public QObject {
     Vestro* stage = f.Add("Stage", "S1", 224, Device::kStateAnswering, peer.Address());
     QStringList told;
     QApplication::setActiveWindow(f.navigator);
-    QVERIFY(QTest::qWaitForWindowActive(f.navigator));
+    QVERIFY(EventLoopWait::WindowActive(f.navigator));
     f.devices().setFocus();
     QAction* reboot = MainMenuBar::Item("VestroReboot");
     // Nothing selected: nothing to reboot.
@@ -759,7 +759,7 @@ class NavigatorWindowTest : public QObject {
     QCOMPARE(f.chooser.requests.first().title, QStringLiteral("Create New Show"));
     QVERIFY(QFileInfo::exists(folder.filePath("Winter.vs2")));
     QCOMPARE(f.projects().RowCount(), 1);
-    QVERIFY(QTest::qWaitFor([&] { return f.editors.size() == 1; }, 10000));
+    QVERIFY(EventLoopWait::Until([&] { return f.editors.size() == 1; }, 10000));
     // An existing file or folder is never replaced.
     QVERIFY(QDir(folder.path()).mkdir("Taken.vs2"));
     f.navigator->DoCreateNewOfflineShow(folder.filePath("Taken.vs2"));
@@ -801,7 +801,7 @@ class NavigatorWindowTest : public QObject {
     QWidget editor;
     editor.show();
     QApplication::setActiveWindow(&editor);
-    QVERIFY(QTest::qWaitForWindowActive(&editor));
+    QVERIFY(EventLoopWait::WindowActive(&editor));
     f.chooser.answers = {folder.filePath("Spring.vs2")};
     QAction* fileNew = MainMenuBar::FileNew();
     MenuDispatcher::UpdateItems({fileNew});
@@ -811,7 +811,7 @@ class NavigatorWindowTest : public QObject {
     QCOMPARE(f.chooser.requests.first().title, QStringLiteral("Create New Show"));
     QVERIFY(QFileInfo::exists(folder.filePath("Spring.vs2")));
     QCOMPARE(f.projects().RowCount(), 1);
-    QVERIFY(QTest::qWaitFor([&] { return f.editors.size() == 1; }, 10000));
+    QVERIFY(EventLoopWait::Until([&] { return f.editors.size() == 1; }, 10000));
   }
 
   void removeFromListKeepsTheFile() {
@@ -839,13 +839,13 @@ class NavigatorWindowTest : public QObject {
     QCOMPARE(open->text(), QStringLiteral("Open"));
     QVERIFY(open->isEnabled());
     open->trigger();
-    QVERIFY(QTest::qWaitFor([&] { return f.editors.size() == 1; }, 10000));
+    QVERIFY(EventLoopWait::Until([&] { return f.editors.size() == 1; }, 10000));
     QVERIFY(f.editors.constFirst().endsWith("Autumn.vs2"));
     f.SelectProject(1);
     f.navigator->EnableToolbarItems();
     QVERIFY(f.navigator->WindowToolbar()->EditItem->isEnabled());
     f.navigator->WindowToolbar()->EditItem->trigger();
-    QVERIFY(QTest::qWaitFor([&] { return f.editors.size() == 2; }, 10000));
+    QVERIFY(EventLoopWait::Until([&] { return f.editors.size() == 2; }, 10000));
     QVERIFY(f.editors.last().endsWith("Tour.vs2"));
   }
 };

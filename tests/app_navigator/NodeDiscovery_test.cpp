@@ -16,6 +16,7 @@
 #include "ControllerSimulator.h"
 #include "DesktopAppearance.h"
 #include "DeviceSettingsDialogs.h"
+#include "EventLoopWait.h"
 #include "NavigatorTestSupport.h"
 #include "NetworkSettingsWindowQuentaNode.h"
 #include "NetworkSettingsWindowTouchscreen.h"
@@ -181,7 +182,7 @@ class NodeDiscoveryTest : public QObject {
     QCOMPARE(NodeWindows().size(), 1);
     QPointer<NodeWindow> window = NodeWindows().first();
     QApplication::setActiveWindow(window);
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    QVERIFY(EventLoopWait::WindowActive(window));
     QStringList deviceItems;
     for (QMenu* menu : window->menuBar()->findChildren<QMenu*>()) {
       emit menu->aboutToShow();

@@ -35,7 +35,7 @@ struct Controller {
   // Opens the controller's row and waits for its shows.
   bool Open(Fixture& f, qsizetype count) {
     f.devices().SetRowExpanded(f.devices().RowForDevice(vestro), true);
-    return QTest::qWaitFor([&] { return f.ShowNames(vestro).size() == count; }, 5000);
+    return EventLoopWait::Until([&] { return f.ShowNames(vestro).size() == count; }, 5000);
   }
   // The command lines the controller was told until now, once every request made of it was
   // answered (what followed from the answers included).
@@ -90,12 +90,12 @@ class ShowCommandsTest : public QObject {
     QVERIFY(!dialog->OKButton->isEnabled());
     dialog->NameField->setText("Encore");
     dialog->OKButton->click();
-    QVERIFY(QTest::qWaitFor([&] { return f.ShowNames(c.vestro) == QStringList({"Encore", "Gala"}); }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return f.ShowNames(c.vestro) == QStringList({"Encore", "Gala"}); }, 5000));
     QCOMPARE(c.Commands(), QStringList({"EXE usr=-1 cmd=NEW SHOW \"Encore\"", "EXE usr=-1 cmd=LOAD SHOW \"Encore\""}));
     QCOMPARE(c.card.apache.ReadFile("shows/.activeshow"), QByteArray("Encore"));
     // A name the controller has already: its refusal is told, and nothing is loaded.
     f.navigator->DoCreateNewDeviceShow(c.vestro, "Gala");
-    QVERIFY(QTest::qWaitFor([&] { return !f.presenter.shown.isEmpty(); }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return !f.presenter.shown.isEmpty(); }, 5000));
     QCOMPARE(f.presenter.messages(), QStringList{"A show with that name already exists."});
     QCOMPARE(c.Commands(), QStringList({"EXE usr=-1 cmd=NEW SHOW \"Gala\""}));
   }
@@ -155,23 +155,23 @@ class ShowCommandsTest : public QObject {
     QVERIFY(c.Commands().isEmpty());
     f.presenter.answer = Button::Action;
     f.navigator->HandleDeleteShow();
-    QVERIFY(QTest::qWaitFor([&] { return f.ShowNames(c.vestro) == QStringList({"Encore", "Gala"}); }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return f.ShowNames(c.vestro) == QStringList({"Encore", "Gala"}); }, 5000));
     QCOMPARE(c.Commands(), QStringList{"EXE usr=-1 cmd=delete show \"Tour\""});
     QVERIFY(!c.card.apache.Exists("shows/Tour"));
     {
       ScopedOptionKey option(true);
       f.SelectDevice(f.ShowRow(c.vestro, "Encore"));
       f.navigator->HandleDeleteShow();
-      QVERIFY(QTest::qWaitFor([&] { return f.ShowNames(c.vestro) == QStringList{"Gala"}; }, 5000));
+      QVERIFY(EventLoopWait::Until([&] { return f.ShowNames(c.vestro) == QStringList{"Gala"}; }, 5000));
       QCOMPARE(f.presenter.shown.size(), 2);
     }
     c.Commands();
     QVERIFY(c.card.apache.WriteFile("shows/Tour/show.cfg", "x"));
     f.devices().UpdateShowListForVestro(c.vestro);
-    QVERIFY(QTest::qWaitFor([&] { return f.ShowRow(c.vestro, "Tour") >= 0; }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return f.ShowRow(c.vestro, "Tour") >= 0; }, 5000));
     f.SelectDevice(f.ShowRow(c.vestro, "Tour"));
     f.navigator->HandleSetActiveShow();
-    QVERIFY(QTest::qWaitFor([&] { return c.card.apache.ReadFile("shows/.activeshow") == "Tour"; }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return c.card.apache.ReadFile("shows/.activeshow") == "Tour"; }, 5000));
     QCOMPARE(c.Commands(), QStringList{"EXE usr=-1 cmd=LOAD SHOW \"Tour\""});
     // With a project selected and no show selected in the device list, nothing is sent.
     f.devices().setSelectedRow(-1);
@@ -196,7 +196,7 @@ class ShowCommandsTest : public QObject {
     QVERIFY(dialog->OKButton->isEnabled());
     dialog->NameField->setText("World Tour");
     dialog->OKButton->click();
-    QVERIFY(QTest::qWaitFor([&] { return f.ShowNames(c.vestro) == QStringList({"Gala", "World Tour"}); }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return f.ShowNames(c.vestro) == QStringList({"Gala", "World Tour"}); }, 5000));
     QVERIFY(c.card.apache.Exists("shows/World Tour/show.cfg"));
     QVERIFY(c.Commands().isEmpty());
     QVERIFY(f.presenter.shown.isEmpty());
@@ -209,7 +209,7 @@ class ShowCommandsTest : public QObject {
     QVERIFY(c.card.apache.Exists("shows/Gala"));
     f.presenter.answer = Button::Action;
     f.navigator->DoRenameShow(c.vestro, "Gala", "Gala 2");
-    QVERIFY(QTest::qWaitFor([&] { return f.ShowNames(c.vestro) == QStringList({"Gala 2", "World Tour"}); }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return f.ShowNames(c.vestro) == QStringList({"Gala 2", "World Tour"}); }, 5000));
     QCOMPARE(c.Commands(), QStringList{"EXE usr=-1 cmd=LOAD SHOW \"Gala 2\""});
     QCOMPARE(c.vestro->activeShowPath(), QStringLiteral("shows/Gala 2/"));
 
@@ -258,7 +258,7 @@ class ShowCommandsTest : public QObject {
     QCOMPARE(dialog->NameField->text(), QStringLiteral("Gala.vs2"));
     dialog->NameField->setText("Winter Gala.vs2");
     dialog->OKButton->click();
-    QVERIFY(QTest::qWaitFor([&] { return f.projects().CellText(0, 0) == "Winter Gala.vs2"; }, 2000));
+    QVERIFY(EventLoopWait::Until([&] { return f.projects().CellText(0, 0) == "Winter Gala.vs2"; }, 2000));
     QVERIFY(QFileInfo::exists(folder.filePath("Winter Gala.vs2")));
     QVERIFY(!QFileInfo::exists(folder.filePath("Gala.vs2")));
     const VSProjectListRowDataPtr row = f.projects().rowData(0);
@@ -270,7 +270,7 @@ class ShowCommandsTest : public QObject {
     // The renamed project opens from its new place.
     f.presenter.shown.clear();
     f.navigator->OpenWindowForProject(0);
-    QVERIFY(QTest::qWaitFor([&] { return !f.editors.isEmpty(); }, 10000));
+    QVERIFY(EventLoopWait::Until([&] { return !f.editors.isEmpty(); }, 10000));
     QVERIFY(f.presenter.shown.isEmpty());
   }
 
@@ -294,7 +294,7 @@ class ShowCommandsTest : public QObject {
     QVERIFY(deleteButton());
     f.app.InvokeEditorWindow(c.vestro, "shows/Tour/");
     QVERIFY(!deleteButton());
-    QVERIFY(QTest::qWaitFor([&] { return f.editors.size() == 1; }, 10000));
+    QVERIFY(EventLoopWait::Until([&] { return f.editors.size() == 1; }, 10000));
     QVERIFY(!deleteButton());
     f.presenter.answer = Button::Action;
     f.navigator->DoRenameShow(c.vestro, "Tour", "World Tour");
@@ -327,7 +327,7 @@ class ShowCommandsTest : public QObject {
     QCOMPARE(Offered(f, &f.devices(), "Rename Show"), (QList<bool>{true, true}));
     QCOMPARE(Offered(f, &f.devices(), "Delete Show"), (QList<bool>{true, true, true}));
     f.navigator->DoRenameShow(c.vestro, "Tour", "World Tour");
-    QVERIFY(QTest::qWaitFor([&] { return f.ShowNames(c.vestro) == QStringList({"Gala", "World Tour"}); }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return f.ShowNames(c.vestro) == QStringList({"Gala", "World Tour"}); }, 5000));
   }
 
   // A project open in an editor window, here or in another running Vestro Studio, is packed into
@@ -341,7 +341,7 @@ class ShowCommandsTest : public QObject {
     const QString file = folder.filePath("Tour.vs2");
     QVERIFY(QFile::copy(TestSupport::ResourcesDir() + "/showtemplate.vs2", file));
     f.navigator->AddFolderItemToProjectList(QFileInfo(file), true);
-    QVERIFY(QTest::qWaitFor([&] { return f.editors.size() == 1; }, 10000));
+    QVERIFY(EventLoopWait::Until([&] { return f.editors.size() == 1; }, 10000));
     const VSProjectListRowDataPtr row = f.projects().rowData(0);
     f.SelectProject(0);
     QVERIFY(!f.navigator->MenuEnableRenameShow());
@@ -421,28 +421,28 @@ class ShowCommandsTest : public QObject {
     QVERIFY(QFile::copy(TestSupport::ResourcesDir() + "/showtemplate.vs2", folder.filePath("Tour.VS2")));
     QVERIFY(AppTest::WriteShow(folder.filePath("Encore")));
     f.navigator->DoUploadShow(c.vestro, QFileInfo(folder.filePath("Tour.VS2")));
-    QVERIFY(QTest::qWaitFor([&] { return !f.asked.isEmpty(); }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return !f.asked.isEmpty(); }, 5000));
     QCOMPARE(f.asked, QStringList{"uploadBundle:Stage|Tour.VS2"});
     f.navigator->DoUploadShow(c.vestro, QFileInfo(folder.filePath("Encore")));
-    QVERIFY(QTest::qWaitFor([&] { return f.asked.size() == 2; }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return f.asked.size() == 2; }, 5000));
     QCOMPARE(f.asked.last(), QStringLiteral("uploadFolder:Stage|Encore"));
     // A finished upload lists the controller's shows again.
     QVERIFY(c.card.apache.WriteFile("shows/Encore/show.cfg", "x"));
     f.uploadFinished();
-    QVERIFY(QTest::qWaitFor([&] { return f.ShowNames(c.vestro) == QStringList({"Encore", "Gala"}); }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return f.ShowNames(c.vestro) == QStringList({"Encore", "Gala"}); }, 5000));
 
     // Refused login: the prompt; the right password runs the test again and the upload starts.
     c.vestro->httpAuthCache.clear();
     f.asked.clear();
     f.navigator->DoUploadShow(c.vestro, QFileInfo(folder.filePath("Tour.VS2")));
-    QVERIFY(QTest::qWaitFor([&] { return f.OpenDialog<PasswordWindow>() != nullptr; }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return f.OpenDialog<PasswordWindow>() != nullptr; }, 5000));
     QCOMPARE(f.app.timerSemaphore, qint64(1));
     PasswordWindow* prompt = f.OpenDialog<PasswordWindow>();
     prompt->PasswordField->setText("locked-pass");
     prompt->OKButton->click();
-    QVERIFY(QTest::qWaitFor([&] { return !f.asked.isEmpty(); }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return !f.asked.isEmpty(); }, 5000));
     QCOMPARE(f.asked, QStringList{"uploadBundle:Stage|Tour.VS2"});
-    QVERIFY(QTest::qWaitFor([&] { return f.app.timerSemaphore == 0; }, 2000));
+    QVERIFY(EventLoopWait::Until([&] { return f.app.timerSemaphore == 0; }, 2000));
   }
 
   // A controller that takes its time with the login test: the upload's window is there at once and
@@ -464,7 +464,7 @@ class ShowCommandsTest : public QObject {
     QCOMPARE(waiting->progressText(), QStringLiteral("Waiting for \u201CStage\u201D to answer\u2026"));
     QVERIFY(f.asked.isEmpty());
     // The answer comes: the upload's own window takes its place.
-    QVERIFY(QTest::qWaitFor([&] { return !f.asked.isEmpty(); }, 10000));
+    QVERIFY(EventLoopWait::Until([&] { return !f.asked.isEmpty(); }, 10000));
     QCOMPARE(f.asked, QStringList{"uploadBundle:Stage|Tour.vs2"});
     QVERIFY(!f.OpenDialog<WaitForAnswerWindow>());
 
@@ -473,9 +473,9 @@ class ShowCommandsTest : public QObject {
     waiting = f.OpenDialog<WaitForAnswerWindow>();
     QVERIFY(waiting);
     waiting->CancelButton()->click();
-    QVERIFY(QTest::qWaitFor([&] { return !f.OpenDialog<WaitForAnswerWindow>(); }, 2000));
+    QVERIFY(EventLoopWait::Until([&] { return !f.OpenDialog<WaitForAnswerWindow>(); }, 2000));
     // The late answer, if it is still to come, has been handled once the request is over.
-    QVERIFY(QTest::qWaitFor([&] { return Answered(*c.vestro); }, 10000));
+    QVERIFY(EventLoopWait::Until([&] { return Answered(*c.vestro); }, 10000));
     QVERIFY(f.asked.isEmpty());
     QVERIFY(f.presenter.shown.isEmpty());
   }
@@ -489,7 +489,7 @@ class ShowCommandsTest : public QObject {
     QTemporaryDir folder;
     QVERIFY(QFile::copy(TestSupport::ResourcesDir() + "/showtemplate.vs2", folder.filePath("Tour.vs2")));
     f.navigator->DoUploadShow(c.vestro, QFileInfo(folder.filePath("Tour.vs2")));
-    QVERIFY(QTest::qWaitFor([&] { return !f.presenter.shown.isEmpty(); }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return !f.presenter.shown.isEmpty(); }, 5000));
     QCOMPARE(f.presenter.messages(), QStringList{"The show could not be uploaded to \"Stage\"."});
     QVERIFY(f.presenter.explanations().first().contains(".activeshow"));
     QVERIFY(f.asked.isEmpty());
@@ -512,7 +512,7 @@ class ShowCommandsTest : public QObject {
     QCOMPARE(f.desktop.beeps, 1);
     QCOMPARE(f.chooser.requests.first().title, QStringLiteral("Upload Show"));
     QCOMPARE(f.chooser.requests.last().nameFilter, QStringLiteral("Vestro 2 Data File (*.vs2)"));
-    QVERIFY(QTest::qWaitFor([&] { return Answered(*c.vestro); }, 10000));
+    QVERIFY(EventLoopWait::Until([&] { return Answered(*c.vestro); }, 10000));
     QVERIFY(f.asked.isEmpty());
   }
 
@@ -567,7 +567,7 @@ class ShowCommandsTest : public QObject {
     project->setIsRealDevice(false);
     project->localFile = file;
     f.app.InvokeEditorWindow(project.get(), file);
-    QVERIFY(QTest::qWaitFor([&] { return f.editors.size() == 1; }, 10000));
+    QVERIFY(EventLoopWait::Until([&] { return f.editors.size() == 1; }, 10000));
     Vestro controller;
     controller.deviceName = "Stage";
     f.navigator->DoDownloadShow(&controller, "shows/Gala/", folder.path(), false);

@@ -9,6 +9,7 @@
 
 #include "App.h"
 #include "AppTestSupport.h"
+#include "EventLoopWait.h"
 #include "RecordingPresenter.h"
 #include "TestRegistry.h"
 #include "WebEngineTest.h"
@@ -53,7 +54,7 @@ class MessageOfTheDayTest : public QObject {
     QPointer<MOTDWindow> window = MessageWindows().constFirst();
     QCOMPARE(window->windowTitle(), QString("News"));
     window->DontShowButton->click();
-    QVERIFY(QTest::qWaitFor([&] { return !window; }));
+    QVERIFY(EventLoopWait::Until([&] { return !window; }));
     QCOMPARE(preferences.prefs().StringValue("MOTDHiddenURLs", ""), motd);
 
     // Hidden now: no window after the next check, but the Help command still shows it.
@@ -79,16 +80,19 @@ class MessageOfTheDayTest : public QObject {
     QVERIFY(peer.Route("/motd", 200, "<html><body><a id=l href='https://example.test/more'>more</a></body></html>"));
     MOTDWindow window(peer.Root() + "/motd", "News");
     window.show();
-    QVERIFY(QTest::qWaitFor([&] { return window.HTMLView->url().path() == "/motd" && !window.HTMLView->title().isEmpty(); }, 30000));
+    QVERIFY(EventLoopWait::Until(
+        [&] { return window.HTMLView->url().path() == "/motd" && !window.HTMLView->title().isEmpty(); }, 30000));
     // Asked again until the page answers that the link is there; each answer is waited for.
-    QVERIFY(QTest::qWaitFor([&] {
-      const auto answer = std::make_shared<std::optional<bool>>();
-      window.HTMLView->page()->runJavaScript("document.getElementById('l') !== null",
-                                             [answer](const QVariant& v) { *answer = v.toBool(); });
-      return QTest::qWaitFor([&] { return answer->has_value(); }, 30000) && **answer;
-    }, 30000));
+    QVERIFY(EventLoopWait::Until(
+        [&] {
+          const auto answer = std::make_shared<std::optional<bool>>();
+          window.HTMLView->page()->runJavaScript("document.getElementById('l') !== null",
+                                                 [answer](const QVariant& v) { *answer = v.toBool(); });
+          return EventLoopWait::Until([&] { return answer->has_value(); }, 30000) && **answer;
+        },
+        30000));
     window.HTMLView->page()->runJavaScript("document.getElementById('l').click()");
-    QVERIFY(QTest::qWaitFor([&] { return !desktop.opened.isEmpty(); }, 10000));
+    QVERIFY(EventLoopWait::Until([&] { return !desktop.opened.isEmpty(); }, 10000));
     QCOMPARE(desktop.opened.constFirst(), QUrl("https://example.test/more"));
     QCOMPARE(window.HTMLView->url().path(), QString("/motd"));
     // Escape closes it like Close, and leaves the hidden addresses alone.

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "../support/ControllerPeer.h"
+#include "EventLoopWait.h"
 #include "VestroRequests.h"
 #include "controller/Vestro.h"
 #include "controller/WebSocketObserver.h"
@@ -42,9 +43,9 @@ class RecordingListener : public VSHTTPListener {
 // whatever the answers led to and after what was posted for a later turn. False when the requests
 // or the marker never came to an end.
 inline bool ToldSoFar(Vestro& vestro, ControllerPeer& peer, QStringList& lines) {
-  if (!QTest::qWaitFor([&] { return Answered(vestro); }, 10000)) return false;
+  if (!EventLoopWait::Until([&] { return Answered(vestro); }, 10000)) return false;
   QCoreApplication::sendPostedEvents();
-  return QTest::qWaitFor([&] { return Answered(vestro); }, 10000) &&
+  return EventLoopWait::Until([&] { return Answered(vestro); }, 10000) &&
          vestro.SendTalvic(QStringLiteral("MARKER"), nullptr, QVariant(), -1) &&
          peer.LinesBefore(QStringLiteral("EXE usr=-1 cmd=MARKER"), lines, 10000);
 }

@@ -172,7 +172,7 @@ class HostileControllerTest : public QObject {
     {
       WebSocketClient client(&delegate);
       client.Connect(mPeer.WebSocketUrl(path));
-      QVERIFY2(QTest::qWaitFor([&] { return delegate.events.contains(u"failed"); }, 30000),
+      QVERIFY2(EventLoopWait::Until([&] { return delegate.events.contains(u"failed"); }, 30000),
                qPrintable(delegate.events.join(u'|')));
       QCOMPARE(client.state(), WebSocketClient::Disconnected);
       QVERIFY(WebSocketSettled::Settled(client));

@@ -30,6 +30,9 @@ class ListenerErrorsTest : public QObject {
         << ListenerErrors::kListingNameTooLong
         << "the folder holds a file or folder whose path is longer than 1024 bytes, more than a show can hold";
     QTest::newRow("a name taken") << ListenerErrors::kNameTaken << "a file or folder of that name is there already";
+    QTest::newRow("a change not marked")
+        << ListenerErrors::kUnmarked
+        << "the project's working folder could not be marked as holding unsaved work, so nothing was written";
     QTest::newRow("own number without a name") << ListenerErrors::kOwnFirst + 99 << "error 10099";
     QTest::newRow("negative") << qint64(-3) << "error -3";
   }

@@ -5,6 +5,7 @@
 
 #include "DebugExtensions.h"
 #include "DiscoveryTestDoubles.h"
+#include "EventLoopWait.h"
 #include "PreferencesModule.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
@@ -38,7 +39,7 @@ class RemoteDevicesTest : public QObject {
   void Answer(int status, const QByteArray& body) {
     const int taken = mAnswersTaken;
     mPeer.write(QByteArray::number(status) + ' ' + body.toHex() + '\n');
-    QVERIFY(QTest::qWaitFor([&] { return mAnswersTaken > taken; }, 10000));
+    QVERIFY(EventLoopWait::Until([&] { return mAnswersTaken > taken; }, 10000));
   }
   void ReadRequests() {
     while (mPeer.canReadLine()) {

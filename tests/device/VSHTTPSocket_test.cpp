@@ -70,7 +70,7 @@ class VSHTTPSocketTest : public QObject {
     VSHTTPSocket socket;
     QSignalSpy released(&socket, &VSHTTPSocket::Released);
     socket.SendGETRequest(Url(path), 42, &listener, QStringLiteral("context"));
-    if (!released.wait(waitMs)) return {};
+    if (!EventLoopWait::Signalled(released, waitMs)) return {};
     return listener.calls;
   }
 
@@ -148,7 +148,7 @@ class VSHTTPSocketTest : public QObject {
       bringers.append({timer ? timer->parent() : nullptr, timer ? timeouts.intervals(timer) : QList<int>()});
     };
     socket.SendGETRequest(QStringLiteral("http://127.0.0.1:%1/x").arg(device.serverPort()), 7, &listener, 9);
-    QVERIFY(released.wait(20000));
+    QVERIFY(EventLoopWait::Signalled(released, 20000));
     QCOMPARE(listener.calls.size(), size_t(1));
     QCOMPARE(listener.calls[0].code, qint64(ListenerErrors::kNoAnswer));
     QCOMPARE(listener.calls[0].userData, QVariant(9));
@@ -159,7 +159,7 @@ class VSHTTPSocketTest : public QObject {
     QTcpSocket* late = device.nextPendingConnection();
     late->write("HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\nlate");
     QVERIFY(late->state() == QAbstractSocket::UnconnectedState ||
-            QTest::qWaitFor([&] { return late->state() == QAbstractSocket::UnconnectedState; }, 10000));
+            EventLoopWait::Until([&] { return late->state() == QAbstractSocket::UnconnectedState; }, 10000));
     QVERIFY(EventLoopWait::PostedHandled());
     QCOMPARE(listener.calls.size(), size_t(1));
     QCOMPARE(released.size(), 1);
@@ -184,7 +184,7 @@ class VSHTTPSocketTest : public QObject {
     VSHTTPSocket socket;
     QSignalSpy released(&socket, &VSHTTPSocket::Released);
     socket.SendGETRequest(QStringLiteral("http://127.0.0.1:%1/x").arg(ClosedHTTPPort()), 1, &listener, {});
-    QVERIFY(released.wait(5000));
+    QVERIFY(EventLoopWait::Signalled(released, 5000));
     QCOMPARE(listener.calls.size(), size_t(1));
     QCOMPARE(listener.calls[0].code, qint64(ECONNREFUSED));
   }
@@ -207,7 +207,7 @@ class VSHTTPSocketTest : public QObject {
     QSignalSpy released(&socket, &VSHTTPSocket::Released);
     socket.SendGETRequest(url, 3, &listener, 4);
     QVERIFY(listener.calls.empty());
-    QVERIFY(released.wait(1000));
+    QVERIFY(EventLoopWait::Signalled(released, 1000));
     QCOMPARE(listener.calls.size(), size_t(1));
     QCOMPARE(listener.calls[0].code, qint64(EINVAL));
     QCOMPARE(listener.calls[0].requestType, qint64(3));
@@ -217,7 +217,7 @@ class VSHTTPSocketTest : public QObject {
     VSHTTPSocket socket;
     QSignalSpy released(&socket, &VSHTTPSocket::Released);
     socket.SendGETRequest(Url(QStringLiteral("empty")), 1, nullptr, {});
-    QVERIFY(released.wait(5000));
+    QVERIFY(EventLoopWait::Signalled(released, 5000));
     QCOMPARE(released.size(), 1);
     QCOMPARE(released.at(0).at(0).value<VSHTTPSocket*>(), &socket);
   }
@@ -236,14 +236,34 @@ class VSHTTPSocketTest : public QObject {
   }
 
   // The pool may delete the object as soon as it hears Released.
+  // The outcome comes from inside the connection's own signal (the reply's readyRead, its close,
+  // its error), and the owner deletes the object there: the connection must outlive its signal,
+  // or the socket's code that follows the signal works on freed memory (a crash where the freed
+  // memory is used again at once, as in a released build).
+  void ownerMayDeleteOnRelease_data() {
+    QTest::addColumn<QString>("path");
+    QTest::newRow("reply read") << "text";
+    QTest::newRow("ended by close") << "close";
+    QTest::newRow("closed unanswered") << "reset";
+  }
   void ownerMayDeleteOnRelease() {
+    QFETCH(QString, path);
     SocketListener listener;
     auto* socket = new VSHTTPSocket;
-    connect(socket, &VSHTTPSocket::Released, this, [](VSHTTPSocket* s) { delete s; });
     QPointer<VSHTTPSocket> watch(socket);
-    socket->SendGETRequest(Url(QStringLiteral("text")), 1, &listener, {});
-    QTRY_VERIFY_WITH_TIMEOUT(watch.isNull(), 5000);
+    socket->SendGETRequest(Url(path), 1, &listener, {});
+    const QPointer<QTcpSocket> connection = socket->findChild<QTcpSocket*>();
+    QVERIFY(connection);
+    bool outlived = false;
+    connect(socket, &VSHTTPSocket::Released, this, [&](VSHTTPSocket* s) {
+      delete s;
+      outlived = !connection.isNull();
+    });
+    QTRY_VERIFY(watch.isNull());
     QCOMPARE(listener.calls.size(), size_t(1));
+    QVERIFY2(outlived, "the connection was freed inside its own signal");
+    // Freed once its signal is over, not left behind.
+    QTRY_VERIFY(connection.isNull());
   }
 
   void requestLineCannotBeSplit() {
@@ -273,7 +293,7 @@ class VSHTTPSocketTest : public QObject {
         14);
     socket.UploadFormData(Url(QStringLiteral("echo")), QStringLiteral("vsfile"), QStringLiteral("fw 5.bin"), data,
                           &listener);
-    QVERIFY(released.wait(5000));
+    QVERIFY(EventLoopWait::Signalled(released, 5000));
     QVERIFY(!listener.calls.empty());
     const SocketCall& last = listener.calls.back();
     QCOMPARE(last.requestType, qint64(0));
@@ -316,7 +336,7 @@ class VSHTTPSocketTest : public QObject {
     VSHTTPSocket socket;
     QSignalSpy released(&socket, &VSHTTPSocket::Released);
     socket.UploadFormFile(Url(QStringLiteral("echo")), QStringLiteral("vsfile"), path, &listener);
-    QVERIFY(released.wait(10000));
+    QVERIFY(EventLoopWait::Signalled(released, 10000));
     const SocketCall& last = listener.calls.back();
     QCOMPARE(last.code, qint64(0));
     const QByteArray expectedBody =
@@ -334,7 +354,7 @@ class VSHTTPSocketTest : public QObject {
       QSignalSpy done(&one, &VSHTTPSocket::Released);
       one.UploadFormFile(Url(QStringLiteral("echo")), QStringLiteral("vsfile"), path, &heard);
       QVERIFY(heard.calls.empty());
-      QVERIFY(done.wait(5000));
+      QVERIFY(EventLoopWait::Signalled(done, 5000));
       QCOMPARE(heard.calls.size(), size_t(1));
       QCOMPARE(heard.calls[0].code, qint64(EIO));
     }
@@ -346,7 +366,7 @@ class VSHTTPSocketTest : public QObject {
     QSignalSpy released(&socket, &VSHTTPSocket::Released);
     socket.UploadFormData(Url(QStringLiteral("upload")), QStringLiteral("vsfile"), QStringLiteral("a.bin"), "x",
                           &listener);
-    QVERIFY(released.wait(5000));
+    QVERIFY(EventLoopWait::Signalled(released, 5000));
     // Two events of progress lines, each ended by a line feed, then the whole reply.
     QCOMPARE(listener.calls.size(), size_t(6));
     const QList<QPair<QByteArray, qint64>> progress = {
@@ -385,7 +405,7 @@ class VSHTTPSocketTest : public QObject {
     QSignalSpy released(&socket, &VSHTTPSocket::Released);
     socket.UploadFormData(Url(QStringLiteral("say/") + QString::fromLatin1(line.toHex())), QStringLiteral("f"),
                           QStringLiteral("a"), "x", &listener);
-    QVERIFY(released.wait(5000));
+    QVERIFY(EventLoopWait::Signalled(released, 5000));
     QCOMPARE(listener.calls.size(), size_t(2));
     QCOMPARE(listener.calls[0].text, text);
     QCOMPARE(listener.calls[0].userData, QVariant(progress));
@@ -402,7 +422,7 @@ class VSHTTPSocketTest : public QObject {
     socket.SetUploadTimeout(500);
     socket.UploadFormData(Url(QStringLiteral("drip/1000/50")), QStringLiteral("vsfile"), QStringLiteral("a.bin"), "x",
                           &listener);
-    QVERIFY(released.wait(20000));
+    QVERIFY(EventLoopWait::Signalled(released, 20000));
     QVERIFY(!listener.calls.empty());
     QCOMPARE(listener.calls.back().code, qint64(ListenerErrors::kNoAnswer));
   }
@@ -415,7 +435,7 @@ class VSHTTPSocketTest : public QObject {
     listener.onCall = [&] { socket.Release(); };
     socket.UploadFormData(Url(QStringLiteral("upload")), QStringLiteral("vsfile"), QStringLiteral("a.bin"), "x",
                           &listener);
-    QVERIFY(released.wait(5000));
+    QVERIFY(EventLoopWait::Signalled(released, 5000));
     QVERIFY(Quiet(socket));
     QCOMPARE(listener.calls.size(), size_t(1));
   }

@@ -28,6 +28,7 @@
 #include "TestDeviceFiles.h"
 #include "TestRegistry.h"
 #include "WebDAVTestDoubles.h"
+#include "WorkingFolders.h"
 #include "controller/OfflineFileService.h"
 #include "controller/Vestro.h"
 #include "controller/VestroExceptions.h"
@@ -101,7 +102,7 @@ QString LargeFolder(int count) {
 
 // Waits until the listener has `count` events.
 bool WaitEvents(const Recorder& listener, int count, int ms = 20000) {
-  return QTest::qWaitFor([&] { return listener.events.size() >= count; }, ms);
+  return EventLoopWait::Until([&] { return listener.events.size() >= count; }, ms);
 }
 
 // Waits until nothing more can reach a listener of `vestro`: every file-channel connection has
@@ -198,6 +199,68 @@ class VestroOfflineTest : public QObject {
     QCOMPARE(listener.events, QStringList{expected});
     QCOMPARE(Read(outside.filePath("secret")), QByteArray("top secret"));
     QVERIFY(!QFileInfo::exists(mDir->path() + "/../evil"));
+  }
+
+  // A change reaches a working folder only once the folder is marked as holding it: unmarked, a
+  // later look would take the folder for idle and remove it, and the change with it.
+  void changeWithoutItsMarkIsRefused_data() {
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("request");
+    QTest::newRow("held: store") << "held"
+                                 << "store";
+    QTest::newRow("held: mkdir") << "held"
+                                 << "mkdir";
+    QTest::newRow("let go: store") << "released"
+                                   << "store";
+    QTest::newRow("let go: delete") << "released"
+                                    << "delete";
+    QTest::newRow("replaced: store") << "replaced"
+                                     << "store";
+    QTest::newRow("replaced: copy") << "replaced"
+                                    << "copy";
+  }
+  void changeWithoutItsMarkIsRefused() {
+    QFETCH(QString, folder);
+    QFETCH(QString, request);
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
+    const auto restore = qScopeGuard([&oldHome] { qputenv("XDG_DATA_HOME", oldHome); });
+    QTemporaryDir files;
+    const QString show = WorkingFolders::Make(files.filePath("Gala.vs2"));
+    const QString working = QFileInfo(show).path();
+    const auto release = qScopeGuard([&show] { WorkingFolders::Release(show); });
+    QVERIFY(Write(show + "/a.txt", "kept"));
+    if (folder == u"released") WorkingFolders::Release(show);
+    if (folder == u"replaced") {
+      // The folder held is gone; one of the same name stands in its place, where no mark can be
+      // made through the folder claimed.
+      QVERIFY(QDir().rename(working, working + ".gone"));
+      QVERIFY(QDir(working + ".gone").removeRecursively());
+      QVERIFY(Write(show + "/a.txt", "kept"));
+    }
+    const QString prefix = show + u'/';
+    Recorder listener;
+    if (request == u"store") QVERIFY(TestDeviceFiles(mVestro).RequestStoreFile(prefix, "b.txt", "new", &listener, 1));
+    if (request == u"mkdir") QVERIFY(TestDeviceFiles(mVestro).RequestCreateDirectory(prefix, "b.txt/", &listener, 1));
+    if (request == u"delete") QVERIFY(TestDeviceFiles(mVestro).RequestDeletePath(prefix, "a.txt", &listener, 1));
+    if (request == u"copy") QVERIFY(TestDeviceFiles(mVestro).RequestCopyFile(prefix, "a.txt", "b.txt", &listener, 1));
+    QVERIFY(WaitEvents(listener, 1));
+    QVERIFY(Quiet(mVestro));
+    const bool marked = QFileInfo::exists(working + "/changed");
+    if (folder == u"held") {
+      QCOMPARE(listener.events.size(), 1);
+      QVERIFY(listener.events.constFirst().startsWith("ACK "));
+      QVERIFY(QFileInfo::exists(show + "/b.txt"));
+      QVERIFY(marked);
+      return;
+    }
+    const QString pathText = request == u"copy" ? QStringLiteral("a.txt,b.txt") : request == u"delete" ? "a.txt" : "b.txt";
+    QCOMPARE(listener.events,
+             QStringList{QStringLiteral("ERR %1 %2 1").arg(ListenerErrors::kUnmarked).arg(pathText)});
+    QVERIFY(!marked);
+    QVERIFY(!QFileInfo::exists(show + "/b.txt"));
+    QCOMPARE(Read(show + "/a.txt"), QByteArray("kept"));
   }
 
   void listing() {
@@ -603,7 +666,7 @@ class VestroOfflineTest : public QObject {
       QVERIFY(TestDeviceFiles(mVestro).GetDirectoryListingFromPath(project, "cues/", &listener, data));
     }
     mVestro.DequeueRequestsForListener(&listener);
-    QVERIFY(QTest::qWaitFor([&] { return freedOn.load() != nullptr; }, 120000));
+    QVERIFY(EventLoopWait::Until([&] { return freedOn.load() != nullptr; }, 120000));
     QCOMPARE(freedOn.load(), QThread::currentThread());
     QVERIFY(listener.events.isEmpty());
   }

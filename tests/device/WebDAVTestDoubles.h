@@ -82,7 +82,7 @@ inline QString Basic(const QString& user, const QString& password) {
 // after); false when that did not happen in time. Once what was posted meanwhile has been
 // delivered, the signal must have come once.
 inline bool WaitReleased(VSWebDAVSocket& socket, QSignalSpy& released, int ms = 10000) {
-  if (released.isEmpty() && !released.wait(ms)) return false;
+  if (released.isEmpty() && !EventLoopWait::Signalled(released, ms)) return false;
   if (!EventLoopWait::Turn()) return false;
   return released.size() == 1 && socket.released();
 }

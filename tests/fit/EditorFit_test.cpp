@@ -18,6 +18,7 @@
 #include "DescriptionEditorPanel.h"
 #include "DMXTriggersEditorPanel.h"
 #include "DMXTriggersPropertiesPanel.h"
+#include "EventLoopWait.h"
 #include "FitRows.h"
 #include "GroupPropertiesPanel.h"
 #include "GroupsEditorPanel.h"
@@ -260,7 +261,7 @@ class EditorFitTest : public QObject {
       auto* panel = new PluginOverviewPanel;
       panel->resize(580, 400);
       panel->show();
-      if (!QTest::qWaitForWindowExposed(panel)) QTest::qFail("the card was not shown", __FILE__, __LINE__);
+      if (!EventLoopWait::WindowExposed(panel)) QTest::qFail("the card was not shown", __FILE__, __LINE__);
       WindowFit::Settle(*panel);
       panel->CopyToFields(QVariant::fromValue(FitPlugin()), false);
       return FitRows::Made(panel);

@@ -21,6 +21,7 @@
 #include <QWindow>
 #include <functional>
 
+#include "EventLoopWait.h"
 #include "ScrollContainer.h"
 #include "TestRegistry.h"
 #include "WindowFit.h"
@@ -538,7 +539,7 @@ class WindowFitTest : public QObject {
     QFETCH(QString, expected);
     QWidget window;
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(EventLoopWait::WindowExposed(&window));
     const QMargins margins = window.windowHandle()->frameMargins();
     window.setMinimumSize(least);
     window.setGeometry(frame.marginsRemoved(margins));

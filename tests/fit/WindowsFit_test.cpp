@@ -22,6 +22,7 @@
 #include "CuesEditorPanel.h"
 #include "DMXEditorPanel.h"
 #include "DMXFixtureEditorPanel.h"
+#include "EventLoopWait.h"
 #include "FitRows.h"
 #include "FixtureResource.h"
 #include "GeneralEditorPanel.h"
@@ -267,15 +268,15 @@ class WindowsFitTest : public QObject {
     auto* navigator = qobject_cast<NavigatorWindow*>(made.window.data());
     QVERIFY(navigator);
     navigator->show();
-    QVERIFY(QTest::qWaitForWindowExposed(navigator));
+    QVERIFY(EventLoopWait::WindowExposed(navigator));
     SuperListBox* list = projects ? static_cast<SuperListBox*>(navigator->ProjectList())
                                   : static_cast<SuperListBox*>(navigator->DeviceList());
     list->setSelectedRow(1);
     QWidget other;
     other.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    QVERIFY(EventLoopWait::WindowExposed(&other));
     QApplication::setActiveWindow(&other);
-    QVERIFY(QTest::qWaitFor([navigator] { return !navigator->isActiveWindow(); }));
+    QVERIFY(EventLoopWait::Until([navigator] { return !navigator->isActiveWindow(); }));
     const QImage picture = list->viewport()->grab().toImage();
     picture.save(QDir(TestSupport::OutputDir())
                      .filePath(QStringLiteral("fit-navigator-inactive-%1.png").arg(QTest::currentDataTag())));
@@ -411,7 +412,8 @@ class WindowsFitTest : public QObject {
               if (const VSResourceListRowDataPtr data = list->rowData(row); !data || data->loading || data->dirty) return false;
             return true;
           };
-          if (!page || !QTest::qWaitFor(read, 10000)) QTest::qFail("the controls were not read", __FILE__, __LINE__);
+          if (!page || !EventLoopWait::Until(read, 10000))
+            QTest::qFail("the controls were not read", __FILE__, __LINE__);
           return Made(window);
         },
         filledSizes, points);
@@ -441,7 +443,7 @@ class WindowsFitTest : public QObject {
           QStringLiteral("show-editor-") + QString::fromLatin1(section).toLower(),
           [this, section = QString::fromLatin1(section), heading = QString::fromLatin1(heading), ready = ready] {
             ShowEditorWindow* window = OpenSection(section, heading);
-            if (window && !QTest::qWaitFor([&] { return ready(*window); }, 10000))
+            if (window && !EventLoopWait::Until([&] { return ready(*window); }, 10000))
               QTest::qFail("the page was not read", __FILE__, __LINE__);
             return Made(window);
           },
@@ -453,7 +455,7 @@ class WindowsFitTest : public QObject {
         [this] {
           ShowEditorWindow* window = OpenSection(QStringLiteral("Hardware"), QStringLiteral("SETTINGS"));
           auto* section = window ? dynamic_cast<ConfigSectionPanel*>(window->currentPanel()) : nullptr;
-          if (!section || !QTest::qWaitFor([section] { return section->config != nullptr; }, 10000))
+          if (!section || !EventLoopWait::Until([section] { return section->config != nullptr; }, 10000))
             QTest::qFail("the section was not read", __FILE__, __LINE__);
           return Made(window);
         },
@@ -464,7 +466,7 @@ class WindowsFitTest : public QObject {
         [this] {
           ShowEditorWindow* window = OpenSection(QStringLiteral("General"), QStringLiteral("SETTINGS"));
           auto* section = window ? dynamic_cast<ConfigSectionPanel*>(window->currentPanel()) : nullptr;
-          if (!section || !QTest::qWaitFor([section] { return section->config != nullptr; }, 10000) ||
+          if (!section || !EventLoopWait::Until([section] { return section->config != nullptr; }, 10000) ||
               !ChooseSectionRow(*section, QStringLiteral("Location")))
             QTest::qFail("the Location page was not shown", __FILE__, __LINE__);
           return Made(window);
@@ -478,7 +480,7 @@ class WindowsFitTest : public QObject {
           ShowEditorWindow* window = OpenSection(QStringLiteral("DMX"), QStringLiteral("SETTINGS"));
           auto* section = window ? dynamic_cast<DMXEditorPanel*>(window->currentPanel()) : nullptr;
           DMXFixtureEditorPanel* page = section ? ChoosePatch(*section) : nullptr;
-          if (!page || !QTest::qWaitFor(
+          if (!page || !EventLoopWait::Until(
                            [window, page] {
                              return page->patch().size() == 4 && window->fixtures()->IsValid() &&
                                     !App::Instance()->fixtureLibrary().isLoading();
@@ -523,11 +525,11 @@ class WindowsFitTest : public QObject {
                            ? dynamic_cast<PluginsEditorPanel*>(window->currentPanel())
                            : nullptr;
           QListWidget* list = page ? page->List() : nullptr;
-          if (!list || !QTest::qWaitFor([list] { return list->count() == 1; }, 10000))
+          if (!list || !EventLoopWait::Until([list] { return list->count() == 1; }, 10000))
             QTest::qFail("the plugins were not listed", __FILE__, __LINE__);
           else
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
-          if (!page || !QTest::qWaitFor(
+          if (!page || !EventLoopWait::Until(
                            [page] {
                              return page->OverviewPanel() && page->OverviewPanel()->isVisible() &&
                                     !page->OverviewPanel()->NameLabel()->text().isEmpty();
@@ -626,21 +628,22 @@ class WindowsFitTest : public QObject {
     if (!window) return nullptr;
     window->show();
     window->SelectItemByName(item, heading);
-    if (!QTest::qWaitFor([window] { return window->currentPanel() && !window->leavingSection(); }, 10000)) return window;
+    if (!EventLoopWait::Until([window] { return window->currentPanel() && !window->leavingSection(); }, 10000))
+      return window;
     return window;
   }
   // Chooses a section (once the listing that brings it has come), and waits until the window shows
   // it, its queue has ended and every list of records in it has read its listing and rows.
   static bool ShownAndRead(ShowEditorWindow& window, const QString& item, const QString& heading) {
     const VSEditorPanel* before = window.currentPanel();
-    if (!QTest::qWaitFor(
+    if (!EventLoopWait::Until(
             [&] {
               window.SelectItemByName(item, heading);
               return window.currentPanel() && window.currentPanel() != before && !window.leavingSection();
             },
             10000))
       return false;
-    return QTest::qWaitFor(
+    return EventLoopWait::Until(
         [&window] {
           if (window.leavingSection() || !window.Queue().idle()) return false;
           const QList<VSResourceListBox*> lists = window.findChildren<VSResourceListBox*>();
@@ -669,7 +672,7 @@ class WindowsFitTest : public QObject {
   }
   // The DMX section's Fixture Patch page, chosen as the user chooses it.
   static DMXFixtureEditorPanel* ChoosePatch(DMXEditorPanel& section) {
-    if (!QTest::qWaitFor([&section] { return section.config != nullptr; }, 10000)) return nullptr;
+    if (!EventLoopWait::Until([&section] { return section.config != nullptr; }, 10000)) return nullptr;
     SuperListBox* list = section.UniverseListBox();
     for (qint64 row = 0; row < list->RowCount(); ++row) {
       if (list->CellText(row, 0) != QLatin1String("  Fixture Patch")) continue;
@@ -684,7 +687,7 @@ class WindowsFitTest : public QObject {
     auto* config = new VSShowConfig(&mProjectVestro, folder, QString());
     QSignalSpy loaded(config, &VSShowConfig::ConfigLoaded);
     config->ReadConfig();
-    if (!loaded.wait(10000)) {
+    if (!EventLoopWait::Signalled(loaded, 10000)) {
       delete config;
       return nullptr;
     }

@@ -17,12 +17,15 @@
 #include <QTest>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <optional>
 
 #include "DeepFolders.h"
+#include "EventLoopWait.h"
 #include "FileHelpers.h"
 #include "LeftFolders.h"
 #include "ScopedLog.h"
@@ -323,6 +326,43 @@ class WorkingFoldersTest : public QObject {
     QVERIFY(QFileInfo::exists(QFileInfo(show).path()));
   }
 
+  // A project whose claim cannot be taken gets no folder: unclaimed, another program could open
+  // it too. Why is said in the system's words; once the claim can be taken, it opens.
+  void projectThatCannotBeClaimedGetsNoFolder_data() {
+    QTest::addColumn<QString>("inPlace");
+    QTest::addColumn<int>("error");
+    QTest::newRow("a folder in the claim's place") << "folder" << EISDIR;
+    QTest::newRow("a link in the claim's place") << "link" << ELOOP;
+  }
+  void projectThatCannotBeClaimedGetsNoFolder() {
+    QFETCH(QString, inPlace);
+    QFETCH(int, error);
+    WorkingDataHome data;
+    const QString claim = LeftFolders::ClaimFileOf(data.Project());
+    QVERIFY(!claim.isEmpty());
+    const QString elsewhere = data.files.filePath("elsewhere.lock");
+    QVERIFY(WriteWorkingBytes(elsewhere, {}));
+    QVERIFY(inPlace == u"folder" ? QDir().mkdir(claim) : QFile::link(elsewhere, claim));
+    QString said;
+    try {
+      const QString show = WorkingFolders::Make(data.Project());
+      WorkingFolders::Remove(show);
+    } catch (const WorkingFolders::OpenElsewhere&) {
+      QFAIL("an unclaimed project is no project open elsewhere");
+    } catch (const FileExtensions::FileError& failure) {
+      said = failure.Message();
+    }
+    QVERIFY2(said.contains("could not be claimed") && said.contains(QString::fromLocal8Bit(std::strerror(error))),
+             qPrintable(said));
+    const QDir root(WorkingFolders::Root());
+    QCOMPARE(root.entryList(QDir::Dirs | QDir::NoDotAndDotDot), inPlace == u"folder" ? QStringList{QFileInfo(claim).fileName()} : QStringList{});
+    QCOMPARE(WorkingFileBytes(elsewhere), QByteArray());
+    QVERIFY(inPlace == u"folder" ? QDir().rmdir(claim) : QFile::remove(claim));
+    const QString show = WorkingFolders::Make(data.Project());
+    QVERIFY(QFileInfo(show).isDir());
+    WorkingFolders::Remove(show);
+  }
+
   // A folder this program let go with work it could not save is told so when it is offered again;
   // one only put off (the offer cancelled) keeps how it was left.
   void folderLetGoUnsavedIsToldSo() {
@@ -543,7 +583,7 @@ class WorkingFoldersTest : public QObject {
     if (planted == "fifo") QCOMPARE(::mkfifo(QFile::encodeName(mark).constData(), 0600), 0);
     QFuture<bool> marked = QtConcurrent::run([show] { return WorkingFolders::MarkChanged(show); });
     // Only a hang ends here: the mark that waits is let go by a reader of the FIFO.
-    const bool returned = QTest::qWaitFor([&] { return marked.isFinished(); }, 20000);
+    const bool returned = EventLoopWait::Until([&] { return marked.isFinished(); }, 20000);
     if (!returned) {
       const int reader = ::open(QFile::encodeName(mark).constData(), O_RDONLY | O_NONBLOCK);
       marked.waitForFinished();

@@ -23,8 +23,8 @@ struct LiveController {
     return peer.WaitFor(QStringLiteral("OPEN"), 10000) && peer.WaitFor(QStringLiteral("SUBL"));
   }
 
-  // The lines the peer printed that begin with prefix, after letting the event loop run for ms.
-  QStringList Printed(const QString& prefix, int ms = 0) { return Starting(peer.Pending(ms), prefix); }
+  // The lines the peer printed that begin with prefix.
+  QStringList Printed(const QString& prefix) { return Starting(peer.Pending(), prefix); }
   // The lines beginning with prefix that the peer printed for everything asked of the controller
   // until now, consumed with the lines before them.
   QStringList Told(const QString& prefix) {

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
@@ -206,7 +207,7 @@ class ClockViewTest : public QObject {
     // Closed, it asks for nothing more: a tick of its poll after the close starts no request.
     if (view->timer()->isActive()) {
       QSignalSpy ticks(view->timer(), &QTimer::timeout);
-      QVERIFY(ticks.wait(10000));
+      QVERIFY(EventLoopWait::Signalled(ticks, 10000));
       QVERIFY(mController.vestro->findChildren<VSHTTPSocket*>(QString(), Qt::FindDirectChildrenOnly).isEmpty());
     }
     QVERIFY(mController.Printed(QStringLiteral("GET req=ts")).isEmpty());
@@ -265,7 +266,7 @@ class CPUInfoViewTest : public QObject {
     view.HTTP_ReceiveResponse(LiveRecordBytes::CPUInfo(fields), Vestro::kRequestCPUInfo, QVariant(), 0);
     view.resize(width, 900);
     view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(EventLoopWait::WindowExposed(&view));
     QCoreApplication::processEvents();
     const auto top = [&view](const QWidget* widget) { return widget->mapTo(&view, QPoint(0, 0)).y(); };
     const auto heading = [&](const char* text) -> const QLabel* {
@@ -427,7 +428,7 @@ class VariableViewTest : public QObject {
     // Told after the view, had it stayed subscribed: once it has the notice the view had it too.
     LiveRecordsSeen notices(*mController.vestro, LiveRecords::kVARC);
     mController.peer.WriteLine(QStringLiteral("push notice VARC"));
-    QVERIFY(QTest::qWaitFor([&] { return notices.seen == 1; }, 10000));
+    QVERIFY(EventLoopWait::Until([&] { return notices.seen == 1; }, 10000));
     QVERIFY(mController.Told(QStringLiteral("GET req=var")).isEmpty());
   }
 };
@@ -577,6 +578,47 @@ class LogViewTest : public QObject {
     QVERIFY2(mostReadInOneTurn <= LogViewPanel::kFillSliceBytes + 3,
              qPrintable(QStringLiteral("%1 bytes read in one turn").arg(mostReadInOneTurn)));
     QTEST(view->LogField()->toPlainText(), "shown");
+  }
+
+  // Copy while a record of megabytes is still going in waits for its slices, each turn reading no
+  // more than a slice, and then copies the log as the field shows it; the clipboard never gets
+  // text the field does not hold.
+  void copyWhileFillingTakesTheSlices_data() {
+    QTest::addColumn<QByteArray>("text");
+    constexpr qsizetype k16MB = 16 * 1024 * 1024;
+    QTest::newRow("one line of 16 MB") << QByteArray(k16MB, 'l');
+    QTest::newRow("16 MB of short lines") << QByteArray("ab\n").repeated(k16MB / 3);
+    QTest::newRow("4,000 lines of 4,000 bytes") << (QByteArray(3999, 'x') + '\n').repeated(4000);
+  }
+  void copyWhileFillingTakesTheSlices() {
+    QFETCH(QByteArray, text);
+    auto view = Hosted<LogViewProbe>(mController.vestro.get());
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText(QStringLiteral("before"));
+    LiveRecordBytes::StatusFields status;
+    ++status.revision;
+    view->Record(LiveRecords::kSTAT, LiveRecordBytes::Status(status));
+    QVERIFY(view->logRequested());
+    view->Record(LiveRecords::kLOGR, LiveRecordBytes::LogRecord(3, "pos-1", text));
+    QVERIFY(view->filling());
+    // Each time the clipboard changes: whether the field was all in and held what it got.
+    QStringList copies;
+    connect(clipboard, &QClipboard::dataChanged, this, [&] {
+      copies << (!view->filling() && clipboard->text() == view->LogField()->toPlainText() ? "shown" : "other");
+    });
+    const auto disconnect = qScopeGuard([&] { clipboard->disconnect(this); });
+    qint64 read = view->logBytesRead();
+    qint64 mostReadInOneTurn = 0;
+    view->CopyToClipboard();
+    do {
+      QCoreApplication::processEvents();
+      mostReadInOneTurn = qMax(mostReadInOneTurn, view->logBytesRead() - read);
+      read = view->logBytesRead();
+    } while (view->filling());
+    QVERIFY2(mostReadInOneTurn <= LogViewPanel::kFillSliceBytes + 3,
+             qPrintable(QStringLiteral("%1 bytes read in one turn").arg(mostReadInOneTurn)));
+    QCOMPARE(copies, QStringList{"shown"});
+    QCOMPARE(clipboard->text(), view->LogField()->toPlainText());
   }
 
   // A record that continues the log while the fetched one is still going in: what the field would
@@ -761,7 +803,7 @@ class TimecodeViewTest : public QObject {
     QElapsedTimer since;
     since.start();
     qsizetype asked = 0;
-    QVERIFY(QTest::qWaitFor(
+    QVERIFY(EventLoopWait::Until(
         [&] {
           asked += mController.Printed(QStringLiteral("GET req=smpte")).size();
           mController.peer.Clear();

@@ -60,7 +60,7 @@ class EditorOpeningTest : public QObject {
     App app(std::move(services));
     app.Event_Opening();
     auto* navigator = dynamic_cast<NavigatorWindow*>(app.NavigatorWindow());
-    QVERIFY(navigator && QTest::qWaitForWindowExposed(navigator));
+    QVERIFY(navigator && EventLoopWait::WindowExposed(navigator));
     Vestro* vestro = nullptr;
     QVERIFY(EventLoopWait::Until(
         [&] {
@@ -77,7 +77,7 @@ class EditorOpeningTest : public QObject {
     ShowEditorWindow* editor = Road::Window<ShowEditorWindow>();
     editor->SelectItemByName(QStringLiteral("Status"), QStringLiteral("LIVE"));
     QVERIFY(dynamic_cast<StatusEditorPanel*>(editor->currentPanel()));
-    QVERIFY(QTest::qWaitForWindowExposed(editor));
+    QVERIFY(EventLoopWait::WindowExposed(editor));
     // The window's place has reached the preferences file meanwhile.
     QVERIFY(EventLoopWait::Until([&] { return PreferencesText().contains("SplitterPositionConsole"); }, 10000));
     QCOMPARE(calls.Syncs(), 0);

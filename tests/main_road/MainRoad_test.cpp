@@ -40,6 +40,7 @@
 #include "DMXUniversesEditorPanel.h"
 #include "DeviceSettingsDialogs.h"
 #include "DisclosureListBox.h"
+#include "EventLoopWait.h"
 #include "FileHelpers.h"
 #include "FixtureResource.h"
 #include "FunctionResource.h"
@@ -167,13 +168,13 @@ class MainRoadTest : public QObject {
   }
   // Answers the password prompt the way the user does; false when none came.
   bool AnswerPasswordPrompt(const QString& picture = QString()) {
-    if (!QTest::qWaitFor([] { return Road::Window<PasswordWindow>() != nullptr; }, 10000)) return false;
+    if (!EventLoopWait::Until([] { return Road::Window<PasswordWindow>() != nullptr; }, 10000)) return false;
     PasswordWindow* prompt = Road::Window<PasswordWindow>();
     ++mPrompts;
     if (!picture.isEmpty() && !Road::Picture(prompt, picture)) return false;
     QTest::keyClicks(prompt->PasswordField, kPassword);
     QTest::mouseClick(prompt->OKButton, Qt::LeftButton);
-    return QTest::qWaitFor([] { return Road::Window<PasswordWindow>() == nullptr; }, 5000);
+    return EventLoopWait::Until([] { return Road::Window<PasswordWindow>() == nullptr; }, 5000);
   }
 
   // Opens the editor of a TRIGGERS item by clicking it in the editor window's navigator, waits
@@ -249,7 +250,7 @@ class MainRoadTest : public QObject {
   Panel* OpenSection(const QString& item) {
     auto* panel = OpenItem<Panel>(item, QStringLiteral("SETTINGS"));
     // Loaded, and nothing more on its way from the card.
-    return panel && QTest::qWaitFor([&] { return panel->config != nullptr && mEditor->Queue().idle(); }, 10000)
+    return panel && EventLoopWait::Until([&] { return panel->config != nullptr && mEditor->Queue().idle(); }, 10000)
                ? panel
                : nullptr;
   }
@@ -299,10 +300,10 @@ class MainRoadTest : public QObject {
     // The pointer moves over the window on top there: the list's own.
     list.window()->raise();
     list.window()->activateWindow();
-    if (!QTest::qWaitForWindowActive(list.window())) return false;
+    if (!EventLoopWait::WindowActive(list.window())) return false;
     QTest::mouseMove(list.viewport(), at);
     // The button lights up under the pointer, then takes the click.
-    if (!QTest::qWaitFor([&] { return list.hoverButtonRow() == row; }, 5000)) return false;
+    if (!EventLoopWait::Until([&] { return list.hoverButtonRow() == row; }, 5000)) return false;
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at);
     return true;
   }
@@ -310,7 +311,7 @@ class MainRoadTest : public QObject {
   // The cue stack editor of the window on the named stack, once it has listed and loaded its
   // cues; none when it did not.
   static CuesEditorPanel* OpenStack(ShowEditorWindow* window, const QString& name, int cues) {
-    if (!QTest::qWaitFor([&] { return window->stackList.contains(name); }, 10000)) return nullptr;
+    if (!EventLoopWait::Until([&] { return window->stackList.contains(name); }, 10000)) return nullptr;
     window->SelectItemByName(name, QStringLiteral("Cues"));
     auto* panel = dynamic_cast<CuesEditorPanel*>(window->currentPanel());
     return panel && CueEditorTest::Show::Loaded(panel, cues) ? panel : nullptr;
@@ -363,7 +364,7 @@ class MainRoadTest : public QObject {
     mApp->Event_Opening();
     mNavigator = dynamic_cast<NavigatorWindow*>(mApp->NavigatorWindow());
     QVERIFY(mNavigator);
-    QVERIFY(QTest::qWaitForWindowExposed(mNavigator));
+    QVERIFY(EventLoopWait::WindowExposed(mNavigator));
   }
 
   void cleanupTestCase() {
@@ -382,7 +383,8 @@ class MainRoadTest : public QObject {
   // Discovery finds the controller by multicast; opened, it asks for the password once and
   // lists the shows on its card.
   void navigatorListsTheControllerAndItsShows() {
-    QVERIFY(QTest::qWaitFor([&] { return Devices().FindDeviceBySerial(mSimulator.identity().serialNumber); }, 15000));
+    QVERIFY(
+        EventLoopWait::Until([&] { return Devices().FindDeviceBySerial(mSimulator.identity().serialNumber); }, 15000));
     mController = qobject_cast<Vestro*>(Devices().FindDeviceBySerial(mSimulator.identity().serialNumber));
     QVERIFY(mController);
     const qint64 row = ControllerRow();
@@ -391,13 +393,13 @@ class MainRoadTest : public QObject {
     QCOMPARE(Devices().CellText(row, VSDeviceListBox::kVersion), mSimulator.identity().firmware);
     // The live channel comes up through the card's server to the fake controller.
     QVERIFY2(
-        QTest::qWaitFor([&] { return State() == Device::kStateAnswering; }, 15000),
+        EventLoopWait::Until([&] { return State() == Device::kStateAnswering; }, 15000),
         qPrintable(
             QStringLiteral("state %1; controller: %2").arg(State()).arg(mSimulator.controller().Pending().join(u' '))));
 
     OpenControllerRow();
     QVERIFY2(AnswerPasswordPrompt(QStringLiteral("password-prompt")), "no password prompt");
-    QVERIFY(QTest::qWaitFor([&] { return ShowRows() == QStringList{"Gala", "Rehearsal"}; }, 10000));
+    QVERIFY(EventLoopWait::Until([&] { return ShowRows() == QStringList{"Gala", "Rehearsal"}; }, 10000));
     QVERIFY(Road::Picture(mNavigator, QStringLiteral("navigator")));
     QVERIFY2(mPresenter->shown.isEmpty(), qPrintable(mPresenter->messages().join(u'\n')));
   }
@@ -409,11 +411,11 @@ class MainRoadTest : public QObject {
     QVERIFY(gala > ControllerRow());
     Road::ClickRow(Devices(), gala);
     QTest::keyClick(&Devices(), Qt::Key_Return);
-    QVERIFY(QTest::qWaitFor([] { return Road::Window<ShowEditorWindow>() != nullptr; }, 15000));
+    QVERIFY(EventLoopWait::Until([] { return Road::Window<ShowEditorWindow>() != nullptr; }, 15000));
     mEditor = Road::Window<ShowEditorWindow>();
     QCOMPARE(mEditor->EditorShowPath(), QStringLiteral("shows/Gala/"));
     QCOMPARE(mEditor->vestro(), mController.data());
-    QVERIFY(QTest::qWaitForWindowExposed(mEditor));
+    QVERIFY(EventLoopWait::WindowExposed(mEditor));
     mEditorNative = mEditor->winId();
     mEditorPlace = mEditor->pos();
     QCOMPARE(mPrompts, 1);
@@ -488,7 +490,7 @@ class MainRoadTest : public QObject {
     mEditor->resize(1000, 760);
     mEditor->activateWindow();
     QApplication::setActiveWindow(mEditor);
-    QVERIFY(QTest::qWaitForWindowActive(mEditor));
+    QVERIFY(EventLoopWait::WindowActive(mEditor));
     auto* rules = NewRecordIn<RulesEditorPanel>(QStringLiteral("Global Rules"), QStringLiteral("Show start"));
     QVERIFY(rules);
     VSRuleView* view = rules->propertiesPanel()->RuleView();
@@ -550,10 +552,11 @@ class MainRoadTest : public QObject {
     // The controller holds its answer while the transfer window is pictured.
     QVERIFY(mSimulator.Freeze());
     QVERIFY(Road::ChooseMenuItem(mNavigator, QStringLiteral("VestroDownloadShow")));
-    QVERIFY(QTest::qWaitFor([] { return Road::Window<DownloadBundleWindow>() != nullptr; }, 5000));
+    QVERIFY(EventLoopWait::Until([] { return Road::Window<DownloadBundleWindow>() != nullptr; }, 5000));
     QVERIFY(Road::Picture(Road::Window<DownloadBundleWindow>(), QStringLiteral("download-bundle")));
     QVERIFY(mSimulator.Thaw());
-    QVERIFY(QTest::qWaitFor([&] { return QFileInfo::exists(bundle) && !Road::Window<DownloadBundleWindow>(); }, 20000));
+    QVERIFY(EventLoopWait::Until([&] { return QFileInfo::exists(bundle) && !Road::Window<DownloadBundleWindow>(); },
+                                 20000));
     QVERIFY(mSimulator.controller().WaitFor(QStringLiteral("DOWNLOAD Gala")));
     const QByteArray downloaded = Road::Tar(bundle, {QStringLiteral("-tf"), QStringLiteral("-")});
     QVERIFY2(downloaded.contains("./cues/Main/1.00.cue\n"), downloaded.constData());
@@ -561,7 +564,7 @@ class MainRoadTest : public QObject {
     mChooser.answers = {bundle};
     QVERIFY(Road::ChooseMenuItem(mNavigator, QStringLiteral("FileOpen")));
     ShowEditorWindow* offline = nullptr;
-    QVERIFY(QTest::qWaitFor(
+    QVERIFY(EventLoopWait::Until(
         [&] {
           for (ShowEditorWindow* window : Road::Windows<ShowEditorWindow>())
             if (window != mEditor) offline = window;
@@ -573,18 +576,19 @@ class MainRoadTest : public QObject {
     QVERIFY(stack);
     VSResourceListBox* list = stack->ObjectList();
     Road::ClickRow(*list, 0, 2);
-    QVERIFY(QTest::qWaitFor([&] { return stack->cue() && stack->cue()->name == QLatin1String("Walk-in"); }, 10000));
+    QVERIFY(
+        EventLoopWait::Until([&] { return stack->cue() && stack->cue()->name == QLatin1String("Walk-in"); }, 10000));
     SuperTextField* name = stack->PropertiesPanel()->NameField();
     name->selectAll();
     QTest::keyClicks(name, QStringLiteral("Doors open"));
-    QVERIFY(QTest::qWaitFor([&] { return stack->ApplyButton()->isEnabled(); }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return stack->ApplyButton()->isEnabled(); }, 5000));
     QVERIFY(Road::Picture(offline, QStringLiteral("show-editor-offline-project")));
     QTest::mouseClick(stack->ApplyButton(), Qt::LeftButton);
-    QVERIFY(QTest::qWaitFor([&] { return !stack->ApplyButton()->isEnabled(); }, 10000));
+    QVERIFY(EventLoopWait::Until([&] { return !stack->ApplyButton()->isEnabled(); }, 10000));
 
     const QDateTime before = QFileInfo(bundle).lastModified();
     offline->close();
-    QVERIFY(QTest::qWaitFor(
+    QVERIFY(EventLoopWait::Until(
         [&] { return Road::Windows<ShowEditorWindow>().size() == 1 && QFileInfo(bundle).lastModified() != before; },
         20000));
     const QByteArray listing = Road::Tar(bundle, {QStringLiteral("-tvf"), QStringLiteral("-")});
@@ -623,10 +627,10 @@ class MainRoadTest : public QObject {
     QCOMPARE(mPrompts, 1);
 
     QVERIFY(mSimulator.Thaw());
-    QVERIFY(QTest::qWaitFor([&] { return State() == Device::kStateAnswering; }, 30000));
+    QVERIFY(EventLoopWait::Until([&] { return State() == Device::kStateAnswering; }, 30000));
     OpenControllerRow();
-    QVERIFY(QTest::qWaitFor([&] { return ShowRows() == QStringList{"Gala", "Rehearsal"}; }, 15000));
-    QVERIFY(QTest::qWaitFor([&] { return !mEditor->OfflineWindowShield()->isVisible(); }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return ShowRows() == QStringList{"Gala", "Rehearsal"}; }, 15000));
+    QVERIFY(EventLoopWait::Until([&] { return !mEditor->OfflineWindowShield()->isVisible(); }, 5000));
     QCOMPARE(mPrompts, 1);
   }
 
@@ -659,12 +663,12 @@ class MainRoadTest : public QObject {
     ColorPropertyButton* user2 = indicators->Indicator(1);
     QTest::mouseClick(user2, Qt::LeftButton, {}, QPoint(8, user2->height() / 2));
     QPointer<ColorPropertyWindow> popover = user2->colorWindow();
-    QVERIFY(popover && QTest::qWaitForWindowExposed(popover));
+    QVERIFY(popover && EventLoopWait::WindowExposed(popover));
     QVERIFY(Road::Picture(popover, QStringLiteral("indicator-colour-popover")));
     QTest::mouseClick(popover->Palette(), Qt::LeftButton, {}, QPoint(11 * 4 + 7, 11 * 3 + 7));
     QVERIFY(mSimulator.controller().WaitFor(QStringLiteral("SET dst=stcol&user2=00FF00"), 5000));
     QTest::mouseClick(popover->DoneButton(), Qt::LeftButton);
-    QVERIFY(QTest::qWaitFor([&] { return !popover || !popover->isVisible(); }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return !popover || !popover->isVisible(); }, 5000));
     QVERIFY(Road::Picture(mEditor, QStringLiteral("general-indicators")));
     {
       const Road::Config stored = ApplySettings(general->ApplyButton());
@@ -721,7 +725,7 @@ class MainRoadTest : public QObject {
       const qint64 segment = pick.second;
       // The page settles its layout just after it opens: a click that lands before then picks
       // nothing, and the user clicks again.
-      QVERIFY(QTest::qWaitFor(
+      QVERIFY(EventLoopWait::Until(
           [&] {
             if (graph->isVisible() && graph->SegmentRect(segment).width() > 2)
               QTest::mouseClick(graph, Qt::LeftButton, {}, graph->SegmentRect(segment).center().toPoint());
@@ -747,7 +751,7 @@ class MainRoadTest : public QObject {
       if (!window || window->index() != row || !edit(window)) return false;
       if (!picture.isEmpty() && !Road::Picture(window, picture)) return false;
       QTest::keyClick(window, Qt::Key_Escape);
-      return QTest::qWaitFor([&] { return window.isNull(); }, 5000);
+      return EventLoopWait::Until([&] { return window.isNull(); }, 5000);
     };
     QVERIFY(details(0, QStringLiteral("dmx-universe-details"), [](DMXUniverseDetailsWindow* window) {
       if (!Road::PickTag(window->TxProtocolMenu(), DMXKeys::kSACN)) return false;
@@ -777,7 +781,7 @@ class MainRoadTest : public QObject {
     auto* patch = ChoosePage<DMXFixtureEditorPanel>(dmx, items, RowReading(items, QStringLiteral("  Fixture Patch")));
     QVERIFY(patch);
     FixtureLibrary& library = App::Instance()->fixtureLibrary();
-    QVERIFY(QTest::qWaitFor(
+    QVERIFY(EventLoopWait::Until(
         [&] {
           return !library.isLoading() && mEditor->fixtures()->IsValid() && !patch->rows().empty() &&
                  patch->patchReadable();
@@ -785,7 +789,7 @@ class MainRoadTest : public QObject {
         20000));
     QTest::mouseClick(patch->NewButton(), Qt::LeftButton);
     QPointer<AddFixtureWindow> dialog = patch->findChild<AddFixtureWindow*>();
-    QVERIFY(dialog && QTest::qWaitForWindowExposed(dialog));
+    QVERIFY(dialog && EventLoopWait::WindowExposed(dialog));
     // Found by name, then taken from the tree with the keys: the maker, opened; the fixture,
     // opened; its first mode.
     QTest::keyClicks(dialog->SearchField(), QStringLiteral("PAR"));
@@ -805,7 +809,7 @@ class MainRoadTest : public QObject {
     Road::Retype(dialog->CountField(), QStringLiteral("4"));
     QVERIFY(Road::Picture(dialog, QStringLiteral("add-fixture-dialog")));
     QTest::mouseClick(dialog->AddButton(), Qt::LeftButton);
-    QVERIFY(QTest::qWaitFor([&] { return dialog.isNull(); }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return dialog.isNull(); }, 5000));
     QCOMPARE(int(patch->patch().size()), 4);
     // Fixture 2 renumbered 12 in its number cell: a double click opens it, Enter ends it.
     SuperListBox* fixtures = patch->FixtureList();
@@ -822,7 +826,7 @@ class MainRoadTest : public QObject {
     QTest::mouseClick(fixtures->viewport(), Qt::LeftButton, {}, cell);
     QTest::mouseDClick(fixtures->viewport(), Qt::LeftButton, {}, cell);
     QLineEdit* number = nullptr;
-    QVERIFY(QTest::qWaitFor(
+    QVERIFY(EventLoopWait::Until(
         [&] {
           for (QLineEdit* field : fixtures->findChildren<QLineEdit*>())
             if (field->isVisible()) number = field;
@@ -832,7 +836,7 @@ class MainRoadTest : public QObject {
     number->selectAll();
     QTest::keyClicks(number, QStringLiteral("12"));
     QTest::keyClick(number, Qt::Key_Enter, Qt::KeypadModifier);
-    QVERIFY(QTest::qWaitFor([&] { return patch->patch()[1].fixtureNumber == 12; }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return patch->patch()[1].fixtureNumber == 12; }, 5000));
     QVERIFY(Road::Picture(mEditor, QStringLiteral("fixture-patch")));
 
     mSimulator.controller().Clear();
@@ -884,37 +888,37 @@ class MainRoadTest : public QObject {
 
     auto* functions = OpenItem<FunctionsEditorPanel>(QStringLiteral("Functions"), QStringLiteral("RESOURCES"));
     QVERIFY(functions);
-    QVERIFY(QTest::qWaitFor([&] { return functions->LoadingPlacard()->isHidden(); }, 15000));
+    QVERIFY(EventLoopWait::Until([&] { return functions->LoadingPlacard()->isHidden(); }, 15000));
     QVERIFY(FollowHelpLink(functions->TitleHelpRegion(), QStringLiteral("http://localhost//example2/")));
     QVERIFY(functions->shownFunction());
     QCOMPARE(functions->shownFunction()->name, QStringLiteral("Example"));
     // The new row's name is open for typing; Return keeps the name it has.
-    QVERIFY(QTest::qWaitFor([&] { return functions->List()->editingRow() >= 0; }, 2000));
+    QVERIFY(EventLoopWait::Until([&] { return functions->List()->editingRow() >= 0; }, 2000));
     QLineEdit* name = nullptr;
     for (QLineEdit* candidate : functions->List()->viewport()->findChildren<QLineEdit*>())
       if (!candidate->isHidden()) name = candidate;
     QVERIFY(name);
     QTest::keyClick(name, Qt::Key_Return);
-    QVERIFY(QTest::qWaitFor([&] { return functions->List()->editingRow() < 0; }, 2000));
+    QVERIFY(EventLoopWait::Until([&] { return functions->List()->editingRow() < 0; }, 2000));
     // The call goes at the end of the code, where the text cursor is put.
     SuperTextArea* code = functions->CodeField();
     QTest::mouseClick(code->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
     QTest::keyClick(code, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClick(code, Qt::Key_Return);
-    QVERIFY(QTest::qWaitFor([&] { return functions->InsertFunctionButton()->isEnabled(); }, 2000));
+    QVERIFY(EventLoopWait::Until([&] { return functions->InsertFunctionButton()->isEnabled(); }, 2000));
     QTest::mouseClick(functions->InsertFunctionButton(), Qt::LeftButton);
     FunctionsAddEventWindow* picker = nullptr;
-    QVERIFY(QTest::qWaitFor([&] { return (picker = Road::Window<FunctionsAddEventWindow>()) != nullptr; }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return (picker = Road::Window<FunctionsAddEventWindow>()) != nullptr; }, 5000));
     SuperListBox* modules = picker->PluginList();
-    QVERIFY(QTest::qWaitFor([&] { return modules->FindRowByName(QStringLiteral("Built-In"), 0) >= 0; }, 10000));
+    QVERIFY(EventLoopWait::Until([&] { return modules->FindRowByName(QStringLiteral("Built-In"), 0) >= 0; }, 10000));
     // The built-in modules open under their row with the Right key.
     Road::ClickRow(*modules, modules->FindRowByName(QStringLiteral("Built-In"), 0), 0);
     QTest::keyClick(modules, Qt::Key_Right);
-    QVERIFY(QTest::qWaitFor([&] { return modules->FindRowByName(QStringLiteral("Channels"), 0) >= 0; }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return modules->FindRowByName(QStringLiteral("Channels"), 0) >= 0; }, 5000));
     // The module's group of calls, under it.
     Road::ClickRow(*modules, modules->FindRowByName(QStringLiteral("Channels"), 0), 0);
     QTest::keyClick(modules, Qt::Key_Right);
-    QVERIFY(QTest::qWaitFor([&] { return modules->FindRowByName(QStringLiteral("Levels"), 0) >= 0; }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return modules->FindRowByName(QStringLiteral("Levels"), 0) >= 0; }, 5000));
     Road::ClickRow(*modules, modules->FindRowByName(QStringLiteral("Levels"), 0), 0);
     SuperListBox* calls = picker->HandlerList();
     const qint64 call = calls->FindRowByNameStartsWith(QStringLiteral("setChannelLevel("), 0);
@@ -926,7 +930,7 @@ class MainRoadTest : public QObject {
     QVERIFY(picker->AddButton()->isEnabled());
     QVERIFY(Road::Picture(picker, QStringLiteral("function-picker")));
     QTest::mouseClick(picker->AddButton(), Qt::LeftButton);
-    QVERIFY(QTest::qWaitFor([&] { return Road::Window<FunctionsAddEventWindow>() == nullptr; }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return Road::Window<FunctionsAddEventWindow>() == nullptr; }, 5000));
     const QString written = code->toPlainText();
     QCOMPARE(written.count(QStringLiteral("setChannelLevel(")), 2);
     QVERIFY2(written.endsWith(QStringLiteral("setChannelLevel(__playback__, __channel__, __level__);")),
@@ -955,11 +959,11 @@ class MainRoadTest : public QObject {
     QVERIFY(mEditor);
     QVERIFY(Road::ChooseMenuItem(mEditor, QStringLiteral("EditTalvic")));
     auto* console = dynamic_cast<ConsoleContainer*>(mEditor->Console()->container());
-    QVERIFY(console && QTest::qWaitFor([&] { return console->TalvicInputField()->isVisible(); }, 5000));
+    QVERIFY(console && EventLoopWait::Until([&] { return console->TalvicInputField()->isVisible(); }, 5000));
     QTest::keyClicks(console->TalvicInputField(), QStringLiteral("Playback 1 Cue 2 Go"));
     QTest::keyClick(console->TalvicInputField(), Qt::Key_Return);
     QVERIFY(mSimulator.controller().WaitFor(QStringLiteral("EXE usr=0 cmd=Playback 1 Cue 2 Go"), 10000));
-    QVERIFY(QTest::qWaitFor(
+    QVERIFY(EventLoopWait::Until(
         [&] {
           return console->TalvicLogField()->AllText().endsWith(
               QStringLiteral("# Playback 1 Cue 2 Go \u2192 OK Playback 1 Cue 2 Go"));
@@ -976,7 +980,7 @@ class MainRoadTest : public QObject {
     QVERIFY(mEditor);
     auto* plugins = OpenItem<PluginsEditorPanel>(QStringLiteral("Plugins"), QStringLiteral("SETTINGS"));
     QVERIFY(plugins);
-    QVERIFY(QTest::qWaitFor([&] { return plugins->LoadingPlacard()->isHidden(); }, 15000));
+    QVERIFY(EventLoopWait::Until([&] { return plugins->LoadingPlacard()->isHidden(); }, 15000));
     QCOMPARE(plugins->List()->count(), 0);
     const QList<std::pair<QString, QByteArray>> files = {
         {QStringLiteral("meta.json"),
@@ -1007,10 +1011,10 @@ class MainRoadTest : public QObject {
     QVERIFY(!mSimulator.card().Exists(QStringLiteral("shows/Gala/plugins/.TEMP_Stagehand/")));
     for (const auto& [file, data] : files)
       QCOMPARE(mSimulator.card().ReadFile(QStringLiteral("shows/Gala/plugins/Stagehand/") + file), data);
-    QVERIFY(QTest::qWaitFor([&] { return plugins->List()->count() == 1; }, 10000));
+    QVERIFY(EventLoopWait::Until([&] { return plugins->List()->count() == 1; }, 10000));
     QListWidgetItem* row = plugins->List()->item(0);
     QTest::mouseClick(plugins->List()->viewport(), Qt::LeftButton, {}, plugins->List()->visualItemRect(row).center());
-    QVERIFY(QTest::qWaitFor([&] { return plugins->DisplayedPlugin() != nullptr; }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return plugins->DisplayedPlugin() != nullptr; }, 5000));
     QCOMPARE(plugins->DisplayedPlugin()->name, QStringLiteral("Stagehand"));
     QTabBar* tabs = plugins->TabButtons();
     int information = -1;
@@ -1018,8 +1022,8 @@ class MainRoadTest : public QObject {
       if (tabs->tabText(tab) == QStringLiteral("Information")) information = tab;
     QVERIFY(information >= 0);
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(information).center());
-    QVERIFY(QTest::qWaitFor([&] { return plugins->InfoPanel() != nullptr; }, 5000));
-    QVERIFY(QTest::qWaitFor(
+    QVERIFY(EventLoopWait::Until([&] { return plugins->InfoPanel() != nullptr; }, 5000));
+    QVERIFY(EventLoopWait::Until(
         [&] {
           return plugins->InfoPanel()->View()->toPlainText().simplified() ==
                  QStringLiteral("Stagehand Cues the crew over the intercom.");
@@ -1042,7 +1046,8 @@ class MainRoadTest : public QObject {
     Road::ClickRow(*rows, cpuRow, 0);
     auto* cpu = qobject_cast<CPUInfoViewPanel*>(status->currentPanel());
     QVERIFY(cpu);
-    QVERIFY(QTest::qWaitFor([&] { return cpu->UptimeLabel()->text() == QStringLiteral("1 hour, 0 minutes"); }, 10000));
+    QVERIFY(
+        EventLoopWait::Until([&] { return cpu->UptimeLabel()->text() == QStringLiteral("1 hour, 0 minutes"); }, 10000));
     QCOMPARE(cpu->MemoryLabel()->text(), QStringLiteral("7.7%"));
     QVERIFY(Road::Picture(mEditor, QStringLiteral("status-cpu-info")));
     Road::ClickRow(*rows, rows->FindRowByName(QStringLiteral("System Log"), 0), 0);
@@ -1052,30 +1057,31 @@ class MainRoadTest : public QObject {
     // a log record.
     QVERIFY(mSimulator.controller().WaitFor(QStringLiteral("RLOG text="), 10000));
     QVERIFY(mSimulator.controller().Command(QStringLiteral("push LOGREC 1 pos-1 line one\\nline two\\n")));
-    QVERIFY2(QTest::qWaitFor(
+    QVERIFY2(EventLoopWait::Until(
                  [&] { return log->LogField()->toPlainText().contains(QStringLiteral("line one\nline two")); }, 10000),
              qPrintable(log->LogField()->toPlainText() + u'\n' + mSimulator.controller().Pending().join(u'\n')));
     QVERIFY(Road::Picture(mEditor, QStringLiteral("status-system-log")));
 
     QVERIFY(ClickRowButton(*rows, cpuRow));
     QWidget* window = nullptr;
-    QVERIFY(QTest::qWaitFor(
+    QVERIFY(EventLoopWait::Until(
         [&] { return (window = Road::WindowTitled(QStringLiteral("CPU Info (Main Stage)"))) != nullptr; }, 5000));
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(EventLoopWait::WindowExposed(window));
     auto* own = window->findChild<CPUInfoViewPanel*>();
     QVERIFY(own);
-    QVERIFY(QTest::qWaitFor([&] { return own->UptimeLabel()->text() == QStringLiteral("1 hour, 0 minutes"); }, 10000));
+    QVERIFY(
+        EventLoopWait::Until([&] { return own->UptimeLabel()->text() == QStringLiteral("1 hour, 0 minutes"); }, 10000));
     // Beside the editor: a window of its own, not over the page that opened it.
     QVERIFY(window != mEditor->window());
     QVERIFY(Road::Picture(window, QStringLiteral("cpu-info-window")));
     window->close();
-    QVERIFY(QTest::qWaitFor([] { return !Road::WindowTitled(QStringLiteral("CPU Info (Main Stage)")); }, 5000));
+    QVERIFY(EventLoopWait::Until([] { return !Road::WindowTitled(QStringLiteral("CPU Info (Main Stage)")); }, 5000));
 
     // LIVE > Playbacks: the running show's eight playbacks, set up in the DMX section before.
     auto* playbacks = OpenItem<LiveWebViewPanel>(QStringLiteral("Playbacks"), QStringLiteral("LIVE"));
     QVERIFY(playbacks);
     QWebEnginePage& page = *playbacks->WebLibView()->page();
-    QVERIFY(QTest::qWaitFor([&] { return !playbacks->WebLibView()->isHidden(); }, 20000));
+    QVERIFY(EventLoopWait::Until([&] { return !playbacks->WebLibView()->isHidden(); }, 20000));
     QVERIFY(WebPageScript::WaitFor(page, QStringLiteral("document.body.dataset.route === 'playbacks' && "
                                                         "document.querySelector('.live-title') && "
                                                         "!document.querySelector('.live-loading')")));
@@ -1098,8 +1104,8 @@ class MainRoadTest : public QObject {
     Road::ClickRow(Devices(), ControllerRow());
     QVERIFY(Road::ChooseMenuItem(mNavigator, QStringLiteral("VestroNetworkSettings")));
     NetworkSettingsWindow* settings = nullptr;
-    QVERIFY(QTest::qWaitFor([&] { return (settings = Road::Window<NetworkSettingsWindow>()) != nullptr; }, 5000));
-    QVERIFY(QTest::qWaitForWindowExposed(settings));
+    QVERIFY(EventLoopWait::Until([&] { return (settings = Road::Window<NetworkSettingsWindow>()) != nullptr; }, 5000));
+    QVERIFY(EventLoopWait::WindowExposed(settings));
     QCOMPARE(settings->DeviceNameField()->text(), mSimulator.identity().deviceName);
     Road::Retype(settings->DeviceNameField(), QStringLiteral("Gala Stage"));
     QVERIFY(Road::Picture(settings, QStringLiteral("network-settings")));
@@ -1108,7 +1114,7 @@ class MainRoadTest : public QObject {
     QVERIFY(receiver.Start(QString::fromLatin1(VestroDeviceExtensions::kCommandGroup),
                            VestroDeviceExtensions::kCommandPort, QStringLiteral("127.0.0.1")));
     QTest::mouseClick(settings->OKButton(), Qt::LeftButton);
-    QVERIFY(QTest::qWaitFor([] { return Road::Window<NetworkSettingsWindow>() == nullptr; }, 5000));
+    QVERIFY(EventLoopWait::Until([] { return Road::Window<NetworkSettingsWindow>() == nullptr; }, 5000));
     const std::optional<QList<MulticastReceiver::Datagram>> datagrams =
         receiver.HeardBefore([](const QByteArray& marker) { VestroDeviceExtensions::SendTalvicUDPMulticast(marker); });
     QVERIFY(datagrams);
@@ -1127,7 +1133,7 @@ class MainRoadTest : public QObject {
 
     QVERIFY(Road::ChooseMenuItem(mNavigator, QStringLiteral("DiagnosticsShowNetworkInfo")));
     NetworkWindow* info = nullptr;
-    QVERIFY(QTest::qWaitFor([&] { return (info = Road::Window<NetworkWindow>()) != nullptr; }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return (info = Road::Window<NetworkWindow>()) != nullptr; }, 5000));
     QVERIFY(Road::PickText(info->ModeMenu(), info->ModeMenu()->itemText(1)));
     const QString interfaces = info->NetworkTextArea()->toPlainText();
     QVERIFY2(interfaces.contains(QStringLiteral("(lo):")) && interfaces.contains(QStringLiteral("(vsola1):")),
@@ -1138,19 +1144,19 @@ class MainRoadTest : public QObject {
 
     QVERIFY(Road::ChooseMenuItem(mNavigator, QStringLiteral("DiagnosticsSACN")));
     SACNMonitorWindow* monitor = nullptr;
-    QVERIFY(QTest::qWaitFor([&] { return (monitor = Road::Window<SACNMonitorWindow>()) != nullptr; }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return (monitor = Road::Window<SACNMonitorWindow>()) != nullptr; }, 5000));
     QVERIFY2(monitor->SocketLabel()->isHidden(), qPrintable(monitor->SocketLabel()->text()));
-    QVERIFY(QTest::qWaitFor(
+    QVERIFY(EventLoopWait::Until(
         [&] { return !monitor->UniverseList()->findItems(QStringLiteral("7"), Qt::MatchExactly).isEmpty(); }, 15000));
     QListWidgetItem* seven = monitor->UniverseList()->findItems(QStringLiteral("7"), Qt::MatchExactly).first();
     QTest::mouseClick(monitor->UniverseList()->viewport(), Qt::LeftButton, {},
                       monitor->UniverseList()->visualItemRect(seven).center());
-    QVERIFY(QTest::qWaitFor([&] { return monitor->SourceList()->rowCount() == 1; }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return monitor->SourceList()->rowCount() == 1; }, 5000));
     QCOMPARE(monitor->SourceList()->item(0, 0)->text(), console.address());
     QCOMPARE(monitor->SourceList()->item(0, 1)->text(), QStringLiteral("120"));
     QCOMPARE(monitor->SourceList()->item(0, 3)->text(), QStringLiteral("Road Console"));
-    QVERIFY(
-        QTest::qWaitFor([&] { return monitor->Visualizer()->data().left(3) == QByteArray::fromHex("FF8040"); }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return monitor->Visualizer()->data().left(3) == QByteArray::fromHex("FF8040"); },
+                                 5000));
     QVERIFY(Road::Picture(monitor, QStringLiteral("sacn-monitor")));
     frames.stop();
     monitor->close();

@@ -70,12 +70,14 @@ inline bool Picture(QWidget* window, const QString& name) {
     if (!window) break;
     DesktopAppearance::ScopedAppearance appearance(dark);
     window->raise();
-    EventLoopWait::Pause(150);
+    // The palette's change reaches every widget through posted events; the grab paints what
+    // they made of it.
+    saved = EventLoopWait::PostedHandled() && saved;
     const QString file = folder + u'/' + name + u'-' + DesktopAppearance::Name(dark) + QStringLiteral(".png");
     saved = window->grab().save(file) && saved;
   }
-  EventLoopWait::Pause(50);
-  return saved;
+  // The appearance of before has reached every widget again before the road goes on.
+  return EventLoopWait::PostedHandled() && saved;
 }
 
 // Chooses an item of the window's menu bar as the user does: with the window active, the item is

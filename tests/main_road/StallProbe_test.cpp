@@ -12,10 +12,17 @@
 #include <atomic>
 #include <thread>
 
-#include "EventLoopWait.h"
 #include "ProcessorTime.h"
 #include "StallProbe.h"
 #include "TestRegistry.h"
+
+namespace {
+// Runs the event loop until the probe has ticked again: a gap begun before ends at a tick.
+bool TicksAgain(const StallProbe& probe) {
+  const qint64 ticks = probe.Ticks();
+  return StallProbe::RunUntil([&] { return probe.Ticks() > ticks; }, 10000);
+}
+}  // namespace
 
 class StallProbeTest : public QObject {
   Q_OBJECT
@@ -30,9 +37,9 @@ class StallProbeTest : public QObject {
     QFETCH(bool, loopRunsAfter);
     StallProbe probe;
     probe.Start();
-    EventLoopWait::Pause(20);
+    QVERIFY(TicksAgain(probe));
     QThread::msleep(150);
-    if (loopRunsAfter) EventLoopWait::Pause(20);
+    if (loopRunsAfter) QVERIFY(TicksAgain(probe));
     probe.Stop();
     QVERIFY(probe.Ticks() > 0);
     QVERIFY2(probe.LongestGapMs() >= 150, qPrintable(QString::number(probe.LongestGapMs())));
@@ -63,14 +70,14 @@ class StallProbeTest : public QObject {
     });
     StallProbe probe;
     probe.Start();
-    EventLoopWait::Pause(20);
+    QVERIFY(TicksAgain(probe));
     QElapsedTimer wall;
     wall.start();
     const qint64 start = ProcessorTime::ThreadMs();
     while (ProcessorTime::ThreadMs() - start < 150) {
     }
     const qint64 took = wall.elapsed();
-    EventLoopWait::Pause(20);
+    QVERIFY(TicksAgain(probe));
     probe.Stop();
     QVERIFY2(took >= 250, qPrintable(QStringLiteral("the work took %1 ms: the processor was not shared").arg(took)));
     // The work lies inside one gap, so the gap is at least as long as the work took.
@@ -91,7 +98,7 @@ class StallProbeTest : public QObject {
     QElapsedTimer span;
     span.start();
     probe.Start();
-    EventLoopWait::Pause(20);
+    QVERIFY(TicksAgain(probe));
     probe.Stop();
     const qint64 spanMs = span.elapsed();
     QVERIFY(probe.Ticks() > 0);

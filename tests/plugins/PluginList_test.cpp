@@ -13,6 +13,7 @@
 
 #include "../show/ShowTestDoubles.h"
 #include "DesktopAppearance.h"
+#include "EventLoopWait.h"
 #include "PluginResource.h"
 #include "PluginSettingsPanel.h"
 #include "PluginTabPanels.h"
@@ -86,7 +87,7 @@ class PluginListTest : public QObject {
          ListedPlugin(window, QStringLiteral("Weather"), QStringLiteral("Forecasts"))});
     QVERIFY(panel.LoadingPlacard()->isHidden());
     QListWidget* list = panel.List();
-    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QVERIFY(EventLoopWait::WindowExposed(&panel));
     QTRY_VERIFY(list->visualItemRect(list->item(2)).bottom() > 0);  // laid out
     QCOMPARE(list->count(), 3);
     QVERIFY(list->viewport()->width() < 400);  // the long name cannot fit
@@ -201,7 +202,7 @@ class PluginListTest : public QObject {
     };
     overview.resize(PluginOverviewPanel::kWideLayoutWidth, 400);
     overview.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&overview));
+    QVERIFY(EventLoopWait::WindowExposed(&overview));
     QVERIFY(authorBeside());
     overview.resize(PluginOverviewPanel::kWideLayoutWidth - 1, 400);
     QVERIFY(!authorBeside());
@@ -264,7 +265,7 @@ class PluginListTest : public QObject {
     PluginsEditorPanel panel;
     panel.resize(800, 500);
     panel.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QVERIFY(EventLoopWait::WindowExposed(&panel));
     panel.ShowTabPanel(PluginsEditorPanel::kOverview);
     QVERIFY(panel.OverviewPanel());
     // Nothing is said while the plugins are being listed: the list shows that it is loading.

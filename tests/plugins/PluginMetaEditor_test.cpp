@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "../show/ShowTestDoubles.h"
+#include "EventLoopWait.h"
 #include "PluginMetaEditorPanel.h"
 #include "PluginResource.h"
 #include "PluginTabPanels.h"
@@ -167,7 +168,7 @@ class PluginMetaEditorTest : public QObject {
     PluginMetaEditorContainer* form = panel.Form();
     panel.resize(580, 400);
     panel.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QVERIFY(EventLoopWait::WindowExposed(&panel));
     QSignalSpy touched(&panel, &PluginMetaEditorPanel::MetaTouched);
     // On the button's circle: a radio button takes clicks on its circle and caption only.
     const auto onCircle = [](QWidget* button) { return QPoint(6, button->height() / 2); };

@@ -315,7 +315,7 @@ class PluginReadmePageTest : public QObject {
     ReadmePageTurns turns(view);
     QSignalSpy shown(&view, &ReadmeView::ReadmeShown);
     view.ShowReadme(markdown, QByteArray());
-    QVERIFY(shown.wait(60000));
+    QVERIFY(EventLoopWait::Signalled(shown, 60000));
     const QString body = *PluginReadme::BodyHtml(markdown);
     QVERIFY(turns.turns > 0 || PluginReadmePage::Parts(body, ReadmeView::kBuildPartLength).size() == 1);
     QTextDocument whole;
@@ -377,10 +377,10 @@ class PluginReadmePageTest : public QObject {
     ReadmeView view;
     view.resize(580, 400);
     view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(EventLoopWait::WindowExposed(&view));
     QSignalSpy shown(&view, &ReadmeView::ReadmeShown);
     view.ShowReadme(markdown, QByteArray());
-    QVERIFY(shown.wait(120000));  // ends only a hang
+    QVERIFY(EventLoopWait::Signalled(shown, 120000));  // ends only a hang
     int shownCells = 0;
     int shownItems = 0;
     for (QTextBlock block = view.document()->begin(); block.isValid(); block = block.next()) {
@@ -419,13 +419,13 @@ class PluginReadmePageTest : public QObject {
     ReadmeView view;
     view.resize(580, 400);
     view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(EventLoopWait::WindowExposed(&view));
     ReadmeLayoutProbe probe(view);
     QSignalSpy shown(&view, &ReadmeView::ReadmeShown);
     // Narrower once the first part is in, as a user dragging the window's edge.
     connect(&view, &ReadmeView::ReadmeStarted, &view, [&view] { view.resize(500, 400); });
     view.ShowReadme(markdown, QByteArray());
-    QVERIFY(shown.wait(120000));  // ends only a hang
+    QVERIFY(EventLoopWait::Signalled(shown, 120000));  // ends only a hang
     const qint64 coming = probe.MostBlocksInATurn();
     const auto laidOut = [&view] {
       const QTextBlock last = view.document()->lastBlock();
@@ -464,10 +464,10 @@ class PluginReadmePageTest : public QObject {
     ReadmeView view;
     view.resize(580, 400);
     view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(EventLoopWait::WindowExposed(&view));
     QSignalSpy shown(&view, &ReadmeView::ReadmeShown);
     view.ShowReadme(markdown, QByteArray());
-    QVERIFY(shown.wait(120000));  // ends only a hang
+    QVERIFY(EventLoopWait::Signalled(shown, 120000));  // ends only a hang
     const auto laidOut = [&view] {
       const QTextBlock last = view.document()->lastBlock();
       return last.layout() && last.layout()->lineCount() > 0;
@@ -517,12 +517,12 @@ class PluginReadmePageTest : public QObject {
     ReadmeView view;
     view.resize(580, 400);
     view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(EventLoopWait::WindowExposed(&view));
     ReadmeTableTurns turns(view);
     ReadmeLayoutProbe probe(view);
     QSignalSpy shown(&view, &ReadmeView::ReadmeShown);
     view.ShowReadme(markdown, QByteArray());
-    QVERIFY(shown.wait(120000));  // ends only a hang
+    QVERIFY(EventLoopWait::Signalled(shown, 120000));  // ends only a hang
     QVERIFY(turns.lastCells > 0);
     const auto laidOut = [&view] {
       const QTextBlock last = view.document()->lastBlock();
@@ -571,13 +571,13 @@ class PluginReadmePageTest : public QObject {
     ReadmeView view;
     view.resize(580, 400);
     view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(EventLoopWait::WindowExposed(&view));
     ReadmePageTurns turns(view);
     QSignalSpy shown(&view, &ReadmeView::ReadmeShown);
     const PeakMemory memory;
     view.ShowReadme(markdown, QByteArray());
     markdown.clear();
-    QVERIFY(shown.wait(120000));  // ends only a hang
+    QVERIFY(EventLoopWait::Signalled(shown, 120000));  // ends only a hang
     QVERIFY2(memory.GrowthBytes() < 400LL * 1024 * 1024, qPrintable(QString::number(memory.GrowthBytes())));
     const ReadmePageHolds holds = ReadmePageHoldsOf(*view.document());
     QVERIFY2(holds.text.contains(note), qPrintable(holds.text.right(300)));
@@ -613,11 +613,11 @@ class PluginReadmePageTest : public QObject {
       ReadmeView view;
       view.resize(580, 400);
       view.show();
-      QVERIFY(QTest::qWaitForWindowExposed(&view));
+      QVERIFY(EventLoopWait::WindowExposed(&view));
       QSignalSpy shown(&view, &ReadmeView::ReadmeShown);
       view.ShowReadme(QStringLiteral("# Nested\n\n") + markers + QStringLiteral("The text nested %1 levels deep.\n").arg(depth),
                       QByteArray());
-      QVERIFY(shown.wait(10000));
+      QVERIFY(EventLoopWait::Signalled(shown, 10000));
       WindowFit::Settle(view);
       QVERIFY(!WindowFit::SavePicture(view, QStringLiteral("Readme-Nested%1-%2-%3pt")
                                                 .arg(QLatin1String(name), DesktopAppearance::Name(dark))

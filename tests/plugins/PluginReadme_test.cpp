@@ -410,12 +410,12 @@ class PluginReadmeTest : public QObject {
     ReadmeView view;
     view.resize(600, 400);
     view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(EventLoopWait::WindowExposed(&view));
     QSignalSpy shown(&view, &ReadmeView::ReadmeShown);
     const PeakMemory memory;
     const qint64 before = ProcessorTime::ThreadMs();
     view.ShowReadme(markdown, QByteArray());
-    QVERIFY(shown.wait(60000));
+    QVERIFY(EventLoopWait::Signalled(shown, 60000));
     // What the interface thread did itself while the readme was read and shown.
     const qint64 spent = ProcessorTime::ThreadMs() - before;
     QVERIFY2(spent < 20000, qPrintable(QStringLiteral("%1 ms of processor time").arg(spent)));
@@ -467,7 +467,7 @@ class PluginReadmeTest : public QObject {
     QElapsedTimer clock;
     clock.start();
     view.ShowReadme(markdown, QByteArray());
-    QVERIFY(shown.wait(ReadmeView::kConversionLimitMs + 30000));
+    QVERIFY(EventLoopWait::Signalled(shown, ReadmeView::kConversionLimitMs + 30000));
     const qint64 took = clock.elapsed();
     const bool hangs = script.contains(QStringLiteral("sleep"));
     // A hung converter has its whole time (a timer of seconds keeps to 5 %); the others are told
@@ -484,7 +484,7 @@ class PluginReadmeTest : public QObject {
     }
     PluginReadmeConversion::SetProgram(QString());
     view.ShowReadme(QStringLiteral("*Back*"), QByteArray());
-    QVERIFY(shown.wait(kShownWithin));
+    QVERIFY(EventLoopWait::Signalled(shown, kShownWithin));
     QCOMPARE(view.toPlainText().trimmed(), QStringLiteral("Back"));
   }
 
@@ -601,13 +601,13 @@ class PluginReadmeTest : public QObject {
     ReadmeView view;
     view.resize(580, 400);
     view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(EventLoopWait::WindowExposed(&view));
     QSignalSpy shown(&view, &ReadmeView::ReadmeShown);
     view.ShowReadme(QStringLiteral("# Weather\n\nShows the **forecast** of a city on the stations.\n\n"
                                    "- `city`: the city\n- `units`: metric or imperial\n\n") +
                         QStringLiteral("A line too long for the viewer, ").repeated(8) + u'\n',
                     QByteArray());
-    QVERIFY(shown.wait(kShownWithin));
+    QVERIFY(EventLoopWait::Signalled(shown, kShownWithin));
     WindowFit::Settle(view);
     QVERIFY(!WindowFit::SavePicture(
                  view, QStringLiteral("Readme-PlainText-%1-%2pt").arg(DesktopAppearance::Name(dark)).arg(points))
@@ -631,13 +631,13 @@ class PluginReadmeTest : public QObject {
     ReadmeView view;
     view.resize(580, 400);
     view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(EventLoopWait::WindowExposed(&view));
     QSignalSpy shown(&view, &ReadmeView::ReadmeShown);
     view.ShowReadme(QStringLiteral("# Weather\n\nShows the forecast of a city on the stations, as the "
                                    "[weather service](https://example.com/) gives it.\n\n---\n\n```\n") +
                         QStringLiteral("forecast(city, units) ").repeated(20) + QStringLiteral("\n```\n"),
                     QByteArray());
-    QVERIFY(shown.wait(kShownWithin));
+    QVERIFY(EventLoopWait::Signalled(shown, kShownWithin));
     WindowFit::Settle(view);
     QVERIFY(!WindowFit::SavePicture(
                  view, QStringLiteral("Readme-Styled-%1-%2pt").arg(DesktopAppearance::Name(dark)).arg(points))
@@ -688,7 +688,7 @@ class PluginReadmeTest : public QObject {
       view.resize(580, 400);
       QSignalSpy shown(&view, &ReadmeView::ReadmeShown);
       view.ShowReadme(markdown, ownIcon);
-      if (!shown.wait(kShownWithin)) return qreal(-1);
+      if (!EventLoopWait::Signalled(shown, kShownWithin)) return qreal(-1);
       view.document()->setTextWidth(560);
       return view.document()->size().height();
     };
@@ -726,7 +726,7 @@ class PluginReadmeTest : public QObject {
     document->setHtml(QStringLiteral("<p><img src=icon.png></p>") + MarkupProbe::Page(page, folder.path()));
     view.setDocument(document);
     view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(EventLoopWait::WindowExposed(&view));
     QVERIFY(ReadmeShowsBlue(view));
     QCOMPARE(folder.opened(), QStringList());
     QCOMPARE(view.toPlainText().remove(QChar::ObjectReplacementCharacter).simplified(), QStringLiteral("Notes"));
@@ -747,11 +747,11 @@ class PluginReadmeTest : public QObject {
     ReadmeView view;
     view.resize(400, 300);
     view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(EventLoopWait::WindowExposed(&view));
     QSignalSpy started(&view, &ReadmeView::ReadmeStarted);
     QSignalSpy shown(&view, &ReadmeView::ReadmeShown);
     view.ShowReadme(markdown, ReadmeBlueIcon());
-    QVERIFY(shown.wait(20000));
+    QVERIFY(EventLoopWait::Signalled(shown, 20000));
     QCOMPARE(started.size(), 1);
     QVERIFY(ReadmeShowsBlue(view));
     QCOMPARE(folder.opened(), QStringList());
@@ -766,7 +766,7 @@ class PluginReadmeTest : public QObject {
     view.ShowReadme(ReadmeSections(20000), QByteArray());
     view.ShowReadme(QStringLiteral("# Fast\n\nThe *second*."), QByteArray());
     QVERIFY(view.converting());
-    QVERIFY(shown.wait(kShownWithin));
+    QVERIFY(EventLoopWait::Signalled(shown, kShownWithin));
     QCOMPARE(view.toPlainText().simplified(), QStringLiteral("Fast The second."));
     // The first conversion changes nothing.
     QVERIFY(ReadmeWorkEnded(view));
@@ -777,17 +777,17 @@ class PluginReadmeTest : public QObject {
     const QString sections = ReadmeSections(60000);
     QSignalSpy started(&view, &ReadmeView::ReadmeStarted);
     view.ShowReadme(sections, QByteArray());
-    QVERIFY(shown.wait(20000));
+    QVERIFY(EventLoopWait::Signalled(shown, 20000));
     QCOMPARE(started.size(), 1);
     QTextDocument expected;
     expected.setHtml(PluginReadme::PageOf(*PluginReadme::BodyHtml(sections)));
     QCOMPARE(ReadmeBlockTexts(*view.document()), ReadmeBlockTexts(expected));
 
     view.ShowReadme(QString(PluginReadme::kLongestReadme + 1, u'x'), QByteArray());
-    QVERIFY(shown.wait(kShownWithin));
+    QVERIFY(EventLoopWait::Signalled(shown, kShownWithin));
     QCOMPARE(view.toPlainText(), QStringLiteral("The readme of this plugin cannot be shown."));
     view.ShowReadme(QStringLiteral("Back"), QByteArray());
-    QVERIFY(shown.wait(kShownWithin));
+    QVERIFY(EventLoopWait::Signalled(shown, kShownWithin));
     QCOMPARE(view.toPlainText().simplified(), QStringLiteral("Back"));
   }
 
@@ -811,7 +811,7 @@ class PluginReadmeTest : public QObject {
     QSignalSpy started(&view, &ReadmeView::ReadmeStarted);
     QSignalSpy shown(&view, &ReadmeView::ReadmeShown);
     view.ShowReadme(markdown, QByteArray());
-    QVERIFY(shown.wait(kShownWithin));
+    QVERIFY(EventLoopWait::Signalled(shown, kShownWithin));
     QCOMPARE(started.size(), 1);
     QTextDocument expected;
     expected.setHtml(PluginReadme::PageOf(*PluginReadme::BodyHtml(markdown)));
@@ -829,7 +829,7 @@ class PluginReadmeTest : public QObject {
     QSignalSpy shown(&view, &ReadmeView::ReadmeShown);
     for (int i = 0; i < 4; ++i) {
       view.ShowReadme(ReadmeSections(20000 * (i + 1)), QByteArray());
-      QVERIFY(shown.wait(20000));
+      QVERIFY(EventLoopWait::Signalled(shown, 20000));
     }
     QCOMPARE(view.findChildren<QTextDocument*>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
   }
@@ -848,7 +848,7 @@ class PluginReadmeTest : public QObject {
     auto view = std::make_unique<ReadmeView>();
     view->resize(400, 300);
     view->show();
-    QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    QVERIFY(EventLoopWait::WindowExposed(view.get()));
     QSignalSpy shown(view.get(), &ReadmeView::ReadmeShown);
     view->ShowReadme(markdown, QByteArray());
     // Some parts are in, far from all.
@@ -866,7 +866,7 @@ class PluginReadmeTest : public QObject {
       return;
     }
     view->ShowReadme(QStringLiteral("Back"), QByteArray());
-    QVERIFY(shown.wait(kShownWithin));
+    QVERIFY(EventLoopWait::Signalled(shown, kShownWithin));
     // Nothing of the long readme comes after it.
     QVERIFY(ReadmeWorkEnded(*view));
     QCOMPARE(view->toPlainText().simplified(), QStringLiteral("Back"));
@@ -891,7 +891,7 @@ class PluginReadmeTest : public QObject {
     QVERIFY(shared->waitForDone(5000));
     QVERIFY(ran);
     QVERIFY(view.converting());
-    QVERIFY(shown.wait(20000));
+    QVERIFY(EventLoopWait::Signalled(shown, 20000));
   }
 
   // The program ends at once though a readme is still being converted, and its converter goes
@@ -935,7 +935,7 @@ class PluginReadmeTest : public QObject {
         return;
       }
       if (!hanging) {
-        QVERIFY(started.wait(60000));
+        QVERIFY(EventLoopWait::Signalled(started, 60000));
         QVERIFY(view.converting());
         return;
       }

@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "EventLoopWait.h"
 #include "FileHelpers.h"
 #include "OptionKey.h"
 #include "PluginCodePanel.h"
@@ -72,8 +73,8 @@ class PluginsEditorPanelTest : public QObject {
     show.window->SelectItemByName(QStringLiteral("Plugins"), QStringLiteral("SETTINGS"));
     auto* panel = dynamic_cast<PluginsEditorPanel*>(show.window->currentPanel());
     QVERIFY(panel);
-    QVERIFY(
-        QTest::qWaitFor([&] { return panel->List()->count() == 1 && panel->LoadingPlacard()->isHidden(); }, 240000));
+    QVERIFY(EventLoopWait::Until([&] { return panel->List()->count() == 1 && panel->LoadingPlacard()->isHidden(); },
+                                 240000));
     panel->List()->setCurrentItem(Show::Row(panel, QStringLiteral("Weather")));
     QTRY_VERIFY_WITH_TIMEOUT(panel->DisplayedPlugin() && panel->DisplayedPlugin()->valid, 120000);
     QVERIFY2(panel->DisplayedPlugin()->instancesError.isEmpty(), qPrintable(panel->DisplayedPlugin()->instancesError));
@@ -91,7 +92,7 @@ class PluginsEditorPanelTest : public QObject {
     QTest::keyClick(host, Qt::Key_Tab);
     QVERIFY(panel->touched());
     QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
-    QVERIFY(QTest::qWaitFor([&] { return show.window->Queue().idle(); }, 240000));
+    QVERIFY(EventLoopWait::Until([&] { return show.window->Queue().idle(); }, 240000));
     QVERIFY2(show.presenter.shown.isEmpty(),
              qPrintable((show.presenter.messages() + show.presenter.explanations()).join(u'\n')));
     QVERIFY(!panel->touched());
@@ -174,7 +175,11 @@ class PluginsEditorPanelTest : public QObject {
     QVERIFY(show.Idle());
 
     // Removal: asked, told to the controller, and the folder and instance file deleted.
-    QVERIFY(Show::Rows(panel, 3) || Show::Rows(panel, 2));
+    // One wait for either count: two waits in turn would decide by the first one's bound.
+    QVERIFY(EventLoopWait::Until([&] {
+      const int rows = panel->List()->count();
+      return (rows == 2 || rows == 3) && panel->LoadingPlacard()->isHidden();
+    }));
     panel->List()->setCurrentItem(Show::Row(panel, QStringLiteral("Weather")));
     show.presenter.shown.clear();
     show.presenter.answers = {DialogPresenter::Button::Action};
@@ -421,7 +426,7 @@ class PluginsEditorPanelTest : public QObject {
                     {{QStringLiteral("meta.json"), Meta("Weather", "1.0")}, {QStringLiteral("plugin.js"), "//\n"}}));
     show.Commands();
     panel->UploadPlugin(QFileInfo(package));
-    QVERIFY(QTest::qWaitFor([&] { return !show.presenter.shown.isEmpty(); }, 15000));
+    QVERIFY(EventLoopWait::Until([&] { return !show.presenter.shown.isEmpty(); }, 15000));
     QVERIFY(QFile::setPermissions(folder, writable));
     QCOMPARE(show.presenter.messages(), QStringList{QStringLiteral("The plugin \"Weather\" could not be installed.")});
     QVERIFY2(show.presenter.shown.at(0).explanation.startsWith(step),
@@ -446,10 +451,10 @@ class PluginsEditorPanelTest : public QObject {
     const auto held = OptionKey::SetSource([] { return true; });  // no question with Alt held
     panel->DeletePlugin(panel->DisplayedPlugin());
     OptionKey::SetSource(held);
-    QVERIFY(QTest::qWaitFor([&] { return !show.presenter.shown.isEmpty(); }, 15000));
+    QVERIFY(EventLoopWait::Until([&] { return !show.presenter.shown.isEmpty(); }, 15000));
     QCOMPARE(show.presenter.messages(), QStringList{QStringLiteral("The plugin \"Clock\" could not be removed.")});
     QVERIFY(show.Exists(QStringLiteral("plugins/Clock/meta.json")));
-    QVERIFY(QTest::qWaitFor([&] { return panel->List()->count() == 1; }, 15000));
+    QVERIFY(EventLoopWait::Until([&] { return panel->List()->count() == 1; }, 15000));
     QVERIFY(show.Idle());
     QVERIFY(show.Commands().isEmpty());
   }
@@ -756,7 +761,7 @@ class PluginsEditorPanelTest : public QObject {
       QVERIFY(!panel->touched());
       QVERIFY(show.presenter.shown.isEmpty());
     } else {
-      QVERIFY(QTest::qWaitFor([&] { return !show.presenter.shown.isEmpty(); }, 5000));
+      QVERIFY(EventLoopWait::Until([&] { return !show.presenter.shown.isEmpty(); }, 5000));
       QCOMPARE(show.presenter.messages(),
                QStringList{QStringLiteral("The changes of the plugin \"Clock\" could not all be stored.")});
       QVERIFY(show.Commands().isEmpty());

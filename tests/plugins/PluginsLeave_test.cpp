@@ -185,7 +185,7 @@ PluginsLeaveEdit PluginsLeaveReadme() {
 PluginsEditorPanel* PluginsLeaveOpen(ShowEditorWindow* window, bool choose = true) {
   window->SelectItemByName(QStringLiteral("Plugins"), QStringLiteral("SETTINGS"));
   PluginsEditorPanel* panel = nullptr;
-  const bool shown = QTest::qWaitFor(
+  const bool shown = EventLoopWait::Until(
       [&] {
         panel = dynamic_cast<PluginsEditorPanel*>(window->currentPanel());
         return panel && panel->LoadingPlacard()->isHidden() && window->plugins()->IsValid();
@@ -193,10 +193,11 @@ PluginsEditorPanel* PluginsLeaveOpen(ShowEditorWindow* window, bool choose = tru
       15000);
   if (!shown || !choose) return shown ? panel : nullptr;
   QListWidgetItem* row = nullptr;
-  if (!QTest::qWaitFor([&] { return (row = PluginsLeaveRow(panel->List(), QStringLiteral("Clock"))); }, 15000))
+  if (!EventLoopWait::Until([&] { return (row = PluginsLeaveRow(panel->List(), QStringLiteral("Clock"))); }, 15000))
     return nullptr;
   PluginsLeaveClick(panel->List(), row);
-  const bool loaded = QTest::qWaitFor([&] { return panel->DisplayedPlugin() && panel->DisplayedPlugin()->valid; }, 15000);
+  const bool loaded =
+      EventLoopWait::Until([&] { return panel->DisplayedPlugin() && panel->DisplayedPlugin()->valid; }, 15000);
   return loaded ? panel : nullptr;
 }
 

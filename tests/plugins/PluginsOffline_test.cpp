@@ -18,6 +18,7 @@
 #include "../app_editor/EditorTestSupport.h"
 #include "editor/FileOperationQueue.h"
 #include "AsyncItem.h"
+#include "EventLoopWait.h"
 #include "PluginActions.h"
 #include "PluginsTestSupport.h"
 #include "ProjectBounds.h"
@@ -53,11 +54,11 @@ struct OfflinePlugins {
       PluginActions::Install(*window, QFileInfo(packages.at(i)), [heard, i](bool ok) { (*heard)[i] = ok; });
     QList<bool> said;
     if (whenHeard) {
-      if (!QTest::qWaitFor([&] { return heard->constLast().has_value(); }, 60000)) return said;
+      if (!EventLoopWait::Until([&] { return heard->constLast().has_value(); }, 60000)) return said;
       whenHeard();
     }
-    if (!QTest::qWaitFor([&] { return std::all_of(heard->cbegin(), heard->cend(), [](auto ok) { return ok; }); },
-                         60000))
+    if (!EventLoopWait::Until([&] { return std::all_of(heard->cbegin(), heard->cend(), [](auto ok) { return ok; }); },
+                              60000))
       return said;
     for (const std::optional<bool>& ok : *heard) said << *ok;
     return said;
@@ -67,7 +68,7 @@ struct OfflinePlugins {
   bool Save() {
     QSignalSpy saved(window, &ShowEditorWindow::Saved);
     window->SaveProject();
-    return saved.wait(60000) && saved.constFirst().constFirst().toBool();
+    return EventLoopWait::Signalled(saved, 60000) && saved.constFirst().constFirst().toBool();
   }
 
   QTemporaryDir dir;
@@ -209,14 +210,14 @@ class PluginsOfflineTest : public QObject {
     QVERIFY(Package(package, {{QStringLiteral("meta.json"), Meta("Weather", "1.0")},
                               {QStringLiteral("plugin.js"), "// weather\n"}}));
     auto hold = std::make_shared<QueueHold>();
-    show.window->AsyncAdd(hold, false);
-    QVERIFY(QTest::qWaitFor([&] { return hold->executed; }, 60000));
+    show.window->AsyncAdd(hold);
+    QVERIFY(EventLoopWait::Until([&] { return hold->executed; }, 60000));
     std::optional<bool> installed;
     PluginActions::Install(*show.window, QFileInfo(package), [&installed](bool ok) { installed = ok; });
-    QVERIFY(QTest::qWaitFor([&] { return show.window->Queue().progressWindow() != nullptr; }, 60000));
+    QVERIFY(EventLoopWait::Until([&] { return show.window->Queue().progressWindow() != nullptr; }, 60000));
     QCOMPARE(show.window->Queue().progressWindow()->TitleLabel()->text(), QStringLiteral("Copying Weather.v2p"));
     hold->Release();
-    QVERIFY(QTest::qWaitFor([&] { return installed.has_value(); }, 60000));
+    QVERIFY(EventLoopWait::Until([&] { return installed.has_value(); }, 60000));
     QVERIFY(*installed);
     QCOMPARE(TestFiles::Read(show.folder + "/plugins/Weather/plugin.js"), QByteArray("// weather\n"));
   }

@@ -10,6 +10,7 @@
 
 #include "../app_editor/EditorTestSupport.h"
 #include "ControllerPeer.h"
+#include "EventLoopWait.h"
 #include "PeerProcess.h"
 #include "PluginResource.h"
 #include "PluginsEditorPanel.h"
@@ -86,12 +87,12 @@ struct Show {
     return panel;
   }
   static bool Rows(PluginsEditorPanel* panel, int rows) {
-    return QTest::qWaitFor([&] { return panel->List()->count() == rows && panel->LoadingPlacard()->isHidden(); },
-                           15000);
+    return EventLoopWait::Until([&] { return panel->List()->count() == rows && panel->LoadingPlacard()->isHidden(); },
+                                15000);
   }
   // The queue has nothing left to do.
   bool Idle() {
-    return QTest::qWaitFor([&] { return window->Queue().idle(); }, 15000);
+    return EventLoopWait::Until([&] { return window->Queue().idle(); }, 15000);
   }
   static QListWidgetItem* Row(PluginsEditorPanel* panel, const QString& name) {
     for (int i = 0; i < panel->List()->count(); ++i)

@@ -192,7 +192,7 @@ class NetworkSettingsWindowTest : public QObject {
     const auto close = qScopeGuard([&] { delete window; });
     window->show();
     window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    QVERIFY(EventLoopWait::WindowActive(window));
     Choose(window->DHCPPopupA(), 0);
     Choose(window->DHCPPopupA(), 1);
     window->IPFieldA()->setText(QStringLiteral("10.0.1.50"));

@@ -133,7 +133,7 @@ class NodeSettingsWindowTest : public QObject {
     QPointer<NetworkSettingsWindowQuentaNode> window = new NetworkSettingsWindowQuentaNode(&node);
     const auto close = qScopeGuard([&] { delete window; });
     window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(EventLoopWait::WindowExposed(window));
     QVERIFY(!window->HiddenItemsCollapseGroup()->Visible());
     for (const NetworkSettingsWindowQuentaNode::PortControls* port : {&window->PortA(), &window->PortB()})
       for (QWidget* control : std::initializer_list<QWidget*>{port->connectPopup, port->nodeIP, port->universeField,
@@ -155,7 +155,7 @@ class NodeSettingsWindowTest : public QObject {
     QPointer<NetworkSettingsWindowQuentaNode> window = new NetworkSettingsWindowQuentaNode(&node);
     const auto close = qScopeGuard([&] { delete window; });
     window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(EventLoopWait::WindowExposed(window));
     window->activateWindow();
     window->DeviceNameField()->setFocus();
     const QList<QWidget*> expected = {window->DHCPPopup(), window->IPField(), window->SubnetField(),
@@ -177,7 +177,7 @@ class NodeSettingsWindowTest : public QObject {
     QPointer<NetworkSettingsWindowQuentaNode> window = new NetworkSettingsWindowQuentaNode(&node);
     const auto close = qScopeGuard([&] { delete window; });
     window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(EventLoopWait::WindowExposed(window));
     window->activateWindow();
     SuperPopupMenu* dhcp = window->DHCPPopup();
     const auto choose = [dhcp](int row) {
@@ -204,7 +204,7 @@ class NodeSettingsWindowTest : public QObject {
     const auto close = qScopeGuard([&] { delete window; });
     window->HiddenItemsCollapseGroup()->setVisible(true);
     window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(EventLoopWait::WindowExposed(window));
     window->activateWindow();
     SuperPopupMenu* connect = window->PortA().connectPopup;
     connect->setCurrentIndex(1);

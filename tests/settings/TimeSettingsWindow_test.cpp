@@ -150,7 +150,7 @@ class TimeSettingsWindowTest : public QObject {
     QVERIFY(EventLoopWait::Until([&] { return window && window->timeInfoArrived(); }, 5000));
     QVERIFY(window->NTPGroup()->isHidden());
     window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    QVERIFY(EventLoopWait::WindowActive(window));
     window->RegionPopup()->setFocus(Qt::TabFocusReason);
     QSet<QWidget*> reached;
     for (int press = 0; press < 40; ++press) {

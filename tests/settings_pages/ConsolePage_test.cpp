@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "ConsoleSettingsPanel.h"
+#include "EventLoopWait.h"
 #include "GeneralEditorPanel.h"
 #include "SettingsPagesTestSupport.h"
 #include "ShowConfig.h"
@@ -262,7 +263,7 @@ class ConsolePageTest : public QObject {
     section.controller.Clear();
     QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
     const QString reload = QStringLiteral("EXE usr=-1 cmd=LOAD CONFIG");
-    QVERIFY(QTest::qWaitFor([&] { return section.controller.Pending().contains(reload); }, 10000));
+    QVERIFY(EventLoopWait::Until([&] { return section.controller.Pending().contains(reload); }, 10000));
     QCOMPARE(Requests(section.controller.Pending(), QStringLiteral("EXE usr=0 cmd=PSET")), sent);
     QCOMPARE(Read(section.StoredConfig()).Int("talvic.defaultPlayback"), written);
   }

@@ -9,7 +9,9 @@
 #include <QTest>
 #include <array>
 
+#include "EventLoopWait.h"
 #include "GeneralEditorPanel.h"
+#include "HardwareEditorPanel.h"
 #include "LocationEditorPanel.h"
 #include "MapLinkButton.h"
 #include "ModifierKeyDetector.h"
@@ -151,7 +153,7 @@ class GeneralSectionTest : public QObject {
     QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
     // The two settings go out side by side: they may arrive in either order.
     QStringList seen;
-    QVERIFY2(QTest::qWaitFor(
+    QVERIFY2(EventLoopWait::Until(
                  [&] {
                    seen += section.controller.Pending();
                    return seen.contains(QStringLiteral("EXE usr=-1 cmd=\"smpte.skipSeconds\" = 45")) &&
@@ -423,6 +425,48 @@ class GeneralSectionTest : public QObject {
     double value = 0;
     QVERIFY(read.config.lookupValue("astro.latitude", value));
     QCOMPARE(value, 33 + 45.0 / 60 + 56.144 / 3600);
+  }
+
+  // A coordinate the show holds, cleared in its field, is refused in words whichever way the
+  // section is left: the field stays empty, the section touched, and the file as it was.
+  void clearedCoordinateIsRefused_data() {
+    QTest::addColumn<int>("coordinate");
+    QTest::addColumn<bool>("byLeaving");
+    QTest::newRow("latitude, Apply") << int(LocationEditorPanel::kLatitude) << false;
+    QTest::newRow("longitude, another section") << int(LocationEditorPanel::kLongitude) << true;
+  }
+  void clearedCoordinateIsRefused() {
+    QFETCH(int, coordinate);
+    QFETCH(bool, byLeaving);
+    Section section(EditorPanelRegistry::kGeneral, &GeneralEditorPanel::Register);
+    QVERIFY(section.Start(kGeneralConfig));
+    auto* panel = section.Open<GeneralEditorPanel>(QStringLiteral("General"));
+    QVERIFY(panel);
+    auto* location = OpenLocation(panel);
+    QVERIFY(location);
+    SuperTextField* field = location->row(coordinate).decimal;
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QCOMPARE(field->mText(), QString());
+    QVERIFY(panel->touched());
+    HardwareEditorPanel::Register();
+    const auto unregister =
+        qScopeGuard([] { EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kHardware), nullptr); });
+    if (byLeaving)
+      section.window->SelectItemByName(QStringLiteral("Hardware"), QStringLiteral("SETTINGS"));
+    else
+      QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([&] { return section.window->Queue().idle(); }, 10000));
+    QCOMPARE(section.presenter.messages().size(), 1);
+    QVERIFY2(section.presenter.messages().first().contains(coordinate == LocationEditorPanel::kLatitude
+                                                               ? QStringLiteral("latitude field is empty")
+                                                               : QStringLiteral("longitude field is empty")),
+             qPrintable(section.presenter.messages().first()));
+    QCOMPARE(section.window->currentPanel(), panel);
+    QCOMPARE(location->row(coordinate).decimal->mText(), QString());
+    QVERIFY(panel->touched());
+    QCOMPARE(section.StoredConfig(), kGeneralConfig);
   }
 };
 

@@ -12,6 +12,7 @@
 #include "AsyncItem.h"
 #include "AudioEditorPanel.h"
 #include "DesktopAppearance.h"
+#include "EventLoopWait.h"
 #include "GeneralEditorPanel.h"
 #include "HardwareEditorPanel.h"
 #include "LCDDisplayEditorPanel.h"
@@ -138,7 +139,7 @@ class HardwareSectionTest : public QObject {
     QVERIFY(panel->touched());
     LivePreview& preview = LivePreview::For(*section.vestro);
     QVERIFY(preview.inFlight() <= LivePreview::kInFlight);
-    QVERIFY(QTest::qWaitFor([&] { return preview.waiting() == 0 && preview.inFlight() == 0; }, 10000));
+    QVERIFY(EventLoopWait::Until([&] { return preview.waiting() == 0 && preview.inFlight() == 0; }, 10000));
     QStringList toldSoFar;
     QVERIFY(ToldSoFar(*section.vestro, section.controller, toldSoFar));
     const QStringList sent = Requests(toldSoFar, QStringLiteral("SET dst=audio&volume="));
@@ -151,6 +152,35 @@ class HardwareSectionTest : public QObject {
     QCOMPARE(audio->VolumeSlider()->value(), 55);
     QVERIFY(!panel->touched());
     QCOMPARE(section.StoredConfig(), kHardwareConfig);
+  }
+
+  // A volume typed back to the one the page loaded, after another was applied, is an edit of what
+  // the controller holds now: the section stays touched, and its leave stores it.
+  void volumeTypedBackAfterAnApplyIsStored() {
+    Section section(EditorPanelRegistry::kHardware, &HardwareEditorPanel::Register);
+    GeneralEditorPanel::Register();
+    QVERIFY(section.Start(kHardwareConfig));
+    auto* panel = section.Open<HardwareEditorPanel>(QStringLiteral("Hardware"));
+    QVERIFY(panel);
+    auto* audio = Choose<AudioEditorPanel>(panel, HardwareEditorPanel::kAudioRow);
+    QVERIFY(audio);
+    SuperTextField* field = audio->VolumeField();
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("70"));
+    QVERIFY(panel->touched());
+    QVERIFY(section.Apply(panel->ApplyButton()));
+    QCOMPARE(Read(section.StoredConfig()).Int("audio.volume"), 70);
+    QVERIFY(!panel->touched());
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("55"));
+    QCOMPARE(audio->VolumeSlider()->value(), 55);
+    QVERIFY2(panel->touched(), "the volume typed shows 55, the controller holds 70, and nothing is pending");
+    section.window->SelectItemByName(QStringLiteral("General"), QStringLiteral("SETTINGS"));
+    QVERIFY(QTest::qWaitFor([&] { return section.window->Queue().idle(); }, 10000));
+    QCOMPARE(Read(section.StoredConfig()).Int("audio.volume"), 55);
+    EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kGeneral), nullptr);
   }
 
   // A volume stored as the section is left, and a threshold set through the window's own copy of
@@ -175,8 +205,8 @@ class HardwareSectionTest : public QObject {
           window->StoreConfig();
         },
         QVariant()));
-    QVERIFY(QTest::qWaitFor([&] { return panel.isNull(); }, 5000));
-    QVERIFY(QTest::qWaitFor([&] { return window->Queue().idle(); }, 10000));
+    QVERIFY(EventLoopWait::Until([&] { return panel.isNull(); }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return window->Queue().idle(); }, 10000));
     const Read read(section.StoredConfig());
     QVERIFY(read.ok);
     QCOMPARE(read.Int("audio.volume"), 70);
@@ -288,7 +318,7 @@ class HardwareSectionTest : public QObject {
     QVERIFY(second);
     QVERIFY(second != first);
     // The page left is released.
-    QVERIFY(QTest::qWaitFor([&] { return first.isNull(); }, 2000));
+    QVERIFY(EventLoopWait::Until([&] { return first.isNull(); }, 2000));
     QVERIFY(Choose<AudioEditorPanel>(panel, HardwareEditorPanel::kAudioRow));
     QCOMPARE(section.window->lastPages()->hardware, QStringLiteral("Audio"));
   }

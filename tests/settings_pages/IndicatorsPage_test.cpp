@@ -2,6 +2,7 @@
 // controller (colour previews); every "/show.cfg" it stores is read back with libconfig.
 #include <QTest>
 
+#include "EventLoopWait.h"
 #include "GeneralEditorPanel.h"
 #include "SettingsPagesTestSupport.h"
 #include "StationEditorPanel.h"
@@ -55,12 +56,12 @@ class IndicatorsPageTest : public QObject {
     QVERIFY(page->Indicator(StationEditorPanel::kOffIndicator)->disableFlash);
     QVERIFY(page->animating());
     const int step = page->Indicator(2)->flashStep();
-    QVERIFY(QTest::qWaitFor([&] { return page->Indicator(2)->flashStep() != step; }, 2000));
+    QVERIFY(EventLoopWait::Until([&] { return page->Indicator(2)->flashStep() != step; }, 2000));
     QVERIFY(!panel->touched());
     panel->ApplyChanges();
     QCOMPARE(section.StoredConfig(), kIndicatorsConfig);
     Section::Click(panel->SettingListBox(), GeneralEditorPanel::kWebRow);
-    QVERIFY(QTest::qWaitFor([&] { return panel->currentPage() != page; }, 2000));
+    QVERIFY(EventLoopWait::Until([&] { return panel->currentPage() != page; }, 2000));
   }
 
   // A picked colour is previewed at once; picking the loaded one again clears touched; Apply
@@ -106,7 +107,7 @@ class IndicatorsPageTest : public QObject {
     PickIndicator(page, 4, 0x00000000);
     PickIndicator(page, 7, 0x00FFFFFF);
     // Both previews are out, in whichever order, before Revert.
-    QVERIFY(QTest::qWaitFor(
+    QVERIFY(EventLoopWait::Until(
         [&] {
           const QStringList lines = section.controller.Pending();
           return lines.contains(QStringLiteral("SET dst=stcol&on=000000")) &&
@@ -116,7 +117,7 @@ class IndicatorsPageTest : public QObject {
     section.controller.Clear();
     QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
     QStringList sent;
-    QVERIFY(QTest::qWaitFor(
+    QVERIFY(EventLoopWait::Until(
         [&] {
           sent = Requests(section.controller.Pending(), QStringLiteral("SET dst=stcol&"));
           return sent.size() >= 2;

@@ -6,6 +6,7 @@
 
 #include "../app_editor/EditorTestSupport.h"
 #include "ControllerPeer.h"
+#include "EventLoopWait.h"
 #include "LibConfigRead.h"
 #include "RecordingPresenter.h"
 #include "base/SuperListBox.h"
@@ -52,7 +53,7 @@ struct Section {
   Panel* Open(const QString& item) {
     window->SelectItemByName(item, QStringLiteral("SETTINGS"));
     auto* panel = dynamic_cast<Panel*>(window->currentPanel());
-    if (!panel || !QTest::qWaitFor([&] { return panel->config != nullptr; }, 10000)) return nullptr;
+    if (!panel || !EventLoopWait::Until([&] { return panel->config != nullptr; }, 10000)) return nullptr;
     return panel;
   }
 

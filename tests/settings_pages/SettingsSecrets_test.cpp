@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "ConsoleSettingsPanel.h"
+#include "EventLoopWait.h"
 #include "GeneralEditorPanel.h"
 #include "HardwareEditorPanel.h"
 #include "ScopedLog.h"
@@ -43,7 +44,7 @@ class SettingsSecretsTest : public QObject {
       pin->selectAll();
       QTest::keyClicks(pin, QStringLiteral("975310"));
       QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
-      QVERIFY(QTest::qWaitFor([&] { return log.all().contains(QStringLiteral("show.cfg")); }, 10000));
+      QVERIFY(EventLoopWait::Until([&] { return log.all().contains(QStringLiteral("show.cfg")); }, 10000));
       QVERIFY(panel->touched());
     }
     {
@@ -61,7 +62,7 @@ class SettingsSecretsTest : public QObject {
       page->ServerPasswordField()->selectAll();
       QTest::keyClicks(page->ServerPasswordField(), QStringLiteral("C0rrectHorse"));
       QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
-      QVERIFY(QTest::qWaitFor([&] { return log.lines.size() > before; }, 10000));
+      QVERIFY(EventLoopWait::Until([&] { return log.lines.size() > before; }, 10000));
     }
     // A show whose file cannot be read is logged by line, without quoting it.
     {
@@ -70,7 +71,7 @@ class SettingsSecretsTest : public QObject {
       QVERIFY(section.apache.WriteFile(section.kShow + QStringLiteral("show.cfg"),
                                        "name = \"Demo\";\ntalvic = { password \"Tr0ub4dor\"; };\n"));
       section.window->SelectItemByName(QStringLiteral("General"), QStringLiteral("SETTINGS"));
-      QVERIFY(QTest::qWaitFor([&] { return log.all().contains(QStringLiteral("Could not read")); }, 10000));
+      QVERIFY(EventLoopWait::Until([&] { return log.all().contains(QStringLiteral("Could not read")); }, 10000));
     }
     for (const QString& secret : kSecrets) QVERIFY2(!log.all().contains(secret), qPrintable(log.all()));
   }

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "EventLoopWait.h"
 #include "HardwareEditorPanel.h"
 #include "SettingsPagesTestSupport.h"
 #include "TestRegistry.h"
@@ -257,7 +258,7 @@ class TouchscreenPageTest : public QObject {
     HardwareEditorPanel* panel = nullptr;
     Touch* page = OpenTouch(section, panel);
     QVERIFY(page);
-    QVERIFY(QTest::qWaitFor([&] { return !page->LockImageWell()->p().isNull(); }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return !page->LockImageWell()->p().isNull(); }, 5000));
     page->LockTypeMenu()->setItemIndex(0);
     emit page->LockTypeMenu()->UserChanged();
     QVERIFY(panel->touched());
@@ -284,7 +285,7 @@ class TouchscreenPageTest : public QObject {
     HardwareEditorPanel* panel = nullptr;
     Touch* page = OpenTouch(section, panel);
     QVERIFY(page);
-    QVERIFY(QTest::qWaitFor([&] { return !page->LockImageWell()->p().isNull(); }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return !page->LockImageWell()->p().isNull(); }, 5000));
     QCOMPARE(page->LockImageWell()->p().pixel(10, 10), QColor(0x40c040).rgb());
     QCOMPARE(page->LockTypeMenu()->itemIndex(), 1);
     QVERIFY(!panel->touched());
@@ -295,7 +296,7 @@ class TouchscreenPageTest : public QObject {
     Section::Click(panel->SettingListBox(), HardwareEditorPanel::kDisplayRow);
     page = dynamic_cast<Touch*>(panel->currentPage());
     QVERIFY(page);
-    QVERIFY(QTest::qWaitFor([&] { return page->LockTypeMenu()->itemIndex() == 0; }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return page->LockTypeMenu()->itemIndex() == 0; }, 5000));
     QVERIFY(page->LockImageWell()->p().isNull());
     // Back at the stored type with nothing to store: refused once another change makes Apply
     // possible.

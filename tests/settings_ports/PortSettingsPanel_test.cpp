@@ -77,7 +77,7 @@ class PortSettingsPanelTest : public QObject {
     window->show();
     window->SelectItemByName(QStringLiteral("Hardware"), QStringLiteral("SETTINGS"));
     hardware = dynamic_cast<HardwareEditorPanel*>(window->currentPanel());
-    if (!hardware || !QTest::qWaitFor([&] { return hardware->config != nullptr; }, 10000)) return false;
+    if (!hardware || !EventLoopWait::Until([&] { return hardware->config != nullptr; }, 10000)) return false;
     SettingsTest::Section::Click(hardware->SettingListBox(), HardwareEditorPanel::kPortsRow);
     ports = dynamic_cast<PortSettingsPanel*>(hardware->currentPage());
     return ports != nullptr;
@@ -183,7 +183,7 @@ class PortSettingsPanelTest : public QObject {
     for (const Step& step : steps) {
       window->setIsActive(step.active);
       QVERIFY(Push(ModuleRecordBuilder::StatusRecord(step.reported)));
-      QVERIFY(QTest::qWaitFor(
+      QVERIFY(EventLoopWait::Until(
           [&] { return ports->live().moduleMap() == step.known && hardware->moduleMap() == step.known; }, 5000));
       QCOMPARE(pageWarns(), step.warned);
       QCOMPARE(hardware->portsWarning(), pageWarns());
@@ -238,7 +238,7 @@ class PortSettingsPanelTest : public QObject {
     window->resize(1000, 700);
     window->show();
     window->NavigateTo(destination);
-    QVERIFY(QTest::qWaitFor(
+    QVERIFY(EventLoopWait::Until(
         [&] {
           hardware = dynamic_cast<HardwareEditorPanel*>(window->currentPanel());
           ports = hardware ? dynamic_cast<PortSettingsPanel*>(hardware->currentPage()) : nullptr;
@@ -270,10 +270,10 @@ class PortSettingsPanelTest : public QObject {
     QVERIFY(!ports->TypeSyncButton()->isEnabled());
     // Slot 4 (the relay module) does not fit port 4's MIDI type.
     QVERIFY(Push(ModuleRecordBuilder::StatusRecord({14, 4, 255, 5})));
-    QVERIFY(QTest::qWaitFor([&] { return ports->live().moduleMap()[3] == 5; }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return ports->live().moduleMap()[3] == 5; }, 5000));
     QVERIFY(ports->TypeSyncButton()->isEnabled());
     QVERIFY(Push(ModuleRecordBuilder::FrontPanelRecord({1})));
-    QVERIFY(QTest::qWaitFor([&] { return ports->live().shown(0) != QColor(Qt::black); }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return ports->live().shown(0) != QColor(Qt::black); }, 5000));
 
     QTest::mouseClick(ports->TypeSyncButton(), Qt::LeftButton);
     QVERIFY(!ports->TypeSyncButton()->isEnabled());
@@ -293,7 +293,7 @@ class PortSettingsPanelTest : public QObject {
     QCOMPARE(ports->selectedLabelRow(), 1);
     QTest::keyClicks(label->NameField(), QStringLiteral("Stage"));
     QTest::keyClick(label->NameField(), Qt::Key_Return);
-    QVERIFY(QTest::qWaitFor([&] { return !ports->labelPopover() && ports->selectedLabelRow() == -1; }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return !ports->labelPopover() && ports->selectedLabelRow() == -1; }, 5000));
 
     QVERIFY(Apply());
     const Read read(apache->ReadFile(kShow + QStringLiteral("show.cfg")));
@@ -333,7 +333,8 @@ class PortSettingsPanelTest : public QObject {
     QVERIFY(qobject_cast<IOOptionsWindow*>(ports->functionPopover()));
     QCOMPARE(ports->selectedFunctionRow(), 1);
     ports->functionPopover()->Close();
-    QVERIFY(QTest::qWaitFor([&] { return !ports->functionPopover() && ports->selectedFunctionRow() == -1; }, 5000));
+    QVERIFY(
+        EventLoopWait::Until([&] { return !ports->functionPopover() && ports->selectedFunctionRow() == -1; }, 5000));
     QVERIFY(!hardware->touched());
   }
 
@@ -351,16 +352,16 @@ class PortSettingsPanelTest : public QObject {
     PortNameEditorWindow* label = ports->labelPopover();
     QVERIFY(label);
     QCOMPARE(ports->selectedLabelRow(), 1);
-    QVERIFY(QTest::qWaitFor([&] { return label->NameField()->hasFocus(); }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return label->NameField()->hasFocus(); }, 5000));
     QTest::keyClicks(label->NameField(), QStringLiteral("Desk"));
     QTest::keyClick(label->NameField(), Qt::Key_Return);
-    QVERIFY(QTest::qWaitFor([&] { return !ports->labelPopover(); }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return !ports->labelPopover(); }, 5000));
     QCOMPARE(hardware->config->GetStringValue(QStringLiteral("dmx,ports,1,name"), QString()), QStringLiteral("Desk"));
 
     QTest::keyClick(list, Qt::Key_Return);
     QVERIFY(qobject_cast<IOOptionsWindow*>(ports->functionPopover()));
     ports->functionPopover()->Close();
-    QVERIFY(QTest::qWaitFor([&] { return !ports->functionPopover(); }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return !ports->functionPopover(); }, 5000));
 
     list->setFocus();
     list->setSelectedRow(0);
@@ -410,7 +411,7 @@ class PortSettingsPanelTest : public QObject {
       const DesktopAppearance::ScopedAppearance appearance(dark);
       const QString theme = dark ? QStringLiteral("dark") : QStringLiteral("light");
       // Presses right after a popover closed are that close's: press until one opens.
-      QVERIFY(QTest::qWaitFor(
+      QVERIFY(EventLoopWait::Until(
           [&] {
             Press(1, FunctionX());
             return ports->functionPopover() != nullptr;
@@ -422,8 +423,8 @@ class PortSettingsPanelTest : public QObject {
       QVERIFY(
           popover->grab().save(TestSupport::OutputDir() + QStringLiteral("/port-table-io-popover-%1.png").arg(theme)));
       popover->Close();
-      QVERIFY(QTest::qWaitFor([&] { return !ports->functionPopover(); }, 5000));
-      QVERIFY(QTest::qWaitFor(
+      QVERIFY(EventLoopWait::Until([&] { return !ports->functionPopover(); }, 5000));
+      QVERIFY(EventLoopWait::Until(
           [&] {
             Press(3, LabelX());
             return ports->labelPopover() != nullptr;
@@ -432,7 +433,7 @@ class PortSettingsPanelTest : public QObject {
       QVERIFY(
           ports->grab().save(TestSupport::OutputDir() + QStringLiteral("/port-table-label-open-%1.png").arg(theme)));
       ports->labelPopover()->Close();
-      QVERIFY(QTest::qWaitFor([&] { return !ports->labelPopover(); }, 5000));
+      QVERIFY(EventLoopWait::Until([&] { return !ports->labelPopover(); }, 5000));
       ports->PortList()->setSelectedRow(-1);
       // The smallest window the program fits: every column's heading and cells still read.
       QVERIFY(ResizeTo(*window, QSize(800, 600)));
@@ -553,7 +554,7 @@ class PortSettingsPanelTest : public QObject {
     QVERIFY(Push(ModuleRecordBuilder::StatusRecord({22, 22, 22, 22, 22, 22, 22, 22}).left(20)));
     QVERIFY(Push(QByteArray("FPIN\0\0\0\x08", 8)));
     QVERIFY(Push(ModuleRecordBuilder::StatusRecord({1})));
-    QVERIFY(QTest::qWaitFor([&] { return ports->live().moduleMap()[0] == 1; }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return ports->live().moduleMap()[0] == 1; }, 5000));
     Press(10, TypeX());
     ChooseTypeOnOpen(QStringLiteral("RS-485 Module"));
     Press(10, TypeX());

@@ -849,7 +849,7 @@ class AsyncItemTest : public QObject {
     window.AsyncAdd(Listing(path, calls));
     bool nextRan = false;
     window.AsyncAdd(AsyncItem::Callback([&](const QVariant&) { nextRan = true; }, QVariant()));
-    QVERIFY(QTest::qWaitFor([&] { return window.idle(); }, 10000));
+    QVERIFY(EventLoopWait::Until([&] { return window.idle(); }, 10000));
     // Nothing comes after the listing's end: its request is over.
     QTRY_VERIFY(Answered(vestro));
     QVERIFY(nextRan);

@@ -1,6 +1,7 @@
 #include <QTest>
 #include <nlohmann/json.hpp>
 
+#include "EventLoopWait.h"
 #include "FunctionResource.h"
 #include "ShowTestDoubles.h"
 #include "TestRegistry.h"
@@ -21,7 +22,8 @@ struct FunctionSetup {
     auto record = Make(functions, fileName);
     bool told = false;
     record->Load([&](Resource& r) { told = &r == record.get(); });
-    while (!window.idle()) QTest::qWait(1);
+    // A queue that never ends is told by the wait; the checks that follow fail on it.
+    (void)EventLoopWait::Until([&] { return window.idle(); });
     if (!told) qWarning("loaded delegate not called");
     window.log.clear();
     return record;

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -193,18 +194,24 @@ inline QByteArray Container(const QByteArray& archive) {
 }
 
 // The same written to `path` a piece at a time, for archives of hundreds of megabytes: `count`
-// entries, each what `entry` makes of its number, and the archive's end.
+// entries, each what `entry` makes of its number, and the archive's end. A write falls short only
+// when the file system refuses more (full, or a quota): that is told, so a failure says whose it is.
 inline bool WriteContainer(const QString& path, qint64 count, const std::function<QByteArray(qint64)>& entry) {
   QFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(Container(QByteArray())) < 0) return false;
+  const auto written = [&file](const QByteArray& piece) {
+    if (file.write(piece) == piece.size()) return true;
+    qWarning("writing %s fell short: %s", qPrintable(file.fileName()), qPrintable(file.errorString()));
+    return false;
+  };
+  if (!file.open(QIODevice::WriteOnly) || !written(Container(QByteArray()))) return false;
   QByteArray piece;
   for (qint64 i = 0; i < count; ++i) {
     piece += entry(i);
     if (piece.size() < (1 << 20)) continue;
-    if (file.write(piece) != piece.size()) return false;
+    if (!written(piece)) return false;
     piece.clear();
   }
   piece += TarEnd();
-  return file.write(piece) == piece.size();
+  return written(piece) && file.flush();
 }
 }  // namespace HostileArchives

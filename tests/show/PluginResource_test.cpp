@@ -39,7 +39,8 @@ struct PluginSetup {
     record->Load([told](Resource&) {
       if (told) ++*told;
     });
-    while (!window.idle()) QTest::qWait(1);
+    // A queue that never ends is told by the wait; the checks that follow fail on it.
+    (void)EventLoopWait::Until([&] { return window.idle(); });
     window.log.clear();
     return record;
   }
@@ -109,7 +110,7 @@ class PluginResourceTest : public QObject {
     const auto p = s.Make("Big/");
     p->Load([&told](Resource&) { ++told; });
     const QString reading = QStringLiteral("run Read plugins/Big.conf and plugins/Big/meta.json");
-    QVERIFY(QTest::qWaitFor([&] { return s.window.log.contains(reading); }, 10000));
+    QVERIFY(EventLoopWait::Until([&] { return s.window.log.contains(reading); }, 10000));
     // The readers are held, so nothing can come of the read but what was posted meanwhile.
     QVERIFY(EventLoopWait::Turn());
     QCOMPARE(told, 0);
@@ -117,7 +118,7 @@ class PluginResourceTest : public QObject {
     QVERIFY(p->instances.is_null());
     QVERIFY(!s.window.idle());
     release.release();
-    QVERIFY(QTest::qWaitFor([&] { return s.window.idle(); }, 60000));
+    QVERIFY(EventLoopWait::Until([&] { return s.window.idle(); }, 60000));
     QCOMPARE(told, 1);
     QVERIFY(p->valid);
     QCOMPARE(p->instances.size(), size_t(JsonReading::kMostMembers));
@@ -190,7 +191,7 @@ class PluginResourceTest : public QObject {
     p->code = QStringLiteral("export const a = 2;");
     QVERIFY(p->Touched());
     p->Store();
-    QVERIFY(QTest::qWaitFor([&] { return s.window.idle(); }, 20000));
+    QVERIFY(EventLoopWait::Until([&] { return s.window.idle(); }, 20000));
     QCOMPARE(s.vestro.files.value("plugins/Clock.conf"), content);
     QCOMPARE(s.vestro.files.value("plugins/Clock/plugin.js"), QByteArray("export const a = 2;"));
     QVERIFY(!p->Touched());
@@ -332,11 +333,11 @@ class PluginResourceTest : public QObject {
       results << result;
       refusal = why;
     });
-    QVERIFY(QTest::qWaitFor([&] { return s.window.log.contains("run Store plugins/Big.conf"); }, 10000));
+    QVERIFY(EventLoopWait::Until([&] { return s.window.log.contains("run Store plugins/Big.conf"); }, 10000));
     QCOMPARE(PluginResource::InstancesFormattedOnInterfaceThread() - formatted, qint64(0));
     QCOMPARE(s.Writes(), QStringList());
     release.release();
-    QVERIFY(QTest::qWaitFor([&] { return s.window.idle(); }, 60000));
+    QVERIFY(EventLoopWait::Until([&] { return s.window.idle(); }, 60000));
     QCOMPARE(PluginResource::InstancesFormattedOnInterfaceThread() - formatted, qint64(0));
     const QByteArray text = p->InstancesText();
     QCOMPARE(text.size(), ProjectBounds::kMaxInstanceFileBytes + past);
@@ -395,7 +396,7 @@ class PluginResourceTest : public QObject {
     auto p = s.Loaded("Big");
     QVERIFY2(p->instancesError.isEmpty(), qPrintable(p->instancesError));
     p->Store();
-    QVERIFY(QTest::qWaitFor([&] { return s.window.idle(); }, 60000));
+    QVERIFY(EventLoopWait::Until([&] { return s.window.idle(); }, 60000));
     QCOMPARE(s.Writes(), QStringList());
     QCOMPARE(s.vestro.files.value("plugins/Big.conf"), file);
     p->instances["i0"]["key0"] = "VVVVVVVVV";
@@ -405,7 +406,7 @@ class PluginResourceTest : public QObject {
       results << result;
       refusal = why;
     });
-    QVERIFY(QTest::qWaitFor([&] { return s.window.idle(); }, 120000));
+    QVERIFY(EventLoopWait::Until([&] { return s.window.idle(); }, 120000));
     QCOMPARE(results, QList<qint64>{AsyncItem::kResultSuccess});
     QCOMPARE(refusal, QString());
     QVERIFY(!p->Touched());
@@ -561,7 +562,7 @@ class PluginResourceTest : public QObject {
       qint64 result = -1;
       p->Store([&result](qint64 stored, const QString&) { result = stored; });
       QCOMPARE(PluginResource::InstanceValuesCopiedOnInterfaceThread() - before, step.copied);
-      QVERIFY2(QTest::qWaitFor([&] { return s.window.idle(); }, 120000), step.edit);
+      QVERIFY2(EventLoopWait::Until([&] { return s.window.idle(); }, 120000), step.edit);
       QVERIFY2((result == AsyncItem::kResultSuccess) != step.fails, step.edit);
       QVERIFY2(p->IsInstancesChanged() == step.fails, step.edit);
       QVERIFY2(s.Writes().contains("store plugins/Big.conf") == step.stores, step.edit);
@@ -753,7 +754,7 @@ class PluginResourceTest : public QObject {
     QCOMPARE(p->WholeText(&PluginResource::web), web);
     p->author = "Bea";
     p->Store();
-    while (!s.window.idle()) QTest::qWait(1);
+    QVERIFY(EventLoopWait::Until([&] { return s.window.idle(); }));
     const Json written = Json::parse(s.vestro.files.value("plugins/Clock/meta.json").toStdString());
     QCOMPARE(QString::fromStdString(written["description"].get<std::string>()), description);
     QCOMPARE(QString::fromStdString(written["web"].get<std::string>()), web);

@@ -5,6 +5,7 @@
 #include "../device/VestroRequests.h"
 #include "ApachePeer.h"
 #include "CueResource.h"
+#include "EventLoopWait.h"
 #include "InputTriggerResources.h"
 #include "PageResource.h"
 #include "ResourceTransfer.h"
@@ -42,9 +43,9 @@ class Listener : public VSWebDAVListener {
   }
 
   bool Wait(int count) {
-    const bool arrived = QTest::qWaitFor([&] { return events.size() >= count; }, 20000);
+    const bool arrived = EventLoopWait::Until([&] { return events.size() >= count; }, 20000);
     // Nothing may follow: every request of the device has come to its end.
-    const bool ended = QTest::qWaitFor([&] { return Answered(mDevice); }, 20000);
+    const bool ended = EventLoopWait::Until([&] { return Answered(mDevice); }, 20000);
     return arrived && ended && events.size() == count;
   }
 

@@ -2,6 +2,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "EventLoopWait.h"
 #include "ShowTestDoubles.h"
 #include "TestRegistry.h"
 #include "VSShowConfig.h"
@@ -72,7 +73,7 @@ class VSShowConfigTest : public QObject {
     QSignalSpy failed(&show, &VSShowConfig::ConfigError);
     show.ReadConfig();
     QCOMPARE(loaded.size(), 0);  // the data comes later, through the event loop
-    QVERIFY(loaded.wait());
+    QVERIFY(EventLoopWait::Signalled(loaded));
     QCOMPARE(failed.size(), 0);
     QCOMPARE(vestro.loads.size(), 1);
     QCOMPARE(vestro.loads[0].showPath, QString("/shows/a/"));
@@ -95,7 +96,7 @@ class VSShowConfigTest : public QObject {
     VSShowConfig show(&vestro, "/shows/a/", QString());
     QSignalSpy loaded(&show, &VSShowConfig::ConfigLoaded);
     show.ReadConfig();
-    QVERIFY(loaded.wait());
+    QVERIFY(EventLoopWait::Signalled(loaded));
     QVERIFY(show.config());
     QCOMPARE(show.config()->StringValue(0), QByteArray());
     QCOMPARE(show.Universes(), qint64(0));
@@ -170,7 +171,7 @@ class VSShowConfigTest : public QObject {
     QSignalSpy loaded(&show, &VSShowConfig::ConfigLoaded);
     QSignalSpy failed(&show, &VSShowConfig::ConfigError);
     show.ReadConfig();
-    QVERIFY(failed.wait());
+    QVERIFY(EventLoopWait::Signalled(failed));
     QCOMPARE(failed[0][0].value<qint64>(), ListenerErrors::kCouldNotParse);
     QCOMPARE(loaded.size(), 0);
     QCOMPARE(show.config(), before);
@@ -198,11 +199,11 @@ class VSShowConfigTest : public QObject {
     VSShowConfig show(&vestro, "/shows/a/", QString());
     QSignalSpy loaded(&show, &VSShowConfig::ConfigLoaded);
     show.ReadConfig();
-    QVERIFY(loaded.wait());
+    QVERIFY(EventLoopWait::Signalled(loaded));
     const std::shared_ptr<ShowConfig> first = show.config();
     vestro.files.insert("show.cfg", "dmx = { universeCount = 4; };\n");
     show.ReadConfig();
-    QVERIFY(loaded.wait());
+    QVERIFY(EventLoopWait::Signalled(loaded));
     QCOMPARE(loaded.size(), 2);
     QCOMPARE(first->UniverseCount(), qint64(1));
     QCOMPARE(show.Universes(), qint64(4));

@@ -5,6 +5,7 @@
 
 #include "../app_editor/EditorTestSupport.h"
 #include "ControllerPeer.h"
+#include "EventLoopWait.h"
 #include "IOModuleSubpanels.h"
 #include "IOModuleViewPanel.h"
 #include "ModuleChooser.h"
@@ -94,7 +95,7 @@ class IOModuleViewTest : public QObject {
     view->show();
     view->ActivatePanel(true);
     QVERIFY(Push(StatusRecord({3, 5, 7})));
-    QVERIFY(QTest::qWaitFor([&] { return view->moduleMap().first() == 3; }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return view->moduleMap().first() == 3; }, 5000));
   }
 
   void cleanup() {
@@ -120,7 +121,7 @@ class IOModuleViewTest : public QObject {
   void midiPageFollowsItsRecords() {
     view->SelectSubpanel(QStringLiteral("1"));
     QVERIFY(Push(MIDIRecord(3)));
-    QVERIFY(QTest::qWaitFor([&] { return List() && List()->RowCount() == 3; }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return List() && List()->RowCount() == 3; }, 5000));
     auto* page = qobject_cast<IOLogSubpanel*>(view->Subpanel());
     QCOMPARE(page->received.field->text(), QStringLiteral("7"));
     QCOMPARE(List()->CellText(0, 3), QStringLiteral("Note On 64 @ 100"));
@@ -132,19 +133,19 @@ class IOModuleViewTest : public QObject {
     // Nor does a record cut short change the page.
     QVERIFY(Push(MIDIRecord(5).left(16 + 16 + 72 * 2)));
     QVERIFY(Push(MIDIRecord(1)));
-    QVERIFY(QTest::qWaitFor([&] { return List() && List()->RowCount() == 1; }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return List() && List()->RowCount() == 1; }, 5000));
     QCOMPARE(view->Subpanel(), static_cast<QWidget*>(page));
   }
 
   void moduleOffAndEmptySlotShowTheirMessage() {
     view->SelectSubpanel(QStringLiteral("2"));
     QVERIFY(Push(ModuleRecord(kPortOff, {})));
-    QVERIFY(QTest::qWaitFor([&] { return view->NoModuleLabel->isVisible(); }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return view->NoModuleLabel->isVisible(); }, 5000));
     QCOMPARE(view->NoModuleLabel->text(), QStringLiteral("This module is off."));
     QVERIFY(!view->Subpanel());
     view->SelectSubpanel(QStringLiteral("4"));
     QVERIFY(Push(MIDIRecord(1)));
-    QVERIFY(QTest::qWaitFor(
+    QVERIFY(EventLoopWait::Until(
         [&] { return view->NoModuleLabel->text() == QLatin1String("There is no module installed in this slot."); },
         5000));
   }
@@ -152,7 +153,7 @@ class IOModuleViewTest : public QObject {
   void calibrationProposesAndStoresTheThreshold() {
     view->SelectSubpanel(QStringLiteral("3"));
     QVERIFY(Push(BusRecord(1200, 2700, 1500, 2500)));
-    QVERIFY(QTest::qWaitFor([&] { return List() && List()->RowCount() == 2; }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return List() && List()->RowCount() == 2; }, 5000));
     auto* bus = qobject_cast<IOStationSubpanel*>(view->Subpanel());
     QCOMPARE(bus->protocol.field->text(), QStringLiteral("2-Wire Station Bus"));
     QCOMPARE(bus->threshold.field->text(), QStringLiteral("1800"));
@@ -162,7 +163,7 @@ class IOModuleViewTest : public QObject {
     QVERIFY(Sent(QStringLiteral("MOD3;\"module.calibrate\"=2")));
     QVERIFY(!bus->CalibrateButton->isEnabled());
     QVERIFY(Push(BusRecord(kCalibratingMarkForTest, 0, 1500, 2500)));
-    QVERIFY(QTest::qWaitFor([&] { return List()->CellText(0, 6) == QLatin1String("Calibrating"); }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return List()->CellText(0, 6) == QLatin1String("Calibrating"); }, 5000));
     QCOMPARE(List()->CellText(1, 6), QStringLiteral("Waiting"));
     QVERIFY(Push(BusRecord(1300, 2600, 1500, 2500)));
     QVERIFY(Push(BusRecord(1300, 2600, 1500, 2500)));
@@ -170,7 +171,7 @@ class IOModuleViewTest : public QObject {
     QVERIFY(Push(BusRecord(1300, 2600, kCalibratingMarkForTest, 0)));
     QVERIFY(Push(BusRecord(1300, 2600, 1400, 2400)));
     QVERIFY(Push(BusRecord(1300, 2600, 1400, 2400)));
-    QVERIFY(QTest::qWaitFor([&] { return !presenter.shown.isEmpty(); }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return !presenter.shown.isEmpty(); }, 5000));
     QCOMPARE(presenter.messages(), QStringList{QStringLiteral("All Stations Calibrated.")});
     QVERIFY(presenter.explanations().first().contains(QStringLiteral("between 1400 and 2400")));
     QVERIFY(presenter.explanations().first().contains(QStringLiteral("Threshold is 1900.")));
@@ -191,7 +192,7 @@ class IOModuleViewTest : public QObject {
   void calibrationQuestionOutlivesItsView() {
     view->SelectSubpanel(QStringLiteral("3"));
     QVERIFY(Push(BusRecord(1200, 2700, 1500, 2500)));
-    QVERIFY(QTest::qWaitFor([&] { return List() && List()->RowCount() == 2; }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return List() && List()->RowCount() == 2; }, 5000));
     view->DoCalibrate(0);
     QVERIFY(Sent(QStringLiteral("MOD3;\"module.calibrate\"=2")));
     QVERIFY(Push(BusRecord(kCalibratingMarkForTest, 0, 1500, 2500)));
@@ -205,7 +206,7 @@ class IOModuleViewTest : public QObject {
     QVERIFY(Push(BusRecord(1300, 2600, kCalibratingMarkForTest, 0)));
     QVERIFY(Push(BusRecord(1300, 2600, 1400, 2400)));
     QVERIFY(Push(BusRecord(1300, 2600, 1400, 2400)));
-    QVERIFY(QTest::qWaitFor([&] { return !presenter.shown.isEmpty(); }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return !presenter.shown.isEmpty(); }, 5000));
     presenter.during = nullptr;
     QCOMPARE(presenter.messages(), QStringList{QStringLiteral("All Stations Calibrated.")});
     QStringList commands;
@@ -217,7 +218,7 @@ class IOModuleViewTest : public QObject {
     view->calibrationTimeout = 60000;
     view->SelectSubpanel(QStringLiteral("3"));
     QVERIFY(Push(BusRecord(1200, 2700, 1500, 2500)));
-    QVERIFY(QTest::qWaitFor([&] { return List() && List()->RowCount() == 2; }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return List() && List()->RowCount() == 2; }, 5000));
     view->DoCalibrate(0);
     QVERIFY(Sent(QStringLiteral("MOD3;\"module.calibrate\"=2")));
     // The run ends as the view leaves the slot: back on it, station 2 finishing starts nothing more
@@ -228,7 +229,7 @@ class IOModuleViewTest : public QObject {
     QVERIFY(Push(BusRecord(kCalibratingMarkForTest, 0, 1500, 2500)));
     QVERIFY(Push(BusRecord(1300, 2600, 1500, 2500)));
     QVERIFY(Push(BusRecord(1300, 2600, 1500, 2500)));
-    QVERIFY(QTest::qWaitFor([&] { return records.seen == 3; }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return records.seen == 3; }, 5000));
     QStringList commands;
     QVERIFY(Told(commands));
     QVERIFY2(commands.filter(QStringLiteral("module.calibrate")).isEmpty(), qPrintable(commands.join(u'|')));
@@ -239,11 +240,11 @@ class IOModuleViewTest : public QObject {
     view->calibrationTimeout = 200;
     view->SelectSubpanel(QStringLiteral("3"));
     QVERIFY(Push(BusRecord(1200, 2700, 1500, 2500)));
-    QVERIFY(QTest::qWaitFor([&] { return List() && List()->RowCount() == 2; }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return List() && List()->RowCount() == 2; }, 5000));
     view->DoCalibrate(0);
     QVERIFY(Sent(QStringLiteral("MOD3;\"module.calibrate\"=2")));
     QVERIFY(Sent(QStringLiteral("MOD3;\"module.calibrate\"=5")));
-    QVERIFY(QTest::qWaitFor([&] { return !presenter.shown.isEmpty(); }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return !presenter.shown.isEmpty(); }, 5000));
     QVERIFY(presenter.explanations().first().contains(QStringLiteral("station 2, 5")));
   }
 

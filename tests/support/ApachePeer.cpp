@@ -10,10 +10,14 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUuid>
+#include <QtGlobal>
 #include <filesystem>
+
+#include "WaitGuard.h"
 
 namespace {
 const QString kApache = QStringLiteral("/usr/sbin/apache2");
@@ -86,6 +90,11 @@ bool ApachePeer::HandToServer(const QString& path) const {
 }
 
 bool ApachePeer::Start(const QString& userName, const QString& password) {
+  // A server that did not start says why, whichever test's setup asked for it.
+  mError.clear();
+  const auto told = qScopeGuard([this] {
+    if (!mError.isEmpty()) qWarning("the web server did not start: %s", qPrintable(mError));
+  });
   mUserName = userName;
   mPassword = password;
   if (!mDir.isValid()) {
@@ -132,7 +141,10 @@ bool ApachePeer::Start(const QString& userName, const QString& password) {
   for (int attempt = 1;; ++attempt) {
     if (choosePort) mPort = FreePort();
     const Launch launch = LaunchServer();
-    if (launch == Launch::Serving) return true;
+    if (launch == Launch::Serving) {
+      mError.clear();
+      return true;
+    }
     if (launch == Launch::Failed) return false;
     if (!choosePort || attempt == kPortAttempts) {
       mError = QStringLiteral("port %1 is taken by another process: ").arg(mPort) + mError;
@@ -212,11 +224,13 @@ ApachePeer::Launch ApachePeer::LaunchServer() {
   mProcess.setProcessChannelMode(QProcess::MergedChannels);
   mProcess.start(kApache,
                  {QStringLiteral("-f"), mDir.filePath(QStringLiteral("httpd.conf")), QStringLiteral("-DFOREGROUND")});
-  if (!mProcess.waitForStarted(5000)) {
+  if (!mProcess.waitForStarted(WaitGuard::kGuardMs)) {
     mError = QStringLiteral("apache2 did not start: ") + mProcess.errorString();
     return Launch::Failed;
   }
-  const QDeadlineTimer deadline(15000);
+  // A busy machine may take long to start the server: the last guard only ends a wait for one
+  // that neither serves nor ends.
+  const QDeadlineTimer deadline(WaitGuard::kGuardMs);
   while (!deadline.hasExpired() && mProcess.state() == QProcess::Running) {
     if (Token(mPort) == token) return Launch::Serving;
     mProcess.waitForFinished(50);

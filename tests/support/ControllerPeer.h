@@ -3,8 +3,8 @@
 // HTTP interface, and the lines it prints for each request it received. Stopped when the object
 // goes.
 #include <QStringList>
-#include <QTest>
 
+#include "EventLoopWait.h"
 #include "PeerProcess.h"
 
 class ControllerPeer : public PeerProcess {
@@ -20,7 +20,7 @@ class ControllerPeer : public PeerProcess {
   // are consumed. A line sent after others comes after what they made the peer print (it answers
   // in order), so this is how a test sees that something was not sent. False after ms.
   bool LinesBefore(const QString& line, QStringList& before, int ms = 5000) {
-    return QTest::qWaitFor(
+    return EventLoopWait::Until(
         [&] {
           mLines += Lines();
           const qsizetype at = mLines.indexOf(line);
@@ -42,7 +42,7 @@ class ControllerPeer : public PeerProcess {
     WriteLine(line);
     QString answer;
     // A peer that never says DONE leaves the answer empty, which the caller sees.
-    (void)QTest::qWaitFor(
+    (void)EventLoopWait::Until(
         [&] {
           mLines += Lines();
           while (!mLines.isEmpty()) {
@@ -55,9 +55,8 @@ class ControllerPeer : public PeerProcess {
         5000);
     return answer;
   }
-  // The lines printed and not consumed yet, after letting the event loop run for ms.
-  QStringList Pending(int ms = 0) {
-    if (ms > 0) QTest::qWait(ms);
+  // The lines printed and not consumed yet.
+  QStringList Pending() {
     mLines += Lines();
     return mLines;
   }

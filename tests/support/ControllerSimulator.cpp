@@ -10,6 +10,7 @@
 #include <cerrno>
 
 #include "TestSupport.h"
+#include "WaitGuard.h"
 
 namespace {
 const QString kPython = QStringLiteral("/usr/bin/python3");
@@ -17,11 +18,16 @@ const QString kPython = QStringLiteral("/usr/bin/python3");
 // Starts a peer script and reads its first line (its port, or "ready").
 QByteArray StartScript(QProcess& process, const QString& script) {
   process.start(kPython, {TestSupport::SupportDir() + QLatin1Char('/') + script});
-  if (!process.waitForStarted(5000)) return {};
-  while (!process.canReadLine()) {
-    if (!process.waitForReadyRead(10000)) return {};
-  }
-  return process.readLine().trimmed();
+  // Python may take long to start on a busy machine: the last guard only ends a wait for a
+  // script that never prints; a script that failed says so.
+  const QDeadlineTimer deadline(WaitGuard::kGuardMs);
+  if (process.waitForStarted(WaitGuard::kGuardMs))
+    while (!process.canReadLine() && process.waitForReadyRead(int(deadline.remainingTime()))) {
+    }
+  if (process.canReadLine()) return process.readLine().trimmed();
+  qWarning("the peer %s did not start: %s %s", qPrintable(script), qPrintable(process.errorString()),
+           process.readAllStandardError().constData());
+  return {};
 }
 
 void EndScript(QProcess& process) {
@@ -147,7 +153,7 @@ bool ControllerSimulator::AnswerDiscoveryWith(const QList<QStringList>& replies)
   mResponder.write(QJsonDocument(list).toJson(QJsonDocument::Compact) + '\n');
   // The responder says "set N" when it has them; the lines before are the pings it answered.
   const QByteArray taken = "set " + QByteArray::number(replies.size());
-  const QDeadlineTimer deadline(10000);
+  const QDeadlineTimer deadline(WaitGuard::kGuardMs);
   while (true) {
     while (mResponder.canReadLine()) {
       if (mResponder.readLine().trimmed() == taken) return true;

@@ -1,10 +1,15 @@
 #pragma once
 // Working folders as other programs leave them, written straight into the folder of the working
-// folders (no lock of this program is taken): for tests of how the looks among many of them grow.
+// folders (no lock of this program is taken): for tests of how the looks among many of them grow;
+// and where a project's claim lies among them.
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <QStringList>
+
+#include "FileHelpers.h"
+#include "WorkingFolders.h"
 
 namespace LeftFolders {
 inline bool Write(const QString& path, const QByteArray& bytes) {
@@ -26,5 +31,20 @@ inline bool WriteOthers(const QString& root, int count, const QString& projects)
       return false;
   }
   return true;
+}
+
+// The lock file of `project`'s claim beside the working folders, which nothing holds on return: a
+// folder is made for the project and removed again, its claim going with it. Empty when the claim
+// was not seen.
+inline QString ClaimFileOf(const QString& project) {
+  try {
+    const QString show = WorkingFolders::Make(project);
+    const QDir root(WorkingFolders::Root());
+    const QStringList claims = root.entryList({QStringLiteral("claim-*.lock")}, QDir::Files | QDir::Hidden);
+    WorkingFolders::Remove(show);
+    return claims.size() == 1 && !root.exists(claims.constFirst()) ? root.filePath(claims.constFirst()) : QString();
+  } catch (const FileExtensions::FileError&) {
+    return QString();
+  }
 }
 }  // namespace LeftFolders

@@ -20,6 +20,7 @@
 
 #include "EventLoopWait.h"
 #include "VenueNamespace.h"
+#include "WaitGuard.h"
 
 class OLASource {
  public:
@@ -87,7 +88,9 @@ class OLASource {
     QProcess patch;
     patch.start(QStringLiteral("ip"), {"netns", "exec", mNamespace, "ola_patch", "-d", "1", "-p", QString::number(port),
                                        "-u", QString::number(universe)});
-    if (!patch.waitForFinished(10000) || patch.exitStatus() != QProcess::NormalExit || patch.exitCode() != 0) return -1;
+    if (!patch.waitForFinished(WaitGuard::kGuardMs) || patch.exitStatus() != QProcess::NormalExit ||
+        patch.exitCode() != 0)
+      return -1;
     auto client = NewProcess();
     // No channel of it to watch: each would be one more descriptor for every turn of the event loop.
     client->setStandardOutputFile(QProcess::nullDevice());

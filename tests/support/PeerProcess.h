@@ -7,17 +7,28 @@
 #include <QString>
 #include <QStringList>
 #include <QTest>
+#include <QtGlobal>
 
+#include "EventLoopWait.h"
 #include "TestSupport.h"
+#include "WaitGuard.h"
 
 class PeerProcess {
  public:
   // The script's own arguments follow its path.
+  // Python may take long to start on a busy machine: the wait ends with the port line or with
+  // the script (the last guard only against one that never prints); a peer that failed says so.
   bool Start(const QString& script, const QStringList& arguments = {}) {
     mProcess.start(QStringLiteral("/usr/bin/python3"),
                    QStringList{TestSupport::SupportDir() + QLatin1Char('/') + script} + arguments);
-    if (!mProcess.waitForStarted() || !mProcess.waitForReadyRead(10000)) return false;
-    mPort = mProcess.readLine().trimmed().toInt();
+    const QDeadlineTimer deadline(WaitGuard::kGuardMs);
+    if (mProcess.waitForStarted(WaitGuard::kGuardMs))
+      while (!mProcess.canReadLine() && mProcess.waitForReadyRead(int(deadline.remainingTime()))) {
+      }
+    if (mProcess.canReadLine()) mPort = mProcess.readLine().trimmed().toInt();
+    if (mPort <= 0)
+      qWarning("the peer %s did not start: %s %s", qPrintable(script), qPrintable(mProcess.errorString()),
+               mProcess.readAllStandardError().constData());
     return mPort > 0;
   }
   ~PeerProcess() {
@@ -44,14 +55,14 @@ class PeerProcess {
   // within the time.
   bool Command(const QString& line, const QString& answer, int ms = 5000) {
     WriteLine(line);
-    return QTest::qWaitFor([&] { return Lines().contains(answer); }, ms);
+    return EventLoopWait::Until([&] { return Lines().contains(answer); }, ms);
   }
   // As Command, but the event loop does not run meanwhile: nothing the program has under way moves
   // before the peer has answered.
   bool CommandAtOnce(const QString& line, const QString& answer, int ms = 5000) {
     WriteLine(line);
-    const QDeadlineTimer deadline(ms);
-    (void)mProcess.waitForBytesWritten(ms);
+    const QDeadlineTimer deadline(WaitGuard::Bound(ms));
+    (void)mProcess.waitForBytesWritten(WaitGuard::Bound(ms));
     while (!Lines().contains(answer))
       if (deadline.hasExpired() || !mProcess.waitForReadyRead(int(deadline.remainingTime()))) return false;
     return true;

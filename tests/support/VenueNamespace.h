@@ -12,12 +12,13 @@
 #include <QTest>
 
 #include "TestSupport.h"
+#include "WaitGuard.h"
 
 namespace VenueNamespace {
 inline bool RunIp(const QStringList& arguments) {
   QProcess ip;
   ip.start(QStringLiteral("ip"), arguments);
-  return ip.waitForFinished(10000) && ip.exitStatus() == QProcess::NormalExit && ip.exitCode() == 0;
+  return ip.waitForFinished(WaitGuard::kGuardMs) && ip.exitStatus() == QProcess::NormalExit && ip.exitCode() == 0;
 }
 
 class VenueNetwork {

@@ -135,7 +135,7 @@ class ToolWindowsTest : public QObject {
       window->show();
       QVERIFY(window->actions().contains(MainMenuBar::FileClose()));
       window->activateWindow();
-      QVERIFY(QTest::qWaitForWindowActive(window));
+      QVERIFY(EventLoopWait::WindowActive(window));
       QVERIFY(MenuDispatcher::Dispatch(QStringLiteral("FileClose")));
       QTRY_VERIFY(!window);
     }

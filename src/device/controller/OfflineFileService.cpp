@@ -147,9 +147,14 @@ bool OfflineFileService::RefuseBeyondProject(const QString& path, VSWebDAVListen
 void OfflineFileService::Serve(const QString& prefix, VSWebDAVListener* listener, const QString& pathText,
                                const QVariant& userData, bool changes,
                                const std::function<void(const FolderHandle&)>& work) {
-  if (changes) WorkingFolders::MarkChanged(StringExtensions::PlatformPath(prefix));
+  const QString show = StringExtensions::PlatformPath(prefix);
+  if (changes && !WorkingFolders::MarkChanged(show) && WorkingFolders::IsWorkingShow(show)) {
+    // Unmarked, the change would be taken for no work and removed with the folder by a later look.
+    Error(listener, ListenerErrors::kUnmarked, pathText, userData);
+    return;
+  }
   try {
-    const std::optional<FolderHandle> folder = FolderHandle::Open(StringExtensions::PlatformPath(prefix));
+    const std::optional<FolderHandle> folder = FolderHandle::Open(show);
     if (!folder) Refuse(ListenerErrors::kNotFound);
     work(*folder);
   } catch (const Refusal& refusal) {

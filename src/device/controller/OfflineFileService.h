@@ -122,7 +122,8 @@ class OfflineFileService : public QObject {
   // request's outcome; a refusal or failure it raises becomes the request's one error, reported
   // with pathText unless the refusal names its own path. A request that `changes` the folder marks
   // the project's working folder first (WorkingFolders::MarkChanged), whoever asked for it: until
-  // it is packed, that folder holds the only copy of the change.
+  // it is packed, that folder holds the only copy of the change, so a change to a working folder
+  // that cannot be marked is refused (ListenerErrors::kUnmarked) and never written.
   void Serve(const QString& prefix, VSWebDAVListener* listener, const QString& pathText, const QVariant& userData,
              bool changes, const std::function<void(const FolderHandle&)>& work);
   // Refuses a write at `path` that no project file could hold: queues the error and answers true.

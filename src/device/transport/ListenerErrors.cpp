@@ -57,6 +57,9 @@ QString Reason(qint64 code) {
                  "the folder holds a file or folder whose path is longer than %1 bytes, more than a show can hold")
           .arg(ProjectBounds::kMaxNameBytes);
     case kNameTaken: return QStringLiteral("a file or folder of that name is there already");
+    case kUnmarked:
+      return QStringLiteral(
+          "the project's working folder could not be marked as holding unsaved work, so nothing was written");
     case kDiskFirst: return QStringLiteral("the disk failed");
     default: break;
   }

@@ -69,6 +69,9 @@ inline constexpr qint64 kListingNameTooLong = kOwnFirst + 7;
 // A folder was not made or renamed: the folder it was to stand in holds that name already (letter
 // case ignored, as the controller's card does), so nothing was asked of the device.
 inline constexpr qint64 kNameTaken = kOwnFirst + 8;
+// A change to an offline project was not written: its working folder could not be marked as
+// holding unsaved work (the folder is no longer held, replaced, or its disk refused the mark).
+inline constexpr qint64 kUnmarked = kOwnFirst + 9;
 
 // The disk of an offline project failed as the platform's error number `error` says (full,
 // read-only, no permission, a name too long, …); its own words tell it.

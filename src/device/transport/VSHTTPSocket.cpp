@@ -2,9 +2,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <optional>
+#include <utility>
 
 #include "DebugExtensions.h"
 #include "ShowValueNotations.h"
@@ -78,6 +80,20 @@ std::optional<Target> ParseURL(const QString& url) {
 
 }  // namespace
 
+class VSHTTPSocket::Announcement {
+ public:
+  explicit Announcement(VSHTTPSocket* socket) : mSocket(socket) { ++socket->mAnnouncing; }
+  // The object may have been deleted meanwhile; then there is nothing to count.
+  ~Announcement() {
+    if (mSocket) --mSocket->mAnnouncing;
+  }
+  Announcement(const Announcement&) = delete;
+  Announcement& operator=(const Announcement&) = delete;
+
+ private:
+  QPointer<VSHTTPSocket> mSocket;
+};
+
 VSHTTPSocket::VSHTTPSocket(QObject* owner) : QObject(owner), mTimeoutTimer(new QTimer(this)) {
   mTimeoutTimer->setSingleShot(true);
   mTimeoutTimer->setTimerType(Qt::PreciseTimer);
@@ -88,7 +104,20 @@ VSHTTPSocket::VSHTTPSocket(QObject* owner) : QObject(owner), mTimeoutTimer(new Q
 VSHTTPSocket::~VSHTTPSocket() {
   // Nobody is told of a request still running when its object goes away.
   mListener = nullptr;
-  if (mSocket) mSocket->abort();
+  DropSocket();
+}
+
+void VSHTTPSocket::DropSocket() {
+  if (!mSocket) return;
+  QTcpSocket* socket = std::exchange(mSocket, nullptr);
+  socket->disconnect(this);
+  socket->abort();
+  if (mAnnouncing == 0) {
+    delete socket;
+    return;
+  }
+  socket->setParent(nullptr);
+  socket->deleteLater();
 }
 
 QString VSHTTPSocket::LoggableURL() const { return mURL.section(u'?', 0, 0); }
@@ -183,6 +212,7 @@ void VSHTTPSocket::Start(const QByteArray& method, const QString& url, const QBy
 }
 
 void VSHTTPSocket::OnConnected() {
+  const Announcement announcement(this);
   mTimeoutTimer->start();
   mSocket->write(mRequest);
   mRequest.clear();
@@ -191,6 +221,7 @@ void VSHTTPSocket::OnConnected() {
 
 void VSHTTPSocket::WriteMoreBody() {
   if (!mBodyFile || mFinished || !mSocket) return;
+  const Announcement announcement(this);
   while (mSocket->bytesToWrite() < kWriteAheadBytes) {
     if (mBodyFileLeft == 0) {
       mSocket->write(mBodyTail);
@@ -213,6 +244,7 @@ void VSHTTPSocket::WriteMoreBody() {
 
 void VSHTTPSocket::OnReadyRead() {
   if (mFinished) return;
+  const Announcement announcement(this);
   mTimeoutTimer->start();
   const QByteArray received = mSocket->readAll();
   if (mPace) mPace->Moved(received.size());
@@ -232,9 +264,12 @@ void VSHTTPSocket::OnReadyRead() {
 
 void VSHTTPSocket::OnDisconnected() {
   if (mFinished) return;
+  const Announcement announcement(this);
   if (mSocket->bytesAvailable() > 0) {
+    // What is left may end the reply, and the owner may delete this object when it hears so.
+    const QPointer<VSHTTPSocket> alive(this);
     OnReadyRead();
-    if (mFinished || mReleased) return;
+    if (!alive || mFinished || mReleased) return;
   }
   mParser.FinishAtClose();
   Finish();
@@ -242,6 +277,7 @@ void VSHTTPSocket::OnDisconnected() {
 
 void VSHTTPSocket::OnSocketError() {
   if (mFinished) return;
+  const Announcement announcement(this);
   if (mSocket->error() == QAbstractSocket::RemoteHostClosedError) {
     OnDisconnected();
     return;
@@ -316,9 +352,6 @@ void VSHTTPSocket::Release() {
   mTimeoutTimer->stop();
   if (mPace) mPace->Stop();
   if (mDeadlineTimer) mDeadlineTimer->stop();
-  if (mSocket) {
-    mSocket->disconnect(this);
-    mSocket->abort();
-  }
+  DropSocket();
   emit Released(this);
 }

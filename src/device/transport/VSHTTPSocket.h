@@ -88,6 +88,12 @@ class VSHTTPSocket : public QObject {
   static QByteArray UploadHeaders(qint64 bodySize);
   // Hands the connection the next pieces of a streamed file, then the form's closing delimiter.
   void WriteMoreBody();
+  // Closes the connection and frees it: at once, or, while it is announcing something to this
+  // object, once the announcement is over (an owner may delete this object in Released, which a
+  // reply's readyRead reaches, and the connection must not be freed under its own signal).
+  void DropSocket();
+  // Counts, for its scope, one announcement of the connection to this object.
+  class Announcement;
 
   VSHTTPListener* mListener = nullptr;
   bool mReceiveProgress = false;
@@ -113,6 +119,8 @@ class VSHTTPSocket : public QObject {
   // once (copied twice, into fresh memory) would hold the interface up for a hundred milliseconds.
   static constexpr qint64 kReadPieceBytes = 256 * 1024;
   HTTPResponseParser mParser;
+  // Announcements of the connection under way (one calls another: a close reads what is left).
+  int mAnnouncing = 0;
   bool mFinished = false;
   bool mReleased = false;
 };

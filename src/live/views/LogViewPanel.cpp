@@ -195,7 +195,11 @@ void LogViewPanel::ShowAnew() {
 void LogViewPanel::Fill(const QByteArray& bytes, qsizetype from, qsizetype length) {
   mReader.Add(bytes, from, length);
   // Records that come together are read in the turns that follow, not in theirs.
-  if (filling() && !mFill.isActive()) mFill.start();
+  if (filling()) {
+    if (!mFill.isActive()) mFill.start();
+  } else if (mCopyWhenFilled) {
+    CopyToClipboard();
+  }
 }
 
 void LogViewPanel::SayLeftOut() {
@@ -229,6 +233,7 @@ void LogViewPanel::FillSlice() {
   if (mShortened != shortened || mEarlierLeftOut != earlierLeftOut) SayLeftOut();
   if (filling()) mFill.start();
   if (follow) ScrollToEnd();
+  if (mCopyWhenFilled && !filling()) CopyToClipboard();
 }
 
 bool LogViewPanel::FollowsEnd() const {
@@ -247,9 +252,10 @@ void LogViewPanel::Send(const QString& line) {
 }
 
 void LogViewPanel::CopyToClipboard() {
-  // A log still going into the field is copied whole.
-  const LogTextReader::Piece rest = mReader.Rest();
-  QApplication::clipboard()->setText(rest.replaces ? rest.text : mField->toPlainText() + rest.text);
+  // A log still going into the field is copied whole once its slices are in: reading the rest at
+  // once would hold the interface as long as the slices are there to avoid.
+  mCopyWhenFilled = filling();
+  if (!mCopyWhenFilled) QApplication::clipboard()->setText(mField->toPlainText());
 }
 
 void LogViewPanel::AddMark() { Send(LogCommands::Mark()); }

@@ -54,7 +54,8 @@ class LogViewPanel : public LiveViewPanel {
   // The bytes of the log read for the field since the view was made.
   qint64 logBytesRead() const { return mReader.bytesLooked(); }
 
-  // The button actions (the buttons call them).
+  // The button actions (the buttons call them). Copy copies the field's text; while text is still
+  // going in, once it is all in.
   void CopyToClipboard();
   void AddMark();
   void AddText();
@@ -109,4 +110,6 @@ class LogViewPanel : public LiveViewPanel {
   LogTextReader mReader{kMaximumLines};
   bool mFillContinues = false;
   QTimer mFill;
+  // Copy was asked for while text was still going in: it copies once all is in.
+  bool mCopyWhenFilled = false;
 };

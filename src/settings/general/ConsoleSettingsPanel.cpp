@@ -360,32 +360,25 @@ void ConsoleSettingsPanel::CopyFromFields(const QVariant&) {
   for (const Key changedKey : changed) {
     switch (changedKey) {
       case Key::Banner:
-        mOriginalBanner = currentBanner();
-        tree->SetStringValue(key("banner"), mOriginalBanner, false);
+        tree->SetStringValue(key("banner"), currentBanner(), false);
         break;
       case Key::IP:
-        mOriginalIP = currentIP();
-        tree->SetStringValue(key("ip"), mOriginalIP, false);
+        tree->SetStringValue(key("ip"), currentIP(), false);
         break;
       case Key::Password:
-        mOriginalPassword = currentPassword();
-        tree->SetStringValue(key("password"), mOriginalPassword, false);
+        tree->SetStringValue(key("password"), currentPassword(), false);
         break;
       case Key::Port:
-        mOriginalPort = currentPort();
-        tree->SetIntValue(key("port"), mOriginalPort);
+        tree->SetIntValue(key("port"), currentPort());
         break;
       case Key::Prompt:
-        mOriginalPrompt = currentPrompt();
-        tree->SetStringValue(key("prompt"), mOriginalPrompt, false);
+        tree->SetStringValue(key("prompt"), currentPrompt(), false);
         break;
       case Key::Protocol:
-        mOriginalProtocol = currentProtocol();
-        tree->SetIntValue(key("protocol"), mOriginalProtocol);
+        tree->SetIntValue(key("protocol"), currentProtocol());
         break;
       case Key::DefaultPlayback:
-        mOriginalDefaultPlayback = currentDefaultPlayback();
-        tree->SetIntValue(key("defaultPlayback"), mOriginalDefaultPlayback);
+        tree->SetIntValue(key("defaultPlayback"), currentDefaultPlayback());
         break;
       case Key::UDP:
       case Key::UDPIP:
@@ -394,14 +387,50 @@ void ConsoleSettingsPanel::CopyFromFields(const QVariant&) {
   }
   if (changed.contains(Key::UDP) || changed.contains(Key::UDPIP)) {
     // The older "udpReceive" stood for both keys: it gives way to the two of them.
+    tree->RemoveValue(key("udpReceive"));
+    tree->SetIntValue(key("udp"), currentUDP());
+    tree->SetStringValue(key("udpip"), currentUDPIP(), false);
+  }
+}
+
+bool ConsoleSettingsPanel::TakeCopiedAsOriginals() {
+  // Only the keys CopyFromFields wrote: one left alone keeps the form the file holds it in.
+  const QList<Key> changed = ChangedKeys();
+  for (const Key changedKey : changed) {
+    switch (changedKey) {
+      case Key::Banner:
+        mOriginalBanner = currentBanner();
+        break;
+      case Key::IP:
+        mOriginalIP = currentIP();
+        break;
+      case Key::Password:
+        mOriginalPassword = currentPassword();
+        break;
+      case Key::Port:
+        mOriginalPort = currentPort();
+        break;
+      case Key::Prompt:
+        mOriginalPrompt = currentPrompt();
+        break;
+      case Key::Protocol:
+        mOriginalProtocol = currentProtocol();
+        break;
+      case Key::DefaultPlayback:
+        mOriginalDefaultPlayback = currentDefaultPlayback();
+        break;
+      case Key::UDP:
+      case Key::UDPIP:
+        break;
+    }
+  }
+  if (changed.contains(Key::UDP) || changed.contains(Key::UDPIP)) {
     mOriginalUDP = currentUDP();
     mOriginalUDPIP = currentUDPIP();
-    tree->RemoveValue(key("udpReceive"));
-    tree->SetIntValue(key("udp"), mOriginalUDP);
-    tree->SetStringValue(key("udpip"), mOriginalUDPIP, false);
   }
   // The stored values show in normal form.
   DoRevert();
+  return true;
 }
 
 void ConsoleSettingsPanel::DoApply() {

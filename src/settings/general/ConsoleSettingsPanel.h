@@ -11,6 +11,7 @@
 #include <QString>
 
 #include "panels/ApplyRevertDelegate.h"
+#include "panels/PageOriginals.h"
 #include "panels/VSEditorPanel.h"
 
 class QEvent;
@@ -20,7 +21,7 @@ class QWidget;
 class SuperPopupMenu;
 class SuperTextField;
 
-class ConsoleSettingsPanel : public VSEditorPanel, public ApplyRevertDelegate {
+class ConsoleSettingsPanel : public VSEditorPanel, public ApplyRevertDelegate, public PageOriginals {
   Q_OBJECT
  public:
   enum MODE : qint64 { kTalvic = 0, kJavaScript = 1 };
@@ -33,6 +34,7 @@ class ConsoleSettingsPanel : public VSEditorPanel, public ApplyRevertDelegate {
   void CopyToFields(const QVariant& data, bool flag) override;
   void DoApply() override;
   void DoRevert() override;
+  bool TakeCopiedAsOriginals() override;
 
   MODE mode() const { return mMode; }
   // "talvic" or "javaScript".

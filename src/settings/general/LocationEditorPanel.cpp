@@ -267,6 +267,18 @@ void LocationEditorPanel::UserChangedDecimal(int coordinate) {
 void LocationEditorPanel::CheckTouched() { SettingsPage::SetContainerTouched(*this, mValues != mOriginals); }
 
 bool LocationEditorPanel::CanApply() {
+  // The file has no empty coordinate: one the show holds is replaced, never taken away by a
+  // cleared field.
+  static const char* const kCleared[2] = {
+      "The latitude field is empty. Type the latitude in decimal degrees, or choose its degrees, minutes and "
+      "seconds.",
+      "The longitude field is empty. Type the longitude in decimal degrees, or choose its degrees, minutes and "
+      "seconds."};
+  for (int c = 0; c < 2; ++c)
+    if (!mValues[c] && mOriginals[c]) {
+      SettingsPage::Refuse(this, QLatin1String(kCleared[c]));
+      return false;
+    }
   if (mValues[kLatitude] && !GeneralValues::LatitudeInRange(*mValues[kLatitude])) {
     SettingsPage::Refuse(this, QStringLiteral("The latitude must lie between 90° south (-90) and 90° north (90)."));
     return false;
@@ -299,9 +311,15 @@ void LocationEditorPanel::CopyFromFields(const QVariant&) {
     // A coordinate left alone keeps its stored text; a missing one stays missing.
     if (mValues[c] == mOriginals[c] || !mValues[c]) continue;
     tree->SetValue(QLatin1String(kKeys[c]), LibConfig::Value(GeneralValues::CoordinateText(*mValues[c]).toLatin1()));
-    mOriginals[c] = mValues[c];
   }
   tree->RemoveValue(kOffsetKey);
+}
+
+bool LocationEditorPanel::TakeCopiedAsOriginals() {
+  for (int c = 0; c < 2; ++c)
+    if (mValues[c]) mOriginals[c] = mValues[c];
+  // A cleared coordinate was not copied: it stays an edit.
+  return mValues == mOriginals;
 }
 
 void LocationEditorPanel::DoRevert() {

@@ -12,13 +12,17 @@
 
 #include "SettingsPage.h"
 #include "panels/ApplyRevertDelegate.h"
+#include "panels/PageOriginals.h"
 #include "panels/VSEditorPanel.h"
 
 class MapLinkButton;
 class SuperPopupMenu;
 class SuperTextField;
 
-class LocationEditorPanel : public VSEditorPanel, public ApplyRevertDelegate, public SettingsPageCheck {
+class LocationEditorPanel : public VSEditorPanel,
+                            public ApplyRevertDelegate,
+                            public SettingsPageCheck,
+                            public PageOriginals {
   Q_OBJECT
  public:
   explicit LocationEditorPanel(QWidget* parent = nullptr);
@@ -39,6 +43,7 @@ class LocationEditorPanel : public VSEditorPanel, public ApplyRevertDelegate, pu
   void CopyToFields(const QVariant& data, bool flag) override;
   void DoApply() override {}
   void DoRevert() override;
+  bool TakeCopiedAsOriginals() override;
   bool CanApply() override;
 
   const Row& row(int coordinate) const { return mRows.at(coordinate); }

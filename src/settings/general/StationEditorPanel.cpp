@@ -147,11 +147,12 @@ void StationEditorPanel::CopyFromFields(const QVariant&) {
   }
 }
 
-void StationEditorPanel::DoApply() {
+bool StationEditorPanel::TakeCopiedAsOriginals() {
   for (int i = 0; i < kIndicators; ++i) {
     mOriginalColor[i] = IndicatorColor(i);
     mLastColor[i] = mOriginalColor.at(i);
   }
+  return true;
 }
 
 void StationEditorPanel::DoRevert() {

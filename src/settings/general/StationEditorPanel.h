@@ -9,11 +9,12 @@
 #include <array>
 
 #include "panels/ApplyRevertDelegate.h"
+#include "panels/PageOriginals.h"
 #include "panels/VSEditorPanel.h"
 
 class ColorPropertyButton;
 
-class StationEditorPanel : public VSEditorPanel, public ApplyRevertDelegate {
+class StationEditorPanel : public VSEditorPanel, public ApplyRevertDelegate, public PageOriginals {
   Q_OBJECT
  public:
   static constexpr int kIndicators = 9;
@@ -31,7 +32,8 @@ class StationEditorPanel : public VSEditorPanel, public ApplyRevertDelegate {
   void ActivatePanel(bool active) override;
   void CopyFromFields(const QVariant& data) override;
   void CopyToFields(const QVariant& data, bool flag) override;
-  void DoApply() override;
+  void DoApply() override {}
+  bool TakeCopiedAsOriginals() override;
   void DoRevert() override;
 
   // The colour word an indicator's button shows: flash code in the top byte, then red, green, blue.

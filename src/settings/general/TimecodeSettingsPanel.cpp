@@ -136,10 +136,13 @@ void TimecodeSettingsPanel::CopyFromFields(const QVariant&) {
   tree->SetIntValue(kInputSourceKey, inputSource());
 }
 
-void TimecodeSettingsPanel::DoApply() {
-  mOriginalSkipEnable = skipEnable();
-  mOriginalSkipSeconds = skipSeconds();
-  mOriginalInputSource = inputSource();
+bool TimecodeSettingsPanel::TakeCopiedAsOriginals() {
+  // Each read before any original moves: the three are read against the originals they came from.
+  const qint64 enable = skipEnable(), seconds = skipSeconds(), source = inputSource();
+  mOriginalSkipEnable = enable;
+  mOriginalSkipSeconds = seconds;
+  mOriginalInputSource = source;
+  return true;
 }
 
 void TimecodeSettingsPanel::DoRevert() {

@@ -4,20 +4,22 @@
 // SMPTE input the controller reads ("smpte,inputSource"). Every change is sent to the controller
 // at once as a command line; Revert sends the remembered values.
 #include "panels/ApplyRevertDelegate.h"
+#include "panels/PageOriginals.h"
 #include "panels/VSEditorPanel.h"
 
 class SuperCheckbox;
 class SuperPopupMenu;
 class SuperTextField;
 
-class TimecodeSettingsPanel : public VSEditorPanel, public ApplyRevertDelegate {
+class TimecodeSettingsPanel : public VSEditorPanel, public ApplyRevertDelegate, public PageOriginals {
   Q_OBJECT
  public:
   explicit TimecodeSettingsPanel(QWidget* parent = nullptr);
 
   void CopyFromFields(const QVariant& data) override;
   void CopyToFields(const QVariant& data, bool flag) override;
-  void DoApply() override;
+  void DoApply() override {}
+  bool TakeCopiedAsOriginals() override;
   void DoRevert() override;
 
   // Shows the skip option pinned to its range, sends it when `send`, updates touched.

@@ -107,6 +107,9 @@ void WebSettingsPanel::CopyFromFields(const QVariant&) {
   if (tree) tree->SetStringValue(kCORSKey, viewCORS(), false);
 }
 
-void WebSettingsPanel::DoApply() { mOriginalCORS = viewCORS(); }
+bool WebSettingsPanel::TakeCopiedAsOriginals() {
+  mOriginalCORS = viewCORS();
+  return true;
+}
 
 void WebSettingsPanel::DoRevert() { setViewCORS(mOriginalCORS); }

@@ -2,19 +2,21 @@
 // The "Web" page of the general settings: the cross-origin policy of the controller's web server
 // ("web,corsOrigin"): not allowed (empty), every origin ("*"), or the one origin typed.
 #include "panels/ApplyRevertDelegate.h"
+#include "panels/PageOriginals.h"
 #include "panels/VSEditorPanel.h"
 
 class QRadioButton;
 class SuperTextField;
 
-class WebSettingsPanel : public VSEditorPanel, public ApplyRevertDelegate {
+class WebSettingsPanel : public VSEditorPanel, public ApplyRevertDelegate, public PageOriginals {
   Q_OBJECT
  public:
   explicit WebSettingsPanel(QWidget* parent = nullptr);
 
   void CopyFromFields(const QVariant& data) override;
   void CopyToFields(const QVariant& data, bool flag) override;
-  void DoApply() override;
+  void DoApply() override {}
+  bool TakeCopiedAsOriginals() override;
   void DoRevert() override;
 
   // The value the controls show, and showing one.

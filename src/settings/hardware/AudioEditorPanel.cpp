@@ -76,4 +76,9 @@ void AudioEditorPanel::CopyFromFields(const QVariant&) {
   if (tree) tree->SetIntValue(kVolumeKey, volumeToStore());
 }
 
+bool AudioEditorPanel::TakeCopiedAsOriginals() {
+  mOriginalVolume = volumeToStore();
+  return true;
+}
+
 void AudioEditorPanel::DoRevert() { SetVolume(mOriginalVolume); }

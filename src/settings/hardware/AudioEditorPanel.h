@@ -3,12 +3,13 @@
 // 0-100) on a slider and a field that always agree. Every change is previewed on the controller
 // at once; Revert sends the volume the page started from.
 #include "panels/ApplyRevertDelegate.h"
+#include "panels/PageOriginals.h"
 #include "panels/VSEditorPanel.h"
 
 class QSlider;
 class SuperTextField;
 
-class AudioEditorPanel : public VSEditorPanel, public ApplyRevertDelegate {
+class AudioEditorPanel : public VSEditorPanel, public ApplyRevertDelegate, public PageOriginals {
   Q_OBJECT
  public:
   explicit AudioEditorPanel(QWidget* parent = nullptr);
@@ -17,6 +18,7 @@ class AudioEditorPanel : public VSEditorPanel, public ApplyRevertDelegate {
   void CopyToFields(const QVariant& data, bool flag) override;
   void DoApply() override {}
   void DoRevert() override;
+  bool TakeCopiedAsOriginals() override;
 
   // Clamps to 0-100, shows it in both controls, previews it and sets the container's touched.
   void SetVolume(qint64 volume);

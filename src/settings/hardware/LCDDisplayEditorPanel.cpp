@@ -234,12 +234,16 @@ void LCDDisplayEditorPanel::CopyFromFields(const QVariant&) {
   ShowConfig* tree = SettingsPage::Tree(*this);
   DebugExtensions::Assert(tree != nullptr, QStringLiteral("Can't CopyFromFields with a nil config"));
   if (!tree) return;
+  for (int corner = 1; corner <= 4; ++corner)
+    tree->SetIntValue(QLatin1String(kCornerKeys[corner - 1]), CornerCode(corner));
+  tree->SetIntValue(kBacklightKey, HardwareValues::LevelToWrite(mOriginalLevel, mSlider->value()));
+}
+
+bool LCDDisplayEditorPanel::TakeCopiedAsOriginals() {
   for (int corner = 1; corner <= 4; ++corner) mOriginalCorners[corner - 1] = CornerCode(corner);
-  const qint64 level = HardwareValues::LevelToWrite(mOriginalLevel, mSlider->value());
-  for (int i = 0; i < 4; ++i) tree->SetIntValue(QLatin1String(kCornerKeys[i]), mOriginalCorners.at(i));
-  tree->SetIntValue(kBacklightKey, level);
-  mOriginalLevel = level;
+  mOriginalLevel = HardwareValues::LevelToWrite(mOriginalLevel, mSlider->value());
   mOriginalBrightness = mSlider->value();
+  return true;
 }
 
 void LCDDisplayEditorPanel::DoRevert() {

@@ -8,6 +8,7 @@
 
 #include "controller/WebSocketObserver.h"
 #include "panels/ApplyRevertDelegate.h"
+#include "panels/PageOriginals.h"
 #include "panels/VSEditorPanel.h"
 
 class LCDView;
@@ -16,7 +17,10 @@ class QSlider;
 class SuperPopupMenu;
 class SuperTextField;
 
-class LCDDisplayEditorPanel : public VSEditorPanel, public WebSocketObserver, public ApplyRevertDelegate {
+class LCDDisplayEditorPanel : public VSEditorPanel,
+                              public WebSocketObserver,
+                              public ApplyRevertDelegate,
+                              public PageOriginals {
   Q_OBJECT
  public:
   explicit LCDDisplayEditorPanel(QWidget* parent = nullptr);
@@ -32,6 +36,7 @@ class LCDDisplayEditorPanel : public VSEditorPanel, public WebSocketObserver, pu
   void CopyToFields(const QVariant& data, bool flag) override;
   void DoApply() override {}
   void DoRevert() override;
+  bool TakeCopiedAsOriginals() override;
   void WebSocketMessage(quint32 id, const QByteArray& data) override;
 
   // Clamps to 0-100, shows it, previews its level and updates the container's touched.

@@ -495,14 +495,14 @@ bool TouchscreenEditorPanel::CanApply() {
 
 void TouchscreenEditorPanel::DoApply() {
   // The picture goes ahead of "/show.cfg", which the section queues after this.
-  mOriginalSplashImage = mLockImageWell->rawData();
+  const QByteArray image = mLockImageWell->rawData();
   EditorWindow* window = editorWindow();
   if (!window) return;
   if (mLockTypeMenu->itemIndex() == kTouchUserImage) {
     const std::shared_ptr<PendingStore> pending =
         window->BeginStore(QStringLiteral("The lock screen image could not be stored."));
     window->AsyncAdd(AsyncItem::StoreFile(
-        kLockImagePath, mOriginalSplashImage, QVariant(),
+        kLockImagePath, image, QVariant(),
         [pending](const QString&, qint64 result, const QVariant&) { pending->Answer(result, false); }));
     return;
   }
@@ -519,23 +519,27 @@ void TouchscreenEditorPanel::CopyFromFields(const QVariant&) {
   ShowConfig* tree = SettingsPage::Tree(*this);
   DebugExtensions::Assert(tree != nullptr, QStringLiteral("Can't CopyFromFields with a nil config"));
   if (!tree) return;
-  const qint64 level = BrightnessLevel();
-  mOriginalLevel = level;
+  tree->SetIntValue(kTouchBacklightKey, BrightnessLevel());
+  tree->SetIntValue(kTouchHomeKey, homeScreen());
+  for (int i = 0; i < 3; ++i) tree->SetIntValue(QLatin1String(kTouchTimers[i].key), TimerValue(mTimers.at(i)));
+  tree->SetIntValue(kTouchLockTypeKey, lockScreenType());
+  // CanApply refused a "Require PIN" without digits before this runs.
+  for (int i = 0; i < kPermissionCount; ++i)
+    tree->SetStringValue(QLatin1String(kTouchPermissions[i].key), PermUIGet(mTrios.at(i)).value_or(QString()), false);
+  for (int i = 0; i < 4; ++i)
+    tree->SetIntValue(QLatin1String(kTouchHeaders[i].key), qint64(mHeaders.at(i).button->headerMask()));
+}
+
+bool TouchscreenEditorPanel::TakeCopiedAsOriginals() {
+  mOriginalLevel = BrightnessLevel();
   mOriginalBrightness = mBrightnessSlider->value();
   mOriginalHomeScreen = homeScreen();
   for (TimerRow& timer : mTimers) timer.original = TimerValue(timer);
   mOriginalLockScreenType = lockScreenType();
-  // CanApply refused a "Require PIN" without digits before this runs.
   for (Trio& trio : mTrios) trio.original = PermUIGet(trio).value_or(QString());
   for (HeaderRow& header : mHeaders) header.original = header.button->headerMask();
-
-  tree->SetIntValue(kTouchBacklightKey, level);
-  tree->SetIntValue(kTouchHomeKey, mOriginalHomeScreen);
-  for (int i = 0; i < 3; ++i) tree->SetIntValue(QLatin1String(kTouchTimers[i].key), mTimers.at(i).original);
-  tree->SetIntValue(kTouchLockTypeKey, mOriginalLockScreenType);
-  for (int i = 0; i < kPermissionCount; ++i)
-    tree->SetStringValue(QLatin1String(kTouchPermissions[i].key), mTrios.at(i).original, false);
-  for (int i = 0; i < 4; ++i) tree->SetIntValue(QLatin1String(kTouchHeaders[i].key), qint64(mHeaders.at(i).original));
+  mOriginalSplashImage = mLockImageWell->rawData();
+  return true;
 }
 
 void TouchscreenEditorPanel::DoRevert() { PopulateUI(); }

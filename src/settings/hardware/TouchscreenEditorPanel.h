@@ -11,6 +11,7 @@
 
 #include "SettingsPage.h"
 #include "panels/ApplyRevertDelegate.h"
+#include "panels/PageOriginals.h"
 #include "panels/VSEditorPanel.h"
 
 class CollapseGroup;
@@ -23,7 +24,10 @@ class SuperTextField;
 class VSHeaderButton;
 class VSHomeImageWell;
 
-class TouchscreenEditorPanel : public VSEditorPanel, public ApplyRevertDelegate, public SettingsPageCheck {
+class TouchscreenEditorPanel : public VSEditorPanel,
+                               public ApplyRevertDelegate,
+                               public SettingsPageCheck,
+                               public PageOriginals {
   Q_OBJECT
  public:
   // The picture's file in the show folder.
@@ -42,6 +46,7 @@ class TouchscreenEditorPanel : public VSEditorPanel, public ApplyRevertDelegate,
   void CopyToFields(const QVariant& data, bool flag) override;
   void DoApply() override;
   void DoRevert() override;
+  bool TakeCopiedAsOriginals() override;
   // Refuses a "Require PIN" without digits, and "User Image" without a picture.
   bool CanApply() override;
 

@@ -97,7 +97,7 @@ class ConsoleLogTest : public QObject {
     ConsoleLog log;
     log.resize(800, 400);
     log.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&log));
+    QVERIFY(EventLoopWait::WindowExposed(&log));
     const QString reply(1024 * 1024, u'x');
     log.AppendCommand(1, "DUMP");
     log.AppendReply(1, reply, false);

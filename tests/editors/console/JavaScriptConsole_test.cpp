@@ -8,6 +8,7 @@
 #include <QWebEnginePage>
 
 #include "ConsoleTestSupport.h"
+#include "EventLoopWait.h"
 #include "JavaScriptConsoleView.h"
 #include "PreferencesModule.h"
 #include "TestRegistry.h"
@@ -22,7 +23,7 @@ QString PageValue(JavaScriptConsoleView* view, const QString& expression) {
     value = result.toString();
     done = true;
   });
-  (void)QTest::qWaitFor([&] { return done; }, 5000);
+  (void)EventLoopWait::Until([&] { return done; }, 5000);
   return value;
 }
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "CueCapturePanel.h"
 #include "CueEditorTestSupport.h"
+#include "EventLoopWait.h"
 #include "LCDView.h"
 #include "StreamRecorder.h"
 #include "TestRegistry.h"
@@ -37,14 +38,14 @@ QByteArray MaskedCue(qint64 id, qint64 type = CueResource::kCue, qint64 streamDu
 
 CueCapturePanel* OpenCapture(CuesEditorPanel* panel, qint64 row) {
   Show::SelectRow(panel, row);
-  if (!QTest::qWaitFor([panel] { return panel->cue() && panel->cue()->valid; }, 10000)) return nullptr;
+  if (!EventLoopWait::Until([panel] { return panel->cue() && panel->cue()->valid; }, 10000)) return nullptr;
   QTabBar* tabs = panel->TabButtons();
   QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
   return panel->CapturePanel();
 }
 
 bool WaitForCaption(CueCapturePanel* capture, const QString& caption, int ms = 10000) {
-  return QTest::qWaitFor([&] { return capture->StatusCaption()->text() == caption; }, ms);
+  return EventLoopWait::Until([&] { return capture->StatusCaption()->text() == caption; }, ms);
 }
 }  // namespace
 
@@ -163,7 +164,7 @@ class CueCapturePanelTest : public QObject {
     QVERIFY(panel);
     QTabBar* tabs = panel->TabButtons();
     Show::SelectRow(panel, 0);
-    QVERIFY(QTest::qWaitFor([panel] { return panel->cue() && panel->cue()->valid; }, 10000));
+    QVERIFY(EventLoopWait::Until([panel] { return panel->cue() && panel->cue()->valid; }, 10000));
     WindowFit::Settle(*show.window);
     QCOMPARE(tabs->currentIndex(), 0);
     const int width = panel->ObjectList()->width();

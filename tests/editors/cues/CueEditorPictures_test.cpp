@@ -13,6 +13,7 @@
 #include "CueListTexts.h"
 #include "CuePropertiesPanel.h"
 #include "DesktopAppearance.h"
+#include "EventLoopWait.h"
 #include "HelpExtensions.h"
 #include "ListControlFillerBar.h"
 #include "PreferencesModule.h"
@@ -62,7 +63,7 @@ CuesEditorPanel* OpenStack(Show& show) {
   if (!show.controller.Command("csi 0 0 100:1 250:2 250:3 1073742124:4 1225:6")) return nullptr;
   CuesEditorPanel* panel = show.Select("Main", "Cues", 5);
   if (!panel ||
-      !QTest::qWaitFor([panel] { return panel->ObjectList()->CellText(1, 0) == QLatin1String("2,3"); }, 10000))
+      !EventLoopWait::Until([panel] { return panel->ObjectList()->CellText(1, 0) == QLatin1String("2,3"); }, 10000))
     return nullptr;
   return panel;
 }

@@ -10,6 +10,7 @@
 #include "CueCapturePanel.h"
 #include "CueEditorLayout.h"
 #include "CuesEditorPanel.h"
+#include "EventLoopWait.h"
 #include "PreferencesModule.h"
 #include "ScrollContainer.h"
 #include "TestRegistry.h"
@@ -86,7 +87,7 @@ class CueEditorSplitTest : public QObject {
     CuesEditorPanel panel(true);
     panel.resize(1000, 600);
     panel.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QVERIFY(EventLoopWait::WindowExposed(&panel));
     QCOMPARE(panel.tallLayout(), tall);
     CheckSides(panel, tall);
     const QRect bar = InPanel(panel, *panel.Splitter());
@@ -113,7 +114,7 @@ class CueEditorSplitTest : public QObject {
     CuesEditorPanel panel(true);
     panel.resize(1000, 600);
     panel.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QVERIFY(EventLoopWait::WindowExposed(&panel));
     QVERIFY(panel.tallLayout());
     emit panel.OrientationButton()->Action();
     QVERIFY(!panel.tallLayout());
@@ -138,7 +139,7 @@ class CueEditorSplitTest : public QObject {
     CuesEditorPanel panel(true);
     panel.resize(1200, 600);
     panel.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QVERIFY(EventLoopWait::WindowExposed(&panel));
     QTRY_VERIFY(panel.tallLayout());
     QVERIFY(panel.OrientationButton()->isEnabled());
     CheckSides(panel, true);
@@ -179,7 +180,7 @@ class CueEditorSplitTest : public QObject {
     CuesEditorPanel panel(true);
     panel.resize(1200, 600);
     panel.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QVERIFY(EventLoopWait::WindowExposed(&panel));
     QTRY_VERIFY(panel.tallLayout());
     if (!live) panel.ShowLiveColumn(false);
     QCOMPARE(panel.liveColumnVisible(), live);
@@ -202,7 +203,7 @@ class CueEditorSplitTest : public QObject {
     CuesEditorPanel panel(true);
     panel.resize(1000, 600);
     panel.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QVERIFY(EventLoopWait::WindowExposed(&panel));
     SmartSplitter* bar = panel.Splitter();
     QCOMPARE(int(bar->position()), 500);
     const QPoint grip(bar->width() / 2, bar->height() / 2);

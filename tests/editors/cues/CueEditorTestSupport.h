@@ -19,6 +19,7 @@
 #include "CueListTexts.h"
 #include "CueResource.h"
 #include "CuesEditorPanel.h"
+#include "EventLoopWait.h"
 #include "PeerProcess.h"
 #include "RecordingPresenter.h"
 #include "ShowFilesSnapshot.h"
@@ -107,7 +108,7 @@ struct Show {
     // A listing still on its way when the window closes is never answered, and its reply guard
     // would stay behind: the last listing is let finish first.
     if (window) {
-      (void)QTest::qWaitFor(
+      (void)EventLoopWait::Until(
           [this] {
             for (const CuesEditorPanel* panel : window->findChildren<CuesEditorPanel*>())
               if (panel->ObjectList()->listingInProgress()) return false;
@@ -153,10 +154,12 @@ struct Show {
 
   // Selects the item and waits until its panel has listed and loaded every record.
   CuesEditorPanel* Select(const QString& name, const QString& parent, int rows) {
-    if (!QTest::qWaitFor([&] { return EditorTest::ChildNames(parent == "Cues" ? window->cuesItem()
-                                                                              : window->presetsItem())
-                                          .contains(name); },
-                         10000))
+    if (!EventLoopWait::Until(
+            [&] {
+              return EditorTest::ChildNames(parent == "Cues" ? window->cuesItem() : window->presetsItem())
+                  .contains(name);
+            },
+            10000))
       return nullptr;
     window->SelectItemByName(name, parent);
     auto* panel = dynamic_cast<CuesEditorPanel*>(window->currentPanel());
@@ -174,7 +177,7 @@ struct Show {
     return true;
   }
   static bool Loaded(CuesEditorPanel* panel, int rows) {
-    return QTest::qWaitFor([&] { return AllLoaded(panel, rows); }, 10000);
+    return EventLoopWait::Until([&] { return AllLoaded(panel, rows); }, 10000);
   }
   static void SelectRow(CuesEditorPanel* panel, qint64 row) {
     VSResourceListBox* list = panel->ObjectList();

@@ -9,6 +9,7 @@
 #include "CueRuleView.h"
 #include "CuesEditorPanel.h"
 #include "DesktopAppearance.h"
+#include "EventLoopWait.h"
 #include "KeyboardWalk.h"
 #include "RecordingPresenter.h"
 #include "TestRegistry.h"
@@ -62,7 +63,7 @@ struct Hosted {
                      });
     panel.show();
     panel.activateWindow();
-    if (!QTest::qWaitForWindowActive(&panel)) qWarning("panel not active");
+    if (!EventLoopWait::WindowActive(&panel)) qWarning("panel not active");
     beepBefore = SystemBeep::SetBeep([this] { ++beeps; });
   }
   ~Hosted() {
@@ -463,7 +464,7 @@ class CuePropertiesPanelTest : public QObject {
     Hosted host(true);
     host.panel.resize(500, 400);
     host.panel.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&host.panel));
+    QVERIFY(EventLoopWait::WindowExposed(&host.panel));
     host.panel.CopyToFields(nullptr, false);
     QTest::keyClicks(host.panel.NameField(), QStringLiteral("House"));
     QCOMPARE(host.panel.NameField()->text(), QString());

@@ -8,6 +8,7 @@
 
 #include "CueEditorTestSupport.h"
 #include "CuePropertiesPanel.h"
+#include "EventLoopWait.h"
 #include "TestRegistry.h"
 #include "base/SuperPushButton.h"
 #include "base/SuperTextField.h"
@@ -66,7 +67,7 @@ class CueRenumberLeftNumberTest : public QObject {
       CuesEditorPanel* other = show.Select("Other", "Cues", 1);
       QVERIFY(other);
       Show::SelectRow(other, 0);
-      QVERIFY(QTest::qWaitFor([&] { return other->cue() && other->cue()->name == QLatin1String("Elsewhere"); }));
+      QVERIFY(EventLoopWait::Until([&] { return other->cue() && other->cue()->name == QLatin1String("Elsewhere"); }));
       QVERIFY(other->ObjectList()->EditCut());
       QVERIFY(EditorTest::WaitIdle(show.window));
       QVERIFY(!show.Exists("cues/Other/1.00.cue"));
@@ -74,7 +75,7 @@ class CueRenumberLeftNumberTest : public QObject {
     CuesEditorPanel* panel = show.Select("Main", "Cues", 2);
     QVERIFY(panel);
     Show::SelectRow(panel, 0);
-    QVERIFY(QTest::qWaitFor([&] { return panel->cue() && panel->cue()->resID == 100; }));
+    QVERIFY(EventLoopWait::Until([&] { return panel->cue() && panel->cue()->resID == 100; }));
     if (before == QLatin1String("copy Main 1")) QVERIFY(panel->ObjectList()->EditCopy());
 
     QVERIFY(show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
@@ -94,7 +95,8 @@ class CueRenumberLeftNumberTest : public QObject {
     QCOMPARE(Files(show, {"cues/Main/1.00.cue", "cues/Main/2.00.cue", "cues/Main/5.00.cue", "cues/Other/1.00.cue"}),
              files);
     // The list is read again once the changes are answered.
-    QVERIFY(QTest::qWaitFor([&] { return !panel->ObjectList()->listingInProgress() && Show::AllLoaded(panel, 3); }));
+    QVERIFY(
+        EventLoopWait::Until([&] { return !panel->ObjectList()->listingInProgress() && Show::AllLoaded(panel, 3); }));
     QVERIFY(EditorTest::WaitIdle(show.window));
     QCOMPARE(Rows(panel), rows);
     QCOMPARE(show.presenter.messages(), QStringList{});

@@ -10,6 +10,7 @@
 #include "CueCapturePanel.h"
 #include "CueEditorTestSupport.h"
 #include "CueZonePanel.h"
+#include "EventLoopWait.h"
 #include "ShowConfig.h"
 #include "TestRegistry.h"
 #include "WindowFit.h"
@@ -42,7 +43,7 @@ CueZonePanel* OpenZoneSettings(CuesEditorPanel* panel) {
   if (tabs->count() != 4 || tabs->tabText(3) != QLatin1String("Zone Settings")) return nullptr;
   QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(3).center());
   CueZonePanel* zone = panel->ZonePanel();
-  if (!zone || !QTest::qWaitFor([zone] { return zone->ChannelsField()->isEnabled(); }, 10000)) return nullptr;
+  if (!zone || !EventLoopWait::Until([zone] { return zone->ChannelsField()->isEnabled(); }, 10000)) return nullptr;
   return zone;
 }
 

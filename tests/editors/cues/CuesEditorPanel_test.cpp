@@ -44,7 +44,7 @@ CuesEditorPanel* CuesPanelFirstRenamed(Show& show, int rows) {
   if (!panel) return nullptr;
   Show::SelectRow(panel, 0);
   SuperTextField* name = panel->PropertiesPanel()->NameField();
-  if (!QTest::qWaitFor([&] { return name->mText() == QLatin1String("One"); }, 5000)) return nullptr;
+  if (!EventLoopWait::Until([&] { return name->mText() == QLatin1String("One"); }, 5000)) return nullptr;
   name->setFocus();
   name->selectAll();
   QTest::keyClicks(name, QStringLiteral("Uno"));

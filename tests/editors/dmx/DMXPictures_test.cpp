@@ -14,6 +14,7 @@
 #include "DMXUniverseDetailsWindow.h"
 #include "DMXUniversesEditorPanel.h"
 #include "DesktopAppearance.h"
+#include "EventLoopWait.h"
 #include "HelpExtensions.h"
 #include "ListControlFillerBar.h"
 #include "TestRegistry.h"
@@ -151,7 +152,7 @@ class DMXPicturesTest : public QObject {
     anchor.show();
     auto* window = new DMXUniverseDetailsWindow(&anchor, tree, row, QPoint(200, 40));
     window->ShowPopover();
-    QVERIFY(QTest::qWaitForWindowExposed(window, 20000));
+    QVERIFY(EventLoopWait::WindowExposed(window, 20000));
     WindowFit::Settle(*window);
     Save(window->grab().toImage(), QStringLiteral("Popover-") + name);
     const QStringList problems = WindowFit::Problems(*window);

@@ -14,6 +14,7 @@
 #include "DMXTestSupport.h"
 #include "DMXUniverseDetailsWindow.h"
 #include "DMXUniversesEditorPanel.h"
+#include "EventLoopWait.h"
 #include "ListControlFillerBar.h"
 #include "MarkupProbe.h"
 #include "NumberShapes.h"
@@ -56,7 +57,7 @@ bool EditRow(DMXUniversesEditorPanel* page, qint64 row, Edit edit) {
   QPointer<DMXUniverseDetailsWindow> alive(window);
   edit(window);
   QTest::keyClick(window, Qt::Key_Escape);
-  return QTest::qWaitFor([&] { return alive.isNull(); }, 5000);
+  return EventLoopWait::Until([&] { return alive.isNull(); }, 5000);
 }
 
 void PickProtocol(DMXUniverseDetailsWindow* window, bool output, qint64 code) {
@@ -75,7 +76,7 @@ QString Hex(const QString& text) {
 
 // Waits until the controller has been told to subscribe to the playback's records.
 bool Subscribed(ControllerPeer& controller, int playback) {
-  return QTest::qWaitFor(
+  return EventLoopWait::Until(
       [&] {
         for (const QString& line : controller.Pending())
           if (line.startsWith(QLatin1String("SUBL")) && line.contains(QStringLiteral("3:%1").arg(playback)))

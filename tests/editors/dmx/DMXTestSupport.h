@@ -4,6 +4,7 @@
 #include <QTest>
 #include <memory>
 
+#include "EventLoopWait.h"
 #include "LibConfigRead.h"
 #include "ShowConfig.h"
 
@@ -71,7 +72,7 @@ struct Section {
   DMXEditorPanel* Open() {
     window->SelectItemByName(QStringLiteral("DMX"), QStringLiteral("SETTINGS"));
     auto* panel = dynamic_cast<DMXEditorPanel*>(window->currentPanel());
-    if (!panel || !QTest::qWaitFor([&] { return panel->config != nullptr; }, 10000)) return nullptr;
+    if (!panel || !EventLoopWait::Until([&] { return panel->config != nullptr; }, 10000)) return nullptr;
     return panel;
   }
 

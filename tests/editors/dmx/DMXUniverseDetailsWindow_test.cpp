@@ -14,6 +14,7 @@
 #include "DMXKeys.h"
 #include "DMXTestSupport.h"
 #include "DMXUniverseDetailsWindow.h"
+#include "EventLoopWait.h"
 #include "TestRegistry.h"
 #include "WindowFit.h"
 #include "base/BackdropCanvas.h"
@@ -36,7 +37,7 @@ bool CloseWithEscape(DMXUniverseDetailsWindow* window, int& changes) {
   QPointer<DMXUniverseDetailsWindow> alive(window);
   QObject::connect(window, &DMXUniverseDetailsWindow::Changed, [&changes] { ++changes; });
   QTest::keyClick(window, Qt::Key_Escape);
-  return QTest::qWaitFor([&] { return alive.isNull(); }, 5000);
+  return EventLoopWait::Until([&] { return alive.isNull(); }, 5000);
 }
 }  // namespace
 

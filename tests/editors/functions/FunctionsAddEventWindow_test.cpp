@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "EventLoopWait.h"
 #include "FunctionModules.h"
 #include "FunctionsEditorTestSupport.h"
 #include "MarkupProbe.h"
@@ -404,7 +405,7 @@ class FunctionsAddEventWindowTest : public QObject {
     Show show;
     QVERIFY(show.Start());
     QPointer<FunctionsAddEventWindow> picker(OpenPicker(show, true));
-    QVERIFY(QTest::qWaitForWindowExposed(picker));
+    QVERIFY(EventLoopWait::WindowExposed(picker));
     int beeps = 0;
     const std::function<void()> sound = SystemBeep::SetBeep([&beeps] { ++beeps; });
     const auto restore = qScopeGuard([&sound] { SystemBeep::SetBeep(sound); });

@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "EventLoopWait.h"
 #include "FunctionResource.h"
 #include "FunctionsEditorTestSupport.h"
 #include "ListControlFillerBar.h"
@@ -530,7 +531,7 @@ class FunctionsEditorPanelTest : public QObject {
     QFETCH(bool, back);
     Show show;
     QVERIFY(show.Start());
-    QVERIFY(QTest::qWaitForWindowActive(show.window));
+    QVERIFY(EventLoopWait::WindowActive(show.window));
     FunctionsEditorPanel* panel = show.Select(false, 1);
     QVERIFY(panel);
     Show::Choose(panel->List(), 0);

@@ -12,6 +12,7 @@
 #include "../../app_editor/EditorTestSupport.h"
 #include "../../device/ControllerPeer.h"
 #include "DisclosureListBox.h"
+#include "EventLoopWait.h"
 #include "FunctionResource.h"
 #include "FunctionsAddEventWindow.h"
 #include "FunctionsEditorPanel.h"
@@ -123,20 +124,20 @@ struct Show {
                              eventMode ? QStringLiteral("TRIGGERS") : QStringLiteral("RESOURCES"));
     // The section is left once the page there has stored what it holds.
     FunctionsEditorPanel* panel = nullptr;
-    const bool shown = QTest::qWaitFor(
+    const bool shown = EventLoopWait::Until(
         [&] {
           panel = dynamic_cast<FunctionsEditorPanel*>(window->currentPanel());
           return panel && panel->eventMode() == eventMode;
         },
         15000);
     if (!shown) return nullptr;
-    const bool filled = QTest::qWaitFor([&] { return panel->List()->RowCount() == rows; }, 15000);
+    const bool filled = EventLoopWait::Until([&] { return panel->List()->RowCount() == rows; }, 15000);
     return filled ? panel : nullptr;
   }
   // Has the window list its plugins and waits until they are loaded.
   bool PluginsLoaded(int count) {
     window->plugins()->Subscribe(nullptr);
-    return QTest::qWaitFor(
+    return EventLoopWait::Until(
         [&] {
           if (!window->plugins()->IsValid() || window->plugins()->List().size() != count) return false;
           for (const auto& plugin : window->plugins()->List())
@@ -149,7 +150,7 @@ struct Show {
   // The picker that is open, once it has its module list.
   static FunctionsAddEventWindow* Picker() {
     FunctionsAddEventWindow* found = nullptr;
-    (void)QTest::qWaitFor(
+    (void)EventLoopWait::Until(
         [&] {
           for (QWidget* widget : QApplication::topLevelWidgets()) {
             auto* picker = qobject_cast<FunctionsAddEventWindow*>(widget);

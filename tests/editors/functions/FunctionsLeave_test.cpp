@@ -87,7 +87,7 @@ FunctionsEditorPanel* FunctionsLeaveOpen(ShowEditorWindow* window, const Functio
   window->SelectItemByName(page.eventMode ? QStringLiteral("Event Handlers") : QStringLiteral("Functions"),
                            page.eventMode ? QStringLiteral("TRIGGERS") : QStringLiteral("RESOURCES"));
   FunctionsEditorPanel* panel = nullptr;
-  const bool listed = QTest::qWaitFor(
+  const bool listed = EventLoopWait::Until(
       [&] {
         panel = dynamic_cast<FunctionsEditorPanel*>(window->currentPanel());
         return panel && panel->eventMode() == page.eventMode &&
@@ -131,7 +131,7 @@ bool FunctionsLeaveRefresh(FunctionsEditorPanel* panel, FunctionResourceManager*
     if (item->text() == QStringLiteral("Refresh")) refresh = item;
   if (!refresh) return false;
   emit panel->SettingsButton()->MenuAction(refresh);
-  return QTest::qWaitFor([functions] { return functions->IsValid(); }, 10000);
+  return EventLoopWait::Until([functions] { return functions->IsValid(); }, 10000);
 }
 
 // The list's open cell editor.

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "EventLoopWait.h"
 #include "GroupWizardWindow.h"
 #include "TestRegistry.h"
 #include "base/SuperPopupMenu.h"
@@ -31,7 +32,7 @@ void GroupWizardWindowTest::opensEmptyAndPreviews() {
   anchor.show();
   auto* wizard = new GroupWizardWindow(&anchor);
   wizard->show();
-  QVERIFY(QTest::qWaitForWindowExposed(wizard));
+  QVERIFY(EventLoopWait::WindowExposed(wizard));
   QCOMPARE(wizard->UsingMenu()->itemIndex(), 0);
   QVERIFY(!wizard->PatternGroup()->isVisible());
   QVERIFY(wizard->FromField()->hasFocus());
@@ -63,7 +64,7 @@ void GroupWizardWindowTest::patternRowAndKeys() {
   auto* wizard = new GroupWizardWindow(nullptr);
   QPointer<GroupWizardWindow> alive(wizard);
   wizard->show();
-  QVERIFY(QTest::qWaitForWindowExposed(wizard));
+  QVERIFY(EventLoopWait::WindowExposed(wizard));
   const int shortHeight = wizard->height();
   wizard->FromField()->setMText(QStringLiteral("1"));
   wizard->ToField()->setMText(QStringLiteral("12"));

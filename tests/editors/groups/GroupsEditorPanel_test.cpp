@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QToolTip>
 
+#include "EventLoopWait.h"
 #include "GroupPropertiesPanel.h"
 #include "GroupWizardWindow.h"
 #include "GroupsEditorTestSupport.h"
@@ -144,7 +145,7 @@ void GroupsEditorPanelTest::exampleGroupAndWizardChange() {
   Show::SelectRow(panel, 0);
   QTRY_COMPARE(properties->NameField()->mText(), QStringLiteral("Example Group"));
   GroupWizardWindow* wizard = properties->EditButton_Pressed();
-  QVERIFY(QTest::qWaitForWindowExposed(wizard));
+  QVERIFY(EventLoopWait::WindowExposed(wizard));
   QTest::keyClicks(wizard->FromField(), QStringLiteral("30"));
   QTest::keyClick(wizard->FromField(), Qt::Key_Space);
   QVERIFY(wizard->ToField()->hasFocus());

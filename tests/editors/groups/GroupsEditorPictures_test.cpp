@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "DesktopAppearance.h"
+#include "EventLoopWait.h"
 #include "GroupPropertiesPanel.h"
 #include "GroupWizardWindow.h"
 #include "GroupsEditorTestSupport.h"
@@ -45,7 +46,7 @@ class GroupsEditorPicturesTest : public QObject {
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
 
     GroupWizardWindow* wizard = panel->propertiesPanel()->EditButton_Pressed();
-    QVERIFY(QTest::qWaitForWindowExposed(wizard));
+    QVERIFY(EventLoopWait::WindowExposed(wizard));
     QTest::keyClicks(wizard->FromField(), QStringLiteral("1"));
     QTest::keyClicks(wizard->ToField(), QStringLiteral("100"));
     wizard->UsingMenu()->setItemIndex(1);

@@ -66,8 +66,9 @@ ListEditorPanel* AllListEditorsLateDoor(AllEditors& show, const ListEditor& list
   ListEditorPanel* panel = show.Select(editor.item, list.section, 1);
   if (!panel) return nullptr;
   ListEditorTest::Show::SelectRow(panel, 0);
-  return QTest::qWaitFor([&] { return editor.nameField(panel)->mText() == QLatin1String("Door"); }, 5000) ? panel
-                                                                                                          : nullptr;
+  return EventLoopWait::Until([&] { return editor.nameField(panel)->mText() == QLatin1String("Door"); }, 5000)
+             ? panel
+             : nullptr;
 }
 
 }  // namespace
@@ -184,7 +185,7 @@ void AllListEditorsTest::emptyListAndNewRecord() {
   QCOMPARE(panel->ListCaption()->Text(), empty);
   QCOMPARE(panel->ObjectList()->emptyText(), empty);
   // "+" is the next stop after the list, and Space presses it.
-  QVERIFY(QTest::qWaitForWindowActive(show.window));
+  QVERIFY(EventLoopWait::WindowActive(show.window));
   panel->ObjectList()->setFocus();
   QTest::keyClick(panel->ObjectList(), Qt::Key_Tab);
   QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(panel->NewButton()));
@@ -327,7 +328,7 @@ void AllListEditorsTest::duplicateBeyondTheLargestNumberIsRefused() {
   QTRY_COMPARE(editor.nameField(panel)->mText(), QStringLiteral("Door"));
   panel->DuplicateShowDialog();
   QPointer<DuplicateWindow> sheet = DuplicateWindow::Shared();
-  QVERIFY(QTest::qWaitForWindowActive(sheet));
+  QVERIFY(EventLoopWait::WindowActive(sheet));
   sheet->NumberField->selectAll();
   QTest::keyClicks(sheet->NumberField, QString(30, u'9'));
   sheet->DuplicateButton->click();

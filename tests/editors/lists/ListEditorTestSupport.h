@@ -15,6 +15,7 @@
 
 #include "../../app_editor/EditorTestSupport.h"
 #include "../../device/ControllerPeer.h"
+#include "EventLoopWait.h"
 #include "ListEditorPanel.h"
 #include "PeerProcess.h"
 #include "RecordingPresenter.h"
@@ -48,7 +49,7 @@ struct Show {
   Show(const std::function<void()>& panels, const QList<const char*>& keys) : mKeys(keys) { panels(); }
   ~Show() {
     if (window) {
-      (void)QTest::qWaitFor(
+      (void)EventLoopWait::Until(
           [this] {
             for (const ListEditorPanel* panel : window->findChildren<ListEditorPanel*>())
               if (panel->ObjectList()->listingInProgress()) return false;
@@ -109,13 +110,13 @@ struct Show {
   // page shown before is left once the changes it made are answered (a folder made for its list).
   ListEditorPanel* Select(const QString& item, const QString& section, int rows) {
     window->SelectItemByName(item, section);
-    if (!QTest::qWaitFor([&] { return !window->leavingSection(); }, 10000)) return nullptr;
+    if (!EventLoopWait::Until([&] { return !window->leavingSection(); }, 10000)) return nullptr;
     auto* panel = dynamic_cast<ListEditorPanel*>(window->currentPanel());
     if (!panel || !Loaded(panel, rows)) return nullptr;
     return panel;
   }
   static bool Loaded(ListEditorPanel* panel, int rows) {
-    return QTest::qWaitFor([&] { return AllLoaded(panel, rows); }, 15000);
+    return EventLoopWait::Until([&] { return AllLoaded(panel, rows); }, 15000);
   }
   // Whether the list has these many rows, every record read, and no listing under way.
   static bool AllLoaded(ListEditorPanel* panel, int rows) {

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "AllListEditors.h"
+#include "EventLoopWait.h"
 #include "MIDIPropertiesPanel.h"
 #include "MacroPropertiesPanel.h"
 #include "MacrosEditorPanel.h"
@@ -64,9 +65,9 @@ struct Opened {
       files.append({kind.editor.Path(numbers.at(i)), kind.editor.file(numbers.at(i), names.value(i))});
     if (!show.Start(files)) return false;
     panel = show.Select(kind.editor.item, kind.section, int(numbers.size()));
-    if (!panel || !QTest::qWaitForWindowActive(show.window)) return false;
+    if (!panel || !EventLoopWait::WindowActive(show.window)) return false;
     ListEditorTest::Show::SelectRow(panel, 0);
-    if (!QTest::qWaitFor([&] { return kind.editor.nameField(panel)->mText() == names.first(); })) return false;
+    if (!EventLoopWait::Until([&] { return kind.editor.nameField(panel)->mText() == names.first(); })) return false;
     field = NumberFieldOf(panel);
     return field && field->isEnabled();
   }
@@ -234,7 +235,7 @@ void RecordNumberFieldTest::roomForNineDigits() {
   }
   window.resize(800, 600);
   window.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  QVERIFY(EventLoopWait::WindowExposed(&window));
   TypeOver(field, QStringLiteral("123456789"));
   const auto caret = [field] { return field->inputMethodQuery(Qt::ImCursorRectangle).toRect(); };
   const QRect end = caret();
@@ -252,7 +253,7 @@ void RecordNumberFieldTest::freedWhileItsRefusalIsUp() {
   auto window = std::make_unique<QWidget>();
   auto* field = new RecordNumberField(window.get());
   window->show();
-  QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+  QVERIFY(EventLoopWait::WindowExposed(window.get()));
   field->setFocus();
   QTest::keyClicks(field, QStringLiteral("123456789"));
   QVERIFY(field->refused());

@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "EventLoopWait.h"
 #include "MacroPropertiesPanel.h"
 #include "TestRegistry.h"
 #include "TextResources.h"
@@ -64,7 +65,7 @@ void MacroPropertiesPanelTest::scriptKeysAndPaste() {
   const auto macro = Macro();
   panel.CopyToFields(macro, false);
   panel.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&panel));
+  QVERIFY(EventLoopWait::WindowExposed(&panel));
   SuperTextArea* script = panel.ActionField();
   script->setFocus();
 

@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 
 #include "AddFixtureWindow.h"
+#include "EventLoopWait.h"
 #include "FileHelpers.h"
 #include "FixturePreview.h"
 #include "GDTFHelpers.h"
@@ -20,7 +21,7 @@ namespace {
 bool LoadAddFixtureLibrary(FixtureLibrary& library) {
   QSignalSpy loaded(&library, &FixtureLibrary::Loaded);
   library.LoadAvailableFixtures();
-  return loaded.wait(20000);
+  return EventLoopWait::Signalled(loaded, 20000);
 }
 }  // namespace
 
@@ -54,7 +55,8 @@ class AddFixtureWindowTest : public QObject {
   // later definition's mode winning a shared name; rows and modes in name order.
   void sameNamedDefinitionsShareARow() {
     PatchTest::Home home;
-    const QString folder = FileExtensions::GetDocumentsFolder()->absoluteFilePath() + "/Fixture Definitions/";
+    QVERIFY(!home.definitions.isEmpty());
+    const QString folder = home.definitions + "/";
     QVERIFY(PatchTest::MakeDefinition(folder + "a.gdtf", "Acme", "Spot", 1, {"8ch", "2ch"}));
     QVERIFY(PatchTest::MakeDefinition(folder + "b.gdtf", "Acme", "Spot", 2, {"10ch", "8ch"}));
     QVERIFY(PatchTest::MakeDefinition(folder + "c.gdtf", "acme", "spot", 3, {"1ch"}));

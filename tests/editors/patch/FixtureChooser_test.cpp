@@ -8,6 +8,7 @@
 
 #include "../../app_editor/EditorTestSupport.h"
 #include "AddFixtureWindow.h"
+#include "EventLoopWait.h"
 #include "FixtureChooser.h"
 #include "PatchTestSupport.h"
 #include "TestRegistry.h"
@@ -28,7 +29,7 @@ class FixtureChooserTest : public QObject {
     FixtureLibrary& library = app->fixtureLibrary();
     QSignalSpy loaded(&library, &FixtureLibrary::Loaded);
     library.LoadAvailableFixtures();
-    QVERIFY(loaded.wait(20000));
+    QVERIFY(EventLoopWait::Signalled(loaded, 20000));
     QVERIFY(!library.availableFixtureDefinitions().empty());
     const DMXMode* wanted = library.availableFixtureDefinitions().front()->modes.front().get();
 

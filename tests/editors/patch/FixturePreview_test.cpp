@@ -14,6 +14,7 @@
 
 #include "AddFixtureWindow.h"
 #include "DesktopAppearance.h"
+#include "EventLoopWait.h"
 #include "FixturePreview.h"
 #include "FixturePreviewView.h"
 #include "MarkupProbe.h"
@@ -158,7 +159,7 @@ class FixturePreviewTest : public QObject {
     view.resize(400, 300);
     view.setHtml(QStringLiteral("<p><img src='thumbnail:1'></p>") + MarkupProbe::Page(page, folder.path()));
     view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(EventLoopWait::WindowExposed(&view));
     const QImage shown = view.grab().toImage();
     QCOMPARE(folder.opened(), QStringList());
     QCOMPARE(view.toPlainText().remove(QChar::ObjectReplacementCharacter).simplified(), QStringLiteral("Notes"));
@@ -179,12 +180,12 @@ class FixturePreviewTest : public QObject {
     QFETCH(bool, dark);
     DesktopAppearance::ScopedAppearance appearance(dark);
     PatchTest::Home home;
-    QVERIFY(PatchTest::MakeManufacturer(
-        FileExtensions::GetDocumentsFolder()->absoluteFilePath() + "/Fixture Definitions", 30, 64));
+    QVERIFY(!home.definitions.isEmpty());
+    QVERIFY(PatchTest::MakeManufacturer(home.definitions, 30, 64));
     FixtureLibrary library;
     QSignalSpy loaded(&library, &FixtureLibrary::Loaded);
     library.LoadAvailableFixtures();
-    QVERIFY(loaded.wait(20000));
+    QVERIFY(EventLoopWait::Signalled(loaded, 20000));
     auto thumbnail = [&library](int n) {
       for (const FixtureLibrary::Definition& definition : library.availableFixtureDefinitions())
         if (definition->name == QStringLiteral("Bench Fixture %1").arg(n))
@@ -238,7 +239,7 @@ class FixturePreviewTest : public QObject {
     FixtureLibrary library;
     QSignalSpy loaded(&library, &FixtureLibrary::Loaded);
     library.LoadAvailableFixtures();
-    QVERIFY(loaded.wait(20000));
+    QVERIFY(EventLoopWait::Signalled(loaded, 20000));
     AddFixtureWindow dialog(library, 1, 1, 0);
     QTreeWidget* tree = dialog.FixtureTree();
     QVERIFY(tree->topLevelItemCount() > 0);

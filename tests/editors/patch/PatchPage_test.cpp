@@ -68,7 +68,7 @@ struct PatchSection : Section {
     auto* page = Section::Choose<DMXFixtureEditorPanel>(panel, QStringLiteral("  Fixture Patch"));
     if (!page) return nullptr;
     FixtureLibrary& library = App::Instance()->fixtureLibrary();
-    const bool ready = QTest::qWaitFor(
+    const bool ready = EventLoopWait::Until(
         [&] {
           return !library.isLoading() && window->fixtures()->IsValid() && !page->rows().empty() &&
                  (page->patchReadable() || !page->MessageLabel()->isHidden());
@@ -111,7 +111,7 @@ bool EditCellAt(DMXFixtureEditorPanel* page, qint64 row, qint64 column, const QS
       if (field->isVisible()) editor = field;
     return editor != nullptr;
   };
-  if (!QTest::qWaitFor(openEditor, 2000)) return false;
+  if (!EventLoopWait::Until(openEditor, 2000)) return false;
   editor->selectAll();
   QTest::keyClicks(editor, text);
   // Enter ends the edit; Return would open the cell below.
@@ -190,7 +190,7 @@ class PatchPageTest : public QObject {
     QCOMPARE(s.Numbers(page), (QList<qint64>{1, 2, 3, 4}));
     QTRY_VERIFY(closing.isNull());
     s.window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(s.window));
+    QVERIFY(EventLoopWait::WindowActive(s.window));
     QVERIFY(s.section->touched());
     const qint64 c = mode->channels;
     QCOMPARE(page->patch()[3].startChannel, 1 + 3 * c);
@@ -553,7 +553,8 @@ class PatchPageTest : public QObject {
   // A library load with errors shows the "Fixture Errors" button, which lists them.
   void fixtureErrorsButton() {
     PatchTest::Home home;
-    QFile broken(FileExtensions::GetDocumentsFolder()->absoluteFilePath() + "/Fixture Definitions/Broken.gdtf");
+    QVERIFY(!home.definitions.isEmpty());
+    QFile broken(home.definitions + "/Broken.gdtf");
     QVERIFY(broken.open(QIODevice::WriteOnly));
     broken.write("not a zip archive");
     broken.close();
@@ -723,8 +724,8 @@ class PatchPageTest : public QObject {
     MarkupProbe::Folder pictures;
     QVERIFY(pictures.ready());
     PatchTest::Home home;
-    const QString definition =
-        FileExtensions::GetDocumentsFolder()->absoluteFilePath() + QStringLiteral("/Fixture Definitions/Named.gdtf");
+    QVERIFY(!home.definitions.isEmpty());
+    const QString definition = home.definitions + QStringLiteral("/Named.gdtf");
     QVERIFY(PatchTest::MakeDefinition(definition, QStringLiteral("Acme"), name, 1, {QStringLiteral("1ch")}));
     const FixtureLibrary::Library library = FixtureLibrary::Load({QFileInfo(definition).path()});
     const auto renamedDefinition = std::find_if(library.definitions.begin(), library.definitions.end(),
@@ -840,7 +841,7 @@ class PatchPageTest : public QObject {
       QTRY_COMPARE(s.Numbers(page), (QList<qint64>{1, 2, 9}));
     } else if (action == "same number") {
       QVERIFY(EditCell(page, 2, 0, "2"));
-      QVERIFY(QTest::qWaitFor([&] { return !OpenCell(page); }, 20000));
+      QVERIFY(EventLoopWait::Until([&] { return !OpenCell(page); }, 20000));
       QVERIFY(EventLoopWait::PostedHandled());
       QVERIFY(page->MessageLabel()->isHidden());
       // Nothing changed: the section is applied for another reason.

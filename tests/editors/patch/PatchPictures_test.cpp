@@ -17,6 +17,7 @@
 #include "AddFixtureWindow.h"
 #include "DMXFixtureEditorPanel.h"
 #include "DesktopAppearance.h"
+#include "EventLoopWait.h"
 #include "FixtureErrorWindow.h"
 #include "FixtureResource.h"
 #include "PatchTestSupport.h"
@@ -179,13 +180,13 @@ class PatchPicturesTest : public QObject {
     FixtureLibrary library;
     QSignalSpy loaded(&library, &FixtureLibrary::Loaded);
     library.LoadAvailableFixtures();
-    QVERIFY(loaded.wait(20000));
+    QVERIFY(EventLoopWait::Signalled(loaded, 20000));
     QVERIFY(!library.availableFixtureDefinitions().empty());
     const DMXMode* mode = library.availableFixtureDefinitions().back()->modes.front().get();
     AddFixtureWindow add(library, 5, 97, mode->uuid);
     add.CountField()->setValue(4);
     add.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&add, 20000));
+    QVERIFY(EventLoopWait::WindowExposed(&add, 20000));
     WindowFit::Settle(add);
     PatchSave(add.grab().toImage(), QStringLiteral("AddFixture-%1").arg(suffix));
     PatchCheckFits(&add, QStringLiteral("AddFixture"));
@@ -201,7 +202,7 @@ class PatchPicturesTest : public QObject {
     FixtureErrorWindow errors({QStringLiteral("Generic Broken.gdtf: description.xml is missing."),
                                QStringLiteral("Old Spot.gdtf: the mode \"Standard\" has no DMX channels.")});
     errors.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&errors, 20000));
+    QVERIFY(EventLoopWait::WindowExposed(&errors, 20000));
     WindowFit::Settle(errors);
     PatchSave(errors.grab().toImage(), QStringLiteral("FixtureErrors-%1").arg(suffix));
     PatchCheckFits(&errors, QStringLiteral("FixtureErrors"));
@@ -209,7 +210,7 @@ class PatchPicturesTest : public QObject {
     QCOMPARE(FixtureErrorWindow::Title(1), QStringLiteral("1 Fixture Definition Error"));
     AddFixtureDefinitionsWindow definitions;
     definitions.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&definitions, 20000));
+    QVERIFY(EventLoopWait::WindowExposed(&definitions, 20000));
     WindowFit::Settle(definitions);
     PatchSave(definitions.grab().toImage(), QStringLiteral("AddFixtureDefinitions-%1").arg(suffix));
     PatchCheckFits(&definitions, QStringLiteral("AddFixtureDefinitions"));

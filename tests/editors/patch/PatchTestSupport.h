@@ -3,10 +3,13 @@
 // definitions shipped with the program, and what a test puts into its fixture folder), and
 // generated definitions.
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QtGlobal>
+#include <optional>
 
 #include "FileHelpers.h"
 
@@ -15,9 +18,18 @@ namespace PatchTest {
 struct Home {
   QTemporaryDir home;
   QByteArray oldHome = qgetenv("HOME");
+  // The user's fixture folder in this home; empty when it could not be made (a full disk), so
+  // that what the test reads or writes there fails, and says so.
+  QString definitions;
   Home() {
     qputenv("HOME", home.path().toUtf8());
-    QDir().mkpath(FileExtensions::GetDocumentsFolder()->absoluteFilePath() + "/Fixture Definitions");
+    const std::optional<QFileInfo> documents = FileExtensions::GetDocumentsFolder();
+    const QString folder =
+        documents ? documents->absoluteFilePath() + QStringLiteral("/Fixture Definitions") : QString();
+    if (home.isValid() && !folder.isEmpty() && QDir().mkpath(folder))
+      definitions = folder;
+    else
+      qWarning("the test's home could not be made (%s)", qPrintable(home.errorString()));
   }
   ~Home() { qputenv("HOME", oldHome); }
 };

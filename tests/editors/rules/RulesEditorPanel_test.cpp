@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "EventLoopWait.h"
 #include "RulePropertiesPanel.h"
 #include "RulesEditorTestSupport.h"
 #include "TestRegistry.h"
@@ -277,13 +278,13 @@ void RulesEditorPanelTest::slowRepliesAreAwaitedTogether() {
   show.window->SelectItemByName(QStringLiteral("Global Rules"), QStringLiteral("TRIGGERS"));
   auto* panel = dynamic_cast<ListEditorPanel*>(show.window->currentPanel());
   QVERIFY(panel);
-  QVERIFY(QTest::qWaitFor([&] { return panel->ObjectList()->RowCount() == 8; }, 10000));
+  QVERIFY(EventLoopWait::Until([&] { return panel->ObjectList()->RowCount() == 8; }, 10000));
   QVERIFY(Show::Loaded(panel, 8));
   QCOMPARE(panel->ObjectList()->CellText(7, 2), QStringLiteral("8"));
   // The most reads of the rules that awaited their replies at once.
   show.proxy.WriteLine(QStringLiteral("most"));
   int most = -1;
-  QVERIFY(QTest::qWaitFor(
+  QVERIFY(EventLoopWait::Until(
       [&] {
         for (const QString& line : show.proxy.Lines())
           if (line.startsWith(QLatin1String("MOST "))) most = line.mid(5).toInt();
@@ -337,7 +338,7 @@ void RulesEditorPanelTest::tabLeavesTheRuleForTheNote() {
   panel.CopyToFields(rule, false);
   panel.NoteButton_Action();
   panel.show();
-  QVERIFY(QTest::qWaitForWindowActive(&panel));
+  QVERIFY(EventLoopWait::WindowActive(&panel));
   VSRuleView* view = panel.RuleView();
   panel.NameField()->setFocus();
   QTest::keyClick(panel.NameField(), Qt::Key_Tab);

@@ -82,11 +82,11 @@ struct OfflineSounds {
     if (!window) return false;
     window->resize(1000, 760);
     window->show();
-    if (!QTest::qWaitForWindowExposed(window)) return false;
+    if (!EventLoopWait::WindowExposed(window)) return false;
     window->SelectItemByName(QStringLiteral("Sounds"), QStringLiteral("RESOURCES"));
     panel = dynamic_cast<SoundsEditorPanel*>(window->currentPanel());
     // The empty folder says what to do once its listing has ended.
-    return panel && QTest::qWaitFor([this] { return !panel->ObjectList()->emptyText().isEmpty(); }, 10000);
+    return panel && EventLoopWait::Until([this] { return !panel->ObjectList()->emptyText().isEmpty(); }, 10000);
   }
   // Presses "+", the chooser answering with the file; the upload window it opened.
   QPointer<UploadFileWindow> Add(const QString& file) {

@@ -9,6 +9,7 @@
 
 #include "../lists/ListEditorTestSupport.h"
 #include "AppUploadWindows.h"
+#include "EventLoopWait.h"
 #include "ListControlFillerBar.h"
 #include "ScopedInstall.h"
 #include "ScriptedChooser.h"
@@ -30,7 +31,7 @@ struct Show : ListEditorTest::Show {
     window->SelectItemByName(item, QStringLiteral("RESOURCES"));
     auto* panel = dynamic_cast<FileBrowserPanel*>(window->currentPanel());
     if (!panel) return nullptr;
-    if (!QTest::qWaitFor([&] { return panel->ObjectList()->RowCount() == rows; }, 10000)) return nullptr;
+    if (!EventLoopWait::Until([&] { return panel->ObjectList()->RowCount() == rows; }, 10000)) return nullptr;
     return panel;
   }
 };

@@ -6,6 +6,7 @@
 
 #include "../../ui/controls/DrawnControlTestSupport.h"
 #include "DefinitionPanelTestSupport.h"
+#include "EventLoopWait.h"
 #include "HelpExtensions.h"
 #include "OutputPropertiesPanel.h"
 #include "PortPropertiesPanel.h"
@@ -18,7 +19,7 @@ namespace {
 // The panel shown on its own and drawn once its help icons have found their controls.
 QImage DefinitionPanelPicture(QWidget& panel, const QString& name, bool dark) {
   panel.show();
-  if (!QTest::qWaitForWindowExposed(&panel)) return {};
+  if (!EventLoopWait::WindowExposed(&panel)) return {};
   WindowFit::Settle(panel);
   const QImage image = DrawnControlTest::Grab(panel);
   DrawnControlTest::Keep(image, name + QLatin1Char('-') + DesktopAppearance::Name(dark));

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <memory>
 
+#include "EventLoopWait.h"
 #include "TextResources.h"
 #include "base/SuperPopupMenu.h"
 #include "base/SuperTextField.h"
@@ -47,7 +48,7 @@ struct Hosted {
                      });
     panel.show();
     panel.activateWindow();
-    if (!QTest::qWaitForWindowActive(&panel)) qWarning("panel not active");
+    if (!EventLoopWait::WindowActive(&panel)) qWarning("panel not active");
   }
   Panel panel;
   int changes = 0;

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "../../device/ControllerPeer.h"
+#include "EventLoopWait.h"
 #include "LivePreview.h"
 #include "StationTestSupport.h"
 #include "TestPress.h"
@@ -39,7 +40,7 @@ class DeviceRequestsTest : public QObject {
     for (quint8 round = 1; round <= 3; ++round)
       for (const QString& state : kStates) preview.SendStationColor(4, -1, state, Color{round, 0, 0, 0});
     QCOMPARE(preview.inFlight(), LivePreview::kInFlight);
-    QVERIFY(QTest::qWaitFor([&] { return preview.waiting() == 0 && preview.inFlight() == 0; }, 10000));
+    QVERIFY(EventLoopWait::Until([&] { return preview.waiting() == 0 && preview.inFlight() == 0; }, 10000));
     QStringList toldSoFar;
     QVERIFY(ToldSoFar(*vestro, mPeer, toldSoFar));
     const QStringList sets = Lines(toldSoFar, QStringLiteral("SET "));
@@ -62,7 +63,7 @@ class DeviceRequestsTest : public QObject {
     QVERIFY(mPeer.Command(QStringLiteral("delay 300")));
     RecordingListener others;
     for (int i = 0; i < Vestro::kPoolSize; ++i) QVERIFY(vestro->SendTalvic(QStringLiteral("BUSY"), &others, QVariant(), -1));
-    QVERIFY(QTest::qWaitFor([&] { return Lines(mPeer.Pending(), "EXE ").size() == Vestro::kPoolSize; }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return Lines(mPeer.Pending(), "EXE ").size() == Vestro::kPoolSize; }, 5000));
     LivePreview::For(*vestro).SendStationColor(2, 5, QStringLiteral("on"), Color{0x12, 0x34, 0x56, 0});
     QVERIFY2(mPeer.WaitFor(QStringLiteral("SET dst=stcol&station=2&button=5&on=123456"), 5000),
              qPrintable(mPeer.Pending().join('\n')));
@@ -96,7 +97,7 @@ class DeviceRequestsTest : public QObject {
     press->Release();
     QVERIFY(mPeer.WaitFor(QStringLiteral("EXE usr=-1 cmd=STATION 3 BUTTON 7 PRESS")));
     QVERIFY2(mPeer.WaitFor(QStringLiteral("EXE usr=-1 cmd=STATION 3 BUTTON 7 RELEASE")), qPrintable(mPeer.Pending().join('\n')));
-    QVERIFY(QTest::qWaitFor([&] { return press.isNull(); }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return press.isNull(); }, 5000));
     QCOMPARE(MostOpen(), 1);
     // One release, whatever came back for the press.
     QStringList toldSoFar;
@@ -115,7 +116,7 @@ class DeviceRequestsTest : public QObject {
     press->Release();
     press->Release();
     QVERIFY(mPeer.WaitFor(QStringLiteral("EXE usr=-1 cmd=CONTROL 12 RELEASE")));
-    QVERIFY(QTest::qWaitFor([&] { return press.isNull(); }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return press.isNull(); }, 5000));
     QVERIFY(ToldSoFar(*vestro, mPeer, toldSoFar));
     QVERIFY(Lines(toldSoFar, "EXE ").isEmpty());
   }
@@ -124,7 +125,7 @@ class DeviceRequestsTest : public QObject {
   void pressWithoutAddressSendsNothing() {
     Vestro vestro;
     QPointer<TestPress> press = TestPress::Press(vestro, QStringLiteral("CONTROL 1 PRESS"), QStringLiteral("CONTROL 1 RELEASE"));
-    QVERIFY(QTest::qWaitFor([&] { return press.isNull(); }, 1000));
+    QVERIFY(EventLoopWait::Until([&] { return press.isNull(); }, 1000));
   }
 };
 

@@ -281,7 +281,7 @@ class LayoutEditorPanelTest : public QObject {
     LayoutEditorPanel panel;
     QVERIFY(panel.isHidden());
     panel.setVisible(true);
-    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QVERIFY(EventLoopWait::WindowExposed(&panel));
     WebLibViewer* viewer = panel.StationView();
     QVERIFY(viewer->isHidden());
     panel.layout()->activate();
@@ -309,7 +309,7 @@ class LayoutEditorPanelTest : public QObject {
     viewer->setHtml(QStringLiteral("<html><head><title>Edit</title></head><body><p>Some text</p></body></html>"));
     QVERIFY(EventLoopWait::Until([&] { return !viewer->isHidden(); }, 20000));
     panel.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&panel));
+    QVERIFY(EventLoopWait::WindowActive(&panel));
     viewer->setFocus();
     QVERIFY(EventLoopWait::Until([&] { return viewer->isAncestorOf(QApplication::focusWidget()); }, 20000));
     QVERIFY(!WebPageScript::Evaluate(*viewer->page(), "window.getSelection().toString()").toString().contains("Some"));

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "DefinitionPanelTestSupport.h"
+#include "EventLoopWait.h"
 #include "OutputPropertiesPanel.h"
 #include "TestRegistry.h"
 #include "help/HelpRegionControl.h"
@@ -110,7 +111,7 @@ class OutputPropertiesPanelTest : public QObject {
     QVERIFY(panel.width() >= 360);
     panel.resize(width, panel.height());
     panel.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QVERIFY(EventLoopWait::WindowExposed(&panel));
     QCOMPARE(panel.NameField()->geometry().right() + 1, width - 12);
     QVERIFY(panel.NameField()->x() > panel.NameLabel()->geometry().right());
     QVERIFY(panel.NameLabel()->width() >= panel.NameLabel()->fontMetrics().horizontalAdvance(panel.NameLabel()->text()));

@@ -77,10 +77,10 @@ class PageLayoutPicturesTest : public QObject {
                    QStringLiteral("W:115\x1F" "0\x1D" "A:115\x1F" "0\x1D" "T:")};
     panel.CopyToFields(page, false);
     host.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    QVERIFY(EventLoopWait::WindowExposed(&host));
     // The keyboard on the first row's delete button.
     host.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&host));
+    QVERIFY(EventLoopWait::WindowActive(&host));
     panel.RuleDeleteButton(1)->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(panel.RuleDeleteButton(1)->hasFocus());
     WindowFit::Settle(host);

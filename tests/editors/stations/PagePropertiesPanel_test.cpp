@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "EventLoopWait.h"
 #include "PagePropertiesPanel.h"
 #include "PageResource.h"
 #include "RecordingPresenter.h"
@@ -53,7 +54,7 @@ struct PageHost {
                      });
     panel->show();
     panel->activateWindow();
-    if (!QTest::qWaitForWindowActive(panel.get())) qWarning("panel not active");
+    if (!EventLoopWait::WindowActive(panel.get())) qWarning("panel not active");
     beepBefore = SystemBeep::SetBeep([this] { ++beeps; });
   }
   ~PageHost() { SystemBeep::SetBeep(beepBefore); }
@@ -526,7 +527,7 @@ class PagePropertiesPanelTest : public QObject {
     hostLayout->addWidget(panel);
     panel->show();
     host.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    QVERIFY(EventLoopWait::WindowExposed(&host));
     host.resize(600, 500);
     hostLayout->activate();
     PageLaidOut(*panel);

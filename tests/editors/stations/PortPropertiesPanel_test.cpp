@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "DefinitionPanelTestSupport.h"
+#include "EventLoopWait.h"
 #include "PortPropertiesPanel.h"
 #include "TestRegistry.h"
 #include "base/SuperCheckbox.h"
@@ -377,7 +378,7 @@ class PortPropertiesPanelTest : public QObject {
     PortPropertiesPanel panel;
     panel.CopyToFields(DefinitionPanelTest::Port(1, 2, 19200, 9, 0), false);
     panel.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QVERIFY(EventLoopWait::WindowExposed(&panel));
     QCOMPARE(DefinitionPanelTest::Shown(panel.ProtocolMenu()), QStringLiteral("Talvic with CR/LF"));
     QCOMPARE(DefinitionPanelTest::Shown(panel.BaudMenu()), QStringLiteral("19,200 bps"));
     QCOMPARE(DefinitionPanelTest::Shown(panel.FormatMenu()), QStringLiteral("7-E-2"));

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "DesktopAppearance.h"
+#include "EventLoopWait.h"
 #include "HelpExtensions.h"
 #include "StationPropertiesPanel.h"
 #include "StationResource.h"
@@ -100,7 +101,7 @@ class StationPropertiesPanelPicturesTest : public QObject {
     panel.stationID = number;
     panel.CopyToFields(station, false);
     host.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    QVERIFY(EventLoopWait::WindowExposed(&host));
     WindowFit::Settle(host);
     const QImage image = host.grab().toImage();
     QDir().mkpath(TestSupport::OutputDir());

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include "EventLoopWait.h"
 #include "LivePreview.h"
 #include "IndicatorStates.h"
 #include "StationPropertiesPanel.h"
@@ -52,7 +53,7 @@ class StationPropertiesPanelPreviewTest : public QObject {
   // Waits until the preview has nothing waiting or out.
   bool Settled() {
     LivePreview& preview = LivePreview::For(*mShow.vestro);
-    return QTest::qWaitFor([&] { return preview.waiting() == 0 && preview.inFlight() == 0; }, 10000);
+    return EventLoopWait::Until([&] { return preview.waiting() == 0 && preview.inFlight() == 0; }, 10000);
   }
 
  private slots:

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <libconfig.h++>
 
+#include "EventLoopWait.h"
 #include "MarkupProbe.h"
 #include "ScopedInstall.h"
 #include "ScopedLog.h"
@@ -84,7 +85,7 @@ struct PanelHost {
   void Open() {
     panel.show();
     panel.activateWindow();
-    if (!QTest::qWaitForWindowActive(&panel)) qWarning("panel not active");
+    if (!EventLoopWait::WindowActive(&panel)) qWarning("panel not active");
   }
 
   void Show(const std::shared_ptr<StationResource>& station, bool isNew = false) {
@@ -614,7 +615,7 @@ class StationPropertiesPanelTest : public QObject {
     QVERIFY(show.apache.MakeFolder(show.File("stations/3")));
     StoreAnswer answer;
     QVERIFY(show.window->RequestStoreResource(station, &answer, QVariant()));
-    QVERIFY(QTest::qWaitFor([&] { return answer.acked || answer.error != 0; }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return answer.acked || answer.error != 0; }, 5000));
     QCOMPARE(answer.error, qint64(0));
     host.panel.DoApply();
     const QByteArray text = show.apache.ReadFile(show.File("stations/3/station.cfg"));

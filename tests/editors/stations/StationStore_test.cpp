@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "../../show/ShowTestDoubles.h"
+#include "EventLoopWait.h"
 #include "PageResource.h"
 #include "RecordingPresenter.h"
 #include "StationChange.h"
@@ -45,7 +46,7 @@ struct ChangeRunner {
       if (succeeded) ++finished;
     };
     running->Start(window);
-    return QTest::qWaitFor([ended] { return *ended; }, 10000);
+    return EventLoopWait::Until([ended] { return *ended; }, 10000);
   }
   EditorWindow& window;
   QWidget* editor;

@@ -8,6 +8,7 @@
 
 #include "../../app_editor/EditorTestSupport.h"
 #include "../../device/ControllerPeer.h"
+#include "EventLoopWait.h"
 #include "TriggerResource.h"
 
 namespace StationTest {
@@ -85,7 +86,7 @@ inline int MostOpen(ControllerPeer& peer) {
 // earlier test is open there any more (the open count starts from there).
 inline bool ResetPeer(ControllerPeer& peer) {
   if (!peer.Command(QStringLiteral("delay 0")) || !peer.Command(QStringLiteral("reply ok"))) return false;
-  if (!QTest::qWaitFor([&] { return MostOpen(peer) == 0; }, 5000)) return false;
+  if (!EventLoopWait::Until([&] { return MostOpen(peer) == 0; }, 5000)) return false;
   peer.Clear();
   return true;
 }

@@ -87,7 +87,7 @@ bool JourneyStored(Show& show, StationsEditorPanel* panel, qsizetype dialogs = 0
     qWarning() << "the controller got" << show.controller.Pending();
     return false;
   }
-  if (!QTest::qWaitFor([panel] { return !panel->busy(); }, 10000)) return false;
+  if (!EventLoopWait::Until([panel] { return !panel->busy(); }, 10000)) return false;
   QStringList later;
   if (!EditorTest::ToldSoFar(show, later)) return false;
   if (later.contains(kJourneyLoadStations)) {
@@ -131,7 +131,7 @@ class StationsEditorJourneyTest : public QObject {
 
     // ---- File > New: station 1, pending until saved; a touchscreen with two contacts and an output.
     show.window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(show.window));
+    QVERIFY(EventLoopWait::WindowActive(show.window));
     Show::Choose(panel, "Station Settings");
     QAction* fileNew = MainMenuBar::FileNew();
     QVERIFY(fileNew);
@@ -260,7 +260,7 @@ class StationsEditorJourneyTest : public QObject {
     QTest::mouseClick(panel->StationDeleteButton(), Qt::LeftButton);
     QCOMPARE(show.presenter.messages().last(), QStringLiteral("Do you want to delete the Station \"Foyer wall\"?"));
     QVERIFY(show.controller.WaitFor(kJourneyLoadStations, 10000));
-    QVERIFY(QTest::qWaitFor([panel] { return !panel->busy(); }, 10000));
+    QVERIFY(EventLoopWait::Until([panel] { return !panel->busy(); }, 10000));
     QVERIFY(!show.Exists("stations/9"));
     QCOMPARE(panel->mCurrentStationID(), 0);
     QCOMPARE(panel->StationMenu()->MenuRowCount(), 1);
@@ -278,7 +278,7 @@ class StationsEditorJourneyTest : public QObject {
                    {"stations/0/2.button", TriggerFile(2, TriggerResource::kButton, "Stage")}});
     const quint32 flag = LiveRecords::SubscriptionFlag(LiveRecords::kTRGC);
     QVERIFY(flag != 0);
-    QVERIFY(QTest::qWaitFor([&] { return JourneyLastFlags(show.controller.Pending()) & flag; }, 10000));
+    QVERIFY(EventLoopWait::Until([&] { return JourneyLastFlags(show.controller.Pending()) & flag; }, 10000));
     QVERIFY(Show::Rows(panel).contains("Button 2: Stage"));
 
     QVERIFY(
@@ -288,14 +288,14 @@ class StationsEditorJourneyTest : public QObject {
 
     // Another item of the window: the subscription goes and a notice reads nothing.
     show.window->SelectItemByName(QStringLiteral("Cues"), QStringLiteral("RESOURCES"));
-    QVERIFY(QTest::qWaitFor([&] { return !(JourneyLastFlags(show.controller.Pending()) & flag); }, 10000));
+    QVERIFY(EventLoopWait::Until([&] { return !(JourneyLastFlags(show.controller.Pending()) & flag); }, 10000));
     QVERIFY(
         show.apache.WriteFile(show.kShow + "stations/0/2.button", TriggerFile(2, TriggerResource::kButton, "Later")));
     // Told after the editor, had it stayed an observer: once it has the notice, what the editor
     // would read for it is in the window's queue, and done once the window is at rest.
     LiveRecordsSeen notices(*show.vestro, LiveRecords::kTRGC);
     QVERIFY(show.controller.Command(QStringLiteral("push notice TRGC")));
-    QVERIFY(QTest::qWaitFor([&] { return notices.seen == 1; }, 10000));
+    QVERIFY(EventLoopWait::Until([&] { return notices.seen == 1; }, 10000));
     QStringList told;
     QVERIFY(EditorTest::ToldSoFar(show, told));
     QVERIFY(!Show::Rows(panel).contains("Button 2: Later"));

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "DesktopAppearance.h"
+#include "EventLoopWait.h"
 #include "TestSupport.h"
 
 #include "OutputPropertiesPanel.h"
@@ -65,7 +66,7 @@ QString StoredTriggerName(const Show& show, const QString& path) {
 
 // Waits for the panel's changes to end; false when they did not.
 bool QueueRanEmpty(StationsEditorPanel* panel) {
-  return QTest::qWaitFor([panel] { return panel->changesUnderWay() == 0; }, 10000);
+  return EventLoopWait::Until([panel] { return panel->changesUnderWay() == 0; }, 10000);
 }
 }  // namespace
 
@@ -283,7 +284,7 @@ class StationsEditorPanelTest : public QObject {
     STATIONS_OPEN(show, panel, TwoStations());
     Show::Choose(panel, "Station Settings");
     show.window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(show.window));
+    QVERIFY(EventLoopWait::WindowActive(show.window));
     QTest::mouseClick(panel->StationAddButton(), Qt::LeftButton);
     QVERIFY(panel->stationPanel);
     QCOMPARE(QApplication::focusWidget(), panel->stationPanel->NameField());
@@ -1050,7 +1051,7 @@ class StationsEditorPanelTest : public QObject {
       QVERIFY(EditorTest::CloseAndWait(show.window));
       show.window = nullptr;
       // The listing's answers reach no editor that is gone.
-      QVERIFY(QTest::qWaitFor([&] { return Answered(*show.vestro); }, 10000));
+      QVERIFY(EventLoopWait::Until([&] { return Answered(*show.vestro); }, 10000));
     }
   }
 

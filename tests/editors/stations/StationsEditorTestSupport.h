@@ -1,11 +1,13 @@
 #pragma once
 // The station editor of a show on Apache (the file channel) forwarding command lines to the fake
 // controller, opened in a show editor window with the "Stations" item selected.
+#include <QPointer>
 #include <QTest>
 #include <memory>
 
 #include "../../app_editor/EditorTestSupport.h"
 #include "../../device/ControllerPeer.h"
+#include "EventLoopWait.h"
 #include "PageResource.h"
 #include "PeerProcess.h"
 #include "RecordingPresenter.h"
@@ -74,14 +76,17 @@ struct Show {
     // editor's reads and listings are let finish first. The close stores what a test left
     // unapplied and waits for the stores itself.
     if (window) {
-      (void)QTest::qWaitFor(
-          [this] {
-            for (const StationsEditorPanel* panel : window->findChildren<StationsEditorPanel*>())
+      // The window may already be on its way out (given to deleteLater), and the wait deletes it.
+      const QPointer<ShowEditorWindow> open(window);
+      (void)EventLoopWait::Until(
+          [&open] {
+            if (!open) return true;
+            for (const StationsEditorPanel* panel : open->findChildren<StationsEditorPanel*>())
               if (panel->busy()) return false;
             return true;
           },
           5000);
-      EditorTest::Dismiss(window);
+      if (open) EditorTest::Dismiss(open.data());
     }
     EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kStations), nullptr);
   }
@@ -130,7 +135,7 @@ struct Show {
 
   // Waits until no row waits for its record and a station is shown.
   static bool Settled(StationsEditorPanel* panel, int ms = 10000) {
-    return QTest::qWaitFor(
+    return EventLoopWait::Until(
         [panel] {
           if (panel->mCheckingRows || panel->mCurrentStationID() < 0) return false;
           VSResourceListBox* list = panel->NavigationList();

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "DesktopAppearance.h"
+#include "EventLoopWait.h"
 #include "HelpExtensions.h"
 #include "LivePreview.h"
 #include "OptionKey.h"
@@ -68,7 +69,7 @@ struct TriggerHost {
         });
     panel.show();
     panel.activateWindow();
-    if (!QTest::qWaitForWindowActive(&panel)) qWarning("panel not active");
+    if (!EventLoopWait::WindowActive(&panel)) qWarning("panel not active");
     beepBefore = SystemBeep::SetBeep([this] { ++beeps; });
   }
   ~TriggerHost() { SystemBeep::SetBeep(beepBefore); }
@@ -598,7 +599,7 @@ class TriggerPropertiesPanelTest : public QObject {
       host.ChangeColours(all);
     }
     QCOMPARE(LivePreview::For(*vestro).inFlight(), LivePreview::kInFlight);
-    QVERIFY(QTest::qWaitFor([&] { return LivePreview::For(*vestro).inFlight() == 0; }, 10000));
+    QVERIFY(EventLoopWait::Until([&] { return LivePreview::For(*vestro).inFlight() == 0; }, 10000));
     QVERIFY(ToldSoFar(*vestro, mPeer, toldSoFar));
     QStringList sets = StationTest::Lines(toldSoFar, "SET ");
     for (int i = 0; i < 9; ++i) {
@@ -612,7 +613,7 @@ class TriggerPropertiesPanelTest : public QObject {
     QVERIFY(mPeer.Command(QStringLiteral("delay 0")));
     mPeer.Clear();
     host.panel.DoRevert();
-    QVERIFY(QTest::qWaitFor([&] { return LivePreview::For(*vestro).inFlight() == 0; }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return LivePreview::For(*vestro).inFlight() == 0; }, 5000));
     QVERIFY(ToldSoFar(*vestro, mPeer, toldSoFar));
     sets = StationTest::Lines(toldSoFar, "SET ");
     QCOMPARE(sets.size(), 9);

@@ -103,7 +103,9 @@ void DescriptionEditorPanelTest::leavingThePageAppliesAndRevertRestores() {
   QTRY_COMPARE(panel->descriptionField()->toPlainText(), QStringLiteral("Kept"));
   show.controller.Clear();
   show.window->SelectItemByName(QStringLiteral("General"), QStringLiteral("SETTINGS"));
-  QVERIFY(!show.Told(QStringLiteral("LOAD CONFIG"), 300));
+  QStringList told;
+  QVERIFY(EditorTest::ToldSoFar(show, told));
+  QVERIFY(!told.contains(QStringLiteral("EXE usr=-1 cmd=LOAD CONFIG")));
 }
 
 void DescriptionEditorPanelTest::nothingIsTakenBeforeTheFileArrives() {

@@ -15,6 +15,7 @@
 #include "../../app_editor/EditorTestSupport.h"
 #include "../../device/ControllerPeer.h"
 #include "DescriptionEditorPanel.h"
+#include "EventLoopWait.h"
 #include "PeerProcess.h"
 #include "RecordingPresenter.h"
 #include "VariablesEditorPanel.h"
@@ -69,10 +70,10 @@ struct Show {
                              item == QLatin1String("Notes") ? QStringLiteral("SETTINGS") : QStringLiteral("RESOURCES"));
     // The section changes once the page before it has stored what it held.
     Panel* panel = nullptr;
-    if (!QTest::qWaitFor(
+    if (!EventLoopWait::Until(
             [&] { return !window->leavingSection() && (panel = dynamic_cast<Panel*>(window->currentPanel())); }, 10000))
       return nullptr;
-    if (waitForFile && !QTest::qWaitFor([&] { return panel->config != nullptr; }, 10000)) return nullptr;
+    if (waitForFile && !EventLoopWait::Until([&] { return panel->config != nullptr; }, 10000)) return nullptr;
     return panel;
   }
   VariablesEditorPanel* Variables() { return Open<VariablesEditorPanel>(QStringLiteral("Variables")); }
@@ -132,7 +133,7 @@ struct Project {
   VariablesEditorPanel* Variables() {
     window->SelectItemByName(QStringLiteral("Variables"), QStringLiteral("RESOURCES"));
     VariablesEditorPanel* panel = nullptr;
-    const bool shown = QTest::qWaitFor(
+    const bool shown = EventLoopWait::Until(
         [&] {
           return !window->leavingSection() && (panel = dynamic_cast<VariablesEditorPanel*>(window->currentPanel()));
         },
@@ -167,10 +168,10 @@ struct Project {
 // its Default Value cell and the value typed, ended with Return when `commit`.
 inline bool AddVariableAsUser(VariablesEditorPanel* panel, const QString& name, const QString& value, bool commit) {
   QTest::mouseClick(panel->newButton(), Qt::LeftButton);
-  if (!QTest::qWaitFor([&] { return panel->cellEditor() != nullptr; }, 2000)) return false;
+  if (!EventLoopWait::Until([&] { return panel->cellEditor() != nullptr; }, 2000)) return false;
   QTest::keyClicks(panel->cellEditor(), name);
   QTest::keyClick(panel->cellEditor(), Qt::Key_Return);
-  if (!QTest::qWaitFor([&] { return panel->cellEditor() == nullptr; }, 2000)) return false;
+  if (!EventLoopWait::Until([&] { return panel->cellEditor() == nullptr; }, 2000)) return false;
   if (value.isEmpty()) return true;
   SuperListBox* list = panel->list();
   const QPoint cell =
@@ -179,31 +180,31 @@ inline bool AddVariableAsUser(VariablesEditorPanel* panel, const QString& name, 
   // The first click of the double click selects the row, the second opens the cell.
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell);
   QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell);
-  if (!QTest::qWaitFor([&] { return panel->cellEditor() != nullptr && list->editingColumn() == 1; }, 2000))
+  if (!EventLoopWait::Until([&] { return panel->cellEditor() != nullptr && list->editingColumn() == 1; }, 2000))
     return false;
   QTest::keyClicks(panel->cellEditor(), value);
   if (!commit) return true;
   QTest::keyClick(panel->cellEditor(), Qt::Key_Return);
-  return QTest::qWaitFor([&] { return panel->cellEditor() == nullptr; }, 2000);
+  return EventLoopWait::Until([&] { return panel->cellEditor() == nullptr; }, 2000);
 }
 
 // Opens the cell, types the text over it and ends the edit with Return.
 inline bool TypeIntoCell(VariablesEditorPanel* panel, qint64 row, qint64 column, const QString& text, bool end = true) {
   panel->ListboxEditCell(row, column);
-  if (!QTest::qWaitFor([&] { return panel->cellEditor() != nullptr; }, 2000)) return false;
+  if (!EventLoopWait::Until([&] { return panel->cellEditor() != nullptr; }, 2000)) return false;
   QLineEdit* editor = panel->cellEditor();
   editor->selectAll();
   QTest::keyClicks(editor, text);
   if (!end) return true;
   QTest::keyClick(editor, Qt::Key_Return);
   // The list takes the text once the key has been handled.
-  return QTest::qWaitFor([&] { return panel->cellEditor() == nullptr; }, 2000);
+  return EventLoopWait::Until([&] { return panel->cellEditor() == nullptr; }, 2000);
 }
 
 // Waits until the cell editor is open in the column (after Tab, once the list took the last edit).
 inline bool EditorOpensIn(VariablesEditorPanel* panel, qint64 column) {
-  return QTest::qWaitFor([&] { return panel->cellEditor() != nullptr && panel->list()->editingColumn() == column; },
-                         2000);
+  return EventLoopWait::Until(
+      [&] { return panel->cellEditor() != nullptr && panel->list()->editingColumn() == column; }, 2000);
 }
 
 inline qint64 RowOf(VariablesEditorPanel* panel, const QString& name) {

@@ -169,7 +169,7 @@ bool RecordWalk::Open(const QMap<qint64, QString>& files, const QSet<qint64>& re
   if (!EditorTest::WaitIdle(show.window)) return false;
   // The window takes the user's keys (Ctrl+W, Ctrl+S) as the front window does.
   QApplication::setActiveWindow(show.window);
-  if (!QTest::qWaitForWindowActive(show.window)) return false;
+  if (!EventLoopWait::WindowActive(show.window)) return false;
   paced = !offline;
   if (paced && !show.proxy.CommandAtOnce(QStringLiteral("hold"), QStringLiteral("HOLDING"))) return false;
   model.Start(files);

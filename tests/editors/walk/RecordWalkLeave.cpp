@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "App.h"
+#include "EventLoopWait.h"
 #include "RecordWalk.h"
 #include "ScriptedChooser.h"
 #include "ShowFilesSnapshot.h"
@@ -16,8 +17,8 @@
 #include "VestroProjectArchiver.h"
 #include "editor/ShowEditorWindow.h"
 #include "lists/VSResourceListBox.h"
-#include "menus/MainMenuBar.h"
 #include "lists/VSResourceListRowData.h"
+#include "menus/MainMenuBar.h"
 #include "panels/VSEditorPanel.h"
 
 namespace {
@@ -83,7 +84,8 @@ QString RecordWalk::Leave(Way way) {
   QPointer<ShowEditorWindow> window(show.window);
   const QString bundle = show.bundle;
   const QByteArray projectBefore = offline ? TestFiles::Read(bundle) : QByteArray();
-  QString account = QStringLiteral("%1 (answers %2)").arg(QLatin1String(WayName(way)), QLatin1String(AnswerName(answer)));
+  QString account =
+      QStringLiteral("%1 (answers %2)").arg(QLatin1String(WayName(way)), QLatin1String(AnswerName(answer)));
   if (storesShown) account += QStringLiteral(", the page's record holding work");
   if (!keptBefore.isEmpty()) account += QStringLiteral(", %1 kept").arg(keptBefore.size());
 
@@ -102,7 +104,7 @@ QString RecordWalk::Leave(Way way) {
   App::QuitNoticeMs() = std::numeric_limits<int>::max();
   // The user's keys reach the window in front: the one a sheet (Duplicate) left in front again.
   window->activateWindow();
-  if (!QTest::qWaitForWindowActive(window))
+  if (!EventLoopWait::WindowActive(window))
     return QStringLiteral("the window never came to the front (%1 is, visible %2, modal %3)")
         .arg(QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none")
         .arg(window->isVisible())
@@ -159,7 +161,8 @@ QString RecordWalk::Leave(Way way) {
   // A record shown whose work a refusal kept the window may ask about with the rest rather than
   // store again: either way nothing of it is lost unasked.
   const bool shownKept = storesShown && rec && rec->kept && askedAtOnce &&
-                         !Asked(from, page.recordName(rec->to) + QStringLiteral(" could not be stored."));
+                         !Asked(from, page.recordName(rec->to) + QStringLiteral(" could not be stored.")) &&
+                         !Asked(from, page.recordName(rec->to) + QStringLiteral(" may not have been stored."));
   if (storesShown && !shownKept && (rec = model.Find(shownId))) {
     const QString stored = StoreOf(*rec, from, answer);
     declined = stored.isEmpty();
@@ -186,8 +189,7 @@ QString RecordWalk::Leave(Way way) {
   const bool discarded = asked && answer == Button::Alternate;
   if (discarded) model.Discard(shownKept ? 0 : shownId);
   const bool goesOn = !declined && !refusedAtLeave && (kept.isEmpty() || discarded);
-  if (!saving && goesOn == stayed)
-    return QStringLiteral("the window %1").arg(stayed ? "stayed" : "went") + toldAccount;
+  if (!saving && goesOn == stayed) return QStringLiteral("the window %1").arg(stayed ? "stayed" : "went") + toldAccount;
   // What the leave left: the page's folder as the model has it, every other file as it was.
   model.Settle();
   const auto verdict = [&](const QMap<QString, QByteArray>& files, const QString& where) -> QString {
@@ -264,7 +266,8 @@ QString RecordWalk::Describe() const {
 
 QString RecordWalk::Account(const QString& fault) const {
   QStringList lines;
-  for (qsizetype index = 0; index < steps.size(); ++index) lines << QStringLiteral("  %1. %2").arg(index + 1).arg(steps.at(index));
+  for (qsizetype index = 0; index < steps.size(); ++index)
+    lines << QStringLiteral("  %1. %2").arg(index + 1).arg(steps.at(index));
   lines << QStringLiteral("  told: ") + show.presenter.messages().join(QStringLiteral(" | "));
   lines << QStringLiteral("  at the end: ") + Describe();
   QStringList held;

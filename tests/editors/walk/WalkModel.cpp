@@ -46,7 +46,8 @@ WalkModel::Rec& WalkModel::Listed(qint64 number, const QString& shown) {
   Rec rec;
   rec.id = mNextId++;
   rec.number = rec.to = rec.numberAtSync = number;
-  const bool owned = std::any_of(mRecs.cbegin(), mRecs.cend(), [number](const Rec& other) { return other.own == number; });
+  const bool owned =
+      std::any_of(mRecs.cbegin(), mRecs.cend(), [number](const Rec& other) { return other.own == number; });
   rec.own = mFiles.contains(number) && !owned ? number : -1;
   // What the page shows is what it holds, read or not (a refused paste's record over a file,
   // until the listing after it reads the file).
@@ -202,8 +203,9 @@ QString WalkModel::Delete(Rec& rec) {
     return out.kind != Kind::Delete && out.rec == rec.id && out.target == op.target && out.refused;
   });
   op.sends = !op.effects.isEmpty() || !putNothing;
-  const QString account =
-      QStringLiteral("%1 deleted%2").arg(rec.number).arg(op.effects.isEmpty() ? QStringLiteral(" (nothing of it there)") : QString());
+  const QString account = QStringLiteral("%1 deleted%2")
+                              .arg(rec.number)
+                              .arg(op.effects.isEmpty() ? QStringLiteral(" (nothing of it there)") : QString());
   rec.going = true;
   rec.typedSinceStore = false;
   Add(std::move(op));
@@ -243,7 +245,8 @@ QString WalkModel::Copy(const Rec& from, qint64 fromNumber, qint64 to) {
       mRecs.back().own = to;
     }
   }
-  const QString account = QStringLiteral("\"%1\" copied to %2%3").arg(op.content).arg(to).arg(op.refused ? " (refused)" : "");
+  const QString account =
+      QStringLiteral("\"%1\" copied to %2%3").arg(op.content).arg(to).arg(op.refused ? " (refused)" : "");
   Add(std::move(op));
   return account;
 }
@@ -270,7 +273,8 @@ QString WalkModel::Paste(qint64 number, const QString& name, Rec* over) {
     op.effects << Write(number, name, pasted.id);
     mRecs.back().own = number;
   }
-  const QString account = QStringLiteral("\"%1\" pasted as %2%3").arg(name).arg(number).arg(op.refused ? " (refused)" : "");
+  const QString account =
+      QStringLiteral("\"%1\" pasted as %2%3").arg(name).arg(number).arg(op.refused ? " (refused)" : "");
   Add(std::move(op));
   return account;
 }
@@ -334,8 +338,7 @@ QStringList WalkModel::TimedOut(const QList<std::pair<QString, qint64>>& awaitin
       if (later != mOutstanding.cend()) {
         mOps[*later].carried << after;
         for (const int effect : std::as_const(after)) mEffects[effect].maybe = true;
-      }
-      else
+      } else
         for (const int effect : std::as_const(after)) mEffects[effect].cancelled = true;
       // A deletion of the record queued behind a refused store of it there goes out all the same:
       // the page never heard the refusal, and takes what is there for what the store may have
@@ -369,7 +372,8 @@ QStringList WalkModel::TimedOut(const QList<std::pair<QString, qint64>>& awaitin
       return next > index && mOps.at(next).kind == Kind::Store && mOps.at(next).rec == op.rec;
     });
     if (!rec || later) continue;
-    const bool owned = std::any_of(mRecs.cbegin(), mRecs.cend(), [&](const Rec& other) { return other.own == op.from; });
+    const bool owned =
+        std::any_of(mRecs.cbegin(), mRecs.cend(), [&](const Rec& other) { return other.own == op.from; });
     rec->own = mFiles.contains(op.from) && !owned ? op.from : -1;
   }
   return account;
@@ -454,9 +458,8 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
           rec->number = old;
           // Its old file, where a store cut short left it, is its own again; what that store made
           // elsewhere is no record's until a listing finds it.
-          const bool ownedThere = std::any_of(mRecs.cbegin(), mRecs.cend(), [&](const Rec& other) {
-            return other.id != rec->id && other.own == old;
-          });
+          const bool ownedThere = std::any_of(
+              mRecs.cbegin(), mRecs.cend(), [&](const Rec& other) { return other.id != rec->id && other.own == old; });
           if (rec->own >= 0 && rec->own != old) rec->own = mFiles.contains(old) && !ownedThere ? old : -1;
         } else {
           rec->number = op.target;
@@ -545,13 +548,14 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
       storedBehind = true;
       Rec* shown = Find(shownId);
       // As it stands at this answer: a change of it answered after this one is out still.
-      const bool stillOut = shown && (Out(*shown) || std::any_of(answering.cbegin() + position + 1, answering.cend(), [&](int next) {
-                                        return mOps.at(next).kind != Kind::Delete && mOps.at(next).rec == shown->id;
-                                      }));
+      const bool stillOut =
+          shown && (Out(*shown) || std::any_of(answering.cbegin() + position + 1, answering.cend(), [&](int next) {
+                      return mOps.at(next).kind != Kind::Delete && mOps.at(next).rec == shown->id;
+                    }));
       const bool stored = shown && (shown->own >= 0 || shown->going || stillOut);
       Rec* other = shown && shown->to != shown->number ? At(shown->to) : nullptr;
-      const bool asks = shown && shown->to != shown->number &&
-                        ((other && other->id != shown->id) || (listed && listed(shown->to)));
+      const bool asks =
+          shown && shown->to != shown->number && ((other && other->id != shown->id) || (listed && listed(shown->to)));
       if (stored && shown->typedSinceStore && (Holds(*shown) || stillOut) && !asks) {
         account << QStringLiteral("stored behind: ") + Store(*shown, true);
         answering << mOutstanding.takeLast();
@@ -582,7 +586,8 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
 
 void WalkModel::Place(int id, qint64 number) {
   Rec* rec = Find(id);
-  const auto unplaced = std::find_if(mUnplaced.cbegin(), mUnplaced.cend(), [id](const Unplaced& each) { return each.rec == id; });
+  const auto unplaced =
+      std::find_if(mUnplaced.cbegin(), mUnplaced.cend(), [id](const Unplaced& each) { return each.rec == id; });
   if (!rec || unplaced == mUnplaced.cend()) return;
   const Unplaced where = *unplaced;
   mUnplaced.removeIf([id](const Unplaced& each) { return each.rec == id; });
@@ -595,7 +600,8 @@ void WalkModel::Place(int id, qint64 number) {
     rec->number = where.old;
     rec->neverStored = rec->own < 0 && rec->neverStored;
     Bury([&](const Rec& other) { return other.id != id && other.number == where.old && !other.work && other.own < 0; });
-    const bool owned = std::any_of(mRecs.cbegin(), mRecs.cend(), [&](const Rec& other) { return other.own == where.old; });
+    const bool owned =
+        std::any_of(mRecs.cbegin(), mRecs.cend(), [&](const Rec& other) { return other.own == where.old; });
     if (rec->own < 0 && !owned && mFiles.contains(where.old)) rec->own = where.old;
   }
 }
@@ -643,16 +649,19 @@ QString WalkModel::CheckTold(const QList<std::pair<QString, QString>>& told,
   QList<Expected> expected;
   for (const Op& op : mOps) {
     if (!op.refused && !op.cut) continue;
+    // A change not answered in time is told as one that may not have been made, a refused one as
+    // one that could not be.
+    const QString notMade = op.cut ? QStringLiteral(" may not have been ") : QStringLiteral(" could not be ");
     QString message;
     switch (op.kind) {
       case Kind::Store:
-        message = recordName(op.target) + QStringLiteral(" could not be stored.");
+        message = recordName(op.target) + notMade + QStringLiteral("stored.");
         break;
       case Kind::Copy:
-        message = recordName(op.from) + QStringLiteral(" could not be copied to ") + recordName(op.target) + u'.';
+        message = recordName(op.from) + notMade + QStringLiteral("copied to ") + recordName(op.target) + u'.';
         break;
       case Kind::Paste:
-        message = pastedName(op.target) + QStringLiteral(" could not be pasted.");
+        message = pastedName(op.target) + notMade + QStringLiteral("pasted.");
         break;
       case Kind::Delete:
         // A delete's deletion names the record as the page does, a cut's as the list does.
@@ -660,8 +669,8 @@ QString WalkModel::CheckTold(const QList<std::pair<QString, QString>>& told,
         break;
     }
     if (op.kind == Kind::Delete) {
-      expected << Expected{recordName(op.target) + QStringLiteral(" could not be deleted."), false, op.cut, false};
-      expected << Expected{listedName(op.target) + QStringLiteral(" could not be cut."), false, op.cut, false};
+      expected << Expected{recordName(op.target) + notMade + QStringLiteral("deleted."), false, op.cut, false};
+      expected << Expected{listedName(op.target) + notMade + QStringLiteral("cut."), false, op.cut, false};
       // One of the two, as the user deleted or cut it.
       expected << Expected{QString(), true, op.cut, false, op.target};
       continue;
@@ -684,12 +693,17 @@ QString WalkModel::CheckTold(const QList<std::pair<QString, QString>>& told,
     if (!fits && viewKept.match(message).hasMatch()) {
       const QString name = viewKept.match(message).captured(1);
       fits = std::any_of(mOps.cbegin(), mOps.cend(), [&](const Op& op) {
-        return op.kind == Kind::Store && !op.refused && op.from >= 0 && op.from != op.target && recordName(op.from) == name;
+        return op.kind == Kind::Store && !op.refused && op.from >= 0 && op.from != op.target &&
+               recordName(op.from) == name;
       });
     }
-    if (!fits) faults << QStringLiteral("told \"%1\" (%2), which no change refused or left unanswered").arg(message, explanation);
+    if (!fits)
+      faults
+          << QStringLiteral("told \"%1\" (%2), which no change refused or left unanswered").arg(message, explanation);
     // A refused store of a record's edits keeps them: the user is told to apply them again.
-    if (fits && message.endsWith(QLatin1String(" could not be stored.")) &&
+    if (fits &&
+        (message.endsWith(QLatin1String(" could not be stored.")) ||
+         message.endsWith(QLatin1String(" may not have been stored."))) &&
         explanation.contains(QLatin1String("could not be kept")))
       faults << QStringLiteral("told \"%1\" lost the changes: %2").arg(message, explanation);
   }
@@ -701,7 +715,8 @@ QString WalkModel::CheckTold(const QList<std::pair<QString, QString>>& told,
       continue;
     }
     if (each.must && !each.seen)
-      faults << QStringLiteral("never told \"%1\"%2").arg(each.message, each.unanswered ? " (not answered in time)" : "");
+      faults
+          << QStringLiteral("never told \"%1\"%2").arg(each.message, each.unanswered ? " (not answered in time)" : "");
   }
   return faults.join(QStringLiteral("; "));
 }
@@ -711,7 +726,8 @@ void WalkModel::Resolve(const QMap<qint64, QString>& peer) {
     if (!effect.maybe || effect.cancelled) continue;
     effect.cancelled = true;
     Replay();
-    const bool without = mFiles.value(effect.number, QStringLiteral("<none>")) == peer.value(effect.number, QStringLiteral("<none>"));
+    const bool without =
+        mFiles.value(effect.number, QStringLiteral("<none>")) == peer.value(effect.number, QStringLiteral("<none>"));
     if (!without) effect.cancelled = false;
     Replay();
     if (without) {
@@ -750,9 +766,12 @@ QString WalkModel::Describe() const {
                 .arg(rec.number)
                 .arg(rec.to != rec.number ? QStringLiteral("->%1").arg(rec.to) : QString())
                 .arg(rec.shown)
-                .arg(rec.own < 0 ? QStringLiteral(" no file") : rec.own != rec.number ? QStringLiteral(" file %1").arg(rec.own) : QString())
+                .arg(rec.own < 0             ? QStringLiteral(" no file")
+                     : rec.own != rec.number ? QStringLiteral(" file %1").arg(rec.own)
+                                             : QString())
                 .arg(Holds(rec) ? QStringLiteral(" holds work") : QString())
                 .arg(rec.kept ? QStringLiteral(" kept") : QString())
                 .arg(rec.going ? QStringLiteral(" going") : QString());
-  return QStringLiteral("files: %1 | records: %2").arg(parts.join(QStringLiteral(", ")), recs.join(QStringLiteral(", ")));
+  return QStringLiteral("files: %1 | records: %2")
+      .arg(parts.join(QStringLiteral(", ")), recs.join(QStringLiteral(", ")));
 }

@@ -7,6 +7,7 @@
 
 #include "../../app_editor/EditorTestSupport.h"
 #include "../../device/ControllerPeer.h"
+#include "EventLoopWait.h"
 #include "PeerProcess.h"
 #include "RecordingPresenter.h"
 #include "ZoneListPanel.h"
@@ -59,11 +60,11 @@ struct ZoneShow {
     auto* panel = dynamic_cast<ZoneListPanel*>(window->currentPanel());
     if (!panel) return nullptr;
     QSignalSpy settled(panel, &ZoneListPanel::ListingSettled);
-    return settled.wait(10000) || !settled.isEmpty() ? panel : nullptr;
+    return EventLoopWait::Signalled(settled, 10000) || !settled.isEmpty() ? panel : nullptr;
   }
   static bool Settled(ZoneListPanel* panel) {
     QSignalSpy settled(panel, &ZoneListPanel::ListingSettled);
-    return settled.wait(10000);
+    return EventLoopWait::Signalled(settled, 10000);
   }
   static QString Rows(ZoneListPanel* panel) {
     QStringList rows;

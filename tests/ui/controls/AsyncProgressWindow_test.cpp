@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "DrawnControlTestSupport.h"
+#include "EventLoopWait.h"
 #include "MarkupProbe.h"
 #include "TestRegistry.h"
 #include "queue/AsyncProgressWindow.h"
@@ -48,7 +49,7 @@ class AsyncProgressWindowTest : public QObject {
     window.TitleLabel()->setText(QStringLiteral("Uploading show \"Summer Gala\""));
     window.Progress()->setValue(40);
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(EventLoopWait::WindowExposed(&window));
     const QImage image = DrawnControlTest::Grab(window);
     DrawnControlTest::Keep(image, "AsyncProgressWindow-" + DesktopAppearance::Name(dark));
     const DesktopAppearance::TextSample title =

@@ -6,6 +6,7 @@
 
 #include "ColorExtensions.h"
 #include "DrawnControlTestSupport.h"
+#include "EventLoopWait.h"
 #include "PlatformFonts.h"
 #include "TestRegistry.h"
 #include "graphs/BarGraph.h"
@@ -293,7 +294,7 @@ class BarGraphControlTest : public QObject {
     SetUpSelector(control);
     control.setValue(4);
     control.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&control));
+    QVERIFY(EventLoopWait::WindowExposed(&control));
     QCoreApplication::processEvents();
     const int before = control.paints;
     QSignalSpy changed(&control, &BarGraphControl::ValueChanged);

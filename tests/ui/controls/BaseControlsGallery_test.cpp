@@ -6,6 +6,7 @@
 
 #include "ColorExtensions.h"
 #include "DrawnControlTestSupport.h"
+#include "EventLoopWait.h"
 #include "TestRegistry.h"
 #include "base/SuperListBox.h"
 #include "base/SuperPopupMenu.h"
@@ -45,7 +46,7 @@ class BaseControlsGalleryTest : public QObject {
     list->ButtonAdd(5, Square(QColor(120, 120, 120)), Square(QColor(60, 60, 200)), QPixmap(), QPixmap());
     window.resize(260, 230);
     window.show();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(EventLoopWait::WindowActive(&window));
     list->setSelectedRow(4);
     QImage picture = Grab(*list);
     Keep(picture, "SuperListBox-" + Appearance(dark));
@@ -84,7 +85,7 @@ class BaseControlsGalleryTest : public QObject {
       layout->addWidget(menu);
     window.resize(200, 110);
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(EventLoopWait::WindowExposed(&window));
     chosen->setItemIndex(4);
     unknown->setItemIndex(9);
     disabled->setItemIndex(1);
@@ -109,7 +110,7 @@ class BaseControlsGalleryTest : public QObject {
     for (QWidget* field : {committed, uncommitted, disabled}) layout->addWidget(field);
     window.resize(200, 110);
     window.show();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(EventLoopWait::WindowActive(&window));
     uncommitted->setFocus();
     uncommitted->setText("12x");  // typed; the owner refuses it and refreshes: it stays, in red
     QVERIFY(!uncommitted->ShouldCommitText("12"));

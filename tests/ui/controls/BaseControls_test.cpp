@@ -308,7 +308,7 @@ class SuperListBoxTest : public QObject {
     list->header()->setSectionResizeMode(QHeaderView::Interactive);
     list->SetColumnWidths(QStringLiteral("80, 40%, 1*"));
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(EventLoopWait::WindowExposed(&window));
     QCOMPARE(list->columnWidth(0), 80);
     QSignalSpy resized(list, &SuperListBox::ColumnResized);
     QWidget* header = list->header()->viewport();
@@ -340,7 +340,7 @@ class SuperListBoxTest : public QObject {
     list.resize(300, 200);
     list.setEmptyText(QStringLiteral("No Rules (Click \"+\" to add a new Rule)"));
     list.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QVERIFY(EventLoopWait::WindowExposed(&list));
     const QImage empty = list.viewport()->grab().toImage();
     QVERIFY(DesktopAppearance::MeasureText(empty, empty.rect()).inkPixels > 50);
     Fill(list, {"A"});
@@ -466,7 +466,7 @@ class SuperListBoxTest : public QObject {
     list.InsertRows(2, {{"c2", "9", ""}, {"c1", "8", ""}}, 1, {QVariant(), QVariant()});
     list.resize(300, 200);
     list.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QVERIFY(EventLoopWait::WindowExposed(&list));
     QCOMPARE(list.sortColumn(), -1);
     list.setSelectedRow(0);
     QSignalSpy pressed(&list, &SuperListBox::HeadingPressed);
@@ -1037,7 +1037,7 @@ class SuperListBoxTest : public QObject {
     };
     window.show();
     window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(EventLoopWait::WindowActive(&window));
     page->list->EditCellBegin(1, 1);
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     QVERIFY(editor);
@@ -1121,7 +1121,7 @@ class SuperListBoxTest : public QObject {
       auto* other = new QLineEdit(&window);
       other->move(0, 90);
       window.show();
-      QVERIFY(QTest::qWaitForWindowActive(&window));
+      QVERIFY(EventLoopWait::WindowActive(&window));
       for (QWidget* keyboard : {static_cast<QWidget*>(list), static_cast<QWidget*>(other)}) {
         keyboard->setFocus();
         QVERIFY(keyboard->hasFocus());
@@ -1414,7 +1414,7 @@ class SuperTextFieldTest : public QObject {
     auto* other = new QLineEdit(&window);
     other->move(0, 40);
     window.show();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(EventLoopWait::WindowActive(&window));
     field->setFocus();
     field->setMText("10");
     QVERIFY(field->ShouldCommitText("10"));
@@ -1466,7 +1466,7 @@ class SuperTextFieldTest : public QObject {
     field->selectAllOnFocus = true;
     field->setText("hello");
     window.show();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(EventLoopWait::WindowActive(&window));
     other->setFocus();
     QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(5, 5));
     QCOMPARE(field->selectedText(), QString("hello"));

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "EventLoopWait.h"
 #include "FileChooser.h"
 #include "TestRegistry.h"
 
@@ -88,7 +89,7 @@ class DesktopFileChooserTest : public QObject {
       selected = dialog->selectedNameFilter();
       // The dialog's own list of the folder, once it has been read.
       auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
-      listRead = QTest::qWaitFor([&] { return view && view->model()->rowCount(view->rootIndex()) > 0; }, 5000);
+      listRead = EventLoopWait::Until([&] { return view && view->model()->rowCount(view->rootIndex()) > 0; }, 5000);
       if (listRead)
         for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
           listed << view->model()->index(row, 0, view->rootIndex()).data().toString();

@@ -9,6 +9,7 @@
 
 #include "DesktopAppearance.h"
 #include "DesktopStyle.h"
+#include "EventLoopWait.h"
 #include "TestRegistry.h"
 
 class DesktopStyleTest : public QObject {
@@ -56,7 +57,7 @@ class DesktopStyleTest : public QObject {
     QPushButton* cancel = buttons.addButton(QDialogButtonBox::Cancel);
     buttons.resize(400, buttons.sizeHint().height());
     buttons.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&buttons));
+    QVERIFY(EventLoopWait::WindowExposed(&buttons));
     QVERIFY2(cancel->geometry().right() < send->geometry().left(),
              qPrintable(QStringLiteral("Cancel at %1, Send at %2").arg(cancel->x()).arg(send->x())));
   }

@@ -47,7 +47,7 @@ class WaitForConnectionWindowTest : public QObject {
     DrawnControlTest::ScopedAppearance appearance(dark);
     WaitForConnectionWindow window(&mController, "/sdcard/show1");
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(EventLoopWait::WindowExposed(&window));
     const QImage image = DrawnControlTest::Grab(window);
     DrawnControlTest::Keep(image, "WaitForConnectionWindow-" + DesktopAppearance::Name(dark));
     const DesktopAppearance::TextSample title = DesktopAppearance::MeasureText(image, window.TitleLabel->geometry());
@@ -198,7 +198,7 @@ class NodeWindowTest : public QObject {
     Node node;
     node.deviceName = QStringLiteral("Truss Left");
     QPointer<NodeWindow> window = new NodeWindow(&node);
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(EventLoopWait::WindowExposed(window));
     const QImage image = DrawnControlTest::Grab(*window);
     DrawnControlTest::Keep(image, "NodeWindow-" + DesktopAppearance::Name(dark));
     const DesktopAppearance::TextSample text = DesktopAppearance::MeasureText(image, window->Label1->geometry());

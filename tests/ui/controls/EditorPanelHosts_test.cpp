@@ -9,6 +9,7 @@
 #include "ColorExtensions.h"
 #include "DesktopAppearance.h"
 #include "DrawnControlTestSupport.h"
+#include "EventLoopWait.h"
 #include "ResourcePictures.h"
 #include "RuntimeException.h"
 #include "ScrollContainer.h"
@@ -443,7 +444,7 @@ class EditorPanelHostsTest : public QObject {
     EditorPanelView view;
     view.resize(100, 100);
     view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(EventLoopWait::WindowExposed(&view));
     QCoreApplication::processEvents();
     struct PaintCounter : QObject {
       int paints = 0;
@@ -455,7 +456,7 @@ class EditorPanelHostsTest : public QObject {
     view.installEventFilter(&counter);
     view.Refresh(true);
     QCOMPARE(counter.paints, 0);
-    QVERIFY(QTest::qWaitFor([&] { return counter.paints > 0; }));
+    QVERIFY(EventLoopWait::Until([&] { return counter.paints > 0; }));
   }
 
   // The scrolling host says what to do while it holds no panel, in the empty lists' banner,

@@ -1,5 +1,6 @@
 #include <QTest>
 
+#include "EventLoopWait.h"
 #include "MarkupProbe.h"
 #include "TestRegistry.h"
 #include "base/ElidingLabel.h"
@@ -18,7 +19,7 @@ class ElidingLabelTest : public QObject {
     ElidingLabel label(whole);
     label.resize(80, 20);
     label.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&label));
+    QVERIFY(EventLoopWait::WindowExposed(&label));
     const MarkupProbe::Shown tip = MarkupProbe::Of(label.toolTip());
     QCOMPARE(tip.text, whole);
     QVERIFY(tip.asked.isEmpty());

@@ -4,6 +4,7 @@
 #include <QTest>
 #include <algorithm>
 
+#include "EventLoopWait.h"
 #include "TestRegistry.h"
 #include "base/FlowGrid.h"
 
@@ -58,7 +59,7 @@ class FlowGridTest : public QObject {
     QFETCH(int, width);
     FlowFive five;
     five.Show(width);
-    QVERIFY(QTest::qWaitForWindowExposed(&five.window));
+    QVERIFY(EventLoopWait::WindowExposed(&five.window));
     QTEST(five.grid.columns(), "columns");
     // Row by row, in the order the cells were added.
     const int columns = five.grid.columns();
@@ -77,7 +78,7 @@ class FlowGridTest : public QObject {
   void reflowsWhenAWidgetGrows() {
     FlowFive five;
     five.Show(380);
-    QVERIFY(QTest::qWaitForWindowExposed(&five.window));
+    QVERIFY(EventLoopWait::WindowExposed(&five.window));
     QCOMPARE(five.grid.columns(), 3);
     five.values[4]->setMinimumWidth(kFlowValue + 1);
     QTRY_COMPARE(five.grid.columns(), 2);

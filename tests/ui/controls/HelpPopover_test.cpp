@@ -13,6 +13,7 @@
 
 #include "ColorExtensions.h"
 #include "DrawnControlTestSupport.h"
+#include "EventLoopWait.h"
 #include "HelpTestSupport.h"
 #include "MarkupProbe.h"
 #include "TestRegistry.h"
@@ -69,7 +70,7 @@ struct PopoverPanel {
     second->setGeometry(100, 40, 40, 20);
     second->setUri(QStringLiteral("other"));
     window.show();
-    if (!QTest::qWaitForWindowExposed(&window)) qWarning("panel not exposed");
+    if (!EventLoopWait::WindowExposed(&window)) qWarning("panel not exposed");
   }
   QRect Global(const QWidget& region) const { return QRect(region.mapToGlobal(QPoint(0, 0)), region.size()); }
 
@@ -332,7 +333,7 @@ class HelpPopoverTest : public QObject {
     layout->addWidget(heading);
     layout->addStretch(1);
     page.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QVERIFY(EventLoopWait::WindowExposed(&page));
     auto* region = page.findChild<HelpRegionControl*>();
     QVERIFY(region);
     HelpPopover* popover = Open(*region);
@@ -386,7 +387,7 @@ class HelpPopoverTest : public QObject {
     HelpPopoverHelper& helper = HelpPopoverHelper::Instance();
     helper.LoadPage(HelpExtensions::HelpTextTemplate(hostile));
     helper.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&helper));
+    QVERIFY(EventLoopWait::WindowExposed(&helper));
     helper.grab();
     QCOMPARE(folder.opened(), QStringList());
     QVERIFY(helper.HTMLView()->toPlainText().contains(QStringLiteral("Notes")));
@@ -572,7 +573,7 @@ class HelpPopoverTest : public QObject {
     region->setGeometry(10, 10, 40, 20);
     region->setUri(QStringLiteral("known"));
     window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(EventLoopWait::WindowExposed(window));
     HelpPopover::ShowHelpPopover(region->uri(), region, DisplaySide::Right);
     QPointer<HelpPopover> popover;
     if (whileOpen) {

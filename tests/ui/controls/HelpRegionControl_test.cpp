@@ -6,6 +6,7 @@
 
 #include "DebugExtensions.h"
 #include "DrawnControlTestSupport.h"
+#include "EventLoopWait.h"
 #include "HelpTestSupport.h"
 #include "ResourcePictures.h"
 #include "TestRegistry.h"
@@ -29,7 +30,7 @@ struct RegionPanel {
     region->helpIcon = helpIcon;
     region->setUri(uri);
     window.show();
-    if (!QTest::qWaitForWindowExposed(&window)) qWarning("panel not exposed");
+    if (!EventLoopWait::WindowExposed(&window)) qWarning("panel not exposed");
     // The pointer starts in a corner away from the region, whatever an earlier test left.
     QTest::mouseMove(&window, QPoint(390, 190));
     Settle();
@@ -334,7 +335,7 @@ class HelpRegionControlTest : public QObject {
     region->helpIcon = true;
     region->setUri(QStringLiteral("known"));
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(EventLoopWait::WindowExposed(&window));
     QCOMPARE(DrawnBox(Drawn(*region)), QRect(iconX, 2, kIcon, kIcon));
   }
 

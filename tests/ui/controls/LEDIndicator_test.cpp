@@ -2,6 +2,7 @@
 #include <QTimer>
 
 #include "DrawnControlTestSupport.h"
+#include "EventLoopWait.h"
 #include "IndicatorCore.h"
 #include "LEDIndicator.h"
 #include "TestRegistry.h"
@@ -143,7 +144,7 @@ class LEDIndicatorTest : public QObject {
     led.resize(20, 20);
     led.onColor = QColor(0x00FF44);
     led.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&led));
+    QVERIFY(EventLoopWait::WindowExposed(&led));
     QCoreApplication::processEvents();
     const int before = led.paints;
     led.SetFromPCBIndicatorValue(4, false);

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "DrawnControlTestSupport.h"
+#include "EventLoopWait.h"
 #include "MarkupProbe.h"
 #include "MessageBoxPresenter.h"
 #include "PropertyPanelParts.h"
@@ -52,7 +53,7 @@ class MessageBoxPresenterTest : public QObject {
     QWidget window;
     window.show();
     QApplication::setActiveWindow(&window);
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(EventLoopWait::WindowActive(&window));
     MessageDialog d = Caution(QStringLiteral("Are you sure?"), QString(), QStringLiteral("Delete"), QString());
     d.title = QStringLiteral("Confirm Delete");
     std::unique_ptr<QMessageBox> box(MessageBoxPresenter::Build(d));
@@ -90,7 +91,7 @@ class MessageBoxPresenterTest : public QObject {
     editor.show();
     navigator.show();
     QApplication::setActiveWindow(&navigator);
-    QVERIFY(QTest::qWaitForWindowActive(&navigator));
+    QVERIFY(EventLoopWait::WindowActive(&navigator));
     const QHash<QString, const QObject*> subjects = {
         {"page", page}, {"owned", owned}, {"hidden", hiddenPage}, {"free", &free}, {"nothing", nullptr}};
     // Asked through the presenter, as every page asks: the question carries its subject.
@@ -133,7 +134,7 @@ class MessageBoxPresenterTest : public QObject {
     QVERIFY2(shown.texts.contains(explanation), qPrintable(shown.texts.join(u'|')));
     QCOMPARE(box->windowTitle(), hostile);
     box->show();
-    QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+    QVERIFY(EventLoopWait::WindowExposed(box.get()));
     QVERIFY(box->height() < MarkupProbe::kPictureSide);
     DrawnControlTest::Keep(
         DrawnControlTest::Grab(*box),
@@ -149,7 +150,7 @@ class MessageBoxPresenterTest : public QObject {
                                            QStringLiteral("The controller \"Main Stage\" did not answer in time."),
                                            QStringLiteral("Try Again"), QStringLiteral("Cancel"))));
     box->show();
-    QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+    QVERIFY(EventLoopWait::WindowExposed(box.get()));
     DrawnControlTest::Keep(DrawnControlTest::Grab(*box), "MessageBox-" + DesktopAppearance::Name(dark));
   }
 

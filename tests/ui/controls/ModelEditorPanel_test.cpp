@@ -5,6 +5,7 @@
 #include "../../show/ShowTestDoubles.h"
 #include "ColorExtensions.h"
 #include "DrawnControlTestSupport.h"
+#include "EventLoopWait.h"
 #include "RecordingPresenter.h"
 #include "ResourcePictures.h"
 #include "RuntimeException.h"
@@ -68,8 +69,8 @@ struct Fixture {
   // Activates the editor and waits for both loads.
   bool Activate() {
     editor.NotifyPanelDidBecomeActive();
-    return QTest::qWaitFor([this] { return editor.config && page()->config; }) &&
-           QTest::qWaitFor([this] { return window.idle(); });
+    return EventLoopWait::Until([this] { return editor.config && page()->config; }) &&
+           EventLoopWait::Until([this] { return window.idle(); });
   }
   ModelEditorPanel* page() { return editor.page; }
   QList<qint64> TickedRows() {
@@ -253,7 +254,7 @@ class ModelEditorPanelTest : public QObject {
     f.editor.ApplyChanges();
     QCOMPARE(f.page()->mOriginalModel, 176);
     QCOMPARE(f.editor.config->GetIntValue("preferredModel", -1), 176);
-    QVERIFY(QTest::qWaitFor([&] { return f.window.idle(); }));
+    QVERIFY(EventLoopWait::Until([&] { return f.window.idle(); }));
     QCoreApplication::processEvents();
     // What reached the controller reads back through the show configuration.
     ShowConfig stored;

@@ -1,6 +1,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "EventLoopWait.h"
 #include "ModifierKeyDetector.h"
 #include "TestRegistry.h"
 
@@ -20,7 +21,7 @@ class ScriptedDetector : public ModifierKeyDetector {
 bool Ticks(QSignalSpy& ticks, qsizetype count) {
   const qsizetype target = ticks.size() + count;
   while (ticks.size() < target) {
-    if (!ticks.wait(10000)) return false;
+    if (!EventLoopWait::Signalled(ticks, 10000)) return false;
   }
   return true;
 }

@@ -2,6 +2,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "EventLoopWait.h"
 #include "MarkupProbe.h"
 #include "TestRegistry.h"
 #include "panels/PanelTitle.h"
@@ -26,7 +27,7 @@ class PanelTitleTest : public QObject {
       QVERIFY(shown.asked.isEmpty());
     }
     panel.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QVERIFY(EventLoopWait::WindowExposed(&panel));
     QVERIFY(label->height() < MarkupProbe::kPictureSide);
   }
 };

@@ -4,6 +4,7 @@
 #include <QTest>
 #include <QToolTip>
 
+#include "EventLoopWait.h"
 #include "MarkupProbe.h"
 #include "PlainTextControls.h"
 #include "TestRegistry.h"
@@ -37,7 +38,7 @@ class PlainTextControlsTest : public QObject {
     QWidget owner;
     owner.resize(200, 100);
     owner.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    QVERIFY(EventLoopWait::WindowExposed(&owner));
     QToolTip::showText(owner.mapToGlobal(QPoint(10, 10)), PlainTextControls::Literal(hostile), &owner);
     QLabel* tip = ShownToolTip();
     QVERIFY(tip);

@@ -5,6 +5,7 @@
 
 #include "ColorExtensions.h"
 #include "DrawnControlTestSupport.h"
+#include "EventLoopWait.h"
 #include "ScrollContainer.h"
 #include "TestRegistry.h"
 
@@ -227,7 +228,7 @@ class ScrollContainerTest : public QObject {
     panel->resize(100, 50);
     container->EmbedPanel(panel, 0, 0, false);
     outer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&outer));
+    QVERIFY(EventLoopWait::WindowExposed(&outer));
     QWheelEvent event(QPointF(20, 20), outer.mapToGlobal(QPointF(20, 20)), QPoint(0, -120), QPoint(0, -120),
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(panel, &event);

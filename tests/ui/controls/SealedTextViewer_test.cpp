@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <memory>
 
+#include "EventLoopWait.h"
 #include "MarkupProbe.h"
 #include "SealedTextViewer.h"
 #include "TestRegistry.h"
@@ -18,7 +19,7 @@ void ShowViewerPage(QTextBrowser& viewer, const QString& page) {
   viewer.resize(400, 300);
   viewer.setHtml(page);
   viewer.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+  QVERIFY(EventLoopWait::WindowExposed(&viewer));
   viewer.grab();
 }
 }  // namespace

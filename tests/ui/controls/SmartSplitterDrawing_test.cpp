@@ -10,6 +10,7 @@
 #include <QTextEdit>
 
 #include "DesktopAppearance.h"
+#include "EventLoopWait.h"
 
 #include "SmartSplitterTestSupport.h"
 #include "TestRegistry.h"
@@ -56,7 +57,7 @@ QRgb Background(QWidget* widget) { return widget->palette().color(QPalette::Wind
 void Activate(QWidget* window) {
   window->show();
   window->activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(window));
+  QVERIFY(EventLoopWait::WindowActive(window));
 }
 
 void Save(const QImage& image, const QString& name) {

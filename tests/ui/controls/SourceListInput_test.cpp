@@ -3,6 +3,7 @@
 #include <QTest>
 #include <QToolTip>
 
+#include "EventLoopWait.h"
 #include "SourceListTestSupport.h"
 #include "TestRegistry.h"
 
@@ -242,7 +243,7 @@ class SourceListInputTest : public QObject {
     QFETCH(QString, meaning);
     TriangleList t(2);
     t.list.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&t.list));
+    QVERIFY(EventLoopWait::WindowExposed(&t.list));
     t.groups->BadgeAdd(Solid(12, 12, Qt::yellow), true);
     t.groups->BadgeToolTip = meaning;
     QToolTip::hideText();
@@ -490,7 +491,7 @@ class SourceListInputTest : public QObject {
     SourceList list;
     BuildLongList(list);
     list.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QVERIFY(EventLoopWait::WindowExposed(&list));
     auto* bar = list.findChild<QScrollBar*>();
     QVERIFY(bar && bar->isVisible());
     QCOMPARE(bar->geometry().right(), list.width() - 1);

@@ -13,6 +13,7 @@
 
 #include "ColorExtensions.h"
 #include "DesktopAppearance.h"
+#include "EventLoopWait.h"
 #include "sourcelist/SourceList.h"
 
 namespace SourceListTest {
@@ -108,7 +109,7 @@ inline bool ShowActive(SourceList& list, int width, int height) {
   list.resize(width, height);
   list.show();
   list.activateWindow();
-  return QTest::qWaitForWindowActive(&list);
+  return EventLoopWait::WindowActive(&list);
 }
 
 inline QImage Snapshot(SourceList& list) { return list.grab().toImage().convertToFormat(QImage::Format_RGB32); }

@@ -3,6 +3,7 @@
 
 #include "ColorExtensions.h"
 #include "DrawnControlTestSupport.h"
+#include "EventLoopWait.h"
 #include "ResourcePictures.h"
 #include "TestRegistry.h"
 #include "base/StatusBubbleControl.h"
@@ -207,7 +208,7 @@ class StatusBubbleControlTest : public QObject {
     control.resize(200, 20);
     control.setCaption(QStringLiteral("Same"));
     control.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&control));
+    QVERIFY(EventLoopWait::WindowExposed(&control));
     QCoreApplication::processEvents();
     const int before = control.paints;
     control.status = 2;

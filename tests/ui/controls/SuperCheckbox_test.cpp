@@ -2,6 +2,7 @@
 #include <QTest>
 
 #include "DrawnControlTestSupport.h"
+#include "EventLoopWait.h"
 #include "TestRegistry.h"
 #include "base/SuperCheckbox.h"
 #include "base/SuperPushButton.h"
@@ -14,7 +15,7 @@ struct Window {
     box.setGeometry(10, 10, 120, 24);
     window.resize(150, 50);
     window.show();
-    if (!QTest::qWaitForWindowExposed(&window)) qWarning("window not exposed");
+    if (!EventLoopWait::WindowExposed(&window)) qWarning("window not exposed");
   }
   void Click() { QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(8, 12)); }
   QWidget window;
@@ -101,7 +102,7 @@ class SuperCheckboxTest : public QObject {
     QSignalSpy clicked(&button, &QPushButton::clicked);
     QCOMPARE(opening.size(), 0);
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(EventLoopWait::WindowExposed(&window));
     QCOMPARE(opening.size(), 1);
     button.hide();
     button.show();
@@ -133,7 +134,7 @@ class SuperCheckboxTest : public QObject {
       SuperPushButton apply("Apply", &window);
       apply.setGeometry(130, 36, 90, 26);
       window.show();
-      QVERIFY(QTest::qWaitForWindowExposed(&window));
+      QVERIFY(EventLoopWait::WindowExposed(&window));
       Keep(Grab(window), "SuperCheckbox-states" + suffix);
     }
   }

@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "EventLoopWait.h"
 #include "TestRegistry.h"
 #include "base/SuperListBox.h"
 
@@ -32,7 +33,7 @@ void WidthsSetUp(SuperListBox& list) {
   list.resize(1000, 200);
   list.SetColumnWidths(QStringLiteral("100,100"));
   list.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&list));
+  QVERIFY(EventLoopWait::WindowExposed(&list));
 }
 
 QStringList WidthsTexts(const SuperListBox& list, qint64 row) {

@@ -2,6 +2,7 @@
 #include <QTest>
 
 #include "DrawnControlTestSupport.h"
+#include "EventLoopWait.h"
 #include "TestRegistry.h"
 #include "base/SuperRadioButton.h"
 #include "base/SuperRadioGroup.h"
@@ -19,7 +20,7 @@ struct TimePanel {
     pm.setGeometry(90, 0, 80, 24);
     pm.selectedValue = 1;
     window.show();
-    if (!QTest::qWaitForWindowExposed(&window)) qWarning("window not exposed");
+    if (!EventLoopWait::WindowExposed(&window)) qWarning("window not exposed");
   }
   static void Click(SuperRadioButton& button) { QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(8, 12)); }
   QWidget window;

@@ -2,6 +2,7 @@
 #include <QTest>
 
 #include "DrawnControlTestSupport.h"
+#include "EventLoopWait.h"
 #include "ResourcePictures.h"
 #include "TestRegistry.h"
 #include "base/SuperSeparator.h"
@@ -28,7 +29,7 @@ QImage Drawn(int width) {
   SuperSeparator separator(&host);
   separator.setGeometry(0, 0, width, 4);
   host.show();
-  if (!QTest::qWaitForWindowExposed(&host)) qWarning("window not exposed");
+  if (!EventLoopWait::WindowExposed(&host)) qWarning("window not exposed");
   return Grab(host);
 }
 
@@ -107,7 +108,7 @@ class SuperSeparatorTest : public QObject {
       SuperSeparator separator(&host);
       separator.setGeometry(10, 9, width, 2);
       host.show();
-      QVERIFY(QTest::qWaitForWindowExposed(&host));
+      QVERIFY(EventLoopWait::WindowExposed(&host));
       Keep(Grab(host), QString("SuperSeparator-%1-%2").arg(width).arg(DesktopAppearance::Name(dark)));
     }
   }

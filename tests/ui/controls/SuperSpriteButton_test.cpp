@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "DrawnControlTestSupport.h"
+#include "EventLoopWait.h"
 #include "MenuAnswers.h"
 #include "ResourcePictures.h"
 #include "TestRegistry.h"
@@ -40,7 +41,7 @@ struct SpriteWindow {
     button.setSprite(SpriteStrip(stripHeight));
     window.resize(60, 40);
     window.show();
-    if (!QTest::qWaitForWindowExposed(&window)) qWarning("window not exposed");
+    if (!EventLoopWait::WindowExposed(&window)) qWarning("window not exposed");
   }
   QWidget window;
   SuperSpriteButton button{&window};
@@ -188,7 +189,7 @@ class SuperSpriteButtonTest : public QObject {
     button.setGeometry(0, 0, kSpriteWidth, kHeight);
     window.resize(40, 30);
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(EventLoopWait::WindowExposed(&window));
     const QImage image = Grab(window);
     for (const QPoint at : {QPoint(0, 0), QPoint(12, 10), QPoint(kSpriteWidth - 1, kHeight - 1)})
       QCOMPARE(Pixel(image, at.x(), at.y()), qRgb(10, 120, 200));
@@ -239,7 +240,7 @@ class SuperSpriteButtonTest : public QObject {
     auto* before = new QLineEdit(&w.window);
     before->setGeometry(0, 0, 5, 5);
     w.window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    QVERIFY(EventLoopWait::WindowActive(&w.window));
     before->setFocus();
     QTest::keyClick(before, Qt::Key_Tab);
     QVERIFY(!w.button.hasFocus());
@@ -324,7 +325,7 @@ class SuperSpriteButtonTest : public QObject {
     button.setSprite(SpriteStrip(66));
     button.setGeometry(500, 300, kSpriteWidth, 22);
     button.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&button));
+    QVERIFY(EventLoopWait::WindowExposed(&button));
     QCOMPARE(button.mapToGlobal(QPoint(0, 0)), QPoint(500, 300));
     button.BuildMenu = [] { return TwoItems(); };
     MenuAnswer answer;

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "DrawnControlTestSupport.h"
+#include "EventLoopWait.h"
 #include "TestRegistry.h"
 #include "base/SuperUpDownArrows.h"
 #include "base/SystemBeep.h"
@@ -26,7 +27,7 @@ struct ArrowsWindow {
     field.setGeometry(10, 9, 60, 22);
     arrows.setGeometry(72, 8, 15, 24);
     window.show();
-    if (!QTest::qWaitForWindowExposed(&window)) qWarning("window not exposed");
+    if (!EventLoopWait::WindowExposed(&window)) qWarning("window not exposed");
   }
   void Up() { QTest::mouseClick(&arrows, Qt::LeftButton, {}, QPoint(7, 3)); }
   void Down() { QTest::mouseClick(&arrows, Qt::LeftButton, {}, QPoint(7, 21)); }

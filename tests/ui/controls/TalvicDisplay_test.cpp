@@ -4,6 +4,7 @@
 
 #include "ColorExtensions.h"
 #include "DrawnControlTestSupport.h"
+#include "EventLoopWait.h"
 #include "Talvic.h"
 #include "TalvicCommand.h"
 #include "TestRegistry.h"
@@ -177,7 +178,7 @@ class TalvicDisplayTest : public QObject {
     TalvicDisplay display;
     display.resize(200, 22);
     display.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&display));
+    QVERIFY(EventLoopWait::WindowExposed(&display));
     int paints = 0;
     struct Counter : QObject {
       int& count;

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "EventLoopWait.h"
 #include "TestRegistry.h"
 #include "base/SuperPushButton.h"
 #include "base/TestFeedbackLabel.h"
@@ -32,7 +33,7 @@ class TestFeedbackLabelTest : public QObject {
     layout->addStretch(1);
     row.resize(400, 40);
     row.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&row));
+    QVERIFY(EventLoopWait::WindowExposed(&row));
     const QRect before = button->geometry();
     for (const QString& text : {TestFeedbackLabel::SentWord(), QStringLiteral("Not taken by the controller.")}) {
       word->Show(text);

@@ -8,6 +8,7 @@
 #include "ChannelGrid.h"
 #include "ColorExtensions.h"
 #include "DrawnControlTestSupport.h"
+#include "EventLoopWait.h"
 #include "ListControlFillerBar.h"
 #include "ModuleChooser.h"
 #include "SourceListTestSupport.h"
@@ -109,7 +110,7 @@ Rendered ListBoxRows() {
   list->AddRows({{"-Outputs", ""}, {"DMX 1", "512"}, {"DMX 2", "128"}});
   window.resize(260, 100);
   window.show();
-  if (!QTest::qWaitForWindowActive(&window)) return {};
+  if (!EventLoopWait::WindowActive(&window)) return {};
   list->setSelectedRow(1);
   const QImage image = Grab(*list);
   const QPoint origin = list->viewport()->pos();

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "EventLoopWait.h"
 #include "TestRegistry.h"
 #include "base/TimeOfDayEdit.h"
 
@@ -30,7 +31,7 @@ class TimeOfDayEditTest : public QObject {
     auto* field = new TimeOfDayEdit(&window);
     field->setGeometry(0, 30, 120, 24);
     window.show();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(EventLoopWait::WindowActive(&window));
     before->setFocus();
     QTest::keyClick(before, Qt::Key_Tab);
     QVERIFY(field->hasFocus());
@@ -57,7 +58,7 @@ class TimeOfDayEditTest : public QObject {
     field.setTime(QTime(12, 30, 15));
     field.resize(120, 24);
     field.show();
-    QVERIFY(QTest::qWaitForWindowActive(&field));
+    QVERIFY(EventLoopWait::WindowActive(&field));
     // Where the user clicks: into the field's text.
     QLineEdit* text = field.findChild<QLineEdit*>();
     QVERIFY(text);
@@ -73,7 +74,7 @@ class TimeOfDayEditTest : public QObject {
     TimeOfDayEdit field;
     field.resize(120, 24);
     field.show();
-    QVERIFY(QTest::qWaitForWindowActive(&field));
+    QVERIFY(EventLoopWait::WindowActive(&field));
     field.setFocus(Qt::TabFocusReason);
     QTest::keyClicks(&field, QStringLiteral("19"));
     QCOMPARE(field.currentSection(), QDateTimeEdit::MinuteSection);

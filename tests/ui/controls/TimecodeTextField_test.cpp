@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "DrawnControlTestSupport.h"
+#include "EventLoopWait.h"
 #include "TestRegistry.h"
 #include "base/SystemBeep.h"
 #include "base/TimecodeTextField.h"
@@ -301,7 +302,7 @@ class TimecodeTextFieldTest : public QObject {
     ok->setDefault(true);
     QSignalSpy accepted(ok, &QPushButton::clicked);
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QVERIFY(EventLoopWait::WindowActive(&dialog));
     field->setFocus();
     field->setTimecode(0x00000117);
     field->setCursorPosition(11);

@@ -6,6 +6,7 @@
 
 #include "../../device/ControllerPeer.h"
 #include "DrawnControlTestSupport.h"
+#include "EventLoopWait.h"
 #include "TestRegistry.h"
 #include "base/LenientPNG.h"
 #include "base/TouchscreenView.h"
@@ -315,7 +316,7 @@ class TouchscreenViewTest : public QObject {
     view->setGeometry(20, 20, 320, 240);
     view->setVestro(mVestro);
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(EventLoopWait::WindowExposed(&window));
     // Through the window system, so that the window finds the view and keeps sending it the
     // moves and the release of its press.
     QWindow* handle = window.windowHandle();
@@ -350,7 +351,7 @@ class TouchscreenViewTest : public QObject {
     TouchscreenView view;
     view.resize(100, 100);
     view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(EventLoopWait::WindowExposed(&view));
     QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(5, 6));
     QTest::mouseMove(&view, QPoint(7, 8));
     QCOMPARE(view.vestro(), nullptr);

@@ -2,6 +2,7 @@
 
 #include "ColorExtensions.h"
 #include "DrawnControlTestSupport.h"
+#include "EventLoopWait.h"
 #include "TestRegistry.h"
 #include "base/UniverseVisualizer.h"
 
@@ -245,7 +246,7 @@ class UniverseVisualizerTest : public QObject {
     CountingVisualizer visualizer;
     visualizer.resize(516, 39);
     visualizer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&visualizer));
+    QVERIFY(EventLoopWait::WindowExposed(&visualizer));
     const QByteArray data = Ramp(512);
     visualizer.setData(data);
     QTRY_VERIFY(visualizer.paints > 0);

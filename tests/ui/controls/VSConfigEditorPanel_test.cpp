@@ -5,6 +5,7 @@
 
 #include "../../show/ShowTestDoubles.h"
 #include "DialogPresenter.h"
+#include "EventLoopWait.h"
 #include "RecordingPresenter.h"
 #include "RuntimeException.h"
 #include "TestRegistry.h"
@@ -47,7 +48,7 @@ struct ConfigFixture {
   // Loads the file and forgets the queue's log of the load, so that tests see what follows it.
   bool Load() {
     panel.NotifyPanelDidBecomeActive();
-    const bool loaded = QTest::qWaitFor([this] { return panel.config != nullptr && window.idle(); });
+    const bool loaded = EventLoopWait::Until([this] { return panel.config != nullptr && window.idle(); });
     window.log.clear();
     return loaded;
   }
@@ -58,7 +59,7 @@ struct ConfigFixture {
     panel.ApplyChanges();
   }
   void Settle() {
-    QVERIFY(QTest::qWaitFor([this] { return window.idle(); }));
+    QVERIFY(EventLoopWait::Until([this] { return window.idle(); }));
     QCoreApplication::processEvents();
   }
   TalvicVestro vestro;
@@ -351,7 +352,7 @@ class VSConfigEditorPanelTest : public QObject {
     panel->setVestro(&vestro);
     panel->setEditorWindow(&window);
     panel->LoadConfig();
-    QVERIFY(QTest::qWaitFor([&] { return panel->config != nullptr && window.idle(); }));
+    QVERIFY(EventLoopWait::Until([&] { return panel->config != nullptr && window.idle(); }));
     window.log.clear();
     panel->config->SetIntValue("dmx,universeCount", 9);
     panel->CheckTouched();
@@ -365,7 +366,7 @@ class VSConfigEditorPanelTest : public QObject {
     panel->StorePendingEdits();
     QVERIFY(!alive);
     QCOMPARE(presenter.messages(), QStringList{"Switch the playback?"});
-    QVERIFY(QTest::qWaitFor([&] { return window.idle(); }));
+    QVERIFY(EventLoopWait::Until([&] { return window.idle(); }));
     QVERIFY(window.log.isEmpty());
     QCOMPARE(vestro.files.value("/show.cfg"), kShow);
     QVERIFY(vestro.commands.isEmpty());
@@ -447,13 +448,13 @@ class VSConfigEditorPanelTest : public QObject {
     panel->setEditorWindow(&window);
     panel->autoReloadConfig = reload;
     panel->LoadConfig();
-    QVERIFY(QTest::qWaitFor([&] { return panel->config != nullptr && window.idle(); }));
+    QVERIFY(EventLoopWait::Until([&] { return panel->config != nullptr && window.idle(); }));
     panel->config->SetIntValue("dmx,universeCount", 12);
     panel->CheckTouched();
     panel->ApplyChanges();
     const QByteArray text = panel->config->StringValue(0);
     delete panel;
-    QVERIFY(QTest::qWaitFor([&] { return window.idle(); }));
+    QVERIFY(EventLoopWait::Until([&] { return window.idle(); }));
     QCOMPARE(vestro.files.value("/show.cfg"), text);
     QCOMPARE(window.showConfigUpdates, QList<QByteArray>{text});
     QCOMPARE(vestro.commands, reload ? QStringList{"LOAD CONFIG (-1)"} : QStringList());
@@ -469,7 +470,7 @@ class VSConfigEditorPanelTest : public QObject {
     delete panel;
     // The reply arrives (the window's queue has run the load to its end) and must not reach the
     // destroyed panel.
-    QVERIFY(QTest::qWaitFor([&] { return window.idle(); }));
+    QVERIFY(EventLoopWait::Until([&] { return window.idle(); }));
     QCOMPARE(vestro.loads.size(), 1);
   }
 };

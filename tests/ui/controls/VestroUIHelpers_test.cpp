@@ -11,6 +11,7 @@
 #include "DebugExtensions.h"
 #include "DesktopAppearance.h"
 #include "DrawnControlTestSupport.h"
+#include "EventLoopWait.h"
 #include "IndicatorStates.h"
 #include "ScopedLog.h"
 #include "ShowConfig.h"
@@ -422,7 +423,7 @@ class VestroUIHelpersTest : public QObject {
     QWidget control(&container);
     control.setGeometry(5, 6, 40, 20);
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(EventLoopWait::WindowExposed(&window));
     int x = 1;
     int y = 2;
     VestroUIHelpers::ConvertToGlobalCoordinates(&control, x, y);
@@ -486,7 +487,7 @@ class VestroUIHelpersTest : public QObject {
   void bringAppFrontmostActivatesAWindow() {
     QWidget window;
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(EventLoopWait::WindowExposed(&window));
     {
       // A second window takes the activation and leaves with it.
       QWidget passing;

@@ -1,6 +1,7 @@
 #include <QTest>
 
 #include "DrawnControlTestSupport.h"
+#include "EventLoopWait.h"
 #include "TestRegistry.h"
 #include "base/WarningIconCanvas.h"
 #include "base/WarningListCanvas.h"
@@ -81,18 +82,18 @@ class WarningListCanvasTest : public QObject {
     strip.show();
     QVERIFY(strip.stepping());
     constexpr int kHalf = WarningListCanvas::kStepMilliseconds / 2;
-    QVERIFY(QTest::qWaitFor([&] { return strip.msToNextStep() < kHalf; }, 10000));
+    QVERIFY(EventLoopWait::Until([&] { return strip.msToNextStep() < kHalf; }, 10000));
     const qint64 before = strip.shownIndex();
     const qint64 next = (before + 1) % 2;
     QTest::mouseClick(&strip, Qt::LeftButton);
     QCOMPARE(strip.shownIndex(), next);
     QVERIFY2(strip.msToNextStep() > kHalf, qPrintable(QString::number(strip.msToNextStep())));
-    QVERIFY(QTest::qWaitFor([&] { return strip.msToNextStep() < kHalf; }, 10000));
+    QVERIFY(EventLoopWait::Until([&] { return strip.msToNextStep() < kHalf; }, 10000));
     strip.AddWarning("A");
     QVERIFY2(strip.msToNextStep() < kHalf, qPrintable(QString::number(strip.msToNextStep())));
     QCOMPARE(strip.shownIndex(), next);
     // And it steps by itself.
-    QVERIFY(QTest::qWaitFor([&] { return strip.shownIndex() == before; }, 10000));
+    QVERIFY(EventLoopWait::Until([&] { return strip.shownIndex() == before; }, 10000));
     strip.hide();
     QVERIFY(!strip.stepping());
   }

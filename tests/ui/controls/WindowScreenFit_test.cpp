@@ -8,6 +8,7 @@
 #include <QWindow>
 #include <functional>
 
+#include "EventLoopWait.h"
 #include "TestRegistry.h"
 #include "base/WindowScreenFit.h"
 
@@ -61,7 +62,7 @@ class WindowScreenFitTest : public QObject {
     const QPoint asked = window.pos();
     const QSize askedSize = window.size();
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(EventLoopWait::WindowExposed(&window));
     const QMargins frame = window.windowHandle()->frameMargins();
     QVERIFY2(area.contains(window.frameGeometry()),
              qPrintable(QStringLiteral("%1,%2 %3×%4")
@@ -83,7 +84,7 @@ class WindowScreenFitTest : public QObject {
     popup.resize(200, 100);
     popup.move(area.right() - 50, area.y() + 10);
     popup.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&popup));
+    QVERIFY(EventLoopWait::WindowExposed(&popup));
     // Still past the screen's edge, where it was put.
     QVERIFY2(popup.frameGeometry().right() > area.right(), qPrintable(QString::number(popup.frameGeometry().right())));
     QCOMPARE(popup.size(), QSize(200, 100));
@@ -95,7 +96,7 @@ class WindowScreenFitTest : public QObject {
     QWidget shown;
     shown.resize(200, 100);
     shown.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&shown));
+    QVERIFY(EventLoopWait::WindowExposed(&shown));
     QWidget next;
     QCOMPARE(WindowScreenFit::Frame(next), shown.windowHandle()->frameMargins());
   }

@@ -8,6 +8,7 @@
 #include "../controls/DrawnControlTestSupport.h"
 #include "ColorExtensions.h"
 #include "DesktopAppearance.h"
+#include "EventLoopWait.h"
 #include "RuleViewTestSupport.h"
 #include "TestRegistry.h"
 #include "TimerResource.h"
@@ -162,7 +163,7 @@ class RuleViewPicturesTest : public QObject {
     on.setTimer(timer);
     off.setTimer(timer);
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(EventLoopWait::WindowExposed(&window));
     Keep(Grab(window), "RuleView-timer-" + DesktopAppearance::Name(dark));
     CheckTextContrast(Grab(on), on);
     CheckTextContrast(Grab(off), off);
@@ -195,7 +196,7 @@ class RuleViewPicturesTest : public QObject {
     VSScriptButton button(&window);
     button.setGeometry(0, 110, 200, 22);
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(EventLoopWait::WindowExposed(&window));
     Keep(Grab(window), "RuleView-none-" + DesktopAppearance::Name(dark));
     const auto pillText = [](VSRuleView& view, const QString& described) {
       const VSRulePart::Part part = Find(view, described);

@@ -4,6 +4,7 @@
 #include <QTest>
 #include <functional>
 
+#include "EventLoopWait.h"
 #include "MenuAnswers.h"
 #include "RuleTestSupport.h"
 #include "model/RuleNumbers.h"
@@ -118,7 +119,7 @@ struct ShownView {
     window.resize(920, 400);
     view.setGeometry(10, 10, 900, 44);
     window.show();
-    if (!QTest::qWaitForWindowExposed(&window)) qWarning("rule view not exposed");
+    if (!EventLoopWait::WindowExposed(&window)) qWarning("rule view not exposed");
   }
   void SetRule(const QString& readable) { view.setRule(std::make_shared<VSRule>(RuleTest::Text(readable))); }
   QString RuleText() const { return view.rule()->StringValue(); }

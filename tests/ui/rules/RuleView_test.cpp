@@ -3,6 +3,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "EventLoopWait.h"
 #include "RuleViewTestSupport.h"
 #include "RuntimeException.h"
 #include "TestRegistry.h"
@@ -270,7 +271,7 @@ class RuleViewTest : public QObject {
     after->setGeometry(0, 200, 100, 20);
     view->setRule(std::make_shared<VSRule>(Text("W:102{US}1{GS}{GS}T:902{US}7")));
     window.show();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(EventLoopWait::WindowActive(&window));
     before->setFocus();
     QTest::keyClick(before, Qt::Key_Tab);
     QVERIFY(view->hasFocus());

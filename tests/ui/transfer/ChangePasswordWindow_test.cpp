@@ -47,7 +47,7 @@ class ChangePasswordWindowTest : public QObject {
     for (const auto& [current, next] :
          {std::pair{QStringLiteral("hunter2"), kAwkward}, std::pair{kAwkward, QStringLiteral("Ölfeld 2")}}) {
       const QPointer<ChangePasswordWindow> window = Transfers::ChangePassword(&vestro);
-      QVERIFY(QTest::qWaitForWindowExposed(window));
+      QVERIFY(EventLoopWait::WindowExposed(window));
       QCOMPARE(window->TitleLabel()->text(), QStringLiteral("Password for Stage Left (%1):").arg(mPeer.Address()));
       QVERIFY(window->CurrentField()->hasFocus());
       Type(window, current, next, next);
@@ -83,7 +83,7 @@ class ChangePasswordWindowTest : public QObject {
     vestro.hasPassword = true;
     vestro.httpAuthCache = CredentialFor(QStringLiteral("hunter2"));
     const QPointer<ChangePasswordWindow> window = Transfers::ChangePassword(&vestro);
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(EventLoopWait::WindowExposed(window));
     Type(window, QStringLiteral("hunter3"), QStringLiteral("new"), QStringLiteral("new"));
     window->OKButton()->click();
     QVERIFY(EventLoopWait::Until([&] { return window->currentMark() == QLatin1String("Validate_Bad"); }, 15000));
@@ -107,7 +107,7 @@ class ChangePasswordWindowTest : public QObject {
     TransferTest::Point(vestro, mPeer.Address());
     vestro.hasPassword = true;
     const QPointer<ChangePasswordWindow> window = Transfers::ChangePassword(&vestro);
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(EventLoopWait::WindowExposed(window));
     Type(window, QStringLiteral("hunter2"), QStringLiteral("after"), QStringLiteral("after"));
     window->OKButton()->click();
     window->CancelButton()->click();
@@ -125,7 +125,7 @@ class ChangePasswordWindowTest : public QObject {
     TransferTest::Point(vestro, mPeer.Address());
     vestro.hasPassword = false;
     const QPointer<ChangePasswordWindow> window = Transfers::ChangePassword(&vestro);
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(EventLoopWait::WindowExposed(window));
     QVERIFY(window->NoneLabel()->isVisible());
     QVERIFY(!window->CurrentField()->isVisible());
     QVERIFY(window->NewField()->hasFocus());
@@ -154,7 +154,7 @@ class ChangePasswordWindowTest : public QObject {
     vestro.hasPassword = true;
     vestro.httpAuthCache = CredentialFor(QStringLiteral("old"));
     const QPointer<ChangePasswordWindow> window = Transfers::ChangePassword(&vestro);
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(EventLoopWait::WindowExposed(window));
     Type(window, QStringLiteral("old"), QStringLiteral("new"), QStringLiteral("new"));
     window->OKButton()->click();
     QCOMPARE(window->TitleLabel()->text(), QStringLiteral("The controller did not answer. Try again."));
@@ -176,7 +176,7 @@ class ChangePasswordWindowTest : public QObject {
     TransferTest::Point(vestro, QStringLiteral("198.51.100.7"));
     vestro.deviceName = name + QStringLiteral(" on the rack by the orchestra pit, stage left, second shelf");
     const QPointer<ChangePasswordWindow> window = Transfers::ChangePassword(&vestro);
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(EventLoopWait::WindowExposed(window));
     const QString whole = QStringLiteral("Password for %1 (198.51.100.7):").arg(vestro.deviceName);
     const MarkupProbe::Shown tip = MarkupProbe::Of(window->TitleLabel()->toolTip());
     QCOMPARE(tip.text, whole);

@@ -189,7 +189,7 @@ class ScreenshotsTest : public QObject {
     QVERIFY(mController.Command(QStringLiteral("password hunter2")));
     mControllerDevice.hasPassword = true;
     QPointer<ChangePasswordWindow> window = Transfers::ChangePassword(&mControllerDevice);
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(EventLoopWait::WindowExposed(window));
     window->CurrentField()->setText(QStringLiteral("hunter3"));
     window->NewField()->setText(QStringLiteral("lights"));
     window->ConfirmField()->setText(QStringLiteral("light"));
@@ -208,7 +208,7 @@ class ScreenshotsTest : public QObject {
     const QString name = mControllerDevice.deviceName;
     mControllerDevice.deviceName = QStringLiteral("Stage Left Rack by the Orchestra Pit");
     window = Transfers::ChangePassword(&mControllerDevice);
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(EventLoopWait::WindowExposed(window));
     mControllerDevice.deviceName = name;
     Picture(window, QStringLiteral("password-none-long-name"), dark, {window->TitleLabel(), window->NoneLabel()});
     CheckCut(

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "DesktopAppearance.h"
+#include "EventLoopWait.h"
 #include "MarkupProbe.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
@@ -53,7 +54,7 @@ class TransferProgressWindowTest : public QObject {
     const QString progressText = name + QStringLiteral(": downloaded 1.2 MB of 3.4 MB") + tail;
     IdleTransferWindow window(titleText, progressText);
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(EventLoopWait::WindowExposed(&window));
     window.AddProgress(progressText);
     for (const auto& [label, whole] : {std::pair{window.TitleLabel(), titleText},
                                        std::pair{window.ProgressLabel(), progressText}}) {
@@ -82,7 +83,7 @@ class TransferProgressWindowTest : public QObject {
         QStringLiteral(".wav': No space left on device");
     IdleTransferWindow window(QStringLiteral("Uploading Files"), QStringLiteral("Uploading…"));
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(EventLoopWait::WindowExposed(&window));
     const QSize before = window.size();
     window.ShowError(failure);
     QTRY_VERIFY(window.height() > before.height());
@@ -106,7 +107,7 @@ class TransferProgressWindowTest : public QObject {
                             QStringLiteral(".wav' in the project: Permission denied");
     IdleTransferWindow window(QStringLiteral("Uploading Files"), QStringLiteral("Uploading…"));
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(EventLoopWait::WindowExposed(&window));
     window.ShowError(failure);
     QLabel* const line = window.ProgressLabel();
     const QString shown = line->text();

@@ -3,6 +3,7 @@
 // controllers pointed at them, files laid out on disk, and waiting for a window to close.
 #include <unistd.h>
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +20,7 @@
 
 #include "EventLoopWait.h"
 #include "TestSupport.h"
+#include "WaitGuard.h"
 #include "controller/Vestro.h"
 
 namespace TransferTest {
@@ -30,10 +32,16 @@ class PeerScript {
   bool Start(const QString& script, const QStringList& arguments = {}) {
     mProcess.start(QStringLiteral("/usr/bin/python3"),
                    QStringList{TestSupport::SupportDir() + u'/' + script} + arguments);
-    if (!mProcess.waitForStarted()) return false;
-    while (!mProcess.canReadLine())
-      if (!mProcess.waitForReadyRead(10000)) return false;
-    mPort = mProcess.readLine().trimmed().toInt();
+    // Python may take long to start on a busy machine: the last guard only ends a wait for a
+    // script that never prints; a peer that failed says so.
+    const QDeadlineTimer deadline(WaitGuard::kGuardMs);
+    if (mProcess.waitForStarted(WaitGuard::kGuardMs))
+      while (!mProcess.canReadLine() && mProcess.waitForReadyRead(int(deadline.remainingTime()))) {
+      }
+    if (mProcess.canReadLine()) mPort = mProcess.readLine().trimmed().toInt();
+    if (mPort <= 0)
+      qWarning("the peer %s did not start: %s %s", qPrintable(script), qPrintable(mProcess.errorString()),
+               mProcess.readAllStandardError().constData());
     return mPort > 0;
   }
   ~PeerScript() {
@@ -51,7 +59,7 @@ class PeerScript {
   // Waits until a line starting with `prefix` was printed; that line, or empty after ms.
   QString WaitFor(const QString& prefix, int ms = 10000) {
     QString found;
-    (void)QTest::qWaitFor(
+    (void)EventLoopWait::Until(
         [&] {
           for (const QString& line : Lines())
             if (line.startsWith(prefix)) found = line;
@@ -75,7 +83,7 @@ class PeerScript {
   // with it. False when it never came.
   bool LinesBefore(const QString& line, QStringList& before, int ms = 15000) {
     mProcess.write(line.toUtf8() + '\n');
-    return QTest::qWaitFor(
+    return EventLoopWait::Until(
         [&] {
           const qsizetype at = Lines().indexOf(QStringLiteral("DONE"));
           if (at < 0) return false;
@@ -161,7 +169,7 @@ class TftpServer {
     if (!mProcess.waitForStarted()) return false;
     // The port is held once the server has bound it, or another process has; the server that
     // answers is this one when it serves the token put in its folder for this start.
-    const bool up = QTest::qWaitFor(
+    const bool up = EventLoopWait::Until(
                         [&] {
                           QUdpSocket check;
                           return !check.bind(QHostAddress::LocalHost, mPort) || mProcess.state() != QProcess::Running;

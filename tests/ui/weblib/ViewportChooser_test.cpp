@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "../controls/DrawnControlTestSupport.h"
+#include "EventLoopWait.h"
 #include "PreferencesModule.h"
 #include "TestRegistry.h"
 #include "ViewportChooserWindow.h"
@@ -138,7 +139,7 @@ class ViewportChooserTest : public QObject {
     ViewportChooserWindow dialog;
     dialog.List->setSelectedRow(3);
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(EventLoopWait::WindowExposed(&dialog));
     DrawnControlTest::Keep(DrawnControlTest::Grab(dialog), QStringLiteral("weblib-viewport-chooser-") + (dark ? "dark" : "light"));
   }
 };

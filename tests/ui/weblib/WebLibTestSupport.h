@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVariant>
 #include <QWebEnginePage>
 #include <QWidget>
 #include <memory>
@@ -44,15 +45,14 @@ inline QVariant Evaluate(WebLibViewer& viewer, const QString& script) {
   return result;
 }
 
-// Waits until the script's value is true.
+// Waits until the script's value is true (a page that gives no answer gives no true).
 inline bool WaitFor(WebLibViewer& viewer, const QString& condition, int timeout = kTimeout) {
-  QElapsedTimer timer;
-  timer.start();
-  while (timer.elapsed() < timeout) {
-    if (Evaluate(viewer, QStringLiteral("Boolean(") + condition + QStringLiteral(")")).toBool()) return true;
-    EventLoopWait::Pause(5);
-  }
-  return false;
+  return EventLoopWait::Until(
+      [&] {
+        const QVariant value = Evaluate(viewer, QStringLiteral("Boolean(") + condition + QStringLiteral(")"));
+        return value.typeId() == QMetaType::Bool && value.toBool();
+      },
+      timeout);
 }
 
 // Waits until the page has drawn what it changed: three animation frames have begun since the

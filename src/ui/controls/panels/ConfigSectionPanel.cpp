@@ -14,6 +14,7 @@
 #include "base/SuperPushButton.h"
 #include "panels/ApplyRevertDelegate.h"
 #include "panels/EditorPanelScrollContainer.h"
+#include "panels/PageOriginals.h"
 #include "panels/PanelTitle.h"
 
 ConfigSectionPanel::ConfigSectionPanel(const QString& title, const QString& help, const QString& icon,
@@ -147,6 +148,11 @@ void ConfigSectionPanel::CopyToFields(const QVariant& data, bool flag) {
   mScrollView->NotifyCopyToFields(data, flag);
   BuildSourceList();
   FitListToRows();
+}
+
+bool ConfigSectionPanel::PageTookCopiedFields() {
+  auto* page = dynamic_cast<PageOriginals*>(mPanel.data());
+  return !page || page->TakeCopiedAsOriginals();
 }
 
 void ConfigSectionPanel::FitListToRows() {

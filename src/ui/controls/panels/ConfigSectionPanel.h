@@ -48,6 +48,7 @@ class ConfigSectionPanel : public VSConfigEditorPanel {
   // The section became active (true) or inactive (false).
   virtual void SectionActivated(bool) {}
 
+  bool PageTookCopiedFields() override;
   void PanelDidBecomeActive() override;
   void PanelWillBecomeInactive() override;
   void TouchedChanged(bool touched) override;

@@ -351,9 +351,10 @@ void ModelEditorPanel::CopyFromFields(const QVariant&) {
   if (present) parent->config->SetIntValue(kPreferredModel, GetSelectedModel());
 }
 
-void ModelEditorPanel::DoApply() {
+bool ModelEditorPanel::TakeCopiedAsOriginals() {
   mOriginalModel = GetSelectedModel();
   UpdateStatusBubble();
+  return true;
 }
 
 void ModelEditorPanel::DoRevert() {

@@ -9,9 +9,10 @@
 #include "base/StatusBubbleControl.h"
 #include "base/SuperListBox.h"
 #include "panels/ApplyRevertDelegate.h"
+#include "panels/PageOriginals.h"
 #include "panels/VSConfigEditorPanel.h"
 
-class ModelEditorPanel : public VSConfigEditorPanel, public ApplyRevertDelegate {
+class ModelEditorPanel : public VSConfigEditorPanel, public ApplyRevertDelegate, public PageOriginals {
   Q_OBJECT
  public:
   explicit ModelEditorPanel(QWidget* parent = nullptr);
@@ -30,7 +31,8 @@ class ModelEditorPanel : public VSConfigEditorPanel, public ApplyRevertDelegate 
 
   void CopyToFields(const QVariant& data, bool flag) override;
   void CopyFromFields(const QVariant& data) override;
-  void DoApply() override;
+  void DoApply() override {}
+  bool TakeCopiedAsOriginals() override;
   void DoRevert() override;
 
   // The tag of the first ticked row from the top; 0 when none is ticked.

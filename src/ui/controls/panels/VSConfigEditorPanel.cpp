@@ -123,8 +123,9 @@ void VSConfigEditorPanel::SetPageEdits(bool holds) {
 void VSConfigEditorPanel::ApplyChanges() {
   if (!config || !touched()) return;
   CopyFromFields(QVariant());
-  // The fields' edits are in the tree now, which is what goes to the store.
-  mPageEdits = false;
+  // The fields' edits are in the tree now, which is what goes to the store; the page takes them
+  // as its originals, and only what it did not copy stays an edit.
+  mPageEdits = !PageTookCopiedFields();
   // The same text already on its way (a page applied, then left) is not sent twice.
   if (mStoring && config->WritesSameTextAs(*mStoring)) return;
   // DoApply may ask a question, during which the page may be freed.

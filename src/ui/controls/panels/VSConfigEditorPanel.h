@@ -72,6 +72,9 @@ class VSConfigEditorPanel : public VSEditorPanel {
   // runs whatever became of the panel by then, never after a refused store, and is handed the
   // controller's reload, to run once it is done.
   virtual std::function<void(std::function<void()> reload)> AfterStore() { return nullptr; }
+  // Right after CopyFromFields for a store: the page shown takes what it copied as its originals;
+  // false when it holds a value it did not copy.
+  virtual bool PageTookCopiedFields() { return true; }
 
  private:
   // The queued load's outcome: the file's text, or the error the window reported.

@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "EventLoopWait.h"
 #include "PopoverTestSupport.h"
 #include "TestRegistry.h"
 #include "popovers/NewCueStackWindow.h"
@@ -17,7 +18,7 @@ struct CueStackFixture {
   explicit CueStackFixture(bool cueStack) {
     window.resize(500, 300);
     window.show();
-    if (!QTest::qWaitForWindowExposed(&window)) qWarning("window not exposed");
+    if (!EventLoopWait::WindowExposed(&window)) qWarning("window not exposed");
     sheet = new NewCueStackWindow(cueStack, &window);
     QObject::connect(sheet, &NewCueStackWindow::CreateNewCueStack, &window,
                      [this](NewCueStackWindow* sender, const QString& name) {
@@ -25,7 +26,7 @@ struct CueStackFixture {
                        names << name;
                      });
     sheet->open();
-    QVERIFY(QTest::qWaitForWindowExposed(sheet));
+    QVERIFY(EventLoopWait::WindowExposed(sheet));
     sheet->NameField()->setFocus();
   }
   QWidget window;

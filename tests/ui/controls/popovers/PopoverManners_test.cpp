@@ -5,6 +5,7 @@
 #include <QTest>
 #include <functional>
 
+#include "EventLoopWait.h"
 #include "PopoverTestSupport.h"
 #include "TestRegistry.h"
 #include "popovers/ColorPropertyWindow.h"
@@ -63,14 +64,14 @@ class PopoverMannersTest : public QObject {
     QPointer<QWidget> popover = make(anchor);
     popover->show();
     popover->activateWindow();
-    QVERIFY(QTest::qWaitForWindowExposed(popover));
+    QVERIFY(EventLoopWait::WindowExposed(popover));
     QTEST(popover->windowTitle(), "title");
     QVERIFY(popover->windowFlags() & Qt::FramelessWindowHint);
     QCOMPARE(popover->windowModality(), Qt::NonModal);
     QVERIFY(!QApplication::activeModalWidget());
     QWidget* focus = popover->focusWidget() ? popover->focusWidget() : popover.data();
     QTest::keyClick(focus, Qt::Key_Escape);
-    QVERIFY(QTest::qWaitFor([&] { return !popover || !popover->isVisible(); }, 2000));
+    QVERIFY(EventLoopWait::Until([&] { return !popover || !popover->isVisible(); }, 2000));
   }
 };
 VS_TEST(PopoverMannersTest)

@@ -6,6 +6,7 @@
 
 #include "../DrawnControlTestSupport.h"
 #include "ColorExtensions.h"
+#include "EventLoopWait.h"
 #include "PopoverTestSupport.h"
 #include "TestRegistry.h"
 #include "popovers/ColorPropertyButton.h"
@@ -32,7 +33,7 @@ QString Name(const QString& what, bool dark) { return what + (dark ? QStringLite
 // Shows a window, lets it lay out and paint, and keeps its picture.
 QImage Shoot(QWidget& window, const QString& name) {
   window.show();
-  if (!QTest::qWaitForWindowExposed(&window)) qWarning("window not exposed");
+  if (!EventLoopWait::WindowExposed(&window)) qWarning("window not exposed");
   QCoreApplication::processEvents();
   const QImage image = Grab(window);
   Keep(image, name);

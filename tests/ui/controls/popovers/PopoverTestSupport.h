@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include "EventLoopWait.h"
 #include "RecordingPresenter.h"
 #include "ScopedInstall.h"
 #include "base/SuperPopupMenu.h"
@@ -69,7 +70,7 @@ struct Host {
     widget = new T(&window);
     widget->setGeometry(control);
     window.show();
-    if (!QTest::qWaitForWindowExposed(&window)) qWarning("host window not exposed");
+    if (!EventLoopWait::WindowExposed(&window)) qWarning("host window not exposed");
   }
   // A screen point of the control.
   QPoint Global(int x = 0, int y = 0) const { return widget->mapToGlobal(QPoint(x, y)); }

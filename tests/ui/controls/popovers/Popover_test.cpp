@@ -4,6 +4,7 @@
 #include <QTest>
 #include <memory>
 
+#include "EventLoopWait.h"
 #include "PopoverTestSupport.h"
 #include "TestRegistry.h"
 #include "popovers/VSHeaderWindow.h"
@@ -85,14 +86,14 @@ class PopoverBaseTest : public QObject {
     QPointer<CountingPopover> popover = new CountingPopover(host->widget);
     popover->resize(80, 40);
     popover->ShowPopover();
-    QVERIFY(QTest::qWaitForWindowActive(popover));
+    QVERIFY(EventLoopWait::WindowActive(popover));
     host.reset();
     QVERIFY(!popover);
     CountingPopover alone(nullptr);
     alone.setAttribute(Qt::WA_DeleteOnClose, false);
     alone.resize(80, 40);
     alone.ShowPopover();
-    QVERIFY(QTest::qWaitForWindowActive(&alone));
+    QVERIFY(EventLoopWait::WindowActive(&alone));
   }
 
   void placementBesideTheAnchorStaysOnScreen() {

@@ -7,6 +7,7 @@
 
 #include "../DrawnControlTestSupport.h"
 #include "DesktopAppearance.h"
+#include "EventLoopWait.h"
 #include "PopoverTestSupport.h"
 #include "TestRegistry.h"
 #include "base/SuperPushButton.h"
@@ -35,7 +36,7 @@ struct ShownButton {
   ShownButton() {
     button.setGeometry(10, 10, 420, 20);
     host.window.show();
-    exposed = QTest::qWaitForWindowExposed(&host.window);
+    exposed = EventLoopWait::WindowExposed(&host.window);
   }
   ScriptHost host;
   VSScriptButton button{&host.window};
@@ -163,7 +164,7 @@ class ScriptEditingTest : public QObject {
       return possible;
     };
     editor.ShowPopover();
-    QVERIFY(QTest::qWaitForWindowActive(&editor));
+    QVERIFY(EventLoopWait::WindowActive(&editor));
     QTRY_VERIFY(editor.TestButton()->isEnabled());
     // Activation asks only whether a test can be made.
     QVERIFY(!asked.isEmpty());
@@ -182,9 +183,9 @@ class ScriptEditingTest : public QObject {
     QWidget other;
     other.show();
     other.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QVERIFY(EventLoopWait::WindowActive(&other));
     editor.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&editor));
+    QVERIFY(EventLoopWait::WindowActive(&editor));
     QTRY_VERIFY(!editor.TestButton()->isEnabled());
 
     // Without an owner's answer there is nothing to test with.
@@ -257,7 +258,7 @@ class ScriptEditingTest : public QObject {
     editor.setAttribute(Qt::WA_DeleteOnClose, false);
     Owner owner(editor);
     editor.ShowPopover();
-    QVERIFY(QTest::qWaitForWindowActive(&editor));
+    QVERIFY(EventLoopWait::WindowActive(&editor));
     SuperTextArea* area = editor.ScriptTextArea();
     area->setFocus();
     QTextCursor cursor = area->textCursor();
@@ -428,7 +429,7 @@ class ScriptEditingTest : public QObject {
       top += 28;
     }
     sheet.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+    QVERIFY(EventLoopWait::WindowExposed(&sheet));
     QTest::mousePress(buttons.last(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 10));
     const QImage image = Grab(sheet);
     Keep(image, QStringLiteral("VSScriptButton") + suffix);
@@ -451,7 +452,7 @@ class ScriptEditingTest : public QObject {
                           0, 0, -1, -1, true, QString());
     editor.setAttribute(Qt::WA_DeleteOnClose, false);
     editor.ShowPopover();
-    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    QVERIFY(EventLoopWait::WindowExposed(&editor));
     QTextCursor cursor = editor.ScriptTextArea()->textCursor();
     cursor.setPosition(20);
     editor.ScriptTextArea()->setTextCursor(cursor);
