@@ -675,8 +675,6 @@ QString WalkModel::CheckTold(const QList<std::pair<QString, QString>>& told,
       expected << Expected{QString(), true, op.cut, false, op.target};
       continue;
     }
-    // Not answered in time, it may have been made: the user is told it may not have been.
-    if (op.cut) message.replace(QLatin1String(" could not be "), QLatin1String(" may not have been "));
     expected << Expected{message, !op.optional, op.cut, false};
   }
   QStringList faults;
