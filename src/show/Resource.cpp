@@ -71,6 +71,18 @@ void Resource::TakeReadCopy(Resource& read) {
   mOriginal = read.mOriginal;
 }
 
+void Resource::TakeWholeCopy(Resource& copy) {
+  TakeReadCopy(copy);
+  directory = copy.directory;
+  resID = copy.resID;
+  newResID = copy.newResID;
+  resType = copy.resType;
+  resName = copy.resName;
+  listedName = copy.listedName;
+  listedID = copy.listedID;
+  externalChanges = copy.externalChanges;
+}
+
 bool Resource::Touched() const {
   if (!mOriginal) return true;
   return resID != mOriginal->resID || resModified != mOriginal->resModified ||

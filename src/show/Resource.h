@@ -109,6 +109,10 @@ class Resource {
   // lists and pages share. A kind with fields beyond its file image takes them too; `read` is
   // left to be dropped.
   virtual void TakeReadCopy(Resource& read);
+  // Takes all of `copy`, a Clone() of a copy of this record: what TakeReadCopy takes, and the key
+  // and file the copy has (directory, resID, newResID, resType, resName, the listed name). The
+  // record stays the object the lists, pages and stores on their way share.
+  void TakeWholeCopy(Resource& copy);
   virtual void Store() {}
   // True without a snapshot; else true when resID, resModified, resName (letter case ignored) or
   // resType differs from it.

@@ -663,6 +663,10 @@ void RecordRoad::RevertRow(qint64 row) {
     // A store of it not answered in time may have made its file: the row waits for a listing to
     // show what is there, its number not free meanwhile.
     const bool mayHaveFile = MayHaveFile(rd->res());
+    // A record kept never stored after its store was refused may stand on a number whose file is
+    // another's (its old number taken meanwhile), as may a row a listing found a file for: with
+    // the row gone, the folder is listed again to show that file.
+    const bool anotherFileMayBeThere = mRefusedNew.contains(rd->res()) || rd->lastModified.isValid();
     mMaybeStored.remove(rd->res().get());
     SetNeverStored(rd->res(), false);
     if (mayHaveFile) {
@@ -672,6 +676,7 @@ void RecordRoad::RevertRow(qint64 row) {
       if (shown) mRows.SelectQuietly(-1);
       mRows.RemoveRow(row);
       if (shown) ClearFields();
+      if (anotherFileMayBeThere) RefreshList();
     }
   } else if (mRows.StoredCopy(*rd)) {
     mRows.RevertRecord(row);

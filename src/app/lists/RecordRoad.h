@@ -386,6 +386,10 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   // Whether a row of another record than `except` holds the file at `path` (a record never stored
   // holds none): a store of `except` deleting it then leaves it.
   bool AnotherHoldsFileAt(const QString& path, const Resource* except) const;
+  // The row's record at `path` is only what a listing found of the old file of a store of
+  // `owner` on its way: nothing of it is shown, typed on or on its way.
+  bool ListingsViewOfOldFile(const std::shared_ptr<Resource>& record, const QString& path,
+                             const Resource* owner) const;
   // The ticket of the copy (Duplicate) on its way that lists the record; none when it is no copy.
   std::shared_ptr<const PendingStore> CopyOut(const std::shared_ptr<Resource>& record) const;
   // Of the record's paste and stores on their way, those that put it at `path`, when its file was

@@ -483,10 +483,22 @@ bool RecordRoad::AnotherHoldsFileAt(const QString& path, const Resource* except)
     const VSResourceListRowDataPtr rd = mRows.rowData(row);
     const std::shared_ptr<Resource> record = rd && !rd->folder ? rd->res() : nullptr;
     if (!record || record.get() == except || record->Path().compare(path, Qt::CaseInsensitive) != 0) continue;
+    // A listing while a store of `except` waited gave its old file a row: that file is still its
+    // own (an earlier store of it refused hands the old file on to this one), unless the row is
+    // another record's by now (shown, typed on, or something of it on its way).
+    if (ListingsViewOfOldFile(record, path, except)) continue;
     // A record never stored has no file there, unless a store of it not answered in time made it.
     if (!NeverStored(record) || MayHaveFile(record)) return true;
   }
   return false;
+}
+
+bool RecordRoad::ListingsViewOfOldFile(const std::shared_ptr<Resource>& record, const QString& path,
+                                       const Resource* owner) const {
+  if (record == mShown || HoldsEdits(record) || ReadWaits(record)) return false;
+  return std::any_of(mPendingStores.cbegin(), mPendingStores.cend(), [&path, owner](const auto& store) {
+    return store->record.get() == owner && !store->wasNew && store->oldPath.compare(path, Qt::CaseInsensitive) == 0;
+  });
 }
 
 QList<std::shared_ptr<Resource>> RecordRoad::SentWithoutAnswer(const std::shared_ptr<Resource>& record) const {

@@ -105,7 +105,8 @@ class RecordRows {
   virtual void AddRecord(const RecordKey& key, const std::shared_ptr<Resource>& record) = 0;
   // The row goes; the record's file, if any, stays.
   virtual void RemoveRow(qint64 row) = 0;
-  // The row's record goes back to its stored copy, the row staying the record's.
+  // The row's record goes back to its stored copy, in place (the same object), the row staying
+  // the record's.
   virtual void RevertRecord(qint64 row) = 0;
   // The row's record gives way to what the next listing reads of its file; until then nothing of it
   // is shown to type on, and a listing that finds no file lets the row go.

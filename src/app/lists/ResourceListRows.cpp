@@ -71,7 +71,11 @@ void ResourceListRows::RemoveRow(qint64 row) { mList.RemoveRow(row); }
 
 void ResourceListRows::RevertRecord(qint64 row) {
   const VSResourceListRowDataPtr rd = mList.rowData(row);
-  if (rd && rd->resCopy) rd->setRes(rd->resCopy->Clone());
+  // In place: a store, paste or refusal on its way knows the record by its object, and what it
+  // leaves must reach this row.
+  if (rd && rd->res() && rd->resCopy) {
+    if (const std::shared_ptr<Resource> copy = rd->resCopy->Clone()) rd->res()->TakeWholeCopy(*copy);
+  }
 }
 
 void ResourceListRows::AwaitListing(qint64 row) {

@@ -211,7 +211,9 @@ void VSResourceListBox::PasteResource(std::shared_ptr<Resource> res) {
       replaced = data->res();
       replacedNeverStored = IsResourceNeverStored && IsResourceNeverStored(replaced);
       data->setRes(res);
-      data->resCopy = res->Clone();
+      // Its copy is taken once the record is in the list's folder (below): a copy from the
+      // clipboard's would put a Revert of it, and its next store, outside the folder.
+      data->resCopy = nullptr;
       RefreshRow(row, false);
     }
   }

@@ -38,6 +38,60 @@ class RecordWalkRowsTest : public QObject {
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
 
+  // A record renumbered onto a refused number, then onto a listed record's (declined, then
+  // agreed to as a name is applied), and the list refreshed, all before any answer comes: the
+  // record moves onto the number agreed to, and its old file goes with the move.
+  void renumberedTwiceWhileAListingIsOut_data() { WalkRows::ListPages(); }
+  void renumberedTwiceWhileAListingIsOut() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}, {5, QStringLiteral("Five")}}, {9}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Choose(walk.List()->RowWithID(3, QString(), walk.List()->recordType)));
+    WALK_STEP(walk, walk.Renumber(9));
+    walk.show.presenter.answer = RecordWalk::Button::Alternate;
+    WALK_STEP(walk, walk.Renumber(1));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.TypeName(true));
+    WALK_STEP(walk, walk.Refresh());
+    WALK_STEP(walk, walk.LetGo());
+    WALK_CHECK(walk, walk.Check());
+  }
+
+
+  // A new record applied, its store refused with the reply held, typed on and reverted: the page
+  // shows what was applied, told to be kept; the refusal comes, and the record must still be
+  // listed with it, and asked about at Close.
+  void revertWhileARefusedStoreIsOut_data() { WalkRows::ListPages(); }
+  void revertWhileARefusedStoreIsOut() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {4}));
+    WALK_STEP(walk, walk.New());
+    WALK_STEP(walk, walk.TypeName(true));
+    WALK_STEP(walk, walk.TypeName(false));
+    WALK_STEP(walk, walk.Revert());
+    WALK_STEP(walk, walk.LetGo());
+    WALK_CHECK(walk, walk.Check());
+    walk.leaveAnswer = RecordWalk::Button::Cancel;
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // A renumbering refused while a copy pasted at its old number took that number: the record
+  // stays, never stored, under the number applied, whose file is another's; Cancel takes it away,
+  // and that file is listed again.
+  void fileBehindACancelledRecordIsListed_data() { WalkRows::ListPages(); }
+  void fileBehindACancelledRecordIsListed() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {3}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.CopyOrCut(false));
+    WALK_STEP(walk, walk.Renumber(3));
+    WALK_STEP(walk, walk.Paste());
+    WALK_STEP(walk, walk.LetGo());
+    WALK_STEP(walk, walk.Choose(walk.List()->RowCount() - 1));
+    WALK_STEP(walk, walk.Revert());
+    WALK_CHECK(walk, walk.Check());
+  }
+
   // A number typed over another record's, its overwrite declined, then the record cut: the cut
   // stores it there first, asked and agreed to; that store is refused, and its answer never comes.
   // The cut's deletion there goes out behind it, the page not knowing the store put nothing there:

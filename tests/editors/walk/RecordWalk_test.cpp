@@ -32,11 +32,7 @@ struct Known {
   const char* fault;
 };
 constexpr Known kKnown[] = {
-    {"Global Rules", 11, false, "rows: the page lists 1 \"N4\", 2 \"N4\", 3 \"Three\", 6 \"C3\", 7 \"N5\""},
-    // Distilled: RecordWalkFoundTest::renumberedTwiceWhileAListingIsOut.
-    {"Timers", 2, false, "files: 3 holds \"Three\", the model has no file"},
     {"Timers", 3, false, "rows: the page lists 1 \"N8\", 3 \"Three\", 5 \"N5\", 8 \"N5\""},
-    {"MIDI", 6, false, "rows: the page lists 1 \"N1\", 3 \"Three\", 7 \"N5\", the model has 1 \"N7\""},
     {"Timecode", 1, false, "files: 5 holds \"Five\", the model has no file"},
     {"Shared Controls", 4, false, "rows: the page lists 1 \"C4\", 4 \"C2\", 5 \"Five\""},
     {"Shared Controls", 12, false, "files: 5 holds no file, the model has \"Five\""},
