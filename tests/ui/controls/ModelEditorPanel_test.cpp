@@ -292,7 +292,7 @@ class ModelEditorPanelTest : public QObject {
     QCOMPARE(f.page()->StatusBubble->status, qint64(1));
     f.ClickRow(4);
     QCOMPARE(f.page()->StatusBubble->status, qint64(1));
-    f.page()->DoApply();
+    f.editor.ApplyChanges();
     QCOMPARE(f.page()->StatusBubble->status, qint64(0));
     QCOMPARE(f.page()->mOriginalModel, 8256);
   }
