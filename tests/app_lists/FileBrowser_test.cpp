@@ -643,7 +643,7 @@ class FileBrowserTest : public QObject {
     upload->CancelButton()->click();
     QTRY_VERIFY(!upload);
     QCOMPARE(show.presenter.messages(), QStringList{"Not every dropped item could be copied into the project."});
-    QVERIFY2(show.presenter.shown.constLast().explanation.contains("Is a directory"),
+    QVERIFY2(show.presenter.shown.constLast().explanation.contains("a folder of that name is in the way"),
              qPrintable(show.presenter.shown.constLast().explanation));
     QVERIFY(!show.window->storesPending());
     QCOMPARE(ReadLocal(show.folder + "/web/cue.wav"), QByteArray("cue"));

@@ -33,6 +33,9 @@ class ListenerErrorsTest : public QObject {
     QTest::newRow("a change not marked")
         << ListenerErrors::kUnmarked
         << "the project's working folder could not be marked as holding unsaved work, so nothing was written";
+    QTest::newRow("a folder where a file goes")
+        << ListenerErrors::DiskError(EISDIR) << "a folder of that name is in the way";
+    QTest::newRow("the disk's own number") << ListenerErrors::DiskError(ENOSPC) << "No space left on device";
     QTest::newRow("own number without a name") << ListenerErrors::kOwnFirst + 99 << "error 10099";
     QTest::newRow("negative") << qint64(-3) << "error -3";
   }

@@ -456,7 +456,7 @@ class VestroOfflineTest : public QObject {
     QTest::newRow("a name too long for the disk") << QString() << "media/" + QString(300, u'n') << 16
                                                   << ListenerErrors::DiskError(ENAMETOOLONG) << "File name too long";
     QTest::newRow("a folder in the way") << QString() << "groups/9.grp" << 16 << ListenerErrors::DiskError(EISDIR)
-                                         << "Is a directory";
+                                         << "a folder of that name is in the way";
     QTest::newRow("too deep for a project file")
         << QString() << QStringLiteral("d/").repeated(33) + "f" << 16 << ListenerErrors::kBeyondProject
         << "a project file cannot hold it (a path more than 32 folders deep or longer than 1024 bytes)";

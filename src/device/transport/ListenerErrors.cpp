@@ -1,5 +1,6 @@
 #include "transport/ListenerErrors.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "ProjectBounds.h"
@@ -63,6 +64,8 @@ QString Reason(qint64 code) {
     case kDiskFirst: return QStringLiteral("the disk failed");
     default: break;
   }
+  // A file stored where a folder stands: the platform's "Is a directory" does not say what to move.
+  if (code == DiskError(EISDIR)) return QStringLiteral("a folder of that name is in the way");
   if (IsDiskError(code)) return QString::fromLocal8Bit(std::strerror(int(code - kDiskFirst)));
   // The platform's numbers lie below the first HTTP status; its own text names them.
   if (code > 0 && code < kFirstStatus) return QString::fromLocal8Bit(std::strerror(int(code)));

@@ -270,7 +270,7 @@ class FolderWindowsTest : public QObject {
     // In the words the project's folder gives every store it refuses.
     QCOMPARE(window->progressText(),
              QStringLiteral("Done, but 1 item could not be copied: Could not store 'shows/Gala/sounds/intro.wav' in "
-                            "the project: Is a directory"));
+                            "the project: a folder of that name is in the way"));
     window->CancelButton()->click();
     QVERIFY(TransferTest::WaitClosed(window));
     QVERIFY(QFileInfo(project.filePath(QStringLiteral("shows/Gala/sounds/intro.wav/kept"))).isDir());
