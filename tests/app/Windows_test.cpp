@@ -66,6 +66,9 @@ class WindowsTest : public QObject {
   void splashHandsOverToTheMainWindow() {
     ScopedPreferences preferences;
     auto* navigator = new CountingNavigator;
+    // The About window closes when another window takes the focus from it; here the hand-over
+    // alone is under test, so the main window it opens comes up without taking the focus.
+    navigator->widget.setAttribute(Qt::WA_ShowWithoutActivating);
     App::Services services;
     services.internetTest = [] { return false; };
     services.makeDeviceManager = [](App&) { return nullptr; };
