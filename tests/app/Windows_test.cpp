@@ -4,12 +4,14 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTextBrowser>
 #include <QTest>
 #include <QTimer>
+#include <optional>
 
 #include "../ui/controls/DrawnControlTestSupport.h"
 #include "App.h"
@@ -66,15 +68,20 @@ class WindowsTest : public QObject {
   void splashHandsOverToTheMainWindow() {
     ScopedPreferences preferences;
     auto* navigator = new CountingNavigator;
-    // The About window closes when another window takes the focus from it; here the hand-over
-    // alone is under test, so the main window it opens comes up without taking the focus.
-    navigator->widget.setAttribute(Qt::WA_ShowWithoutActivating);
+    QPointer<SplashWindow> about;
+    // Whether the About window was up as the hand-over made the main window. Once that window is
+    // up it may take the focus, and an About window that loses the focus closes by its own rule.
+    std::optional<bool> keptAtHandOver;
     App::Services services;
     services.internetTest = [] { return false; };
     services.makeDeviceManager = [](App&) { return nullptr; };
-    services.makeNavigatorWindow = [&] { return navigator; };
+    services.makeNavigatorWindow = [&] {
+      keptAtHandOver = about && about->isVisible();
+      return navigator;
+    };
     App app(services);
     SplashWindow* splash = SplashWindow::Shared();
+    about = splash;
     splash->setStartup(true);
     QVERIFY(!splash->PreReleaseBanner->isVisible());
     QVERIFY(app.AboutMenuItem_Action());
@@ -82,11 +89,12 @@ class WindowsTest : public QObject {
     QVERIFY(splash->aboutMode());
     QVERIFY(EventLoopWait::Until([&] { return app.OpenNavigatorWindow() != nullptr; }, 5000));
     QVERIFY(app.launchComplete);
-    QPointer<SplashWindow> about = splash;
-    QVERIFY(about);
-    // In about mode a click closes it.
-    QTest::mouseClick(about, Qt::LeftButton);
-    QVERIFY(EventLoopWait::Until([&] { return !about; }));
+    QCOMPARE(keptAtHandOver, std::optional<bool>(true));
+    // In about mode a click closes it (unless the main window's focus closed it already).
+    if (about) {
+      QTest::mouseClick(about, Qt::LeftButton);
+      QVERIFY(EventLoopWait::Until([&] { return !about; }));
+    }
     delete navigator;
   }
 
