@@ -111,7 +111,7 @@ class LiveViewsBench : public QObject {
     view->ActivatePanel();
     const double load = LiveBenchLoad(LiveBenchSeconds());
     view->DeactivatePanel();
-    const qsizetype requests = controller.Printed(QStringLiteral("GET req=smpte"), 200).size();
+    const qsizetype requests = controller.Printed(QStringLiteral("GET req=smpte")).size();
     qInfo("timecode: %.1f requests a second, %.1f %% processor time", double(requests) / LiveBenchSeconds(), load);
   }
 
@@ -234,7 +234,7 @@ class LiveViewsBench : public QObject {
     EventLoopWait::Pause(LiveBenchSeconds() * 1000);
     notices.stop();
     EventLoopWait::Until([&] { return !view->requestOutstanding(); }, 2000);
-    const qsizetype requests = controller.Printed(QStringLiteral("GET req=var"), 100).size();
+    const qsizetype requests = controller.Printed(QStringLiteral("GET req=var")).size();
     controller.peer.Clear();
     const QString most = controller.peer.Ask(QStringLiteral("livemax"), QStringLiteral("LIVEMAX"));
     qInfo("variables: %d notices in %d s, %lld requests, most open at once: %s", LiveBenchSeconds() * 10,

@@ -19,7 +19,7 @@
 #include "PendingStore.h"
 #include "Resource.h"
 #include "ResourceManager.h"
-#include "TestDeviceFiles.h"
+#include "../support/TestDeviceFiles.h"
 #include "controller/Vestro.h"
 
 class FakeVestro : public Vestro {
