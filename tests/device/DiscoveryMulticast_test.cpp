@@ -183,8 +183,14 @@ class DiscoveryMulticastTest : public QObject {
         20000));
     QCOMPARE(manager.devices.size(), qsizetype(200));
     QCOMPARE(periodWhenListed, DeviceManager::kFirstPeriodMs + DeviceManager::kPeriodStepMs);
-    ReadResponder();
-    QVERIFY(mPings > pingsBefore);
+    // The responder says "ping" after its last reply is sent, so the list may be full before
+    // the line has come: wait for it.
+    QVERIFY(EventLoopWait::Until(
+        [&] {
+          ReadResponder();
+          return mPings > pingsBefore;
+        },
+        20000));
     QVERIFY(SetDevices({}));
   }
 };
