@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "AsyncItem.h"
+#include "EventLoopWait.h"
 #include "LibConfig.h"
 #include "ListControlFillerBar.h"
 #include "PreferencesModule.h"
@@ -161,6 +162,9 @@ void VariablesEditorPanelTest::liveColumnFollowsTheRunningShow() {
   QVERIFY(RowOf(panel, QStringLiteral("Level")) >= 0);
   // Lists of a show that does not run change nothing (they arrive before the next status).
   QVERIFY(show.Push(QStringLiteral("VARLA Other=1")));
+  // The peer has sent the list, not the program taken it in: it must reach the page while the
+  // show still does not run, or the page would rightly take it.
+  QVERIFY(EventLoopWait::Until([&] { return show.vestro->variablesListCache().contains("Other"); }));
   show.window->setIsActive(true);
   QVERIFY(show.Push(QStringLiteral("STAT 1 0")));
   QTRY_VERIFY(panel->liveColumnVisible());
