@@ -8,13 +8,15 @@
 
 #include "DrawnControlTestSupport.h"
 #include "TestRegistry.h"
+#include "WaitGuard.h"
 #include "WebEngineTest.h"
 #include "base/SuperHTMLViewer.h"
 
 using namespace DrawnControlTest;
 
 namespace {
-constexpr int kLoadTimeout = 30000;
+// Only a last guard: the engine's page process may be slow to start under load.
+constexpr int kLoadTimeout = WaitGuard::kGuardMs;
 
 // A page that keeps every message it is sent and shows the last one as its title.
 const QString kListeningPage = QStringLiteral(
@@ -189,20 +191,25 @@ class SuperHTMLViewerTest : public QObject {
     // engine's error page, which opens no window) under the script that asks for the sentinel: it
     // is asked for again, now and then, from the links page loaded anew where the page has left it
     // (each ask is after the clicks and scripts all the same).
-    const QUrl sentinel(QStringLiteral("https://vestro.test/sentinel"));
+    // Each row's sentinels are its own: one asked for again in a row before may still come, into
+    // the next row, before the windows that row's clicks open.
+    static int row = 0;
+    const QString sentinels = QStringLiteral("https://vestro.test/sentinel/%1/").arg(++row);
+    const auto isSentinel = [](const QUrl& url) { return url.path().startsWith(QLatin1String("/sentinel/")); };
     int looks = 0;
     QVERIFY(QTest::qWaitFor(
         [&] {
-          if (desktop.opened.contains(sentinel)) return true;
+          for (const QUrl& url : std::as_const(desktop.opened))
+            if (url.toString().startsWith(sentinels)) return true;
           if (looks++ % 50 == 0) {
             if (looks > 1 && viewer.page()->url() != QUrl(QStringLiteral("http://vestro.test/")))
               viewer.setHtml(links, QUrl(QStringLiteral("http://vestro.test/")));
-            viewer.page()->runJavaScript(QStringLiteral("window.open('%1');").arg(sentinel.toString()));
+            viewer.page()->runJavaScript(QStringLiteral("window.open('%1%2');").arg(sentinels).arg(looks));
           }
           return false;
         },
         kLoadTimeout));
-    desktop.opened.removeAll(sentinel);
+    desktop.opened.removeIf(isSentinel);
     const QList<QUrl> expected = opened ? QList<QUrl>{QUrl(address), QUrl(address)} : QList<QUrl>{};
     QCOMPARE(desktop.opened, expected);
   }
