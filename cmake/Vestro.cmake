@@ -108,8 +108,13 @@ endfunction()
 # known leaks of the system libraries. Each test is given them (so ctest run directly reports as
 # the test command does); sanitizers.env in the build folder exports them for a test executable
 # or fuzz target run by hand ("set -a; . build-test/sanitizers.env").
+# GLib's slice allocator keeps a cache of its own in each thread (2,032 bytes), freed only by the
+# thread's last clean-up: a thread of Qt's that is still ending as the process ends (QThread::wait
+# returns before its thread is gone) is caught by the leak check at exit between the two. Plain
+# malloc, as GLib advises for memory checkers, keeps no such cache.
 set(VS_ASAN_OPTIONS "halt_on_error=1:detect_leaks=1:abort_on_error=0")
 set(VS_SANITIZER_ENVIRONMENT
+  "G_SLICE=always-malloc"
   "ASAN_OPTIONS=${VS_ASAN_OPTIONS}"
   "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0"
   "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
