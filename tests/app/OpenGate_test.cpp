@@ -871,7 +871,7 @@ class OpenGateTest : public QObject {
              QStringList{QFileInfo(claim).fileName()});
     QVERIFY(QDir().rmdir(claim));
     fixture.app.InvokeEditorWindow(project.get(), file);
-    QVERIFY(QTest::qWaitFor([&] { return fixture.editors.size() == 1; }));
+    QVERIFY(EventLoopWait::Until([&] { return fixture.editors.size() == 1; }));
     fixture.DropFirstEditor();
   }
 

@@ -301,7 +301,7 @@ class FileBrowserTest : public QObject {
     const auto relist = [&show](const QString& folder) {
       show.loading.clear();
       show.browser.RefreshListing(folder, -1);
-      return QTest::qWaitFor([&] { return !show.loading.isEmpty() && !show.loading.last(); }, 20000);
+      return EventLoopWait::Until([&] { return !show.loading.isEmpty() && !show.loading.last(); }, 20000);
     };
     show.apache.Stop();
     show.apache.Refuse("PROPFIND", "shows/Gala/web/img/");

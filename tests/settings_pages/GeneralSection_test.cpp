@@ -457,7 +457,7 @@ class GeneralSectionTest : public QObject {
       section.window->SelectItemByName(QStringLiteral("Hardware"), QStringLiteral("SETTINGS"));
     else
       QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
-    QVERIFY(QTest::qWaitFor([&] { return section.window->Queue().idle(); }, 10000));
+    QVERIFY(EventLoopWait::Until([&] { return section.window->Queue().idle(); }, 10000));
     QCOMPARE(section.presenter.messages().size(), 1);
     QVERIFY2(section.presenter.messages().first().contains(coordinate == LocationEditorPanel::kLatitude
                                                                ? QStringLiteral("latitude field is empty")

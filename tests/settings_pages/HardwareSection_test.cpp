@@ -178,7 +178,7 @@ class HardwareSectionTest : public QObject {
     QCOMPARE(audio->VolumeSlider()->value(), 55);
     QVERIFY2(panel->touched(), "the volume typed shows 55, the controller holds 70, and nothing is pending");
     section.window->SelectItemByName(QStringLiteral("General"), QStringLiteral("SETTINGS"));
-    QVERIFY(QTest::qWaitFor([&] { return section.window->Queue().idle(); }, 10000));
+    QVERIFY(EventLoopWait::Until([&] { return section.window->Queue().idle(); }, 10000));
     QCOMPARE(Read(section.StoredConfig()).Int("audio.volume"), 55);
     EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kGeneral), nullptr);
   }

@@ -9,6 +9,7 @@
 
 #include "AudioEditorPanel.h"
 #include "ConsoleSettingsPanel.h"
+#include "EventLoopWait.h"
 #include "GeneralEditorPanel.h"
 #include "HardwareEditorPanel.h"
 #include "LCDDisplayEditorPanel.h"
@@ -171,7 +172,7 @@ class TypedBackTest : public QObject {
     QVERIFY(row.set(panel->currentPage(), row.loaded));
     QVERIFY2(panel->touched(), "the page shows what was loaded, the controller holds what was applied");
     section.window->SelectItemByName(sections.otherItem, QStringLiteral("SETTINGS"));
-    QVERIFY(QTest::qWaitFor([&] { return section.window->Queue().idle(); }, 10000));
+    QVERIFY(EventLoopWait::Until([&] { return section.window->Queue().idle(); }, 10000));
     const Read read(section.StoredConfig());
     QVERIFY2(read.ok, qPrintable(read.error));
     QVERIFY2(row.holdsLoaded(read), section.StoredConfig().constData());
