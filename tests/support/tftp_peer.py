@@ -18,6 +18,7 @@ Faults, each at most once per transfer:
   wrong-ack=N               block N is first answered with an acknowledgement of block N + 5
   stray                     before the first acknowledgement: a 1-byte datagram and a 3-byte one;
                             after the first block, from another port, an acknowledgement of block 1
+                            (its answer is told when the client's next packet arrives)
 The peer ends when its standard input closes. Faults count over every transfer: a write request
 sent again after a lost answer is served without the fault.
 Commands on standard input, one a line:
@@ -89,6 +90,8 @@ def transfer(sock, port, name, client, folder, faults, server):
         send(ack(0))
     received = {}
     expected = 1
+    # The other port that sent the client an acknowledgement, until the client's next packet.
+    stray = None
     sock.settimeout(10)
     while True:
         try:
@@ -106,18 +109,22 @@ def transfer(sock, port, name, client, folder, faults, server):
         if opcode != 3:
             continue
         data = packet[4:]
+        if stray is not None:
+            # The client takes its datagrams in their order: the stray came before the real
+            # acknowledgement, so its answer to the stray, if any, was sent before this packet.
+            try:
+                answer = stray.recv(1024)
+                say("REFUSED %d" % struct.unpack(">H", answer[2:4])[0])
+            except BlockingIOError:
+                say("REFUSED none")
+            stray.close()
+            stray = None
         say("DATA %d %d" % (block, len(data)))
         if block == 1 and once("stray", faults):
             stray = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
             stray.bind(("127.0.0.1", 0))
+            stray.setblocking(False)
             stray.sendto(ack(1), client)
-            stray.settimeout(3)
-            try:
-                answer, _ = stray.recvfrom(1024)
-                say("REFUSED %d" % struct.unpack(">H", answer[2:4])[0])
-            except socket.timeout:
-                say("REFUSED none")
-            stray.close()
         if once("drop-data=%d" % block, faults):
             continue
         if once("error=%d" % block, faults):
