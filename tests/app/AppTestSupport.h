@@ -25,6 +25,7 @@
 #include "SmallDisk.h"
 #include "TestSupport.h"
 #include "VestroProjectArchiver.h"
+#include "WaitGuard.h"
 #include "WorkingFolders.h"
 #include "base/SystemBeep.h"
 #include "updates/VersionChecker.h"
@@ -82,7 +83,7 @@ class ServicePeer {
   }
   bool Start() {
     mProcess.start(QStringLiteral("/usr/bin/python3"), {TestSupport::SupportDir() + QStringLiteral("/service_peer.py")});
-    if (!mProcess.waitForStarted() || !mProcess.waitForReadyRead(10000)) return false;
+    if (!mProcess.waitForStarted() || !mProcess.waitForReadyRead(WaitGuard::kGuardMs)) return false;
     mPort = mProcess.readLine().trimmed().toInt();
     if (mPort <= 0) return false;
     ServiceAddresses::Current() = ServiceAddresses::Defaults(Root());

@@ -25,6 +25,7 @@
 #include "EventLoopWait.h"
 #include "TestRegistry.h"
 #include "VestroProjectArchiver.h"
+#include "WaitGuard.h"
 #include "WorkingFolders.h"
 #include "menus/MainMenuBar.h"
 #include "menus/MenuDispatcher.h"
@@ -146,7 +147,7 @@ class StartupTest : public QObject {
     run.start(QCoreApplication::applicationFilePath(),
               {QStringLiteral("-class"), QStringLiteral("StartupTest"),
                QStringLiteral("openingLoadsTheTLSBackendOffTheInterfaceThread")});
-    QVERIFY(run.waitForStarted(10000));
+    QVERIFY(run.waitForStarted(WaitGuard::kGuardMs));
     const bool ended = run.waitForFinished(60000);
     if (!ended) run.kill();
     QVERIFY(ended);

@@ -38,6 +38,7 @@
 #include "ScriptedChooser.h"
 #include "TestRegistry.h"
 #include "VestroProjectArchiver.h"
+#include "WaitGuard.h"
 #include "WorkingFolders.h"
 #include "editor/EditorPanelRegistry.h"
 #include "editor/FileOperationQueue.h"
@@ -67,7 +68,7 @@ std::optional<QByteArray> Run(const QString& program, const QStringList& argumen
   if (!process.waitForStarted()) return std::nullopt;
   process.write(input);
   process.closeWriteChannel();
-  if (!process.waitForFinished(20000) || process.exitCode() != 0) return std::nullopt;
+  if (!process.waitForFinished(WaitGuard::kGuardMs) || process.exitCode() != 0) return std::nullopt;
   return process.readAllStandardOutput();
 }
 

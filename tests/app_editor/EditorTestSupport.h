@@ -23,6 +23,7 @@
 #include "TestSupport.h"
 #include "VSShowConfig.h"
 #include "VestroProjectArchiver.h"
+#include "WaitGuard.h"
 #include "controller/Vestro.h"
 #include "dialogs/PasswordWindow.h"
 #include "editor/EditorPanelRegistry.h"
@@ -182,7 +183,7 @@ inline QStringList Items(SourceList& list) {
 struct HTTPPeer {
   bool Start() {
     process.start(QStringLiteral("/usr/bin/python3"), {TestSupport::SupportDir() + QStringLiteral("/http_peer.py")});
-    if (!process.waitForStarted() || !process.waitForReadyRead(10000)) return false;
+    if (!process.waitForStarted() || !process.waitForReadyRead(WaitGuard::kGuardMs)) return false;
     port = process.readLine().trimmed().toInt();
     return port > 0;
   }

@@ -13,6 +13,7 @@
 #include "MulticastReceiver.h"
 #include "NavigatorTestSupport.h"
 #include "TestRegistry.h"
+#include "WaitGuard.h"
 #include "dialogs/IdentifyWindow.h"
 #include "discovery/CommandMulticast.h"
 #include "navigator/NewOrRenameShowWindow.h"
@@ -24,7 +25,7 @@ namespace {
 bool Run(const QStringList& arguments) {
   QProcess ip;
   ip.start(QStringLiteral("ip"), arguments);
-  return ip.waitForFinished(10000) && ip.exitStatus() == QProcess::NormalExit && ip.exitCode() == 0;
+  return ip.waitForFinished(WaitGuard::kGuardMs) && ip.exitStatus() == QProcess::NormalExit && ip.exitCode() == 0;
 }
 
 // The calling thread works inside a network namespace for one scope, then returns to its own.

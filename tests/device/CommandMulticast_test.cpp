@@ -13,13 +13,14 @@
 
 #include "MulticastReceiver.h"
 #include "TestRegistry.h"
+#include "WaitGuard.h"
 #include "discovery/CommandMulticast.h"
 
 namespace {
 bool Run(const QStringList& arguments) {
   QProcess ip;
   ip.start(QStringLiteral("ip"), arguments);
-  return ip.waitForFinished(10000) && ip.exitStatus() == QProcess::NormalExit && ip.exitCode() == 0;
+  return ip.waitForFinished(WaitGuard::kGuardMs) && ip.exitStatus() == QProcess::NormalExit && ip.exitCode() == 0;
 }
 }  // namespace
 

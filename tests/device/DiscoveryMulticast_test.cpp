@@ -17,6 +17,7 @@
 #include "PreferencesModule.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
+#include "WaitGuard.h"
 #include "catalogue/Touchscreen.h"
 
 using namespace DiscoveryTest;
@@ -89,7 +90,7 @@ class DiscoveryMulticastTest : public QObject {
 
     mResponder.start(mIP, {"netns", "exec", mNamespace, "/usr/bin/python3",
                            TestSupport::SupportDir() + QStringLiteral("/discovery_responder.py")});
-    while (!mResponder.canReadLine()) QVERIFY(mResponder.waitForReadyRead(10000));
+    while (!mResponder.canReadLine()) QVERIFY(mResponder.waitForReadyRead(WaitGuard::kGuardMs));
     QCOMPARE(mResponder.readLine().trimmed(), QByteArray("ready"));
     connect(&mResponder, &QProcess::readyReadStandardOutput, this, &DiscoveryMulticastTest::ReadResponder);
   }

@@ -9,6 +9,7 @@
 #include "PreferencesModule.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
+#include "WaitGuard.h"
 #include "discovery/DeviceManager.h"
 
 using namespace DiscoveryTest;
@@ -73,7 +74,7 @@ class RemoteDevicesTest : public QObject {
  private slots:
   void initTestCase() {
     mPeer.start(QStringLiteral("/usr/bin/python3"), {TestSupport::SupportDir() + QStringLiteral("/ping_peer.py")});
-    while (!mPeer.canReadLine()) QVERIFY(mPeer.waitForReadyRead(10000));
+    while (!mPeer.canReadLine()) QVERIFY(mPeer.waitForReadyRead(WaitGuard::kGuardMs));
     const int port = mPeer.readLine().trimmed().toInt();
     QVERIFY(port > 0);
     mAddress = QStringLiteral("127.0.0.1:%1").arg(port);

@@ -15,6 +15,7 @@
 #include "TestRegistry.h"
 #include "TestSupport.h"
 #include "TimeoutWatch.h"
+#include "WaitGuard.h"
 #include "transport/VSHTTPListener.h"
 #include "transport/VSHTTPSocket.h"
 
@@ -78,7 +79,7 @@ class VSHTTPSocketTest : public QObject {
   void initTestCase() {
     mPeer.start(QStringLiteral("/usr/bin/python3"), {TestSupport::SupportDir() + QStringLiteral("/http_peer.py")});
     QVERIFY(mPeer.waitForStarted());
-    QVERIFY(mPeer.waitForReadyRead(10000));
+    QVERIFY(mPeer.waitForReadyRead(WaitGuard::kGuardMs));
     const int port = mPeer.readLine().trimmed().toInt();
     QVERIFY(port > 0);
     mBase = QStringLiteral("http://127.0.0.1:%1/").arg(port);

@@ -76,6 +76,7 @@
 #include "TimerPanelTime.h"
 #include "TimerResource.h"
 #include "TimersEditorPanel.h"
+#include "WaitGuard.h"
 #include "WebEngineTest.h"
 #include "WebLibViewer.h"
 #include "WebPageScript.h"
@@ -997,7 +998,7 @@ class MainRoadTest : public QObject {
     QProcess tar;
     tar.setWorkingDirectory(source.path());
     tar.start(QStringLiteral("tar"), {QStringLiteral("-cf"), QStringLiteral("-"), QStringLiteral(".")});
-    QVERIFY(tar.waitForFinished(10000) && tar.exitCode() == 0);
+    QVERIFY(tar.waitForFinished(WaitGuard::kGuardMs) && tar.exitCode() == 0);
     const QString package = mHome.filePath(QStringLiteral("Stagehand.v2p"));
     {
       QFile out(package);

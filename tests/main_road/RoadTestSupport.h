@@ -25,6 +25,7 @@
 #include "EventLoopWait.h"
 #include "LibConfigRead.h"
 #include "TestSupport.h"
+#include "WaitGuard.h"
 #include "base/SuperListBox.h"
 #include "menus/MenuDispatcher.h"
 
@@ -109,7 +110,7 @@ inline QByteArray Tar(const QString& projectFile, const QStringList& arguments) 
   if (!tar.waitForStarted()) return {};
   tar.write(data.mid(archive));
   tar.closeWriteChannel();
-  if (!tar.waitForFinished(30000) || tar.exitCode() != 0) return {};
+  if (!tar.waitForFinished(WaitGuard::kGuardMs) || tar.exitCode() != 0) return {};
   return tar.readAllStandardOutput();
 }
 

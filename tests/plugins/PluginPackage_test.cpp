@@ -19,6 +19,7 @@
 #include "ScopedLog.h"
 #include "TestFiles.h"
 #include "TestRegistry.h"
+#include "WaitGuard.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ bool RunTool(const QString& program, const QStringList& arguments, const QString
   QProcess process;
   process.setWorkingDirectory(folder);
   process.start(program, arguments);
-  return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+  return process.waitForFinished(WaitGuard::kGuardMs) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
 // A ".v2p" package of the folder's contents: "Vestro 2" header line, NUL and the tar archive, or

@@ -43,6 +43,7 @@
 #include "ScopedLog.h"
 #include "TestRegistry.h"
 #include "UnwaitedWork.h"
+#include "WaitGuard.h"
 #include "WindowFit.h"
 
 namespace {
@@ -65,7 +66,7 @@ QString Reference(const QString& markdown, qint64* cpuMs = nullptr, int waitMs =
   QProcess process;
   process.start(QStringLiteral("markdown"),
                 {QStringLiteral("-F"), QStringLiteral("0x%1").arg(PluginReadme::ConversionFlags(), 0, 16)});
-  if (!process.waitForStarted(5000)) return QStringLiteral("<markdown did not start>");
+  if (!process.waitForStarted(WaitGuard::kGuardMs)) return QStringLiteral("<markdown did not start>");
   process.write(markdown.toUtf8());
   process.closeWriteChannel();
   if (!process.waitForFinished(waitMs)) return QStringLiteral("<markdown did not finish>");
@@ -956,7 +957,7 @@ class PluginReadmeTest : public QObject {
     const QString test = QStringLiteral("quitLeavesTheConversion:") + QString::fromLatin1(QTest::currentDataTag());
     run.start(QCoreApplication::applicationFilePath(),
               {QStringLiteral("-class"), QStringLiteral("PluginReadmeTest"), test});
-    QVERIFY(run.waitForStarted(10000));
+    QVERIFY(run.waitForStarted(WaitGuard::kGuardMs));
     const bool ended = run.waitForFinished(60000);
     if (!ended) run.kill();
     QVERIFY2(ended, "the program waited for the conversion");

@@ -16,6 +16,7 @@
 #include "PluginsEditorPanel.h"
 #include "RecordingPresenter.h"
 #include "TestFiles.h"
+#include "WaitGuard.h"
 #include "editor/FileOperationQueue.h"
 
 namespace PluginsTest {
@@ -43,7 +44,7 @@ inline bool Package(const QString& output, const QList<std::pair<QString, QByteA
   QProcess process;
   process.setWorkingDirectory(source.path());
   process.start(QStringLiteral("tar"), {QStringLiteral("-cf"), tar, QStringLiteral(".")});
-  if (!process.waitForFinished(10000) || process.exitCode() != 0) return false;
+  if (!process.waitForFinished(WaitGuard::kGuardMs) || process.exitCode() != 0) return false;
   const QByteArray archive = TestFiles::Read(tar);
   QFile::remove(tar);
   return TestFiles::Write(output, QByteArray("Vestro 2 Plugin Package\n") + '\0' + archive);

@@ -9,6 +9,7 @@
 
 #include "ClockTexts.h"
 #include "TestRegistry.h"
+#include "WaitGuard.h"
 
 using namespace ClockTexts;
 
@@ -250,7 +251,7 @@ class ChronyReadsNTPTextTest : public QObject {
     file.close();
     QProcess chrony;
     chrony.start(chronyd, {"-p", "-f", file.fileName()});
-    QVERIFY(chrony.waitForFinished(10000));
+    QVERIFY(chrony.waitForFinished(WaitGuard::kGuardMs));
     const QString errors = QString::fromLocal8Bit(chrony.readAllStandardError());
     QCOMPARE(chrony.exitStatus() == QProcess::NormalExit && chrony.exitCode() == 0 && errors.isEmpty(), accepted);
     if (accepted) QCOMPARE(QString::fromUtf8(chrony.readAllStandardOutput()), text);

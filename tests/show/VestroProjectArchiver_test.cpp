@@ -32,6 +32,7 @@
 #include "TestRegistry.h"
 #include "TestSupport.h"
 #include "VestroProjectArchiver.h"
+#include "WaitGuard.h"
 
 using HostileArchives::Bzip2;
 using HostileArchives::NestedFolders;
@@ -1346,7 +1347,7 @@ class VestroProjectArchiverTest : public QObject {
     QVERIFY(QDir().mkpath(disk));
     QProcess mount;
     mount.start("/usr/bin/mount", {"-t", "tmpfs", "-o", "size=48m,nr_inodes=256", "tmpfs", disk});
-    if (!mount.waitForFinished(10000) || mount.exitCode() != 0) QSKIP("mounting a small disk needs root");
+    if (!mount.waitForFinished(WaitGuard::kGuardMs) || mount.exitCode() != 0) QSKIP("mounting a small disk needs root");
     const auto unmount = qScopeGuard([&] { QProcess::execute("/usr/bin/umount", {disk}); });
     const auto used = [&] {
       struct statvfs room {};

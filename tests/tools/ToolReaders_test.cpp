@@ -14,6 +14,7 @@
 #include "StationEvents.h"
 #include "TestRegistry.h"
 #include "ToolsTestSupport.h"
+#include "WaitGuard.h"
 
 using NetworkInterfaceListing::InterfaceRecord;
 using StationEvents::Kind;
@@ -62,7 +63,7 @@ class NetworkInterfaceListingTest : public QObject {
     if (QStandardPaths::findExecutable(QStringLiteral("ip")).isEmpty()) QSKIP("no ip program");
     QProcess ip;
     ip.start(QStringLiteral("ip"), {"-j", "addr"});
-    QVERIFY(ip.waitForFinished(10000));
+    QVERIFY(ip.waitForFinished(WaitGuard::kGuardMs));
     const QJsonArray links = QJsonDocument::fromJson(ip.readAllStandardOutput()).array();
     QVERIFY(!links.isEmpty());
     const QList<InterfaceRecord> records = NetworkInterfaceListing::Records();

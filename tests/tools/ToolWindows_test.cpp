@@ -28,6 +28,7 @@
 #include "ProcessorTime.h"
 #include "TestSupport.h"
 #include "VenueNamespace.h"
+#include "WaitGuard.h"
 
 namespace {
 const QHostAddress kStationSender(QStringLiteral("10.0.0.5"));
@@ -205,7 +206,7 @@ class StationMonitorNetworkTest : public QObject {
                  {TestSupport::SupportDir() + QStringLiteral("/datagram_sender.py"), "239.255.204.3", "52737",
                   "127.0.0.1", QByteArray("#BD0A0203").toHex(), QByteArray("#B").toHex(),
                   QByteArray("#ZZ01020304").toHex(), QByteArray("#IS05010203").toHex(), QByteArray("#BU0A02").toHex()});
-    QVERIFY(sender.waitForFinished(10000));
+    QVERIFY(sender.waitForFinished(WaitGuard::kGuardMs));
     QVERIFY(EventLoopWait::Until([&] { return window.events().size() == 3; }, 5000));
     QCOMPARE(window.EventList()->model()->index(0, 5).data().toString(), QStringLiteral("127.0.0.1"));
     QCOMPARE(window.EventList()->model()->index(1, 1).data().toString(), QStringLiteral("Indicator"));
@@ -214,12 +215,12 @@ class StationMonitorNetworkTest : public QObject {
     sender.start(QStringLiteral("/usr/bin/python3"),
                  {TestSupport::SupportDir() + QStringLiteral("/datagram_sender.py"), "239.255.204.2", "52737",
                   "127.0.0.1", QByteArray("#BD0A0203").toHex()});
-    QVERIFY(sender.waitForFinished(10000));
+    QVERIFY(sender.waitForFinished(WaitGuard::kGuardMs));
     // A station's datagram after it comes after it, and is the only one heard.
     sender.start(QStringLiteral("/usr/bin/python3"),
                  {TestSupport::SupportDir() + QStringLiteral("/datagram_sender.py"), "239.255.204.3", "52737",
                   "127.0.0.1", QByteArray("#BU0A02").toHex()});
-    QVERIFY(sender.waitForFinished(10000));
+    QVERIFY(sender.waitForFinished(WaitGuard::kGuardMs));
     QVERIFY(EventLoopWait::Until([&] { return window.events().size() >= 4; }, 5000));
     QCOMPARE(window.events().size(), 4);
     QCOMPARE(window.EventList()->model()->index(3, 1).data().toString(), QStringLiteral("Release"));

@@ -12,6 +12,7 @@
 #include "TestRegistry.h"
 #include "TransferTestSupport.h"
 #include "Transfers.h"
+#include "WaitGuard.h"
 #include "base/SuperPushButton.h"
 #include "bundle/DownloadBundleWindow.h"
 #include "bundle/UploadBundleWindow.h"
@@ -297,7 +298,7 @@ class BundleWindowsTest : public QObject {
     QVERIFY(TransferTest::WriteFile(folder + QStringLiteral("/cues/Main/1.00.cue"), cue));
     QProcess tar;
     tar.start(QStringLiteral("tar"), {"--format=gnu", "-cf", "-", "-C", folder, "."});
-    QVERIFY(tar.waitForFinished(10000) && tar.exitCode() == 0);
+    QVERIFY(tar.waitForFinished(WaitGuard::kGuardMs) && tar.exitCode() == 0);
     const QString file = source.filePath(QStringLiteral("Encore.vs2"));
     QVERIFY(TransferTest::WriteFile(
         file, QByteArray("Vestro 2 Data File v1.1, Created by a test") + '\0' + tar.readAllStandardOutput()));

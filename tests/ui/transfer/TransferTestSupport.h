@@ -206,7 +206,7 @@ class TftpServer {
     if (client.bind(QHostAddress::LocalHost, 0) &&
         client.writeDatagram(QByteArrayLiteral("\0\1") + name + '\0' + "octet" + '\0', QHostAddress::LocalHost,
                              mPort) > 0 &&
-        client.waitForReadyRead(5000)) {
+        client.waitForReadyRead(WaitGuard::kGuardMs)) {
       const QNetworkDatagram reply = client.receiveDatagram();
       // The whole token in the first block of data, and the transfer ended with its
       // acknowledgement.

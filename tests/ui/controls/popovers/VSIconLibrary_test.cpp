@@ -13,6 +13,7 @@
 #include "../DrawnControlTestSupport.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
+#include "WaitGuard.h"
 #include "popovers/VSIconLibrary.h"
 
 using namespace DrawnControlTest;
@@ -134,7 +135,7 @@ class VSIconLibraryTest : public QObject {
       QProcess process;
       process.start(rsvg, {QStringLiteral("-w"), QStringLiteral("64"), QStringLiteral("-h"), QStringLiteral("64"),
                            QStringLiteral("-o"), png, ShippedFile(number)});
-      QVERIFY(process.waitForFinished(10000));
+      QVERIFY(process.waitForFinished(WaitGuard::kGuardMs));
       QVERIFY2(process.exitCode() == 0, qPrintable(QString::fromUtf8(process.readAllStandardError())));
       const QImage image = QImage(png).convertToFormat(QImage::Format_ARGB32);
       QCOMPARE(image.size(), QSize(64, 64));
