@@ -276,15 +276,24 @@ void VariablesEditorPanelTest::pendingEditIsStored() {
     // A record of another kind after it, which the live channel delivers in order, marks the
     // moment the page has had the list.
     LiveRecordsSeen markers(*show.vestro, LiveRecords::kTMLC);
-    QVERIFY(show.Push(QStringLiteral("VARLA ShowMode=day") +
-                      (commit && !value.isEmpty() ? QStringLiteral(" Level=") + value : QString()) +
-                      QStringLiteral(" + notice TMLC")));
+    const bool toldAtOnce = commit && !value.isEmpty();
+    // The value typed goes to the running show as it is ended, and a controller lists what it
+    // was told: the list goes out once the value has reached it. The lines the controller prints
+    // before the push's DONE are kept for the check of what it was told.
+    const QString toldValue = QStringLiteral("EXE usr=-1 cmd=\"Level\"=\"%1\"").arg(value);
+    if (toldAtOnce) QVERIFY(EventLoopWait::Until([&] { return show.controller.Pending().contains(toldValue); }));
+    QStringList heard;
+    show.controller.WriteLine(QStringLiteral("push VARLA ShowMode=day") +
+                              (toldAtOnce ? QStringLiteral(" Level=") + value : QString()) +
+                              QStringLiteral(" + notice TMLC"));
+    QVERIFY(show.controller.LinesBefore(QStringLiteral("DONE"), heard));
     QTRY_COMPARE(markers.seen, 1);
     QVERIFY(RowOf(panel, QStringLiteral("Level")) >= 0);
     show.window->SelectItemByName(QStringLiteral("Notes"), QStringLiteral("SETTINGS"));
     QTRY_COMPARE(StoredVariables(show.File(QStringLiteral("variables.cfg"))), stored);
     QStringList lines;
     QVERIFY(EditorTest::ToldSoFar(show, lines));
+    lines = heard + lines;
     QVERIFY2(lines.contains(QStringLiteral("SET dst=var&volatile=Level%2CShowMode&nonvolatile=")),
              qPrintable(lines.join(u'\n')));
     // The running show took the new variable's value, and nothing else.
