@@ -282,7 +282,8 @@ class FunctionRecordHistoriesTest : public QObject {
 
   // The function's store refused, and then another function applied, the list read again, or the
   // page left for the other page and back: the window keeps the refused edits whichever record is
-  // shown, and Save and Close ask about them; shown again, the function still holds them.
+  // shown, and Close (and a project's Save) asks about them; shown again, the function still holds
+  // them.
   void refusedStoreStaysKept_data() {
     QTest::addColumn<bool>("offline");
     QTest::addColumn<QString>("after");
