@@ -113,7 +113,8 @@ class ZoneSettingsHistoriesTest : public QObject {
   }
 
   // Channels applied and refused, the refusal coming after the user went to another tab or to
-  // another zone: told once, the window keeps them, and Close asks about them; nothing is stored.
+  // another zone: told once, the window keeps them, Close asks about them and shows them again on
+  // Stage's Zone Settings; nothing is stored.
   void refusedAfterAnotherIsShown_data() {
     QTest::addColumn<bool>("offline");
     QTest::addColumn<bool>("otherZone");
@@ -152,6 +153,21 @@ class ZoneSettingsHistoriesTest : public QObject {
     QVERIFY2(show.window, "closed without a word about the refused settings");
     QCOMPARE(asked.size(), 1);
     QCOMPARE(asked.first(), kStageRefused);
+    // Show Changes: Stage's Zone Settings, the settings refused there unapplied over the record as
+    // read. (Offline the folder standing in the record's place leaves no record to read.)
+    if (offline) return;
+    show.presenter.answer = Button::Action;
+    QTest::keyClick(show.window, Qt::Key_W, Qt::ControlModifier);
+    QVERIFY(EventLoopWait::Until(
+        [&] {
+          const auto* shown = dynamic_cast<CuesEditorPanel*>(show.window->currentPanel());
+          return shown && shown->stackName() == QLatin1String("Stage") && shown->ZonePanel() &&
+                 shown->ZonePanel()->touched();
+        },
+        10000));
+    QCOMPARE(dynamic_cast<CuesEditorPanel*>(show.window->currentPanel())->ZonePanel()->ChannelsField()->text(),
+             QStringLiteral("1-2"));
+    QCOMPARE(StoredChannels(show, "Stage"), KeptFile(offline));
   }
 
   // Channels applied, the controller storing them but its answer not coming in time: told, and
