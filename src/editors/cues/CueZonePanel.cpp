@@ -130,6 +130,8 @@ void CueZonePanel::FILE_ReceiveObjectData(const QVariant& data, const QVariant& 
 void CueZonePanel::TakeRead(const std::shared_ptr<ZoneResource>& read) {
   mOriginalZone = read;
   mZone = std::static_pointer_cast<ZoneResource>(read->Clone());
+  // The file holding them, a store not answered in time was made after all.
+  if (mKept && mKept->refused && mKept->refused->StringValue() == read->StringValue()) mKept->refused.reset();
   if (mKept && mKept->refused) {
     mZone = std::static_pointer_cast<ZoneResource>(mKept->refused->Clone());
     mZone->directory = read->directory;

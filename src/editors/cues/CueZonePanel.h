@@ -62,6 +62,8 @@ class CueZonePanel : public QWidget, public VSWebDAVListener {
 
   bool touched() const { return mTouched; }
   std::shared_ptr<ZoneResource> zone() const { return mZone; }
+  // The settings as last read or stored, which Revert shows.
+  std::shared_ptr<ZoneResource> storedZone() const { return mOriginalZone; }
   // Design height of the form.
   static constexpr int contentHeight = 114;
 

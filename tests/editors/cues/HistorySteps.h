@@ -42,7 +42,8 @@ inline bool Open(Show& show, bool offline, const QList<std::pair<QString, QByteA
 }
 
 // The controller stops answering: every request out gives up at its connection's time-out, made
-// short; the controller has done each of them, its replies held at the relay.
+// short; the controller has done each of them, its replies held at the relay. The connections
+// then wait as long as ever again.
 inline bool TimeOut(Show& show) {
   QList<QPointer<VSWebDAVSocket>> out;
   for (VSWebDAVSocket* socket : show.vestro->findChildren<VSWebDAVSocket*>()) {
@@ -50,13 +51,18 @@ inline bool TimeOut(Show& show) {
     out << socket;
     socket->SetInactivityTimeout(30);
   }
-  return !out.isEmpty() && EventLoopWait::Until(
-                               [&] {
-                                 return std::all_of(out.cbegin(), out.cend(), [](const QPointer<VSWebDAVSocket>& s) {
-                                   return !s || s->released();
-                                 });
-                               },
-                               20000);
+  const bool gaveUp = !out.isEmpty() && EventLoopWait::Until(
+                                            [&] {
+                                              return std::all_of(out.cbegin(), out.cend(),
+                                                                 [](const QPointer<VSWebDAVSocket>& s) {
+                                                                   return !s || s->released();
+                                                                 });
+                                            },
+                                            20000);
+  // Only those requests: what the program asks next (a read again) waits as long as ever.
+  for (const QPointer<VSWebDAVSocket>& socket : out)
+    if (socket) socket->SetInactivityTimeout(VSWebDAVSocket::kInactivityTimeoutMs);
+  return gaveUp;
 }
 
 // Ctrl+W, every question answered Cancel: the questions asked, empty when the window closed

@@ -64,6 +64,15 @@ CueZonePanel* StageSettings(Show& show, bool offline, bool refuse, CuesEditorPan
 }
 
 bool Idle(Show& show) { return EditorTest::WaitIdle(show.window); }
+
+// The preset chosen, then its General tab, which ends the Zone Settings tab.
+bool ToGeneral(CuesEditorPanel* page) {
+  Show::SelectRow(page, 0);
+  if (!EventLoopWait::Until([&] { return page->cue() && page->cue()->valid; }, 10000)) return false;
+  QTabBar* tabs = page->TabButtons();
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+  return !page->ZonePanel();
+}
 }  // namespace
 
 class ZoneSettingsHistoriesTest : public QObject {
@@ -137,12 +146,7 @@ class ZoneSettingsHistoriesTest : public QObject {
     if (otherZone) {
       QVERIFY(show.Select("Other", "Presets", 1));
     } else {
-      // The preset chosen, then its General tab, which ends the Zone Settings tab.
-      Show::SelectRow(page, 0);
-      QVERIFY(EventLoopWait::Until([&] { return page->cue() && page->cue()->valid; }, 10000));
-      QTabBar* tabs = page->TabButtons();
-      QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
-      QVERIFY(!page->ZonePanel());
+      QVERIFY(ToGeneral(page));
     }
     QVERIFY(Release(show));
     QVERIFY(Idle(show));
@@ -153,9 +157,27 @@ class ZoneSettingsHistoriesTest : public QObject {
     QVERIFY2(show.window, "closed without a word about the refused settings");
     QCOMPARE(asked.size(), 1);
     QCOMPARE(asked.first(), kStageRefused);
+    // Offline the folder standing in the record's place leaves no record to read them over. The
+    // leave to Other waited for the refusal: Stage's tab still holds them.
+    if (offline && otherZone) {
+      QCOMPARE(show.window->currentPanel(), page);
+      QVERIFY(zone && zone->touched());
+      QCOMPARE(zone->ChannelsField()->text(), QStringLiteral("1-2"));
+      return;
+    }
+    // With no tab holding them: Discard Changes, and the window closes.
+    if (offline) {
+      show.presenter.answer = Button::Alternate;
+      const QPointer<ShowEditorWindow> window(show.window);
+      QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+      QVERIFY2(EventLoopWait::Until([&] { return window.isNull(); }, 10000),
+               qPrintable(show.presenter.messages().join(" | ")));
+      show.window = nullptr;
+      QCOMPARE(LeftChannels(show, "Other"), QStringLiteral("9"));
+      return;
+    }
     // Show Changes: Stage's Zone Settings, the settings refused there unapplied over the record as
-    // read. (Offline the folder standing in the record's place leaves no record to read.)
-    if (offline) return;
+    // read.
     show.presenter.answer = Button::Action;
     QTest::keyClick(show.window, Qt::Key_W, Qt::ControlModifier);
     QVERIFY(EventLoopWait::Until(
@@ -172,29 +194,40 @@ class ZoneSettingsHistoriesTest : public QObject {
 
   // Channels applied, the controller storing them but its answer not coming in time: told, and
   // the record is read again, so Revert shows what the controller holds; channels typed meanwhile
-  // stay as typed over it.
+  // stay as typed over it. The tab left before the answer, the next one shows what the controller
+  // holds, with nothing left to ask about.
   void notAnsweredInTimeIsReadAgain_data() {
     QTest::addColumn<QString>("typed");
-    QTest::newRow("nothing typed meanwhile") << QString();
-    QTest::newRow("typed meanwhile") << "3-4";
+    QTest::addColumn<bool>("leaveTab");
+    QTest::newRow("nothing typed meanwhile") << QString() << false;
+    QTest::newRow("typed meanwhile") << "3-4" << false;
+    QTest::newRow("the tab left meanwhile") << QString() << true;
   }
   void notAnsweredInTimeIsReadAgain() {
     QFETCH(QString, typed);
+    QFETCH(bool, leaveTab);
     Show show;
     CuesEditorPanel* page = nullptr;
     QPointer<CueZonePanel> zone = StageSettings(show, false, false, page);
     QVERIFY(zone);
-    QVERIFY(Hold(show, "0.zone"));
+    // Only the store is held: the record's read again comes once the store has given up.
+    QVERIFY(Hold(show, "PUT"));
     TypeAndLeave(zone->ChannelsField(), "1-2");
     QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
     QVERIFY(EventLoopWait::Until([&] { return StoredChannels(show, "Stage") == QLatin1String("1-2"); }, 10000));
     if (!typed.isEmpty()) TypeAndLeave(zone->ChannelsField(), typed);
+    if (leaveTab) QVERIFY(ToGeneral(page));
     QVERIFY(TimeOut(show));
     QVERIFY(Release(show));
     QVERIFY(Idle(show));
     QCOMPARE(show.presenter.messages(),
              QStringList{"The settings of the zone \"Stage\" may not have been stored."});
+    if (leaveTab) zone = OpenZoneSettings(page);
     QVERIFY(zone);
+    // The record read again (the tab's own read, the tab left), what the controller holds.
+    QVERIFY(EventLoopWait::Until(
+        [&] { return zone && zone->storedZone() && Channels(zone->storedZone()->StringValue()) == QLatin1String("1-2"); },
+        10000));
     QCOMPARE(zone->ChannelsField()->text(), typed.isEmpty() ? QStringLiteral("1-2") : typed);
     QCOMPARE(zone->touched(), !typed.isEmpty());
     if (zone->touched()) QTest::mouseClick(page->RevertButton(), Qt::LeftButton);
