@@ -114,6 +114,10 @@ class ServicePeer {
   bool WaitForRequests(int count, int ms = 5000) {
     return EventLoopWait::Until([&] { return Requests().size() >= count; }, ms);
   }
+  // A body is printed on the line after its request's: a request seen may not have its body yet.
+  bool WaitForBodies(int count, int ms = 5000) {
+    return EventLoopWait::Until([&] { return Bodies().size() >= count; }, ms);
+  }
 
  private:
   bool WaitFor(const std::function<bool(const QString&)>& match, int ms = 5000) {

@@ -106,6 +106,7 @@ class CrashReporterTest : public QObject {
     review->findChild<QPushButton*>("SendButton")->click();
     QVERIFY(peer.WaitForRequests(4));
     QCOMPARE(peer.Requests().constLast(), QString("POST /submit-form/crash_report"));
+    QVERIFY(peer.WaitForBodies(1));
     QCOMPARE(QJsonDocument::fromJson(peer.Bodies().constFirst()).object(), report);
     QVERIFY(EventLoopWait::Until([&] { return !alive || window->state() == ErrorReporterWindow::State::Sent; }));
     // Nothing was posted before Send: the service, which has answered the report sent, got no other.
@@ -158,6 +159,7 @@ class CrashReporterTest : public QObject {
     QCOMPARE(presenter.messages().constLast(), QString("An error 500 occurred while submitting the report."));
     // The review cancelled before posted nothing: the service, which has answered this report, got
     // no other.
+    QVERIFY(peer.WaitForBodies(1));
     QCOMPARE(peer.Bodies().size(), 1);
     QCOMPARE(window.state(), ErrorReporterWindow::State::Ready);
     QVERIFY(!window.SuccessIcon->isVisible());
