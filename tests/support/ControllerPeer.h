@@ -31,10 +31,14 @@ class ControllerPeer : public PeerProcess {
         },
         ms);
   }
-  // Sends one command and waits until it has been carried out.
+  // Sends one command and waits until it has been carried out. What the program made the peer
+  // print meanwhile stays for the test's checks: a request may reach the peer before the command.
   bool Command(const QString& line) {
     WriteLine(line);
-    return WaitFor(QStringLiteral("DONE"));
+    QStringList before;
+    if (!LinesBefore(QStringLiteral("DONE"), before)) return false;
+    mLines = before + mLines;
+    return true;
   }
   // Sends a command that prints an answer and gives back the answer's line, the one beginning
   // with `prefix` before the command's DONE; every line up to DONE is consumed. Empty when none.
