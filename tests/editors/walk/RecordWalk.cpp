@@ -149,6 +149,7 @@ bool RecordWalk::Open(const QMap<qint64, QString>& files, const QSet<qint64>& re
   // What an earlier walk copied is not this walk's.
   QGuiApplication::clipboard()->clear();
   if (!offline) show.replyDelay = 1;
+  model.copiesFiles = page.copiesFiles;
   QList<std::pair<QString, QByteArray>> written = page.aside;
   for (auto file = files.cbegin(); file != files.cend(); ++file)
     written.append({Path(file.key()), page.file(file.key(), file.value())});
@@ -232,11 +233,15 @@ bool RecordWalk::Asked(qsizetype from, const QString& text) const {
   return false;
 }
 
-QString RecordWalk::StoreOf(WalkModel::Rec& rec, qsizetype from, Button answer) {
+QString RecordWalk::StoreOf(WalkModel::Rec& rec, qsizetype from, Button answer, bool applied) {
   // A number typed over another listed record's is asked about before anything goes out; agreed
-  // to, the record listed there goes.
+  // to, the record listed there goes. Declined at the user's own Apply, on a page that puts the
+  // number back then, the record is under its own number again.
   if (rec.to != rec.number && Asked(from, QStringLiteral("change the number of"))) {
-    if (answer != Button::Action) return QString();
+    if (answer != Button::Action) {
+      if (applied && page.numberBackOnCancel) rec.to = rec.number;
+      return QString();
+    }
     for (const WalkModel::Rec& other : model.recs())
       if (other.number == rec.to && other.id != rec.id) {
         model.Drop(other.id);
@@ -279,7 +284,7 @@ QString RecordWalk::TypeName(bool apply) {
   const qsizetype from = show.presenter.shown.size();
   QTest::mouseClick(applyButton, Qt::LeftButton);
   if (WalkModel::Rec* still = model.Find(rec->id)) {
-    const QString stored = StoreOf(*still, from, answer);
+    const QString stored = StoreOf(*still, from, answer, true);
     done += stored.isEmpty() ? QStringLiteral(", Apply declined") : QStringLiteral(", Apply: ") + stored;
   }
   return done + QStringLiteral(" (answers %1)").arg(ButtonName(answer));
@@ -317,7 +322,7 @@ QString RecordWalk::Renumber(qint64 number) {
   const qsizetype from = show.presenter.shown.size();
   QTest::mouseClick(applyButton, Qt::LeftButton);
   if (WalkModel::Rec* still = model.Find(rec->id)) {
-    const QString stored = StoreOf(*still, from, answer);
+    const QString stored = StoreOf(*still, from, answer, true);
     done += stored.isEmpty() ? QStringLiteral(", Apply declined") : QStringLiteral(", Apply: ") + stored;
     if (!stored.isEmpty() && number != was) leftNumber = was;
   }

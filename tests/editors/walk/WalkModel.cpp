@@ -217,6 +217,13 @@ QString WalkModel::Copy(const Rec& from, qint64 fromNumber, qint64 to) {
   op.target = to;
   op.content = from.shown;
   op.refused = refusing.contains(to);
+  if (copiesFiles) {
+    const auto file = mFiles.constFind(fromNumber);
+    if (file == mFiles.cend())
+      op.refused = true;
+    else
+      op.content = file.value();
+  }
   Rec* over = nullptr;
   for (Rec& rec : mRecs)
     if (rec.number == to && rec.id != from.id && !rec.going) over = &rec;
@@ -386,6 +393,13 @@ bool WalkModel::Out(const Rec& rec) const {
   return std::any_of(mOutstanding.cbegin(), mOutstanding.cend(), [&](int index) {
     const Op& op = mOps.at(index);
     return op.kind != Kind::Delete && op.rec == rec.id;
+  });
+}
+
+bool WalkModel::Storing(const Rec& rec) const {
+  return std::any_of(mOutstanding.cbegin(), mOutstanding.cend(), [&](int index) {
+    const Op& op = mOps.at(index);
+    return op.kind == Kind::Store && op.rec == rec.id;
   });
 }
 

@@ -106,6 +106,10 @@ class WalkModel {
   void Start(const QMap<qint64, QString>& files);
   // The numbers whose stores the controller refuses now (changed only while nothing is out).
   QSet<qint64> refusing;
+  // The page's Duplicate copies the record's file (a cue's, whose stream was read only in part):
+  // the copy holds what the file holds as the copy runs, behind the record's own store; with no
+  // file there, it is refused.
+  bool copiesFiles = false;
 
   // ---- What the user sees: the record listed under a number (a row the model does not know,
   // a listing's view of a file the page has not let go of yet, becomes one of its own).
@@ -174,6 +178,9 @@ class WalkModel {
   // Whether the page has something of it to store now: while a change of it is out, only what was
   // typed since; else what it holds.
   bool HoldsNow(const Rec& rec) const;
+  // Whether a store of it is on its way (made since the last sync): the page holds its edits as
+  // not stored until it is answered.
+  bool Storing(const Rec& rec) const;
   // Whether the page holds it as one never stored: no file of its own, and no change of it out.
   bool NeverStored(const Rec& rec) const;
   // The files of the page's folder as the model has them, number -> name.

@@ -45,6 +45,11 @@ struct WalkPage {
   QString pasteWord;
   // The numbers a walk gives records, as the number field and the Duplicate sheet take them.
   QList<qint64> numbers;
+  // The user's Cancel at the overwrite question of an Apply puts the number typed back (cues);
+  // elsewhere it stays typed.
+  bool numberBackOnCancel = false;
+  // Its Duplicate copies the record's file, not what the page shows of it (cues).
+  bool copiesFiles = false;
   // The text typed into the Duplicate sheet for a number.
   std::function<QString(qint64 number)> duplicateText;
 
