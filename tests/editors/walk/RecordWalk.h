@@ -160,6 +160,8 @@ struct RecordWalk {
   bool Settle();
   bool LetGoOldest();
   bool RunUntil(const std::function<bool()>& done);
+  // Where RunUntil last stopped short, and what was out then.
+  QString paceStop;
   QString Waiting();
   bool Quiet(QString* why = nullptr);
 

@@ -210,8 +210,7 @@ WalkPage CuePage() {
   page.item = QStringLiteral("Main");
   page.section = QStringLiteral("Cues");
   page.folder = QStringLiteral("cues/Main/");
-  // Being moved onto the records' one road: walked by hand, its failures reported.
-  page.inCI = false;
+  page.listEditor = false;
   page.registerPanels = [] {
     // The content page is a double that keeps what the panel sends it.
     CuesEditorPanel::ContentPages() = [](QWidget* parent, std::function<void(const QString&, const QJsonValue&)> message,

@@ -27,6 +27,8 @@ struct WalkPage {
   // Walked in CI; else only when asked for by name (a page still being moved onto the records'
   // one road fails there).
   bool inCI = true;
+  // A page of the list editor (the list pages' directed rows run on it); the cue page is its own.
+  bool listEditor = true;
   // Registers its panel with the registry (under `keys`, taken away after the walk).
   std::function<void()> registerPanels;
   QList<const char*> keys;

@@ -11,14 +11,14 @@ namespace WalkRows {
 inline void ListPages() {
   QTest::addColumn<QString>("page");
   for (const WalkPage& page : WalkPages::All())
-    if (page.inCI) QTest::newRow(qPrintable(page.name)) << page.name;
+    if (page.inCI && page.listEditor) QTest::newRow(qPrintable(page.name)) << page.name;
 }
 
 // A row for every page CI walks, the cue page among them.
 inline void RecordPages() {
   QTest::addColumn<QString>("page");
   for (const WalkPage& page : WalkPages::All())
-    if (page.inCI || page.name == QLatin1String("Cues")) QTest::newRow(qPrintable(page.name)) << page.name;
+    if (page.inCI) QTest::newRow(qPrintable(page.name)) << page.name;
 }
 
 // The step of the page's own of that name ("rename stack"), taken.
