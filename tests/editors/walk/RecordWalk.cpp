@@ -150,6 +150,7 @@ bool RecordWalk::Open(const QMap<qint64, QString>& files, const QSet<qint64>& re
   QGuiApplication::clipboard()->clear();
   if (!offline) show.replyDelay = 1;
   model.copiesFiles = page.copiesFiles;
+  model.copiesRefused = offline || !page.copiesFiles;
   QList<std::pair<QString, QByteArray>> written = page.aside;
   for (auto file = files.cbegin(); file != files.cend(); ++file)
     written.append({Path(file.key()), page.file(file.key(), file.value())});

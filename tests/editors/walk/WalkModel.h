@@ -110,6 +110,9 @@ class WalkModel {
   // the copy holds what the file holds as the copy runs, behind the record's own store; with no
   // file there, it is refused.
   bool copiesFiles = false;
+  // A refusal of a number's stores refuses a copy onto it too: offline the disk refuses the file;
+  // online the controller refuses the number's stores (PUT), and a copy of a file is none.
+  bool copiesRefused = true;
 
   // ---- What the user sees: the record listed under a number (a row the model does not know,
   // a listing's view of a file the page has not let go of yet, becomes one of its own).
@@ -148,8 +151,8 @@ class WalkModel {
   // A file changed, made or taken away under the page (none: gone).
   void Changed(qint64 number, const std::optional<QString>& name);
   // The controller stopped answering while these requests were out ("PUT 5", "DELETE 3": the
-  // method and the record's number): each was made, and the change it began ends there, told as
-  // not answered in time.
+  // method and the record's number; "COPY 9": a copy of that number's file): each was made, and
+  // the change it began ends there, told as not answered in time.
   QStringList TimedOut(const QList<std::pair<QString, qint64>>& awaiting);
 
   // ---- Answers: every reply held has been let go and answered (a sync), or the changes the
