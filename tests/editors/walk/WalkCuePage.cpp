@@ -122,7 +122,10 @@ QString RenameStack(RecordWalk& walk, bool taken) {
     // Cues whose edits are not stored (kept, typed, or their store on its way) keep the stack's
     // name until they are stored or reverted: the user is told so, which answers the step, and
     // nothing moves.
-    for (qsizetype index = told; index < walk.show.presenter.shown.size(); ++index) walk.stepAnswers << index;
+    // Only the rename's own message: a refusal the sync let come meanwhile is the controller's.
+    for (qsizetype index = told; index < walk.show.presenter.shown.size(); ++index)
+      if (walk.show.presenter.shown.at(index).message.endsWith(QLatin1String(" cannot be renamed now.")))
+        walk.stepAnswers << index;
     if (!holds) return QStringLiteral("FAULT: ") + done + QStringLiteral(" refused for edits not stored, the model holds none (") + held + u')';
     if (!PeerStacks(walk).contains(from, Qt::CaseInsensitive)) return QStringLiteral("FAULT: ") + done + QStringLiteral(" refused, and moved");
     return done + QStringLiteral(": refused while edits are not stored, told");
