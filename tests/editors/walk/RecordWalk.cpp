@@ -238,7 +238,9 @@ QString RecordWalk::StoreOf(WalkModel::Rec& rec, qsizetype from, Button answer, 
   // A number typed over another listed record's is asked about before anything goes out; agreed
   // to, the record listed there goes. Declined at the user's own Apply, on a page that puts the
   // number back then, the record is under its own number again.
-  if (rec.to != rec.number && Asked(from, QStringLiteral("change the number of"))) {
+  // A record never stored is asked about as one that replaces what is there (cues).
+  if (rec.to != rec.number && (Asked(from, QStringLiteral("change the number of")) ||
+                               (rec.neverStored && Asked(from, page.recordName(rec.to) + QStringLiteral(" already exists."))))) {
     if (answer != Button::Action) {
       if (applied && page.numberBackOnCancel) rec.to = rec.number;
       return QString();

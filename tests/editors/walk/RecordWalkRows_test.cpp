@@ -16,6 +16,25 @@ class RecordWalkRowsTest : public QObject {
 
  private slots:
 
+  // A new cue numbered onto a listed cue's number is asked about as a replacement; declined, it
+  // keeps its own number, and nothing is stored over the listed cue.
+  void newCueOntoAListedNumberDeclined_data() {
+    QTest::addColumn<bool>("offline");
+    QTest::newRow("online") << false;
+    QTest::newRow("offline") << true;
+  }
+  void newCueOntoAListedNumberDeclined() {
+    QFETCH(bool, offline);
+    const WalkPage* page = WalkPages::Named(QStringLiteral("Cues"));
+    RecordWalk walk(*page, 0, offline);
+    QVERIFY(walk.Open());
+    walk.show.presenter.answer = RecordWalk::Button::Cancel;
+    WALK_STEP(walk, walk.New());
+    WALK_STEP(walk, walk.Renumber(page->numbers.at(4)));
+    WALK_STEP(walk, walk.LetGo());
+    WALK_CHECK(walk, walk.Check());
+  }
+
   // A number typed over another record's and the overwrite declined at Apply, then the record
   // cut and pasted back: where the page puts the number back on Cancel (cues), the cut takes the
   // record from its own number and the paste lands there on a free number; elsewhere the cut's
