@@ -149,6 +149,8 @@ bool RecordWalk::Open(const QMap<qint64, QString>& files, const QSet<qint64>& re
   // What an earlier walk copied is not this walk's.
   QGuiApplication::clipboard()->clear();
   if (!offline) show.replyDelay = 1;
+  model.copiesFiles = page.copiesFiles;
+  model.copiesRefused = offline || !page.copiesFiles;
   QList<std::pair<QString, QByteArray>> written = page.aside;
   for (auto file = files.cbegin(); file != files.cend(); ++file)
     written.append({Path(file.key()), page.file(file.key(), file.value())});
@@ -232,11 +234,17 @@ bool RecordWalk::Asked(qsizetype from, const QString& text) const {
   return false;
 }
 
-QString RecordWalk::StoreOf(WalkModel::Rec& rec, qsizetype from, Button answer) {
+QString RecordWalk::StoreOf(WalkModel::Rec& rec, qsizetype from, Button answer, bool applied) {
   // A number typed over another listed record's is asked about before anything goes out; agreed
-  // to, the record listed there goes.
-  if (rec.to != rec.number && Asked(from, QStringLiteral("change the number of"))) {
-    if (answer != Button::Action) return QString();
+  // to, the record listed there goes. Declined at the user's own Apply, on a page that puts the
+  // number back then, the record is under its own number again.
+  // A record never stored is asked about as one that replaces what is there (cues).
+  if (rec.to != rec.number && (Asked(from, QStringLiteral("change the number of")) ||
+                               (rec.neverStored && Asked(from, page.recordName(rec.to) + QStringLiteral(" already exists."))))) {
+    if (answer != Button::Action) {
+      if (applied && page.numberBackOnCancel) rec.to = rec.number;
+      return QString();
+    }
     for (const WalkModel::Rec& other : model.recs())
       if (other.number == rec.to && other.id != rec.id) {
         model.Drop(other.id);
@@ -279,7 +287,7 @@ QString RecordWalk::TypeName(bool apply) {
   const qsizetype from = show.presenter.shown.size();
   QTest::mouseClick(applyButton, Qt::LeftButton);
   if (WalkModel::Rec* still = model.Find(rec->id)) {
-    const QString stored = StoreOf(*still, from, answer);
+    const QString stored = StoreOf(*still, from, answer, true);
     done += stored.isEmpty() ? QStringLiteral(", Apply declined") : QStringLiteral(", Apply: ") + stored;
   }
   return done + QStringLiteral(" (answers %1)").arg(ButtonName(answer));
@@ -317,7 +325,7 @@ QString RecordWalk::Renumber(qint64 number) {
   const qsizetype from = show.presenter.shown.size();
   QTest::mouseClick(applyButton, Qt::LeftButton);
   if (WalkModel::Rec* still = model.Find(rec->id)) {
-    const QString stored = StoreOf(*still, from, answer);
+    const QString stored = StoreOf(*still, from, answer, true);
     done += stored.isEmpty() ? QStringLiteral(", Apply declined") : QStringLiteral(", Apply: ") + stored;
     if (!stored.isEmpty() && number != was) leftNumber = was;
   }
@@ -724,24 +732,48 @@ bool RecordWalk::Settle() {
 }
 
 bool RecordWalk::LetGoOldest() {
-  const QList<const QObject*> out = Requests();
-  if (out.isEmpty()) return true;
-  // A connection given up and opened anew may linger beside the one the request is on.
+  // The oldest request on a connection made. One whose connection is still being made (the cue
+  // page's live poll, sent on its own timer, opens one for each) has not reached the relay yet:
+  // the walk waits until a request has.
   const QTcpSocket* connection = nullptr;
-  for (const QTcpSocket* each : out.constFirst()->findChildren<QTcpSocket*>(Qt::FindDirectChildrenOnly))
-    if (each->state() == QAbstractSocket::ConnectedState) connection = each;
-  return connection &&
+  const auto connected = [&] {
+    const QList<const QObject*> out = Requests();
+    for (const QObject* request : out)
+      // A connection given up and opened anew may linger beside the one the request is on.
+      for (const QTcpSocket* each : request->findChildren<QTcpSocket*>(Qt::FindDirectChildrenOnly))
+        if (each->state() == QAbstractSocket::ConnectedState) {
+          connection = each;
+          return true;
+        }
+    return out.isEmpty();
+  };
+  if (!EventLoopWait::Until(connected, 20000)) return false;
+  return !connection ||
          show.proxy.CommandAtOnce(QStringLiteral("let %1").arg(connection->localPort()), QStringLiteral("LET"));
 }
 
 bool RecordWalk::RunUntil(const std::function<bool()>& done) {
   if (!paced) return EventLoopWait::Until(done, 20000);
+  // What the pacing stopped at, for the walk's account.
+  const auto stopped = [this](const QString& why) {
+    QStringList out;
+    for (const QObject* request : Requests()) {
+      QStringList states;
+      for (const QTcpSocket* each : request->findChildren<QTcpSocket*>(Qt::FindDirectChildrenOnly))
+        states << QString::number(int(each->state()));
+      out << QStringLiteral("%1 [%2]").arg(QLatin1String(request->metaObject()->className()), states.join(u','));
+    }
+    paceStop = why + QStringLiteral(", out: ") + out.join(QStringLiteral("; "));
+    return false;
+  };
   for (int reply = 0; reply < 1000; ++reply) {
-    if (!Settle()) return false;
+    if (!Settle()) return stopped(QStringLiteral("the relay never held what is out"));
     if (done()) return true;
-    if (Out() > 0 ? !LetGoOldest() : !EventLoopWait::Until([&] { return done() || Out() > 0; }, 20000)) return false;
+    if (Out() > 0 ? !LetGoOldest() : !EventLoopWait::Until([&] { return done() || Out() > 0; }, 20000))
+      return stopped(Out() > 0 ? QStringLiteral("the oldest request had no connection to let go")
+                               : QStringLiteral("nothing out, and the window not done"));
   }
-  return false;
+  return stopped(QStringLiteral("1000 replies let go"));
 }
 
 QString RecordWalk::Waiting() {
@@ -817,7 +849,7 @@ QString RecordWalk::Sync() {
   const bool settled = RunUntil([&] { return Out() == 0 && window->Queue().idle() && !window->storesPending(); }) &&
                        (!offline || Settle());
   show.presenter.answer = answer;
-  if (!settled) return QStringLiteral("the window's stores never settled");
+  if (!settled) return QStringLiteral("the window's stores never settled: ") + Waiting() + QStringLiteral(" (") + paceStop + u')';
   const QString account = model.Answered(shownId, false, [&listed](qint64 number) { return listed.contains(number); });
   if (!account.isEmpty()) Note(QStringLiteral("  (answered: %1)").arg(account));
   Place();

@@ -160,6 +160,8 @@ struct RecordWalk {
   bool Settle();
   bool LetGoOldest();
   bool RunUntil(const std::function<bool()>& done);
+  // Where RunUntil last stopped short, and what was out then.
+  QString paceStop;
   QString Waiting();
   bool Quiet(QString* why = nullptr);
 
@@ -176,7 +178,8 @@ struct RecordWalk {
   // answer kept the page on it. `from`: the first dialog of the step.
   bool LeaveShown(WalkModel::Rec* rec, qsizetype from, Button answer, QString* account);
   QString Identify();
-  QString StoreOf(WalkModel::Rec& rec, qsizetype from, Button answer);
+  // `applied`: by the user's own Apply, not by a leave of the record.
+  QString StoreOf(WalkModel::Rec& rec, qsizetype from, Button answer, bool applied = false);
   // Places the records a refused store left where the page put them, by their rows.
   void Place();
   int mShownId = 0;

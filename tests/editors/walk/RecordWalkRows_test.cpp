@@ -15,6 +15,81 @@ class RecordWalkRowsTest : public QObject {
 
 
  private slots:
+
+  // A new cue numbered onto a listed cue's number is asked about as a replacement; declined, it
+  // keeps its own number, and nothing is stored over the listed cue.
+  void newCueOntoAListedNumberDeclined_data() {
+    QTest::addColumn<bool>("offline");
+    QTest::newRow("online") << false;
+    QTest::newRow("offline") << true;
+  }
+  void newCueOntoAListedNumberDeclined() {
+    QFETCH(bool, offline);
+    const WalkPage* page = WalkPages::Named(QStringLiteral("Cues"));
+    RecordWalk walk(*page, 0, offline);
+    QVERIFY(walk.Open());
+    walk.show.presenter.answer = RecordWalk::Button::Cancel;
+    WALK_STEP(walk, walk.New());
+    WALK_STEP(walk, walk.Renumber(page->numbers.at(4)));
+    WALK_STEP(walk, walk.LetGo());
+    WALK_CHECK(walk, walk.Check());
+  }
+
+  // A number typed over another record's and the overwrite declined at Apply, then the record
+  // cut and pasted back: where the page puts the number back on Cancel (cues), the cut takes the
+  // record from its own number and the paste lands there on a free number; elsewhere the cut's
+  // leave asks again.
+  void cutAfterAnOverwriteDeclined_data() { WalkRows::RecordPages(); }
+  void cutAfterAnOverwriteDeclined() {
+    const WalkPage* page = WalkRows::Page();
+    RecordWalk walk(*page, 0, true);
+    QVERIFY(walk.Open());
+    walk.show.presenter.answer = RecordWalk::Button::Cancel;
+    WALK_STEP(walk, walk.Renumber(page->numbers.at(4)));
+    walk.show.presenter.answer = RecordWalk::Button::Alternate;
+    WALK_STEP(walk, walk.CopyOrCut(true));
+    WALK_STEP(walk, walk.LetGo());
+    WALK_STEP(walk, walk.Paste());
+    WALK_CHECK(walk, walk.Check());
+  }
+
+  // A stack renamed while a cue's store is on its way is refused and told: the cue's edits stay
+  // where the window and the page find them until the store is answered.
+  void stackRenamedWhileAStoreIsOut() {
+    const WalkPage* page = WalkPages::Named(QStringLiteral("Cues"));
+    RecordWalk walk(*page, 0, false);
+    QVERIFY(walk.Open());
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.New());
+    WALK_STEP(walk, walk.TypeName(true));
+    WALK_STEP(walk, WalkRows::PageStep(walk, "rename stack"));
+    WALK_CHECK(walk, walk.Check());
+    WALK_STEP(walk, WalkRows::PageStep(walk, "rename stack"));
+    WALK_CHECK(walk, walk.Check());
+  }
+
+  // A new cue applied, its store refused with the reply held, then duplicated: the page copies
+  // the cue's file, which is not there, so the copy is refused and told; the cue stays kept.
+  void duplicateOfACueWhoseStoreIsRefused_data() {
+    QTest::addColumn<bool>("offline");
+    QTest::newRow("online") << false;
+    QTest::newRow("offline") << true;
+  }
+  void duplicateOfACueWhoseStoreIsRefused() {
+    QFETCH(bool, offline);
+    const WalkPage* page = WalkPages::Named(QStringLiteral("Cues"));
+    RecordWalk walk(*page, 0, offline);
+    QVERIFY(walk.Open(page->files, {page->numbers.at(5)}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.New());
+    WALK_STEP(walk, walk.TypeName(true));
+    WALK_STEP(walk, walk.Duplicate(page->numbers.at(1)));
+    WALK_STEP(walk, walk.LetGo());
+    WALK_CHECK(walk, walk.Check());
+    walk.leaveAnswer = RecordWalk::Button::Cancel;
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
   // A renumbering refused while a copy of the record pasted at its old number takes that
   // number: the record stays under the number applied, its work kept. The paste's record stored
   // anew at the old number is another record: Close still asks about the kept one.

@@ -1,7 +1,7 @@
 // Seeded random walks of every record page of the editor registry (WalkPages), online and
 // offline, each checked against a model of what the user did that asks the program nothing
-// (RecordWalk). CI walks the pages on the records' one road with fixed seeds; a page still being
-// moved onto it walks only when asked for by name.
+// (RecordWalk). CI walks the pages on the records' one road with fixed seeds, the cue page among
+// them; a page still being moved onto it walks only when asked for by name.
 //
 // By hand: VS_WALK_PAGE=Macros walks that page alone (any page, those kept out of CI too);
 // VS_WALK_SEEDS=12,40 walks those seeds, VS_WALK_COUNT=500 seeds 1 to 500 (from VS_WALK_FIRST);

@@ -102,24 +102,31 @@ QString RenameStack(RecordWalk& walk, bool taken) {
     walk.show.window->activateWindow();
     return done + QStringLiteral(": the sheet refuses the name");
   }
+  // Edits the page holds as not stored as the user renames: typed or kept, or their store on its
+  // way (the sync below answers it).
+  bool holds = false;
+  for (const WalkModel::Rec& rec : walk.model.recs())
+    holds = holds || walk.model.Holds(rec) || walk.model.Storing(rec);
   QTest::mouseClick(sheet->RenameButton(), Qt::LeftButton);
   walk.show.window->activateWindow();
   // The page's record shown leaves first, as a leave of the page does.
   if (const QString fault = walk.Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: ") + fault;
   bool asked = false;
-  bool held = false;
+  QString held;
   for (qsizetype index = told; index < walk.show.presenter.shown.size(); ++index) {
     const MessageDialog& dialog = walk.show.presenter.shown.at(index);
     asked = asked || dialog.cancelVisible;
-    held = held || dialog.message.endsWith(QLatin1String(" cannot be renamed now."));
+    if (dialog.message.endsWith(QLatin1String(" cannot be renamed now."))) held = dialog.explanation;
   }
-  if (held) {
-    // Cues whose edits are not stored keep the stack's name until they are stored or reverted:
-    // the user is told so, which answers the step, and nothing moves.
-    for (qsizetype index = told; index < walk.show.presenter.shown.size(); ++index) walk.stepAnswers << index;
-    bool holds = false;
-    for (const WalkModel::Rec& rec : walk.model.recs()) holds = holds || walk.model.Holds(rec);
-    if (!holds) return QStringLiteral("FAULT: ") + done + QStringLiteral(" refused for edits not stored, the model holds none");
+  if (!held.isEmpty()) {
+    // Cues whose edits are not stored (kept, typed, or their store on its way) keep the stack's
+    // name until they are stored or reverted: the user is told so, which answers the step, and
+    // nothing moves.
+    // Only the rename's own message: a refusal the sync let come meanwhile is the controller's.
+    for (qsizetype index = told; index < walk.show.presenter.shown.size(); ++index)
+      if (walk.show.presenter.shown.at(index).message.endsWith(QLatin1String(" cannot be renamed now.")))
+        walk.stepAnswers << index;
+    if (!holds) return QStringLiteral("FAULT: ") + done + QStringLiteral(" refused for edits not stored, the model holds none (") + held + u')';
     if (!PeerStacks(walk).contains(from, Qt::CaseInsensitive)) return QStringLiteral("FAULT: ") + done + QStringLiteral(" refused, and moved");
     return done + QStringLiteral(": refused while edits are not stored, told");
   }
@@ -206,8 +213,7 @@ WalkPage CuePage() {
   page.item = QStringLiteral("Main");
   page.section = QStringLiteral("Cues");
   page.folder = QStringLiteral("cues/Main/");
-  // Being moved onto the records' one road: walked by hand, its failures reported.
-  page.inCI = false;
+  page.listEditor = false;
   page.registerPanels = [] {
     // The content page is a double that keeps what the panel sends it.
     CuesEditorPanel::ContentPages() = [](QWidget* parent, std::function<void(const QString&, const QJsonValue&)> message,
@@ -226,6 +232,8 @@ WalkPage CuePage() {
   page.recordName = [](qint64 number) { return QStringLiteral("Cue ") + CueResource(number).IDString(); };
   page.idString = [](qint64 number) { return CueResource(number).IDString(); };
   for (qint64 number = 1; number <= 9; ++number) page.numbers << number * kCue;
+  page.numberBackOnCancel = true;
+  page.copiesFiles = true;
   page.duplicateText = [](qint64 number) { return CueResource(number).IDString(); };
   page.files = {{1 * kCue, QStringLiteral("One")}, {3 * kCue, QStringLiteral("Three")}, {5 * kCue, QStringLiteral("Five")}};
   page.refused = {5 * kCue, 9 * kCue};

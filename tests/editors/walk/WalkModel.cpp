@@ -216,7 +216,14 @@ QString WalkModel::Copy(const Rec& from, qint64 fromNumber, qint64 to) {
   op.from = fromNumber;
   op.target = to;
   op.content = from.shown;
-  op.refused = refusing.contains(to);
+  op.refused = copiesRefused && refusing.contains(to);
+  if (copiesFiles) {
+    const auto file = mFiles.constFind(fromNumber);
+    if (file == mFiles.cend())
+      op.refused = true;
+    else
+      op.content = file.value();
+  }
   Rec* over = nullptr;
   for (Rec& rec : mRecs)
     if (rec.number == to && rec.id != from.id && !rec.going) over = &rec;
@@ -316,12 +323,14 @@ QStringList WalkModel::TimedOut(const QList<std::pair<QString, qint64>>& awaitin
   for (const auto& [method, number] : awaiting) {
     for (const int index : std::as_const(mOutstanding)) {
       Op& op = mOps[index];
-      if (op.cut || cut.contains(index) || op.target != number) continue;
+      // A copy of a file (Page::copiesFiles) is asked for at the file copied.
+      const bool copied = method == QLatin1String("COPY");
+      if (op.cut || cut.contains(index) || (copied ? op.from : op.target) != number) continue;
       // A store, copy or paste puts; a deletion deletes, unless it found nothing of its record's
       // there, and sent nothing.
       const bool matches = method == QLatin1String("PUT")      ? op.kind != Kind::Delete
                            : method == QLatin1String("DELETE") ? op.kind == Kind::Delete && op.sends
-                                                               : false;
+                                                               : copied && op.kind == Kind::Copy;
       if (!matches) continue;
       op.cut = true;
       cut << index;
@@ -386,6 +395,13 @@ bool WalkModel::Out(const Rec& rec) const {
   return std::any_of(mOutstanding.cbegin(), mOutstanding.cend(), [&](int index) {
     const Op& op = mOps.at(index);
     return op.kind != Kind::Delete && op.rec == rec.id;
+  });
+}
+
+bool WalkModel::Storing(const Rec& rec) const {
+  return std::any_of(mOutstanding.cbegin(), mOutstanding.cend(), [&](int index) {
+    const Op& op = mOps.at(index);
+    return op.kind == Kind::Store && op.rec == rec.id;
   });
 }
 

@@ -106,6 +106,13 @@ class WalkModel {
   void Start(const QMap<qint64, QString>& files);
   // The numbers whose stores the controller refuses now (changed only while nothing is out).
   QSet<qint64> refusing;
+  // The page's Duplicate copies the record's file (a cue's, whose stream was read only in part):
+  // the copy holds what the file holds as the copy runs, behind the record's own store; with no
+  // file there, it is refused.
+  bool copiesFiles = false;
+  // A refusal of a number's stores refuses a copy onto it too: offline the disk refuses the file;
+  // online the controller refuses the number's stores (PUT), and a copy of a file is none.
+  bool copiesRefused = true;
 
   // ---- What the user sees: the record listed under a number (a row the model does not know,
   // a listing's view of a file the page has not let go of yet, becomes one of its own).
@@ -144,8 +151,8 @@ class WalkModel {
   // A file changed, made or taken away under the page (none: gone).
   void Changed(qint64 number, const std::optional<QString>& name);
   // The controller stopped answering while these requests were out ("PUT 5", "DELETE 3": the
-  // method and the record's number): each was made, and the change it began ends there, told as
-  // not answered in time.
+  // method and the record's number; "COPY 9": a copy of that number's file): each was made, and
+  // the change it began ends there, told as not answered in time.
   QStringList TimedOut(const QList<std::pair<QString, qint64>>& awaiting);
 
   // ---- Answers: every reply held has been let go and answered (a sync), or the changes the
@@ -174,6 +181,9 @@ class WalkModel {
   // Whether the page has something of it to store now: while a change of it is out, only what was
   // typed since; else what it holds.
   bool HoldsNow(const Rec& rec) const;
+  // Whether a store of it is on its way (made since the last sync): the page holds its edits as
+  // not stored until it is answered.
+  bool Storing(const Rec& rec) const;
   // Whether the page holds it as one never stored: no file of its own, and no change of it out.
   bool NeverStored(const Rec& rec) const;
   // The files of the page's folder as the model has them, number -> name.

@@ -27,6 +27,8 @@ struct WalkPage {
   // Walked in CI; else only when asked for by name (a page still being moved onto the records'
   // one road fails there).
   bool inCI = true;
+  // A page of the list editor (the list pages' directed rows run on it); the cue page is its own.
+  bool listEditor = true;
   // Registers its panel with the registry (under `keys`, taken away after the walk).
   std::function<void()> registerPanels;
   QList<const char*> keys;
@@ -45,6 +47,11 @@ struct WalkPage {
   QString pasteWord;
   // The numbers a walk gives records, as the number field and the Duplicate sheet take them.
   QList<qint64> numbers;
+  // The user's Cancel at the overwrite question of an Apply puts the number typed back (cues);
+  // elsewhere it stays typed.
+  bool numberBackOnCancel = false;
+  // Its Duplicate copies the record's file, not what the page shows of it (cues).
+  bool copiesFiles = false;
   // The text typed into the Duplicate sheet for a number.
   std::function<QString(qint64 number)> duplicateText;
 

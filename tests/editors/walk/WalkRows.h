@@ -11,7 +11,21 @@ namespace WalkRows {
 inline void ListPages() {
   QTest::addColumn<QString>("page");
   for (const WalkPage& page : WalkPages::All())
+    if (page.inCI && page.listEditor) QTest::newRow(qPrintable(page.name)) << page.name;
+}
+
+// A row for every page CI walks, the cue page among them.
+inline void RecordPages() {
+  QTest::addColumn<QString>("page");
+  for (const WalkPage& page : WalkPages::All())
     if (page.inCI) QTest::newRow(qPrintable(page.name)) << page.name;
+}
+
+// The step of the page's own of that name ("rename stack"), taken.
+inline QString PageStep(RecordWalk& walk, const char* name) {
+  for (const WalkPage::Step& step : walk.page.steps)
+    if (step.name == QLatin1String(name)) return step.take(walk);
+  return QStringLiteral("FAULT: the page has no step ") + QLatin1String(name);
 }
 
 // The page of the row's "page" column.
