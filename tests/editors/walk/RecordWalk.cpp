@@ -343,13 +343,24 @@ QString RecordWalk::New() {
   QString done = QStringLiteral("New");
   // Rows that are no whole listing (a listing gave up) know no free number: the user is told so
   // before anything is left, and the page stays as it was.
-  if (Asked(from, QStringLiteral("No number is known to be free"))) {
+  const auto toldNoneFree = [&] {
+    if (!Asked(from, QStringLiteral("No number is known to be free"))) return false;
     for (qsizetype index = from; index < show.presenter.shown.size(); ++index) stepAnswers << index;
+    return true;
+  };
+  if (toldNoneFree()) {
     if (SelectedNumber() != before)
       return QStringLiteral("FAULT: New, told no number is free, chose %1 (was %2)").arg(SelectedNumber()).arg(before);
     return done + QStringLiteral(": no number known to be free, told");
   }
   if (!LeaveShown(rec, from, answer, &done)) return done;
+  if (SelectedNumber() == before) {
+    // No new record yet: the page may be waiting for a listing on its way, which may bring the
+    // number it would offer. The user waits for the page.
+    if (const QString fault = Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: New, waited: ") + fault;
+    done += QStringLiteral(", waited");
+    if (toldNoneFree()) return done + QStringLiteral(": no number known to be free, told");
+  }
   const qint64 number = SelectedNumber();
   SuperTextField* field = NameField();
   if (number < 0 || !field) return QStringLiteral("FAULT: New showed no record");
