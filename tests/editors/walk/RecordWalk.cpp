@@ -337,6 +337,7 @@ qint64 RecordWalk::DrawNumber(bool refused) {
 QString RecordWalk::New() {
   const Button answer = show.presenter.answer;
   WalkModel::Rec* rec = Shown();
+  const int shownId = rec ? rec->id : 0;
   const qsizetype from = show.presenter.shown.size();
   const qint64 before = SelectedNumber();
   QTest::mouseClick(page.newButton(panel), Qt::LeftButton);
@@ -354,9 +355,11 @@ QString RecordWalk::New() {
     return done + QStringLiteral(": no number known to be free, told");
   }
   if (!LeaveShown(rec, from, answer, &done)) return done;
-  if (SelectedNumber() == before) {
-    // No new record yet: the page may be waiting for a listing on its way, which may bring the
-    // number it would offer. The user waits for the page.
+  if (const WalkModel::Rec* still = model.At(SelectedNumber());
+      SelectedNumber() == before || (still && still->id == shownId)) {
+    // No new record yet (the record shown still is, renumbered by its store perhaps): the page
+    // may be waiting for a listing on its way, which may bring the number it would offer. The
+    // user waits for the page.
     if (const QString fault = Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: New, waited: ") + fault;
     done += QStringLiteral(", waited");
     if (toldNoneFree()) return done + QStringLiteral(": no number known to be free, told");
