@@ -46,6 +46,24 @@ class RecordWalkFoundTest : public QObject {
     WALK_CHECK(walk, walk.Check());
   }
 
+  // A copy pasted as new onto a number whose stores are refused, typed on and reverted while its
+  // paste is out, then left: the page stores nothing (the record is as pasted), and the paste's
+  // refusal, told, takes its row. The model once kept the typing past the Revert.
+  void pasteRefusedAfterItsEditsWereReverted_data() { WalkRows::ListPages(); }
+  void pasteRefusedAfterItsEditsWereReverted() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {4}));
+    walk.show.presenter.answer = RecordWalk::Button::Alternate;
+    WALK_STEP(walk, walk.CopyOrCut(false));
+    WALK_STEP(walk, walk.Paste());
+    QCOMPARE(walk.SelectedNumber(), qint64(4));
+    WALK_STEP(walk, walk.TypeName(false));
+    WALK_STEP(walk, walk.Revert());
+    WALK_STEP(walk, walk.Choose(walk.List()->RowWithID(3, QString(), walk.List()->recordType)));
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
   // A name typed on a pasted record while its paste is on its way is an edit of it: Apply takes
   // it, and the listing after the paste does not read the file over it (the shared controls once
   // pasted on a road of their own, which knew of neither).
