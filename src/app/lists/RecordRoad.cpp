@@ -248,7 +248,11 @@ void RecordRoad::MakeWaitingNew() {
   QMetaObject::invokeMethod(
       this,
       [this] {
-        if (const std::function<void()> again = std::exchange(mNewAfterListing, nullptr)) again();
+        const std::function<void()> again = std::exchange(mNewAfterListing, nullptr);
+        // Its leave stored the record shown as New was pressed: touched again (that store refused,
+        // its edits back on the page, told; or typed on since), the page stays on it, as the
+        // refusal of a leave keeps the user where the edits are.
+        if (again && !mPanel.touched()) again();
       },
       Qt::QueuedConnection);
 }

@@ -363,6 +363,9 @@ QString RecordWalk::New() {
     if (const QString fault = Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: New, waited: ") + fault;
     done += QStringLiteral(", waited");
     if (toldNoneFree()) return done + QStringLiteral(": no number known to be free, told");
+    // The leave's store refused meanwhile, its edits back on the page: New stays on them.
+    if (const WalkModel::Rec* still = model.At(SelectedNumber()); still && still->id == shownId && still->kept)
+      return done + QStringLiteral(": its store refused, the page stayed");
   }
   const qint64 number = SelectedNumber();
   SuperTextField* field = NameField();
