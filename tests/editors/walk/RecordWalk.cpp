@@ -363,9 +363,10 @@ QString RecordWalk::New() {
     if (const QString fault = Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: New, waited: ") + fault;
     done += QStringLiteral(", waited");
     if (toldNoneFree()) return done + QStringLiteral(": no number known to be free, told");
-    // The leave's store refused meanwhile, its edits back on the page: New stays on them.
-    if (const WalkModel::Rec* still = model.At(SelectedNumber()); still && still->id == shownId && still->kept)
-      return done + QStringLiteral(": its store refused, the page stayed");
+    // A store refused meanwhile (the leave's, or an earlier one whose record the page chooses
+    // again), its edits back on the page: New stays on them.
+    if (const WalkModel::Rec* kept = model.At(SelectedNumber()); kept && kept->kept)
+      return done + QStringLiteral(": %1 refused, its edits chosen").arg(kept->number);
   }
   const qint64 number = SelectedNumber();
   SuperTextField* field = NameField();
