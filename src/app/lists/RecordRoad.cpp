@@ -4,11 +4,14 @@
 
 #include <QDateTime>
 #include <QGuiApplication>
+#include <QObject>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QWidget>
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "AppliedStore.h"
 #include "AsyncItem.h"
@@ -96,6 +99,7 @@ void RecordRoad::Activate() {
   mRefusedNew.clear();
   mMaybeStored.clear();
   mCopiesOut.clear();
+  mNewAfterListing = nullptr;
 }
 
 void RecordRoad::RefreshList() {
@@ -234,6 +238,23 @@ void RecordRoad::SelectionChanged() {
 void RecordRoad::ListingEnded() {
   LoadDirtyRows();
   mPage.RowsChanged();
+  MakeWaitingNew();
+}
+
+void RecordRoad::MakeWaitingNew() {
+  if (!mNewAfterListing) return;
+  // After the rows' own work of the listing's end: a merged listing may run next, and New waits
+  // for that one too.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        const std::function<void()> again = std::exchange(mNewAfterListing, nullptr);
+        // Its leave stored the record shown as New was pressed: touched again (that store refused,
+        // its edits back on the page, told; or typed on since), the page stays on it, as the
+        // refusal of a leave keeps the user where the edits are.
+        if (again && !mPanel.touched()) again();
+      },
+      Qt::QueuedConnection);
 }
 
 void RecordRoad::LoadDirtyRows() {
@@ -369,7 +390,8 @@ RecordKey RecordRoad::FreeKey(qint64 kind) const {
   return RecordKey::Number(mPage.NextNumber(highest));
 }
 
-bool RecordRoad::ReadyForNew() {
+bool RecordRoad::ReadyForNew(std::function<void()> again) {
+  mNewAfterListing = nullptr;
   if (!mPanel.editorWindow()) return false;
   // Rows that are no whole listing of the folder know no free key: one past them may be held.
   if (mRows.RefuseNewKey(StillListing())) return false;
@@ -382,16 +404,20 @@ bool RecordRoad::ReadyForNew() {
     mRows.ChooseRow(mRows.RowWithResource(made));
     return false;
   }
+  if (mRows.listingInProgress()) {
+    mNewAfterListing = std::move(again);
+    return false;
+  }
   return true;
 }
 
 void RecordRoad::DoNew(qint64 kind) {
-  if (!ReadyForNew()) return;
+  if (!ReadyForNew([this, kind] { DoNew(kind); })) return;
   ListNew(mPage.NewRecord(FreeKey(kind), kind));
 }
 
 void RecordRoad::DoNewMade(const std::function<std::shared_ptr<Resource>()>& make) {
-  if (!ReadyForNew()) return;
+  if (!ReadyForNew([this, make] { DoNewMade(make); })) return;
   const std::shared_ptr<Resource> record = make();
   if (!record) return;
   // A key another record has, listed since the page offered it, makes no record over it.

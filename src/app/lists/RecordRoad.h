@@ -299,12 +299,17 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   bool SelectionWillChange(qint64 current) override;
   void SelectionChanged() override;
   void ListingEnded() override;
+  void ListingStopped() override { MakeWaitingNew(); }
   // A cut record goes as a deleted one: a row kept for edits typed on it would outlive its file.
   void RecordCut(const QString& path, const std::shared_ptr<Resource>& record, bool sent) override {
     GoneWithItsFile(path, record, sent);
   }
   // A record never stored, cut, goes as Cancel takes it away: no file of it is there to delete.
   void UnstoredRecordCut(const std::shared_ptr<Resource>& record) override { RevertRow(mRows.RowWithResource(record)); }
+  // The controller hears of a paste as of any copy the road stored.
+  void PasteStored(const std::shared_ptr<Resource>& record, const std::shared_ptr<Resource>& replaced) override {
+    mPage.Changed({Page::Change::kCopied, replaced, record});
+  }
   bool ReadCame(const std::shared_ptr<Resource>& record, const std::shared_ptr<Resource>& copy) override;
 
   // Whether a store of the record is on its way.
@@ -329,8 +334,12 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   RecordRows::Take TakeRead(const std::shared_ptr<Resource>& rowRecord, const std::shared_ptr<Resource>& copy);
   // Whether New and Duplicate are ready to make a record: the rows are a whole listing (told why
   // not), the edits shown are stored and no store is held back; a new record not stored yet is
-  // chosen again instead. False when no record is to be made now.
-  bool ReadyForNew();
+  // chosen again instead. False when no record is to be made now. While a listing is on its way,
+  // which may bring a file at the key New would offer (another client's record made since the page
+  // last listed), New waits for it: `again`, which makes the record, is called once none runs.
+  bool ReadyForNew(std::function<void()> again);
+  // Makes the New that waited for a listing, once the rows are done with it.
+  void MakeWaitingNew();
   // Lists and chooses the page's new record.
   void ListNew(const std::shared_ptr<Resource>& record);
   // The key the next new record of the kind is made under.
@@ -433,6 +442,8 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   // for the user.
   bool mEditedSinceApply = false;
   qint64 mListingsStarted = 0;
+  // The New asked for while a listing was on its way (ReadyForNew).
+  std::function<void()> mNewAfterListing;
   // Stores on their way, in the order applied: neither a listing nor a reread writes over their
   // records.
   QList<std::shared_ptr<AppliedStore>> mPendingStores;

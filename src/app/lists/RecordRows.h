@@ -62,10 +62,15 @@ class RecordRows {
     virtual void SelectionChanged() = 0;
     // A listing of the folder has ended: the rows are as it found them.
     virtual void ListingEnded() = 0;
+    // The list stopped loading with no listing running: the last one failed (the rows are an
+    // earlier listing's), or the loads after it ended.
+    virtual void ListingStopped() = 0;
     // A cut deleted the record's file at `path` (`sent`: a deletion went out).
     virtual void RecordCut(const QString& path, const std::shared_ptr<Resource>& record, bool sent) = 0;
     // A cut took away a record never stored (it is on the clipboard).
     virtual void UnstoredRecordCut(const std::shared_ptr<Resource>& record) = 0;
+    // A paste of the rows' own was stored (`replaced`: the listed record whose file it replaced).
+    virtual void PasteStored(const std::shared_ptr<Resource>& record, const std::shared_ptr<Resource>& replaced) = 0;
     // A read of the listed record's file into `copy` has come, where another reads the records for
     // the rows: the road takes of it what it may (ApplyRead) and answers what it took.
     virtual bool ReadCame(const std::shared_ptr<Resource>& record, const std::shared_ptr<Resource>& copy) = 0;

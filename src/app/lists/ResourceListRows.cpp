@@ -35,12 +35,19 @@ void ResourceListRows::Attach(Keeper& keeper) {
     if (mListingsBeforeWhole > 0) --mListingsBeforeWhole;
     road->ListingEnded();
   });
+  connect(&list, &VSResourceListBox::Loading, this, [this, road](bool loading) {
+    if (!loading && !mList.listingInProgress()) road->ListingStopped();
+  });
   connect(&list, &VSResourceListBox::RecordCut, this,
           [road](const QString& path, const std::shared_ptr<Resource>& record, bool sent) {
             road->RecordCut(path, record, sent);
           });
   connect(&list, &VSResourceListBox::UnstoredRecordCut, this,
           [road](const std::shared_ptr<Resource>& record) { road->UnstoredRecordCut(record); });
+  connect(&list, &VSResourceListBox::PasteStored, this,
+          [road](const std::shared_ptr<Resource>& record, const std::shared_ptr<Resource>& replaced) {
+            road->PasteStored(record, replaced);
+          });
 }
 
 qint64 ResourceListRows::RowCount() const { return mList.RowCount(); }

@@ -75,6 +75,9 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   qint64 columnToSort = 0;
   // Singular display name of one record in the list's messages: "Macro", "Cue", ...
   QString resourceName;
+  // What a paste's messages call the record pasted, where the list makes it a record of its own
+  // kind ("Shared Control": a station's button pasted as one); empty: resourceName.
+  QString pasteName;
   // Sub-folders of `path` become expandable category rows holding their own record rows.
   bool showHierarchical = false;
   // The row selected at the end of the running cycle (its number, -1: none; with its category in
@@ -277,6 +280,9 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   void RecordCut(const QString& path, const std::shared_ptr<Resource>& res, bool sent);
   // A record never stored was cut (it is on the clipboard): the owner takes its row away.
   void UnstoredRecordCut(const std::shared_ptr<Resource>& res);
+  // A paste was stored: `res` the record as stored; `replaced` the listed record whose file it
+  // replaced, none on a free number.
+  void PasteStored(const std::shared_ptr<Resource>& res, const std::shared_ptr<Resource>& replaced);
   void DirectoryUpdated();
   void Loading(bool loading);
 

@@ -191,11 +191,12 @@ void VSResourceListBox::PasteResource(std::shared_ptr<Resource> res) {
   if (!res) return;
   if (PasteResourceEvent && PasteResourceEvent(res)) return;
   if (!res) return;
+  const QString name = pasteName.isEmpty() ? resourceName : pasteName;
   if (RecordRoad::FolderMoveRefuses(mEditorWindow, this, path,
-                                    resourceName + u' ' + res->IDString() + QStringLiteral(" cannot be pasted now."),
+                                    name + u' ' + res->IDString() + QStringLiteral(" cannot be pasted now."),
                                     QStringLiteral("folder"), QStringLiteral("Paste it again once it has its new name.")))
     return;
-  const std::optional<qint64> target = PasteTarget(*res, resourceName + u' ' + res->IDString(), resourceName.toLower());
+  const std::optional<qint64> target = PasteTarget(*res, name + u' ' + res->IDString(), name.toLower());
   if (!target) return;
   qint64 row = *target;
   // Pasted over a listed record, a refusal leaves that record's file as it was. A record never
@@ -225,7 +226,7 @@ void VSResourceListBox::PasteResource(std::shared_ptr<Resource> res) {
     const auto refusal = std::make_shared<bool>(false);
     mPastesOut.append({res, refusal});
     const std::shared_ptr<PendingStore> ticket =
-        mEditorWindow->BeginStore(resourceName + u' ' + res->IDString() + QStringLiteral(" could not be pasted."));
+        mEditorWindow->BeginStore(name + u' ' + res->IDString() + QStringLiteral(" could not be pasted."));
     ticket->setRefusalEnd(QStringLiteral("Nothing was changed: paste it again once it can be stored."));
     // Queued behind the window's earlier operations (a renumbering's deletion of the number this
     // lands on among them); what goes out is the record as pasted, whatever is edited meanwhile.
@@ -252,6 +253,7 @@ void VSResourceListBox::PasteResource(std::shared_ptr<Resource> res) {
           // was: the row shows it again, under any edits typed since.
           if (list && (!refused || overListed)) list->RecordRewritten(stored->resID, nullptr);
           ChangeAnswered(*window, list, stored->Path(), result);
+          if (list && !refused) emit list->PasteStored(stored, overListed ? replaced : nullptr);
           // Typed on since, a record pasted on a free number is the
           // user's to keep.
           const bool kept = refused && !overListed && list && row && list->KeepRefusedPaste &&

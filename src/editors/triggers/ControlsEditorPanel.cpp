@@ -2,11 +2,9 @@
 
 #include <QAction>
 
-#include "AsyncItem.h"
-#include "DialogPresenter.h"
 #include "EditorWindow.h"
 #include "ListWords.h"
-#include "PendingStore.h"
+#include "Resource.h"
 #include "ScrollContainer.h"
 #include "TriggerPropertiesPanel.h"
 #include "TriggerSummaries.h"
@@ -38,14 +36,17 @@ ListEditorPanel::Kind ControlsKind() {
 }
 
 const TriggerResource* AsControl(const Resource& record) { return dynamic_cast<const TriggerResource*>(&record); }
-}  // namespace
 
-// A pasted record on its way to the controller, with the control it replaced in the list.
-struct ControlsEditorPanel::Pasted {
-  std::shared_ptr<Resource> record;
-  std::shared_ptr<Resource> replaced;
-  std::shared_ptr<Resource> replacedCopy;
-};
+// A button or contact of a station becomes a shared control, in no zone and without a keycap.
+void AdoptAsControl(Resource& record) {
+  record.resType = TriggerResource::kControl;
+  record.newResID = -1;
+  if (auto* trigger = dynamic_cast<TriggerResource*>(&record)) {
+    trigger->zone = QStringLiteral("-");
+    trigger->keycapStr.clear();
+  }
+}
+}  // namespace
 
 void ControlsEditorPanel::Register() {
   EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kControls),
@@ -57,9 +58,11 @@ ControlsEditorPanel::ControlsEditorPanel(QWidget* parent) : ListEditorPanel(Cont
   // for that kind.
   ObjectList()->recordType = TriggerResource::kControl;
   ObjectList()->ResTypeFromPath = [](const QString&) { return qint64(TriggerResource::kControl); };
-  ObjectList()->PasteResourceEvent = [this](std::shared_ptr<Resource>& record) {
-    PasteRecord(record);
-    return true;
+  // A button or contact of a station is pasted as a shared control, on the list's own road.
+  ObjectList()->pasteName = QStringLiteral("Shared Control");
+  ObjectList()->PasteResourceEvent = [](std::shared_ptr<Resource>& record) {
+    if (record) AdoptAsControl(*record);
+    return false;
   };
   MenuDispatcher::SetMenuBarSelected(this, [] {
     if (QAction* item = MainMenuBar::FileNew()) {
@@ -140,79 +143,3 @@ SummaryText ControlsEditorPanel::Summary(const Resource& record) const {
 }
 
 RecordNumberField* ControlsEditorPanel::NumberField() const { return mProperties ? mProperties->NumberField() : nullptr; }
-
-void ControlsEditorPanel::PasteRecord(const std::shared_ptr<Resource>& record) {
-  VSResourceListBox* list = ObjectList();
-  EditorWindow* editor = editorWindow();
-  if (!record || !editor) return;
-  const std::optional<qint64> target = list->PasteTarget(
-      *record, QStringLiteral("Shared Control %1").arg(record->resID), QStringLiteral("Shared Control"));
-  if (!target) return;
-  const qint64 found = *target;
-  // A button or contact of a station becomes a shared control, in no zone and without a keycap.
-  record->resType = TriggerResource::kControl;
-  record->newResID = -1;
-  if (auto* trigger = dynamic_cast<TriggerResource*>(record.get())) {
-    trigger->zone = QStringLiteral("-");
-    trigger->keycapStr.clear();
-  }
-  auto pasted = std::make_shared<Pasted>();
-  pasted->record = record;
-  if (const VSResourceListRowDataPtr rd = list->rowData(found)) {
-    pasted->replaced = rd->res();
-    pasted->replacedCopy = rd->resCopy;
-    rd->setRes(record);
-  }
-  list->AddResourceWithID(record->resID, record, QString(), list->recordType, QDateTime());
-  const qint64 row = list->RowWithID(record->resID, QString(), list->recordType);
-  if (const VSResourceListRowDataPtr rd = list->rowData(row)) {
-    // The row holds what is being stored: no listing reads it over from the controller.
-    rd->resCopy = record->Clone();
-    rd->dirty = false;
-    rd->loading = false;
-    list->RefreshRow(row, false);
-  }
-  const QPointer<ControlsEditorPanel> guard(this);
-  // The control as pasted (the row is selected and may be edited while the store waits), in a store
-  // of the window's, which tells a refusal, also once the page has gone.
-  const std::shared_ptr<PendingStore> ticket =
-      editor->BeginStore(QStringLiteral("Shared Control %1 could not be pasted.").arg(record->resID));
-  ticket->setRefusalEnd(QStringLiteral("Nothing was changed: paste it again once it can be stored."));
-  editor->AsyncAdd(AsyncItem::StoreResource(
-      record->Clone(), QVariant(),
-      [this, guard, pasted, ticket](const std::shared_ptr<Resource>&, qint64 result, const QVariant&) {
-        if (guard) PasteStored(pasted, result);
-        ticket->Answer(result, false);
-      }));
-  list->forceUserChanged = true;
-  list->setSelectedRow(list->RowWithID(record->resID, QString(), list->recordType));
-  list->forceUserChanged = false;
-  list->selectIDAfterRefresh = record->resID;
-}
-
-void ControlsEditorPanel::PasteStored(const std::shared_ptr<Pasted>& pasted, qint64 result) {
-  VSResourceListBox* list = ObjectList();
-  EditorWindow* editor = editorWindow();
-  if (result == AsyncItem::kResultSuccess) {
-    if (editor) editor->SendTalvic(kind().reloadLine);
-    RefreshList();
-    return;
-  }
-  // Not stored: the list goes back to what the controller holds.
-  const qint64 row = list->RowWithResource(pasted->record);
-  const bool shown = shownRecord() == pasted->record;
-  if (const VSResourceListRowDataPtr rd = list->rowData(row); rd && pasted->replaced) {
-    rd->setRes(pasted->replaced);
-    rd->resCopy = pasted->replacedCopy;
-    list->RefreshRow(row, false);
-  } else if (row >= 0) {
-    list->RemoveRow(row);
-  }
-  if (shown) {
-    list->forceUserChanged = true;
-    list->setSelectedRow(pasted->replaced ? list->RowWithResource(pasted->replaced) : -1);
-    list->forceUserChanged = false;
-  }
-  UpdateListCaption();
-  RefreshList();
-}

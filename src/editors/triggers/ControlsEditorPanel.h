@@ -18,11 +18,6 @@ class ControlsEditorPanel : public ListEditorPanel {
 
   TriggerPropertiesPanel* propertiesPanel() const { return mProperties; }
 
-  // Pastes one record of a clipboard bundle as a shared control: a taken number asks whether to
-  // replace that control or paste under a new number (Cancel skips this record only). The row is
-  // shown at once; a store that fails takes it back and tells the user.
-  void PasteRecord(const std::shared_ptr<Resource>& record);
-
  protected:
   std::shared_ptr<Resource> MakeRecord(qint64 id) const override;
   std::shared_ptr<Resource> NewRecord(qint64 id, bool example) const override;
@@ -37,8 +32,5 @@ class ControlsEditorPanel : public ListEditorPanel {
   void LiveMessage(quint32) override {}
 
  private:
-  struct Pasted;
-  void PasteStored(const std::shared_ptr<Pasted>& pasted, qint64 result);
-
   TriggerPropertiesPanel* mProperties = nullptr;
 };

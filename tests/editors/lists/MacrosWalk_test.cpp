@@ -3050,7 +3050,8 @@ class MacrosWalkTest : public QObject {
 
   // A new record whose store was not answered in time (the controller made its file), deleted:
   // its row waits for the listing, which finds the file; until then its number is not free, and
-  // the next New takes another. The row went at once, and New made a record over the file.
+  // the next New, which waits for that listing, takes another. The row went at once, and New made
+  // a record over the file.
   void deletedNewRecordThatMayHaveItsFileKeepsItsNumber() {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
     Walk walk(0);
@@ -3065,9 +3066,9 @@ class MacrosWalkTest : public QObject {
     QCOMPARE(walk.Selected(), qint64(4));
     walk.panel->DeleteSelected();
     QTest::mouseClick(walk.panel->NewButton(), Qt::LeftButton);
-    QCOMPARE(walk.panel->newResource(), qint64(5));
     QVERIFY(walk.show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
     QVERIFY(Quiet(walk));
+    QCOMPARE(walk.panel->newResource(), qint64(5));
     const VSResourceListRowDataPtr found = RowOf(walk, 4);
     QVERIFY(found && found->resCopy);
     QCOMPARE(StoredName(found->resCopy->StringValue()), QStringLiteral("N1"));

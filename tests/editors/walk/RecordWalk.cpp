@@ -345,19 +345,37 @@ qint64 RecordWalk::DrawNumber(bool refused) {
 QString RecordWalk::New() {
   const Button answer = show.presenter.answer;
   WalkModel::Rec* rec = Shown();
+  const int shownId = rec ? rec->id : 0;
   const qsizetype from = show.presenter.shown.size();
   const qint64 before = SelectedNumber();
   QTest::mouseClick(page.newButton(panel), Qt::LeftButton);
   QString done = QStringLiteral("New");
   // Rows that are no whole listing (a listing gave up) know no free number: the user is told so
   // before anything is left, and the page stays as it was.
-  if (Asked(from, QStringLiteral("No number is known to be free"))) {
+  const auto toldNoneFree = [&] {
+    if (!Asked(from, QStringLiteral("No number is known to be free"))) return false;
     for (qsizetype index = from; index < show.presenter.shown.size(); ++index) stepAnswers << index;
+    return true;
+  };
+  if (toldNoneFree()) {
     if (SelectedNumber() != before)
       return QStringLiteral("FAULT: New, told no number is free, chose %1 (was %2)").arg(SelectedNumber()).arg(before);
     return done + QStringLiteral(": no number known to be free, told");
   }
   if (!LeaveShown(rec, from, answer, &done)) return done;
+  if (const WalkModel::Rec* still = model.At(SelectedNumber());
+      SelectedNumber() == before || (still && still->id == shownId)) {
+    // No new record yet (the record shown still is, renumbered by its store perhaps): the page
+    // may be waiting for a listing on its way, which may bring the number it would offer. The
+    // user waits for the page.
+    if (const QString fault = Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: New, waited: ") + fault;
+    done += QStringLiteral(", waited");
+    if (toldNoneFree()) return done + QStringLiteral(": no number known to be free, told");
+    // A store refused meanwhile (the leave's, or an earlier one whose record the page chooses
+    // again), its edits back on the page: New stays on them.
+    if (const WalkModel::Rec* kept = model.At(SelectedNumber()); kept && kept->kept)
+      return done + QStringLiteral(": %1 refused, its edits chosen").arg(kept->number);
+  }
   const qint64 number = SelectedNumber();
   SuperTextField* field = NameField();
   if (number < 0 || !field) return QStringLiteral("FAULT: New showed no record");

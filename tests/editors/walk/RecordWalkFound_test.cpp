@@ -2,9 +2,9 @@
 // list page (the one record road they share), online against the controller whose replies are
 // held until the walk lets them go; checked by the walk's own model (RecordWalk::Check, Leave).
 //
-// The faults behind them are not mended yet: each row expects its verdict to fail
-// (QEXPECT_FAIL, just before it), so that its mend shows as an unexpected pass, and the row then
-// holds the mend as the rows of RecordWalkRows_test.cpp do.
+// A row whose fault is not mended yet expects its verdict to fail (QEXPECT_FAIL, just before it),
+// so that its mend shows as an unexpected pass; the row then holds the mend as the rows of
+// RecordWalkRows_test.cpp do.
 #include <QTest>
 
 #include "RecordWalk.h"
@@ -17,16 +17,15 @@ class RecordWalkFoundTest : public QObject {
   Q_OBJECT
 
  private slots:
-  // New while a listing asked for is on its way offers a number the listing brings (another
-  // client's record made there since the page last listed): stored, it replaces that record
-  // unasked.
+  // New while a listing asked for is on its way waits for it: else it offers a number the listing
+  // brings (another client's record made there since the page last listed), which stored would
+  // replace that record unasked.
   void newWhileAListingIsOnItsWay_data() { WalkRows::ListPages(); }
   void newWhileAListingIsOnItsWay() {
     RecordWalk walk(*WalkRows::Page(), 0, false);
     QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {}));
     WALK_STEP(walk, walk.Change(4, QStringLiteral("Other")));
     WALK_STEP(walk, walk.Refresh());
-    QEXPECT_FAIL("", "New offers a number the listing on its way brings", Abort);
     WALK_STEP(walk, walk.New());
     WALK_STEP(walk, walk.TypeName(true));
     WALK_CHECK(walk, walk.Check());
@@ -44,20 +43,38 @@ class RecordWalkFoundTest : public QObject {
     WALK_STEP(walk, walk.TypeName(false));
     WALK_STEP(walk, walk.Revert());
     WALK_STEP(walk, walk.Renumber(6));
-    QEXPECT_FAIL("Shared Controls", "a name typed on a control whose paste is out leaves Apply off", Abort);
     WALK_CHECK(walk, walk.Check());
   }
 
-  // The shared controls paste on their own road: a name typed on a pasted control while its
-  // paste is on its way leaves Apply off, and the listing after the paste reads the file over it.
-  void typedOnAControlWhosePasteIsOut() {
-    RecordWalk walk(*WalkPages::Named(QStringLiteral("Shared Controls")), 0, false);
+  // A copy pasted as new onto a number whose stores are refused, typed on and reverted while its
+  // paste is out, then left: the page stores nothing (the record is as pasted), and the paste's
+  // refusal, told, takes its row. The model once kept the typing past the Revert.
+  void pasteRefusedAfterItsEditsWereReverted_data() { WalkRows::ListPages(); }
+  void pasteRefusedAfterItsEditsWereReverted() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {4}));
+    walk.show.presenter.answer = RecordWalk::Button::Alternate;
+    WALK_STEP(walk, walk.CopyOrCut(false));
+    WALK_STEP(walk, walk.Paste());
+    QCOMPARE(walk.SelectedNumber(), qint64(4));
+    WALK_STEP(walk, walk.TypeName(false));
+    WALK_STEP(walk, walk.Revert());
+    WALK_STEP(walk, walk.Choose(walk.List()->RowWithID(3, QString(), walk.List()->recordType)));
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // A name typed on a pasted record while its paste is on its way is an edit of it: Apply takes
+  // it, and the listing after the paste does not read the file over it (the shared controls once
+  // pasted on a road of their own, which knew of neither).
+  void typedOnARecordWhosePasteIsOut_data() { WalkRows::ListPages(); }
+  void typedOnARecordWhosePasteIsOut() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
     QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {}));
     walk.show.presenter.answer = RecordWalk::Button::Action;
     WALK_STEP(walk, walk.CopyOrCut(false));
     WALK_STEP(walk, walk.Paste());
     WALK_STEP(walk, walk.TypeName(false));
-    QEXPECT_FAIL("", "the listing after the paste reads the file over the name typed", Abort);
     WALK_CHECK(walk, walk.Check());
   }
 };

@@ -35,7 +35,7 @@ constexpr Known kKnown[] = {
     {"Timers", 3, false, "rows: the page lists 1 \"N8\", 3 \"Three\", 5 \"N5\", 8 \"N5\""},
     {"Timecode", 1, false, "files: 5 holds \"Five\", the model has no file"},
     {"Shared Controls", 4, false, "rows: the page lists 1 \"C4\", 4 \"C2\", 5 \"Five\""},
-    {"Shared Controls", 12, false, "files: 5 holds no file, the model has \"Five\""},
+    {"DMX", 11, false, "files: 5 holds no file, the model has \"Five\""},
 };
 
 const Known* KnownFault(const QString& page, quint32 seed, bool offline) {

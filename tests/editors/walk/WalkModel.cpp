@@ -160,6 +160,13 @@ void WalkModel::Revert(Rec& rec) {
   rec.shown = rec.base;
   rec.to = rec.number;
   rec.kept = false;
+  // A pasted or copied record with no file is then as that paste or copy sent it: nothing of the
+  // user's is left on it, and a refusal takes it away as one never typed on.
+  const bool copyOut = std::any_of(mOutstanding.cbegin(), mOutstanding.cend(), [&](int index) {
+    const Kind kind = mOps.at(index).kind;
+    return (kind == Kind::Paste || kind == Kind::Copy) && mOps.at(index).rec == rec.id;
+  });
+  if (rec.own < 0 && copyOut && !storeOut) rec.work = rec.typedSinceStore = false;
 }
 
 WalkModel::Rec& WalkModel::Made(qint64 number, const QString& name) {
