@@ -1,5 +1,6 @@
 #include "PluginsEditorPanel.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QGridLayout>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QTabBar>
 #include <QTextDocument>
 #include <QToolButton>
@@ -57,8 +59,10 @@ QString RowText(const PluginResource& plugin) {
 }
 
 // Draws a plugin row: its icon in a square at the left, beside it the name in a larger bold font,
-// the brief, and the credit in italics in a quieter colour; each line ends in "…" when it does not
-// fit. The row grows with the font, never below the design height.
+// the brief, and the credit in italics in a quieter colour. Where the list is narrower than a text
+// it wraps, between words or inside a word too long for the row, and the row grows to hold it
+// (a text of more than kMostLines ends in "…" on its last); the row grows with the font too,
+// never below the design height.
 class PluginRowDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
@@ -92,9 +96,52 @@ class PluginRowDelegate : public QStyledItemDelegate {
     return kTextLeft + widest + 8;
   }
 
-  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
-    const int text = QFontMetrics(NameFont(option.font)).height() +
-                     2 * QFontMetrics(SmallFont(option.font, false)).height() + 2 * kMargin;
+  static constexpr int kMostLines = 4;
+
+  // A row's three texts in their fonts, each as the lines it takes in `width`: at least one (an
+  // empty brief keeps its line), at most kMostLines.
+  struct Paragraph {
+    QFont font;
+    QStringList lines;
+  };
+  static QList<Paragraph> Paragraphs(const QFont& base, const QString& rowText, int width) {
+    const QStringList texts = rowText.split(u'\n');
+    QList<Paragraph> paragraphs;
+    for (int number = 0; number < 3; ++number) {
+      Paragraph paragraph{number == 0 ? NameFont(base) : SmallFont(base, number == 2), {}};
+      const QString text = number < texts.size() ? texts.at(number) : QString();
+      QTextLayout layout(text, paragraph.font);
+      QTextOption wrapping;
+      wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+      layout.setTextOption(wrapping);
+      layout.beginLayout();
+      for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max(1, width));
+        if (paragraph.lines.size() == kMostLines - 1) {
+          paragraph.lines << QFontMetrics(paragraph.font).elidedText(text.mid(line.textStart()), Qt::ElideRight, width);
+          break;
+        }
+        QString piece = text.mid(line.textStart(), line.textLength());
+        while (!piece.isEmpty() && piece.back().isSpace()) piece.chop(1);
+        paragraph.lines << piece;
+      }
+      layout.endLayout();
+      if (paragraph.lines.isEmpty()) paragraph.lines << QString();
+      paragraphs << paragraph;
+    }
+    return paragraphs;
+  }
+  // The width a row's texts have in a row `rowWidth` wide.
+  static int TextRoom(int rowWidth) { return std::max(0, rowWidth - kTextLeft - 8); }
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    // The row spans the list's view.
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    const int rowWidth = view ? view->viewport()->width() : option.rect.width();
+    int text = 2 * kMargin;
+    for (const Paragraph& paragraph :
+         Paragraphs(option.font, index.data(Qt::DisplayRole).toString(), TextRoom(rowWidth)))
+      text += int(paragraph.lines.size()) * QFontMetrics(paragraph.font).height();
     return QSize(kTextLeft, std::max({kDesignHeight, text, kIconSize + 2 * kMargin}));
   }
 
@@ -106,7 +153,6 @@ class PluginRowDelegate : public QStyledItemDelegate {
     // The background as the list draws it: alternating rows, selection, focus.
     style->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, painter, widget);
     const QRect row = option.rect;
-    const QStringList lines = index.data(Qt::DisplayRole).toString().split(u'\n');
     const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
     painter->save();
     const QRect iconRect(row.left() + kMargin, row.top() + kMargin, kIconSize, kIconSize);
@@ -126,20 +172,19 @@ class PluginRowDelegate : public QStyledItemDelegate {
         QColor::fromRgbF(text.redF() * 0.75f + back.redF() * 0.25f, text.greenF() * 0.75f + back.greenF() * 0.25f,
                          text.blueF() * 0.75f + back.blueF() * 0.25f),
         back);
-    const int width = std::max(0, row.width() - kTextLeft - 8);
     int top = row.top() + kMargin;
-    const auto line = [&](int number, const QFont& font, const QColor& colour) {
-      const QFontMetrics metrics(font);
-      const QString value = number < lines.size() ? lines.at(number) : QString();
-      painter->setFont(font);
-      painter->setPen(colour);
-      painter->drawText(QPoint(row.left() + kTextLeft, top + metrics.ascent()),
-                        metrics.elidedText(value, Qt::ElideRight, width));
-      top += metrics.height();
-    };
-    line(0, NameFont(option.font), text);
-    line(1, SmallFont(option.font, false), text);
-    line(2, SmallFont(option.font, true), quiet);
+    const QList<Paragraph> paragraphs =
+        Paragraphs(option.font, index.data(Qt::DisplayRole).toString(), TextRoom(row.width()));
+    for (int number = 0; number < paragraphs.size(); ++number) {
+      const Paragraph& paragraph = paragraphs.at(number);
+      const QFontMetrics metrics(paragraph.font);
+      painter->setFont(paragraph.font);
+      painter->setPen(number == 2 ? quiet : text);
+      for (const QString& piece : paragraph.lines) {
+        painter->drawText(QPoint(row.left() + kTextLeft, top + metrics.ascent()), piece);
+        top += metrics.height();
+      }
+    }
     painter->restore();
   }
 };
@@ -197,7 +242,8 @@ PluginsEditorPanel::PluginsEditorPanel(QWidget* parent)
   mList->setSelectionMode(QAbstractItemView::SingleSelection);
   mList->setItemDelegate(new PluginRowDelegate(mList));
   mList->setAlternatingRowColors(true);
-  mList->setUniformItemSizes(true);
+  // Its rows are as tall as their wrapped texts, which follow the list's width.
+  mList->setResizeMode(QListView::Adjust);
   mList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
   mList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   mList->setMinimumWidth(208);

@@ -31,6 +31,7 @@
 #include <QStyleOption>
 #include <QTableView>
 #include <QTest>
+#include <QTextBoundaryFinder>
 #include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
@@ -339,6 +340,14 @@ bool WindowFitElided(const QString& text) {
          shown.startsWith(kWindowFitEllipsis);
 }
 
+// Whether a text has a place inside it where a line may break.
+bool WindowFitBreaks(const QString& text) {
+  QTextBoundaryFinder finder(QTextBoundaryFinder::Line, text);
+  for (qsizetype at = finder.toNextBoundary(); at > 0; at = finder.toNextBoundary())
+    if (at < text.size()) return true;
+  return false;
+}
+
 // A one-line label cut with "…" whose tool tip holds the whole of what it cut (the program's cut
 // labels keep it there), while its room now holds it, or three more of its letters: cut to a width
 // it had before (while it was hidden, say) and not again.
@@ -356,6 +365,12 @@ void WindowFitCheckCut(const QLabel& label, QStringList& problems) {
   const bool cutAtEnd = shown.endsWith(kWindowFitEllipsis) && whole.startsWith(shown.chopped(1));
   const bool cutAtStart = shown.startsWith(kWindowFitEllipsis) && whole.endsWith(shown.sliced(1));
   if (!cutAtEnd && !cutAtStart) return;
+  // A text that may break onto another line (between words, after an address's hyphen) wraps
+  // where its row has no more width; one word that cannot break is cut with "…".
+  if (WindowFitBreaks(whole)) {
+    problems << WindowFitLine(label, QStringLiteral("cuts \"%1\" to \"%2\" though it can wrap").arg(whole, shown));
+    return;
+  }
   const int room = label.contentsRect().width() - 2 * label.margin();
   const QString fits = label.fontMetrics().elidedText(whole, cutAtEnd ? Qt::ElideRight : Qt::ElideLeft, room);
   if (fits == whole || fits.size() >= shown.size() + 3)
@@ -735,6 +750,12 @@ void WindowFitCheckItemView(const QAbstractItemView& view, QStringList& problems
   const bool scrolls =
       view.horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && view.horizontalScrollBar()->maximum() > 0;
   const WindowFitRoom room = WindowFitViewRoom(view, inks);
+  const QHeaderView* columns = WindowFitColumnHeader(view);
+  int shownColumns = 0;
+  if (columns)
+    for (int logical = 0; logical < columns->count(); ++logical)
+      if (!columns->isSectionHidden(logical) && columns->sectionSize(logical) > 0) ++shownColumns;
+  const bool oneColumn = !columns || shownColumns <= 1;
   QStringList found;
   for (const WindowFitInk& ink : inks) {
     if (ink.text.trimmed().isEmpty() || !ink.box.intersects(QRectF(viewport->rect()))) continue;
@@ -745,6 +766,17 @@ void WindowFitCheckItemView(const QAbstractItemView& view, QStringList& problems
     // something: cut, it cannot be read, whatever the room.
     if (elided && WindowFitAcrossCells(view, inks, ink)) {
       const QString line = WindowFitLine(view, QStringLiteral("shows the line '%1' across its cells cut to %2 px")
+                                                   .arg(ink.text)
+                                                   .arg(int(ink.clip.width())));
+      if (!found.contains(line)) found << line;
+      continue;
+    }
+    // A list of one column (of pages, of plugins) has nothing beside its words to take their room
+    // from: its rows wrap, or it is given their width. One whose owner draws columns of its own in
+    // the cell (each in a clip of its own) shares the row as a table does.
+    const QRect cell = view.visualRect(index).intersected(viewport->rect());
+    if (elided && oneColumn && (!cell.isValid() || ink.clip.width() + 1 >= cell.width())) {
+      const QString line = WindowFitLine(view, QStringLiteral("a list of one column cuts '%1' with \"…\" to %2 px")
                                                    .arg(ink.text)
                                                    .arg(int(ink.clip.width())));
       if (!found.contains(line)) found << line;
