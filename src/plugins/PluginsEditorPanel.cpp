@@ -246,7 +246,6 @@ PluginsEditorPanel::PluginsEditorPanel(QWidget* parent)
   mList->setResizeMode(QListView::Adjust);
   mList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
   mList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  mList->setMinimumWidth(208);
   mList->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
   mList->setAcceptDrops(true);
   mList->viewport()->setAcceptDrops(true);
@@ -348,6 +347,8 @@ PluginsEditorPanel::PluginsEditorPanel(QWidget* parent)
   mGrid = layout;
   layout->setRowStretch(0, 1);
   page->addLayout(layout, 1);
+  // The list's least width follows the font.
+  FitListToRows();
 
   connect(mList, &QListWidget::itemSelectionChanged, this, &PluginsEditorPanel::SelectionChanged);
   connect(mTabs, &QTabBar::tabBarClicked, this, [this](int index) {
@@ -496,10 +497,15 @@ void PluginsEditorPanel::FitListToRows() {
   int widest = 0;
   for (int i = 0; i < mList->count(); ++i)
     widest = std::max(widest, PluginRowDelegate::TextWidth(font, mList->item(i)->text()));
-  const int most = PluginRowDelegate::kTextLeft + 8 + 48 * QFontMetrics(font).averageCharWidth();
+  const int letter = QFontMetrics(font).averageCharWidth();
+  const int most = PluginRowDelegate::kTextLeft + 8 + 48 * letter;
   const QRect room = mGrid ? mGrid->geometry() : QRect();
   const int left = room.width() - (mGrid ? mGrid->horizontalSpacing() : 0) - mTabsArea->sizeHint().width();
-  mList->setWantedWidth(std::min(mList->OuterWidth(std::min(widest, most)), left));
+  // Its rows wrap, so where the tabs need the room the list goes below its design width, down to
+  // ten letters beside the icons.
+  constexpr int kDesignWidth = 208;
+  mList->setMinimumWidth(std::min(kDesignWidth, mList->OuterWidth(PluginRowDelegate::kTextLeft + 8 + 10 * letter)));
+  mList->setWantedWidth(std::min(std::max(kDesignWidth, mList->OuterWidth(std::min(widest, most))), left));
 }
 
 void PluginsEditorPanel::resizeEvent(QResizeEvent* event) {

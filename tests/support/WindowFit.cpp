@@ -29,6 +29,7 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTabBar>
 #include <QTableView>
 #include <QTest>
 #include <QTextBoundaryFinder>
@@ -839,6 +840,30 @@ void WindowFitCheckItemView(const QAbstractItemView& view, QStringList& problems
   problems << found;
 }
 
+// Tabs cut with "…": a tab narrower than its text and the style's room around it, in a bar that
+// cuts its tabs rather than scrolling them.
+void WindowFitCheckTabs(const QTabBar& bar, QStringList& problems) {
+  if (bar.elideMode() == Qt::ElideNone) return;
+  for (int tab = 0; tab < bar.count(); ++tab) {
+    const QString text = bar.tabText(tab);
+    if (!bar.isTabVisible(tab) || text.isEmpty()) continue;
+    QStyleOptionTab option;
+    option.initFrom(&bar);
+    const int frame = bar.style()->pixelMetric(QStyle::PM_TabBarTabHSpace, &option, &bar);
+    const int icon = bar.tabIcon(tab).isNull() ? 0 : bar.iconSize().width() + 4;
+    int buttons = 0;
+    for (const QTabBar::ButtonPosition side : {QTabBar::LeftSide, QTabBar::RightSide})
+      if (const QWidget* button = bar.tabButton(tab, side)) buttons += button->width();
+    const int needed = WindowFitTextSize(bar, text, true).width() + frame + icon + buttons;
+    const int width = bar.tabRect(tab).width();
+    if (width < needed)
+      problems << WindowFitLine(bar, QStringLiteral("its tab '%1' needs %2 px, it has %3 and is cut with \"…\"")
+                                         .arg(text)
+                                         .arg(needed)
+                                         .arg(width));
+  }
+}
+
 // The vertical bar of a drawn scrolling container (a canvas beside a bar of its own, as the editors'
 // property areas) when `parent` is its canvas: the canvas scrolls its panels up and down.
 const QScrollBar* WindowFitCanvasBar(const QWidget& parent) {
@@ -924,6 +949,7 @@ void WindowFitWalk(const QWidget& parent, QStringList& problems) {
     if (const auto* area = qobject_cast<const QScrollArea*>(child)) WindowFitCheckScrollArea(*area, problems);
     if (const auto* view = qobject_cast<const QAbstractItemView*>(child)) WindowFitCheckItemView(*view, problems);
     if (const auto* header = qobject_cast<const QHeaderView*>(child)) WindowFitCheckHeader(*header, problems);
+    if (const auto* tabs = qobject_cast<const QTabBar*>(child)) WindowFitCheckTabs(*tabs, problems);
     WindowFitWalk(*child, problems);
   }
 }
