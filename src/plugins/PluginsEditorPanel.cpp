@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
-#include <QTextLayout>
 #include <QTabBar>
 #include <QTextDocument>
 #include <QToolButton>
@@ -36,6 +35,7 @@
 #include "PluginTabPanels.h"
 #include "PluginListWidget.h"
 #include "PreferencesModule.h"
+#include "StringExtensionsTruncate.h"
 #include "editor/EditorPanelRegistry.h"
 #include "panels/OpenEditors.h"
 #include "panels/PanelTitle.h"
@@ -96,7 +96,7 @@ class PluginRowDelegate : public QStyledItemDelegate {
     return kTextLeft + widest + 8;
   }
 
-  static constexpr int kMostLines = 4;
+  static constexpr int kMostLines = 8;
 
   // A row's three texts in their fonts, each as the lines it takes in `width`: at least one (an
   // empty brief keeps its line), at most kMostLines.
@@ -110,23 +110,7 @@ class PluginRowDelegate : public QStyledItemDelegate {
     for (int number = 0; number < 3; ++number) {
       Paragraph paragraph{number == 0 ? NameFont(base) : SmallFont(base, number == 2), {}};
       const QString text = number < texts.size() ? texts.at(number) : QString();
-      QTextLayout layout(text, paragraph.font);
-      QTextOption wrapping;
-      wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-      layout.setTextOption(wrapping);
-      layout.beginLayout();
-      for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(std::max(1, width));
-        if (paragraph.lines.size() == kMostLines - 1) {
-          paragraph.lines << QFontMetrics(paragraph.font).elidedText(text.mid(line.textStart()), Qt::ElideRight, width);
-          break;
-        }
-        QString piece = text.mid(line.textStart(), line.textLength());
-        while (!piece.isEmpty() && piece.back().isSpace()) piece.chop(1);
-        paragraph.lines << piece;
-      }
-      layout.endLayout();
-      if (paragraph.lines.isEmpty()) paragraph.lines << QString();
+      paragraph.lines = StringExtensions::Wrap(text, paragraph.font, width, kMostLines);
       paragraphs << paragraph;
     }
     return paragraphs;
@@ -297,10 +281,10 @@ PluginsEditorPanel::PluginsEditorPanel(QWidget* parent)
   mTabs->addTab(QStringLiteral("Code"));
   mTabs->setTabVisible(kCode, false);
   mTabs->setExpanding(false);
-  mTabs->setUsesScrollButtons(false);
   // Where the page is too narrow for the tabs (800×600 at 12 pt in developer mode), their names
-  // end in "…" rather than the last tab running past the page's edge.
-  mTabs->setElideMode(Qt::ElideRight);
+  // stay whole and the bar scrolls them, rather than the last tab running past the page's edge.
+  mTabs->setUsesScrollButtons(true);
+  mTabs->setElideMode(Qt::ElideNone);
   mTabsArea->tabs = mTabs;
   // The width the tabs' page asks for changes with the page shown and its arrangement: the list
   // beside takes what it leaves then, not only when the section is resized.
@@ -504,7 +488,11 @@ void PluginsEditorPanel::FitListToRows() {
   // Its rows wrap, so where the tabs need the room the list goes below its design width, down to
   // ten letters beside the icons.
   constexpr int kDesignWidth = 208;
-  mList->setMinimumWidth(std::min(kDesignWidth, mList->OuterWidth(PluginRowDelegate::kTextLeft + 8 + 10 * letter)));
+  // The strip under the list (its buttons and the count) keeps its words too.
+  const int strip = mAdd->sizeHint().width() + mDelete->sizeHint().width() + mSettings->sizeHint().width() +
+                    mCaption->sizeHint().width();
+  mList->setMinimumWidth(std::min(
+      kDesignWidth, std::max(strip, mList->OuterWidth(PluginRowDelegate::kTextLeft + 8 + 10 * letter))));
   mList->setWantedWidth(std::min(std::max(kDesignWidth, mList->OuterWidth(std::min(widest, most))), left));
 }
 
@@ -527,6 +515,7 @@ std::shared_ptr<PluginResource> PluginsEditorPanel::PluginOfRow(const QListWidge
 void PluginsEditorPanel::UpdateListCaption() {
   const int count = mList->count();
   mCaption->setText(ListWords::Caption(count, kPluginsWords));
+  FitListToRows();
   if (mOverviewPanel) mOverviewPanel->setNothingChosenText(NothingChosenText());
 }
 

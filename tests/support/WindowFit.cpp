@@ -367,8 +367,9 @@ void WindowFitCheckCut(const QLabel& label, QStringList& problems) {
   const bool cutAtStart = shown.startsWith(kWindowFitEllipsis) && whole.endsWith(shown.sliced(1));
   if (!cutAtEnd && !cutAtStart) return;
   // A text that may break onto another line (between words, after an address's hyphen) wraps
-  // where its row has no more width; one word that cannot break is cut with "…".
-  if (WindowFitBreaks(whole)) {
+  // where its row has no more width; one word that cannot break is cut with "…", and so is the
+  // text of a label made to cut its text to one line (an ElidingLabel).
+  if (!label.inherits("ElidingLabel") && WindowFitBreaks(whole)) {
     problems << WindowFitLine(label, QStringLiteral("cuts \"%1\" to \"%2\" though it can wrap").arg(whole, shown));
     return;
   }
@@ -772,17 +773,6 @@ void WindowFitCheckItemView(const QAbstractItemView& view, QStringList& problems
       if (!found.contains(line)) found << line;
       continue;
     }
-    // A list of one column (of pages, of plugins) has nothing beside its words to take their room
-    // from: its rows wrap, or it is given their width. One whose owner draws columns of its own in
-    // the cell (each in a clip of its own) shares the row as a table does.
-    const QRect cell = view.visualRect(index).intersected(viewport->rect());
-    if (elided && oneColumn && (!cell.isValid() || ink.clip.width() + 1 >= cell.width())) {
-      const QString line = WindowFitLine(view, QStringLiteral("a list of one column cuts '%1' with \"…\" to %2 px")
-                                                   .arg(ink.text)
-                                                   .arg(int(ink.clip.width())));
-      if (!found.contains(line)) found << line;
-      continue;
-    }
     // Room for three more letters is room a user sees wasted, whether or not the text would be whole.
     const qreal letters = 3 * metrics.averageCharWidth();
     qreal need = 0;
@@ -816,6 +806,17 @@ void WindowFitCheckItemView(const QAbstractItemView& view, QStringList& problems
     const int inView = std::max(WindowFitSpareWidth(room, ink), WindowFitEmptyNeighbour(view, inks, ink));
     const int spare = std::max(inView, besideRoom);
     if (spare < need) {
+      // A list of one column (of pages, of plugins) has nothing beside its words to take their
+      // room from: its rows wrap, or it is given their width. One whose owner draws columns of
+      // its own in the cell (each in a clip of its own) shares the row as a table does.
+      const QRect cell = view.visualRect(index).intersected(viewport->rect());
+      if (elided && oneColumn && (!cell.isValid() || ink.clip.width() + 1 >= cell.width())) {
+        const QString line = WindowFitLine(view, QStringLiteral("a list of one column cuts '%1' with \"…\" to %2 px")
+                                                     .arg(ink.text)
+                                                     .arg(int(ink.clip.width())));
+        if (!found.contains(line)) found << line;
+        continue;
+      }
       // Where there is no room, a text cut at its cell's edge says it is cut with "…"; cut
       // mid-letter without it, it reads as whole.
       if (clipped) {
@@ -844,6 +845,7 @@ void WindowFitCheckItemView(const QAbstractItemView& view, QStringList& problems
 // cuts its tabs rather than scrolling them.
 void WindowFitCheckTabs(const QTabBar& bar, QStringList& problems) {
   if (bar.elideMode() == Qt::ElideNone) return;
+  QStringList cut;
   for (int tab = 0; tab < bar.count(); ++tab) {
     const QString text = bar.tabText(tab);
     if (!bar.isTabVisible(tab) || text.isEmpty()) continue;
@@ -856,12 +858,10 @@ void WindowFitCheckTabs(const QTabBar& bar, QStringList& problems) {
       if (const QWidget* button = bar.tabButton(tab, side)) buttons += button->width();
     const int needed = WindowFitTextSize(bar, text, true).width() + frame + icon + buttons;
     const int width = bar.tabRect(tab).width();
-    if (width < needed)
-      problems << WindowFitLine(bar, QStringLiteral("its tab '%1' needs %2 px, it has %3 and is cut with \"…\"")
-                                         .arg(text)
-                                         .arg(needed)
-                                         .arg(width));
+    if (width < needed) cut << QStringLiteral("'%1' needs %2 px, it has %3").arg(text).arg(needed).arg(width);
   }
+  if (!cut.isEmpty())
+    problems << WindowFitLine(bar, QStringLiteral("its tabs are cut with \"…\": %1").arg(cut.join(QStringLiteral("; "))));
 }
 
 // The vertical bar of a drawn scrolling container (a canvas beside a bar of its own, as the editors'

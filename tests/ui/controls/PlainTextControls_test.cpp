@@ -63,6 +63,30 @@ class PlainTextControlsTest : public QObject {
     QCOMPARE(PlainTextControls::Literal(text), text);
     QCOMPARE(MarkupProbe::Of(text).text, text);
   }
+
+  // An address shown for wrapping reads as itself and, in a word-wrapped label narrower than it,
+  // takes more lines where the address alone would run on past the label's edge.
+  void addressesBreakAfterTheirSeparators_data() {
+    QTest::addColumn<QString>("address");
+    QTest::newRow("e-mail") << QStringLiteral("ann.example@weatherplugins.example.com");
+    QTest::newRow("web site") << QStringLiteral("https://weatherplugins.example.com/forecast?city=oslo&hours=6");
+  }
+  void addressesBreakAfterTheirSeparators() {
+    QFETCH(QString, address);
+    const QString shown = PlainTextControls::Breakable(address);
+    QCOMPARE(QString(shown).remove(QChar(0x200B)), address);
+    // As the plugins' Overview shows it: a link's escaped text.
+    QLabel label;
+    label.setWordWrap(true);
+    label.setTextFormat(Qt::RichText);
+    const int width = label.fontMetrics().horizontalAdvance(address) / 3;
+    label.setText(address.toHtmlEscaped());
+    const int alone = label.heightForWidth(width);
+    label.setText(shown.toHtmlEscaped());
+    const int broken = label.heightForWidth(width);
+    QVERIFY2(broken >= 3 * alone, qPrintable(QStringLiteral("%1 px, the address alone %2").arg(broken).arg(alone)));
+    QCOMPARE(label.heightForWidth(label.fontMetrics().horizontalAdvance(address) + 10), alone);
+  }
 };
 
 VS_TEST(PlainTextControlsTest)
