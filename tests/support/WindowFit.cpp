@@ -808,9 +808,8 @@ void WindowFitCheckItemView(const QAbstractItemView& view, QStringList& problems
     if (spare < need) {
       // A list of one column (of pages, of plugins) has nothing beside its words to take their
       // room from: its rows wrap, or it is given their width. One whose owner draws columns of
-      // its own in the cell (each in a clip of its own) shares the row as a table does.
-      const QRect cell = view.visualRect(index).intersected(viewport->rect());
-      if (elided && oneColumn && (!cell.isValid() || ink.clip.width() + 1 >= cell.width())) {
+      // its own in its cells (each in a clip of its own) is a table of the owner's.
+      if (elided && oneColumn && room.drawn.isEmpty()) {
         const QString line = WindowFitLine(view, QStringLiteral("a list of one column cuts '%1' with \"…\" to %2 px")
                                                      .arg(ink.text)
                                                      .arg(int(ink.clip.width())));

@@ -81,24 +81,19 @@ bool SettingsSectionPanel::PicturesFit() const {
 void SettingsSectionPanel::FitListToRows() {
   SuperListBox* list = sectionList();
   qreal words = 0;
-  qreal bare = 0;  // without the rows' pictures
-  for (qint64 row = 0; row < list->RowCount(); ++row) {
-    const qreal width = RowWidth(row);
-    words = std::max(words, width);
-    bare = std::max(bare, Pictured(row) ? width - (kRowTextLeft - kCellInset) : width);
-  }
-  int frame = 2 * list->frameWidth();
-  if (list->verticalScrollBar()->isVisible()) frame += list->verticalScrollBar()->width();
-  const int need = std::min(int(std::ceil(words)) + frame, kLargestListWidth);
-  const int bareNeed = std::min(int(std::ceil(bare)) + frame, kLargestListWidth);
+  for (qint64 row = 0; row < list->RowCount(); ++row) words = std::max(words, RowWidth(row));
+  int need = int(std::ceil(words)) + 2 * list->frameWidth();
+  if (list->verticalScrollBar()->isVisible()) need += list->verticalScrollBar()->width();
+  need = std::min(need, kLargestListWidth);
   const int usual = width() < kNarrowSectionWidth ? kNarrowListWidth : kWideListWidth;
   int most = std::max(usual, need);
   int least = mListLeast;
   // The page beside keeps its least width: where the window has no more room, the list gives up
-  // what the page lacks, its rows their pictures (PaintRowText), never their words.
+  // what the page lacks, down to half its own least: its rows give up their pictures first
+  // (PaintRowText), and their words end in "…" only below the width of the words alone.
   if (const QWidget* page = currentPage()) {
     const int room = list->width() + page->width() - page->minimumSizeHint().width();
-    least = std::clamp(room, std::min(bareNeed, mListLeast), mListLeast);
+    least = std::clamp(room, mListLeast / 2, mListLeast);
     most = std::max(least, std::min(most, room));
   } else {
     // Beside no page the words of what to do wrap in any width: the list keeps its words whole.

@@ -46,7 +46,7 @@ class SettingsSectionPanel : public ConfigSectionPanel {
   // cell's insets.
   virtual qreal RowWidth(qint64 row) const;
   // Gives the list the room its rows' words take, however narrow the section: where the window
-  // has no room left, the rows give up their pictures, never below the width of their words. Called again whenever a row's text changes.
+  // has no room left, the rows give up their pictures before their words end in "…". Called again whenever a row's text changes.
   void FitListToRows() override;
 
   const QStringList& rowNames() const { return mRowNames; }

@@ -1,8 +1,14 @@
 #include <QApplication>
+#include <QFont>
 #include <QLabel>
 #include <QPointer>
+#include <QFontMetricsF>
+#include <QTextLayout>
+#include <QTextOption>
 #include <QTest>
 #include <QToolTip>
+
+#include <algorithm>
 
 #include "EventLoopWait.h"
 #include "MarkupProbe.h"
@@ -64,8 +70,9 @@ class PlainTextControlsTest : public QObject {
     QCOMPARE(MarkupProbe::Of(text).text, text);
   }
 
-  // An address shown for wrapping reads as itself and, in a word-wrapped label narrower than it,
-  // takes more lines where the address alone would run on past the label's edge.
+  // An address shown for wrapping reads as itself and, laid out word-wrapped as a label lays it
+  // out, keeps every line within a width narrower than the address, where the address alone
+  // runs past it.
   void addressesBreakAfterTheirSeparators_data() {
     QTest::addColumn<QString>("address");
     QTest::newRow("e-mail") << QStringLiteral("ann.example@weatherplugins.example.com");
@@ -75,17 +82,24 @@ class PlainTextControlsTest : public QObject {
     QFETCH(QString, address);
     const QString shown = PlainTextControls::Breakable(address);
     QCOMPARE(QString(shown).remove(QChar(0x200B)), address);
-    // As the plugins' Overview shows it: a link's escaped text.
-    QLabel label;
-    label.setWordWrap(true);
-    label.setTextFormat(Qt::RichText);
-    const int width = label.fontMetrics().horizontalAdvance(address) / 3;
-    label.setText(address.toHtmlEscaped());
-    const int alone = label.heightForWidth(width);
-    label.setText(shown.toHtmlEscaped());
-    const int broken = label.heightForWidth(width);
-    QVERIFY2(broken >= 3 * alone, qPrintable(QStringLiteral("%1 px, the address alone %2").arg(broken).arg(alone)));
-    QCOMPARE(label.heightForWidth(label.fontMetrics().horizontalAdvance(address) + 10), alone);
+    const QFont font = QApplication::font();
+    const qreal width = QFontMetricsF(font).horizontalAdvance(QStringLiteral("weatherplugins.")) + 2;
+    const auto widest = [&font, width](const QString& text) {
+      QTextLayout layout(text, font);
+      QTextOption wrapping;
+      wrapping.setWrapMode(QTextOption::WordWrap);
+      layout.setTextOption(wrapping);
+      layout.beginLayout();
+      qreal most = 0;
+      for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        most = std::max(most, line.naturalTextWidth());
+      }
+      layout.endLayout();
+      return most;
+    };
+    QVERIFY2(widest(shown) <= width, qPrintable(QStringLiteral("%1 px in %2").arg(widest(shown)).arg(width)));
+    QVERIFY(widest(address) > width);
   }
 };
 

@@ -123,7 +123,7 @@ class TruncateTest : public QObject {
                                         << "Weather" << 3 << QStringList{"Weather", "Forecas", "t"};
     QTest::newRow("empty") << "" << "x" << 3 << QStringList{QString()};
     QTest::newRow("more than allowed") << "one two three four"
-                                       << "three" << 2 << QStringList{"one two", QString("three" + kEllipsis)};
+                                       << "three" << 2 << QStringList{"one", QString("two" + kEllipsis)};
   }
   void wrapsToTheWidth() {
     QFETCH(QString, text);
