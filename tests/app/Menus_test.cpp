@@ -192,6 +192,25 @@ class MenusTest : public QObject {
     QCOMPARE(ran, 2);
   }
 
+  // A step that greys other items when one key fires (an online window greys Save) leaves them at
+  // rest after it: their keys still reach their handlers.
+  void triggerLeavesEveryItemAtRest() {
+    FocusChain chain;
+    QVERIFY(chain.Ready());
+    QAction* identify = MainMenuBar::Item("VestroIdentify");
+    QAction* save = MainMenuBar::Item("FileSave");
+    MenuDispatcher::AddHandler(&chain.window, "VestroIdentify", [] { return true; });
+    int saved = 0;
+    MenuDispatcher::AddHandler(&chain.window, "FileSave", [&] { return ++saved, true; });
+    MenuDispatcher::SetMenuBarSelected(&chain.window, [save] { save->setEnabled(false); });
+    QVERIFY(MenuDispatcher::Trigger(identify));
+    QVERIFY(save->isEnabled());
+    MenuDispatcher::SetMenuBarSelected(&chain.window, {});
+    MainMenuBar::AttachShortcuts(&chain.window);
+    QTest::keyClick(chain.field, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(saved, 1);
+  }
+
   // Opening a menu decides its items; closing puts them back to rest.
   void menusDecideWhenTheyOpen() {
     QMainWindow window;

@@ -176,6 +176,17 @@ bool LeaveDirectoryInPlaceOf(const QString& path) {
   return (!QFileInfo::exists(path) || QFile::remove(path)) && QDir().mkpath(path);
 }
 
+// Waits until the window's queue is idle and none of its lists has a listing on its way: a file
+// changed beside the program before then could be seen by a listing taken before the change, and
+// the page would rightly show what that listing saw.
+bool LeaveListingsEnded(ShowEditorWindow* window) {
+  const auto listing = [window] {
+    const QList<VSResourceListBox*> lists = window->findChildren<VSResourceListBox*>();
+    return std::any_of(lists.cbegin(), lists.cend(), [](VSResourceListBox* list) { return list->listingInProgress(); });
+  };
+  return EditorTest::WaitIdle(window) && EventLoopWait::Until([&] { return !listing(); }, 20000);
+}
+
 // Selects the item ("SECTION/Item[/Child]") and waits until the window shows its page, once
 // the page before has been left; none when it did not come.
 VSEditorPanel* LeaveSelect(ShowEditorWindow* window, const QString& item) {
@@ -1071,6 +1082,7 @@ class LeaveContractTest : public QObject {
         // The store could go through now, but the user discards the edit: the project is saved
         // without it, and the record shows what it held.
         QVERIFY2((fault = away()).isEmpty(), qPrintable(fault));
+        QVERIFY(LeaveListingsEnded(window));
         QVERIFY(QDir(show.folder + u'/' + driver.file).removeRecursively());
         QVERIFY(LeaveWriteFile(show.folder + u'/' + driver.file, original));
         mPresenter->shown.clear();

@@ -56,6 +56,11 @@ bool RecordRereads::Taken(const std::shared_ptr<Resource>& copy, const std::shar
   return Arrived(copy) && asked && asked == held && !edited;
 }
 
+bool RecordRereads::TakenUnderEdits(const std::shared_ptr<Resource>& copy, const std::shared_ptr<Resource>& asked,
+                                    const std::shared_ptr<Resource>& held) {
+  return Arrived(copy) && asked && asked == held;
+}
+
 bool RecordRereads::Arrived(const std::shared_ptr<Resource>& copy) {
   return copy && mOnTheirWay.removeIf([&copy](const Reread& reread) { return reread.copy.lock() == copy; }) > 0;
 }

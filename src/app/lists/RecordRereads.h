@@ -41,6 +41,10 @@ class RecordRereads {
   // (`edited`). The page stays as it was otherwise.
   bool Taken(const std::shared_ptr<Resource>& copy, const std::shared_ptr<Resource>& asked,
              const std::shared_ptr<Resource>& held, bool edited);
+  // So for a record the page holds edits of, none of them on their way: true when the copy is to
+  // become what the page takes as stored, under the edits.
+  bool TakenUnderEdits(const std::shared_ptr<Resource>& copy, const std::shared_ptr<Resource>& asked,
+                       const std::shared_ptr<Resource>& held);
   // A reread of `rowRecord` could not be read (the error `code`): the row keeps its record as read
   // before and is not read again until its file changes. A file gone when it was read leaves the
   // row no date of a file it read: a listing that finds the file again, written anew within the

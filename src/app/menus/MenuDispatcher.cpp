@@ -112,6 +112,11 @@ bool Trigger(QAction* item) {
   UpdateItems({item});
   const bool enabled = item->isEnabled();
   // Items rest enabled, so that their shortcuts reach this check; menus decide them when opened.
+  // The steps just run may have decided the item's siblings too (a window greys Save): they all
+  // rest again, or their keys would do nothing in every window until a menu was opened.
+  const QList<QAction*> shared =
+      item->parent() ? item->parent()->findChildren<QAction*>(Qt::FindDirectChildrenOnly) : QList<QAction*>{item};
+  for (QAction* action : shared) action->setEnabled(true);
   item->setEnabled(true);
   return enabled && Dispatch(item->objectName());
 }

@@ -17,6 +17,9 @@
 #include "base/SuperPopupMenu.h"
 #include "base/SuperTextField.h"
 #include "lists/RecordRoad.h"
+#include "transport/ListenerErrors.h"
+
+bool ZoneSettingsKept::Held() const { return (shown && shown->touched()) || refused; }
 
 CueZonePanel::CueZonePanel(EditorWindow* editorWindow, const QString& stackName, QWidget* parent)
     : QWidget(parent), mEditorWindow(editorWindow), mStackName(stackName) {
@@ -81,6 +84,11 @@ void CueZonePanel::BuildPlaybackMenu(const ZoneResource* zone) {
   mPlaybackMenu->BuildMenu(mPlaybackMenu->itemList);
 }
 
+void CueZonePanel::KeepIn(const std::shared_ptr<ZoneSettingsKept>& kept) {
+  mKept = kept;
+  if (mKept) mKept->shown = this;
+}
+
 void CueZonePanel::PanelDidOpen() {
   mPlaybackMenu->setEnabled(false);
   mPlaybackMenu->setItemIndex(-1);
@@ -101,15 +109,38 @@ void CueZonePanel::PanelDidOpen() {
 
 void CueZonePanel::FILE_ReceiveObjectData(const QVariant& data, const QVariant& userData) {
   const auto zone = std::dynamic_pointer_cast<ZoneResource>(data.value<std::shared_ptr<Resource>>());
-  // The record is read into a copy, which settings typed meanwhile keep from being taken.
-  if (!zone || !mRereads.Taken(zone, userData.value<std::shared_ptr<Resource>>(), mZone, mTouched)) return;
-  mZone = zone;
-  if (!mZone->valid) {
+  const std::shared_ptr<Resource> asked = userData.value<std::shared_ptr<Resource>>();
+  if (!zone) return;
+  // The record is read into a copy: settings typed meanwhile stay, the copy what is stored under them.
+  if (mTouched) {
+    if (!mRereads.TakenUnderEdits(zone, asked, mZone) || !zone->valid) return;
+    mOriginalZone = zone;
+    UpdateTouched();
+    return;
+  }
+  if (!mRereads.Taken(zone, asked, mZone, false)) return;
+  if (!zone->valid) {
+    mZone = zone;
     DebugExtensions::Log(QStringLiteral("The zone record of %1 is not one").arg(mStackName));
     return;
   }
-  mOriginalZone = std::static_pointer_cast<ZoneResource>(mZone->Clone());
+  TakeRead(zone);
+}
+
+void CueZonePanel::TakeRead(const std::shared_ptr<ZoneResource>& read) {
+  mOriginalZone = read;
+  mZone = std::static_pointer_cast<ZoneResource>(read->Clone());
+  // The file holding them, a store not answered in time was made after all.
+  if (mKept && mKept->refused && mKept->refused->StringValue() == read->StringValue()) mKept->refused.reset();
+  if (mKept && mKept->refused) {
+    mZone = std::static_pointer_cast<ZoneResource>(mKept->refused->Clone());
+    mZone->directory = read->directory;
+  }
   PopulateUIWithData(mZone);
+}
+
+void CueZonePanel::ReadAgain() {
+  if (mEditorWindow && mZone) mRereads.Ask(*mEditorWindow, mZone, this);
 }
 
 void CueZonePanel::FILE_ReceiveError(qint64 code, const QString& path, const QVariant& userData) {
@@ -119,9 +150,10 @@ void CueZonePanel::FILE_ReceiveError(qint64 code, const QString& path, const QVa
   if (!wanted) return;
   if (code == 404) {
     // No record yet: an empty zone is offered, and the first Apply creates the file.
-    mZone->valid = true;
-    mOriginalZone = std::static_pointer_cast<ZoneResource>(mZone->Clone());
-    PopulateUIWithData(mOriginalZone);
+    if (mTouched) return;
+    auto empty = std::static_pointer_cast<ZoneResource>(mZone->Clone());
+    empty->valid = true;
+    TakeRead(empty);
     return;
   }
   DebugExtensions::Log(QStringLiteral("Error %1 occurred while loading %2").arg(code).arg(path));
@@ -158,22 +190,52 @@ void CueZonePanel::Store(const std::shared_ptr<ZoneResource>& before) {
   // it, a leave waiting for this store stays on the page.
   const std::shared_ptr<PendingStore> pending =
       mEditorWindow->BeginStore(QStringLiteral("The settings of the zone \"%1\" could not be stored.").arg(name));
+  // Refused, the settings are kept by the tab or the page, and held by the window, whichever page
+  // or tab is shown afterwards, until they are stored or the user discards them.
+  const std::weak_ptr<ZoneSettingsKept> keeping = mKept;
+  pending->setRecord({applied->Path(),
+                      [keeping] {
+                        const std::shared_ptr<ZoneSettingsKept> kept = keeping.lock();
+                        return kept && kept->Held();
+                      },
+                      [keeping] {
+                        const std::shared_ptr<ZoneSettingsKept> kept = keeping.lock();
+                        if (!kept) return;
+                        kept->refused.reset();
+                        if (kept->shown) kept->shown->DoRevert();
+                      },
+                      mKept.get()});
   mEditorWindow->AsyncAdd(AsyncItem::StoreResource(
       applied, QVariant(),
-      [guard, updated, before, pending](const std::shared_ptr<Resource>& stored, qint64 result, const QVariant&) {
+      [guard, updated, before, pending, keeping](const std::shared_ptr<Resource>& stored, qint64 result,
+                                                 const QVariant&) {
         const auto zone = std::static_pointer_cast<ZoneResource>(stored);
+        const std::shared_ptr<ZoneSettingsKept> kept = keeping.lock();
         if (result == AsyncItem::kResultSuccess) {
+          if (kept) kept->refused.reset();
           if (updated) updated(zone, true);
           pending->Answer(result);
           return;
         }
-        // The settings stay unapplied where they can still be applied.
-        const bool kept = guard && guard->mOriginalZone && guard->mOriginalZone->StringValue() == zone->StringValue();
-        if (kept) {
-          guard->mOriginalZone = before;
-          guard->UpdateTouched();
+        // The settings stay unapplied where they can still be applied: on the tab that applied
+        // them, unless they were applied again since (that store holds them); with the tab gone,
+        // by the page, for its next tab.
+        bool held = false;
+        if (guard) {
+          held = guard->mOriginalZone && guard->mOriginalZone->StringValue() == zone->StringValue();
+          if (held) {
+            guard->mOriginalZone = before;
+            guard->UpdateTouched();
+          }
+          // It may have been stored all the same: what the file holds is read under the edits.
+          if (result == ListenerErrors::kNoAnswer) guard->ReadAgain();
+        } else if (kept) {
+          kept->refused = zone;
+          held = true;
+          if (kept->shown && !kept->shown->mTouched && kept->shown->mOriginalZone)
+            kept->shown->TakeRead(kept->shown->mOriginalZone);
         }
-        pending->Answer(result, kept);
+        pending->Answer(result, held);
       }));
   if (ZoneUpdated) ZoneUpdated(mZone, false);
 }
@@ -199,6 +261,7 @@ void CueZonePanel::DoApply() {
 }
 
 void CueZonePanel::DoRevert() {
+  if (mKept) mKept->refused.reset();
   if (!mOriginalZone) return;
   mZone = std::static_pointer_cast<ZoneResource>(mOriginalZone->Clone());
   PopulateUIWithData(mZone);

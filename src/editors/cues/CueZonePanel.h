@@ -6,8 +6,11 @@
 //
 // Stores go through the window's queue with a copy of the record as applied, so what is written
 // is what was applied, and their outcome is handled even after the tab has been left: a stored
-// record makes the editor reload the zones, a failed store is reported to the user (and the panel,
-// when it is still shown, counts as unapplied again).
+// record makes the editor reload the zones, a failed store is reported to the user and its
+// settings kept, by the tab while it is shown (unapplied again), else by the page (ZoneSettingsKept)
+// for its next tab; the window holds them either way. A store not answered in time may have been
+// made: the record is read again, under what was typed meanwhile.
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -21,12 +24,26 @@ class SuperPopupMenu;
 class SuperTextField;
 class ZoneResource;
 
+class CueZonePanel;
+
+// What the page keeps of its zone's settings across its Zone Settings tabs: the tab shown, which
+// holds their edits; and the settings a refused store left unstored after their tab closed, which
+// the next tab shows unapplied, until they are stored or reverted.
+struct ZoneSettingsKept {
+  QPointer<CueZonePanel> shown;
+  std::shared_ptr<ZoneResource> refused;
+  // Whether edits of the settings are held, not stored.
+  bool Held() const;
+};
+
 class CueZonePanel : public QWidget, public VSWebDAVListener {
   Q_OBJECT
  public:
   CueZonePanel(EditorWindow* editorWindow, const QString& stackName, QWidget* parent = nullptr);
   ~CueZonePanel() override;
 
+  // The page's keeping of the settings (before PanelDidOpen): refused settings it holds are shown.
+  void KeepIn(const std::shared_ptr<ZoneSettingsKept>& kept);
   // Prepares the controls and asks for the zone record.
   void PanelDidOpen();
   // Stores unapplied changes and gives the Apply and Revert buttons back.
@@ -45,6 +62,8 @@ class CueZonePanel : public QWidget, public VSWebDAVListener {
 
   bool touched() const { return mTouched; }
   std::shared_ptr<ZoneResource> zone() const { return mZone; }
+  // The settings as last read or stored, which Revert shows.
+  std::shared_ptr<ZoneResource> storedZone() const { return mOriginalZone; }
   // Design height of the form.
   static constexpr int contentHeight = 114;
 
@@ -58,6 +77,11 @@ class CueZonePanel : public QWidget, public VSWebDAVListener {
 
  private:
   void PopulateUIWithData(const std::shared_ptr<ZoneResource>& zone);
+  // The record as read has come (`read`, its file's settings): the settings a refused store left
+  // are shown over it, unapplied.
+  void TakeRead(const std::shared_ptr<ZoneResource>& read);
+  // Reads the record again into a copy, which becomes the stored settings under any typed.
+  void ReadAgain();
   void UpdateTouched();
   // Queues the store of a copy of the zone; `before` is the record taken as stored until then,
   // which counts again when the store fails.
@@ -72,8 +96,10 @@ class CueZonePanel : public QWidget, public VSWebDAVListener {
   std::shared_ptr<ZoneResource> mZone;
   std::shared_ptr<ZoneResource> mOriginalZone;
   bool mTouched = false;
-  // The reads of the zone record: each into a copy, taken only while no settings are typed.
+  // The reads of the zone record: each into a copy, taken only while no settings are typed (else as
+  // the stored settings under them).
   RecordRereads mRereads;
+  std::shared_ptr<ZoneSettingsKept> mKept;
 
   QLabel* mIntroLabel = nullptr;
   SuperPopupMenu* mPlaybackMenu = nullptr;

@@ -61,6 +61,7 @@ const QList<quint32>& CuesEditorPanel::LiveCodes() {
 }
 
 CuesEditorPanel::CuesEditorPanel(bool cueIdiom, QWidget* parent) : VSEditorPanel(parent), mCueIdiom(cueIdiom) {
+  mZoneKept = std::make_shared<ZoneSettingsKept>();
   mTimer.setSingleShot(true);
   mTimer.setInterval(1);
   connect(&mTimer, &QTimer::timeout, this, &CuesEditorPanel::RefreshTimerHandler);

@@ -44,6 +44,7 @@ class AsyncItem;
 class CueCapturePanel;
 class CuePropertiesPanel;
 class CueZonePanel;
+struct ZoneSettingsKept;
 class CueResource;
 class EditorWindow;
 class RecordRoad;
@@ -321,6 +322,9 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
   QPointer<CuePropertiesPanel> mPropertiesPanel;
   QPointer<CueCapturePanel> mCapturePanel;
   QPointer<CueZonePanel> mZonePanel;
+  // The zone's settings across its Zone Settings tabs: those a refused store left, once their tab
+  // has closed.
+  std::shared_ptr<ZoneSettingsKept> mZoneKept;
   // The zone panel holds the Apply and Revert buttons while its settings have unapplied edits.
   bool mTouchedOverride = false;
   QTimer mTimer;

@@ -108,12 +108,22 @@ void CuesEditorPanel::ShowTabPanel(int index) {
                                                                         bool stored) {
       if (guard) guard->ZoneUpdatedHandler(zone, stored);
     };
+    mZonePanel->KeepIn(mZoneKept);
     mZonePanel->PanelDidOpen();
     mScrollView->EmbedPanel(mZonePanel, 0, 0, true);
   }
   mScrollView->show();
   // The wide layout standing in for the tall one keeps for the details the room this page needs.
   if (!mTall && mTallChosen) PlaceSplitter();
+}
+
+void CuesEditorPanel::ShowKept(const QString& record) {
+  // The zone's settings are shown on their own tab.
+  if (!mCueIdiom && record.compare(mObjectList->path + QStringLiteral("0.zone"), Qt::CaseInsensitive) == 0) {
+    ShowTabPanel(kZoneSettings);
+    return;
+  }
+  mRoad->ShowKept(record);
 }
 
 void CuesEditorPanel::OverrideTouchedHandler(bool touched, bool release) {

@@ -258,7 +258,6 @@ QString CuesEditorPanel::RecordName(qint64 id) const {
 
 void CuesEditorPanel::DeleteSelectedCue() { mRoad->DeleteSelected(); }
 
-void CuesEditorPanel::ShowKept(const QString& record) { mRoad->ShowKept(record); }
 
 void CuesEditorPanel::RevertButton_Pressed() {
   if (mTouchedOverride) {

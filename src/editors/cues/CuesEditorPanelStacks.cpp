@@ -272,6 +272,7 @@ void CuesEditorPanel::DeleteCueStack() {
 
 void CuesEditorPanel::DropEdits() {
   if (mTouchedOverride && mZonePanel) mZonePanel->DoRevert();
+  mZoneKept->refused.reset();
   if (touched() || newResource() >= 0) RevertButton_Pressed();
 }
 

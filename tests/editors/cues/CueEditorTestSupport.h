@@ -45,9 +45,7 @@ class FakePage : public CueContentPage {
   void SendMessage(const QString& name, const QVariantList& arguments) override {
     sent << (arguments.isEmpty() ? name : name + u' ' + arguments.first().toString());
   }
-  void Answer(const QString& name, const QByteArray& json) {
-    mMessage(name, QJsonDocument::fromJson(json).object());
-  }
+  void Answer(const QString& name, const QByteArray& json) { mMessage(name, QJsonDocument::fromJson(json).object()); }
   void Gone() { mGone(); }
   QStringList launched;
   QStringList sent;
@@ -96,12 +94,14 @@ struct Show {
   explicit Show(Page page = kFakePage) {
     pages = CuesEditorPanel::ContentPages();
     CuesEditorPanel::ContentPages() = nullptr;
-    if (page == kFakePage) CuesEditorPanel::ContentPages() = [this](QWidget* parent, std::function<void(const QString&, const QJsonValue&)> m,
-                                                                    std::function<void()> gone) {
-      auto page = std::make_unique<FakePage>(parent, std::move(m), std::move(gone));
-      lastPage = page.get();
-      return page;
-    };
+    if (page == kFakePage)
+      CuesEditorPanel::ContentPages() = [this](QWidget* parent,
+                                               std::function<void(const QString&, const QJsonValue&)> m,
+                                               std::function<void()> gone) {
+        auto page = std::make_unique<FakePage>(parent, std::move(m), std::move(gone));
+        lastPage = page.get();
+        return page;
+      };
     CuesEditorPanel::Register();
   }
   ~Show() {
@@ -177,7 +177,27 @@ struct Show {
     return true;
   }
   static bool Loaded(CuesEditorPanel* panel, int rows) {
-    return EventLoopWait::Until([&] { return AllLoaded(panel, rows); }, 10000);
+    if (EventLoopWait::Until([&] { return AllLoaded(panel, rows); }, 10000)) return true;
+    qWarning("%s", qPrintable(LoadState(panel, rows)));
+    return false;
+  }
+  // What the list holds, for a failure's message.
+  static QString LoadState(CuesEditorPanel* panel, int rows) {
+    VSResourceListBox* list = panel->ObjectList();
+    QString state = QStringLiteral("the list has %1 rows of %2").arg(list->RowCount()).arg(rows);
+    if (list->listingInProgress()) state += QStringLiteral(", a listing on its way");
+    for (qint64 row = 0; row < list->RowCount(); ++row) {
+      const VSResourceListRowDataPtr rd = list->rowData(row);
+      state += QStringLiteral("; row %1: ").arg(row);
+      if (!rd || !rd->res())
+        state += QStringLiteral("no record");
+      else
+        state += QStringLiteral("%1%2%3")
+                     .arg(rd->res()->resID)
+                     .arg(rd->res()->valid ? QString() : QStringLiteral(" not read"),
+                          rd->loading ? QStringLiteral(" loading") : QString());
+    }
+    return state;
   }
   static void SelectRow(CuesEditorPanel* panel, qint64 row) {
     VSResourceListBox* list = panel->ObjectList();

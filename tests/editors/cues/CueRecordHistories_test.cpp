@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "CueEditorTestSupport.h"
+#include "HistorySteps.h"
 #include "CueListTexts.h"
 #include "ChannelGroups.h"
 #include "CueStackDialogs.h"
@@ -27,8 +28,6 @@
 #include "base/SuperPushButton.h"
 #include "base/SuperSpriteButton.h"
 #include "base/SuperTextField.h"
-#include "controller/Vestro.h"
-#include "transport/VSWebDAVSocket.h"
 
 using namespace CueEditorTest;
 using Button = DialogPresenter::Button;
@@ -58,55 +57,12 @@ class CueRecordHistoriesTest : public QObject {
     return cue && cue->name == name;
   }
 
-  // Types the text over the field's whole text, key by key, and leaves the field with Tab.
-  static void Type(QLineEdit* field, const QString& text) {
-    field->setFocus();
-    field->selectAll();
-    QTest::keyClicks(field, text);
-    QTest::keyClick(field, Qt::Key_Tab);
-  }
-
   // Chooses the row of the cue numbered `id` as the user clicks it, and waits until it is shown.
   static bool Choose(CuesEditorPanel* panel, qint64 id) {
     const qint64 row = panel->ObjectList()->RowWithID(id, QString(), 0);
     if (row < 0) return false;
     Show::SelectRow(panel, row);
     return EventLoopWait::Until([&] { return panel->cue() && panel->cue()->resID == id; }, 10000);
-  }
-
-  // Online the relay holds the controller's replies (those to requests naming `what`), and lets
-  // them go; offline there is no reply to hold: what the window queues runs once the event loop
-  // turns.
-  static bool Hold(Show& show, const QString& what = QString()) {
-    return show.offline || show.proxy.Command(what.isEmpty() ? QStringLiteral("hold") : QStringLiteral("hold ") + what,
-                                              QStringLiteral("HOLDING"));
-  }
-  static bool Release(Show& show) {
-    return show.offline || show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED"));
-  }
-  // A show online through the relay, or an offline project.
-  static bool Open(Show& show, bool offline, const QList<std::pair<QString, QByteArray>>& files) {
-    show.offline = offline;
-    if (!offline) show.replyDelay = 1;
-    return show.Start(files);
-  }
-
-  // The controller stops answering: every request out gives up at its connection's time-out, made
-  // short; the controller has done each of them, its replies held at the relay.
-  static bool TimeOut(Show& show) {
-    QList<QPointer<VSWebDAVSocket>> out;
-    for (VSWebDAVSocket* socket : show.vestro->findChildren<VSWebDAVSocket*>()) {
-      if (socket->released()) continue;
-      out << socket;
-      socket->SetInactivityTimeout(30);
-    }
-    return !out.isEmpty() && EventLoopWait::Until(
-                                 [&] {
-                                   return std::all_of(out.cbegin(), out.cend(), [](const QPointer<VSWebDAVSocket>& s) {
-                                     return !s || s->released();
-                                   });
-                                 },
-                                 20000);
   }
 
   // Waits until the window is idle and the list read whole, every record of it read and none
@@ -120,19 +76,6 @@ class CueRecordHistoriesTest : public QObject {
       return true;
     };
     return EditorTest::WaitIdle(show.window) && EventLoopWait::Until(read, 10000) && EditorTest::WaitIdle(show.window);
-  }
-
-  // Ctrl+W, every question answered Cancel: the questions asked, empty when the window closed
-  // without one (and is gone).
-  static QStringList CloseAsked(Show& show) {
-    show.presenter.shown.clear();
-    show.presenter.answer = Button::Cancel;
-    const QPointer<ShowEditorWindow> window(show.window);
-    QSignalSpy cancelled(window.data(), &ShowEditorWindow::CloseCancelled);
-    QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
-    (void)EventLoopWait::Until([&] { return !window || !cancelled.isEmpty(); }, 10000);
-    if (!window) show.window = nullptr;
-    return show.presenter.messages();
   }
 
  private slots:
@@ -149,7 +92,7 @@ class CueRecordHistoriesTest : public QObject {
     QVERIFY(Choose(panel, 300));
     QVERIFY(Hold(show, "COPY"));
     panel->Duplicate(300, 200);
-    Type(panel->PropertiesPanel()->NameField(), "Typed");
+    TypeAndLeave(panel->PropertiesPanel()->NameField(), "Typed");
     QVERIFY(Release(show));
     QVERIFY(Settled(show, panel));
     QCOMPARE(Rows(panel), (QStringList{"1: One", "2: Three", "3: Typed"}));
@@ -171,7 +114,7 @@ class CueRecordHistoriesTest : public QObject {
     QVERIFY(panel);
     QVERIFY(Choose(panel, 100));
     QVERIFY(Hold(show, "9.00.cue"));
-    Type(panel->PropertiesPanel()->NumberField(), "9");
+    TypeAndLeave(panel->PropertiesPanel()->NumberField(), "9");
     QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
     VSResourceListBox* list = panel->ObjectList();
     list->RefreshListing(-1);
@@ -183,7 +126,7 @@ class CueRecordHistoriesTest : public QObject {
         10000));
     QVERIFY(Choose(panel, 100));
     QCOMPARE(panel->cue()->name, QStringLiteral("One"));
-    Type(panel->PropertiesPanel()->NameField(), "Later");
+    TypeAndLeave(panel->PropertiesPanel()->NameField(), "Later");
     QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
     QVERIFY(Release(show));
     QVERIFY(Settled(show, panel));
@@ -219,7 +162,7 @@ class CueRecordHistoriesTest : public QObject {
     }
     QVERIFY(Hold(show));
     for (const QString& name : {QStringLiteral("First"), QStringLiteral("Second")}) {
-      Type(panel->PropertiesPanel()->NameField(), name);
+      TypeAndLeave(panel->PropertiesPanel()->NameField(), name);
       QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
     }
     QVERIFY(Release(show));
@@ -277,7 +220,7 @@ class CueRecordHistoriesTest : public QObject {
     QCOMPARE(show.presenter.messages(), told);
     if (panel->newResource() >= 0) {
       QCOMPARE(panel->newResource(), qint64(300));
-      Type(panel->PropertiesPanel()->NameField(), "Typed");
+      TypeAndLeave(panel->PropertiesPanel()->NameField(), "Typed");
       QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
     }
     QVERIFY(Release(show));
@@ -302,7 +245,7 @@ class CueRecordHistoriesTest : public QObject {
     QTest::mouseClick(panel->NewButton(), Qt::LeftButton);
     const qint64 made = panel->newResource();
     QVERIFY(made > 500);
-    Type(panel->PropertiesPanel()->NameField(), "Typed");
+    TypeAndLeave(panel->PropertiesPanel()->NameField(), "Typed");
     QVERIFY(Release(show));
     QVERIFY(EditorTest::WaitIdle(show.window));
     QVERIFY(EventLoopWait::Until([&] { return !panel->ObjectList()->listingInProgress(); }, 10000));
@@ -329,7 +272,7 @@ class CueRecordHistoriesTest : public QObject {
     QTest::mouseClick(panel->NewButton(), Qt::LeftButton);
     const qint64 made = panel->newResource();
     QVERIFY(made > 500);
-    Type(panel->PropertiesPanel()->NameField(), "Typed");
+    TypeAndLeave(panel->PropertiesPanel()->NameField(), "Typed");
     QVERIFY(Settled(show, panel));
     QVERIFY(panel->cue());
     QCOMPARE(panel->cue()->resID, made);
@@ -370,10 +313,10 @@ class CueRecordHistoriesTest : public QObject {
     QVERIFY(panel);
     QVERIFY(Choose(panel, from));
     QVERIFY(Hold(show));
-    Type(panel->PropertiesPanel()->NumberField(), CueListTexts::CueNumberText(to));
+    TypeAndLeave(panel->PropertiesPanel()->NumberField(), CueListTexts::CueNumberText(to));
     show.presenter.answer = Button::Action;
     QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
-    Type(panel->PropertiesPanel()->NameField(), "N1");
+    TypeAndLeave(panel->PropertiesPanel()->NameField(), "N1");
     QVERIFY(Release(show));
     QVERIFY(Settled(show, panel));
     QCOMPARE(StackFiles(show, "Main"), files);
@@ -393,7 +336,7 @@ class CueRecordHistoriesTest : public QObject {
     QVERIFY(Hold(show));
     show.presenter.answer = Button::Action;
     QTest::mouseClick(panel->DeleteButton(), Qt::LeftButton);
-    Type(panel->PropertiesPanel()->NameField(), "Typed");
+    TypeAndLeave(panel->PropertiesPanel()->NameField(), "Typed");
     QVERIFY(Release(show));
     QVERIFY(Settled(show, panel));
     QCOMPARE(Rows(panel), QStringList{"5: Five"});
@@ -431,11 +374,11 @@ class CueRecordHistoriesTest : public QObject {
     QCOMPARE(Rows(panel), (QStringList{"1: One", "3: Three", "5: Five", "6: One"}));
     QVERIFY(Choose(panel, 600));
     QVERIFY(Hold(show));
-    Type(panel->PropertiesPanel()->NumberField(), CueListTexts::CueNumberText(onto));
+    TypeAndLeave(panel->PropertiesPanel()->NumberField(), CueListTexts::CueNumberText(onto));
     show.presenter.answer = Button::Action;
     QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
     // The page still shows the cue renumbered, chosen: a name typed now is its next edit.
-    Type(panel->PropertiesPanel()->NameField(), "Moved");
+    TypeAndLeave(panel->PropertiesPanel()->NameField(), "Moved");
     show.presenter.shown.clear();
     show.presenter.answer = Button::Cancel;
     const QPointer<ShowEditorWindow> window(show.window);
@@ -459,7 +402,7 @@ class CueRecordHistoriesTest : public QObject {
     QVERIFY(panel);
     QVERIFY(Choose(panel, 500));
     QVERIFY(Hold(show));
-    Type(panel->PropertiesPanel()->NameField(), "N1");
+    TypeAndLeave(panel->PropertiesPanel()->NameField(), "N1");
     QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
     QVERIFY(EventLoopWait::Until([&] { return Holds(show, "cues/Main/5.00.cue", "N1"); }, 10000));
     QVERIFY(TimeOut(show));
@@ -507,9 +450,9 @@ class CueRecordHistoriesTest : public QObject {
     QVERIFY(panel);
     QVERIFY(Choose(panel, 100));
     QVERIFY(Hold(show));
-    Type(panel->PropertiesPanel()->NumberField(), "9");
+    TypeAndLeave(panel->PropertiesPanel()->NumberField(), "9");
     QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
-    Type(panel->PropertiesPanel()->NameField(), "Uno");
+    TypeAndLeave(panel->PropertiesPanel()->NameField(), "Uno");
     QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
     QVERIFY(Release(show));
     QVERIFY(Settled(show, panel));
@@ -540,11 +483,11 @@ class CueRecordHistoriesTest : public QObject {
     RenameCueStackWindow* sheet = nullptr;
     QVERIFY(EventLoopWait::Until(
         [&] { return (sheet = show.window->findChild<RenameCueStackWindow*>()) && sheet->isVisible(); }, 5000));
-    Type(sheet->NameField(), "S1");
+    TypeAndLeave(sheet->NameField(), "S1");
     QTest::mouseClick(sheet->RenameButton(), Qt::LeftButton);
     QTest::mouseClick(panel->NewButton(), Qt::LeftButton);
     QCOMPARE(panel->newResource(), qint64(200));
-    Type(panel->PropertiesPanel()->NameField(), "Two");
+    TypeAndLeave(panel->PropertiesPanel()->NameField(), "Two");
     QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
     QCOMPARE(show.presenter.messages(), QStringList{"Cue 2 cannot be stored now."});
     QVERIFY(Release(show));
@@ -591,7 +534,7 @@ class CueRecordHistoriesTest : public QObject {
     RenameCueStackWindow* sheet = nullptr;
     QVERIFY(EventLoopWait::Until(
         [&] { return (sheet = show.window->findChild<RenameCueStackWindow*>()) && sheet->isVisible(); }, 5000));
-    Type(sheet->NameField(), "S1");
+    TypeAndLeave(sheet->NameField(), "S1");
     QTest::mouseClick(sheet->RenameButton(), Qt::LeftButton);
     show.presenter.shown.clear();
     if (paste) {
@@ -635,7 +578,7 @@ class CueRecordHistoriesTest : public QObject {
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(3).center());
     QPointer<CueZonePanel> zone = panel->ZonePanel();
     QVERIFY(zone && EventLoopWait::Until([&] { return zone->ChannelsField()->isEnabled(); }, 10000));
-    Type(zone->ChannelsField(), "7-8");
+    TypeAndLeave(zone->ChannelsField(), "7-8");
     QVERIFY(zone->touched());
     QVERIFY(Hold(show, "MOVE"));
     panel->RenameCueStack(QStringLiteral("Stage"), QStringLiteral("Lights"));
@@ -673,9 +616,9 @@ class CueRecordHistoriesTest : public QObject {
     RenameCueStackWindow* sheet = nullptr;
     QVERIFY(EventLoopWait::Until(
         [&] { return (sheet = show.window->findChild<RenameCueStackWindow*>()) && sheet->isVisible(); }, 5000));
-    Type(sheet->NameField(), "S1");
+    TypeAndLeave(sheet->NameField(), "S1");
     QTest::mouseClick(sheet->RenameButton(), Qt::LeftButton);
-    Type(panel->PropertiesPanel()->NameField(), "Typed");
+    TypeAndLeave(panel->PropertiesPanel()->NameField(), "Typed");
     QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
     QCOMPARE(show.presenter.messages(), QStringList{"Cue 1 cannot be stored now."});
     QVERIFY(EventLoopWait::Until([&] { return show.Exists("cues/S1/"); }, 10000));

@@ -10,6 +10,7 @@
 #include "CueCapturePanel.h"
 #include "CueEditorTestSupport.h"
 #include "CueZonePanel.h"
+#include "ZoneSettingsSupport.h"
 #include "EventLoopWait.h"
 #include "ShowConfig.h"
 #include "TestRegistry.h"
@@ -23,30 +24,6 @@
 using namespace CueEditorTest;
 
 namespace {
-QByteArray ZoneFile(quint8 playbackIndex, const QList<int>& channels) {
-  ZoneResource zone(0);
-  zone.playbackIndex = playbackIndex;
-  for (const int channel : channels)
-    zone.mask[(channel - 1) / 8] = char(zone.mask[(channel - 1) / 8] | (0x80 >> ((channel - 1) % 8)));
-  return zone.StringValue();
-}
-
-std::shared_ptr<ZoneResource> DecodedZone(const QByteArray& file) {
-  auto zone = std::make_shared<ZoneResource>(0);
-  zone->SetStringValue(file);
-  return zone->valid ? zone : nullptr;
-}
-
-// Opens the zone's Zone Settings tab the way a user does, and waits for its record.
-CueZonePanel* OpenZoneSettings(CuesEditorPanel* panel) {
-  QTabBar* tabs = panel->TabButtons();
-  if (tabs->count() != 4 || tabs->tabText(3) != QLatin1String("Zone Settings")) return nullptr;
-  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(3).center());
-  CueZonePanel* zone = panel->ZonePanel();
-  if (!zone || !EventLoopWait::Until([zone] { return zone->ChannelsField()->isEnabled(); }, 10000)) return nullptr;
-  return zone;
-}
-
 void Type(SuperTextField* field, const QString& text) {
   field->setFocus();
   field->selectAll();

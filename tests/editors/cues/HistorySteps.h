@@ -1,0 +1,81 @@
+#pragma once
+// The steps the histories of the cue stack editor take that are not the user's: the controller
+// holding its replies and letting them go, and stopping answering; and the way out, Ctrl+W, with
+// the questions it asked.
+#include <QLineEdit>
+#include <QList>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+#include <algorithm>
+
+#include "CueEditorTestSupport.h"
+#include "EventLoopWait.h"
+#include "controller/Vestro.h"
+#include "transport/VSWebDAVSocket.h"
+
+namespace CueEditorTest {
+
+// Types the text over the field's whole text, key by key, and leaves the field with Tab.
+inline void TypeAndLeave(QLineEdit* field, const QString& text) {
+  field->setFocus();
+  field->selectAll();
+  QTest::keyClicks(field, text);
+  QTest::keyClick(field, Qt::Key_Tab);
+}
+
+// Online the relay holds the controller's replies (those to requests naming `what`), and lets
+// them go; offline there is no reply to hold: what the window queues runs once the event loop
+// turns.
+inline bool Hold(Show& show, const QString& what = QString()) {
+  return show.offline || show.proxy.Command(what.isEmpty() ? QStringLiteral("hold") : QStringLiteral("hold ") + what,
+                                            QStringLiteral("HOLDING"));
+}
+inline bool Release(Show& show) {
+  return show.offline || show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED"));
+}
+// A show online through the relay, or an offline project.
+inline bool Open(Show& show, bool offline, const QList<std::pair<QString, QByteArray>>& files) {
+  show.offline = offline;
+  if (!offline) show.replyDelay = 1;
+  return show.Start(files);
+}
+
+// The controller stops answering: every request out gives up at its connection's time-out, made
+// short; the controller has done each of them, its replies held at the relay. The connections
+// then wait as long as ever again.
+inline bool TimeOut(Show& show) {
+  QList<QPointer<VSWebDAVSocket>> out;
+  for (VSWebDAVSocket* socket : show.vestro->findChildren<VSWebDAVSocket*>()) {
+    if (socket->released()) continue;
+    out << socket;
+    socket->SetInactivityTimeout(30);
+  }
+  const bool gaveUp = !out.isEmpty() && EventLoopWait::Until(
+                                            [&] {
+                                              return std::all_of(out.cbegin(), out.cend(),
+                                                                 [](const QPointer<VSWebDAVSocket>& s) {
+                                                                   return !s || s->released();
+                                                                 });
+                                            },
+                                            20000);
+  // Only those requests: what the program asks next (a read again) waits as long as ever.
+  for (const QPointer<VSWebDAVSocket>& socket : out)
+    if (socket) socket->SetInactivityTimeout(VSWebDAVSocket::kInactivityTimeoutMs);
+  return gaveUp;
+}
+
+// Ctrl+W, every question answered Cancel: the questions asked, empty when the window closed
+// without one (and is gone).
+inline QStringList CloseAsked(Show& show) {
+  show.presenter.shown.clear();
+  show.presenter.answer = DialogPresenter::Button::Cancel;
+  const QPointer<ShowEditorWindow> window(show.window);
+  QSignalSpy cancelled(window.data(), &ShowEditorWindow::CloseCancelled);
+  QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+  (void)EventLoopWait::Until([&] { return !window || !cancelled.isEmpty(); }, 10000);
+  if (!window) show.window = nullptr;
+  return show.presenter.messages();
+}
+
+}  // namespace CueEditorTest

@@ -1,0 +1,304 @@
+// Histories of a zone's settings (its record "0.zone", on the Zone Settings tab of its presets) in
+// which the user's steps and the controller's replies interleave: settings typed while their store
+// is on its way, a store refused after the user went to another tab or zone, a store not answered
+// in time, the zone deleted or renamed onto another while settings are typed. Each ends with what
+// the user did in the files: every applied edit in its file or told and kept, no file changed that
+// the user did not change, and Close asking exactly when the window keeps an edit.
+#include <QMap>
+#include <QPointer>
+#include <QTabBar>
+#include <QTest>
+#include <optional>
+
+#include "ChannelGroups.h"
+#include "CueEditorTestSupport.h"
+#include "CueZonePanel.h"
+#include "EventLoopWait.h"
+#include "HistorySteps.h"
+#include "TestRegistry.h"
+#include "ZoneSettingsSupport.h"
+#include "base/SuperPushButton.h"
+#include "base/SuperTextField.h"
+
+using namespace CueEditorTest;
+using Button = DialogPresenter::Button;
+
+namespace {
+// The channels of a zone's file; "unreadable" for a file that holds no zone.
+QString Channels(const QByteArray& file) {
+  const std::shared_ptr<ZoneResource> stored = DecodedZone(file);
+  return stored ? StringConversions::GroupString(stored->mask, 1) : QStringLiteral("unreadable");
+}
+QString ZonePath(const QString& zone) { return QStringLiteral("presets/%1/0.zone").arg(zone); }
+QString StoredChannels(const Show& show, const QString& zone) { return Channels(show.File(ZonePath(zone))); }
+
+// So once the window has closed: offline what the project file holds.
+QString LeftChannels(const Show& show, const QString& zone) {
+  if (!show.offline) return StoredChannels(show, zone);
+  const std::optional<QMap<QString, QByteArray>> packed = show.Packed();
+  return Channels(packed ? packed->value(ZonePath(zone)) : QByteArray());
+}
+
+// Zones Stage (channel 5) and Other (channel 9), a preset each.
+const QList<std::pair<QString, QByteArray>> kZones = {
+    {"presets/Stage/0.zone", ZoneFile(0, {5})},
+    {"presets/Stage/1.preset", CueFile(1, "Warm", CueResource::kPreset)},
+    {"presets/Other/0.zone", ZoneFile(1, {9})},
+    {"presets/Other/1.preset", CueFile(1, "Cool", CueResource::kPreset)},
+};
+
+// What Stage's file holds once its store is refused: as it was; offline a folder stands in its place.
+QString KeptFile(bool offline) { return offline ? QStringLiteral("unreadable") : QStringLiteral("5"); }
+
+const QString kStageRefused = QStringLiteral("The settings of the zone \"Stage\" could not be stored.");
+
+// The show (online through the relay, or offline) on Stage's Zone Settings; online with the store
+// of Stage's record refused when `refuse`, offline its file's place taken by a folder.
+CueZonePanel* StageSettings(Show& show, bool offline, bool refuse, CuesEditorPanel*& page) {
+  if (refuse && !offline) show.apache.Refuse("PUT", show.kShow + QStringLiteral("presets/Stage/0.zone"));
+  if (!Open(show, offline, kZones)) return nullptr;
+  page = show.Select("Stage", "Presets", 1);
+  CueZonePanel* zone = page ? OpenZoneSettings(page) : nullptr;
+  if (zone && refuse && offline && !show.FolderInPlaceOf(QStringLiteral("presets/Stage/0.zone"))) return nullptr;
+  return zone;
+}
+
+bool Idle(Show& show) { return EditorTest::WaitIdle(show.window); }
+
+// The preset chosen, then its General tab, which ends the Zone Settings tab.
+bool ToGeneral(CuesEditorPanel* page) {
+  Show::SelectRow(page, 0);
+  if (!EventLoopWait::Until([&] { return page->cue() && page->cue()->valid; }, 10000)) return false;
+  QTabBar* tabs = page->TabButtons();
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+  return !page->ZonePanel();
+}
+}  // namespace
+
+class ZoneSettingsHistoriesTest : public QObject {
+  Q_OBJECT
+ private slots:
+  // Channels applied, their store on its way, more typed meanwhile: what was typed survives the
+  // answer, stored or refused; the leave stores it, or, refused, asks about it.
+  void typedWhileTheStoreIsOut_data() {
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<bool>("refuse");
+    QTest::addColumn<QString>("applied");
+    QTest::addColumn<QStringList>("told");
+    for (const bool offline : {false, true}) {
+      const char* where = offline ? "offline" : "online";
+      QTest::addRow("%s, stored", where) << offline << false << "1-2" << QStringList{};
+      QTest::addRow("%s, refused", where) << offline << true << KeptFile(offline) << QStringList{kStageRefused};
+    }
+  }
+  void typedWhileTheStoreIsOut() {
+    QFETCH(bool, offline);
+    QFETCH(bool, refuse);
+    QFETCH(QString, applied);
+    QFETCH(QStringList, told);
+    Show show;
+    CuesEditorPanel* page = nullptr;
+    QPointer<CueZonePanel> zone = StageSettings(show, offline, refuse, page);
+    QVERIFY(zone);
+    QVERIFY(Hold(show, "0.zone"));
+    TypeAndLeave(zone->ChannelsField(), "1-2");
+    QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
+    TypeAndLeave(zone->ChannelsField(), "3-4");
+    QVERIFY(Release(show));
+    QVERIFY(Idle(show));
+    QCOMPARE(show.presenter.messages(), told);
+    QVERIFY(zone);
+    QCOMPARE(zone->ChannelsField()->text(), QStringLiteral("3-4"));
+    QVERIFY(zone->touched());
+    QVERIFY(page->ApplyButton()->isEnabled());
+    QCOMPARE(StoredChannels(show, "Stage"), applied);
+    const QStringList asked = CloseAsked(show);
+    if (refuse) {
+      QVERIFY2(!asked.isEmpty() && show.window, qPrintable(asked.join(" | ")));
+    } else {
+      QCOMPARE(asked, QStringList{});
+      QCOMPARE(LeftChannels(show, "Stage"), QStringLiteral("3-4"));
+    }
+  }
+
+  // Channels applied and refused, the refusal coming after the user went to another tab or to
+  // another zone: told once, the window keeps them, Close asks about them and shows them again on
+  // Stage's Zone Settings; nothing is stored.
+  void refusedAfterAnotherIsShown_data() {
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<bool>("otherZone");
+    for (const bool offline : {false, true}) {
+      const char* where = offline ? "offline" : "online";
+      QTest::addRow("%s, the General tab", where) << offline << false;
+      QTest::addRow("%s, another zone", where) << offline << true;
+    }
+  }
+  void refusedAfterAnotherIsShown() {
+    QFETCH(bool, offline);
+    QFETCH(bool, otherZone);
+    Show show;
+    CuesEditorPanel* page = nullptr;
+    QPointer<CueZonePanel> zone = StageSettings(show, offline, true, page);
+    QVERIFY(zone);
+    QVERIFY(Hold(show, "0.zone"));
+    TypeAndLeave(zone->ChannelsField(), "1-2");
+    QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
+    if (otherZone) {
+      QVERIFY(show.Select("Other", "Presets", 1));
+    } else {
+      QVERIFY(ToGeneral(page));
+    }
+    QVERIFY(Release(show));
+    QVERIFY(Idle(show));
+    QCOMPARE(show.presenter.messages(), QStringList{kStageRefused});
+    QCOMPARE(StoredChannels(show, "Stage"), KeptFile(offline));
+    QCOMPARE(StoredChannels(show, "Other"), QStringLiteral("9"));
+    const QStringList asked = CloseAsked(show);
+    QVERIFY2(show.window, "closed without a word about the refused settings");
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.first(), kStageRefused);
+    // Offline the folder standing in the record's place leaves no record to read them over. The
+    // leave to Other waited for the refusal: Stage's tab still holds them.
+    if (offline && otherZone) {
+      QCOMPARE(show.window->currentPanel(), page);
+      QVERIFY(zone && zone->touched());
+      QCOMPARE(zone->ChannelsField()->text(), QStringLiteral("1-2"));
+      return;
+    }
+    // With no tab holding them: Discard Changes, and the window closes.
+    if (offline) {
+      show.presenter.answer = Button::Alternate;
+      const QPointer<ShowEditorWindow> window(show.window);
+      QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+      QVERIFY2(EventLoopWait::Until([&] { return window.isNull(); }, 10000),
+               qPrintable(show.presenter.messages().join(" | ")));
+      show.window = nullptr;
+      QCOMPARE(LeftChannels(show, "Other"), QStringLiteral("9"));
+      return;
+    }
+    // Show Changes: Stage's Zone Settings, the settings refused there unapplied over the record as
+    // read.
+    show.presenter.answer = Button::Action;
+    QTest::keyClick(show.window, Qt::Key_W, Qt::ControlModifier);
+    QVERIFY(EventLoopWait::Until(
+        [&] {
+          const auto* shown = dynamic_cast<CuesEditorPanel*>(show.window->currentPanel());
+          return shown && shown->stackName() == QLatin1String("Stage") && shown->ZonePanel() &&
+                 shown->ZonePanel()->touched();
+        },
+        10000));
+    QCOMPARE(dynamic_cast<CuesEditorPanel*>(show.window->currentPanel())->ZonePanel()->ChannelsField()->text(),
+             QStringLiteral("1-2"));
+    QCOMPARE(StoredChannels(show, "Stage"), KeptFile(offline));
+  }
+
+  // Channels applied, the controller storing them but its answer not coming in time: told, and
+  // the record is read again, so Revert shows what the controller holds; channels typed meanwhile
+  // stay as typed over it. The tab left before the answer, the next one shows what the controller
+  // holds, with nothing left to ask about.
+  void notAnsweredInTimeIsReadAgain_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("leaveTab");
+    QTest::newRow("nothing typed meanwhile") << QString() << false;
+    QTest::newRow("typed meanwhile") << "3-4" << false;
+    QTest::newRow("the tab left meanwhile") << QString() << true;
+  }
+  void notAnsweredInTimeIsReadAgain() {
+    QFETCH(QString, typed);
+    QFETCH(bool, leaveTab);
+    Show show;
+    CuesEditorPanel* page = nullptr;
+    QPointer<CueZonePanel> zone = StageSettings(show, false, false, page);
+    QVERIFY(zone);
+    // Only the store is held: the record's read again comes once the store has given up.
+    QVERIFY(Hold(show, "PUT"));
+    TypeAndLeave(zone->ChannelsField(), "1-2");
+    QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
+    QVERIFY(EventLoopWait::Until([&] { return StoredChannels(show, "Stage") == QLatin1String("1-2"); }, 10000));
+    if (!typed.isEmpty()) TypeAndLeave(zone->ChannelsField(), typed);
+    if (leaveTab) QVERIFY(ToGeneral(page));
+    QVERIFY(TimeOut(show));
+    QVERIFY(Release(show));
+    QVERIFY(Idle(show));
+    QCOMPARE(show.presenter.messages(),
+             QStringList{"The settings of the zone \"Stage\" may not have been stored."});
+    if (leaveTab) zone = OpenZoneSettings(page);
+    QVERIFY(zone);
+    // The record read again (the tab's own read, the tab left), what the controller holds.
+    QVERIFY(EventLoopWait::Until(
+        [&] { return zone && zone->storedZone() && Channels(zone->storedZone()->StringValue()) == QLatin1String("1-2"); },
+        10000));
+    QCOMPARE(zone->ChannelsField()->text(), typed.isEmpty() ? QStringLiteral("1-2") : typed);
+    QCOMPARE(zone->touched(), !typed.isEmpty());
+    if (zone->touched()) QTest::mouseClick(page->RevertButton(), Qt::LeftButton);
+    QCOMPARE(zone->ChannelsField()->text(), QStringLiteral("1-2"));
+    QCOMPARE(CloseAsked(show), QStringList{});
+    QCOMPARE(LeftChannels(show, "Stage"), QStringLiteral("1-2"));
+  }
+
+  // The zone deleted while channels are typed on its settings (or while their store is on its
+  // way): it goes with its folder, nothing makes the folder again, and Close asks nothing.
+  void zoneDeletedWhileItsSettingsAreTyped_data() {
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<bool>("applied");
+    for (const bool offline : {false, true}) {
+      const char* where = offline ? "offline" : "online";
+      QTest::addRow("%s, typed", where) << offline << false;
+      QTest::addRow("%s, applied", where) << offline << true;
+    }
+  }
+  void zoneDeletedWhileItsSettingsAreTyped() {
+    QFETCH(bool, offline);
+    QFETCH(bool, applied);
+    Show show;
+    CuesEditorPanel* page = nullptr;
+    QPointer<CueZonePanel> zone = StageSettings(show, offline, false, page);
+    QVERIFY(zone);
+    QVERIFY(Hold(show, "0.zone"));
+    TypeAndLeave(zone->ChannelsField(), "1-2");
+    if (applied) QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
+    const QPointer<CuesEditorPanel> stage(page);
+    page->DeleteCueStack();
+    QVERIFY(Release(show));
+    QVERIFY2(EventLoopWait::Until([&] { return stage.isNull(); }, 10000), "the deleted zone's page is still shown");
+    QVERIFY(Idle(show));
+    QVERIFY2(!show.Exists("presets/Stage/"), qPrintable(show.presenter.messages().join(" | ")));
+    QVERIFY(!EditorTest::ChildNames(show.window->presetsItem()).contains(QStringLiteral("Stage")));
+    QCOMPARE(CloseAsked(show), QStringList{});
+    QCOMPARE(LeftChannels(show, "Stage"), QStringLiteral("unreadable"));
+    QCOMPARE(LeftChannels(show, "Other"), QStringLiteral("9"));
+  }
+
+  // A zone renamed to another zone's name, settings typed or not: refused, and both zones keep
+  // their folders, records and presets.
+  void zoneRenamedOntoAnother_data() {
+    QTest::addColumn<bool>("offline");
+    QTest::newRow("online") << false;
+    QTest::newRow("offline") << true;
+  }
+  void zoneRenamedOntoAnother() {
+    QFETCH(bool, offline);
+    Show show;
+    CuesEditorPanel* page = nullptr;
+    QPointer<CueZonePanel> zone = StageSettings(show, offline, false, page);
+    QVERIFY(zone);
+    page->RenameCueStack(QStringLiteral("Stage"), QStringLiteral("Other"));
+    QVERIFY(Idle(show));
+    QVERIFY(EventLoopWait::Until([&] { return !show.presenter.messages().isEmpty(); }, 10000));
+    QCOMPARE(StoredChannels(show, "Stage"), QStringLiteral("5"));
+    QCOMPARE(StoredChannels(show, "Other"), QStringLiteral("9"));
+    QVERIFY(Holds(show, "presets/Stage/1.preset", "Warm"));
+    QVERIFY(Holds(show, "presets/Other/1.preset", "Cool"));
+    QCOMPARE(EditorTest::ChildNames(show.window->presetsItem()).count(QStringLiteral("Other")), 1);
+    QCOMPARE(CloseAsked(show), QStringList{});
+  }
+
+ private:
+  static bool Holds(const Show& show, const QString& path, const QString& name) {
+    const std::shared_ptr<CueResource> preset = Decoded(show.File(path));
+    return preset && preset->name == name;
+  }
+};
+
+VS_TEST(ZoneSettingsHistoriesTest)
+#include "ZoneSettingsHistories_test.moc"

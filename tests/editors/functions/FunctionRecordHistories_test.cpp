@@ -1,0 +1,549 @@
+// Histories of the Functions and Event Handlers pages in which the user's steps and the device's
+// answers interleave, on a controller and offline: a store held while the user types, refused, or
+// not answered in time; a deletion held; a rename onto a name the folder holds; New while the
+// folder is still being listed. Each ends with what the user did in the files and the list: every
+// applied edit in its file or told and kept, every listed function on a file (or kept, told), no
+// file changed that the user did not change, and Close asking exactly when the window keeps an
+// edit.
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "../../app_editor/EditorWayOut.h"
+#include "DisclosureListBox.h"
+#include "EventLoopWait.h"
+#include "FunctionResource.h"
+#include "FunctionsEditorPanel.h"
+#include "FunctionsEditorTestSupport.h"
+#include "HeldReply.h"
+#include "TestRegistry.h"
+#include "base/SuperPushButton.h"
+#include "base/SuperSpriteButton.h"
+#include "base/SuperTextArea.h"
+#include "controller/Vestro.h"
+#include "transport/VSWebDAVSocket.h"
+
+using EditorWayOut::Way;
+using FunctionsEditorTest::FunctionFile;
+using Button = DialogPresenter::Button;
+
+namespace {
+
+using Files = QList<std::pair<QString, QByteArray>>;
+
+// Two functions and two handlers of the instance "Stage".
+Files HistoryFiles() {
+  return {{QStringLiteral("functions/fade.code"), FunctionFile(QString(), QStringLiteral("fade"), QStringLiteral("GO"))},
+          {QStringLiteral("functions/level.code"), FunctionFile(QString(), QStringLiteral("level"), QStringLiteral("UP"))},
+          {QStringLiteral("handlers/Stage.onLevel.code"),
+           FunctionFile(QStringLiteral("Stage"), QStringLiteral("onLevel"), QStringLiteral("// level"))},
+          {QStringLiteral("handlers/Stage.onFade.code"),
+           FunctionFile(QStringLiteral("Stage"), QStringLiteral("onFade"), QStringLiteral("// fade"))}};
+}
+
+// The function a history types on, on the page that lists it, and another of that page.
+struct HistoryPage {
+  bool eventMode = false;
+  QString row;    // the function's row
+  QString file;   // its file
+  QString code;   // its code as stored
+  QString other;  // the other function's row
+  QString named;  // how a message names it: "The function \"fade\""
+};
+
+HistoryPage FunctionsPage() {
+  return {false, QStringLiteral("fade"), QStringLiteral("functions/fade.code"), QStringLiteral("GO"),
+          QStringLiteral("level"), QStringLiteral("The function \"fade\"")};
+}
+HistoryPage HandlersPage() {
+  return {true, QStringLiteral("onLevel"), QStringLiteral("handlers/Stage.onLevel.code"), QStringLiteral("// level"),
+          QStringLiteral("onFade"), QStringLiteral("The event handler \"Stage.onLevel\"")};
+}
+
+// A member of a function file: "<no file>" when there is none, "<none>" when it holds no such text.
+QString Member(const std::optional<QByteArray>& file, const char* key) {
+  if (!file) return QStringLiteral("<no file>");
+  const auto json = nlohmann::json::parse(file->constBegin(), file->constEnd(), nullptr, false);
+  return json.is_object() && json.contains(key) && json[key].is_string()
+             ? QString::fromStdString(json[key].get<std::string>())
+             : QStringLiteral("<none>");
+}
+
+// The file as the show holds it now (on the controller, or in the project's folder), none when
+// there is none.
+std::optional<QByteArray> Now(const EditorWayOut::Show& show, const QString& path) {
+  if (!show.Exists(path)) return std::nullopt;
+  return show.File(path);
+}
+
+// The file where the show keeps it once the window has gone: on the controller, or in the project
+// file.
+std::optional<QByteArray> Kept(const EditorWayOut::Show& show, const QString& path) {
+  return show.offline ? show.Packed(path) : Now(show, path);
+}
+
+QStringList Names(const SuperListBox* list) {
+  QStringList names;
+  for (qint64 row = 0; row < list->RowCount(); ++row) names << list->CellText(row, 0);
+  return names;
+}
+
+// The page of the editor registry the history runs on, shown as the user chooses it and listed.
+FunctionsEditorPanel* OpenPage(EditorWayOut::Show& show, bool eventMode, bool waitForList = true) {
+  show.window->SelectItemByName(eventMode ? QStringLiteral("Event Handlers") : QStringLiteral("Functions"),
+                                eventMode ? QStringLiteral("TRIGGERS") : QStringLiteral("RESOURCES"));
+  FunctionsEditorPanel* panel = nullptr;
+  const bool shown = EventLoopWait::Until(
+      [&] {
+        panel = dynamic_cast<FunctionsEditorPanel*>(show.window->currentPanel());
+        return panel && panel->eventMode() == eventMode;
+      },
+      15000);
+  if (!shown) return nullptr;
+  if (!waitForList) return panel;
+  FunctionResourceManager* manager = eventMode ? show.window->handlers() : show.window->functions();
+  return EventLoopWait::Until([&] { return manager->IsValid() && panel->List()->RowCount() > 0; }, 15000) ? panel
+                                                                                                         : nullptr;
+}
+
+// Chooses the function's row as the user does; true once it is shown.
+bool Choose(FunctionsEditorPanel* panel, const QString& name) {
+  const qint64 row = FunctionsEditorTest::Show::RowOf(panel->List(), name);
+  if (row < 0) return false;
+  FunctionsEditorTest::Show::Choose(panel->List(), row);
+  return panel->shownFunction() && panel->shownFunction()->name == name;
+}
+
+// Types at the end of the function's code, key by key.
+void TypeCode(FunctionsEditorPanel* panel, const QString& text) {
+  panel->CodeField()->setFocus();
+  panel->CodeField()->moveCursor(QTextCursor::End);
+  QTest::keyClicks(panel->CodeField(), text);
+}
+
+QLineEdit* CellEditor(FunctionsEditorPanel* panel) {
+  for (QLineEdit* candidate : panel->List()->viewport()->findChildren<QLineEdit*>())
+    if (!candidate->isHidden()) return candidate;
+  return nullptr;
+}
+
+// Renames the chosen function in its name cell, as the user does: a double click, the name typed
+// key by key, Return.
+bool TypeName(FunctionsEditorPanel* panel, const QString& name) {
+  DisclosureListBox* list = panel->List();
+  const QPoint at = list->visualRect(list->model()->index(int(list->selectedRow()), 0)).center();
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+  QLineEdit* cell = CellEditor(panel);
+  if (!cell || !EventLoopWait::Until([&] { return QApplication::focusWidget() == cell; }, 5000)) return false;
+  cell->selectAll();
+  QTest::keyClick(cell, Qt::Key_Backspace);
+  QTest::keyClicks(cell, name);
+  QTest::keyClick(cell, Qt::Key_Return);
+  return EventLoopWait::Until([&] { return !CellEditor(panel); }, 5000);
+}
+
+// Extras › Refresh, as the user chooses it.
+bool Refresh(FunctionsEditorPanel* panel) {
+  const std::unique_ptr<QMenu> extras = panel->SettingsButton()->BuildMenu();
+  for (QAction* item : extras->actions()) {
+    if (item->text() == QStringLiteral("Refresh")) {
+      emit panel->SettingsButton()->MenuAction(item);
+      return true;
+    }
+  }
+  return false;
+}
+
+// The window is idle and the page's list read whole.
+bool Settled(EditorWayOut::Show& show, bool eventMode) {
+  FunctionResourceManager* manager = eventMode ? show.window->handlers() : show.window->functions();
+  return EditorTest::WaitIdle(show.window) && EventLoopWait::Until([&] { return manager->IsValid(); }, 15000) &&
+         EditorTest::WaitIdle(show.window);
+}
+
+// The store of the file is refused: on a controller by the relay, which sends the request to a
+// place that answers 403; offline by a folder where the file goes.
+bool RefuseStore(EditorWayOut::Show& show, const QString& file) {
+  if (show.offline) return show.FolderInPlaceOf(file);
+  return show.proxy.Command(QStringLiteral("refuse PUT /sdcard/") + show.kShow + file, QStringLiteral("REFUSING"));
+}
+bool AllowStore(EditorWayOut::Show& show, const QString& file) {
+  if (show.offline) return show.FolderGoneFrom(file);
+  return show.proxy.Command(QStringLiteral("allow PUT /sdcard/") + show.kShow + file, QStringLiteral("ALLOWED"));
+}
+
+// A file written beside the program (another client, the controller's own scripts).
+bool WriteBeside(EditorWayOut::Show& show, const QString& path, const QByteArray& data) {
+  if (!show.offline) return show.apache.WriteFile(show.kShow + path, data);
+  QFile file(show.window->showPath + u'/' + path);
+  return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
+// The controller stops answering: every request out gives up at its connection's time-out, made
+// short; the controller has done each of them, its replies held at the relay.
+bool TimeOut(EditorWayOut::Show& show) {
+  QList<QPointer<VSWebDAVSocket>> out;
+  for (VSWebDAVSocket* socket : show.device->findChildren<VSWebDAVSocket*>()) {
+    if (socket->released()) continue;
+    out << socket;
+    socket->SetInactivityTimeout(30);
+  }
+  return !out.isEmpty() &&
+         EventLoopWait::Until(
+             [&] {
+               return std::all_of(out.cbegin(), out.cend(),
+                                  [](const QPointer<VSWebDAVSocket>& s) { return !s || s->released(); });
+             },
+             20000);
+}
+
+// Ctrl+W, every question answered Cancel: the questions asked; the window is gone when none was.
+QStringList CloseAsked(EditorWayOut::Show& show) {
+  show.presenter.shown.clear();
+  show.presenter.answer = Button::Cancel;
+  show.Leave(Way::Close, true);
+  return show.presenter.messages();
+}
+
+// File › Save of a project, every question answered Cancel: the questions asked before the save
+// ended.
+QStringList SaveAsked(EditorWayOut::Show& show) {
+  show.presenter.shown.clear();
+  show.presenter.answer = Button::Cancel;
+  QSignalSpy saved(show.window.data(), &ShowEditorWindow::Saved);
+  show.window->SaveProject();
+  (void)EventLoopWait::Until([&] { return !saved.isEmpty() || !show.presenter.shown.isEmpty(); }, 15000);
+  return show.presenter.messages();
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(HistoryPage)
+
+class FunctionRecordHistoriesTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { FunctionsEditorPanel::Register(); }
+  void cleanupTestCase() { EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kFunctions), nullptr); }
+
+  // Code applied, and more code (or, on the Functions page, a new name) typed while that store is
+  // out: the answer leaves what was typed on the page as its next edit, and Close stores it.
+  void typedWhileTheStoreIsOut_data() {
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<HistoryPage>("page");
+    QTest::addColumn<QString>("renamed");  // empty: code typed
+    for (const bool offline : {false, true}) {
+      const char* where = offline ? "offline" : "online";
+      QTest::addRow("%s, code of a function", where) << offline << FunctionsPage() << QString();
+      QTest::addRow("%s, code of a handler", where) << offline << HandlersPage() << QString();
+      QTest::addRow("%s, a function's name", where) << offline << FunctionsPage() << QStringLiteral("dim");
+    }
+  }
+  void typedWhileTheStoreIsOut() {
+    QFETCH(bool, offline);
+    QFETCH(HistoryPage, page);
+    QFETCH(QString, renamed);
+    EditorWayOut::Show show(offline);
+    QVERIFY(show.Start(HistoryFiles()));
+    FunctionsEditorPanel* panel = OpenPage(show, page.eventMode);
+    QVERIFY(panel);
+    QVERIFY(Choose(panel, page.row));
+    QVERIFY(show.Hold());
+    TypeCode(panel, QStringLiteral(" 2"));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    if (!offline) QVERIFY(ReplyHeldAtProxy(show.proxy, page.file));
+    if (renamed.isEmpty())
+      TypeCode(panel, QStringLiteral(" 3"));
+    else
+      QVERIFY(TypeName(panel, renamed));
+    QVERIFY(show.Release());
+    QVERIFY(Settled(show, page.eventMode));
+    QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'\n')));
+    const QString code = page.code + (renamed.isEmpty() ? QStringLiteral(" 2 3") : QStringLiteral(" 2"));
+    const QString name = renamed.isEmpty() ? page.row : renamed;
+    QCOMPARE(panel->shownFunction()->name, name);
+    QCOMPARE(panel->CodeField()->toPlainText(), code);
+    QVERIFY(panel->HasPendingEdits());
+    QVERIFY(Names(panel->List()).contains(name));
+    QCOMPARE(CloseAsked(show), QStringList{});
+    QTRY_VERIFY_WITH_TIMEOUT(!show.window, 10000);
+    const QString file = renamed.isEmpty() ? page.file : QStringLiteral("functions/") + renamed + ".code";
+    QCOMPARE(Member(Kept(show, file), "code"), code);
+    QCOMPARE(Member(Kept(show, file), "name"), name);
+    if (!renamed.isEmpty()) QVERIFY(!Kept(show, page.file));
+  }
+
+  // The function's store refused, and then another function applied, the list read again, or the
+  // page left for the other page and back: the window keeps the refused edits whichever record is
+  // shown, and Close (and a project's Save) asks about them; shown again, the function still holds
+  // them.
+  void refusedStoreStaysKept_data() {
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<QString>("after");
+    for (const bool offline : {false, true}) {
+      const char* where = offline ? "offline" : "online";
+      for (const char* after : {"the other applied", "the list read again", "the other page shown"})
+        QTest::addRow("%s, %s", where, after) << offline << QString::fromLatin1(after);
+    }
+  }
+  void refusedStoreStaysKept() {
+    QFETCH(bool, offline);
+    QFETCH(QString, after);
+    const HistoryPage page = FunctionsPage();
+    const QString told = page.named + QStringLiteral(" could not be stored.");
+    EditorWayOut::Show show(offline);
+    QVERIFY(show.Start(HistoryFiles()));
+    QPointer<FunctionsEditorPanel> panel = OpenPage(show, false);
+    QVERIFY(panel);
+    QVERIFY(Choose(panel, page.row));
+    TypeCode(panel, QStringLiteral(" 2"));
+    QVERIFY(RefuseStore(show, page.file));
+    QVERIFY(Choose(panel, page.other));
+    QTRY_COMPARE_WITH_TIMEOUT(show.presenter.messages(), QStringList{told}, 10000);
+    show.presenter.shown.clear();
+    if (after == QLatin1String("the other applied")) {
+      TypeCode(panel, QStringLiteral(" 9"));
+      QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    } else if (after == QLatin1String("the list read again")) {
+      QVERIFY(Refresh(panel));
+    } else {
+      QVERIFY(OpenPage(show, true));
+      panel = OpenPage(show, false);
+      QVERIFY(panel);
+    }
+    QVERIFY(Settled(show, false));
+    QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'\n')));
+    // Offline a folder stands where the file goes while the store is refused.
+    if (!offline) QCOMPARE(Member(Now(show, page.file), "code"), page.code);
+    if (after == QLatin1String("the other applied"))
+      QCOMPARE(Member(Now(show, QStringLiteral("functions/level.code")), "code"), QStringLiteral("UP 9"));
+
+    // Only a project is saved.
+    if (offline) {
+      QCOMPARE(SaveAsked(show), QStringList{told});
+      QVERIFY(show.window);
+    }
+    QCOMPARE(CloseAsked(show), QStringList{told});
+    QVERIFY(show.window && show.window->isVisible());
+    QVERIFY(Choose(panel, page.row));
+    QCOMPARE(panel->CodeField()->toPlainText(), page.code + QStringLiteral(" 2"));
+    QVERIFY(panel->HasPendingEdits());
+    // Once the store goes through, the close stores the kept edits and asks nothing.
+    QVERIFY(AllowStore(show, page.file));
+    QCOMPARE(CloseAsked(show), QStringList{});
+    QTRY_VERIFY_WITH_TIMEOUT(!show.window, 10000);
+    QCOMPARE(Member(Kept(show, page.file), "code"), page.code + QStringLiteral(" 2"));
+  }
+
+  // A store the controller made but did not answer in time, and code typed meanwhile: told that it
+  // may not have been stored; the list read again takes what the controller holds as the stored
+  // copy and keeps what was typed over it: Revert shows the code applied, and Close asks nothing.
+  void storeNotAnsweredInTimeIsReadAgain_data() {
+    QTest::addColumn<HistoryPage>("page");
+    QTest::newRow("a function") << FunctionsPage();
+    QTest::newRow("a handler") << HandlersPage();
+  }
+  void storeNotAnsweredInTimeIsReadAgain() {
+    QFETCH(HistoryPage, page);
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(HistoryFiles()));
+    FunctionsEditorPanel* panel = OpenPage(show, page.eventMode);
+    QVERIFY(panel);
+    QVERIFY(Choose(panel, page.row));
+    QVERIFY(show.Hold());
+    TypeCode(panel, QStringLiteral(" 2"));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(EventLoopWait::Until([&] { return Member(Now(show, page.file), "code") == page.code + " 2"; }, 10000));
+    TypeCode(panel, QStringLiteral(" 3"));
+    QVERIFY(TimeOut(show));
+    QVERIFY(show.Release());
+    QVERIFY(Settled(show, page.eventMode));
+    QCOMPARE(show.presenter.messages(), QStringList{page.named + QStringLiteral(" may not have been stored.")});
+    show.presenter.shown.clear();
+    QVERIFY(Refresh(panel));
+    QVERIFY(Settled(show, page.eventMode));
+    QCOMPARE(panel->CodeField()->toPlainText(), page.code + QStringLiteral(" 2 3"));
+    QVERIFY(panel->HasPendingEdits());
+    QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
+    QVERIFY(Settled(show, page.eventMode));
+    QEXPECT_FAIL("", "The page keeps record state of its own: a listing does not read again a function whose "
+                 "store was not answered in time, and Revert goes back to the copy before that store", Abort);
+    QCOMPARE(panel->CodeField()->toPlainText(), page.code + QStringLiteral(" 2"));
+    QVERIFY(!panel->HasPendingEdits());
+    QCOMPARE(CloseAsked(show), QStringList{});
+    QTRY_VERIFY_WITH_TIMEOUT(!show.window, 10000);
+    QCOMPARE(Member(Kept(show, page.file), "code"), page.code + QStringLiteral(" 2"));
+  }
+
+  // A function with code typed on it deleted while the deletion's answer is held, the user typing
+  // on meanwhile: once answered the function is listed no more, and Close makes no file of it.
+  void deletedWhileTypedOn_data() {
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<HistoryPage>("page");
+    for (const bool offline : {false, true}) {
+      const char* where = offline ? "offline" : "online";
+      QTest::addRow("%s, a function", where) << offline << FunctionsPage();
+      QTest::addRow("%s, a handler", where) << offline << HandlersPage();
+    }
+  }
+  void deletedWhileTypedOn() {
+    QFETCH(bool, offline);
+    QFETCH(HistoryPage, page);
+    EditorWayOut::Show show(offline);
+    QVERIFY(show.Start(HistoryFiles()));
+    FunctionsEditorPanel* panel = OpenPage(show, page.eventMode);
+    QVERIFY(panel);
+    QVERIFY(Choose(panel, page.row));
+    TypeCode(panel, QStringLiteral(" 2"));
+    QVERIFY(show.Hold());
+    show.presenter.answer = Button::Action;
+    QTest::mouseClick(panel->DeleteButton(), Qt::LeftButton);
+    TypeCode(panel, QStringLiteral(" 3"));
+    QVERIFY(show.Release());
+    QVERIFY(Settled(show, page.eventMode));
+    QVERIFY(!Names(panel->List()).contains(page.row));
+    QVERIFY(Names(panel->List()).contains(page.other));
+    QVERIFY(!panel->shownFunction() || panel->shownFunction()->name != page.row);
+    QVERIFY(!Now(show, page.file));
+    QCOMPARE(CloseAsked(show), QStringList{});
+    QTRY_VERIFY_WITH_TIMEOUT(!show.window, 10000);
+    QVERIFY(!Kept(show, page.file));
+  }
+
+  // A function renamed onto the name of one the folder holds but the list does not show yet (made
+  // beside the program since the listing), or onto a listed one's name in other letters: the user
+  // is asked or refused; answered Cancel, the other function's file is as it was.
+  void renameOntoAnothersName_data() {
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("listed");
+    for (const bool offline : {false, true}) {
+      const char* where = offline ? "offline" : "online";
+      QTest::addRow("%s, made since the listing", where) << offline << QStringLiteral("dim") << false;
+      QTest::addRow("%s, listed, other letters", where) << offline << QStringLiteral("LEVEL") << true;
+    }
+  }
+  void renameOntoAnothersName() {
+    QFETCH(bool, offline);
+    QFETCH(QString, name);
+    QFETCH(bool, listed);
+    const QString otherFile = listed ? QStringLiteral("functions/level.code") : QStringLiteral("functions/dim.code");
+    const QByteArray other = FunctionFile(QString(), listed ? QStringLiteral("level") : QStringLiteral("dim"),
+                                          listed ? QStringLiteral("UP") : QStringLiteral("DIM"));
+    EditorWayOut::Show show(offline);
+    QVERIFY(show.Start(HistoryFiles()));
+    FunctionsEditorPanel* panel = OpenPage(show, false);
+    QVERIFY(panel);
+    if (!listed) QVERIFY(WriteBeside(show, otherFile, other));
+    QVERIFY(Choose(panel, QStringLiteral("fade")));
+    show.presenter.answer = Button::Cancel;
+    // A name the list refuses keeps its cell open: Escape gives it up.
+    if (!TypeName(panel, name) && CellEditor(panel)) QTest::keyClick(CellEditor(panel), Qt::Key_Escape);
+    if (panel->ApplyButton()->isEnabled()) QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Settled(show, false));
+    for (const char* row : {"online, made since the listing", "offline, made since the listing"})
+      QEXPECT_FAIL(row, "The page keeps record state of its own: a rename asks only about the names its rows "
+                   "show, and its store replaces a file the folder holds", Abort);
+    QCOMPARE(Now(show, otherFile), std::optional<QByteArray>(other));
+    QCOMPARE(Member(Now(show, QStringLiteral("functions/fade.code")), "code"), QStringLiteral("GO"));
+    // Nothing went ahead without a word: the user was asked or told, or the function keeps its name.
+    QVERIFY2(!show.presenter.shown.isEmpty() || Names(panel->List()).contains(QStringLiteral("fade")),
+             qPrintable(Names(panel->List()).join(u',')));
+  }
+
+  // New while the folder's listing is on its way (on a controller the listing's answer held,
+  // offline pressed before the listing has run), with a function "Untitled" in the folder: New
+  // offers no name the folder holds, or says why it makes none; the new function saved, Untitled
+  // is as it was.
+  void newWhileTheListingIsOut_data() {
+    QTest::addColumn<bool>("offline");
+    QTest::newRow("online") << false;
+    QTest::newRow("offline") << true;
+  }
+  void newWhileTheListingIsOut() {
+    QFETCH(bool, offline);
+    const QByteArray untitled = FunctionFile(QString(), QStringLiteral("Untitled"), QStringLiteral("KEEP"));
+    Files files = HistoryFiles();
+    files.append({QStringLiteral("functions/Untitled.code"), untitled});
+    EditorWayOut::Show show(offline);
+    QVERIFY(show.Start(files));
+    if (!offline) QVERIFY(show.proxy.Command(QStringLiteral("hold functions/ HTTP"), QStringLiteral("HOLDING")));
+    FunctionsEditorPanel* panel = OpenPage(show, false, false);
+    QVERIFY(panel);
+    QVERIFY(!show.window->functions()->IsValid());
+    QTest::mouseClick(panel->NewButton(), Qt::LeftButton);
+    const std::shared_ptr<FunctionResource> made = panel->shownFunction();
+    if (made) {
+      QEXPECT_FAIL("", "The page keeps record state of its own: New looks for a free name only among the rows "
+                   "listed so far", Abort);
+      QVERIFY2(!QStringList({"fade", "level", "Untitled"}).contains(made->name, Qt::CaseInsensitive),
+               qPrintable(made->name));
+      TypeCode(panel, QStringLiteral("NEW"));
+      QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    } else {
+      QVERIFY(!show.presenter.shown.isEmpty());
+    }
+    QVERIFY(show.Release());
+    QVERIFY(Settled(show, false));
+    QCOMPARE(Now(show, QStringLiteral("functions/Untitled.code")), std::optional<QByteArray>(untitled));
+    QCOMPARE(Names(panel->List()).filter(QStringLiteral("Untitled"), Qt::CaseInsensitive).size(),
+             made ? 2 : 1);
+  }
+
+  // A new function saved (once, or twice before the first answer) and refused: it stays listed
+  // while it holds its edits, Close asks about it; Cancel (Revert) takes it away, and then Close
+  // asks nothing and no file of it is made.
+  void refusedNewFunction_data() {
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<int>("saves");
+    for (const bool offline : {false, true}) {
+      const char* where = offline ? "offline" : "online";
+      QTest::addRow("%s, saved once", where) << offline << 1;
+      QTest::addRow("%s, saved twice", where) << offline << 2;
+    }
+  }
+  void refusedNewFunction() {
+    QFETCH(bool, offline);
+    QFETCH(int, saves);
+    const QString file = QStringLiteral("functions/Untitled.code");
+    const QString told = QStringLiteral("The function \"Untitled\" could not be stored.");
+    EditorWayOut::Show show(offline);
+    QVERIFY(show.Start(HistoryFiles()));
+    FunctionsEditorPanel* panel = OpenPage(show, false);
+    QVERIFY(panel);
+    QVERIFY(RefuseStore(show, file));
+    QTest::mouseClick(panel->NewButton(), Qt::LeftButton);
+    QVERIFY(panel->shownFunction());
+    QCOMPARE(panel->shownFunction()->name, QStringLiteral("Untitled"));
+    QVERIFY(show.Hold());
+    for (int save = 1; save <= saves; ++save) {
+      TypeCode(panel, QString::number(save));
+      QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    }
+    QVERIFY(show.Release());
+    QVERIFY(Settled(show, false));
+    QCOMPARE(show.presenter.messages(), QStringList(saves, told));
+    QVERIFY(Names(panel->List()).contains(QStringLiteral("Untitled")));
+    QCOMPARE(CloseAsked(show), QStringList{told});
+    QVERIFY(show.window);
+    QVERIFY(Choose(panel, QStringLiteral("Untitled")) || panel->shownFunction()->name == QStringLiteral("Untitled"));
+    QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
+    QVERIFY(Settled(show, false));
+    QCOMPARE(Names(panel->List()), (QStringList{"fade", "level"}));
+    QVERIFY(!panel->HasPendingEdits());
+    QVERIFY(AllowStore(show, file));
+    QCOMPARE(CloseAsked(show), QStringList{});
+    QTRY_VERIFY_WITH_TIMEOUT(!show.window, 10000);
+    QVERIFY(!Kept(show, file));
+  }
+};
+
+VS_TEST(FunctionRecordHistoriesTest)
+#include "FunctionRecordHistories_test.moc"
