@@ -3,6 +3,7 @@
 // the program uses, and asks for the width its page wants it to have.
 #include <QListWidget>
 #include <QPaintEvent>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QString>
 #include <algorithm>
@@ -35,6 +36,20 @@ class PluginListWidget : public QListWidget {
   }
 
  protected:
+  // Its rows' heights follow its width (their texts wrap): a list view lays its rows out again
+  // only when its height changes. The chosen row stays in view as the rows above it grow.
+  void resizeEvent(QResizeEvent* event) override {
+    QListWidget::resizeEvent(event);
+    if (event->size().width() == event->oldSize().width()) return;
+    mKeepCurrentShown = true;
+    scheduleDelayedItemsLayout();
+  }
+  void doItemsLayout() override {
+    QListWidget::doItemsLayout();
+    if (!mKeepCurrentShown) return;
+    mKeepCurrentShown = false;
+    if (QListWidgetItem* current = currentItem()) scrollToItem(current);
+  }
   void paintEvent(QPaintEvent* event) override {
     QListWidget::paintEvent(event);
     if (count() == 0 && !mEmptyText.isEmpty()) ListBanner::PaintText(*viewport(), mEmptyText);
@@ -43,4 +58,5 @@ class PluginListWidget : public QListWidget {
  private:
   QString mEmptyText;
   int mWantedWidth = 0;
+  bool mKeepCurrentShown = false;
 };

@@ -576,12 +576,10 @@ PluginOverviewPanel::PluginOverviewPanel(QWidget* parent)
     label->setBuddy(value);
     mFactRows.append(std::make_pair(label, value));
   }
-  // The e-mail and web values are links; their texts are escaped.
+  // The e-mail and web values are links; their texts are escaped, and wrap like the other values.
   for (QLabel* link : {FactValue(QStringLiteral("Email:")), FactValue(QStringLiteral("Web Site:"))}) {
     link->setTextFormat(Qt::RichText);
-    link->setWordWrap(false);  // one line, cut with "…" where it does not fit
     link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    link->installEventFilter(this);  // cut again whenever its width or font changes
     connect(link, &QLabel::linkActivated, this, [](const QString& address) {
       const QUrl url(address);
       if (ReadmeView::OpensOutside(url)) QDesktopServices::openUrl(url);
@@ -680,27 +678,14 @@ void PluginOverviewPanel::resizeEvent(QResizeEvent* event) {
   if (wide != mWide) ArrangeFacts(wide);
 }
 
-bool PluginOverviewPanel::eventFilter(QObject* watched, QEvent* event) {
-  // A link's row gets its width from the layout once it shows, after its text was cut (to the
-  // width it had while hidden), and whenever the card or its neighbours change.
-  const bool link = watched == FactValue(QStringLiteral("Email:")) || watched == FactValue(QStringLiteral("Web Site:"));
-  if (link && (event->type() == QEvent::Resize || event->type() == QEvent::FontChange)) ShowLinks();
-  return VSEditorPanel::eventFilter(watched, event);
-}
-
 void PluginOverviewPanel::ShowLinks() {
-  // Links only for addresses the desktop opens safely; the texts are escaped and cut to the width
-  // their row has, the link keeping the whole address and the tool tip the whole text.
+  // Links only for addresses the desktop opens safely; the texts are escaped and shown whole,
+  // breaking after their separators where the row is narrower, the link keeping the whole address.
   const auto show = [](QLabel* label, const QString& shown, const QUrl& url) {
-    const QString cut = label->fontMetrics().elidedText(shown, Qt::ElideRight, std::max(label->width(), 1));
+    const QString text = PlainTextControls::Breakable(shown).toHtmlEscaped();
     label->setText(url.isValid() && ReadmeView::OpensOutside(url)
-                       ? QStringLiteral("<a href=\"%1\">%2</a>")
-                             .arg(url.toString(QUrl::FullyEncoded).toHtmlEscaped(), cut.toHtmlEscaped())
-                       : cut.toHtmlEscaped());
-    label->setToolTip(cut == shown ? QString() : PlainTextControls::Literal(shown));
-    // Its least width is not the text it was cut to (a label's is its text's), or the card could
-    // never be narrower than it was when the text was cut.
-    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("…")) + 2);
+                       ? QStringLiteral("<a href=\"%1\">%2</a>").arg(url.toString(QUrl::FullyEncoded).toHtmlEscaped(), text)
+                       : text);
   };
   if (!mPlugin) return;
   // The fields hold what is shown; a link goes to the whole address, and none to one longer than

@@ -187,7 +187,6 @@ class PluginOverviewPanel : public VSEditorPanel {
   void changeEvent(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void ArrangeFacts(bool wide);

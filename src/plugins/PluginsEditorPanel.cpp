@@ -1,5 +1,6 @@
 #include "PluginsEditorPanel.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QGridLayout>
@@ -34,6 +35,7 @@
 #include "PluginTabPanels.h"
 #include "PluginListWidget.h"
 #include "PreferencesModule.h"
+#include "StringExtensionsTruncate.h"
 #include "editor/EditorPanelRegistry.h"
 #include "panels/OpenEditors.h"
 #include "panels/PanelTitle.h"
@@ -57,8 +59,10 @@ QString RowText(const PluginResource& plugin) {
 }
 
 // Draws a plugin row: its icon in a square at the left, beside it the name in a larger bold font,
-// the brief, and the credit in italics in a quieter colour; each line ends in "…" when it does not
-// fit. The row grows with the font, never below the design height.
+// the brief, and the credit in italics in a quieter colour. Where the list is narrower than a text
+// it wraps, between words or inside a word too long for the row, and the row grows to hold it
+// (a text of more than kMostLines ends in "…" on its last); the row grows with the font too,
+// never below the design height.
 class PluginRowDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
@@ -92,9 +96,36 @@ class PluginRowDelegate : public QStyledItemDelegate {
     return kTextLeft + widest + 8;
   }
 
-  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
-    const int text = QFontMetrics(NameFont(option.font)).height() +
-                     2 * QFontMetrics(SmallFont(option.font, false)).height() + 2 * kMargin;
+  static constexpr int kMostLines = 8;
+
+  // A row's three texts in their fonts, each as the lines it takes in `width`: at least one (an
+  // empty brief keeps its line), at most kMostLines.
+  struct Paragraph {
+    QFont font;
+    QStringList lines;
+  };
+  static QList<Paragraph> Paragraphs(const QFont& base, const QString& rowText, int width) {
+    const QStringList texts = rowText.split(u'\n');
+    QList<Paragraph> paragraphs;
+    for (int number = 0; number < 3; ++number) {
+      Paragraph paragraph{number == 0 ? NameFont(base) : SmallFont(base, number == 2), {}};
+      const QString text = number < texts.size() ? texts.at(number) : QString();
+      paragraph.lines = StringExtensions::Wrap(text, paragraph.font, width, kMostLines);
+      paragraphs << paragraph;
+    }
+    return paragraphs;
+  }
+  // The width a row's texts have in a row `rowWidth` wide.
+  static int TextRoom(int rowWidth) { return std::max(0, rowWidth - kTextLeft - 8); }
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    // The row spans the list's view.
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    const int rowWidth = view ? view->viewport()->width() : option.rect.width();
+    int text = 2 * kMargin;
+    for (const Paragraph& paragraph :
+         Paragraphs(option.font, index.data(Qt::DisplayRole).toString(), TextRoom(rowWidth)))
+      text += int(paragraph.lines.size()) * QFontMetrics(paragraph.font).height();
     return QSize(kTextLeft, std::max({kDesignHeight, text, kIconSize + 2 * kMargin}));
   }
 
@@ -106,7 +137,6 @@ class PluginRowDelegate : public QStyledItemDelegate {
     // The background as the list draws it: alternating rows, selection, focus.
     style->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, painter, widget);
     const QRect row = option.rect;
-    const QStringList lines = index.data(Qt::DisplayRole).toString().split(u'\n');
     const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
     painter->save();
     const QRect iconRect(row.left() + kMargin, row.top() + kMargin, kIconSize, kIconSize);
@@ -126,20 +156,19 @@ class PluginRowDelegate : public QStyledItemDelegate {
         QColor::fromRgbF(text.redF() * 0.75f + back.redF() * 0.25f, text.greenF() * 0.75f + back.greenF() * 0.25f,
                          text.blueF() * 0.75f + back.blueF() * 0.25f),
         back);
-    const int width = std::max(0, row.width() - kTextLeft - 8);
     int top = row.top() + kMargin;
-    const auto line = [&](int number, const QFont& font, const QColor& colour) {
-      const QFontMetrics metrics(font);
-      const QString value = number < lines.size() ? lines.at(number) : QString();
-      painter->setFont(font);
-      painter->setPen(colour);
-      painter->drawText(QPoint(row.left() + kTextLeft, top + metrics.ascent()),
-                        metrics.elidedText(value, Qt::ElideRight, width));
-      top += metrics.height();
-    };
-    line(0, NameFont(option.font), text);
-    line(1, SmallFont(option.font, false), text);
-    line(2, SmallFont(option.font, true), quiet);
+    const QList<Paragraph> paragraphs =
+        Paragraphs(option.font, index.data(Qt::DisplayRole).toString(), TextRoom(row.width()));
+    for (int number = 0; number < paragraphs.size(); ++number) {
+      const Paragraph& paragraph = paragraphs.at(number);
+      const QFontMetrics metrics(paragraph.font);
+      painter->setFont(paragraph.font);
+      painter->setPen(number == 2 ? quiet : text);
+      for (const QString& piece : paragraph.lines) {
+        painter->drawText(QPoint(row.left() + kTextLeft, top + metrics.ascent()), piece);
+        top += metrics.height();
+      }
+    }
     painter->restore();
   }
 };
@@ -197,10 +226,10 @@ PluginsEditorPanel::PluginsEditorPanel(QWidget* parent)
   mList->setSelectionMode(QAbstractItemView::SingleSelection);
   mList->setItemDelegate(new PluginRowDelegate(mList));
   mList->setAlternatingRowColors(true);
-  mList->setUniformItemSizes(true);
+  // Its rows are as tall as their wrapped texts, which follow the list's width.
+  mList->setResizeMode(QListView::Adjust);
   mList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
   mList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  mList->setMinimumWidth(208);
   mList->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
   mList->setAcceptDrops(true);
   mList->viewport()->setAcceptDrops(true);
@@ -252,10 +281,10 @@ PluginsEditorPanel::PluginsEditorPanel(QWidget* parent)
   mTabs->addTab(QStringLiteral("Code"));
   mTabs->setTabVisible(kCode, false);
   mTabs->setExpanding(false);
-  mTabs->setUsesScrollButtons(false);
   // Where the page is too narrow for the tabs (800×600 at 12 pt in developer mode), their names
-  // end in "…" rather than the last tab running past the page's edge.
-  mTabs->setElideMode(Qt::ElideRight);
+  // stay whole and the bar scrolls them, rather than the last tab running past the page's edge.
+  mTabs->setUsesScrollButtons(true);
+  mTabs->setElideMode(Qt::ElideNone);
   mTabsArea->tabs = mTabs;
   // The width the tabs' page asks for changes with the page shown and its arrangement: the list
   // beside takes what it leaves then, not only when the section is resized.
@@ -302,6 +331,8 @@ PluginsEditorPanel::PluginsEditorPanel(QWidget* parent)
   mGrid = layout;
   layout->setRowStretch(0, 1);
   page->addLayout(layout, 1);
+  // The list's least width follows the font.
+  FitListToRows();
 
   connect(mList, &QListWidget::itemSelectionChanged, this, &PluginsEditorPanel::SelectionChanged);
   connect(mTabs, &QTabBar::tabBarClicked, this, [this](int index) {
@@ -450,10 +481,19 @@ void PluginsEditorPanel::FitListToRows() {
   int widest = 0;
   for (int i = 0; i < mList->count(); ++i)
     widest = std::max(widest, PluginRowDelegate::TextWidth(font, mList->item(i)->text()));
-  const int most = PluginRowDelegate::kTextLeft + 8 + 48 * QFontMetrics(font).averageCharWidth();
+  const int letter = QFontMetrics(font).averageCharWidth();
+  const int most = PluginRowDelegate::kTextLeft + 8 + 48 * letter;
   const QRect room = mGrid ? mGrid->geometry() : QRect();
   const int left = room.width() - (mGrid ? mGrid->horizontalSpacing() : 0) - mTabsArea->sizeHint().width();
-  mList->setWantedWidth(std::min(mList->OuterWidth(std::min(widest, most)), left));
+  // Its rows wrap, so where the tabs need the room the list goes below its design width, down to
+  // ten letters beside the icons.
+  constexpr int kDesignWidth = 208;
+  // The strip under the list (its buttons and the count) keeps its words too.
+  const int strip = mAdd->sizeHint().width() + mDelete->sizeHint().width() + mSettings->sizeHint().width() +
+                    mCaption->sizeHint().width();
+  mList->setMinimumWidth(std::min(
+      kDesignWidth, std::max(strip, mList->OuterWidth(PluginRowDelegate::kTextLeft + 8 + 10 * letter))));
+  mList->setWantedWidth(std::min(std::max(kDesignWidth, mList->OuterWidth(std::min(widest, most))), left));
 }
 
 void PluginsEditorPanel::resizeEvent(QResizeEvent* event) {
@@ -475,6 +515,7 @@ std::shared_ptr<PluginResource> PluginsEditorPanel::PluginOfRow(const QListWidge
 void PluginsEditorPanel::UpdateListCaption() {
   const int count = mList->count();
   mCaption->setText(ListWords::Caption(count, kPluginsWords));
+  FitListToRows();
   if (mOverviewPanel) mOverviewPanel->setNothingChosenText(NothingChosenText());
 }
 

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTabBar>
 #include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -480,9 +481,41 @@ class WindowFitTest : public QObject {
         << WindowFitBuilder([](QWidget& window) {
              WindowFitSectionsBeside(window, 200, QStringLiteral("The sections of this page, all of them"));
            })
-        << QString();
+        << QStringLiteral("a list of one column cuts '496 Unpatched");
+    // Even with no room beside it, a list of one column keeps its words: its rows wrap.
     QTest::newRow("text cut beside a list of sections as wide as it needs")
-        << WindowFitBuilder([](QWidget& window) { WindowFitSectionsBeside(window, 60); }) << QString();
+        << WindowFitBuilder([](QWidget& window) { WindowFitSectionsBeside(window, 60); })
+        << QStringLiteral("a list of one column cuts '496 Unpatched");
+    // A label that cuts a text which could wrap, as a one-word name (which cannot) is not.
+    QTest::newRow("label cut though it could wrap") << WindowFitBuilder([](QWidget& window) {
+      auto* layout = new QVBoxLayout(&window);
+      const QString whole = QStringLiteral("https://weather-plugins.example.com/forecast");
+      auto* label = new QLabel(whole.left(12) + QChar(0x2026));
+      label->setToolTip(whole);
+      label->setMaximumWidth(label->sizeHint().width());
+      layout->addWidget(label);
+    }) << QStringLiteral("though it can wrap");
+    QTest::newRow("one word cut with its whole in the tip") << WindowFitBuilder([](QWidget& window) {
+      auto* layout = new QVBoxLayout(&window);
+      const QString whole = QStringLiteral("WeatherForecastForStationsEverywhere");
+      auto* label = new QLabel(whole.left(12) + QChar(0x2026));
+      label->setToolTip(whole);
+      label->setMaximumWidth(label->sizeHint().width());
+      layout->addWidget(label);
+    }) << QString();
+    // Tabs whose names the bar cuts, where one that scrolls keeps them whole.
+    for (const bool scrolls : {false, true}) {
+      QTest::newRow(scrolls ? "tabs scrolled whole" : "tabs cut") << WindowFitBuilder([scrolls](QWidget& window) {
+        auto* layout = new QVBoxLayout(&window);
+        auto* tabs = new QTabBar;
+        for (const char* name : {"Overview", "Instances", "Information", "Code"}) tabs->addTab(QString::fromLatin1(name));
+        tabs->setElideMode(scrolls ? Qt::ElideNone : Qt::ElideRight);
+        tabs->setUsesScrollButtons(scrolls);
+        tabs->setMaximumWidth(tabs->sizeHint().width() / 2);
+        layout->addWidget(tabs);
+        layout->addStretch(1);
+      }) << (scrolls ? QString() : QStringLiteral("its tabs are cut with \"…\""));
+    }
     QTest::newRow("toolbar extension") << WindowFitBuilder([](QWidget& window) {
       auto* layout = new QVBoxLayout(&window);
       auto* bar = new QToolBar;

@@ -29,8 +29,10 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTabBar>
 #include <QTableView>
 #include <QTest>
+#include <QTextBoundaryFinder>
 #include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
@@ -339,6 +341,14 @@ bool WindowFitElided(const QString& text) {
          shown.startsWith(kWindowFitEllipsis);
 }
 
+// Whether a text has a place inside it where a line may break.
+bool WindowFitBreaks(const QString& text) {
+  QTextBoundaryFinder finder(QTextBoundaryFinder::Line, text);
+  for (qsizetype at = finder.toNextBoundary(); at > 0; at = finder.toNextBoundary())
+    if (at < text.size()) return true;
+  return false;
+}
+
 // A one-line label cut with "…" whose tool tip holds the whole of what it cut (the program's cut
 // labels keep it there), while its room now holds it, or three more of its letters: cut to a width
 // it had before (while it was hidden, say) and not again.
@@ -356,6 +366,13 @@ void WindowFitCheckCut(const QLabel& label, QStringList& problems) {
   const bool cutAtEnd = shown.endsWith(kWindowFitEllipsis) && whole.startsWith(shown.chopped(1));
   const bool cutAtStart = shown.startsWith(kWindowFitEllipsis) && whole.endsWith(shown.sliced(1));
   if (!cutAtEnd && !cutAtStart) return;
+  // A text that may break onto another line (between words, after an address's hyphen) wraps
+  // where its row has no more width; one word that cannot break is cut with "…", and so is the
+  // text of a label made to cut its text to one line (an ElidingLabel).
+  if (!label.inherits("ElidingLabel") && WindowFitBreaks(whole)) {
+    problems << WindowFitLine(label, QStringLiteral("cuts \"%1\" to \"%2\" though it can wrap").arg(whole, shown));
+    return;
+  }
   const int room = label.contentsRect().width() - 2 * label.margin();
   const QString fits = label.fontMetrics().elidedText(whole, cutAtEnd ? Qt::ElideRight : Qt::ElideLeft, room);
   if (fits == whole || fits.size() >= shown.size() + 3)
@@ -735,6 +752,12 @@ void WindowFitCheckItemView(const QAbstractItemView& view, QStringList& problems
   const bool scrolls =
       view.horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && view.horizontalScrollBar()->maximum() > 0;
   const WindowFitRoom room = WindowFitViewRoom(view, inks);
+  const QHeaderView* columns = WindowFitColumnHeader(view);
+  int shownColumns = 0;
+  if (columns)
+    for (int logical = 0; logical < columns->count(); ++logical)
+      if (!columns->isSectionHidden(logical) && columns->sectionSize(logical) > 0) ++shownColumns;
+  const bool oneColumn = !columns || shownColumns <= 1;
   QStringList found;
   for (const WindowFitInk& ink : inks) {
     if (ink.text.trimmed().isEmpty() || !ink.box.intersects(QRectF(viewport->rect()))) continue;
@@ -783,6 +806,16 @@ void WindowFitCheckItemView(const QAbstractItemView& view, QStringList& problems
     const int inView = std::max(WindowFitSpareWidth(room, ink), WindowFitEmptyNeighbour(view, inks, ink));
     const int spare = std::max(inView, besideRoom);
     if (spare < need) {
+      // A list of one column (of pages, of plugins) has nothing beside its words to take their
+      // room from: its rows wrap, or it is given their width. One whose owner draws columns of
+      // its own in its cells (each in a clip of its own) is a table of the owner's.
+      if (elided && oneColumn && room.drawn.isEmpty()) {
+        const QString line = WindowFitLine(view, QStringLiteral("a list of one column cuts '%1' with \"…\" to %2 px")
+                                                     .arg(ink.text)
+                                                     .arg(int(ink.clip.width())));
+        if (!found.contains(line)) found << line;
+        continue;
+      }
       // Where there is no room, a text cut at its cell's edge says it is cut with "…"; cut
       // mid-letter without it, it reads as whole.
       if (clipped) {
@@ -805,6 +838,29 @@ void WindowFitCheckItemView(const QAbstractItemView& view, QStringList& problems
     if (!found.contains(line)) found << line;
   }
   problems << found;
+}
+
+// Tabs cut with "…": a tab narrower than its text and the style's room around it, in a bar that
+// cuts its tabs rather than scrolling them.
+void WindowFitCheckTabs(const QTabBar& bar, QStringList& problems) {
+  if (bar.elideMode() == Qt::ElideNone) return;
+  QStringList cut;
+  for (int tab = 0; tab < bar.count(); ++tab) {
+    const QString text = bar.tabText(tab);
+    if (!bar.isTabVisible(tab) || text.isEmpty()) continue;
+    QStyleOptionTab option;
+    option.initFrom(&bar);
+    const int frame = bar.style()->pixelMetric(QStyle::PM_TabBarTabHSpace, &option, &bar);
+    const int icon = bar.tabIcon(tab).isNull() ? 0 : bar.iconSize().width() + 4;
+    int buttons = 0;
+    for (const QTabBar::ButtonPosition side : {QTabBar::LeftSide, QTabBar::RightSide})
+      if (const QWidget* button = bar.tabButton(tab, side)) buttons += button->width();
+    const int needed = WindowFitTextSize(bar, text, true).width() + frame + icon + buttons;
+    const int width = bar.tabRect(tab).width();
+    if (width < needed) cut << QStringLiteral("'%1' needs %2 px, it has %3").arg(text).arg(needed).arg(width);
+  }
+  if (!cut.isEmpty())
+    problems << WindowFitLine(bar, QStringLiteral("its tabs are cut with \"…\": %1").arg(cut.join(QStringLiteral("; "))));
 }
 
 // The vertical bar of a drawn scrolling container (a canvas beside a bar of its own, as the editors'
@@ -892,6 +948,7 @@ void WindowFitWalk(const QWidget& parent, QStringList& problems) {
     if (const auto* area = qobject_cast<const QScrollArea*>(child)) WindowFitCheckScrollArea(*area, problems);
     if (const auto* view = qobject_cast<const QAbstractItemView*>(child)) WindowFitCheckItemView(*view, problems);
     if (const auto* header = qobject_cast<const QHeaderView*>(child)) WindowFitCheckHeader(*header, problems);
+    if (const auto* tabs = qobject_cast<const QTabBar*>(child)) WindowFitCheckTabs(*tabs, problems);
     WindowFitWalk(*child, problems);
   }
 }

@@ -2,8 +2,9 @@
 // Whether a window's contents fit it: every visible child inside its parent's visible area, and
 // every caption (label, button, check box, radio button, group box title, list heading) given the
 // room its text needs in its font, unless it ends in "…" (but a label cut so whose tool tip holds
-// the whole, and whose room would hold it or three more of its letters), and no caption covered
-// by a neighbour of its layout.
+// the whole, and whose room would hold it or three more of its letters, or whose whole text could
+// break onto another line, unless it is an ElidingLabel), and no caption covered by a neighbour of its layout. A list of one
+// column cuts none of its texts with "…".
 //
 // Typical use in a table test:
 //

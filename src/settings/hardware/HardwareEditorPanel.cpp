@@ -13,6 +13,7 @@
 #include "LCDDisplayEditorPanel.h"
 #include "NotAvailablePanel.h"
 #include "ResourcePictures.h"
+#include "StringExtensionsTruncate.h"
 #include "TouchscreenEditorPanel.h"
 #include "VSShowConfig.h"
 #include "base/SuperListBox.h"
@@ -230,9 +231,14 @@ void HardwareEditorPanel::PaintModelBlock(QPainter& g, qint64 row) {
   const QFontMetricsF nameMetrics(nameFont);
   const QFont codeFont = CodeFont();
   const QFontMetricsF codeMetrics(codeFont);
-  // The two lines of words at the bottom, the picture in the room above them.
+  // The words at the bottom, the picture in the room above them: the name wraps onto a second
+  // line where the block is narrower than it, taking that room from the picture.
+  const qreal textWidth = std::max(0.0, width - 2 * markRoom);
+  const QStringList nameLines =
+      StringExtensions::Wrap(DeviceExtensions::GetNameFromID(model), nameFont, qint64(textWidth), 2);
   const qreal nameBaseline = top + block - 6 - nameMetrics.descent();
-  const qreal codeBaseline = nameBaseline - nameMetrics.ascent() - codeMetrics.descent() - 1;
+  const qreal firstNameBaseline = nameBaseline - qreal(nameLines.size() - 1) * nameMetrics.height();
+  const qreal codeBaseline = firstNameBaseline - nameMetrics.ascent() - codeMetrics.descent() - 1;
   const qreal pictureRoom = codeBaseline - codeMetrics.ascent() - top - 6;
   if (!picture.isNull() && pictureRoom > 4) {
     QSizeF size = picture.size();
@@ -244,12 +250,13 @@ void HardwareEditorPanel::PaintModelBlock(QPainter& g, qint64 row) {
   }
   const QColor background = selected ? SelectionFill() : list->palette().color(QPalette::Base);
   g.setPen(ColorExtensions::Legible(ColorExtensions::UIColor(22), background));
-  const qreal textWidth = std::max(0.0, width - 2 * markRoom);
   g.setFont(codeFont);
   const QString code = codeMetrics.elidedText(DeviceExtensions::GetModelFromID(model), Qt::ElideRight, textWidth);
   g.drawText(QPointF((width - codeMetrics.horizontalAdvance(code)) / 2, codeBaseline), code);
   g.setFont(nameFont);
-  const QString name = nameMetrics.elidedText(DeviceExtensions::GetNameFromID(model), Qt::ElideRight, textWidth);
-  g.drawText(QPointF((width - nameMetrics.horizontalAdvance(name)) / 2, nameBaseline), name);
+  for (int line = 0; line < nameLines.size(); ++line)
+    g.drawText(QPointF((width - nameMetrics.horizontalAdvance(nameLines.at(line))) / 2,
+                       firstNameBaseline + qreal(line) * nameMetrics.height()),
+               nameLines.at(line));
   if (!mark.isNull()) g.drawImage(QPointF(width - mark.width() - 2, top + (block - mark.height()) / 2), mark);
 }

@@ -67,6 +67,17 @@ qreal SettingsSectionPanel::RowWidth(qint64 row) const {
   return width;
 }
 
+bool SettingsSectionPanel::Pictured(qint64 row) const {
+  return row >= 0 && row < mRowNames.size() && !RowPicture(mRowNames.at(row)).isEmpty();
+}
+
+bool SettingsSectionPanel::PicturesFit() const {
+  const SuperListBox* list = sectionList();
+  for (qint64 row = 0; row < list->RowCount(); ++row)
+    if (Pictured(row) && RowWidth(row) > list->viewport()->width()) return false;
+  return true;
+}
+
 void SettingsSectionPanel::FitListToRows() {
   SuperListBox* list = sectionList();
   qreal words = 0;
@@ -78,7 +89,8 @@ void SettingsSectionPanel::FitListToRows() {
   int most = std::max(usual, need);
   int least = mListLeast;
   // The page beside keeps its least width: where the window has no more room, the list gives up
-  // what the page lacks, down to half its own least, and its words end in "…".
+  // what the page lacks, down to half its own least: its rows give up their pictures first
+  // (PaintRowText), and their words end in "…" only below the width of the words alone.
   if (const QWidget* page = currentPage()) {
     const int room = list->width() + page->width() - page->minimumSizeHint().width();
     least = std::clamp(room, mListLeast / 2, mListLeast);
@@ -104,8 +116,13 @@ bool SettingsSectionPanel::PaintRowText(QPainter& g, qint64 row) {
   const QString picture = row >= 0 && row < mRowNames.size() ? RowPicture(mRowNames.at(row)) : QString();
   if (picture.isEmpty()) return false;
   const QRectF cell = g.clipBoundingRect();
-  const QImage image = ResourcePictures::Picture(picture);
-  g.drawImage(QPointF(4, (cell.height() - image.height()) / 2.0), image);
+  // A list narrower than its words with their pictures shows the words alone.
+  const bool pictures = PicturesFit();
+  if (pictures) {
+    const QImage image = ResourcePictures::Picture(picture);
+    g.drawImage(QPointF(4, (cell.height() - image.height()) / 2.0), image);
+  }
+  const qreal left = pictures ? kRowTextLeft : kCellInset;
   // The text stops short of the badges the list drew at the right, and of the list's edge where
   // the list is narrower than its column.
   qreal right = std::min<qreal>(cell.width(), list->viewport()->width()) - 4;
@@ -113,8 +130,8 @@ bool SettingsSectionPanel::PaintRowText(QPainter& g, qint64 row) {
   if (list->RowSelected(row)) g.setPen(ColorExtensions::Legible(g.pen().color(), SelectionFill()));
   const QFontMetricsF metrics(g.font());
   const qreal baseline = (cell.height() + metrics.ascent() - metrics.descent()) / 2;
-  g.drawText(QPointF(kRowTextLeft, baseline),
-             metrics.elidedText(list->CellText(row, 0), Qt::ElideRight, std::max<qreal>(0, right - kRowTextLeft)));
+  g.drawText(QPointF(left, baseline),
+             metrics.elidedText(list->CellText(row, 0), Qt::ElideRight, std::max<qreal>(0, right - left)));
   return true;
 }
 

@@ -45,8 +45,8 @@ class SettingsSectionPanel : public ConfigSectionPanel {
   // The width a row's words take in the list's font: its picture, text and badges with the
   // cell's insets.
   virtual qreal RowWidth(qint64 row) const;
-  // Gives the list the room its rows' words take, however narrow the section: its texts end in
-  // "…" only where the window has no room left. Called again whenever a row's text changes.
+  // Gives the list the room its rows' words take, however narrow the section: where the window
+  // has no room left, the rows give up their pictures before their words end in "…". Called again whenever a row's text changes.
   void FitListToRows() override;
 
   const QStringList& rowNames() const { return mRowNames; }
@@ -58,8 +58,11 @@ class SettingsSectionPanel : public ConfigSectionPanel {
 
  private:
   void SettingListBox_UserChanged();
-  // A row with a picture: the picture, then its text after it, readable on the selection.
+  // A row with a picture: the picture, then its text after it, readable on the selection; the
+  // text alone where the list is narrower than a row's words with its picture.
   bool PaintRowText(QPainter& g, qint64 row);
+  bool Pictured(qint64 row) const;
+  bool PicturesFit() const;
 
   const QStringList mRowNames;
   // The list's least width as the section made it.

@@ -11,4 +11,8 @@ namespace PlainTextControls {
 // (a tool tip, a message box's explanation): a text that would read as markup is escaped and
 // marked up so that it shows literally, line breaks kept; any other text comes back as it is.
 QString Literal(const QString& text);
+// An address (an e-mail, a web site) for a word-wrapped control: it has no spaces to wrap at, so
+// a zero-width space after each of its separators (". / @ - _ ? & = :") lets it break there and
+// show whole on more lines. For showing only: what is stored, linked or copied is the address.
+QString Breakable(const QString& address);
 }  // namespace PlainTextControls

@@ -1,5 +1,7 @@
 #include "StringExtensionsTruncate.h"
 
+#include <QTextLayout>
+#include <QTextOption>
 #include <algorithm>
 
 namespace {
@@ -39,4 +41,27 @@ QString StringExtensions::Truncate(const QString& text, const QFontMetrics& grap
     TrimEnd(candidate);
   }
   return candidate + kEllipsis;
+}
+
+QStringList StringExtensions::Wrap(const QString& text, const QFont& font, qint64 width, int most) {
+  QStringList lines;
+  const qreal room = qreal(std::max<qint64>(width, 1));
+  QTextLayout layout(text, font);
+  QTextOption wrapping;
+  wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(wrapping);
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid() && lines.size() < most; line = layout.createLine()) {
+    line.setLineWidth(room);
+    if (lines.size() == most - 1) {
+      lines << Truncate(text.mid(line.textStart()), QFontMetrics(font), width);
+      break;
+    }
+    QString piece = text.mid(line.textStart(), line.textLength());
+    TrimEnd(piece);
+    lines << piece;
+  }
+  layout.endLayout();
+  if (lines.isEmpty()) lines << QString();
+  return lines;
 }

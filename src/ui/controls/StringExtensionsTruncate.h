@@ -1,7 +1,9 @@
 #pragma once
-// The one text helper that needs a font: cutting a label to a pixel width.
+// The text helpers that need a font: cutting a label to a pixel width, wrapping it to one.
+#include <QFont>
 #include <QFontMetrics>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 namespace StringExtensions {
@@ -17,4 +19,9 @@ QString Truncate(const QString& text, const QFontMetrics& graphics, qint64 width
 // holds the interface for as long as the text is long. Marks that take no room (combining,
 // zero-width) may make a text measure short; it is then cut with "…" like any text too wide.
 QString ShowablePrefix(const QString& text, qint64 width);
+
+// The lines `text` takes in `width` pixels of `font`, broken between words, or inside a word wider
+// than the width: at least one (empty for an empty text), at most `most`, the last cut (Truncate)
+// where more would follow. Trailing blanks of a line are dropped.
+QStringList Wrap(const QString& text, const QFont& font, qint64 width, int most);
 }  // namespace StringExtensions

@@ -1,8 +1,14 @@
 #include <QApplication>
+#include <QFont>
 #include <QLabel>
 #include <QPointer>
+#include <QFontMetricsF>
+#include <QTextLayout>
+#include <QTextOption>
 #include <QTest>
 #include <QToolTip>
+
+#include <algorithm>
 
 #include "EventLoopWait.h"
 #include "MarkupProbe.h"
@@ -62,6 +68,38 @@ class PlainTextControlsTest : public QObject {
     QFETCH(QString, text);
     QCOMPARE(PlainTextControls::Literal(text), text);
     QCOMPARE(MarkupProbe::Of(text).text, text);
+  }
+
+  // An address shown for wrapping reads as itself and, laid out word-wrapped as a label lays it
+  // out, keeps every line within a width narrower than the address, where the address alone
+  // runs past it.
+  void addressesBreakAfterTheirSeparators_data() {
+    QTest::addColumn<QString>("address");
+    QTest::newRow("e-mail") << QStringLiteral("ann.example@weatherplugins.example.com");
+    QTest::newRow("web site") << QStringLiteral("https://weatherplugins.example.com/forecast?city=oslo&hours=6");
+  }
+  void addressesBreakAfterTheirSeparators() {
+    QFETCH(QString, address);
+    const QString shown = PlainTextControls::Breakable(address);
+    QCOMPARE(QString(shown).remove(QChar(0x200B)), address);
+    const QFont font = QApplication::font();
+    const qreal width = QFontMetricsF(font).horizontalAdvance(QStringLiteral("weatherplugins.")) + 2;
+    const auto widest = [&font, width](const QString& text) {
+      QTextLayout layout(text, font);
+      QTextOption wrapping;
+      wrapping.setWrapMode(QTextOption::WordWrap);
+      layout.setTextOption(wrapping);
+      layout.beginLayout();
+      qreal most = 0;
+      for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        most = std::max(most, line.naturalTextWidth());
+      }
+      layout.endLayout();
+      return most;
+    };
+    QVERIFY2(widest(shown) <= width, qPrintable(QStringLiteral("%1 px in %2").arg(widest(shown)).arg(width)));
+    QVERIFY(widest(address) > width);
   }
 };
 

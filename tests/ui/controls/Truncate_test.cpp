@@ -107,6 +107,37 @@ class TruncateTest : public QObject {
       }
     }
   }
+
+  // Wrapped, a text's lines are its words in order, each within the width; a word wider than the
+  // width breaks inside, and only a text of more lines than allowed ends in "…".
+  void wrapsToTheWidth_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("widthOf");  // the width is this text's
+    QTest::addColumn<int>("most");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("fits") << "Shows the forecast"
+                          << "Shows the forecast" << 3 << QStringList{"Shows the forecast"};
+    QTest::newRow("between words") << "Shows the forecast"
+                                   << "Shows the" << 3 << QStringList{"Shows the", "forecast"};
+    QTest::newRow("inside a long word") << "WeatherForecast"
+                                        << "Weather" << 3 << QStringList{"Weather", "Forecas", "t"};
+    QTest::newRow("empty") << "" << "x" << 3 << QStringList{QString()};
+    QTest::newRow("more than allowed") << "one two three four"
+                                       << "three" << 2 << QStringList{"one", QString("two" + kEllipsis)};
+  }
+  void wrapsToTheWidth() {
+    QFETCH(QString, text);
+    QFETCH(QString, widthOf);
+    QFETCH(int, most);
+    QFETCH(QStringList, expected);
+    // A fixed pitch, so that a line holds as many letters as `widthOf` has.
+    const QFont font = FontNamed(QStringLiteral("DejaVu Sans Mono"));
+    const QFontMetrics metrics(font);
+    const int width = metrics.horizontalAdvance(widthOf) + 1;
+    const QStringList lines = StringExtensions::Wrap(text, font, width, most);
+    QCOMPARE(lines, expected);
+    for (const QString& line : lines) QVERIFY2(metrics.horizontalAdvance(line) <= width, qPrintable(line));
+  }
 };
 
 VS_TEST(TruncateTest)
