@@ -193,10 +193,12 @@ bool OfflineFileService::ListDirectory(const QString& prefix, const QString& pat
   static QThreadPool& listers = UnwaitedWork::NewPool();
   listers.start([folder, listing]() mutable {
     // The listing holds the listener's userData, the interface thread's: the worker's reference
-    // goes back there, whichever reference is the last.
+    // goes back there, whichever reference is the last. It is let go as the call runs: the call's
+    // object itself may be freed by this thread, when the interface thread is done with it first.
     const auto giveBack = qScopeGuard([&listing] {
       if (QCoreApplication* application = QCoreApplication::instance())
-        QMetaObject::invokeMethod(application, [held = std::move(listing)] {}, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(application, [held = std::move(listing)]() mutable { held.reset(); },
+                                  Qt::QueuedConnection);
     });
     struct Stopped {};
     const QString& path = listing->path;
@@ -243,6 +245,7 @@ bool OfflineFileService::ListDirectory(const QString& prefix, const QString& pat
         listing->service,
         [service = listing->service, listing, slices = std::move(slices), error]() mutable {
           service->HoldListed(listing, std::move(slices), error);
+          listing.reset();
         },
         Qt::QueuedConnection);
   });
