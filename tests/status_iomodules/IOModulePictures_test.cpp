@@ -1,7 +1,9 @@
 // The I/O module view with each port function's page, light and dark, with 10 and 12 point fonts,
 // at its design size and at 800×600: nothing outside the view and no caption cut. The pictures
 // are left in the test-output folder to be looked at.
+#include <QDateTime>
 #include <QTest>
+#include <algorithm>
 
 #include "DesktopAppearance.h"
 #include "IOModuleViewPanel.h"
@@ -39,10 +41,14 @@ QByteArray PageRecord(const QString& page) {
   }
   if (page == QLatin1String("midi") || page == QLatin1String("serial")) {
     QByteArray body = LogBody(123456, 98765, 3, 0, 6);
+    // Every message of today, whatever the clock: one of an earlier day shows its date too, and
+    // the picture would change with the hour the test runs at.
+    const quint32 midnight = quint32(QDateTime(QDate::currentDate(), QTime(0, 0)).toSecsSinceEpoch());
+    const quint32 today = std::max(now, midnight + 600);
     const QList<QByteArray> messages = {"904064", "804000", "B00740", "C507", "F8", "F07E7F0901F7"};
     for (int slot = 0; slot < 6; ++slot) {
       const QByteArray message = page == QLatin1String("midi") ? QByteArray::fromHex(messages[slot]) : "GO 12\r\n";
-      PutLogEntry(body, slot, now - slot * 60, slot % 2, slot == 3 ? 0 : quint16(message.size()), message);
+      PutLogEntry(body, slot, today - slot * 60, slot % 2, slot == 3 ? 0 : quint16(message.size()), message);
     }
     return ModuleRecord(page == QLatin1String("midi") ? kPortMIDI : kPortSerialA, body);
   }

@@ -37,6 +37,10 @@ class ControllerPeer : public PeerProcess {
     WriteLine(line);
     QStringList before;
     if (!LinesBefore(QStringLiteral("DONE"), before)) return false;
+    // The peer's own answer to a command (its counts) goes with the command.
+    before.removeIf([](const QString& seen) {
+      return seen.startsWith(QLatin1String("LIVEMAX ")) || seen.startsWith(QLatin1String("MAXOPEN "));
+    });
     mLines = before + mLines;
     return true;
   }

@@ -485,6 +485,16 @@ QPoint WindowFitInkCell(const WindowFitInk& ink) {
   return QPoint(ink.clip.toAlignedRect().center().x(), ink.box.toAlignedRect().center().y());
 }
 
+// Whether a row shows other texts beside this one, left or right of it: an owner's blocks side by
+// side in one cell are columns of the owner's, a table, not a list of one column.
+bool WindowFitBesideInRow(const QAbstractItemView& view, const QList<WindowFitInk>& inks, const WindowFitInk& ink) {
+  const QModelIndex row = view.indexAt(WindowFitInkCell(ink));
+  return std::any_of(inks.cbegin(), inks.cend(), [&](const WindowFitInk& other) {
+    return !other.text.trimmed().isEmpty() && view.indexAt(WindowFitInkCell(other)) == row &&
+           (other.box.left() >= ink.box.right() || other.box.right() <= ink.box.left());
+  });
+}
+
 WindowFitRoom WindowFitViewRoom(const QAbstractItemView& view, const QList<WindowFitInk>& inks) {
   WindowFitRoom room;
   const int viewWidth = view.viewport()->width();
@@ -809,7 +819,7 @@ void WindowFitCheckItemView(const QAbstractItemView& view, QStringList& problems
       // A list of one column (of pages, of plugins) has nothing beside its words to take their
       // room from: its rows wrap, or it is given their width. One whose owner draws columns of
       // its own in its cells (each in a clip of its own) is a table of the owner's.
-      if (elided && oneColumn && room.drawn.isEmpty()) {
+      if (elided && oneColumn && room.drawn.isEmpty() && !WindowFitBesideInRow(view, inks, ink)) {
         const QString line = WindowFitLine(view, QStringLiteral("a list of one column cuts '%1' with \"…\" to %2 px")
                                                      .arg(ink.text)
                                                      .arg(int(ink.clip.width())));

@@ -138,6 +138,9 @@ struct Show {
     return EventLoopWait::Until(
         [panel] {
           if (panel->mCheckingRows || panel->mCurrentStationID() < 0) return false;
+          // A station of pages has its page read too: "Page Settings" shows nothing before.
+          const std::shared_ptr<StationResource> station = panel->mCurrentStation();
+          if (station && station->hasPages() && !panel->mCurrentPage()) return false;
           VSResourceListBox* list = panel->NavigationList();
           for (qint64 row = 0; row < list->RowCount(); ++row) {
             const VSResourceListRowDataPtr rd = list->rowData(row);
