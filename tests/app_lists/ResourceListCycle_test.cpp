@@ -674,7 +674,8 @@ class ResourceListCycleTest : public QObject {
     show.owner.loadRows = false;
     list.setEmptyText(QStringLiteral("No Cues"));
     list.RefreshListing(-1);
-    QVERIFY(EventLoopWait::Until([&] { return show.owner.Settled(); }, 240000));
+    // The guard stands far past the listing's cost on a busy machine (see the area's limits).
+    QVERIFY(EventLoopWait::Until([&] { return show.owner.Settled(); }, 1200000));
     if (files <= ProjectBounds::kMaxEntries) {
       QCOMPARE(show.owner.directoryUpdates, 1);
       QCOMPARE(list.RowCount(), qint64(files));

@@ -31,18 +31,11 @@ class ControllerPeer : public PeerProcess {
         },
         ms);
   }
-  // Sends one command and waits until it has been carried out. What the program made the peer
-  // print meanwhile stays for the test's checks: a request may reach the peer before the command.
+  // Sends one command and waits until it has been carried out; the lines printed before its DONE
+  // are consumed (a test that needs them waits for the DONE itself, with LinesBefore).
   bool Command(const QString& line) {
     WriteLine(line);
-    QStringList before;
-    if (!LinesBefore(QStringLiteral("DONE"), before)) return false;
-    // The peer's own answer to a command (its counts) goes with the command.
-    before.removeIf([](const QString& seen) {
-      return seen.startsWith(QLatin1String("LIVEMAX ")) || seen.startsWith(QLatin1String("MAXOPEN "));
-    });
-    mLines = before + mLines;
-    return true;
+    return WaitFor(QStringLiteral("DONE"));
   }
   // Sends a command that prints an answer and gives back the answer's line, the one beginning
   // with `prefix` before the command's DONE; every line up to DONE is consumed. Empty when none.

@@ -2,6 +2,7 @@
 // revert.
 #include "lists/RecordRoad.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QGuiApplication>
 #include <QObject>
@@ -252,7 +253,10 @@ void RecordRoad::MakeWaitingNew() {
         // Its leave stored the record shown as New was pressed: touched again (that store refused,
         // its edits back on the page, told; or typed on since), the page stays on it, as the
         // refusal of a leave keeps the user where the edits are.
-        if (again && !mPanel.touched()) again();
+        if (!again || mPanel.touched()) return;
+        // Nor under another question (a dialog's own loop runs this turn), nor on a page left.
+        if (QApplication::activeModalWidget() || !mPanel.isVisible()) return;
+        again();
       },
       Qt::QueuedConnection);
 }

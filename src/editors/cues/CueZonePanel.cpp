@@ -256,6 +256,8 @@ void CueZonePanel::DoApply() {
   const std::shared_ptr<ZoneResource> before = mOriginalZone;
   mOriginalZone = std::static_pointer_cast<ZoneResource>(mZone->Clone());
   mTouched = false;
+  // The store overtakes the reads on their way: they bring the file as it was before it.
+  mRereads.Drop(mZone.get());
   if (OverrideTouched) OverrideTouched(false, false);
   Store(before);
 }

@@ -236,6 +236,34 @@ class ZoneSettingsHistoriesTest : public QObject {
     QCOMPARE(LeftChannels(show, "Stage"), QStringLiteral("1-2"));
   }
 
+  // A store not answered in time, its record read again, and the settings applied anew before
+  // that read comes: the read brings the file as it was before the new store, which overtakes it;
+  // the page shows what was applied last, and that is what the controller holds.
+  void appliedAgainWhileTheReadIsOut() {
+    Show show;
+    CuesEditorPanel* page = nullptr;
+    QPointer<CueZonePanel> zone = StageSettings(show, false, false, page);
+    QVERIFY(zone);
+    QVERIFY(Hold(show, "PUT"));
+    TypeAndLeave(zone->ChannelsField(), "1-2");
+    QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
+    QVERIFY(EventLoopWait::Until([&] { return StoredChannels(show, "Stage") == QLatin1String("1-2"); }, 10000));
+    // Every reply held from here: the read again waits at the relay.
+    QVERIFY(Hold(show));
+    QVERIFY(TimeOut(show));
+    TypeAndLeave(zone->ChannelsField(), "3-4");
+    QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Release(show));
+    QVERIFY(Idle(show));
+    QCOMPARE(StoredChannels(show, "Stage"), QStringLiteral("3-4"));
+    QVERIFY(zone);
+    QCOMPARE(zone->ChannelsField()->text(), QStringLiteral("3-4"));
+    QVERIFY(zone->storedZone());
+    QCOMPARE(Channels(zone->storedZone()->StringValue()), QStringLiteral("3-4"));
+    QVERIFY(!zone->touched());
+    QCOMPARE(CloseAsked(show), QStringList{});
+  }
+
   // The zone deleted while channels are typed on its settings (or while their store is on its
   // way): it goes with its folder, nothing makes the folder again, and Close asks nothing.
   void zoneDeletedWhileItsSettingsAreTyped_data() {
