@@ -447,7 +447,11 @@ class MainRoadTest : public QObject {
                  {QStringLiteral("5 @ full"), QStringLiteral("2.00.cue"), {5}, 255},
                  {QStringLiteral("6 thru 8 @ 25"), QStringLiteral("3.00.cue"), {6, 7, 8}, 64}};
     for (const auto& cue : typed) {
+      // New waits for the listing the last Apply asked for: the user types once the new cue shows.
+      const qint64 rows = stack->ObjectList()->RowCount();
       QTest::mouseClick(stack->NewButton(), Qt::LeftButton);
+      QVERIFY(EventLoopWait::Until(
+          [&] { return stack->ObjectList()->RowCount() == rows + 1 && stack->ObjectList()->selectedRow() >= 0; }, 20000));
       stack->ShowTabPanel(1);
       QVERIFY(
           WebPageScript::WaitFor(*page->page(), QStringLiteral("document.querySelector('.command-input') && "

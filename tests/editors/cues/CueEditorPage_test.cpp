@@ -36,7 +36,12 @@ class CueEditorPageTest : public QObject {
                               std::pair{QStringLiteral("20 @ full"), QStringLiteral("cues/Show/2.00.cue")}}) {
       const QString line = entry.first;
       const QString file = entry.second;
+      // New waits for the listing the last Apply asked for: the user types once the new cue shows.
+      const qint64 rows = panel->ObjectList()->RowCount();
       panel->DoNewCue();
+      QVERIFY(EventLoopWait::Until(
+          [&] { return panel->ObjectList()->RowCount() == rows + 1 && panel->ObjectList()->selectedRow() >= 0; },
+          WebPageScript::kTimeoutMs));
       panel->ShowTabPanel(1);
       QVERIFY(viewer->isVisible());
       QVERIFY(WebPageScript::WaitFor(*viewer->page(),
