@@ -10,18 +10,13 @@
 #include "CueZonePanel.h"
 #include "CuesEditorPanel.h"
 #include "EventLoopWait.h"
+#include "ZoneFiles.h"
 #include "ZoneResource.h"
 #include "base/SuperTextField.h"
 
 namespace CueEditorTest {
 
-inline QByteArray ZoneFile(quint8 playbackIndex, const QList<int>& channels) {
-  ZoneResource zone(0);
-  zone.playbackIndex = playbackIndex;
-  for (const int channel : channels)
-    zone.mask[(channel - 1) / 8] = char(zone.mask[(channel - 1) / 8] | (0x80 >> ((channel - 1) % 8)));
-  return zone.StringValue();
-}
+using ZoneFiles::ZoneFile;
 
 inline std::shared_ptr<ZoneResource> DecodedZone(const QByteArray& file) {
   auto zone = std::make_shared<ZoneResource>(0);

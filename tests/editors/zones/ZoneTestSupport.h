@@ -11,17 +11,12 @@
 #include "PeerProcess.h"
 #include "RecordingPresenter.h"
 #include "ZoneListPanel.h"
+#include "ZoneFiles.h"
 #include "ZoneResource.h"
 
 namespace ZoneTest {
 
-inline QByteArray ZoneFile(quint8 playbackIndex, const QList<int>& channels) {
-  ZoneResource zone(0);
-  zone.playbackIndex = playbackIndex;
-  for (const int channel : channels)
-    zone.mask[(channel - 1) / 8] = char(zone.mask[(channel - 1) / 8] | (0x80 >> ((channel - 1) % 8)));
-  return zone.StringValue();
-}
+using ZoneFiles::ZoneFile;
 
 struct ZoneShow {
   ZoneShow() { ZoneListPanel::Register(); }
