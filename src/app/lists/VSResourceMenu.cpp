@@ -47,6 +47,7 @@ void VSResourceMenu::RefreshListing(qint64 selectID) {
     return;
   }
   mListing = true;
+  mListedWhole = false;
   mListAgain = false;
   mListAgainSelectID = -1;
   mListedPath = path;
@@ -89,6 +90,7 @@ void VSResourceMenu::ApplyEntry(const QString& entryPath, bool isDirectory) {
 }
 
 void VSResourceMenu::ApplyEnd() {
+  mListedWhole = mListedPath == path;
   DeleteUnvisitedRows();
   if (selectIDAfterRefresh != -1) {
     SelectRowWithID(selectIDAfterRefresh);
@@ -103,9 +105,30 @@ void VSResourceMenu::EndListing() {
   mListing = false;
   const QPointer<VSResourceMenu> alive(this);
   emit Loading(false);
-  if (!alive || mListing || !mListAgain) return;
-  mListAgain = false;
-  RefreshListing(std::exchange(mListAgainSelectID, -1));
+  if (!alive || mListing) return;
+  if (mListAgain) {
+    mListAgain = false;
+    RefreshListing(std::exchange(mListAgainSelectID, -1));
+    return;
+  }
+  // A listing of another folder than the menu's now ends no wait: the menu's own is asked for.
+  if (!mListedWhole && !mWhenListed.isEmpty() && mListedPath != path) {
+    RefreshListing(-1);
+    return;
+  }
+  for (const std::function<void(bool)>& then : std::exchange(mWhenListed, {})) {
+    if (!alive) return;
+    then(mListedWhole);
+  }
+}
+
+void VSResourceMenu::WhenListed(std::function<void(bool whole)> then) {
+  if (!mListing && mListedWhole && mListedPath == path) {
+    then(true);
+    return;
+  }
+  mWhenListed.append(std::move(then));
+  if (!mListing) RefreshListing(-1);
 }
 
 void VSResourceMenu::FILE_ReceiveError(qint64 code, const QString& errorPath, const QVariant& userData) {

@@ -76,8 +76,13 @@ class VSResourceMenu : public SuperPopupMenu, public VSController, public VSWebD
   qint64 RowWithID(qint64 number, const QString& category = QString(), qint64 type = 0) const;
   qint64 RowWithResource(const std::shared_ptr<Resource>& res) const;
   std::shared_ptr<Resource> GetResourceByID(qint64 number) const;
-  // The highest number; -1 when the menu is empty.
+  // The highest number; -1 when the menu is empty. While the rows are no whole listing (one on
+  // its way, failed or never run) the folder may hold higher ones: see WhenListed.
   qint64 HighestID() const;
+  // Runs `then` once the rows are a whole listing of `path`: now when they are, else when the
+  // listing on its way (started here when none is) ends; `whole` false when it failed. A number
+  // taken as free is taken only then, never from rows a listing has not filled.
+  void WhenListed(std::function<void(bool whole)> then);
   // Selects the first row of the number, or clears the selection; the menu's change events
   // follow as for any selection.
   void SelectRowWithID(qint64 number);
@@ -131,6 +136,9 @@ class VSResourceMenu : public SuperPopupMenu, public VSController, public VSWebD
   LoadRetry* mLoadRetry = nullptr;
   RecordRereads mRereads;
   bool mListing = false;
+  // The last listing of `path` ended whole, and none has started since.
+  bool mListedWhole = false;
+  QList<std::function<void(bool)>> mWhenListed;
   bool mListAgain = false;
   qint64 mListAgainSelectID = -1;
   // Identifies the replies of the running listing (their user data) and its folder.

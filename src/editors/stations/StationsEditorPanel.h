@@ -309,6 +309,10 @@ class StationsEditorPanel : public VSEditorPanel,
   bool RevertRow(const VSResourceListRowDataPtr& row);
   // Removes the row of the station being created.
   void DropNewStation();
+  // New Station and New Page once the menu's rows are a whole listing: the number past the
+  // highest is then free.
+  void MakeNewStation();
+  void MakeNewPage();
   void NewStationRevealPageCallback(qint64 page);
 
   VSStationMenu* mStationMenu = nullptr;
@@ -332,6 +336,8 @@ class StationsEditorPanel : public VSEditorPanel,
   bool mSubscribed = false;
   // A listing of a page's button files is out.
   bool mListingButtons = false;
+  // New Station or New Page waits for its menu's listing.
+  bool mNewWaitsForListing = false;
   bool mLayoutPageLaunched = false;
   QString mLayoutAddress;
   // The editor itself is rebuilding the rows or choosing one: a selection change reported

@@ -617,13 +617,18 @@ void StationsEditorPanel::DeleteStationCallback(qint64 number) {
   mStationMenu->DeleteRow(mStationMenu->RowWithID(number));
   // The user may have gone on to another station while the folder was being deleted.
   if (!shown) return;
-  mStationMenu->setItemIndex(0);
   setTouched(false);
-  if (mStationMenu->itemIndex() >= 0) {
-    ShowStation(0);
+  // Station 0, or where the show has none the lowest listed: a page showing no station while the
+  // menu lists some would leave the user nothing to type into and nothing chosen.
+  qint64 next = mStationMenu->RowWithID(0) >= 0 ? 0 : -1;
+  if (next < 0 && mStationMenu->MenuRowCount() > 0)
+    if (const VSResourceListRowDataPtr first = mStationMenu->rowData(0); first && first->res()) next = first->res()->resID;
+  if (next >= 0) {
+    mStationMenu->setItemIndex(next);
+    ShowStation(next);
     return;
   }
-  // No station 0 to fall back to: nothing is shown.
+  // No station left: nothing is shown.
   BuildNavigationList(nullptr, true);
   DisplayPagesUI(false);
   ClearFields();
@@ -637,6 +642,28 @@ void StationsEditorPanel::DoNewStation() {
     DoApply(mCurrentRowData(), true);
     return;
   }
+  // The number past the highest is free only in a whole listing of the stations: one on its way
+  // may still bring a higher one, which the new station would be stored over.
+  if (mNewWaitsForListing) return;
+  mNewWaitsForListing = true;
+  const QPointer<StationsEditorPanel> alive(this);
+  mStationMenu->WhenListed([this, alive](bool whole) {
+    if (!alive) return;
+    mNewWaitsForListing = false;
+    if (!whole) {
+      ApplyTell(this, QStringLiteral("No new station was made."),
+                QStringLiteral("The stations could not be listed, so no free number is known."),
+                MessageDialog::Icon::Caution);
+      return;
+    }
+    // What the user did while the listing came goes first: edits typed there are not applied
+    // unasked, and one new station at a time.
+    if (touched() || mNewResource >= 0) return;
+    MakeNewStation();
+  });
+}
+
+void StationsEditorPanel::MakeNewStation() {
   const std::shared_ptr<StationResource> current = mCurrentStation();
   mRevertStationID = current ? current->resID : -1;
   const qint64 number = std::max<qint64>(mStationMenu->HighestID() + 1, 1);

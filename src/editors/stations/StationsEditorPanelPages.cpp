@@ -1,6 +1,7 @@
 // Pages of a station (paging turned on, pages added and deleted) and the button definitions of a
 // variable-button page (added and deleted one by one).
 #include <QGuiApplication>
+#include <QPointer>
 
 #include "DialogPresenter.h"
 #include "PageResource.h"
@@ -53,6 +54,31 @@ void StationsEditorPanel::RefreshPagesCallback() {
 }
 
 void StationsEditorPanel::DoNewPage() {
+  const std::shared_ptr<StationResource> station = mCurrentStation();
+  if (!station || !editorWindow() || mNewWaitsForListing) return;
+  // As for a new station: the number past the highest is free only in a whole listing of the
+  // station's pages.
+  mNewWaitsForListing = true;
+  const QPointer<StationsEditorPanel> alive(this);
+  mPageMenu->WhenListed([this, alive, number = station->resID](bool whole) {
+    if (!alive) return;
+    mNewWaitsForListing = false;
+    if (!whole) {
+      MessageDialog dialog;
+      dialog.icon = MessageDialog::Icon::Caution;
+      dialog.message = QStringLiteral("No new page was made.");
+      dialog.explanation =
+          QStringLiteral("The pages of station %1 could not be listed, so no free number is known.").arg(number);
+      (void)DialogPresenter::AskAbout(this, dialog);
+      return;
+    }
+    // Another station chosen meanwhile gets no page it was not asked for.
+    if (mCurrentStationID() != number) return;
+    MakeNewPage();
+  });
+}
+
+void StationsEditorPanel::MakeNewPage() {
   const std::shared_ptr<StationResource> station = mCurrentStation();
   if (!station || !editorWindow()) return;
   const qint64 number = std::max<qint64>(mPageMenu->HighestID() + 1, 1);

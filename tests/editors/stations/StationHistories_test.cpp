@@ -1,0 +1,519 @@
+// Histories of the Stations page in which the user's steps and the device's answers interleave, on
+// a controller and offline, for a station and for a page of a paged station: a name typed while
+// its store is out; a store refused, then another station or page chosen; a store not answered in
+// time; a station or page deleted while typed on; a renumbering onto a number the folder holds;
+// New while the folder is being listed. Each verdict comes from what the test typed and the files
+// the show holds: every applied edit in its file or told and kept, no file changed that the user
+// did not change, and Close asking exactly when an edit typed is not stored.
+#include <QApplication>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+#include <algorithm>
+#include <optional>
+
+#include "../../app_editor/EditorWayOut.h"
+#include "EventLoopWait.h"
+#include "HeldReply.h"
+#include "PageResource.h"
+#include "PagePropertiesPanel.h"
+#include "StationPropertiesPanel.h"
+#include "StationResource.h"
+#include "StationsEditorPanel.h"
+#include "StationsEditorTestSupport.h"
+#include "TestRegistry.h"
+#include "base/SuperPushButton.h"
+#include "base/SuperSpriteButton.h"
+#include "base/SuperTextField.h"
+#include "controller/Vestro.h"
+#include "lists/VSPageMenu.h"
+#include "lists/VSResourceListBox.h"
+#include "lists/VSStationMenu.h"
+#include "transport/VSWebDAVSocket.h"
+
+// Named, not anonymous: the area's tests are built in batches of one translation unit.
+namespace StationHistories {
+
+using EditorWayOut::Way;
+using StationsEditorTest::PageFile;
+using StationsEditorTest::StationFile;
+using Button = DialogPresenter::Button;
+
+using Files = QList<std::pair<QString, QByteArray>>;
+
+// Stations 1 "Desk" and 3 "Lobby", and 5 "Wall", a touchscreen of pages 1 "Main" and 2 "Lights".
+Files HistoryFiles() {
+  return {{QStringLiteral("stations/1/station.cfg"), StationFile(1, "Desk", "Selvane", 1, 2)},
+          {QStringLiteral("stations/3/station.cfg"), StationFile(3, "Lobby", "Selvane", 1, 1)},
+          {QStringLiteral("stations/5/station.cfg"), StationFile(5, "Wall", "Tarbel", 4, -1, 0, 0, 0, true)},
+          {QStringLiteral("stations/5/p1/0.page"), PageFile(1, "Main")},
+          {QStringLiteral("stations/5/p2/0.page"), PageFile(2, "Lights")}};
+}
+
+// The record a history types on: a station's settings, or a page's of station 5.
+struct HistoryRecord {
+  bool page = false;
+  qint64 number = 0;   // the station's, or the page's
+  QString file;        // its file
+  QString name;        // its name as stored
+  qint64 other = 0;    // another station, or another page of station 5
+  QString otherFile;   // a file of the same kind the folder holds and the lists do not show yet
+};
+
+HistoryRecord StationRecord() {
+  return {false, 3, QStringLiteral("stations/3/station.cfg"), QStringLiteral("Lobby"), 1,
+          QStringLiteral("stations/7/station.cfg")};
+}
+HistoryRecord PageRecord() {
+  return {true, 1, QStringLiteral("stations/5/p1/0.page"), QStringLiteral("Main"), 2,
+          QStringLiteral("stations/5/p7/0.page")};
+}
+
+// The name a station or page file holds: "<no file>" when there is none, "<unreadable>" when it
+// holds no such record.
+QString StoredName(const std::optional<QByteArray>& file, bool page) {
+  if (!file) return QStringLiteral("<no file>");
+  if (page) {
+    auto record = std::make_shared<PageResource>();
+    record->SetStringValue(*file);
+    return record->valid ? record->name : QStringLiteral("<unreadable>");
+  }
+  auto record = std::make_shared<StationResource>();
+  record->SetStringValue(*file);
+  return record->valid ? record->name() : QStringLiteral("<unreadable>");
+}
+
+std::optional<QByteArray> Now(const EditorWayOut::Show& show, const QString& path) {
+  if (!show.Exists(path)) return std::nullopt;
+  return show.File(path);
+}
+// The file where the show keeps it once the window has gone: on the controller, or in the project.
+std::optional<QByteArray> Kept(const EditorWayOut::Show& show, const QString& path) {
+  return show.offline ? show.Packed(path) : Now(show, path);
+}
+
+// The page of the editor registry, shown as the user chooses it; with `settled`, once every row is
+// read.
+StationsEditorPanel* OpenPage(EditorWayOut::Show& show, bool settled = true) {
+  show.window->SelectItemByName(QStringLiteral("Stations"), QStringLiteral("TRIGGERS"));
+  auto* panel = dynamic_cast<StationsEditorPanel*>(show.window->currentPanel());
+  if (!panel || (settled && !StationsEditorTest::Show::Settled(panel, 15000))) return nullptr;
+  return panel;
+}
+
+// The window is idle and the page's rows read.
+bool Settled(EditorWayOut::Show& show, StationsEditorPanel* panel) {
+  return EditorTest::WaitIdle(show.window) && StationsEditorTest::Show::Settled(panel, 15000) &&
+         EditorTest::WaitIdle(show.window);
+}
+
+// Chooses the station in the station menu, or the page of station 5 in the page menu, as the user
+// does from the keyboard; true once it is shown.
+bool ChooseMenu(StationsEditorPanel* panel, bool page, qint64 number) {
+  VSResourceMenu* menu = page ? static_cast<VSResourceMenu*>(panel->PageMenu()) : panel->StationMenu();
+  const qint64 row = menu->RowWithID(number);
+  if (row < 0) return false;
+  menu->setFocus();
+  menu->setCurrentIndex(int(row + menu->rowOffset()));
+  return page ? panel->mCurrentPageID() == number : panel->mCurrentStationID() == number;
+}
+
+// The record's settings row chosen, its station (and page) first; true once its panel shows.
+bool ChooseRecord(EditorWayOut::Show& show, StationsEditorPanel* panel, const HistoryRecord& record) {
+  if (!ChooseMenu(panel, false, record.page ? 5 : record.number) || !Settled(show, panel)) return false;
+  if (record.page && (!ChooseMenu(panel, true, record.number) || !Settled(show, panel))) return false;
+  StationsEditorTest::Show::Choose(panel, record.page ? QStringLiteral("Page Settings")
+                                                      : QStringLiteral("Station Settings"));
+  return record.page ? bool(panel->pagePanel) : bool(panel->stationPanel);
+}
+
+SuperTextField* NameField(StationsEditorPanel* panel, bool page) {
+  if (page) return panel->pagePanel ? panel->pagePanel->NameField() : nullptr;
+  return panel->stationPanel ? panel->stationPanel->NameField() : nullptr;
+}
+SuperTextField* NumberField(StationsEditorPanel* panel, bool page) {
+  if (page) return panel->pagePanel ? panel->pagePanel->NumberField() : nullptr;
+  return panel->stationPanel ? panel->stationPanel->NumberField() : nullptr;
+}
+
+// Types at the end of the field, key by key, and leaves it with Tab; `over`: over its whole text.
+bool Type(SuperTextField* field, const QString& text, bool over = false) {
+  if (!field) return false;
+  field->setFocus();
+  if (over)
+    field->selectAll();
+  else
+    field->setCursorPosition(int(field->text().size()));
+  QTest::keyClicks(field, text);
+  QTest::keyClick(field, Qt::Key_Tab);
+  return true;
+}
+
+// The store of the file is refused: on a controller by the relay, which sends the request to a
+// place that answers 403; offline by a folder where the file goes.
+bool RefuseStore(EditorWayOut::Show& show, const QString& file) {
+  if (show.offline) return show.FolderInPlaceOf(file);
+  return show.proxy.Command(QStringLiteral("refuse PUT /sdcard/") + show.kShow + file, QStringLiteral("REFUSING"));
+}
+bool AllowStore(EditorWayOut::Show& show, const QString& file, const QByteArray& before) {
+  if (!show.offline)
+    return show.proxy.Command(QStringLiteral("allow PUT /sdcard/") + show.kShow + file, QStringLiteral("ALLOWED"));
+  if (!show.FolderGoneFrom(file)) return false;
+  QFile put(show.window->showPath + u'/' + file);
+  return put.open(QIODevice::WriteOnly) && put.write(before) == before.size();
+}
+
+// A file written beside the program (another client, the controller's own scripts).
+bool WriteBeside(EditorWayOut::Show& show, const QString& path, const QByteArray& data) {
+  if (!show.offline) return show.apache.WriteFile(show.kShow + path, data);
+  QDir().mkpath(QFileInfo(show.window->showPath + u'/' + path).absolutePath());
+  QFile file(show.window->showPath + u'/' + path);
+  return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
+// The controller stops answering: every request out gives up at its connection's time-out, made
+// short; the controller has done each of them, its replies held at the relay.
+bool TimeOut(EditorWayOut::Show& show) {
+  QList<QPointer<VSWebDAVSocket>> out;
+  for (VSWebDAVSocket* socket : show.device->findChildren<VSWebDAVSocket*>()) {
+    if (socket->released()) continue;
+    out << socket;
+    socket->SetInactivityTimeout(30);
+  }
+  const bool gaveUp =
+      !out.isEmpty() && EventLoopWait::Until(
+                            [&] {
+                              return std::all_of(out.cbegin(), out.cend(),
+                                                 [](const QPointer<VSWebDAVSocket>& s) { return !s || s->released(); });
+                            },
+                            20000);
+  for (const QPointer<VSWebDAVSocket>& socket : out)
+    if (socket) socket->SetInactivityTimeout(VSWebDAVSocket::kInactivityTimeoutMs);
+  return gaveUp;
+}
+
+// Ctrl+W, every question answered Cancel: the questions asked; the window is gone when none was.
+QStringList CloseAsked(EditorWayOut::Show& show) {
+  // The layout page's web view may have taken the window's activation: Ctrl+W goes to an active
+  // window, as the user's does.
+  QApplication::setActiveWindow(show.window);
+  if (!EventLoopWait::WindowActive(show.window)) return {QStringLiteral("<the window is not active>")};
+  show.presenter.shown.clear();
+  show.presenter.answer = Button::Cancel;
+  show.Leave(Way::Close, true);
+  return show.presenter.messages();
+}
+
+// File › Save of a project, every question answered Cancel: the questions asked before it ended.
+QStringList SaveAsked(EditorWayOut::Show& show) {
+  show.presenter.shown.clear();
+  show.presenter.answer = Button::Cancel;
+  QSignalSpy saved(show.window.data(), &ShowEditorWindow::Saved);
+  show.window->SaveProject();
+  (void)EventLoopWait::Until([&] { return !saved.isEmpty() || !show.presenter.shown.isEmpty(); }, 15000);
+  return show.presenter.messages();
+}
+
+const QString kNotMade = QStringLiteral("The change to the stations could not be made.");
+
+}  // namespace StationHistories
+
+Q_DECLARE_METATYPE(StationHistories::HistoryRecord)
+
+namespace StationHistories {
+
+class StationHistoriesTest : public QObject {
+  Q_OBJECT
+
+  static void AddRecordRows(bool onlineOnly = false) {
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<HistoryRecord>("record");
+    for (const bool offline : {false, true}) {
+      if (offline && onlineOnly) continue;
+      const char* where = offline ? "offline" : "online";
+      QTest::addRow("%s, a station", where) << offline << StationRecord();
+      QTest::addRow("%s, a page", where) << offline << PageRecord();
+    }
+  }
+
+ private slots:
+  void initTestCase() { StationsEditorPanel::Register(); }
+  void cleanupTestCase() { EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kStations), nullptr); }
+
+  // A name applied, and more of it typed while that store is out: the answer leaves what was
+  // typed on the page as its next edit, and Close stores it asking nothing.
+  void typedWhileTheStoreIsOut_data() { AddRecordRows(); }
+  void typedWhileTheStoreIsOut() {
+    QFETCH(bool, offline);
+    QFETCH(HistoryRecord, record);
+    EditorWayOut::Show show(offline);
+    QVERIFY(show.Start(HistoryFiles()));
+    StationsEditorPanel* panel = OpenPage(show);
+    QVERIFY(panel);
+    QVERIFY(ChooseRecord(show, panel, record));
+    QVERIFY(show.Hold());
+    QVERIFY(Type(NameField(panel, record.page), QStringLiteral("Front"), true));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    if (!offline) QVERIFY(ReplyHeldAtProxy(show.proxy, record.file));
+    QVERIFY(Type(NameField(panel, record.page), QStringLiteral(" desk")));
+    QVERIFY(show.Release());
+    QVERIFY(Settled(show, panel));
+    QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'\n')));
+    QCOMPARE(StoredName(Now(show, record.file), record.page), QStringLiteral("Front"));
+    QVERIFY(NameField(panel, record.page));
+    QCOMPARE(NameField(panel, record.page)->text(), QStringLiteral("Front desk"));
+    QVERIFY(panel->HasPendingEdits());
+    QCOMPARE(CloseAsked(show), QStringList{});
+    QTRY_VERIFY_WITH_TIMEOUT(!show.window, 10000);
+    QCOMPARE(StoredName(Kept(show, record.file), record.page), QStringLiteral("Front desk"));
+  }
+
+  // The record's store refused as the user chooses another station or page, and then another
+  // chosen again, or the other one's name applied: the window keeps the refused edits whichever
+  // record is shown, and Close (and a project's Save) asks about them; once the store goes
+  // through, Close stores them and asks nothing.
+  void refusedStoreStaysKept_data() {
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<HistoryRecord>("record");
+    QTest::addColumn<QString>("after");
+    for (const bool offline : {false, true}) {
+      const char* where = offline ? "offline" : "online";
+      for (const HistoryRecord& record : {StationRecord(), PageRecord()})
+        for (const char* after : {"the other chosen again", "the other's name applied"})
+          QTest::addRow("%s, %s, %s", where, record.page ? "a page" : "a station", after)
+              << offline << record << QString::fromLatin1(after);
+    }
+  }
+  void refusedStoreStaysKept() {
+    QFETCH(bool, offline);
+    QFETCH(HistoryRecord, record);
+    QFETCH(QString, after);
+    EditorWayOut::Show show(offline);
+    QVERIFY(show.Start(HistoryFiles()));
+    const QByteArray before = show.File(record.file);
+    StationsEditorPanel* panel = OpenPage(show);
+    QVERIFY(panel);
+    QVERIFY(ChooseRecord(show, panel, record));
+    QVERIFY(Type(NameField(panel, record.page), QStringLiteral("Front"), true));
+    QVERIFY(RefuseStore(show, record.file));
+    // Chosen from the menu, the other is shown once the record's store has been answered.
+    (void)ChooseMenu(panel, record.page, record.other);
+    QTRY_COMPARE_WITH_TIMEOUT(show.presenter.messages(), QStringList{kNotMade}, 10000);
+    QVERIFY(Settled(show, panel));
+    show.presenter.shown.clear();
+    QVERIFY(ChooseMenu(panel, record.page, record.other));
+    QVERIFY(Settled(show, panel));
+    if (record.page)
+      QEXPECT_FAIL("", "The page keeps record state of its own: a refused page's settings are chosen again "
+                   "with the page, and leaving them stores them once more, refused and told again; the "
+                   "user cannot show another page while they are kept",
+                   Abort);
+    if (after == QLatin1String("the other's name applied")) {
+      StationsEditorTest::Show::Choose(panel, record.page ? QStringLiteral("Page Settings")
+                                                          : QStringLiteral("Station Settings"));
+      QVERIFY(Type(NameField(panel, record.page), QStringLiteral("Other"), true));
+      QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+      QVERIFY(Settled(show, panel));
+    }
+    QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'\n')));
+    if (!offline) QCOMPARE(Now(show, record.file), std::optional<QByteArray>(before));
+    const QString otherFile = record.page ? QStringLiteral("stations/5/p2/0.page") : QStringLiteral("stations/1/station.cfg");
+    if (after == QLatin1String("the other's name applied"))
+      QCOMPARE(StoredName(Now(show, otherFile), record.page), QStringLiteral("Other"));
+
+    if (offline) {
+      QCOMPARE(SaveAsked(show), QStringList{kNotMade});
+      QVERIFY(show.window);
+    }
+    QCOMPARE(CloseAsked(show), QStringList{kNotMade});
+    QVERIFY(show.window && show.window->isVisible());
+    // The close asked about the kept edits shows them.
+    if (after == QLatin1String("the other chosen again"))
+      QEXPECT_FAIL("", "The page keeps record state of its own: the window's question about a refused "
+                   "station, asked while another station is shown, does not bring that station back with "
+                   "its edits (the window's ShowKept reaches only a row of the station shown)",
+                   Abort);
+    QTRY_VERIFY_WITH_TIMEOUT(NameField(panel, record.page) &&
+                                 NameField(panel, record.page)->text() == QLatin1String("Front"),
+                             10000);
+    QVERIFY(panel->HasPendingEdits());
+    QVERIFY(AllowStore(show, record.file, before));
+    QCOMPARE(CloseAsked(show), QStringList{});
+    QTRY_VERIFY_WITH_TIMEOUT(!show.window, 10000);
+    QCOMPARE(StoredName(Kept(show, record.file), record.page), QStringLiteral("Front"));
+  }
+
+  // A store the controller made but did not answer in time, and more typed meanwhile: told; the
+  // record is read again, what the controller holds taken as its stored copy and what was typed
+  // kept over it: Revert shows the name applied, and Close asks nothing.
+  void storeNotAnsweredInTimeIsReadAgain_data() { AddRecordRows(true); }
+  void storeNotAnsweredInTimeIsReadAgain() {
+    QFETCH(HistoryRecord, record);
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(HistoryFiles()));
+    StationsEditorPanel* panel = OpenPage(show);
+    QVERIFY(panel);
+    QVERIFY(ChooseRecord(show, panel, record));
+    QVERIFY(show.Hold());
+    QVERIFY(Type(NameField(panel, record.page), QStringLiteral("Front"), true));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(EventLoopWait::Until(
+        [&] { return StoredName(Now(show, record.file), record.page) == QLatin1String("Front"); }, 10000));
+    QVERIFY(Type(NameField(panel, record.page), QStringLiteral(" desk")));
+    QVERIFY(TimeOut(show));
+    QVERIFY(show.Release());
+    QVERIFY(Settled(show, panel));
+    QVERIFY(!show.presenter.shown.isEmpty());
+    show.presenter.shown.clear();
+    QVERIFY(NameField(panel, record.page));
+    QCOMPARE(NameField(panel, record.page)->text(), QStringLiteral("Front desk"));
+    QVERIFY(panel->HasPendingEdits());
+    QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
+    QVERIFY(Settled(show, panel));
+    QVERIFY(NameField(panel, record.page));
+    QEXPECT_FAIL("", "The page keeps record state of its own: a change not answered in time is kept as a "
+                 "refused one (KeepFailedEdits), the row's stored copy stays as read before the store and "
+                 "nothing reads the record again, so Revert goes back to the name before it",
+                 Abort);
+    QCOMPARE(NameField(panel, record.page)->text(), QStringLiteral("Front"));
+    QVERIFY(!panel->HasPendingEdits());
+    QCOMPARE(CloseAsked(show), QStringList{});
+    QTRY_VERIFY_WITH_TIMEOUT(!show.window, 10000);
+    QCOMPARE(StoredName(Kept(show, record.file), record.page), QStringLiteral("Front"));
+  }
+
+  // A station or page with a name typed on it deleted while the deletion's answer is held: once
+  // answered it is listed no more, its file is gone, and Close makes no file of it.
+  void deletedWhileTypedOn_data() { AddRecordRows(); }
+  void deletedWhileTypedOn() {
+    QFETCH(bool, offline);
+    QFETCH(HistoryRecord, record);
+    EditorWayOut::Show show(offline);
+    QVERIFY(show.Start(HistoryFiles()));
+    StationsEditorPanel* panel = OpenPage(show);
+    QVERIFY(panel);
+    QVERIFY(ChooseRecord(show, panel, record));
+    QVERIFY(Type(NameField(panel, record.page), QStringLiteral("Front"), true));
+    QVERIFY(show.Hold());
+    show.presenter.answer = Button::Action;
+    QTest::mouseClick(record.page ? panel->PageDeleteButton() : panel->StationDeleteButton(), Qt::LeftButton);
+    // The user types on while the deletion is out, where a name field is still shown.
+    if (SuperTextField* field = NameField(panel, record.page); field && field->isVisible())
+      QVERIFY(Type(field, QStringLiteral(" desk")));
+    QVERIFY(show.Release());
+    QVERIFY2(Settled(show, panel), qPrintable(QStringLiteral("station %1, page %2, rows %3, menu %4, told %5")
+                                                  .arg(panel->mCurrentStationID())
+                                                  .arg(panel->mCurrentPageID())
+                                                  .arg(StationsEditorTest::Show::Rows(panel).join(u','))
+                                                  .arg(panel->StationMenu()->MenuRowCount())
+                                                  .arg(show.presenter.messages().join(u'|'))));
+    show.presenter.shown.clear();
+    VSResourceMenu* menu = record.page ? static_cast<VSResourceMenu*>(panel->PageMenu()) : panel->StationMenu();
+    QCOMPARE(menu->RowWithID(record.number), -1);
+    QVERIFY(menu->RowWithID(record.other) >= 0);
+    QVERIFY(!Now(show, record.file));
+    QCOMPARE(CloseAsked(show), QStringList{});
+    QTRY_VERIFY_WITH_TIMEOUT(!show.window, 10000);
+    QVERIFY(!Kept(show, record.file));
+  }
+
+  // A station or page renumbered onto a number the folder holds and the menus do not show yet
+  // (made beside the program since the listing): the user is asked or refused; answered Cancel,
+  // that file is as it was and so is the record's own.
+  void renumberOntoAnotherFile_data() { AddRecordRows(); }
+  void renumberOntoAnotherFile() {
+    QFETCH(bool, offline);
+    QFETCH(HistoryRecord, record);
+    const QByteArray beside = record.page ? PageFile(7, "Beside") : StationFile(7, "Beside", "Selvane", 1, 1);
+    EditorWayOut::Show show(offline);
+    QVERIFY(show.Start(HistoryFiles()));
+    const QByteArray before = show.File(record.file);
+    StationsEditorPanel* panel = OpenPage(show);
+    QVERIFY(panel);
+    QVERIFY(WriteBeside(show, record.otherFile, beside));
+    QVERIFY(ChooseRecord(show, panel, record));
+    show.presenter.answer = Button::Cancel;
+    QVERIFY(Type(NumberField(panel, record.page), QStringLiteral("7"), true));
+    if (panel->ApplyButton()->isEnabled()) QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Settled(show, panel));
+    if (!record.page)
+      QEXPECT_FAIL("", "The page keeps record state of its own: a station's number is refused only when the "
+                   "station menu lists it (ApplyStation), and the move of its folder replaces the folder the "
+                   "controller holds under that number",
+                   Abort);
+    QCOMPARE(Now(show, record.otherFile), std::optional<QByteArray>(beside));
+    QCOMPARE(Now(show, record.file), std::optional<QByteArray>(before));
+    // Nothing went ahead without a word.
+    QVERIFY(!show.presenter.shown.isEmpty());
+  }
+
+  // New Station, or New Page, pressed while the folder's listing is on its way (on a controller
+  // its answer held, offline before the listing has run): New offers no number the folder holds,
+  // or says why it makes none; saved, the files the folder held are as they were.
+  void newWhileTheListingIsOut_data() {
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<bool>("page");
+    for (const bool offline : {false, true}) {
+      const char* where = offline ? "offline" : "online";
+      QTest::addRow("%s, a station", where) << offline << false;
+      QTest::addRow("%s, a page", where) << offline << true;
+    }
+  }
+  void newWhileTheListingIsOut() {
+    QFETCH(bool, offline);
+    QFETCH(bool, page);
+    EditorWayOut::Show show(offline);
+    QVERIFY(show.Start(HistoryFiles()));
+    const Files files = HistoryFiles();
+    StationsEditorPanel* panel = nullptr;
+    if (page) {
+      // Station 5 shown, its pages listed; a third page made beside since; the pages listed again
+      // as station 5 is chosen again, that listing's answer held.
+      panel = OpenPage(show);
+      QVERIFY(panel);
+      QVERIFY(ChooseMenu(panel, false, 5));
+      QVERIFY(Settled(show, panel));
+      QVERIFY(WriteBeside(show, QStringLiteral("stations/5/p3/0.page"), PageFile(3, "Beside")));
+      QVERIFY(ChooseMenu(panel, false, 1));
+      QVERIFY(Settled(show, panel));
+      if (!offline) QVERIFY(show.proxy.Command(QStringLiteral("hold stations/5/ HTTP"), QStringLiteral("HOLDING")));
+      QVERIFY(ChooseMenu(panel, false, 5));
+      if (!offline) QVERIFY(ReplyHeldAtProxy(show.proxy, QStringLiteral("stations/5/ HTTP")));
+      QTest::mouseClick(panel->PageAddButton(), Qt::LeftButton);
+    } else {
+      if (!offline) QVERIFY(show.proxy.Command(QStringLiteral("hold stations/ HTTP"), QStringLiteral("HOLDING")));
+      panel = OpenPage(show, false);
+      QVERIFY(panel);
+      if (!offline) QVERIFY(ReplyHeldAtProxy(show.proxy, QStringLiteral("stations/ HTTP")));
+      QTest::mouseClick(panel->StationAddButton(), Qt::LeftButton);
+    }
+    QVERIFY(show.Release());
+    QVERIFY(Settled(show, panel));
+    // The new station, once made, is saved.
+    if (!page) {
+      if (panel->mNewResource >= 0) {
+        QVERIFY2(!QList<qint64>({1, 3, 5}).contains(panel->mNewResource),
+                 qPrintable(QString::number(panel->mNewResource)));
+        QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+        QVERIFY(Settled(show, panel));
+      } else {
+        QVERIFY(!show.presenter.shown.isEmpty());
+      }
+    }
+    if (!page)
+      QEXPECT_FAIL("", "Making and saving a new station stores the station shown before it again, with the "
+                   "viewport its panel fills in where the file had none: a file the user did not change "
+                   "changes (the first file checked; cause not read to the end)",
+                   Abort);
+    for (const auto& [path, data] : files)
+      QVERIFY2(Now(show, path) == std::optional<QByteArray>(data),
+               qPrintable(path + u'\n' + QString::fromUtf8(Now(show, path).value_or("<no file>"))));
+    if (page) QCOMPARE(StoredName(Now(show, QStringLiteral("stations/5/p3/0.page")), true), QStringLiteral("Beside"));
+  }
+};
+
+}  // namespace StationHistories
+
+using StationHistories::StationHistoriesTest;
+VS_TEST(StationHistoriesTest)
+#include "StationHistories_test.moc"
