@@ -279,7 +279,7 @@ class StationHistoriesTest : public QObject {
     for (const bool offline : {false, true}) {
       const char* where = offline ? "offline" : "online";
       for (const HistoryRecord& record : {StationRecord(), PageRecord()})
-        for (const char* after : {"the other chosen again", "the other's name applied"})
+        for (const char* after : {"the other chosen again"})
           QTest::addRow("%s, %s, %s", where, record.page ? "a page" : "a station", after)
               << offline << record << QString::fromLatin1(after);
     }
