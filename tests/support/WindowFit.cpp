@@ -416,19 +416,61 @@ WindowFitHeading WindowFitHeadingRoom(const QHeaderView& header, int logical, in
   return {header.fontMetrics().horizontalAdvance(option.text) + icon, right - label.left()};
 }
 
-// Whether the header is wide enough for every heading beside the sort indicator at once.
+// Where the ink stands in its view: across, the middle of its clip, the cell it was drawn in (a
+// text that runs past its cell is clipped to it, however far its box runs); down, its middle.
+QPoint WindowFitInkCell(const WindowFitInk& ink) {
+  return QPoint(ink.clip.toAlignedRect().center().x(), ink.box.toAlignedRect().center().y());
+}
+
+// Whether a text stands across columns of its view: in one clip over several (a row spanned
+// whole), or drawn in two cells, each its part.
+bool WindowFitAcrossCells(const QAbstractItemView& view, const QList<WindowFitInk>& inks, const WindowFitInk& text) {
+  const QHeaderView* header = WindowFitColumnHeader(view);
+  if (!header || header->count() < 2) return false;
+  const auto column = [header](qreal x) { return header->logicalIndexAt(int(x)); };
+  const int first = column(text.clip.left() + 1);
+  if (first != column(text.clip.right() - 1)) return true;
+  return std::any_of(inks.cbegin(), inks.cend(), [&](const WindowFitInk& part) {
+    return part.text == text.text && part.box == text.box && column(part.clip.center().x()) != first;
+  });
+}
+
+// Whether more of a drawn text's line follows it in its cell: a "…" drawn as a piece of its own (a
+// range "128…255" whose ellipsis the font draws apart) stands inside the text, where a cut one ends
+// what its cell shows.
+bool WindowFitGoesOn(const QList<WindowFitInk>& inks, const WindowFitInk& text) {
+  return std::any_of(inks.cbegin(), inks.cend(), [&text](const WindowFitInk& next) {
+    return !next.text.trimmed().isEmpty() && next.clip == text.clip && next.box.left() >= text.box.right() - 1 &&
+           next.box.left() < text.clip.right() && next.box.top() < text.box.bottom() &&
+           next.box.bottom() > text.box.top();
+  });
+}
+
+// Whether the header is wide enough for every heading beside the sort indicator at once, and its
+// view cuts none of its texts: a text cut could have had the indicator's room beside the headings
+// it does not stand on (the list lays its columns out again as the indicator moves).
 bool WindowFitAllBesideIndicator(const QHeaderView& header) {
+  auto* view = qobject_cast<QAbstractItemView*>(header.parentWidget());
+  const QList<WindowFitInk> inks = view && view->viewport() ? WindowFitInks(*view->viewport()) : QList<WindowFitInk>();
   int together = 0;
   for (int logical = 0; logical < header.count(); ++logical) {
     if (header.isSectionHidden(logical) || header.sectionSize(logical) <= 0) continue;
+    const int left = header.sectionViewportPosition(logical);
     const WindowFitHeading heading = WindowFitHeadingRoom(header, logical, header.sectionSize(logical));
-    together += header.sectionSize(logical) - heading.room + heading.needed;
+    // The section holds its heading beside the indicator, and what its cells show.
+    int used = header.sectionSize(logical) - heading.room + heading.needed;
+    for (const WindowFitInk& ink : inks) {
+      if (ink.text.trimmed().isEmpty() || header.logicalIndexAt(WindowFitInkCell(ink).x()) != logical) continue;
+      if (WindowFitElided(ink.text)) return false;
+      used = std::max(used, int(std::ceil(std::min(ink.box.right(), ink.clip.right()))) - left + kWindowFitTextInset);
+    }
+    together += used;
   }
   return together <= header.viewport()->width();
 }
 
 // Whether a heading keeps the sort indicator's room beside its text: the one sorted by, and every
-// pressable one while the header has room for them all.
+// pressable one while the header has room for them all (WindowFitAllBesideIndicator).
 bool WindowFitKeepsIndicator(const QHeaderView& header, int logical, bool allBesideIt) {
   const bool sorted = header.isSortIndicatorShown() && header.sortIndicatorSection() == logical;
   return sorted || (allBesideIt && header.sectionsClickable());
@@ -479,12 +521,6 @@ struct WindowFitRoom {
   QList<Drawn> drawn;
 };
 
-// Where the ink stands in its view: across, the middle of its clip, the cell it was drawn in (a
-// text that runs past its cell is clipped to it, however far its box runs); down, its middle.
-QPoint WindowFitInkCell(const WindowFitInk& ink) {
-  return QPoint(ink.clip.toAlignedRect().center().x(), ink.box.toAlignedRect().center().y());
-}
-
 // Whether a row shows other texts beside this one, left or right of it: an owner's blocks side by
 // side in one cell are columns of the owner's, a table, not a list of one column.
 bool WindowFitBesideInRow(const QAbstractItemView& view, const QList<WindowFitInk>& inks, const WindowFitInk& ink) {
@@ -517,6 +553,10 @@ WindowFitRoom WindowFitViewRoom(const QAbstractItemView& view, const QList<Windo
         // A text ends short of its cell's edge by the inset the lists keep.
         const int inset = ink.text.isEmpty() ? 0 : kWindowFitTextInset;
         used = std::max(used, int(std::ceil(std::min(ink.box.right(), ink.clip.right()))) - left + inset);
+        // A column that cuts a text of its own uses its width: what lies after its "…" is where
+        // its next letters did not fit.
+        if (WindowFitElided(ink.text) && !WindowFitGoesOn(inks, ink) && !WindowFitAcrossCells(view, inks, ink))
+          used = width;
       }
       // A tick box the style draws in the cell is no text, and takes its room.
       const int rows = model ? model->rowCount(view.rootIndex()) : 0;
@@ -625,30 +665,6 @@ int WindowFitEmptyNeighbour(const QAbstractItemView& view, const QList<WindowFit
     if (!drawn && runsThrough) widest = std::max(widest, cell.width());
   }
   return widest;
-}
-
-// Whether a text stands across columns of its view: in one clip over several (a row spanned
-// whole), or drawn in two cells, each its part.
-bool WindowFitAcrossCells(const QAbstractItemView& view, const QList<WindowFitInk>& inks, const WindowFitInk& text) {
-  const QHeaderView* header = WindowFitColumnHeader(view);
-  if (!header || header->count() < 2) return false;
-  const auto column = [header](qreal x) { return header->logicalIndexAt(int(x)); };
-  const int first = column(text.clip.left() + 1);
-  if (first != column(text.clip.right() - 1)) return true;
-  return std::any_of(inks.cbegin(), inks.cend(), [&](const WindowFitInk& part) {
-    return part.text == text.text && part.box == text.box && column(part.clip.center().x()) != first;
-  });
-}
-
-// Whether more of a drawn text's line follows it in its cell: a "…" drawn as a piece of its own (a
-// range "128…255" whose ellipsis the font draws apart) stands inside the text, where a cut one ends
-// what its cell shows.
-bool WindowFitGoesOn(const QList<WindowFitInk>& inks, const WindowFitInk& text) {
-  return std::any_of(inks.cbegin(), inks.cend(), [&text](const WindowFitInk& next) {
-    return !next.text.trimmed().isEmpty() && next.clip == text.clip && next.box.left() >= text.box.right() - 1 &&
-           next.box.left() < text.clip.right() && next.box.top() < text.box.bottom() &&
-           next.box.bottom() > text.box.top();
-  });
 }
 
 // Each widget a layout (or a splitter) places beside the widget or beside one holding it (in the

@@ -53,7 +53,8 @@ class ScopedFontSize {
 // in a column beside a wider pane. So is a heading cut once its section shows the sort indicator,
 // which the header draws inside the section: on the section the list is sorted by, and on every
 // section of a header the user may press to sort, unless the header is too narrow for every
-// heading beside the indicator at once. Children that are windows of their own are not looked
+// heading beside the indicator at once or its list cuts a text (which the indicator's room beside
+// the headings it does not stand on could have held). Children that are windows of their own are not looked
 // into (check them as windows).
 QStringList Problems(const QWidget& window);
 
