@@ -446,31 +446,19 @@ bool WindowFitGoesOn(const QList<WindowFitInk>& inks, const WindowFitInk& text) 
   });
 }
 
-// Whether the header is wide enough for every heading beside the sort indicator at once, and its
-// view cuts none of its texts: a text cut could have had the indicator's room beside the headings
-// it does not stand on (the list lays its columns out again as the indicator moves).
+// Whether the header is wide enough for every heading beside the sort indicator at once.
 bool WindowFitAllBesideIndicator(const QHeaderView& header) {
-  auto* view = qobject_cast<QAbstractItemView*>(header.parentWidget());
-  const QList<WindowFitInk> inks = view && view->viewport() ? WindowFitInks(*view->viewport()) : QList<WindowFitInk>();
   int together = 0;
   for (int logical = 0; logical < header.count(); ++logical) {
     if (header.isSectionHidden(logical) || header.sectionSize(logical) <= 0) continue;
-    const int left = header.sectionViewportPosition(logical);
     const WindowFitHeading heading = WindowFitHeadingRoom(header, logical, header.sectionSize(logical));
-    // The section holds its heading beside the indicator, and what its cells show.
-    int used = header.sectionSize(logical) - heading.room + heading.needed;
-    for (const WindowFitInk& ink : inks) {
-      if (ink.text.trimmed().isEmpty() || header.logicalIndexAt(WindowFitInkCell(ink).x()) != logical) continue;
-      if (WindowFitElided(ink.text)) return false;
-      used = std::max(used, int(std::ceil(std::min(ink.box.right(), ink.clip.right()))) - left + kWindowFitTextInset);
-    }
-    together += used;
+    together += header.sectionSize(logical) - heading.room + heading.needed;
   }
   return together <= header.viewport()->width();
 }
 
 // Whether a heading keeps the sort indicator's room beside its text: the one sorted by, and every
-// pressable one while the header has room for them all (WindowFitAllBesideIndicator).
+// pressable one while the header has room for them all.
 bool WindowFitKeepsIndicator(const QHeaderView& header, int logical, bool allBesideIt) {
   const bool sorted = header.isSortIndicatorShown() && header.sortIndicatorSection() == logical;
   return sorted || (allBesideIt && header.sectionsClickable());

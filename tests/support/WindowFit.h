@@ -46,15 +46,15 @@ class ScopedFontSize {
 // view (a page that scrolls sideways) is a problem, and so is a list that scrolls sideways though
 // nothing it draws (cells, headings' texts) lies past its edge. A list's cell text cut while the
 // list has the room for it, or for three more of its letters, is one: room beyond its last column
-// and in its other columns beyond what their own texts and headings need (together), in an empty
+// and in its other columns beyond what their own texts and headings need (together; a column
+// that cuts a text of its own holds none: after its "…" its next letters did not fit), in an empty
 // cell beside it that a line of the list runs on through, or in a list beside the view wider than
 // its texts and its column's heading. A line across a list's cells (a section's heading, an empty row's
 // line) cut is one whatever the room; so is an empty list's text wrapped to more than three lines
 // in a column beside a wider pane. So is a heading cut once its section shows the sort indicator,
 // which the header draws inside the section: on the section the list is sorted by, and on every
 // section of a header the user may press to sort, unless the header is too narrow for every
-// heading beside the indicator at once or its list cuts a text (which the indicator's room beside
-// the headings it does not stand on could have held). Children that are windows of their own are not looked
+// heading beside the indicator at once. Children that are windows of their own are not looked
 // into (check them as windows).
 QStringList Problems(const QWidget& window);
 

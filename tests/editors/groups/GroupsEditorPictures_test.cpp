@@ -24,27 +24,6 @@ class GroupsEditorPicturesTest : public QObject {
  private slots:
   void initTestCase() { HelpExtensions::HelpTextDatabaseInit(QStringLiteral(VS_SOURCE_DIR "/resources")); }
   void init() { PreferencesModule::Initialize(QStringLiteral("VestroStudioGroupsTest")); }
-  // A name longer than the list beside a short member list: the name takes every pixel the
-  // other columns need neither for their headings nor for their cells, the sort indicator's room
-  // beside the headings it does not stand on too, at 800×600.
-  void nameTakesTheRoom_data() { WindowFit::AddPaletteAndFontRows(); }
-  void nameTakesTheRoom() {
-    QFETCH(bool, dark);
-    QFETCH(qreal, points);
-    DesktopAppearance::ScopedAppearance appearance(dark);
-    Show show;
-    QVERIFY(show.Start(
-        {{"groups/1.group", GroupFile(1, "Front wash from the balcony rail, the side booms and the stage left ladder",
-                                      QByteArray::fromHex("F0"))},
-         {"groups/2.group", GroupFile(2, "Movers", QByteArray::fromHex("30"))}}));
-    GroupsEditorPanel* panel = show.Select(2);
-    QVERIFY(panel);
-    const QString name =
-        QStringLiteral("GroupsEditor-long-name-800x600-%1-%2pt").arg(DesktopAppearance::Name(dark)).arg(points);
-    const QStringList problems = WindowFit::RunAt(*show.window, QSize(800, 600), points, name);
-    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
-  }
-
   void picture_data() {
     QTest::addColumn<bool>("dark");
     for (const bool dark : {false, true}) QTest::newRow(qPrintable(DesktopAppearance::Name(dark))) << dark;

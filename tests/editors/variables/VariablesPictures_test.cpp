@@ -1,7 +1,6 @@
 // Pictures of the variables page (with current values from the running show) and of the notes
 // page, in the light and the dark palette, left in the test-output folder for a person to look
-// at; the values and the "(none)" placeholder must stay readable on their rows, and a long name
-// is cut only where the list has no room for it.
+// at; the values and the "(none)" placeholder must stay readable on their rows.
 #include <QDir>
 #include <QTest>
 
@@ -10,7 +9,6 @@
 #include "TestRegistry.h"
 #include "TestSupport.h"
 #include "VariablesEditorTestSupport.h"
-#include "WindowFit.h"
 #include "base/SuperTextArea.h"
 
 using VariablesTest::RowOf;
@@ -22,30 +20,7 @@ class VariablesPicturesTest : public QObject {
   void initTestCase() { HelpExtensions::HelpTextDatabaseInit(QStringLiteral(VS_SOURCE_DIR "/resources")); }
   void pages_data() { DesktopAppearance::AppearanceRows(); }
   void pages();
-  // A name longer than the list beside the running show's Current Value column, empty as no value
-  // has come: the name takes every pixel the other columns need neither for their headings nor
-  // for their cells, the sort indicator's room beside the headings it does not stand on too.
-  void nameTakesTheRoom_data() { WindowFit::AddPaletteAndFontRows(); }
-  void nameTakesTheRoom();
 };
-
-void VariablesPicturesTest::nameTakesTheRoom() {
-  QFETCH(bool, dark);
-  QFETCH(qreal, points);
-  const DesktopAppearance::ScopedAppearance appearance(dark);
-  Show show;
-  QVERIFY(show.Start({{QStringLiteral("variables.cfg"),
-                       "variables = ( { name = \"HouseLightsLevelForTheSecondActAfterTheInterval\"; value = \"5\"; }, "
-                       "{ name = \"Keep\"; value = \"1\"; non-volatile = true; } );"}}));
-  VariablesEditorPanel* panel = show.Variables();
-  QVERIFY(panel);
-  // The show runs: the Current Value column shows, with nothing in it yet.
-  QVERIFY(show.Push(QStringLiteral("STAT 1 0")));
-  QTRY_VERIFY(panel->liveColumnVisible());
-  const QString name = QStringLiteral("variables-long-name-800x600-%1-%2pt").arg(DesktopAppearance::Name(dark)).arg(points);
-  const QStringList problems = WindowFit::RunAt(*show.window, QSize(800, 600), points, name);
-  QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
-}
 
 void VariablesPicturesTest::pages() {
   QFETCH(bool, dark);

@@ -748,31 +748,11 @@ void SuperListBox::GiveStretchedRoom(const QStringList& fields, const QList<doub
   // cut their texts, from left to right, as far as the room goes: first a column that stretches
   // (one sharing the rest, "*"; else the last one, which the header stretches), then any other. A
   // width in pixels or a share is the width a column is designed to while no text is cut beside it.
-  // A text is cut only where there is no such room: after it the room the sort indicator keeps
-  // beside the headings it does not stand on goes (the columns are laid out again as it moves),
-  // and where the stretching columns cut their own texts too they give what they hold beyond
-  // their headings to the others, in proportion, so the columns designed to a width show theirs.
   const int count = columnCount();
   const QList<double> least = LeastColumnWidths();
   QList<double> need = texts;
   for (int c = 0; c < count; ++c) need[c] = std::max(least[c], need[c]);
   const QList<double> keep = KeptColumnWidths(texts);
-  // What each column keeps once the sort indicator's room beside its heading may go, and once it
-  // cuts its own texts (its heading, or its least text, alone).
-  QList<double> bare = keep;
-  QList<double> bareLeast = least;
-  const double arrow = IndicatorRoom();
-  for (int c = 0; c < count; ++c) {
-    if (isHeaderHidden() || c == sortColumn()) continue;
-    const bool arrowKept = header()->isSortIndicatorShown() ||
-                           (header()->sectionsClickable() && !HeadingText(c).trimmed().isEmpty());
-    if (!arrowKept) continue;
-    double leastText = 0;
-    if (const auto text = mLeastTexts.constFind(c); text != mLeastTexts.constEnd())
-      leastText = fontMetrics().horizontalAdvance(*text) + 2 * kTextInset;
-    bareLeast[c] = std::max(leastText, std::max(0.0, least[c] - arrow));
-    if (std::isfinite(keep[c])) bare[c] = std::max(bareLeast[c], c < texts.size() ? texts[c] : 0.0);
-  }
   const auto field = [&fields](int c) { return c < fields.size() ? fields[c].trimmed() : QString(); };
   const auto shown = [&](int c) { return widths[c] > 0 && !header()->isSectionHidden(c); };
   QList<int> stars;
@@ -783,60 +763,31 @@ void SuperListBox::GiveStretchedRoom(const QStringList& fields, const QList<doub
   int last = count - 1;
   while (last > 0 && header()->isSectionHidden(last)) --last;
   const bool lastStretches = stars.isEmpty() && header()->stretchLastSection();
-  // The stretching last column's room: beyond what it keeps, then its heading's indicator room.
   double lastRoom = 0;
-  double lastArrowRoom = 0;
   if (lastStretches) {
     double others = 0;
     for (int c = 0; c < last; ++c)
       if (!header()->isSectionHidden(c)) others += std::max(0.0, widths[c]);
-    const double has = std::max(widths[last], viewport()->width() - others);
-    lastRoom = std::max(0.0, has - keep[last]);
-    lastArrowRoom = std::max(0.0, std::min(has, keep[last]) - bare[last]);
+    lastRoom = std::max(0.0, std::max(widths[last], viewport()->width() - others) - keep[last]);
   }
   // The columns that give, stretching ones first.
   QList<int> givers = stars;
   for (int c = 0; c < count; ++c)
     if (shown(c) && !stars.contains(c) && !(lastStretches && c == last)) givers << c;
-  const auto take = [&](int c, double& owed, const QList<double>& kept) {
-    for (int s : std::as_const(givers)) {
-      if (s == c || owed <= 0) continue;
-      const double taken = std::min(std::max(0.0, widths[s] - kept[s]), owed);
-      widths[s] -= taken;
-      widths[c] += taken;
-      owed -= taken;
-    }
-  };
-  const auto takeLast = [&](int c, double& owed, double& room) {
-    const double taken = std::clamp(owed, 0.0, room);
-    widths[c] += taken;
-    room -= taken;
-    owed -= taken;
-  };
   for (int c = 0; c < count; ++c) {
     // A hidden column ("0") stays hidden; the stretching last one takes what the others leave.
     if (!shown(c) || (lastStretches && c == last)) continue;
     double owed = need[c] - widths[c];
-    take(c, owed, keep);
-    takeLast(c, owed, lastRoom);
-    take(c, owed, bare);
-    takeLast(c, owed, lastArrowRoom);
-    if (owed <= 0 || stars.contains(c)) continue;
-    // The stretching columns that cut their own texts too.
-    QList<int> cutting;
-    double beyond = 0;
-    for (int s : std::as_const(stars))
-      if (widths[s] < need[s] && widths[s] > bareLeast[s]) {
-        cutting << s;
-        beyond += widths[s] - bareLeast[s];
-      }
-    if (beyond <= 0) continue;
-    const double given = std::min(owed, beyond);
-    for (int s : std::as_const(cutting)) {
-      const double share = (widths[s] - bareLeast[s]) * given / beyond;
-      widths[s] -= share;
-      widths[c] += share;
+    for (int s : std::as_const(givers)) {
+      if (s == c || owed <= 0) continue;
+      const double taken = std::min(std::max(0.0, widths[s] - keep[s]), owed);
+      widths[s] -= taken;
+      widths[c] += taken;
+      owed -= taken;
     }
+    const double taken = std::clamp(owed, 0.0, lastRoom);
+    widths[c] += taken;
+    lastRoom -= taken;
   }
   // The stretching last column (of a width of its own or none, which it takes from the others)
   // cuts its texts where the others leave it less than they need: it takes what the others hold
@@ -848,14 +799,13 @@ void SuperListBox::GiveStretchedRoom(const QStringList& fields, const QList<doub
   const double has = std::max(widths[last], viewport()->width() - others);
   double owed = need[last] - has;
   double taken = 0;
-  for (const QList<double>* kept : {&keep, static_cast<const QList<double>*>(&bare)})
-    for (int s : std::as_const(givers)) {
-      if (owed <= 0) break;
-      const double given = std::min(std::max(0.0, widths[s] - (*kept)[s]), owed);
-      widths[s] -= given;
-      taken += given;
-      owed -= given;
-    }
+  for (int s : std::as_const(givers)) {
+    if (owed <= 0) break;
+    const double given = std::min(std::max(0.0, widths[s] - keep[s]), owed);
+    widths[s] -= given;
+    taken += given;
+    owed -= given;
+  }
   if (taken > 0) widths[last] = has + taken;
 }
 
