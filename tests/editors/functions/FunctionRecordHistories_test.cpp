@@ -451,6 +451,32 @@ class FunctionRecordHistoriesTest : public QObject {
     // Nothing went ahead without a word: the user was asked or told, or the function keeps its name.
     QVERIFY2(!show.presenter.shown.isEmpty() || Names(panel->List()).contains(QStringLiteral("fade")),
              qPrintable(Names(panel->List()).join(u',')));
+    // Refused, the rename is kept: the window asks about it at Close.
+    if (!listed) QCOMPARE(CloseAsked(show), QStringList{QStringLiteral("The function \"dim\" could not be stored.")});
+  }
+
+  // A function renamed in other letters only: its own file is no other function's, so the rename
+  // is stored as any other, told nothing, and its file goes under the new letters.
+  void renameInOtherLetters_data() {
+    QTest::addColumn<bool>("offline");
+    QTest::newRow("online") << false;
+    QTest::newRow("offline") << true;
+  }
+  void renameInOtherLetters() {
+    QFETCH(bool, offline);
+    EditorWayOut::Show show(offline);
+    QVERIFY(show.Start(HistoryFiles()));
+    FunctionsEditorPanel* panel = OpenPage(show, false);
+    QVERIFY(panel);
+    QVERIFY(Choose(panel, QStringLiteral("fade")));
+    QVERIFY(TypeName(panel, QStringLiteral("Fade")));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Settled(show, false));
+    QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'\n')));
+    QCOMPARE(Member(Now(show, QStringLiteral("functions/Fade.code")), "name"), QStringLiteral("Fade"));
+    QCOMPARE(Member(Now(show, QStringLiteral("functions/Fade.code")), "code"), QStringLiteral("GO"));
+    QVERIFY(!panel->HasPendingEdits());
+    QCOMPARE(CloseAsked(show), QStringList{});
   }
 
   // New while the folder's listing is on its way (on a controller the listing's answer held,
