@@ -282,22 +282,34 @@ void SuperListRows::SetHeadings(const QStringList& headings) {
 const SuperListRow* SuperListRows::Row(qint64 row) const {
   if (row < 0 || row >= RowCount()) return nullptr;
   const SuperListRow* found = nullptr;
-  if (mCursor && row == mCursorPlace) {
-    found = mCursor;
-  } else if (mCursor && row == mCursorPlace + 1) {
-    // The next row: the first on the cursor's right, or the first row above whose left it is in.
-    found = mCursor;
-    if (found->mRight) {
-      for (found = found->mRight; found->mLeft;) found = found->mLeft;
-    } else {
-      while (found->mParent->mRight == found) found = found->mParent;
-      found = found->mParent;
+  for (const Cursor& cursor : mCursors) {
+    if (!cursor.row) continue;
+    found = cursor.row;
+    if (row == cursor.place + 1) {
+      // The next row: the first on the right, or the first row above whose left it is in.
+      if (found->mRight) {
+        for (found = found->mRight; found->mLeft;) found = found->mLeft;
+      } else {
+        while (found->mParent->mRight == found) found = found->mParent;
+        found = found->mParent;
+      }
+    } else if (row == cursor.place - 1) {
+      // The one before, the other way round.
+      if (found->mLeft) {
+        for (found = found->mLeft; found->mRight;) found = found->mRight;
+      } else {
+        while (found->mParent->mLeft == found) found = found->mParent;
+        found = found->mParent;
+      }
+    } else if (row != cursor.place) {
+      found = nullptr;
     }
-  } else {
-    found = At(row);
+    if (found) break;
   }
-  mCursor = found;
-  mCursorPlace = row;
+  if (!found) found = At(row);
+  // The last two rows asked for, the last first.
+  if (mCursors[0].row != found) mCursors[1] = mCursors[0];
+  mCursors[0] = {found, row};
   return found;
 }
 

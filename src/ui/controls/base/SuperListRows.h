@@ -154,7 +154,7 @@ class SuperListRows : public QAbstractTableModel {
   // The rows of the persistent indexes, before a new order; after it, their indexes follow them.
   QList<const SuperListRow*> PersistentRows() const;
   void FollowPersistentRows(const QList<const SuperListRow*>& rows);
-  void OrderChanged() const { mCursor = nullptr; }
+  void OrderChanged() const { mCursors[0].row = mCursors[1].row = nullptr; }
 
   Link mRoot = nullptr;
   // The rows here, so that a row taken out (and freed) is known as none of them.
@@ -163,10 +163,14 @@ class SuperListRows : public QAbstractTableModel {
   int mColumns = 1;
   // The ranks of the rows put in, from a fixed start: the same rows make the same tree.
   quint32 mNextRank = 2463534242u;
-  // The row asked for last and its place, while the order stays: a walk row by row steps to the
-  // next row from there.
-  mutable const SuperListRow* mCursor = nullptr;
-  mutable qint64 mCursorPlace = -1;
+  // The two rows asked for last and their places, while the order stays: a walk row by row steps
+  // to the next or the one before from there, and a search that compares one row with many finds
+  // that one again at once.
+  struct Cursor {
+    const SuperListRow* row = nullptr;
+    qint64 place = -1;
+  };
+  mutable Cursor mCursors[2];
   mutable qint64 mOrderSteps = 0;
   mutable Reads mReads;
 };
