@@ -187,9 +187,11 @@ class SuperListRowsTest : public QObject {
     // Each row placed passes some log n rows on its way out and as many on its way back.
     const qint64 bound = 16 * kPlaced * depth;
     qint64 most = 0;
+    QString over;  // the first change past the bound
     const auto note = [&](qint64 steps, const char* what) {
       most = std::max(most, steps);
-      QVERIFY2(steps <= bound, qPrintable(QStringLiteral("%1 of %2 rows took %3 steps").arg(what).arg(count).arg(steps)));
+      if (steps > bound && over.isEmpty())
+        over = QStringLiteral("%1 among %2 rows took %3 steps").arg(QLatin1String(what)).arg(count).arg(steps);
     };
     for (int round = 0; round < 50; ++round) {
       const QList<qint64> from = Distinct(random, count, kPlaced);
@@ -203,12 +205,13 @@ class SuperListRowsTest : public QObject {
       note(rows.orderSteps() - before, "putting 16 in");
       before = rows.orderSteps();
       rows.Remove(random.bounded(rows.RowCount() - kPlaced), kPlaced);
-      note(rows.orderSteps() - before, "taking 16 out");
+      note(rows.orderSteps() - before, "taking out 16");
       before = rows.orderSteps();
       for (qint64 i = 0; i < kPlaced; ++i) rows.Move(random.bounded(rows.RowCount()), random.bounded(rows.RowCount()));
       note(rows.orderSteps() - before, "moving 16");
     }
     QCOMPARE(rows.RowCount(), qint64(count));
+    QVERIFY2(over.isEmpty(), qPrintable(over));
     qInfo("%d rows: at most %lld steps to place, put in, take out or move 16 (bound %lld)", count, most, bound);
   }
 };
