@@ -288,7 +288,10 @@ class PluginInstanceHistoriesTest : public QObject {
     QVERIFY(show.Release());
     QVERIFY(Idle(show));
     QCOMPARE(show.presenter.messages().size(), 1);
-    QVERIFY(city && page);
+    // The page may have shown the plugin anew, read again: Roof's field as shown now.
+    QVERIFY(page);
+    city = ChooseInstance(page, QStringLiteral("Roof"));
+    QVERIFY(city);
     QCOMPARE(city->text(), QStringLiteral("Oslo 2") + typed);
     QCOMPARE(page->HasPendingEdits(), !typed.isEmpty());
     // Revert brings back what the controller holds, once read again.
