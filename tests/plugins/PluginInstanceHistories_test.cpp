@@ -8,10 +8,13 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QStringList>
 #include <QTabBar>
 #include <QTest>
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "../app_editor/EditorWayOut.h"
 #include "EventLoopWait.h"
@@ -21,11 +24,11 @@
 #include "TestRegistry.h"
 #include "transport/VSWebDAVSocket.h"
 
-using HistoryShow = EditorWayOut::Show;
-using PresenterButton = DialogPresenter::Button;
-
 // Named, not anonymous: the area's files are built in batches, each batch one unit.
 namespace PluginInstanceHistory {
+
+using HistoryShow = EditorWayOut::Show;
+using PresenterButton = DialogPresenter::Button;
 
 const QString kConf = QStringLiteral("plugins/Clock.conf");
 const QString kRefused = QStringLiteral("The changes of the plugin \"Clock\" could not all be stored.");
