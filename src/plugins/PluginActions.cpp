@@ -27,6 +27,7 @@
 #include "EditorWindow.h"
 #include "EditorWindowHandle.h"
 #include "panels/EditorWindowWidget.h"
+#include "transport/ListenerErrors.h"
 
 namespace {
 
@@ -318,6 +319,12 @@ void Store(EditorWindow& window, const std::shared_ptr<PluginResource>& plugin, 
   plugin->Store([stored, target, done, pending](qint64 result, const QString& refusal) {
     const auto plugin = stored.lock();
     if (result != AsyncItem::kResultSuccess) {
+      // Not answered in time, it may have been stored all the same: its files are read again, under
+      // what is typed on it, so that Revert goes back to what the controller holds.
+      if (plugin && target && target->window().plugins() && result == ListenerErrors::kNoAnswer) {
+        target->window().plugins()->ReadAgainAtNextListing(plugin);
+        target->window().plugins()->Refresh();
+      }
       // A write that failed marks its file changed again: the page shows it so before the
       // refusal is told.
       if (done) done(false);

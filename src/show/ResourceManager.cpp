@@ -196,6 +196,9 @@ void ResourceManager::TakeRereads() {
       if (reread.underEdits) {
         record->mOriginal = reread.copy->mOriginal;
         record->resModified = reread.copy->resModified;
+        // The file holds just what is typed (a store not answered in time did its work): the
+        // record is settled, and its page hears so.
+        if (!HoldsEdits(*record)) mListUpdate.append(record);
       }
       continue;
     }
