@@ -77,6 +77,20 @@ class RecordWalkFoundTest : public QObject {
     WALK_STEP(walk, walk.TypeName(false));
     WALK_CHECK(walk, walk.Check());
   }
+
+  // The record shown taken away under the page: the listing after it chooses another row, and a
+  // name typed there is an edit of that row's record, applied as any other.
+  void typedOnTheRowChosenAsTheShownWent_data() { WalkRows::ListPages(); }
+  void typedOnTheRowChosenAsTheShownWent() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{3, QStringLiteral("Three")}, {5, QStringLiteral("Five")}}, {9}));
+    WALK_STEP(walk, walk.TypeName(false));
+    WALK_STEP(walk, walk.Duplicate(9));
+    WALK_STEP(walk, walk.Change(3, std::nullopt));
+    WALK_CHECK(walk, walk.Check());
+    WALK_STEP(walk, walk.TypeName(true));
+    WALK_CHECK(walk, walk.Check());
+  }
 };
 
 VS_TEST(RecordWalkFoundTest)
