@@ -373,7 +373,10 @@ QStringList WalkModel::TimedOut(const QList<std::pair<QString, qint64>>& awaitin
   Replay();
   for (const int index : std::as_const(cut))
     if (const Op& op = mOps.at(index); op.kind == Kind::Store && !op.refused)
-      if (Rec* rec = Find(op.rec)) rec->unreadSinceCut = true;
+      if (Rec* rec = Find(op.rec)) {
+        rec->unreadSinceCut = true;
+        if (op.wasNew) rec->sentUnanswered << op.content;
+      }
   // A renumbered record's old file stays where its deletion never went out: its own again, and
   // what the store made no record's own until a listing finds it; unless a later store of the
   // record, out still, replaces them as it goes.
@@ -483,7 +486,15 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
           if (rec->own >= 0 && rec->own != old) rec->own = mFiles.contains(old) && !ownedThere ? old : -1;
         } else {
           rec->number = op.target;
-          if (Rec* heir = At(old); heir && heir->own < 0 && mFiles.contains(old)) heir->own = old;
+          // The old file is the record's that took the number, one with no file, only while nothing
+          // of that record is on its way as this answer comes: else its own store or paste there
+          // decides what the file is, and the old file stays no record's until a listing finds it.
+          Rec* heir = At(old);
+          const bool heirOut =
+              heir && (Out(*heir) || std::any_of(answering.cbegin() + position + 1, answering.cend(), [&](int next) {
+                         return mOps.at(next).kind != Kind::Delete && mOps.at(next).rec == heir->id;
+                       }));
+          if (heir && !heirOut && heir->own < 0 && mFiles.contains(old)) heir->own = old;
           if (rec->own == old) rec->own = -1;
         }
         rec->kept = true;
@@ -584,6 +595,20 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
       }
     }
   }
+  // A record never stored whose store was not answered in time, made all the same: the listing
+  // its answer asked for finds the file holding what was sent, which is the record's file from
+  // then on, what was typed since kept over it. Holding anything else, it is another's.
+  if (!onlyCut)
+    for (Rec& rec : mRecs) {
+      if (rec.sentUnanswered.isEmpty() || Out(rec)) continue;
+      if (rec.neverStored && rec.own >= 0 && rec.sentUnanswered.contains(mFiles.value(rec.own))) {
+        rec.neverStored = false;
+        rec.unreadSinceCut = false;
+        rec.base = rec.baseAtSync = mFiles.value(rec.own);
+        rec.kept = rec.kept && Holds(rec);
+      }
+      rec.sentUnanswered.clear();
+    }
   // A listing's view of a file gone under a renumbering, typed on, is kept as a record never
   // stored; one with nothing of the user's on it the page lets go of as the answers come.
   for (Rec& rec : mRecs)
