@@ -91,6 +91,21 @@ class RecordWalkFoundTest : public QObject {
     WALK_STEP(walk, walk.TypeName(true));
     WALK_CHECK(walk, walk.Check());
   }
+
+  // A record typed on and cut: the leave's store goes out, then the cut's deletion. The store not
+  // answered in time, the deletion is: the record is gone, and nothing stores it again (a New
+  // once stored the edits of the record cut anew, over its deletion).
+  void cutWhoseStoreIsNotAnswered_data() { WalkRows::RecordPages(); }
+  void cutWhoseStoreIsNotAnswered() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open());
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.TypeName(false));
+    WALK_STEP(walk, walk.CopyOrCut(true));
+    WALK_STEP(walk, walk.TimeOut());
+    WALK_STEP(walk, walk.New());
+    WALK_CHECK(walk, walk.Check());
+  }
 };
 
 VS_TEST(RecordWalkFoundTest)

@@ -167,6 +167,9 @@ void WalkModel::Revert(Rec& rec) {
     return (kind == Kind::Paste || kind == Kind::Copy) && mOps.at(index).rec == rec.id;
   });
   if (rec.own < 0 && copyOut && !storeOut) rec.work = rec.typedSinceStore = false;
+  // So is a record whose file was taken away under the page: back to what the page last read or
+  // stored of it, it holds nothing of the user's, and goes with its file once the page lists.
+  if (rec.fileTaken && !storeOut) rec.work = rec.typedSinceStore = false;
 }
 
 WalkModel::Rec& WalkModel::Made(qint64 number, const QString& name) {
@@ -375,7 +378,7 @@ QStringList WalkModel::TimedOut(const QList<std::pair<QString, qint64>>& awaitin
     if (const Op& op = mOps.at(index); op.kind == Kind::Store && !op.refused)
       if (Rec* rec = Find(op.rec)) {
         rec->unreadSinceCut = true;
-        if (op.wasNew) rec->sentUnanswered << op.content;
+        rec->sentUnanswered << op.content;
       }
   // A renumbered record's old file stays where its deletion never went out: its own again, and
   // what the store made no record's own until a listing finds it; unless a later store of the
@@ -595,13 +598,14 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
       }
     }
   }
-  // A record never stored whose store was not answered in time, made all the same: the listing
-  // its answer asked for finds the file holding what was sent, which is the record's file from
-  // then on, what was typed since kept over it. Holding anything else, it is another's.
+  // A record whose store was not answered in time, made all the same: the listing its answer
+  // asked for reads the file again and finds it holding what was sent, which is the record's
+  // stored copy from then on (one never stored has a file now), what was typed since kept over it.
+  // Holding anything else, it is another's.
   if (!onlyCut)
     for (Rec& rec : mRecs) {
       if (rec.sentUnanswered.isEmpty() || Out(rec)) continue;
-      if (rec.neverStored && rec.own >= 0 && rec.sentUnanswered.contains(mFiles.value(rec.own))) {
+      if (rec.own >= 0 && rec.sentUnanswered.contains(mFiles.value(rec.own))) {
         rec.neverStored = false;
         rec.unreadSinceCut = false;
         rec.base = rec.baseAtSync = mFiles.value(rec.own);
