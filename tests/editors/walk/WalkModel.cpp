@@ -606,6 +606,9 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
     for (Rec& rec : mRecs) {
       if (rec.sentUnanswered.isEmpty() || Out(rec)) continue;
       if (rec.own >= 0 && rec.sentUnanswered.contains(mFiles.value(rec.own))) {
+        // Nothing of the user's on it against its stored copy (reverted meanwhile), it shows the
+        // file whole.
+        if (!rec.neverStored && rec.shown == rec.base && rec.to == rec.number) rec.shown = mFiles.value(rec.own);
         rec.neverStored = false;
         rec.unreadSinceCut = false;
         rec.base = rec.baseAtSync = mFiles.value(rec.own);
