@@ -237,6 +237,10 @@ void RecordRoad::SelectionChanged() {
 }
 
 void RecordRoad::ListingEnded() {
+  // The listing took the row of the record shown away with its file (gone under the page; a row
+  // with edits stays), and the list chose another row in its place, or none, telling no one: the
+  // page shows what is chosen, else an edit typed there would go to the record gone.
+  if (mShown && mRows.RowWithResource(mShown) < 0) SelectionChanged();
   LoadDirtyRows();
   mPage.RowsChanged();
   MakeWaitingNew();

@@ -232,6 +232,16 @@ void RecordRoad::NotStored(const std::shared_ptr<AppliedStore>& store, qint64 re
     store->pending->Answer(answer, told, detail);
     return;
   }
+  // A deletion of the record behind this store, under the number it was stored under (a cut, a
+  // delete), is the user's last word on it: the record goes with that deletion, and what this
+  // store was to put there with it. Nothing is put back on the page, where a leave would store it
+  // again after the deletion.
+  if (store->newKey == store->oldKey && mRows.DeletionOut(record, record->Path())) {
+    ReadAgainIfUnanswered(result, store->newKey);
+    store->pending->setRefusalEnd(QStringLiteral("It is being deleted: the changes go with it."));
+    store->pending->Answer(answer, false, detail);
+    return;
+  }
   const VSResourceListRowDataPtr rd = mRows.rowData(mRows.RowWithResource(record));
   // A listing while the store waited may have given the old file a row of its own; the record
   // takes that file back, and the listing's view of it goes, unless it is shown, edited or being

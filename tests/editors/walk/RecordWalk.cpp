@@ -433,6 +433,15 @@ QString RecordWalk::Paste() {
   const Button answer = show.presenter.answer;
   WalkModel::Rec* rec = Shown();
   const qsizetype from = show.presenter.shown.size();
+  // The rows the user pastes over, as the page listed them: a row the model has no record of yet
+  // (a file the page listed since the last quiet point) is a record the paste replaces all the same.
+  const QList<std::pair<qint64, QString>> before = Rows();
+  const auto listedBefore = [&](qint64 number) -> WalkModel::Rec* {
+    if (WalkModel::Rec* listed = model.At(number)) return listed;
+    for (const auto& [row, name] : before)
+      if (row == number) return &model.Listed(number, name);
+    return nullptr;
+  };
   (void)List()->EditPaste();
   QString done = QStringLiteral("Paste");
   if (!LeaveShown(rec, from, answer, &done)) return done;
@@ -450,7 +459,7 @@ QString RecordWalk::Paste() {
         done += QStringLiteral(", %1 may exist: not pasted").arg(number);
         continue;
       }
-      done += QStringLiteral(", %1 may exist: pasted, ").arg(number) + model.Paste(number, name, model.At(number));
+      done += QStringLiteral(", %1 may exist: pasted, ").arg(number) + model.Paste(number, name, listedBefore(number));
       continue;
     }
     if (Asked(from, exists)) {
@@ -463,8 +472,7 @@ QString RecordWalk::Paste() {
         done += QStringLiteral(", %1 exists: as new, ").arg(number) + model.Paste(made, name, nullptr);
         continue;
       }
-      WalkModel::Rec* over = model.At(number);
-      done += QStringLiteral(", %1 exists: replaced, ").arg(number) + model.Paste(number, name, over);
+      done += QStringLiteral(", %1 exists: replaced, ").arg(number) + model.Paste(number, name, listedBefore(number));
       continue;
     }
     if (WalkModel::Rec* over = model.At(number); over && !over->going)

@@ -77,6 +77,35 @@ class RecordWalkFoundTest : public QObject {
     WALK_STEP(walk, walk.TypeName(false));
     WALK_CHECK(walk, walk.Check());
   }
+
+  // The record shown taken away under the page: the listing after it chooses another row, and a
+  // name typed there is an edit of that row's record, applied as any other.
+  void typedOnTheRowChosenAsTheShownWent_data() { WalkRows::ListPages(); }
+  void typedOnTheRowChosenAsTheShownWent() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{3, QStringLiteral("Three")}, {5, QStringLiteral("Five")}}, {9}));
+    WALK_STEP(walk, walk.TypeName(false));
+    WALK_STEP(walk, walk.Duplicate(9));
+    WALK_STEP(walk, walk.Change(3, std::nullopt));
+    WALK_CHECK(walk, walk.Check());
+    WALK_STEP(walk, walk.TypeName(true));
+    WALK_CHECK(walk, walk.Check());
+  }
+
+  // A record typed on and cut: the leave's store goes out, then the cut's deletion. The store not
+  // answered in time, the deletion is: the record is gone, and nothing stores it again (a New
+  // once stored the edits of the record cut anew, over its deletion).
+  void cutWhoseStoreIsNotAnswered_data() { WalkRows::RecordPages(); }
+  void cutWhoseStoreIsNotAnswered() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open());
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.TypeName(false));
+    WALK_STEP(walk, walk.CopyOrCut(true));
+    WALK_STEP(walk, walk.TimeOut());
+    WALK_STEP(walk, walk.New());
+    WALK_CHECK(walk, walk.Check());
+  }
 };
 
 VS_TEST(RecordWalkFoundTest)

@@ -8,6 +8,7 @@
 // VS_WALK_OFFLINE=1 walks offline only, =0 online only; VS_WALK_STEPS sets the steps of a walk
 // (40). A failing walk prints its seed, every step taken and what the model saw, to be made a row
 // of its own; with VS_WALK_PRINT=1 a passing walk prints them too.
+#include <QList>
 #include <QTest>
 
 #include "RecordWalk.h"
@@ -31,12 +32,7 @@ struct Known {
   bool offline;
   const char* fault;
 };
-constexpr Known kKnown[] = {
-    {"Timers", 3, false, "rows: the page lists 1 \"N8\", 3 \"Three\", 5 \"N5\", 8 \"N5\""},
-    {"Timecode", 1, false, "files: 5 holds \"Five\", the model has no file"},
-    {"Shared Controls", 4, false, "rows: the page lists 1 \"C4\", 4 \"C2\", 5 \"Five\""},
-    {"DMX", 11, false, "files: 5 holds no file, the model has \"Five\""},
-};
+const QList<Known> kKnown = {};
 
 const Known* KnownFault(const QString& page, quint32 seed, bool offline) {
   for (const Known& known : kKnown)

@@ -167,6 +167,9 @@ void WalkModel::Revert(Rec& rec) {
     return (kind == Kind::Paste || kind == Kind::Copy) && mOps.at(index).rec == rec.id;
   });
   if (rec.own < 0 && copyOut && !storeOut) rec.work = rec.typedSinceStore = false;
+  // So is a record whose file was taken away under the page: back to what the page last read or
+  // stored of it, it holds nothing of the user's, and goes with its file once the page lists.
+  if (rec.fileTaken && !storeOut) rec.work = rec.typedSinceStore = false;
 }
 
 WalkModel::Rec& WalkModel::Made(qint64 number, const QString& name) {
@@ -373,7 +376,10 @@ QStringList WalkModel::TimedOut(const QList<std::pair<QString, qint64>>& awaitin
   Replay();
   for (const int index : std::as_const(cut))
     if (const Op& op = mOps.at(index); op.kind == Kind::Store && !op.refused)
-      if (Rec* rec = Find(op.rec)) rec->unreadSinceCut = true;
+      if (Rec* rec = Find(op.rec)) {
+        rec->unreadSinceCut = true;
+        rec->sentUnanswered << op.content;
+      }
   // A renumbered record's old file stays where its deletion never went out: its own again, and
   // what the store made no record's own until a listing finds it; unless a later store of the
   // record, out still, replaces them as it goes.
@@ -483,7 +489,15 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
           if (rec->own >= 0 && rec->own != old) rec->own = mFiles.contains(old) && !ownedThere ? old : -1;
         } else {
           rec->number = op.target;
-          if (Rec* heir = At(old); heir && heir->own < 0 && mFiles.contains(old)) heir->own = old;
+          // The old file is the record's that took the number, one with no file, only while nothing
+          // of that record is on its way as this answer comes: else its own store or paste there
+          // decides what the file is, and the old file stays no record's until a listing finds it.
+          Rec* heir = At(old);
+          const bool heirOut =
+              heir && (Out(*heir) || std::any_of(answering.cbegin() + position + 1, answering.cend(), [&](int next) {
+                         return mOps.at(next).kind != Kind::Delete && mOps.at(next).rec == heir->id;
+                       }));
+          if (heir && !heirOut && heir->own < 0 && mFiles.contains(old)) heir->own = old;
           if (rec->own == old) rec->own = -1;
         }
         rec->kept = true;
@@ -584,6 +598,24 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
       }
     }
   }
+  // A record whose store was not answered in time, made all the same: the listing its answer
+  // asked for reads the file again and finds it holding what was sent, which is the record's
+  // stored copy from then on (one never stored has a file now), what was typed since kept over it.
+  // Holding anything else, it is another's.
+  if (!onlyCut)
+    for (Rec& rec : mRecs) {
+      if (rec.sentUnanswered.isEmpty() || Out(rec)) continue;
+      if (rec.own >= 0 && rec.sentUnanswered.contains(mFiles.value(rec.own))) {
+        // Nothing of the user's on it against its stored copy (reverted meanwhile), it shows the
+        // file whole.
+        if (!rec.neverStored && rec.shown == rec.base && rec.to == rec.number) rec.shown = mFiles.value(rec.own);
+        rec.neverStored = false;
+        rec.unreadSinceCut = false;
+        rec.base = rec.baseAtSync = mFiles.value(rec.own);
+        rec.kept = rec.kept && Holds(rec);
+      }
+      rec.sentUnanswered.clear();
+    }
   // A listing's view of a file gone under a renumbering, typed on, is kept as a record never
   // stored; one with nothing of the user's on it the page lets go of as the answers come.
   for (Rec& rec : mRecs)

@@ -48,6 +48,9 @@ class WalkModel {
     // Its last store was made but not answered in time: until the page reads its file again, it
     // takes what it showed for edits of its own, and a leave of it stores them.
     bool unreadSinceCut = false;
+    // What its stores not answered in time sent: a listing that finds its file holding one of
+    // them takes the file for its stored copy.
+    QStringList sentUnanswered;
     // Its file was taken away under the page: the page holds it as a stored record still.
     bool fileTaken = false;
     // Deleted or cut, its deletion not answered yet: its row goes when it is, unless a store of
