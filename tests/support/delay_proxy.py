@@ -22,8 +22,9 @@ Commands on standard input, one a line (the relay ends when standard input close
   held     prints "HELD W H": W requests whose client still waits for their replies, and of them
            H whose reply has come from the server and is held back here (none while replies go on)
   let P    prints "LET"; the reply to the request now on the connection from the client's port P
-           goes on, held or yet to come, and the connection's next request is held as before
-           ("UNKNOWN" when no connection comes from that port)
+           goes on, held or yet to come, and the connection's next request is held as before. A
+           connection's first request that has not reached the relay yet (the connection made on
+           the client's side and not taken here yet, or its bytes not read) goes on when it comes
   refuse T prints "REFUSING"; from then on a request whose request line holds the text T goes to
            the server's refused place ("/sdcard/forbidden/...", which answers 403) in place of its
            own path, as a controller that refuses it; its reply is held or let go as any other
@@ -44,6 +45,7 @@ held = b""  # while replies are held, the text a request line holds for its repl
 let_go = []  # while replies are held, texts whose request lines' replies go on all the same
 let_go_changed = None  # set, and made anew, when let_go grows
 connections = []  # a Connection for each connection open
+let_coming = set()  # client ports let go before their connections were taken here
 refused = []  # texts whose request lines go to the refused place
 
 
@@ -52,11 +54,14 @@ class Connection:
     (each a list of one, as the connection's own code sets them), the client's port, and whether
     the reply to its request now goes on whatever is held; equal to itself only."""
 
-    def __init__(self, client_waits, reply_held, port):
+    def __init__(self, request_line, client_waits, reply_held, port):
+        self.request_line = request_line
         self.client_waits = client_waits
         self.reply_held = reply_held
         self.port = port
         self.let = False
+        # Let go before its request was read: that request, when it comes, goes on.
+        self.let_next = False
 
 
 def awaiting_watched():
@@ -81,7 +86,10 @@ async def relay(client_reader, client_writer):
     request_line = [b""]  # of the request awaiting its reply on this connection
     client_waits = [False]  # whether its client still waits for it
     reply_held = [False]  # whether the server's reply to it waits here for the hold to end
-    connection = Connection(client_waits, reply_held, client_writer.get_extra_info("peername")[1])
+    connection = Connection(request_line, client_waits, reply_held, client_writer.get_extra_info("peername")[1])
+    if connection.port in let_coming:
+        let_coming.discard(connection.port)
+        connection.let_next = True
     connections.append(connection)
 
     def client_stops_waiting():
@@ -101,7 +109,7 @@ async def relay(client_reader, client_writer):
                     awaiting.append(request_line[0])
                     clients_waiting.append(request_line[0])
                     client_waits[0] = True
-                    connection.let = False
+                    connection.let, connection.let_next = connection.let_next, False
                     most_awaiting = max(most_awaiting, awaiting_watched())
                     waiting.set()
                 server_writer.write(data)
@@ -195,11 +203,18 @@ async def main():
             port = int(line.strip()[len(b"let"):].strip() or b"0")
             letting = [each for each in connections if each.port == port]
             for each in letting:
+                if not each.request_line[0]:
+                    # Its first request is not read yet: that one goes on when it comes.
+                    each.let_next = True
+                    continue
                 each.let = True
                 # Counted as held no longer: it goes on now.
                 each.reply_held[0] = False
+            if not letting:
+                # The client's connection is made on its side and not yet taken here.
+                let_coming.add(port)
             wake_held()
-            print("LET" if letting else "UNKNOWN", flush=True)
+            print("LET", flush=True)
     server.close()
 
 
