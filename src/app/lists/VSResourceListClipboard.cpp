@@ -171,11 +171,14 @@ bool VSResourceListBox::PasteFromClipboard() {
   }
   if (!bundle) return false;
   // Records of another kind than the list's (a macro copied, pasted among controls) would land in
-  // its folder as records they are not: the paste is refused whole, and said. A list of no one
-  // kind (className empty) lets its page judge each record (PasteResourceEvent).
-  if (!className.isEmpty() && std::any_of(bundle->res.cbegin(), bundle->res.cend(), [this](const auto& res) {
-        return res && ResourceBundle::ClassNameOf(*res).compare(className, Qt::CaseInsensitive) != 0;
-      })) {
+  // its folder as records they are not: they stay out (below), and a paste with none of the
+  // list's kind is refused, and said. A list of no one kind (className empty) lets its page judge
+  // each record (PasteResourceEvent).
+  const auto ofTheListsKind = [this](const std::shared_ptr<Resource>& res) {
+    return className.isEmpty() ||
+           (res && ResourceBundle::ClassNameOf(*res).compare(className, Qt::CaseInsensitive) == 0);
+  };
+  if (std::none_of(bundle->res.cbegin(), bundle->res.cend(), ofTheListsKind)) {
     SystemBeep::Beep();
     MessageDialog dialog;
     dialog.icon = MessageDialog::Icon::Caution;
@@ -192,6 +195,10 @@ bool VSResourceListBox::PasteFromClipboard() {
   for (qsizetype i = 0; i < bundle->res.size(); ++i) {
     const std::shared_ptr<Resource> res = bundle->res.at(i);
     if (!res) continue;
+    if (!ofTheListsKind(res)) {
+      DebugExtensions::Log(QStringLiteral("Pasted record of another class left out"));
+      continue;
+    }
     // The list goes with its page, which may be freed while a paste asks.
     if (!ModalAnswer::About(this, [&] { PasteResource(res); })) return true;
   }
