@@ -562,10 +562,44 @@ FolderHandle::Transfer FolderHandle::PrepareTransfer(const QString& from, const 
   return {std::move(fromFolder), fromLeaf, std::move(toFolder), toLeaf, KindOf(source)};
 }
 
-void FolderHandle::Move(const QString& from, const QString& to) const {
+void FolderHandle::Move(const QString& from, const QString& to, bool replace) const {
+  if (!replace) {
+    MoveWithoutReplacing(from, to);
+    return;
+  }
   const Transfer t = PrepareTransfer(from, to);
   if (::renameat(t.fromFolder.get(), t.fromLeaf.constData(), t.toFolder.get(), t.toLeaf.constData()) != 0) {
     Raise(Reason::Failed, QStringLiteral("Cannot move"), t.fromLeaf, errno);
+  }
+}
+
+void FolderHandle::MoveWithoutReplacing(const QString& from, const QString& to) const {
+  if (StartsWith(Components(to), Components(from))) {
+    Raise(Reason::Refused, QStringLiteral("A transfer into itself of"), QFile::encodeName(from));
+  }
+  const auto [fromFolder, fromLeaf] = Parent(from, false);
+  const auto [toFolder, toLeaf] = Parent(to, false);
+  struct stat source {};
+  if (!StatAt(fromFolder.get(), fromLeaf, source)) Raise(Reason::Missing, QStringLiteral("Nothing at"), fromLeaf);
+  if (::renameat2(fromFolder.get(), fromLeaf.constData(), toFolder.get(), toLeaf.constData(), RENAME_NOREPLACE) == 0)
+    return;
+  if (errno == EEXIST) Raise(Reason::Exists, QStringLiteral("Already there:"), toLeaf, EEXIST);
+  // A file system that cannot rename without replacing: a file takes its new name as a second
+  // link, which fails where a name is there, and loses the old one; a folder is looked for first.
+  if (errno != EINVAL && errno != ENOSYS) Raise(Reason::Failed, QStringLiteral("Cannot move"), fromLeaf, errno);
+  if (S_ISREG(source.st_mode)) {
+    if (::linkat(fromFolder.get(), fromLeaf.constData(), toFolder.get(), toLeaf.constData(), 0) != 0) {
+      if (errno == EEXIST) Raise(Reason::Exists, QStringLiteral("Already there:"), toLeaf, EEXIST);
+      Raise(Reason::Failed, QStringLiteral("Cannot move"), fromLeaf, errno);
+    }
+    if (::unlinkat(fromFolder.get(), fromLeaf.constData(), 0) != 0)
+      Raise(Reason::Failed, QStringLiteral("Cannot remove the old name of"), fromLeaf, errno);
+    return;
+  }
+  struct stat target {};
+  if (StatAt(toFolder.get(), toLeaf, target)) Raise(Reason::Exists, QStringLiteral("Already there:"), toLeaf, EEXIST);
+  if (::renameat(fromFolder.get(), fromLeaf.constData(), toFolder.get(), toLeaf.constData()) != 0) {
+    Raise(Reason::Failed, QStringLiteral("Cannot move"), fromLeaf, errno);
   }
 }
 

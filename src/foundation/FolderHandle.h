@@ -90,7 +90,8 @@ class FolderHandle {
   // special file on the way or at its end), nothing at the path, or the file system's refusal.
   class Error : public RuntimeException {
    public:
-    enum class Reason { Refused, Missing, Failed };
+    // Exists: a move that may not replace found its destination there.
+    enum class Reason { Refused, Missing, Failed, Exists };
     Error(Reason reason, const QString& message, int systemError = 0)
         : RuntimeException(message), reason(reason), systemError(systemError) {}
     Reason reason;
@@ -140,8 +141,10 @@ class FolderHandle {
   void Remove(const QString& path) const;
   // Moves (renames) or copies, replacing what is at `to`. A folder copy holds the source's files
   // and folders; links and special files inside are left out. Refused when `to` is `from` or
-  // lies inside it.
-  void Move(const QString& from, const QString& to) const;
+  // lies inside it. A move without `replace` leaves anything at `to` as it is and raises
+  // Error(Exists), decided by the file system in the rename itself, so nothing made there in
+  // between is replaced either.
+  void Move(const QString& from, const QString& to, bool replace = true) const;
   void Copy(const QString& from, const QString& to) const;
   // Makes every missing folder of the path.
   void MakeFolders(const QString& path) const;
@@ -161,6 +164,7 @@ class FolderHandle {
     Kind kind;  // the source's
   };
   Transfer PrepareTransfer(const QString& from, const QString& to) const;
+  void MoveWithoutReplacing(const QString& from, const QString& to) const;
   void CopyFile(int fromFolder, const QByteArray& fromLeaf, int toFolder, const QByteArray& toLeaf) const;
   void CopyFolder(int fromFolder, const QByteArray& fromLeaf, int toFolder, const QByteArray& toLeaf) const;
 

@@ -76,8 +76,8 @@ std::shared_ptr<AsyncItem> AsyncItem::GetDirectory(const QString& path, GetDirec
 }
 
 std::shared_ptr<AsyncItem> AsyncItem::MovePath(const QString& srcPath, const QString& dstPath,
-                                               MovePathDelegate delegate) {
-  return std::make_shared<AsyncMovePath>(srcPath, dstPath, std::move(delegate));
+                                               MovePathDelegate delegate, bool replace) {
+  return std::make_shared<AsyncMovePath>(srcPath, dstPath, std::move(delegate), replace);
 }
 
 std::shared_ptr<AsyncItem> AsyncItem::MakeFolder(const QString& path, FolderDelegate delegate) {
@@ -193,6 +193,10 @@ void AsyncItem::NoteWritten(const QString& path) const {
 }
 
 ShowFolder* AsyncItem::folder() const { return mEditorWindow ? &mEditorWindow->folder() : nullptr; }
+
+qint64 AsyncItem::MoveFailure(qint64 code) {
+  return code == ListenerErrors::kPreconditionFailed ? ListenerErrors::kNameTaken : FailureCode(code);
+}
 
 bool AsyncItem::RequestStarted(bool accepted, const QString& path, const QVariant& userData) {
   if (!accepted && !mFinished) FILE_ReceiveError(ListenerErrors::kRequestNotAccepted, path, userData);
@@ -443,22 +447,23 @@ void AsyncGetDirectory::FILE_ReceiveError(qint64 code, const QString& path, cons
   });
 }
 
-AsyncMovePath::AsyncMovePath(const QString& srcPath, const QString& dstPath, MovePathDelegate delegate)
-    : mDstPath(dstPath), mSrcPath(srcPath), mDelegate(std::move(delegate)) {}
+AsyncMovePath::AsyncMovePath(const QString& srcPath, const QString& dstPath, MovePathDelegate delegate, bool replace)
+    : mDstPath(dstPath), mSrcPath(srcPath), mDelegate(std::move(delegate)), mReplace(replace) {}
 
 QString AsyncMovePath::Description() const { return QStringLiteral("Move ") + mSrcPath + " -> " + mDstPath; }
 
 bool AsyncMovePath::Execute() {
   ShowFolder* show = folder();
   NoteWritten(mDstPath);
-  return RequestStarted(show && show->RequestMoveFile(mSrcPath, mDstPath, this, QVariant()), mSrcPath, QVariant());
+  return RequestStarted(show && show->RequestMoveFile(mSrcPath, mDstPath, this, QVariant(), mReplace), mSrcPath,
+                        QVariant());
 }
 
 void AsyncMovePath::FILE_ReceiveACK(const QString&, qint64, const QVariant&) { Report(kResultSuccess); }
 
 void AsyncMovePath::FILE_ReceiveError(qint64 code, const QString&, const QVariant&) {
   DebugExtensions::Log(QStringLiteral("Move failed %1: ").arg(code) + mSrcPath + " -> " + mDstPath);
-  Report(FailureCode(code));
+  Report(MoveFailure(code));
 }
 
 void AsyncMovePath::Report(qint64 result) {
@@ -537,7 +542,7 @@ void AsyncFolderName::FILE_ReceiveACK(const QString&, qint64, const QVariant&) {
 void AsyncFolderName::FILE_ReceiveError(qint64 code, const QString&, const QVariant&) {
   // A listing that failed found nothing free: nothing is asked.
   if (mAsked) DebugExtensions::Log(QStringLiteral("%1 failed %2").arg(Description()).arg(code));
-  Report(FailureCode(code));
+  Report(MoveFailure(code));
 }
 
 void AsyncFolderName::Report(qint64 result) {

@@ -77,9 +77,11 @@ class AsyncItem : public VSWebDAVListener {
   static std::shared_ptr<AsyncItem> GetDirectory(const QString& path, GetDirectoryDelegate delegate,
                                                  const QVariant& userData);
   // Moves or renames srcPath to dstPath; the delegate, when given, hears (srcPath, dstPath,
-  // 0 or error), so that a failed move need not go unnoticed.
+  // 0 or error), so that a failed move need not go unnoticed. Without `replace` a file or folder
+  // at dstPath stays (another client may have made it since the folder was listed) and the move
+  // answers ListenerErrors::kNameTaken; `replace` is for a program's own staging names.
   static std::shared_ptr<AsyncItem> MovePath(const QString& srcPath, const QString& dstPath,
-                                             MovePathDelegate delegate = nullptr);
+                                             MovePathDelegate delegate = nullptr, bool replace = false);
   // A folder made at `path` (MakeFolder) or the folder srcPath renamed `dstPath` (RenameFolder;
   // both paths ending in "/", below a folder of the show: "cues/Main/"), never onto a name its
   // folder holds already: at its turn the item
@@ -204,6 +206,9 @@ class AsyncItem : public VSWebDAVListener {
   ShowFolder* folder() const;
   // A failure's number as the delegates get it: never 0.
   static qint64 FailureCode(qint64 code) { return code == kResultSuccess ? kResultFailedWithoutCode : code; }
+  // A move's failure: a destination that was there (made since it was listed, which a move that
+  // may not replace leaves as it is) is a name taken, as the listing before it would have said.
+  static qint64 MoveFailure(qint64 code);
 
  private:
   friend class AsyncRun;
@@ -357,7 +362,7 @@ class AsyncGetDirectory : public AsyncItem {
 
 class AsyncMovePath : public AsyncItem {
  public:
-  AsyncMovePath(const QString& srcPath, const QString& dstPath, MovePathDelegate delegate);
+  AsyncMovePath(const QString& srcPath, const QString& dstPath, MovePathDelegate delegate, bool replace);
   QString Description() const override;
   bool Modifies() const override { return true; }
   bool Execute() override;
@@ -370,6 +375,7 @@ class AsyncMovePath : public AsyncItem {
   const QString mDstPath;
   const QString mSrcPath;
   const MovePathDelegate mDelegate;
+  const bool mReplace;
 };
 
 class AsyncFolderName : public AsyncItem {

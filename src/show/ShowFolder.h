@@ -30,9 +30,10 @@ class ShowFolder {
   virtual bool RequestCreateDirectory(const QString& path, VSWebDAVListener* listener, const QVariant& userData) = 0;
   // Deletes the file or folder `path`, a folder with everything in it.
   virtual bool RequestDeletePath(const QString& path, VSWebDAVListener* listener, const QVariant& userData) = 0;
-  // Moves or renames srcPath to dstPath.
+  // Moves or renames srcPath to dstPath; without `replace` what is at dstPath stays and the move
+  // is refused (ListenerErrors::kPreconditionFailed).
   virtual bool RequestMoveFile(const QString& srcPath, const QString& dstPath, VSWebDAVListener* listener,
-                               const QVariant& userData) = 0;
+                               const QVariant& userData, bool replace = false) = 0;
   // Writes the record's file image to its Path().
   virtual bool RequestStoreResource(const std::shared_ptr<Resource>& resource, VSWebDAVListener* listener,
                                     const QVariant& userData) = 0;

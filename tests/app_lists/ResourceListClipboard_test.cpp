@@ -294,8 +294,7 @@ class ResourceListClipboardTest : public QObject {
     QCOMPARE(deletes.size(), 2);
   }
 
-  // The Edit menu: Cut and Copy with a row selected, Paste with a record of the list's class on
-  // the clipboard; an owner that sets the items itself is left alone.
+  // The Edit menu: Cut and Copy with a row selected, Paste with records on the clipboard; an owner that sets the items itself is left alone.
   void editMenu() {
     MemoryShow show;
     show.AddMacro(1, "One");
@@ -310,9 +309,10 @@ class ResourceListClipboardTest : public QObject {
     QVERIFY(MainMenuBar::EditCut()->isEnabled());
     QVERIFY(MainMenuBar::EditCopy()->isEnabled());
     QVERIFY(MainMenuBar::EditPaste()->isEnabled());
+    // A record of another kind keeps Paste at hand too: the paste itself says it is refused.
     PutOnClipboard({Cue(100)});
     show.list.MenuBarSelected();
-    QVERIFY(!MainMenuBar::EditPaste()->isEnabled());
+    QVERIFY(MainMenuBar::EditPaste()->isEnabled());
     show.list.EnableMenuItems = [] {
       MainMenuBar::EditPaste()->setEnabled(true);
       return true;

@@ -315,6 +315,41 @@ class VSWebDAVSocketApacheTest : public QObject {
         QStringList{"ERR 404 missing.cfg,x.cfg 7"});
   }
 
+  // A move onto a name that is there (a file another client wrote, a folder it made since the
+  // listing) leaves it as it is unless it is to replace it: the server answers 412.
+  void moveOntoWhatIsThere_data() {
+    QTest::addColumn<bool>("folder");
+    QTest::addColumn<bool>("replace");
+    QTest::newRow("file, kept") << false << false;
+    QTest::newRow("file, replaced") << false << true;
+    QTest::newRow("folder, kept") << true << false;
+    QTest::newRow("folder, replaced") << true << true;
+  }
+  void moveOntoWhatIsThere() {
+    QFETCH(bool, folder);
+    QFETCH(bool, replace);
+    const QString source = folder ? QStringLiteral("onto/Other/1.00.cue") : QStringLiteral("onto/2.cue");
+    const QString target = folder ? QStringLiteral("onto/Main/1.00.cue") : QStringLiteral("onto/1.cue");
+    QVERIFY(mPeer->WriteFile(source, "moved"));
+    QVERIFY(mPeer->WriteFile(target, "there"));
+    const QByteArray from = folder ? "Other/" : "2.cue";
+    const QByteArray to = folder ? "Main/" : "1.cue";
+    const QStringList answers = Run(
+        [&](VSWebDAVSocket& s, Recorder* l) { s.MoveFile(QString::fromLatin1(from), QString::fromLatin1(to), l, 7, replace); },
+        QStringLiteral("onto/"));
+    const QString pair = QString::fromLatin1(from + ',' + to);
+    if (replace) {
+      QCOMPARE(answers, QStringList{QStringLiteral("ACK %1 3 7").arg(pair)});
+      QCOMPARE(mPeer->ReadFile(target), QByteArray("moved"));
+      QVERIFY(!mPeer->Exists(source));
+    } else {
+      QCOMPARE(answers, QStringList{QStringLiteral("ERR %1 %2 7").arg(ListenerErrors::kPreconditionFailed).arg(pair)});
+      QCOMPARE(mPeer->ReadFile(target), QByteArray("there"));
+      QCOMPARE(mPeer->ReadFile(source), QByteArray("moved"));
+    }
+    QVERIFY(QDir(QDir(mPeer->root()).filePath(QStringLiteral("onto"))).removeRecursively());
+  }
+
   void listing() {
     QVERIFY(mPeer->WriteFile(QStringLiteral("list/cues/1 a.cue"), FilePattern(24576, 7)));
     QVERIFY(mPeer->MakeFolder(QStringLiteral("list/cues/sub")));

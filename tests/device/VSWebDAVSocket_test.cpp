@@ -276,12 +276,14 @@ class VSWebDAVSocketTest : public QObject {
                           << QByteArray() << QStringList{"ACK show.cfg,show copy.cfg 5 7"};
     QTest::newRow("move") << "move"
                           << "" << created << QByteArray("MOVE /sdcard/a%2Bb%25.cfg HTTP/1.1")
-                          << QList<QByteArray>{"Destination: http://127.0.0.1:%1/sdcard/new%20dir/x.cfg"}
+                          << QList<QByteArray>{"Destination: http://127.0.0.1:%1/sdcard/new%20dir/x.cfg",
+                                               "Overwrite: F"}
                           << QByteArray() << QStringList{"ACK a+b%.cfg,new dir/x.cfg 3 7"};
     QTest::newRow("move with prefix")
         << "move"
         << "shows/My Show/" << created << QByteArray("MOVE /sdcard/shows/My%20Show/a%2Bb%25.cfg HTTP/1.1")
-        << QList<QByteArray>{"Destination: http://127.0.0.1:%1/sdcard/shows/My%20Show/new%20dir/x.cfg"} << QByteArray()
+        << QList<QByteArray>{"Destination: http://127.0.0.1:%1/sdcard/shows/My%20Show/new%20dir/x.cfg", "Overwrite: F"}
+        << QByteArray()
         << QStringList{"ACK a+b%.cfg,new dir/x.cfg 3 7"};
     QTest::newRow("mkcol") << "mkcol"
                            << "" << created << QByteArray("MKCOL /sdcard/cues/ HTTP/1.1") << QList<QByteArray>{}

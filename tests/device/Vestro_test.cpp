@@ -157,6 +157,14 @@ class VestroOfflineTest : public QObject {
                           << "ACK a.txt,b.txt 5 7";
     QTest::newRow("move missing") << "move none.txt b.txt"
                                   << "ERR 404 none.txt,b.txt 7";
+    // A move leaves what is at its destination, a file or a folder, as the file channel does
+    // with "Overwrite: F"; unless it is to replace it.
+    QTest::newRow("move onto a file") << "move a.txt cues/1/1.cue"
+                                      << "ERR 412 a.txt,cues/1/1.cue 7";
+    QTest::newRow("move a folder onto a folder") << "move cues/1 in2"
+                                                 << "ERR 412 cues/1,in2 7";
+    QTest::newRow("replace a file") << "replace a.txt cues/1/1.cue"
+                                    << "ACK a.txt,cues/1/1.cue 3 7";
     QTest::newRow("copy missing") << "copy none.txt b.txt"
                                   << "ERR 404 none.txt,b.txt 7";
     QTest::newRow("create directory") << "mkdir cues/new/"
@@ -182,6 +190,7 @@ class VestroOfflineTest : public QObject {
     QVERIFY(QFile::link(mPrefix + "cues", mPrefix + "in"));
     QVERIFY(Write(mPrefix + "a.txt", "hello"));
     QVERIFY(Write(mPrefix + "cues/1/1.cue", "cue"));
+    QVERIFY(Write(mPrefix + "in2/2.cue", "two"));
     const QStringList words = request.split(u' ');
     Recorder listener;
     bool result = false;
@@ -190,6 +199,8 @@ class VestroOfflineTest : public QObject {
     if (verb == "store") result = TestDeviceFiles(mVestro).RequestStoreFile(mPrefix, words[1], "data", &listener, 7);
     if (verb == "delete") result = TestDeviceFiles(mVestro).RequestDeletePath(mPrefix, words[1], &listener, 7);
     if (verb == "move") result = TestDeviceFiles(mVestro).RequestMoveFile(mPrefix, words[1], words[2], &listener, 7);
+    if (verb == "replace")
+      result = TestDeviceFiles(mVestro).RequestMoveFile(mPrefix, words[1], words[2], &listener, 7, true);
     if (verb == "copy") result = TestDeviceFiles(mVestro).RequestCopyFile(mPrefix, words[1], words[2], &listener, 7);
     if (verb == "mkdir") result = TestDeviceFiles(mVestro).RequestCreateDirectory(mPrefix, words[1], &listener, 7);
     QVERIFY(result);

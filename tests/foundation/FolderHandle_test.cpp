@@ -210,6 +210,29 @@ class FolderHandleTest : public QObject {
     QCOMPARE(Read(Path("cues/1.cue")), QByteArray("cue"));
   }
 
+  // Without replacing, a file or folder at the destination stays as it is, and so does the source.
+  void movesWithoutReplacingLeaveTheDestination() {
+    Write(Path("other/1.cue"), "elsewhere");
+    Write(Path("cues/3.cue"), "three");
+    QVERIFY_THROWS_EXCEPTION(FolderHandle::Error, mFolder->Move("other", "cues", false));
+    QVERIFY_THROWS_EXCEPTION(FolderHandle::Error, mFolder->Move("other/1.cue", "cues/1.cue", false));
+    try {
+      mFolder->Move("a.txt", "cues/3.cue", false);
+      QFAIL("moved over a file");
+    } catch (const FolderHandle::Error& error) {
+      QCOMPARE(error.reason, FolderHandle::Error::Reason::Exists);
+    }
+    QCOMPARE(Tree(Path("cues")), (QStringList{"1.cue", "3.cue"}));
+    QCOMPARE(Read(Path("cues/1.cue")), QByteArray("cue"));
+    QCOMPARE(Read(Path("cues/3.cue")), QByteArray("three"));
+    QCOMPARE(Read(Path("other/1.cue")), QByteArray("elsewhere"));
+    QCOMPARE(Read(Path("a.txt")), QByteArray("a"));
+    // Onto a free name it moves.
+    mFolder->Move("other", "renamed", false);
+    QCOMPARE(Read(Path("renamed/1.cue")), QByteArray("elsewhere"));
+    QVERIFY(!QFileInfo::exists(Path("other")));
+  }
+
   void transfersIntoThemselvesAreRefused() {
     for (const QString& to : {QStringLiteral("cues"), QStringLiteral("cues/inner"), QStringLiteral("./cues/x/")}) {
       QVERIFY_THROWS_EXCEPTION(FolderHandle::Error, mFolder->Move("cues", to));

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QTimeZone>
 #include <optional>
+#include <utility>
 
 #include "../device/VestroRequests.h"
 #include "AppliedStore.h"
@@ -15,6 +16,7 @@
 #include "Resource.h"
 #include "ShowTestDoubles.h"
 #include "TestRegistry.h"
+#include "transport/ListenerErrors.h"
 
 namespace {
 struct LoadCall {
@@ -862,6 +864,40 @@ class AsyncItemTest : public QObject {
     QCOMPARE(delivered, names);
     QCOMPARE(calls.size(), names.size() + 1);
     QCOMPARE(calls.last().result, AsyncItem::kResultEndOfListing);
+  }
+
+  // A move onto a name that is there leaves it, answered as a name taken, unless it replaces.
+  void moveOntoATakenName_data() {
+    QTest::addColumn<bool>("replace");
+    QTest::newRow("kept") << false;
+    QTest::newRow("replaced") << true;
+  }
+  void moveOntoATakenName() {
+    QFETCH(bool, replace);
+    QTemporaryDir project;
+    for (const auto& [name, text] : {std::pair{"a.cfg", "A"}, std::pair{"b.cfg", "B"}}) {
+      QFile file(project.filePath(QLatin1String(name)));
+      QVERIFY(file.open(QIODevice::WriteOnly) && file.write(text) == 1);
+    }
+    FakeVestro vestro;
+    ControllerEditorWindow window(&vestro, project.path() + u'/');
+    qint64 result = -1;
+    window.AsyncAdd(AsyncItem::MovePath(
+        "a.cfg", "b.cfg", [&](const QString&, const QString&, qint64 r) { result = r; }, replace));
+    QVERIFY(EventLoopWait::Until([&] { return window.idle(); }, 10000));
+    const auto read = [&](const char* name) {
+      QFile file(project.filePath(QLatin1String(name)));
+      return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+    };
+    if (replace) {
+      QCOMPARE(result, AsyncItem::kResultSuccess);
+      QCOMPARE(read("b.cfg"), QByteArray("A"));
+      QCOMPARE(read("a.cfg"), QByteArray("(none)"));
+    } else {
+      QCOMPARE(result, ListenerErrors::kNameTaken);
+      QCOMPARE(read("b.cfg"), QByteArray("B"));
+      QCOMPARE(read("a.cfg"), QByteArray("A"));
+    }
   }
 
   void emptyListingDelegateStillEnds() {

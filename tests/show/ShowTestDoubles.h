@@ -132,7 +132,9 @@ class NullEditorWindow : public PagelessEditorWindow {
   }
   bool RequestCreateDirectory(const QString&, VSWebDAVListener*, const QVariant&) override { return false; }
   bool RequestDeletePath(const QString&, VSWebDAVListener*, const QVariant&) override { return false; }
-  bool RequestMoveFile(const QString&, const QString&, VSWebDAVListener*, const QVariant&) override { return false; }
+  bool RequestMoveFile(const QString&, const QString&, VSWebDAVListener*, const QVariant&, bool) override {
+    return false;
+  }
   bool RequestStoreResource(const std::shared_ptr<Resource>&, VSWebDAVListener*, const QVariant&) override {
     return false;
   }
@@ -246,8 +248,8 @@ class ControllerEditorWindow : public QueueWindow {
     return TestDeviceFiles(*device).RequestDeletePath(showPath, path, listener, userData);
   }
   bool RequestMoveFile(const QString& srcPath, const QString& dstPath, VSWebDAVListener* listener,
-                       const QVariant& userData) override {
-    return TestDeviceFiles(*device).RequestMoveFile(showPath, srcPath, dstPath, listener, userData);
+                       const QVariant& userData, bool replace) override {
+    return TestDeviceFiles(*device).RequestMoveFile(showPath, srcPath, dstPath, listener, userData, replace);
   }
   bool RequestStoreResource(const std::shared_ptr<Resource>& resource, VSWebDAVListener* listener,
                             const QVariant& userData) override {
@@ -344,7 +346,7 @@ class QueueEditorWindow : public QueueWindow {
   }
 
   bool RequestMoveFile(const QString& srcPath, const QString& dstPath, VSWebDAVListener* listener,
-                       const QVariant& userData) override {
+                       const QVariant& userData, bool) override {
     if (!acceptingRequests) return false;
     log << QStringLiteral("move ") + srcPath + ' ' + dstPath;
     Answer(answerAtOnce, srcPath, listener, userData, VSWebDAVListener::kAckMove,

@@ -39,8 +39,8 @@ class TestDeviceFiles {
     return mDevice.RequestLoadResource(prefix, path, record, range, listener, userData);
   }
   bool RequestMoveFile(const QString& prefix, const QString& source, const QString& destination,
-                       VSWebDAVListener* listener, const QVariant& userData) {
-    return mDevice.RequestMoveFile(prefix, source, destination, listener, userData);
+                       VSWebDAVListener* listener, const QVariant& userData, bool replace = false) {
+    return mDevice.RequestMoveFile(prefix, source, destination, listener, userData, replace);
   }
   bool RequestStoreFile(const QString& prefix, const QString& path, const QByteArray& data, VSWebDAVListener* listener,
                         const QVariant& userData) {

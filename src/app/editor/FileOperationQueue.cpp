@@ -141,14 +141,17 @@ void FileOperationQueue::Upload(const QString& localPath, const QString& deviceP
           const QString moved = QStringLiteral("move \"") + temporary + QStringLiteral("\" to \"") + target +
                                 QStringLiteral("\" on the controller");
           // A folder that could not be moved into place goes too: no half-installed copy stays.
-          then(AsyncItem::MovePath(temporary, target,
-                                   [done, moved, remove](const QString&, const QString&, qint64 result) {
-                                     if (result != AsyncItem::kResultSuccess) {
-                                       remove(moved);
-                                       return;
-                                     }
-                                     if (done) done(true, QString());
-                                   }));
+          // It replaces what is there: its caller asked before (a plugin's newer version).
+          then(AsyncItem::MovePath(
+              temporary, target,
+              [done, moved, remove](const QString&, const QString&, qint64 result) {
+                if (result != AsyncItem::kResultSuccess) {
+                  remove(moved);
+                  return;
+                }
+                if (done) done(true, QString());
+              },
+              true));
         },
         QVariant());
   }));

@@ -239,7 +239,7 @@ class ShowEditorWindow : public QMainWindow,
   bool RequestLoadResource(const std::shared_ptr<Resource>& resource, VSWebDAVListener* listener,
                            const QVariant& userData) override;
   bool RequestMoveFile(const QString& srcPath, const QString& dstPath, VSWebDAVListener* listener,
-                       const QVariant& userData) override;
+                       const QVariant& userData, bool replace = false) override;
   bool RequestStoreFile(const QString& path, const QByteArray& data, VSWebDAVListener* listener,
                         const QVariant& userData) override;
   bool RequestStoreResource(const std::shared_ptr<Resource>& resource, VSWebDAVListener* listener,

@@ -149,9 +149,10 @@ bool ShowEditorWindow::RequestLoadFile(const QString& path, VSWebDAVListener* li
 }
 
 bool ShowEditorWindow::RequestMoveFile(const QString& srcPath, const QString& dstPath, VSWebDAVListener* listener,
-                                       const QVariant& userData) {
-  return Forward(true, listener, srcPath, userData, [this, srcPath, dstPath, userData](Vestro& v, VSWebDAVListener* listener) {
-    return v.RequestMoveFile(showPath, srcPath, dstPath, listener, userData);
+                                       const QVariant& userData, bool replace) {
+  return Forward(true, listener, srcPath, userData,
+                 [this, srcPath, dstPath, userData, replace](Vestro& v, VSWebDAVListener* listener) {
+    return v.RequestMoveFile(showPath, srcPath, dstPath, listener, userData, replace);
   });
 }
 

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QObject>
 #include <QPointer>
@@ -253,16 +254,47 @@ void RecordRoad::MakeWaitingNew() {
   QMetaObject::invokeMethod(
       this,
       [this] {
+        if (!mNewAfterListing) return;
+        // Not under another question (a dialog's own loop runs this turn): made once it is gone.
+        if (QWidget* question = QApplication::activeModalWidget()) {
+          WhenHidden(question, [road = QPointer<RecordRoad>(this)] {
+            if (road) road->MakeWaitingNew();
+          });
+          return;
+        }
         const std::function<void()> again = std::exchange(mNewAfterListing, nullptr);
-        // Its leave stored the record shown as New was pressed: touched again (that store refused,
-        // its edits back on the page, told; or typed on since), the page stays on it, as the
-        // refusal of a leave keeps the user where the edits are.
-        if (!again || mPanel.touched()) return;
-        // Nor under another question (a dialog's own loop runs this turn), nor on a page left.
-        if (QApplication::activeModalWidget() || !mPanel.isVisible()) return;
-        again();
+        // Nor on a page the user has left.
+        if (!mPanel.isVisible()) return;
+        // The pressed New is made, whatever was typed on the record shown meanwhile (or put back
+        // on it by a refusal): it is left as a choice of another record leaves it, its edits
+        // stored, or kept and told where they cannot be, and then New goes on or stops, said.
+        // Its question may outlive the page: nothing of the page is touched after that.
+        (void)ModalAnswer::About(&mPanel, [&again] { again(); });
       },
       Qt::QueuedConnection);
+}
+
+void RecordRoad::WhenHidden(QWidget* widget, std::function<void()> then) {
+  // Once: the filter goes with the first hide (or the widget).
+  class HideFilter : public QObject {
+   public:
+    HideFilter(QWidget* watched, std::function<void()> then) : QObject(watched), mThen(std::move(then)) {
+      watched->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Hide && mThen) {
+        watched->removeEventFilter(this);
+        // After the question's own loop has ended.
+        QMetaObject::invokeMethod(qApp, std::exchange(mThen, nullptr), Qt::QueuedConnection);
+        deleteLater();
+      }
+      return false;
+    }
+
+   private:
+    std::function<void()> mThen;
+  };
+  new HideFilter(widget, std::move(then));
 }
 
 void RecordRoad::LoadDirtyRows() {

@@ -344,6 +344,8 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   bool ReadyForNew(std::function<void()> again);
   // Makes the New that waited for a listing, once the rows are done with it.
   void MakeWaitingNew();
+  // Runs `then` once the widget (a question up) has been hidden.
+  static void WhenHidden(QWidget* widget, std::function<void()> then);
   // Lists and chooses the page's new record.
   void ListNew(const std::shared_ptr<Resource>& record);
   // The key the next new record of the kind is made under.

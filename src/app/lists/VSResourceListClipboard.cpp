@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QKeyEvent>
 #include <QPointer>
+#include <algorithm>
 #include <limits>
 
 #include "AsyncItem.h"
@@ -169,6 +170,24 @@ bool VSResourceListBox::PasteFromClipboard() {
     return true;
   }
   if (!bundle) return false;
+  // Records of another kind than the list's (a macro copied, pasted among controls) would land in
+  // its folder as records they are not: they stay out (below), and a paste with none of the
+  // list's kind is refused, and said. A list of no one kind (className empty) lets its page judge
+  // each record (PasteResourceEvent).
+  const auto ofTheListsKind = [this](const std::shared_ptr<Resource>& res) {
+    return className.isEmpty() ||
+           (res && ResourceBundle::ClassNameOf(*res).compare(className, Qt::CaseInsensitive) == 0);
+  };
+  if (std::none_of(bundle->res.cbegin(), bundle->res.cend(), ofTheListsKind)) {
+    SystemBeep::Beep();
+    MessageDialog dialog;
+    dialog.icon = MessageDialog::Icon::Caution;
+    dialog.message =
+        QStringLiteral("The clipboard holds no %1.").arg(pasteName.isEmpty() ? resourceName : pasteName);
+    dialog.explanation = QStringLiteral("What was copied is of another kind: nothing was pasted.");
+    DialogPresenter::AskAbout(this, dialog);
+    return true;
+  }
   // A paste chooses the pasted row, so the page first leaves the record it shows, as a user's
   // choice of a row makes it: its edits are stored, or they stay on the page, told, and nothing
   // is pasted. Left after the paste, the leave would meet rows the paste has changed under it.
@@ -176,8 +195,7 @@ bool VSResourceListBox::PasteFromClipboard() {
   for (qsizetype i = 0; i < bundle->res.size(); ++i) {
     const std::shared_ptr<Resource> res = bundle->res.at(i);
     if (!res) continue;
-    // Records of another class would land in this list's folder under a name it never lists.
-    if (!className.isEmpty() && ResourceBundle::ClassNameOf(*res).compare(className, Qt::CaseInsensitive) != 0) {
+    if (!ofTheListsKind(res)) {
       DebugExtensions::Log(QStringLiteral("Pasted record of another class left out"));
       continue;
     }
@@ -310,7 +328,9 @@ void VSResourceListBox::MenuBarSelected() {
   const bool selected = selectedRow() >= 0;
   MainMenuBar::EditCut()->setEnabled(selected);
   MainMenuBar::EditCopy()->setEnabled(selected);
-  MainMenuBar::EditPaste()->setEnabled(ResourceBundle::IsClassAvailable(className));
+  // Records of any kind on the clipboard keep Paste at hand: one of another kind is refused, and
+  // said, by the paste itself (PasteFromClipboard), not by a greyed item that says nothing.
+  MainMenuBar::EditPaste()->setEnabled(!className.isEmpty() && ResourceBundle::IsBundleAvailable());
 }
 
 void VSResourceListBox::keyPressEvent(QKeyEvent* event) {

@@ -47,6 +47,8 @@ qint64 CodeOf(const FolderHandle::Error& error) {
       return ListenerErrors::kForbidden;
     case FolderHandle::Error::Reason::Missing:
       return ListenerErrors::kNotFound;
+    case FolderHandle::Error::Reason::Exists:
+      return ListenerErrors::kPreconditionFailed;
     case FolderHandle::Error::Reason::Failed:
       break;
   }
@@ -167,6 +169,11 @@ void OfflineFileService::Serve(const QString& prefix, VSWebDAVListener* listener
 // ---------------------------------------------------------------------------------------------
 // Requests
 
+QThreadPool& OfflineFileService::Listers() {
+  static QThreadPool& listers = UnwaitedWork::NewPool();
+  return listers;
+}
+
 bool OfflineFileService::ListDirectory(const QString& prefix, const QString& path, VSWebDAVListener* listener,
                                        const QVariant& userData) {
   if (!QFileInfo(QDir::cleanPath(StringExtensions::PlatformPath(prefix))).isDir()) {
@@ -190,8 +197,7 @@ bool OfflineFileService::ListDirectory(const QString& prefix, const QString& pat
   listing->path = path;
   listing->service = this;
   mListings.push_back(listing);
-  static QThreadPool& listers = UnwaitedWork::NewPool();
-  listers.start([folder, listing]() mutable {
+  Listers().start([folder, listing]() mutable {
     // The listing holds the listener's userData, the interface thread's: the worker's reference
     // goes back there, whichever reference is the last. It is let go as the call runs: the call's
     // object itself may be freed by this thread, when the interface thread is done with it first.
@@ -353,17 +359,17 @@ bool OfflineFileService::DeletePath(const QString& prefix, const QString& path, 
 }
 
 bool OfflineFileService::MoveFile(const QString& prefix, const QString& source, const QString& destination,
-                                  VSWebDAVListener* listener, const QVariant& userData) {
-  return Transfer(prefix, source, destination, true, listener, userData);
+                                  VSWebDAVListener* listener, const QVariant& userData, bool replace) {
+  return Transfer(prefix, source, destination, true, replace, listener, userData);
 }
 
 bool OfflineFileService::CopyFile(const QString& prefix, const QString& source, const QString& destination,
                                   VSWebDAVListener* listener, const QVariant& userData) {
-  return Transfer(prefix, source, destination, false, listener, userData);
+  return Transfer(prefix, source, destination, false, true, listener, userData);
 }
 
 bool OfflineFileService::Transfer(const QString& prefix, const QString& source, const QString& destination, bool move,
-                                  VSWebDAVListener* listener, const QVariant& userData) {
+                                  bool replace, VSWebDAVListener* listener, const QVariant& userData) {
   const QString pathText = JoinPair(source, destination);
   if (!ProjectBounds::RefusedPath(destination).isEmpty()) {
     Error(listener, ListenerErrors::kBeyondProject, pathText, userData);
@@ -374,7 +380,7 @@ bool OfflineFileService::Transfer(const QString& prefix, const QString& source, 
     CheckTransferBounds(folder, source, destination, move);
     try {
       if (move) {
-        folder.Move(source, destination);
+        folder.Move(source, destination, replace);
       } else {
         folder.Copy(source, destination);
       }

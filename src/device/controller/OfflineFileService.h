@@ -45,6 +45,7 @@
 #include "transport/VSWebDAVSocket.h"
 
 class FolderHandle;
+class QThreadPool;
 class QTimer;
 class VSWebDAVListener;
 class VSWebDAVRecord;
@@ -61,6 +62,8 @@ class OfflineFileService : public QObject {
   static constexpr int kListingSliceEntries = 256;
   // The message shown when a listing finds the project folder gone.
   static QString FolderGoneMessage();
+  // The workers listings are read on (a test holds them as a slow disk would).
+  static QThreadPool& Listers();
   // How many slices of listings the interface thread has taken into the queue, counted so that
   // tests can tell how much of a listing one turn takes.
   quint64 SlicesTaken() const { return mSlicesTaken; }
@@ -91,10 +94,12 @@ class OfflineFileService : public QObject {
                       VSWebDAVListener* listener, const QVariant& userData);
   // Deletes a file, or a folder with everything in it; acknowledged also when nothing was there.
   bool DeletePath(const QString& prefix, const QString& path, VSWebDAVListener* listener, const QVariant& userData);
-  // Move and copy replace an existing destination, as the file channel does. A missing source
-  // is reported as FILE_ReceiveError(404, source, userData).
+  // Copy replaces an existing destination, as the file channel does; so does a move with
+  // `replace`, and without it a destination there stays and the move is refused with 412, as the
+  // file channel answers a MOVE with "Overwrite: F". A missing source is reported as
+  // FILE_ReceiveError(404, source, userData).
   bool MoveFile(const QString& prefix, const QString& source, const QString& destination, VSWebDAVListener* listener,
-                const QVariant& userData);
+                const QVariant& userData, bool replace = false);
   bool CopyFile(const QString& prefix, const QString& source, const QString& destination, VSWebDAVListener* listener,
                 const QVariant& userData);
   // Creates every missing folder up to the path's last "/".
@@ -128,8 +133,9 @@ class OfflineFileService : public QObject {
              bool changes, const std::function<void(const FolderHandle&)>& work);
   // Refuses a write at `path` that no project file could hold: queues the error and answers true.
   bool RefuseBeyondProject(const QString& path, VSWebDAVListener* listener, const QVariant& userData);
-  // Move (or copy) with the file channel's replace-the-destination rule.
-  bool Transfer(const QString& prefix, const QString& source, const QString& destination, bool move,
+  // Move (or copy) with the file channel's rules: a copy replaces the destination, a move only
+  // with `replace`.
+  bool Transfer(const QString& prefix, const QString& source, const QString& destination, bool move, bool replace,
                 VSWebDAVListener* listener, const QVariant& userData);
 
   void Enqueue(Completion completion);

@@ -263,11 +263,11 @@ bool Vestro::RequestLoadResource(const QString& prefix, const QString& path, VSW
 }
 
 bool Vestro::RequestMoveFile(const QString& prefix, const QString& source, const QString& destination,
-                             VSWebDAVListener* listener, const QVariant& userData) {
-  if (IsOffline()) return Offline().MoveFile(prefix, source, destination, listener, userData);
+                             VSWebDAVListener* listener, const QVariant& userData, bool replace) {
+  if (IsOffline()) return Offline().MoveFile(prefix, source, destination, listener, userData, replace);
   VSWebDAVSocket* socket = TakeWebDAVSocket(prefix);
   if (!socket) return false;
-  socket->MoveFile(source, destination, listener, userData);
+  socket->MoveFile(source, destination, listener, userData, replace);
   return true;
 }
 

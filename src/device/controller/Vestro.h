@@ -345,8 +345,10 @@ class Vestro : public Device, public VSWebDAVOwner, public VSHTTPListener {
   virtual bool RequestLoadResource(const QString& prefix, const QString& path, VSWebDAVRecord* record,
                                    std::optional<ByteRange> range, VSWebDAVListener* listener,
                                    const QVariant& userData);
+  // Without `replace` a destination that is there stays, and the move is refused with
+  // ListenerErrors::kPreconditionFailed, online and offline.
   virtual bool RequestMoveFile(const QString& prefix, const QString& source, const QString& destination,
-                               VSWebDAVListener* listener, const QVariant& userData);
+                               VSWebDAVListener* listener, const QVariant& userData, bool replace = false);
   virtual bool RequestStoreFile(const QString& prefix, const QString& path, const QByteArray& data,
                                 VSWebDAVListener* listener, const QVariant& userData);
   // Stores the local file at localFilePath as path: FILE_ReceiveACK(path, 4, userData). The file

@@ -16,6 +16,7 @@ QString StatusName(qint64 status) {
     case 408: return QStringLiteral("Request Timeout");
     case kConflict: return QStringLiteral("Conflict");
     case kGone: return QStringLiteral("Gone");
+    case kPreconditionFailed: return QStringLiteral("Precondition Failed");
     case 413: return QStringLiteral("Content Too Large");
     case 429: return QStringLiteral("Too Many Requests");
     case kInternalServerError: return QStringLiteral("Internal Server Error");

@@ -24,6 +24,8 @@ inline constexpr qint64 kNotFound = 404;
 inline constexpr qint64 kMethodNotAllowed = 405;
 inline constexpr qint64 kConflict = 409;
 inline constexpr qint64 kGone = 410;
+// A MOVE that may not replace (Overwrite: F) onto a destination that is there.
+inline constexpr qint64 kPreconditionFailed = 412;
 inline constexpr qint64 kInternalServerError = 500;
 inline constexpr qint64 kServiceUnavailable = 503;
 // The range of statuses a listener is handed; anything else the device sends is kProtocol.

@@ -173,11 +173,14 @@ void VSWebDAVSocket::GetDirectoryListingFromPath(const QString& path, VSWebDAVLi
 }
 
 void VSWebDAVSocket::MoveFile(const QString& source, const QString& destination, VSWebDAVListener* aListener,
-                              const QVariant& userData) {
+                              const QVariant& userData, bool replace) {
   if (!BeginNewRequest(aListener, userData)) return;
   mRequest.srcPath = source;
   mRequest.dstPath = destination;
   SetRequestHeader("Destination", "http://" + MakePath(destination).toUtf8());
+  // A server replaces the destination unless told not to: a name another client gave a file or
+  // folder since it was listed stays that client's.
+  SetRequestHeader("Overwrite", replace ? "T" : "F");
   SendRequest("MOVE", MakePath(source), false);
 }
 

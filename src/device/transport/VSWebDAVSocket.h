@@ -104,8 +104,9 @@ class VSWebDAVSocket : public QObject {
   virtual void GetDataForObjectAtPath(const QString& path, const QVariant& object, VSWebDAVListener* listener,
                                       const QVariant& userData, std::optional<ByteRange> range = std::nullopt);
   virtual void GetDirectoryListingFromPath(const QString& path, VSWebDAVListener* listener, const QVariant& userData);
+  // Without `replace` a destination that is there is left as it is: the server answers 412.
   virtual void MoveFile(const QString& source, const QString& destination, VSWebDAVListener* listener,
-                        const QVariant& userData);
+                        const QVariant& userData, bool replace = false);
   virtual void PutDataAtPath(const QString& path, const QByteArray& data, VSWebDAVListener* listener,
                              const QVariant& userData, std::optional<ByteRange> range = std::nullopt,
                              bool waitUntilSent = false);

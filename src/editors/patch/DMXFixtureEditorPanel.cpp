@@ -1126,17 +1126,17 @@ void DMXFixtureEditorPanel::UpdateFixtureProfile(quint32 uuid) {
       AsyncItem::Callback(
           [=](const QVariant&) {
             if (steps->failed()) return giveUp();
-            window->AsyncAdd(AsyncItem::MovePath(final, aside, moved));
+            window->AsyncAdd(AsyncItem::MovePath(final, aside, moved, true));
             window->AsyncAdd(
                 AsyncItem::Callback(
                     [=](const QVariant&) {
                       if (steps->failed()) return giveUp();
-                      window->AsyncAdd(AsyncItem::MovePath(staging, final, moved));
+                      window->AsyncAdd(AsyncItem::MovePath(staging, final, moved, true));
                       window->AsyncAdd(
                           AsyncItem::Callback(
                               [=](const QVariant&) {
                                 if (steps->failed()) {
-                                  window->AsyncAdd(AsyncItem::MovePath(aside, final, nullptr));
+                                  window->AsyncAdd(AsyncItem::MovePath(aside, final, nullptr, true));
                                   return giveUp();
                                 }
                                 steps->Answer();
