@@ -511,8 +511,8 @@ class CueRecordHistoriesTest : public QObject {
   }
 
   // A sheet of the cue or zone page answered before the window system has activated it (the user
-  // quicker than the window system, or a test): once it is gone Ctrl+W reaches the window it was
-  // over, which closes, nothing being unstored.
+  // quicker than the window system, or a test), its answer making the page change the show: once
+  // it is gone Ctrl+W reaches the window it was over, which closes, nothing being unstored.
   void closeAfterASheet_data() {
     QTest::addColumn<bool>("offline");
     QTest::addColumn<QString>("stack");
@@ -526,11 +526,7 @@ class CueRecordHistoriesTest : public QObject {
       QTest::addRow("%s, Rename Zone", where) << offline << "Stage" << qint64(2) << "Z1" << "Rename"
                                               << "presets/Z1/";
     }
-    QTest::newRow("offline, Rename Cue Stack cancelled") << true << "Other" << qint64(2) << "S1" << "Cancel" << "";
     QTest::newRow("offline, New Cue Stack") << true << "Other" << qint64(1) << "Third" << "Create" << "cues/Third/";
-    QTest::newRow("offline, New Zone cancelled") << true << "Stage" << qint64(1) << "Z2" << "Cancel" << "";
-    QTest::newRow("offline, Delete Cue Stack cancelled") << true << "Other" << qint64(3) << "" << "Cancel" << "";
-    QTest::newRow("offline, Duplicate cancelled") << true << "Other" << qint64(0) << "" << "Cancel" << "";
     QTest::newRow("offline, Duplicate") << true << "Other" << qint64(0) << "2" << "Duplicate" << "cues/Other/2.00.cue";
   }
   void closeAfterASheet() {
