@@ -1,10 +1,11 @@
-// The resource list against Apache with mod_dav: listings of 1,000 to 10,000 cue files to a list
-// holding every row (time, time per file, and the longest time the event loop did not turn,
-// measured by the stall probe), the records of 1,000 of them loaded one at a
+// The resource list against Apache with mod_dav: listings of 1,000 to 80,000 cue files to a list
+// holding every row (time, the program's processor time, time per file, and the longest time the
+// event loop did not turn, measured by the stall probe), the records of 1,000 of them loaded one at a
 // time, and 1,000 stores run through the editor window's queue. Every wait runs the event loop
 // freely.
 #include <QElapsedTimer>
 #include <QTest>
+#include <ctime>
 
 #include "../../tests/app_lists/ListTestSupport.h"
 #include "AsyncItem.h"
@@ -18,7 +19,7 @@ class ResourceListingBench : public QObject {
  private slots:
   void listing_data() {
     QTest::addColumn<int>("cues");
-    for (int cues : {1000, 2500, 5000, 10000}) QTest::newRow(qPrintable(QString::number(cues))) << cues;
+    for (int cues : {1000, 2500, 5000, 10000, 80000}) QTest::newRow(qPrintable(QString::number(cues))) << cues;
   }
   void listing() {
     QFETCH(int, cues);
@@ -68,16 +69,21 @@ class ResourceListingBench : public QObject {
     StallProbe probe;
     QElapsedTimer clock;
     probe.Start();
+    const std::clock_t processor = std::clock();
     clock.start();
     show.list.RefreshListing(-1);
-    QVERIFY(EventLoopWait::Until(done, 300000));
-    Report(what, items, clock.elapsed(), probe);
+    QVERIFY(EventLoopWait::Until(done, 3600000));
+    Report(what, items, clock.elapsed(), probe, std::clock() - processor);
   }
-  static void Report(const QString& what, int items, qint64 elapsed, StallProbe& probe) {
+  // The processor time is this program's, all its threads (the server's is not counted).
+  static void Report(const QString& what, int items, qint64 elapsed, StallProbe& probe, std::clock_t processor = -1) {
     probe.Stop();
-    qInfo().noquote() << QStringLiteral("%1: %2 ms, %3 us each, longest stall %4 ms")
+    const QString used =
+        processor < 0 ? QString() : QStringLiteral(" (%1 s of processor time)").arg(double(processor) / CLOCKS_PER_SEC, 0, 'f', 2);
+    qInfo().noquote() << QStringLiteral("%1: %2 ms%3, %4 us each, longest stall %5 ms")
                              .arg(what)
                              .arg(elapsed)
+                             .arg(used)
                              .arg(elapsed * 1000.0 / items, 0, 'f', 1)
                              .arg(probe.LongestGapMs());
   }

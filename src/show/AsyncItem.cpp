@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <algorithm>
 #include <map>
 #include <set>
 #include <utility>
@@ -86,6 +87,26 @@ std::shared_ptr<AsyncItem> AsyncItem::MakeFolder(const QString& path, FolderDele
 std::shared_ptr<AsyncItem> AsyncItem::RenameFolder(const QString& srcPath, const QString& dstPath,
                                                    FolderDelegate delegate) {
   return std::make_shared<AsyncFolderName>(srcPath, dstPath, std::move(delegate));
+}
+
+std::shared_ptr<AsyncItem> AsyncItem::NameFree(const QString& path, const QStringList& own, FolderDelegate delegate) {
+  return std::make_shared<AsyncFolderName>(path, own, std::move(delegate));
+}
+
+std::shared_ptr<AsyncItem> AsyncItem::StoreRecordOntoFreeName(const std::shared_ptr<Resource>& res,
+                                                              const QStringList& replacedFiles,
+                                                              StoreRecordDelegate delegate,
+                                                              std::function<bool(const QString& path)> claimed) {
+  return Run([res, replacedFiles, delegate, claimed](const Then& then) {
+    return NameFree(res->Path(), replacedFiles, [res, replacedFiles, delegate, claimed, then](qint64 result) {
+      // A folder not there yet holds no file.
+      if (result == kResultSuccess || result == ListenerErrors::kNotFound) {
+        then(StoreRecord(res, replacedFiles, delegate, claimed));
+        return;
+      }
+      if (delegate) delegate(res, result, kResultSuccess, QStringList());
+    });
+  });
 }
 
 std::shared_ptr<AsyncItem> AsyncItem::CopyFile(const QString& srcPath, const QString& dstPath,
@@ -453,7 +474,16 @@ AsyncFolderName::AsyncFolderName(const QString& srcPath, const QString& dstPath,
       mName(ParentAndName(dstPath).second),
       mDelegate(std::move(delegate)) {}
 
+AsyncFolderName::AsyncFolderName(const QString& dstPath, const QStringList& own, FolderDelegate delegate)
+    : mDstPath(dstPath),
+      mParent(ParentAndName(dstPath).first),
+      mName(ParentAndName(dstPath).second),
+      mDelegate(std::move(delegate)),
+      mCheckOnly(true),
+      mOwn(own) {}
+
 QString AsyncFolderName::Description() const {
+  if (mCheckOnly) return QStringLiteral("Check Free ") + mDstPath;
   return mSrcPath.isEmpty() ? QStringLiteral("Create Directory ") + mDstPath
                             : QStringLiteral("Move ") + mSrcPath + " -> " + mDstPath;
 }
@@ -471,8 +501,12 @@ void AsyncFolderName::FILE_ReceiveDirectoryItem(const QString& name, const QDate
   if (!name.isEmpty()) {
     // Entries are named from the show's folder ("cues/Main/"); the listed folder's own is none.
     const auto [parent, leaf] = ParentAndName(name);
+    const auto own = [&parent = parent, &leaf = leaf](const QString& path) {
+      const auto [ownParent, ownLeaf] = ParentAndName(path);
+      return ownParent.compare(parent, Qt::CaseInsensitive) == 0 && ownLeaf.compare(leaf, Qt::CaseInsensitive) == 0;
+    };
     if (!leaf.isEmpty() && parent.compare(mParent, Qt::CaseInsensitive) == 0 &&
-        leaf.compare(mName, Qt::CaseInsensitive) == 0)
+        leaf.compare(mName, Qt::CaseInsensitive) == 0 && std::none_of(mOwn.cbegin(), mOwn.cend(), own))
       mTaken = true;
     return;
   }
@@ -485,6 +519,10 @@ void AsyncFolderName::FILE_ReceiveDirectoryItem(const QString& name, const QDate
 
 void AsyncFolderName::Change() {
   mAsked = true;
+  if (mCheckOnly) {
+    Report(kResultSuccess);
+    return;
+  }
   ShowFolder* show = folder();
   NoteWritten(mDstPath);
   const bool accepted = show && (mSrcPath.isEmpty() ? show->RequestCreateDirectory(mDstPath, this, QVariant())

@@ -91,6 +91,12 @@ class AsyncItem : public VSWebDAVListener {
   static std::shared_ptr<AsyncItem> MakeFolder(const QString& path, FolderDelegate delegate);
   static std::shared_ptr<AsyncItem> RenameFolder(const QString& srcPath, const QString& dstPath,
                                                  FolderDelegate delegate);
+  // Whether a file may be made at `path` ("functions/dim.code") without writing over another: at
+  // its turn the item lists the folder it is to stand in, as MakeFolder does, and answers
+  // ListenerErrors::kNameTaken when an entry there has its name (letter case ignored) and is none
+  // of `own` (the files the change replaces: the record's own), else 0; a listing that fails
+  // answers its error. It changes nothing: the step after it in a run does.
+  static std::shared_ptr<AsyncItem> NameFree(const QString& path, const QStringList& own, FolderDelegate delegate);
   // Copies the file srcPath to dstPath on the controller; delegate(srcPath, dstPath, 0 or error).
   static std::shared_ptr<AsyncItem> CopyFile(const QString& srcPath, const QString& dstPath, CopyFileDelegate delegate);
   // Writes the record's file; delegate(res, 0 or error, userData).
@@ -115,6 +121,14 @@ class AsyncItem : public VSWebDAVListener {
   static std::shared_ptr<AsyncItem> StoreRecord(const std::shared_ptr<Resource>& res, const QStringList& replacedFiles,
                                                 StoreRecordDelegate delegate,
                                                 std::function<bool(const QString& path)> claimed = nullptr);
+  // So for a record stored under a name its file did not have (renamed): never onto a file its
+  // folder holds that is not one it replaces, listed or not (another client's made since the
+  // page listed). A name found taken (NameFree) writes nothing and answers ListenerErrors::kNameTaken
+  // as `stored`.
+  static std::shared_ptr<AsyncItem> StoreRecordOntoFreeName(const std::shared_ptr<Resource>& res,
+                                                            const QStringList& replacedFiles,
+                                                            StoreRecordDelegate delegate,
+                                                            std::function<bool(const QString& path)> claimed = nullptr);
   // Steps that run one after another as one item of the queue, nothing queued meanwhile coming
   // between them: a change whose later steps follow from the answers to the earlier ones (a station
   // change, a zone's folder and its record, a list's missing folder made before it is listed
@@ -362,6 +376,8 @@ class AsyncFolderName : public AsyncItem {
  public:
   // An empty srcPath makes the folder dstPath; another one renames that folder dstPath.
   AsyncFolderName(const QString& srcPath, const QString& dstPath, FolderDelegate delegate);
+  // Only whether dstPath is free, entries at `own` not counting (AsyncItem::NameFree).
+  AsyncFolderName(const QString& dstPath, const QStringList& own, FolderDelegate delegate);
   QString Description() const override;
   bool Modifies() const override { return true; }
   bool Execute() override;
@@ -381,6 +397,9 @@ class AsyncFolderName : public AsyncItem {
   const QString mParent;
   const QString mName;
   const FolderDelegate mDelegate;
+  // Nothing is changed: the listing's answer is the item's.
+  const bool mCheckOnly = false;
+  const QStringList mOwn;
   // The listing has ended and the change was asked for: what comes now answers it.
   bool mAsked = false;
   bool mTaken = false;

@@ -112,7 +112,10 @@ void FunctionResource::Store(StoredDelegate done, const std::function<bool(const
   TakeSnapshot();
   out->snapshot = mOriginal;
   mStoresOut << out;
-  mEditorWindow->AsyncAdd(AsyncItem::StoreRecord(
+  // Renamed, it never goes onto another function's file unasked, one the list does not show
+  // included (made beside the program since it listed).
+  const bool renamed = !oldPath.isEmpty() && oldPath != Path();
+  mEditorWindow->AsyncAdd((renamed ? AsyncItem::StoreRecordOntoFreeName : AsyncItem::StoreRecord)(
       Clone(), out->replaced,
       [weak = std::weak_ptr<FunctionResource*>(mSelf), out, done](const std::shared_ptr<Resource>&, qint64 stored,
                                                                   qint64 removed, const QStringList&) {

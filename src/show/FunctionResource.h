@@ -34,7 +34,8 @@ class FunctionResource : public Resource {
   void Load(ResourceLoadedDelegate delegate) override;
   std::shared_ptr<Resource> NewInstance() const override;
   void Revert() override;
-  // When touched, queues the store of a copy as applied (AsyncItem::StoreRecord) and takes a new
+  // When touched, queues the store of a copy as applied (AsyncItem::StoreRecord; renamed,
+  // StoreRecordOntoFreeName: never over a file of the new name the folder holds) and takes a new
   // snapshot. A renamed function's old file, and those its stores still out were to replace, are
   // deleted only after the store under the new name succeeded, so a failed store loses nothing;
   // none that `claimed` says another listed function has as its file, at the Apply or when the

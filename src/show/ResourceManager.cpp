@@ -54,6 +54,7 @@ void ResourceManager::Flush() {
   mListUpdate.clear();
   mListLoading.clear();
   mRereads.clear();
+  mReadAgain.clear();
   mMadeHere.clear();
   mListState = kNotListed;
   mCreateDirectoryFailed = false;
@@ -141,10 +142,12 @@ void ResourceManager::EnumerationCallback(quint64 listing, const QString& name, 
   if (match != mList.cend()) {
     const std::shared_ptr<Resource>& resource = *match;
     resource->visited = true;
-    if (resource->resModified.isValid() == modified.isValid() &&
+    const bool again = std::any_of(mReadAgain.cbegin(), mReadAgain.cend(),
+                                   [&resource](const std::weak_ptr<Resource>& r) { return r.lock() == resource; });
+    if (!again && resource->resModified.isValid() == modified.isValid() &&
         (!modified.isValid() || resource->resModified == modified))
       return;
-    ReadAgain(resource, modified);
+    ReadAgain(resource, modified, again);
     return;
   }
   const std::shared_ptr<Resource> resource = CreateResource(name, modified, size, isDirectory);
@@ -159,13 +162,20 @@ void ResourceManager::EnumerationCallback(quint64 listing, const QString& name, 
       }));
 }
 
-void ResourceManager::ReadAgain(const std::shared_ptr<Resource>& resource, const QDateTime& modified) {
+void ResourceManager::ReadAgainAtNextListing(const std::shared_ptr<Resource>& record) {
+  if (record) mReadAgain.append(record);
+}
+
+void ResourceManager::ReadAgain(const std::shared_ptr<Resource>& resource, const QDateTime& modified,
+                                bool underEdits) {
   // Edits are not read over: the record keeps its time, so a listing after they have gone reads it.
-  if (HoldsEdits(*resource)) return;
-  const std::shared_ptr<Resource> copy = resource->Clone();
+  // Read under them, the copy is of what was stored, at the file it was stored to.
+  const bool edited = HoldsEdits(*resource);
+  if (edited && (!underEdits || !resource->mOriginal)) return;
+  const std::shared_ptr<Resource> copy = (edited ? resource->mOriginal : resource)->Clone();
   if (!copy) return;
   copy->resModified = modified;
-  mRereads.append({copy, resource, resource->mOriginal});
+  mRereads.append({copy, resource, resource->mOriginal, underEdits});
   // Read before the callback item that ends the listing, which is queued after it.
   copy->Load(nullptr);
 }
@@ -178,7 +188,17 @@ void ResourceManager::TakeRereads() {
     const std::shared_ptr<Resource> record = reread.record.lock();
     // A copy whose file could not be read has no snapshot: the record stays as it was read before.
     if (!record || !listed.contains(record.get()) || !reread.copy->mOriginal) continue;
-    if (record->mOriginal != reread.snapshot || HoldsEdits(*record)) continue;
+    if (record->mOriginal != reread.snapshot) continue;
+    if (reread.underEdits)
+      mReadAgain.removeIf([&record](const std::weak_ptr<Resource>& r) { return r.expired() || r.lock() == record; });
+    if (HoldsEdits(*record)) {
+      // What the file holds now is what a Revert goes back to; what was typed stays.
+      if (reread.underEdits) {
+        record->mOriginal = reread.copy->mOriginal;
+        record->resModified = reread.copy->resModified;
+      }
+      continue;
+    }
     record->TakeReadCopy(*reread.copy);
     mListUpdate.append(record);
   }

@@ -76,6 +76,10 @@ class ResourceManager {
   // Takes the resource's edits back (Resource::Revert) and tells every subscriber (kUpdated), so
   // that a page showing it shows what was last stored.
   void RevertResource(const std::shared_ptr<Resource>& resource);
+  // A change of the record's file not answered in time may have been made or not: the next
+  // listing reads the file again whatever its date, and where the record holds edits by then the
+  // read becomes its snapshot (what is stored), the edits staying over it.
+  void ReadAgainAtNextListing(const std::shared_ptr<Resource>& record);
   // Whether the record was added here (AddResource) and has no snapshot yet: it has never been
   // stored, so all of it is edits. A listed record whose file could not be read is none.
   bool NeverStored(const Resource& record) const;
@@ -112,8 +116,10 @@ class ResourceManager {
   void QueueListing();
   // The listing of the directory, a step of the listing's run.
   std::shared_ptr<AsyncItem> ListingStep(quint64 listing, const AsyncItem::Then& then);
-  // Reads the listed resource again, into a copy, for the file listed with the new time.
-  void ReadAgain(const std::shared_ptr<Resource>& resource, const QDateTime& modified);
+  // Reads the listed resource again, into a copy, for the file listed with the new time;
+  // `underEdits` (ReadAgainAtNextListing): also while it holds edits, the copy read from its
+  // snapshot.
+  void ReadAgain(const std::shared_ptr<Resource>& resource, const QDateTime& modified, bool underEdits);
   // Gives each record read again what its copy read, where the record may take it.
   void TakeRereads();
   // Edits in the record itself or held by a subscriber. A record never read has none, unless it
@@ -142,8 +148,11 @@ class ResourceManager {
     std::shared_ptr<Resource> copy;
     std::weak_ptr<Resource> record;
     std::shared_ptr<Resource> snapshot;
+    bool underEdits = false;
   };
   QList<Reread> mRereads;
+  // Records whose file the next listing reads again (ReadAgainAtNextListing), until one has.
+  QList<std::weak_ptr<Resource>> mReadAgain;
   ListState mListState = kNotListed;
   // The state the running listing started from, restored when it fails.
   ListState mStateBeforeListing = kNotListed;

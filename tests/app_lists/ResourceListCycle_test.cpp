@@ -674,8 +674,9 @@ class ResourceListCycleTest : public QObject {
     show.owner.loadRows = false;
     list.setEmptyText(QStringLiteral("No Cues"));
     list.RefreshListing(-1);
-    // The guard stands far past the listing's cost on a busy machine (see the area's limits).
-    QVERIFY(EventLoopWait::Until([&] { return show.owner.Settled(); }, 1200000));
+    // The guard stands far past the listing's cost on a busy machine, inside the area's limit for
+    // a function (tests/CMakeLists.txt), so that it is the guard that speaks.
+    QVERIFY(EventLoopWait::Until([&] { return show.owner.Settled(); }, 480000));
     if (files <= ProjectBounds::kMaxEntries) {
       QCOMPARE(show.owner.directoryUpdates, 1);
       QCOMPARE(list.RowCount(), qint64(files));

@@ -159,8 +159,11 @@ class DiscoveryMulticastTest : public QObject {
   }
 
   // A large venue: 200 controllers answer one ping at once, and all of them are listed from
-  // that one round of replies.
+  // that one burst of replies: none is lost to a receive buffer the burst overruns and listed only
+  // from a later ping's. The replies say which ping they answer, so the verdict asks the replies,
+  // not how soon the manager read them.
   void burstOfRepliesFromALargeVenue() {
+    constexpr qsizetype kUnusedField = 8;
     QList<QStringList> replies;
     for (int i = 1; i <= 200; ++i) {
       const QString mac =
@@ -168,22 +171,27 @@ class DiscoveryMulticastTest : public QObject {
       replies << ControllerReply(QStringLiteral("V%1").arg(i), QStringLiteral("127.0.0.1"),
                                  QStringLiteral("Stage %1").arg(i), mac + QStringLiteral("01"),
                                  mac + QStringLiteral("02"));
+      replies.last()[kUnusedField] = QStringLiteral("{ping}");
     }
     QVERIFY(SetDevices(replies, true));
     const int pingsBefore = mPings;
     DeviceManager manager;
-    // One tick pings from every discovery socket at once; each tick lengthens the period to the
-    // next, so the period tells which round the list was filled in.
-    int periodWhenListed = 0;
-    QVERIFY(EventLoopWait::Until(
-        [&] {
-          if (manager.devices.size() < 200) return false;
-          periodWhenListed = manager.autodiscoveryPeriod();
-          return true;
-        },
-        20000));
+    QVERIFY(EventLoopWait::Until([&] { return manager.devices.size() >= 200; }, 20000));
     QCOMPARE(manager.devices.size(), qsizetype(200));
-    QCOMPARE(periodWhenListed, DeviceManager::kFirstPeriodMs + DeviceManager::kPeriodStepMs);
+    // Every device was listed from the burst that listed the first.
+    const auto* first = dynamic_cast<const TestController*>(manager.devices.first());
+    QVERIFY(first);
+    const QString firstPing = first->firstReply.value(kUnusedField);
+    QVERIFY2(firstPing.toInt() >= 1, qPrintable(firstPing));
+    QStringList later;
+    for (const Device* device : std::as_const(manager.devices)) {
+      const auto* controller = dynamic_cast<const TestController*>(device);
+      QVERIFY(controller);
+      if (controller->firstReply.value(kUnusedField) != firstPing)
+        later << controller->serialNumber + u'@' + controller->firstReply.value(kUnusedField);
+    }
+    QVERIFY2(later.isEmpty(), qPrintable(QStringLiteral("listed from ping %1, but from a later ping: %2")
+                                             .arg(firstPing, later.join(u' '))));
     // The responder says "ping" after its last reply is sent, so the list may be full before
     // the line has come: wait for it.
     QVERIFY(EventLoopWait::Until(

@@ -15,7 +15,7 @@ namespace DiscoveryTest {
 class TestController : public Device {
  public:
   bool UpdateFromPingString(const QStringList& fields, const QString& key, qint64 interfaceIndex) override {
-    ++replies;
+    if (replies++ == 0) firstReply = fields;
     bool changed = Device::UpdateFromPingString(fields, key, interfaceIndex);
     if (!ipAddressA.isEmpty() && ipAddress() != ipAddressA && !isRemote) {
       setIPAddress(ipAddressA);
@@ -30,6 +30,8 @@ class TestController : public Device {
     return list;
   }
   int replies = 0;
+  // The fields of the reply it was listed from.
+  QStringList firstReply;
 };
 
 class ScopedControllerCreator {

@@ -1,4 +1,5 @@
 #include <QTest>
+#include <ctime>
 
 #include "HexBytes.h"
 #include "ModuleRecordBuilder.h"
@@ -13,6 +14,28 @@ using namespace ModuleRecordBuilder;
 
 namespace {
 const QDateTime kNow(QDate(2026, 12, 17), QTime(15, 0), QTimeZone::utc());
+
+// The process's time zone for one scope (a POSIX TZ rule), then the one before.
+struct ScopedTimeZone {
+  explicit ScopedTimeZone(const QByteArray& rule) : had(qEnvironmentVariableIsSet("TZ")), previous(qgetenv("TZ")) {
+    qputenv("TZ", rule);
+    tzset();
+  }
+  ~ScopedTimeZone() {
+    if (had)
+      qputenv("TZ", previous);
+    else
+      qunsetenv("TZ");
+    tzset();
+  }
+  ScopedTimeZone(const ScopedTimeZone&) = delete;
+  ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
+  const bool had;
+  const QByteArray previous;
+};
+
+// Seconds on the controller's clock for a date and time it shows.
+quint32 OnClock(QDate date, QTime time) { return quint32(QDateTime(date, time, QTimeZone::utc()).toSecsSinceEpoch()); }
 
 StationBus BusOf(const QByteArray& body) {
   const auto report = ReadPortStatus(ModuleRecord(kPortStation, body));
@@ -287,6 +310,55 @@ class ModuleStatusTextsTest : public QObject {
     const QString otherDay = DateText(today - 86400, kNow);
     QVERIFY2(otherDay.startsWith(QStringLiteral("12/16/26 ")), qPrintable(otherDay));
     QVERIFY(otherDay.contains(QStringLiteral("2:03:05")));
+  }
+
+  // A message is of today when the controller's date is the one on the user's own clock at that
+  // moment, around midnight on either side of UTC's, whatever time zone the moment is given in.
+  void dateTextsByTheLocalDay_data() {
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<quint32>("stamp");
+    QTest::addColumn<QString>("shown");
+    const QDate day(2026, 12, 16);
+    const QDate next = day.addDays(1);
+    // Five hours behind UTC: at 03:00 UTC it is 22:00 of the day before.
+    const QDateTime lateWest(next, QTime(3, 0), QTimeZone::utc());
+    QTest::newRow("west, its evening") << QByteArray("XYZ+5") << lateWest << OnClock(day, QTime(21, 30))
+                                       << "9:30:00 PM";
+    QTest::newRow("west, UTC's day") << QByteArray("XYZ+5") << lateWest << OnClock(next, QTime(2, 0))
+                                     << "12/17/26 2:00:00 AM";
+    // Ten hours ahead: at 15:00 UTC it is 01:00 of the next day.
+    const QDateTime earlyEast(day, QTime(15, 0), QTimeZone::utc());
+    QTest::newRow("east, its morning") << QByteArray("XYZ-10") << earlyEast << OnClock(next, QTime(0, 30))
+                                       << "12:30:00 AM";
+    QTest::newRow("east, UTC's day") << QByteArray("XYZ-10") << earlyEast << OnClock(day, QTime(14, 0))
+                                     << "12/16/26 2:00:00 PM";
+    // One hour ahead, at the user's midnight: the second before it is yesterday's.
+    const QDateTime midnight(day, QTime(23, 0), QTimeZone::utc());
+    QTest::newRow("midnight, the second before") << QByteArray("XYZ-1") << midnight
+                                                 << OnClock(day, QTime(23, 59, 59)) << "12/16/26 11:59:59 PM";
+    QTest::newRow("midnight, its first second") << QByteArray("XYZ-1") << midnight << OnClock(next, QTime(0, 0))
+                                                << "12:00:00 AM";
+    QTest::newRow("UTC") << QByteArray("UTC0") << lateWest << OnClock(next, QTime(2, 0)) << "2:00:00 AM";
+  }
+
+  void dateTextsByTheLocalDay() {
+    QFETCH(QByteArray, zone);
+    QFETCH(QDateTime, now);
+    QFETCH(quint32, stamp);
+    QFETCH(QString, shown);
+    const ScopedTimeZone timeZone(zone);
+    QCOMPARE(DateText(stamp, now), shown);
+    QCOMPARE(DateText(stamp, now.toLocalTime()), shown);
+    // A log written before the user's midnight is written afresh after it, though UTC's day is
+    // the same.
+    QByteArray body = LogBody(1, 0, 0, 0, 1);
+    PutLogEntry(body, 0, stamp, 1, 1, Hex("F8"));
+    const QByteArray record = ModuleRecord(kPortMIDI, body);
+    LogFormatter formatter(LogKind::MIDI);
+    QCOMPARE(formatter.Format(record, now.addSecs(-3600)).rows.value(0).value(0), DateText(stamp, now.addSecs(-3600)));
+    QCOMPARE(formatter.Formatted(record, now), now.toLocalTime().date() == now.addSecs(-3600).toLocalTime().date());
+    QCOMPARE(formatter.Format(record, now).rows.value(0).value(0), shown);
   }
 
   void stations() {

@@ -416,6 +416,36 @@ WindowFitHeading WindowFitHeadingRoom(const QHeaderView& header, int logical, in
   return {header.fontMetrics().horizontalAdvance(option.text) + icon, right - label.left()};
 }
 
+// Where the ink stands in its view: across, the middle of its clip, the cell it was drawn in (a
+// text that runs past its cell is clipped to it, however far its box runs); down, its middle.
+QPoint WindowFitInkCell(const WindowFitInk& ink) {
+  return QPoint(ink.clip.toAlignedRect().center().x(), ink.box.toAlignedRect().center().y());
+}
+
+// Whether a text stands across columns of its view: in one clip over several (a row spanned
+// whole), or drawn in two cells, each its part.
+bool WindowFitAcrossCells(const QAbstractItemView& view, const QList<WindowFitInk>& inks, const WindowFitInk& text) {
+  const QHeaderView* header = WindowFitColumnHeader(view);
+  if (!header || header->count() < 2) return false;
+  const auto column = [header](qreal x) { return header->logicalIndexAt(int(x)); };
+  const int first = column(text.clip.left() + 1);
+  if (first != column(text.clip.right() - 1)) return true;
+  return std::any_of(inks.cbegin(), inks.cend(), [&](const WindowFitInk& part) {
+    return part.text == text.text && part.box == text.box && column(part.clip.center().x()) != first;
+  });
+}
+
+// Whether more of a drawn text's line follows it in its cell: a "…" drawn as a piece of its own (a
+// range "128…255" whose ellipsis the font draws apart) stands inside the text, where a cut one ends
+// what its cell shows.
+bool WindowFitGoesOn(const QList<WindowFitInk>& inks, const WindowFitInk& text) {
+  return std::any_of(inks.cbegin(), inks.cend(), [&text](const WindowFitInk& next) {
+    return !next.text.trimmed().isEmpty() && next.clip == text.clip && next.box.left() >= text.box.right() - 1 &&
+           next.box.left() < text.clip.right() && next.box.top() < text.box.bottom() &&
+           next.box.bottom() > text.box.top();
+  });
+}
+
 // Whether the header is wide enough for every heading beside the sort indicator at once.
 bool WindowFitAllBesideIndicator(const QHeaderView& header) {
   int together = 0;
@@ -479,12 +509,6 @@ struct WindowFitRoom {
   QList<Drawn> drawn;
 };
 
-// Where the ink stands in its view: across, the middle of its clip, the cell it was drawn in (a
-// text that runs past its cell is clipped to it, however far its box runs); down, its middle.
-QPoint WindowFitInkCell(const WindowFitInk& ink) {
-  return QPoint(ink.clip.toAlignedRect().center().x(), ink.box.toAlignedRect().center().y());
-}
-
 // Whether a row shows other texts beside this one, left or right of it: an owner's blocks side by
 // side in one cell are columns of the owner's, a table, not a list of one column.
 bool WindowFitBesideInRow(const QAbstractItemView& view, const QList<WindowFitInk>& inks, const WindowFitInk& ink) {
@@ -517,6 +541,10 @@ WindowFitRoom WindowFitViewRoom(const QAbstractItemView& view, const QList<Windo
         // A text ends short of its cell's edge by the inset the lists keep.
         const int inset = ink.text.isEmpty() ? 0 : kWindowFitTextInset;
         used = std::max(used, int(std::ceil(std::min(ink.box.right(), ink.clip.right()))) - left + inset);
+        // A column that cuts a text of its own uses its width: what lies after its "…" is where
+        // its next letters did not fit.
+        if (WindowFitElided(ink.text) && !WindowFitGoesOn(inks, ink) && !WindowFitAcrossCells(view, inks, ink))
+          used = width;
       }
       // A tick box the style draws in the cell is no text, and takes its room.
       const int rows = model ? model->rowCount(view.rootIndex()) : 0;
@@ -625,30 +653,6 @@ int WindowFitEmptyNeighbour(const QAbstractItemView& view, const QList<WindowFit
     if (!drawn && runsThrough) widest = std::max(widest, cell.width());
   }
   return widest;
-}
-
-// Whether a text stands across columns of its view: in one clip over several (a row spanned
-// whole), or drawn in two cells, each its part.
-bool WindowFitAcrossCells(const QAbstractItemView& view, const QList<WindowFitInk>& inks, const WindowFitInk& text) {
-  const QHeaderView* header = WindowFitColumnHeader(view);
-  if (!header || header->count() < 2) return false;
-  const auto column = [header](qreal x) { return header->logicalIndexAt(int(x)); };
-  const int first = column(text.clip.left() + 1);
-  if (first != column(text.clip.right() - 1)) return true;
-  return std::any_of(inks.cbegin(), inks.cend(), [&](const WindowFitInk& part) {
-    return part.text == text.text && part.box == text.box && column(part.clip.center().x()) != first;
-  });
-}
-
-// Whether more of a drawn text's line follows it in its cell: a "…" drawn as a piece of its own (a
-// range "128…255" whose ellipsis the font draws apart) stands inside the text, where a cut one ends
-// what its cell shows.
-bool WindowFitGoesOn(const QList<WindowFitInk>& inks, const WindowFitInk& text) {
-  return std::any_of(inks.cbegin(), inks.cend(), [&text](const WindowFitInk& next) {
-    return !next.text.trimmed().isEmpty() && next.clip == text.clip && next.box.left() >= text.box.right() - 1 &&
-           next.box.left() < text.clip.right() && next.box.top() < text.box.bottom() &&
-           next.box.bottom() > text.box.top();
-  });
 }
 
 // Each widget a layout (or a splitter) places beside the widget or beside one holding it (in the

@@ -46,7 +46,8 @@ class ScopedFontSize {
 // view (a page that scrolls sideways) is a problem, and so is a list that scrolls sideways though
 // nothing it draws (cells, headings' texts) lies past its edge. A list's cell text cut while the
 // list has the room for it, or for three more of its letters, is one: room beyond its last column
-// and in its other columns beyond what their own texts and headings need (together), in an empty
+// and in its other columns beyond what their own texts and headings need (together; a column
+// that cuts a text of its own holds none: after its "…" its next letters did not fit), in an empty
 // cell beside it that a line of the list runs on through, or in a list beside the view wider than
 // its texts and its column's heading. A line across a list's cells (a section's heading, an empty row's
 // line) cut is one whatever the room; so is an empty list's text wrapped to more than three lines

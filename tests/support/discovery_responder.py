@@ -8,7 +8,8 @@ device go silent. For each "#PING#" request received it sends one reply per devi
 group, a millisecond apart as the replies of separate devices come (a burst of them on the
 loopback interface would overrun a small receive buffer at once), and prints "ping".
 A line {"burst": [...]} sets the devices the same way, but they then answer all at once, as a
-large venue's controllers do when they hear the same ping.
+large venue's controllers do when they hear the same ping; a field "{ping}" in their replies
+reads the number of the ping they answer, counted from 1 for the first heard after the set.
 """
 import json
 import socket
@@ -22,11 +23,12 @@ PORT = 52737
 
 devices = []
 burst = False
+pings_heard = 0
 lock = threading.Lock()
 
 
 def read_commands():
-    global devices, burst
+    global devices, burst, pings_heard
     for line in sys.stdin:
         line = line.strip()
         if not line:
@@ -35,11 +37,13 @@ def read_commands():
         with lock:
             burst = isinstance(command, dict)
             devices = command["burst"] if burst else command
+            pings_heard = 0
         print("set %d" % len(devices), flush=True)
     sys.exit(0)
 
 
 def main():
+    global pings_heard
     listener = socket.socket(socket.AF_INET, socket.SOCK_DGRAM, socket.IPPROTO_UDP)
     listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
     listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEPORT, 1)
@@ -56,7 +60,10 @@ def main():
         if data != b"#PING#":
             continue
         with lock:
-            replies = ["|".join(["#PING"] + fields) for fields in devices]
+            pings_heard += 1
+            numbered = [[str(pings_heard) if burst and field == "{ping}" else field for field in fields]
+                        for fields in devices]
+            replies = ["|".join(["#PING"] + fields) for fields in numbered]
             spaced = not burst
         for reply in replies:
             sender.sendto(reply.encode("utf-8"), (GROUP, PORT))

@@ -378,11 +378,13 @@ bool RecordRoad::KeyTaken(const RecordKey& key) const {
                      [&key](const std::shared_ptr<AppliedStore>& store) { return store->oldKey == key; });
 }
 
+QString RecordRoad::StillListingWhy(const QString& folder, const QString& resourceName) {
+  return QStringLiteral("The folder %1 is still being listed: make the new %2 once its list has come.")
+      .arg(StringExtensions::InQuotes(folder), resourceName.toLower());
+}
+
 QString RecordRoad::StillListing() const {
-  if (!mRows.Whole())
-    return QStringLiteral("The folder %1 is still being listed: make the new %2 once its list has come.")
-        .arg(StringExtensions::InQuotes(mRows.folder()), mWords.resourceName.toLower());
-  return QString();
+  return mRows.Whole() ? QString() : StillListingWhy(mRows.folder(), mWords.resourceName);
 }
 
 RecordKey RecordRoad::FreeKey(qint64 kind) const {

@@ -189,6 +189,10 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   void Activate();
   // Lists the folder again (not while the window closes: no reply would reach it).
   void RefreshList();
+  // Why no key past the rows of `folder` is known to be free for a new record of the kind
+  // ("Macro") while its listing has not come: said by every page that makes records, on the road
+  // or not (StillListing).
+  static QString StillListingWhy(const QString& folder, const QString& resourceName);
   // Listings the road started (the page's live list message re-lists too).
   qint64 listingsStarted() const { return mListingsStarted; }
 

@@ -40,6 +40,7 @@
 #include "menus/MainMenuBar.h"
 #include "menus/MenuDispatcher.h"
 #include "panels/EditorWindowWidget.h"
+#include "transport/ListenerErrors.h"
 
 namespace {
 const QString kFunctionsSplitterKey = QStringLiteral("SplitterPositionFunction");
@@ -526,10 +527,16 @@ void FunctionsEditorPanel::ApplyChanges() {
       return other != function && other->Path().compare(path, Qt::CaseInsensitive) == 0;
     });
   };
+  const QPointer<EditorWindowHandle> target(editor->handle());
   function->Store(
-      [self, device, function, className, name, eventMode, pending](qint64 result, bool oldFileLeft,
-                                                                    const FunctionResource* before) {
+      [self, device, function, className, name, eventMode, pending, target](qint64 result, bool oldFileLeft,
+                                                                            const FunctionResource* before) {
         if (result != 0) {
+          // Not answered in time, it may have been stored all the same: the next listing reads
+          // the file again, under what is typed on it.
+          if (FunctionResourceManager* manager = FunctionsManagerOf(target ? &target->window() : nullptr, eventMode);
+              manager && result == ListenerErrors::kNoAnswer)
+            manager->ReadAgainAtNextListing(function);
           // The function counts as changed again: the page shows it so before the refusal is told.
           if (self && self->mFunction == function) self->CheckTouched();
           pending->Answer(result, pending->record().held(),

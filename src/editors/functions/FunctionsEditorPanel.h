@@ -119,6 +119,9 @@ class FunctionsEditorPanel : public VSEditorPanel, public ResourceManager::Resou
   PluginResourceManager* mPluginManager() const;
   void CreateControls();
   void Closing();
+  // Until the folder's listing has come a name past the rows may be one the folder holds: no new
+  // function (nor copy) is made, and the user is told why (true).
+  bool RefuseNewWhileListing();
 
   // ---- List
   void ListAddResource(const std::shared_ptr<Resource>& resource);

@@ -12,6 +12,7 @@
 #include "FunctionsEditorPanel.h"
 #include "OptionKey.h"
 #include "PendingStore.h"
+#include "lists/RecordRoad.h"
 #include "StringHelpers.h"
 #include "base/SuperTextArea.h"
 #include "base/SystemBeep.h"
@@ -26,9 +27,21 @@ void FunctionsEditorPanel::NewButton_Action() {
   }
 }
 
+bool FunctionsEditorPanel::RefuseNewWhileListing() {
+  const FunctionResourceManager* manager = mResourceManager();
+  if (!manager || manager->IsValid()) return false;
+  const QString kind = mEventMode ? QStringLiteral("event handler") : QStringLiteral("function");
+  MessageDialog dialog;
+  dialog.icon = MessageDialog::Icon::Stop;
+  dialog.message = QStringLiteral("No name is known to be free for a new %1.").arg(kind);
+  dialog.explanation = RecordRoad::StillListingWhy(manager->directory(), kind);
+  DialogPresenter::AskAbout(this, dialog);
+  return true;
+}
+
 void FunctionsEditorPanel::CreateNewFunction(qint64 kind) {
   FunctionResourceManager* manager = mResourceManager();
-  if (!manager) return;
+  if (!manager || RefuseNewWhileListing()) return;
   if (touched()) ApplyChanges();
   const QString base = kind > 0 ? QStringLiteral("Example") : QStringLiteral("Untitled");
   QString candidate = base;
@@ -68,7 +81,7 @@ void FunctionsEditorPanel::CreateNewEvent() {
 
 void FunctionsEditorPanel::AddEventHandler(const nlohmann::ordered_json& entry, const QString& owner) {
   FunctionResourceManager* manager = mResourceManager();
-  if (!manager) return;
+  if (!manager || RefuseNewWhileListing()) return;
   if (touched()) ApplyChanges();
   const QString name = FunctionHelpPage::EntryText(entry, "name", QStringLiteral("?"));
   // The names come from the plugin's files: one that could lead the file out of "handlers/" is
@@ -142,7 +155,7 @@ void FunctionsEditorPanel::DeleteFunction(const std::shared_ptr<FunctionResource
 
 void FunctionsEditorPanel::DuplicateShowDialog() {
   ApplyChanges();
-  if (!mFunction) return;
+  if (!mFunction || RefuseNewWhileListing()) return;
   DuplicateWindow* dialog = DuplicateWindow::Shared();
   dialog->objectName = QStringLiteral("Function");
   // In event mode the copy keeps its class: only the handler's own name is asked for.

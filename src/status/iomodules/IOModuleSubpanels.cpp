@@ -1,5 +1,6 @@
 #include "IOModuleSubpanels.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -200,6 +201,22 @@ void IOLogSubpanel::Show(const LogTexts& texts) {
   MostRecentLabel->setText(texts.caption);
   IOModuleLists::SetRowCount(List, texts.rows.size());
   for (qsizetype row = 0; row < texts.rows.size(); ++row) IOModuleLists::SetRowText(List, row, texts.rows[row]);
+  // The time column is designed to a time alone: a message of another day shows its date too,
+  // and its time stays whole while the messages beside it give way.
+  const QFontMetrics metrics(List->font());
+  QString widest;
+  qreal widestWidth = 0;
+  for (const QStringList& row : texts.rows) {
+    if (row.isEmpty()) continue;
+    if (const qreal width = metrics.horizontalAdvance(row.first()); width > widestWidth) {
+      widest = row.first();
+      widestWidth = width;
+    }
+  }
+  if (widest != mWidestTime) {
+    mWidestTime = widest;
+    List->SetColumnLeastText(0, widest);
+  }
 }
 
 IOStationSubpanel::IOStationSubpanel(QWidget* parent) : VSEditorPanel(parent) {

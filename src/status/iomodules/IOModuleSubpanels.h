@@ -2,6 +2,7 @@
 // The pages of the I/O module view, one per port function: plain forms the view fills from each
 // module data record. Their buttons only report; the view sends the commands.
 #include <QLabel>
+#include <QString>
 #include <QScrollBar>
 
 #include "ModuleStatusTexts.h"
@@ -86,6 +87,10 @@ class IOLogSubpanel : public VSEditorPanel {
 
  signals:
   void ResetPressed();
+
+ private:
+  // The widest time the rows show, which the time column keeps whole.
+  QString mWidestTime;
 };
 
 class IOStationSubpanel : public VSEditorPanel {

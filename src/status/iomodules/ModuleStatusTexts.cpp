@@ -69,7 +69,7 @@ QString DateText(quint32 seconds, const QDateTime& now) {
   const QDateTime time = QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc());
   const QLocale locale;
   const QString clock = locale.toString(time.time(), MediumTimeFormat(locale));
-  if (time.date() == now.date()) return clock;
+  if (time.date() == LocalDay(now)) return clock;
   return locale.toString(time.date(), QLocale::ShortFormat) + QLatin1Char(' ') + clock;
 }
 
@@ -241,9 +241,9 @@ LogTexts LogFormatter::Format(const QByteArray& record, const PortStatusReport& 
   const qsizetype count = std::min<qsizetype>(port->entryCount(), kRingSlots);
   texts.caption = QStringLiteral("Most Recent %1 Messages (latest on top):").arg(count);
   // A time is written without its date on its own day only: a new day formats every entry afresh.
-  if (now.date() != mDay || mSlots.size() != kRingSlots) {
+  if (LocalDay(now) != mDay || mSlots.size() != kRingSlots) {
     mSlots = QList<Slot>(kRingSlots);
-    mDay = now.date();
+    mDay = LocalDay(now);
   }
   const qsizetype end = std::min<qsizetype>(record.size(), report.header.length());
   qsizetype slot = port->value12();

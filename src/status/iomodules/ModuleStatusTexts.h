@@ -14,7 +14,10 @@ namespace ModuleStatusTexts {
 
 // An event time of the controller, seconds since 1970 on its own clock, shown as it stands (no
 // time zone conversion): "Never" for 0, the time alone on today's date, else date and time.
+// Today is the date the user reads on their own clock at `now` (LocalDay), whatever time zone
+// `now` is given in.
 QString DateText(quint32 seconds, const QDateTime& now = QDateTime::currentDateTime());
+inline QDate LocalDay(const QDateTime& now) { return now.toLocalTime().date(); }
 // A counter with its digits grouped by thousands as the user's locale writes them.
 QString CountText(quint32 value);
 
@@ -67,7 +70,7 @@ class LogFormatter {
                   const QDateTime& now = QDateTime::currentDateTime());
   // Whether the record is the one formatted last, on the same day: its texts are those already made.
   bool Formatted(const QByteArray& record, const QDateTime& now = QDateTime::currentDateTime()) const {
-    return !mRecord.isNull() && record == mRecord && now.date() == mDay;
+    return !mRecord.isNull() && record == mRecord && LocalDay(now) == mDay;
   }
 
  private:

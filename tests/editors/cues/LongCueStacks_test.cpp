@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <cmath>
 
 #include "CueEditorTestSupport.h"
 #include "EventLoopWait.h"
@@ -58,8 +59,9 @@ class LongCueStacksTest : public QObject {
     QVERIFY(panel);
     VSResourceListBox* list = panel->ObjectList();
     const SuperListRows& rows = list->rows();
-    MostInATurn turns(
-        {[list] { return list->rowsRead(); }, [&rows] { return rows.reads().indexes + rows.reads().values; }});
+    MostInATurn turns({[list] { return list->rowsRead(); },
+                       [&rows] { return rows.reads().indexes + rows.reads().values; },
+                       [&rows] { return rows.orderSteps(); }, [list] { return list->RowCount(); }});
     QVERIFY(EventLoopWait::Until([&] { return list->RowCount() == cues && !list->listingInProgress(); }, 1200000));
     QVERIFY(EventLoopWait::Until([&] { return list->CellText(1, 0) == QLatin1String("2,3"); }, 10000));
     turns.Note();
@@ -76,6 +78,17 @@ class LongCueStacksTest : public QObject {
     // A walk of the rows for the ones to load goes a step of 4,096 rows a turn at most; a turn's
     // entries of the listing add theirs.
     QVERIFY2(mostRead <= 8192, qPrintable(QStringLiteral("%1 rows of %2 read in one turn").arg(mostRead).arg(cues)));
+    // The rows that came in a turn are placed among the others at some log n steps each: the
+    // most steps in a turn against the most rows that came in one (a placement may take the rows
+    // of the turn before too).
+    const qint64 mostSteps = turns.most(2);
+    const qint64 mostCame = turns.most(3);
+    const qint64 depth = qint64(std::ceil(std::log2(double(cues))));
+    QVERIFY2(mostSteps <= 32 * (mostCame + 1) * depth,
+             qPrintable(QStringLiteral("%1 steps of the rows' order in one turn, at most %2 rows of %3 came in one")
+                            .arg(mostSteps)
+                            .arg(mostCame)
+                            .arg(cues)));
 
     // Polled: what each reply reads is the rows it marks.
     Polls(show.controller);
@@ -94,9 +107,9 @@ class LongCueStacksTest : public QObject {
     QVERIFY2(askedPerPoll <= 64 * cells,
              qPrintable(QStringLiteral("%1 model values asked per poll of %2").arg(askedPerPoll).arg(cues)));
     qInfo(
-        "%d cues: most in one turn %lld rows read, %lld asked of the model (%lld rows shown); per poll %lld rows "
-        "read, %lld asked",
-        cues, mostRead, mostAsked, shown, readPerPoll, askedPerPoll);
+        "%d cues: most in one turn %lld rows read, %lld asked of the model (%lld rows shown), %lld steps of the "
+        "order (%lld rows came); per poll %lld rows read, %lld asked",
+        cues, mostRead, mostAsked, shown, mostSteps, mostCame, readPerPoll, askedPerPoll);
   }
 };
 

@@ -373,8 +373,6 @@ class FunctionRecordHistoriesTest : public QObject {
     QVERIFY(panel->HasPendingEdits());
     QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
     QVERIFY(Settled(show, page.eventMode));
-    QEXPECT_FAIL("", "The page keeps record state of its own: a listing does not read again a function whose "
-                 "store was not answered in time, and Revert goes back to the copy before that store", Abort);
     QCOMPARE(panel->CodeField()->toPlainText(), page.code + QStringLiteral(" 2"));
     QVERIFY(!panel->HasPendingEdits());
     QCOMPARE(CloseAsked(show), QStringList{});
@@ -448,14 +446,37 @@ class FunctionRecordHistoriesTest : public QObject {
     if (!TypeName(panel, name) && CellEditor(panel)) QTest::keyClick(CellEditor(panel), Qt::Key_Escape);
     if (panel->ApplyButton()->isEnabled()) QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
     QVERIFY(Settled(show, false));
-    for (const char* row : {"online, made since the listing", "offline, made since the listing"})
-      QEXPECT_FAIL(row, "The page keeps record state of its own: a rename asks only about the names its rows "
-                   "show, and its store replaces a file the folder holds", Abort);
     QCOMPARE(Now(show, otherFile), std::optional<QByteArray>(other));
     QCOMPARE(Member(Now(show, QStringLiteral("functions/fade.code")), "code"), QStringLiteral("GO"));
     // Nothing went ahead without a word: the user was asked or told, or the function keeps its name.
     QVERIFY2(!show.presenter.shown.isEmpty() || Names(panel->List()).contains(QStringLiteral("fade")),
              qPrintable(Names(panel->List()).join(u',')));
+    // Refused, the rename is kept: the window asks about it at Close.
+    if (!listed) QCOMPARE(CloseAsked(show), QStringList{QStringLiteral("The function \"dim\" could not be stored.")});
+  }
+
+  // A function renamed in other letters only: its own file is no other function's, so the rename
+  // is stored as any other, told nothing, and its file goes under the new letters.
+  void renameInOtherLetters_data() {
+    QTest::addColumn<bool>("offline");
+    QTest::newRow("online") << false;
+    QTest::newRow("offline") << true;
+  }
+  void renameInOtherLetters() {
+    QFETCH(bool, offline);
+    EditorWayOut::Show show(offline);
+    QVERIFY(show.Start(HistoryFiles()));
+    FunctionsEditorPanel* panel = OpenPage(show, false);
+    QVERIFY(panel);
+    QVERIFY(Choose(panel, QStringLiteral("fade")));
+    QVERIFY(TypeName(panel, QStringLiteral("Fade")));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Settled(show, false));
+    QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'\n')));
+    QCOMPARE(Member(Now(show, QStringLiteral("functions/Fade.code")), "name"), QStringLiteral("Fade"));
+    QCOMPARE(Member(Now(show, QStringLiteral("functions/Fade.code")), "code"), QStringLiteral("GO"));
+    QVERIFY(!panel->HasPendingEdits());
+    QCOMPARE(CloseAsked(show), QStringList{});
   }
 
   // New while the folder's listing is on its way (on a controller the listing's answer held,
@@ -481,8 +502,6 @@ class FunctionRecordHistoriesTest : public QObject {
     QTest::mouseClick(panel->NewButton(), Qt::LeftButton);
     const std::shared_ptr<FunctionResource> made = panel->shownFunction();
     if (made) {
-      QEXPECT_FAIL("", "The page keeps record state of its own: New looks for a free name only among the rows "
-                   "listed so far", Abort);
       QVERIFY2(!QStringList({"fade", "level", "Untitled"}).contains(made->name, Qt::CaseInsensitive),
                qPrintable(made->name));
       TypeCode(panel, QStringLiteral("NEW"));

@@ -1287,30 +1287,9 @@ void SuperListBox::PlaceRows(const QList<qint64>& rows, const QList<qint64>& pla
   Restore<qint64> suppress(mSurpressUserChanged, mSurpressUserChanged + 1);
   // One row moves alone: only the rows it passes shift.
   if (rows.size() == 1) return mRows->Move(rows.first(), places.first());
-  const qint64 count = RowCount();
   // The rows that stay, in their order, with the moved ones put in at their places: one new order
   // of the rows, which the selection follows.
-  QList<bool> moving(count, false);
-  for (qint64 row : rows) {
-    Q_ASSERT(Row(row));
-    moving[row] = true;
-  }
-  QList<std::pair<qint64, qint64>> moved;  // place, row
-  for (qsizetype i = 0; i < rows.size(); ++i) moved.append({places.at(i), rows.at(i)});
-  std::sort(moved.begin(), moved.end());
-  QList<qint64> order;
-  order.reserve(count);
-  qsizetype next = 0;
-  for (qint64 row = 0; order.size() < count;) {
-    if (next < moved.size() && (moved.at(next).first <= order.size() || row >= count)) {
-      order.append(moved.at(next++).second);
-      continue;
-    }
-    if (row >= count) break;
-    if (!moving[row]) order.append(row);
-    ++row;
-  }
-  mRows->Reorder(order);
+  mRows->Place(rows, places);
 }
 
 // ---- painting ---------------------------------------------------------------------------------
