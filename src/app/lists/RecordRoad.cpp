@@ -643,6 +643,8 @@ void RecordRoad::DuplicateShowDialog() {
       Duplicate(RecordKey::Number(srcID), RecordKey::Number(dstID));
     });
   }
+  // A sheet over the page's window: the window it blocks, and the one it hands the keys back to.
+  if (dialog->parentWidget() != mPanel.window()) dialog->setParent(mPanel.window(), dialog->windowFlags());
   dialog->open();
 }
 

@@ -16,6 +16,7 @@
 #include "App.h"
 #include "base/SystemBeep.h"
 #include "menus/MenuDispatcher.h"
+#include "menus/SheetFocus.h"
 #include "menus/TextFieldEditing.h"
 
 namespace MainMenuBar {
@@ -190,6 +191,8 @@ Tree& TheTree() {
     }
     // The Edit items reach the text field being typed in.
     TextFieldEditing::FollowFocus();
+    // Their keys reach the window a sheet was over once it closes.
+    SheetFocus::ReturnFromSheets();
     if (QCoreApplication* application = QCoreApplication::instance())
       application->installEventFilter(new QuitKey(&made->owner));
     return made;

@@ -205,12 +205,14 @@ void CueZonePanel::Store(const std::shared_ptr<ZoneResource>& before) {
                         if (kept->shown) kept->shown->DoRevert();
                       },
                       mKept.get()});
+  if (mKept) ++mKept->storesOut;
   mEditorWindow->AsyncAdd(AsyncItem::StoreResource(
       applied, QVariant(),
       [guard, updated, before, pending, keeping](const std::shared_ptr<Resource>& stored, qint64 result,
                                                  const QVariant&) {
         const auto zone = std::static_pointer_cast<ZoneResource>(stored);
         const std::shared_ptr<ZoneSettingsKept> kept = keeping.lock();
+        if (kept) --kept->storesOut;
         if (result == AsyncItem::kResultSuccess) {
           if (kept) kept->refused.reset();
           if (updated) updated(zone, true);

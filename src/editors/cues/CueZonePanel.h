@@ -32,6 +32,8 @@ class CueZonePanel;
 struct ZoneSettingsKept {
   QPointer<CueZonePanel> shown;
   std::shared_ptr<ZoneResource> refused;
+  // Stores of the settings on their way, not answered yet.
+  qint64 storesOut = 0;
   // Whether edits of the settings are held, not stored.
   bool Held() const;
 };

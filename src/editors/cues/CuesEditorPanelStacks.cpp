@@ -180,19 +180,25 @@ void CuesEditorPanel::RenameCueStack(const QString& oldName, const QString& newN
     DialogPresenter::AskAbout(this, dialog);
     return;
   }
-  // The window holds a cue's edits that are not stored (refused, or on their way) under the
-  // stack's folder: the stack keeps its name until they are stored or reverted, so they stay
-  // where the window and the page find them.
-  for (qint64 row = 0; row < mObjectList->RowCount(); ++row) {
-    const VSResourceListRowDataPtr rd = mObjectList->rowData(row);
-    if (!rd || !rd->res() || !mRoad->HoldsUnstoredEdits(rd->res())) continue;
+  // The window holds edits that are not stored (refused, or on their way) under the stack's
+  // folder, of a cue or of the zone's settings: the stack keeps its name until they are stored or
+  // reverted, so they stay where the window and the page find them.
+  const auto refuseWhileHeld = [&](const QString& held) {
     MessageDialog dialog;
     dialog.icon = MessageDialog::Icon::Caution;
     dialog.message = StackWords(oldName) + QStringLiteral(" cannot be renamed now.");
-    dialog.explanation = RecordName(rd->res()->resID) +
-                         QStringLiteral(" has changes that are not stored. Apply or revert them, then rename the "
-                                        "stack.");
+    dialog.explanation = held + QStringLiteral(" not stored. Apply or revert them, then rename the ") +
+                         (mCueIdiom ? QStringLiteral("stack.") : QStringLiteral("zone."));
     DialogPresenter::AskAbout(this, dialog);
+  };
+  for (qint64 row = 0; row < mObjectList->RowCount(); ++row) {
+    const VSResourceListRowDataPtr rd = mObjectList->rowData(row);
+    if (!rd || !rd->res() || !mRoad->HoldsUnstoredEdits(rd->res())) continue;
+    refuseWhileHeld(RecordName(rd->res()->resID) + QStringLiteral(" has changes that are"));
+    return;
+  }
+  if (!mCueIdiom && (mZoneKept->refused || mZoneKept->storesOut > 0)) {
+    refuseWhileHeld(QStringLiteral("Its settings have changes that are"));
     return;
   }
   const QString prefix = mCueIdiom ? QStringLiteral("cues/") : QStringLiteral("presets/");

@@ -4,12 +4,14 @@
 // edit in its file or told and kept, every listed cue in one row with what its file holds, no file
 // changed that the user did not change, and Close asking exactly when the window keeps an edit.
 #include <QClipboard>
+#include <QDialog>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
@@ -17,6 +19,7 @@
 
 #include "CueEditorTestSupport.h"
 #include "HistorySteps.h"
+#include "ZoneSettingsSupport.h"
 #include "CueListTexts.h"
 #include "ChannelGroups.h"
 #include "CueStackDialogs.h"
@@ -504,6 +507,62 @@ class CueRecordHistoriesTest : public QObject {
     QCOMPARE(Rows(renamed), (QStringList{"1: Elsewhere", "2: Two"}));
     QCOMPARE(show.presenter.messages(), QStringList{"Cue 2 cannot be stored now."});
     QCOMPARE(CloseAsked(show), QStringList{});
+    QVERIFY(!show.window);
+  }
+
+  // A sheet of the cue or zone page answered before the window system has activated it (the user
+  // quicker than the window system, or a test), its answer making the page change the show: once
+  // it is gone Ctrl+W reaches the window it was over, which closes, nothing being unstored.
+  void closeAfterASheet_data() {
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<QString>("stack");
+    QTest::addColumn<qint64>("action");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("made");
+    for (const bool offline : {false, true}) {
+      const char* where = offline ? "offline" : "online";
+      QTest::addRow("%s, Rename Cue Stack", where) << offline << "Other" << qint64(2) << "S1" << "Rename" << "cues/S1/";
+      QTest::addRow("%s, Rename Zone", where) << offline << "Stage" << qint64(2) << "Z1" << "Rename"
+                                              << "presets/Z1/";
+    }
+    QTest::newRow("offline, New Cue Stack") << true << "Other" << qint64(1) << "Third" << "Create" << "cues/Third/";
+    QTest::newRow("offline, Duplicate") << true << "Other" << qint64(0) << "2" << "Duplicate" << "cues/Other/2.00.cue";
+  }
+  void closeAfterASheet() {
+    QFETCH(bool, offline);
+    QFETCH(QString, stack);
+    QFETCH(qint64, action);
+    QFETCH(QString, typed);
+    QFETCH(QString, button);
+    QFETCH(QString, made);
+    Show show;
+    QVERIFY(Open(show, offline,
+                 {{"cues/Main/1.00.cue", CueFile(100, "One")},
+                  {"cues/Other/1.00.cue", CueFile(100, "Elsewhere")},
+                  {"presets/Stage/0.zone", ZoneFile(0, {5})},
+                  {"presets/Stage/1.preset", CueFile(1, "Warm", CueResource::kPreset)}}));
+    CuesEditorPanel* panel = show.Select(stack, stack == QLatin1String("Other") ? "Cues" : "Presets", 1);
+    QVERIFY(panel);
+    if (action == 0) QVERIFY(Choose(panel, 100));
+    QVERIFY(EditorTest::WaitIdle(show.window));
+    // Opened and answered in one turn of the event loop, as the technician's keys come.
+    panel->RunSettingsAction(action);
+    QDialog* sheet = nullptr;
+    for (QDialog* dialog : show.window->findChildren<QDialog*>())
+      if (dialog->isVisible() && dialog->windowModality() == Qt::WindowModal) sheet = dialog;
+    QVERIFY(sheet);
+    if (!typed.isEmpty()) TypeAndLeave(sheet->findChild<QLineEdit*>(), typed);
+    QPushButton* answer = nullptr;
+    for (QPushButton* candidate : sheet->findChildren<QPushButton*>())
+      if (candidate->text() == button) answer = candidate;
+    QVERIFY(answer && answer->isEnabled());
+    QTest::mouseClick(answer, Qt::LeftButton);
+    if (!made.isEmpty()) QVERIFY(EventLoopWait::Until([&] { return show.Exists(made); }, 10000));
+    QVERIFY(EditorTest::WaitIdle(show.window));
+    QVERIFY(EventLoopWait::Until([&] { return !show.window->leavingSection(); }, 10000));
+    QCOMPARE(CloseAsked(show), QStringList{});
+    QVERIFY(!show.window);
   }
 
   // A cue deleted, or pasted as new, on Other's page while Other's rename to S1 waits in the

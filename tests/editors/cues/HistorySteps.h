@@ -65,8 +65,11 @@ inline bool TimeOut(Show& show) {
   return gaveUp;
 }
 
+// What CloseAsked gives for a Ctrl+W that neither closed the window nor asked anything.
+inline const QString kNeitherClosedNorAsked = QStringLiteral("(the window neither closed nor asked)");
+
 // Ctrl+W, every question answered Cancel: the questions asked, empty when the window closed
-// without one (and is gone).
+// without one (and is gone); kNeitherClosedNorAsked when it stayed open without a question.
 inline QStringList CloseAsked(Show& show) {
   show.presenter.shown.clear();
   show.presenter.answer = DialogPresenter::Button::Cancel;
@@ -75,7 +78,8 @@ inline QStringList CloseAsked(Show& show) {
   QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
   (void)EventLoopWait::Until([&] { return !window || !cancelled.isEmpty(); }, 10000);
   if (!window) show.window = nullptr;
-  return show.presenter.messages();
+  const QStringList asked = show.presenter.messages();
+  return window && asked.isEmpty() ? QStringList{kNeitherClosedNorAsked} : asked;
 }
 
 }  // namespace CueEditorTest

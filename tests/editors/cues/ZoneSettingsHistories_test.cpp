@@ -297,6 +297,48 @@ class ZoneSettingsHistoriesTest : public QObject {
     QCOMPARE(LeftChannels(show, "Other"), QStringLiteral("9"));
   }
 
+  // A zone renamed while the window keeps its refused settings (the tab left before the refusal
+  // came, or the rename asked while their store is on its way): the rename is refused in words, so
+  // the settings stay where the window and the page find them, and Close asks about them.
+  void zoneRenamedWhileItsSettingsAreKept_data() {
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<bool>("whileOut");
+    for (const bool offline : {false, true}) {
+      const char* where = offline ? "offline" : "online";
+      QTest::addRow("%s, refused after the tab was left", where) << offline << false;
+      QTest::addRow("%s, renamed while the store is out", where) << offline << true;
+    }
+  }
+  void zoneRenamedWhileItsSettingsAreKept() {
+    QFETCH(bool, offline);
+    QFETCH(bool, whileOut);
+    Show show;
+    CuesEditorPanel* page = nullptr;
+    QPointer<CueZonePanel> zone = StageSettings(show, offline, true, page);
+    QVERIFY(zone);
+    QVERIFY(Hold(show, "0.zone"));
+    TypeAndLeave(zone->ChannelsField(), "1-2");
+    QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
+    if (whileOut) {
+      page->RenameCueStack(QStringLiteral("Stage"), QStringLiteral("Z1"));
+      QVERIFY(Release(show));
+    } else {
+      QVERIFY(ToGeneral(page));
+      QVERIFY(Release(show));
+      QVERIFY(Idle(show));
+      page->RenameCueStack(QStringLiteral("Stage"), QStringLiteral("Z1"));
+    }
+    QVERIFY(Idle(show));
+    const QStringList told = show.presenter.messages();
+    QVERIFY2(told.contains(kStageRefused) && told.contains(QStringLiteral("The zone \"Stage\" cannot be renamed now.")),
+             qPrintable(told.join(" | ")));
+    QVERIFY(!show.Exists("presets/Z1/"));
+    QVERIFY(Holds(show, "presets/Stage/1.preset", "Warm"));
+    QCOMPARE(StoredChannels(show, "Stage"), KeptFile(offline));
+    QCOMPARE(CloseAsked(show), QStringList{kStageRefused});
+    QVERIFY(show.window);
+  }
+
   // A zone renamed to another zone's name, settings typed or not: refused, and both zones keep
   // their folders, records and presets.
   void zoneRenamedOntoAnother_data() {
