@@ -7,6 +7,7 @@
 #include "lists/ListPaths.h"
 #include "lists/LoadRetry.h"
 #include "transport/GuardedWebDAVListener.h"
+#include "transport/ListenerErrors.h"
 
 VSResourceMenu::VSResourceMenu(QWidget* parent)
     : SuperPopupMenu(parent),
@@ -133,6 +134,11 @@ void VSResourceMenu::WhenListed(std::function<void(bool whole)> then) {
 
 void VSResourceMenu::FILE_ReceiveError(qint64 code, const QString& errorPath, const QVariant& userData) {
   if (!mListing || userData.toULongLong() != mGeneration) return;
+  // A folder not made yet (a show made without stations) holds nothing: a whole listing, empty.
+  if (code == ListenerErrors::kNotFound) {
+    ApplyEnd();
+    return;
+  }
   DebugExtensions::Log(QStringLiteral("Listing of %1 failed (%2)").arg(errorPath).arg(code));
   EndListing();
 }

@@ -277,6 +277,26 @@ class StationsEditorPanelTest : public QObject {
     QVERIFY(show.Exists("stations/3/3.button"));
   }
 
+  // A show made without stations has no "stations/" folder, whose listing is not found: "+"
+  // makes the first station all the same, nothing said, and Save stores it.
+  void firstStationOfAShowWithoutTheFolder() {
+    Show show;
+    show.stationsFolder = false;
+    QVERIFY(show.Start({}));
+    show.window->SelectItemByName(QStringLiteral("Stations"), QStringLiteral("TRIGGERS"));
+    auto* panel = dynamic_cast<StationsEditorPanel*>(show.window->currentPanel());
+    QVERIFY(panel);
+    QVERIFY(EditorTest::WaitIdle(show.window));
+    QTest::mouseClick(panel->StationAddButton(), Qt::LeftButton);
+    QVERIFY(EventLoopWait::Until([&] { return panel->mNewResource >= 0 || !show.presenter.shown.isEmpty(); }, 10000));
+    QCOMPARE(show.presenter.messages(), QStringList());
+    QCOMPARE(panel->mNewResource, 1);
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(show.controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=LOAD STATIONS"), 10000));
+    QVERIFY(QueueRanEmpty(panel));
+    QVERIFY(show.Exists("stations/1/station.cfg"));
+  }
+
   // What is typed right after "+" names the new station: its name is chosen, all of it, as in
   // every list editor, and Save stores the typed name.
   void typingAfterAddNamesTheStation() {

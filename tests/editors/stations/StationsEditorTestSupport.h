@@ -100,7 +100,7 @@ struct Show {
     for (const auto& [method, path] : refused) apache.Refuse(method, kShow + path);
     if (!apache.Start()) return false;
     if (!apache.WriteFile(kShow + QStringLiteral("show.cfg"), EditorTest::kShowConfig)) return false;
-    if (!apache.MakeFolder(kShow + QStringLiteral("stations"))) return false;
+    if (stationsFolder && !apache.MakeFolder(kShow + QStringLiteral("stations"))) return false;
     for (const auto& [path, data] : files) {
       const bool written = path.endsWith(u'/') ? apache.MakeFolder(kShow + path) : apache.WriteFile(kShow + path, data);
       if (!written) return false;
@@ -199,6 +199,8 @@ struct Show {
   std::unique_ptr<Vestro> vestro;
   ShowEditorWindow* window = nullptr;
   PeerProcess proxy;
+  // A show made without stations has no "stations/" folder.
+  bool stationsFolder = true;
 };
 
 }  // namespace StationsEditorTest
