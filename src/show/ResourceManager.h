@@ -66,6 +66,8 @@ class ResourceManager {
   // Forgets the list; the next Subscribe or Refresh lists from scratch. Nobody is told.
   virtual void Flush();
   virtual bool IsValid() const { return mListState == kListed; }
+  // A listing is on its way (not failed, not yet asked for).
+  bool Listing() const { return mListState == kListing; }
   // The cached list, sorted.
   virtual const ResourceList& List() const { return mList; }
   // Adds a resource made by the caller, tells every subscriber (kAdded) and, with `store`, stores it.

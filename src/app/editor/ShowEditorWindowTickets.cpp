@@ -191,8 +191,9 @@ void ShowEditorWindow::StoreAnswered(const TicketPtr& ticket, const PendingStore
   if (!store.refusalEnd().isEmpty()) {
     if (store.result() != ListenerErrors::kNoAnswer) explanation += u' ' + store.refusalEnd();
   } else
-    explanation += store.kept() ? QStringLiteral(" The changes are kept on the page; apply them again.")
-                                : QStringLiteral(" The changes could not be kept: make them again.");
+    explanation += (explanation.isEmpty() ? QString() : QStringLiteral(" ")) +
+                   (store.kept() ? QStringLiteral("The changes are kept on the page; apply them again.")
+                                 : QStringLiteral("The changes could not be kept: make them again."));
   if (!consequence.isEmpty()) explanation += u' ' + consequence;
   DebugExtensions::Log(store.failureMessage() + QStringLiteral(" (error %1)").arg(store.result()));
   MessageDialog dialog;

@@ -539,10 +539,14 @@ void FunctionsEditorPanel::ApplyChanges() {
             manager->ReadAgainAtNextListing(function);
           // The function counts as changed again: the page shows it so before the refusal is told.
           if (self && self->mFunction == function) self->CheckTouched();
-          pending->Answer(result, pending->record().held(),
-                          oldFileLeft ? QStringLiteral("It was stored under its new name, but its old file could not "
-                                                       "be deleted, so the controller was not told of it.")
-                                      : QString());
+          QString detail;
+          if (oldFileLeft)
+            detail = QStringLiteral("It was stored under its new name, but its old file could not be deleted, so the "
+                                    "controller was not told of it.");
+          else if (result == ListenerErrors::kNameTaken)
+            detail = QStringLiteral("The show already holds %1 of that name: choose another name.")
+                         .arg(eventMode ? QStringLiteral("an event handler") : QStringLiteral("a function"));
+          pending->Answer(result, pending->record().held(), detail);
           return;
         }
         // The controller hears of the new name only once its file is there and the old one gone:

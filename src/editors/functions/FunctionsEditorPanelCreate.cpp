@@ -28,13 +28,20 @@ void FunctionsEditorPanel::NewButton_Action() {
 }
 
 bool FunctionsEditorPanel::RefuseNewWhileListing() {
-  const FunctionResourceManager* manager = mResourceManager();
+  FunctionResourceManager* manager = mResourceManager();
   if (!manager || manager->IsValid()) return false;
   const QString kind = mEventMode ? QStringLiteral("event handler") : QStringLiteral("function");
   MessageDialog dialog;
   dialog.icon = MessageDialog::Icon::Stop;
   dialog.message = QStringLiteral("No name is known to be free for a new %1.").arg(kind);
   dialog.explanation = RecordRoad::StillListingWhy(manager->directory(), kind);
+  // The last listing failed: nothing is on its way to wait for, so the folder is listed again.
+  if (!manager->Listing()) {
+    dialog.explanation = QStringLiteral("The folder %1 could not be listed; it is being listed again: make the new %2 "
+                                        "once its list has come.")
+                             .arg(StringExtensions::InQuotes(manager->directory()), kind);
+    manager->Refresh();
+  }
   DialogPresenter::AskAbout(this, dialog);
   return true;
 }

@@ -451,7 +451,11 @@ class FunctionRecordHistoriesTest : public QObject {
     // Nothing went ahead without a word: the user was asked or told, or the function keeps its name.
     QVERIFY2(!show.presenter.shown.isEmpty() || Names(panel->List()).contains(QStringLiteral("fade")),
              qPrintable(Names(panel->List()).join(u',')));
-    // Refused, the rename is kept: the window asks about it at Close.
+    // Refused, the user is told why; the rename is kept: the window asks about it at Close.
+    if (!listed)
+      QVERIFY2(show.presenter.explanations().join(u'\n').contains(
+                   QStringLiteral("The show already holds a function of that name: choose another name.")),
+               qPrintable(show.presenter.explanations().join(u'\n')));
     if (!listed) QCOMPARE(CloseAsked(show), QStringList{QStringLiteral("The function \"dim\" could not be stored.")});
   }
 
@@ -514,6 +518,27 @@ class FunctionRecordHistoriesTest : public QObject {
     QCOMPARE(Now(show, QStringLiteral("functions/Untitled.code")), std::optional<QByteArray>(untitled));
     QCOMPARE(Names(panel->List()).filter(QStringLiteral("Untitled"), Qt::CaseInsensitive).size(),
              made ? 2 : 1);
+  }
+
+  // New after the folder's listing failed: nothing is on its way, so the folder is listed again
+  // and the user told so; once the list has come, New makes a function.
+  void newAfterTheListingFailed() {
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(HistoryFiles()));
+    QVERIFY(show.proxy.Command(QStringLiteral("refuse functions/ HTTP"), QStringLiteral("REFUSING")));
+    FunctionsEditorPanel* panel = OpenPage(show, false, false);
+    QVERIFY(panel);
+    FunctionResourceManager* manager = show.window->functions();
+    QVERIFY(EventLoopWait::Until([&] { return !manager->Listing(); }, 15000));
+    QVERIFY(!manager->IsValid());
+    QVERIFY(show.proxy.Command(QStringLiteral("allow functions/ HTTP"), QStringLiteral("ALLOWED")));
+    QTest::mouseClick(panel->NewButton(), Qt::LeftButton);
+    QVERIFY2(show.presenter.explanations().join(u'\n').contains(QStringLiteral("could not be listed; it is being listed again")),
+             qPrintable(show.presenter.explanations().join(u'\n')));
+    QVERIFY(EventLoopWait::Until([&] { return manager->IsValid(); }, 15000));
+    QTest::mouseClick(panel->NewButton(), Qt::LeftButton);
+    QVERIFY(panel->shownFunction());
+    QCOMPARE(panel->shownFunction()->name, QStringLiteral("Untitled"));
   }
 
   // A new function saved (once, or twice before the first answer) and refused: it stays listed
