@@ -218,6 +218,16 @@ class ShowCommandsTest : public QObject {
     f.navigator->DoRenameShow(c.vestro, "World Tour", "Gala 2");
     QCOMPARE(f.presenter.messages(), QStringList{"A show with that name already exists."});
     QVERIFY(c.card.apache.Exists("shows/World Tour") && c.card.apache.Exists("shows/Gala 2"));
+
+    // Onto a show another client made since the list was read: the controller keeps both, and
+    // the user is told.
+    f.presenter.shown.clear();
+    QVERIFY(c.card.apache.WriteFile("shows/Encore/show.cfg", "name = \"Encore\";\n"));
+    f.navigator->DoRenameShow(c.vestro, "World Tour", "Encore");
+    QVERIFY(EventLoopWait::Until([&] { return !f.presenter.shown.isEmpty(); }, 10000));
+    QCOMPARE(f.presenter.messages(), QStringList{"The show could not be renamed."});
+    QCOMPARE(f.presenter.explanations(), QStringList{"A show with that name already exists."});
+    QVERIFY(c.card.apache.Exists("shows/World Tour/show.cfg") && c.card.apache.Exists("shows/Encore/show.cfg"));
   }
 
   // Names that would leave "shows/" or that no command can quote are refused where they are

@@ -230,6 +230,16 @@ void NavigatorWindow::FILE_ReceiveError(qint64 code, const QString& path, const 
     return;
   }
   DebugExtensions::Log(QStringLiteral("Error = %1 for %2").arg(code).arg(path));
+  // The other requests are the renames' moves (of a show, or of a project file): a refused one
+  // leaves the name as it was, and the user learns why.
+  if (userData.metaType() != QMetaType::fromType<QString>() && !DeviceContexts::VestroOf(userData)) return;
+  MessageDialog dialog;
+  dialog.icon = MessageDialog::Icon::Stop;
+  dialog.message = QStringLiteral("The show could not be renamed.");
+  dialog.explanation = code == ListenerErrors::kNameTaken || code == ListenerErrors::kPreconditionFailed
+                           ? QStringLiteral("A show with that name already exists.")
+                           : QStringLiteral("It was not renamed: ") + ListenerErrors::Reason(code) + u'.';
+  DialogPresenter::AskAbout(this, dialog);
 }
 
 void NavigatorWindow::FILE_ReceiveObjectData(const QVariant&, const QVariant& userData) {
