@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "ConnectionTimeOut.h"
 #include "../app_editor/EditorWayOut.h"
 #include "EventLoopWait.h"
 #include "PluginResource.h"
@@ -114,27 +115,8 @@ bool Hold(HistoryShow& show, const QString& what) {
   return show.offline || show.proxy.Command(QStringLiteral("hold ") + what, QStringLiteral("HOLDING"));
 }
 
-// The controller stops answering: every request out gives up at its connection's time-out, made
-// short; the controller has done each of them, its replies held at the relay.
-bool TimeOut(HistoryShow& show) {
-  QList<QPointer<VSWebDAVSocket>> out;
-  for (VSWebDAVSocket* socket : show.device->findChildren<VSWebDAVSocket*>()) {
-    if (socket->released()) continue;
-    out << socket;
-    socket->SetInactivityTimeout(30);
-  }
-  const bool gaveUp = !out.isEmpty() && EventLoopWait::Until(
-                                            [&] {
-                                              return std::all_of(out.cbegin(), out.cend(),
-                                                                 [](const QPointer<VSWebDAVSocket>& s) {
-                                                                   return !s || s->released();
-                                                                 });
-                                            },
-                                            20000);
-  for (const QPointer<VSWebDAVSocket>& socket : out)
-    if (socket) socket->SetInactivityTimeout(VSWebDAVSocket::kInactivityTimeoutMs);
-  return gaveUp;
-}
+// The controller stops answering (see TimeOutRequestsOf).
+bool TimeOut(HistoryShow& show) { return TimeOutRequestsOf(show.device.get()); }
 
 bool Idle(HistoryShow& show) { return EditorTest::WaitIdle(show.window); }
 

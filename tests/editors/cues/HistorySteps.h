@@ -9,6 +9,7 @@
 #include <QTest>
 #include <algorithm>
 
+#include "ConnectionTimeOut.h"
 #include "CueEditorTestSupport.h"
 #include "EventLoopWait.h"
 #include "controller/Vestro.h"
@@ -41,29 +42,8 @@ inline bool Open(Show& show, bool offline, const QList<std::pair<QString, QByteA
   return show.Start(files);
 }
 
-// The controller stops answering: every request out gives up at its connection's time-out, made
-// short; the controller has done each of them, its replies held at the relay. The connections
-// then wait as long as ever again.
-inline bool TimeOut(Show& show) {
-  QList<QPointer<VSWebDAVSocket>> out;
-  for (VSWebDAVSocket* socket : show.vestro->findChildren<VSWebDAVSocket*>()) {
-    if (socket->released()) continue;
-    out << socket;
-    socket->SetInactivityTimeout(30);
-  }
-  const bool gaveUp = !out.isEmpty() && EventLoopWait::Until(
-                                            [&] {
-                                              return std::all_of(out.cbegin(), out.cend(),
-                                                                 [](const QPointer<VSWebDAVSocket>& s) {
-                                                                   return !s || s->released();
-                                                                 });
-                                            },
-                                            20000);
-  // Only those requests: what the program asks next (a read again) waits as long as ever.
-  for (const QPointer<VSWebDAVSocket>& socket : out)
-    if (socket) socket->SetInactivityTimeout(VSWebDAVSocket::kInactivityTimeoutMs);
-  return gaveUp;
-}
+// The controller stops answering (see TimeOutRequestsOf).
+inline bool TimeOut(Show& show) { return TimeOutRequestsOf(show.vestro.get()); }
 
 // What CloseAsked gives for a Ctrl+W that neither closed the window nor asked anything.
 inline const QString kNeitherClosedNorAsked = QStringLiteral("(the window neither closed nor asked)");

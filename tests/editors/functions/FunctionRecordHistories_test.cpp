@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "ConnectionTimeOut.h"
 #include "../../app_editor/EditorWayOut.h"
 #include "DisclosureListBox.h"
 #include "EventLoopWait.h"
@@ -185,23 +186,8 @@ bool WriteBeside(EditorWayOut::Show& show, const QString& path, const QByteArray
   return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
 }
 
-// The controller stops answering: every request out gives up at its connection's time-out, made
-// short; the controller has done each of them, its replies held at the relay.
-bool TimeOut(EditorWayOut::Show& show) {
-  QList<QPointer<VSWebDAVSocket>> out;
-  for (VSWebDAVSocket* socket : show.device->findChildren<VSWebDAVSocket*>()) {
-    if (socket->released()) continue;
-    out << socket;
-    socket->SetInactivityTimeout(30);
-  }
-  return !out.isEmpty() &&
-         EventLoopWait::Until(
-             [&] {
-               return std::all_of(out.cbegin(), out.cend(),
-                                  [](const QPointer<VSWebDAVSocket>& s) { return !s || s->released(); });
-             },
-             20000);
-}
+// The controller stops answering (see TimeOutRequestsOf).
+bool TimeOut(EditorWayOut::Show& show) { return TimeOutRequestsOf(show.device.get()); }
 
 // Ctrl+W, every question answered Cancel: the questions asked; the window is gone when none was.
 QStringList CloseAsked(EditorWayOut::Show& show) {
