@@ -1,7 +1,9 @@
 #include <QAction>
+#include <QImage>
 #include <QMenu>
 #include <QScopeGuard>
 #include <QTest>
+#include <utility>
 
 #include "DesktopAppearance.h"
 #include "EventLoopWait.h"
@@ -251,9 +253,19 @@ class StationPageTest : public QObject {
     QVERIFY(WaitFor(viewer(), QStringLiteral("document.querySelectorAll('.control').length === %1 && "
                                              "document.querySelector('.selection-info').textContent.startsWith('Station 3')")
                                   .arg(layout.count("\"type\""))));
+    const QImage before = DrawnControlTest::Grab(mHarness->window);
     Click(".tool[title^='Add a text label']");
     QVERIFY(WaitFor(viewer(), "document.querySelector('.control-vsLabel:last-of-type .control-text') !== null"));
     QVERIFY(WaitPainted(viewer()));
+    // The page's frame reaches the window some turns after the page drew it (a grab may still show
+    // the page without the label): the picture is the one the window settles on after the change.
+    QImage picture;
+    QVERIFY(EventLoopWait::Until(
+        [&] {
+          const QImage last = std::exchange(picture, DrawnControlTest::Grab(mHarness->window));
+          return picture != before && picture == last;
+        },
+        20000));
     const QJsonObject box =
         QJsonDocument::fromJson(Evaluate(viewer(), "JSON.stringify([...document.querySelectorAll('.control-vsLabel')]"
                                                    ".pop().querySelector('.control-text').getBoundingClientRect())")
@@ -263,7 +275,6 @@ class StationPageTest : public QObject {
     const QRect text(viewer().mapTo(&window(), QPoint(int(box["left"].toDouble()), int(box["top"].toDouble()))),
                      QSize(int(box["width"].toDouble()), int(box["height"].toDouble())));
     QVERIFY(text.width() > 0);
-    const QImage picture = DrawnControlTest::Grab(mHarness->window);
     DrawnControlTest::Keep(picture, QStringLiteral("weblib-station-label-") +
                                         QString::fromLatin1(QTest::currentDataTag()).replace(QStringLiteral(", "), QStringLiteral("-")).replace(u' ', u'-'));
     const DesktopAppearance::TextSample seen = DesktopAppearance::MeasureText(picture, text);
