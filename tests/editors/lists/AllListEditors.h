@@ -4,6 +4,7 @@
 #include <QList>
 #include <QMetaType>
 #include <QString>
+#include <QTest>
 
 #include "../triggers/TriggersEditorTestSupport.h"
 #include "GroupsEditorPanel.h"
@@ -60,3 +61,15 @@ inline QList<ListEditor> ListEditors() {
 }
 }  // namespace ListEditorTest
 Q_DECLARE_METATYPE(ListEditorTest::ListEditor)
+
+namespace ListEditorTest {
+// A row for every list page, online and offline: the columns "list" and "offline".
+inline void EveryListBothWays() {
+  QTest::addColumn<ListEditor>("list");
+  QTest::addColumn<bool>("offline");
+  for (const ListEditor& list : ListEditors())
+    for (const bool offline : {false, true})
+      QTest::newRow(qPrintable(list.editor.item + (offline ? QStringLiteral(", offline") : QStringLiteral(", online"))))
+          << list << offline;
+}
+}  // namespace ListEditorTest

@@ -14,7 +14,6 @@
 
 using ListEditorTest::AllEditors;
 using ListEditorTest::ListEditor;
-using ListEditorTest::ListEditors;
 using ListEditorTest::Retype;
 
 class NewAfterListingTest : public QObject {
@@ -25,12 +24,7 @@ class NewAfterListingTest : public QObject {
 };
 
 void NewAfterListingTest::typedMeanwhile_data() {
-  QTest::addColumn<ListEditor>("list");
-  QTest::addColumn<bool>("offline");
-  for (const ListEditor& list : ListEditors())
-    for (const bool offline : {false, true})
-      QTest::newRow(qPrintable(list.editor.item + (offline ? QStringLiteral(", offline") : QStringLiteral(", online"))))
-          << list << offline;
+  ListEditorTest::EveryListBothWays();
 }
 
 void NewAfterListingTest::typedMeanwhile() {

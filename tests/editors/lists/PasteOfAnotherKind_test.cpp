@@ -12,7 +12,6 @@
 
 using ListEditorTest::AllEditors;
 using ListEditorTest::ListEditor;
-using ListEditorTest::ListEditors;
 using TriggersEditorTest::EmptyRecord;
 
 namespace {
@@ -43,12 +42,7 @@ class PasteOfAnotherKindTest : public QObject {
 };
 
 void PasteOfAnotherKindTest::refused_data() {
-  QTest::addColumn<ListEditor>("list");
-  QTest::addColumn<bool>("offline");
-  for (const ListEditor& list : ListEditors())
-    for (const bool offline : {false, true})
-      QTest::newRow(qPrintable(list.editor.item + (offline ? QStringLiteral(", offline") : QStringLiteral(", online"))))
-          << list << offline;
+  ListEditorTest::EveryListBothWays();
 }
 
 void PasteOfAnotherKindTest::refused() {
