@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
