@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -196,5 +197,16 @@ struct Show {
   std::unique_ptr<Vestro> device;
   QPointer<ShowEditorWindow> window;
 };
+
+// File › Save of a project, every question answered Cancel: the questions asked before the save
+// ended.
+inline QStringList SaveAsked(Show& show) {
+  show.presenter.shown.clear();
+  show.presenter.answer = DialogPresenter::Button::Cancel;
+  QSignalSpy saved(show.window.data(), &ShowEditorWindow::Saved);
+  show.window->SaveProject();
+  (void)EventLoopWait::Until([&] { return !saved.isEmpty() || !show.presenter.shown.isEmpty(); }, 15000);
+  return show.presenter.messages();
+}
 
 }  // namespace EditorWayOut

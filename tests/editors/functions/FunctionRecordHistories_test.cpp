@@ -30,6 +30,7 @@
 #include "controller/Vestro.h"
 #include "transport/VSWebDAVSocket.h"
 
+using EditorWayOut::SaveAsked;
 using EditorWayOut::Way;
 using FunctionsEditorTest::FunctionFile;
 using Button = DialogPresenter::Button;
@@ -194,17 +195,6 @@ QStringList CloseAsked(EditorWayOut::Show& show) {
   show.presenter.shown.clear();
   show.presenter.answer = Button::Cancel;
   show.Leave(Way::Close, true);
-  return show.presenter.messages();
-}
-
-// File › Save of a project, every question answered Cancel: the questions asked before the save
-// ended.
-QStringList SaveAsked(EditorWayOut::Show& show) {
-  show.presenter.shown.clear();
-  show.presenter.answer = Button::Cancel;
-  QSignalSpy saved(show.window.data(), &ShowEditorWindow::Saved);
-  show.window->SaveProject();
-  (void)EventLoopWait::Until([&] { return !saved.isEmpty() || !show.presenter.shown.isEmpty(); }, 15000);
   return show.presenter.messages();
 }
 

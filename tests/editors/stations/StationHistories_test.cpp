@@ -35,6 +35,7 @@
 // Named, not anonymous: the area's tests are built in batches of one translation unit.
 namespace StationHistories {
 
+using EditorWayOut::SaveAsked;
 using EditorWayOut::Way;
 using StationsEditorTest::PageFile;
 using StationsEditorTest::StationFile;
@@ -184,16 +185,6 @@ QStringList CloseAsked(EditorWayOut::Show& show) {
   show.presenter.shown.clear();
   show.presenter.answer = Button::Cancel;
   show.Leave(Way::Close, true);
-  return show.presenter.messages();
-}
-
-// File › Save of a project, every question answered Cancel: the questions asked before it ended.
-QStringList SaveAsked(EditorWayOut::Show& show) {
-  show.presenter.shown.clear();
-  show.presenter.answer = Button::Cancel;
-  QSignalSpy saved(show.window.data(), &ShowEditorWindow::Saved);
-  show.window->SaveProject();
-  (void)EventLoopWait::Until([&] { return !saved.isEmpty() || !show.presenter.shown.isEmpty(); }, 15000);
   return show.presenter.messages();
 }
 
