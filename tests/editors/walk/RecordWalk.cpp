@@ -254,10 +254,10 @@ QString RecordWalk::StoreOf(WalkModel::Rec& rec, qsizetype from, Button answer, 
   return model.Store(rec);
 }
 
-bool RecordWalk::LeaveShown(WalkModel::Rec* rec, qsizetype from, Button answer, QString* account) {
+bool RecordWalk::LeaveShown(WalkModel::Rec* rec, qsizetype from, Button answer, QString* account, bool applied) {
   if (!rec || !model.HoldsNow(*rec)) return true;
   const int id = rec->id;
-  const QString stored = StoreOf(*rec, from, answer);
+  const QString stored = StoreOf(*rec, from, answer, applied);
   if (stored.isEmpty()) {
     if (account) *account += QStringLiteral(", its store declined");
     return false;
@@ -509,7 +509,8 @@ QString RecordWalk::Duplicate(qint64 to) {
   QString done = QStringLiteral("Duplicate %1 as %2").arg(from).arg(to);
   if (Asked(told, QStringLiteral("Are you sure you want to copy")) && answer != Button::Action)
     return done + QStringLiteral(", declined");
-  if (!LeaveShown(rec, told, answer, &done)) return done;
+  // The copy is of the record as stored: the page applies it first, as the user's Apply does.
+  if (!LeaveShown(rec, told, answer, &done, true)) return done;
   if (WalkModel::Rec* source = model.Find(rec->id)) done += QStringLiteral(": ") + model.Copy(*source, from, to);
   return done + QStringLiteral(" (answers %1)").arg(ButtonName(answer));
 }

@@ -175,8 +175,10 @@ struct RecordWalk {
   bool Asked(qsizetype from, const QString& text) const;
   // The page leaves the record shown (another chosen, New, Paste, Cut, Duplicate, a leave): what
   // it holds is stored, a question about the number it overwrites answered; false when that
-  // answer kept the page on it. `from`: the first dialog of the step.
-  bool LeaveShown(WalkModel::Rec* rec, qsizetype from, Button answer, QString* account);
+  // answer kept the page on it. `from`: the first dialog of the step. `applied`: the page stores
+  // it as by the user's own Apply (Duplicate, whose Cancel at that question puts the number back
+  // where the page does so at an Apply).
+  bool LeaveShown(WalkModel::Rec* rec, qsizetype from, Button answer, QString* account, bool applied = false);
   QString Identify();
   // `applied`: by the user's own Apply, not by a leave of the record.
   QString StoreOf(WalkModel::Rec& rec, qsizetype from, Button answer, bool applied = false);
