@@ -172,24 +172,21 @@ class ZoneSettingsHistoriesTest : public QObject {
     QCOMPARE(StoredChannels(show, "Other"), QStringLiteral("9"));
     const QStringList asked = CloseAsked(show);
     QVERIFY2(show.window, "closed without a word about the refused settings");
-    QCOMPARE(asked.size(), 1);
-    QCOMPARE(asked.first(), kStageRefused);
+    QCOMPARE(asked, QStringList{kStageRefused});
+    // Asked about them, not told a refusal of a store made again.
+    QVERIFY(show.presenter.shown.first().alternateVisible);
     // Offline the folder standing in the record's place leaves no record to read them over. The
     // leave to Other waited for the refusal: Stage's tab still holds them.
     if (offline && otherZone) {
       QCOMPARE(show.window->currentPanel(), page);
       QVERIFY(zone && zone->touched());
       QCOMPARE(zone->ChannelsField()->text(), QStringLiteral("1-2"));
-      return;
     }
-    // With no tab holding them: Discard Changes, and the window closes.
+    // Discard Changes: the window closes with nothing stored again (a store again would be
+    // refused, told, and keep the window).
     if (offline) {
-      show.presenter.answer = Button::Alternate;
-      const QPointer<ShowEditorWindow> window(show.window);
-      QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
-      QVERIFY2(EventLoopWait::Until([&] { return window.isNull(); }, 10000),
-               qPrintable(show.presenter.messages().join(" | ")));
-      show.window = nullptr;
+      QCOMPARE(CloseAsked(show, Button::Alternate), QStringList{kStageRefused});
+      QVERIFY2(!show.window, qPrintable(show.presenter.messages().join(" | ")));
       QCOMPARE(LeftChannels(show, "Other"), QStringLiteral("9"));
       return;
     }
@@ -349,7 +346,13 @@ class ZoneSettingsHistoriesTest : public QObject {
         QVERIFY(Release(show));
         QVERIFY(Idle(show));
         QVERIFY(zone && zone->touched());
+        const QPointer<RenameCueStackWindow> shown(sheet);
         QTest::mouseClick(sheet->RenameButton(), Qt::LeftButton);
+        // The offscreen platform hands the activation the sheet had to no window once it has
+        // gone, where a desktop gives it back to the window under it: so does the user here.
+        QVERIFY(EventLoopWait::Until([&] { return !shown || !shown->isVisible(); }, 5000));
+        show.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(show.window));
         break;
       }
     }
