@@ -65,13 +65,16 @@ void ShowEditorWindow::StoreShownPage(LeaveReason reason, std::function<void(boo
     leave->pages.append(panel);
   }
   mLeaves.append(leave);
-  // Edits a refusal kept on the page shown are asked about before anything is stored: stored
-  // again they would be refused again, and the close would end on that refusal without asking.
-  // Discarded, the leave then stores what else the page holds.
+  // Edits the device refused, kept on the page shown, are asked about before anything is stored:
+  // stored again they would be refused again, and the close would end on that refusal without
+  // asking. Discarded, the leave then stores what else the page holds. Edits the page could not
+  // hand over never reached the device: the leave tries them again.
   if (reason != LeaveReason::Section && !mQuitting && !mAbandoned) {
     const QList<TicketPtr> kept = HeldKeptStores();
     const QString shown = ShownItemPath();
-    if (std::any_of(kept.cbegin(), kept.cend(), [&shown](const TicketPtr& ticket) { return ticket->where == shown; })) {
+    if (std::any_of(kept.cbegin(), kept.cend(), [&shown](const TicketPtr& ticket) {
+          return ticket->where == shown && !ticket->notHandedOver;
+        })) {
       AskAboutKeptStores(leave, kept);
       return;
     }

@@ -197,9 +197,7 @@ void CuesEditorPanel::RenameCueStack(const QString& oldName, const QString& newN
     refuseWhileHeld(RecordName(rd->res()->resID) + QStringLiteral(" has changes that are"));
     return;
   }
-  // Held counts the settings a refusal left unapplied on the tab still shown, as well as those the
-  // page kept for its next tab: a refusal that came while the rename was typed stops it too.
-  if (!mCueIdiom && (mZoneKept->Held() || mZoneKept->storesOut > 0)) {
+  if (!mCueIdiom && (mZoneKept->refused || mZoneKept->storesOut > 0)) {
     refuseWhileHeld(QStringLiteral("Its settings have changes that are"));
     return;
   }
