@@ -65,20 +65,6 @@ void ShowEditorWindow::StoreShownPage(LeaveReason reason, std::function<void(boo
     leave->pages.append(panel);
   }
   mLeaves.append(leave);
-  // Edits the device refused, kept on the page shown, are asked about before anything is stored:
-  // stored again they would be refused again, and the close would end on that refusal without
-  // asking. Discarded, the leave then stores what else the page holds. Edits the page could not
-  // hand over never reached the device: the leave tries them again.
-  if (reason != LeaveReason::Section && !mQuitting && !mAbandoned) {
-    const QList<TicketPtr> kept = HeldKeptStores();
-    const QString shown = ShownItemPath();
-    if (std::any_of(kept.cbegin(), kept.cend(), [&shown](const TicketPtr& ticket) {
-          return ticket->where == shown && !ticket->notHandedOver;
-        })) {
-      AskAboutKeptStores(leave, kept);
-      return;
-    }
-  }
   StorePages(leave);
 }
 
@@ -115,11 +101,6 @@ void ShowEditorWindow::StorePages(const std::shared_ptr<Leave>& leave) {
 
 void ShowEditorWindow::CheckLeave(const std::shared_ptr<Leave>& leave) {
   if (leave->done || leave->asking) return;
-  // Kept edits were asked about first and discarded: the pages are stored now.
-  if (leave->rounds == 0) {
-    StorePages(leave);
-    return;
-  }
   // A refusal while the leave waited keeps the page: it was told with what became of the leave.
   if (RefusedSince(leave->since)) {
     FinishLeave(leave, false);

@@ -32,6 +32,4 @@ struct ShowEditorWindow::Ticket {
   QString where;
   PendingStore::Record record;
   bool unanswered = false;
-  // Refused by the page before anything reached the device (its edits not handed over).
-  bool notHandedOver = false;
 };

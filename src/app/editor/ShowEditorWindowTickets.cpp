@@ -166,7 +166,6 @@ void ShowEditorWindow::StoreAnswered(const TicketPtr& ticket, const PendingStore
     ticket->state = Ticket::State::Kept;
     ticket->record = record;
     ticket->unanswered = store.result() == ListenerErrors::kNoAnswer;
-    ticket->notHandedOver = store.result() == ListenerErrors::kNotHandedOver;
   }
   // A window that has let go of its device (it closed) has no page left to go back to.
   if (mAbandoned || !mVestro) {
