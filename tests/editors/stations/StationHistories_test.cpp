@@ -410,11 +410,6 @@ class StationHistoriesTest : public QObject {
     QVERIFY(Type(NumberField(panel, record.page), QStringLiteral("7"), true));
     if (panel->ApplyButton()->isEnabled()) QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
     QVERIFY(Settled(show, panel));
-    if (!record.page)
-      QEXPECT_FAIL("", "The page keeps record state of its own: a station's number is refused only when the "
-                   "station menu lists it (ApplyStation), and the move of its folder replaces the folder the "
-                   "controller holds under that number",
-                   Abort);
     QCOMPARE(Now(show, record.otherFile), std::optional<QByteArray>(beside));
     QCOMPARE(Now(show, record.file), std::optional<QByteArray>(before));
     // Nothing went ahead without a word.
@@ -474,11 +469,6 @@ class StationHistoriesTest : public QObject {
         QVERIFY(!show.presenter.shown.isEmpty());
       }
     }
-    if (!page)
-      QEXPECT_FAIL("", "Making and saving a new station stores the station shown before it again, with the "
-                   "viewport its panel fills in where the file had none: a file the user did not change "
-                   "changes (the first file checked; cause not read to the end)",
-                   Abort);
     for (const auto& [path, data] : files)
       QVERIFY2(Now(show, path) == std::optional<QByteArray>(data),
                qPrintable(path + u'\n' + QString::fromUtf8(Now(show, path).value_or("<no file>"))));
