@@ -463,6 +463,8 @@ class StationHistoriesTest : public QObject {
       if (panel->mNewResource >= 0) {
         QVERIFY2(!QList<qint64>({1, 3, 5}).contains(panel->mNewResource),
                  qPrintable(QString::number(panel->mNewResource)));
+        // Shown, so that Apply stores it: the stations read after the listing take nothing off the page.
+        QCOMPARE(panel->mCurrentStationID(), panel->mNewResource);
         QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
         QVERIFY(Settled(show, panel));
       } else {
