@@ -284,11 +284,6 @@ class StationHistoriesTest : public QObject {
       QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
       QVERIFY(Settled(show, panel));
     }
-    if (record.page)
-      QEXPECT_FAIL("", "The page keeps record state of its own: a refused page's settings are chosen again "
-                   "with the page, and choosing another page again stores them once more, refused and "
-                   "told a second time, in place of the window keeping them",
-                   Abort);
     QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'\n')));
     if (!offline) QCOMPARE(Now(show, record.file), std::optional<QByteArray>(before));
     const QString otherFile = record.page ? QStringLiteral("stations/5/p2/0.page") : QStringLiteral("stations/1/station.cfg");
@@ -301,12 +296,12 @@ class StationHistoriesTest : public QObject {
     }
     QCOMPARE(CloseAsked(show), QStringList{kNotMade});
     QVERIFY(show.window && show.window->isVisible());
-    // The close asked about the kept edits shows them.
-    QEXPECT_FAIL("", "The page keeps record state of its own: the window's question about a refused "
-                 "station, asked while another station is shown, does not bring that station back with its "
-                 "edits (ShowKept finds its row in the station menu; why ShowKeptRow leaves another "
-                 "station shown was not read to the end)",
-                 Abort);
+    // Asked again, Show Changes brings the kept edits back on their record, whichever is shown.
+    show.presenter.shown.clear();
+    show.presenter.answer = Button::Action;
+    show.Leave(Way::Close, true);
+    QCOMPARE(show.presenter.messages(), QStringList{kNotMade});
+    QVERIFY(show.window && show.window->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(NameField(panel, record.page) &&
                                  NameField(panel, record.page)->text() == QLatin1String("Front"),
                              10000);
