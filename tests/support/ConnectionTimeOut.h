@@ -13,16 +13,10 @@
 
 inline bool TimeOutRequestsOf(const QObject* device) {
   QList<QPointer<VSWebDAVSocket>> out;
-  // A slot gets its usual time-out back as it is released: the program may hand it its next
-  // request (a read again) while the others are still giving up.
-  QObject restore;
   for (VSWebDAVSocket* socket : device->findChildren<VSWebDAVSocket*>()) {
     if (socket->released()) continue;
     out << socket;
     socket->SetInactivityTimeout(30);
-    QObject::connect(socket, &VSWebDAVSocket::Released, &restore, [](VSWebDAVSocket* released) {
-      released->SetInactivityTimeout(VSWebDAVSocket::kInactivityTimeoutMs);
-    });
   }
   const bool gaveUp =
       !out.isEmpty() && EventLoopWait::Until(
