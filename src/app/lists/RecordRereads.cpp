@@ -28,11 +28,6 @@ void RecordRereads::Drop(const Resource* record) {
     mOnTheirWay.removeIf([record](const Reread& reread) { return reread.record.lock().get() == record; });
 }
 
-bool RecordRereads::AnyOnItsWay() const {
-  return std::any_of(mOnTheirWay.cbegin(), mOnTheirWay.cend(),
-                     [](const Reread& reread) { return !reread.copy.expired() && !reread.record.expired(); });
-}
-
 void RecordRereads::DropGone() {
   mOnTheirWay.removeIf([](const Reread& reread) { return reread.copy.expired() || reread.record.expired(); });
 }

@@ -20,8 +20,6 @@ class RecordRereads {
   // window did not take the request.
   bool Ask(EditorWindow& window, const std::shared_ptr<Resource>& record, VSWebDAVListener* listener);
   bool OnItsWay(const Resource* record) const;
-  // Some reread is on its way, for a record and into a copy both still there.
-  bool AnyOnItsWay() const;
   // Forgets the record's rereads on their way: their replies change nothing.
   void Drop(const Resource* record);
   // The reply of a reread into `copy` for `row` (none: the row has gone), asked for `rowRecord`.

@@ -35,7 +35,6 @@
 #include "lists/VSStationMenu.h"
 #include "menus/MainMenuBar.h"
 #include "menus/MenuDispatcher.h"
-#include "transport/ListenerErrors.h"
 
 namespace {
 // What the area beside the empty station list says; the narrow list says its head.
@@ -148,9 +147,6 @@ void StationsEditorPanel::StartChange(const std::shared_ptr<StationChange>& chan
   if (!change || change->started() || !window) return;
   const StationChange* started = change.get();
   // Heard only while the panel is there (the change asks for it).
-  change->OnFailed([this, started](qint64 code, const QString&, const QStringList&) {
-    if (code == ListenerErrors::kNoAnswer) ReadAgainUnanswered(started);
-  });
   change->keptEdits = [this, started] { return KeepFailedEdits(started); };
   change->ended = [this, started](bool) {
     --mChangesUnderWay;

@@ -184,7 +184,7 @@ class StationsEditorPanel : public VSEditorPanel,
   void DoResourceDelete();
   void EnumerateButtonResources();
 
-  // Rows are being read or read again, a page's buttons listed or a change of the panel's runs.
+  // Rows are being read, a page's buttons listed or a change of the panel's runs.
   bool busy() const;
   // The edits shown are on their way: a change under way (or the layout page's save) stores them
   // as they stand.
@@ -296,9 +296,6 @@ class StationsEditorPanel : public VSEditorPanel,
   // The change failed: the rows it was to store keep their edits where the user can apply them
   // again; when every one of them does, the record the window holds them by.
   std::optional<PendingStore::Record> KeepFailedEdits(const StationChange* change);
-  // The change was not answered in time and may have been made all the same: the records it was
-  // to store are read again, what their files hold taken as stored under the edits kept.
-  void ReadAgainUnanswered(const StationChange* change);
   bool KeepFailedEdit(const VSResourceListRowDataPtr& row);
   // Shows the row again with its kept edits, as the user chooses it; false when it was not shown.
   bool ShowKeptRow(const VSResourceListRowDataPtr& row);

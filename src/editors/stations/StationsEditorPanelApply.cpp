@@ -418,22 +418,6 @@ std::optional<PendingStore::Record> StationsEditorPanel::KeepFailedEdits(const S
   return record;
 }
 
-void StationsEditorPanel::ReadAgainUnanswered(const StationChange* change) {
-  EditorWindow* window = editorWindow();
-  if (!window) return;
-  for (const HandedOverRow& handed : std::as_const(mHandedOver)) {
-    const std::shared_ptr<Resource> record = handed.change == change && handed.row ? handed.row->res() : nullptr;
-    // A record never stored (a new station) has no file to read.
-    if (!record || !handed.row->resCopy) continue;
-    for (VSResourceMenu* menu : {static_cast<VSResourceMenu*>(mStationMenu), static_cast<VSResourceMenu*>(mPageMenu)})
-      if (menu->RowWithResource(record) >= 0) {
-        menu->rereads().Ask(*window, record, this);
-        break;
-      }
-    if (mNavigationList->RowWithResource(record) >= 0) mNavigationList->rereads().Ask(*window, record, this);
-  }
-}
-
 bool StationsEditorPanel::RowDiffers(const VSResourceListRowData& row) const {
   const std::shared_ptr<Resource>& record = row.res();
   return record && ((mNewResource >= 0 && mNewResource == record->resID) || !record->IsEqualTo(row.resCopy.get()));

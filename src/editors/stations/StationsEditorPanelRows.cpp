@@ -43,8 +43,7 @@ VSResourceMenu* RowsMenuOf(VSResourceMenu* stations, VSResourceMenu* pages, cons
 }  // namespace
 
 bool StationsEditorPanel::busy() const {
-  return mCheckingRows || mListingButtons || mChangesUnderWay > 0 || mStationMenu->rereads().AnyOnItsWay() ||
-         mPageMenu->rereads().AnyOnItsWay() || mNavigationList->rereads().AnyOnItsWay();
+  return mCheckingRows || mListingButtons || mChangesUnderWay > 0;
 }
 
 bool StationsEditorPanel::CheckForDirtyRows() {
@@ -77,14 +76,8 @@ void StationsEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVa
     const bool passRead = rd && rd->dirty;
     // What the user has typed meanwhile is not read over, nor edits on their way to the controller.
     const auto handedOver = [&rd](const HandedOverRow& handed) { return handed.row == rd; };
-    const bool onItsWay = std::any_of(mHandedOver.cbegin(), mHandedOver.cend(), handedOver);
-    const bool edited = (shown && touched()) || onItsWay;
-    // Under edits none of which is on its way (typed, or kept after a store): what the file holds
-    // becomes the stored copy, and the edits stay.
-    if (rd && rd->resCopy && !onItsWay && RowDiffers(*rd) &&
-        mNavigationList->rereads().TakeUnderEdits(record, rowRecord, rd.get())) {
-      if (shown) setTouched(true);
-    } else if (mNavigationList->rereads().Take(record, rowRecord, rd.get(), edited)) {
+    const bool edited = (shown && touched()) || std::any_of(mHandedOver.cbegin(), mHandedOver.cend(), handedOver);
+    if (mNavigationList->rereads().Take(record, rowRecord, rd.get(), edited)) {
       mFailedReads.remove(rowRecord.get());
       if (shown) {
         CopyRecordToFields(record, false);
@@ -118,16 +111,6 @@ void StationsEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVa
       CarryTyped(*rowRecord, *record,
                      written != mTypedUnread.cend() && written->record.lock() == rowRecord ? &*written : nullptr);
     mTypedUnread.remove(rowRecord.get());
-      // Under edits none of which is on its way (typed, or kept after a store): what the file holds
-    // becomes the stored copy, and the edits stay.
-    if (rd && !asRead && rd->resCopy && !HandedOver(rd) && RowDiffers(*rd) &&
-        menu->rereads().TakeUnderEdits(record, rowRecord, rd.get())) {
-      menu->RefreshRowWithResource(rowRecord, false);
-      if (rd == mLastRowData) setTouched(true);
-      if (menu == mPageMenu) FirstPageSettled();
-      CheckForDirtyRows();
-      return;
-    }
     if (!menu->rereads().Take(record, rowRecord, rd.get(), edited && !asRead)) {
       // Left to the edits (or its row gone): the pass does not read it again until its file
       // changes once more.
