@@ -442,8 +442,10 @@ bool StationsEditorPanel::KeepFailedEdit(const VSResourceListRowDataPtr& row) {
     setTouched(differs());
     return true;
   }
-  // The user went on to another row, which stays shown: the edits stay in their row, held by the
-  // window, which shows them when the user asks for them (ShowKept).
+  // The user went on to another row: as long as nothing there is edited, the failed row is shown
+  // again with its edits; otherwise its edits stay in its row, held by the window, which shows them
+  // when the user asks for them (ShowKept).
+  if (!touched() && ShowKeptRow(row)) return true;
   if (RowListed(row) && differs()) return true;
   RevertRow(row);
   return false;
