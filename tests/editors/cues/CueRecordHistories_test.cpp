@@ -512,7 +512,9 @@ class CueRecordHistoriesTest : public QObject {
 
   // A sheet of the cue or zone page answered before the window system has activated it (the user
   // quicker than the window system, or a test), its answer making the page change the show: once
-  // it is gone Ctrl+W reaches the window it was over, which closes, nothing being unstored.
+  // it is gone Ctrl+W reaches the window it was over, which closes, nothing being unstored. Or
+  // the user goes to another program before the sheet is answered: the program does not take the
+  // activation back from it; back in the window, Ctrl+W closes it.
   void closeAfterASheet_data() {
     QTest::addColumn<bool>("offline");
     QTest::addColumn<QString>("stack");
@@ -520,14 +522,21 @@ class CueRecordHistoriesTest : public QObject {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("made");
-    for (const bool offline : {false, true}) {
-      const char* where = offline ? "offline" : "online";
-      QTest::addRow("%s, Rename Cue Stack", where) << offline << "Other" << qint64(2) << "S1" << "Rename" << "cues/S1/";
-      QTest::addRow("%s, Rename Zone", where) << offline << "Stage" << qint64(2) << "Z1" << "Rename"
-                                              << "presets/Z1/";
+    QTest::addColumn<bool>("away");
+    for (const bool away : {false, true}) {
+      const char* user = away ? ", answered from elsewhere" : "";
+      for (const bool offline : {false, true}) {
+        const char* where = offline ? "offline" : "online";
+        QTest::addRow("%s, Rename Cue Stack%s", where, user)
+            << offline << "Other" << qint64(2) << "S1" << "Rename" << "cues/S1/" << away;
+        QTest::addRow("%s, Rename Zone%s", where, user)
+            << offline << "Stage" << qint64(2) << "Z1" << "Rename" << "presets/Z1/" << away;
+      }
+      QTest::addRow("offline, New Cue Stack%s", user)
+          << true << "Other" << qint64(1) << "Third" << "Create" << "cues/Third/" << away;
+      QTest::addRow("offline, Duplicate%s", user)
+          << true << "Other" << qint64(0) << "2" << "Duplicate" << "cues/Other/2.00.cue" << away;
     }
-    QTest::newRow("offline, New Cue Stack") << true << "Other" << qint64(1) << "Third" << "Create" << "cues/Third/";
-    QTest::newRow("offline, Duplicate") << true << "Other" << qint64(0) << "2" << "Duplicate" << "cues/Other/2.00.cue";
   }
   void closeAfterASheet() {
     QFETCH(bool, offline);
@@ -536,6 +545,7 @@ class CueRecordHistoriesTest : public QObject {
     QFETCH(QString, typed);
     QFETCH(QString, button);
     QFETCH(QString, made);
+    QFETCH(bool, away);
     Show show;
     QVERIFY(Open(show, offline,
                  {{"cues/Main/1.00.cue", CueFile(100, "One")},
@@ -552,6 +562,7 @@ class CueRecordHistoriesTest : public QObject {
     for (QDialog* dialog : show.window->findChildren<QDialog*>())
       if (dialog->isVisible() && dialog->windowModality() == Qt::WindowModal) sheet = dialog;
     QVERIFY(sheet);
+    if (away) QVERIFY(GoElsewhere());
     if (!typed.isEmpty()) TypeAndLeave(sheet->findChild<QLineEdit*>(), typed);
     QPushButton* answer = nullptr;
     for (QPushButton* candidate : sheet->findChildren<QPushButton*>())
@@ -561,6 +572,7 @@ class CueRecordHistoriesTest : public QObject {
     if (!made.isEmpty()) QVERIFY(EventLoopWait::Until([&] { return show.Exists(made); }, 10000));
     QVERIFY(EditorTest::WaitIdle(show.window));
     QVERIFY(EventLoopWait::Until([&] { return !show.window->leavingSection(); }, 10000));
+    if (away) QVERIFY(StayedElsewhereThenBack(show));
     QCOMPARE(CloseAsked(show), QStringList{});
     QVERIFY(!show.window);
   }

@@ -1,12 +1,14 @@
 #pragma once
 // The steps the histories of the cue stack editor take that are not the user's: the controller
-// holding its replies and letting them go, and stopping answering; and the way out, Ctrl+W, with
-// the questions it asked.
+// holding its replies and letting them go, and stopping answering; the user going to another
+// program and back; and the way out, Ctrl+W, with the questions it asked.
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QList>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWidget>
 #include <algorithm>
 
 #include "ConnectionTimeOut.h"
@@ -44,6 +46,26 @@ inline bool Open(Show& show, bool offline, const QList<std::pair<QString, QByteA
 
 // The controller stops answering (see TimeOutRequestsOf).
 inline bool TimeOut(Show& show) { return TimeOutRequestsOf(show.vestro.get()); }
+
+// The user goes to another program: a window of the program is active, then none is (the
+// window the user was in goes, leaving the activation to no window of the program).
+inline bool GoElsewhere() {
+  auto* elsewhere = new QWidget;
+  elsewhere->setWindowTitle(QStringLiteral("Elsewhere"));
+  elsewhere->show();
+  elsewhere->activateWindow();
+  const bool active = EventLoopWait::WindowActive(elsewhere);
+  delete elsewhere;
+  return active && EventLoopWait::Until([] { return !QGuiApplication::focusWindow(); });
+}
+
+// Nothing of the program takes the activation back on its own (what the events under way do
+// included), and the user comes back to the show's window.
+inline bool StayedElsewhereThenBack(Show& show) {
+  if (!EventLoopWait::PostedHandled() || QGuiApplication::focusWindow()) return false;
+  show.window->activateWindow();
+  return EventLoopWait::WindowActive(show.window);
+}
 
 // What CloseAsked gives for a Ctrl+W that neither closed the window nor asked anything.
 inline const QString kNeitherClosedNorAsked = QStringLiteral("(the window neither closed nor asked)");
