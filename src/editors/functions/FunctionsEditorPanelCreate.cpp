@@ -163,7 +163,7 @@ void FunctionsEditorPanel::DeleteFunction(const std::shared_ptr<FunctionResource
 void FunctionsEditorPanel::DuplicateShowDialog() {
   ApplyChanges();
   if (!mFunction || RefuseNewWhileListing()) return;
-  DuplicateWindow* dialog = DuplicateWindow::Shared();
+  DuplicateWindow* dialog = DuplicateWindow::Over(WindowWidget());
   dialog->objectName = QStringLiteral("Function");
   // In event mode the copy keeps its class: only the handler's own name is asked for.
   dialog->oldName = mFunction->name;
@@ -172,8 +172,6 @@ void FunctionsEditorPanel::DuplicateShowDialog() {
   disconnect(dialog, &DuplicateWindow::DuplicateByName, nullptr, nullptr);
   connect(dialog, &DuplicateWindow::DuplicateByName, this,
           [this](DuplicateWindow*, const QString&, const QString& newName) { DuplicateFunction(newName); });
-  dialog->setParent(WindowWidget(), Qt::Sheet);
-  dialog->setWindowModality(Qt::WindowModal);
   dialog->open();
 }
 

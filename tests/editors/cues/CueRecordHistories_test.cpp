@@ -558,23 +558,58 @@ class CueRecordHistoriesTest : public QObject {
     QVERIFY(EditorTest::WaitIdle(show.window));
     // Opened and answered in one turn of the event loop, as the technician's keys come.
     panel->RunSettingsAction(action);
-    QDialog* sheet = nullptr;
-    for (QDialog* dialog : show.window->findChildren<QDialog*>())
-      if (dialog->isVisible() && dialog->windowModality() == Qt::WindowModal) sheet = dialog;
+    QDialog* sheet = OpenSheet(show);
     QVERIFY(sheet);
     if (away) QVERIFY(GoElsewhere());
-    if (!typed.isEmpty()) TypeAndLeave(sheet->findChild<QLineEdit*>(), typed);
-    QPushButton* answer = nullptr;
-    for (QPushButton* candidate : sheet->findChildren<QPushButton*>())
-      if (candidate->text() == button) answer = candidate;
-    QVERIFY(answer && answer->isEnabled());
-    QTest::mouseClick(answer, Qt::LeftButton);
+    QVERIFY(AnswerSheet(sheet, typed, button));
     if (!made.isEmpty()) QVERIFY(EventLoopWait::Until([&] { return show.Exists(made); }, 10000));
     QVERIFY(EditorTest::WaitIdle(show.window));
     QVERIFY(EventLoopWait::Until([&] { return !show.window->leavingSection(); }, 10000));
     if (away) QVERIFY(StayedElsewhereThenBack(show));
     QCOMPARE(CloseAsked(show), QStringList{});
     QVERIFY(!show.window);
+  }
+
+  // Two shows in two windows, a Duplicate asked in each before either is answered, the copy's
+  // number typed key by key: each sheet stays over its own window and makes its copy in its own
+  // show only, whichever is answered first.
+  void duplicateInTwoWindows_data() {
+    QTest::addColumn<QList<int>>("order");
+    QTest::newRow("the later sheet answered first") << QList<int>{1, 0};
+    QTest::newRow("the earlier sheet answered first") << QList<int>{0, 1};
+  }
+  void duplicateInTwoWindows() {
+    QFETCH(QList<int>, order);
+    Show shows[2];
+    const QString typed[2] = {QStringLiteral("3"), QStringLiteral("5")};
+    const QString made[2] = {QStringLiteral("cues/Other/3.00.cue"), QStringLiteral("cues/Other/5.00.cue")};
+    QPointer<QDialog> sheets[2];
+    for (int index : {0, 1}) {
+      Show& show = shows[index];
+      QVERIFY(Open(show, true, {{"cues/Other/1.00.cue", CueFile(100, "One")}}));
+      show.window->activateWindow();
+      QVERIFY(EventLoopWait::WindowActive(show.window));
+      CuesEditorPanel* panel = show.Select("Other", "Cues", 1);
+      QVERIFY(panel);
+      QVERIFY(Choose(panel, 100));
+      QVERIFY(EditorTest::WaitIdle(show.window));
+      panel->RunSettingsAction(0);
+      sheets[index] = OpenSheet(show);
+      QVERIFY(sheets[index]);
+    }
+    for (int index : {0, 1}) QCOMPARE(OpenSheet(shows[index]), sheets[index].data());
+    for (int index : order) {
+      QVERIFY(AnswerSheet(sheets[index], typed[index], QStringLiteral("Duplicate")));
+      QVERIFY(EventLoopWait::Until([&] { return shows[index].Exists(made[index]); }, 10000));
+      const int other = 1 - index;
+      if (sheets[other]) QCOMPARE(OpenSheet(shows[other]), sheets[other].data());
+    }
+    for (int index : {0, 1}) {
+      QVERIFY(EditorTest::WaitIdle(shows[index].window));
+      QVERIFY(EventLoopWait::PostedHandled());
+      QVERIFY2(!shows[index].Exists(made[1 - index]), qPrintable(made[1 - index]));
+      QVERIFY(!OpenSheet(shows[index]));
+    }
   }
 
   // A cue deleted, or pasted as new, on Other's page while Other's rename to S1 waits in the

@@ -2,10 +2,12 @@
 // The steps the histories of the cue stack editor take that are not the user's: the controller
 // holding its replies and letting them go, and stopping answering; the user going to another
 // program and back; and the way out, Ctrl+W, with the questions it asked.
+#include <QDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QList>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
@@ -37,6 +39,25 @@ inline bool Hold(Show& show, const QString& what = QString()) {
 inline bool Release(Show& show) {
   return show.offline || show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED"));
 }
+// The sheet open over the show's window, or none.
+inline QDialog* OpenSheet(Show& show) {
+  for (QDialog* dialog : show.window->findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
+    if (dialog->isVisible() && dialog->windowModality() == Qt::WindowModal) return dialog;
+  return nullptr;
+}
+
+// Types into the sheet's field, when there is text to type, and clicks its button of that text;
+// false when it has no such button, or it is off.
+inline bool AnswerSheet(QDialog* sheet, const QString& typed, const QString& button) {
+  if (!typed.isEmpty()) TypeAndLeave(sheet->findChild<QLineEdit*>(), typed);
+  for (QPushButton* candidate : sheet->findChildren<QPushButton*>())
+    if (candidate->text() == button && candidate->isEnabled()) {
+      QTest::mouseClick(candidate, Qt::LeftButton);
+      return true;
+    }
+  return false;
+}
+
 // A show online through the relay, or an offline project.
 inline bool Open(Show& show, bool offline, const QList<std::pair<QString, QByteArray>>& files) {
   show.offline = offline;
