@@ -100,6 +100,28 @@ class DuplicateWindowTest : public QObject {
     QVERIFY(EventLoopWait::Until([&] { return sheet.isNull() && other.isNull(); }));
   }
 
+  // Another page of the window asking while the sheet is up takes it: the answer reaches the page
+  // asking last, and the earlier one hears nothing.
+  void theLaterAskerIsAnswered() {
+    QWidget window;
+    window.show();
+    int earlier = 0;
+    QList<qint64> later;
+    const QPointer<DuplicateWindow> sheet = DuplicateWindow::AskedBy(&window);
+    sheet->idMultiplier = 1;
+    connect(sheet, &DuplicateWindow::Duplicate, &window, [&] { ++earlier; });
+    sheet->open();
+    QCOMPARE(DuplicateWindow::AskedBy(&window), sheet.data());
+    connect(sheet, &DuplicateWindow::Duplicate, &window,
+            [&](DuplicateWindow*, qint64, qint64 dstID) { later << dstID; });
+    QVERIFY(EventLoopWait::WindowActive(sheet));
+    QTest::keyClicks(sheet->NumberField, "42");
+    QTest::keyClick(sheet->NumberField, Qt::Key_Return);
+    QCOMPARE(later, QList<qint64>{42});
+    QCOMPARE(earlier, 0);
+    QVERIFY(EventLoopWait::Until([&] { return sheet.isNull(); }));
+  }
+
   // Typed key by key: the number reaches the handler held at the end of the range.
   void longRunOfDigitsTyped() {
     QPointer<DuplicateWindow> dialog = DuplicateWindow::Over(nullptr);

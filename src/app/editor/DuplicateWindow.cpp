@@ -19,6 +19,13 @@ DuplicateWindow* DuplicateWindow::Over(QWidget* widget) {
   return new DuplicateWindow(window);
 }
 
+DuplicateWindow* DuplicateWindow::AskedBy(QWidget* page) {
+  DuplicateWindow* sheet = Over(page);
+  disconnect(sheet, &DuplicateWindow::Duplicate, nullptr, nullptr);
+  disconnect(sheet, &DuplicateWindow::DuplicateByName, nullptr, nullptr);
+  return sheet;
+}
+
 // A sheet over the window it blocks, and the one it hands the keys back to.
 DuplicateWindow::DuplicateWindow(QWidget* window) : QDialog(window) {
   setAttribute(Qt::WA_DeleteOnClose);

@@ -21,6 +21,9 @@ class DuplicateWindow : public QDialog {
   // The sheet open over the widget's window, or a new one over it (default values, no handlers)
   // when none is open there; with no widget, a new dialog of no window.
   static DuplicateWindow* Over(QWidget* widget);
+  // The sheet over the page's window for the page asking now: what an earlier asker there had
+  // connected to its two events is dropped, so its answer reaches only the page asking.
+  static DuplicateWindow* AskedBy(QWidget* page);
 
   qint64 dstID = 0;
   double idMultiplier = 0;
@@ -35,6 +38,8 @@ class DuplicateWindow : public QDialog {
   // The stored number as the user sees it: divided by idMultiplier, without trailing zeros.
   QString GetString(qint64 id) const;
 
+  void done(int result) override;
+
   QLabel* Caption = nullptr;
   SuperTextField* NumberField = nullptr;
   SuperPushButton* DuplicateButton = nullptr;
@@ -47,7 +52,6 @@ class DuplicateWindow : public QDialog {
  protected:
   bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  void done(int result) override;
 
  private:
   explicit DuplicateWindow(QWidget* window);

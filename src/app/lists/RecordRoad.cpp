@@ -613,14 +613,11 @@ void RecordRoad::RecordDeleted(const QString& path, const std::shared_ptr<Resour
 void RecordRoad::DuplicateShowDialog() {
   const VSResourceListRowDataPtr rd = mRows.rowData(SelectedRow());
   if (SelectedRow() < 0 || !rd || !rd->res() || mRows.RefuseNewKey(StillListing())) return;
-  // The sheet of the page's window; it answers the page that asked last, and no other.
-  DuplicateWindow* dialog = DuplicateWindow::Over(&mPanel);
+  DuplicateWindow* dialog = DuplicateWindow::AskedBy(&mPanel);
   dialog->objectName = mWords.resourceName;
   dialog->idMultiplier = mWords.idMultiplier;
   dialog->oldName.clear();
   dialog->newName.clear();
-  disconnect(dialog, &DuplicateWindow::Duplicate, nullptr, nullptr);
-  disconnect(dialog, &DuplicateWindow::DuplicateByName, nullptr, nullptr);
   if (mWords.byName) {
     // By name: the sheet proposes one no record has, and the page makes the copy's key of the name
     // typed; a name it does not take makes no copy.
