@@ -1,8 +1,10 @@
 // The duplicate sheet: its caption and field by number and by name, the number typed turned back
-// into a stored number, the button enabled only with text, and the one event Duplicate raises.
+// into a stored number, the button enabled only with text, the one event Duplicate raises, and
+// one sheet for each window.
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWidget>
 #include <limits>
 
 #include "EventLoopWait.h"
@@ -34,14 +36,16 @@ class DuplicateWindowTest : public QObject {
   void numbers() {
     QFETCH(double, multiplier);
     QFETCH(QString, typed);
-    DuplicateWindow* dialog = DuplicateWindow::Shared();
+    DuplicateWindow* dialog = DuplicateWindow::Over(nullptr);
     dialog->idMultiplier = multiplier;
     QTEST(dialog->GetID(typed), "id");
     dialog->close();
   }
 
   void byNumber() {
-    QPointer<DuplicateWindow> dialog = DuplicateWindow::Shared();
+    QWidget window;
+    window.show();
+    QPointer<DuplicateWindow> dialog = DuplicateWindow::Over(&window);
     dialog->objectName = "Cue";
     dialog->idMultiplier = 100;
     dialog->srcID = 150;
@@ -64,15 +68,63 @@ class DuplicateWindowTest : public QObject {
     QCOMPARE(duplicated.first().at(1).toLongLong(), qint64(150));
     QCOMPARE(duplicated.first().at(2).toLongLong(), qint64(325));
     QVERIFY(named.isEmpty());
+    // The window's next use is a fresh dialog, also before the answered one is gone.
+    DuplicateWindow* next = DuplicateWindow::Over(&window);
+    QVERIFY(next != dialog);
+    QCOMPARE(next->srcID, qint64(0));
+    next->close();
     QTRY_VERIFY(dialog.isNull());
-    // The next use is a fresh dialog.
-    QCOMPARE(DuplicateWindow::Shared()->srcID, qint64(0));
-    DuplicateWindow::Shared()->close();
+  }
+
+  // The sheet open over a window is the one every widget of it finds; another window has its own.
+  void oneSheetPerWindow() {
+    QWidget first;
+    auto* inside = new QWidget(&first);
+    QWidget second;
+    first.show();
+    second.show();
+    const QPointer<DuplicateWindow> sheet = DuplicateWindow::Over(inside);
+    QCOMPARE(sheet->parentWidget(), &first);
+    QVERIFY(sheet->windowModality() == Qt::WindowModal);
+    sheet->open();
+    QCOMPARE(DuplicateWindow::Over(&first), sheet.data());
+    const QPointer<DuplicateWindow> other = DuplicateWindow::Over(&second);
+    QVERIFY(other != sheet);
+    QCOMPARE(other->parentWidget(), &second);
+    other->open();
+    QCOMPARE(DuplicateWindow::Over(inside), sheet.data());
+    QCOMPARE(DuplicateWindow::Over(&second), other.data());
+    other->reject();
+    QVERIFY(DuplicateWindow::Over(&first) == sheet);
+    sheet->reject();
+    QVERIFY(EventLoopWait::Until([&] { return sheet.isNull() && other.isNull(); }));
+  }
+
+  // Another page of the window asking while the sheet is up takes it: the answer reaches the page
+  // asking last, and the earlier one hears nothing.
+  void theLaterAskerIsAnswered() {
+    QWidget window;
+    window.show();
+    int earlier = 0;
+    QList<qint64> later;
+    const QPointer<DuplicateWindow> sheet = DuplicateWindow::AskedBy(&window);
+    sheet->idMultiplier = 1;
+    connect(sheet, &DuplicateWindow::Duplicate, &window, [&] { ++earlier; });
+    sheet->open();
+    QCOMPARE(DuplicateWindow::AskedBy(&window), sheet.data());
+    connect(sheet, &DuplicateWindow::Duplicate, &window,
+            [&](DuplicateWindow*, qint64, qint64 dstID) { later << dstID; });
+    QVERIFY(EventLoopWait::WindowActive(sheet));
+    QTest::keyClicks(sheet->NumberField, "42");
+    QTest::keyClick(sheet->NumberField, Qt::Key_Return);
+    QCOMPARE(later, QList<qint64>{42});
+    QCOMPARE(earlier, 0);
+    QVERIFY(EventLoopWait::Until([&] { return sheet.isNull(); }));
   }
 
   // Typed key by key: the number reaches the handler held at the end of the range.
   void longRunOfDigitsTyped() {
-    QPointer<DuplicateWindow> dialog = DuplicateWindow::Shared();
+    QPointer<DuplicateWindow> dialog = DuplicateWindow::Over(nullptr);
     dialog->objectName = "Macro";
     dialog->idMultiplier = 1;
     dialog->srcID = 3;
@@ -88,7 +140,7 @@ class DuplicateWindowTest : public QObject {
   }
 
   void byNameAndCancel() {
-    QPointer<DuplicateWindow> dialog = DuplicateWindow::Shared();
+    QPointer<DuplicateWindow> dialog = DuplicateWindow::Over(nullptr);
     dialog->objectName = "Function";
     dialog->oldName = "fade";
     dialog->newName = "fade copy";
@@ -101,7 +153,7 @@ class DuplicateWindowTest : public QObject {
     QTRY_VERIFY(dialog.isNull());
     QVERIFY(named.isEmpty());
 
-    dialog = DuplicateWindow::Shared();
+    dialog = DuplicateWindow::Over(nullptr);
     dialog->oldName = "fade";
     dialog->newName = "fade";
     QSignalSpy again(dialog.data(), &DuplicateWindow::DuplicateByName);
@@ -118,7 +170,7 @@ class DuplicateWindowTest : public QObject {
     QFETCH(QString, name);
     MarkupProbe::Folder folder;
     QVERIFY(folder.ready());
-    QPointer<DuplicateWindow> dialog = DuplicateWindow::Shared();
+    QPointer<DuplicateWindow> dialog = DuplicateWindow::Over(nullptr);
     dialog->objectName = "Function";
     dialog->oldName = name;
     dialog->newName = "copy";

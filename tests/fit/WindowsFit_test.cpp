@@ -593,7 +593,7 @@ class WindowsFitTest : public QObject {
     FitRows::Add(
         QStringLiteral("legal"), [] { return Made(LegalWindow::Shared()); }, sizes, points);
     FitRows::Add(
-        QStringLiteral("duplicate"), [] { return Made(DuplicateWindow::Shared()); }, sizes, points);
+        QStringLiteral("duplicate"), [] { return Made(DuplicateWindow::Over(nullptr)); }, sizes, points);
     FitRows::Add(
         QStringLiteral("viewport-chooser"), [] { return Made(new ViewportChooserWindow); }, sizes, points);
     FitRows::Add(

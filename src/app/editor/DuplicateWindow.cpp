@@ -1,6 +1,7 @@
 #include "editor/DuplicateWindow.h"
 
 #include <QBoxLayout>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QLabel>
 #include <QRegularExpression>
@@ -10,21 +11,23 @@
 #include "base/SuperPushButton.h"
 #include "base/SuperTextField.h"
 
-namespace {
-QPointer<DuplicateWindow>& SharedDuplicateWindow() {
-  static QPointer<DuplicateWindow> instance;
-  return instance;
+DuplicateWindow* DuplicateWindow::Over(QWidget* widget) {
+  QWidget* window = widget ? widget->window() : nullptr;
+  if (window)
+    for (DuplicateWindow* sheet : window->findChildren<DuplicateWindow*>(Qt::FindDirectChildrenOnly))
+      if (!sheet->mClosed) return sheet;
+  return new DuplicateWindow(window);
 }
 
-}  // namespace
-
-DuplicateWindow* DuplicateWindow::Shared() {
-  QPointer<DuplicateWindow>& instance = SharedDuplicateWindow();
-  if (!instance) instance = new DuplicateWindow();
-  return instance;
+DuplicateWindow* DuplicateWindow::AskedBy(QWidget* page) {
+  DuplicateWindow* sheet = Over(page);
+  disconnect(sheet, &DuplicateWindow::Duplicate, nullptr, nullptr);
+  disconnect(sheet, &DuplicateWindow::DuplicateByName, nullptr, nullptr);
+  return sheet;
 }
 
-DuplicateWindow::DuplicateWindow() {
+// A sheet over the window it blocks, and the one it hands the keys back to.
+DuplicateWindow::DuplicateWindow(QWidget* window) : QDialog(window) {
   setAttribute(Qt::WA_DeleteOnClose);
   // A sheet over the editor's window; its title bar names what it does.
   setWindowTitle(QStringLiteral("Duplicate"));
@@ -62,6 +65,16 @@ QString DuplicateWindow::GetString(qint64 id) const {
 bool DuplicateWindow::event(QEvent* event) {
   if (event->type() == QEvent::WindowActivate) Fill();
   return QDialog::event(event);
+}
+
+void DuplicateWindow::closeEvent(QCloseEvent* event) {
+  QDialog::closeEvent(event);
+  if (event->isAccepted()) mClosed = true;
+}
+
+void DuplicateWindow::done(int result) {
+  mClosed = true;
+  QDialog::done(result);
 }
 
 void DuplicateWindow::Fill() {

@@ -5,10 +5,11 @@
 // 1.5), and the typed number comes back multiplied and truncated. By name: the caption names the
 // object copied and the field holds the proposed name. The caption and field are filled anew
 // each time the sheet becomes active. Duplicate (the default button, enabled while the field is
-// not empty) raises one of the two events and closes; Cancel and Escape close without one.
+// not empty) raises one of the two events and closes; Cancel and Escape close without one. Each
+// window has a sheet of its own, so a copy asked in one window never answers another's.
 #include <QDialog>
-#include <QPointer>
 
+class QCloseEvent;
 class QLabel;
 class SuperPushButton;
 class SuperTextField;
@@ -17,8 +18,12 @@ class DuplicateWindow : public QDialog {
   Q_OBJECT
 
  public:
-  // The open dialog, or a new one (default values, no handlers) when none is open.
-  static DuplicateWindow* Shared();
+  // The sheet open over the widget's window, or a new one over it (default values, no handlers)
+  // when none is open there; with no widget, a new dialog of no window.
+  static DuplicateWindow* Over(QWidget* widget);
+  // The sheet over the page's window for the page asking now: what an earlier asker there had
+  // connected to its two events is dropped, so its answer reaches only the page asking.
+  static DuplicateWindow* AskedBy(QWidget* page);
 
   qint64 dstID = 0;
   double idMultiplier = 0;
@@ -33,6 +38,8 @@ class DuplicateWindow : public QDialog {
   // The stored number as the user sees it: divided by idMultiplier, without trailing zeros.
   QString GetString(qint64 id) const;
 
+  void done(int result) override;
+
   QLabel* Caption = nullptr;
   SuperTextField* NumberField = nullptr;
   SuperPushButton* DuplicateButton = nullptr;
@@ -44,9 +51,13 @@ class DuplicateWindow : public QDialog {
 
  protected:
   bool event(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
-  DuplicateWindow();
+  explicit DuplicateWindow(QWidget* window);
   void Fill();
   void DuplicateButton_Pressed();
+
+  // Answered or closed: the window's next Duplicate opens a new sheet, even before this one is deleted.
+  bool mClosed = false;
 };

@@ -613,13 +613,11 @@ void RecordRoad::RecordDeleted(const QString& path, const std::shared_ptr<Resour
 void RecordRoad::DuplicateShowDialog() {
   const VSResourceListRowDataPtr rd = mRows.rowData(SelectedRow());
   if (SelectedRow() < 0 || !rd || !rd->res() || mRows.RefuseNewKey(StillListing())) return;
-  DuplicateWindow* dialog = DuplicateWindow::Shared();
+  DuplicateWindow* dialog = DuplicateWindow::AskedBy(&mPanel);
   dialog->objectName = mWords.resourceName;
   dialog->idMultiplier = mWords.idMultiplier;
   dialog->oldName.clear();
   dialog->newName.clear();
-  disconnect(dialog, &DuplicateWindow::Duplicate, this, nullptr);
-  disconnect(dialog, &DuplicateWindow::DuplicateByName, this, nullptr);
   if (mWords.byName) {
     // By name: the sheet proposes one no record has, and the page makes the copy's key of the name
     // typed; a name it does not take makes no copy.
@@ -643,8 +641,6 @@ void RecordRoad::DuplicateShowDialog() {
       Duplicate(RecordKey::Number(srcID), RecordKey::Number(dstID));
     });
   }
-  // A sheet over the page's window: the window it blocks, and the one it hands the keys back to.
-  if (dialog->parentWidget() != mPanel.window()) dialog->setParent(mPanel.window(), dialog->windowFlags());
   dialog->open();
 }
 

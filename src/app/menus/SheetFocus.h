@@ -4,7 +4,8 @@
 // gone (the offscreen one, some compositors) would leave Ctrl+W, and File › Close with it, reaching
 // no window at all, with nothing said.
 namespace SheetFocus {
-// From now on, every window-modal dialog that hides while it holds the activation (or while none
-// is held) activates the window it belongs to; a window the user went to meanwhile keeps it.
+// From now on, every window-modal dialog that hides while it, or the window it belongs to, holds
+// the activation gives that window the activation its close lost; a window or program the user
+// went to meanwhile keeps it.
 void ReturnFromSheets();
 }  // namespace SheetFocus

@@ -163,17 +163,14 @@ void FunctionsEditorPanel::DeleteFunction(const std::shared_ptr<FunctionResource
 void FunctionsEditorPanel::DuplicateShowDialog() {
   ApplyChanges();
   if (!mFunction || RefuseNewWhileListing()) return;
-  DuplicateWindow* dialog = DuplicateWindow::Shared();
+  DuplicateWindow* dialog = DuplicateWindow::AskedBy(WindowWidget());
   dialog->objectName = QStringLiteral("Function");
   // In event mode the copy keeps its class: only the handler's own name is asked for.
   dialog->oldName = mFunction->name;
   dialog->newName = FunctionTexts::DuplicateProposal(
       mFunction->name, [this](const QString& name) { return DoesFunctionNameExist(name, -1); });
-  disconnect(dialog, &DuplicateWindow::DuplicateByName, nullptr, nullptr);
   connect(dialog, &DuplicateWindow::DuplicateByName, this,
           [this](DuplicateWindow*, const QString&, const QString& newName) { DuplicateFunction(newName); });
-  dialog->setParent(WindowWidget(), Qt::Sheet);
-  dialog->setWindowModality(Qt::WindowModal);
   dialog->open();
 }
 

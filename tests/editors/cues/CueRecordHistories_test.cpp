@@ -512,7 +512,9 @@ class CueRecordHistoriesTest : public QObject {
 
   // A sheet of the cue or zone page answered before the window system has activated it (the user
   // quicker than the window system, or a test), its answer making the page change the show: once
-  // it is gone Ctrl+W reaches the window it was over, which closes, nothing being unstored.
+  // it is gone Ctrl+W reaches the window it was over, which closes, nothing being unstored. Or
+  // the user goes to another program before the sheet is answered: the program does not take the
+  // activation back from it; back in the window, Ctrl+W closes it.
   void closeAfterASheet_data() {
     QTest::addColumn<bool>("offline");
     QTest::addColumn<QString>("stack");
@@ -520,14 +522,21 @@ class CueRecordHistoriesTest : public QObject {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("made");
-    for (const bool offline : {false, true}) {
-      const char* where = offline ? "offline" : "online";
-      QTest::addRow("%s, Rename Cue Stack", where) << offline << "Other" << qint64(2) << "S1" << "Rename" << "cues/S1/";
-      QTest::addRow("%s, Rename Zone", where) << offline << "Stage" << qint64(2) << "Z1" << "Rename"
-                                              << "presets/Z1/";
+    QTest::addColumn<bool>("away");
+    for (const bool away : {false, true}) {
+      const char* user = away ? ", answered from elsewhere" : "";
+      for (const bool offline : {false, true}) {
+        const char* where = offline ? "offline" : "online";
+        QTest::addRow("%s, Rename Cue Stack%s", where, user)
+            << offline << "Other" << qint64(2) << "S1" << "Rename" << "cues/S1/" << away;
+        QTest::addRow("%s, Rename Zone%s", where, user)
+            << offline << "Stage" << qint64(2) << "Z1" << "Rename" << "presets/Z1/" << away;
+      }
+      QTest::addRow("offline, New Cue Stack%s", user)
+          << true << "Other" << qint64(1) << "Third" << "Create" << "cues/Third/" << away;
+      QTest::addRow("offline, Duplicate%s", user)
+          << true << "Other" << qint64(0) << "2" << "Duplicate" << "cues/Other/2.00.cue" << away;
     }
-    QTest::newRow("offline, New Cue Stack") << true << "Other" << qint64(1) << "Third" << "Create" << "cues/Third/";
-    QTest::newRow("offline, Duplicate") << true << "Other" << qint64(0) << "2" << "Duplicate" << "cues/Other/2.00.cue";
   }
   void closeAfterASheet() {
     QFETCH(bool, offline);
@@ -536,6 +545,7 @@ class CueRecordHistoriesTest : public QObject {
     QFETCH(QString, typed);
     QFETCH(QString, button);
     QFETCH(QString, made);
+    QFETCH(bool, away);
     Show show;
     QVERIFY(Open(show, offline,
                  {{"cues/Main/1.00.cue", CueFile(100, "One")},
@@ -548,21 +558,58 @@ class CueRecordHistoriesTest : public QObject {
     QVERIFY(EditorTest::WaitIdle(show.window));
     // Opened and answered in one turn of the event loop, as the technician's keys come.
     panel->RunSettingsAction(action);
-    QDialog* sheet = nullptr;
-    for (QDialog* dialog : show.window->findChildren<QDialog*>())
-      if (dialog->isVisible() && dialog->windowModality() == Qt::WindowModal) sheet = dialog;
+    QDialog* sheet = OpenSheet(show);
     QVERIFY(sheet);
-    if (!typed.isEmpty()) TypeAndLeave(sheet->findChild<QLineEdit*>(), typed);
-    QPushButton* answer = nullptr;
-    for (QPushButton* candidate : sheet->findChildren<QPushButton*>())
-      if (candidate->text() == button) answer = candidate;
-    QVERIFY(answer && answer->isEnabled());
-    QTest::mouseClick(answer, Qt::LeftButton);
+    if (away) QVERIFY(GoElsewhere());
+    QVERIFY(AnswerSheet(sheet, typed, button));
     if (!made.isEmpty()) QVERIFY(EventLoopWait::Until([&] { return show.Exists(made); }, 10000));
     QVERIFY(EditorTest::WaitIdle(show.window));
     QVERIFY(EventLoopWait::Until([&] { return !show.window->leavingSection(); }, 10000));
+    if (away) QVERIFY(StayedElsewhereThenBack(show));
     QCOMPARE(CloseAsked(show), QStringList{});
     QVERIFY(!show.window);
+  }
+
+  // Two shows in two windows, a Duplicate asked in each before either is answered, the copy's
+  // number typed key by key: each sheet stays over its own window and makes its copy in its own
+  // show only, whichever is answered first.
+  void duplicateInTwoWindows_data() {
+    QTest::addColumn<QList<int>>("order");
+    QTest::newRow("the later sheet answered first") << QList<int>{1, 0};
+    QTest::newRow("the earlier sheet answered first") << QList<int>{0, 1};
+  }
+  void duplicateInTwoWindows() {
+    QFETCH(QList<int>, order);
+    Show shows[2];
+    const QString typed[2] = {QStringLiteral("3"), QStringLiteral("5")};
+    const QString made[2] = {QStringLiteral("cues/Other/3.00.cue"), QStringLiteral("cues/Other/5.00.cue")};
+    QPointer<QDialog> sheets[2];
+    for (int index : {0, 1}) {
+      Show& show = shows[index];
+      QVERIFY(Open(show, true, {{"cues/Other/1.00.cue", CueFile(100, "One")}}));
+      show.window->activateWindow();
+      QVERIFY(EventLoopWait::WindowActive(show.window));
+      CuesEditorPanel* panel = show.Select("Other", "Cues", 1);
+      QVERIFY(panel);
+      QVERIFY(Choose(panel, 100));
+      QVERIFY(EditorTest::WaitIdle(show.window));
+      panel->RunSettingsAction(0);
+      sheets[index] = OpenSheet(show);
+      QVERIFY(sheets[index]);
+    }
+    for (int index : {0, 1}) QCOMPARE(OpenSheet(shows[index]), sheets[index].data());
+    for (int index : order) {
+      QVERIFY(AnswerSheet(sheets[index], typed[index], QStringLiteral("Duplicate")));
+      QVERIFY(EventLoopWait::Until([&] { return shows[index].Exists(made[index]); }, 10000));
+      const int other = 1 - index;
+      if (sheets[other]) QCOMPARE(OpenSheet(shows[other]), sheets[other].data());
+    }
+    for (int index : {0, 1}) {
+      QVERIFY(EditorTest::WaitIdle(shows[index].window));
+      QVERIFY(EventLoopWait::PostedHandled());
+      QVERIFY2(!shows[index].Exists(made[1 - index]), qPrintable(made[1 - index]));
+      QVERIFY(!OpenSheet(shows[index]));
+    }
   }
 
   // A cue deleted, or pasted as new, on Other's page while Other's rename to S1 waits in the

@@ -338,8 +338,8 @@ class FunctionsEditorPanelTest : public QObject {
     QVERIFY(panel);
     Show::Choose(panel->List(), 1);
     panel->DuplicateShowDialog();
-    QCOMPARE(DuplicateWindow::Shared()->newName, QStringLiteral("onLevel2"));
-    DuplicateWindow::Shared()->reject();
+    QCOMPARE(DuplicateWindow::Over(panel)->newName, QStringLiteral("onLevel2"));
+    DuplicateWindow::Over(panel)->reject();
     show.controller.Clear();
     panel->DuplicateFunction(QStringLiteral("onLevel2"));
     QVERIFY(show.Told("[_handlerReload('Stage.onLevel2');]"));

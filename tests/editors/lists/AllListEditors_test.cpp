@@ -327,7 +327,7 @@ void AllListEditorsTest::duplicateBeyondTheLargestNumberIsRefused() {
   ListEditorTest::Show::SelectRow(panel, 0);
   QTRY_COMPARE(editor.nameField(panel)->mText(), QStringLiteral("Door"));
   panel->DuplicateShowDialog();
-  QPointer<DuplicateWindow> sheet = DuplicateWindow::Shared();
+  QPointer<DuplicateWindow> sheet = DuplicateWindow::Over(panel);
   QVERIFY(EventLoopWait::WindowActive(sheet));
   sheet->NumberField->selectAll();
   QTest::keyClicks(sheet->NumberField, QString(30, u'9'));

@@ -499,7 +499,7 @@ QString RecordWalk::Duplicate(qint64 to) {
     return QStringLiteral("Duplicate %1: no number known to be free, told").arg(from);
   }
   // The sheet goes once it is closed.
-  const QPointer<DuplicateWindow> sheet = DuplicateWindow::Shared();
+  const QPointer<DuplicateWindow> sheet = DuplicateWindow::Over(show.window);
   if (!EventLoopWait::Until([&] { return sheet && sheet->isVisible(); }, 5000))
     return QStringLiteral("FAULT: the Duplicate sheet never opened");
   ListEditorTest::Retype(sheet->NumberField, page.duplicateText(to));
