@@ -90,6 +90,11 @@ std::optional<QByteArray> Kept(const EditorWayOut::Show& show, const QString& pa
   return show.offline ? show.Packed(path) : Now(show, path);
 }
 
+QStringList Sorted(QStringList names) {
+  names.sort();
+  return names;
+}
+
 QStringList Names(const SuperListBox* list) {
   QStringList names;
   for (qint64 row = 0; row < list->RowCount(); ++row) names << list->CellText(row, 0);
@@ -354,6 +359,68 @@ class FunctionRecordHistoriesTest : public QObject {
     QCOMPARE(CloseAsked(show), QStringList{});
     QTRY_VERIFY_WITH_TIMEOUT(!show.window, 10000);
     QCOMPARE(Member(Kept(show, page.file), "code"), page.code + QStringLiteral(" 2"));
+  }
+
+  // A function renamed (its code changed too, or not) whose change the controller made without
+  // answering in time, code typed meanwhile or not: the store under the new name, or also the old
+  // file's deletion. The list read again shows what the folder holds: the function once, under
+  // its new name with what the user typed, and an old file left as a function of its own; Revert
+  // goes back to what was applied.
+  void renameNotAnsweredInTimeListedOnce_data() {
+    QTest::addColumn<QString>("held");     // the request whose answer does not come in time
+    QTest::addColumn<QString>("applied");  // code applied with the rename
+    QTest::addColumn<QString>("typed");    // code typed after it
+    QTest::addColumn<QStringList>("rows");
+    const QStringList moved{"dim", "level"};
+    const QStringList left{"dim", "fade", "level"};
+    QTest::newRow("deleted, the name alone") << QStringLiteral("DELETE") << QString() << QString() << moved;
+    QTest::newRow("deleted, with code, typed on")
+        << QStringLiteral("DELETE") << QStringLiteral(" 2") << QStringLiteral(" 3") << moved;
+    QTest::newRow("stored, the name alone") << QStringLiteral("PUT") << QString() << QString() << left;
+    QTest::newRow("stored, with code, typed on")
+        << QStringLiteral("PUT") << QStringLiteral(" 2") << QStringLiteral(" 3") << left;
+  }
+  void renameNotAnsweredInTimeListedOnce() {
+    QFETCH(QString, held);
+    QFETCH(QString, applied);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, rows);
+    const QString oldFile = QStringLiteral("functions/fade.code");
+    const QString newFile = QStringLiteral("functions/dim.code");
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(HistoryFiles()));
+    FunctionsEditorPanel* panel = OpenPage(show, false);
+    QVERIFY(panel);
+    QVERIFY(Choose(panel, QStringLiteral("fade")));
+    QVERIFY(show.proxy.Command(QStringLiteral("hold ") + held, QStringLiteral("HOLDING")));
+    QVERIFY(TypeName(panel, QStringLiteral("dim")));
+    if (!applied.isEmpty()) TypeCode(panel, applied);
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(ReplyHeldAtProxy(show.proxy, held));
+    QVERIFY(EventLoopWait::Until(
+        [&] { return held == QLatin1String("DELETE") ? !Now(show, oldFile) : Now(show, newFile).has_value(); }, 10000));
+    if (!typed.isEmpty()) TypeCode(panel, typed);
+    QVERIFY(TimeOut(show));
+    QVERIFY(show.Release());
+    QVERIFY(Settled(show, false));
+    QCOMPARE(show.presenter.messages(), QStringList{QStringLiteral("The function \"dim\" may not have been stored.")});
+    show.presenter.shown.clear();
+    QVERIFY(Refresh(panel));
+    QVERIFY(Settled(show, false));
+    QCOMPARE(Sorted(Names(panel->List())), rows);
+    QCOMPARE(panel->shownFunction()->name, QStringLiteral("dim"));
+    QCOMPARE(panel->CodeField()->toPlainText(), QStringLiteral("GO") + applied + typed);
+    QCOMPARE(panel->HasPendingEdits(), !typed.isEmpty());
+    QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
+    QVERIFY(Settled(show, false));
+    QCOMPARE(Sorted(Names(panel->List())), rows);
+    QCOMPARE(panel->CodeField()->toPlainText(), QStringLiteral("GO") + applied);
+    QVERIFY(!panel->HasPendingEdits());
+    QCOMPARE(CloseAsked(show), QStringList{});
+    QTRY_VERIFY_WITH_TIMEOUT(!show.window, 10000);
+    QCOMPARE(Member(Kept(show, newFile), "code"), QStringLiteral("GO") + applied);
+    QCOMPARE(Member(Kept(show, oldFile), "code"),
+             rows.contains(QStringLiteral("fade")) ? QStringLiteral("GO") : QStringLiteral("<no file>"));
   }
 
   // A function with code typed on it deleted while the deletion's answer is held, the user typing
