@@ -502,6 +502,52 @@ class FunctionRecordHistoriesTest : public QObject {
     if (!listed) QCOMPARE(CloseAsked(show), QStringList{QStringLiteral("The function \"dim\" could not be stored.")});
   }
 
+  // A function renamed while the folder cannot be listed (refused, or not answered in time) for
+  // the check that its new name is free: nothing is sent, and the user is told so, not that it may
+  // have arrived; the rename stays on the page, and once the folder lists, Close stores it.
+  void renameWhoseNameCheckCannotList_data() {
+    QTest::addColumn<bool>("timedOut");
+    QTest::newRow("refused") << false;
+    QTest::newRow("not answered in time") << true;
+  }
+  void renameWhoseNameCheckCannotList() {
+    QFETCH(bool, timedOut);
+    const QString listing = QStringLiteral("functions/ HTTP");
+    const QString told = QStringLiteral("The function \"dim\" could not be stored.");
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(HistoryFiles()));
+    FunctionsEditorPanel* panel = OpenPage(show, false);
+    QVERIFY(panel);
+    QVERIFY(Choose(panel, QStringLiteral("fade")));
+    if (timedOut)
+      QVERIFY(show.proxy.Command(QStringLiteral("hold ") + listing, QStringLiteral("HOLDING")));
+    else
+      QVERIFY(show.proxy.Command(QStringLiteral("refuse ") + listing, QStringLiteral("REFUSING")));
+    QVERIFY(TypeName(panel, QStringLiteral("dim")));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    if (timedOut) {
+      QVERIFY(ReplyHeldAtProxy(show.proxy, listing));
+      QVERIFY(TimeOut(show));
+      QVERIFY(show.Release());
+    }
+    QVERIFY(Settled(show, false));
+    QCOMPARE(show.presenter.messages(), QStringList{told});
+    const QString why = show.presenter.explanations().join(u'\n');
+    QVERIFY2(why.contains(QStringLiteral("could not be read, so nothing was sent.")), qPrintable(why));
+    QVERIFY2(why.contains(QStringLiteral("The changes are kept on the page; apply them again.")), qPrintable(why));
+    QVERIFY2(!why.contains(QStringLiteral("not known")), qPrintable(why));
+    QCOMPARE(Member(Now(show, QStringLiteral("functions/fade.code")), "name"), QStringLiteral("fade"));
+    QVERIFY(!Now(show, QStringLiteral("functions/dim.code")));
+    QCOMPARE(panel->shownFunction()->name, QStringLiteral("dim"));
+    QVERIFY(panel->HasPendingEdits());
+    if (!timedOut) QVERIFY(show.proxy.Command(QStringLiteral("allow ") + listing, QStringLiteral("ALLOWED")));
+    // The folder lists again: Close stores the rename kept on the page, and asks nothing.
+    QCOMPARE(CloseAsked(show), QStringList{});
+    QTRY_VERIFY_WITH_TIMEOUT(!show.window, 10000);
+    QCOMPARE(Member(Kept(show, QStringLiteral("functions/dim.code")), "name"), QStringLiteral("dim"));
+    QVERIFY(!Kept(show, QStringLiteral("functions/fade.code")));
+  }
+
   // A function renamed in other letters only: its own file is no other function's, so the rename
   // is stored as any other, told nothing, and its file goes under the new letters.
   void renameInOtherLetters_data() {
