@@ -404,6 +404,9 @@ class FunctionRecordHistoriesTest : public QObject {
     QVERIFY(show.Release());
     QVERIFY(Settled(show, false));
     QCOMPARE(show.presenter.messages(), QStringList{QStringLiteral("The function \"dim\" may not have been stored.")});
+    // What is not known is not told as a failure.
+    const QString why = show.presenter.explanations().join(u'\n');
+    QVERIFY2(!why.contains(QLatin1String("could not be deleted")), qPrintable(why));
     show.presenter.shown.clear();
     QVERIFY(Refresh(panel));
     QVERIFY(Settled(show, false));
