@@ -133,6 +133,24 @@ class RecordWalkFoundTest : public QObject {
     QVERIFY2(why.contains(QLatin1String("The changes are not kept")), qPrintable(why));
     QVERIFY2(!why.contains(QLatin1String("go with it")) && !why.contains(QLatin1String("are kept")), qPrintable(why));
   }
+
+  // A record renumbered onto a number whose stores are refused, then duplicated: the Duplicate
+  // stores it first (refused again), and the copy is of its file where it still is, under its old
+  // number (the cue page, which copies the file, once copied from the number refused, which holds
+  // none).
+  void duplicatedAfterItsRenumberingWasRefused_data() { WalkRows::RecordPages(); }
+  void duplicatedAfterItsRenumberingWasRefused() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open());
+    const qint64 unit = walk.page.numbers.first();
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Renumber(9 * unit));
+    WALK_STEP(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+    WALK_STEP(walk, walk.Duplicate(6 * unit));
+    WALK_STEP(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+  }
 };
 
 VS_TEST(RecordWalkFoundTest)
