@@ -104,7 +104,13 @@ std::shared_ptr<AsyncItem> AsyncItem::StoreRecordOntoFreeName(const std::shared_
         then(StoreRecord(res, replacedFiles, delegate, claimed));
         return;
       }
-      if (delegate) delegate(res, result, kResultSuccess, QStringList());
+      // The check's own listing failing sent nothing to store: no store is out that may have
+      // arrived.
+      if (result != ListenerErrors::kNameTaken)
+        DebugExtensions::Log(QStringLiteral("Whether %1 is free could not be read (error %2)").arg(res->Path()).arg(result));
+      if (delegate)
+        delegate(res, result == ListenerErrors::kNameTaken ? result : ListenerErrors::kNotHandedOver, kResultSuccess,
+                 QStringList());
     });
   });
 }

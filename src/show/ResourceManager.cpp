@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <utility>
 
 #include "DebugExtensions.h"
 #include "EditorWindow.h"
@@ -35,6 +36,8 @@ void ResourceManager::Unsubscribe(ResourceListDelegate* delegate) { mDelegates.r
 
 void ResourceManager::Refresh() {
   if (mListState == kListing) return;
+  mOldEntries.clear();
+  mFoundMoved.clear();
   mStateBeforeListing = mListState;
   mListState = kListing;
   ++mListing;
@@ -48,6 +51,8 @@ void ResourceManager::Refresh() {
 }
 
 void ResourceManager::Flush() {
+  mOldEntries.clear();
+  mFoundMoved.clear();
   mList.clear();
   mListAdd.clear();
   mListRemove.clear();
@@ -124,6 +129,18 @@ void ResourceManager::EnumerationCallback(quint64 listing, const QString& name, 
     return;
   }
   if (result == AsyncItem::kResultEndOfListing) {
+    // The files under the old names of records that moved are other records now; the others are
+    // the records' own still. Their reads are queued ahead of the listing's end.
+    for (const OldEntry& entry : std::exchange(mOldEntries, {})) {
+      const std::shared_ptr<Resource> record = entry.record.lock();
+      const bool moved = record && std::any_of(mFoundMoved.cbegin(), mFoundMoved.cend(),
+                                               [&record](const auto& r) { return r.lock() == record; });
+      if (record && !moved)
+        Listed(record, entry.modified);
+      else
+        LoadEntry(listing, entry.name, entry.modified, entry.size, entry.isDirectory);
+    }
+    mFoundMoved.clear();
     mEditorWindow->AsyncAdd(AsyncItem::Callback(Guarded(mSelf,
                                                         [listing](ResourceManager& manager, const QVariant&) {
                                                           if (listing == manager.mListing)
@@ -141,15 +158,33 @@ void ResourceManager::EnumerationCallback(quint64 listing, const QString& name, 
   const auto match = FindListed(mDirectory + name);
   if (match != mList.cend()) {
     const std::shared_ptr<Resource>& resource = *match;
-    resource->visited = true;
-    const bool again = std::any_of(mReadAgain.cbegin(), mReadAgain.cend(),
-                                   [&resource](const std::weak_ptr<Resource>& r) { return r.lock() == resource; });
-    if (!again && resource->resModified.isValid() == modified.isValid() &&
-        (!modified.isValid() || resource->resModified == modified))
+    if (!MayHaveMoved(*resource)) {
+      Listed(resource, modified);
       return;
-    ReadAgain(resource, modified, again);
+    }
+    // Whether its store reached the new name is known once the listing has ended.
+    mOldEntries.append({resource, name, modified, size, isDirectory});
     return;
   }
+  const QString path = StringExtensions::PathStripTrailingSlash(mDirectory + name);
+  const auto moved = std::find_if(mList.cbegin(), mList.cend(), [this, &path](const std::shared_ptr<Resource>& r) {
+    return MayHaveMoved(*r) &&
+           StringExtensions::PathStripTrailingSlash(r->Path()).compare(path, Qt::CaseInsensitive) == 0;
+  });
+  if (moved != mList.cend()) {
+    // A store not answered in time made the file under the name the record was given: it is the
+    // record's, read again under its edits.
+    const std::shared_ptr<Resource> resource = *moved;
+    resource->visited = true;
+    mFoundMoved.append(resource);
+    ReadAgain(resource, modified, true, true);
+    return;
+  }
+  LoadEntry(listing, name, modified, size, isDirectory);
+}
+
+void ResourceManager::LoadEntry(quint64 listing, const QString& name, const QDateTime& modified, qint64 size,
+                                bool isDirectory) {
   const std::shared_ptr<Resource> resource = CreateResource(name, modified, size, isDirectory);
   if (!resource) return;
   mListLoading.append(resource);
@@ -162,17 +197,38 @@ void ResourceManager::EnumerationCallback(quint64 listing, const QString& name, 
       }));
 }
 
+void ResourceManager::Listed(const std::shared_ptr<Resource>& resource, const QDateTime& modified) {
+  resource->visited = true;
+  const bool again = ToReadAgain(*resource);
+  if (!again && resource->resModified.isValid() == modified.isValid() &&
+      (!modified.isValid() || resource->resModified == modified))
+    return;
+  ReadAgain(resource, modified, again);
+}
+
+bool ResourceManager::ToReadAgain(const Resource& resource) const {
+  return std::any_of(mReadAgain.cbegin(), mReadAgain.cend(),
+                     [&resource](const std::weak_ptr<Resource>& r) { return r.lock().get() == &resource; });
+}
+
+bool ResourceManager::MayHaveMoved(const Resource& resource) const {
+  return resource.mOriginal && ToReadAgain(resource) &&
+         StringExtensions::PathStripTrailingSlash(resource.Path())
+                 .compare(StringExtensions::PathStripTrailingSlash(ListedPath(resource)), Qt::CaseInsensitive) != 0;
+}
+
 void ResourceManager::ReadAgainAtNextListing(const std::shared_ptr<Resource>& record) {
   if (record) mReadAgain.append(record);
 }
 
 void ResourceManager::ReadAgain(const std::shared_ptr<Resource>& resource, const QDateTime& modified,
-                                bool underEdits) {
+                                bool underEdits, bool atOwnPath) {
   // Edits are not read over: the record keeps its time, so a listing after they have gone reads it.
-  // Read under them, the copy is of what was stored, at the file it was stored to.
+  // Read under them, the copy is of what was stored, at the file it was stored to (or, moved, at
+  // the one it was being stored to).
   const bool edited = HoldsEdits(*resource);
   if (edited && (!underEdits || !resource->mOriginal)) return;
-  const std::shared_ptr<Resource> copy = (edited ? resource->mOriginal : resource)->Clone();
+  const std::shared_ptr<Resource> copy = (edited && !atOwnPath ? resource->mOriginal : resource)->Clone();
   if (!copy) return;
   copy->resModified = modified;
   mRereads.append({copy, resource, resource->mOriginal, underEdits});
@@ -196,9 +252,10 @@ void ResourceManager::TakeRereads() {
       if (reread.underEdits) {
         record->mOriginal = reread.copy->mOriginal;
         record->resModified = reread.copy->resModified;
-        // The file holds just what is typed (a store not answered in time did its work): the
-        // record is settled, and its page hears so.
-        if (!HoldsEdits(*record)) mListUpdate.append(record);
+        // The file holds just what is in the record (a store not answered in time did its work):
+        // the record is settled, and its page hears so, which may count it as changed yet (it
+        // asks the record again).
+        if (!record->Touched()) mListUpdate.append(record);
       }
       continue;
     }
@@ -250,6 +307,8 @@ void ResourceManager::EnumerationFinishedCallback() {
 }
 
 void ResourceManager::ListingFailed() {
+  mOldEntries.clear();
+  mFoundMoved.clear();
   mListState = mStateBeforeListing;
   // The next listing is a new attempt, which may create the directory again.
   mCreateDirectoryFailed = false;

@@ -80,7 +80,9 @@ class ResourceManager {
   void RevertResource(const std::shared_ptr<Resource>& resource);
   // A change of the record's file not answered in time may have been made or not: the next
   // listing reads the file again whatever its date, and where the record holds edits by then the
-  // read becomes its snapshot (what is stored), the edits staying over it.
+  // read becomes its snapshot (what is stored), the edits staying over it. A record renamed since it
+  // was stored takes the file under its new name when the listing finds one there: that change
+  // was made, and a file left under the old name is listed as a record of its own.
   void ReadAgainAtNextListing(const std::shared_ptr<Resource>& record);
   // Whether the record was added here (AddResource) and has no snapshot yet: it has never been
   // stored, so all of it is edits. A listed record whose file could not be read is none.
@@ -113,6 +115,15 @@ class ResourceManager {
   void EnumerationCallback(quint64 listing, const QString& name, const QDateTime& modified, qint64 size,
                            bool isDirectory, qint64 result, const AsyncItem::Then& then);
   void EnumerationFinishedCallback();
+  // A listed entry that is no record's yet: a new record for it, loaded before the listing ends.
+  void LoadEntry(quint64 listing, const QString& name, const QDateTime& modified, qint64 size, bool isDirectory);
+  // The listing found the record's file dated `modified`: read again when the date changed or the
+  // record is to be read again whatever its date.
+  void Listed(const std::shared_ptr<Resource>& resource, const QDateTime& modified);
+  bool ToReadAgain(const Resource& resource) const;
+  // A record to be read again renamed since its file was last read or stored: its store not
+  // answered in time may have put it under its new name (its own Path()).
+  bool MayHaveMoved(const Resource& resource) const;
   // Ends a listing that failed: the list stays as it was, and the next Refresh lists again.
   void ListingFailed();
   void QueueListing();
@@ -121,7 +132,10 @@ class ResourceManager {
   // Reads the listed resource again, into a copy, for the file listed with the new time;
   // `underEdits` (ReadAgainAtNextListing): also while it holds edits, the copy read from its
   // snapshot.
-  void ReadAgain(const std::shared_ptr<Resource>& resource, const QDateTime& modified, bool underEdits);
+  // `atOwnPath`: the file read is at the record's own Path(), where its store went, not at the
+  // snapshot's.
+  void ReadAgain(const std::shared_ptr<Resource>& resource, const QDateTime& modified, bool underEdits,
+                 bool atOwnPath = false);
   // Gives each record read again what its copy read, where the record may take it.
   void TakeRereads();
   // Edits in the record itself or held by a subscriber. A record never read has none, unless it
@@ -155,6 +169,18 @@ class ResourceManager {
   QList<Reread> mRereads;
   // Records whose file the next listing reads again (ReadAgainAtNextListing), until one has.
   QList<std::weak_ptr<Resource>> mReadAgain;
+  // Of those that MayHaveMoved, in the running listing: the entries found at the file they were
+  // stored under before, weighed once the listing has ended (a file found under the new name is
+  // the record's, the old one then another record), and the records found under their new name.
+  struct OldEntry {
+    std::weak_ptr<Resource> record;
+    QString name;
+    QDateTime modified;
+    qint64 size = 0;
+    bool isDirectory = false;
+  };
+  QList<OldEntry> mOldEntries;
+  QList<std::weak_ptr<Resource>> mFoundMoved;
   ListState mListState = kNotListed;
   // The state the running listing started from, restored when it fails.
   ListState mStateBeforeListing = kNotListed;

@@ -233,12 +233,25 @@ void RecordRoad::NotStored(const std::shared_ptr<AppliedStore>& store, qint64 re
     return;
   }
   // A deletion of the record behind this store, under the number it was stored under (a cut, a
-  // delete), is the user's last word on it: the record goes with that deletion, and what this
-  // store was to put there with it. Nothing is put back on the page, where a leave would store it
-  // again after the deletion.
+  // delete), is the user's last word on it: what this store was to put there is dropped. Nothing is
+  // put back on the page as edits, where a leave would store them again after the deletion; the
+  // row, which stays until the deletion is answered (and after, should it fail), holds what the
+  // file held before this store, not what the store was to put there. The words hold whichever
+  // way the deletion ends.
   if (store->newKey == store->oldKey && mRows.DeletionOut(record, record->Path())) {
     ReadAgainIfUnanswered(result, store->newKey);
-    store->pending->setRefusalEnd(QStringLiteral("It is being deleted: the changes go with it."));
+    const qint64 at = mRows.RowWithResource(record);
+    if (const VSResourceListRowDataPtr rd = mRows.rowData(at); rd && store->previousCopy) {
+      mRows.SetStoredCopy(*rd, store->previousCopy->Clone());
+      mRows.RevertRecord(at);
+      mRows.RefreshRow(at);
+      if (record == mShown) {
+        mEditedSinceApply = false;
+        ShowRecord(record, false);
+      }
+      CheckTouched();
+    }
+    store->pending->setRefusalEnd(QStringLiteral("The changes are not kept: its deletion was asked for after them."));
     store->pending->Answer(answer, false, detail);
     return;
   }

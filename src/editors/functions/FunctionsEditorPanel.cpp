@@ -539,13 +539,22 @@ void FunctionsEditorPanel::ApplyChanges() {
             manager->ReadAgainAtNextListing(function);
           // The function counts as changed again: the page shows it so before the refusal is told.
           if (self && self->mFunction == function) self->CheckTouched();
+          const QString kind = eventMode ? QStringLiteral("an event handler") : QStringLiteral("a function");
           QString detail;
-          if (oldFileLeft)
+          if (oldFileLeft && result == ListenerErrors::kNoAnswer)
+            detail = QStringLiteral("It was stored under its new name; whether its old file was deleted is not "
+                                    "known, so the controller was not told of it.");
+          else if (oldFileLeft)
             detail = QStringLiteral("It was stored under its new name, but its old file could not be deleted, so the "
                                     "controller was not told of it.");
           else if (result == ListenerErrors::kNameTaken)
-            detail = QStringLiteral("The show already holds %1 of that name: choose another name.")
-                         .arg(eventMode ? QStringLiteral("an event handler") : QStringLiteral("a function"));
+            detail = QStringLiteral("The show already holds %1 of that name: choose another name.").arg(kind);
+          else if (result == ListenerErrors::kNotHandedOver && before &&
+                   (before->name != name || before->className != className))
+            // The rename's check of its new name could not list the folder: nothing was sent.
+            detail = QStringLiteral("Whether the show already holds %1 of that name could not be read, so nothing "
+                                    "was sent.")
+                         .arg(kind);
           pending->Answer(result, pending->record().held(), detail);
           return;
         }

@@ -90,6 +90,11 @@ std::optional<QByteArray> Kept(const EditorWayOut::Show& show, const QString& pa
   return show.offline ? show.Packed(path) : Now(show, path);
 }
 
+QStringList Sorted(QStringList names) {
+  names.sort();
+  return names;
+}
+
 QStringList Names(const SuperListBox* list) {
   QStringList names;
   for (qint64 row = 0; row < list->RowCount(); ++row) names << list->CellText(row, 0);
@@ -356,6 +361,71 @@ class FunctionRecordHistoriesTest : public QObject {
     QCOMPARE(Member(Kept(show, page.file), "code"), page.code + QStringLiteral(" 2"));
   }
 
+  // A function renamed (its code changed too, or not) whose change the controller made without
+  // answering in time, code typed meanwhile or not: the store under the new name, or also the old
+  // file's deletion. The list read again shows what the folder holds: the function once, under
+  // its new name with what the user typed, and an old file left as a function of its own; Revert
+  // goes back to what was applied.
+  void renameNotAnsweredInTimeListedOnce_data() {
+    QTest::addColumn<QString>("held");     // the request whose answer does not come in time
+    QTest::addColumn<QString>("applied");  // code applied with the rename
+    QTest::addColumn<QString>("typed");    // code typed after it
+    QTest::addColumn<QStringList>("rows");
+    const QStringList moved{"dim", "level"};
+    const QStringList left{"dim", "fade", "level"};
+    QTest::newRow("deleted, the name alone") << QStringLiteral("DELETE") << QString() << QString() << moved;
+    QTest::newRow("deleted, with code, typed on")
+        << QStringLiteral("DELETE") << QStringLiteral(" 2") << QStringLiteral(" 3") << moved;
+    QTest::newRow("stored, the name alone") << QStringLiteral("PUT") << QString() << QString() << left;
+    QTest::newRow("stored, with code, typed on")
+        << QStringLiteral("PUT") << QStringLiteral(" 2") << QStringLiteral(" 3") << left;
+  }
+  void renameNotAnsweredInTimeListedOnce() {
+    QFETCH(QString, held);
+    QFETCH(QString, applied);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, rows);
+    const QString oldFile = QStringLiteral("functions/fade.code");
+    const QString newFile = QStringLiteral("functions/dim.code");
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(HistoryFiles()));
+    FunctionsEditorPanel* panel = OpenPage(show, false);
+    QVERIFY(panel);
+    QVERIFY(Choose(panel, QStringLiteral("fade")));
+    QVERIFY(show.proxy.Command(QStringLiteral("hold ") + held, QStringLiteral("HOLDING")));
+    QVERIFY(TypeName(panel, QStringLiteral("dim")));
+    if (!applied.isEmpty()) TypeCode(panel, applied);
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(ReplyHeldAtProxy(show.proxy, held));
+    QVERIFY(EventLoopWait::Until(
+        [&] { return held == QLatin1String("DELETE") ? !Now(show, oldFile) : Now(show, newFile).has_value(); }, 10000));
+    if (!typed.isEmpty()) TypeCode(panel, typed);
+    QVERIFY(TimeOut(show));
+    QVERIFY(show.Release());
+    QVERIFY(Settled(show, false));
+    QCOMPARE(show.presenter.messages(), QStringList{QStringLiteral("The function \"dim\" may not have been stored.")});
+    // What is not known is not told as a failure.
+    const QString why = show.presenter.explanations().join(u'\n');
+    QVERIFY2(!why.contains(QLatin1String("could not be deleted")), qPrintable(why));
+    show.presenter.shown.clear();
+    QVERIFY(Refresh(panel));
+    QVERIFY(Settled(show, false));
+    QCOMPARE(Sorted(Names(panel->List())), rows);
+    QCOMPARE(panel->shownFunction()->name, QStringLiteral("dim"));
+    QCOMPARE(panel->CodeField()->toPlainText(), QStringLiteral("GO") + applied + typed);
+    QCOMPARE(panel->HasPendingEdits(), !typed.isEmpty());
+    QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
+    QVERIFY(Settled(show, false));
+    QCOMPARE(Sorted(Names(panel->List())), rows);
+    QCOMPARE(panel->CodeField()->toPlainText(), QStringLiteral("GO") + applied);
+    QVERIFY(!panel->HasPendingEdits());
+    QCOMPARE(CloseAsked(show), QStringList{});
+    QTRY_VERIFY_WITH_TIMEOUT(!show.window, 10000);
+    QCOMPARE(Member(Kept(show, newFile), "code"), QStringLiteral("GO") + applied);
+    QCOMPARE(Member(Kept(show, oldFile), "code"),
+             rows.contains(QStringLiteral("fade")) ? QStringLiteral("GO") : QStringLiteral("<no file>"));
+  }
+
   // A function with code typed on it deleted while the deletion's answer is held, the user typing
   // on meanwhile: once answered the function is listed no more, and Close makes no file of it.
   void deletedWhileTypedOn_data() {
@@ -433,6 +503,52 @@ class FunctionRecordHistoriesTest : public QObject {
                    QStringLiteral("The show already holds a function of that name: choose another name.")),
                qPrintable(show.presenter.explanations().join(u'\n')));
     if (!listed) QCOMPARE(CloseAsked(show), QStringList{QStringLiteral("The function \"dim\" could not be stored.")});
+  }
+
+  // A function renamed while the folder cannot be listed (refused, or not answered in time) for
+  // the check that its new name is free: nothing is sent, and the user is told so, not that it may
+  // have arrived; the rename stays on the page, and once the folder lists, Close stores it.
+  void renameWhoseNameCheckCannotList_data() {
+    QTest::addColumn<bool>("timedOut");
+    QTest::newRow("refused") << false;
+    QTest::newRow("not answered in time") << true;
+  }
+  void renameWhoseNameCheckCannotList() {
+    QFETCH(bool, timedOut);
+    const QString listing = QStringLiteral("functions/ HTTP");
+    const QString told = QStringLiteral("The function \"dim\" could not be stored.");
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(HistoryFiles()));
+    FunctionsEditorPanel* panel = OpenPage(show, false);
+    QVERIFY(panel);
+    QVERIFY(Choose(panel, QStringLiteral("fade")));
+    if (timedOut)
+      QVERIFY(show.proxy.Command(QStringLiteral("hold ") + listing, QStringLiteral("HOLDING")));
+    else
+      QVERIFY(show.proxy.Command(QStringLiteral("refuse ") + listing, QStringLiteral("REFUSING")));
+    QVERIFY(TypeName(panel, QStringLiteral("dim")));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    if (timedOut) {
+      QVERIFY(ReplyHeldAtProxy(show.proxy, listing));
+      QVERIFY(TimeOut(show));
+      QVERIFY(show.Release());
+    }
+    QVERIFY(Settled(show, false));
+    QCOMPARE(show.presenter.messages(), QStringList{told});
+    const QString why = show.presenter.explanations().join(u'\n');
+    QVERIFY2(why.contains(QStringLiteral("could not be read, so nothing was sent.")), qPrintable(why));
+    QVERIFY2(why.contains(QStringLiteral("The changes are kept on the page; apply them again.")), qPrintable(why));
+    QVERIFY2(!why.contains(QStringLiteral("not known")), qPrintable(why));
+    QCOMPARE(Member(Now(show, QStringLiteral("functions/fade.code")), "name"), QStringLiteral("fade"));
+    QVERIFY(!Now(show, QStringLiteral("functions/dim.code")));
+    QCOMPARE(panel->shownFunction()->name, QStringLiteral("dim"));
+    QVERIFY(panel->HasPendingEdits());
+    if (!timedOut) QVERIFY(show.proxy.Command(QStringLiteral("allow ") + listing, QStringLiteral("ALLOWED")));
+    // The folder lists again: Close stores the rename kept on the page, and asks nothing.
+    QCOMPARE(CloseAsked(show), QStringList{});
+    QTRY_VERIFY_WITH_TIMEOUT(!show.window, 10000);
+    QCOMPARE(Member(Kept(show, QStringLiteral("functions/dim.code")), "name"), QStringLiteral("dim"));
+    QVERIFY(!Kept(show, QStringLiteral("functions/fade.code")));
   }
 
   // A function renamed in other letters only: its own file is no other function's, so the rename

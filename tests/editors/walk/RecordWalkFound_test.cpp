@@ -107,6 +107,33 @@ class RecordWalkFoundTest : public QObject {
     WALK_CHECK(walk, walk.Check());
   }
 
+  // A record typed on and cut, its store refused and then its deletion too: what the store's
+  // refusal says holds once the deletion has failed (the record stays listed as stored, without
+  // the edits); nothing told the edits were kept, nor that they went with a deletion.
+  void cutWhoseStoreAndDeletionAreRefused_data() { WalkRows::RecordPages(); }
+  void cutWhoseStoreAndDeletionAreRefused() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {1}));
+    QCOMPARE(walk.SelectedNumber(), qint64(1));
+    QVERIFY(walk.show.proxy.CommandAtOnce(
+        QStringLiteral("refuse DELETE /sdcard/") + walk.show.kShow + walk.Path(1) + u' ', QStringLiteral("REFUSING")));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    const QByteArray stored = walk.show.File(walk.Path(1));
+    WALK_STEP(walk, walk.TypeName(false));
+    WALK_STEP(walk, walk.CopyOrCut(true));
+    WALK_STEP(walk, walk.Sync());
+    QCOMPARE(walk.show.File(walk.Path(1)), stored);
+    QVERIFY2(walk.Rows().contains(std::pair<qint64, QString>(1, QStringLiteral("One"))),
+             qPrintable(walk.Describe()));
+    const QStringList told = walk.show.presenter.messages();
+    QCOMPARE(told.size(), 2);
+    QVERIFY2(told[0].endsWith(QLatin1String(" could not be stored.")), qPrintable(told.join(u'\n')));
+    QVERIFY2(told[1].endsWith(QLatin1String(" could not be cut.")), qPrintable(told.join(u'\n')));
+    const QString why = walk.show.presenter.explanations().value(0);
+    QVERIFY2(why.contains(QLatin1String("The changes are not kept")), qPrintable(why));
+    QVERIFY2(!why.contains(QLatin1String("go with it")) && !why.contains(QLatin1String("are kept")), qPrintable(why));
+  }
+
   // A record renumbered onto a number whose stores are refused, then duplicated: the Duplicate
   // stores it first (refused again), and the copy is of its file where it still is, under its old
   // number (the cue page, which copies the file, once copied from the number refused, which holds
