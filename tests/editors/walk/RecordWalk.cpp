@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "EventLoopWait.h"
 #include "RefusedWrites.h"
@@ -369,6 +371,10 @@ QString RecordWalk::New() {
     // may be waiting for a listing on its way, which may bring the number it would offer. The
     // user waits for the page.
     if (const QString fault = Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: New, waited: ") + fault;
+    // The listing New waits for is no request of the window's offline (the disk's listing
+    // workers read it): the user waits until the page is quiet, the New made once it came.
+    if (whileWaiting) std::exchange(whileWaiting, nullptr)();
+    if (QString why; !Quiet(&why)) return QStringLiteral("FAULT: New, waited: the page never became quiet: ") + why;
     done += QStringLiteral(", waited");
     if (toldNoneFree()) return done + QStringLiteral(": no number known to be free, told");
     // A store refused meanwhile (the leave's, or an earlier one whose record the page chooses
@@ -800,6 +806,17 @@ bool RecordWalk::RunUntil(const std::function<bool()>& done) {
                                : QStringLiteral("nothing out, and the window not done"));
   }
   return stopped(QStringLiteral("1000 replies let go"));
+}
+
+void RecordWalk::StepEnded() {
+  if (!paced) return;
+  const std::optional<QString> lets = show.proxy.AskAtOnce(QStringLiteral("lets"), QStringLiteral("LETS"));
+  if (!lets) {
+    unusedLets << QStringLiteral("(step %1: the relay did not answer)").arg(steps.size());
+    return;
+  }
+  for (const QString& port : lets->split(u' ', Qt::SkipEmptyParts).mid(1))
+    unusedLets << QStringLiteral("port %1 (step %2)").arg(port).arg(steps.size());
 }
 
 QString RecordWalk::Waiting() {

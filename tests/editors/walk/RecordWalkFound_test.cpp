@@ -7,6 +7,8 @@
 // RecordWalkRows_test.cpp do.
 #include <QTest>
 
+#include "HeldPool.h"
+#include "controller/OfflineFileService.h"
 #include "RecordWalk.h"
 #include "TestRegistry.h"
 #include "WalkPages.h"
@@ -28,6 +30,27 @@ class RecordWalkFoundTest : public QObject {
     WALK_STEP(walk, walk.Refresh());
     WALK_STEP(walk, walk.New());
     WALK_STEP(walk, walk.TypeName(true));
+    WALK_CHECK(walk, walk.Check());
+  }
+
+  // New pressed while the listing after a Duplicate (its record stored first) is held on the
+  // disk's listing workers: the window has nothing out, the page still lists. The New is made
+  // once the listing comes, which the user waits for; the page left on the record copied, with
+  // nothing made, is no quiet page.
+  void newWaitingForTheListingAfterADuplicate_data() { WalkRows::ListPages(); }
+  void newWaitingForTheListingAfterADuplicate() {
+    RecordWalk walk(*WalkRows::Page(), 0, true);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {}));
+    walk.show.presenter.answer = RecordWalk::Button::Alternate;
+    WALK_STEP(walk, walk.TypeName(false));
+    HeldPool listers(OfflineFileService::Listers());
+    listers.Hold();
+    WALK_STEP(walk, walk.Duplicate(4));
+    WALK_CHECK(walk, walk.Sync());
+    QVERIFY(walk.List()->listingInProgress());
+    walk.whileWaiting = [&listers] { listers.Release(); };
+    WALK_STEP(walk, walk.New());
+    QVERIFY(!walk.whileWaiting);
     WALK_CHECK(walk, walk.Check());
   }
 
