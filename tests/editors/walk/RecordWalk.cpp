@@ -215,9 +215,13 @@ WalkModel::Rec* RecordWalk::Shown() {
   const qint64 number = SelectedNumber();
   if (number < 0) return nullptr;
   const QString name = RowName(List()->selectedRow());
-  WalkModel::Rec& rec = model.Listed(number, name);
-  model.Seen(rec, name);
-  return &rec;
+  WalkModel::Rec* rec = model.Listed(number, name);
+  if (!rec) {
+    if (stray.isEmpty()) stray = QStringLiteral("the page shows %1 \"%2\", which the model never had").arg(number).arg(name);
+    return nullptr;
+  }
+  model.Seen(*rec, name);
+  return rec;
 }
 
 int RecordWalk::ShownId() {
@@ -445,7 +449,7 @@ QString RecordWalk::Paste() {
   const auto listedBefore = [&](qint64 number) -> WalkModel::Rec* {
     if (WalkModel::Rec* listed = model.At(number)) return listed;
     for (const auto& [row, name] : before)
-      if (row == number) return &model.Listed(number, name);
+      if (row == number) return model.Listed(number, name);
     return nullptr;
   };
   (void)List()->EditPaste();
@@ -650,6 +654,12 @@ QString RecordWalk::Change(qint64 number, const std::optional<QString>& name) {
 }
 
 QString RecordWalk::Step() {
+  const QString done = DrawnStep();
+  if (stray.isEmpty() || done.startsWith(QLatin1String("FAULT: "))) return done;
+  return QStringLiteral("FAULT: %1 (in: %2)").arg(std::exchange(stray, QString()), done);
+}
+
+QString RecordWalk::DrawnStep() {
   const Button answer = Draw();
   show.presenter.answer = answer;
   if (paced && Out() > 0 && random.bounded(kTimeOutOdds) == 0) return TimeOut();
@@ -903,6 +913,7 @@ QString RecordWalk::Sync() {
 // The verdicts
 
 QString RecordWalk::Check() {
+  if (!stray.isEmpty()) return std::exchange(stray, QString());
   if (const QString fault = Sync(); !fault.isEmpty()) return fault;
   if (refreshDue) {
     // The page lists what it listed before a read gave up or a file changed under it: the user

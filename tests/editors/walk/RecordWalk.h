@@ -115,12 +115,15 @@ struct RecordWalk {
   QList<std::pair<qint64, QString>> Rows() const;
   qint64 SelectedNumber() const;
   QString RowName(qint64 row) const;
-  // The model's record of the row chosen; none when no row is chosen.
+  // The model's record of the row chosen; none when no row is chosen, or when the row lists what
+  // the model never had (`stray` says which, for the step's verdict).
   WalkModel::Rec* Shown();
   int ShownId();
 
   // ---- Steps: each answers what it did, "FAULT: ..." when something was wrong.
   QString Step();
+  QString DrawnStep();
+  QString stray;
   QString TypeName(bool apply);
   QString Choose(qint64 row);
   QString Renumber(qint64 number);
