@@ -41,35 +41,28 @@ WalkModel::Rec* WalkModel::Listed(qint64 number, const QString& seen) {
   // may show it there before the walk has let the answer be settled.
   for (Rec& rec : mRecs)
     if (Out(rec) && rec.numberAtSync == number) return &rec;
-  // A record the model let go of (its file taken away, its deletion given up, a copy refused)
-  // that the page lists until it lists its folder again: as the model last had it, or as a row
-  // not read (nothing shown). It holds nothing of the user's any more.
-  for (auto gone = mGone.rbegin(); gone != mGone.rend(); ++gone)
-    if (gone->number == number && (gone->shown == seen || seen.isEmpty())) {
-      mRecs.splice(mRecs.end(), mGone, std::next(gone).base());
-      Rec& back = mRecs.back();
-      back.work = back.kept = back.typedSinceStore = back.unreadSinceCut = back.going = false;
-      return &back;
-    }
-  // A file no record of the model's holds, which a listing shows on a row of its own (another
-  // client's, one a change cut short left, a renumbered record's old file a change still out takes
-  // away): what the file holds, or what it held since the last quiet point, the listing having
-  // read it then.
+  // A record the model let go of (its file taken away, its deletion given up, a copy refused or
+  // cut) that the page lists until it lists its folder again, as the model last had it or as a
+  // row not read (nothing shown); or a file no record of the model's holds, which a listing shows
+  // on a row of its own (another client's, one a change cut short left, a renumbered record's old
+  // file a change still out takes away), as it holds it or held it since the last quiet point, the
+  // listing having read it then. Either holds nothing of the user's.
   const bool owned = std::any_of(mRecs.cbegin(), mRecs.cend(), [number](const Rec& other) { return other.own == number; });
   const bool file = mFiles.contains(number) && !owned;
-  QString shown;
-  if (file && (seen.isEmpty() || seen == mFiles.value(number)))
+  std::optional<QString> shown;
+  for (auto gone = mGone.crbegin(); gone != mGone.crend() && !shown; ++gone)
+    if (gone->number == number && (gone->shown == seen || seen.isEmpty())) shown = seen;
+  if (!shown && file && (seen.isEmpty() || seen == mFiles.value(number)))
     shown = mFiles.value(number);
-  else if (HeldSince(number, seen))
+  else if (!shown && HeldSince(number, seen))
     shown = seen;
-  else
-    return nullptr;
+  if (!shown) return nullptr;
   Rec rec;
   rec.id = mNextId++;
   rec.number = rec.to = rec.numberAtSync = number;
   rec.own = file ? number : -1;
-  rec.shown = rec.base = rec.baseAtSync = shown;
-  rec.stale = file && shown != mFiles.value(number);
+  rec.shown = rec.base = rec.baseAtSync = *shown;
+  rec.stale = file && *shown != mFiles.value(number);
   mRecs.push_back(rec);
   return &mRecs.back();
 }
