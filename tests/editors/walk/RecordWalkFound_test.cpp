@@ -1,6 +1,7 @@
 // Histories the walk found on the list pages, each distilled to its few steps and run on every
 // list page (the one record road they share), online against the controller whose replies are
-// held until the walk lets them go; checked by the walk's own model (RecordWalk::Check, Leave).
+// held until the walk lets them go (offline where a row says so); checked by the walk's own model
+// (RecordWalk::Check, Leave).
 //
 // A row whose fault is not mended yet expects its verdict to fail (QEXPECT_FAIL, just before it),
 // so that its mend shows as an unexpected pass; the row then holds the mend as the rows of

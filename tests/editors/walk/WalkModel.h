@@ -1,7 +1,8 @@
 #pragma once
 // What a walk of one record page knows without asking the program: the files the user's steps
-// leave in the page's folder, taken in the order the user took them, and the records the page
-// lists, among them those holding work of the user's that is not in their files. It is told what
+// leave in the page's folder, taken in the order the user took them, and the records those steps
+// and files make, among them those holding work of the user's that is not in their files (a row
+// the page lists is checked against them, never taken for a record of its own). It is told what
 // the user typed, applied and answered, what the controller refused, let give up or changed, and
 // what the user was told; it reads the peer's files. It never asks the program what it kept or
 // stored: its verdicts say what the program must show and ask.
