@@ -61,7 +61,7 @@ class StreamRecordingBench : public QObject {
     (void)LinesStartingWith(show.controller, QString());
     StallProbe probe;
     probe.Start();
-    probe.RunUntil([] { return false; }, seconds * 1000);
+    probe.RunFor(seconds * 1000);
     probe.Stop();
     const qint64 polls = LinesStartingWith(show.controller, QStringLiteral("GET req=rs"));
     const QString most = show.controller.Ask("maxopen", "MAXOPEN");

@@ -47,7 +47,7 @@ ReadmeDrag DragReadme(QTextEdit& view) {
   clock.start();
   for (int width = 580; width >= 420; width -= 8) {
     view.resize(width, 400);
-    (void)StallProbe::RunUntil([] { return false; }, 16);
+    StallProbe::RunFor(16);
   }
   (void)StallProbe::RunUntil([&view] { return ReadmeLaidOut(view); }, 60000);
   probe.Stop();
@@ -57,7 +57,7 @@ ReadmeDrag DragReadme(QTextEdit& view) {
 // The viewer scrolled to the end of its page, and its scrolling done.
 QTextEdit& ScrolledToItsEnd(QTextEdit& view) {
   view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
-  (void)StallProbe::RunUntil([] { return false; }, 50);
+  StallProbe::RunFor(50);
   return view;
 }
 

@@ -375,7 +375,7 @@ class StallsBench : public QObject {
     QElapsedTimer clock;
     probe.Start();
     clock.start();
-    probe.RunUntil([] { return false; }, Seconds(10) * 1000);
+    probe.RunFor(Seconds(10) * 1000);
     probe.Stop();
     feed.stop();
     Report("sACN monitor under 440 packets a second", "the sACN monitor", clock.elapsed(), probe);
@@ -403,7 +403,7 @@ class StallsBench : public QObject {
     QVERIFY(status);
     // Not QTest::qWaitForWindowExposed: its sleeps between looks would count as gaps.
     QVERIFY(probe.RunUntil([&] { return editor->windowHandle() && editor->windowHandle()->isExposed(); }, 20000));
-    probe.RunUntil([] { return false; }, 1000);
+    probe.RunFor(1000);
     probe.Stop();
     Report("opening the show at its Status page", "the show editor window", clock.elapsed(), probe);
     // Each view's own longest gap, from its choosing to the next one's, names the view that
@@ -420,7 +420,7 @@ class StallsBench : public QObject {
       StallProbe own;
       own.Start();
       status->ShowPanelByName(view);
-      probe.RunUntil([] { return false; }, each);
+      probe.RunFor(each);
       own.Stop();
       longest.append({own.LongestGapMs(), own.LongestGapWorkMs(), own.LongestGapPreemptions(), own.LongestGapWaits(),
                       own.LongestGapEndSeconds()});

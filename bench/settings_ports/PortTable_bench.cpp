@@ -144,7 +144,7 @@ class PortTableBench : public QObject {
     const double cpuBefore = PortBenchCPUSeconds();
     QElapsedTimer wall;
     wall.start();
-    EventLoopWait::Until([] { return false; }, seconds * 1000);
+    EventLoopWait::Pause(seconds * 1000);
     const double cpu = PortBenchCPUSeconds() - cpuBefore;
     ports->PortList()->viewport()->removeEventFilter(&paints);
     QVERIFY(!paints.milliseconds.isEmpty());
@@ -189,14 +189,14 @@ class PortTableBench : public QObject {
     for (const QByteArray& record : records) {
       QVERIFY(peer.controller.Command(
           QStringLiteral("flood %1 50 %2").arg(seconds * 20).arg(QString::fromLatin1(record.toHex()))));
-      EventLoopWait::Until([] { return false; }, 25);
+      EventLoopWait::Pause(25);
     }
     const double cpuBefore = PortBenchCPUSeconds();
     QElapsedTimer wall;
     wall.start();
     beat.start();
     heartbeat.start();
-    EventLoopWait::Until([] { return false; }, seconds * 1000);
+    EventLoopWait::Pause(seconds * 1000);
     heartbeat.stop();
     const double cpu = PortBenchCPUSeconds() - cpuBefore;
     auto* page = qobject_cast<IOLogSubpanel*>(view->Subpanel());

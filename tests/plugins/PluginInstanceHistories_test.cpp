@@ -17,6 +17,7 @@
 #include <string>
 
 #include "ConnectionTimeOut.h"
+#include "../app_editor/CloseAsked.h"
 #include "../app_editor/EditorWayOut.h"
 #include "EventLoopWait.h"
 #include "PluginResource.h"
@@ -120,16 +121,15 @@ bool TimeOut(HistoryShow& show) { return TimeOutRequestsOf(show.device.get()); }
 
 bool Idle(HistoryShow& show) { return EditorTest::WaitIdle(show.window); }
 
-// Ctrl+W, every question answered Cancel: the questions asked, empty when the window closed
-// without one (and is gone).
-QStringList CloseAsked(HistoryShow& show) {
-  show.presenter.shown.clear();
-  show.presenter.answer = PresenterButton::Cancel;
-  const QPointer<ShowEditorWindow> window(show.window);
-  QSignalSpy cancelled(window.data(), &ShowEditorWindow::CloseCancelled);
-  QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
-  (void)EventLoopWait::Until([&] { return !window || !cancelled.isEmpty(); }, 10000);
-  return show.presenter.messages();
+using EditorWayOut::CloseAsked;
+
+// The replies to requests naming `held` held at the relay, " 2" typed at the end of the city and
+// applied: its store waits there.
+bool ApplyHeld(HistoryShow& show, PluginsEditorPanel* page, QLineEdit* city, const QString& held) {
+  if (!Hold(show, held)) return false;
+  TypeAtEnd(city, QStringLiteral(" 2"));
+  QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
+  return true;
 }
 
 // The show with Clock's Roof chosen; its store refused when `refuse` (online by the controller,
@@ -168,9 +168,7 @@ class PluginInstanceHistoriesTest : public QObject {
     QPointer<PluginsEditorPanel> page;
     QPointer<QLineEdit> city = RoofCity(show, refuse, page);
     QVERIFY(city);
-    QVERIFY(Hold(show, QStringLiteral("Clock.conf")));
-    TypeAtEnd(city, QStringLiteral(" 2"));
-    QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
+    QVERIFY(ApplyHeld(show, page, city, QStringLiteral("Clock.conf")));
     TypeAtEnd(city, QStringLiteral(" 3"));
     QVERIFY(show.Release());
     QVERIFY(Idle(show));
@@ -182,7 +180,7 @@ class PluginInstanceHistoriesTest : public QObject {
     QCOMPARE(StoredCity(show, "Stage"), refuse && offline ? QStringLiteral("<none>") : QStringLiteral("Bergen"));
     const QStringList asked = CloseAsked(show);
     if (refuse) {
-      QVERIFY2(!asked.isEmpty() && show.window, qPrintable(asked.join(" | ")));
+      QVERIFY2(asked == QStringList{kRefused} && show.window, qPrintable(asked.join(" | ")));
       QCOMPARE(StoredCity(show), KeptCity(offline));
       return;
     }
@@ -217,9 +215,7 @@ class PluginInstanceHistoriesTest : public QObject {
     QPointer<PluginsEditorPanel> page;
     QPointer<QLineEdit> city = RoofCity(show, true, page);
     QVERIFY(city);
-    QVERIFY(Hold(show, QStringLiteral("Clock.conf")));
-    TypeAtEnd(city, QStringLiteral(" 2"));
-    QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
+    QVERIFY(ApplyHeld(show, page, city, QStringLiteral("Clock.conf")));
     if (chosen.isEmpty())
       page->TabButtons()->setCurrentIndex(PluginsEditorPanel::kOverview);
     else
@@ -239,7 +235,7 @@ class PluginInstanceHistoriesTest : public QObject {
     }
     const QStringList asked = CloseAsked(show);
     QVERIFY2(show.window, "closed without a word about the refused city");
-    QVERIFY(!asked.isEmpty());
+    QCOMPARE(asked, QStringList{kRefused});
     QCOMPARE(StoredCity(show), KeptCity(offline));
     // Roof chosen again shows what was typed, still to store.
     QVERIFY(page);
@@ -264,9 +260,7 @@ class PluginInstanceHistoriesTest : public QObject {
     QPointer<QLineEdit> city = RoofCity(show, false, page);
     QVERIFY(city);
     // Only the store is held: the read again comes once the store has given up.
-    QVERIFY(Hold(show, QStringLiteral("PUT")));
-    TypeAtEnd(city, QStringLiteral(" 2"));
-    QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
+    QVERIFY(ApplyHeld(show, page, city, QStringLiteral("PUT")));
     QVERIFY(EventLoopWait::Until([&] { return StoredCity(show) == QLatin1String("Oslo 2"); }, 10000));
     if (!typed.isEmpty()) TypeAtEnd(city, typed);
     QVERIFY(TimeOut(show));

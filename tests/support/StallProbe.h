@@ -85,6 +85,9 @@ class StallProbe {
   static bool RunUntil(const std::function<bool()>& done, int timeoutMs) {
     return EventLoopWait::Until(done, timeoutMs);
   }
+  // Runs the event loop freely for `ms` milliseconds, exactly (a wait for an event is stretched
+  // to the last guard; a watched stretch of time must not be).
+  static void RunFor(int ms) { EventLoopWait::Pause(ms); }
   // Ticks seen: none means the event loop never ran while the probe was on.
   qint64 Ticks() const { return mTicks; }
   // When the longest gap ended, in seconds on the monotonic clock: what the UI thread ran in it

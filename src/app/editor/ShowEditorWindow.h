@@ -297,6 +297,9 @@ class ShowEditorWindow : public QMainWindow,
   void FILE_ReceiveObjectData(const QVariant& data, const QVariant& userData) override;
   SourceListItemPtr cuesItem() const { return mCuesItem; }
   SourceListItemPtr presetsItem() const { return mPresetsItem; }
+  // Whether the listing of the stacks and zones (RefreshCueStacks) is still on its way: the
+  // section list may yet change with what it finds.
+  bool stackListingOut() const { return mStackListingOut; }
   SourceListItemPtr statusItem() const { return mStatusItem; }
   SourceListItemPtr hardwareItem() const { return mHardwareItem; }
   SourceListItemPtr dmxItem() const { return mDMXItem; }
@@ -570,6 +573,7 @@ class ShowEditorWindow : public QMainWindow,
   QString mLastZoneName;
   qint64 mCuesTag = 0;
   qint64 mPresetsTag = 0;
+  bool mStackListingOut = false;
   // Names found by the listings under way, committed to stackList and zoneList when each ends.
   QStringList mPendingStacks, mPendingZones;
   // Moves of stack and zone folders out (FolderMoveOut), in the order queued. One not answered in

@@ -60,7 +60,7 @@ void ShowEditorWindow::RefreshCueStacks() {
   mPresetsTag = mCuesTag + kPresetsGenerationOffset;
   mPendingStacks.clear();
   mPendingZones.clear();
-  GetDirectoryListingFromPath(kCuesFolder, this, mCuesTag);
+  mStackListingOut = GetDirectoryListingFromPath(kCuesFolder, this, mCuesTag);
 }
 
 void ShowEditorWindow::FILE_ReceiveDirectoryItem(const QString& path, const QDateTime&, qint64, bool isDirectory,
@@ -125,8 +125,9 @@ void ShowEditorWindow::ListingEnded(const SourceListItemPtr& parent, bool zones,
   if (removed) LeaveGoneStack(parent);
   if (zones) {
     selectStackAfterRefresh.clear();
+    mStackListingOut = false;
   } else {
-    GetDirectoryListingFromPath(kPresetsFolder, this, mPresetsTag);
+    mStackListingOut = GetDirectoryListingFromPath(kPresetsFolder, this, mPresetsTag);
   }
 }
 
@@ -157,12 +158,14 @@ void ShowEditorWindow::ReadKeptItems() {
 void ShowEditorWindow::FILE_ReceiveError(qint64 code, const QString& path, const QVariant& userData) {
   if (mClosing) return;
   // A show without a "cues/" folder still has its zones listed; the items stay as they were.
-  if (userData.toLongLong() == mPresetsTag && path.startsWith(kPresetsFolder, Qt::CaseInsensitive))
+  if (userData.toLongLong() == mPresetsTag && path.startsWith(kPresetsFolder, Qt::CaseInsensitive)) {
+    mStackListingOut = false;
     SettleFolderMoves(true, mPresetsTag, nullptr);
+  }
   if (userData.toLongLong() == mCuesTag && path.startsWith(kCuesFolder, Qt::CaseInsensitive)) {
     Q_UNUSED(code);
     SettleFolderMoves(false, mCuesTag, nullptr);
-    GetDirectoryListingFromPath(kPresetsFolder, this, mPresetsTag);
+    mStackListingOut = GetDirectoryListingFromPath(kPresetsFolder, this, mPresetsTag);
   }
 }
 

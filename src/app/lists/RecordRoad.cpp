@@ -681,39 +681,64 @@ void RecordRoad::Duplicate(const RecordKey& source, const RecordKey& target) {
       mPage.RecordName(source) + QStringLiteral(" could not be copied to ") + mPage.KeyText(target) + u'.');
   if (listed) mCopiesOut.append({listed, ticket});
   ticket->setRefusalEnd(QStringLiteral("No copy was made."));
-  editor->AsyncAdd(
-      mPage.CopyItem(copy, rd->res()->Path(), [this, guard, source, target, ticket, listed, copy](qint64 result) {
-        if (guard) mCopiesOut.removeOne({listed, ticket});
-        bool kept = false;
-        if (guard && result == AsyncItem::kResultSuccess) {
-          ApplyEditsMadeMeanwhile();
-          mRows.ReadAgainAtNextListing(target, nullptr);
-          // A record never stored listed under the key (its store refused) has a file now, the
-          // copy: what was typed on it stays, kept against that file as over a stored record,
-          // the user's to apply or revert.
-          const VSResourceListRowDataPtr over = mRows.rowData(mRows.RowWithKey(target));
-          const bool overEdits = over && HoldsEdits(over->res());
-          if (over && NeverStored(over->res())) {
-            SetNeverStored(over->res(), false);
-            mRows.SetStoredCopy(*over, copy->Clone());
-            CheckTouched();
-          }
-          // The copy is shown only to a user still on its source with nothing typed: the
-          // listing's selection would leave another record's edits on the page with no row of
-          // theirs, so no leave could store them. Nor is a row that keeps its edits over the
-          // copy chosen: the listing's selection would not show them.
-          const VSResourceListRowDataPtr shown = mRows.rowData(SelectedRow());
-          if (!mPanel.touched() && !overEdits && shown && shown->res() && mRows.KeyOfRow(*shown) == source)
-            mRows.ChooseAfterListing(target);
-          mPage.Changed({Page::Change::kCopied, nullptr, copy});
-          RefreshList();
-        } else if (guard) {
-          ReadAgainIfUnanswered(result, target);
-          kept = listed && KeepRefusedCopy(listed, *ticket, result);
-          RefreshList();
-        }
-        ticket->Answer(result, kept);
-      }));
+  const std::function<void(qint64 result)> copied = [this, guard, source, target, ticket, listed, copy](qint64 result) {
+    if (guard) mCopiesOut.removeOne({listed, ticket});
+    bool kept = false;
+    if (guard && result == AsyncItem::kResultSuccess) {
+      ApplyEditsMadeMeanwhile();
+      mRows.ReadAgainAtNextListing(target, nullptr);
+      // A record never stored listed under the key (its store refused) has a file now, the
+      // copy: what was typed on it stays, kept against that file as over a stored record,
+      // the user's to apply or revert.
+      const VSResourceListRowDataPtr over = mRows.rowData(mRows.RowWithKey(target));
+      const bool overEdits = over && HoldsEdits(over->res());
+      if (over && NeverStored(over->res())) {
+        SetNeverStored(over->res(), false);
+        mRows.SetStoredCopy(*over, copy->Clone());
+        CheckTouched();
+      }
+      // The copy is shown only to a user still on its source with nothing typed: the
+      // listing's selection would leave another record's edits on the page with no row of
+      // theirs, so no leave could store them. Nor is a row that keeps its edits over the
+      // copy chosen: the listing's selection would not show them.
+      const VSResourceListRowDataPtr shown = mRows.rowData(SelectedRow());
+      if (!mPanel.touched() && !overEdits && shown && shown->res() && mRows.KeyOfRow(*shown) == source)
+        mRows.ChooseAfterListing(target);
+      mPage.Changed({Page::Change::kCopied, nullptr, copy});
+      RefreshList();
+    } else if (guard) {
+      ReadAgainIfUnanswered(result, target);
+      kept = listed && KeepRefusedCopy(listed, *ticket, result);
+      RefreshList();
+    }
+    ticket->Answer(result, kept);
+  };
+  // The copy is of the record's file where its stores ahead in the queue leave it: under the key
+  // applied once the last of them is stored (or may have been, unanswered), under the one before
+  // it when that store was refused (a refusal hands the key it had on to the store after it). That
+  // is known only at the copy's turn; a copy of the file under the key applied would find none.
+  std::shared_ptr<AppliedStore> ahead;
+  for (const std::shared_ptr<AppliedStore>& store : std::as_const(mPendingStores))
+    if (store->record == rd->res()) ahead = store;
+  const std::shared_ptr<AsyncItem> fromApplied = mPage.CopyItem(copy, rd->res()->Path(), copied);
+  const bool moves =
+      ahead && !ahead->oldPath.isEmpty() && ahead->oldPath.compare(rd->res()->Path(), Qt::CaseInsensitive) != 0;
+  const std::shared_ptr<AsyncItem> fromBefore = moves ? mPage.CopyItem(copy, ahead->oldPath, copied) : nullptr;
+  if (!fromBefore) {
+    editor->AsyncAdd(fromApplied);
+  } else {
+    editor->AsyncAdd(AsyncItem::Run([ahead, fromApplied, fromBefore](const AsyncItem::Then& then) {
+      return AsyncItem::Callback(
+          [ahead, fromApplied, fromBefore, then](const QVariant&) {
+            // Not sent yet (held back by the page), it has moved nothing either.
+            const qint64 result = ahead->pending->result();
+            const bool moved = ahead->pending->answered() &&
+                               (result == AsyncItem::kResultSuccess || result == ListenerErrors::kNoAnswer);
+            then(moved ? fromApplied : fromBefore);
+          },
+          QVariant());
+    }));
+  }
   if (listed) {
     mRows.AddRecord(target, listed);
     if (const VSResourceListRowDataPtr row = mRows.rowData(mRows.RowWithResource(listed)))

@@ -228,6 +228,9 @@ void CueZonePanel::Store(const std::shared_ptr<ZoneResource>& before) {
           if (held) {
             guard->mOriginalZone = before;
             guard->UpdateTouched();
+            // Refused, they are kept by the page too, though its tab still shows them: the zone
+            // keeps its name while they are not stored, whenever the rename was asked.
+            if (kept && result != ListenerErrors::kNoAnswer) kept->refused = zone;
           }
           // It may have been stored all the same: what the file holds is read under the edits.
           if (result == ListenerErrors::kNoAnswer) guard->ReadAgain();

@@ -27,8 +27,8 @@ class ZoneResource;
 class CueZonePanel;
 
 // What the page keeps of its zone's settings across its Zone Settings tabs: the tab shown, which
-// holds their edits; and the settings a refused store left unstored after their tab closed, which
-// the next tab shows unapplied, until they are stored or reverted.
+// holds their edits; and the settings a refused store left unstored (on the tab shown, or after
+// their tab closed, which the next tab shows unapplied), until they are stored or reverted.
 struct ZoneSettingsKept {
   QPointer<CueZonePanel> shown;
   std::shared_ptr<ZoneResource> refused;

@@ -132,10 +132,11 @@ std::shared_ptr<AsyncItem> StationChange::ItemOf(const Step& step) {
         self->StepEnded(result, path);
       });
     case Kind::Move:
-      // A station's own steps keep replacing what is at their target, as they always did.
-      return AsyncItem::MovePath(
-          step.path, step.target,
-          [self](const QString& srcPath, const QString&, qint64 result) { self->StepEnded(result, srcPath); }, true);
+      // Never onto what is there: a station or page renumbered onto a number another client made
+      // since the listing is refused (a name taken), not replaced.
+      return AsyncItem::MovePath(step.path, step.target, [self](const QString& srcPath, const QString&, qint64 result) {
+        self->StepEnded(result, srcPath);
+      });
     case Kind::StoreFile:
       return AsyncItem::StoreFile(step.path, step.data, QVariant(), [self](const QString& path, qint64 result, const QVariant&) {
         self->StepEnded(result, path);

@@ -544,6 +544,9 @@ qint64 StationsEditorPanel::FindInsertRowForResource(const Resource& record) con
 
 void StationsEditorPanel::ShowStation(qint64 number) {
   const QScopedValueRollback<bool> selecting(mSelectingRows, true);
+  // A station chosen (by the user, New or a kept refusal) is not taken off the page by the first
+  // station read.
+  mFirstRefresh = false;
   const std::shared_ptr<StationResource> station =
       std::dynamic_pointer_cast<StationResource>(mStationMenu->GetResourceByID(number));
   mPageMenu->path = StationStore::StationFolder(number);

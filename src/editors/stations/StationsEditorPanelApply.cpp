@@ -130,7 +130,10 @@ void StationsEditorPanel::ApplyStation(const VSResourceListRowDataPtr& rowData, 
   const std::shared_ptr<StationChange> change = NewChange();
   StationChange& queue = *change;
   qint64 renumberedFrom = -1;
-  if (mNewResource < 0 && station->newResID >= 0 && station->newResID != station->resID) {
+  // Made by New and never stored: only the new station's own row is made afresh, whichever other
+  // station is applied meanwhile.
+  const bool isNew = mNewResource >= 0 && station->resID == mNewResource;
+  if (!isNew && station->newResID >= 0 && station->newResID != station->resID) {
     const qint64 from = station->resID;
     const qint64 to = station->newResID;
     if (!mStationMenu->RenumberStation(from, to)) {
@@ -146,7 +149,7 @@ void StationsEditorPanel::ApplyStation(const VSResourceListRowDataPtr& rowData, 
     renumberedFrom = from;
   }
 
-  if (mNewResource >= 0) {
+  if (isNew) {
     const qint64 wanted = station->newResID >= 0 ? station->newResID : station->resID;
     const std::shared_ptr<Resource> holder = mStationMenu->GetResourceByID(wanted);
     if (holder && holder != station) {

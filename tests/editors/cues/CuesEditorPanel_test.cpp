@@ -1195,6 +1195,10 @@ class CuesEditorPanelTest : public QObject {
     // The stack's folder vanishes behind the editor's back: its delete fails, the item stays.
     CuesEditorPanel* again = show.Select("Act 1", "Cues", 1);
     QVERIFY(again);
+    // The zone's stored record had the stacks and zones listed again: the folder goes only once
+    // that listing has ended, or it finds the folder gone and drops the stack, as it should.
+    QVERIFY(EventLoopWait::Until([&] { return !show.window->stackListingOut(); }, 10000));
+    QCOMPARE(EditorTest::ChildNames(show.window->presetsItem()), QStringList{"Wash"});
     QVERIFY(QDir(show.apache.root() + "/shows/Demo/cues/Act 1").removeRecursively());
     again->DeleteCueStack();
     QTRY_COMPARE_WITH_TIMEOUT(show.presenter.messages(), QStringList{"The cue stack \"Act 1\" could not be deleted."},

@@ -4,11 +4,10 @@
 // the questions it asked.
 #include <QLineEdit>
 #include <QList>
-#include <QPointer>
-#include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
 
+#include "../../app_editor/CloseAsked.h"
 #include "ConnectionTimeOut.h"
 #include "CueEditorTestSupport.h"
 #include "EventLoopWait.h"
@@ -45,21 +44,8 @@ inline bool Open(Show& show, bool offline, const QList<std::pair<QString, QByteA
 // The controller stops answering (see TimeOutRequestsOf).
 inline bool TimeOut(Show& show) { return TimeOutRequestsOf(show.vestro.get()); }
 
-// What CloseAsked gives for a Ctrl+W that neither closed the window nor asked anything.
-inline const QString kNeitherClosedNorAsked = QStringLiteral("(the window neither closed nor asked)");
-
-// Ctrl+W, every question answered Cancel: the questions asked, empty when the window closed
-// without one (and is gone); kNeitherClosedNorAsked when it stayed open without a question.
-inline QStringList CloseAsked(Show& show) {
-  show.presenter.shown.clear();
-  show.presenter.answer = DialogPresenter::Button::Cancel;
-  const QPointer<ShowEditorWindow> window(show.window);
-  QSignalSpy cancelled(window.data(), &ShowEditorWindow::CloseCancelled);
-  QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
-  (void)EventLoopWait::Until([&] { return !window || !cancelled.isEmpty(); }, 10000);
-  if (!window) show.window = nullptr;
-  const QStringList asked = show.presenter.messages();
-  return window && asked.isEmpty() ? QStringList{kNeitherClosedNorAsked} : asked;
-}
+// The way out, shared with the other editors' histories.
+using EditorWayOut::CloseAsked;
+using EditorWayOut::kNeitherClosedNorAsked;
 
 }  // namespace CueEditorTest

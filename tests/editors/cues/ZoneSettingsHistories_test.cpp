@@ -12,6 +12,7 @@
 
 #include "ChannelGroups.h"
 #include "CueEditorTestSupport.h"
+#include "CueStackDialogs.h"
 #include "CueZonePanel.h"
 #include "EventLoopWait.h"
 #include "HistorySteps.h"
@@ -63,7 +64,27 @@ CueZonePanel* StageSettings(Show& show, bool offline, bool refuse, CuesEditorPan
   return zone;
 }
 
+// When the rename of a zone whose settings are refused comes.
+enum RenameWhen { kAfterTheTabWasLeft, kWhileTheStoreIsOut, kWhileTheRenameIsTyped };
+
 bool Idle(Show& show) { return EditorTest::WaitIdle(show.window); }
+
+// The replies to requests naming `held` held at the relay, the channels typed on the tab and
+// applied: their store waits there.
+bool ApplyHeld(Show& show, CuesEditorPanel* page, CueZonePanel* zone, const QString& channels,
+               const QString& held = QStringLiteral("0.zone")) {
+  if (!Hold(show, held)) return false;
+  TypeAndLeave(zone->ChannelsField(), channels);
+  QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
+  return true;
+}
+
+// Online, the channels applied and stored by the controller, its answer held at the relay: only
+// the store is held, so the record's read again comes once the store has given up.
+bool StoredButNotAnswered(Show& show, CuesEditorPanel* page, CueZonePanel* zone, const QString& channels) {
+  return ApplyHeld(show, page, zone, channels, QStringLiteral("PUT")) &&
+         EventLoopWait::Until([&] { return StoredChannels(show, "Stage") == channels; }, 10000);
+}
 
 // The preset chosen, then its General tab, which ends the Zone Settings tab.
 bool ToGeneral(CuesEditorPanel* page) {
@@ -100,9 +121,7 @@ class ZoneSettingsHistoriesTest : public QObject {
     CuesEditorPanel* page = nullptr;
     QPointer<CueZonePanel> zone = StageSettings(show, offline, refuse, page);
     QVERIFY(zone);
-    QVERIFY(Hold(show, "0.zone"));
-    TypeAndLeave(zone->ChannelsField(), "1-2");
-    QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
+    QVERIFY(ApplyHeld(show, page, zone, "1-2"));
     TypeAndLeave(zone->ChannelsField(), "3-4");
     QVERIFY(Release(show));
     QVERIFY(Idle(show));
@@ -140,9 +159,7 @@ class ZoneSettingsHistoriesTest : public QObject {
     CuesEditorPanel* page = nullptr;
     QPointer<CueZonePanel> zone = StageSettings(show, offline, true, page);
     QVERIFY(zone);
-    QVERIFY(Hold(show, "0.zone"));
-    TypeAndLeave(zone->ChannelsField(), "1-2");
-    QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
+    QVERIFY(ApplyHeld(show, page, zone, "1-2"));
     if (otherZone) {
       QVERIFY(show.Select("Other", "Presets", 1));
     } else {
@@ -155,24 +172,25 @@ class ZoneSettingsHistoriesTest : public QObject {
     QCOMPARE(StoredChannels(show, "Other"), QStringLiteral("9"));
     const QStringList asked = CloseAsked(show);
     QVERIFY2(show.window, "closed without a word about the refused settings");
-    QCOMPARE(asked.size(), 1);
-    QCOMPARE(asked.first(), kStageRefused);
+    QCOMPARE(asked, QStringList{kStageRefused});
+    // Asked about them, not told a refusal of a store made again.
+    const char* const storedAgain = "Close stores the page's kept settings again before it asks: refused again, "
+                                    "the close ends on that refusal and never asks";
+    if (otherZone) QEXPECT_FAIL("", storedAgain, Continue);
+    QVERIFY(show.presenter.shown.first().alternateVisible);
     // Offline the folder standing in the record's place leaves no record to read them over. The
     // leave to Other waited for the refusal: Stage's tab still holds them.
     if (offline && otherZone) {
       QCOMPARE(show.window->currentPanel(), page);
       QVERIFY(zone && zone->touched());
       QCOMPARE(zone->ChannelsField()->text(), QStringLiteral("1-2"));
-      return;
     }
-    // With no tab holding them: Discard Changes, and the window closes.
+    // Discard Changes: the window closes with nothing stored again (a store again would be
+    // refused, told, and keep the window).
     if (offline) {
-      show.presenter.answer = Button::Alternate;
-      const QPointer<ShowEditorWindow> window(show.window);
-      QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
-      QVERIFY2(EventLoopWait::Until([&] { return window.isNull(); }, 10000),
-               qPrintable(show.presenter.messages().join(" | ")));
-      show.window = nullptr;
+      QCOMPARE(CloseAsked(show, Button::Alternate), QStringList{kStageRefused});
+      if (otherZone) QEXPECT_FAIL("", storedAgain, Continue);
+      QVERIFY2(!show.window, qPrintable(show.presenter.messages().join(" | ")));
       QCOMPARE(LeftChannels(show, "Other"), QStringLiteral("9"));
       return;
     }
@@ -210,11 +228,7 @@ class ZoneSettingsHistoriesTest : public QObject {
     CuesEditorPanel* page = nullptr;
     QPointer<CueZonePanel> zone = StageSettings(show, false, false, page);
     QVERIFY(zone);
-    // Only the store is held: the record's read again comes once the store has given up.
-    QVERIFY(Hold(show, "PUT"));
-    TypeAndLeave(zone->ChannelsField(), "1-2");
-    QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
-    QVERIFY(EventLoopWait::Until([&] { return StoredChannels(show, "Stage") == QLatin1String("1-2"); }, 10000));
+    QVERIFY(StoredButNotAnswered(show, page, zone, "1-2"));
     if (!typed.isEmpty()) TypeAndLeave(zone->ChannelsField(), typed);
     if (leaveTab) QVERIFY(ToGeneral(page));
     QVERIFY(TimeOut(show));
@@ -244,10 +258,7 @@ class ZoneSettingsHistoriesTest : public QObject {
     CuesEditorPanel* page = nullptr;
     QPointer<CueZonePanel> zone = StageSettings(show, false, false, page);
     QVERIFY(zone);
-    QVERIFY(Hold(show, "PUT"));
-    TypeAndLeave(zone->ChannelsField(), "1-2");
-    QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
-    QVERIFY(EventLoopWait::Until([&] { return StoredChannels(show, "Stage") == QLatin1String("1-2"); }, 10000));
+    QVERIFY(StoredButNotAnswered(show, page, zone, "1-2"));
     // Every reply held from here: the read again waits at the relay.
     QVERIFY(Hold(show));
     QVERIFY(TimeOut(show));
@@ -298,35 +309,56 @@ class ZoneSettingsHistoriesTest : public QObject {
   }
 
   // A zone renamed while the window keeps its refused settings (the tab left before the refusal
-  // came, or the rename asked while their store is on its way): the rename is refused in words, so
-  // the settings stay where the window and the page find them, and Close asks about them.
+  // came, the rename asked while their store is on its way, or the refusal coming while the rename
+  // is typed, the tab still shown): the rename is refused in words, so the settings stay where the
+  // window and the page find them, and Close asks about them.
   void zoneRenamedWhileItsSettingsAreKept_data() {
     QTest::addColumn<bool>("offline");
-    QTest::addColumn<bool>("whileOut");
+    QTest::addColumn<int>("when");
     for (const bool offline : {false, true}) {
       const char* where = offline ? "offline" : "online";
-      QTest::addRow("%s, refused after the tab was left", where) << offline << false;
-      QTest::addRow("%s, renamed while the store is out", where) << offline << true;
+      QTest::addRow("%s, refused after the tab was left", where) << offline << int(kAfterTheTabWasLeft);
+      QTest::addRow("%s, renamed while the store is out", where) << offline << int(kWhileTheStoreIsOut);
+      QTest::addRow("%s, refused while the rename is typed", where) << offline << int(kWhileTheRenameIsTyped);
     }
   }
   void zoneRenamedWhileItsSettingsAreKept() {
     QFETCH(bool, offline);
-    QFETCH(bool, whileOut);
+    QFETCH(int, when);
     Show show;
     CuesEditorPanel* page = nullptr;
     QPointer<CueZonePanel> zone = StageSettings(show, offline, true, page);
     QVERIFY(zone);
-    QVERIFY(Hold(show, "0.zone"));
-    TypeAndLeave(zone->ChannelsField(), "1-2");
-    QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
-    if (whileOut) {
-      page->RenameCueStack(QStringLiteral("Stage"), QStringLiteral("Z1"));
-      QVERIFY(Release(show));
-    } else {
-      QVERIFY(ToGeneral(page));
-      QVERIFY(Release(show));
-      QVERIFY(Idle(show));
-      page->RenameCueStack(QStringLiteral("Stage"), QStringLiteral("Z1"));
+    QVERIFY(ApplyHeld(show, page, zone, "1-2"));
+    switch (when) {
+      case kWhileTheStoreIsOut:
+        page->RenameCueStack(QStringLiteral("Stage"), QStringLiteral("Z1"));
+        QVERIFY(Release(show));
+        break;
+      case kAfterTheTabWasLeft:
+        QVERIFY(ToGeneral(page));
+        QVERIFY(Release(show));
+        QVERIFY(Idle(show));
+        page->RenameCueStack(QStringLiteral("Stage"), QStringLiteral("Z1"));
+        break;
+      default: {
+        page->RunSettingsAction(2);  // Rename…
+        RenameCueStackWindow* sheet = nullptr;
+        QVERIFY(EventLoopWait::Until(
+            [&] { return (sheet = show.window->findChild<RenameCueStackWindow*>()) && sheet->isVisible(); }, 5000));
+        TypeAndLeave(sheet->NameField(), "Z1");
+        QVERIFY(Release(show));
+        QVERIFY(Idle(show));
+        QVERIFY(zone && zone->touched());
+        const QPointer<RenameCueStackWindow> shown(sheet);
+        QTest::mouseClick(sheet->RenameButton(), Qt::LeftButton);
+        // The offscreen platform hands the activation the sheet had to no window once it has
+        // gone, where a desktop gives it back to the window under it: so does the user here.
+        QVERIFY(EventLoopWait::Until([&] { return !shown || !shown->isVisible(); }, 5000));
+        show.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(show.window));
+        break;
+      }
     }
     QVERIFY(Idle(show));
     const QStringList told = show.presenter.messages();

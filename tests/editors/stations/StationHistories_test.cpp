@@ -285,9 +285,11 @@ class StationHistoriesTest : public QObject {
       QVERIFY(Settled(show, panel));
     }
     if (record.page)
-      QEXPECT_FAIL("", "The page keeps record state of its own: a refused page's settings are chosen again "
-                   "with the page, and choosing another page again stores them once more, refused and "
-                   "told a second time, in place of the window keeping them",
+      QEXPECT_FAIL("", "The page keeps record state of its own: a refused page's settings are shown again "
+                   "when the refusal comes after the user chose another page (KeepFailedEdit, ShowKeptRow), so "
+                   "choosing that page again stores them once more, refused and told a second time; leaving "
+                   "the page chosen shown instead undoes StationsEditorLeaveTest's "
+                   "refusedPageSettingsAfterGoingOnShowsTheEditAgain, which asks for them shown again",
                    Abort);
     QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'\n')));
     if (!offline) QCOMPARE(Now(show, record.file), std::optional<QByteArray>(before));
@@ -301,12 +303,12 @@ class StationHistoriesTest : public QObject {
     }
     QCOMPARE(CloseAsked(show), QStringList{kNotMade});
     QVERIFY(show.window && show.window->isVisible());
-    // The close asked about the kept edits shows them.
-    QEXPECT_FAIL("", "The page keeps record state of its own: the window's question about a refused "
-                 "station, asked while another station is shown, does not bring that station back with its "
-                 "edits (ShowKept finds its row in the station menu; why ShowKeptRow leaves another "
-                 "station shown was not read to the end)",
-                 Abort);
+    // Asked again, Show Changes brings the kept edits back on their record, whichever is shown.
+    show.presenter.shown.clear();
+    show.presenter.answer = Button::Action;
+    show.Leave(Way::Close, true);
+    QCOMPARE(show.presenter.messages(), QStringList{kNotMade});
+    QVERIFY(show.window && show.window->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(NameField(panel, record.page) &&
                                  NameField(panel, record.page)->text() == QLatin1String("Front"),
                              10000);
@@ -347,7 +349,9 @@ class StationHistoriesTest : public QObject {
     QVERIFY(NameField(panel, record.page));
     QEXPECT_FAIL("", "The page keeps record state of its own: a change not answered in time is kept as a "
                  "refused one (KeepFailedEdits), the row's stored copy stays as read before the store and "
-                 "nothing reads the record again, so Revert goes back to the name before it",
+                 "nothing reads the record again, so Revert goes back to the name before it (a reread asked "
+                 "at the failure and taken under the kept edits passed alone, but not always within the "
+                 "whole area: its answer was not always taken before the page was quiet)",
                  Abort);
     QCOMPARE(NameField(panel, record.page)->text(), QStringLiteral("Front"));
     QVERIFY(!panel->HasPendingEdits());
@@ -410,11 +414,6 @@ class StationHistoriesTest : public QObject {
     QVERIFY(Type(NumberField(panel, record.page), QStringLiteral("7"), true));
     if (panel->ApplyButton()->isEnabled()) QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
     QVERIFY(Settled(show, panel));
-    if (!record.page)
-      QEXPECT_FAIL("", "The page keeps record state of its own: a station's number is refused only when the "
-                   "station menu lists it (ApplyStation), and the move of its folder replaces the folder the "
-                   "controller holds under that number",
-                   Abort);
     QCOMPARE(Now(show, record.otherFile), std::optional<QByteArray>(beside));
     QCOMPARE(Now(show, record.file), std::optional<QByteArray>(before));
     // Nothing went ahead without a word.
@@ -468,17 +467,14 @@ class StationHistoriesTest : public QObject {
       if (panel->mNewResource >= 0) {
         QVERIFY2(!QList<qint64>({1, 3, 5}).contains(panel->mNewResource),
                  qPrintable(QString::number(panel->mNewResource)));
+        // Shown, so that Apply stores it: the stations read after the listing take nothing off the page.
+        QCOMPARE(panel->mCurrentStationID(), panel->mNewResource);
         QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
         QVERIFY(Settled(show, panel));
       } else {
         QVERIFY(!show.presenter.shown.isEmpty());
       }
     }
-    if (!page)
-      QEXPECT_FAIL("", "Making and saving a new station stores the station shown before it again, with the "
-                   "viewport its panel fills in where the file had none: a file the user did not change "
-                   "changes (the first file checked; cause not read to the end)",
-                   Abort);
     for (const auto& [path, data] : files)
       QVERIFY2(Now(show, path) == std::optional<QByteArray>(data),
                qPrintable(path + u'\n' + QString::fromUtf8(Now(show, path).value_or("<no file>"))));

@@ -507,17 +507,16 @@ void VariablesEditorPanelTest::columnsFitTheirTexts_data() {
   QTest::addColumn<QSize>("size");
   // Whether the values have room to be drawn whole beside the names.
   QTest::addColumn<bool>("valuesWhole");
-  // Whether the names have room to be drawn whole; where they have not, the values have given up
-  // all they had beyond their headings first.
+  // Whether the names have room to be drawn whole.
   QTest::addColumn<bool>("namesWhole");
   QTest::newRow("running show, 800x600") << true << QSize(800, 600) << false << false;
   QTest::newRow("running show, 1280x800") << true << QSize(1280, 800) << true << true;
   QTest::newRow("show not running, 800x600") << false << QSize(800, 600) << true << true;
 }
 
-// The names are drawn whole (in bold, as non-volatile names and changed values are), the values
-// too where the list has room for them, no column narrower than its heading; the Non-Volatile
-// column takes the rest of the list.
+// The names are drawn whole (in bold where they are drawn so) and the values too where the list
+// has room for them; every heading whole, and no text cut while room is unused (the values the
+// page draws itself are measured as drawn); the Non-Volatile column takes the rest of the list.
 void VariablesEditorPanelTest::columnsFitTheirTexts() {
   QFETCH(bool, running);
   QFETCH(QSize, size);
@@ -541,30 +540,28 @@ void VariablesEditorPanelTest::columnsFitTheirTexts() {
   }
   QTRY_COMPARE(panel->liveColumnVisible(), running);
   QCoreApplication::processEvents();
+  WindowFit::Settle(*show.window);
   SuperListBox* list = panel->list();
-  QFont bold = list->font();
-  bold.setBold(true);
-  const QFontMetrics metrics(bold);
   for (const VariableRow& variable : panel->table().rows) {
     QStringList texts{variable.name, variable.defaultValue};
     if (running) texts << variable.currentValue;
-    for (qsizetype column = namesWhole ? 0 : 1; column < (valuesWhole ? texts.size() : 1); ++column)
-      QVERIFY2(metrics.horizontalAdvance(texts[column]) + 8 <= list->columnWidth(int(column)),
+    // Bold as drawn: a non-volatile name, a current value other than the default.
+    const QList<bool> bolds{variable.nonVolatile, false,
+                            variable.currentValue.compare(variable.defaultValue, Qt::CaseInsensitive) != 0};
+    for (qsizetype column = namesWhole ? 0 : 1; column < (valuesWhole ? texts.size() : 1); ++column) {
+      QFont font = list->font();
+      font.setBold(bolds[column]);
+      QVERIFY2(QFontMetrics(font).horizontalAdvance(texts[column]) + 8 <= list->columnWidth(int(column)),
                qPrintable(QStringLiteral("%1 in %2 px").arg(texts[column]).arg(list->columnWidth(int(column)))));
+    }
   }
+  const QStringList problems = WindowFit::Problems(*list);
+  QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
   int used = 0;
-  for (int column = 0; column < VariablesTable::kNonVolatileColumn; ++column) {
-    if (list->isColumnHidden(column)) continue;
-    QVERIFY2(list->columnWidth(column) >= list->header()->sectionSizeHint(column), qPrintable(QString::number(column)));
-    used += list->columnWidth(column);
-  }
-  if (!namesWhole)
-    for (const int column : {VariablesTable::kDefaultColumn, VariablesTable::kCurrentColumn})
-      QCOMPARE(list->columnWidth(column), list->header()->sectionSizeHint(column));
+  for (int column = 0; column < VariablesTable::kNonVolatileColumn; ++column)
+    if (!list->isColumnHidden(column)) used += list->columnWidth(column);
   QCOMPARE(list->isColumnHidden(VariablesTable::kCurrentColumn), !running);
   QCOMPARE(used + list->columnWidth(VariablesTable::kNonVolatileColumn), list->viewport()->width());
-  QVERIFY(list->columnWidth(VariablesTable::kNonVolatileColumn) >=
-          list->header()->sectionSizeHint(VariablesTable::kNonVolatileColumn));
   QVERIFY(!list->horizontalScrollBar()->isVisible());
 }
 

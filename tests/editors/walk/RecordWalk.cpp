@@ -242,13 +242,15 @@ bool RecordWalk::Asked(qsizetype from, const QString& text) const {
 
 QString RecordWalk::StoreOf(WalkModel::Rec& rec, qsizetype from, Button answer, bool applied) {
   // A number typed over another listed record's is asked about before anything goes out; agreed
-  // to, the record listed there goes. Declined at the user's own Apply, on a page that puts the
-  // number back then, the record is under its own number again.
+  // to, the record listed there goes. Declined at an Apply (the user's, or one a step of the page
+  // makes: another record chosen, New, Cut, Paste, Duplicate), on a page that puts the number back
+  // then, the record is under its own number again; the window's leave keeps it typed.
   // A record never stored is asked about as one that replaces what is there (cues).
   if (rec.to != rec.number && (Asked(from, QStringLiteral("change the number of")) ||
                                (rec.neverStored && Asked(from, page.recordName(rec.to) + QStringLiteral(" already exists."))))) {
     if (answer != Button::Action) {
       if (applied && page.numberBackOnCancel) rec.to = rec.number;
+      model.Declined(rec);
       return QString();
     }
     for (const WalkModel::Rec& other : model.recs())
@@ -260,10 +262,10 @@ QString RecordWalk::StoreOf(WalkModel::Rec& rec, qsizetype from, Button answer, 
   return model.Store(rec);
 }
 
-bool RecordWalk::LeaveShown(WalkModel::Rec* rec, qsizetype from, Button answer, QString* account) {
+bool RecordWalk::LeaveShown(WalkModel::Rec* rec, qsizetype from, Button answer, QString* account, bool byWindow) {
   if (!rec || !model.HoldsNow(*rec)) return true;
   const int id = rec->id;
-  const QString stored = StoreOf(*rec, from, answer);
+  const QString stored = StoreOf(*rec, from, answer, !byWindow);
   if (stored.isEmpty()) {
     if (account) *account += QStringLiteral(", its store declined");
     return false;
@@ -549,7 +551,7 @@ QString RecordWalk::AwayAndBack(const QString& awayItem, const QString& awaySect
   ShowEditorWindow* window = show.window;
   window->SelectItemByName(awayItem, awaySection);
   QString done = QStringLiteral("to %1 of %2").arg(awayItem, awaySection);
-  (void)LeaveShown(rec, from, answer, &done);
+  (void)LeaveShown(rec, from, answer, &done, true);
   if (const QString fault = Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: ") + fault;
   if (!RunUntil([&] { return !window->leavingSection(); })) return QStringLiteral("FAULT: the leave never ended");
   if (window->currentPanel() == panel.data()) return done + QStringLiteral(": the page stayed");

@@ -186,10 +186,13 @@ struct RecordWalk {
   bool Asked(qsizetype from, const QString& text) const;
   // The page leaves the record shown (another chosen, New, Paste, Cut, Duplicate, a leave): what
   // it holds is stored, a question about the number it overwrites answered; false when that
-  // answer kept the page on it. `from`: the first dialog of the step.
-  bool LeaveShown(WalkModel::Rec* rec, qsizetype from, Button answer, QString* account);
+  // answer kept the page on it. `from`: the first dialog of the step. The page stores it as by
+  // the user's own Apply (a Cancel at that question puts the number back where the page does so at
+  // an Apply), but where the window leaves the page (`byWindow`: another section, a way out).
+  bool LeaveShown(WalkModel::Rec* rec, qsizetype from, Button answer, QString* account, bool byWindow = false);
   QString Identify();
-  // `applied`: by the user's own Apply, not by a leave of the record.
+  // `applied`: by the user's own Apply, or as one by a step of the page's (another record chosen,
+  // New, Cut, Paste, Duplicate); not by the window leaving the page.
   QString StoreOf(WalkModel::Rec& rec, qsizetype from, Button answer, bool applied = false);
   // Places the records a refused store left where the page put them, by their rows.
   void Place();

@@ -130,6 +130,24 @@ class RecordWalkFoundTest : public QObject {
     WALK_STEP(walk, walk.New());
     WALK_CHECK(walk, walk.Check());
   }
+
+  // A record renumbered onto a number whose stores are refused, then duplicated: the Duplicate
+  // stores it first (refused again), and the copy is of its file where it still is, under its old
+  // number (the cue page, which copies the file, once copied from the number refused, which holds
+  // none).
+  void duplicatedAfterItsRenumberingWasRefused_data() { WalkRows::RecordPages(); }
+  void duplicatedAfterItsRenumberingWasRefused() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open());
+    const qint64 unit = walk.page.numbers.first();
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Renumber(9 * unit));
+    WALK_STEP(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+    WALK_STEP(walk, walk.Duplicate(6 * unit));
+    WALK_STEP(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+  }
 };
 
 VS_TEST(RecordWalkFoundTest)

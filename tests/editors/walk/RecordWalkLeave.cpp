@@ -155,14 +155,27 @@ QString RecordWalk::Leave(Way way) {
   // number over another's) or refused, the leave does not happen and nothing more is asked.
   bool declined = false;
   bool refusedAtLeave = false;
-  bool askedAtOnce = false;
-  for (qsizetype index = from; index < show.presenter.shown.size(); ++index)
-    askedAtOnce = askedAtOnce || show.presenter.shown.at(index).alternateCaption == QLatin1String("Discard Changes");
   // A record shown whose work a refusal kept the window may ask about with the rest rather than
-  // store again: either way nothing of it is lost unasked.
-  const bool shownKept = storesShown && rec && rec->kept && askedAtOnce &&
-                         !Asked(from, page.recordName(rec->to) + QStringLiteral(" could not be stored.")) &&
-                         !Asked(from, page.recordName(rec->to) + QStringLiteral(" may not have been stored."));
+  // store again: either way nothing of it is lost unasked. The question then names its refusal (as
+  // its message, or among the others' in its explanation), and no refusal of a store at the leave
+  // was told; a question that names only the others' comes after the shown record was stored.
+  bool askedAboutShown = false;
+  bool refusalTold = false;
+  if (storesShown && rec && rec->kept) {
+    const QStringList refusal = {page.recordName(rec->to) + QStringLiteral(" could not be stored."),
+                                 page.recordName(rec->to) + QStringLiteral(" may not have been stored.")};
+    for (qsizetype index = from; index < show.presenter.shown.size(); ++index) {
+      const MessageDialog& dialog = show.presenter.shown.at(index);
+      const bool question = dialog.alternateCaption == QLatin1String("Discard Changes");
+      for (const QString& words : refusal) {
+        if (question)
+          askedAboutShown = askedAboutShown || dialog.message.contains(words) || dialog.explanation.contains(words);
+        else
+          refusalTold = refusalTold || dialog.message.contains(words);
+      }
+    }
+  }
+  const bool shownKept = askedAboutShown && !refusalTold;
   if (storesShown && !shownKept && (rec = model.Find(shownId))) {
     const QString stored = StoreOf(*rec, from, answer);
     declined = stored.isEmpty();

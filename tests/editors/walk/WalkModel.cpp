@@ -84,6 +84,7 @@ void WalkModel::Typed(Rec& rec, const QString& name) {
   rec.shown = name;
   rec.work = true;
   rec.typedSinceStore = true;
+  rec.declined = false;
 }
 
 void WalkModel::TypedNumber(Rec& rec, qint64 number) {
@@ -92,6 +93,7 @@ void WalkModel::TypedNumber(Rec& rec, qint64 number) {
   rec.to = number;
   rec.work = true;
   rec.typedSinceStore = true;
+  rec.declined = false;
 }
 
 WalkModel::Op& WalkModel::Add(Op op) {
@@ -153,6 +155,7 @@ QString WalkModel::Store(Rec& rec, bool automatic) {
   }
   rec.number = rec.to;
   rec.typedSinceStore = false;
+  rec.declined = false;
   // The page's stored copy is what was applied, until a refusal brings the one before back.
   rec.base = rec.shown;
   rec.stale = false;
@@ -607,7 +610,7 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
       Rec* other = shown && shown->to != shown->number ? At(shown->to) : nullptr;
       const bool asks = shown && shown->to != shown->number &&
                         ((other && other->id != shown->id) || (listed && listed(shown->to)));
-      if (stored && shown->typedSinceStore && (Holds(*shown) || stillOut) && !asks) {
+      if (stored && shown->typedSinceStore && !shown->declined && (Holds(*shown) || stillOut) && !asks) {
         account << QStringLiteral("stored behind: ") + Store(*shown, true);
         answering << mOutstanding.takeLast();
       } else if (shown && shown->typedSinceStore && asks) {

@@ -46,6 +46,10 @@ class WalkModel {
     bool kept = false;
     // Typed on since its last store went out: stored behind a store of the page answered.
     bool typedSinceStore = false;
+    // An Apply of what was typed was declined since (Cancel at the question about the number it
+    // overwrites): the user sees those edits left to apply, and the page stores nothing of them
+    // behind an answer until more is typed.
+    bool declined = false;
     // Its last store was made but not answered in time: until the page reads its file again, it
     // takes what it showed for edits of its own, and a leave of it stores them.
     bool unreadSinceCut = false;
@@ -137,6 +141,8 @@ class WalkModel {
   // ---- What the user does, in order. Each answers what it sent, for the walk's account.
   void Typed(Rec& rec, const QString& name);
   void TypedNumber(Rec& rec, qint64 number);
+  // An Apply of the record (the user's, or a step's store) declined at the question it asked.
+  void Declined(Rec& rec) { rec.declined = true; }
   // The record is stored under its number field's number (Apply, a record left, a leave); a
   // record listed under that number, agreed to be overwritten, goes first.
   QString Store(Rec& rec, bool automatic = false);
