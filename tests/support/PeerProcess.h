@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QTest>
 #include <QtGlobal>
+#include <optional>
 
 #include "EventLoopWait.h"
 #include "TestSupport.h"
@@ -60,12 +61,19 @@ class PeerProcess {
   // As Command, but the event loop does not run meanwhile: nothing the program has under way moves
   // before the peer has answered.
   bool CommandAtOnce(const QString& line, const QString& answer, int ms = 5000) {
+    const std::optional<QString> answered = AskAtOnce(line, answer, ms);
+    return answered && *answered == answer;
+  }
+  // As CommandAtOnce, for an answer that carries words after its first (`answer`): the whole line.
+  std::optional<QString> AskAtOnce(const QString& line, const QString& answer, int ms = 5000) {
     WriteLine(line);
     const QDeadlineTimer deadline(WaitGuard::Bound(ms));
     (void)mProcess.waitForBytesWritten(WaitGuard::Bound(ms));
-    while (!Lines().contains(answer))
-      if (deadline.hasExpired() || !mProcess.waitForReadyRead(int(deadline.remainingTime()))) return false;
-    return true;
+    for (;;) {
+      for (const QString& each : Lines())
+        if (each == answer || each.startsWith(answer + u' ')) return each;
+      if (deadline.hasExpired() || !mProcess.waitForReadyRead(int(deadline.remainingTime()))) return std::nullopt;
+    }
   }
 
  private:

@@ -25,6 +25,9 @@ Commands on standard input, one a line (the relay ends when standard input close
            goes on, held or yet to come, and the connection's next request is held as before. A
            connection's first request that has not reached the relay yet (the connection made on
            the client's side and not taken here yet, or its bytes not read) goes on when it comes
+  lets     prints "LETS" and, each after a space, the client ports let go whose request never came
+           (their connection ended first, or was not taken here when "lets" was asked), and forgets
+           them: a later connection that reuses such a port is held as any other
   refuse T prints "REFUSING"; from then on a request whose request line holds the text T goes to
            the server's refused place ("/sdcard/forbidden/...", which answers 403) in place of its
            own path, as a controller that refuses it; its reply is held or let go as any other
@@ -44,8 +47,9 @@ flowing = None  # set while replies go on
 held = b""  # while replies are held, the text a request line holds for its reply to wait
 let_go = []  # while replies are held, texts whose request lines' replies go on all the same
 let_go_changed = None  # set, and made anew, when let_go grows
-connections = []  # a Connection for each connection open
+connections = []  # a Connection for each connection taken here, from its accept to its end
 let_coming = set()  # client ports let go before their connections were taken here
+lets_unused = []  # client ports let go whose request never came, since "lets" was last asked
 refused = []  # texts whose request lines go to the refused place
 
 
@@ -75,13 +79,15 @@ def wake_held():
     changed.set()
 
 
+def ended(connection):
+    """The connection is accounted for: a let its request never used can apply to nothing more."""
+    connections.remove(connection)
+    if connection.let_next:
+        lets_unused.append(connection.port)
+
+
 async def relay(client_reader, client_writer):
     global replies
-    try:
-        server_reader, server_writer = await asyncio.open_connection("127.0.0.1", upstream_port)
-    except OSError:
-        client_writer.close()
-        return
     waiting = asyncio.Event()
     request_line = [b""]  # of the request awaiting its reply on this connection
     client_waits = [False]  # whether its client still waits for it
@@ -90,7 +96,14 @@ async def relay(client_reader, client_writer):
     if connection.port in let_coming:
         let_coming.discard(connection.port)
         connection.let_next = True
+    # Known from its accept on, so that a let while the server's side is still being made finds it.
     connections.append(connection)
+    try:
+        server_reader, server_writer = await asyncio.open_connection("127.0.0.1", upstream_port)
+    except OSError:
+        client_writer.close()
+        ended(connection)
+        return
 
     def client_stops_waiting():
         if client_waits[0]:
@@ -150,7 +163,7 @@ async def relay(client_reader, client_writer):
     if waiting.is_set():
         # A request left unanswered by its connection's end awaits nothing any more.
         awaiting.remove(request_line[0])
-    connections.remove(connection)
+    ended(connection)
 
 
 async def main():
@@ -215,6 +228,11 @@ async def main():
                 let_coming.add(port)
             wake_held()
             print("LET", flush=True)
+        elif line.strip() == b"lets":
+            lets_unused.extend(sorted(let_coming))
+            let_coming.clear()
+            print(" ".join(["LETS"] + [str(port) for port in lets_unused]), flush=True)
+            lets_unused.clear()
     server.close()
 
 

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "EventLoopWait.h"
 #include "RefusedWrites.h"
@@ -213,9 +215,13 @@ WalkModel::Rec* RecordWalk::Shown() {
   const qint64 number = SelectedNumber();
   if (number < 0) return nullptr;
   const QString name = RowName(List()->selectedRow());
-  WalkModel::Rec& rec = model.Listed(number, name);
-  model.Seen(rec, name);
-  return &rec;
+  WalkModel::Rec* rec = model.Listed(number, name);
+  if (!rec) {
+    if (stray.isEmpty()) stray = QStringLiteral("the page shows %1 \"%2\", which the model never had").arg(number).arg(name);
+    return nullptr;
+  }
+  model.Seen(*rec, name);
+  return rec;
 }
 
 int RecordWalk::ShownId() {
@@ -371,6 +377,10 @@ QString RecordWalk::New() {
     // may be waiting for a listing on its way, which may bring the number it would offer. The
     // user waits for the page.
     if (const QString fault = Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: New, waited: ") + fault;
+    // The listing New waits for is no request of the window's offline (the disk's listing
+    // workers read it): the user waits until the page is quiet, the New made once it came.
+    if (whileWaiting) std::exchange(whileWaiting, nullptr)();
+    if (QString why; !Quiet(&why)) return QStringLiteral("FAULT: New, waited: the page never became quiet: ") + why;
     done += QStringLiteral(", waited");
     if (toldNoneFree()) return done + QStringLiteral(": no number known to be free, told");
     // A store refused meanwhile (the leave's, or an earlier one whose record the page chooses
@@ -441,7 +451,7 @@ QString RecordWalk::Paste() {
   const auto listedBefore = [&](qint64 number) -> WalkModel::Rec* {
     if (WalkModel::Rec* listed = model.At(number)) return listed;
     for (const auto& [row, name] : before)
-      if (row == number) return &model.Listed(number, name);
+      if (row == number) return model.Listed(number, name);
     return nullptr;
   };
   (void)List()->EditPaste();
@@ -646,6 +656,12 @@ QString RecordWalk::Change(qint64 number, const std::optional<QString>& name) {
 }
 
 QString RecordWalk::Step() {
+  const QString done = DrawnStep();
+  if (stray.isEmpty() || done.startsWith(QLatin1String("FAULT: "))) return done;
+  return QStringLiteral("FAULT: %1 (in: %2)").arg(std::exchange(stray, QString()), done);
+}
+
+QString RecordWalk::DrawnStep() {
   const Button answer = Draw();
   show.presenter.answer = answer;
   if (paced && Out() > 0 && random.bounded(kTimeOutOdds) == 0) return TimeOut();
@@ -804,6 +820,17 @@ bool RecordWalk::RunUntil(const std::function<bool()>& done) {
   return stopped(QStringLiteral("1000 replies let go"));
 }
 
+void RecordWalk::StepEnded() {
+  if (!paced) return;
+  const std::optional<QString> lets = show.proxy.AskAtOnce(QStringLiteral("lets"), QStringLiteral("LETS"));
+  if (!lets) {
+    unusedLets << QStringLiteral("(step %1: the relay did not answer)").arg(steps.size());
+    return;
+  }
+  for (const QString& port : lets->split(u' ', Qt::SkipEmptyParts).mid(1))
+    unusedLets << QStringLiteral("port %1 (step %2)").arg(port).arg(steps.size());
+}
+
 QString RecordWalk::Waiting() {
   // A page gone with its section (a stack deleted) waits for nothing of its own.
   if (!panel && !ended) return QStringLiteral("no page");
@@ -888,6 +915,7 @@ QString RecordWalk::Sync() {
 // The verdicts
 
 QString RecordWalk::Check() {
+  if (!stray.isEmpty()) return std::exchange(stray, QString());
   if (const QString fault = Sync(); !fault.isEmpty()) return fault;
   if (refreshDue) {
     // The page lists what it listed before a read gave up or a file changed under it: the user

@@ -96,6 +96,9 @@ struct RecordWalk {
   QMap<QString, QByteArray> others;
   // The list's word for a record in its own messages ("Macro").
   QString listWord;
+  // What happens while the user waits for the page after New, once the window's stores have
+  // settled (a directed row lets a held disk go on there); once.
+  std::function<void()> whileWaiting;
   // The answer the way out's questions get, when a test sets it; else drawn.
   std::optional<Button> leaveAnswer;
 
@@ -112,12 +115,15 @@ struct RecordWalk {
   QList<std::pair<qint64, QString>> Rows() const;
   qint64 SelectedNumber() const;
   QString RowName(qint64 row) const;
-  // The model's record of the row chosen; none when no row is chosen.
+  // The model's record of the row chosen; none when no row is chosen, or when the row lists what
+  // the model never had (`stray` says which, for the step's verdict).
   WalkModel::Rec* Shown();
   int ShownId();
 
   // ---- Steps: each answers what it did, "FAULT: ..." when something was wrong.
   QString Step();
+  QString DrawnStep();
+  QString stray;
   QString TypeName(bool apply);
   QString Choose(qint64 row);
   QString Renumber(qint64 number);
@@ -160,6 +166,11 @@ struct RecordWalk {
   bool Settle();
   bool LetGoOldest();
   bool RunUntil(const std::function<bool()>& done);
+  // The step is over: a let the relay still keeps for a connection it never took can apply to
+  // nothing of the step's, and goes (a later connection on that port is held as any other). The
+  // lets never used are kept for the walk's account.
+  void StepEnded();
+  QStringList unusedLets;
   // Where RunUntil last stopped short, and what was out then.
   QString paceStop;
   QString Waiting();

@@ -1,12 +1,15 @@
 // Histories the walk found on the list pages, each distilled to its few steps and run on every
 // list page (the one record road they share), online against the controller whose replies are
-// held until the walk lets them go; checked by the walk's own model (RecordWalk::Check, Leave).
+// held until the walk lets them go (offline where a row says so); checked by the walk's own model
+// (RecordWalk::Check, Leave).
 //
 // A row whose fault is not mended yet expects its verdict to fail (QEXPECT_FAIL, just before it),
 // so that its mend shows as an unexpected pass; the row then holds the mend as the rows of
 // RecordWalkRows_test.cpp do.
 #include <QTest>
 
+#include "HeldPool.h"
+#include "controller/OfflineFileService.h"
 #include "RecordWalk.h"
 #include "TestRegistry.h"
 #include "WalkPages.h"
@@ -28,6 +31,27 @@ class RecordWalkFoundTest : public QObject {
     WALK_STEP(walk, walk.Refresh());
     WALK_STEP(walk, walk.New());
     WALK_STEP(walk, walk.TypeName(true));
+    WALK_CHECK(walk, walk.Check());
+  }
+
+  // New pressed while the listing after a Duplicate (its record stored first) is held on the
+  // disk's listing workers: the window has nothing out, the page still lists. The New is made
+  // once the listing comes, which the user waits for; the page left on the record copied, with
+  // nothing made, is no quiet page.
+  void newWaitingForTheListingAfterADuplicate_data() { WalkRows::ListPages(); }
+  void newWaitingForTheListingAfterADuplicate() {
+    RecordWalk walk(*WalkRows::Page(), 0, true);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {}));
+    walk.show.presenter.answer = RecordWalk::Button::Alternate;
+    WALK_STEP(walk, walk.TypeName(false));
+    HeldPool listers(OfflineFileService::Listers());
+    listers.Hold();
+    WALK_STEP(walk, walk.Duplicate(4));
+    WALK_CHECK(walk, walk.Sync());
+    QVERIFY(walk.List()->listingInProgress());
+    walk.whileWaiting = [&listers] { listers.Release(); };
+    WALK_STEP(walk, walk.New());
+    QVERIFY(!walk.whileWaiting);
     WALK_CHECK(walk, walk.Check());
   }
 

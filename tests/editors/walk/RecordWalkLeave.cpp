@@ -293,6 +293,7 @@ QString RecordWalk::Account(const QString& fault) const {
     for (const QByteArray& line : ShowFilesSnapshot::Writes(show.apache.AccessLog()))
       writes << QString::fromUtf8(line.mid(line.indexOf(' ', line.indexOf(' ') + 1) + 1));
     lines << QStringLiteral("  the controller changed: ") + writes.join(QStringLiteral(", "));
+    if (!unusedLets.isEmpty()) lines << QStringLiteral("  let go, never used: ") + unusedLets.join(QStringLiteral(", "));
   }
   return QStringLiteral("%1%2: %3\n%4")
       .arg(offline ? QStringLiteral("offline ") : QString())

@@ -76,6 +76,7 @@ class RecordWalkTest : public QObject {
       }
       const QString done = walk.Step();
       walk.steps << done;
+      walk.StepEnded();
       // VS_WALK_TRACE=1 follows the page's rows step by step, for a failing walk's account.
       if (qEnvironmentVariableIntValue("VS_WALK_TRACE") == 1) walk.steps << QStringLiteral("    page: ") + walk.Describe();
       if (done.startsWith(QLatin1String("FAULT: "))) {

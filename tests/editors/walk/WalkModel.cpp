@@ -35,25 +35,43 @@ WalkModel::Rec* WalkModel::Find(int id) {
   return nullptr;
 }
 
-WalkModel::Rec& WalkModel::Listed(qint64 number, const QString& shown) {
-  if (Rec* rec = At(number)) return *rec;
+WalkModel::Rec* WalkModel::Listed(qint64 number, const QString& seen) {
+  if (Rec* rec = At(number)) return rec;
   // A record whose store is out comes back to where it was when the store is refused: the page
   // may show it there before the walk has let the answer be settled.
   for (Rec& rec : mRecs)
-    if (Out(rec) && rec.numberAtSync == number) return rec;
-  // A row the user sees that the model has no record of: a listing's view of a file the page's
-  // changes have not let go of yet (a renumbered record's old file), or of a file the model has.
+    if (Out(rec) && rec.numberAtSync == number) return &rec;
+  // A record the model let go of (its file taken away, its deletion given up, a copy refused or
+  // cut) that the page lists until it lists its folder again, as the model last had it or as a
+  // row not read (nothing shown); or a file no record of the model's holds, which a listing shows
+  // on a row of its own (another client's, one a change cut short left, a renumbered record's old
+  // file a change still out takes away), as it holds it or held it since the last quiet point, the
+  // listing having read it then. Either holds nothing of the user's.
+  const bool owned = std::any_of(mRecs.cbegin(), mRecs.cend(), [number](const Rec& other) { return other.own == number; });
+  const bool file = mFiles.contains(number) && !owned;
+  std::optional<QString> shown;
+  for (auto gone = mGone.crbegin(); gone != mGone.crend() && !shown; ++gone)
+    if (gone->number == number && (gone->shown == seen || seen.isEmpty())) shown = seen;
+  if (!shown && file && (seen.isEmpty() || seen == mFiles.value(number)))
+    shown = mFiles.value(number);
+  else if (!shown && HeldSince(number, seen))
+    shown = seen;
+  if (!shown) return nullptr;
   Rec rec;
   rec.id = mNextId++;
   rec.number = rec.to = rec.numberAtSync = number;
-  const bool owned = std::any_of(mRecs.cbegin(), mRecs.cend(), [number](const Rec& other) { return other.own == number; });
-  rec.own = mFiles.contains(number) && !owned ? number : -1;
-  // What the page shows is what it holds, read or not (a refused paste's record over a file,
-  // until the listing after it reads the file).
-  rec.shown = rec.base = rec.baseAtSync = shown;
-  rec.stale = rec.own >= 0 && mFiles.value(number) != shown;
+  rec.own = file ? number : -1;
+  rec.shown = rec.base = rec.baseAtSync = *shown;
+  rec.stale = file && *shown != mFiles.value(number);
   mRecs.push_back(rec);
-  return mRecs.back();
+  return &mRecs.back();
+}
+
+bool WalkModel::HeldSince(qint64 number, const QString& content) const {
+  if (mQuietFiles.contains(number) && mQuietFiles.value(number) == content) return true;
+  return std::any_of(mEffects.cbegin(), mEffects.cend(), [&](const Effect& effect) {
+    return !effect.cancelled && effect.number == number && effect.content == content;
+  });
 }
 
 void WalkModel::Seen(Rec& rec, const QString& shown) {

@@ -1,7 +1,8 @@
 #pragma once
 // What a walk of one record page knows without asking the program: the files the user's steps
-// leave in the page's folder, taken in the order the user took them, and the records the page
-// lists, among them those holding work of the user's that is not in their files. It is told what
+// leave in the page's folder, taken in the order the user took them, and the records those steps
+// and files make, among them those holding work of the user's that is not in their files (a row
+// the page lists is checked against them, never taken for a record of its own). It is told what
 // the user typed, applied and answered, what the controller refused, let give up or changed, and
 // what the user was told; it reads the peer's files. It never asks the program what it kept or
 // stored: its verdicts say what the program must show and ask.
@@ -121,11 +122,15 @@ class WalkModel {
   // online the controller refuses the number's stores (PUT), and a copy of a file is none.
   bool copiesRefused = true;
 
-  // ---- What the user sees: the record listed under a number (a row the model does not know,
-  // a listing's view of a file the page has not let go of yet, becomes one of its own).
+  // ---- What the user sees: the record listed under a number. A row no record of the model's
+  // lists is one the model let go of and the page has not yet, or a listing's view of a file no
+  // record holds, as the file holds it or held it since the last quiet point: it becomes a record
+  // of the model's, as the model had it; a row that is none of them is none (the page lists
+  // what the model never had).
   Rec* At(qint64 number);
   Rec* Find(int id);
-  Rec& Listed(qint64 number, const QString& shown);
+  // `seen`: what the row shows, which picks among the records the model let go of there.
+  Rec* Listed(qint64 number, const QString& seen);
   // The page shows the record listed under the number with that name: one whose file another
   // client changed shows what the file holds once the page has read it.
   void Seen(Rec& rec, const QString& shown);
@@ -222,6 +227,8 @@ class WalkModel {
 
  private:
   int Write(qint64 number, const QString& content, int owner);
+  // Whether the number's file held that since the last quiet point.
+  bool HeldSince(qint64 number, const QString& content) const;
   int Remove(qint64 number);
   // The files again from the last quiet point's, with the effects of the changes since.
   void Replay();
