@@ -276,8 +276,9 @@ void ResourceManager::TakeRereads() {
         record->resModified = reread.copy->resModified;
         // The file holds just what is in the record (a store not answered in time did its work):
         // the record is settled, and its page hears so, which may count it as changed yet (it
-        // asks the record again).
-        if (!record->Touched()) mListUpdate.append(record);
+        // asks the record again) - unless the page holds edits beside it (a cell being typed),
+        // which showing it anew would lose.
+        if (!HoldsEdits(*record)) mListUpdate.append(record);
       }
       continue;
     }
