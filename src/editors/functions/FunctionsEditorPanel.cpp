@@ -543,9 +543,12 @@ void FunctionsEditorPanel::ApplyChanges() {
           if (self && self->mFunction == function) self->CheckTouched();
           const QString kind = eventMode ? QStringLiteral("an event handler") : QStringLiteral("a function");
           QString detail;
-          if (oldFileLeft && result == ListenerErrors::kNoAnswer)
+          if (oldFileLeft && result == ListenerErrors::kNoAnswer) {
+            pending->setHeadline(Named(eventMode, className, name) +
+                                 QStringLiteral(" was stored, but its old file may still be there."));
             detail = QStringLiteral("It was stored under its new name; whether its old file was deleted is not "
                                     "known, so the controller was not told of it.");
+          }
           else if (oldFileLeft)
             detail = QStringLiteral("It was stored under its new name, but its old file could not be deleted, so the "
                                     "controller was not told of it.");

@@ -403,7 +403,11 @@ class FunctionRecordHistoriesTest : public QObject {
     QVERIFY(TimeOut(show));
     QVERIFY(show.Release());
     QVERIFY(Settled(show, false));
-    QCOMPARE(show.presenter.messages(), QStringList{QStringLiteral("The function \"dim\" may not have been stored.")});
+    // Stored under the new name, only the old file's deletion unanswered: the headline says so.
+    QCOMPARE(show.presenter.messages(),
+             QStringList{held == QLatin1String("DELETE")
+                             ? QStringLiteral("The function \"dim\" was stored, but its old file may still be there.")
+                             : QStringLiteral("The function \"dim\" may not have been stored.")});
     // What is not known is not told as a failure.
     const QString why = show.presenter.explanations().join(u'\n');
     QVERIFY2(!why.contains(QLatin1String("could not be deleted")), qPrintable(why));
