@@ -90,6 +90,8 @@ void StationChange::KeepNumberIfNotMoved(const QString& fromFolder, const QStrin
             putBack = std::move(putBack)](qint64 code, const QString& step, const QStringList&) {
     // A later step failed: the folder has moved and the record is under its new number.
     if (step != move || !putBack || !putBack()) return;
+    // After a time-out the window leaves out what a refusal kept: its own words stand.
+    if (code == ListenerErrors::kNoAnswer) return;
     const QString capital = kind.left(1).toUpper() + kind.mid(1);
     mNumberPutBack = code == ListenerErrors::kNameTaken
                          ? QStringLiteral("%1 %2 is another %3's now, made since the %3s were listed, so this %3 "
