@@ -191,6 +191,9 @@ void WalkModel::Revert(Rec& rec) {
   // So is a record whose file was taken away under the page: back to what the page last read or
   // stored of it, it holds nothing of the user's, and goes with its file once the page lists.
   if (rec.fileTaken && !storeOut) rec.work = rec.typedSinceStore = false;
+  // A record being deleted or cut, typed on and reverted, shows what it showed as the user took it
+  // away: nothing typed since is left on it, so a deletion not answered in time keeps nothing.
+  if (rec.going) rec.typedSinceStore = false;
 }
 
 WalkModel::Rec& WalkModel::Made(qint64 number, const QString& name) {
