@@ -881,7 +881,10 @@ void RecordWalk::Place() {
     const auto listedAt = [&](qint64 number) {
       return std::any_of(rows.cbegin(), rows.cend(), [&](const auto& row) { return row.first == number && row.second == rec->shown; });
     };
-    if (listedAt(each.target) && !listedAt(each.old))
+    // Where the old file holds what the record shows (a store of it made but not answered in
+    // time), the page lists both; a row under the number applied, where no file is, can only be
+    // the record kept there.
+    if (listedAt(each.target) && (!listedAt(each.old) || !model.files().contains(each.target)))
       model.Place(each.rec, each.target);
     else if (listedAt(each.old) && !listedAt(each.target))
       model.Place(each.rec, each.old);
