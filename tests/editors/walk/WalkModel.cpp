@@ -629,13 +629,14 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
   if (!onlyCut)
     for (Rec& rec : mRecs) {
       if (rec.sentUnanswered.isEmpty() || Out(rec)) continue;
-      // A renumbering whose store was made but not answered left the file under the new number to
-      // no record (its old file taken meanwhile): found holding what was sent, the user sees it as
-      // the record's own, stored, and nothing is left to ask about.
+      // A store made but not answered in time can leave the file under the record's number to no
+      // record (a renumbering whose old file was taken meanwhile, a first store, a later
+      // renumbering refused): found holding what was sent, the page shows it as the record's
+      // stored copy, which Revert brings back and a deletion removes.
       const bool ownedElsewhere = std::any_of(mRecs.cbegin(), mRecs.cend(), [&](const Rec& other) {
         return other.id != rec.id && other.own == rec.number;
       });
-      if (rec.own < 0 && rec.to == rec.number && !ownedElsewhere && mFiles.contains(rec.number) &&
+      if (rec.own < 0 && !ownedElsewhere && mFiles.contains(rec.number) &&
           rec.sentUnanswered.contains(mFiles.value(rec.number)))
         rec.own = rec.number;
       if (rec.own >= 0 && rec.sentUnanswered.contains(mFiles.value(rec.own))) {
