@@ -245,9 +245,14 @@ QString RecordWalk::StoreOf(WalkModel::Rec& rec, qsizetype from, Button answer, 
   // to, the record listed there goes. Declined at an Apply (the user's, or one a step of the page
   // makes: another record chosen, New, Cut, Paste, Duplicate), on a page that puts the number back
   // then, the record is under its own number again; the window's leave keeps it typed.
-  // A record never stored is asked about as one that replaces what is there (cues).
-  if (rec.to != rec.number && (Asked(from, QStringLiteral("change the number of")) ||
-                               (rec.neverStored && Asked(from, page.recordName(rec.to) + QStringLiteral(" already exists."))))) {
+  // A record never stored is asked about as one that replaces what is there (cues), where a
+  // record is listed or a file is: with neither, the same words are the question of the step's own
+  // paste, after the store went out.
+  const WalkModel::Rec* there = model.At(rec.to);
+  const bool replaces = (there && there->id != rec.id) || model.files().contains(rec.to);
+  if (rec.to != rec.number &&
+      (Asked(from, QStringLiteral("change the number of")) ||
+       (rec.neverStored && replaces && Asked(from, page.recordName(rec.to) + QStringLiteral(" already exists."))))) {
     if (answer != Button::Action) {
       if (applied && page.numberBackOnCancel) rec.to = rec.number;
       model.Declined(rec);
