@@ -442,7 +442,15 @@ bool WalkModel::Storing(const Rec& rec) const {
   });
 }
 
-bool WalkModel::HoldsNow(const Rec& rec) const { return Out(rec) ? rec.typedSinceStore : Holds(rec); }
+bool WalkModel::HoldsNow(const Rec& rec) const {
+  // A copy onto its file is no change of the record's own: its edits kept after a store given up
+  // are what a leave stores, whatever copy is still on its way there.
+  const bool ownOut = std::any_of(mOutstanding.cbegin(), mOutstanding.cend(), [&](int index) {
+    const Op& op = mOps.at(index);
+    return op.kind != Kind::Delete && op.rec == rec.id && !(op.kind == Kind::Copy && op.overListed);
+  });
+  return ownOut ? rec.typedSinceStore : Holds(rec);
+}
 
 bool WalkModel::NeverStored(const Rec& rec) const { return rec.neverStored && !Out(rec) && !rec.going; }
 
