@@ -55,6 +55,44 @@ class RecordWalkFoundTest : public QObject {
     WALK_CHECK(walk, walk.Check());
   }
 
+  // New on a record whose renumbering the disk refuses, pressed while a listing is held on the
+  // disk's listing workers: the press stores the kept edit once, and its refusal asks for a
+  // listing behind the held one. The New made once the listings have come stores nothing again
+  // (no edit was typed since): it once stored the kept edit at each listing's end, each refusal
+  // asking for the next listing, and under load never made the record.
+  void newAfterAListingStoresAKeptEditOnce_data() { WalkRows::ListPages(); }
+  void newAfterAListingStoresAKeptEditOnce() {
+    RecordWalk walk(*WalkRows::Page(), 0, true);
+    QVERIFY(walk.Open({{3, QStringLiteral("Three")}, {5, QStringLiteral("Five")}}, {2}));
+    walk.show.presenter.answer = RecordWalk::Button::Alternate;
+    WALK_STEP(walk, walk.Renumber(2));
+    WALK_CHECK(walk, walk.Sync());
+    const qint64 kept = walk.SelectedNumber();
+    HeldPool listers(OfflineFileService::Listers());
+    listers.Hold();
+    WALK_STEP(walk, walk.Refresh());
+    QVERIFY(walk.List()->listingInProgress());
+    const qsizetype from = walk.show.presenter.shown.size();
+    const auto refusals = [&walk, from] {
+      int told = 0;
+      for (qsizetype index = from; index < walk.show.presenter.shown.size(); ++index)
+        if (walk.show.presenter.shown.at(index).message.endsWith(QStringLiteral(" could not be stored."))) ++told;
+      return told;
+    };
+    bool waited = false;
+    walk.whileWaiting = [&] {
+      // The held listing comes, the refusal's behind it: the New is made, or the kept edit is
+      // stored once more as the held listing ends.
+      listers.Release();
+      waited = walk.RunUntil([&] { return walk.SelectedNumber() != kept || refusals() > 1; });
+    };
+    WALK_STEP(walk, walk.New());
+    QVERIFY(waited);
+    QCOMPARE(refusals(), 1);
+    QVERIFY(walk.SelectedNumber() != kept);
+    WALK_CHECK(walk, walk.Check());
+  }
+
   // A copy pasted over a listed record (Replace), typed on, reverted and renumbered: the record
   // goes on in the page's folder.
   void pastedOverReplacedRevertedAndRenumbered_data() { WalkRows::ListPages(); }
