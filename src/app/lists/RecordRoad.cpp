@@ -104,6 +104,7 @@ void RecordRoad::Activate() {
   mMaybeStored.clear();
   mCopiesOut.clear();
   mNewAfterListing = nullptr;
+  mNewWaited = false;
 }
 
 void RecordRoad::RefreshList() {
@@ -271,6 +272,7 @@ void RecordRoad::MakeWaitingNew() {
         // on it by a refusal): it is left as a choice of another record leaves it, its edits
         // stored, or kept and told where they cannot be, and then New goes on or stops, said.
         // Its question may outlive the page: nothing of the page is touched after that.
+        mNewWaited = true;
         (void)ModalAnswer::About(&mPanel, [&again] { again(); });
       },
       Qt::QueuedConnection);
@@ -435,10 +437,14 @@ RecordKey RecordRoad::FreeKey(qint64 kind) const {
 
 bool RecordRoad::ReadyForNew(std::function<void()> again) {
   mNewAfterListing = nullptr;
+  const bool waited = std::exchange(mNewWaited, false);
   if (!mPanel.editorWindow()) return false;
   // Rows that are no whole listing of the folder know no free key: one past them may be held.
   if (mRows.RefuseNewKey(StillListing())) return false;
-  if (mPanel.touched() && !DoApply(SelectedRow())) return false;
+  // The press stored the edits shown; a New that waited for a listing stores only what was typed
+  // since. Edits its store gave back (refused, kept by the window) stay kept: storing them again
+  // at each listing's end, each refusal asking for the next listing, would never make the record.
+  if (mPanel.touched() && (!waited || mEditedSinceApply) && !DoApply(SelectedRow())) return false;
   // The record shown is not left while the page holds its store back.
   if (mPage.HoldsStore()) return false;
   if (const std::shared_ptr<Resource> made = ListedNewRecord()) {

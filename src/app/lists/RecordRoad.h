@@ -450,6 +450,8 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   qint64 mListingsStarted = 0;
   // The New asked for while a listing was on its way (ReadyForNew).
   std::function<void()> mNewAfterListing;
+  // That New is being made now, its edits stored at the press (ReadyForNew).
+  bool mNewWaited = false;
   // Stores on their way, in the order applied: neither a listing nor a reread writes over their
   // records.
   QList<std::shared_ptr<AppliedStore>> mPendingStores;

@@ -96,8 +96,9 @@ struct RecordWalk {
   QMap<QString, QByteArray> others;
   // The list's word for a record in its own messages ("Macro").
   QString listWord;
-  // What happens while the user waits for the page after New, once the window's stores have
-  // settled (a directed row lets a held disk go on there); once.
+  // What happens while the user waits for the page after New, or for the stacks' listing after a
+  // stack's rename, once the window's stores have settled (a directed row lets a held disk go on
+  // there); once.
   std::function<void()> whileWaiting;
   // The answer the way out's questions get, when a test sets it; else drawn.
   std::optional<Button> leaveAnswer;

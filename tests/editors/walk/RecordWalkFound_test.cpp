@@ -1,20 +1,46 @@
 // Histories the walk found on the list pages, each distilled to its few steps and run on every
-// list page (the one record road they share), online against the controller whose replies are
+// list page (the one record road they share; a cue stack's on the cue page), online against the controller whose replies are
 // held until the walk lets them go (offline where a row says so); checked by the walk's own model
 // (RecordWalk::Check, Leave).
 //
 // A row whose fault is not mended yet expects its verdict to fail (QEXPECT_FAIL, just before it),
 // so that its mend shows as an unexpected pass; the row then holds the mend as the rows of
 // RecordWalkRows_test.cpp do.
+#include <QApplication>
+#include <QEvent>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QTest>
+#include <QThreadPool>
+#include <functional>
+#include <utility>
 
+#include "CueStackDialogs.h"
 #include "HeldPool.h"
 #include "controller/OfflineFileService.h"
 #include "RecordWalk.h"
 #include "TestRegistry.h"
 #include "WalkPages.h"
 #include "WalkRows.h"
+#include "editor/ShowEditorWindow.h"
 
+
+namespace {
+// Runs `then` at the next turn of the event loop after the rename sheet hides (its Rename
+// pressed, the change asked for).
+class SheetHidden : public QObject {
+ public:
+  explicit SheetHidden(std::function<void()> then) : mThen(std::move(then)) { qApp->installEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Hide && mThen && qobject_cast<RenameCueStackWindow*>(watched))
+      QMetaObject::invokeMethod(this, std::exchange(mThen, nullptr), Qt::QueuedConnection);
+    return false;
+  }
+
+ private:
+  std::function<void()> mThen;
+};
+}  // namespace
 
 class RecordWalkFoundTest : public QObject {
   Q_OBJECT
@@ -52,6 +78,76 @@ class RecordWalkFoundTest : public QObject {
     walk.whileWaiting = [&listers] { listers.Release(); };
     WALK_STEP(walk, walk.New());
     QVERIFY(!walk.whileWaiting);
+    WALK_CHECK(walk, walk.Check());
+  }
+
+  // New on a record whose renumbering the disk refuses, pressed while a listing is held on the
+  // disk's listing workers: the press stores the kept edit once, and its refusal asks for a
+  // listing behind the held one. The New made once the listings have come stores nothing again
+  // (no edit was typed since): it once stored the kept edit at each listing's end, each refusal
+  // asking for the next listing, and under load never made the record.
+  void newAfterAListingStoresAKeptEditOnce_data() { WalkRows::ListPages(); }
+  void newAfterAListingStoresAKeptEditOnce() {
+    RecordWalk walk(*WalkRows::Page(), 0, true);
+    QVERIFY(walk.Open({{3, QStringLiteral("Three")}, {5, QStringLiteral("Five")}}, {2}));
+    walk.show.presenter.answer = RecordWalk::Button::Alternate;
+    WALK_STEP(walk, walk.Renumber(2));
+    WALK_CHECK(walk, walk.Sync());
+    const qint64 kept = walk.SelectedNumber();
+    HeldPool listers(OfflineFileService::Listers());
+    listers.Hold();
+    WALK_STEP(walk, walk.Refresh());
+    QVERIFY(walk.List()->listingInProgress());
+    const qsizetype from = walk.show.presenter.shown.size();
+    const auto refusals = [&walk, from] {
+      int told = 0;
+      for (qsizetype index = from; index < walk.show.presenter.shown.size(); ++index)
+        if (walk.show.presenter.shown.at(index).message.endsWith(QStringLiteral(" could not be stored."))) ++told;
+      return told;
+    };
+    bool waited = false;
+    walk.whileWaiting = [&] {
+      // The held listing comes, the refusal's behind it: the New is made, or the kept edit is
+      // stored once more as the held listing ends.
+      listers.Release();
+      waited = walk.RunUntil([&] { return walk.SelectedNumber() != kept || refusals() > 1; });
+    };
+    WALK_STEP(walk, walk.New());
+    QVERIFY(waited);
+    QCOMPARE(refusals(), 1);
+    QVERIFY(walk.SelectedNumber() != kept);
+    WALK_CHECK(walk, walk.Check());
+  }
+
+  // A cue stack renamed offline while the stacks' listing after the move is held on the disk's
+  // listing workers: that listing takes the page of the old name with its item, and the renamed
+  // stack's page is the one the user goes on with. The walk once took the page before that
+  // listing had come, and found it gone at its next step.
+  void stackRenamedWhileTheStacksAreListed() {
+    const WalkPage* page = WalkPages::Named(QStringLiteral("Cues"));
+    RecordWalk walk(*page, 0, true);
+    QVERIFY(walk.Open());
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    QThreadPool& pool = OfflineFileService::Listers();
+    HeldPool listers(pool);
+    listers.Hold();
+    // Behind every listing asked for until the disk goes on, ahead of those asked for after.
+    QSemaphore stacks;
+    bool stacksHeld = true;
+    const auto letStacksGo = [&] {
+      if (std::exchange(stacksHeld, false)) stacks.release();
+    };
+    const auto stacksGo = qScopeGuard(letStacksGo);
+    pool.start([&stacks] { stacks.acquire(); }, -1);
+    // The disk goes on once the rename has asked for its look at the stacks' folder.
+    SheetHidden renamed([&listers] { listers.Release(); });
+    walk.whileWaiting = letStacksGo;
+    WALK_STEP(walk, WalkRows::PageStep(walk, "rename stack"));
+    letStacksGo();
+    QVERIFY(walk.RunUntil([&walk] { return !walk.show.window->stackListingOut(); }));
+    QVERIFY(walk.panel);
+    QCOMPARE(walk.panel.data(), walk.show.window->currentPanel());
+    WALK_STEP(walk, walk.TypeName(true));
     WALK_CHECK(walk, walk.Check());
   }
 

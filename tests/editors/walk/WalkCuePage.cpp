@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <utility>
 
 #include "../cues/CueEditorTestSupport.h"
 #include "CuePropertiesPanel.h"
@@ -151,6 +152,12 @@ QString RenameStack(RecordWalk& walk, bool taken) {
   for (const qint64 number : std::as_const(walk.model.refusing))
     if (!walk.show.Refuse(walk.Path(number), true)) return QStringLiteral("FAULT: a refusal would not be set");
   walk.item = to;
+  // The section list learns the new name from the stacks' listing, which takes the page of the
+  // old name with its item and shows the renamed stack's. Offline that listing is no request of
+  // the window's (the disk's listing workers read it): the user waits for it.
+  if (walk.whileWaiting) std::exchange(walk.whileWaiting, nullptr)();
+  if (!walk.RunUntil([&walk] { return !walk.show.window->stackListingOut(); }))
+    return QStringLiteral("FAULT: ") + done + QStringLiteral(": the stacks were never listed again");
   // The page goes on showing the stack under its new name.
   walk.panel = walk.show.window->currentPanel();
   return done + QStringLiteral(" (answers %1)").arg(answer == RecordWalk::Button::Action ? "Action" : "other");
