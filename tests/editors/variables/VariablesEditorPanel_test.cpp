@@ -78,6 +78,8 @@ class VariablesEditorPanelTest : public QObject {
   void columnsFitTheirTexts_data();
   void columnsFitTheirTexts();
   void draggedWidthsAreKept();
+  void liveValueMeasuresOnlyWhatChanged_data();
+  void liveValueMeasuresOnlyWhatChanged();
   void lookedAtFileIsLeftAsItWas_data();
   void lookedAtFileIsLeftAsItWas();
   void changeRewritesOnlyWhatChanged();
@@ -557,11 +559,21 @@ void VariablesEditorPanelTest::columnsFitTheirTexts() {
   }
   const QStringList problems = WindowFit::Problems(*list);
   QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+  // No column narrower than its heading, whatever the fit check allows.
   int used = 0;
-  for (int column = 0; column < VariablesTable::kNonVolatileColumn; ++column)
-    if (!list->isColumnHidden(column)) used += list->columnWidth(column);
+  for (int column = 0; column < VariablesTable::kNonVolatileColumn; ++column) {
+    if (list->isColumnHidden(column)) continue;
+    QVERIFY2(list->columnWidth(column) >= list->header()->sectionSizeHint(column),
+             qPrintable(QStringLiteral("column %1: %2 px, its heading %3")
+                            .arg(column)
+                            .arg(list->columnWidth(column))
+                            .arg(list->header()->sectionSizeHint(column))));
+    used += list->columnWidth(column);
+  }
   QCOMPARE(list->isColumnHidden(VariablesTable::kCurrentColumn), !running);
   QCOMPARE(used + list->columnWidth(VariablesTable::kNonVolatileColumn), list->viewport()->width());
+  QVERIFY(list->columnWidth(VariablesTable::kNonVolatileColumn) >=
+          list->header()->sectionSizeHint(VariablesTable::kNonVolatileColumn));
   QVERIFY(!list->horizontalScrollBar()->isVisible());
 }
 
@@ -592,6 +604,53 @@ void VariablesEditorPanelTest::draggedWidthsAreKept() {
   QCOMPARE(panel->list()->columnWidth(1), defaultWidth);
 }
 
+void VariablesEditorPanelTest::liveValueMeasuresOnlyWhatChanged_data() {
+  QTest::addColumn<int>("rows");
+  QTest::addColumn<int>("changed");
+  QTest::newRow("10 rows, one changed") << 10 << 1;
+  QTest::newRow("100 rows, one changed") << 100 << 1;
+  QTest::newRow("1000 rows, one changed") << 1000 << 1;
+  QTest::newRow("1000 rows, ten changed") << 1000 << 10;
+}
+
+// A live list costs the list the rows whose values it changed: those alone are measured, as many
+// texts for each as it has columns and no more, however many rows the list holds; and the column
+// still widens for the longer value.
+void VariablesEditorPanelTest::liveValueMeasuresOnlyWhatChanged() {
+  QFETCH(int, rows);
+  QFETCH(int, changed);
+  QByteArray file = "variables = (";
+  for (int row = 0; row < rows; ++row)
+    file += QStringLiteral("%1 { name = \"V%2\"; value = \"1\"; }").arg(row ? "," : "").arg(row).toUtf8();
+  file += " );\n";
+  // The live list, the first `longer` of its values given a longer text.
+  const auto live = [rows](int longer) {
+    QString records = QStringLiteral("VARLA");
+    for (int row = 0; row < rows; ++row)
+      records += QStringLiteral(" V%1=%2").arg(row).arg(row < longer ? QStringLiteral("standby_%1").arg(row) : "1");
+    return records;
+  };
+  Show show;
+  QVERIFY(show.Start({{QStringLiteral("variables.cfg"), file}}));
+  VariablesEditorPanel* panel = show.Variables();
+  QVERIFY(panel);
+  QVERIFY(show.Push(QStringLiteral("STAT 1 0 + ") + live(0)));
+  QTRY_COMPARE(panel->table().rows.size(), qsizetype(rows));
+  QTRY_VERIFY(panel->table().rows.constLast().hasCurrent);
+  QCoreApplication::processEvents();
+  SuperListBox* list = panel->list();
+  const int narrow = list->columnWidth(VariablesTable::kCurrentColumn);
+  const qint64 before = list->widthWork().measuredTexts;
+
+  QVERIFY(show.Push(live(changed)));
+  const QString last = QStringLiteral("V%1").arg(changed - 1);
+  QTRY_COMPARE(panel->table().rows.value(RowOf(panel, last)).currentValue, QStringLiteral("standby_%1").arg(changed - 1));
+  QTRY_VERIFY(list->columnWidth(VariablesTable::kCurrentColumn) > narrow);
+  QCoreApplication::processEvents();
+  const qint64 measured = list->widthWork().measuredTexts - before;
+  QVERIFY2(measured <= qint64(changed) * VariablesTable::kNonVolatileColumn * 2,
+           qPrintable(QStringLiteral("%1 texts measured for %2 of %3 rows changed").arg(measured).arg(changed).arg(rows)));
+}
 
 void VariablesEditorPanelTest::lookedAtFileIsLeftAsItWas_data() {
   QTest::addColumn<QByteArray>("file");
