@@ -473,13 +473,6 @@ bool WindowFitAllBesideIndicator(const QHeaderView& header) {
   return together <= header.viewport()->width();
 }
 
-// Whether the header's list lays its columns out again when the sort indicator moves, as the
-// program's own lists do: only there may the indicator's room beside the other headings go to a
-// cut text. A plain view keeps the widths it has, so every heading the user can press keeps it.
-bool WindowFitFollowsIndicator(const QHeaderView& header) {
-  return header.parentWidget() && header.parentWidget()->inherits("SuperListBox");
-}
-
 // Whether a heading keeps the sort indicator's room beside its text: the one sorted by, and every
 // pressable one while the header has room for them all.
 bool WindowFitKeepsIndicator(const QHeaderView& header, int logical, bool allBesideIt) {
@@ -489,12 +482,11 @@ bool WindowFitKeepsIndicator(const QHeaderView& header, int logical, bool allBes
 
 // Headings cut by the sort indicator: a section shows the arrow while the list is sorted by it, and
 // every section of a header the user can press may come to show it, unless the header is too
-// narrow for every heading beside the indicator at once and what the cells show: then, in a list
-// that lays its columns out again as the indicator moves (WindowFitFollowsIndicator), only the one
-// it stands on.
+// narrow for every heading beside the indicator at once and what the cells show: then only the one
+// it stands on (a list lays its columns out again as the indicator moves).
 void WindowFitCheckHeader(const QHeaderView& header, QStringList& problems) {
   if (header.orientation() != Qt::Horizontal || !header.model()) return;
-  const bool allBesideIt = !WindowFitFollowsIndicator(header) || WindowFitAllBesideIndicator(header);
+  const bool allBesideIt = WindowFitAllBesideIndicator(header);
   for (int logical = 0; logical < header.count(); ++logical) {
     if (header.isSectionHidden(logical) || !WindowFitKeepsIndicator(header, logical, allBesideIt)) continue;
     const int width = header.sectionSize(logical);
@@ -583,9 +575,9 @@ WindowFitRoom WindowFitViewRoom(const QAbstractItemView& view, const QList<Windo
         shows = true;
         // The heading keeps its text, beside the sort indicator's room where it keeps that, and
         // then the size the header asks for its section. The indicator stands on one heading at
-        // a time: in a list that lays its columns out again as it moves, the room it would take
-        // beside the others is a cut text's to take.
-        const bool arrow = WindowFitKeepsIndicator(*header, logical, !WindowFitFollowsIndicator(*header));
+        // a time: the room it would take beside the others is a cut text's to take (a list lays
+        // its columns out again as the indicator moves).
+        const bool arrow = WindowFitKeepsIndicator(*header, logical, false);
         const WindowFitHeading shown = WindowFitHeadingRoom(*header, logical, width, arrow);
         used = std::max({used, width - shown.room + shown.needed, arrow ? header->sectionSizeHint(logical) : 0});
       }
