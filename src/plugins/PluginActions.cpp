@@ -322,7 +322,8 @@ void Store(EditorWindow& window, const std::shared_ptr<PluginResource>& plugin, 
       // Not answered in time, it may have been stored all the same: its files are read again, under
       // what is typed on it, so that Revert goes back to what the controller holds.
       if (plugin && target && target->window().plugins() && result == ListenerErrors::kNoAnswer) {
-        target->window().plugins()->ReadAgainAtNextListing(plugin);
+        // A plugin keeps its folder: no rename to weigh.
+        target->window().plugins()->ReadAgainAtNextListing(plugin, nullptr);
         target->window().plugins()->Refresh();
       }
       // A write that failed marks its file changed again: the page shows it so before the

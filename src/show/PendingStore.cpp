@@ -13,6 +13,7 @@ PendingStore::~PendingStore() {
 }
 
 QString PendingStore::message() const {
+  if (!mHeadline.isEmpty()) return mHeadline;
   if (mResult != ListenerErrors::kNoAnswer) return mFailureMessage;
   // "could not be stored", "could not all be stored", "were not stored", "was not told": what is
   // not known is not said as so.

@@ -57,6 +57,10 @@ class PendingStore {
   // store that got no answer in time (it may have been made) the same words saying that it may
   // not have been: "Cue 1 may not have been stored."
   QString message() const;
+  // What the user reads in place of message() where the store itself went through and only a
+  // step after it is unknown (a renamed record stored, its old file's deletion not answered in
+  // time): the failure message's words would say the opposite of what is known.
+  void setHeadline(const QString& headline) { mHeadline = headline; }
   const QString& detail() const { return mDetail; }
 
   void setRecord(Record record) { mRecord = std::move(record); }
@@ -76,6 +80,7 @@ class PendingStore {
   qint64 mResult = 0;
   bool mKept = true;
   QString mDetail;
+  QString mHeadline;
   Record mRecord;
   QString mWhere;
   QString mRefusalEnd;

@@ -6,6 +6,7 @@
 
 #include "DebugExtensions.h"
 #include "EditorWindow.h"
+#include "SentUnanswered.h"
 #include "StringHelpers.h"
 #include "transport/ListenerErrors.h"
 
@@ -135,10 +136,17 @@ void ResourceManager::EnumerationCallback(quint64 listing, const QString& name, 
       const std::shared_ptr<Resource> record = entry.record.lock();
       const bool moved = record && std::any_of(mFoundMoved.cbegin(), mFoundMoved.cend(),
                                                [&record](const auto& r) { return r.lock() == record; });
-      if (record && !moved)
+      if (record && !moved) {
         Listed(record, entry.modified);
-      else
-        LoadEntry(listing, entry.name, entry.modified, entry.size, entry.isDirectory);
+        continue;
+      }
+      const std::shared_ptr<Resource> left = LoadEntry(listing, entry.name, entry.modified, entry.size, entry.isDirectory);
+      if (!record) continue;
+      // Whether the file under the new name is the record's is known once read: the old file is
+      // read as the record's too, for the case it stays so.
+      for (Reread& reread : mRereads)
+        if (reread.moved && reread.record.lock() == record) reread.left = left;
+      ReadAgain(record, entry.modified, true);
     }
     mFoundMoved.clear();
     mEditorWindow->AsyncAdd(AsyncItem::Callback(Guarded(mSelf,
@@ -183,10 +191,10 @@ void ResourceManager::EnumerationCallback(quint64 listing, const QString& name, 
   LoadEntry(listing, name, modified, size, isDirectory);
 }
 
-void ResourceManager::LoadEntry(quint64 listing, const QString& name, const QDateTime& modified, qint64 size,
-                                bool isDirectory) {
+std::shared_ptr<Resource> ResourceManager::LoadEntry(quint64 listing, const QString& name, const QDateTime& modified,
+                                                     qint64 size, bool isDirectory) {
   const std::shared_ptr<Resource> resource = CreateResource(name, modified, size, isDirectory);
-  if (!resource) return;
+  if (!resource) return nullptr;
   mListLoading.append(resource);
   resource->Load(
       Guarded(mSelf, [listing, weak = std::weak_ptr<Resource>(resource)](ResourceManager& manager, Resource&) {
@@ -195,6 +203,7 @@ void ResourceManager::LoadEntry(quint64 listing, const QString& name, const QDat
         manager.mListLoading.removeAll(loaded);
         manager.mListAdd.append(loaded);
       }));
+  return resource;
 }
 
 void ResourceManager::Listed(const std::shared_ptr<Resource>& resource, const QDateTime& modified) {
@@ -208,7 +217,7 @@ void ResourceManager::Listed(const std::shared_ptr<Resource>& resource, const QD
 
 bool ResourceManager::ToReadAgain(const Resource& resource) const {
   return std::any_of(mReadAgain.cbegin(), mReadAgain.cend(),
-                     [&resource](const std::weak_ptr<Resource>& r) { return r.lock().get() == &resource; });
+                     [&resource](const ToRead& r) { return r.record.lock().get() == &resource; });
 }
 
 bool ResourceManager::MayHaveMoved(const Resource& resource) const {
@@ -217,8 +226,14 @@ bool ResourceManager::MayHaveMoved(const Resource& resource) const {
                  .compare(StringExtensions::PathStripTrailingSlash(ListedPath(resource)), Qt::CaseInsensitive) != 0;
 }
 
-void ResourceManager::ReadAgainAtNextListing(const std::shared_ptr<Resource>& record) {
-  if (record) mReadAgain.append(record);
+void ResourceManager::ReadAgainAtNextListing(const std::shared_ptr<Resource>& record,
+                                             const std::shared_ptr<Resource>& sent) {
+  if (!record) return;
+  mReadAgain.removeIf([](const ToRead& r) { return r.record.expired(); });
+  const auto known = std::find_if(mReadAgain.begin(), mReadAgain.end(),
+                                  [&record](const ToRead& r) { return r.record.lock() == record; });
+  ToRead& entry = known != mReadAgain.end() ? *known : mReadAgain.emplace_back(ToRead{record, {}});
+  if (sent) entry.sent << sent;
 }
 
 void ResourceManager::ReadAgain(const std::shared_ptr<Resource>& resource, const QDateTime& modified,
@@ -231,7 +246,7 @@ void ResourceManager::ReadAgain(const std::shared_ptr<Resource>& resource, const
   const std::shared_ptr<Resource> copy = (edited && !atOwnPath ? resource->mOriginal : resource)->Clone();
   if (!copy) return;
   copy->resModified = modified;
-  mRereads.append({copy, resource, resource->mOriginal, underEdits});
+  mRereads.append({copy, resource, resource->mOriginal, underEdits, atOwnPath && edited, nullptr});
   // Read before the callback item that ends the listing, which is queued after it.
   copy->Load(nullptr);
 }
@@ -245,8 +260,15 @@ void ResourceManager::TakeRereads() {
     // A copy whose file could not be read has no snapshot: the record stays as it was read before.
     if (!record || !listed.contains(record.get()) || !reread.copy->mOriginal) continue;
     if (record->mOriginal != reread.snapshot) continue;
+    if (reread.moved && !SentUnanswered::Holds(*reread.copy, SentFor(*record))) {
+      // Another's file under the record's new name: listed as a record of its own; the file under
+      // the old name stays the record's, read as such below, and its rename stays an edit.
+      mListAdd.removeAll(reread.left);
+      mListAdd.append(reread.copy);
+      continue;
+    }
     if (reread.underEdits)
-      mReadAgain.removeIf([&record](const std::weak_ptr<Resource>& r) { return r.expired() || r.lock() == record; });
+      mReadAgain.removeIf([&record](const ToRead& r) { return r.record.expired() || r.record.lock() == record; });
     if (HoldsEdits(*record)) {
       // What the file holds now is what a Revert goes back to; what was typed stays.
       if (reread.underEdits) {
@@ -254,8 +276,9 @@ void ResourceManager::TakeRereads() {
         record->resModified = reread.copy->resModified;
         // The file holds just what is in the record (a store not answered in time did its work):
         // the record is settled, and its page hears so, which may count it as changed yet (it
-        // asks the record again).
-        if (!record->Touched()) mListUpdate.append(record);
+        // asks the record again) - unless the page holds edits beside it (a cell being typed),
+        // which showing it anew would lose.
+        if (!HoldsEdits(*record)) mListUpdate.append(record);
       }
       continue;
     }
@@ -263,6 +286,12 @@ void ResourceManager::TakeRereads() {
     mListUpdate.append(record);
   }
   mRereads.clear();
+}
+
+QList<std::shared_ptr<Resource>> ResourceManager::SentFor(const Resource& record) const {
+  for (const ToRead& r : mReadAgain)
+    if (r.record.lock().get() == &record) return r.sent;
+  return {};
 }
 
 bool ResourceManager::HoldsEdits(const Resource& record) const {

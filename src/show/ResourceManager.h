@@ -82,8 +82,10 @@ class ResourceManager {
   // listing reads the file again whatever its date, and where the record holds edits by then the
   // read becomes its snapshot (what is stored), the edits staying over it. A record renamed since it
   // was stored takes the file under its new name when the listing finds one there: that change
-  // was made, and a file left under the old name is listed as a record of its own.
-  void ReadAgainAtNextListing(const std::shared_ptr<Resource>& record);
+  // was made when that file holds what the request sent (`sent`, the record as sent), and a file
+  // left under the old name is listed as a record of its own. Holding anything else it is
+  // another's, listed as its own, and the record stays renamed where it was stored.
+  void ReadAgainAtNextListing(const std::shared_ptr<Resource>& record, const std::shared_ptr<Resource>& sent);
   // Whether the record was added here (AddResource) and has no snapshot yet: it has never been
   // stored, so all of it is edits. A listed record whose file could not be read is none.
   bool NeverStored(const Resource& record) const;
@@ -116,11 +118,13 @@ class ResourceManager {
                            bool isDirectory, qint64 result, const AsyncItem::Then& then);
   void EnumerationFinishedCallback();
   // A listed entry that is no record's yet: a new record for it, loaded before the listing ends.
-  void LoadEntry(quint64 listing, const QString& name, const QDateTime& modified, qint64 size, bool isDirectory);
+  std::shared_ptr<Resource> LoadEntry(quint64 listing, const QString& name, const QDateTime& modified, qint64 size, bool isDirectory);
   // The listing found the record's file dated `modified`: read again when the date changed or the
   // record is to be read again whatever its date.
   void Listed(const std::shared_ptr<Resource>& resource, const QDateTime& modified);
   bool ToReadAgain(const Resource& resource) const;
+  // What the record's requests not answered in time sent, while it is to be read again.
+  QList<std::shared_ptr<Resource>> SentFor(const Resource& record) const;
   // A record to be read again renamed since its file was last read or stored: its store not
   // answered in time may have put it under its new name (its own Path()).
   bool MayHaveMoved(const Resource& resource) const;
@@ -165,10 +169,19 @@ class ResourceManager {
     std::weak_ptr<Resource> record;
     std::shared_ptr<Resource> snapshot;
     bool underEdits = false;
+    // Read under the record's new name: its own file only when it holds what was sent; the file
+    // under the old name loaded meanwhile as another record (`left`) is then that record's.
+    bool moved = false;
+    std::shared_ptr<Resource> left;
   };
   QList<Reread> mRereads;
-  // Records whose file the next listing reads again (ReadAgainAtNextListing), until one has.
-  QList<std::weak_ptr<Resource>> mReadAgain;
+  // Records whose file the next listing reads again (ReadAgainAtNextListing), until one has, each
+  // with what its requests not answered in time sent.
+  struct ToRead {
+    std::weak_ptr<Resource> record;
+    QList<std::shared_ptr<Resource>> sent;
+  };
+  QList<ToRead> mReadAgain;
   // Of those that MayHaveMoved, in the running listing: the entries found at the file they were
   // stored under before, weighed once the listing has ended (a file found under the new name is
   // the record's, the old one then another record), and the records found under their new name.

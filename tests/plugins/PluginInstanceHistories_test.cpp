@@ -4,6 +4,7 @@
 // plugin removed while a setting is typed. Each ends in what the user did, read from the files:
 // every applied edit in its file or told and kept, no file changed that the user did not change,
 // and Close asking exactly when an edit the user made is not stored.
+#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -20,6 +21,7 @@
 #include "../app_editor/CloseAsked.h"
 #include "../app_editor/EditorWayOut.h"
 #include "EventLoopWait.h"
+#include "HeldReply.h"
 #include "PluginResource.h"
 #include "PluginSettingsPanel.h"
 #include "PluginsEditorPanel.h"
@@ -280,6 +282,44 @@ class PluginInstanceHistoriesTest : public QObject {
     QCOMPARE(roof->text(), QStringLiteral("Oslo 2"));
     QCOMPARE(CloseAsked(show), QStringList{});
     QCOMPARE(LeftCity(show), QStringLiteral("Oslo 2"));
+  }
+
+  // A city applied and stored without an answer in time, the listing read again waiting: an
+  // instance's name typed meanwhile in its open cell, key by key, stays there as typed when the
+  // read finds the file just as applied.
+  void notAnsweredInTimeKeepsAnOpenCell() {
+    HistoryShow show(false);
+    QPointer<PluginsEditorPanel> page;
+    QPointer<QLineEdit> city = RoofCity(show, false, page);
+    QVERIFY(city);
+    QVERIFY(show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    TypeAtEnd(city, QStringLiteral(" 2"));
+    QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
+    QVERIFY(EventLoopWait::Until([&] { return StoredCity(show) == QLatin1String("Oslo 2"); }, 10000));
+    QVERIFY(TimeOut(show));
+    QVERIFY(ReplyHeldAtProxy(show.proxy, QStringLiteral("PROPFIND")));
+    QVERIFY(page && page->SettingsPanel());
+    QListWidget* list = page->SettingsPanel()->InstanceList();
+    QListWidgetItem* roof = list->findItems(QStringLiteral("Roof"), Qt::MatchExactly).value(0);
+    QVERIFY(roof);
+    Click(list, roof);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(roof).center());
+    QPointer<QLineEdit> cell = qobject_cast<QLineEdit*>(list->indexWidget(list->currentIndex()));
+    QVERIFY(cell);
+    QTRY_COMPARE(QApplication::focusWidget(), cell.data());
+    cell->selectAll();
+    QTest::keyClick(cell, Qt::Key_Backspace);
+    QTest::keyClicks(cell, QStringLiteral("Attic"));
+    QVERIFY(show.Release());
+    QVERIFY(Idle(show));
+    QVERIFY(EventLoopWait::Until([&] { return show.window->plugins()->IsValid(); }, 10000));
+    QVERIFY(Idle(show));
+    QVERIFY(page && page->SettingsPanel());
+    QVERIFY(cell);
+    QListWidget* shown = page->SettingsPanel()->InstanceList();
+    QCOMPARE(shown->indexWidget(shown->currentIndex()), cell.data());
+    QCOMPARE(cell->text(), QStringLiteral("Attic"));
+    QCOMPARE(StoredCity(show), QStringLiteral("Oslo 2"));
   }
 
   // The plugin removed while a city is typed on its instance (or while its store is on its way):

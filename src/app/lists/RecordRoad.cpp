@@ -24,6 +24,7 @@
 #include "OptionKey.h"
 #include "PendingStore.h"
 #include "Resource.h"
+#include "SentUnanswered.h"
 #include "StringHelpers.h"
 #include "base/RecordNumberField.h"
 #include "base/SystemBeep.h"
@@ -332,8 +333,7 @@ RecordRows::Take RecordRoad::TakeRead(const std::shared_ptr<Resource>& rowRecord
   if (MayHaveFile(rowRecord)) {
     const QList<std::shared_ptr<Resource>> sent = SentWithoutAnswer(rowRecord);
     mMaybeStored.remove(rowRecord.get());
-    if (std::none_of(sent.cbegin(), sent.cend(),
-                     [&object](const std::shared_ptr<Resource>& copy) { return object->IsEqualTo(copy.get()); })) {
+    if (!::SentUnanswered::Holds(*object, sent)) {
       mRows.ApplyRead(row, object, Take::kNothing);
       return Take::kNothing;
     }

@@ -13,6 +13,7 @@
 #include "ModalAnswer.h"
 #include "PendingStore.h"
 #include "Resource.h"
+#include "SentUnanswered.h"
 #include "base/RecordNumberField.h"
 #include "lists/RecordRoad.h"
 #include "lists/RecordRows.h"
@@ -276,10 +277,7 @@ void RecordRoad::NotStored(const std::shared_ptr<AppliedStore>& store, qint64 re
     if (!od || od->folder || !od->res() || od->res() == record || mRows.KeyOfRow(*od) != store->oldKey) continue;
     const std::shared_ptr<Resource> otherStored = mRows.StoredCopy(*od);
     // ...unless it holds what a store of the record not answered in time sent: its own file.
-    const bool sentThere = another && otherStored && !od->dirty &&
-                           std::any_of(sent.cbegin(), sent.cend(), [&otherStored](const std::shared_ptr<Resource>& copy) {
-                             return otherStored->IsEqualTo(copy.get());
-                           });
+    const bool sentThere = another && otherStored && !od->dirty && ::SentUnanswered::Holds(*otherStored, sent);
     if ((!another || sentThere) && od->res() != mShown && !HoldsEdits(od->res()) && !ReadWaits(od->res())) {
       // What that row read (it is not dirty) is what the file holds now, which a copy or paste
       // may have written meanwhile: the record's edits are kept against it.

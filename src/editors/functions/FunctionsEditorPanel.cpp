@@ -528,22 +528,27 @@ void FunctionsEditorPanel::ApplyChanges() {
     });
   };
   const QPointer<EditorWindowHandle> target(editor->handle());
+  // What the store sends: a file found holding it later is this function's.
+  const std::shared_ptr<Resource> sent = function->Clone();
   function->Store(
-      [self, device, function, className, name, eventMode, pending, target](qint64 result, bool oldFileLeft,
-                                                                            const FunctionResource* before) {
+      [self, device, function, className, name, eventMode, pending, target, sent](qint64 result, bool oldFileLeft,
+                                                                                  const FunctionResource* before) {
         if (result != 0) {
           // Not answered in time, it may have been stored all the same: the next listing reads
           // the file again, under what is typed on it.
           if (FunctionResourceManager* manager = FunctionsManagerOf(target ? &target->window() : nullptr, eventMode);
               manager && result == ListenerErrors::kNoAnswer)
-            manager->ReadAgainAtNextListing(function);
+            manager->ReadAgainAtNextListing(function, sent);
           // The function counts as changed again: the page shows it so before the refusal is told.
           if (self && self->mFunction == function) self->CheckTouched();
           const QString kind = eventMode ? QStringLiteral("an event handler") : QStringLiteral("a function");
           QString detail;
-          if (oldFileLeft && result == ListenerErrors::kNoAnswer)
+          if (oldFileLeft && result == ListenerErrors::kNoAnswer) {
+            pending->setHeadline(Named(eventMode, className, name) +
+                                 QStringLiteral(" was stored, but its old file may still be there."));
             detail = QStringLiteral("It was stored under its new name; whether its old file was deleted is not "
                                     "known, so the controller was not told of it.");
+          }
           else if (oldFileLeft)
             detail = QStringLiteral("It was stored under its new name, but its old file could not be deleted, so the "
                                     "controller was not told of it.");

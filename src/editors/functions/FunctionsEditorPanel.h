@@ -83,7 +83,7 @@ class FunctionsEditorPanel : public VSEditorPanel, public ResourceManager::Resou
   bool TitleHelpRegion_InternalLink(const QString& link);
 
   void ResourceListChanged(qint64 code, const ResourceManager::ResourceList& resources) override;
-  // The shown function while the page has edits of it or one of its cells is being typed.
+  // The shown function while its name cell is being typed (edits not in the record yet).
   bool HoldsEditsOf(const Resource& record) const override;
 
   // ---- Controls

@@ -65,7 +65,9 @@ void FunctionsEditorPanel::ResourceListChanged(qint64 code, const ResourceManage
 }
 
 bool FunctionsEditorPanel::HoldsEditsOf(const Resource& record) const {
-  return &record == mFunction.get() && (touched() || RowResource(mList->editingRow()).get() == &record);
+  // What is typed in the code field is in the record already: only the name cell being typed is
+  // beside it.
+  return &record == mFunction.get() && RowResource(mList->editingRow()).get() == &record;
 }
 
 std::shared_ptr<PluginResource> FunctionsEditorPanel::ProvidingPlugin(const QString& className) {

@@ -84,6 +84,26 @@ void StationChange::OnFailed(std::function<void(qint64, const QString&, const QS
   if (failed) mFailed.append(std::move(failed));
 }
 
+void StationChange::KeepNumberIfNotMoved(const QString& fromFolder, const QString& toFolder, const QString& kind,
+                                         qint64 from, qint64 to, std::function<bool()> putBack) {
+  OnFailed([this, move = MoveDescription(fromFolder, toFolder), kind, from, to,
+            putBack = std::move(putBack)](qint64 code, const QString& step, const QStringList&) {
+    // A later step failed: the folder has moved and the record is under its new number.
+    if (step != move || !putBack || !putBack()) return;
+    // After a time-out the window leaves out what a refusal kept: its own words stand.
+    if (code == ListenerErrors::kNoAnswer) return;
+    const QString capital = kind.left(1).toUpper() + kind.mid(1);
+    mNumberPutBack = code == ListenerErrors::kNameTaken
+                         ? QStringLiteral("%1 %2 is another %3's now, made since the %3s were listed, so this %3 "
+                                          "keeps its number %4.")
+                               .arg(capital)
+                               .arg(to)
+                               .arg(kind)
+                               .arg(from)
+                         : QStringLiteral("The %1 keeps its number %2.").arg(kind).arg(from);
+  });
+}
+
 void StationChange::ShowProgress(const QString& title) { mProgressTitle = title; }
 
 void StationChange::Start(EditorWindow& window) {
@@ -218,6 +238,11 @@ void StationChange::Fail(qint64 code) {
   if (mEditor && ended) ended(false);
   if (!store) return;
   if (kept) store->setRecord(*kept);
+  // The number typed was dropped: only what else was changed, if anything, can be applied again.
+  if (!mNumberPutBack.isEmpty())
+    store->setRefusalEnd(mNumberPutBack + (kept && kept->held && kept->held()
+                                               ? QStringLiteral(" The other changes are kept on the page; apply them again.")
+                                               : QString()));
   store->Answer(code, kept.has_value(), FailureDetail(step, done));
 }
 

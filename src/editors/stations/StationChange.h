@@ -71,6 +71,14 @@ class StationChange : public std::enable_shared_from_this<StationChange> {
   // again, and the record the window holds them by (none: not kept).
   void OnFailed(std::function<void(qint64 code, const QString& step, const QStringList& done)> failed);
   std::function<std::optional<PendingStore::Record>()> keptEdits;
+  // A station or page renumbered by moving its folder `fromFolder` to `toFolder`: when that move
+  // fails (the number taken by another client since the listing, or any refusal), `putBack` gives
+  // the record its old number and folder again, so that no later Apply or leave writes under the
+  // number it did not get; true when it did. The window's message then says why and that the
+  // number went back, and that only the other changes are kept. `kind` names the record in it
+  // ("station", "page").
+  void KeepNumberIfNotMoved(const QString& fromFolder, const QString& toFolder, const QString& kind, qint64 from,
+                            qint64 to, std::function<bool()> putBack);
   // Heard at the end, while the editor is there: every step went through (true) or one failed.
   std::function<void(bool succeeded)> ended;
 
@@ -133,5 +141,7 @@ class StationChange : public std::enable_shared_from_this<StationChange> {
   QString mProgressTitle;
   QPointer<FileQueueProgressWindow> mProgressWindow;
   QList<std::function<void(qint64, const QString&, const QStringList&)>> mFailed;
+  // Set by a failed move whose record took its old number back: what the user reads about it.
+  QString mNumberPutBack;
   std::shared_ptr<PendingStore> mStore;
 };

@@ -279,6 +279,10 @@ class StationsEditorPanel : public VSEditorPanel,
   // When the controller does not move the station's folder, the station goes back to its old
   // number in the editor too.
   void KeepNumberIfNotMoved(StationChange& change, const std::shared_ptr<StationResource>& station, qint64 from);
+  // Gives a page (its record, its settings row and its menu row) the number `to` and the folder of
+  // that number in `station` ("stations/5/").
+  void RenumberPage(const VSResourceListRowDataPtr& rowData, const std::shared_ptr<PageResource>& page,
+                    const QString& station, qint64 to);
   void DoApplyCallback(const VSResourceListRowDataPtr& rowData);
   // A renumbered button's store and its old file's deletion went through: it takes the number in
   // the list (the row of a button it wrote over, if any, which is returned; else its own).

@@ -210,19 +210,30 @@ void StationsEditorPanel::ApplyStation(const VSResourceListRowDataPtr& rowData, 
 void StationsEditorPanel::KeepNumberIfNotMoved(StationChange& change, const std::shared_ptr<StationResource>& station,
                                                qint64 from) {
   const qint64 to = station->resID;
-  const QString move =
-      StationChange::MoveDescription(StationStore::StationFolder(from), StationStore::StationFolder(to));
-  change.OnFailed([this, station, from, to, move](qint64, const QString& step, const QStringList&) {
-            // A later step failed: the folder has moved and the station is under its new number.
-            if (step != move || !mStationMenu->RenumberStation(to, from)) return;
-            // The edits other than the number stay, to be applied again.
-            mStationMenu->SortByRowTagAt();
-            station->directory = StationStore::StationFolder(from);
-            mStationMenu->RefreshRowWithResource(station, false);
-            if (stationPanel) CopyRecordToFields(station, true);
-            const VSResourceListRowDataPtr rd = mStationMenu->rowData(mStationMenu->RowWithID(from));
-            setTouched(rd && !station->IsEqualTo(rd->resCopy.get()));
-          });
+  change.KeepNumberIfNotMoved(
+      StationStore::StationFolder(from), StationStore::StationFolder(to), QStringLiteral("station"), from, to,
+      [this, station, from, to] {
+        if (!mStationMenu->RenumberStation(to, from)) return false;
+        mStationMenu->SortByRowTagAt();
+        station->directory = StationStore::StationFolder(from);
+        mStationMenu->RefreshRowWithResource(station, false);
+        if (stationPanel) CopyRecordToFields(station, true);
+        const VSResourceListRowDataPtr rd = mStationMenu->rowData(mStationMenu->RowWithID(from));
+        setTouched(rd && !station->IsEqualTo(rd->resCopy.get()));
+        return true;
+      });
+}
+
+void StationsEditorPanel::RenumberPage(const VSResourceListRowDataPtr& rowData, const std::shared_ptr<PageResource>& page,
+                                       const QString& station, qint64 to) {
+  page->resID = to;
+  page->newResID = -1;
+  page->directory = station + QStringLiteral("p%1/").arg(to);
+  rowData->setResID(to);
+  rowData->setCategory(QStringLiteral("p%1").arg(to));
+  const qint64 menuRow = mPageMenu->RowWithResource(page);
+  if (menuRow >= 0) mPageMenu->setItemData(int(menuRow + mPageMenu->rowOffset()), to);
+  mPageMenu->RefreshRowWithResource(page, false);
 }
 
 void StationsEditorPanel::RefuseStationChange(const VSResourceListRowDataPtr& rowData, qint64 renumberedFrom) {
@@ -270,17 +281,23 @@ void StationsEditorPanel::ApplyDefinition(const VSResourceListRowDataPtr& rowDat
         redisplay();
       return;
     }
-    queue.AddMove(station + QStringLiteral("p%1/").arg(from), station + QStringLiteral("p%1/").arg(to));
+    const QString fromFolder = station + QStringLiteral("p%1/").arg(from);
+    const QString toFolder = station + QStringLiteral("p%1/").arg(to);
+    queue.AddMove(fromFolder, toFolder);
     queue.AddMove(StationStore::LayoutPath(station, from), StationStore::LayoutPath(station, to));
-    page->resID = to;
-    page->newResID = -1;
-    page->directory = station + QStringLiteral("p%1/").arg(to);
-    rowData->setResID(to);
-    rowData->setCategory(QStringLiteral("p%1").arg(to));
-    const int menuRow = int(mPageMenu->RowWithResource(page));
-    if (menuRow >= 0) mPageMenu->setItemData(menuRow + int(mPageMenu->rowOffset()), to);
+    RenumberPage(rowData, page, station, to);
     mPageMenu->setItemIndex(to);
-    mPageMenu->RefreshRowWithResource(page, false);
+    // Whether the page is still shown or not: the edits kept on it are the window's to ask about
+    // (KeepFailedEdit), the number goes back here.
+    queue.KeepNumberIfNotMoved(fromFolder, toFolder, QStringLiteral("page"), from, to,
+                               [this, rowData, page, station, from, to] {
+                                 if (page->resID != to) return false;
+                                 const bool shown = mPageMenu->itemIndex() == to;
+                                 RenumberPage(rowData, page, station, from);
+                                 if (shown) mPageMenu->setItemIndex(from);
+                                 if (pagePanel && mLastRowData == rowData) CopyRecordToFields(page, true);
+                                 return true;
+                               });
     pageMoved = true;
   }
 

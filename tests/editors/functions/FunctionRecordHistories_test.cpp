@@ -403,7 +403,11 @@ class FunctionRecordHistoriesTest : public QObject {
     QVERIFY(TimeOut(show));
     QVERIFY(show.Release());
     QVERIFY(Settled(show, false));
-    QCOMPARE(show.presenter.messages(), QStringList{QStringLiteral("The function \"dim\" may not have been stored.")});
+    // Stored under the new name, only the old file's deletion unanswered: the headline says so.
+    QCOMPARE(show.presenter.messages(),
+             QStringList{held == QLatin1String("DELETE")
+                             ? QStringLiteral("The function \"dim\" was stored, but its old file may still be there.")
+                             : QStringLiteral("The function \"dim\" may not have been stored.")});
     // What is not known is not told as a failure.
     const QString why = show.presenter.explanations().join(u'\n');
     QVERIFY2(!why.contains(QLatin1String("could not be deleted")), qPrintable(why));
@@ -424,6 +428,67 @@ class FunctionRecordHistoriesTest : public QObject {
     QCOMPARE(Member(Kept(show, newFile), "code"), QStringLiteral("GO") + applied);
     QCOMPARE(Member(Kept(show, oldFile), "code"),
              rows.contains(QStringLiteral("fade")) ? QStringLiteral("GO") : QStringLiteral("<no file>"));
+  }
+
+  // A rename whose store never made the file and was not answered in time, another client making
+  // a function of the new name meanwhile: the list read again shows that function as its own and
+  // the user's under the name typed, still an edit; Revert goes back to what was stored, and
+  // Apply again is refused as onto a name taken: the other client's file is never written over.
+  void renameNotAnsweredInTimeOntoAnothersFile_data() {
+    QTest::addColumn<bool>("revert");
+    QTest::newRow("reverted") << true;
+    QTest::newRow("applied again") << false;
+  }
+  void renameNotAnsweredInTimeOntoAnothersFile() {
+    QFETCH(bool, revert);
+    const QString oldFile = QStringLiteral("functions/fade.code");
+    const QString newFile = QStringLiteral("functions/dim.code");
+    const QByteArray others = FunctionFile(QString(), QStringLiteral("dim"), QStringLiteral("DIM"));
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(HistoryFiles()));
+    FunctionsEditorPanel* panel = OpenPage(show, false);
+    QVERIFY(panel);
+    QVERIFY(Choose(panel, QStringLiteral("fade")));
+    QVERIFY(RefuseStore(show, newFile));
+    QVERIFY(show.proxy.Command(QStringLiteral("hold PUT"), QStringLiteral("HOLDING")));
+    QVERIFY(TypeName(panel, QStringLiteral("dim")));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(ReplyHeldAtProxy(show.proxy, QStringLiteral("PUT")));
+    QVERIFY(WriteBeside(show, newFile, others));
+    QVERIFY(TimeOut(show));
+    QVERIFY(show.Release());
+    QVERIFY(AllowStore(show, newFile));
+    QVERIFY(Settled(show, false));
+    QCOMPARE(show.presenter.messages(), QStringList{QStringLiteral("The function \"dim\" may not have been stored.")});
+    show.presenter.shown.clear();
+    QVERIFY(Refresh(panel));
+    QVERIFY(Settled(show, false));
+    // The other client's function, and the user's renamed one still kept at its old file.
+    QCOMPARE(Sorted(Names(panel->List())), (QStringList{"dim", "dim", "level"}));
+    QVERIFY(panel->shownFunction());
+    QCOMPARE(panel->shownFunction()->Path(), newFile);
+    QCOMPARE(panel->CodeField()->toPlainText(), QStringLiteral("GO"));
+    QVERIFY(panel->HasPendingEdits());
+    if (revert) {
+      QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
+      QVERIFY(Settled(show, false));
+      QCOMPARE(Sorted(Names(panel->List())), (QStringList{"dim", "fade", "level"}));
+      QCOMPARE(panel->CodeField()->toPlainText(), QStringLiteral("GO"));
+    } else {
+      QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+      QVERIFY(Settled(show, false));
+      QCOMPARE(show.presenter.messages(), QStringList{QStringLiteral("The function \"dim\" could not be stored.")});
+      QVERIFY2(show.presenter.explanations().join(u'\n').contains(
+                   QStringLiteral("The show already holds a function of that name: choose another name.")),
+               qPrintable(show.presenter.explanations().join(u'\n')));
+    }
+    QCOMPARE(Now(show, newFile), std::optional<QByteArray>(others));
+    QCOMPARE(Member(Now(show, oldFile), "code"), QStringLiteral("GO"));
+    QCOMPARE(CloseAsked(show),
+             revert ? QStringList{} : QStringList{QStringLiteral("The function \"dim\" could not be stored.")});
+    if (revert) QTRY_VERIFY_WITH_TIMEOUT(!show.window, 10000);
+    QCOMPARE(Now(show, newFile), std::optional<QByteArray>(others));
+    QCOMPARE(Member(Now(show, oldFile), "code"), QStringLiteral("GO"));
   }
 
   // A function with code typed on it deleted while the deletion's answer is held, the user typing

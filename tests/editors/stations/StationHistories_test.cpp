@@ -395,29 +395,83 @@ class StationHistoriesTest : public QObject {
     QVERIFY(!Kept(show, record.file));
   }
 
-  // A station or page renumbered onto a number the folder holds and the menus do not show yet
-  // (made beside the program since the listing): the user is asked or refused; answered Cancel,
-  // that file is as it was and so is the record's own.
-  void renumberOntoAnotherFile_data() { AddRecordRows(); }
+  // A station or page renumbered, and renamed or not, onto a number the folder holds and the menus
+  // do not show yet (made beside the program since the listing): the move is refused, the user told
+  // why and that the number went back, and that the name stays to be applied again only when one
+  // was typed; the record keeps its number, folder and menu row, so neither Apply again nor a leave
+  // writes over the other file.
+  void renumberOntoAnotherFile_data() {
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<HistoryRecord>("record");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("applyAgain");
+    for (const bool offline : {false, true}) {
+      const char* where = offline ? "offline" : "online";
+      for (const HistoryRecord& record : {StationRecord(), PageRecord()}) {
+        const char* what = record.page ? "a page" : "a station";
+        for (const bool applyAgain : {true, false})
+          QTest::addRow("%s, %s renamed, then %s", where, what, applyAgain ? "Apply again" : "Close")
+              << offline << record << QStringLiteral("Front") << applyAgain;
+        // A station's Apply also writes its viewport's defaults into the record: only a page's
+        // number is all there is to apply.
+        if (record.page)
+          QTest::addRow("%s, %s, its number only, then Close", where, what) << offline << record << QString() << false;
+      }
+    }
+  }
   void renumberOntoAnotherFile() {
     QFETCH(bool, offline);
     QFETCH(HistoryRecord, record);
+    QFETCH(QString, name);
+    QFETCH(bool, applyAgain);
+    const QString stored = name.isEmpty() ? record.name : name;
     const QByteArray beside = record.page ? PageFile(7, "Beside") : StationFile(7, "Beside", "Selvane", 1, 1);
+    const QString kind = record.page ? QStringLiteral("page") : QStringLiteral("station");
     EditorWayOut::Show show(offline);
     QVERIFY(show.Start(HistoryFiles()));
     const QByteArray before = show.File(record.file);
     StationsEditorPanel* panel = OpenPage(show);
     QVERIFY(panel);
-    QVERIFY(WriteBeside(show, record.otherFile, beside));
     QVERIFY(ChooseRecord(show, panel, record));
+    // After the record's menu was listed.
+    QVERIFY(WriteBeside(show, record.otherFile, beside));
     show.presenter.answer = Button::Cancel;
+    if (!name.isEmpty()) QVERIFY(Type(NameField(panel, record.page), name, true));
     QVERIFY(Type(NumberField(panel, record.page), QStringLiteral("7"), true));
-    if (panel->ApplyButton()->isEnabled()) QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(panel->ApplyButton()->isEnabled());
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
     QVERIFY(Settled(show, panel));
     QCOMPARE(Now(show, record.otherFile), std::optional<QByteArray>(beside));
     QCOMPARE(Now(show, record.file), std::optional<QByteArray>(before));
-    // Nothing went ahead without a word.
-    QVERIFY(!show.presenter.shown.isEmpty());
+    QCOMPARE(show.presenter.messages(), QStringList{kNotMade});
+    const QString told = show.presenter.explanations().join(u'\n');
+    QVERIFY2(told.contains(QStringLiteral("%1 7 is another %2's now").arg(kind.left(1).toUpper() + kind.mid(1), kind)),
+             qPrintable(told));
+    QVERIFY2(told.contains(QStringLiteral("keeps its number %1.").arg(record.number)), qPrintable(told));
+    const QString keptWords = QStringLiteral("The other changes are kept on the page; apply them again.");
+    QVERIFY2(name.isEmpty() ? !told.contains(QStringLiteral("kept")) : told.endsWith(keptWords), qPrintable(told));
+    show.presenter.shown.clear();
+    // The record as the user sees it: its own number, the name typed, its row in the menu.
+    QVERIFY(NumberField(panel, record.page));
+    QCOMPARE(NumberField(panel, record.page)->text(), QString::number(record.number));
+    QCOMPARE(NameField(panel, record.page)->text(), stored);
+    VSResourceMenu* menu = record.page ? static_cast<VSResourceMenu*>(panel->PageMenu()) : panel->StationMenu();
+    QVERIFY(menu->RowWithID(record.number) >= 0);
+    QCOMPARE(menu->GetResourceByID(record.number)->Path(), record.file);
+    QCOMPARE(panel->HasPendingEdits(), !name.isEmpty());
+
+    if (applyAgain) {
+      QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+      QVERIFY(Settled(show, panel));
+      QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'\n')));
+      QCOMPARE(StoredName(Now(show, record.file), record.page), name);
+      QCOMPARE(Now(show, record.otherFile), std::optional<QByteArray>(beside));
+      QVERIFY(menu->RowWithID(record.number) >= 0);
+    }
+    QCOMPARE(CloseAsked(show), QStringList{});
+    QTRY_VERIFY_WITH_TIMEOUT(!show.window, 10000);
+    QCOMPARE(StoredName(Kept(show, record.file), record.page), stored);
+    QCOMPARE(Kept(show, record.otherFile), std::optional<QByteArray>(beside));
   }
 
   // New Station, or New Page, pressed while the folder's listing is on its way (on a controller
