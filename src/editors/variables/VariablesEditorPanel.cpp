@@ -8,6 +8,7 @@
 #include <utility>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
+#include <QStringList>
 #include <QRegularExpressionValidator>
 #include <QTimer>
 #include <QVBoxLayout>
