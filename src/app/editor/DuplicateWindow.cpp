@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QShowEvent>
 
 #include "DialogLayout.h"
 #include "ShowValueNotations.h"
@@ -62,9 +63,28 @@ QString DuplicateWindow::GetString(qint64 id) const {
   return QString::number(double(id) / idMultiplier, 'f', 6).remove(QRegularExpression(QStringLiteral("\\.?0+$")));
 }
 
+// Filled as it first becomes active once asked for (its field takes the keys then), never as it
+// becomes active again: what the user typed stays.
+void DuplicateWindow::open() {
+  if (isVisible()) mFillDue = true;
+  QDialog::open();
+  if (isActiveWindow()) FillIfDue();
+}
+
+void DuplicateWindow::showEvent(QShowEvent* event) {
+  if (!event->spontaneous()) mFillDue = true;
+  QDialog::showEvent(event);
+}
+
 bool DuplicateWindow::event(QEvent* event) {
-  if (event->type() == QEvent::WindowActivate) Fill();
+  if (event->type() == QEvent::WindowActivate) FillIfDue();
   return QDialog::event(event);
+}
+
+void DuplicateWindow::FillIfDue() {
+  if (!mFillDue) return;
+  mFillDue = false;
+  Fill();
 }
 
 void DuplicateWindow::closeEvent(QCloseEvent* event) {

@@ -3,13 +3,15 @@
 // objects. By number (newName empty): the caption names the object and its number as the user
 // sees it (the stored number divided by idMultiplier: cues carry two decimals, so 150 shows as
 // 1.5), and the typed number comes back multiplied and truncated. By name: the caption names the
-// object copied and the field holds the proposed name. The caption and field are filled anew
-// each time the sheet becomes active. Duplicate (the default button, enabled while the field is
+// object copied and the field holds the proposed name. The caption and field are filled, the
+// proposal selected, as the sheet becomes active once asked for (shown, or opened again by a page
+// asking while it is up); what the user typed stays while it goes inactive and active again. Duplicate (the default button, enabled while the field is
 // not empty) raises one of the two events and closes; Cancel and Escape close without one. Each
 // window has a sheet of its own, so a copy asked in one window never answers another's.
 #include <QDialog>
 
 class QCloseEvent;
+class QShowEvent;
 class QLabel;
 class SuperPushButton;
 class SuperTextField;
@@ -38,6 +40,7 @@ class DuplicateWindow : public QDialog {
   // The stored number as the user sees it: divided by idMultiplier, without trailing zeros.
   QString GetString(qint64 id) const;
 
+  void open() override;
   void done(int result) override;
 
   QLabel* Caption = nullptr;
@@ -51,13 +54,17 @@ class DuplicateWindow : public QDialog {
 
  protected:
   bool event(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
   explicit DuplicateWindow(QWidget* window);
   void Fill();
+  void FillIfDue();
   void DuplicateButton_Pressed();
 
   // Answered or closed: the window's next Duplicate opens a new sheet, even before this one is deleted.
   bool mClosed = false;
+  // Asked for since it was last filled.
+  bool mFillDue = false;
 };

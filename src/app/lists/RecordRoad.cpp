@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QScopeGuard>
@@ -709,28 +710,36 @@ void RecordRoad::Duplicate(const RecordKey& source, const RecordKey& target) {
     }
     ticket->Answer(result, kept);
   };
-  // The copy is of the record's file where its stores ahead in the queue leave it: under the key
-  // applied once the last of them is stored (or may have been, unanswered), under the one before
-  // it when that store was refused (a refusal hands the key it had on to the store after it). That
-  // is known only at the copy's turn; a copy of the file under the key applied would find none.
-  std::shared_ptr<AppliedStore> ahead;
+  // The copy is of the record's file where its stores ahead in the queue leave it, known only at
+  // the copy's turn: where it was before the first of them, moved by each one stored (or that may
+  // have been, unanswered); one refused, or not sent (held back by the page), moved nothing. Taken
+  // from the key applied instead, a copy would find no file there, or another record's that a
+  // refused store was to replace.
+  QList<std::shared_ptr<AppliedStore>> ahead;
   for (const std::shared_ptr<AppliedStore>& store : std::as_const(mPendingStores))
-    if (store->record == rd->res()) ahead = store;
-  const std::shared_ptr<AsyncItem> fromApplied = mPage.CopyItem(copy, rd->res()->Path(), copied);
-  const bool moves =
-      ahead && !ahead->oldPath.isEmpty() && ahead->oldPath.compare(rd->res()->Path(), Qt::CaseInsensitive) != 0;
-  const std::shared_ptr<AsyncItem> fromBefore = moves ? mPage.CopyItem(copy, ahead->oldPath, copied) : nullptr;
-  if (!fromBefore) {
-    editor->AsyncAdd(fromApplied);
+    if (store->record == rd->res()) ahead << store;
+  // A record never stored has no file before its stores.
+  const QString before = ahead.isEmpty() || ahead.first()->oldPath.isEmpty() ? rd->res()->Path()
+                                                                              : ahead.first()->oldPath;
+  // Each place the file may be, its copy made now: the page may be gone at the copy's turn.
+  QHash<QString, std::shared_ptr<AsyncItem>> from{{before, mPage.CopyItem(copy, before, copied)}};
+  for (const std::shared_ptr<AppliedStore>& store : std::as_const(ahead))
+    if (store->applied && !from.contains(store->applied->Path()))
+      from.insert(store->applied->Path(), mPage.CopyItem(copy, store->applied->Path(), copied));
+  if (from.size() == 1) {
+    editor->AsyncAdd(from.value(before));
   } else {
-    editor->AsyncAdd(AsyncItem::Run([ahead, fromApplied, fromBefore](const AsyncItem::Then& then) {
+    editor->AsyncAdd(AsyncItem::Run([ahead, before, from](const AsyncItem::Then& then) {
       return AsyncItem::Callback(
-          [ahead, fromApplied, fromBefore, then](const QVariant&) {
-            // Not sent yet (held back by the page), it has moved nothing either.
-            const qint64 result = ahead->pending->result();
-            const bool moved = ahead->pending->answered() &&
-                               (result == AsyncItem::kResultSuccess || result == ListenerErrors::kNoAnswer);
-            then(moved ? fromApplied : fromBefore);
+          [ahead, before, from, then](const QVariant&) {
+            QString source = before;
+            for (const std::shared_ptr<AppliedStore>& store : ahead) {
+              const qint64 result = store->pending->result();
+              if (store->pending->answered() && store->applied &&
+                  (result == AsyncItem::kResultSuccess || result == ListenerErrors::kNoAnswer))
+                source = store->applied->Path();
+            }
+            then(from.value(source));
           },
           QVariant());
     }));

@@ -612,6 +612,56 @@ class CueRecordHistoriesTest : public QObject {
     }
   }
 
+  // A sheet left for the other window and come back to keeps what was typed in it: the number
+  // is proposed (and selected) as it is asked for, not each time it is active again. Each
+  // sheet's Return then copies to the number typed in it, not to the one proposed.
+  void duplicateSheetKeepsItsTypingAcrossWindows() {
+    Show shows[2];
+    const QString typed[2] = {QStringLiteral("12"), QStringLiteral("7")};
+    const QString made[2] = {QStringLiteral("cues/Other/12.00.cue"), QStringLiteral("cues/Other/7.00.cue")};
+    QPointer<QDialog> sheets[2];
+    for (int index : {0, 1}) {
+      Show& show = shows[index];
+      QVERIFY(Open(show, true, {{"cues/Other/1.00.cue", CueFile(100, "One")}}));
+      show.window->activateWindow();
+      QVERIFY(EventLoopWait::WindowActive(show.window));
+      CuesEditorPanel* panel = show.Select("Other", "Cues", 1);
+      QVERIFY(panel);
+      QVERIFY(Choose(panel, 100));
+      QVERIFY(EditorTest::WaitIdle(show.window));
+      panel->RunSettingsAction(0);
+      sheets[index] = OpenSheet(show);
+      QVERIFY(sheets[index]);
+      QVERIFY(EventLoopWait::WindowActive(sheets[index]));
+      // The activation is handled: the sheet is filled as it comes.
+      QVERIFY(EventLoopWait::PostedHandled());
+    }
+    QLineEdit* fields[2] = {sheets[0]->findChild<QLineEdit*>(), sheets[1]->findChild<QLineEdit*>()};
+    // Typed over the proposal, key by key, in each sheet in turn, each one left for the other.
+    for (int index : {0, 1}) {
+      QVERIFY(fields[index]);
+      sheets[index]->activateWindow();
+      QVERIFY(EventLoopWait::WindowActive(sheets[index]));
+      QVERIFY(EventLoopWait::PostedHandled());
+      QCOMPARE(fields[index]->text(), QStringLiteral("2"));
+      QCOMPARE(fields[index]->selectedText(), QStringLiteral("2"));
+      QTest::keyClicks(fields[index], typed[index]);
+      QCOMPARE(fields[index]->text(), typed[index]);
+    }
+    for (int index : {0, 1}) {
+      sheets[index]->activateWindow();
+      QVERIFY(EventLoopWait::WindowActive(sheets[index]));
+      QVERIFY(EventLoopWait::PostedHandled());
+      QCOMPARE(fields[index]->text(), typed[index]);
+      QTest::keyClick(fields[index], Qt::Key_Return);
+      QVERIFY(EventLoopWait::Until([&] { return shows[index].Exists(made[index]); }, 10000));
+    }
+    for (int index : {0, 1}) {
+      QVERIFY(EditorTest::WaitIdle(shows[index].window));
+      QVERIFY2(!shows[index].Exists(QStringLiteral("cues/Other/2.00.cue")), "copied to the number proposed");
+    }
+  }
+
   // A cue deleted, or pasted as new, on Other's page while Other's rename to S1 waits in the
   // queue: the change would go to the folder under its old name, so it is refused in words and
   // nothing changes; the stack moves whole, and no stack Other is made again.

@@ -175,6 +175,35 @@ class RecordWalkFoundTest : public QObject {
     WALK_STEP(walk, walk.Sync());
     WALK_CHECK(walk, walk.Check());
   }
+
+  // The same with two stores of the record ahead of the copy, their replies held: renumbered
+  // onto a refused number (one with no file, or another record's, replaced), then typed on; the
+  // Duplicate stores it again, refused too. The copy is of its file where both left it, under its
+  // old number: never of the number applied, which holds none, or the record it was to replace.
+  void duplicatedBehindTwoRefusedStores_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<qint64>("onto");
+    for (const WalkPage& page : WalkPages::All()) {
+      if (!page.inCI) continue;
+      QTest::addRow("%s, onto no file", qPrintable(page.name)) << page.name << qint64(9);
+      QTest::addRow("%s, onto another's", qPrintable(page.name)) << page.name << qint64(5);
+    }
+  }
+  void duplicatedBehindTwoRefusedStores() {
+    QFETCH(qint64, onto);
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open());
+    const qint64 unit = walk.page.numbers.first();
+    QVERIFY(walk.page.refused.contains(onto * unit));
+    QCOMPARE(walk.page.files.contains(onto * unit), onto == 5);
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Renumber(onto * unit));
+    WALK_STEP(walk, walk.TypeName(false));
+    WALK_STEP(walk, walk.Duplicate(6 * unit));
+    WALK_STEP(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
 };
 
 VS_TEST(RecordWalkFoundTest)

@@ -248,11 +248,12 @@ QString WalkModel::Copy(const Rec& from, qint64 fromNumber, qint64 to) {
   Op op;
   op.kind = Kind::Copy;
   op.from = fromNumber;
+  op.copied = from.own >= 0 ? from.own : fromNumber;
   op.target = to;
   op.content = from.shown;
   op.refused = copiesRefused && refusing.contains(to);
   if (copiesFiles) {
-    const auto file = mFiles.constFind(fromNumber);
+    const auto file = mFiles.constFind(op.copied);
     if (file == mFiles.cend())
       op.refused = true;
     else
@@ -359,7 +360,7 @@ QStringList WalkModel::TimedOut(const QList<std::pair<QString, qint64>>& awaitin
       Op& op = mOps[index];
       // A copy of a file (Page::copiesFiles) is asked for at the file copied.
       const bool copied = method == QLatin1String("COPY");
-      if (op.cut || cut.contains(index) || (copied ? op.from : op.target) != number) continue;
+      if (op.cut || cut.contains(index) || (copied ? op.copied : op.target) != number) continue;
       // A store, copy or paste puts; a deletion deletes, unless it found nothing of its record's
       // there, and sent nothing.
       const bool matches = method == QLatin1String("PUT")      ? op.kind != Kind::Delete

@@ -80,7 +80,8 @@ class WalkModel {
     Kind kind = Kind::Store;
     int rec = 0;          // the record stored, copied to, pasted or deleted
     qint64 target = -1;   // the number written or deleted
-    qint64 from = -1;     // Store: the record's own file it replaces (-1: none)
+    qint64 from = -1;     // Store: the record's own file it replaces (-1: none); Copy: the record's number
+    qint64 copied = -1;   // Copy: the number whose file it copies (Page::copiesFiles)
     QString content;
     bool refused = false;
     // Not answered in time: made (its first request) and given up.
@@ -115,8 +116,9 @@ class WalkModel {
   // The numbers whose stores the controller refuses now (changed only while nothing is out).
   QSet<qint64> refusing;
   // The page's Duplicate copies the record's file (a cue's, whose stream was read only in part):
-  // the copy holds what the file holds as the copy runs, behind the record's own store; with no
-  // file there, it is refused.
+  // the copy holds what the record's own file holds as the copy runs, behind the record's stores
+  // (where a refused one left it, never the file it was to replace); with no file there, it is
+  // refused.
   bool copiesFiles = false;
   // A refusal of a number's stores refuses a copy onto it too: offline the disk refuses the file;
   // online the controller refuses the number's stores (PUT), and a copy of a file is none.
