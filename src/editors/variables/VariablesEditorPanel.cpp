@@ -8,6 +8,7 @@
 #include <utility>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
+#include <QStringList>
 #include <QRegularExpressionValidator>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -125,6 +127,16 @@ ShownCell CellShown(const VariableRow& variable, qint64 column) {
   if (column == VariablesTable::kNameColumn) return {variable.name, false, variable.nonVolatile};
   if (column == VariablesTable::kDefaultColumn) return {variable.defaultValue, false, false};
   return {variable.currentValue, false, variable.currentValue.compare(variable.defaultValue, Qt::CaseInsensitive) != 0};
+}
+
+// What the row's text cells are drawn with, each its style and text: equal where they measure alike.
+QStringList CellsShown(const VariableRow& variable) {
+  QStringList cells;
+  for (qint64 column = 0; column < VariablesTable::kNonVolatileColumn; ++column) {
+    const ShownCell shown = CellShown(variable, column);
+    cells << QChar(u'0' + (shown.none ? 2 : 0) + (shown.bold ? 1 : 0)) + shown.text;
+  }
+  return cells;
 }
 }  // namespace
 
@@ -605,8 +617,17 @@ void VariablesEditorPanel::ShowRows() {
   mDeleteButton->setEnabled(!mList->SelectedRows().isEmpty());
   mCaption->SetText(ListWords::Caption(mList->RowCount(), kVariablesWords));
   FitColumns(liveColumnVisible());
-  // The values are drawn from the rows: the list measures them anew.
-  mList->CellsDrawnAnew(0, mList->RowCount() - 1);
+  TellDrawnRows();
+}
+
+void VariablesEditorPanel::TellDrawnRows() {
+  mDrawnRows.resize(std::min<qsizetype>(mList->RowCount(), mTable.rows.size()));
+  for (qsizetype row = 0; row < mDrawnRows.size(); ++row) {
+    QStringList shown = CellsShown(mTable.rows[row]);
+    if (shown == mDrawnRows[row]) continue;
+    mDrawnRows[row] = std::move(shown);
+    mList->CellsDrawnAnew(row, row);
+  }
 }
 
 void VariablesEditorPanel::SortRows() {
@@ -831,6 +852,8 @@ void VariablesEditorPanel::CellEdited(qint64 row, qint64 column) {
       break;
   }
   Update();
+  TellDrawnRows();
+  // The cell held the text typed while it was open.
   mList->CellsDrawnAnew(row, row);
 }
 
@@ -846,7 +869,7 @@ void VariablesEditorPanel::ToggleNonVolatile(qint64 row) {
                               : VariableStatements::Delete(variable.name));
   Update();
   // Its name is drawn in bold while it is non-volatile.
-  mList->CellsDrawnAnew(row, row);
+  TellDrawnRows();
 }
 
 void VariablesEditorPanel::DoNewVariable() {

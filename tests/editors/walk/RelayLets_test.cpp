@@ -29,18 +29,17 @@ class RelayLetsTest : public QObject {
     QVERIFY(relay.Start(QStringLiteral("delay_proxy.py"), {QString::number(server.serverPort()), QStringLiteral("0")}));
     QVERIFY(relay.CommandAtOnce(QStringLiteral("hold"), QStringLiteral("HOLDING")));
 
-    // A port free on this host, let go while nothing connects from it.
-    QTcpSocket probe;
-    QVERIFY(probe.bind(QHostAddress::LocalHost, 0));
-    const quint16 port = probe.localPort();
-    probe.close();
+    // A port the system chooses and the client keeps (no other socket may take it meanwhile), let
+    // go while nothing connects from it.
+    QTcpSocket client;
+    QVERIFY(client.bind(QHostAddress::LocalHost, 0, QAbstractSocket::DontShareAddress));
+    const quint16 port = client.localPort();
+    QVERIFY(port != 0);
     QVERIFY(relay.CommandAtOnce(QStringLiteral("let %1").arg(port), QStringLiteral("LET")));
     QCOMPARE(relay.AskAtOnce(QStringLiteral("lets"), QStringLiteral("LETS")), QStringLiteral("LETS %1").arg(port));
     QCOMPARE(relay.AskAtOnce(QStringLiteral("lets"), QStringLiteral("LETS")), QStringLiteral("LETS"));
 
     // A connection from that port now: its reply comes to the relay and stays there.
-    QTcpSocket client;
-    QVERIFY(client.bind(QHostAddress::LocalHost, port));
     client.connectToHost(QHostAddress::LocalHost, relay.port());
     QVERIFY(client.waitForConnected(5000));
     client.write("GET /show HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
