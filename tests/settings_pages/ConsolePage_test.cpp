@@ -263,8 +263,16 @@ class ConsolePageTest : public QObject {
     section.controller.Clear();
     QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
     const QString reload = QStringLiteral("EXE usr=-1 cmd=LOAD CONFIG");
-    QVERIFY(EventLoopWait::Until([&] { return section.controller.Pending().contains(reload); }, 10000));
-    QCOMPARE(Requests(section.controller.Pending(), QStringLiteral("EXE usr=0 cmd=PSET")), sent);
+    // The switch and the reload go on connections of their own, through Apache to the controller,
+    // which may hear them in either order: wait for both.
+    const QString pset = QStringLiteral("EXE usr=0 cmd=PSET");
+    QVERIFY(EventLoopWait::Until(
+        [&] {
+          const QStringList heard = section.controller.Pending();
+          return heard.contains(reload) && Requests(heard, pset).size() >= sent.size();
+        },
+        10000));
+    QCOMPARE(Requests(section.controller.Pending(), pset), sent);
     QCOMPARE(Read(section.StoredConfig()).Int("talvic.defaultPlayback"), written);
   }
 

@@ -245,9 +245,14 @@ QString RecordWalk::StoreOf(WalkModel::Rec& rec, qsizetype from, Button answer, 
   // to, the record listed there goes. Declined at an Apply (the user's, or one a step of the page
   // makes: another record chosen, New, Cut, Paste, Duplicate), on a page that puts the number back
   // then, the record is under its own number again; the window's leave keeps it typed.
-  // A record never stored is asked about as one that replaces what is there (cues).
-  if (rec.to != rec.number && (Asked(from, QStringLiteral("change the number of")) ||
-                               (rec.neverStored && Asked(from, page.recordName(rec.to) + QStringLiteral(" already exists."))))) {
+  // A record never stored is asked about as one that replaces what is there (cues), where a
+  // record is listed or a file is: with neither, the same words are the question of the step's own
+  // paste, after the store went out.
+  const WalkModel::Rec* there = model.At(rec.to);
+  const bool replaces = (there && there->id != rec.id) || model.files().contains(rec.to);
+  if (rec.to != rec.number &&
+      (Asked(from, QStringLiteral("change the number of")) ||
+       (rec.neverStored && replaces && Asked(from, page.recordName(rec.to) + QStringLiteral(" already exists."))))) {
     if (answer != Button::Action) {
       if (applied && page.numberBackOnCancel) rec.to = rec.number;
       model.Declined(rec);
@@ -881,7 +886,10 @@ void RecordWalk::Place() {
     const auto listedAt = [&](qint64 number) {
       return std::any_of(rows.cbegin(), rows.cend(), [&](const auto& row) { return row.first == number && row.second == rec->shown; });
     };
-    if (listedAt(each.target) && !listedAt(each.old))
+    // Where the old file holds what the record shows (a store of it made but not answered in
+    // time), the page lists both; a row under the number applied, where no file is, can only be
+    // the record kept there.
+    if (listedAt(each.target) && (!listedAt(each.old) || !model.files().contains(each.target)))
       model.Place(each.rec, each.target);
     else if (listedAt(each.old) && !listedAt(each.target))
       model.Place(each.rec, each.old);

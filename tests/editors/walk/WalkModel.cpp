@@ -191,6 +191,9 @@ void WalkModel::Revert(Rec& rec) {
   // So is a record whose file was taken away under the page: back to what the page last read or
   // stored of it, it holds nothing of the user's, and goes with its file once the page lists.
   if (rec.fileTaken && !storeOut) rec.work = rec.typedSinceStore = false;
+  // A record being deleted or cut, typed on and reverted, shows what it showed as the user took it
+  // away: nothing typed since is left on it, so a deletion not answered in time keeps nothing.
+  if (rec.going) rec.typedSinceStore = false;
 }
 
 WalkModel::Rec& WalkModel::Made(qint64 number, const QString& name) {
@@ -439,7 +442,15 @@ bool WalkModel::Storing(const Rec& rec) const {
   });
 }
 
-bool WalkModel::HoldsNow(const Rec& rec) const { return Out(rec) ? rec.typedSinceStore : Holds(rec); }
+bool WalkModel::HoldsNow(const Rec& rec) const {
+  // A copy onto its file is no change of the record's own: its edits kept after a store given up
+  // are what a leave stores, whatever copy is still on its way there.
+  const bool ownOut = std::any_of(mOutstanding.cbegin(), mOutstanding.cend(), [&](int index) {
+    const Op& op = mOps.at(index);
+    return op.kind != Kind::Delete && op.rec == rec.id && !(op.kind == Kind::Copy && op.overListed);
+  });
+  return ownOut ? rec.typedSinceStore : Holds(rec);
+}
 
 bool WalkModel::NeverStored(const Rec& rec) const { return rec.neverStored && !Out(rec) && !rec.going; }
 
@@ -626,6 +637,16 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
   if (!onlyCut)
     for (Rec& rec : mRecs) {
       if (rec.sentUnanswered.isEmpty() || Out(rec)) continue;
+      // A store made but not answered in time can leave the file under the record's number to no
+      // record (a renumbering whose old file was taken meanwhile, a first store, a later
+      // renumbering refused): found holding what was sent, the page shows it as the record's
+      // stored copy, which Revert brings back and a deletion removes.
+      const bool ownedElsewhere = std::any_of(mRecs.cbegin(), mRecs.cend(), [&](const Rec& other) {
+        return other.id != rec.id && other.own == rec.number;
+      });
+      if (rec.own < 0 && !ownedElsewhere && mFiles.contains(rec.number) &&
+          rec.sentUnanswered.contains(mFiles.value(rec.number)))
+        rec.own = rec.number;
       if (rec.own >= 0 && rec.sentUnanswered.contains(mFiles.value(rec.own))) {
         // Nothing of the user's on it against its stored copy (reverted meanwhile), it shows the
         // file whole.
