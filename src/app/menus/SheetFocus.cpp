@@ -26,20 +26,7 @@ class SheetWatch : public QObject {
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
-    switch (event->type()) {
-      case QEvent::KeyPress:
-      case QEvent::ShortcutOverride:
-      case QEvent::MouseButtonPress:
-      case QEvent::MouseButtonDblClick:
-        // The user acted after the close, where the activation then was: a loss after that is
-        // not the sheet's doing.
-        if (event->spontaneous()) mReturning = nullptr;
-        return false;
-      case QEvent::Hide:
-        break;
-      default:
-        return false;
-    }
+    if (event->type() != QEvent::Hide) return false;
     // A sheet minimised with its window hides of the window system's own accord: nothing to give back.
     if (event->spontaneous() || !watched->isWidgetType()) return false;
     const auto* sheet = static_cast<QWidget*>(watched);
