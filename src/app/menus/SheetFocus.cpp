@@ -12,35 +12,23 @@
 
 namespace SheetFocus {
 namespace {
-// Posted to the watch when a sheet closes; it ends the sheet's claim on the next activation change.
-constexpr QEvent::Type kTurnEvent = QEvent::Type(QEvent::User + 0x5f0c);
-
 class SheetWatch : public QObject {
  public:
   explicit SheetWatch(QApplication* application) : QObject(application) {
-    // The activation the window system gives the sheet may come once the sheet has gone: it then
-    // activates no window. The window the sheet was over takes it back; any other change (another
-    // window, or nothing because the user went to another program later) ends the claim.
+    // The activation the window system gives the sheet may come once the sheet has gone, however
+    // late its answer: it then activates no window. The window the sheet was over takes it back;
+    // the first change after the close ends the claim whatever it is (another window of the
+    // program, or none because the user went to another program).
     connect(application, &QGuiApplication::focusWindowChanged, this, [this](QWindow* now) {
       const QPointer<QWidget> window = std::exchange(mReturning, nullptr);
       if (!now && window && window->isVisible()) window->activateWindow();
     });
   }
 
-  bool event(QEvent* event) override {
-    if (event->type() != kTurnEvent) return QObject::event(event);
-    // The sheet's own activation was asked for before it closed, so it is answered within the next
-    // turns of the event loop; a loss of the activation after those is not the sheet's doing.
-    if (--mTurnsLeft > 0)
-      QCoreApplication::postEvent(this, new QEvent(kTurnEvent));
-    else
-      mReturning = nullptr;
-    return true;
-  }
-
   bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Hide) return false;
     // A sheet minimised with its window hides of the window system's own accord: nothing to give back.
-    if (event->type() != QEvent::Hide || event->spontaneous() || !watched->isWidgetType()) return false;
+    if (event->spontaneous() || !watched->isWidgetType()) return false;
     const auto* sheet = static_cast<QWidget*>(watched);
     if (!sheet->isWindow() || sheet->windowModality() != Qt::WindowModal || !sheet->parentWidget()) return false;
     QWidget* window = sheet->parentWidget()->window();
@@ -50,16 +38,13 @@ class SheetWatch : public QObject {
     const QWidget* active = QApplication::activeWindow();
     if (active != sheet && active != window) return false;
     mReturning = window;
-    if (mTurnsLeft == 0) QCoreApplication::postEvent(this, new QEvent(kTurnEvent));
-    mTurnsLeft = 2;
     if (active == sheet) window->activateWindow();
     return false;
   }
 
  private:
+  // The window a sheet closed over, until the claim ends.
   QPointer<QWidget> mReturning;
-  // Turns of the event loop the claim still holds; one turn event is posted while it is above 0.
-  int mTurnsLeft = 0;
 };
 }  // namespace
 

@@ -175,6 +175,9 @@ void CueZonePanel::UpdateTouched() {
   mTouched = mZone && mOriginalZone && mZone->StringValue() != mOriginalZone->StringValue();
   if (mTouched) {
     if (mEditorWindow) mEditorWindow->MarkZoneDirty(mStackName);
+  } else if (mZone && mOriginalZone && mKept && mKept->shown == this) {
+    // The tab shown back at what is stored, typed or read so: no refused settings are left to keep.
+    mKept->refused.reset();
   }
   if (OverrideTouched) OverrideTouched(mTouched, false);
 }
@@ -227,10 +230,11 @@ void CueZonePanel::Store(const std::shared_ptr<ZoneResource>& before) {
           held = guard->mOriginalZone && guard->mOriginalZone->StringValue() == zone->StringValue();
           if (held) {
             guard->mOriginalZone = before;
-            guard->UpdateTouched();
             // Refused, they are kept by the page too, though its tab still shows them: the zone
-            // keeps its name while they are not stored, whenever the rename was asked.
+            // keeps its name while they are not stored, whenever the rename was asked; unless the
+            // tab was typed back to what is stored meanwhile (its touched state decides).
             if (kept && result != ListenerErrors::kNoAnswer) kept->refused = zone;
+            guard->UpdateTouched();
           }
           // It may have been stored all the same: what the file holds is read under the edits.
           if (result == ListenerErrors::kNoAnswer) guard->ReadAgain();

@@ -514,7 +514,8 @@ class CueRecordHistoriesTest : public QObject {
   // quicker than the window system, or a test), its answer making the page change the show: once
   // it is gone Ctrl+W reaches the window it was over, which closes, nothing being unstored. Or
   // the user goes to another program before the sheet is answered: the program does not take the
-  // activation back from it; back in the window, Ctrl+W closes it.
+  // activation back from it; back in the window, Ctrl+W closes it. However many turns the window
+  // system takes to tell the activation lost.
   void closeAfterASheet_data() {
     QTest::addColumn<bool>("offline");
     QTest::addColumn<QString>("stack");
@@ -523,19 +524,23 @@ class CueRecordHistoriesTest : public QObject {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("made");
     QTest::addColumn<bool>("away");
-    for (const bool away : {false, true}) {
-      const char* user = away ? ", answered from elsewhere" : "";
+    QTest::addColumn<bool>("late");
+    const struct {
+      bool away, late;
+      const char* user;
+    } users[] = {{false, false, ""}, {false, true, ", the lost activation late"}, {true, false, ", answered from elsewhere"}};
+    for (const auto& [away, late, user] : users) {
       for (const bool offline : {false, true}) {
         const char* where = offline ? "offline" : "online";
         QTest::addRow("%s, Rename Cue Stack%s", where, user)
-            << offline << "Other" << qint64(2) << "S1" << "Rename" << "cues/S1/" << away;
+            << offline << "Other" << qint64(2) << "S1" << "Rename" << "cues/S1/" << away << late;
         QTest::addRow("%s, Rename Zone%s", where, user)
-            << offline << "Stage" << qint64(2) << "Z1" << "Rename" << "presets/Z1/" << away;
+            << offline << "Stage" << qint64(2) << "Z1" << "Rename" << "presets/Z1/" << away << late;
       }
       QTest::addRow("offline, New Cue Stack%s", user)
-          << true << "Other" << qint64(1) << "Third" << "Create" << "cues/Third/" << away;
+          << true << "Other" << qint64(1) << "Third" << "Create" << "cues/Third/" << away << late;
       QTest::addRow("offline, Duplicate%s", user)
-          << true << "Other" << qint64(0) << "2" << "Duplicate" << "cues/Other/2.00.cue" << away;
+          << true << "Other" << qint64(0) << "2" << "Duplicate" << "cues/Other/2.00.cue" << away << late;
     }
   }
   void closeAfterASheet() {
@@ -546,6 +551,7 @@ class CueRecordHistoriesTest : public QObject {
     QFETCH(QString, button);
     QFETCH(QString, made);
     QFETCH(bool, away);
+    QFETCH(bool, late);
     Show show;
     QVERIFY(Open(show, offline,
                  {{"cues/Main/1.00.cue", CueFile(100, "One")},
@@ -562,6 +568,10 @@ class CueRecordHistoriesTest : public QObject {
     QVERIFY(sheet);
     if (away) QVERIFY(GoElsewhere());
     QVERIFY(AnswerSheet(sheet, typed, button));
+    // A window system answering after a round trip: the program's own events take several turns
+    // before the activation the sheet was given, and lost with it, is heard of.
+    if (late)
+      for (int turn = 0; turn < 8; ++turn) QCoreApplication::sendPostedEvents();
     if (!made.isEmpty()) QVERIFY(EventLoopWait::Until([&] { return show.Exists(made); }, 10000));
     QVERIFY(EditorTest::WaitIdle(show.window));
     QVERIFY(EventLoopWait::Until([&] { return !show.window->leavingSection(); }, 10000));

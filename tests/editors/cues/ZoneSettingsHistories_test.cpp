@@ -210,6 +210,58 @@ class ZoneSettingsHistoriesTest : public QObject {
     QCOMPARE(StoredChannels(show, "Stage"), KeptFile(offline));
   }
 
+  // Channels applied and refused, then typed back key by key to what the file holds: nothing is
+  // left to keep. The next tab shows what is stored, Close asks nothing and stores nothing, and the
+  // zone may be renamed.
+  void refusedThenTypedBack_data() {
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<bool>("rename");
+    for (const bool offline : {false, true}) {
+      const char* where = offline ? "offline" : "online";
+      QTest::addRow("%s, the tab again", where) << offline << false;
+      QTest::addRow("%s, renamed", where) << offline << true;
+    }
+  }
+  void refusedThenTypedBack() {
+    QFETCH(bool, offline);
+    QFETCH(bool, rename);
+    Show show;
+    CuesEditorPanel* page = nullptr;
+    QPointer<CueZonePanel> zone = StageSettings(show, offline, true, page);
+    QVERIFY(zone);
+    QVERIFY(ApplyHeld(show, page, zone, "1-2"));
+    QVERIFY(Release(show));
+    QVERIFY(Idle(show));
+    QCOMPARE(show.presenter.messages(), QStringList{kStageRefused});
+    QVERIFY(zone && zone->touched());
+    TypeAndLeave(zone->ChannelsField(), "5");
+    QVERIFY(!zone->touched());
+    QVERIFY(ToGeneral(page));
+    // Offline the folder standing in the record's place leaves nothing for a new tab to read.
+    if (!offline) {
+      zone = OpenZoneSettings(page);
+      QVERIFY(zone);
+      QVERIFY(Idle(show));
+      QCOMPARE(zone->ChannelsField()->text(), QStringLiteral("5"));
+      QVERIFY(!zone->touched());
+    }
+    QString left = QStringLiteral("Stage");
+    if (rename) {
+      page->RenameCueStack(QStringLiteral("Stage"), QStringLiteral("Z1"));
+      // Moved, or refused in words.
+      QVERIFY(EventLoopWait::Until(
+          [&] { return show.Exists("presets/Z1/") || show.presenter.messages().size() > 1; }, 10000));
+      QVERIFY(Idle(show));
+      QCOMPARE(show.presenter.messages(), QStringList{kStageRefused});
+      QVERIFY(show.Exists("presets/Z1/"));
+      QVERIFY(Holds(show, "presets/Z1/1.preset", "Warm"));
+      left = QStringLiteral("Z1");
+    }
+    QCOMPARE(CloseAsked(show), QStringList{});
+    QVERIFY(!show.window);
+    QCOMPARE(LeftChannels(show, left), KeptFile(offline));
+  }
+
   // Channels applied, the controller storing them but its answer not coming in time: told, and
   // the record is read again, so Revert shows what the controller holds; channels typed meanwhile
   // stay as typed over it. The tab left before the answer, the next one shows what the controller
