@@ -81,6 +81,25 @@ class CueRecordHistoriesTest : public QObject {
     return EditorTest::WaitIdle(show.window) && EventLoopWait::Until(read, 10000) && EditorTest::WaitIdle(show.window);
   }
 
+  // Two offline shows, each in its window with cue 1 of "Other" chosen and its Duplicate sheet
+  // asked for: the sheets, each active and filled as it came.
+  static bool OpenTwoDuplicateSheets(Show (&shows)[2], QPointer<QDialog> (&sheets)[2]) {
+    for (int index : {0, 1}) {
+      Show& show = shows[index];
+      if (!Open(show, true, {{"cues/Other/1.00.cue", CueFile(100, "One")}})) return false;
+      show.window->activateWindow();
+      if (!EventLoopWait::WindowActive(show.window)) return false;
+      CuesEditorPanel* panel = show.Select("Other", "Cues", 1);
+      if (!panel || !Choose(panel, 100) || !EditorTest::WaitIdle(show.window)) return false;
+      panel->RunSettingsAction(0);
+      sheets[index] = OpenSheet(show);
+      // The activation is handled: the sheet is filled as it comes.
+      if (!sheets[index] || !EventLoopWait::WindowActive(sheets[index]) || !EventLoopWait::PostedHandled())
+        return false;
+    }
+    return true;
+  }
+
  private slots:
   void init() { QGuiApplication::clipboard()->clear(); }
 
@@ -594,19 +613,7 @@ class CueRecordHistoriesTest : public QObject {
     const QString typed[2] = {QStringLiteral("3"), QStringLiteral("5")};
     const QString made[2] = {QStringLiteral("cues/Other/3.00.cue"), QStringLiteral("cues/Other/5.00.cue")};
     QPointer<QDialog> sheets[2];
-    for (int index : {0, 1}) {
-      Show& show = shows[index];
-      QVERIFY(Open(show, true, {{"cues/Other/1.00.cue", CueFile(100, "One")}}));
-      show.window->activateWindow();
-      QVERIFY(EventLoopWait::WindowActive(show.window));
-      CuesEditorPanel* panel = show.Select("Other", "Cues", 1);
-      QVERIFY(panel);
-      QVERIFY(Choose(panel, 100));
-      QVERIFY(EditorTest::WaitIdle(show.window));
-      panel->RunSettingsAction(0);
-      sheets[index] = OpenSheet(show);
-      QVERIFY(sheets[index]);
-    }
+    QVERIFY(OpenTwoDuplicateSheets(shows, sheets));
     for (int index : {0, 1}) QCOMPARE(OpenSheet(shows[index]), sheets[index].data());
     for (int index : order) {
       QVERIFY(AnswerSheet(sheets[index], typed[index], QStringLiteral("Duplicate")));
@@ -630,22 +637,7 @@ class CueRecordHistoriesTest : public QObject {
     const QString typed[2] = {QStringLiteral("12"), QStringLiteral("7")};
     const QString made[2] = {QStringLiteral("cues/Other/12.00.cue"), QStringLiteral("cues/Other/7.00.cue")};
     QPointer<QDialog> sheets[2];
-    for (int index : {0, 1}) {
-      Show& show = shows[index];
-      QVERIFY(Open(show, true, {{"cues/Other/1.00.cue", CueFile(100, "One")}}));
-      show.window->activateWindow();
-      QVERIFY(EventLoopWait::WindowActive(show.window));
-      CuesEditorPanel* panel = show.Select("Other", "Cues", 1);
-      QVERIFY(panel);
-      QVERIFY(Choose(panel, 100));
-      QVERIFY(EditorTest::WaitIdle(show.window));
-      panel->RunSettingsAction(0);
-      sheets[index] = OpenSheet(show);
-      QVERIFY(sheets[index]);
-      QVERIFY(EventLoopWait::WindowActive(sheets[index]));
-      // The activation is handled: the sheet is filled as it comes.
-      QVERIFY(EventLoopWait::PostedHandled());
-    }
+    QVERIFY(OpenTwoDuplicateSheets(shows, sheets));
     QLineEdit* fields[2] = {sheets[0]->findChild<QLineEdit*>(), sheets[1]->findChild<QLineEdit*>()};
     // Typed over the proposal, key by key, in each sheet in turn, each one left for the other.
     for (int index : {0, 1}) {
