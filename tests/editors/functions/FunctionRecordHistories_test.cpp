@@ -382,25 +382,30 @@ class FunctionRecordHistoriesTest : public QObject {
   // A function renamed (its code changed too, or not) whose change the controller made without
   // answering in time, code typed meanwhile or not: the store under the new name, or also the old
   // file's deletion. The list read again shows what the folder holds: the function once, under
-  // its new name with what the user typed, and an old file left as a function of its own; Revert
-  // goes back to what was applied.
+  // its new name with what the user typed, and an old file left as a function of its own, and the
+  // controller hears of the change as of one answered in time, once; Revert goes back to what was
+  // applied, or Close stores what was typed since.
   void renameNotAnsweredInTimeListedOnce_data() {
     QTest::addColumn<QString>("held");     // the request whose answer does not come in time
     QTest::addColumn<QString>("applied");  // code applied with the rename
     QTest::addColumn<QString>("typed");    // code typed after it
     QTest::addColumn<QStringList>("rows");
     QTest::addColumn<QStringList>("told");  // what the controller hears once the list is read again
+    QTest::addColumn<bool>("closed");       // Close stores what was typed, not reverted
     const QStringList moved{"dim", "level"};
     const QStringList left{"dim", "fade", "level"};
     // The old name goes only with its file.
     const QStringList renamed{"[_functionRemoved('fade');]", "[_functionReload('dim');]"};
     const QStringList added{"[_functionReload('dim');]"};
-    QTest::newRow("deleted, the name alone") << QStringLiteral("DELETE") << QString() << QString() << moved << renamed;
+    QTest::newRow("deleted, the name alone")
+        << QStringLiteral("DELETE") << QString() << QString() << moved << renamed << false;
     QTest::newRow("deleted, with code, typed on")
-        << QStringLiteral("DELETE") << QStringLiteral(" 2") << QStringLiteral(" 3") << moved << renamed;
-    QTest::newRow("stored, the name alone") << QStringLiteral("PUT") << QString() << QString() << left << added;
+        << QStringLiteral("DELETE") << QStringLiteral(" 2") << QStringLiteral(" 3") << moved << renamed << false;
+    QTest::newRow("deleted, with code, typed on, closed")
+        << QStringLiteral("DELETE") << QStringLiteral(" 2") << QStringLiteral(" 3") << moved << renamed << true;
+    QTest::newRow("stored, the name alone") << QStringLiteral("PUT") << QString() << QString() << left << added << false;
     QTest::newRow("stored, with code, typed on")
-        << QStringLiteral("PUT") << QStringLiteral(" 2") << QStringLiteral(" 3") << left << added;
+        << QStringLiteral("PUT") << QStringLiteral(" 2") << QStringLiteral(" 3") << left << added << false;
   }
   void renameNotAnsweredInTimeListedOnce() {
     QFETCH(QString, held);
@@ -408,6 +413,7 @@ class FunctionRecordHistoriesTest : public QObject {
     QFETCH(QString, typed);
     QFETCH(QStringList, rows);
     QFETCH(QStringList, told);
+    QFETCH(bool, closed);
     const QString oldFile = QStringLiteral("functions/fade.code");
     const QString newFile = QStringLiteral("functions/dim.code");
     EditorWayOut::Show show(false);
@@ -444,18 +450,21 @@ class FunctionRecordHistoriesTest : public QObject {
     QCOMPARE(panel->shownFunction()->name, QStringLiteral("dim"));
     QCOMPARE(panel->CodeField()->toPlainText(), QStringLiteral("GO") + applied + typed);
     QCOMPARE(panel->HasPendingEdits(), !typed.isEmpty());
-    QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
-    QVERIFY(Settled(show, false));
-    QCOMPARE(Sorted(Names(panel->List())), rows);
-    QCOMPARE(panel->CodeField()->toPlainText(), QStringLiteral("GO") + applied);
-    QVERIFY(!panel->HasPendingEdits());
+    if (!closed) {
+      QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
+      QVERIFY(Settled(show, false));
+      QCOMPARE(Sorted(Names(panel->List())), rows);
+      QCOMPARE(panel->CodeField()->toPlainText(), QStringLiteral("GO") + applied);
+      QVERIFY(!panel->HasPendingEdits());
+    }
     QCOMPARE(CloseAsked(show), QStringList{});
     QTRY_VERIFY_WITH_TIMEOUT(!show.window, 10000);
-    QCOMPARE(Member(Kept(show, newFile), "code"), QStringLiteral("GO") + applied);
+    QCOMPARE(Member(Kept(show, newFile), "code"), QStringLiteral("GO") + applied + (closed ? typed : QString()));
     QCOMPARE(Member(Kept(show, oldFile), "code"),
              rows.contains(QStringLiteral("fade")) ? QStringLiteral("GO") : QStringLiteral("<no file>"));
-    // Told once: neither Revert nor Close tells it again.
-    QCOMPARE(Told(show), QStringList{});
+    // Told once: neither Revert nor Close tells it again; Close's store of what was typed since
+    // reloads the function under its name, its old one gone already.
+    QCOMPARE(Told(show), closed ? QStringList{QStringLiteral("[_functionReload('dim');]")} : QStringList{});
   }
 
   // A rename whose store never made the file and was not answered in time, another client making
