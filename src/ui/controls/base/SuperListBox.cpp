@@ -114,13 +114,16 @@ class SuperListBoxDelegate : public QStyledItemDelegate {
                                 ColorExtensions::UIColor(kListUnemphasizedSelection));
       mList->style()->drawControl(QStyle::CE_ItemViewItem, &platform, painter, mList);
     }
+    // The list and any owner draw a cell's text within what shows of the cell, so a text that does
+    // not fit ends in "…" where the user sees it end.
+    const int shown = mList->ShownCellWidth(option.rect);
     painter->save();
     painter->translate(option.rect.topLeft());
-    painter->setClipRect(QRect(0, 0, width, height));
+    painter->setClipRect(QRect(0, 0, shown, height));
     painter->setFont(option.font);
     const QFontMetricsF metrics(option.font);
     const qint64 baseline = qint64((height + metrics.ascent() - metrics.descent()) / 2);
-    mList->HandlePaintCellText(*painter, row, column, SuperListBox::kTextInset, baseline, width, height);
+    mList->HandlePaintCellText(*painter, row, column, SuperListBox::kTextInset, baseline, shown, height);
     painter->restore();
   }
 
@@ -593,12 +596,19 @@ void SuperListBox::ApplyColumnWidths() {
     GiveStretchedRoom(fields, mSharedTextWidths, widths);
   }
   FitColumnsToView(widths, columnCount() >= 2 && viewport()->width() > 0 ? mSharedTextWidths : QList<double>());
+  EndLastColumnInView(widths);
   for (int c = 0; c < columnCount(); ++c) {
     if (widths[c] >= 0) {
       const QScopedValueRollback<bool> applying(mApplyingWidths, true);
       setColumnWidth(c, int(widths[c]));
     }
   }
+}
+
+int SuperListBox::ShownCellWidth(const QRect& cell) const {
+  // Past the edge of a list that does not scroll sideways nothing can be seen.
+  if (horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) return cell.width();
+  return std::clamp(viewport()->width() - cell.left(), 0, std::max(0, cell.width()));
 }
 
 void SuperListBox::ShareAgain() {
@@ -935,6 +945,20 @@ void SuperListBox::FitColumnsToView(QList<double>& widths, const QList<double>& 
     widths[c] -= given;
     excess -= given;
   }
+}
+
+void SuperListBox::EndLastColumnInView(QList<double>& widths) const {
+  // The header stretches its last section only down to a least width of its own, and leaves one
+  // set wider as it is: a list that does not scroll sideways sets it to the room the other columns
+  // leave, whatever its texts measure and whenever they came, so it never reaches past the edge.
+  if (horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff || !header()->stretchLastSection()) return;
+  int last = columnCount() - 1;
+  while (last > 0 && header()->isSectionHidden(last)) --last;
+  if (last < 0 || header()->isSectionHidden(last) || widths[last] == 0) return;
+  double others = 0;
+  for (int c = 0; c < last; ++c)
+    if (!header()->isSectionHidden(c)) others += widths[c] >= 0 ? int(widths[c]) : header()->sectionSize(c);
+  widths[last] = std::max(0.0, viewport()->width() - others);
 }
 
 void SuperListBox::KeepDraggedWidth(int column, int width) {
@@ -1416,10 +1440,7 @@ bool SuperListBox::HandlePaintCellText(QPainter& g, qint64 row, qint64 column, q
     g.setPen(ColorExtensions::UIColor(kListLabel));
     text = column == 0 ? first.mid(1) : CellText(row, column);
   }
-  // Text that does not fit ends in an ellipsis, clear of the badges and of the cell's edge, or of
-  // the view's edge where the cell runs past it and the list does not scroll sideways to it.
-  if (horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
-    right = std::min<qint64>(right, qint64(viewport()->width()) - header()->sectionViewportPosition(int(column)));
+  // Text that does not fit ends in an ellipsis, clear of the badges and of the cell's shown edge.
   g.drawText(QPointF(double(x), double(y)),
              StringExtensions::Truncate(text, g.fontMetrics(), right - x - SuperListBox::kTextInset));
   return true;

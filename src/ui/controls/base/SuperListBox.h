@@ -381,6 +381,11 @@ class SuperListBox : public QTableView {
   // Narrows the columns where they need more than the list's width: what each holds beyond what
   // it keeps, then the sort indicator's room beside the headings it does not stand on.
   void FitColumnsToView(QList<double>& widths, const QList<double>& texts) const;
+  // The last column ends at the view's edge where the list does not scroll sideways.
+  void EndLastColumnInView(QList<double>& widths) const;
+  // How much of `cell` (in the viewport) shows: all of it, or up to the edge of a list that does
+  // not scroll sideways.
+  int ShownCellWidth(const QRect& cell) const;
   // What each column keeps when it gives room to another or to the view (columns' texts measured
   // `texts`): its texts and its least width (LeastColumnWidths); a column of neither texts nor
   // heading keeps its width.
