@@ -262,7 +262,8 @@ class SuperListBox : public QTableView {
   // Chooses the sort column and direction (-1: none) and sorts.
   void SetSort(qint64 column, bool ascending);
 
-  // Handlers of the list's own events; subclasses may extend them.
+  // Handlers of the list's own events; subclasses may extend them. A cell's text is drawn in the
+  // `width` that shows of it (ShownCellWidth), its painter clipped there.
   virtual bool HandlePaintCellBackground(QPainter& g, qint64 row, qint64 column, int width, int height);
   virtual bool HandlePaintCellText(QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y, int width,
                                    int height);
