@@ -446,13 +446,29 @@ bool WindowFitGoesOn(const QList<WindowFitInk>& inks, const WindowFitInk& text) 
   });
 }
 
-// Whether the header is wide enough for every heading beside the sort indicator at once.
+// Whether the header is wide enough for every heading beside the sort indicator at once, beside
+// what the cells below each heading show: a column whose cells cut a text needs all its width, and
+// the room the indicator would take beside the other headings is that text's.
 bool WindowFitAllBesideIndicator(const QHeaderView& header) {
+  auto* view = qobject_cast<QAbstractItemView*>(header.parentWidget());
+  const QList<WindowFitInk> inks =
+      view && view->viewport() ? WindowFitInks(*view->viewport()) : QList<WindowFitInk>();
   int together = 0;
   for (int logical = 0; logical < header.count(); ++logical) {
-    if (header.isSectionHidden(logical) || header.sectionSize(logical) <= 0) continue;
-    const WindowFitHeading heading = WindowFitHeadingRoom(header, logical, header.sectionSize(logical));
-    together += header.sectionSize(logical) - heading.room + heading.needed;
+    const int width = header.sectionSize(logical);
+    if (header.isSectionHidden(logical) || width <= 0) continue;
+    const WindowFitHeading heading = WindowFitHeadingRoom(header, logical, width);
+    int need = width - heading.room + heading.needed;
+    const int left = header.sectionViewportPosition(logical);
+    for (const WindowFitInk& ink : inks) {
+      const int across = WindowFitInkCell(ink).x();
+      if (ink.text.trimmed().isEmpty() || across < left || across >= left + width) continue;
+      if (WindowFitElided(ink.text) && !WindowFitGoesOn(inks, ink) && !WindowFitAcrossCells(*view, inks, ink))
+        need = std::max(need, width);
+      else if (!WindowFitAcrossCells(*view, inks, ink))
+        need = std::max(need, int(std::ceil(ink.box.right())) - left + kWindowFitTextInset);
+    }
+    together += need;
   }
   return together <= header.viewport()->width();
 }
@@ -466,8 +482,8 @@ bool WindowFitKeepsIndicator(const QHeaderView& header, int logical, bool allBes
 
 // Headings cut by the sort indicator: a section shows the arrow while the list is sorted by it, and
 // every section of a header the user can press may come to show it, unless the header is too
-// narrow for every heading beside the indicator at once: then only the one it stands on (a list
-// lays its columns out again as the indicator moves).
+// narrow for every heading beside the indicator at once and what the cells show: then only the one
+// it stands on (a list lays its columns out again as the indicator moves).
 void WindowFitCheckHeader(const QHeaderView& header, QStringList& problems) {
   if (header.orientation() != Qt::Horizontal || !header.model()) return;
   const bool allBesideIt = WindowFitAllBesideIndicator(header);
@@ -526,7 +542,6 @@ WindowFitRoom WindowFitViewRoom(const QAbstractItemView& view, const QList<Windo
     room.header = header;
     room.beyond = std::max(0, viewWidth - header->length());
     const QAbstractItemModel* model = view.model();
-    const bool allBesideIt = WindowFitAllBesideIndicator(*header);
     for (int logical = 0; logical < header->count(); ++logical) {
       if (header->isSectionHidden(logical)) continue;
       const int left = header->sectionViewportPosition(logical);
@@ -559,8 +574,10 @@ WindowFitRoom WindowFitViewRoom(const QAbstractItemView& view, const QList<Windo
       if (!header->isHidden() && !heading.trimmed().isEmpty()) {
         shows = true;
         // The heading keeps its text, beside the sort indicator's room where it keeps that, and
-        // then the size the header asks for its section.
-        const bool arrow = WindowFitKeepsIndicator(*header, logical, allBesideIt);
+        // then the size the header asks for its section. The indicator stands on one heading at
+        // a time: the room it would take beside the others is a cut text's to take (a list lays
+        // its columns out again as the indicator moves).
+        const bool arrow = WindowFitKeepsIndicator(*header, logical, false);
         const WindowFitHeading shown = WindowFitHeadingRoom(*header, logical, width, arrow);
         used = std::max({used, width - shown.room + shown.needed, arrow ? header->sectionSizeHint(logical) : 0});
       }

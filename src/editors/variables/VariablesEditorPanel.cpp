@@ -4,9 +4,13 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QFont>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -14,6 +18,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
+#include <QStringList>
 #include <QRegularExpressionValidator>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -107,6 +112,32 @@ SuperSpriteButton* VariablesListButton(QWidget* parent, const QString& sprite, c
   button->setToolTip(tip);
   return button;
 }
+
+// What a text cell of a variable's row shows, and in which style: "(none)" in italics where it has
+// no value; a non-volatile variable's name and a current value changed from its default in bold.
+struct ShownCell {
+  QString text;
+  bool none = false;
+  bool bold = false;
+};
+ShownCell CellShown(const VariableRow& variable, qint64 column) {
+  if ((column == VariablesTable::kDefaultColumn && !variable.hasDefault) ||
+      (column == VariablesTable::kCurrentColumn && !variable.hasCurrent))
+    return {kVariablesNone, true, false};
+  if (column == VariablesTable::kNameColumn) return {variable.name, false, variable.nonVolatile};
+  if (column == VariablesTable::kDefaultColumn) return {variable.defaultValue, false, false};
+  return {variable.currentValue, false, variable.currentValue.compare(variable.defaultValue, Qt::CaseInsensitive) != 0};
+}
+
+// What the row's text cells are drawn with, each its style and text: equal where they measure alike.
+QStringList CellsShown(const VariableRow& variable) {
+  QStringList cells;
+  for (qint64 column = 0; column < VariablesTable::kNonVolatileColumn; ++column) {
+    const ShownCell shown = CellShown(variable, column);
+    cells << QChar(u'0' + (shown.none ? 2 : 0) + (shown.bold ? 1 : 0)) + shown.text;
+  }
+  return cells;
+}
 }  // namespace
 
 void VariablesEditorPanel::Register() {
@@ -144,6 +175,16 @@ VariablesEditorPanel::VariablesEditorPanel(QWidget* parent) : VSConfigEditorPane
   FitColumns(true);
   mList->PaintCellText = [this](QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y, bool) {
     return PaintCellText(g, row, column, x, y);
+  };
+  // The values live in the rows, not in the list's cells: the list measures them as drawn.
+  mList->CellTextWidth = [this](qint64 row, qint64 column) -> std::optional<double> {
+    if (row < 0 || row >= mTable.rows.size() || column >= VariablesTable::kNonVolatileColumn) return std::nullopt;
+    const ShownCell shown = CellShown(mTable.rows[row], column);
+    QFont font = mList->font();
+    font.setItalic(shown.none);
+    font.setBold(shown.bold);
+    // In the metrics the cell is cut by as it is drawn.
+    return double(QFontMetrics(font).horizontalAdvance(shown.text));
   };
   mList->PaintCellBackground = [this](QPainter& g, qint64 row, qint64 column) {
     return PaintCellBackground(g, row, column);
@@ -576,7 +617,17 @@ void VariablesEditorPanel::ShowRows() {
   mDeleteButton->setEnabled(!mList->SelectedRows().isEmpty());
   mCaption->SetText(ListWords::Caption(mList->RowCount(), kVariablesWords));
   FitColumns(liveColumnVisible());
-  mList->viewport()->update();
+  TellDrawnRows();
+}
+
+void VariablesEditorPanel::TellDrawnRows() {
+  mDrawnRows.resize(std::min<qsizetype>(mList->RowCount(), mTable.rows.size()));
+  for (qsizetype row = 0; row < mDrawnRows.size(); ++row) {
+    QStringList shown = CellsShown(mTable.rows[row]);
+    if (shown == mDrawnRows[row]) continue;
+    mDrawnRows[row] = std::move(shown);
+    mList->CellsDrawnAnew(row, row);
+  }
 }
 
 void VariablesEditorPanel::SortRows() {
@@ -613,28 +664,21 @@ bool VariablesEditorPanel::PaintCellText(QPainter& g, qint64 row, qint64 column,
     }
     return true;
   }
-  const bool none = (column == VariablesTable::kDefaultColumn && !variable.hasDefault) ||
-                    (column == VariablesTable::kCurrentColumn && !variable.hasCurrent);
+  const ShownCell shown = CellShown(variable, column);
   QFont font = g.font();
-  if (none) {
+  if (shown.none) {
     font.setItalic(true);
     g.setFont(font);
     const QColor base = selected ? background : mList->palette().color(QPalette::Base);
     g.setPen(selected ? text : ColorExtensions::Legible(ColorExtensions::UIColor(18), base));
-    g.drawText(QPointF(double(x), double(y)), kVariablesNone);
+    g.drawText(QPointF(double(x), double(y)), shown.text);
     return true;
   }
-  const bool bold = (column == VariablesTable::kNameColumn && variable.nonVolatile) ||
-                    (column == VariablesTable::kCurrentColumn &&
-                     variable.currentValue.compare(variable.defaultValue, Qt::CaseInsensitive) != 0);
-  font.setBold(bold);
+  font.setBold(shown.bold);
   g.setFont(font);
   g.setPen(text);
-  const QString cell = column == VariablesTable::kNameColumn      ? variable.name
-                       : column == VariablesTable::kDefaultColumn ? variable.defaultValue
-                                                                  : variable.currentValue;
   g.drawText(QPointF(double(x), double(y)),
-             StringExtensions::Truncate(cell, g.fontMetrics(), std::max(0, width - int(x) - 4)));
+             StringExtensions::Truncate(shown.text, g.fontMetrics(), std::max(0, width - int(x) - 4)));
   return true;
 }
 
@@ -808,7 +852,9 @@ void VariablesEditorPanel::CellEdited(qint64 row, qint64 column) {
       break;
   }
   Update();
-  mList->viewport()->update();
+  TellDrawnRows();
+  // The cell held the text typed while it was open.
+  mList->CellsDrawnAnew(row, row);
 }
 
 void VariablesEditorPanel::ToggleNonVolatile(qint64 row) {
@@ -822,7 +868,8 @@ void VariablesEditorPanel::ToggleNonVolatile(qint64 row) {
     Send(variable.nonVolatile ? VariableStatements::NonVolatileOn(variable.name)
                               : VariableStatements::Delete(variable.name));
   Update();
-  mList->viewport()->update();
+  // Its name is drawn in bold while it is non-volatile.
+  TellDrawnRows();
 }
 
 void VariablesEditorPanel::DoNewVariable() {

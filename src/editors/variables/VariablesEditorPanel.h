@@ -10,7 +10,9 @@
 // refused scope is the window's to hold (its record) until an Apply sends it again: Close and Quit
 // ask about it instead of sending it once more.
 // A "/variables.cfg" that exists but cannot be read is never replaced: only a missing one is made.
+#include <QList>
 #include <QPointer>
+#include <QStringList>
 #include <functional>
 
 #include "VariablesTable.h"
@@ -107,6 +109,9 @@ class VariablesEditorPanel : public VSConfigEditorPanel,
   void Update();
   // Puts the rows into the list, keeping the selected row selected.
   void ShowRows();
+  // Tells the list the rows it draws otherwise than it last measured them: it measures those
+  // alone, whatever the length of the list.
+  void TellDrawnRows();
   void SortRows();
   void ShowLiveColumn(bool show);
   // The widths the user dragged the columns to, or else each text column as wide as its texts
@@ -145,6 +150,8 @@ class VariablesEditorPanel : public VSConfigEditorPanel,
   qint64 mPendingColumn = -1;
 
   SuperListBox* mList = nullptr;
+  // Of each row of the list, what its text cells were drawn with when the list was last told.
+  QList<QStringList> mDrawnRows;
   SuperSpriteButton* mNewButton = nullptr;
   SuperSpriteButton* mDeleteButton = nullptr;
   SuperSpriteButton* mSettingsButton = nullptr;

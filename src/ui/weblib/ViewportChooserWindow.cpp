@@ -87,6 +87,8 @@ ViewportChooserWindow::ViewportChooserWindow(QWidget* parent) : QDialog(parent) 
   // The list shares its width by the texts as drawn: bold, within the cell's room.
   List->CellTextWidth = [this](qint64 row, qint64 column) -> std::optional<double> {
     QString text = List->CellText(row, column);
+    // An empty cell draws nothing.
+    if (text.isEmpty()) return std::nullopt;
     if (column == 0 && mRatioOption) text = ViewportTable::RatioText(text);
     QFont font = List->font();
     font.setBold(column == 0 || column == 2);

@@ -78,6 +78,8 @@ class VariablesEditorPanelTest : public QObject {
   void columnsFitTheirTexts_data();
   void columnsFitTheirTexts();
   void draggedWidthsAreKept();
+  void liveValueMeasuresOnlyWhatChanged_data();
+  void liveValueMeasuresOnlyWhatChanged();
   void lookedAtFileIsLeftAsItWas_data();
   void lookedAtFileIsLeftAsItWas();
   void changeRewritesOnlyWhatChanged();
@@ -507,17 +509,16 @@ void VariablesEditorPanelTest::columnsFitTheirTexts_data() {
   QTest::addColumn<QSize>("size");
   // Whether the values have room to be drawn whole beside the names.
   QTest::addColumn<bool>("valuesWhole");
-  // Whether the names have room to be drawn whole; where they have not, the values have given up
-  // all they had beyond their headings first.
+  // Whether the names have room to be drawn whole.
   QTest::addColumn<bool>("namesWhole");
   QTest::newRow("running show, 800x600") << true << QSize(800, 600) << false << false;
   QTest::newRow("running show, 1280x800") << true << QSize(1280, 800) << true << true;
   QTest::newRow("show not running, 800x600") << false << QSize(800, 600) << true << true;
 }
 
-// The names are drawn whole (in bold, as non-volatile names and changed values are), the values
-// too where the list has room for them, no column narrower than its heading; the Non-Volatile
-// column takes the rest of the list.
+// The names are drawn whole (in bold where they are drawn so) and the values too where the list
+// has room for them; every heading whole, and no text cut while room is unused (the values the
+// page draws itself are measured as drawn); the Non-Volatile column takes the rest of the list.
 void VariablesEditorPanelTest::columnsFitTheirTexts() {
   QFETCH(bool, running);
   QFETCH(QSize, size);
@@ -541,30 +542,39 @@ void VariablesEditorPanelTest::columnsFitTheirTexts() {
   }
   QTRY_COMPARE(panel->liveColumnVisible(), running);
   QCoreApplication::processEvents();
+  WindowFit::Settle(*show.window);
   SuperListBox* list = panel->list();
-  QFont bold = list->font();
-  bold.setBold(true);
-  const QFontMetrics metrics(bold);
   for (const VariableRow& variable : panel->table().rows) {
     QStringList texts{variable.name, variable.defaultValue};
     if (running) texts << variable.currentValue;
-    for (qsizetype column = namesWhole ? 0 : 1; column < (valuesWhole ? texts.size() : 1); ++column)
-      QVERIFY2(metrics.horizontalAdvance(texts[column]) + 8 <= list->columnWidth(int(column)),
+    // Bold as drawn: a non-volatile name, a current value other than the default.
+    const QList<bool> bolds{variable.nonVolatile, false,
+                            variable.currentValue.compare(variable.defaultValue, Qt::CaseInsensitive) != 0};
+    for (qsizetype column = namesWhole ? 0 : 1; column < (valuesWhole ? texts.size() : 1); ++column) {
+      QFont font = list->font();
+      font.setBold(bolds[column]);
+      QVERIFY2(QFontMetrics(font).horizontalAdvance(texts[column]) + 8 <= list->columnWidth(int(column)),
                qPrintable(QStringLiteral("%1 in %2 px").arg(texts[column]).arg(list->columnWidth(int(column)))));
+    }
   }
+  const QStringList problems = WindowFit::Problems(*list);
+  QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+  // No column narrower than its heading, whatever the fit check allows: the one sorted by beside
+  // the sort indicator, the others beside the room the list gives the indicator when it moves.
+  QHeaderView bare(Qt::Horizontal);
+  bare.setFont(list->header()->font());
+  bare.setModel(list->model());
   int used = 0;
-  for (int column = 0; column < VariablesTable::kNonVolatileColumn; ++column) {
+  for (int column = 0; column <= VariablesTable::kNonVolatileColumn; ++column) {
     if (list->isColumnHidden(column)) continue;
-    QVERIFY2(list->columnWidth(column) >= list->header()->sectionSizeHint(column), qPrintable(QString::number(column)));
-    used += list->columnWidth(column);
+    const int heading = column == list->header()->sortIndicatorSection() ? list->header()->sectionSizeHint(column)
+                                                                         : bare.sectionSizeHint(column);
+    QVERIFY2(list->columnWidth(column) >= heading,
+             qPrintable(QStringLiteral("column %1: %2 px, its heading %3").arg(column).arg(list->columnWidth(column)).arg(heading)));
+    if (column < VariablesTable::kNonVolatileColumn) used += list->columnWidth(column);
   }
-  if (!namesWhole)
-    for (const int column : {VariablesTable::kDefaultColumn, VariablesTable::kCurrentColumn})
-      QCOMPARE(list->columnWidth(column), list->header()->sectionSizeHint(column));
   QCOMPARE(list->isColumnHidden(VariablesTable::kCurrentColumn), !running);
   QCOMPARE(used + list->columnWidth(VariablesTable::kNonVolatileColumn), list->viewport()->width());
-  QVERIFY(list->columnWidth(VariablesTable::kNonVolatileColumn) >=
-          list->header()->sectionSizeHint(VariablesTable::kNonVolatileColumn));
   QVERIFY(!list->horizontalScrollBar()->isVisible());
 }
 
@@ -595,6 +605,55 @@ void VariablesEditorPanelTest::draggedWidthsAreKept() {
   QCOMPARE(panel->list()->columnWidth(1), defaultWidth);
 }
 
+void VariablesEditorPanelTest::liveValueMeasuresOnlyWhatChanged_data() {
+  QTest::addColumn<int>("rows");
+  QTest::addColumn<int>("changed");
+  QTest::newRow("10 rows, one changed") << 10 << 1;
+  QTest::newRow("100 rows, one changed") << 100 << 1;
+  QTest::newRow("1000 rows, one changed") << 1000 << 1;
+  QTest::newRow("1000 rows, ten changed") << 1000 << 10;
+}
+
+// A live list costs the list the rows whose values it changed: those alone are measured, as many
+// texts for each as it has columns and no more, however many rows the list holds.
+void VariablesEditorPanelTest::liveValueMeasuresOnlyWhatChanged() {
+  QFETCH(int, rows);
+  QFETCH(int, changed);
+  QByteArray file = "variables = (";
+  for (int row = 0; row < rows; ++row)
+    file += QStringLiteral("%1 { name = \"V%2\"; value = \"1\"; }").arg(row ? "," : "").arg(row).toUtf8();
+  file += " );\n";
+  // The live list, the first `longer` of its values given a longer text, each with the `word`.
+  const auto live = [rows](int longer, const QString& word) {
+    QString records = QStringLiteral("VARLA");
+    for (int row = 0; row < rows; ++row)
+      records += QStringLiteral(" V%1=%2").arg(row).arg(row < longer ? QStringLiteral("%1_%2").arg(word).arg(row) : "1");
+    return records;
+  };
+  Show show;
+  QVERIFY(show.Start({{QStringLiteral("variables.cfg"), file}}));
+  VariablesEditorPanel* panel = show.Variables();
+  QVERIFY(panel);
+  QVERIFY(show.Push(QStringLiteral("STAT 1 0 + ") + live(0, QString())));
+  QTRY_COMPARE(panel->table().rows.size(), qsizetype(rows));
+  QTRY_VERIFY(panel->table().rows.constLast().hasCurrent);
+  const QString last = QStringLiteral("V%1").arg(changed - 1);
+  // The first change measures the list once, as it is shown; the next costs what it changes.
+  QVERIFY(show.Push(live(changed, QStringLiteral("standby"))));
+  QTRY_COMPARE(panel->table().rows.value(RowOf(panel, last)).currentValue, QStringLiteral("standby_%1").arg(changed - 1));
+  WindowFit::Settle(*show.window);
+  SuperListBox* list = panel->list();
+  const qint64 before = list->widthWork().measuredTexts;
+
+  QVERIFY(show.Push(live(changed, QStringLiteral("ready"))));
+  QTRY_COMPARE(panel->table().rows.value(RowOf(panel, last)).currentValue, QStringLiteral("ready_%1").arg(changed - 1));
+  WindowFit::Settle(*show.window);
+  const qint64 measured = list->widthWork().measuredTexts - before;
+  // Each changed value is measured anew as it is drawn now.
+  QVERIFY2(measured >= changed, qPrintable(QStringLiteral("%1 texts measured").arg(measured)));
+  QVERIFY2(measured <= qint64(changed) * VariablesTable::kNonVolatileColumn * 2,
+           qPrintable(QStringLiteral("%1 texts measured for %2 of %3 rows changed").arg(measured).arg(changed).arg(rows)));
+}
 
 void VariablesEditorPanelTest::lookedAtFileIsLeftAsItWas_data() {
   QTest::addColumn<QByteArray>("file");

@@ -2,21 +2,26 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFontMetricsF>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "ColorExtensions.h"
 #include "DesktopAppearance.h"
 #include "DrawnControlTestSupport.h"
 #include "EventLoopWait.h"
+#include "StringExtensionsTruncate.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 #include "TextMeasures.h"
@@ -792,6 +797,74 @@ class SuperListBoxTest : public QObject {
     QCOMPARE(list->sortColumn(), qint64(1));
     QTRY_VERIFY2(WindowFit::Problems(window).isEmpty(), qPrintable(WindowFit::Problems(window).join(u'\n')));
     QCOMPARE(list->horizontalScrollBar()->maximum() > 0, scrolls);
+  }
+
+  // A name cut beside columns that show less than their width takes the room the sort indicator
+  // would take beside the headings it does not stand on, never below what those columns draw: a
+  // value its owner draws from data of its own, leaving the cell empty, is measured as drawn, also
+  // once it changes. The fit check sees no heading cut, no room unused beside the cut name.
+  void cutNameTakesTheIndicatorsRoom_data() {
+    QTest::addColumn<bool>("drawn");  // the owner draws a value in the second column
+    QTest::addColumn<bool>("later");  // ... only after the list was laid out
+    QTest::newRow("beside empty columns") << false << false;
+    QTest::newRow("beside a value the owner draws") << true << false;
+    QTest::newRow("beside a value the owner draws later") << true << true;
+  }
+  void cutNameTakesTheIndicatorsRoom() {
+    QFETCH(bool, drawn);
+    QFETCH(bool, later);
+    // The list has no more width than its columns as designed, nor the window beside it.
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* list = new SuperListBox;
+    list->setColumnCount(4);
+    list->setHeaderLabels({QStringLiteral("Variable"), QStringLiteral("Default Value"), QStringLiteral("Current Value"),
+                           QStringLiteral("Non-Volatile")});
+    list->setHeaderHidden(false);
+    list->setHeadingsPressable(true);
+    list->SetSort(0, true);
+    // A value as wide as its heading's text and a little more: whole in the column as designed.
+    QString value;
+    const auto valueWidth = [&list, &value] { return list->fontMetrics().horizontalAdvance(value); };
+    list->PaintCellText = [&](QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y, bool) {
+      if (row != 0 || column != 1 || value.isEmpty()) return false;
+      g.drawText(QPointF(double(x), double(y)),
+                 StringExtensions::Truncate(value, g.fontMetrics(), list->columnWidth(1) - int(x) - 4));
+      return true;
+    };
+    list->CellTextWidth = [&](qint64 row, qint64 column) -> std::optional<double> {
+      if (row != 0 || column != 1) return std::nullopt;
+      return double(valueWidth());
+    };
+    const QString wide = QStringLiteral("Default Value") + QStringLiteral("ww");
+    if (drawn && !later) value = wide;
+    QStringList widths;
+    int total = 0;
+    for (int column = 0; column < 4; ++column) {
+      widths << QString::number(list->HeadingWidth(column));
+      total += list->HeadingWidth(column);
+    }
+    QVERIFY(list->fontMetrics().horizontalAdvance(wide) + 2 * int(SuperListBox::kTextInset) <= list->HeadingWidth(1));
+    list->SetColumnWidths(widths.join(u','));
+    const int width = total + 2 * list->frameWidth() + list->verticalScrollBar()->sizeHint().width();
+    list->setFixedWidth(width);
+    const QString name = QStringLiteral("HouseLightsLevelForTheSecondAct");
+    list->AddRow({name, QString(), QString(), QString()});
+    layout->addWidget(list);
+    QStringList problems = WindowFit::ShowAndCheck(window, QSize(width, 300));
+    if (later) {
+      value = wide;
+      list->CellsDrawnAnew(0, 0);
+      QVERIFY(EventLoopWait::Turn());
+      problems = WindowFit::Problems(window);
+    }
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    QVERIFY2(list->columnWidth(0) > list->HeadingWidth(0), qPrintable(QString::number(list->columnWidth(0))));
+    if (drawn)
+      QVERIFY2(list->columnWidth(1) >= valueWidth() + 2 * int(SuperListBox::kTextInset),
+               qPrintable(QStringLiteral("%1 drawn in %2 px").arg(valueWidth()).arg(list->columnWidth(1))));
+    QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
   }
 
   // Columns designed or dragged wider than the list beside short texts give way to its width,

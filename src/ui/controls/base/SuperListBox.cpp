@@ -114,13 +114,16 @@ class SuperListBoxDelegate : public QStyledItemDelegate {
                                 ColorExtensions::UIColor(kListUnemphasizedSelection));
       mList->style()->drawControl(QStyle::CE_ItemViewItem, &platform, painter, mList);
     }
+    // The list and any owner draw a cell's text within what shows of the cell, so a text that does
+    // not fit ends in "…" where the user sees it end.
+    const int shown = mList->ShownCellWidth(option.rect);
     painter->save();
     painter->translate(option.rect.topLeft());
-    painter->setClipRect(QRect(0, 0, width, height));
+    painter->setClipRect(QRect(0, 0, shown, height));
     painter->setFont(option.font);
     const QFontMetricsF metrics(option.font);
     const qint64 baseline = qint64((height + metrics.ascent() - metrics.descent()) / 2);
-    mList->HandlePaintCellText(*painter, row, column, SuperListBox::kTextInset, baseline, width, height);
+    mList->HandlePaintCellText(*painter, row, column, SuperListBox::kTextInset, baseline, shown, height);
     painter->restore();
   }
 
@@ -186,15 +189,7 @@ SuperListBox::SuperListBox(QWidget* parent)
   // The texts decide how the width is shared (GiveStretchedRoom): rows that come, go or change
   // share it again, once for all the changes of one turn of the event loop, and only when what
   // the texts need has changed.
-  const auto shareAgain = [this] {
-    if (mColumnWidths.isEmpty() || mSharingAgain) return;
-    mSharingAgain = true;
-    QTimer::singleShot(0, this, [this] {
-      mSharingAgain = false;
-      if (columnCount() < 2 || viewport()->width() <= 0 || ColumnTextWidths() == mSharedTextWidths) return;
-      ApplyColumnWidths();
-    });
-  };
+  const auto shareAgain = [this] { ShareAgain(); };
   // What was measured holds until rows come, go or change: those are measured on their own, unless
   // they move the rows measured past kMeasuredRows.
   connect(model(), &QAbstractItemModel::rowsInserted, this,
@@ -515,10 +510,15 @@ int SuperListBox::HeadingWidth(int column) const {
   return width;
 }
 
-QList<double> SuperListBox::LeastColumnWidths() const {
+QList<double> SuperListBox::LeastColumnWidths(bool indicator) const {
   QList<double> least(columnCount(), 0);
+  const bool arrows = header()->isSortIndicatorShown() || header()->sectionsClickable();
   for (int c = 0; c < columnCount(); ++c) {
-    if (!isHeaderHidden()) least[c] = HeadingWidth(c);
+    if (!isHeaderHidden()) {
+      least[c] = HeadingWidth(c);
+      if (!indicator && arrows && c != sortColumn() && !HeadingText(c).trimmed().isEmpty())
+        least[c] = std::max(0.0, least[c] - IndicatorRoom());
+    }
     if (const auto text = mLeastTexts.constFind(c); text != mLeastTexts.constEnd())
       least[c] = std::max(least[c], double(fontMetrics().horizontalAdvance(*text) + 2 * kTextInset));
   }
@@ -596,12 +596,35 @@ void SuperListBox::ApplyColumnWidths() {
     GiveStretchedRoom(fields, mSharedTextWidths, widths);
   }
   FitColumnsToView(widths, columnCount() >= 2 && viewport()->width() > 0 ? mSharedTextWidths : QList<double>());
+  EndLastColumnInView(widths);
   for (int c = 0; c < columnCount(); ++c) {
     if (widths[c] >= 0) {
       const QScopedValueRollback<bool> applying(mApplyingWidths, true);
       setColumnWidth(c, int(widths[c]));
     }
   }
+}
+
+int SuperListBox::ShownCellWidth(const QRect& cell) const {
+  // Past the edge of a list that does not scroll sideways nothing can be seen.
+  if (horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) return cell.width();
+  return std::clamp(viewport()->width() - cell.left(), 0, std::max(0, cell.width()));
+}
+
+void SuperListBox::ShareAgain() {
+  if (mColumnWidths.isEmpty() || mSharingAgain) return;
+  mSharingAgain = true;
+  QTimer::singleShot(0, this, [this] {
+    mSharingAgain = false;
+    if (columnCount() < 2 || viewport()->width() <= 0 || ColumnTextWidths() == mSharedTextWidths) return;
+    ApplyColumnWidths();
+  });
+}
+
+void SuperListBox::CellsDrawnAnew(qint64 first, qint64 last) {
+  NoteChangedRows(int(std::clamp<qint64>(first, 0, kMeasuredRows)), int(std::min<qint64>(last, kMeasuredRows)));
+  ShareAgain();
+  viewport()->update();
 }
 
 void SuperListBox::MeasureAgain() {
@@ -631,6 +654,7 @@ void SuperListBox::NoteRowsLeaving(int first, int last) {
   for (int row = first; row <= last; ++row) {
     const SuperListRow* item = Row(row);
     mMeasured.changed.remove(item);
+    for (QHash<const SuperListRow*, double>& drawn : mMeasured.drawn) drawn.remove(item);
     for (QList<MeasuredText>& texts : mMeasured.columns) {
       const auto found =
           std::find_if(texts.begin(), texts.end(), [item](const MeasuredText& text) { return text.row == item; });
@@ -668,19 +692,35 @@ double SuperListBox::MeasureText(const SuperListRow& row, int column, const QFon
   return font.isValid() ? Advance(QFontMetricsF(font.value<QFont>()), shown) : Advance(listMetrics, shown);
 }
 
+void SuperListBox::MeasureDrawnCell(const SuperListRow& row, int column) const {
+  QHash<const SuperListRow*, double>& drawn = mMeasured.drawn[column];
+  const std::optional<double> width =
+      CellTextWidth && row.text(column).isEmpty() ? CellTextWidth(RowOf(&row), column) : std::nullopt;
+  if (width) ++mWidthWork.measuredTexts;
+  if (width && *width > 0)
+    drawn.insert(&row, std::min(*width, double(mMeasured.most)));
+  else
+    drawn.remove(&row);
+}
+
 void SuperListBox::MeasureAllTexts(int most) const {
   // Of the first kMeasuredRows rows (as the header measures contents), each column's longest
-  // texts are measured, which hold the widest of them but in fonts far from even.
+  // texts are measured, which hold the widest of them but in fonts far from even; an empty cell is
+  // as wide as its owner draws in it.
   const int count = columnCount();
-  mMeasured = MeasuredTexts{true, most, QList<QList<MeasuredText>>(count), {}};
+  mMeasured = MeasuredTexts{true, most, QList<QList<MeasuredText>>(count),
+                            QList<QHash<const SuperListRow*, double>>(count), {}};
   const int rows = int(std::min<qint64>(RowCount(), kMeasuredRows));
   for (int row = 0; row < rows; ++row) {
     const SuperListRow* item = Row(row);
     // A section's heading spans the row, whatever the columns.
     if (SectionText(item->text(0))) continue;
-    for (int column = 0; column < count; ++column)
+    for (int column = 0; column < count; ++column) {
       if (const qsizetype length = item->text(column).size(); length > 0)
         mMeasured.columns[column].append({item, length, 0});
+      else
+        MeasureDrawnCell(*item, column);
+    }
   }
   const QFontMetricsF listMetrics(font());
   for (int column = 0; column < count; ++column) {
@@ -703,6 +743,10 @@ bool SuperListBox::MeasureChangedRows() const {
     for (int column = 0; column < mMeasured.columns.size(); ++column) {
       QList<MeasuredText>& texts = mMeasured.columns[column];
       const qsizetype length = section ? 0 : item->text(column).size();
+      if (section)
+        mMeasured.drawn[column].remove(item);
+      else
+        MeasureDrawnCell(*item, column);
       const bool full = texts.size() >= kMeasuredTexts;
       const auto found =
           std::find_if(texts.begin(), texts.end(), [item](const MeasuredText& text) { return text.row == item; });
@@ -737,6 +781,7 @@ QList<double> SuperListBox::ColumnTextWidths() const {
   for (int column = 0; column < count; ++column) {
     double widest = 0;
     for (const MeasuredText& text : std::as_const(mMeasured.columns[column])) widest = std::max(widest, text.width);
+    for (const double drawn : std::as_const(mMeasured.drawn[column])) widest = std::max(widest, drawn);
     if (widest > 0) widths[column] = std::ceil(widest) + 2 * kTextInset + (column == 0 && Indent ? kIndent : 0);
   }
   return widths;
@@ -748,11 +793,16 @@ void SuperListBox::GiveStretchedRoom(const QStringList& fields, const QList<doub
   // cut their texts, from left to right, as far as the room goes: first a column that stretches
   // (one sharing the rest, "*"; else the last one, which the header stretches), then any other. A
   // width in pixels or a share is the width a column is designed to while no text is cut beside it.
+  // Where that is not enough, the room the sort indicator would take beside the headings it does
+  // not stand on goes too, shared by those columns alike (it stands on one heading at a time, and
+  // the columns are laid out again as it moves): a column gives down to what it draws and its
+  // heading.
   const int count = columnCount();
   const QList<double> least = LeastColumnWidths();
   QList<double> need = texts;
   for (int c = 0; c < count; ++c) need[c] = std::max(least[c], need[c]);
   const QList<double> keep = KeptColumnWidths(texts);
+  const QList<double> bare = KeptColumnWidths(texts, false);
   const auto field = [&fields](int c) { return c < fields.size() ? fields[c].trimmed() : QString(); };
   const auto shown = [&](int c) { return widths[c] > 0 && !header()->isSectionHidden(c); };
   QList<int> stars;
@@ -763,31 +813,69 @@ void SuperListBox::GiveStretchedRoom(const QStringList& fields, const QList<doub
   int last = count - 1;
   while (last > 0 && header()->isSectionHidden(last)) --last;
   const bool lastStretches = stars.isEmpty() && header()->stretchLastSection();
+  // What the stretching last column holds beyond what it keeps, and beyond its bare heading.
   double lastRoom = 0;
+  double lastArrow = 0;
   if (lastStretches) {
     double others = 0;
     for (int c = 0; c < last; ++c)
       if (!header()->isSectionHidden(c)) others += std::max(0.0, widths[c]);
-    lastRoom = std::max(0.0, std::max(widths[last], viewport()->width() - others) - keep[last]);
+    const double has = std::max(widths[last], viewport()->width() - others);
+    lastRoom = std::max(0.0, has - keep[last]);
+    lastArrow = std::max(0.0, std::min(has, keep[last]) - bare[last]);
   }
   // The columns that give, stretching ones first.
   QList<int> givers = stars;
   for (int c = 0; c < count; ++c)
     if (shown(c) && !stars.contains(c) && !(lastStretches && c == last)) givers << c;
+  // Takes up to `owed` from the givers other than `taker` (and, where `last` says, from the
+  // stretching last column's room): what they hold beyond what they keep, then the indicator's
+  // room beside their headings, alike. Answers what was taken.
+  const auto take = [&](int taker, double owed, bool fromLast) {
+    double taken = 0;
+    for (int s : std::as_const(givers)) {
+      if (s == taker || owed - taken <= 0) continue;
+      const double given = std::min(std::max(0.0, widths[s] - keep[s]), owed - taken);
+      widths[s] -= given;
+      taken += given;
+    }
+    if (fromLast) {
+      const double given = std::clamp(owed - taken, 0.0, lastRoom);
+      lastRoom -= given;
+      taken += given;
+    }
+    if (owed - taken <= 0) return taken;
+    double arrows = fromLast ? lastArrow : 0;
+    for (int s : std::as_const(givers))
+      if (s != taker) arrows += std::max(0.0, widths[s] - bare[s]);
+    // Where the columns need more than the view, FitColumnsToView takes that from the indicator's
+    // room too: a cut text takes only the rest.
+    double used = 0;
+    for (int c = 0; c < count; ++c)
+      if (shown(c)) used += widths[c];
+    const double usable = std::min(arrows, arrows - (used - viewport()->width()));
+    if (arrows <= 0 || usable <= 0) return taken;
+    const double share = std::min(usable, owed - taken) / arrows;
+    for (int s : std::as_const(givers)) {
+      if (s == taker) continue;
+      const double given = std::max(0.0, widths[s] - bare[s]) * share;
+      widths[s] -= given;
+      taken += given;
+    }
+    if (fromLast) {
+      taken += lastArrow * share;
+      lastArrow -= lastArrow * share;
+    }
+    return taken;
+  };
+  // What each column lacks for its texts as the widths were designed: a column that gave its
+  // indicator's room to another's text takes none of it back.
+  QList<double> owed(count, 0);
+  for (int c = 0; c < count; ++c) owed[c] = need[c] - widths[c];
   for (int c = 0; c < count; ++c) {
     // A hidden column ("0") stays hidden; the stretching last one takes what the others leave.
     if (!shown(c) || (lastStretches && c == last)) continue;
-    double owed = need[c] - widths[c];
-    for (int s : std::as_const(givers)) {
-      if (s == c || owed <= 0) continue;
-      const double taken = std::min(std::max(0.0, widths[s] - keep[s]), owed);
-      widths[s] -= taken;
-      widths[c] += taken;
-      owed -= taken;
-    }
-    const double taken = std::clamp(owed, 0.0, lastRoom);
-    widths[c] += taken;
-    lastRoom -= taken;
+    if (owed[c] > 0) widths[c] += take(c, owed[c], lastStretches);
   }
   // The stretching last column (of a width of its own or none, which it takes from the others)
   // cuts its texts where the others leave it less than they need: it takes what the others hold
@@ -797,24 +885,16 @@ void SuperListBox::GiveStretchedRoom(const QStringList& fields, const QList<doub
   for (int c = 0; c < last; ++c)
     if (shown(c)) others += widths[c];
   const double has = std::max(widths[last], viewport()->width() - others);
-  double owed = need[last] - has;
-  double taken = 0;
-  for (int s : std::as_const(givers)) {
-    if (owed <= 0) break;
-    const double given = std::min(std::max(0.0, widths[s] - keep[s]), owed);
-    widths[s] -= given;
-    taken += given;
-    owed -= given;
-  }
-  if (taken > 0) widths[last] = has + taken;
+  if (const double owed = need[last] - has; owed > 0)
+    if (const double taken = take(last, owed, false); taken > 0) widths[last] = has + taken;
 }
 
 double SuperListBox::IndicatorRoom() const {
   return mHeader->HeadingsHeight() + style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header());
 }
 
-QList<double> SuperListBox::KeptColumnWidths(const QList<double>& texts) const {
-  const QList<double> least = LeastColumnWidths();
+QList<double> SuperListBox::KeptColumnWidths(const QList<double>& texts, bool indicator) const {
+  const QList<double> least = LeastColumnWidths(indicator);
   QList<double> keep(columnCount(), 0);
   for (int c = 0; c < columnCount(); ++c) {
     const bool heading = !isHeaderHidden() && !HeadingText(c).trimmed().isEmpty();
@@ -854,12 +934,31 @@ void SuperListBox::FitColumnsToView(QList<double>& widths, const QList<double>& 
   }
   if (excess <= 0 || !(header()->isSortIndicatorShown() || header()->sectionsClickable())) return;
   const double arrow = IndicatorRoom();
+  // A heading whose indicator's room went to a cut text beside it (GiveStretchedRoom) has none
+  // left, and no column gives what it draws.
+  const QList<double> bare =
+      texts.size() >= columnCount() ? KeptColumnWidths(texts, false) : LeastColumnWidths(false);
   for (const int c : std::as_const(shown)) {
     if (c == sortColumn() || excess <= 0) continue;
-    const double given = std::clamp(std::min(arrow, excess), 0.0, widths[c] - 1);
+    const double floor = HeadingText(c).trimmed().isEmpty() || isHeaderHidden() ? 1 : bare[c];
+    const double given = std::clamp(std::min(arrow, excess), 0.0, std::max(0.0, widths[c] - floor));
     widths[c] -= given;
     excess -= given;
   }
+}
+
+void SuperListBox::EndLastColumnInView(QList<double>& widths) const {
+  // The header stretches its last section only down to a least width of its own, and leaves one
+  // set wider as it is: a list that does not scroll sideways sets it to the room the other columns
+  // leave, whatever its texts measure and whenever they came, so it never reaches past the edge.
+  if (horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff || !header()->stretchLastSection()) return;
+  int last = columnCount() - 1;
+  while (last > 0 && header()->isSectionHidden(last)) --last;
+  if (last < 0 || header()->isSectionHidden(last) || widths[last] == 0) return;
+  double others = 0;
+  for (int c = 0; c < last; ++c)
+    if (!header()->isSectionHidden(c)) others += widths[c] >= 0 ? int(widths[c]) : header()->sectionSize(c);
+  widths[last] = std::max(0.0, viewport()->width() - others);
 }
 
 void SuperListBox::KeepDraggedWidth(int column, int width) {
@@ -1341,10 +1440,7 @@ bool SuperListBox::HandlePaintCellText(QPainter& g, qint64 row, qint64 column, q
     g.setPen(ColorExtensions::UIColor(kListLabel));
     text = column == 0 ? first.mid(1) : CellText(row, column);
   }
-  // Text that does not fit ends in an ellipsis, clear of the badges and of the cell's edge, or of
-  // the view's edge where the cell runs past it and the list does not scroll sideways to it.
-  if (horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
-    right = std::min<qint64>(right, qint64(viewport()->width()) - header()->sectionViewportPosition(int(column)));
+  // Text that does not fit ends in an ellipsis, clear of the badges and of the cell's shown edge.
   g.drawText(QPointF(double(x), double(y)),
              StringExtensions::Truncate(text, g.fontMetrics(), right - x - SuperListBox::kTextInset));
   return true;

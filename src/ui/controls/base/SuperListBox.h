@@ -97,8 +97,13 @@ class SuperListBox : public QTableView {
   std::function<bool(qint64 row, qint64 column, const QString& text)> ValidateCell;
   // The width an owner that paints a cell's text itself draws it at, where that is not the cell's
   // text in the list's font (another font, or other words than a sort key the cell holds): the
-  // column widths are shared by it. None leaves the measure to the list.
+  // column widths are shared by it. None leaves the measure to the list. It is asked for empty
+  // cells too: an owner that draws its values from rows of its own, leaving the cells empty, says
+  // here how wide it draws them (none, or 0, where it draws nothing).
   std::function<std::optional<double>(qint64 row, qint64 column)> CellTextWidth;
+  // What the owner draws in rows `first` to `last` changed while their cells did not: they are
+  // drawn and measured anew (CellTextWidth), and the columns shared again.
+  void CellsDrawnAnew(qint64 first, qint64 last);
 
   // Columns and their headings (the header is hidden until shown).
   QHeaderView* header() const { return horizontalHeader(); }
@@ -257,7 +262,8 @@ class SuperListBox : public QTableView {
   // Chooses the sort column and direction (-1: none) and sorts.
   void SetSort(qint64 column, bool ascending);
 
-  // Handlers of the list's own events; subclasses may extend them.
+  // Handlers of the list's own events; subclasses may extend them. A cell's text is drawn in the
+  // `width` that shows of it (ShownCellWidth), its painter clipped there.
   virtual bool HandlePaintCellBackground(QPainter& g, qint64 row, qint64 column, int width, int height);
   virtual bool HandlePaintCellText(QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y, int width,
                                    int height);
@@ -346,6 +352,8 @@ class SuperListBox : public QTableView {
     bool valid = false;
     int most = 0;
     QList<QList<MeasuredText>> columns;
+    // Of each column, the empty cells its owner draws in (CellTextWidth), with the width drawn.
+    QList<QHash<const SuperListRow*, double>> drawn;
     QSet<const SuperListRow*> changed;
   };
   mutable MeasuredTexts mMeasured;
@@ -353,6 +361,9 @@ class SuperListBox : public QTableView {
   // What the texts needed when the widths were last set.
   QList<double> mSharedTextWidths;
   void MeasureAgain();
+  // Shares the width again after this turn of the event loop, once for all its changes, where
+  // what the texts need has changed.
+  void ShareAgain();
   // Rows `first` to `last` changed, came or are about to go: what was measured follows them.
   void NoteChangedRows(int first, int last);
   void NoteRowsCame(int first, int last);
@@ -361,6 +372,8 @@ class SuperListBox : public QTableView {
   // Measures the changed rows into what was measured; false when that cannot tell the answer.
   bool MeasureChangedRows() const;
   double MeasureText(const SuperListRow& row, int column, const QFontMetricsF& listMetrics) const;
+  // Asks the owner how wide it draws in an empty cell, into what was measured.
+  void MeasureDrawnCell(const SuperListRow& row, int column) const;
   // The one place a cell's text meets the font's metrics.
   double Advance(const QFontMetricsF& metrics, const QString& text) const;
   // Moves room a column does not need (a stretching one's first) to the columns that cut their
@@ -369,14 +382,22 @@ class SuperListBox : public QTableView {
   // Narrows the columns where they need more than the list's width: what each holds beyond what
   // it keeps, then the sort indicator's room beside the headings it does not stand on.
   void FitColumnsToView(QList<double>& widths, const QList<double>& texts) const;
+  // The last column ends at the view's edge where the list does not scroll sideways.
+  void EndLastColumnInView(QList<double>& widths) const;
+  // How much of `cell` (in the viewport) shows: all of it, or up to the edge of a list that does
+  // not scroll sideways.
+  int ShownCellWidth(const QRect& cell) const;
   // What each column keeps when it gives room to another or to the view (columns' texts measured
   // `texts`): its texts and its least width (LeastColumnWidths); a column of neither texts nor
   // heading keeps its width.
-  QList<double> KeptColumnWidths(const QList<double>& texts) const;
+  // `indicator` as LeastColumnWidths takes it.
+  QList<double> KeptColumnWidths(const QList<double>& texts, bool indicator = true) const;
   // The room the sort indicator takes beside a heading.
   double IndicatorRoom() const;
   // Each column's least width: its heading's (while the header shows) and its least text's.
-  QList<double> LeastColumnWidths() const;
+  // `indicator` false leaves out the sort indicator's room beside the headings it does not stand
+  // on: room a cut text may take, as the columns are laid out again when the indicator moves.
+  QList<double> LeastColumnWidths(bool indicator = true) const;
   void KeepDraggedWidth(int column, int width);
   void HeadingPress(int column);
   void ShowSort(qint64 column, bool ascending);
