@@ -74,7 +74,8 @@ std::optional<bool> RecordRoad::Page::AskToCopyOver(RecordRows& rows, const Reco
 
 namespace {
 // The item that writes a copy as it is, from what the page holds of its record.
-std::shared_ptr<AsyncItem> StoreCopyItem(const std::shared_ptr<Resource>& copy, std::function<void(qint64 result)> done) {
+std::shared_ptr<AsyncItem> StoreCopyItem(const std::shared_ptr<Resource>& copy,
+                                         std::function<void(qint64 result)> done) {
   return AsyncItem::StoreResource(
       copy, QVariant(),
       [done = std::move(done)](const std::shared_ptr<Resource>&, qint64 result, const QVariant&) { done(result); });

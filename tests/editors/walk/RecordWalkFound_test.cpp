@@ -341,9 +341,11 @@ class RecordWalkFoundTest : public QObject {
     WALK_CHECK(walk, walk.Check());
     QCOMPARE(walk.show.File(walk.Path(other)), others);
     const bool copied = walk.show.File(walk.Path(copy)) != others;
-    QVERIFY2(copied, copied ? "" : qPrintable(WalkRows::Failed(walk, QStringLiteral("the copy holds the other record"))));
+    QVERIFY2(copied,
+             copied ? "" : qPrintable(WalkRows::Failed(walk, QStringLiteral("the copy holds the other record"))));
     const bool listed = walk.Rows().contains(std::pair<qint64, QString>(copy, typed));
-    QVERIFY2(listed, listed ? "" : qPrintable(WalkRows::Failed(walk, QStringLiteral("the copy is not listed as typed"))));
+    QVERIFY2(listed,
+             listed ? "" : qPrintable(WalkRows::Failed(walk, QStringLiteral("the copy is not listed as typed"))));
   }
 };
 
