@@ -1,5 +1,6 @@
 // The fit checker itself: each kind of misfit it is meant to see in a window, and the well-laid-out
 // window it must pass.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
@@ -116,30 +117,51 @@ void WindowFitSortedList(QWidget& window, bool arrowRoom, bool sorted, bool pres
 }
 
 // A list of four pressable headings too long to stand beside the sort indicator all at once in the
-// window, each as wide as its text; the one sorted by with the indicator's room (`arrowRoom`) or
-// without it.
-void WindowFitNarrowSortedList(QWidget& window, bool arrowRoom) {
+// window, each as wide as its text; the one sorted by with the
+// indicator's room (`arrowRoom`) or without it. `ours`: the program's list, which gives the
+// indicator's room to the heading it moves to; else a plain tree, whose widths stay as they are
+// wherever the user sorts.
+void WindowFitNarrowSortedList(QWidget& window, bool arrowRoom, bool ours) {
+  constexpr int columns = 4;
   auto* layout = new QHBoxLayout(&window);
-  auto* list = new QTreeWidget;
   const QStringList headings = {QStringLiteral("Variable"), QStringLiteral("Default Value"),
                                 QStringLiteral("Current Value"), QStringLiteral("Non-Volatile")};
-  list->setColumnCount(4);
-  list->setHeaderLabels(headings);
-  list->header()->setSectionsClickable(true);
-  list->header()->setStretchLastSection(false);
-  list->addTopLevelItem(new QTreeWidgetItem({QStringLiteral("Level"), QStringLiteral("5"), QStringLiteral("7"), QString()}));
-  list->header()->setSortIndicatorShown(false);
+  const QStringList row = {QStringLiteral("Level"), QStringLiteral("5"), QStringLiteral("7"), QString()};
+  QAbstractItemView* view = nullptr;
+  QHeaderView* header = nullptr;
+  if (ours) {
+    auto* list = new SuperListBox;
+    list->setHeaderHidden(false);
+    list->setColumnCount(columns);
+    list->setHeaderLabels(headings);
+    list->setHeadingsPressable(true);
+    list->AddRow(row);
+    view = list;
+    header = list->header();
+  } else {
+    auto* list = new QTreeWidget;
+    list->setColumnCount(columns);
+    list->setHeaderLabels(headings);
+    list->header()->setSectionsClickable(true);
+    list->addTopLevelItem(new QTreeWidgetItem(row));
+    view = list;
+    header = list->header();
+  }
+  header->setStretchLastSection(false);
+  header->setSortIndicatorShown(false);
   QList<int> widths;
-  for (int column = 0; column < 4; ++column) widths << list->header()->sectionSizeHint(column);
-  list->header()->setSortIndicatorShown(true);
-  list->header()->setSortIndicator(0, Qt::AscendingOrder);
-  const int arrow = list->header()->sectionSizeHint(0) - widths[0];
+  for (int column = 0; column < columns; ++column) widths << header->sectionSizeHint(column);
+  header->setSortIndicatorShown(true);
+  header->setSortIndicator(0, Qt::AscendingOrder);
+  const int arrow = header->sectionSizeHint(0) - widths[0];
   if (arrowRoom) widths[0] += arrow;
+  int together = 0;
+  for (const int width : std::as_const(widths)) together += width;
   // The list holds the columns as they are, and not their indicators' room too.
-  list->setFixedWidth(widths[0] + widths[1] + widths[2] + widths[3] + 2 * list->frameWidth() + (arrowRoom ? 0 : arrow));
-  for (int column = 0; column < 4; ++column) list->setColumnWidth(column, widths[column]);
-  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  layout->addWidget(list);
+  view->setFixedWidth(together + 2 * view->frameWidth() + (arrowRoom ? 0 : arrow));
+  for (int column = 0; column < columns; ++column) header->resizeSection(column, widths[column]);
+  view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  layout->addWidget(view);
   layout->addStretch(1);
 }
 
@@ -414,13 +436,15 @@ class WindowFitTest : public QObject {
     QTest::newRow("pressable heading without room for the indicator")
         << WindowFitBuilder([](QWidget& window) { WindowFitSortedList(window, false, false, true); })
         << QStringLiteral("heading 'Number' needs");
-    // A list too narrow for every heading beside the indicator: only the one it stands on needs the
-    // indicator's room, and the list scrolls sideways for none of theirs.
+    // The program's list too narrow for every heading beside the indicator: only the one it stands
+    // on needs the indicator's room (the list moves that room with it), and the list scrolls
+    // sideways for none of theirs (a plain list: seesPlainHeadingsCutByTheIndicator).
     QTest::newRow("narrow list's pressable headings without room for the indicator")
-        << WindowFitBuilder([](QWidget& window) { WindowFitNarrowSortedList(window, true); }) << QString();
+        << WindowFitBuilder([](QWidget& window) { WindowFitNarrowSortedList(window, true, true); }) << QString();
     QTest::newRow("narrow list's sorted heading without room for the indicator")
-        << WindowFitBuilder([](QWidget& window) { WindowFitNarrowSortedList(window, false); })
+        << WindowFitBuilder([](QWidget& window) { WindowFitNarrowSortedList(window, false, true); })
         << QStringLiteral("heading 'Variable' needs");
+
     QTest::newRow("heading beside its sort indicator")
         << WindowFitBuilder([](QWidget& window) { WindowFitSortedList(window, true, true, true); }) << QString();
     QTest::newRow("unpressable heading without its indicator")
@@ -536,6 +560,20 @@ class WindowFitTest : public QObject {
       QVERIFY2(problems.size() == 1, qPrintable(problems.join(QLatin1Char('\n'))));
       QVERIFY2(problems.first().contains(expected), qPrintable(problems.first()));
     }
+  }
+
+  // A plain list keeps its widths wherever the user sorts: in one too narrow for every heading
+  // beside the sort indicator, each pressable heading without the indicator's room is cut once
+  // the list is sorted by it.
+  void seesPlainHeadingsCutByTheIndicator() {
+    QWidget window;
+    WindowFitNarrowSortedList(window, true, false);
+    const QStringList problems = WindowFit::ShowAndCheck(window, QSize(400, 300));
+    const QString all = problems.join(QLatin1Char('\n'));
+    QVERIFY2(problems.size() == 3, qPrintable(all));
+    for (const QString heading :
+         {QStringLiteral("Default Value"), QStringLiteral("Current Value"), QStringLiteral("Non-Volatile")})
+      QVERIFY2(all.contains(QStringLiteral("heading '") + heading + QStringLiteral("' needs")), qPrintable(all));
   }
 
   // A window whose minimum size is larger than the size asked for says so.

@@ -473,17 +473,25 @@ bool WindowFitAllBesideIndicator(const QHeaderView& header) {
   return together <= header.viewport()->width();
 }
 
+// Whether the header's list lays its columns out again as the sort indicator moves, giving the
+// indicator's room to the heading it stands on (the program's list does): elsewhere the widths stay
+// as they are wherever the user sorts.
+bool WindowFitIndicatorRoomMoves(const QHeaderView& header) {
+  const QWidget* view = header.parentWidget();
+  return view && view->inherits("SuperListBox");
+}
+
 // Whether a heading keeps the sort indicator's room beside its text: the one sorted by, and every
-// pressable one while the header has room for them all.
+// pressable one, unless the header is the program's list's and has no room for them all.
 bool WindowFitKeepsIndicator(const QHeaderView& header, int logical, bool allBesideIt) {
   const bool sorted = header.isSortIndicatorShown() && header.sortIndicatorSection() == logical;
-  return sorted || (allBesideIt && header.sectionsClickable());
+  return sorted || (header.sectionsClickable() && (allBesideIt || !WindowFitIndicatorRoomMoves(header)));
 }
 
 // Headings cut by the sort indicator: a section shows the arrow while the list is sorted by it, and
-// every section of a header the user can press may come to show it, unless the header is too
-// narrow for every heading beside the indicator at once and what the cells show: then only the one
-// it stands on (a list lays its columns out again as the indicator moves).
+// every section of a header the user can press may come to show it. Only where the list lays its
+// columns out again as the indicator moves, and is too narrow for every heading beside it at once
+// and what the cells show, is the one it stands on the only one that needs its room.
 void WindowFitCheckHeader(const QHeaderView& header, QStringList& problems) {
   if (header.orientation() != Qt::Horizontal || !header.model()) return;
   const bool allBesideIt = WindowFitAllBesideIndicator(header);

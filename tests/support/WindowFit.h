@@ -53,8 +53,9 @@ class ScopedFontSize {
 // line) cut is one whatever the room; so is an empty list's text wrapped to more than three lines
 // in a column beside a wider pane. So is a heading cut once its section shows the sort indicator,
 // which the header draws inside the section: on the section the list is sorted by, and on every
-// section of a header the user may press to sort, unless the header is too narrow for every
-// heading beside the indicator at once. Children that are windows of their own are not looked
+// section of a header the user may press to sort, unless the header is the program's list's (which
+// moves the indicator's room with it) and too narrow for every heading beside the indicator at
+// once. Children that are windows of their own are not looked
 // into (check them as windows).
 QStringList Problems(const QWidget& window);
 

@@ -72,11 +72,19 @@ std::optional<bool> RecordRoad::Page::AskToCopyOver(RecordRows& rows, const Reco
   return rows.AskToCopy(key, RecordName(source), RecordName(key));
 }
 
-std::shared_ptr<AsyncItem> RecordRoad::Page::CopyItem(const std::shared_ptr<Resource>& copy, const QString&,
-                                                      std::function<void(qint64 result)> done) {
+namespace {
+// The item that writes a copy as it is, from what the page holds of its record.
+std::shared_ptr<AsyncItem> StoreCopyItem(const std::shared_ptr<Resource>& copy,
+                                         std::function<void(qint64 result)> done) {
   return AsyncItem::StoreResource(
       copy, QVariant(),
       [done = std::move(done)](const std::shared_ptr<Resource>&, qint64 result, const QVariant&) { done(result); });
+}
+}  // namespace
+
+std::shared_ptr<AsyncItem> RecordRoad::Page::CopyItem(const std::shared_ptr<Resource>& copy, const QString&,
+                                                      std::function<void(qint64 result)> done) {
+  return StoreCopyItem(copy, std::move(done));
 }
 
 RecordRoad::RecordRoad(VSEditorPanel& panel, Page& page, RecordRows& rows, VSWebDAVListener& listener, Words words)
@@ -724,11 +732,15 @@ void RecordRoad::Duplicate(const RecordKey& source, const RecordKey& target) {
   QList<std::shared_ptr<AppliedStore>> ahead;
   for (const std::shared_ptr<AppliedStore>& store : std::as_const(mPendingStores))
     if (store->record == rd->res()) ahead << store;
-  // A record never stored has no file before its stores.
-  const QString before = ahead.isEmpty() || ahead.first()->oldPath.isEmpty() ? rd->res()->Path()
-                                                                              : ahead.first()->oldPath;
+  const QString at = ahead.isEmpty() || ahead.first()->oldPath.isEmpty() ? rd->res()->Path() : ahead.first()->oldPath;
+  // A record never stored has no file before its stores (unless one not answered in time made it
+  // there): until one of them is stored, its copy is of what the user has, the record as applied,
+  // never of a file at its number (none, or another record's that a refused store was to replace).
+  const bool newBefore = ahead.isEmpty() ? NeverStored(rd->res()) : ahead.first()->wasNew;
+  const QString before = newBefore && !MaybeStoredAt(rd->res(), at) ? QString() : at;
   // Each place the file may be, its copy made now: the page may be gone at the copy's turn.
-  QHash<QString, std::shared_ptr<AsyncItem>> from{{before, mPage.CopyItem(copy, before, copied)}};
+  QHash<QString, std::shared_ptr<AsyncItem>> from{
+      {before, before.isEmpty() ? StoreCopyItem(copy, copied) : mPage.CopyItem(copy, before, copied)}};
   for (const std::shared_ptr<AppliedStore>& store : std::as_const(ahead))
     if (store->applied && !from.contains(store->applied->Path()))
       from.insert(store->applied->Path(), mPage.CopyItem(copy, store->applied->Path(), copied));

@@ -534,6 +534,50 @@ class StationHistoriesTest : public QObject {
                qPrintable(path + u'\n' + QString::fromUtf8(Now(show, path).value_or("<no file>"))));
     if (page) QCOMPARE(StoredName(Now(show, QStringLiteral("stations/5/p3/0.page")), true), QStringLiteral("Beside"));
   }
+
+  // The station's name typed, key by key, and New Page pressed (or New Page pressed while station
+  // 5's pages are listed again, the listing's answer held, and the name typed before it comes):
+  // the page is made, and what was typed stays the user's: stored first, as when another page is
+  // chosen, or asked about at Close (the new page once took the page off it, and Close closed).
+  void typedWhileNewPageWaitsForItsListing_data() {
+    QTest::addColumn<bool>("held");
+    QTest::newRow("listing held") << true;
+    QTest::newRow("listed") << false;
+  }
+  void typedWhileNewPageWaitsForItsListing() {
+    QFETCH(bool, held);
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(HistoryFiles()));
+    StationsEditorPanel* panel = OpenPage(show);
+    QVERIFY(panel);
+    QVERIFY(ChooseMenu(panel, false, 5));
+    QVERIFY(Settled(show, panel));
+    QVERIFY(ChooseMenu(panel, false, 1));
+    QVERIFY(Settled(show, panel));
+    if (held) QVERIFY(show.proxy.Command(QStringLiteral("hold stations/5/ HTTP"), QStringLiteral("HOLDING")));
+    QVERIFY(ChooseMenu(panel, false, 5));
+    if (held) {
+      QVERIFY(ReplyHeldAtProxy(show.proxy, QStringLiteral("stations/5/ HTTP")));
+      QTest::mouseClick(panel->PageAddButton(), Qt::LeftButton);
+    } else {
+      QVERIFY(Settled(show, panel));
+    }
+    StationsEditorTest::Show::Choose(panel, QStringLiteral("Station Settings"));
+    QVERIFY(Type(NameField(panel, false), QStringLiteral("Typed"), true));
+    QVERIFY(panel->HasPendingEdits());
+    if (!held) QTest::mouseClick(panel->PageAddButton(), Qt::LeftButton);
+    QVERIFY(show.Release());
+    QVERIFY(Settled(show, panel));
+    QVERIFY(Now(show, QStringLiteral("stations/5/p3/0.page")).has_value());
+    const QStringList asked = CloseAsked(show);
+    if (asked.isEmpty()) {
+      QTRY_VERIFY_WITH_TIMEOUT(!show.window, 10000);
+      QCOMPARE(StoredName(Kept(show, QStringLiteral("stations/5/station.cfg")), false), QStringLiteral("Typed"));
+    } else {
+      QVERIFY(show.window);
+      QVERIFY2(panel->HasPendingEdits(), qPrintable(asked.join(u'\n')));
+    }
+  }
 };
 
 }  // namespace StationHistories

@@ -300,6 +300,53 @@ class RecordWalkFoundTest : public QObject {
     WALK_CHECK(walk, walk.Check());
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
+
+  // A record never stored, typed on and renumbered onto another record's number whose stores are
+  // refused (Replace), then duplicated, the refusal come or still on its way: the copy is of the
+  // record as the user has it, which has no file of its own: never of a file at its number (none:
+  // the cue page, which copies files, once had its copy refused) or of the file it was to replace.
+  void duplicatedNeverStoredAfterARefusedReplace_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<bool>("refusedFirst");
+    for (const WalkPage& page : WalkPages::All()) {
+      if (!page.inCI) continue;
+      QTest::addRow("%s, online", qPrintable(page.name)) << page.name << false << true;
+      QTest::addRow("%s, online, refusal held", qPrintable(page.name)) << page.name << false << false;
+      QTest::addRow("%s, offline", qPrintable(page.name)) << page.name << true << true;
+    }
+  }
+  void duplicatedNeverStoredAfterARefusedReplace() {
+    QFETCH(bool, offline);
+    QFETCH(bool, refusedFirst);
+    RecordWalk walk(*WalkRows::Page(), 0, offline);
+    QVERIFY(walk.Open());
+    const qint64 unit = walk.page.numbers.first();
+    const qint64 other = 5 * unit;
+    const qint64 copy = 8 * unit;
+    QVERIFY(walk.page.refused.contains(other) && walk.page.files.contains(other));
+    QVERIFY(!walk.page.files.contains(copy) && !walk.page.refused.contains(copy));
+    const QByteArray others = walk.show.File(walk.Path(other));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.New());
+    WALK_STEP(walk, walk.TypeName(false));
+    const QString typed = walk.NameField()->text();
+    WALK_STEP(walk, walk.Renumber(other));
+    if (refusedFirst) {
+      WALK_STEP(walk, walk.Sync());
+      WALK_CHECK(walk, walk.Check());
+    }
+    WALK_STEP(walk, walk.Duplicate(copy));
+    WALK_STEP(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+    QCOMPARE(walk.show.File(walk.Path(other)), others);
+    const bool copied = walk.show.File(walk.Path(copy)) != others;
+    QVERIFY2(copied,
+             copied ? "" : qPrintable(WalkRows::Failed(walk, QStringLiteral("the copy holds the other record"))));
+    const bool listed = walk.Rows().contains(std::pair<qint64, QString>(copy, typed));
+    QVERIFY2(listed,
+             listed ? "" : qPrintable(WalkRows::Failed(walk, QStringLiteral("the copy is not listed as typed"))));
+  }
 };
 
 VS_TEST(RecordWalkFoundTest)

@@ -251,8 +251,15 @@ QString WalkModel::Copy(const Rec& from, qint64 fromNumber, qint64 to) {
   op.copied = from.own >= 0 ? from.own : fromNumber;
   op.target = to;
   op.content = from.shown;
-  op.refused = copiesRefused && refusing.contains(to);
-  if (copiesFiles) {
+  // A record never stored before its stores still out, each refused, has no file to copy: the
+  // copy is of what the user has, stored as a record is.
+  const bool noFile =
+      from.own < 0 && (from.neverStored || std::any_of(mOutstanding.cbegin(), mOutstanding.cend(), [&](int index) {
+                         const Op& out = mOps.at(index);
+                         return out.kind == Kind::Store && out.rec == from.id && out.wasNew;
+                       }));
+  op.refused = (copiesRefused || noFile) && refusing.contains(to);
+  if (copiesFiles && !noFile) {
     const auto file = mFiles.constFind(op.copied);
     if (file == mFiles.cend())
       op.refused = true;

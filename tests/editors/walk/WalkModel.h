@@ -118,7 +118,7 @@ class WalkModel {
   // The page's Duplicate copies the record's file (a cue's, whose stream was read only in part):
   // the copy holds what the record's own file holds as the copy runs, behind the record's stores
   // (where a refused one left it, never the file it was to replace); with no file there, it is
-  // refused.
+  // refused. A record never stored has no file: its copy is what the user has.
   bool copiesFiles = false;
   // A refusal of a number's stores refuses a copy onto it too: offline the disk refuses the file;
   // online the controller refuses the number's stores (PUT), and a copy of a file is none.
