@@ -536,7 +536,8 @@ void RecordRoad::DeleteSelected() {
   const std::shared_ptr<PendingStore> ticket =
       editor->BeginStore(mPage.RecordName(mPage.KeyOf(*record)) + QStringLiteral(" could not be deleted."));
   ticket->setRefusalEnd(QStringLiteral("It stays in the list."));
-  mRows.DeleteRecordFile(record, [this, guard, path, ticket, stored, deleted = std::weak_ptr<Resource>(record)](
+  mRows.DeleteRecordFile(record, [this, guard, path, ticket, stored, deleted = std::weak_ptr<Resource>(record),
+                                  asDeleted = std::shared_ptr<const Resource>(record->Clone())](
                                      const QString&, qint64 answer, bool sent) {
     // A cut before may have removed the file already.
     const qint64 result = ListenerErrors::DeletionResult(answer);
@@ -545,7 +546,7 @@ void RecordRoad::DeleteSelected() {
     bool kept = false;
     if (guard && (result == AsyncItem::kResultSuccess || unanswered)) {
       if (unanswered)
-        kept = KeepTypedOnUndeleted(path, deleted.lock(), *ticket);
+        kept = KeepTypedOnUndeleted(path, deleted.lock(), asDeleted, *ticket);
       else
         GoneWithItsFile(path, deleted.lock(), sent);
       mPage.Changed({Page::Change::kDeleted, stored, nullptr});
