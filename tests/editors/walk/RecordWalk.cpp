@@ -536,6 +536,10 @@ QString RecordWalk::Revert() {
   QWidget* button = page.revertButton(panel);
   if (!rec || !button->isEnabled()) return QStringLiteral("Revert off");
   const qint64 number = rec->number;
+  // A record whose file was taken away under the page, kept through a listing for what the user
+  // had typed, goes back to what the page last read or stored of it: the user sees it listed so
+  // until the page lists its folder again, which the check has the user ask for.
+  if (rec->fileTaken) refreshDue = true;
   QTest::mouseClick(button, Qt::LeftButton);
   model.Revert(*rec);
   return QStringLiteral("Revert %1").arg(number);
