@@ -82,8 +82,14 @@ bool WalkShow::Refuse(const QString& path, bool refuse) {
 
 bool WalkShow::Change(const QString& path, const std::optional<QByteArray>& data) {
   const QString file = Folder() + path;
-  const QDateTime before = QFileInfo(file).lastModified();
-  if (!data) return QFile::remove(file);
+  QDateTime before = QFileInfo(file).lastModified();
+  // A file taken away and made again is another client's change of what a listing may have seen
+  // (to the second, as the page's row remembers it): it is dated apart from that too.
+  if (!data) {
+    mTakenDates.insert(path, before);
+    return QFile::remove(file);
+  }
+  if (!before.isValid()) before = mTakenDates.value(path);
   const bool written = offline ? TestFiles::Write(file, *data) : apache.WriteFile(kShow + path, *data);
   if (!written) return false;
   // A listing tells the files' dates to the second: the change is dated apart from what it saw.
