@@ -897,9 +897,11 @@ void RecordWalk::Place() {
       return std::any_of(rows.cbegin(), rows.cend(), [&](const auto& row) { return row.first == number && row.second == rec->shown; });
     };
     // Where the old file holds what the record shows (a store of it made but not answered in
-    // time), the page lists both; a row under the number applied, where no file is, can only be
-    // the record kept there.
-    if (listedAt(each.target) && (!listedAt(each.old) || !model.files().contains(each.target)))
+    // time), the page lists both; a row under the number applied, where no file holds what it
+    // shows (none, or another record's the user agreed to overwrite), can only be the record kept
+    // there.
+    const auto there = model.files().constFind(each.target);
+    if (listedAt(each.target) && (!listedAt(each.old) || there == model.files().cend() || *there != rec->shown))
       model.Place(each.rec, each.target);
     else if (listedAt(each.old) && !listedAt(each.target))
       model.Place(each.rec, each.old);
