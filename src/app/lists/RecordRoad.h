@@ -297,9 +297,13 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   // Not answered in time (`result`), it may have been stored: KeepTypedOnUnanswered.
   bool KeepRefusedCopy(const std::shared_ptr<Resource>& record, PendingStore& ticket, qint64 result) override;
   // So for the record listed at `path` after its deletion (of `deleted`: a delete's, a cut's) was
-  // not answered in time; a record stored or pasted there since is its own store's to keep.
+  // not answered in time; a record stored or pasted there since is its own store's to keep. The
+  // deleted record itself, holding no edits as its deletion was asked for (`asDeleted`: what it
+  // held then; none when it held edits, which stay kept), keeps only what was typed on it since:
+  // the rest the user agreed to delete, even where a store of it ahead of the deletion, not
+  // answered either, left it as edits of a record never stored.
   bool KeepTypedOnUndeleted(const QString& path, const std::shared_ptr<Resource>& deleted,
-                            PendingStore& ticket) override;
+                            const std::shared_ptr<const Resource>& asDeleted, PendingStore& ticket) override;
   bool SelectionWillChange(qint64 current) override;
   void SelectionChanged() override;
   void ListingEnded() override;

@@ -437,12 +437,13 @@ bool RecordRoad::KeepTypedOnUnanswered(const std::shared_ptr<Resource>& record, 
 }
 
 bool RecordRoad::KeepTypedOnUndeleted(const QString& path, const std::shared_ptr<Resource>& deleted,
-                                      PendingStore& ticket) {
+                                      const std::shared_ptr<const Resource>& asDeleted, PendingStore& ticket) {
   const qint64 row = RowOfPath(path);
   const VSResourceListRowDataPtr rd = mRows.rowData(row);
   if (!rd || !rd->res() || (rd->res() != deleted && ReadWaits(rd->res()))) return false;
   const std::shared_ptr<Resource> record = rd->res();
-  if (KeepTypedOnUnanswered(record, ticket)) {
+  const bool typedSinceDeleted = record != deleted || !asDeleted || !record->IsEqualTo(asDeleted.get());
+  if (typedSinceDeleted && KeepTypedOnUnanswered(record, ticket)) {
     // Whether its file is gone only a listing tells: the record is one never stored until a
     // listing finds the file still holding what was stored.
     if (const std::shared_ptr<Resource> stored = mRows.StoredCopy(*rd)) NoteSentWithoutAnswer(record, stored);

@@ -53,9 +53,10 @@ class RecordRows {
     // road keeps what was typed on the record, named in the ticket.
     virtual bool KeepRefusedCopy(const std::shared_ptr<Resource>& record, PendingStore& ticket, qint64 result) = 0;
     // A deletion of the rows' own (a cut) of the record at `path` not answered in time: true when
-    // the road keeps what was typed on the record listed there, named in the ticket.
+    // the road keeps what was typed on the record listed there, named in the ticket (`asDeleted`:
+    // what the record held as its deletion was asked for, with no edits of its own then).
     virtual bool KeepTypedOnUndeleted(const QString& path, const std::shared_ptr<Resource>& record,
-                                      PendingStore& ticket) = 0;
+                                      const std::shared_ptr<const Resource>& asDeleted, PendingStore& ticket) = 0;
     // The user's choice is to go from the row `current`: true keeps it there.
     virtual bool SelectionWillChange(qint64 current) = 0;
     // The user chose another row (or none).

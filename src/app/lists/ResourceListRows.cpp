@@ -26,8 +26,9 @@ void ResourceListRows::Attach(Keeper& keeper) {
   list.KeepRefusedPaste = [road](const std::shared_ptr<Resource>& record, PendingStore& ticket, qint64 result) {
     return road->KeepRefusedCopy(record, ticket, result);
   };
-  list.KeepUnansweredCut = [road](const QString& path, const std::shared_ptr<Resource>& record, PendingStore& ticket) {
-    return road->KeepTypedOnUndeleted(path, record, ticket);
+  list.KeepUnansweredCut = [road](const QString& path, const std::shared_ptr<Resource>& record,
+                                   const std::shared_ptr<const Resource>& asCut, PendingStore& ticket) {
+    return road->KeepTypedOnUndeleted(path, record, asCut, ticket);
   };
   list.SelectionWillChange = [road](qint64 current, qint64) { return road->SelectionWillChange(current); };
   connect(&list, &SuperListBox::UserChanged, this, [road] { road->SelectionChanged(); });

@@ -95,8 +95,9 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   std::function<bool(const std::shared_ptr<Resource>& res, PendingStore& ticket, qint64 result)> KeepRefusedPaste;
   // A cut of `res` whose deletion of the file at `path` the device did not answer in time: true
   // when the owner keeps what the user typed on the record listed there and has named it in the
-  // ticket, so the window holds it. Unset: false.
-  std::function<bool(const QString& path, const std::shared_ptr<Resource>& res, PendingStore& ticket)>
+  // ticket, so the window holds it (`asCut`: what the record held as it was cut). Unset: false.
+  std::function<bool(const QString& path, const std::shared_ptr<Resource>& res,
+                     const std::shared_ptr<const Resource>& asCut, PendingStore& ticket)>
       KeepUnansweredCut;
   // Before the Edit menu shows: true when the owner has set Cut, Copy and Paste itself.
   std::function<bool()> EnableMenuItems;

@@ -130,14 +130,16 @@ bool VSResourceListBox::CopyResource(bool cut) {
     // Queued behind the window's earlier operations, as every change of the show is.
     DeleteRecordFile(res,
                      [window = mEditorWindow, list = QPointer<VSResourceListBox>(this), ticket, cutPath = res->Path(),
-                      cut = std::weak_ptr<Resource>(res)](const QString& path, qint64 result, bool sent) {
+                      cut = std::weak_ptr<Resource>(res),
+                      asCut = std::shared_ptr<const Resource>(res->Clone())](const QString& path, qint64 result,
+                                                                              bool sent) {
                        // A file gone already is what the cut was for.
                        const qint64 outcome = ListenerErrors::DeletionResult(result);
                        ChangeAnswered(*window, list, path, outcome);
                        const std::shared_ptr<Resource> record = cut.lock();
                        if (list && outcome == AsyncItem::kResultSuccess) emit list->RecordCut(cutPath, record, sent);
                        const bool kept = list && outcome == ListenerErrors::kNoAnswer && list->KeepUnansweredCut &&
-                                         list->KeepUnansweredCut(cutPath, record, *ticket);
+                                         list->KeepUnansweredCut(cutPath, record, asCut, *ticket);
                        ticket->Answer(outcome, kept);
                      });
   }

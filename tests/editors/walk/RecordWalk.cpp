@@ -82,8 +82,14 @@ bool WalkShow::Refuse(const QString& path, bool refuse) {
 
 bool WalkShow::Change(const QString& path, const std::optional<QByteArray>& data) {
   const QString file = Folder() + path;
-  const QDateTime before = QFileInfo(file).lastModified();
-  if (!data) return QFile::remove(file);
+  QDateTime before = QFileInfo(file).lastModified();
+  // A file taken away and made again is another client's change of what a listing may have seen
+  // (to the second, as the page's row remembers it): it is dated apart from that too.
+  if (!data) {
+    mTakenDates.insert(path, before);
+    return QFile::remove(file);
+  }
+  if (!before.isValid()) before = mTakenDates.value(path);
   const bool written = offline ? TestFiles::Write(file, *data) : apache.WriteFile(kShow + path, *data);
   if (!written) return false;
   // A listing tells the files' dates to the second: the change is dated apart from what it saw.
@@ -536,6 +542,10 @@ QString RecordWalk::Revert() {
   QWidget* button = page.revertButton(panel);
   if (!rec || !button->isEnabled()) return QStringLiteral("Revert off");
   const qint64 number = rec->number;
+  // A record whose file was taken away under the page, kept through a listing for what the user
+  // had typed, goes back to what the page last read or stored of it: the user sees it listed so
+  // until the page lists its folder again, which the check has the user ask for.
+  if (rec->fileTaken) refreshDue = true;
   QTest::mouseClick(button, Qt::LeftButton);
   model.Revert(*rec);
   return QStringLiteral("Revert %1").arg(number);
@@ -887,9 +897,11 @@ void RecordWalk::Place() {
       return std::any_of(rows.cbegin(), rows.cend(), [&](const auto& row) { return row.first == number && row.second == rec->shown; });
     };
     // Where the old file holds what the record shows (a store of it made but not answered in
-    // time), the page lists both; a row under the number applied, where no file is, can only be
-    // the record kept there.
-    if (listedAt(each.target) && (!listedAt(each.old) || !model.files().contains(each.target)))
+    // time), the page lists both; a row under the number applied, where no file holds what it
+    // shows (none, or another record's the user agreed to overwrite), can only be the record kept
+    // there.
+    const auto there = model.files().constFind(each.target);
+    if (listedAt(each.target) && (!listedAt(each.old) || there == model.files().cend() || *there != rec->shown))
       model.Place(each.rec, each.target);
     else if (listedAt(each.old) && !listedAt(each.target))
       model.Place(each.rec, each.old);

@@ -20,6 +20,8 @@
 //
 // A seed takes one history however loaded the machine is: before each step that lets the event
 // loop run with requests out, the walk waits until every one has reached the relay and is held.
+#include <QDateTime>
+#include <QHash>
 #include <QMap>
 #include <QPointer>
 #include <QRandomGenerator>
@@ -55,6 +57,8 @@ struct WalkShow : ListEditorTest::Show {
 
  private:
   QSet<QString> mRefusedPaths;
+  // The dates of the files Change took away, by path.
+  QHash<QString, QDateTime> mTakenDates;
 };
 
 struct RecordWalk {

@@ -347,6 +347,55 @@ class RecordWalkFoundTest : public QObject {
     QVERIFY2(listed,
              listed ? "" : qPrintable(WalkRows::Failed(walk, QStringLiteral("the copy is not listed as typed"))));
   }
+
+  // A record renumbered, its store held, then deleted or cut (the user agrees): the store and then
+  // the deletion are not answered in time. The deletion is the user's last word on the record:
+  // leaving it stores nothing there again, unless it held edits as it was deleted (a name typed
+  // after the Apply), which stay kept. With a copy made onto its old number meanwhile, that number
+  // is the copy's, and the store deletes no old file: the store's time-out once left what it sent
+  // as edits of a record never stored, which the deletion's time-out kept and the leave stored.
+  void deletedBehindAnUnansweredRenumbering_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("copied");
+    QTest::addColumn<bool>("cut");
+    QTest::addColumn<bool>("typed");
+    for (const WalkPage& page : WalkPages::All()) {
+      if (!page.inCI) continue;
+      for (const bool cut : {false, true}) {
+        const char* way = cut ? "cut" : "deleted";
+        QTest::addRow("%s, %s", qPrintable(page.name), way) << page.name << false << cut << false;
+        QTest::addRow("%s, %s, copied onto its old number", qPrintable(page.name), way)
+            << page.name << true << cut << false;
+      }
+      QTest::addRow("%s, typed on and deleted, copied onto its old number", qPrintable(page.name))
+          << page.name << true << false << true;
+    }
+  }
+  void deletedBehindAnUnansweredRenumbering() {
+    QFETCH(bool, copied);
+    QFETCH(bool, cut);
+    QFETCH(bool, typed);
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open());
+    const qint64 unit = walk.page.numbers.first();
+    const qint64 old = walk.SelectedNumber();
+    QVERIFY(!walk.page.refused.contains(8 * unit) && !walk.page.files.contains(8 * unit));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Renumber(8 * unit));
+    if (copied) WALK_STEP(walk, walk.Duplicate(old));
+    QCOMPARE(walk.SelectedNumber(), 8 * unit);
+    if (typed) WALK_STEP(walk, walk.TypeName(false));
+    WALK_STEP(walk, cut ? walk.CopyOrCut(true) : walk.Delete());
+    WALK_STEP(walk, walk.TimeOut());
+    WALK_STEP(walk, walk.TimeOut());
+    WALK_STEP(walk, walk.TimeOut());
+    WALK_STEP(walk, walk.Sync());
+    WALK_STEP(walk, walk.Choose(walk.List()->RowWithID(3 * unit, QString(), walk.List()->recordType)));
+    WALK_STEP(walk, walk.Sync());
+    WALK_STEP(walk, walk.Refresh());
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
 };
 
 VS_TEST(RecordWalkFoundTest)

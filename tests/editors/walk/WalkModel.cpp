@@ -144,7 +144,10 @@ QString WalkModel::Store(Rec& rec, bool automatic) {
   op.wasNew = rec.neverStored;
   op.optional = rec.unreadSinceCut && !rec.typedSinceStore && rec.to == rec.number;
   rec.neverStored = false;
-  rec.fileTaken = false;
+  // A refused store leaves the record as the page held it: one whose file was taken away is still
+  // the stored record it read (Revert shows that again), not one never stored, until a store of
+  // it is made.
+  if (!op.refused) rec.fileTaken = false;
   rec.unreadSinceCut = false;
   if (!op.refused) {
     op.effects << Write(rec.to, rec.shown, rec.id);
