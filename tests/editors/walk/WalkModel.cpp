@@ -501,6 +501,9 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
         // the other's.
         const qint64 old = rec->numberAtSync;
         bool taken = false;
+        // The old file is another record's own now (a copy, paste or store of it there, made while
+        // this store was out): the user sees that record listed there, not a view of the old file.
+        bool owned = false;
         QList<int> views;
         for (const Rec& other : std::as_const(mRecs)) {
           if (other.id == rec->id || other.number != old || other.going || old == op.target) continue;
@@ -509,6 +512,7 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
             views << other.id;
           else
             taken = true;
+          owned = owned || other.own == old;
         }
         for (const int view : std::as_const(views)) Drop(view);
         rec = Find(op.rec);
@@ -539,8 +543,9 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
         if (taken || op.wasNew) rec->neverStored = true;
         // Where a listing gave the old file a row of its own meanwhile (a view the user may not
         // have looked at), the page may keep it there and the record under the number applied:
-        // the page's rows say which, and both keep the record's work.
-        if (old != op.target) mUnplaced.append({rec->id, old, op.target});
+        // the page's rows say which, and both keep the record's work. A record that owns the old
+        // file keeps its row, whatever it shows.
+        if (old != op.target && !owned) mUnplaced.append({rec->id, old, op.target});
         account << QStringLiteral("%1 kept under %2").arg(rec->shown).arg(rec->number);
         break;
       }
