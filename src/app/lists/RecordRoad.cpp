@@ -687,7 +687,8 @@ void RecordRoad::Duplicate(const RecordKey& source, const RecordKey& target) {
       mPage.RecordName(source) + QStringLiteral(" could not be copied to ") + mPage.KeyText(target) + u'.');
   if (listed) mCopiesOut.append({listed, ticket});
   ticket->setRefusalEnd(QStringLiteral("No copy was made."));
-  const std::function<void(qint64 result)> copied = [this, guard, source, target, ticket, listed, copy, owner](qint64 result) {
+  const std::function<void(qint64 result)> copied = [this, guard, source, target, ticket, listed, copy,
+                                                      owner](qint64 result) {
     if (guard) mCopiesOut.removeOne({listed, ticket});
     bool kept = false;
     if (guard && result == AsyncItem::kResultSuccess) {

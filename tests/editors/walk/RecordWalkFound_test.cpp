@@ -325,7 +325,9 @@ class RecordWalkFoundTest : public QObject {
     const qint64 old = walk.SelectedNumber();
     QVERIFY(walk.page.refused.contains(9 * unit) && !walk.page.files.contains(9 * unit));
     walk.show.presenter.answer = RecordWalk::Button::Action;
-    const auto row = [&walk](qint64 number) { return walk.List()->RowWithID(number, QString(), walk.List()->recordType); };
+    const auto row = [&walk](qint64 number) {
+      return walk.List()->RowWithID(number, QString(), walk.List()->recordType);
+    };
     if (by == QLatin1String("paste")) WALK_STEP(walk, walk.CopyOrCut(false));
     WALK_STEP(walk, walk.Renumber(9 * unit));
     if (by == QLatin1String("copy")) {
@@ -345,6 +347,33 @@ class RecordWalkFoundTest : public QObject {
     WALK_STEP(walk, walk.Sync());
     WALK_CHECK(walk, walk.Check());
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // A paste as new onto a number whose stores are refused, not answered in time: the page keeps
+  // its row, not knowing whether the record is there. That row copied and pasted over (Replace),
+  // the paste refused, typed on and applied, refused too: the page holds the record as a stored
+  // one whose file is not there (a listing shows none), and a Cut stores its edits before it
+  // deletes it, told. The model once held it as one never stored, to be dropped with no request.
+  void cutAfterAPasteOverWhatATimeOutLeft_data() { WalkRows::ListPages(); }
+  void cutAfterAPasteOverWhatATimeOutLeft() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}, {6, QStringLiteral("Six")}}, {7}));
+    walk.show.presenter.answer = RecordWalk::Button::Alternate;
+    WALK_STEP(walk, walk.CopyOrCut(false));
+    WALK_STEP(walk, walk.Paste());
+    QCOMPARE(walk.SelectedNumber(), qint64(7));
+    WALK_STEP(walk, walk.TimeOut());
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.CopyOrCut(false));
+    WALK_STEP(walk, walk.Paste());
+    WALK_STEP(walk, walk.TypeName(true));
+    WALK_STEP(walk, walk.Sync());
+    WALK_STEP(walk, walk.Refresh());
+    WALK_STEP(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+    WALK_STEP(walk, walk.CopyOrCut(true));
+    WALK_STEP(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
   }
 };
 

@@ -298,7 +298,11 @@ QString WalkModel::Paste(qint64 number, const QString& name, Rec* over) {
   op.refused = refusing.contains(number);
   if (over) {
     op.replaced = over->id;
-    op.overListed = mFiles.contains(number);
+    // Over a file; or over a record the page still lists as stored that the model let go of with
+    // no file (a paste there not answered in time, refused in truth): the page cannot know that
+    // no file is there, and pastes as over a listed record.
+    op.overListed = mFiles.contains(number) ||
+                    (over->own < 0 && !over->neverStored && !over->work && !over->going && !Out(*over));
     Drop(over->id);
   }
   Rec pasted;
@@ -580,6 +584,10 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
           if (rec->own < 0 && rec->number == op.target && mFiles.contains(op.target)) {
             rec->own = op.target;
             rec->base = mFiles.value(op.target);
+          } else if (rec->own < 0 && rec->number == op.target) {
+            // No file was there after all: the page holds it as a stored record whose file is
+            // gone, as one taken away under it (a Cut stores its edits before it deletes).
+            rec->fileTaken = true;
           }
           break;
         }
