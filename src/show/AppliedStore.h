@@ -60,6 +60,10 @@ struct AppliedStore {
   // Set by the page when a deletion of the record's old file was on its way as the store began:
   // whether it emptied the path. The file was the record's before the store only if it did not.
   std::function<bool()> emptiedBefore;
+  // Set by the page when a change of another record (a copy, a paste, a store), answered as made,
+  // wrote the old key's file while this store was out: refused, the store leaves that file to the
+  // other record, whose it is now.
+  bool oldFileTaken = false;
   // The window's count of the store.
   std::shared_ptr<PendingStore> pending;
 };

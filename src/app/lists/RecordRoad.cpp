@@ -691,17 +691,22 @@ void RecordRoad::Duplicate(const RecordKey& source, const RecordKey& target) {
   // copy waits in the queue; until it is answered no listing drops its row, nor reads its file.
   std::shared_ptr<Resource> listed;
   if (mRows.RowWithKey(target) < 0) listed = copy->Clone();
+  // The record whose file the copy is once made: its row's, or the record listed there.
+  const VSResourceListRowDataPtr overRow = listed ? nullptr : mRows.rowData(mRows.RowWithKey(target));
+  const std::weak_ptr<Resource> owner = listed ? listed : overRow ? overRow->res() : nullptr;
   const QPointer<RecordRoad> guard(this);
   const std::shared_ptr<PendingStore> ticket = editor->BeginStore(
       mPage.RecordName(source) + QStringLiteral(" could not be copied to ") + mPage.KeyText(target) + u'.');
   if (listed) mCopiesOut.append({listed, ticket});
   ticket->setRefusalEnd(QStringLiteral("No copy was made."));
-  const std::function<void(qint64 result)> copied = [this, guard, source, target, ticket, listed, copy](qint64 result) {
+  const std::function<void(qint64 result)> copied = [this, guard, source, target, ticket, listed, copy,
+                                                      owner](qint64 result) {
     if (guard) mCopiesOut.removeOne({listed, ticket});
     bool kept = false;
     if (guard && result == AsyncItem::kResultSuccess) {
       ApplyEditsMadeMeanwhile();
       mRows.ReadAgainAtNextListing(target, nullptr);
+      FileWritten(copy->Path(), owner.lock().get());
       // A record never stored listed under the key (its store refused) has a file now, the
       // copy: what was typed on it stays, kept against that file as over a stored record,
       // the user's to apply or revert.

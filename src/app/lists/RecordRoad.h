@@ -315,9 +315,9 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   // A record never stored, cut, goes as Cancel takes it away: no file of it is there to delete.
   void UnstoredRecordCut(const std::shared_ptr<Resource>& record) override { RevertRow(mRows.RowWithResource(record)); }
   // The controller hears of a paste as of any copy the road stored.
-  void PasteStored(const std::shared_ptr<Resource>& record, const std::shared_ptr<Resource>& replaced) override {
-    mPage.Changed({Page::Change::kCopied, replaced, record});
-  }
+  // So does a store out of another record from the file the paste wrote.
+  void PasteStored(const std::shared_ptr<Resource>& record, const std::shared_ptr<Resource>& replaced,
+                   const std::shared_ptr<Resource>& listed) override;
   bool ReadCame(const std::shared_ptr<Resource>& record, const std::shared_ptr<Resource>& copy) override;
 
   // Whether a store of the record is on its way.
@@ -409,6 +409,10 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   // `owner` on its way: nothing of it is shown, typed on or on its way.
   bool ListingsViewOfOldFile(const std::shared_ptr<Resource>& record, const QString& path,
                              const Resource* owner) const;
+  // A change of a record other than `by` (none: of a record new to the folder, a copy or a paste)
+  // was answered as made at `path`: a store out of another record from that path finds the file
+  // there another's if it is refused.
+  void FileWritten(const QString& path, const Resource* by);
   // The ticket of the copy (Duplicate) on its way that lists the record; none when it is no copy.
   std::shared_ptr<const PendingStore> CopyOut(const std::shared_ptr<Resource>& record) const;
   // Of the record's paste and stores on their way, those that put it at `path`, when its file was

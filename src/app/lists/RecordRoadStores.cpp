@@ -194,6 +194,7 @@ void RecordRoad::StoreFinished(const std::shared_ptr<AppliedStore>& store, qint6
                                           removed);
     // A row the listing gave the file while the store waited holds another record: read anew.
     mRows.ReadAgainAtNextListing(store->newKey, store->record.get());
+    FileWritten(store->applied->Path(), store->record.get());
     SetNeverStored(store->record, false);
     // Where it is is known now: what requests of it not answered in time sent is of no more use.
     mMaybeStored.remove(store->record.get());
@@ -224,6 +225,7 @@ void RecordRoad::NotStored(const std::shared_ptr<AppliedStore>& store, qint64 re
     (*next)->previousCopy = store->previousCopy;
     (*next)->oldKey = store->oldKey;
     (*next)->oldPath = store->oldPath;
+    (*next)->oldFileTaken = store->oldFileTaken;
     if (store->wasNew) (*next)->wasNew = true;
     // Not answered in time, this one may have reached the file all the same: the record's row
     // reads its file again at the next listing, under whichever number the next store leaves it,
@@ -262,7 +264,8 @@ void RecordRoad::NotStored(const std::shared_ptr<AppliedStore>& store, qint64 re
   // stored. A row kept there is another record that took the old number meanwhile (pasted,
   // renumbered or made there, even one never stored whose edits are kept): the old file is that
   // record's now, so the record keeps the number applied, as one never stored, and no later store
-  // of it deletes that file.
+  // of it deletes that file. So is a row whose record's copy, paste or store there was answered
+  // while this store was out, whatever it shows now: the file is that record's.
   bool numberTaken = false;
   std::shared_ptr<Resource> takenBack;
   VSResourceListRowDataPtr heir;
@@ -278,7 +281,8 @@ void RecordRoad::NotStored(const std::shared_ptr<AppliedStore>& store, qint64 re
     const std::shared_ptr<Resource> otherStored = mRows.StoredCopy(*od);
     // ...unless it holds what a store of the record not answered in time sent: its own file.
     const bool sentThere = another && otherStored && !od->dirty && ::SentUnanswered::Holds(*otherStored, sent);
-    if ((!another || sentThere) && od->res() != mShown && !HoldsEdits(od->res()) && !ReadWaits(od->res())) {
+    if ((!another || sentThere) && !store->oldFileTaken && od->res() != mShown && !HoldsEdits(od->res()) &&
+        !ReadWaits(od->res())) {
       // What that row read (it is not dirty) is what the file holds now, which a copy or paste
       // may have written meanwhile: the record's edits are kept against it.
       if (rd && !store->wasNew && otherStored && !od->dirty)
@@ -519,8 +523,22 @@ bool RecordRoad::ListingsViewOfOldFile(const std::shared_ptr<Resource>& record, 
                                        const Resource* owner) const {
   if (record == mShown || HoldsEdits(record) || ReadWaits(record)) return false;
   return std::any_of(mPendingStores.cbegin(), mPendingStores.cend(), [&path, owner](const auto& store) {
-    return store->record.get() == owner && !store->wasNew && store->oldPath.compare(path, Qt::CaseInsensitive) == 0;
+    return store->record.get() == owner && !store->wasNew && !store->oldFileTaken &&
+           store->oldPath.compare(path, Qt::CaseInsensitive) == 0;
   });
+}
+
+void RecordRoad::PasteStored(const std::shared_ptr<Resource>& record, const std::shared_ptr<Resource>& replaced,
+                             const std::shared_ptr<Resource>& listed) {
+  FileWritten(record->Path(), listed.get());
+  mPage.Changed({Page::Change::kCopied, replaced, record});
+}
+
+void RecordRoad::FileWritten(const QString& path, const Resource* by) {
+  for (const std::shared_ptr<AppliedStore>& store : std::as_const(mPendingStores))
+    if (store->record.get() != by && store->oldKey != store->newKey &&
+        store->oldPath.compare(path, Qt::CaseInsensitive) == 0)
+      store->oldFileTaken = true;
 }
 
 QList<std::shared_ptr<Resource>> RecordRoad::SentWithoutAnswer(const std::shared_ptr<Resource>& record) const {

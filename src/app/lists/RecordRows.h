@@ -70,8 +70,10 @@ class RecordRows {
     virtual void RecordCut(const QString& path, const std::shared_ptr<Resource>& record, bool sent) = 0;
     // A cut took away a record never stored (it is on the clipboard).
     virtual void UnstoredRecordCut(const std::shared_ptr<Resource>& record) = 0;
-    // A paste of the rows' own was stored (`replaced`: the listed record whose file it replaced).
-    virtual void PasteStored(const std::shared_ptr<Resource>& record, const std::shared_ptr<Resource>& replaced) = 0;
+    // A paste of the rows' own was stored (`replaced`: the listed record whose file it replaced;
+    // `listed`: the record its row lists, none once the row went).
+    virtual void PasteStored(const std::shared_ptr<Resource>& record, const std::shared_ptr<Resource>& replaced,
+                             const std::shared_ptr<Resource>& listed) = 0;
     // A read of the listed record's file into `copy` has come, where another reads the records for
     // the rows: the road takes of it what it may (ApplyRead) and answers what it took.
     virtual bool ReadCame(const std::shared_ptr<Resource>& record, const std::shared_ptr<Resource>& copy) = 0;

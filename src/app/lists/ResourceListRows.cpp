@@ -46,9 +46,8 @@ void ResourceListRows::Attach(Keeper& keeper) {
   connect(&list, &VSResourceListBox::UnstoredRecordCut, this,
           [road](const std::shared_ptr<Resource>& record) { road->UnstoredRecordCut(record); });
   connect(&list, &VSResourceListBox::PasteStored, this,
-          [road](const std::shared_ptr<Resource>& record, const std::shared_ptr<Resource>& replaced) {
-            road->PasteStored(record, replaced);
-          });
+          [road](const std::shared_ptr<Resource>& record, const std::shared_ptr<Resource>& replaced,
+                 const std::shared_ptr<Resource>& listed) { road->PasteStored(record, replaced, listed); });
 }
 
 qint64 ResourceListRows::RowCount() const { return mList.RowCount(); }

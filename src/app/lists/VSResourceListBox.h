@@ -282,8 +282,10 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   // A record never stored was cut (it is on the clipboard): the owner takes its row away.
   void UnstoredRecordCut(const std::shared_ptr<Resource>& res);
   // A paste was stored: `res` the record as stored; `replaced` the listed record whose file it
-  // replaced, none on a free number.
-  void PasteStored(const std::shared_ptr<Resource>& res, const std::shared_ptr<Resource>& replaced);
+  // replaced, none on a free number; `listed` the record its row lists (none once the row went),
+  // which may have been edited or renumbered since.
+  void PasteStored(const std::shared_ptr<Resource>& res, const std::shared_ptr<Resource>& replaced,
+                   const std::shared_ptr<Resource>& listed);
   void DirectoryUpdated();
   void Loading(bool loading);
 

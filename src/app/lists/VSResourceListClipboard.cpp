@@ -273,7 +273,7 @@ void VSResourceListBox::PasteResource(std::shared_ptr<Resource> res) {
           // was: the row shows it again, under any edits typed since.
           if (list && (!refused || overListed)) list->RecordRewritten(stored->resID, nullptr);
           ChangeAnswered(*window, list, stored->Path(), result);
-          if (list && !refused) emit list->PasteStored(stored, overListed ? replaced : nullptr);
+          if (list && !refused) emit list->PasteStored(stored, overListed ? replaced : nullptr, row);
           // Typed on since, a record pasted on a free number is the
           // user's to keep.
           const bool kept = refused && !overListed && list && row && list->KeepRefusedPaste &&

@@ -12,6 +12,7 @@
 #include <QSemaphore>
 #include <QTest>
 #include <QThreadPool>
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -395,6 +396,80 @@ class RecordWalkFoundTest : public QObject {
     WALK_STEP(walk, walk.Refresh());
     WALK_CHECK(walk, walk.Check());
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // A record renumbered onto a number whose stores are refused, its reply held; while it is out,
+  // another record of the user's takes the old number (a copy made there, the record copied and
+  // pasted back there, another record renumbered there), answered as made, and the record is
+  // applied again. The refusals leave the record under the number applied, never stored: the old
+  // file is the other record's now. The road once took that record's row and file back as the
+  // refused one's own, so the row of the copy went and the next Apply would overwrite it unasked.
+  void oldNumberTakenWhileTheRenumberingIsOut_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("by");
+    for (const WalkPage& page : WalkPages::All()) {
+      if (!page.inCI) continue;
+      for (const char* by : {"copy", "paste", "renumbering"})
+        QTest::addRow("%s, %s", qPrintable(page.name), by) << page.name << QString::fromLatin1(by);
+    }
+  }
+  void oldNumberTakenWhileTheRenumberingIsOut() {
+    QFETCH(QString, by);
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open());
+    const qint64 unit = walk.page.numbers.first();
+    const qint64 old = walk.SelectedNumber();
+    QVERIFY(walk.page.refused.contains(9 * unit) && !walk.page.files.contains(9 * unit));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    const auto row = [&walk](qint64 number) {
+      return walk.List()->RowWithID(number, QString(), walk.List()->recordType);
+    };
+    if (by == QLatin1String("paste")) WALK_STEP(walk, walk.CopyOrCut(false));
+    WALK_STEP(walk, walk.Renumber(9 * unit));
+    if (by == QLatin1String("copy")) {
+      WALK_STEP(walk, walk.Duplicate(old));
+    } else if (by == QLatin1String("paste")) {
+      WALK_STEP(walk, walk.Paste());
+    } else {
+      const auto other = std::find_if(walk.page.files.keyBegin(), walk.page.files.keyEnd(),
+                                      [old](qint64 number) { return number != old; });
+      QVERIFY(other != walk.page.files.keyEnd());
+      WALK_STEP(walk, walk.Choose(row(*other)));
+      WALK_STEP(walk, walk.Renumber(old));
+    }
+    QCOMPARE(walk.SelectedNumber() == 9 * unit, by == QLatin1String("copy"));
+    if (walk.SelectedNumber() != 9 * unit) WALK_STEP(walk, walk.Choose(row(9 * unit)));
+    WALK_STEP(walk, walk.TypeName(true));
+    WALK_STEP(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // A paste as new onto a number whose stores are refused, not answered in time: the page keeps
+  // its row, not knowing whether the record is there. That row copied and pasted over (Replace),
+  // the paste refused, typed on and applied, refused too: the page holds the record as a stored
+  // one whose file is not there (a listing shows none), and a Cut stores its edits before it
+  // deletes it, told. The model once held it as one never stored, to be dropped with no request.
+  void cutAfterAPasteOverWhatATimeOutLeft_data() { WalkRows::ListPages(); }
+  void cutAfterAPasteOverWhatATimeOutLeft() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}, {6, QStringLiteral("Six")}}, {7}));
+    walk.show.presenter.answer = RecordWalk::Button::Alternate;
+    WALK_STEP(walk, walk.CopyOrCut(false));
+    WALK_STEP(walk, walk.Paste());
+    QCOMPARE(walk.SelectedNumber(), qint64(7));
+    WALK_STEP(walk, walk.TimeOut());
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.CopyOrCut(false));
+    WALK_STEP(walk, walk.Paste());
+    WALK_STEP(walk, walk.TypeName(true));
+    WALK_STEP(walk, walk.Sync());
+    WALK_STEP(walk, walk.Refresh());
+    WALK_STEP(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+    WALK_STEP(walk, walk.CopyOrCut(true));
+    WALK_STEP(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
   }
 };
 

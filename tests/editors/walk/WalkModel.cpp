@@ -308,7 +308,11 @@ QString WalkModel::Paste(qint64 number, const QString& name, Rec* over) {
   op.refused = refusing.contains(number);
   if (over) {
     op.replaced = over->id;
-    op.overListed = mFiles.contains(number);
+    // Over a file; or over a record the page still lists as stored that the model let go of with
+    // no file (a paste there not answered in time, refused in truth): the page cannot know that
+    // no file is there, and pastes as over a listed record.
+    op.overListed = mFiles.contains(number) ||
+                    (over->own < 0 && !over->neverStored && !over->work && !over->going && !Out(*over));
     Drop(over->id);
   }
   Rec pasted;
@@ -511,6 +515,9 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
         // the other's.
         const qint64 old = rec->numberAtSync;
         bool taken = false;
+        // The old file is another record's own now (a copy, paste or store of it there, made while
+        // this store was out): the user sees that record listed there, not a view of the old file.
+        bool owned = false;
         QList<int> views;
         for (const Rec& other : std::as_const(mRecs)) {
           if (other.id == rec->id || other.number != old || other.going || old == op.target) continue;
@@ -519,6 +526,7 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
             views << other.id;
           else
             taken = true;
+          owned = owned || other.own == old;
         }
         for (const int view : std::as_const(views)) Drop(view);
         rec = Find(op.rec);
@@ -549,8 +557,9 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
         if (taken || op.wasNew) rec->neverStored = true;
         // Where a listing gave the old file a row of its own meanwhile (a view the user may not
         // have looked at), the page may keep it there and the record under the number applied:
-        // the page's rows say which, and both keep the record's work.
-        if (old != op.target) mUnplaced.append({rec->id, old, op.target});
+        // the page's rows say which, and both keep the record's work. A record that owns the old
+        // file keeps its row, whatever it shows.
+        if (old != op.target && !owned) mUnplaced.append({rec->id, old, op.target});
         account << QStringLiteral("%1 kept under %2").arg(rec->shown).arg(rec->number);
         break;
       }
@@ -585,6 +594,10 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
           if (rec->own < 0 && rec->number == op.target && mFiles.contains(op.target)) {
             rec->own = op.target;
             rec->base = mFiles.value(op.target);
+          } else if (rec->own < 0 && rec->number == op.target) {
+            // No file was there after all: the page holds it as a stored record whose file is
+            // gone, as one taken away under it (a Cut stores its edits before it deletes).
+            rec->fileTaken = true;
           }
           break;
         }
