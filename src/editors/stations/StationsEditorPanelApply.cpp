@@ -28,6 +28,7 @@
 #include "lists/VSPageMenu.h"
 #include "lists/VSResourceMenu.h"
 #include "lists/VSResourceListBox.h"
+#include "transport/ListenerErrors.h"
 #include "lists/VSStationMenu.h"
 #include "StationStyles.h"
 
@@ -411,6 +412,10 @@ std::optional<PendingStore::Record> StationsEditorPanel::KeepFailedEdits(const S
     kept = KeepFailedEdit(handed.row) && kept;
     rows << handed.row;
   }
+  // Not answered in time, the store may have been made: each record is read again, and what its
+  // file holds is what Revert goes back to and what a leave compares the kept edits with.
+  if (change && change->failure() == ListenerErrors::kNoAnswer)
+    for (const HandedOverRow& handed : failed) ReadStoredAgain(handed.row);
   if (!kept) return std::nullopt;
   // Held by the window, whichever row or page is shown next, while a row still differs.
   const QPointer<StationsEditorPanel> guard(this);
@@ -438,6 +443,11 @@ std::optional<PendingStore::Record> StationsEditorPanel::KeepFailedEdits(const S
 bool StationsEditorPanel::RowDiffers(const VSResourceListRowData& row) const {
   const std::shared_ptr<Resource>& record = row.res();
   return record && ((mNewResource >= 0 && mNewResource == record->resID) || !record->IsEqualTo(row.resCopy.get()));
+}
+
+bool StationsEditorPanel::UnderEdits(const VSResourceListRowData& row, bool edited) const {
+  const auto handed = [&row](const HandedOverRow& out) { return out.row.get() == &row; };
+  return row.resCopy && (edited || RowDiffers(row)) && std::none_of(mHandedOver.cbegin(), mHandedOver.cend(), handed);
 }
 
 bool StationsEditorPanel::RowListed(const VSResourceListRowDataPtr& row) const {

@@ -347,12 +347,6 @@ class StationHistoriesTest : public QObject {
     QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
     QVERIFY(Settled(show, panel));
     QVERIFY(NameField(panel, record.page));
-    QEXPECT_FAIL("", "The page keeps record state of its own: a change not answered in time is kept as a "
-                 "refused one (KeepFailedEdits), the row's stored copy stays as read before the store and "
-                 "nothing reads the record again, so Revert goes back to the name before it (a reread asked "
-                 "at the failure and taken under the kept edits passed alone, but not always within the "
-                 "whole area: its answer was not always taken before the page was quiet)",
-                 Abort);
     QCOMPARE(NameField(panel, record.page)->text(), QStringLiteral("Front"));
     QVERIFY(!panel->HasPendingEdits());
     QCOMPARE(CloseAsked(show), QStringList{});
