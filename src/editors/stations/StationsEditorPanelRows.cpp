@@ -84,7 +84,7 @@ void StationsEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVa
     // What the user has typed meanwhile is not read over, nor edits on their way to the controller.
     const auto handedOver = [&rd](const HandedOverRow& handed) { return handed.row == rd; };
     const bool edited = (shown && touched()) || std::any_of(mHandedOver.cbegin(), mHandedOver.cend(), handedOver);
-    if (UnderEdits(*rd, edited) && mNavigationList->rereads().TakeUnderEdits(record, rowRecord, rd.get())) {
+    if (rd && UnderEdits(*rd, edited) && mNavigationList->rereads().TakeUnderEdits(record, rowRecord, rd.get())) {
       // What the file holds now is what the row goes back to; the edits stay, to be applied.
       mNavigationList->RefreshRowWithResource(rowRecord, false);
     } else if (mNavigationList->rereads().Take(record, rowRecord, rd.get(), edited)) {
