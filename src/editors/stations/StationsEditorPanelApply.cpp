@@ -412,6 +412,11 @@ std::optional<PendingStore::Record> StationsEditorPanel::KeepFailedEdits(const S
     kept = KeepFailedEdit(handed.row) && kept;
     rows << handed.row;
   }
+  mRefused.removeIf([](const RefusedRow& refused) { return refused.row.expired(); });
+  for (const HandedOverRow& handed : failed) {
+    mRefused.removeIf([&handed](const RefusedRow& refused) { return refused.row.lock() == handed.row; });
+    mRefused.append({handed.row, handed.sent});
+  }
   // Not answered in time, the store may have been made: each record is read again, and what its
   // file holds is what Revert goes back to and what a leave compares the kept edits with.
   if (change && change->failure() == ListenerErrors::kNoAnswer)
@@ -448,6 +453,18 @@ bool StationsEditorPanel::RowDiffers(const VSResourceListRowData& row) const {
 bool StationsEditorPanel::UnderEdits(const VSResourceListRowData& row, bool edited) const {
   const auto handed = [&row](const HandedOverRow& out) { return out.row.get() == &row; };
   return row.resCopy && (edited || RowDiffers(row)) && std::none_of(mHandedOver.cbegin(), mHandedOver.cend(), handed);
+}
+
+bool StationsEditorPanel::HeldAsRefused(const VSResourceListRowDataPtr& row) const {
+  if (!row || !row->res() || !RowDiffers(*row) || HandedOver(row)) return false;
+  return std::any_of(mRefused.cbegin(), mRefused.cend(), [&row](const RefusedRow& refused) {
+    return refused.row.lock() == row && row->res()->IsEqualTo(refused.sent.get());
+  });
+}
+
+bool StationsEditorPanel::LeaveStores() {
+  if (!touched() || HeldAsRefused(mLastRowData)) return true;
+  return bool(ModalAnswer::About(this, [this] { DoApply(mLastRowData, false); }));
 }
 
 bool StationsEditorPanel::RowListed(const VSResourceListRowDataPtr& row) const {

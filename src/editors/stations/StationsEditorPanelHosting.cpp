@@ -244,7 +244,7 @@ void StationsEditorPanel::NavigationList_UserChanged() {
     mReselectRowAfterLayoutSave = true;
     return;
   }
-  if (touched() && !ModalAnswer::About(this, [this] { DoApply(mLastRowData, false); })) return;
+  if (!LeaveStores()) return;
   qint64 section = -1;
   qint64 item = -1;
   mNavigationList->GetSectionedSelection(section, item);

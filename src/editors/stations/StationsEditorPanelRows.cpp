@@ -8,7 +8,6 @@
 #include "DialogPresenter.h"
 #include "EditorWindow.h"
 #include "LayoutEditorPanel.h"
-#include "ModalAnswer.h"
 #include "PageResource.h"
 #include "StationChange.h"
 #include "StationResource.h"
@@ -368,7 +367,7 @@ bool StationsEditorPanel::LeaveShownRow(qint64 row) {
     mReselectRowAfterLayoutSave = true;
     return false;
   }
-  return ModalAnswer::About(this, [this] { DoApply(mLastRowData, false); });
+  return LeaveStores();
 }
 
 void StationsEditorPanel::ShowRow(qint64 row, bool readAgain) {
