@@ -482,6 +482,10 @@ class ShowEditorWindow : public QMainWindow,
 
   // Cue stacks and zones.
   void ListingEnded(const SourceListItemPtr& parent, bool zones, qint64 generation);
+  // Lists "cues/" or "presets/" for the listing of the current generation; one that cannot start
+  // (every connection busy) starts when a connection comes free, unless a later listing took its
+  // place.
+  void ListStacksOrZones(bool zones);
   void ReadKeptItems();
   // Rows anew from the tree; the selected item keeps its row highlighted.
   void RebuildKeepingSelection();
