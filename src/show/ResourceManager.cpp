@@ -227,13 +227,15 @@ bool ResourceManager::MayHaveMoved(const Resource& resource) const {
 }
 
 void ResourceManager::ReadAgainAtNextListing(const std::shared_ptr<Resource>& record,
-                                             const std::shared_ptr<Resource>& sent) {
+                                             const std::shared_ptr<Resource>& sent, Settled settled) {
   if (!record) return;
   mReadAgain.removeIf([](const ToRead& r) { return r.record.expired(); });
   const auto known = std::find_if(mReadAgain.begin(), mReadAgain.end(),
                                   [&record](const ToRead& r) { return r.record.lock() == record; });
-  ToRead& entry = known != mReadAgain.end() ? *known : mReadAgain.emplace_back(ToRead{record, {}});
+  ToRead& entry = known != mReadAgain.end() ? *known : mReadAgain.emplace_back(ToRead{record, {}, nullptr});
   if (sent) entry.sent << sent;
+  // Every request of the record tells the same asker: one hook, told once, whichever was made.
+  if (settled) entry.settled = std::move(settled);
 }
 
 void ResourceManager::ReadAgain(const std::shared_ptr<Resource>& resource, const QDateTime& modified,
@@ -255,20 +257,30 @@ void ResourceManager::TakeRereads() {
   if (mRereads.isEmpty()) return;
   QSet<const Resource*> listed;
   for (const std::shared_ptr<Resource>& resource : std::as_const(mList)) listed.insert(resource.get());
+  // Told once every reread is taken: what the hooks do cannot reach the lists half taken.
+  QList<std::function<void()>> settledTold;
   for (const Reread& reread : std::as_const(mRereads)) {
     const std::shared_ptr<Resource> record = reread.record.lock();
     // A copy whose file could not be read has no snapshot: the record stays as it was read before.
     if (!record || !listed.contains(record.get()) || !reread.copy->mOriginal) continue;
     if (record->mOriginal != reread.snapshot) continue;
-    if (reread.moved && !SentUnanswered::Holds(*reread.copy, SentFor(*record))) {
+    const bool made = SentUnanswered::Holds(*reread.copy, SentFor(*record));
+    if (reread.moved && !made) {
       // Another's file under the record's new name: listed as a record of its own; the file under
       // the old name stays the record's, read as such below, and its rename stays an edit.
       mListAdd.removeAll(reread.left);
       mListAdd.append(reread.copy);
       continue;
     }
-    if (reread.underEdits)
+    if (reread.underEdits) {
+      // The change not answered in time was made: its asker hears of it as of one answered, unless
+      // the record was already stored so (a later store told it then).
+      if (const Settled settled = SettledFor(*record);
+          settled && made && !reread.copy->mOriginal->IsEqualTo(reread.snapshot.get()))
+        settledTold << [settled, before = reread.snapshot, now = reread.copy->mOriginal,
+                        oldFileLeft = reread.left != nullptr] { settled(before.get(), *now, oldFileLeft); };
       mReadAgain.removeIf([&record](const ToRead& r) { return r.record.expired() || r.record.lock() == record; });
+    }
     if (HoldsEdits(*record)) {
       // What the file holds now is what a Revert goes back to; what was typed stays.
       if (reread.underEdits) {
@@ -286,12 +298,19 @@ void ResourceManager::TakeRereads() {
     mListUpdate.append(record);
   }
   mRereads.clear();
+  for (const std::function<void()>& tell : std::as_const(settledTold)) tell();
 }
 
 QList<std::shared_ptr<Resource>> ResourceManager::SentFor(const Resource& record) const {
   for (const ToRead& r : mReadAgain)
     if (r.record.lock().get() == &record) return r.sent;
   return {};
+}
+
+ResourceManager::Settled ResourceManager::SettledFor(const Resource& record) const {
+  for (const ToRead& r : mReadAgain)
+    if (r.record.lock().get() == &record) return r.settled;
+  return nullptr;
 }
 
 bool ResourceManager::HoldsEdits(const Resource& record) const {

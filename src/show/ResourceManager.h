@@ -17,6 +17,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 #include "AsyncItem.h"
@@ -85,7 +86,12 @@ class ResourceManager {
   // was made when that file holds what the request sent (`sent`, the record as sent), and a file
   // left under the old name is listed as a record of its own. Holding anything else it is
   // another's, listed as its own, and the record stays renamed where it was stored.
-  void ReadAgainAtNextListing(const std::shared_ptr<Resource>& record, const std::shared_ptr<Resource>& sent);
+  // `settled`, when set, is told once when that read finds the change made (the file holds what
+  // was sent, not what the record had as stored): who the asker tells of a change it made hears of
+  // it as of one answered in time.
+  using Settled = std::function<void(const Resource* before, const Resource& now, bool oldFileLeft)>;
+  void ReadAgainAtNextListing(const std::shared_ptr<Resource>& record, const std::shared_ptr<Resource>& sent,
+                              Settled settled = nullptr);
   // Whether the record was added here (AddResource) and has no snapshot yet: it has never been
   // stored, so all of it is edits. A listed record whose file could not be read is none.
   bool NeverStored(const Resource& record) const;
@@ -125,6 +131,8 @@ class ResourceManager {
   bool ToReadAgain(const Resource& resource) const;
   // What the record's requests not answered in time sent, while it is to be read again.
   QList<std::shared_ptr<Resource>> SentFor(const Resource& record) const;
+  // The hook to tell when the record's read again finds its change made (nothing when none was set).
+  Settled SettledFor(const Resource& record) const;
   // A record to be read again renamed since its file was last read or stored: its store not
   // answered in time may have put it under its new name (its own Path()).
   bool MayHaveMoved(const Resource& resource) const;
@@ -180,6 +188,7 @@ class ResourceManager {
   struct ToRead {
     std::weak_ptr<Resource> record;
     QList<std::shared_ptr<Resource>> sent;
+    Settled settled;
   };
   QList<ToRead> mReadAgain;
   // Of those that MayHaveMoved, in the running listing: the entries found at the file they were

@@ -497,6 +497,14 @@ void FunctionsEditorPanel::SendNotice(Vestro* device, const std::optional<QStrin
   if (line && device) CommandSequence::Send(*device, *line);
 }
 
+void FunctionsEditorPanel::TellStored(Vestro* device, bool eventMode, const FunctionResource* before,
+                                      const FunctionResource& now, bool oldFileLeft) {
+  // The controller hears of the new name only once its file is there and the old one gone.
+  if (before && !oldFileLeft && (before->name != now.name || before->className != now.className))
+    SendNotice(device, FunctionTexts::RemovalNotice(eventMode, before->className, before->name));
+  SendNotice(device, FunctionTexts::ReloadNotice(eventMode, now.className, now.name));
+}
+
 void FunctionsEditorPanel::ApplyChanges() {
   if (!mFunction) return;
   EditorWindow* editor = editorWindow();
@@ -535,10 +543,15 @@ void FunctionsEditorPanel::ApplyChanges() {
                                                                                   const FunctionResource* before) {
         if (result != 0) {
           // Not answered in time, it may have been stored all the same: the next listing reads
-          // the file again, under what is typed on it.
+          // the file again, under what is typed on it, and where it finds the change made the
+          // controller is told as of a store answered.
           if (FunctionResourceManager* manager = FunctionsManagerOf(target ? &target->window() : nullptr, eventMode);
               manager && result == ListenerErrors::kNoAnswer)
-            manager->ReadAgainAtNextListing(function, sent);
+            manager->ReadAgainAtNextListing(
+                function, sent, [device, eventMode](const Resource* before, const Resource& now, bool oldFileLeft) {
+                  TellStored(device, eventMode, dynamic_cast<const FunctionResource*>(before),
+                             static_cast<const FunctionResource&>(now), oldFileLeft);
+                });
           // The function counts as changed again: the page shows it so before the refusal is told.
           if (self && self->mFunction == function) self->CheckTouched();
           const QString kind = eventMode ? QStringLiteral("an event handler") : QStringLiteral("a function");
@@ -563,11 +576,8 @@ void FunctionsEditorPanel::ApplyChanges() {
           pending->Answer(result, pending->record().held(), detail);
           return;
         }
-        // The controller hears of the new name only once its file is there and the old one gone:
-        // the one stored before, which a refused store in between never replaced.
-        if (before && (before->name != name || before->className != className))
-          SendNotice(device, FunctionTexts::RemovalNotice(eventMode, before->className, before->name));
-        SendNotice(device, FunctionTexts::ReloadNotice(eventMode, className, name));
+        // The old name is the one stored before, which a refused store in between never replaced.
+        TellStored(device, eventMode, before, static_cast<const FunctionResource&>(*sent), false);
         pending->Answer(result);
       },
       claimed);

@@ -146,6 +146,10 @@ class FunctionsEditorPanel : public VSEditorPanel, public ResourceManager::Resou
   QPointer<Vestro> NoticeTarget() const;
   // Tells the controller, after every notice given before.
   static void SendNotice(Vestro* device, const std::optional<QString>& line);
+  // Tells the controller of a function stored (`now`): its old name removed when it was renamed
+  // from `before` and no file is left under that, then the reload of the new.
+  static void TellStored(Vestro* device, bool eventMode, const FunctionResource* before, const FunctionResource& now,
+                         bool oldFileLeft);
   // The function as the user reads it in a message: "The function \"fade\"".
   static QString Named(bool eventMode, const QString& className, const QString& name);
   // What the user reads when the store of a function is refused.

@@ -56,16 +56,19 @@ struct HistoryPage {
   QString file;   // its file
   QString code;   // its code as stored
   QString other;  // the other function's row
-  QString named;  // how a message names it: "The function \"fade\""
+  QString named;   // how a message names it: "The function \"fade\""
+  QString reload;  // what the controller is told once it is stored
 };
 
 HistoryPage FunctionsPage() {
   return {false, QStringLiteral("fade"), QStringLiteral("functions/fade.code"), QStringLiteral("GO"),
-          QStringLiteral("level"), QStringLiteral("The function \"fade\"")};
+          QStringLiteral("level"), QStringLiteral("The function \"fade\""),
+          QStringLiteral("[_functionReload('fade');]")};
 }
 HistoryPage HandlersPage() {
   return {true, QStringLiteral("onLevel"), QStringLiteral("handlers/Stage.onLevel.code"), QStringLiteral("// level"),
-          QStringLiteral("onFade"), QStringLiteral("The event handler \"Stage.onLevel\"")};
+          QStringLiteral("onFade"), QStringLiteral("The event handler \"Stage.onLevel\""),
+          QStringLiteral("[_handlerReload('Stage.onLevel');]")};
 }
 
 // A member of a function file: "<no file>" when there is none, "<none>" when it holds no such text.
@@ -194,6 +197,15 @@ bool WriteBeside(EditorWayOut::Show& show, const QString& path, const QByteArray
 
 // The controller stops answering (see TimeOutRequestsOf).
 bool TimeOut(EditorWayOut::Show& show) { return TimeOutRequestsOf(show.device.get()); }
+
+// The command lines the controller was told since the last call, everything the window sent until
+// it came to rest included.
+QStringList Told(EditorWayOut::Show& show) {
+  QStringList lines;
+  if ((show.window && !EditorTest::WaitIdle(show.window)) || !ToldSoFar(*show.device, show.controller, lines))
+    return {QStringLiteral("<the window never came to rest>")};
+  return FunctionsEditorTest::Show::CommandLines(lines);
+}
 
 // Ctrl+W, every question answered Cancel: the questions asked; the window is gone when none was.
 QStringList CloseAsked(EditorWayOut::Show& show) {
@@ -338,6 +350,7 @@ class FunctionRecordHistoriesTest : public QObject {
     FunctionsEditorPanel* panel = OpenPage(show, page.eventMode);
     QVERIFY(panel);
     QVERIFY(Choose(panel, page.row));
+    (void)Told(show);
     QVERIFY(show.Hold());
     TypeCode(panel, QStringLiteral(" 2"));
     QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
@@ -347,9 +360,13 @@ class FunctionRecordHistoriesTest : public QObject {
     QVERIFY(show.Release());
     QVERIFY(Settled(show, page.eventMode));
     QCOMPARE(show.presenter.messages(), QStringList{page.named + QStringLiteral(" may not have been stored.")});
+    // Whether it was stored is not known yet: the controller is told nothing.
+    QCOMPARE(Told(show), QStringList{});
     show.presenter.shown.clear();
     QVERIFY(Refresh(panel));
     QVERIFY(Settled(show, page.eventMode));
+    // The list read again finds the code applied: the controller hears of it as of a store answered.
+    QCOMPARE(Told(show), QStringList{page.reload});
     QCOMPARE(panel->CodeField()->toPlainText(), page.code + QStringLiteral(" 2 3"));
     QVERIFY(panel->HasPendingEdits());
     QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
@@ -359,32 +376,44 @@ class FunctionRecordHistoriesTest : public QObject {
     QCOMPARE(CloseAsked(show), QStringList{});
     QTRY_VERIFY_WITH_TIMEOUT(!show.window, 10000);
     QCOMPARE(Member(Kept(show, page.file), "code"), page.code + QStringLiteral(" 2"));
+    QCOMPARE(Told(show), QStringList{});
   }
 
   // A function renamed (its code changed too, or not) whose change the controller made without
   // answering in time, code typed meanwhile or not: the store under the new name, or also the old
   // file's deletion. The list read again shows what the folder holds: the function once, under
-  // its new name with what the user typed, and an old file left as a function of its own; Revert
-  // goes back to what was applied.
+  // its new name with what the user typed, and an old file left as a function of its own, and the
+  // controller hears of the change as of one answered in time, once; Revert goes back to what was
+  // applied, or Close stores what was typed since.
   void renameNotAnsweredInTimeListedOnce_data() {
     QTest::addColumn<QString>("held");     // the request whose answer does not come in time
     QTest::addColumn<QString>("applied");  // code applied with the rename
     QTest::addColumn<QString>("typed");    // code typed after it
     QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QStringList>("told");  // what the controller hears once the list is read again
+    QTest::addColumn<bool>("closed");       // Close stores what was typed, not reverted
     const QStringList moved{"dim", "level"};
     const QStringList left{"dim", "fade", "level"};
-    QTest::newRow("deleted, the name alone") << QStringLiteral("DELETE") << QString() << QString() << moved;
+    // The old name goes only with its file.
+    const QStringList renamed{"[_functionRemoved('fade');]", "[_functionReload('dim');]"};
+    const QStringList added{"[_functionReload('dim');]"};
+    QTest::newRow("deleted, the name alone")
+        << QStringLiteral("DELETE") << QString() << QString() << moved << renamed << false;
     QTest::newRow("deleted, with code, typed on")
-        << QStringLiteral("DELETE") << QStringLiteral(" 2") << QStringLiteral(" 3") << moved;
-    QTest::newRow("stored, the name alone") << QStringLiteral("PUT") << QString() << QString() << left;
+        << QStringLiteral("DELETE") << QStringLiteral(" 2") << QStringLiteral(" 3") << moved << renamed << false;
+    QTest::newRow("deleted, with code, typed on, closed")
+        << QStringLiteral("DELETE") << QStringLiteral(" 2") << QStringLiteral(" 3") << moved << renamed << true;
+    QTest::newRow("stored, the name alone") << QStringLiteral("PUT") << QString() << QString() << left << added << false;
     QTest::newRow("stored, with code, typed on")
-        << QStringLiteral("PUT") << QStringLiteral(" 2") << QStringLiteral(" 3") << left;
+        << QStringLiteral("PUT") << QStringLiteral(" 2") << QStringLiteral(" 3") << left << added << false;
   }
   void renameNotAnsweredInTimeListedOnce() {
     QFETCH(QString, held);
     QFETCH(QString, applied);
     QFETCH(QString, typed);
     QFETCH(QStringList, rows);
+    QFETCH(QStringList, told);
+    QFETCH(bool, closed);
     const QString oldFile = QStringLiteral("functions/fade.code");
     const QString newFile = QStringLiteral("functions/dim.code");
     EditorWayOut::Show show(false);
@@ -392,6 +421,7 @@ class FunctionRecordHistoriesTest : public QObject {
     FunctionsEditorPanel* panel = OpenPage(show, false);
     QVERIFY(panel);
     QVERIFY(Choose(panel, QStringLiteral("fade")));
+    (void)Told(show);
     QVERIFY(show.proxy.Command(QStringLiteral("hold ") + held, QStringLiteral("HOLDING")));
     QVERIFY(TypeName(panel, QStringLiteral("dim")));
     if (!applied.isEmpty()) TypeCode(panel, applied);
@@ -411,23 +441,30 @@ class FunctionRecordHistoriesTest : public QObject {
     // What is not known is not told as a failure.
     const QString why = show.presenter.explanations().join(u'\n');
     QVERIFY2(!why.contains(QLatin1String("could not be deleted")), qPrintable(why));
+    QCOMPARE(Told(show), QStringList{});
     show.presenter.shown.clear();
     QVERIFY(Refresh(panel));
     QVERIFY(Settled(show, false));
     QCOMPARE(Sorted(Names(panel->List())), rows);
+    QCOMPARE(Told(show), told);
     QCOMPARE(panel->shownFunction()->name, QStringLiteral("dim"));
     QCOMPARE(panel->CodeField()->toPlainText(), QStringLiteral("GO") + applied + typed);
     QCOMPARE(panel->HasPendingEdits(), !typed.isEmpty());
-    QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
-    QVERIFY(Settled(show, false));
-    QCOMPARE(Sorted(Names(panel->List())), rows);
-    QCOMPARE(panel->CodeField()->toPlainText(), QStringLiteral("GO") + applied);
-    QVERIFY(!panel->HasPendingEdits());
+    if (!closed) {
+      QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
+      QVERIFY(Settled(show, false));
+      QCOMPARE(Sorted(Names(panel->List())), rows);
+      QCOMPARE(panel->CodeField()->toPlainText(), QStringLiteral("GO") + applied);
+      QVERIFY(!panel->HasPendingEdits());
+    }
     QCOMPARE(CloseAsked(show), QStringList{});
     QTRY_VERIFY_WITH_TIMEOUT(!show.window, 10000);
-    QCOMPARE(Member(Kept(show, newFile), "code"), QStringLiteral("GO") + applied);
+    QCOMPARE(Member(Kept(show, newFile), "code"), QStringLiteral("GO") + applied + (closed ? typed : QString()));
     QCOMPARE(Member(Kept(show, oldFile), "code"),
              rows.contains(QStringLiteral("fade")) ? QStringLiteral("GO") : QStringLiteral("<no file>"));
+    // Told once: neither Revert nor Close tells it again; Close's store of what was typed since
+    // reloads the function under its name, its old one gone already.
+    QCOMPARE(Told(show), closed ? QStringList{QStringLiteral("[_functionReload('dim');]")} : QStringList{});
   }
 
   // A rename whose store never made the file and was not answered in time, another client making
