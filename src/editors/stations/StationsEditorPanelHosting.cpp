@@ -1,6 +1,7 @@
 // The property panel of the chosen row (or the layout editor), and the edits they report.
 #include <QGuiApplication>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <optional>
 #include <utility>
 
