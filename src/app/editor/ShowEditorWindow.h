@@ -417,8 +417,13 @@ class ShowEditorWindow : public QMainWindow,
   void StoreAnswered(const TicketPtr& ticket, const PendingStore& store);
   // Whether a store a page began waits for its answer.
   bool StoresOfEditsPending() const;
-  // Whether a ticket was refused after the clock stood at `since`.
+  // Whether a ticket was refused after the clock stood at `since` (one kept again not counted).
   bool RefusedSince(quint64 since) const;
+  // Whether a ticket kept again (Ticket::repeated) still holds its edits, refused after `since`.
+  bool KeptAgainSince(quint64 since) const;
+  // Whether a Close, Quit or Save under way, begun before the clock stood at `asked`, would ask
+  // about kept edits.
+  bool AsksAboutKeptSince(quint64 asked) const;
   // The kept tickets whose edits are still there, oldest first; those whose edits went are no
   // longer kept.
   QList<TicketPtr> HeldKeptStores();
@@ -477,6 +482,10 @@ class ShowEditorWindow : public QMainWindow,
 
   // Cue stacks and zones.
   void ListingEnded(const SourceListItemPtr& parent, bool zones, qint64 generation);
+  // Lists "cues/" or "presets/" for the listing of the current generation; one that cannot start
+  // (every connection busy) starts when a connection comes free, unless a later listing took its
+  // place.
+  void ListStacksOrZones(bool zones);
   void ReadKeptItems();
   // Rows anew from the tree; the selected item keeps its row highlighted.
   void RebuildKeepingSelection();

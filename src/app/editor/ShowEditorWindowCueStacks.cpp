@@ -60,7 +60,23 @@ void ShowEditorWindow::RefreshCueStacks() {
   mPresetsTag = mCuesTag + kPresetsGenerationOffset;
   mPendingStacks.clear();
   mPendingZones.clear();
-  mStackListingOut = GetDirectoryListingFromPath(kCuesFolder, this, mCuesTag);
+  ListStacksOrZones(false);
+}
+
+void ShowEditorWindow::ListStacksOrZones(bool zones) {
+  const qint64 generation = zones ? mPresetsTag : mCuesTag;
+  mStackListingOut = GetDirectoryListingFromPath(zones ? kPresetsFolder : kCuesFolder, this, generation);
+  if (mStackListingOut || mClosing || !mVestro) return;
+  // Not started for want of a free connection: it is still to come, and starts after the answer
+  // that frees one (not from within that answer's own release).
+  mStackListingOut = true;
+  connect(
+      mVestro, &Vestro::FileConnectionFreed, this,
+      [this, zones, generation] {
+        if (mClosing || generation != (zones ? mPresetsTag : mCuesTag)) return;
+        ListStacksOrZones(zones);
+      },
+      static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
 }
 
 void ShowEditorWindow::FILE_ReceiveDirectoryItem(const QString& path, const QDateTime&, qint64, bool isDirectory,
@@ -127,7 +143,7 @@ void ShowEditorWindow::ListingEnded(const SourceListItemPtr& parent, bool zones,
     selectStackAfterRefresh.clear();
     mStackListingOut = false;
   } else {
-    mStackListingOut = GetDirectoryListingFromPath(kPresetsFolder, this, mPresetsTag);
+    ListStacksOrZones(true);
   }
 }
 
@@ -165,7 +181,7 @@ void ShowEditorWindow::FILE_ReceiveError(qint64 code, const QString& path, const
   if (userData.toLongLong() == mCuesTag && path.startsWith(kCuesFolder, Qt::CaseInsensitive)) {
     Q_UNUSED(code);
     SettleFolderMoves(false, mCuesTag, nullptr);
-    mStackListingOut = GetDirectoryListingFromPath(kPresetsFolder, this, mPresetsTag);
+    ListStacksOrZones(true);
   }
 }
 

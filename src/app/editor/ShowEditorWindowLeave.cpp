@@ -106,6 +106,12 @@ void ShowEditorWindow::CheckLeave(const std::shared_ptr<Leave>& leave) {
     FinishLeave(leave, false);
     return;
   }
+  // Edits a refusal kept, stored again by this leave and refused again: the leave asks about them
+  // (and what else is kept), as it does about kept edits on other pages.
+  if (leave->reason != LeaveReason::Section && !mQuitting && !mAbandoned && KeptAgainSince(leave->since)) {
+    AskAboutKeptStores(leave, HeldKeptStores());
+    return;
+  }
   // Heard again when a store is answered or a queued operation ends. Another section waits only
   // for the stores of edits (and for what its own round asked); the window's end and a save wait
   // for every change on its way, since the folder is packed or let go after them.
@@ -138,6 +144,12 @@ void ShowEditorWindow::CheckLeave(const std::shared_ptr<Leave>& leave) {
     }
   }
   FinishLeave(leave, true);
+}
+
+bool ShowEditorWindow::AsksAboutKeptSince(quint64 asked) const {
+  return !mQuitting && !mAbandoned && std::any_of(mLeaves.cbegin(), mLeaves.cend(), [asked](const std::shared_ptr<Leave>& leave) {
+           return !leave->done && leave->reason != LeaveReason::Section && leave->since < asked;
+         });
 }
 
 void ShowEditorWindow::AskAboutKeptStores(const std::shared_ptr<Leave>& leave, const QList<TicketPtr>& kept) {

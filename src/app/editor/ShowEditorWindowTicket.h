@@ -32,4 +32,7 @@ struct ShowEditorWindow::Ticket {
   QString where;
   PendingStore::Record record;
   bool unanswered = false;
+  // Kept again: the store a Close, Quit or Save made of edits a refusal had kept already, refused
+  // as well. Not told a second time, nor a refusal that ends the leave: the leave asks about it.
+  bool repeated = false;
 };

@@ -80,7 +80,14 @@ bool ShowEditorWindow::StoresOfEditsPending() const {
 
 bool ShowEditorWindow::RefusedSince(quint64 since) const {
   return std::any_of(mTickets.cbegin(), mTickets.cend(), [since](const TicketPtr& ticket) {
-    return (ticket->state == Ticket::State::Refused || ticket->state == Ticket::State::Kept) && ticket->refused > since;
+    return (ticket->state == Ticket::State::Refused || ticket->state == Ticket::State::Kept) && !ticket->repeated &&
+           ticket->refused > since;
+  });
+}
+
+bool ShowEditorWindow::KeptAgainSince(quint64 since) const {
+  return std::any_of(mTickets.cbegin(), mTickets.cend(), [since](const TicketPtr& ticket) {
+    return ticket->state == Ticket::State::Kept && ticket->repeated && ticket->refused > since && ticket->record.held();
   });
 }
 
@@ -147,11 +154,14 @@ void ShowEditorWindow::StoreAnswered(const TicketPtr& ticket, const PendingStore
   // The newest answer about a record is the one the window holds: it settles an earlier refusal
   // of the same record, or takes its place.
   const PendingStore::Record& record = store.record();
+  bool keptBefore = false;
   if (!record.path.isEmpty())
     for (const TicketPtr& earlier : std::as_const(mTickets))
       if (earlier != ticket && earlier->state == Ticket::State::Kept && earlier->record.holder == record.holder &&
-          earlier->record.path.compare(record.path, Qt::CaseInsensitive) == 0)
+          earlier->record.path.compare(record.path, Qt::CaseInsensitive) == 0) {
         earlier->state = Ticket::State::Refused;
+        keptBefore = keptBefore || earlier->record.held();
+      }
   if (store.stored()) {
     mTickets.removeOne(ticket);
     ForgetRefusals();
@@ -166,10 +176,17 @@ void ShowEditorWindow::StoreAnswered(const TicketPtr& ticket, const PendingStore
     ticket->state = Ticket::State::Kept;
     ticket->record = record;
     ticket->unanswered = store.result() == ListenerErrors::kNoAnswer;
+    // Told already, and the user asked to close, quit or save: the leave's question says it.
+    ticket->repeated = keptBefore && AsksAboutKeptSince(ticket->asked);
   }
   // A window that has let go of its device (it closed) has no page left to go back to.
   if (mAbandoned || !mVestro) {
     DebugExtensions::Log(store.failureMessage() + QStringLiteral(" (error %1, window gone)").arg(store.result()));
+    return;
+  }
+  if (ticket->repeated) {
+    DebugExtensions::Log(store.failureMessage() + QStringLiteral(" (error %1, kept again)").arg(store.result()));
+    CheckLeaves();
     return;
   }
   const QString consequence = LeaveConsequence();

@@ -229,6 +229,7 @@ void StationChange::Fail(qint64 code) {
   DebugExtensions::Log(QStringLiteral("Received error %1 for %2").arg(code).arg(step));
   const std::shared_ptr<PendingStore> store = std::exchange(mStore, nullptr);
   mEnded = true;
+  mFailure = code;
   CloseProgress();
   // The editor puts back what it keeps first: the window's message of the refusal comes after.
   for (const auto& failed : std::as_const(mFailed))

@@ -86,6 +86,8 @@ class StationChange : public std::enable_shared_from_this<StationChange> {
   bool running() const { return mStarted && !mEnded; }
   // Every step went through.
   bool succeeded() const { return mSucceeded; }
+  // The error of the step that failed (none before a failure): heard by `keptEdits` too.
+  qint64 failure() const { return mFailure; }
   FileQueueProgressWindow* progressWindow() const;
 
   // How a move step is named to the user.
@@ -136,6 +138,7 @@ class StationChange : public std::enable_shared_from_this<StationChange> {
   bool mStarted = false;
   bool mEnded = false;
   bool mSucceeded = false;
+  qint64 mFailure = 0;
   // The steps of this change that went through, in order (callbacks unnamed).
   QStringList mDone;
   QString mProgressTitle;

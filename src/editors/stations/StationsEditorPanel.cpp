@@ -178,7 +178,7 @@ void StationsEditorPanel::CreateControls() {
       DropNewStation();
       setTouched(false);
       TouchedChanged(false);
-    } else if (touched() && !ModalAnswer::About(this, [this] { DoApply(mLastRowData, false); })) {
+    } else if (!LeaveStores()) {
       return;
     }
     ShowStation(number);
@@ -206,7 +206,7 @@ void StationsEditorPanel::CreateControls() {
   connect(mPageMenu, &VSResourceMenu::UserChanged, this, [this] {
     const qint64 number = mPageMenu->itemIndex();
     if (number == -1) return;
-    if (touched() && !ModalAnswer::About(this, [this] { DoApply(mLastRowData, false); })) return;
+    if (!LeaveStores()) return;
     ChangeNavigationToPage(number);
   });
   connect(mPageMenu, &VSResourceMenu::DirectoryUpdated, this, [this] {

@@ -266,6 +266,9 @@ class StationsEditorPanel : public VSEditorPanel,
   // Reads the record of a row again into a copy, which replaces the row's record when it comes
   // unless the row is being edited.
   void ReadAgain(const std::shared_ptr<Resource>& record);
+  // Reads the row's record again after a store of it was not answered in time (FILE_ReceiveObjectData
+  // takes what its file holds as its stored copy, under the edits kept).
+  void ReadStoredAgain(const VSResourceListRowDataPtr& row);
   void FirstPageSettled();
   // True when the read is tried again; false once the row is given up.
   bool ReadFailed(const std::shared_ptr<Resource>& record);
@@ -306,6 +309,15 @@ class StationsEditorPanel : public VSEditorPanel,
   // The row's record differs from what the controller holds (a new station is all edit).
   bool RowDiffers(const VSResourceListRowData& row) const;
   // The row is still one of the navigation list's or the menus'.
+  // The row holds edits not on their way (typed: `edited`, or kept after a store failed) over a
+  // record read or stored before: a reread of it becomes its stored copy, under those edits.
+  bool UnderEdits(const VSResourceListRowData& row, bool edited) const;
+  // The row holds just the edits a refused store left kept, held by the window: told once, they
+  // are not sent again by a move to another row, station or page (Apply and the window's leave do).
+  bool HeldAsRefused(const VSResourceListRowDataPtr& row) const;
+  // A move to another row, station or page stores the shown row's edits first (but those
+  // HeldAsRefused); false when the move is not to happen (refused, or still to be answered).
+  bool LeaveStores();
   bool RowListed(const VSResourceListRowDataPtr& row) const;
   // The row's record goes back to its stored copy (in its folder), and the lists show it so. A
   // button row with no stored copy is listed again (it stays if the controller holds its file):
@@ -371,4 +383,10 @@ class StationsEditorPanel : public VSEditorPanel,
     const StationChange* change = nullptr;
   };
   QList<HandedOverRow> mHandedOver;
+  // Rows whose store was refused with their edits kept (KeepFailedEdits), as they were sent.
+  struct RefusedRow {
+    std::weak_ptr<VSResourceListRowData> row;
+    std::shared_ptr<Resource> sent;
+  };
+  QList<RefusedRow> mRefused;
 };

@@ -28,6 +28,7 @@
 #include "lists/VSPageMenu.h"
 #include "lists/VSResourceMenu.h"
 #include "lists/VSResourceListBox.h"
+#include "transport/ListenerErrors.h"
 #include "lists/VSStationMenu.h"
 #include "StationStyles.h"
 
@@ -411,6 +412,15 @@ std::optional<PendingStore::Record> StationsEditorPanel::KeepFailedEdits(const S
     kept = KeepFailedEdit(handed.row) && kept;
     rows << handed.row;
   }
+  mRefused.removeIf([](const RefusedRow& refused) { return refused.row.expired(); });
+  for (const HandedOverRow& handed : failed) {
+    mRefused.removeIf([&handed](const RefusedRow& refused) { return refused.row.lock() == handed.row; });
+    mRefused.append({handed.row, handed.sent});
+  }
+  // Not answered in time, the store may have been made: each record is read again, and what its
+  // file holds is what Revert goes back to and what a leave compares the kept edits with.
+  if (change && change->failure() == ListenerErrors::kNoAnswer)
+    for (const HandedOverRow& handed : failed) ReadStoredAgain(handed.row);
   if (!kept) return std::nullopt;
   // Held by the window, whichever row or page is shown next, while a row still differs.
   const QPointer<StationsEditorPanel> guard(this);
@@ -438,6 +448,23 @@ std::optional<PendingStore::Record> StationsEditorPanel::KeepFailedEdits(const S
 bool StationsEditorPanel::RowDiffers(const VSResourceListRowData& row) const {
   const std::shared_ptr<Resource>& record = row.res();
   return record && ((mNewResource >= 0 && mNewResource == record->resID) || !record->IsEqualTo(row.resCopy.get()));
+}
+
+bool StationsEditorPanel::UnderEdits(const VSResourceListRowData& row, bool edited) const {
+  const auto handed = [&row](const HandedOverRow& out) { return out.row.get() == &row; };
+  return row.resCopy && (edited || RowDiffers(row)) && std::none_of(mHandedOver.cbegin(), mHandedOver.cend(), handed);
+}
+
+bool StationsEditorPanel::HeldAsRefused(const VSResourceListRowDataPtr& row) const {
+  if (!row || !row->res() || !RowDiffers(*row) || HandedOver(row)) return false;
+  return std::any_of(mRefused.cbegin(), mRefused.cend(), [&row](const RefusedRow& refused) {
+    return refused.row.lock() == row && row->res()->IsEqualTo(refused.sent.get());
+  });
+}
+
+bool StationsEditorPanel::LeaveStores() {
+  if (!touched() || HeldAsRefused(mLastRowData)) return true;
+  return bool(ModalAnswer::About(this, [this] { DoApply(mLastRowData, false); }));
 }
 
 bool StationsEditorPanel::RowListed(const VSResourceListRowDataPtr& row) const {

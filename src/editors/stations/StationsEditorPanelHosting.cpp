@@ -1,6 +1,7 @@
 // The property panel of the chosen row (or the layout editor), and the edits they report.
 #include <QGuiApplication>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <optional>
 #include <utility>
 
@@ -244,7 +245,7 @@ void StationsEditorPanel::NavigationList_UserChanged() {
     mReselectRowAfterLayoutSave = true;
     return;
   }
-  if (touched() && !ModalAnswer::About(this, [this] { DoApply(mLastRowData, false); })) return;
+  if (!LeaveStores()) return;
   qint64 section = -1;
   qint64 item = -1;
   mNavigationList->GetSectionedSelection(section, item);

@@ -8,7 +8,6 @@
 #include "DialogPresenter.h"
 #include "EditorWindow.h"
 #include "LayoutEditorPanel.h"
-#include "ModalAnswer.h"
 #include "PageResource.h"
 #include "StationChange.h"
 #include "StationResource.h"
@@ -63,6 +62,13 @@ void StationsEditorPanel::ReadAgain(const std::shared_ptr<Resource>& record) {
   if (editorWindow() && record) mNavigationList->rereads().Ask(*editorWindow(), record, this);
 }
 
+void StationsEditorPanel::ReadStoredAgain(const VSResourceListRowDataPtr& row) {
+  const std::shared_ptr<Resource> record = row ? row->res() : nullptr;
+  if (!record || !editorWindow() || !RowListed(row)) return;
+  VSResourceMenu* menu = RowsMenuOf(mStationMenu, mPageMenu, record);
+  (menu ? menu->rereads() : mNavigationList->rereads()).Ask(*editorWindow(), record, this);
+}
+
 void StationsEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVariant& userData) {
   const auto record = data.value<std::shared_ptr<Resource>>();
   if (!record) return;
@@ -77,7 +83,10 @@ void StationsEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVa
     // What the user has typed meanwhile is not read over, nor edits on their way to the controller.
     const auto handedOver = [&rd](const HandedOverRow& handed) { return handed.row == rd; };
     const bool edited = (shown && touched()) || std::any_of(mHandedOver.cbegin(), mHandedOver.cend(), handedOver);
-    if (mNavigationList->rereads().Take(record, rowRecord, rd.get(), edited)) {
+    if (rd && UnderEdits(*rd, edited) && mNavigationList->rereads().TakeUnderEdits(record, rowRecord, rd.get())) {
+      // What the file holds now is what the row goes back to; the edits stay, to be applied.
+      mNavigationList->RefreshRowWithResource(rowRecord, false);
+    } else if (mNavigationList->rereads().Take(record, rowRecord, rd.get(), edited)) {
       mFailedReads.remove(rowRecord.get());
       if (shown) {
         CopyRecordToFields(record, false);
@@ -111,6 +120,15 @@ void StationsEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVa
       CarryTyped(*rowRecord, *record,
                      written != mTypedUnread.cend() && written->record.lock() == rowRecord ? &*written : nullptr);
     mTypedUnread.remove(rowRecord.get());
+    // Edits held (typed, or kept after a store refused or not answered in time): what the file
+    // holds now is what the row goes back to, the edits staying on it.
+    if (!asRead && rd && UnderEdits(*rd, edited) && menu->rereads().TakeUnderEdits(record, rowRecord, rd.get())) {
+      rd->loading = false;
+      menu->RefreshRowWithResource(rowRecord, false);
+      if (menu == mPageMenu) FirstPageSettled();
+      CheckForDirtyRows();
+      return;
+    }
     if (!menu->rereads().Take(record, rowRecord, rd.get(), edited && !asRead)) {
       // Left to the edits (or its row gone): the pass does not read it again until its file
       // changes once more.
@@ -349,7 +367,7 @@ bool StationsEditorPanel::LeaveShownRow(qint64 row) {
     mReselectRowAfterLayoutSave = true;
     return false;
   }
-  return ModalAnswer::About(this, [this] { DoApply(mLastRowData, false); });
+  return LeaveStores();
 }
 
 void StationsEditorPanel::ShowRow(qint64 row, bool readAgain) {

@@ -1,6 +1,7 @@
 // A cue stack's folder made, renamed or deleted from the cue stack editor, online (Apache) and in
 // an offline project: never onto the name of a folder the show holds, told the same way in both,
 // and a page whose stack is gone leaves with it, what it held that was not stored gone with it.
+#include <QDateTime>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 #include "CueStackDialogs.h"
 #include "CuePropertiesPanel.h"
 #include "EventLoopWait.h"
+#include "TestDeviceFiles.h"
 #include "TestRegistry.h"
 #include "base/SuperPushButton.h"
 #include "base/SuperTextField.h"
@@ -351,6 +353,37 @@ class CueStackChangesTest : public QObject {
     QCOMPARE(EditorTest::ChildNames(show.window->cuesItem()), QStringList{"Main"});
     QVERIFY(EditorTest::WaitIdle(show.window));
     QCOMPARE(Folders(show, "cues"), QStringList{"Main"});
+    QVERIFY(show.presenter.shown.isEmpty());
+  }
+
+  // The stacks and zones listed again while every connection to the controller is busy: the
+  // listing is not dropped but starts once a connection comes free, and finds the stack and zone
+  // made meanwhile.
+  void stackListingWithNoFreeConnectionStartsOnceOneIsFree() {
+    struct : VSWebDAVListener {
+      void FILE_ReceiveACK(const QString&, qint64, const QVariant&) override {}
+      void FILE_ReceiveDirectoryItem(const QString&, const QDateTime&, qint64, bool, const QVariant&) override {}
+      void FILE_ReceiveError(qint64, const QString&, const QVariant&) override {}
+      void FILE_ReceiveObjectData(const QVariant&, const QVariant&) override {}
+    } busy;
+    Show show;
+    show.replyDelay = 1;
+    QVERIFY(show.Start(kTwoStacks));
+    QVERIFY(EventLoopWait::Until([&] { return !show.window->stackListingOut(); }, 10000));
+    QVERIFY(show.apache.MakeFolder(show.kShow + "cues/Third"));
+    QVERIFY(show.apache.MakeFolder(show.kShow + "presets/Spot"));
+    QVERIFY(show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    int taken = 0;
+    while (TestDeviceFiles(*show.vestro).GetDirectoryListingFromPath(show.kShow, QStringLiteral("cues/"), &busy, QVariant()))
+      ++taken;
+    QVERIFY(taken > 0);
+    show.window->RefreshCueStacks();
+    QVERIFY(show.window->stackListingOut());
+    QVERIFY(show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QVERIFY(EventLoopWait::Until([&] { return !show.window->stackListingOut(); }, 10000));
+    QCOMPARE(show.window->stackList, QStringList({"Main", "Other", "Third"}));
+    QCOMPARE(show.window->zoneList, QStringList({"Key", "Spot", "Wash"}));
+    QCOMPARE(EditorTest::ChildNames(show.window->cuesItem()), QStringList({"Main", "Other", "Third"}));
     QVERIFY(show.presenter.shown.isEmpty());
   }
 

@@ -174,9 +174,6 @@ class ZoneSettingsHistoriesTest : public QObject {
     QVERIFY2(show.window, "closed without a word about the refused settings");
     QCOMPARE(asked, QStringList{kStageRefused});
     // Asked about them, not told a refusal of a store made again.
-    const char* const storedAgain = "Close stores the page's kept settings again before it asks: refused again, "
-                                    "the close ends on that refusal and never asks";
-    if (otherZone) QEXPECT_FAIL("", storedAgain, Continue);
     QVERIFY(show.presenter.shown.first().alternateVisible);
     // Offline the folder standing in the record's place leaves no record to read them over. The
     // leave to Other waited for the refusal: Stage's tab still holds them.
@@ -189,7 +186,6 @@ class ZoneSettingsHistoriesTest : public QObject {
     // refused, told, and keep the window).
     if (offline) {
       QCOMPARE(CloseAsked(show, Button::Alternate), QStringList{kStageRefused});
-      if (otherZone) QEXPECT_FAIL("", storedAgain, Continue);
       QVERIFY2(!show.window, qPrintable(show.presenter.messages().join(" | ")));
       QCOMPARE(LeftChannels(show, "Other"), QStringLiteral("9"));
       return;

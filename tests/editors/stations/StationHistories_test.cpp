@@ -245,7 +245,8 @@ class StationHistoriesTest : public QObject {
   // The record's store refused as the user chooses another station or page, and then another
   // chosen again, or the other one's name applied: the window keeps the refused edits whichever
   // record is shown, and Close (and a project's Save) asks about them; once the store goes
-  // through, Close stores them and asks nothing.
+  // through, Close stores them and asks nothing. The record shown again with its refused edits and
+  // left once more is not stored again: one refusal, told once.
   void refusedStoreStaysKept_data() {
     QTest::addColumn<bool>("offline");
     QTest::addColumn<HistoryRecord>("record");
@@ -284,13 +285,6 @@ class StationHistoriesTest : public QObject {
       QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
       QVERIFY(Settled(show, panel));
     }
-    if (record.page)
-      QEXPECT_FAIL("", "The page keeps record state of its own: a refused page's settings are shown again "
-                   "when the refusal comes after the user chose another page (KeepFailedEdit, ShowKeptRow), so "
-                   "choosing that page again stores them once more, refused and told a second time; leaving "
-                   "the page chosen shown instead undoes StationsEditorLeaveTest's "
-                   "refusedPageSettingsAfterGoingOnShowsTheEditAgain, which asks for them shown again",
-                   Abort);
     QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'\n')));
     if (!offline) QCOMPARE(Now(show, record.file), std::optional<QByteArray>(before));
     const QString otherFile = record.page ? QStringLiteral("stations/5/p2/0.page") : QStringLiteral("stations/1/station.cfg");
@@ -347,12 +341,6 @@ class StationHistoriesTest : public QObject {
     QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
     QVERIFY(Settled(show, panel));
     QVERIFY(NameField(panel, record.page));
-    QEXPECT_FAIL("", "The page keeps record state of its own: a change not answered in time is kept as a "
-                 "refused one (KeepFailedEdits), the row's stored copy stays as read before the store and "
-                 "nothing reads the record again, so Revert goes back to the name before it (a reread asked "
-                 "at the failure and taken under the kept edits passed alone, but not always within the "
-                 "whole area: its answer was not always taken before the page was quiet)",
-                 Abort);
     QCOMPARE(NameField(panel, record.page)->text(), QStringLiteral("Front"));
     QVERIFY(!panel->HasPendingEdits());
     QCOMPARE(CloseAsked(show), QStringList{});

@@ -17,7 +17,9 @@
 #include "TriggerPropertiesPanel.h"
 #include "TriggerResource.h"
 #include "base/RecordNumberField.h"
+#include "lists/RecordRereads.h"
 #include "lists/ResourceBundle.h"
+#include "lists/VSPageMenu.h"
 #include "lists/VSResourceListBox.h"
 #include "lists/VSStationMenu.h"
 
@@ -144,8 +146,17 @@ struct Show {
           VSResourceListBox* list = panel->NavigationList();
           for (qint64 row = 0; row < list->RowCount(); ++row) {
             const VSResourceListRowDataPtr rd = list->rowData(row);
-            if (rd && rd->res() && (rd->dirty || rd->loading)) return false;
+            if (rd && rd->res() && (rd->dirty || rd->loading || list->rereads().OnItsWay(rd->res().get())))
+              return false;
           }
+          // A record read again (after a store not answered in time) is answered before the page is
+          // quiet.
+          for (VSResourceMenu* menu : {static_cast<VSResourceMenu*>(panel->StationMenu()),
+                                       static_cast<VSResourceMenu*>(panel->PageMenu())})
+            for (qint64 row = 0; row < menu->MenuRowCount(); ++row) {
+              const VSResourceListRowDataPtr rd = menu->rowData(row);
+              if (rd && rd->res() && menu->rereads().OnItsWay(rd->res().get())) return false;
+            }
           return true;
         },
         ms);
