@@ -263,6 +263,8 @@ class ShowEditorWindow : public QMainWindow,
   QStringList keptStores() const;
   // Whether one of them holds the edits kept in that object (PendingStore::Record::holder).
   bool holdsKeptEditsOf(const void* holder) const;
+  bool KeepsAsRefused(const void* holder) const override;
+  void LetGoOfKeptEditsGone() override { (void)HeldKeptStores(); }
   void UpdateShowConfig(const QByteArray& text) override;
   QString EditorShowPath() const override { return showPath; }
 

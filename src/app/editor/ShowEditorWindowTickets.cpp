@@ -104,6 +104,14 @@ bool ShowEditorWindow::holdsKeptEditsOf(const void* holder) const {
          });
 }
 
+bool ShowEditorWindow::KeepsAsRefused(const void* holder) const {
+  return holder && std::any_of(mTickets.cbegin(), mTickets.cend(), [holder](const TicketPtr& ticket) {
+           const PendingStore::Record& record = ticket->record;
+           return ticket->state == Ticket::State::Kept && record.holder == holder && record.held() && record.asRefused &&
+                  record.asRefused();
+         });
+}
+
 QList<ShowEditorWindow::TicketPtr> ShowEditorWindow::HeldKeptStores() {
   QList<TicketPtr> held;
   for (const TicketPtr& ticket : std::as_const(mTickets)) {
