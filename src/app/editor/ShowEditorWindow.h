@@ -417,6 +417,9 @@ class ShowEditorWindow : public QMainWindow,
   void NoteAsked() { mLastAsked = ++mClock; }
   // A store handed out by BeginStore was answered.
   void StoreAnswered(const TicketPtr& ticket, const PendingStore& store);
+  // Why the store was refused, as the user reads it after its message: the device's answer and
+  // what the page adds.
+  QString RefusalReason(const PendingStore& store) const;
   // Whether a store a page began waits for its answer.
   bool StoresOfEditsPending() const;
   // Whether a ticket was refused after the clock stood at `since` (one kept again not counted).
