@@ -12,6 +12,9 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,12 +23,14 @@
 #include "App.h"
 #include "AppIdentity.h"
 #include "ControllerSimulator.h"
+#include "DesktopAppearance.h"
 #include "DiskCalls.h"
 #include "EventLoopWait.h"
 #include "RecordingPresenter.h"
 #include "RoadTestSupport.h"
 #include "StatusEditorPanel.h"
 #include "TestRegistry.h"
+#include "TestSupport.h"
 #include "controller/Vestro.h"
 #include "devicelist/VSDeviceListBox.h"
 #include "dialogs/PasswordWindow.h"
@@ -158,7 +163,10 @@ class EditorOpeningTest : public QObject {
     editor->close();
   }
 
+  void firstFrameHasATurnOfItsOwn_data() { DesktopAppearance::AppearanceRows(); }
   void firstFrameHasATurnOfItsOwn() {
+    QFETCH(bool, dark);
+    const DesktopAppearance::ScopedAppearance appearance(dark);
     App app(Offline());
     app.Event_Opening();
     Vestro* vestro = AnsweringController(app);
@@ -181,6 +189,13 @@ class EditorOpeningTest : public QObject {
     if (turn.contains(QStringLiteral("exposed")))
       QVERIFY2(log.events.indexOf(QStringLiteral("handled"), ended) > ended, qPrintable(told));
     QVERIFY2(log.events.indexOf(QStringLiteral("activated")) > ended, qPrintable(told));
+    // The Status page as the display shows it, active, to be looked at.
+    editor->SelectItemByName(QStringLiteral("Status"), QStringLiteral("LIVE"));
+    QVERIFY(dynamic_cast<StatusEditorPanel*>(editor->currentPanel()));
+    QVERIFY(EventLoopWait::PostedHandled());
+    const QImage shown = editor->screen()->grabWindow(editor->winId()).toImage();
+    QVERIFY(shown.save(TestSupport::OutputDir() + QStringLiteral("/editor-opened-status-") +
+                       (dark ? QStringLiteral("dark") : QStringLiteral("light")) + QStringLiteral(".png")));
     editor->close();
   }
 };

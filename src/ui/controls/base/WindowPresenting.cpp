@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QExposeEvent>
+#include <QGuiApplication>
 #include <QLatin1String>
 #include <QMetaObject>
 #include <QObject>
@@ -16,8 +17,9 @@
 namespace {
 // Watches a window from its first frame until its activation is asked for: an expose that comes
 // again in the first frame's turn is held and sent in a later turn, and the activation is asked
-// for in a turn after that. Each step waits for what is due when its turn is asked (input, timers)
-// to go first. It lives on the native window, so a window destroyed unshown takes it along.
+// for in a turn after that, unless a window has been activated since. Each step waits for what
+// is due when its turn is asked (input, timers) to go first. It lives on the native window, so
+// a window destroyed unshown takes it along.
 class FirstFrameTurn : public QObject {
  public:
   static constexpr const char* kName = "vsFirstFrameTurn";
@@ -27,6 +29,9 @@ class FirstFrameTurn : public QObject {
     mStep.setSingleShot(true);
     mStep.setInterval(0);
     connect(&mStep, &QTimer::timeout, this, [this] { Step(); });
+    // A window activated meanwhile, this one by the window system or another by the user or the
+    // program, is the later word: nothing more is asked.
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this] { mFocusMoved = true; });
     window.installEventFilter(this);
   }
 
@@ -56,7 +61,7 @@ class FirstFrameTurn : public QObject {
       mStep.start();
       return;
     }
-    if (mWidget && mWidget->isVisible()) mWidget->activateWindow();
+    if (mWidget && mWidget->isVisible() && !mFocusMoved) mWidget->activateWindow();
     deleteLater();
   }
 
@@ -66,16 +71,20 @@ class FirstFrameTurn : public QObject {
   bool mDrawn = false;
   bool mHeld = false;
   bool mHeldDone = false;
+  bool mFocusMoved = false;
 };
 }  // namespace
 
 namespace WindowPresenting {
 
 void Present(QWidget& window) {
+  // A window already shown (a minimised one among them) is asked for at once: the window system
+  // brings it back.
+  const bool showing = !window.isVisible();
   window.show();
   window.raise();
   QWindow* handle = window.windowHandle();
-  if (!handle || handle->isExposed()) {
+  if (!showing || !handle || handle->isExposed()) {
     window.activateWindow();
     return;
   }

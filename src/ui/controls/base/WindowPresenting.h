@@ -3,7 +3,7 @@
 class QWidget;
 
 namespace WindowPresenting {
-// Shows the window, raises it and asks for it to be activated. A window not on the screen yet
+// Shows the window, raises it and asks for it to be activated. A window being shown now
 // draws its first frame in a turn of its own: its activation is asked for after that turn, and
 // what the window system exposes again in that turn is drawn in the next. The window system sends
 // a mapped window's expose twice (once as it maps, once from the display), and activates a window
