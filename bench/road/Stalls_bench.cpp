@@ -21,20 +21,24 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QList>
 #include <QListWidget>
 #include <QMimeData>
 #include <QProcess>
+#include <QString>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 #include <cstdio>
+#include <utility>
 
 #include "App.h"
 #include "ControllerSimulator.h"
@@ -44,6 +48,7 @@
 #include "FileHelpers.h"
 #include "OLASource.h"
 #include "PluginsEditorPanel.h"
+#include "PreferencesModule.h"
 #include "RecordingPresenter.h"
 #include "SACNMonitorWindow.h"
 #include "StallProbe.h"
@@ -121,8 +126,35 @@ class StallsBench : public QObject {
     return vestro;
   }
 
-  // The show editor window the program opens on a show of the simulated controller, once shown.
-  static ShowEditorWindow* OpenEditor(App& app, Vestro* vestro, const QString& show) {
+  // Chooses an item of the section in a show editor window as it is shown, before its first
+  // frame: a window opened at that item, as the user sees it, with no other page drawn before.
+  class ItemAtShowing : public QObject {
+   public:
+    ItemAtShowing(QString item, QString section) : mItem(std::move(item)), mSection(std::move(section)) {
+      QCoreApplication::instance()->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (auto* editor = qobject_cast<ShowEditorWindow*>(watched); editor && event->type() == QEvent::Show) {
+        QCoreApplication::instance()->removeEventFilter(this);
+        editor->SelectItemByName(mItem, mSection);
+      }
+      return QObject::eventFilter(watched, event);
+    }
+
+   private:
+    const QString mItem, mSection;
+  };
+
+  // The show editor window the program opens on a show of the simulated controller, once shown,
+  // at 1000 by 760 (the size the program keeps from the user's last editor window, so the window
+  // opens at it) and at the item of the section.
+  static ShowEditorWindow* OpenEditor(App& app, Vestro* vestro, const QString& show, const QString& item,
+                                      const QString& section) {
+    if (PreferencesModule::Prefs* prefs = PreferencesModule::Preferences()) {
+      prefs->SetIntegerValue(QStringLiteral("EditorWindowPreferredWidth"), 1000);
+      prefs->SetIntegerValue(QStringLiteral("EditorWindowPreferredHeight"), 760);
+    }
+    const ItemAtShowing choose(item, section);
     app.InvokeEditorWindow(vestro, QStringLiteral("shows/") + show + u'/');
     ShowEditorWindow* editor = nullptr;
     EventLoopWait::Until(
@@ -132,7 +164,6 @@ class StallsBench : public QObject {
           return editor != nullptr;
         },
         20000);
-    if (editor) editor->resize(1000, 760);
     return editor;
   }
 
@@ -146,9 +177,7 @@ class StallsBench : public QObject {
   // The show "Rig" of the simulated controller open in an editor window showing the item of the
   // section. None when a step does not come.
   static ShowEditorWindow* OpenRigAt(App& app, Vestro* vestro, const QString& item, const QString& section) {
-    ShowEditorWindow* editor = vestro ? OpenEditor(app, vestro, QStringLiteral("Rig")) : nullptr;
-    if (editor) editor->SelectItemByName(item, section);
-    return editor;
+    return vestro ? OpenEditor(app, vestro, QStringLiteral("Rig"), item, section) : nullptr;
   }
   ShowEditorWindow* OpenRigAt(App& app, const QString& item, const QString& section) {
     return OpenRigAt(app, RigController(app), item, section);

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "DebugExtensions.h"
+#include "base/WindowPresenting.h"
 #include "discovery/DeviceManager.h"
 #include "navigator/NavigatorWindow.h"
 
@@ -25,9 +26,7 @@ NavigatorWindowBase* App::OpenNavigatorWindow() const { return mNavigatorWidget 
 
 NavigatorWindowBase* App::NavigatorWindow() {
   if (NavigatorWindowBase* open = OpenNavigatorWindow()) {
-    open->window()->show();
-    open->window()->raise();
-    open->window()->activateWindow();
+    WindowPresenting::Present(*open->window());
     return open;
   }
   mNavigator = mServices.makeNavigatorWindow ? mServices.makeNavigatorWindow() : new class NavigatorWindow();

@@ -8,6 +8,7 @@
 #include "FileHelpers.h"
 #include "ServiceAddresses.h"
 #include "base/SystemBeep.h"
+#include "base/WindowPresenting.h"
 #include "diagnostics/ProjectDiagnostics.h"
 #include "menus/MainMenuBar.h"
 #include "menus/MenuDispatcher.h"
@@ -16,14 +17,6 @@
 #include "windows/LegalWindow.h"
 #include "windows/PreferencesWindow.h"
 #include "windows/SplashWindow.h"
-
-namespace {
-void Present(QWidget* window) {
-  window->show();
-  window->raise();
-  window->activateWindow();
-}
-}  // namespace
 
 void App::AddMenuHandlers() {
   const std::pair<const char*, bool (App::*)()> table[] = {
@@ -54,7 +47,7 @@ void App::MenuBarSelected() { MainMenuBar::HelpShowMOTD()->setEnabled(!motdURL.i
 
 bool App::AboutMenuItem_Action() {
   SplashWindow* splash = SplashWindow::Shared();
-  Present(splash);
+  WindowPresenting::Present(*splash);
   splash->setAboutMode(true);
   return true;
 }
@@ -66,12 +59,12 @@ bool App::FileNew_Action() {
 }
 
 bool App::HelpLegalNotices_Action() {
-  Present(LegalWindow::Shared());
+  WindowPresenting::Present(*LegalWindow::Shared());
   return true;
 }
 
 bool App::HelpPreferences_Action() {
-  Present(PreferencesWindow::Shared());
+  WindowPresenting::Present(*PreferencesWindow::Shared());
   return true;
 }
 
@@ -122,7 +115,7 @@ bool App::ShowToolWindow(const QString& itemName) {
     }
     window = maker();
   }
-  if (window) Present(window);
+  if (window) WindowPresenting::Present(*window);
   return true;
 }
 

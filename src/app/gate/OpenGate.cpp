@@ -24,6 +24,7 @@
 #include "VSShowConfig.h"
 #include "VestroProjectArchiver.h"
 #include "WorkingFolders.h"
+#include "base/WindowPresenting.h"
 #include "catalogue/DeviceExtensions.h"
 #include "catalogue/DeviceWindowPresenter.h"
 #include "controller/Vestro.h"
@@ -188,9 +189,7 @@ void App::InvokeEditorWindow(Vestro* vestro, const QString& showPath) {
         Inform(this, QStringLiteral("The show's editor window is still closing."),
                QStringLiteral("Its changes are being saved. Open the show again when the window has closed."));
       } else if (window) {
-        window->show();
-        window->raise();
-        window->activateWindow();
+        WindowPresenting::Present(*window);
       }
     } else {
       Ask(vestro, MessageDialog::Icon::Stop, QStringLiteral("An Editor Window is already open for this Vestro."),
@@ -364,9 +363,7 @@ void App::ConfigLoadedHandler(VSShowConfig* config) {
   entry.editorWindow = window;
   mEditorWindowList.append(entry);
   EditorRegistryChanged();
-  window->show();
-  window->raise();
-  window->activateWindow();
+  WindowPresenting::Present(*window);
 }
 
 void App::ConfigErrorHandler(VSShowConfig* config, qint64 errorCode) {
