@@ -747,12 +747,19 @@ void RecordRoad::Duplicate(const RecordKey& source, const RecordKey& target) {
   // never of a file at its number (none, or another record's that a refused store was to replace).
   const bool newBefore = ahead.isEmpty() ? NeverStored(rd->res()) : ahead.first()->wasNew;
   const QString before = newBefore && !MaybeStoredAt(rd->res(), at) ? QString() : at;
+  // Where the file would be copied onto itself (a renumbering away from the copy's key refused),
+  // it holds what was stored before the refused store, not the record as the user has it, or is
+  // gone: the copy is stored as the user has it, as where no file is.
+  const auto copyFrom = [&](const QString& source) {
+    return source.isEmpty() || source.compare(copy->Path(), Qt::CaseInsensitive) == 0
+               ? StoreCopyItem(copy, copied)
+               : mPage.CopyItem(copy, source, copied);
+  };
   // Each place the file may be, its copy made now: the page may be gone at the copy's turn.
-  QHash<QString, std::shared_ptr<AsyncItem>> from{
-      {before, before.isEmpty() ? StoreCopyItem(copy, copied) : mPage.CopyItem(copy, before, copied)}};
+  QHash<QString, std::shared_ptr<AsyncItem>> from{{before, copyFrom(before)}};
   for (const std::shared_ptr<AppliedStore>& store : std::as_const(ahead))
     if (store->applied && !from.contains(store->applied->Path()))
-      from.insert(store->applied->Path(), mPage.CopyItem(copy, store->applied->Path(), copied));
+      from.insert(store->applied->Path(), copyFrom(store->applied->Path()));
   if (from.size() == 1) {
     editor->AsyncAdd(from.value(before));
   } else {

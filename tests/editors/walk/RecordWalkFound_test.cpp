@@ -445,6 +445,30 @@ class RecordWalkFoundTest : public QObject {
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
 
+  // A record typed on and renumbered onto a number whose stores are refused, its reply held, then
+  // duplicated onto its old number, where its file is: the copy is of the record as the user has
+  // it, stored there. The cue page, which copies files, once answered the copy made with nothing
+  // sent, listing what was typed where the file still held what it had before.
+  void duplicatedOntoItsOwnFile_data() { WalkRows::RecordPages(); }
+  void duplicatedOntoItsOwnFile() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open());
+    const qint64 unit = walk.page.numbers.first();
+    const qint64 old = walk.SelectedNumber();
+    QVERIFY(walk.page.refused.contains(9 * unit) && !walk.page.files.contains(9 * unit));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.TypeName(false));
+    const QString typed = walk.NameField()->text();
+    WALK_STEP(walk, walk.Renumber(9 * unit));
+    QCOMPARE(walk.SelectedNumber(), 9 * unit);
+    WALK_STEP(walk, walk.Duplicate(old));
+    WALK_STEP(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+    const bool copied = walk.page.storedName(walk.show.File(walk.Path(old))) == typed;
+    QVERIFY2(copied, copied ? "" : qPrintable(WalkRows::Failed(walk, QStringLiteral("the copy is not as typed"))));
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
   // A paste as new onto a number whose stores are refused, not answered in time: the page keeps
   // its row, not knowing whether the record is there. That row copied and pasted over (Replace),
   // the paste refused, typed on and applied, refused too: the page holds the record as a stored
