@@ -531,9 +531,7 @@ void RecordRoad::DeleteSelected() {
     dialog.cancelDefault = true;
     if (DialogPresenter::AskAbout(&mPanel, dialog) != DialogPresenter::Button::Action) return;
   }
-  // Edits it held as the user agreed (typed, or kept after a refusal) stay the user's should the
-  // deletion go unanswered; with none, only what is typed on it since is.
-  const bool heldEdits = HoldsEdits(record) || (record == mShown && mPanel.touched());
+  const std::shared_ptr<const Resource> asDeleted = AsDeleted(record);
   mPage.Deleting(record);
   if (NeverStored(record)) {
     Revert();
@@ -548,7 +546,7 @@ void RecordRoad::DeleteSelected() {
       editor->BeginStore(mPage.RecordName(mPage.KeyOf(*record)) + QStringLiteral(" could not be deleted."));
   ticket->setRefusalEnd(QStringLiteral("It stays in the list."));
   mRows.DeleteRecordFile(record, [this, guard, path, ticket, stored, deleted = std::weak_ptr<Resource>(record),
-                                  asDeleted = heldEdits ? nullptr : std::shared_ptr<const Resource>(record->Clone())](
+                                  asDeleted](
                                      const QString&, qint64 answer, bool sent) {
     // A cut before may have removed the file already.
     const qint64 result = ListenerErrors::DeletionResult(answer);

@@ -368,8 +368,10 @@ class RecordWalkFoundTest : public QObject {
         QTest::addRow("%s, %s, copied onto its old number", qPrintable(page.name), way)
             << page.name << true << cut << false;
       }
-      QTest::addRow("%s, typed on and deleted, copied onto its old number", qPrintable(page.name))
-          << page.name << true << false << true;
+      for (const bool cut : {false, true})
+        QTest::addRow("%s, typed on and %s, copied onto its old number", qPrintable(page.name),
+                      cut ? "cut" : "deleted")
+            << page.name << true << cut << true;
     }
   }
   void deletedBehindAnUnansweredRenumbering() {
@@ -394,6 +396,11 @@ class RecordWalkFoundTest : public QObject {
     WALK_STEP(walk, walk.Choose(walk.List()->RowWithID(3 * unit, QString(), walk.List()->recordType)));
     WALK_STEP(walk, walk.Sync());
     WALK_STEP(walk, walk.Refresh());
+    // Cut stores what was typed before it deletes; that store, given up behind the renumbering's,
+    // takes on the renumbering's old number, so the deletion behind it is not taken for the
+    // user's last word: the record is stored again once its deletion is answered, and its old
+    // number's file, the copy's since, is deleted. Not mended yet.
+    if (cut && typed) QEXPECT_FAIL("", "a cut record's own store given up is stored again after its deletion", Abort);
     WALK_CHECK(walk, walk.Check());
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
