@@ -726,6 +726,10 @@ void RecordRoad::Duplicate(const RecordKey& source, const RecordKey& target) {
       RefreshList();
     } else if (guard) {
       ReadAgainIfUnanswered(result, target);
+      // Not answered in time, the copy may have been made: a renumbering out from there, refused
+      // later, finds its old file the copy's, never takes the copy's row for its own nor deletes
+      // that file when next stored.
+      if (result == ListenerErrors::kNoAnswer) FileWritten(copy->Path(), owner.lock().get());
       kept = listed && KeepRefusedCopy(listed, *ticket, result);
       RefreshList();
     }

@@ -355,6 +355,10 @@ class RecordWalkFoundTest : public QObject {
   // after the Apply), which stay kept. With a copy made onto its old number meanwhile, that number
   // is the copy's, and the store deletes no old file: the store's time-out once left what it sent
   // as edits of a record never stored, which the deletion's time-out kept and the leave stored.
+  // So is it when the copy is not answered in time either, as it was made: a Cut's own store of
+  // what was typed, given up behind the renumbering's, once took the copy's row for a listing's
+  // view of its old file, went back there with its edits kept, was stored again after its
+  // deletion and deleted the copy's file.
   void deletedBehindAnUnansweredRenumbering_data() {
     QTest::addColumn<QString>("page");
     QTest::addColumn<bool>("copied");
@@ -396,11 +400,6 @@ class RecordWalkFoundTest : public QObject {
     WALK_STEP(walk, walk.Choose(walk.List()->RowWithID(3 * unit, QString(), walk.List()->recordType)));
     WALK_STEP(walk, walk.Sync());
     WALK_STEP(walk, walk.Refresh());
-    // Cut stores what was typed before it deletes; that store, given up behind the renumbering's,
-    // takes on the renumbering's old number, so the deletion behind it is not taken for the
-    // user's last word: the record is stored again once its deletion is answered, and its old
-    // number's file, the copy's since, is deleted. Not mended yet.
-    if (cut && typed) QEXPECT_FAIL("", "a cut record's own store given up is stored again after its deletion", Abort);
     WALK_CHECK(walk, walk.Check());
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
