@@ -531,9 +531,7 @@ void RecordRoad::DeleteSelected() {
     dialog.cancelDefault = true;
     if (DialogPresenter::AskAbout(&mPanel, dialog) != DialogPresenter::Button::Action) return;
   }
-  // Edits it held as the user agreed (typed, or kept after a refusal) stay the user's should the
-  // deletion go unanswered; with none, only what is typed on it since is.
-  const bool heldEdits = HoldsEdits(record) || (record == mShown && mPanel.touched());
+  const std::shared_ptr<const Resource> asDeleted = AsDeleted(record);
   mPage.Deleting(record);
   if (NeverStored(record)) {
     Revert();
@@ -548,7 +546,7 @@ void RecordRoad::DeleteSelected() {
       editor->BeginStore(mPage.RecordName(mPage.KeyOf(*record)) + QStringLiteral(" could not be deleted."));
   ticket->setRefusalEnd(QStringLiteral("It stays in the list."));
   mRows.DeleteRecordFile(record, [this, guard, path, ticket, stored, deleted = std::weak_ptr<Resource>(record),
-                                  asDeleted = heldEdits ? nullptr : std::shared_ptr<const Resource>(record->Clone())](
+                                  asDeleted](
                                      const QString&, qint64 answer, bool sent) {
     // A cut before may have removed the file already.
     const qint64 result = ListenerErrors::DeletionResult(answer);
@@ -728,6 +726,10 @@ void RecordRoad::Duplicate(const RecordKey& source, const RecordKey& target) {
       RefreshList();
     } else if (guard) {
       ReadAgainIfUnanswered(result, target);
+      // Not answered in time, the copy may have been made: a renumbering out from there, refused
+      // later, finds its old file the copy's, never takes the copy's row for its own nor deletes
+      // that file when next stored.
+      if (result == ListenerErrors::kNoAnswer) FileWritten(copy->Path(), owner.lock().get());
       kept = listed && KeepRefusedCopy(listed, *ticket, result);
       RefreshList();
     }
@@ -747,12 +749,19 @@ void RecordRoad::Duplicate(const RecordKey& source, const RecordKey& target) {
   // never of a file at its number (none, or another record's that a refused store was to replace).
   const bool newBefore = ahead.isEmpty() ? NeverStored(rd->res()) : ahead.first()->wasNew;
   const QString before = newBefore && !MaybeStoredAt(rd->res(), at) ? QString() : at;
+  // Where the file would be copied onto itself (a renumbering away from the copy's key refused),
+  // it holds what was stored before the refused store, not the record as the user has it, or is
+  // gone: the copy is stored as the user has it, as where no file is.
+  const auto copyFrom = [&](const QString& source) {
+    return source.isEmpty() || source.compare(copy->Path(), Qt::CaseInsensitive) == 0
+               ? StoreCopyItem(copy, copied)
+               : mPage.CopyItem(copy, source, copied);
+  };
   // Each place the file may be, its copy made now: the page may be gone at the copy's turn.
-  QHash<QString, std::shared_ptr<AsyncItem>> from{
-      {before, before.isEmpty() ? StoreCopyItem(copy, copied) : mPage.CopyItem(copy, before, copied)}};
+  QHash<QString, std::shared_ptr<AsyncItem>> from{{before, copyFrom(before)}};
   for (const std::shared_ptr<AppliedStore>& store : std::as_const(ahead))
     if (store->applied && !from.contains(store->applied->Path()))
-      from.insert(store->applied->Path(), mPage.CopyItem(copy, store->applied->Path(), copied));
+      from.insert(store->applied->Path(), copyFrom(store->applied->Path()));
   if (from.size() == 1) {
     editor->AsyncAdd(from.value(before));
   } else {

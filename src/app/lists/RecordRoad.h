@@ -304,6 +304,10 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   // answered either, left it as edits of a record never stored.
   bool KeepTypedOnUndeleted(const QString& path, const std::shared_ptr<Resource>& deleted,
                             const std::shared_ptr<const Resource>& asDeleted, PendingStore& ticket) override;
+  // The one rule for a delete and a cut alike: the edits the record holds as its deletion is asked
+  // for (typed, kept after a refusal, never stored) stay kept; while a store of it is on its way
+  // (a cut stores what was typed before it deletes), only what was typed since it went out is.
+  std::shared_ptr<const Resource> AsDeleted(const std::shared_ptr<Resource>& record) const override;
   bool SelectionWillChange(qint64 current) override;
   void SelectionChanged() override;
   void ListingEnded() override;

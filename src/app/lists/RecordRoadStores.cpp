@@ -440,6 +440,15 @@ bool RecordRoad::KeepTypedOnUnanswered(const std::shared_ptr<Resource>& record, 
   return true;
 }
 
+std::shared_ptr<const Resource> RecordRoad::AsDeleted(const std::shared_ptr<Resource>& record) const {
+  std::shared_ptr<const Resource> lastSent;
+  for (const std::shared_ptr<AppliedStore>& store : mPendingStores)
+    if (store->record == record && store->applied) lastSent = store->applied;
+  const bool held = lastSent ? !record->IsEqualTo(lastSent.get())
+                             : HoldsEdits(record) || (record == mShown && mPanel.touched());
+  return held ? nullptr : std::shared_ptr<const Resource>(record->Clone());
+}
+
 bool RecordRoad::KeepTypedOnUndeleted(const QString& path, const std::shared_ptr<Resource>& deleted,
                                       const std::shared_ptr<const Resource>& asDeleted, PendingStore& ticket) {
   const qint64 row = RowOfPath(path);

@@ -52,9 +52,12 @@ class RecordRows {
     // A change of the rows' own (a paste) refused or not answered in time (`result`): true when the
     // road keeps what was typed on the record, named in the ticket.
     virtual bool KeepRefusedCopy(const std::shared_ptr<Resource>& record, PendingStore& ticket, qint64 result) = 0;
+    // What the record holds as its deletion (a delete, a cut) is asked for, with no edits of its
+    // own then; none when it holds edits, which stay the user's should the deletion go unanswered.
+    virtual std::shared_ptr<const Resource> AsDeleted(const std::shared_ptr<Resource>& record) const = 0;
     // A deletion of the rows' own (a cut) of the record at `path` not answered in time: true when
     // the road keeps what was typed on the record listed there, named in the ticket (`asDeleted`:
-    // what the record held as its deletion was asked for, with no edits of its own then).
+    // AsDeleted as the deletion was asked for).
     virtual bool KeepTypedOnUndeleted(const QString& path, const std::shared_ptr<Resource>& record,
                                       const std::shared_ptr<const Resource>& asDeleted, PendingStore& ticket) = 0;
     // The user's choice is to go from the row `current`: true keeps it there.

@@ -93,9 +93,12 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   // refusal's ticket, so the window holds it; false when the row has gone (the owner takes it
   // away) or goes with the listing that follows. Unset: false.
   std::function<bool(const std::shared_ptr<Resource>& res, PendingStore& ticket, qint64 result)> KeepRefusedPaste;
+  // What the record holds as it is cut, with no edits of its own then (none: it holds edits,
+  // which stay the user's should the deletion go unanswered). Unset: none.
+  std::function<std::shared_ptr<const Resource>(const std::shared_ptr<Resource>& res)> AsCut;
   // A cut of `res` whose deletion of the file at `path` the device did not answer in time: true
   // when the owner keeps what the user typed on the record listed there and has named it in the
-  // ticket, so the window holds it (`asCut`: what the record held as it was cut). Unset: false.
+  // ticket, so the window holds it (`asCut`: AsCut as it was cut). Unset: false.
   std::function<bool(const QString& path, const std::shared_ptr<Resource>& res,
                      const std::shared_ptr<const Resource>& asCut, PendingStore& ticket)>
       KeepUnansweredCut;

@@ -131,7 +131,7 @@ bool VSResourceListBox::CopyResource(bool cut) {
     DeleteRecordFile(res,
                      [window = mEditorWindow, list = QPointer<VSResourceListBox>(this), ticket, cutPath = res->Path(),
                       cut = std::weak_ptr<Resource>(res),
-                      asCut = std::shared_ptr<const Resource>(res->Clone())](const QString& path, qint64 result,
+                      asCut = AsCut ? AsCut(res) : nullptr](const QString& path, qint64 result,
                                                                               bool sent) {
                        // A file gone already is what the cut was for.
                        const qint64 outcome = ListenerErrors::DeletionResult(result);

@@ -105,12 +105,7 @@ void CuesEditorPanel::RoadAnswers::Deleting(const std::shared_ptr<Resource>& rec
 std::shared_ptr<AsyncItem> CuesEditorPanel::RoadAnswers::CopyItem(const std::shared_ptr<Resource>& copy,
                                                                   const QString& source,
                                                                   std::function<void(qint64 result)> done) {
-  // The copy is of the file: of a stream cue only the head was read. Onto the very file it is of
-  // (the cue's renumbering away from there refused), the copy is there already; a controller
-  // refuses a copy of a file onto itself.
-  if (source.compare(copy->Path(), Qt::CaseInsensitive) == 0)
-    return AsyncItem::Callback([done = std::move(done)](const QVariant&) { done(AsyncItem::kResultSuccess); },
-                               QVariant());
+  // The copy is of the file: of a stream cue only the head was read.
   return AsyncItem::CopyFile(source, copy->Path(),
                              [done = std::move(done)](const QString&, const QString&, qint64 result) { done(result); });
 }

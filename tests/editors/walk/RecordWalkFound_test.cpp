@@ -355,6 +355,10 @@ class RecordWalkFoundTest : public QObject {
   // after the Apply), which stay kept. With a copy made onto its old number meanwhile, that number
   // is the copy's, and the store deletes no old file: the store's time-out once left what it sent
   // as edits of a record never stored, which the deletion's time-out kept and the leave stored.
+  // So is it when the copy is not answered in time either, as it was made: a Cut's own store of
+  // what was typed, given up behind the renumbering's, once took the copy's row for a listing's
+  // view of its old file, went back there with its edits kept, was stored again after its
+  // deletion and deleted the copy's file.
   void deletedBehindAnUnansweredRenumbering_data() {
     QTest::addColumn<QString>("page");
     QTest::addColumn<bool>("copied");
@@ -368,8 +372,10 @@ class RecordWalkFoundTest : public QObject {
         QTest::addRow("%s, %s, copied onto its old number", qPrintable(page.name), way)
             << page.name << true << cut << false;
       }
-      QTest::addRow("%s, typed on and deleted, copied onto its old number", qPrintable(page.name))
-          << page.name << true << false << true;
+      for (const bool cut : {false, true})
+        QTest::addRow("%s, typed on and %s, copied onto its old number", qPrintable(page.name),
+                      cut ? "cut" : "deleted")
+            << page.name << true << cut << true;
     }
   }
   void deletedBehindAnUnansweredRenumbering() {
@@ -442,6 +448,30 @@ class RecordWalkFoundTest : public QObject {
     WALK_STEP(walk, walk.TypeName(true));
     WALK_STEP(walk, walk.Sync());
     WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // A record typed on and renumbered onto a number whose stores are refused, its reply held, then
+  // duplicated onto its old number, where its file is: the copy is of the record as the user has
+  // it, stored there. The cue page, which copies files, once answered the copy made with nothing
+  // sent, listing what was typed where the file still held what it had before.
+  void duplicatedOntoItsOwnFile_data() { WalkRows::RecordPages(); }
+  void duplicatedOntoItsOwnFile() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open());
+    const qint64 unit = walk.page.numbers.first();
+    const qint64 old = walk.SelectedNumber();
+    QVERIFY(walk.page.refused.contains(9 * unit) && !walk.page.files.contains(9 * unit));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.TypeName(false));
+    const QString typed = walk.NameField()->text();
+    WALK_STEP(walk, walk.Renumber(9 * unit));
+    QCOMPARE(walk.SelectedNumber(), 9 * unit);
+    WALK_STEP(walk, walk.Duplicate(old));
+    WALK_STEP(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+    const bool copied = walk.page.storedName(walk.show.File(walk.Path(old))) == typed;
+    QVERIFY2(copied, copied ? "" : qPrintable(WalkRows::Failed(walk, QStringLiteral("the copy is not as typed"))));
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
 

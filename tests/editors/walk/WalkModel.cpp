@@ -255,12 +255,15 @@ QString WalkModel::Copy(const Rec& from, qint64 fromNumber, qint64 to) {
   op.target = to;
   op.content = from.shown;
   // A record never stored before its stores still out, each refused, has no file to copy: the
-  // copy is of what the user has, stored as a record is.
+  // copy is of what the user has, stored as a record is. So is the copy of one whose file is where
+  // the copy goes (its renumbering away from there refused): the user sees the record as applied,
+  // not what the file held before, nor its absence where another client took it away.
   const bool noFile =
-      from.own < 0 && (from.neverStored || std::any_of(mOutstanding.cbegin(), mOutstanding.cend(), [&](int index) {
-                         const Op& out = mOps.at(index);
-                         return out.kind == Kind::Store && out.rec == from.id && out.wasNew;
-                       }));
+      (from.own < 0 && (from.neverStored || std::any_of(mOutstanding.cbegin(), mOutstanding.cend(), [&](int index) {
+                          const Op& out = mOps.at(index);
+                          return out.kind == Kind::Store && out.rec == from.id && out.wasNew;
+                        }))) ||
+      (copiesFiles && op.copied == to);
   op.refused = (copiesRefused || noFile) && refusing.contains(to);
   if (copiesFiles && !noFile) {
     const auto file = mFiles.constFind(op.copied);
