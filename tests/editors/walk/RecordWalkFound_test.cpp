@@ -445,6 +445,38 @@ class RecordWalkFoundTest : public QObject {
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
 
+  // A new record applied, its store not answered in time though made, then renumbered: the file
+  // that store made holds what it sent, so it is the record's and goes with it (it once stayed
+  // behind, listing the record twice, and the next listing showed a record the user never made).
+  // What another client put there since, or took away, is no file of the record's: it stays.
+  void renumberedAfterItsFirstStoreWentUnanswered_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("since");
+    for (const WalkPage& page : WalkPages::All()) {
+      if (!page.inCI) continue;
+      for (const char* since : {"nothing", "another's", "taken away"})
+        QTest::addRow("%s, %s", qPrintable(page.name), since) << page.name << QString::fromLatin1(since);
+    }
+  }
+  void renumberedAfterItsFirstStoreWentUnanswered() {
+    QFETCH(QString, since);
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open());
+    const qint64 unit = walk.page.numbers.first();
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.New());
+    const qint64 made = walk.SelectedNumber();
+    QVERIFY(made != 8 * unit && !walk.page.refused.contains(8 * unit) && !walk.page.files.contains(8 * unit));
+    WALK_STEP(walk, walk.TypeName(true));
+    WALK_STEP(walk, walk.TimeOut());
+    if (since == QLatin1String("another's")) WALK_STEP(walk, walk.Change(made, QStringLiteral("Other")));
+    if (since == QLatin1String("taken away")) WALK_STEP(walk, walk.Change(made, std::nullopt));
+    WALK_STEP(walk, walk.Renumber(8 * unit));
+    WALK_STEP(walk, walk.Sync());
+    WALK_STEP(walk, walk.Refresh());
+    WALK_CHECK(walk, walk.Check());
+  }
+
   // A paste as new onto a number whose stores are refused, not answered in time: the page keeps
   // its row, not knowing whether the record is there. That row copied and pasted over (Replace),
   // the paste refused, typed on and applied, refused too: the page holds the record as a stored
