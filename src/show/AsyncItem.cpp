@@ -701,7 +701,12 @@ void AsyncStoreRecord::RemoveNextFile() {
   if (const QList<std::shared_ptr<Resource>> sent = SentTo(path); !sent.isEmpty()) {
     ShowFolder* show = folder();
     mReading = sent.first()->Clone();
-    (void)RequestStarted(show && mReading && show->RequestLoadResource(mReading, this, QVariant()), path, QVariant());
+    if (!mReading) {
+      // No copy to read it into: not known to be the record's, it stays.
+      RemoveNextFile();
+      return;
+    }
+    (void)RequestStarted(show && show->RequestLoadResource(mReading, this, QVariant()), path, QVariant());
     return;
   }
   Delete(path);
