@@ -534,6 +534,9 @@ void RecordRoad::DeleteSelected() {
   // Edits it held as the user agreed (typed, or kept after a refusal) stay the user's should the
   // deletion go unanswered; with none, only what is typed on it since is.
   const bool heldEdits = HoldsEdits(record) || (record == mShown && mPanel.touched());
+  // What was typed on it before is the user's no longer: no store's answer stores it behind the
+  // deletion, which would bring the record back. Only what is typed on it since is an edit.
+  if (record == mShown) mEditedSinceApply = mApplyWhenNumberEnds = false;
   mPage.Deleting(record);
   if (NeverStored(record)) {
     Revert();
