@@ -2,7 +2,6 @@
 
 #include <QDragEnterEvent>
 #include <QFileInfo>
-#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLocale>
@@ -78,12 +77,11 @@ VSFileBrowserListBox::VSFileBrowserListBox(QWidget* parent)
     mDragOverRow = -1;
   });
   // The name stands after its indent and picture: the columns share the room it is drawn in.
-  CellTextWidth = [this](qint64 row, qint64 column) -> std::optional<double> {
+  CellDrawnText = [this](qint64 row, qint64 column) -> std::optional<DrawnText> {
     const VSFileBrowserRowData* data = column == 0 ? BrowserTagData(ItemAt(row)) : nullptr;
     if (!data) return std::nullopt;
-    const QString shown = StringExtensions::ShowablePrefix(CellText(row, 0), std::max(1, viewport()->width()));
-    return double(data->indentLevel * kIndentStep + kNameLeft + kNameRight) - double(kTextInset) +
-           QFontMetricsF(font()).horizontalAdvance(shown);
+    return DrawnText{double(data->indentLevel * kIndentStep + kNameLeft + kNameRight) - double(kTextInset),
+                     {{CellText(row, 0), font()}}};
   };
   connect(this, &SuperListBox::Opening, this, [this] {
     // Every local file and folder may be dropped (VSFileBrowserDropTypes::All()).

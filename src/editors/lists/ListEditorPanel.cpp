@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
-#include <QFontMetricsF>
 #include <algorithm>
 
 #include "DebugExtensions.h"
@@ -233,7 +232,7 @@ void ListEditorPanel::ConfigureList() {
   list.PaintCellText = [this](QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y, bool) {
     return PaintCellText(g, row, column, x, y);
   };
-  list.CellTextWidth = [this](qint64 row, qint64 column) { return CellTextWidth(row, column); };
+  list.CellDrawnText = [this](qint64 row, qint64 column) { return CellDrawnText(row, column); };
   connect(&list, &VSResourceListBox::DeleteSelectedItems, this, &ListEditorPanel::DeleteSelected);
   connect(&list, &SuperListBox::HoverAction, this, [this](qint64 row) { LiveAction(row); });
   connect(&list, &VSResourceListBox::Loading, this,
@@ -407,27 +406,32 @@ bool ListEditorPanel::PaintCellText(QPainter& g, qint64 row, qint64 column, qint
   return true;
 }
 
-std::optional<double> ListEditorPanel::CellTextWidth(qint64 row, qint64 column) const {
+std::optional<SuperListBox::DrawnText> ListEditorPanel::CellDrawnText(qint64 row, qint64 column) const {
   const VSResourceListRowDataPtr rd = mObjectList->rowData(row);
   if (!rd || !rd->res()) return std::nullopt;
   const Resource& record = *rd->res();
-  if (column == 1)
-    return QFontMetricsF(mObjectList->font())
-        .horizontalAdvance(ListEditorTexts::NumberShown(mObjectList->CellText(row, 1),
-                                                        [this](qint64 n) { return NumberText(n); }));
+  SuperListBox::DrawnText drawn;
+  if (column == 1) {
+    drawn.texts = {{ListEditorTexts::NumberShown(mObjectList->CellText(row, 1), [this](qint64 n) { return NumberText(n); }),
+                    mObjectList->font()}};
+    return drawn;
+  }
   if (column != 3) return std::nullopt;
   const QFont font = ListEditorSummaryFont(mObjectList->font());
-  const auto width = [&font](const QString& text, bool bold, bool italic) {
+  const auto styled = [&font](bool bold, bool italic) {
     QFont styled = font;
     styled.setBold(bold);
     styled.setItalic(italic);
-    return QFontMetricsF(styled).horizontalAdvance(text);
+    return styled;
   };
-  if (rd->loading) return 0.0;
-  if (mRoad->Unreadable(record)) return width(kListEditorUnreadable, false, true);
-  double drawn = SummaryMarked(record) ? kListEditorMarkWidth : 0;
+  if (rd->loading) return drawn;
+  if (mRoad->Unreadable(record)) {
+    drawn.texts = {{kListEditorUnreadable, styled(false, true)}};
+    return drawn;
+  }
+  drawn.lead = SummaryMarked(record) ? kListEditorMarkWidth : 0;
   for (const SummaryPiece& piece : Summary(record))
-    drawn += width(piece.text, piece.style == SummaryPiece::Bold, piece.style == SummaryPiece::Italic);
+    drawn.texts.append({piece.text, styled(piece.style == SummaryPiece::Bold, piece.style == SummaryPiece::Italic)});
   return drawn;
 }
 

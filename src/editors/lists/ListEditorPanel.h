@@ -14,6 +14,7 @@
 #include "ListWords.h"
 #include "SummaryText.h"
 #include "base/RecordNumberField.h"
+#include "base/SuperListBox.h"
 #include "controller/WebSocketObserver.h"
 #include "panels/VSEditorPanel.h"
 #include "transport/VSWebDAVListener.h"
@@ -186,9 +187,9 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   void Subscribe(bool on);
   bool PaintCellBackground(QPainter& g, qint64 row, qint64 column);
   bool PaintCellText(QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y);
-  // The width of a cell's text as PaintCellText draws it, where that is not the cell's own text in
-  // the list's font: the number as shown (the cell holds its sort key), the summary in its font.
-  std::optional<double> CellTextWidth(qint64 row, qint64 column) const;
+  // What PaintCellText draws in a cell, where that is not the cell's own text in the list's font:
+  // the number as shown (the cell holds its sort key), the summary in its fonts after its mark.
+  std::optional<SuperListBox::DrawnText> CellDrawnText(qint64 row, qint64 column) const;
   void ContextMenu(const QPoint& at);
   void ClearFields() override;
   void UpdateButtons();

@@ -177,14 +177,14 @@ VariablesEditorPanel::VariablesEditorPanel(QWidget* parent) : VSConfigEditorPane
     return PaintCellText(g, row, column, x, y);
   };
   // The values live in the rows, not in the list's cells: the list measures them as drawn.
-  mList->CellTextWidth = [this](qint64 row, qint64 column) -> std::optional<double> {
+  mList->CellDrawnText = [this](qint64 row, qint64 column) -> std::optional<SuperListBox::DrawnText> {
     if (row < 0 || row >= mTable.rows.size() || column >= VariablesTable::kNonVolatileColumn) return std::nullopt;
     const ShownCell shown = CellShown(mTable.rows[row], column);
+    // In the font the cell is drawn in.
     QFont font = mList->font();
     font.setItalic(shown.none);
     font.setBold(shown.bold);
-    // In the metrics the cell is cut by as it is drawn.
-    return double(QFontMetrics(font).horizontalAdvance(shown.text));
+    return SuperListBox::DrawnText{0, {{shown.text, font}}};
   };
   mList->PaintCellBackground = [this](QPainter& g, qint64 row, qint64 column) {
     return PaintCellBackground(g, row, column);

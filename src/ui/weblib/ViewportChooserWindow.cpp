@@ -4,7 +4,6 @@
 #include <QEvent>
 #include <QFont>
 #include <QFontMetrics>
-#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -85,14 +84,14 @@ ViewportChooserWindow::ViewportChooserWindow(QWidget* parent) : QDialog(parent) 
     return true;
   };
   // The list shares its width by the texts as drawn: bold, within the cell's room.
-  List->CellTextWidth = [this](qint64 row, qint64 column) -> std::optional<double> {
+  List->CellDrawnText = [this](qint64 row, qint64 column) -> std::optional<SuperListBox::DrawnText> {
     QString text = List->CellText(row, column);
     // An empty cell draws nothing.
     if (text.isEmpty()) return std::nullopt;
     if (column == 0 && mRatioOption) text = ViewportTable::RatioText(text);
     QFont font = List->font();
     font.setBold(column == 0 || column == 2);
-    return QFontMetricsF(font).horizontalAdvance(text) + kCellTextRoom - 2 * SuperListBox::kTextInset;
+    return SuperListBox::DrawnText{double(kCellTextRoom - 2 * SuperListBox::kTextInset), {{text, font}}};
   };
   connect(List, &SuperListBox::UserChanged, this, &ViewportChooserWindow::EnableChooseButton);
   connect(List, &SuperListBox::DoublePressed, this, &ViewportChooserWindow::DoChoose);

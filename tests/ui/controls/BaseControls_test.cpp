@@ -631,8 +631,16 @@ class SuperListBoxTest : public QObject {
   // A list that shares its width among its columns, with one text of a million characters: a
   // change of another cell, painted, and a resize measure nothing again, and a view grown wider
   // measures the long text only as far as the view shows it (its time is the benchmark's). Nothing
-  // hands the toolkit's font metrics or painter the long text whole, whoever measures or draws.
+  // hands the toolkit's font metrics or painter the long text whole, whoever measures or draws: the
+  // list, or an owner that draws it in an empty cell from a record of its own (a variable's value
+  // from the controller).
+  void longTextHoldsNoUpdate_data() {
+    QTest::addColumn<bool>("drawnByOwner");
+    QTest::newRow("the list's own text") << false;
+    QTest::newRow("drawn by its owner") << true;
+  }
   void longTextHoldsNoUpdate() {
+    QFETCH(bool, drawnByOwner);
     const TextMeasures::Count handed;
     SuperListBox list;
     list.setColumnCount(3);
@@ -642,7 +650,22 @@ class SuperListBoxTest : public QObject {
     for (int row = 0; row < 2000; ++row)
       rows.append({QStringLiteral("Item %1").arg(row), QStringLiteral("comment %1").arg(row % 37), QString::number(row)});
     constexpr qsizetype kLongText = 1000000;
-    rows[5][1] = QString(kLongText, u'w');
+    const QString longText(kLongText, u'w');
+    if (drawnByOwner) {
+      rows[5][1].clear();
+      list.CellDrawnText = [&list, &longText](qint64 row, qint64 column) -> std::optional<SuperListBox::DrawnText> {
+        if (row != 5 || column != 1) return std::nullopt;
+        return SuperListBox::DrawnText{0, {{longText, list.font()}}};
+      };
+      list.PaintCellText = [&list, &longText](QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y, bool) {
+        if (row != 5 || column != 1) return false;
+        g.drawText(QPointF(double(x), double(y)),
+                   StringExtensions::Truncate(longText, g.fontMetrics(), list.columnWidth(1) - int(x) - 4));
+        return true;
+      };
+    } else {
+      rows[5][1] = longText;
+    }
     list.AddRows(rows);
     list.show();
     QCoreApplication::processEvents();
@@ -833,9 +856,9 @@ class SuperListBoxTest : public QObject {
                  StringExtensions::Truncate(value, g.fontMetrics(), list->columnWidth(1) - int(x) - 4));
       return true;
     };
-    list->CellTextWidth = [&](qint64 row, qint64 column) -> std::optional<double> {
+    list->CellDrawnText = [&](qint64 row, qint64 column) -> std::optional<SuperListBox::DrawnText> {
       if (row != 0 || column != 1) return std::nullopt;
-      return double(valueWidth());
+      return SuperListBox::DrawnText{0, {{value, list->font()}}};
     };
     const QString wide = QStringLiteral("Default Value") + QStringLiteral("ww");
     if (drawn && !later) value = wide;

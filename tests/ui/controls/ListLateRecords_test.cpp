@@ -7,7 +7,6 @@
 // "…" stands where the user sees the text end.
 #include <QCoreApplication>
 #include <QFont>
-#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QList>
 #include <QPainter>
@@ -73,10 +72,10 @@ class ListLateRecordsTest : public QObject {
     QList<Record> records;
     QStringList faults;
     const QFont summaryFont = list.font();
-    list.CellTextWidth = [&](qint64 row, qint64 column) -> std::optional<double> {
+    list.CellDrawnText = [&](qint64 row, qint64 column) -> std::optional<SuperListBox::DrawnText> {
       if (column != kSummaryColumn || row < 0 || row >= records.size()) return std::nullopt;
-      if (!records[row].loaded) return 0.0;
-      return QFontMetricsF(summaryFont).horizontalAdvance(records[row].summary);
+      if (!records[row].loaded) return SuperListBox::DrawnText{};
+      return SuperListBox::DrawnText{0, {{records[row].summary, summaryFont}}};
     };
     // The owner draws the names and summaries, as an owner does: within the room its painter's
     // clip leaves.

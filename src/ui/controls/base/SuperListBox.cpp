@@ -675,28 +675,33 @@ void SuperListBox::changeEvent(QEvent* event) {
 }
 
 double SuperListBox::Advance(const QFontMetricsF& metrics, const QString& text) const {
+  // No text shows wider than the view, and no character is narrower than a pixel.
+  const QString shown = StringExtensions::ShowablePrefix(text, std::max(1, mMeasured.most));
+  mWidthWork.measuredCharacters += shown.size();
+  return metrics.horizontalAdvance(shown);
+}
+
+std::optional<double> SuperListBox::OwnerDrawnWidth(const SuperListRow& row, int column) const {
+  if (!CellDrawnText) return std::nullopt;
+  const std::optional<DrawnText> drawn = CellDrawnText(RowOf(&row), column);
+  if (!drawn) return std::nullopt;
   ++mWidthWork.measuredTexts;
-  mWidthWork.measuredCharacters += text.size();
-  return metrics.horizontalAdvance(text);
+  double width = drawn->lead;
+  for (const auto& [text, font] : drawn->texts) width += Advance(QFontMetricsF(font), text);
+  return std::min(width, double(mMeasured.most));
 }
 
 double SuperListBox::MeasureText(const SuperListRow& row, int column, const QFontMetricsF& listMetrics) const {
-  if (CellTextWidth)
-    if (const std::optional<double> drawn = CellTextWidth(RowOf(&row), column)) {
-      // Measured by the owner.
-      ++mWidthWork.measuredTexts;
-      return std::min(*drawn, double(mMeasured.most));
-    }
-  const QString shown = StringExtensions::ShowablePrefix(row.text(column), mMeasured.most);
+  if (const std::optional<double> drawn = OwnerDrawnWidth(row, column)) return *drawn;
+  ++mWidthWork.measuredTexts;
   const QVariant font = row.data(column, Qt::FontRole);
-  return font.isValid() ? Advance(QFontMetricsF(font.value<QFont>()), shown) : Advance(listMetrics, shown);
+  return font.isValid() ? Advance(QFontMetricsF(font.value<QFont>()), row.text(column))
+                        : Advance(listMetrics, row.text(column));
 }
 
 void SuperListBox::MeasureDrawnCell(const SuperListRow& row, int column) const {
   QHash<const SuperListRow*, double>& drawn = mMeasured.drawn[column];
-  const std::optional<double> width =
-      CellTextWidth && row.text(column).isEmpty() ? CellTextWidth(RowOf(&row), column) : std::nullopt;
-  if (width) ++mWidthWork.measuredTexts;
+  const std::optional<double> width = row.text(column).isEmpty() ? OwnerDrawnWidth(row, column) : std::nullopt;
   if (width && *width > 0)
     drawn.insert(&row, std::min(*width, double(mMeasured.most)));
   else

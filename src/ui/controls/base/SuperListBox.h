@@ -10,6 +10,7 @@
 //
 // Events with an answer are std::function hooks (unset answers false); the others are signals.
 #include <QDrag>
+#include <QFont>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QHeaderView>
@@ -21,6 +22,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QSet>
+#include <QString>
 #include <QStringList>
 #include <QTableView>
 #include <functional>
@@ -57,8 +59,8 @@ class SuperListBox : public QTableView {
   // The work the column widths have done so far: the passes that set them, and the texts measured
   // for them. Rows that come or change are measured once each, and the widths are set again only
   // once what the texts need has changed, once a turn of the event loop however many rows came.
-  // Texts and characters are counted where they are handed over to be measured: to the font's
-  // metrics, or to the owner's CellTextWidth.
+  // Texts and characters are counted where they are handed over to be measured, the texts an
+  // owner draws (CellDrawnText) as a cell's own: one text a cell, whatever pieces it is drawn in.
   struct WidthWork {
     qint64 passes = 0;
     qint64 measuredTexts = 0;
@@ -95,14 +97,21 @@ class SuperListBox : public QTableView {
   std::function<bool(qint64 first, qint64 second, qint64 column, qint64& result)> RowComparison;
   std::function<bool(qint64 current, qint64 next)> SelectionWillChange;
   std::function<bool(qint64 row, qint64 column, const QString& text)> ValidateCell;
-  // The width an owner that paints a cell's text itself draws it at, where that is not the cell's
-  // text in the list's font (another font, or other words than a sort key the cell holds): the
-  // column widths are shared by it. None leaves the measure to the list. It is asked for empty
-  // cells too: an owner that draws its values from rows of its own, leaving the cells empty, says
-  // here how wide it draws them (none, or 0, where it draws nothing).
-  std::function<std::optional<double>(qint64 row, qint64 column)> CellTextWidth;
+  // What an owner that paints a cell's text itself draws there, where that is not the cell's text
+  // in the list's font (another font, other words than a sort key the cell holds, a mark or indent
+  // before it): the room of its own first, then its texts in their fonts. The list measures them
+  // as it measures its own, each only as far as the view is wide, so a huge value from outside
+  // costs no more than the view shows.
+  struct DrawnText {
+    double lead = 0;
+    QList<std::pair<QString, QFont>> texts;
+  };
+  // The column widths are shared by what the owner draws. None leaves the measure to the list. It
+  // is asked for empty cells too: an owner that draws its values from rows of its own, leaving the
+  // cells empty, says here what it draws in them (none, or nothing, where it draws nothing).
+  std::function<std::optional<DrawnText>(qint64 row, qint64 column)> CellDrawnText;
   // What the owner draws in rows `first` to `last` changed while their cells did not: they are
-  // drawn and measured anew (CellTextWidth), and the columns shared again.
+  // drawn and measured anew (CellDrawnText), and the columns shared again.
   void CellsDrawnAnew(qint64 first, qint64 last);
 
   // Columns and their headings (the header is hidden until shown).
@@ -352,7 +361,7 @@ class SuperListBox : public QTableView {
     bool valid = false;
     int most = 0;
     QList<QList<MeasuredText>> columns;
-    // Of each column, the empty cells its owner draws in (CellTextWidth), with the width drawn.
+    // Of each column, the empty cells its owner draws in (CellDrawnText), with the width drawn.
     QList<QHash<const SuperListRow*, double>> drawn;
     QSet<const SuperListRow*> changed;
   };
@@ -374,8 +383,11 @@ class SuperListBox : public QTableView {
   double MeasureText(const SuperListRow& row, int column, const QFontMetricsF& listMetrics) const;
   // Asks the owner how wide it draws in an empty cell, into what was measured.
   void MeasureDrawnCell(const SuperListRow& row, int column) const;
-  // The one place a cell's text meets the font's metrics.
+  // The one place a cell's text meets the font's metrics: only as far as the view is wide.
   double Advance(const QFontMetricsF& metrics, const QString& text) const;
+  // The width of what the owner draws in the cell (CellDrawnText), none where it leaves it to the
+  // list; counted as one text.
+  std::optional<double> OwnerDrawnWidth(const SuperListRow& row, int column) const;
   // Moves room a column does not need (a stretching one's first) to the columns that cut their
   // texts, which need `texts` (ColumnTextWidths).
   void GiveStretchedRoom(const QStringList& fields, const QList<double>& texts, QList<double>& widths) const;
