@@ -15,7 +15,8 @@ std::shared_ptr<AppliedStore> AppliedStore::Begin(EditorWindow& window, const QO
                                                   const QList<std::shared_ptr<AppliedStore>>& out,
                                                   const std::function<bool(const QString& path)>& claimed,
                                                   const std::function<std::function<bool()>(const QString& path)>&
-                                                      nothingOfItsAt) {
+                                                      nothingOfItsAt,
+                                                  const QList<std::shared_ptr<Resource>>& sentUnanswered) {
   auto store = std::make_shared<AppliedStore>();
   store->record = record;
   store->oldKey = oldKey;
@@ -28,7 +29,13 @@ std::shared_ptr<AppliedStore> AppliedStore::Begin(EditorWindow& window, const QO
   // A new record has no file of its own to replace, unless an earlier store of it on its way puts
   // one where it is now.
   const bool replacesOld = !wasNew || !earlier.isEmpty();
-  store->replacedFiles = AsyncItem::ReplacedFiles(replacesOld ? store->oldPath : QString(), earlier, claimed);
+  // ...or a store of it not answered in time made one there: then the file is its own, if it holds
+  // what was sent, and left there it would list the record twice.
+  if (!replacesOld)
+    for (const std::shared_ptr<Resource>& copy : sentUnanswered)
+      if (copy && copy->Path().compare(store->oldPath, Qt::CaseInsensitive) == 0) store->sentThere << copy;
+  store->replacedFiles = AsyncItem::ReplacedFiles(replacesOld || !store->sentThere.isEmpty() ? store->oldPath : QString(),
+                                                  earlier, claimed);
   // The page may be gone when the deletion comes; what its records held then is not known.
   store->claimed = AsyncItem::EarlierFilesClaimed(
       store->oldPath, [alive = QPointer<const QObject>(page), claimed](const QString& path) {

@@ -26,13 +26,16 @@ struct AppliedStore {
   // set, is asked now for each file the store replaces: a check, made at the deletion, of whether
   // nothing there is the record's by then (the record's paste or stores still out that were to put
   // it there were refused, and its file was not there before them), none where the file is its
-  // own. Changes nothing of the record.
+  // own. `sentUnanswered`: the copies of the record that requests not answered in time sent; a new
+  // record's file one of them may have made where it is now is replaced too, once it is found to
+  // hold what was sent (sentThere). Changes nothing of the record.
   static std::shared_ptr<AppliedStore> Begin(
       EditorWindow& window, const QObject* page, const std::shared_ptr<Resource>& record, const RecordKey& oldKey,
       const RecordKey& key, bool wasNew,
       std::shared_ptr<Resource> previousCopy, const QString& failureMessage,
       const QList<std::shared_ptr<AppliedStore>>& out, const std::function<bool(const QString& path)>& claimed,
-      const std::function<std::function<bool()>(const QString& path)>& nothingOfItsAt = nullptr);
+      const std::function<std::function<bool()>(const QString& path)>& nothingOfItsAt = nullptr,
+      const QList<std::shared_ptr<Resource>>& sentUnanswered = {});
 
   // The record was stored under its new key, but the file of its old key could not be deleted
   // (`error`): it stands under both now. One refusal of the window's (none without a window),
@@ -56,6 +59,9 @@ struct AppliedStore {
   // What the store asks before it deletes one of them (AsyncItem::StoreRecord): an earlier
   // store's file the page's records hold by then is kept, and all of those once the page has gone.
   std::function<bool(const QString& path)> claimed;
+  // Of the replaced files, those replaced only if they hold what one of these copies holds
+  // (AsyncItem::StoreRecord).
+  QList<std::shared_ptr<Resource>> sentThere;
   std::shared_ptr<Resource> previousCopy;
   // Set by the page when a deletion of the record's old file was on its way as the store began:
   // whether it emptied the path. The file was the record's before the store only if it did not.

@@ -11,6 +11,7 @@
 #include "EditorWindow.h"
 #include "LocalFileCopy.h"
 #include "Resource.h"
+#include "SentUnanswered.h"
 #include "ShowFolder.h"
 #include "StringHelpers.h"
 #include "controller/Vestro.h"
@@ -96,12 +97,13 @@ std::shared_ptr<AsyncItem> AsyncItem::NameFree(const QString& path, const QStrin
 std::shared_ptr<AsyncItem> AsyncItem::StoreRecordOntoFreeName(const std::shared_ptr<Resource>& res,
                                                               const QStringList& replacedFiles,
                                                               StoreRecordDelegate delegate,
-                                                              std::function<bool(const QString& path)> claimed) {
-  return Run([res, replacedFiles, delegate, claimed](const Then& then) {
-    return NameFree(res->Path(), replacedFiles, [res, replacedFiles, delegate, claimed, then](qint64 result) {
+                                                              std::function<bool(const QString& path)> claimed,
+                                                              const QList<std::shared_ptr<Resource>>& sentThere) {
+  return Run([res, replacedFiles, delegate, claimed, sentThere](const Then& then) {
+    return NameFree(res->Path(), replacedFiles, [res, replacedFiles, delegate, claimed, sentThere, then](qint64 result) {
       // A folder not there yet holds no file.
       if (result == kResultSuccess || result == ListenerErrors::kNotFound) {
-        then(StoreRecord(res, replacedFiles, delegate, claimed));
+        then(StoreRecord(res, replacedFiles, delegate, claimed, sentThere));
         return;
       }
       // The check's own listing failing sent nothing to store: no store is out that may have
@@ -127,8 +129,9 @@ std::shared_ptr<AsyncItem> AsyncItem::StoreResource(const std::shared_ptr<Resour
 
 std::shared_ptr<AsyncItem> AsyncItem::StoreRecord(const std::shared_ptr<Resource>& res,
                                                   const QStringList& replacedFiles, StoreRecordDelegate delegate,
-                                                  std::function<bool(const QString& path)> claimed) {
-  return std::make_shared<AsyncStoreRecord>(res, replacedFiles, std::move(delegate), std::move(claimed));
+                                                  std::function<bool(const QString& path)> claimed,
+                                                  const QList<std::shared_ptr<Resource>>& sentThere) {
+  return std::make_shared<AsyncStoreRecord>(res, replacedFiles, std::move(delegate), std::move(claimed), sentThere);
 }
 
 std::shared_ptr<AsyncItem> AsyncItem::Run(const std::function<std::shared_ptr<AsyncItem>(const Then& then)>& first) {
@@ -608,8 +611,9 @@ void AsyncStoreResource::Report(qint64 result, const QVariant& context) {
 }
 
 AsyncStoreRecord::AsyncStoreRecord(const std::shared_ptr<Resource>& res, const QStringList& replacedFiles,
-                                   StoreRecordDelegate delegate, std::function<bool(const QString& path)> claimed)
-    : mRes(res), mDelegate(std::move(delegate)), mClaimed(std::move(claimed)) {
+                                   StoreRecordDelegate delegate, std::function<bool(const QString& path)> claimed,
+                                   const QList<std::shared_ptr<Resource>>& sentThere)
+    : mRes(res), mDelegate(std::move(delegate)), mClaimed(std::move(claimed)), mSentThere(sentThere) {
   Written().waiting.insert(made());
   const QString stored = mRes ? mRes->Path() : QString();
   for (const QString& path : replacedFiles)
@@ -664,6 +668,18 @@ void AsyncStoreRecord::FILE_ReceiveError(qint64 code, const QString&, const QVar
     Report(FailureCode(code), kResultSuccess);
     return;
   }
+  if (mReading) {
+    // Not read, the file is not known to be the record's: it stays.
+    mReading.reset();
+    if (code == ListenerErrors::kNotFound)
+      mGone << mReplaced.at(mNextRemoval - 1);
+    else
+      DebugExtensions::Log(QStringLiteral("%1 could not be read before its deletion (error %2): kept")
+                               .arg(mReplaced.at(mNextRemoval - 1))
+                               .arg(code));
+    RemoveNextFile();
+    return;
+  }
   // Nothing left under the old file is what the deletion was for.
   if (code == ListenerErrors::kNotFound)
     mGone << mReplaced.at(mNextRemoval - 1);
@@ -681,9 +697,45 @@ void AsyncStoreRecord::RemoveNextFile() {
     Report(kResultSuccess, mRemoved);
     return;
   }
-  ShowFolder* show = folder();
   const QString path = mReplaced.at(mNextRemoval++);
+  if (const QList<std::shared_ptr<Resource>> sent = SentTo(path); !sent.isEmpty()) {
+    ShowFolder* show = folder();
+    mReading = sent.first()->Clone();
+    if (!mReading) {
+      // No copy to read it into: not known to be the record's, it stays.
+      RemoveNextFile();
+      return;
+    }
+    (void)RequestStarted(show && show->RequestLoadResource(mReading, this, QVariant()), path, QVariant());
+    return;
+  }
+  Delete(path);
+}
+
+void AsyncStoreRecord::Delete(const QString& path) {
+  ShowFolder* show = folder();
   (void)RequestStarted(show && show->RequestDeletePath(path, this, QVariant()), path, QVariant());
+}
+
+QList<std::shared_ptr<Resource>> AsyncStoreRecord::SentTo(const QString& path) const {
+  QList<std::shared_ptr<Resource>> sent;
+  for (const std::shared_ptr<Resource>& copy : mSentThere)
+    if (copy && copy->Path().compare(path, Qt::CaseInsensitive) == 0) sent << copy;
+  return sent;
+}
+
+void AsyncStoreRecord::FILE_ReceiveObjectData(const QVariant& data, const QVariant&) {
+  const std::shared_ptr<Resource> read = data.value<std::shared_ptr<Resource>>();
+  if (!mStored || !mReading || read != mReading) return;
+  const QString path = mReplaced.at(mNextRemoval - 1);
+  // Holding anything but what was sent, the file is another's (another client wrote it, or the
+  // request never arrived and something else was there): it stays.
+  mReading.reset();
+  if (!SentUnanswered::Holds(*read, SentTo(path))) {
+    RemoveNextFile();
+    return;
+  }
+  Delete(path);
 }
 
 void AsyncStoreRecord::Report(qint64 stored, qint64 removed) {

@@ -119,10 +119,14 @@ class AsyncItem : public VSWebDAVListener {
   // of a run queued ahead of the store) has put a file there: that file is kept, the deletion being
   // only for what the operations asked for before it put there. `claimed`, when given, is asked
   // as well: a file it names is kept, another record having taken it while the store waited
-  // (EarlierFilesClaimed).
+  // (EarlierFilesClaimed). A replaced file that one of `sentThere` names (copies of the record that
+  // requests not answered in time sent there) may be another's: it is read first, and deleted only
+  // when it holds what one of them sent (SentUnanswered); found gone it is counted gone, unreadable
+  // it is kept, unsaid.
   static std::shared_ptr<AsyncItem> StoreRecord(const std::shared_ptr<Resource>& res, const QStringList& replacedFiles,
                                                 StoreRecordDelegate delegate,
-                                                std::function<bool(const QString& path)> claimed = nullptr);
+                                                std::function<bool(const QString& path)> claimed = nullptr,
+                                                const QList<std::shared_ptr<Resource>>& sentThere = {});
   // So for a record stored under a name its file did not have (renamed): never onto a file its
   // folder holds that is not one it replaces, listed or not (another client's made since the
   // page listed). A name found taken (NameFree) writes nothing and answers ListenerErrors::kNameTaken
@@ -131,7 +135,8 @@ class AsyncItem : public VSWebDAVListener {
   static std::shared_ptr<AsyncItem> StoreRecordOntoFreeName(const std::shared_ptr<Resource>& res,
                                                             const QStringList& replacedFiles,
                                                             StoreRecordDelegate delegate,
-                                                            std::function<bool(const QString& path)> claimed = nullptr);
+                                                            std::function<bool(const QString& path)> claimed = nullptr,
+                                                            const QList<std::shared_ptr<Resource>>& sentThere = {});
   // Steps that run one after another as one item of the queue, nothing queued meanwhile coming
   // between them: a change whose later steps follow from the answers to the earlier ones (a station
   // change, a zone's folder and its record, a list's missing folder made before it is listed
@@ -449,17 +454,21 @@ class AsyncStoreResource : public AsyncItem {
 class AsyncStoreRecord : public AsyncItem {
  public:
   AsyncStoreRecord(const std::shared_ptr<Resource>& res, const QStringList& replacedFiles, StoreRecordDelegate delegate,
-                   std::function<bool(const QString& path)> claimed);
+                   std::function<bool(const QString& path)> claimed, const QList<std::shared_ptr<Resource>>& sentThere);
   ~AsyncStoreRecord() override;
   QString Description() const override;
   bool Modifies() const override { return true; }
   bool Execute() override;
   void FILE_ReceiveACK(const QString& path, qint64 ackType, const QVariant& userData) override;
   void FILE_ReceiveError(qint64 code, const QString& path, const QVariant& userData) override;
+  void FILE_ReceiveObjectData(const QVariant& data, const QVariant& userData) override;
 
  private:
   // After the store: deletes the next replaced file, or reports once none is left.
   void RemoveNextFile();
+  void Delete(const QString& path);
+  // The copies sent without an answer to that file.
+  QList<std::shared_ptr<Resource>> SentTo(const QString& path) const;
   // An item of the window made after this store has put `path`, or a folder above it, on the
   // show.
   bool WrittenSince(const QString& path) const;
@@ -470,6 +479,9 @@ class AsyncStoreRecord : public AsyncItem {
   QStringList mReplaced;
   const StoreRecordDelegate mDelegate;
   const std::function<bool(const QString& path)> mClaimed;
+  const QList<std::shared_ptr<Resource>> mSentThere;
+  // The replaced file being read before its deletion, into a copy of what was sent there.
+  std::shared_ptr<Resource> mReading;
   // The store has been acknowledged: what comes now answers a deletion.
   bool mStored = false;
   qsizetype mNextRemoval = 0;

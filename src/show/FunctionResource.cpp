@@ -125,7 +125,7 @@ void FunctionResource::Store(StoredDelegate done, const std::function<bool(const
           done(result, stored == AsyncItem::kResultSuccess && result != stored,
                dynamic_cast<const FunctionResource*>(out->previous.get()));
       },
-      AsyncItem::EarlierFilesClaimed(oldPath, claimed)));
+      AsyncItem::EarlierFilesClaimed(oldPath, claimed), {}));
 }
 
 void FunctionResource::StoreEnded(const StoreOut& out, qint64 result) {

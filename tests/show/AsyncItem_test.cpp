@@ -57,10 +57,12 @@ enum class Kind { CreateDirectory, Delete, List, Move, Copy, StoreResource };
 class NamedRecord : public Resource {
  public:
   QString FileExtension() const override { return QStringLiteral(".txt"); }
+  std::shared_ptr<Resource> NewInstance() const override { return std::make_shared<NamedRecord>(); }
   QByteArray text;
 
  protected:
   QByteArray EncodeImage() const override { return text; }
+  void DecodeImage(const QByteArray& image) override { text = image; }
 };
 }  // namespace
 Q_DECLARE_METATYPE(Kind)
@@ -715,6 +717,62 @@ class AsyncItemTest : public QObject {
       if (!left.contains(path)) deleted << path;
     }
     QCOMPARE(gone, deleted);
+  }
+
+  // A replaced file that a store not answered in time may have made is read before its deletion:
+  // holding what that store sent, it is the record's and goes; holding anything else, it is
+  // another's and stays; not there, it is counted gone; unreadable, it stays. A file the record
+  // replaces as its own goes unread.
+  void replacedWhereSentOnlyWhenItHoldsWhatWasSent_data() {
+    QTest::addColumn<QByteArray>("holds");  // empty: no file there
+    QTest::addColumn<qint64>("readError");
+    QTest::addColumn<QStringList>("requests");
+    QTest::addColumn<QStringList>("gone");
+    const QStringList read = {"store x/new.txt", "load record x/old.txt"};
+    const QStringList deleted = read + QStringList{"delete x/old.txt", "delete x/own.txt"};
+    const QStringList kept = read + QStringList{"delete x/own.txt"};
+    QTest::newRow("what was sent") << QByteArray("sent") << qint64(0) << deleted
+                                   << QStringList{"x/old.txt", "x/own.txt"};
+    QTest::newRow("another's") << QByteArray("other") << qint64(0) << kept << QStringList{"x/own.txt"};
+    QTest::newRow("not there") << QByteArray() << qint64(0) << kept << QStringList{"x/old.txt", "x/own.txt"};
+    QTest::newRow("unreadable") << QByteArray("sent") << qint64(403) << kept << QStringList{"x/own.txt"};
+  }
+  void replacedWhereSentOnlyWhenItHoldsWhatWasSent() {
+    QFETCH(QByteArray, holds);
+    QFETCH(qint64, readError);
+    QFETCH(QStringList, requests);
+    QFETCH(QStringList, gone);
+    FakeVestro vestro;
+    if (!holds.isEmpty()) vestro.files.insert("x/old.txt", holds);
+    vestro.files.insert("x/own.txt", "own");
+    QueueEditorWindow window(&vestro);
+    if (readError) window.loadErrors.insert("x/old.txt", readError);
+    auto sent = std::make_shared<NamedRecord>();
+    sent->directory = "x/";
+    sent->resName = "old";
+    sent->text = "sent";
+    auto copy = std::make_shared<NamedRecord>();
+    copy->directory = "x/";
+    copy->resName = "new";
+    copy->text = "sent";
+    std::optional<QStringList> reported;
+    qint64 removed = -1;
+    window.AsyncAdd(AsyncItem::StoreRecord(
+        copy, {"x/old.txt", "x/own.txt"},
+        [&](const std::shared_ptr<Resource>&, qint64, qint64 r, const QStringList& g) {
+          removed = r;
+          reported = g;
+        },
+        nullptr, {sent}));
+    QVERIFY(EventLoopWait::Until([&] { return window.idle(); }, 5000));
+    QCOMPARE(reported, std::optional<QStringList>(gone));
+    QCOMPARE(removed, AsyncItem::kResultSuccess);
+    QStringList made;
+    for (const QString& line : window.log)
+      if (line.startsWith("store ") || line.startsWith("delete ") || line.startsWith("load record ")) made << line;
+    QCOMPARE(made, requests);
+    QCOMPARE(vestro.files.value("x/old.txt"), gone.contains("x/old.txt") ? QByteArray() : holds);
+    QCOMPARE(vestro.files.value("x/new.txt"), QByteArray("sent"));
   }
 
   // A file that an operation made after the store puts at a replaced path before the deletions

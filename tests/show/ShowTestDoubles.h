@@ -303,6 +303,8 @@ class QueueEditorWindow : public QueueWindow {
   // (a move by its source); listings with listErrors. False: those requests are not taken.
   QMap<QString, qint64> requestErrors;
   QMap<QString, qint64> listErrors;
+  // Loads of records fail with these numbers, by path.
+  QMap<QString, qint64> loadErrors;
   bool acceptingRequests = true;
   // True: create-directory and move answer before the request returns, as for an offline project.
   bool answerAtOnce = false;
@@ -402,8 +404,8 @@ class QueueEditorWindow : public QueueWindow {
     const QString path = resource->Path();
     log << QStringLiteral("load record ") + path;
     QTimer::singleShot(0, vestro, [=, this] {
-      if (!vestro->files.contains(path)) {
-        listener->FILE_ReceiveError(404, path, userData);
+      if (loadErrors.contains(path) || !vestro->files.contains(path)) {
+        listener->FILE_ReceiveError(loadErrors.value(path, 404), path, userData);
         return;
       }
       // Only the record's range, as the file channel reads it.

@@ -532,6 +532,9 @@ void RecordRoad::DeleteSelected() {
     if (DialogPresenter::AskAbout(&mPanel, dialog) != DialogPresenter::Button::Action) return;
   }
   const std::shared_ptr<const Resource> asDeleted = AsDeleted(record);
+  // What was typed on it before is the user's no longer: no store's answer stores it behind the
+  // deletion, which would bring the record back. Only what is typed on it since is an edit.
+  if (record == mShown) mEditedSinceApply = mApplyWhenNumberEnds = false;
   mPage.Deleting(record);
   if (NeverStored(record)) {
     Revert();

@@ -85,7 +85,7 @@ bool RecordRoad::DoApply(qint64 row, bool leaving) {
       *editor, &mPanel, record, key, target, isNew, mRows.StoredCopy(*rd),
       mPage.RecordName(target) + QStringLiteral(" could not be stored."), mPendingStores,
       [this, record](const QString& path) { return AnotherHoldsFileAt(path, record.get()); },
-      [this, &record](const QString& path) { return NothingStoredAt(record, path); });
+      [this, &record](const QString& path) { return NothingStoredAt(record, path); }, SentWithoutAnswer(record));
   store->pending->setRecord(KeptRecord(record));
   store->emptiedBefore = mRows.DeletionOut(record, store->oldPath);
 
@@ -127,7 +127,7 @@ void RecordRoad::Queue(const std::shared_ptr<AppliedStore>& store) {
       [this, guard, store](const std::shared_ptr<Resource>&, qint64 stored, qint64 removed, const QStringList& gone) {
         if (guard) StoreFinished(store, stored, removed, gone);
       },
-      store->claimed));
+      store->claimed, store->sentThere));
 }
 
 bool RecordRoad::FolderMoveRefuses(EditorWindow* window, QWidget* page, const QString& path, const QString& refusal,

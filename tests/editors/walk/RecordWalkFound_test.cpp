@@ -475,6 +475,77 @@ class RecordWalkFoundTest : public QObject {
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
 
+  // A new record applied, its store not answered in time though made, then renumbered: the file
+  // that store made holds what it sent, so it is the record's and goes with it (it once stayed
+  // behind, listing the record twice, and the next listing showed a record the user never made).
+  // What another client put there since, or took away, is no file of the record's: it stays.
+  void renumberedAfterItsFirstStoreWentUnanswered_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("since");
+    for (const WalkPage& page : WalkPages::All()) {
+      if (!page.inCI) continue;
+      for (const char* since : {"nothing", "another's", "taken away"})
+        QTest::addRow("%s, %s", qPrintable(page.name), since) << page.name << QString::fromLatin1(since);
+    }
+  }
+  void renumberedAfterItsFirstStoreWentUnanswered() {
+    QFETCH(QString, since);
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open());
+    const qint64 unit = walk.page.numbers.first();
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.New());
+    const qint64 made = walk.SelectedNumber();
+    QVERIFY(made != 8 * unit && !walk.page.refused.contains(8 * unit) && !walk.page.files.contains(8 * unit));
+    WALK_STEP(walk, walk.TypeName(true));
+    WALK_STEP(walk, walk.TimeOut());
+    if (since == QLatin1String("another's")) WALK_STEP(walk, walk.Change(made, QStringLiteral("Other")));
+    if (since == QLatin1String("taken away")) WALK_STEP(walk, walk.Change(made, std::nullopt));
+    WALK_STEP(walk, walk.Renumber(8 * unit));
+    WALK_STEP(walk, walk.Sync());
+    WALK_STEP(walk, walk.Refresh());
+    WALK_CHECK(walk, walk.Check());
+  }
+
+  // A record typed on and deleted (or cut), its reply held, its row chosen again while the
+  // deletion is out, then left: what was typed before the Delete goes with the record. With a
+  // store of another record still out as the user typed, that store's answer stored the deleted
+  // record's edits behind the deletion, bringing back the record the user had deleted.
+  void chosenAgainWhileItsDeletionIsOut_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("cut");
+    QTest::addColumn<bool>("storeOut");  // another record applied twice, the replies held, before
+    for (const WalkPage& page : WalkPages::All()) {
+      if (!page.inCI) continue;
+      for (const bool storeOut : {false, true}) {
+        const char* out = storeOut ? ", another's store out" : "";
+        QTest::addRow("%s, deleted%s", qPrintable(page.name), out) << page.name << false << storeOut;
+        QTest::addRow("%s, cut%s", qPrintable(page.name), out) << page.name << true << storeOut;
+      }
+    }
+  }
+  void chosenAgainWhileItsDeletionIsOut() {
+    QFETCH(bool, cut);
+    QFETCH(bool, storeOut);
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open());
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    if (storeOut) {
+      WALK_STEP(walk, walk.TypeName(true));
+      WALK_STEP(walk, walk.TypeName(true));
+      WALK_STEP(walk, walk.Choose(walk.List()->selectedRow() + 1));
+    }
+    const qint64 row = walk.List()->selectedRow();
+    WALK_STEP(walk, walk.TypeName(false));
+    WALK_STEP(walk, cut ? walk.CopyOrCut(true) : walk.Delete());
+    WALK_STEP(walk, walk.Choose(row));
+    WALK_STEP(walk, walk.Sync());
+    WALK_STEP(walk, walk.Choose(0));
+    WALK_STEP(walk, walk.Sync());
+    WALK_STEP(walk, walk.Refresh());
+    WALK_CHECK(walk, walk.Check());
+  }
+
   // A paste as new onto a number whose stores are refused, not answered in time: the page keeps
   // its row, not knowing whether the record is there. That row copied and pasted over (Replace),
   // the paste refused, typed on and applied, refused too: the page holds the record as a stored
