@@ -4,7 +4,6 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPointer>
 #include <QScopedValueRollback>
 #include <algorithm>
 #include <optional>
@@ -179,9 +178,7 @@ void StationsEditorPanel::CreateControls() {
       DropNewStation();
       setTouched(false);
       TouchedChanged(false);
-    } else if (const QPointer<StationsEditorPanel> alive(this); !LeaveStores()) {
-      // The station shown stays, and so does its row in the menu (unless the page went).
-      if (alive && mStationMenu->itemIndex() == number) mStationMenu->TakeBackUserChoice();
+    } else if (!LeaveStores()) {
       return;
     }
     ShowStation(number);
@@ -209,11 +206,7 @@ void StationsEditorPanel::CreateControls() {
   connect(mPageMenu, &VSResourceMenu::UserChanged, this, [this] {
     const qint64 number = mPageMenu->itemIndex();
     if (number == -1) return;
-    const QPointer<StationsEditorPanel> alive(this);
-    if (!LeaveStores()) {
-      if (alive && mPageMenu->itemIndex() == number) mPageMenu->TakeBackUserChoice();
-      return;
-    }
+    if (!LeaveStores()) return;
     ChangeNavigationToPage(number);
   });
   connect(mPageMenu, &VSResourceMenu::DirectoryUpdated, this, [this] {
@@ -433,8 +426,9 @@ bool StationsEditorPanel::StorePendingEdits() {
     mLayoutEditor->DoApply();
     return true;
   }
-  const std::optional<bool> sent = ModalAnswer::About(this, [this] { return DoApply(mLastRowData, false, true); });
-  return sent && (*sent || !touched());
+  const quint64 before = mChangesStarted;
+  if (!ModalAnswer::About(this, [this] { DoApply(mLastRowData, false); })) return false;
+  return !touched() || mChangesStarted != before;
 }
 
 bool StationsEditorPanel::HasPendingEdits() const {
@@ -470,9 +464,6 @@ bool StationsEditorPanel::PanelWillBeSuspended() {
 }
 
 void StationsEditorPanel::TouchedChanged(bool touched) {
-  // Edits a refusal kept may have gone with the page's last (typed back, reverted): the window
-  // lets go of their ticket, so that the same edits typed again are stored as new ones.
-  if (!touched && editorWindow()) editorWindow()->LetGoOfKeptEditsGone();
   const bool pending = mNewResource >= 0;
   mApplyButton->setText(pending ? QStringLiteral("Save") : QStringLiteral("Apply"));
   mRevertButton->setText(pending ? QStringLiteral("Cancel") : QStringLiteral("Revert"));
