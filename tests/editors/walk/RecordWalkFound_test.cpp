@@ -572,6 +572,41 @@ class RecordWalkFoundTest : public QObject {
     WALK_STEP(walk, walk.Sync());
     WALK_CHECK(walk, walk.Check());
   }
+
+  // A record kept never stored (renumbered onto a number whose stores are refused, its old number
+  // pasted over meanwhile), applied again and not answered in time, then cut: the store may have
+  // made its file, so its row waits for a listing, showing nothing. Cut again while that listing
+  // is out, the row is not taken (the page beeps); the walk once took it for the file's record,
+  // cut, and expected that file gone.
+  void cutAfterItsFirstStoreWentUnanswered_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("overFile");
+    for (const WalkPage& page : WalkPages::All()) {
+      if (!page.inCI || !page.listEditor) continue;
+      QTest::addRow("%s, over a file", qPrintable(page.name)) << page.name << true;
+      QTest::addRow("%s, onto no file", qPrintable(page.name)) << page.name << false;
+    }
+  }
+  void cutAfterItsFirstStoreWentUnanswered() {
+    QFETCH(bool, overFile);
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}, {5, QStringLiteral("Five")}}, {5, 9}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    const qint64 target = overFile ? 5 : 9;
+    WALK_STEP(walk, walk.CopyOrCut(false));
+    WALK_STEP(walk, walk.Renumber(target));
+    WALK_STEP(walk, walk.Paste());
+    WALK_STEP(walk, walk.Sync());
+    if (walk.SelectedNumber() != target)
+      WALK_STEP(walk, walk.Choose(walk.List()->RowWithID(target, QString(), walk.List()->recordType)));
+    WALK_STEP(walk, walk.TypeName(true));
+    WALK_STEP(walk, walk.TimeOut());
+    WALK_STEP(walk, walk.CopyOrCut(true));
+    WALK_STEP(walk, walk.CopyOrCut(true));
+    WALK_STEP(walk, walk.Sync());
+    WALK_STEP(walk, walk.Refresh());
+    WALK_CHECK(walk, walk.Check());
+  }
 };
 
 VS_TEST(RecordWalkFoundTest)
