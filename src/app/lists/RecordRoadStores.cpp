@@ -462,6 +462,9 @@ bool RecordRoad::KeepTypedOnUndeleted(const QString& path, const std::shared_ptr
     if (const std::shared_ptr<Resource> stored = mRows.StoredCopy(*rd)) NoteSentWithoutAnswer(record, stored);
     mRows.SetStoredCopy(*rd, nullptr);
     SetNeverStored(record, true);
+    // Shown, it holds kept work as one never stored does: Apply and Revert at hand, and a leave
+    // stores it, whether or not the user goes to another row and back first.
+    if (record == mShown) CheckTouched();
     return true;
   }
   if (Storing(record.get())) return false;

@@ -607,6 +607,27 @@ class RecordWalkFoundTest : public QObject {
     WALK_STEP(walk, walk.Refresh());
     WALK_CHECK(walk, walk.Check());
   }
+
+  // A record typed on and deleted, the deletion not answered in time: the page keeps what was
+  // typed on a record never stored, told, with Apply at hand. Another row chosen then stores it,
+  // as any kept edit is stored when left; the page once held it untouched, so that Apply and
+  // Revert were off and the leave stored nothing (a trip to another row and back stored it).
+  void leftAfterItsDeletionWentUnanswered_data() { WalkRows::ListPages(); }
+  void leftAfterItsDeletionWentUnanswered() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open());
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    const qint64 row = walk.List()->selectedRow();
+    WALK_STEP(walk, walk.TypeName(false));
+    WALK_STEP(walk, walk.Delete());
+    WALK_STEP(walk, walk.TimeOut());
+    QVERIFY(walk.page.applyButton(walk.panel)->isEnabled());
+    WALK_STEP(walk, walk.Choose(row + 1));
+    WALK_STEP(walk, walk.Sync());
+    WALK_STEP(walk, walk.Refresh());
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
 };
 
 VS_TEST(RecordWalkFoundTest)
