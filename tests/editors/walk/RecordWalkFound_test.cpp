@@ -628,6 +628,29 @@ class RecordWalkFoundTest : public QObject {
     WALK_CHECK(walk, walk.Check());
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
+
+  // A record applied, its reply held, copied and pasted over itself (Replace), the copy typed on
+  // unapplied: the store's answer stores what was typed behind it, as any store answered does for
+  // the record shown, though the record it stored is the one the paste replaced. The walk once
+  // took a store of a record no longer listed for none, and called the file changed unasked.
+  void typedOnAPasteOverARecordWhoseStoreIsOut_data() { WalkRows::ListPages(); }
+  void typedOnAPasteOverARecordWhoseStoreIsOut() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open());
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    const qint64 shown = walk.SelectedNumber();
+    WALK_STEP(walk, walk.TypeName(true));
+    WALK_STEP(walk, walk.CopyOrCut(false));
+    WALK_STEP(walk, walk.Paste());
+    QCOMPARE(walk.SelectedNumber(), shown);
+    WALK_STEP(walk, walk.TypeName(false));
+    const QString typed = walk.NameField()->text();
+    WALK_STEP(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+    const bool stored = walk.page.storedName(walk.show.File(walk.Path(shown))) == typed;
+    QVERIFY2(stored, stored ? "" : qPrintable(WalkRows::Failed(walk, QStringLiteral("what was typed is not stored"))));
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
 };
 
 VS_TEST(RecordWalkFoundTest)
