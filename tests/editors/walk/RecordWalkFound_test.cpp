@@ -410,15 +410,7 @@ class RecordWalkFoundTest : public QObject {
   // applied again. The refusals leave the record under the number applied, never stored: the old
   // file is the other record's now. The road once took that record's row and file back as the
   // refused one's own, so the row of the copy went and the next Apply would overwrite it unasked.
-  void oldNumberTakenWhileTheRenumberingIsOut_data() {
-    QTest::addColumn<QString>("page");
-    QTest::addColumn<QString>("by");
-    for (const WalkPage& page : WalkPages::All()) {
-      if (!page.inCI) continue;
-      for (const char* by : {"copy", "paste", "renumbering"})
-        QTest::addRow("%s, %s", qPrintable(page.name), by) << page.name << QString::fromLatin1(by);
-    }
-  }
+  void oldNumberTakenWhileTheRenumberingIsOut_data() { WalkRows::RecordPagesBy("by", {"copy", "paste", "renumbering"}); }
   void oldNumberTakenWhileTheRenumberingIsOut() {
     QFETCH(QString, by);
     RecordWalk walk(*WalkRows::Page(), 0, false);
@@ -480,13 +472,7 @@ class RecordWalkFoundTest : public QObject {
   // behind, listing the record twice, and the next listing showed a record the user never made).
   // What another client put there since, or took away, is no file of the record's: it stays.
   void renumberedAfterItsFirstStoreWentUnanswered_data() {
-    QTest::addColumn<QString>("page");
-    QTest::addColumn<QString>("since");
-    for (const WalkPage& page : WalkPages::All()) {
-      if (!page.inCI) continue;
-      for (const char* since : {"nothing", "another's", "taken away"})
-        QTest::addRow("%s, %s", qPrintable(page.name), since) << page.name << QString::fromLatin1(since);
-    }
+    WalkRows::RecordPagesBy("since", {"nothing", "another's", "taken away"});
   }
   void renumberedAfterItsFirstStoreWentUnanswered() {
     QFETCH(QString, since);
