@@ -500,7 +500,11 @@ class FunctionRecordHistoriesTest : public QObject {
     show.presenter.shown.clear();
     QVERIFY(Refresh(panel));
     QVERIFY(Settled(show, false));
-    // The other client's function, and the user's renamed one still kept at its old file.
+    // The other client's function, and the user's renamed one still kept at its old file; so at
+    // every listing after.
+    QCOMPARE(Sorted(Names(panel->List())), (QStringList{"dim", "dim", "level"}));
+    QVERIFY(Refresh(panel));
+    QVERIFY(Settled(show, false));
     QCOMPARE(Sorted(Names(panel->List())), (QStringList{"dim", "dim", "level"}));
     QVERIFY(panel->shownFunction());
     QCOMPARE(panel->shownFunction()->Path(), newFile);
