@@ -726,9 +726,14 @@ void StationsEditorPanel::DoNewStation() {
                 MessageDialog::Icon::Caution);
       return;
     }
-    // What the user did while the listing came goes first: edits typed there are not applied
-    // unasked, and one new station at a time.
-    if (touched() || mNewResource >= 0) return;
+    // What the user typed while the listing came is stored first, as when New Station is pressed
+    // after typing: the new station follows that store, and is not made when it does not go.
+    if (touched()) {
+      DoApply(mCurrentRowData(), true);
+      return;
+    }
+    // One new station at a time.
+    if (mNewResource >= 0) return;
     MakeNewStation();
   });
 }

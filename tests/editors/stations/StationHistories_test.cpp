@@ -655,6 +655,42 @@ class StationHistoriesTest : public QObject {
     QCOMPARE(StoredName(Kept(show, QStringLiteral("stations/5/station.cfg")), false), QStringLiteral("Typed"));
   }
 
+  // New Station pressed while the station menu's listing is on its way (its answer held; the
+  // menu's own listing, as the page starts it when shown), and the shown station's name typed,
+  // key by key, before the listing comes (a station made beside meanwhile): what was typed is
+  // stored first, then the new station is made past every listed one, as when New Station is
+  // pressed after typing (it was once dropped without a word).
+  void typedWhileNewStationWaitsForItsListing() {
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(HistoryFiles()));
+    StationsEditorPanel* panel = OpenPage(show);
+    QVERIFY(panel);
+    QVERIFY(ChooseMenu(panel, false, 3));
+    QVERIFY(Settled(show, panel));
+    // Made beside meanwhile: only the listing held shows it.
+    QVERIFY(WriteBeside(show, QStringLiteral("stations/7/station.cfg"), StationFile(7, "Beside", "Selvane", 1, 1)));
+    QVERIFY(show.proxy.Command(QStringLiteral("hold stations/ HTTP"), QStringLiteral("HOLDING")));
+    panel->StationMenu()->RefreshListing(-1);
+    QVERIFY(ReplyHeldAtProxy(show.proxy, QStringLiteral("stations/ HTTP")));
+    QCOMPARE(panel->mCurrentStationID(), 3);
+    QTest::mouseClick(panel->StationAddButton(), Qt::LeftButton);
+    StationsEditorTest::Show::Choose(panel, QStringLiteral("Station Settings"));
+    QVERIFY(Type(NameField(panel, false), QStringLiteral("Typed"), true));
+    QVERIFY(panel->HasPendingEdits());
+    QVERIFY(show.Release());
+    QVERIFY(Settled(show, panel));
+    QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'\n')));
+    QCOMPARE(StoredName(Now(show, QStringLiteral("stations/3/station.cfg")), false), QStringLiteral("Typed"));
+    QCOMPARE(panel->mNewResource, 8);
+    QCOMPARE(panel->mCurrentStationID(), 8);
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Settled(show, panel));
+    QVERIFY(Now(show, QStringLiteral("stations/8/station.cfg")).has_value());
+    QCOMPARE(StoredName(Now(show, QStringLiteral("stations/7/station.cfg")), false), QStringLiteral("Beside"));
+    QCOMPARE(CloseAsked(show), QStringList{});
+    QTRY_VERIFY_WITH_TIMEOUT(!show.window, 10000);
+  }
+
   // Station 5 (paged, two buttons here) given one button from the keyboard, and New Page pressed,
   // or another page or station chosen: the apply that goes first asks whether the definition may
   // go, and Cancel stops there. No page is made, nothing else is chosen, the count stays as chosen
