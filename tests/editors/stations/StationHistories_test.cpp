@@ -659,8 +659,16 @@ class StationHistoriesTest : public QObject {
   // menu's own listing, as the page starts it when shown), and the shown station's name typed,
   // key by key, before the listing comes (a station made beside meanwhile): what was typed is
   // stored first, then the new station is made past every listed one, as when New Station is
-  // pressed after typing (it was once dropped without a word).
+  // pressed after typing (it was once dropped without a word). That store refused, the user is
+  // told, no station is made and the edits stay, asked about at Close.
+  void typedWhileNewStationWaitsForItsListing_data() {
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("stored") << false;
+    QTest::newRow("refused") << true;
+  }
   void typedWhileNewStationWaitsForItsListing() {
+    QFETCH(bool, refused);
+    const QString file = QStringLiteral("stations/3/station.cfg");
     EditorWayOut::Show show(false);
     QVERIFY(show.Start(HistoryFiles()));
     StationsEditorPanel* panel = OpenPage(show);
@@ -677,10 +685,21 @@ class StationHistoriesTest : public QObject {
     StationsEditorTest::Show::Choose(panel, QStringLiteral("Station Settings"));
     QVERIFY(Type(NameField(panel, false), QStringLiteral("Typed"), true));
     QVERIFY(panel->HasPendingEdits());
+    if (refused) QVERIFY(RefuseStore(show, file));
     QVERIFY(show.Release());
     QVERIFY(Settled(show, panel));
+    if (refused) {
+      QCOMPARE(show.presenter.messages(), QStringList{kNotMade});
+      QCOMPARE(StoredName(Now(show, file), false), QStringLiteral("Lobby"));
+      QCOMPARE(panel->mNewResource, -1);
+      QCOMPARE(panel->mCurrentStationID(), 3);
+      QVERIFY(!Now(show, QStringLiteral("stations/8/station.cfg")).has_value());
+      QCOMPARE(CloseAsked(show).size(), 1);
+      QVERIFY(show.window);
+      return;
+    }
     QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'\n')));
-    QCOMPARE(StoredName(Now(show, QStringLiteral("stations/3/station.cfg")), false), QStringLiteral("Typed"));
+    QCOMPARE(StoredName(Now(show, file), false), QStringLiteral("Typed"));
     QCOMPARE(panel->mNewResource, 8);
     QCOMPARE(panel->mCurrentStationID(), 8);
     QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
