@@ -5,7 +5,6 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QList>
-#include <QMetaObject>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -48,7 +47,7 @@ class SheetWatch : public QObject {
     }
     if (event->type() == QEvent::Show) {
       // Shown, a sheet asks for the activation; the window system answers in its own time.
-      if (watched->isWidgetType() && IsSheet(*static_cast<QWidget*>(watched)))
+      if (!event->spontaneous() && watched->isWidgetType() && IsSheet(*static_cast<QWidget*>(watched)))
         mAsked.append(static_cast<QWidget*>(watched));
       return false;
     }
@@ -69,19 +68,15 @@ class SheetWatch : public QObject {
     EndClaim();
     mReturning = window;
     mSheet = sheet->windowHandle();
+    // A surface destroyed before the window system has told it unmapped ends no claim: an
+    // activation queued for it is heard as one of no window, the loss the claim waits for.
     mAnswerOut = active != sheet;
-    // A surface destroyed can be given no activation either.
-    if (mAnswerOut && mSheet)
-      mSheetGone = connect(mSheet, &QObject::destroyed, this, [this] {
-        if (mAnswerOut) EndClaim();
-      });
     if (active == sheet) window->activateWindow();
     return false;
   }
 
  private:
   QPointer<QWidget> EndClaim() {
-    disconnect(mSheetGone);
     mSheet = nullptr;
     mAnswerOut = false;
     return std::exchange(mReturning, nullptr);
@@ -94,7 +89,6 @@ class SheetWatch : public QObject {
   QPointer<QWidget> mReturning;
   QPointer<QWindow> mSheet;
   bool mAnswerOut = false;
-  QMetaObject::Connection mSheetGone;
 };
 }  // namespace
 
