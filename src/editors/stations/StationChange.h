@@ -62,6 +62,9 @@ class StationChange : public std::enable_shared_from_this<StationChange> {
 
   // Shows the progress window over the editor while the change runs, titled so.
   void ShowProgress(const QString& title);
+  // The record whose edits the change stores, by its path and the object the editor keeps them in
+  // (PendingStore::Record): a change that goes through settles a refusal of it the window keeps.
+  void StoresEditsOf(const QString& path, const void* holder);
   // Begins the window's store and hands the first step to its queue. Once only.
   void Start(EditorWindow& window);
 
@@ -156,4 +159,5 @@ class StationChange : public std::enable_shared_from_this<StationChange> {
   // A move not answered in time whose folder was read still at its source, not at its target.
   bool mMoveNotMade = false;
   std::shared_ptr<PendingStore> mStore;
+  PendingStore::Record mRecord;
 };
