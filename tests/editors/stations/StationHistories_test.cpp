@@ -552,6 +552,74 @@ class StationHistoriesTest : public QObject {
     QCOMPARE(Kept(show, record.otherFile), std::optional<QByteArray>(beside));
   }
 
+  // A station or page renumbered to 7 and renamed, the controller's answer to the folder's move
+  // not coming in time, the move made or not: the folder is read where it stands. Moved, the change
+  // goes on and the record is shown, stored and kept under 7; not moved, the user is told so and
+  // the record keeps its number, folder and row with the name left to apply: no later Apply or
+  // Close writes under a number whose folder another holds.
+  void renumberNotAnsweredInTime_data() {
+    QTest::addColumn<HistoryRecord>("record");
+    QTest::addColumn<bool>("made");
+    for (const HistoryRecord& record : {StationRecord(), PageRecord()})
+      for (const bool made : {true, false})
+        QTest::addRow("%s, the move %s", record.page ? "a page" : "a station", made ? "made" : "not made")
+            << record << made;
+  }
+  void renumberNotAnsweredInTime() {
+    QFETCH(HistoryRecord, record);
+    QFETCH(bool, made);
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(HistoryFiles()));
+    const QByteArray before = show.File(record.file);
+    StationsEditorPanel* panel = OpenPage(show);
+    QVERIFY(panel);
+    QVERIFY(ChooseRecord(show, panel, record));
+    // Not made: the controller refuses it, and that answer too is not heard in time.
+    if (!made) QVERIFY(show.proxy.Command(QStringLiteral("refuse MOVE /sdcard/"), QStringLiteral("REFUSING")));
+    QVERIFY(show.proxy.Command(QStringLiteral("hold MOVE /sdcard/"), QStringLiteral("HOLDING")));
+    QVERIFY(Type(NameField(panel, record.page), QStringLiteral("Front"), true));
+    QVERIFY(Type(NumberField(panel, record.page), QStringLiteral("7"), true));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(ReplyHeldAtProxy(show.proxy, QStringLiteral("MOVE /sdcard/")));
+    QVERIFY(TimeOut(show));
+    QVERIFY(show.Release());
+    if (!made) QVERIFY(show.proxy.Command(QStringLiteral("allow MOVE /sdcard/"), QStringLiteral("ALLOWED")));
+    QVERIFY(Settled(show, panel));
+    const qint64 number = made ? 7 : record.number;
+    const QString file = made ? record.otherFile : record.file;
+    const QString gone = made ? record.file : record.otherFile;
+    VSResourceMenu* menu = record.page ? static_cast<VSResourceMenu*>(panel->PageMenu()) : panel->StationMenu();
+    if (made) {
+      QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'\n')));
+      QCOMPARE(StoredName(Now(show, file), record.page), QStringLiteral("Front"));
+    } else {
+      QCOMPARE(show.presenter.messages(), QStringList{QStringLiteral("The change to the stations may not have been made.")});
+      const QString told = show.presenter.explanations().join(u'\n');
+      QVERIFY2(told.contains(QStringLiteral("keeps its number %1.").arg(record.number)), qPrintable(told));
+      QCOMPARE(Now(show, file), std::optional<QByteArray>(before));
+    }
+    QVERIFY(!Now(show, gone));
+    show.presenter.shown.clear();
+    QVERIFY(NumberField(panel, record.page));
+    QCOMPARE(NumberField(panel, record.page)->text(), QString::number(number));
+    QCOMPARE(NameField(panel, record.page)->text(), QStringLiteral("Front"));
+    QVERIFY(menu->RowWithID(number) >= 0);
+    QCOMPARE(menu->RowWithID(made ? record.number : 7), -1);
+    QCOMPARE(menu->GetResourceByID(number)->Path(), file);
+    QCOMPARE(panel->HasPendingEdits(), !made);
+    if (!made) {
+      QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+      QVERIFY(Settled(show, panel));
+      QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'\n')));
+      QCOMPARE(StoredName(Now(show, file), record.page), QStringLiteral("Front"));
+    }
+    QVERIFY(!Now(show, gone));
+    QCOMPARE(CloseAsked(show), QStringList{});
+    QTRY_VERIFY_WITH_TIMEOUT(!show.window, 10000);
+    QCOMPARE(StoredName(Kept(show, file), record.page), QStringLiteral("Front"));
+    QVERIFY(!Kept(show, gone));
+  }
+
   // New Station, or New Page, pressed while the folder's listing is on its way (on a controller
   // its answer held, offline before the listing has run): New offers no number the folder holds,
   // or says why it makes none; saved, the files the folder held are as they were.
