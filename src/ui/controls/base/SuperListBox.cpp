@@ -984,7 +984,8 @@ QList<double> SuperListBox::UsefulColumnWidths(const QList<double>& texts) const
 void SuperListBox::EndLastColumnInView(QList<double>& widths, const QList<double>& texts) const {
   // The header stretches its last section only down to a least width of its own, and leaves one
   // set wider as it is: a list that does not scroll sideways sets it to the room the other columns
-  // leave, whatever its texts measure and whenever they came, so it never reaches past the edge.
+  // leave, whatever its texts measure and whenever they came, so it never reaches past the edge
+  // while the others can leave it room.
   if (horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff || !header()->stretchLastSection()) return;
   int last = columnCount() - 1;
   while (last > 0 && header()->isSectionHidden(last)) --last;
@@ -1008,10 +1009,12 @@ void SuperListBox::EndLastColumnInView(QList<double>& widths, const QList<double
         if (mDraggedColumns.contains(c) == dragged && widths[c] > 0 && !header()->isSectionHidden(c)) givers << c;
     const QList<double> keep =
         texts.size() >= columnCount() ? KeptColumnWidths(texts) : QList<double>(columnCount(), 0.0);
-    for (const QList<double>& floor : {keep, useful}) {
+    for (const bool beyondTexts : {true, false}) {
       for (const int c : std::as_const(givers)) {
         if (owed <= 0) break;
-        const double given = std::clamp(widths[c] - std::max(floor[c], useful[c]), 0.0, owed);
+        // A column of neither texts nor heading keeps what its owner draws (KeptColumnWidths).
+        const double floor = std::isinf(keep[c]) ? widths[c] : beyondTexts ? std::max(keep[c], useful[c]) : useful[c];
+        const double given = std::clamp(widths[c] - floor, 0.0, owed);
         widths[c] -= given;
         owed -= given;
       }
