@@ -190,8 +190,8 @@ void RecordRoad::StoreFinished(const std::shared_ptr<AppliedStore>& store, qint6
     // the store stops for it.
     if (removed != AsyncItem::kResultSuccess)
       (void)AppliedStore::TellOldFileKept(mPanel.editorWindow(), &mPanel, mPage.RecordName(store->oldKey),
-                                          mPage.KeyText(store->newKey), mWords.resourceName.toLower(), KeysWord(),
-                                          removed);
+                                          mPage.RecordName(store->newKey), mPage.KeyText(store->newKey),
+                                          mWords.resourceName.toLower(), KeysWord(), removed);
     // A row the listing gave the file while the store waited holds another record: read anew.
     mRows.ReadAgainAtNextListing(store->newKey, store->record.get());
     FileWritten(store->applied->Path(), store->record.get());

@@ -106,6 +106,11 @@ void StationChange::KeepNumberIfNotMoved(const QString& fromFolder, const QStrin
 
 void StationChange::ShowProgress(const QString& title) { mProgressTitle = title; }
 
+void StationChange::StoresEditsOf(const QString& path, const void* holder) {
+  mRecord.path = path;
+  mRecord.holder = holder;
+}
+
 void StationChange::Start(EditorWindow& window) {
   if (mStarted) return;
   mStarted = true;
@@ -119,6 +124,7 @@ void StationChange::Start(EditorWindow& window) {
   }
   // Known to the window from the start: a leave waits for the whole change.
   mStore = window.BeginStore(kStationChangeFailure);
+  if (!mRecord.path.isEmpty()) mStore->setRecord(mRecord);
   if (!mProgressTitle.isEmpty()) {
     mProgressWindow = new FileQueueProgressWindow(mEditor);
     mProgressWindow->TitleLabel->setText(mProgressTitle);

@@ -62,6 +62,9 @@ class StationChange : public std::enable_shared_from_this<StationChange> {
 
   // Shows the progress window over the editor while the change runs, titled so.
   void ShowProgress(const QString& title);
+  // The record whose edits the change stores, by its path and the object the editor keeps them in
+  // (PendingStore::Record): a change that goes through settles a refusal of it the window keeps.
+  void StoresEditsOf(const QString& path, const void* holder);
   // Begins the window's store and hands the first step to its queue. Once only.
   void Start(EditorWindow& window);
 
@@ -147,4 +150,5 @@ class StationChange : public std::enable_shared_from_this<StationChange> {
   // Set by a failed move whose record took its old number back: what the user reads about it.
   QString mNumberPutBack;
   std::shared_ptr<PendingStore> mStore;
+  PendingStore::Record mRecord;
 };
