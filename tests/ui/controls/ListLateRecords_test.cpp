@@ -2,16 +2,20 @@
 // comes while its record loads (only its number shown, the summary its owner draws measured at 0),
 // then its record arrives with a name and a summary of any length, in any order, while the list is
 // resized, down to narrower than its headings. Seeded random histories against what the list was
-// given: the last column never reaches past the list's viewport (a list that does not scroll
-// sideways has nothing past it), and no cell the owner draws is given room past that edge, so its
-// "…" stands where the user sees the text end.
+// given: the last column always shows its heading's first letters and "…"; it never reaches past
+// the list's viewport while the view has room for every heading (a list that does not scroll
+// sideways has nothing past it), and where it has not the keys scroll the list sideways to its
+// end. No cell the owner draws is given room past the viewport's edge, so its "…" stands where
+// the user sees the text end.
 #include <QCoreApplication>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QList>
 #include <QPainter>
 #include <QPointF>
 #include <QRandomGenerator>
+#include <QScrollBar>
 #include <QString>
 #include <QStringList>
 #include <QTest>
@@ -95,16 +99,31 @@ class ListLateRecordsTest : public QObject {
                                             g.fontMetrics(), room));
       return true;
     };
+    // The least a user reads the last column by: its heading's first letters and "…".
+    const double shortHeading =
+        QFontMetricsF(list.header()->font()).horizontalAdvance(QStringLiteral("De") + QChar(0x2026));
+    // The room every heading needs whole.
+    int headings = 0;
+    for (int column = 1; column <= kSummaryColumn; ++column) headings += list.header()->sectionSizeHint(column);
     const auto check = [&](const QString& step) {
       const int view = list.viewport()->width();
       const int left = list.header()->sectionViewportPosition(kSummaryColumn);
       const int width = list.header()->sectionSize(kSummaryColumn);
-      if (width > 0 && left + width > view)
-        faults << QStringLiteral("after %1 the last column spans %2 to %3 px in a viewport of %4 px")
+      const QScrollBar* sideways = list.horizontalScrollBar();
+      if (width < shortHeading)
+        faults << QStringLiteral("after %1 the last column is %2 px wide (its heading cut needs %3 px) in %4 px")
+                      .arg(step)
+                      .arg(width)
+                      .arg(shortHeading)
+                      .arg(view);
+      if (left + width > view && (view >= headings || sideways->maximum() - sideways->value() < left + width - view))
+        faults << QStringLiteral("after %1 the last column spans %2 to %3 px in a viewport of %4 px, scrolled %5 of %6")
                       .arg(step)
                       .arg(left)
                       .arg(left + width)
-                      .arg(view);
+                      .arg(view)
+                      .arg(sideways->value())
+                      .arg(sideways->maximum());
       // The frame a user sees next: drawn before anything else the event loop holds.
       list.viewport()->repaint();
     };
@@ -146,6 +165,25 @@ class ListLateRecordsTest : public QObject {
     }
     QVERIFY(EventLoopWait::Turn());
     check(QStringLiteral("the last turn"));
+    // At its narrowest the list's last column lies past the edge: Right scrolls to its end, a step
+    // a press, and Left back to the start.
+    list.resize(kNarrowest, 240);
+    QCoreApplication::sendPostedEvents();
+    check(QStringLiteral("the narrowest resize"));
+    const auto lastEnd = [&] {
+      return list.header()->sectionViewportPosition(kSummaryColumn) + list.header()->sectionSize(kSummaryColumn);
+    };
+    const int presses = list.header()->length() / std::max(1, list.horizontalScrollBar()->singleStep()) + 1;
+    for (int press = 0; press < presses && lastEnd() > list.viewport()->width(); ++press)
+      QTest::keyClick(&list, Qt::Key_Right);
+    QVERIFY2(lastEnd() <= list.viewport()->width(),
+             qPrintable(QStringLiteral("after %1 presses of Right the last column ends at %2 px in %3 px")
+                            .arg(presses)
+                            .arg(lastEnd())
+                            .arg(list.viewport()->width())));
+    for (int press = 0; press < presses && list.horizontalScrollBar()->value() > 0; ++press)
+      QTest::keyClick(&list, Qt::Key_Left);
+    QCOMPARE(list.horizontalScrollBar()->value(), 0);
     faults.removeDuplicates();
     // The first few say where it went wrong.
     QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 6).join(u'\n')));

@@ -492,6 +492,7 @@ void SuperListBox::paintEvent(QPaintEvent* event) {
 
 void SuperListBox::SetColumnWidths(const QString& widths) {
   mColumnWidths = widths;
+  mDraggedColumns.clear();
   ApplyColumnWidths();
 }
 
@@ -596,7 +597,7 @@ void SuperListBox::ApplyColumnWidths() {
     GiveStretchedRoom(fields, mSharedTextWidths, widths);
   }
   FitColumnsToView(widths, columnCount() >= 2 && viewport()->width() > 0 ? mSharedTextWidths : QList<double>());
-  EndLastColumnInView(widths);
+  EndLastColumnInView(widths, columnCount() >= 2 && viewport()->width() > 0 ? mSharedTextWidths : QList<double>());
   for (int c = 0; c < columnCount(); ++c) {
     if (widths[c] >= 0) {
       const QScopedValueRollback<bool> applying(mApplyingWidths, true);
@@ -829,10 +830,13 @@ void SuperListBox::GiveStretchedRoom(const QStringList& fields, const QList<doub
     lastRoom = std::max(0.0, has - keep[last]);
     lastArrow = std::max(0.0, std::min(has, keep[last]) - bare[last]);
   }
-  // The columns that give, stretching ones first.
-  QList<int> givers = stars;
+  // The columns that give, stretching ones first; a width the user dragged a divider to is the
+  // user's, not one to give to another's text.
+  QList<int> givers;
+  for (int c : std::as_const(stars))
+    if (!mDraggedColumns.contains(c)) givers << c;
   for (int c = 0; c < count; ++c)
-    if (shown(c) && !stars.contains(c) && !(lastStretches && c == last)) givers << c;
+    if (shown(c) && !stars.contains(c) && !(lastStretches && c == last) && !mDraggedColumns.contains(c)) givers << c;
   // Takes up to `owed` from the givers other than `taker` (and, where `last` says, from the
   // stretching last column's room): what they hold beyond what they keep, then the indicator's
   // room beside their headings, alike. Answers what was taken.
@@ -952,18 +956,71 @@ void SuperListBox::FitColumnsToView(QList<double>& widths, const QList<double>& 
   }
 }
 
-void SuperListBox::EndLastColumnInView(QList<double>& widths) const {
+QList<double> SuperListBox::UsefulColumnWidths(const QList<double>& texts) const {
+  // A heading cut to its first letters and "…" still tells the column; a column without one shows
+  // the first letters of its cells and "…", or its texts whole where they are shorter.
+  constexpr int kLetters = 2;
+  const QString ellipsis(QChar(0x2026));
+  const QList<double> least = LeastColumnWidths();
+  const QFontMetricsF headings(header()->font());
+  QList<double> useful(columnCount(), 0);
+  for (int c = 0; c < columnCount(); ++c) {
+    const QString heading = HeadingText(c).trimmed();
+    if (!isHeaderHidden() && !heading.isEmpty()) {
+      // The heading's margins and indicator stay; only its text is cut.
+      const double cut = headings.horizontalAdvance(heading.left(kLetters) + ellipsis);
+      useful[c] = std::min(least[c], least[c] - headings.horizontalAdvance(heading) + cut);
+    } else {
+      const double text = c < texts.size() ? texts[c] : 0.0;
+      useful[c] = std::min(text, 2.0 * kTextInset + fontMetrics().horizontalAdvance(QStringLiteral("00") + ellipsis));
+    }
+    // A text the column must show whole is shown whole.
+    if (const auto text = mLeastTexts.constFind(c); text != mLeastTexts.constEnd())
+      useful[c] = std::max(useful[c], double(fontMetrics().horizontalAdvance(*text) + 2 * kTextInset));
+  }
+  return useful;
+}
+
+void SuperListBox::EndLastColumnInView(QList<double>& widths, const QList<double>& texts) const {
   // The header stretches its last section only down to a least width of its own, and leaves one
   // set wider as it is: a list that does not scroll sideways sets it to the room the other columns
-  // leave, whatever its texts measure and whenever they came, so it never reaches past the edge.
+  // leave, whatever its texts measure and whenever they came, so it never reaches past the edge
+  // while the others can leave it room.
   if (horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff || !header()->stretchLastSection()) return;
   int last = columnCount() - 1;
   while (last > 0 && header()->isSectionHidden(last)) --last;
   if (last < 0 || header()->isSectionHidden(last) || widths[last] == 0) return;
-  double others = 0;
-  for (int c = 0; c < last; ++c)
-    if (!header()->isSectionHidden(c)) others += widths[c] >= 0 ? int(widths[c]) : header()->sectionSize(c);
-  widths[last] = std::max(0.0, viewport()->width() - others);
+  const auto others = [&] {
+    double sum = 0;
+    for (int c = 0; c < last; ++c)
+      if (!header()->isSectionHidden(c)) sum += widths[c] >= 0 ? int(widths[c]) : header()->sectionSize(c);
+    return sum;
+  };
+  const double view = viewport()->width();
+  // Where the others fill the view the last column still shows the start of its heading (or its
+  // cells) and "…": the others give what they hold beyond their texts, then down to their own
+  // first letters, the columns whose dividers the user dragged last; what even that leaves short
+  // lies past the edge, where the list scrolls sideways (the keys Left and Right).
+  const QList<double> useful = UsefulColumnWidths(texts);
+  if (double owed = useful[last] - (view - others()); owed > 0) {
+    QList<int> givers;
+    for (const bool dragged : {false, true})
+      for (int c = 0; c < last; ++c)
+        if (mDraggedColumns.contains(c) == dragged && widths[c] > 0 && !header()->isSectionHidden(c)) givers << c;
+    const QList<double> keep =
+        texts.size() >= columnCount() ? KeptColumnWidths(texts) : QList<double>(columnCount(), 0.0);
+    for (const bool beyondTexts : {true, false}) {
+      for (const int c : std::as_const(givers)) {
+        if (owed <= 0) break;
+        // A column of neither texts nor heading keeps what its owner draws (KeptColumnWidths).
+        const double floor = std::isinf(keep[c]) ? widths[c] : beyondTexts ? std::max(keep[c], useful[c]) : useful[c];
+        const double given = std::clamp(widths[c] - floor, 0.0, owed);
+        widths[c] -= given;
+        owed -= given;
+      }
+    }
+  }
+  widths[last] = std::max({0.0, useful[last], view - others()});
 }
 
 void SuperListBox::KeepDraggedWidth(int column, int width) {
@@ -979,6 +1036,9 @@ void SuperListBox::KeepDraggedWidth(int column, int width) {
   else
     fields[column] = QString::number(width);
   mColumnWidths = fields.join(QLatin1Char(','));
+  mDraggedColumns.insert(column);
+  // The others share the width again at once, as they do when the list is resized.
+  ApplyColumnWidths();
   emit ColumnResized(column);
 }
 

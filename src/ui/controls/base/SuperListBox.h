@@ -184,7 +184,9 @@ class SuperListBox : public QTableView {
   void setEmptyText(const QString& text);
   // Comma-separated column widths: pixels, "N%" of the list's width, or "N*" shares of the rest.
   // They are the widths the columns are designed to: a column that cuts its texts takes the room
-  // a stretching column holds beyond its own texts, as the rows come and go.
+  // a stretching column holds beyond its own texts, as the rows come and go. A width the user
+  // drags a divider to is kept (ColumnWidths holds it) and gives no room to another's text; the
+  // others share the rest at once.
   void SetColumnWidths(const QString& widths);
   QString ColumnWidths() const { return mColumnWidths; }
   // A column is never narrower than its heading (while the header shows) nor than the room `text`
@@ -394,8 +396,13 @@ class SuperListBox : public QTableView {
   // Narrows the columns where they need more than the list's width: what each holds beyond what
   // it keeps, then the sort indicator's room beside the headings it does not stand on.
   void FitColumnsToView(QList<double>& widths, const QList<double>& texts) const;
-  // The last column ends at the view's edge where the list does not scroll sideways.
-  void EndLastColumnInView(QList<double>& widths) const;
+  // The last column ends at the view's edge where the list does not scroll sideways, never
+  // narrower than its least useful width (UsefulColumnWidths): the others give way first.
+  void EndLastColumnInView(QList<double>& widths, const QList<double>& texts) const;
+  // Each column's least useful width: its heading's first letters and "…" (while the header shows
+  // one), else its cells' first letters and "…" (its texts, measured `texts`, where shorter); a
+  // least text (SetColumnLeastText) whole.
+  QList<double> UsefulColumnWidths(const QList<double>& texts) const;
   // How much of `cell` (in the viewport) shows: all of it, or up to the edge of a list that does
   // not scroll sideways.
   int ShownCellWidth(const QRect& cell) const;
@@ -445,6 +452,9 @@ class SuperListBox : public QTableView {
   // The left button is held on the header: a section resized now is the user's drag.
   bool mHeaderHeld = false;
   bool mSharingAgain = false;
+  // The columns whose widths the user dragged since the widths were last set: they keep them,
+  // giving way only where the others need the room for their least widths.
+  QSet<int> mDraggedColumns;
   QPointer<QLineEdit> mEditor;
   // The sort column and direction when a heading press began.
   std::pair<qint64, bool> mSortAtPress{-1, true};
