@@ -266,7 +266,10 @@ void RecordRoad::NotStored(const std::shared_ptr<AppliedStore>& store, qint64 re
   // record's now, so the record keeps the number applied, as one never stored, and no later store
   // of it deletes that file. So is a row whose record's copy, paste or store there was answered
   // while this store was out, whatever it shows now: the file is that record's.
-  bool numberTaken = false;
+  // A record whose deletion was asked for before it was stored anew under another key has no old
+  // key to go back to: the user took that one away (a listing's view of the file being deleted
+  // may still be there, or not, as the replies come). It stays under the key applied.
+  bool numberTaken = store->emptiedBefore && store->newKey != store->oldKey;
   std::shared_ptr<Resource> takenBack;
   VSResourceListRowDataPtr heir;
   // A row there whose file was not read yet: what the file holds now is not known.

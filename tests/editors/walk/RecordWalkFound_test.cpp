@@ -14,6 +14,7 @@
 #include <QThreadPool>
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <utility>
 
 #include "CueStackDialogs.h"
@@ -569,6 +570,80 @@ class RecordWalkFoundTest : public QObject {
     WALK_STEP(walk, walk.Sync());
     WALK_CHECK(walk, walk.Check());
     WALK_STEP(walk, walk.CopyOrCut(true));
+    WALK_STEP(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+  }
+
+  // A renumbering refused with a listing asked for just before it: the listing, answered first,
+  // finds the old file with no row there (the record is listed under the number applied) and
+  // gives it a row of its own, which the user never chose nor typed on. When the refusal comes
+  // the record is back under its old number with its file, the number typed kept on it to apply
+  // again, and that row goes; the model says so from what the user did, not from the rows.
+  void renumberingRefusedBehindAListing_data() { WalkRows::RecordPages(); }
+  void renumberingRefusedBehindAListing() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {5}));
+    WALK_STEP(walk, walk.Refresh());
+    WALK_STEP(walk, walk.Renumber(5));
+    WALK_STEP(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+    const WalkModel::Rec* kept = walk.model.At(1);
+    QVERIFY(kept && kept->kept && kept->to == 5);
+  }
+
+  // A record cut, its deletion on its way, then given another number and applied: the store is
+  // refused. The user took the old number away, so the record stays under the number applied,
+  // never stored, its edits kept, whether or not a listing asked for meanwhile still showed the
+  // file being deleted. The page put it back under the old number, or kept it under the new one
+  // when that listing's row of the old file was there as the refusal came.
+  void cutThenRenumberedAndRefused_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("refreshed");
+    for (const WalkPage& page : WalkPages::All())
+      if (page.inCI)
+        for (const bool refreshed : {false, true})
+          QTest::addRow("%s, %s", qPrintable(page.name), refreshed ? "listed meanwhile" : "not listed")
+              << page.name << refreshed;
+  }
+  void cutThenRenumberedAndRefused() {
+    QFETCH(bool, refreshed);
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {9}));
+    walk.show.presenter.answer = RecordWalk::Button::Cancel;
+    WALK_STEP(walk, walk.Choose(1));
+    WALK_STEP(walk, walk.CopyOrCut(true));
+    if (refreshed) WALK_STEP(walk, walk.Refresh());
+    WALK_STEP(walk, walk.Renumber(9));
+    WALK_STEP(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+    const WalkModel::Rec* kept = walk.model.At(9);
+    QVERIFY(kept && kept->kept && kept->neverStored);
+    walk.leaveAnswer = RecordWalk::Button::Cancel;
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // A record typed on whose file another client took away stays listed for what was typed, once
+  // the page has listed its folder. Revert takes that back: nothing is left to stand for, and the
+  // row goes at once. The page kept showing the record as it last read it, on no file, until some
+  // later listing let it go.
+  void revertedAfterItsFileWasTakenAway_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("offline");
+    for (const WalkPage& page : WalkPages::All())
+      if (page.inCI)
+        for (const bool offline : {false, true})
+          QTest::addRow("%s, %s", qPrintable(page.name), offline ? "offline" : "online") << page.name << offline;
+  }
+  void revertedAfterItsFileWasTakenAway() {
+    QFETCH(bool, offline);
+    RecordWalk walk(*WalkRows::Page(), 0, offline);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {}));
+    WALK_STEP(walk, walk.TypeName(false));
+    WALK_STEP(walk, walk.Change(1, std::nullopt));
+    WALK_STEP(walk, walk.Refresh());
+    WALK_STEP(walk, walk.Sync());
+    QCOMPARE(walk.SelectedNumber(), qint64(1));
+    WALK_STEP(walk, walk.Revert());
     WALK_STEP(walk, walk.Sync());
     WALK_CHECK(walk, walk.Check());
   }
