@@ -281,6 +281,8 @@ void RecordRoad::NotStored(const std::shared_ptr<AppliedStore>& store, qint64 re
   for (qint64 other = mRows.RowCount() - 1; other >= 0; --other) {
     const VSResourceListRowDataPtr od = mRows.rowData(other);
     if (!od || od->folder || !od->res() || od->res() == record || mRows.KeyOfRow(*od) != store->oldKey) continue;
+    // A record there the user has cut or deleted since takes nothing: it is on its way out.
+    if (mRows.DeletionOut(od->res(), od->res()->Path())) continue;
     const std::shared_ptr<Resource> otherStored = mRows.StoredCopy(*od);
     // ...unless it holds what a store of the record not answered in time sent: its own file.
     const bool sentThere = another && otherStored && !od->dirty && ::SentUnanswered::Holds(*otherStored, sent);

@@ -622,6 +622,28 @@ class RecordWalkFoundTest : public QObject {
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
 
+  // A renumbering refused while the number it left was taken by a paste the user then cut: the
+  // pasted record is on its way out as the refusal comes (its paste refused too), so it takes
+  // nothing, and the record comes back under its old number, to its own file. The page counted
+  // the cut row as the number's new owner and kept the record under the number applied, never
+  // stored, its own file listed beside it.
+  void renumberingRefusedWhileAPasteThereIsCut_data() { WalkRows::RecordPages(); }
+  void renumberingRefusedWhileAPasteThereIsCut() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {3, 9}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Choose(1));
+    WALK_STEP(walk, walk.CopyOrCut(false));
+    WALK_STEP(walk, walk.Renumber(9));
+    WALK_STEP(walk, walk.Paste());
+    QCOMPARE(walk.SelectedNumber(), qint64(3));
+    WALK_STEP(walk, walk.CopyOrCut(true));
+    WALK_STEP(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+    const WalkModel::Rec* back = walk.model.At(3);
+    QVERIFY(back && back->kept && back->to == 9 && back->own == 3);
+  }
+
   // A record typed on whose file another client took away stays listed for what was typed, once
   // the page has listed its folder. Revert takes that back: nothing is left to stand for, and the
   // row goes at once. The page kept showing the record as it last read it, on no file, until some
