@@ -226,6 +226,7 @@ void RecordRoad::NotStored(const std::shared_ptr<AppliedStore>& store, qint64 re
     (*next)->oldKey = store->oldKey;
     (*next)->oldPath = store->oldPath;
     (*next)->oldFileTaken = store->oldFileTaken;
+    if (store->emptiedBefore) (*next)->emptiedBefore = store->emptiedBefore;
     if (store->wasNew) (*next)->wasNew = true;
     // Not answered in time, this one may have reached the file all the same: the record's row
     // reads its file again at the next listing, under whichever number the next store leaves it,

@@ -599,14 +599,20 @@ class RecordWalkFoundTest : public QObject {
   void cutThenRenumberedAndRefused_data() {
     QTest::addColumn<QString>("page");
     QTest::addColumn<bool>("refreshed");
-    for (const WalkPage& page : WalkPages::All())
-      if (page.inCI)
-        for (const bool refreshed : {false, true})
-          QTest::addRow("%s, %s", qPrintable(page.name), refreshed ? "listed meanwhile" : "not listed")
-              << page.name << refreshed;
+    // Applied again (a name typed) before the first refusal comes: the second store carries on
+    // from the first, the number it went out from and all.
+    QTest::addColumn<bool>("appliedAgain");
+    for (const WalkPage& page : WalkPages::All()) {
+      if (!page.inCI) continue;
+      QTest::addRow("%s, not listed", qPrintable(page.name)) << page.name << false << false;
+      QTest::addRow("%s, listed meanwhile", qPrintable(page.name)) << page.name << true << false;
+      QTest::addRow("%s, not listed, applied again", qPrintable(page.name)) << page.name << false << true;
+      QTest::addRow("%s, listed meanwhile, applied again", qPrintable(page.name)) << page.name << true << true;
+    }
   }
   void cutThenRenumberedAndRefused() {
     QFETCH(bool, refreshed);
+    QFETCH(bool, appliedAgain);
     RecordWalk walk(*WalkRows::Page(), 0, false);
     QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {9}));
     walk.show.presenter.answer = RecordWalk::Button::Cancel;
@@ -614,6 +620,7 @@ class RecordWalkFoundTest : public QObject {
     WALK_STEP(walk, walk.CopyOrCut(true));
     if (refreshed) WALK_STEP(walk, walk.Refresh());
     WALK_STEP(walk, walk.Renumber(9));
+    if (appliedAgain) WALK_STEP(walk, walk.TypeName(true));
     WALK_STEP(walk, walk.Sync());
     WALK_CHECK(walk, walk.Check());
     const WalkModel::Rec* kept = walk.model.At(9);

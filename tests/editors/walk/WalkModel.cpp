@@ -511,11 +511,15 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
           rec->kept = true;
           // What it carried for earlier stores cut short goes on with the next.
           const auto next = std::find_if(answering.cbegin() + position + 1, answering.cend(), laterStore);
-          if (next != answering.cend())
-            mOps[*next].carried << op.carried;
-          else if (const auto out = std::find_if(mOutstanding.cbegin(), mOutstanding.cend(), laterStore);
-                   out != mOutstanding.cend())
-            mOps[*out].carried << op.carried;
+          Op* carrier = next != answering.cend() ? &mOps[*next] : nullptr;
+          if (const auto out = std::find_if(mOutstanding.cbegin(), mOutstanding.cend(), laterStore);
+              !carrier && out != mOutstanding.cend())
+            carrier = &mOps[*out];
+          if (carrier) {
+            carrier->carried << op.carried;
+            // So does whether the user had taken away the number it went out from.
+            carrier->afterDeletion = carrier->afterDeletion || op.afterDeletion;
+          }
           break;
         }
         if (!op.carried.isEmpty()) {
