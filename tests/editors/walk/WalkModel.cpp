@@ -142,7 +142,12 @@ QString WalkModel::Store(Rec& rec, bool automatic) {
   op.refused = refusing.contains(rec.to);
   op.automatic = automatic;
   op.wasNew = rec.neverStored;
-  op.afterDeletion = rec.going;
+  // The record's deletion on its way: its own, or that of the record the model let go of there
+  // while the page still lists it (a row the user chose again).
+  op.afterDeletion = rec.going || std::any_of(mOutstanding.cbegin(), mOutstanding.cend(), [&](int index) {
+    const Op& out = mOps.at(index);
+    return out.kind == Kind::Delete && out.target == rec.number && out.rec != rec.id && !Find(out.rec);
+  });
   op.optional = rec.unreadSinceCut && !rec.typedSinceStore && rec.to == rec.number;
   rec.neverStored = false;
   // A refused store leaves the record as the page held it: one whose file was taken away is still
