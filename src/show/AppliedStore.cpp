@@ -7,6 +7,7 @@
 #include "EditorWindow.h"
 #include "PendingStore.h"
 #include "Resource.h"
+#include "transport/ListenerErrors.h"
 
 std::shared_ptr<AppliedStore> AppliedStore::Begin(EditorWindow& window, const QObject* page,
                                                   const std::shared_ptr<Resource>& record, const RecordKey& oldKey,
@@ -57,8 +58,8 @@ std::shared_ptr<AppliedStore> AppliedStore::Begin(EditorWindow& window, const QO
   return store;
 }
 
-bool AppliedStore::TellOldFileKept(EditorWindow* window, QObject* page, const QString& oldName, const QString& newKey,
-                                   const QString& kind, const QString& keys, qint64 error) {
+bool AppliedStore::TellOldFileKept(EditorWindow* window, QObject* page, const QString& oldName, const QString& newName,
+                                   const QString& newKey, const QString& kind, const QString& keys, qint64 error) {
   const QPointer<QObject> alive(page);
   if (!window) return true;
   // A change of the show that did not happen: the window's to tell, and it keeps a leave waiting.
@@ -66,6 +67,13 @@ bool AppliedStore::TellOldFileKept(EditorWindow* window, QObject* page, const QS
   ticket->setRefusalEnd(
       QStringLiteral("The %1 was stored as %2, but its old file stays: it now exists under both %3.")
           .arg(kind, newKey, keys));
-  ticket->Answer(error, false);
+  QString detail;
+  if (error == ListenerErrors::kNoAnswer) {
+    // The store was answered; only whether the old file went is not known, and "may not have been
+    // removed" would read as if the record itself were in doubt.
+    ticket->setHeadline(newName + QStringLiteral(" was stored, but its old file may still be there."));
+    detail = QStringLiteral("The %1 itself was stored; only the deletion of its old file went unanswered.").arg(kind);
+  }
+  ticket->Answer(error, false, detail);
   return !alive.isNull();
 }

@@ -38,13 +38,14 @@ struct AppliedStore {
       const QList<std::shared_ptr<Resource>>& sentUnanswered = {});
 
   // The record was stored under its new key, but the file of its old key could not be deleted
-  // (`error`): it stands under both now. One refusal of the window's (none without a window),
-  // which the window tells and which stops a leave waiting for it. `kind` names the record in
-  // lower case ("macro"), `oldName` the record under its old key ("Macro 3"), `newKey` its new key
+  // (`error`): it stands under both now, or, where the deletion was not answered in time, it may.
+  // One refusal of the window's (none without a window), which the window tells and which stops a
+  // leave waiting for it. `kind` names the record in lower case ("macro"), `oldName` the record
+  // under its old key ("Macro 3"), `newName` under its new ("Macro 4"), `newKey` its new key
   // within a sentence ("Macro 4"), `keys` what its keys are ("numbers"). False when `page` went
   // while the refusal was told.
-  static bool TellOldFileKept(EditorWindow* window, QObject* page, const QString& oldName, const QString& newKey,
-                              const QString& kind, const QString& keys, qint64 error);
+  static bool TellOldFileKept(EditorWindow* window, QObject* page, const QString& oldName, const QString& newName,
+                              const QString& newKey, const QString& kind, const QString& keys, qint64 error);
 
   std::shared_ptr<Resource> record;
   // The copy stored, once the record has taken the key.

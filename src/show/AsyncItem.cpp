@@ -669,14 +669,13 @@ void AsyncStoreRecord::FILE_ReceiveError(qint64 code, const QString&, const QVar
     return;
   }
   if (mReading) {
-    // Not read, the file is not known to be the record's: it stays.
+    // Not read, the file is not known to be the record's: it stays, and the record may be under
+    // both files, which the store answers as a deletion that failed, so that the user is told.
     mReading.reset();
     if (code == ListenerErrors::kNotFound)
       mGone << mReplaced.at(mNextRemoval - 1);
-    else
-      DebugExtensions::Log(QStringLiteral("%1 could not be read before its deletion (error %2): kept")
-                               .arg(mReplaced.at(mNextRemoval - 1))
-                               .arg(code));
+    else if (mRemoved == kResultSuccess)
+      mRemoved = FailureCode(code);
     RemoveNextFile();
     return;
   }

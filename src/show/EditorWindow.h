@@ -57,6 +57,14 @@ class EditorWindow : protected ShowFolder {
   // not stored: "Cue 1 could not be stored." A leave of the window (another section, Close, Quit,
   // Save) waits for every pending store and does not happen when one is refused.
   virtual std::shared_ptr<PendingStore> BeginStore(const QString& failureMessage) = 0;
+  // Whether the window keeps a refused store's edits kept in `holder` (PendingStore::Record) just
+  // as that store carried them, nothing typed since (Record::asRefused): told once, they are not
+  // sent again by a move to another record. The window's kept tickets are the one home of this: a
+  // later store of the record that went through, or edits that went, end it.
+  virtual bool KeepsAsRefused(const void* holder) const = 0;
+  // A page's edits may have gone (typed back to what is stored, reverted): the kept tickets whose
+  // edits are no longer held are let go of, so that the same edits typed again are new ones.
+  virtual void LetGoOfKeptEditsGone() = 0;
 
   // Has the window's show configuration re-read from `text` (VSShowConfig::UpdateConfigData)
   // and tells the window's configuration and warning observers.

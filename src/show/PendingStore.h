@@ -34,6 +34,9 @@ class PendingStore {
     // record of that file (a listing's view of it, made while this store waited) has edits of its
     // own, and its store leaves these unstored.
     const void* holder = nullptr;
+    // Whether the holder still holds just the edits the refused store carried, nothing typed
+    // since; none where a page sends kept edits again whenever it is left.
+    std::function<bool()> asRefused;
   };
 
   // `failureMessage` is what the user reads when the store is refused: "Cue 1 could not be

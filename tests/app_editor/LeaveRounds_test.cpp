@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScopeGuard>
@@ -19,6 +20,7 @@
 #include "RecordingPresenter.h"
 #include "TestRegistry.h"
 #include "VestroProjectArchiver.h"
+#include "transport/ListenerErrors.h"
 #include "editor/EditorPanelRegistry.h"
 #include "editor/FileOperationQueue.h"
 #include "panels/VSEditorPanel.h"
@@ -52,6 +54,32 @@ class AskingPage : public VSEditorPanel {
   }
   QLineEdit* field = nullptr;
   int asked = 0;
+};
+
+// Holds edits of two records, each stored by a store of the window that the test answers.
+class TwoRecordPage : public VSEditorPanel {
+ public:
+  // Begins a store of each record still held, as an Apply of both does.
+  void Send() {
+    for (const QString& name : {QStringLiteral("A"), QStringLiteral("B")}) {
+      if (!held.contains(name)) continue;
+      stores[name] = editorWindow()->BeginStore(name + QStringLiteral(" could not be stored."));
+      PendingStore::Record record;
+      record.path = name + QStringLiteral(".txt");
+      record.holder = name == QLatin1String("A") ? static_cast<const void*>(&stores) : static_cast<const void*>(&held);
+      record.held = [self = QPointer<TwoRecordPage>(this), name] { return self && self->held.contains(name); };
+      record.discard = [self = QPointer<TwoRecordPage>(this), name] {
+        if (self) self->held.removeAll(name);
+      };
+      stores[name]->setRecord(record);
+    }
+  }
+  bool StorePendingEdits() override {
+    Send();
+    return true;
+  }
+  QStringList held{QStringLiteral("A"), QStringLiteral("B")};
+  QHash<QString, std::shared_ptr<PendingStore>> stores;
 };
 
 QByteArray LeaveRoundsRead(const QString& path) {
@@ -103,6 +131,63 @@ class LeaveRoundsTest : public QObject {
     QCOMPARE(LeaveRoundsRead(window->showPath + "/page.txt"), QByteArray("Strobe"));
     QVERIFY(window->SourceListControl()->SelectedItem());
     QCOMPARE(window->SourceListControl()->SelectedItem()->Name, QStringLiteral("General"));
+    QVERIFY(EditorTest::CloseAndWait(window));
+  }
+
+  // Two records' stores refused and kept (each told), then Close, whose stores of both are
+  // refused again one after the other: one question about both, asked once neither store is out
+  // any more, saying why each was refused this time. (It once asked as the first refusal came,
+  // then told the second, and said neither reason.)
+  void twoRefusedAgainAskedOnce() {
+    RecordingPresenter presenter(DialogPresenter::Button::Cancel);
+    std::unique_ptr<App> app = EditorTest::MakeApp();
+    QPointer<TwoRecordPage> page;
+    const QString macros = QLatin1String(EditorPanelRegistry::kMacros);
+    EditorPanelRegistry::Register(macros, [&page](const QVariant&) -> VSEditorPanel* { return page = new TwoRecordPage; });
+    const auto unregister = qScopeGuard([&] { EditorPanelRegistry::Register(macros, nullptr); });
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath("Source"));
+    QFile config(dir.filePath("Source/show.cfg"));
+    QVERIFY(config.open(QIODevice::WriteOnly) && config.write(EditorTest::kShowConfig) > 0);
+    config.close();
+    const QString bundle = dir.filePath("Gala.vs2");
+    QVERIFY(VestroProjectArchiver::PackProject(dir.filePath("Source"), bundle));
+    std::unique_ptr<Vestro> project = EditorTest::Project(bundle);
+    app->InvokeEditorWindow(project.get(), bundle);
+    QVERIFY(EventLoopWait::Until([&] { return !project->editorWindows.isEmpty(); }, 10000));
+    QPointer<ShowEditorWindow> window = dynamic_cast<ShowEditorWindow*>(project->editorWindows.constFirst());
+    QVERIFY(window);
+    // A check that fails leaves no window behind its device.
+    const auto dismiss = qScopeGuard([&] {
+      if (window) EditorTest::Dismiss(window);
+    });
+    window->show();
+    window->NavigateTo("Resources/Macros");
+    QVERIFY(page && window->currentPanel() == page.data());
+    QTRY_VERIFY(window->Queue().idle());
+    page->Send();
+    page->stores.value("A")->Answer(ListenerErrors::kForbidden, true);
+    page->stores.value("B")->Answer(ListenerErrors::kForbidden, true);
+    QCOMPARE(presenter.messages(), (QStringList{"A could not be stored.", "B could not be stored."}));
+    QCOMPARE(window->keptStores(), (QStringList{"A could not be stored.", "B could not be stored."}));
+    presenter.shown.clear();
+
+    window->CloseWindow();
+    QTRY_VERIFY(page && page->stores.value("A") && !page->stores.value("A")->answered() &&
+                !page->stores.value("B")->answered());
+    page->stores.value("A")->Answer(ListenerErrors::kNameTaken, true, "A's name is another's now.");
+    QVERIFY2(presenter.shown.isEmpty(), qPrintable(presenter.messages().join(u'\n')));
+    page->stores.value("B")->Answer(ListenerErrors::kNotHandedOver, true, "B is still being read.");
+    QTRY_VERIFY(!presenter.shown.isEmpty());
+    QCOMPARE(presenter.messages(), QStringList{"Some changes could not be stored."});
+    QVERIFY(presenter.shown.constFirst().alternateVisible);
+    QVERIFY2(presenter.explanations().constFirst().startsWith(
+                 "A could not be stored. A's name is another's now. B could not be stored. B is still being read."),
+             qPrintable(presenter.explanations().constFirst()));
+    // Cancel keeps the window, the edits still kept.
+    QVERIFY(window && window->isVisible());
+    QCOMPARE(window->keptStores(), (QStringList{"A could not be stored.", "B could not be stored."}));
+    page->held.clear();
     QVERIFY(EditorTest::CloseAndWait(window));
   }
 };

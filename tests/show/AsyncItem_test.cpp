@@ -721,27 +721,32 @@ class AsyncItemTest : public QObject {
 
   // A replaced file that a store not answered in time may have made is read before its deletion:
   // holding what that store sent, it is the record's and goes; holding anything else, it is
-  // another's and stays; not there, it is counted gone; unreadable, it stays. A file the record
-  // replaces as its own goes unread.
+  // another's and stays; not there, it is counted gone; unreadable, it stays and the read's error is
+  // answered as the deletions' (the record may be under both files: the user is told). A file the
+  // record replaces as its own goes unread.
   void replacedWhereSentOnlyWhenItHoldsWhatWasSent_data() {
     QTest::addColumn<QByteArray>("holds");  // empty: no file there
     QTest::addColumn<qint64>("readError");
     QTest::addColumn<QStringList>("requests");
     QTest::addColumn<QStringList>("gone");
+    QTest::addColumn<qint64>("removed");
     const QStringList read = {"store x/new.txt", "load record x/old.txt"};
     const QStringList deleted = read + QStringList{"delete x/old.txt", "delete x/own.txt"};
     const QStringList kept = read + QStringList{"delete x/own.txt"};
     QTest::newRow("what was sent") << QByteArray("sent") << qint64(0) << deleted
-                                   << QStringList{"x/old.txt", "x/own.txt"};
-    QTest::newRow("another's") << QByteArray("other") << qint64(0) << kept << QStringList{"x/own.txt"};
-    QTest::newRow("not there") << QByteArray() << qint64(0) << kept << QStringList{"x/old.txt", "x/own.txt"};
-    QTest::newRow("unreadable") << QByteArray("sent") << qint64(403) << kept << QStringList{"x/own.txt"};
+                                   << QStringList{"x/old.txt", "x/own.txt"} << qint64(0);
+    QTest::newRow("another's") << QByteArray("other") << qint64(0) << kept << QStringList{"x/own.txt"} << qint64(0);
+    QTest::newRow("not there") << QByteArray() << qint64(0) << kept << QStringList{"x/old.txt", "x/own.txt"}
+                               << qint64(0);
+    QTest::newRow("unreadable") << QByteArray("sent") << qint64(403) << kept << QStringList{"x/own.txt"}
+                                << qint64(403);
   }
   void replacedWhereSentOnlyWhenItHoldsWhatWasSent() {
     QFETCH(QByteArray, holds);
     QFETCH(qint64, readError);
     QFETCH(QStringList, requests);
     QFETCH(QStringList, gone);
+    QFETCH(qint64, removed);
     FakeVestro vestro;
     if (!holds.isEmpty()) vestro.files.insert("x/old.txt", holds);
     vestro.files.insert("x/own.txt", "own");
@@ -756,17 +761,17 @@ class AsyncItemTest : public QObject {
     copy->resName = "new";
     copy->text = "sent";
     std::optional<QStringList> reported;
-    qint64 removed = -1;
+    qint64 answered = -1;
     window.AsyncAdd(AsyncItem::StoreRecord(
         copy, {"x/old.txt", "x/own.txt"},
         [&](const std::shared_ptr<Resource>&, qint64, qint64 r, const QStringList& g) {
-          removed = r;
+          answered = r;
           reported = g;
         },
         nullptr, {sent}));
     QVERIFY(EventLoopWait::Until([&] { return window.idle(); }, 5000));
     QCOMPARE(reported, std::optional<QStringList>(gone));
-    QCOMPARE(removed, AsyncItem::kResultSuccess);
+    QCOMPARE(answered, removed);
     QStringList made;
     for (const QString& line : window.log)
       if (line.startsWith("store ") || line.startsWith("delete ") || line.startsWith("load record ")) made << line;

@@ -119,6 +119,9 @@ class PagelessEditorWindow : public EditorWindow {
   bool TakeZoneSettings() override { return false; }
   LastPages* lastPages() override { return nullptr; }
   void ConsoleReleaseFocus() override {}
+  // Keeps no refused edits.
+  bool KeepsAsRefused(const void*) const override { return false; }
+  void LetGoOfKeptEditsGone() override {}
 };
 
 // An editor window that takes no request: enough for code that only needs a window to belong to.

@@ -53,6 +53,11 @@ class IOModuleViewTest : public QObject {
 
   bool Push(const QByteArray& record) { return controller.Command(QStringLiteral("hex ") + record.toHex()); }
   bool Sent(const QString& line) { return controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=") + line, 5000); }
+  bool SentEach(const QStringList& lines) {
+    QStringList told;
+    for (const QString& line : lines) told << QStringLiteral("EXE usr=-1 cmd=") + line;
+    return controller.WaitForEach(told, 5000);
+  }
   // The commands the controller was told before a marker sent once every request made so far had
   // its answer: all the view had sent by then, consumed. False when the marker never came.
   bool Told(QStringList& commands) {
@@ -93,6 +98,13 @@ class IOModuleViewTest : public QObject {
     view->setVestro(vestro.get());
     view->resize(620, 511);
     view->show();
+    // A function that failed may have waited past the live channel's inactivity time-out, which
+    // closes it (this controller sends nothing unasked): the next one starts on an open channel
+    // rather than failing for it.
+    if (!vestro->hasWebSocket()) {
+      vestro->WebSocketEstablish();
+      QVERIFY(controller.WaitFor(QStringLiteral("OPEN"), 10000));
+    }
     view->ActivatePanel(true);
     QVERIFY(Push(StatusRecord({3, 5, 7})));
     QVERIFY(EventLoopWait::Until([&] { return view->moduleMap().first() == 3; }, 5000));
@@ -177,8 +189,9 @@ class IOModuleViewTest : public QObject {
     QVERIFY(presenter.explanations().first().contains(QStringLiteral("Threshold is 1900.")));
 
     // Set Threshold: the module gets it, and "show.cfg" holds it once stored.
-    QVERIFY(Sent(QStringLiteral("MOD3;\"module.threshold\"=1900")));
-    QVERIFY(Sent(QStringLiteral("LOAD CONFIG")));
+    // The command and the reload after the store each go on a connection of their own: they reach
+    // the controller in either order.
+    QVERIFY(SentEach({QStringLiteral("MOD3;\"module.threshold\"=1900"), QStringLiteral("LOAD CONFIG")}));
     libconfig::Config stored;
     stored.readString(apache.ReadFile(kShow + QStringLiteral("show.cfg")).toStdString());
     int threshold = 0;

@@ -3,6 +3,7 @@
 // HTTP interface, and the lines it prints for each request it received. Stopped when the object
 // goes.
 #include <QStringList>
+#include <algorithm>
 
 #include "EventLoopWait.h"
 #include "PeerProcess.h"
@@ -15,6 +16,24 @@ class ControllerPeer : public PeerProcess {
   bool WaitFor(const QString& line, int ms = 5000) {
     QStringList before;
     return LinesBefore(line, before, ms);
+  }
+  // Waits for the peer to print each of `lines`, in whatever order (requests sent at once on
+  // connections of their own reach it in none set); the lines up to the last of them are consumed.
+  // False after ms.
+  bool WaitForEach(const QStringList& lines, int ms = 5000) {
+    return EventLoopWait::Until(
+        [&] {
+          mLines += Lines();
+          qsizetype last = -1;
+          for (const QString& line : lines) {
+            const qsizetype at = mLines.indexOf(line);
+            if (at < 0) return false;
+            last = std::max(last, at);
+          }
+          mLines.remove(0, last + 1);
+          return true;
+        },
+        ms);
   }
   // Waits for the peer to print `line` and gives the lines printed before it; the lines up to it
   // are consumed. A line sent after others comes after what they made the peer print (it answers

@@ -263,6 +263,8 @@ class ShowEditorWindow : public QMainWindow,
   QStringList keptStores() const;
   // Whether one of them holds the edits kept in that object (PendingStore::Record::holder).
   bool holdsKeptEditsOf(const void* holder) const;
+  bool KeepsAsRefused(const void* holder) const override;
+  void LetGoOfKeptEditsGone() override { (void)HeldKeptStores(); }
   void UpdateShowConfig(const QByteArray& text) override;
   QString EditorShowPath() const override { return showPath; }
 
@@ -415,6 +417,9 @@ class ShowEditorWindow : public QMainWindow,
   void NoteAsked() { mLastAsked = ++mClock; }
   // A store handed out by BeginStore was answered.
   void StoreAnswered(const TicketPtr& ticket, const PendingStore& store);
+  // Why the store was refused, as the user reads it after its message: the device's answer and
+  // what the page adds.
+  QString RefusalReason(const PendingStore& store) const;
   // Whether a store a page began waits for its answer.
   bool StoresOfEditsPending() const;
   // Whether a ticket was refused after the clock stood at `since` (one kept again not counted).

@@ -106,12 +106,6 @@ void ShowEditorWindow::CheckLeave(const std::shared_ptr<Leave>& leave) {
     FinishLeave(leave, false);
     return;
   }
-  // Edits a refusal kept, stored again by this leave and refused again: the leave asks about them
-  // (and what else is kept), as it does about kept edits on other pages.
-  if (leave->reason != LeaveReason::Section && !mQuitting && !mAbandoned && KeptAgainSince(leave->since)) {
-    AskAboutKeptStores(leave, HeldKeptStores());
-    return;
-  }
   // Heard again when a store is answered or a queued operation ends. Another section waits only
   // for the stores of edits (and for what its own round asked); the window's end and a save wait
   // for every change on its way, since the folder is packed or let go after them.
@@ -119,6 +113,13 @@ void ShowEditorWindow::CheckLeave(const std::shared_ptr<Leave>& leave) {
                          ? StoresOfEditsPending() || (leave->storedInRound && storesPending())
                          : storesPending();
   if (waits) return;
+  // Edits a refusal kept, stored again by this leave and refused again: the leave asks about them
+  // (and what else is kept), as it does about kept edits on other pages; once, when no store is
+  // out any more, so that a second one refused again is in the same question.
+  if (leave->reason != LeaveReason::Section && !mQuitting && !mAbandoned && KeptAgainSince(leave->since)) {
+    AskAboutKeptStores(leave, HeldKeptStores());
+    return;
+  }
   if (ShowEditorWindowLeaveHolds(leave->pages)) {
     // Edits typed while the stores ran are stored in turn; a page that stored nothing of what it
     // holds would lose it, so the leave does not happen.
@@ -162,16 +163,23 @@ void ShowEditorWindow::AskAboutKeptStores(const std::shared_ptr<Leave>& leave, c
       std::any_of(kept.cbegin(), kept.cend(), [](const TicketPtr& ticket) { return ticket->unanswered; });
   MessageDialog dialog;
   dialog.icon = MessageDialog::Icon::Caution;
+  // A refusal repeated by this leave was not told: its reason is said here.
+  const auto untold = [](const Ticket& ticket) { return ticket.repeated ? ticket.reason : QString(); };
   if (kept.size() == 1) {
+    const QString reason = untold(*kept.constFirst());
     dialog.message = kept.constFirst()->message;
-    dialog.explanation = (unanswered ? QStringLiteral("Its changes are still on its page; %1 did not answer in time, "
+    dialog.explanation = (reason.isEmpty() ? QString() : reason + u' ') +
+                         (unanswered ? QStringLiteral("Its changes are still on its page; %1 did not answer in time, "
                                                       "so they may or may not have been stored. ")
                                            .arg(device)
                                      : QStringLiteral("Its changes are still on its page, not stored. ")) +
                          QStringLiteral("Show them to apply them again, or discard them and %1.").arg(goesOn);
   } else {
     QStringList messages;
-    for (const TicketPtr& ticket : kept) messages << ticket->message;
+    for (const TicketPtr& ticket : kept) {
+      const QString reason = untold(*ticket);
+      messages << (reason.isEmpty() ? ticket->message : ticket->message + u' ' + reason);
+    }
     const bool refused =
         std::any_of(kept.cbegin(), kept.cend(), [](const TicketPtr& ticket) { return !ticket->unanswered; });
     dialog.message = !unanswered ? QStringLiteral("Some changes could not be stored.")

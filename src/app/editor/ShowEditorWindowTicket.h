@@ -35,4 +35,7 @@ struct ShowEditorWindow::Ticket {
   // Kept again: the store a Close, Quit or Save made of edits a refusal had kept already, refused
   // as well. Not told a second time, nor a refusal that ends the leave: the leave asks about it.
   bool repeated = false;
+  // Kept again: why this refusal happened, as the user would have read it; the leave's question
+  // says it.
+  QString reason;
 };

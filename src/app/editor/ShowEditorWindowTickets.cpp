@@ -104,6 +104,14 @@ bool ShowEditorWindow::holdsKeptEditsOf(const void* holder) const {
          });
 }
 
+bool ShowEditorWindow::KeepsAsRefused(const void* holder) const {
+  return holder && std::any_of(mTickets.cbegin(), mTickets.cend(), [holder](const TicketPtr& ticket) {
+           const PendingStore::Record& record = ticket->record;
+           return ticket->state == Ticket::State::Kept && record.holder == holder && record.held() &&
+                  record.asRefused && record.asRefused();
+         });
+}
+
 QList<ShowEditorWindow::TicketPtr> ShowEditorWindow::HeldKeptStores() {
   QList<TicketPtr> held;
   for (const TicketPtr& ticket : std::as_const(mTickets)) {
@@ -150,6 +158,19 @@ void ShowEditorWindow::ForgetRefusals() {
   });
 }
 
+QString ShowEditorWindow::RefusalReason(const PendingStore& store) const {
+  const QString device = bundlePath.isEmpty() ? QStringLiteral("The controller") : QStringLiteral("The project folder");
+  QString reason;
+  // A store that never left the program, or that it refused before asking (a name taken), is the
+  // page's to explain; the others the device's answer.
+  if (store.result() == ListenerErrors::kNoAnswer)
+    reason = device + QStringLiteral(" did not answer in time, so it is not known whether the change arrived.");
+  else if (store.result() != ListenerErrors::kNotHandedOver && store.result() != ListenerErrors::kNameTaken)
+    reason = device + QStringLiteral(" did not store it: ") + ListenerErrors::Reason(store.result()) + u'.';
+  if (!store.detail().isEmpty()) reason += (reason.isEmpty() ? QString() : QStringLiteral(" ")) + store.detail();
+  return reason;
+}
+
 void ShowEditorWindow::StoreAnswered(const TicketPtr& ticket, const PendingStore& store) {
   // The newest answer about a record is the one the window holds: it settles an earlier refusal
   // of the same record, or takes its place.
@@ -184,7 +205,10 @@ void ShowEditorWindow::StoreAnswered(const TicketPtr& ticket, const PendingStore
     DebugExtensions::Log(store.failureMessage() + QStringLiteral(" (error %1, window gone)").arg(store.result()));
     return;
   }
+  QString explanation = RefusalReason(store);
   if (ticket->repeated) {
+    // The leave's question says it, with this refusal's reason: the first one's may differ.
+    ticket->reason = explanation;
     DebugExtensions::Log(store.failureMessage() + QStringLiteral(" (error %1, kept again)").arg(store.result()));
     CheckLeaves();
     return;
@@ -194,16 +218,6 @@ void ShowEditorWindow::StoreAnswered(const TicketPtr& ticket, const PendingStore
   // question "Still storing…" among them).
   CheckLeaves();
   ForgetRefusals();
-  const QString device = bundlePath.isEmpty() ? QStringLiteral("The controller") : QStringLiteral("The project folder");
-  QString explanation;
-  // A store that never left the program, or that it refused before asking (a name taken), is the
-  // page's to explain; the others the device's answer.
-  if (store.result() == ListenerErrors::kNoAnswer)
-    explanation = device + QStringLiteral(" did not answer in time, so it is not known whether the change arrived.");
-  else if (store.result() != ListenerErrors::kNotHandedOver && store.result() != ListenerErrors::kNameTaken)
-    explanation = device + QStringLiteral(" did not store it: ") + ListenerErrors::Reason(store.result()) + u'.';
-  if (!store.detail().isEmpty())
-    explanation += (explanation.isEmpty() ? QString() : QStringLiteral(" ")) + store.detail();
   // After a time-out the change may have been made: what a refusal leaves as it was is not said.
   if (!store.refusalEnd().isEmpty()) {
     if (store.result() != ListenerErrors::kNoAnswer) explanation += u' ' + store.refusalEnd();

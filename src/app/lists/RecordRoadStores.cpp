@@ -190,8 +190,8 @@ void RecordRoad::StoreFinished(const std::shared_ptr<AppliedStore>& store, qint6
     // the store stops for it.
     if (removed != AsyncItem::kResultSuccess)
       (void)AppliedStore::TellOldFileKept(mPanel.editorWindow(), &mPanel, mPage.RecordName(store->oldKey),
-                                          mPage.KeyText(store->newKey), mWords.resourceName.toLower(), KeysWord(),
-                                          removed);
+                                          mPage.RecordName(store->newKey), mPage.KeyText(store->newKey),
+                                          mWords.resourceName.toLower(), KeysWord(), removed);
     // A row the listing gave the file while the store waited holds another record: read anew.
     mRows.ReadAgainAtNextListing(store->newKey, store->record.get());
     FileWritten(store->applied->Path(), store->record.get());
@@ -468,6 +468,9 @@ bool RecordRoad::KeepTypedOnUndeleted(const QString& path, const std::shared_ptr
     if (const std::shared_ptr<Resource> stored = mRows.StoredCopy(*rd)) NoteSentWithoutAnswer(record, stored);
     mRows.SetStoredCopy(*rd, nullptr);
     SetNeverStored(record, true);
+    // Shown, it holds kept work as one never stored does: Apply and Revert at hand, and a leave
+    // stores it, whether or not the user goes to another row and back first.
+    if (record == mShown) CheckTouched();
     return true;
   }
   if (Storing(record.get())) return false;

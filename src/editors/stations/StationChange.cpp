@@ -1,5 +1,6 @@
 #include "StationChange.h"
 
+#include <QDateTime>
 #include <QLabel>
 #include <QProgressBar>
 #include <QVariant>
@@ -8,6 +9,7 @@
 #include <utility>
 
 #include "AsyncItem.h"
+#include "StringHelpers.h"
 #include "DebugExtensions.h"
 #include "EditorWindow.h"
 #include "Resource.h"
@@ -88,10 +90,11 @@ void StationChange::KeepNumberIfNotMoved(const QString& fromFolder, const QStrin
                                          qint64 from, qint64 to, std::function<bool()> putBack) {
   OnFailed([this, move = MoveDescription(fromFolder, toFolder), kind, from, to,
             putBack = std::move(putBack)](qint64 code, const QString& step, const QStringList&) {
-    // A later step failed: the folder has moved and the record is under its new number.
-    if (step != move || !putBack || !putBack()) return;
-    // After a time-out the window leaves out what a refusal kept: its own words stand.
-    if (code == ListenerErrors::kNoAnswer) return;
+    // A later step failed: the folder has moved and the record is under its new number. A move
+    // not answered in time keeps the new number unless the folder was read still in its old place.
+    if (step != move || !putBack) return;
+    if (code == ListenerErrors::kNoAnswer && !mMoveNotMade) return;
+    if (!putBack()) return;
     const QString capital = kind.left(1).toUpper() + kind.mid(1);
     mNumberPutBack = code == ListenerErrors::kNameTaken
                          ? QStringLiteral("%1 %2 is another %3's now, made since the %3s were listed, so this %3 "
@@ -106,6 +109,11 @@ void StationChange::KeepNumberIfNotMoved(const QString& fromFolder, const QStrin
 
 void StationChange::ShowProgress(const QString& title) { mProgressTitle = title; }
 
+void StationChange::StoresEditsOf(const QString& path, const void* holder) {
+  mRecord.path = path;
+  mRecord.holder = holder;
+}
+
 void StationChange::Start(EditorWindow& window) {
   if (mStarted) return;
   mStarted = true;
@@ -119,6 +127,7 @@ void StationChange::Start(EditorWindow& window) {
   }
   // Known to the window from the start: a leave waits for the whole change.
   mStore = window.BeginStore(kStationChangeFailure);
+  if (!mRecord.path.isEmpty()) mStore->setRecord(mRecord);
   if (!mProgressTitle.isEmpty()) {
     mProgressWindow = new FileQueueProgressWindow(mEditor);
     mProgressWindow->TitleLabel->setText(mProgressTitle);
@@ -197,14 +206,57 @@ std::shared_ptr<AsyncItem> StationChange::Next() {
 void StationChange::StepEnded(qint64 result, const QString& path) {
   if (mEnded || mNext >= mSteps.size()) return;
   const Step& step = mSteps.at(mNext);
+  // Not answered in time, a move may have been made: its folder is read before the change goes on
+  // or ends.
+  if (result == ListenerErrors::kNoAnswer && step.kind == Kind::Move) {
+    mThen(WhereMoved(step));
+    return;
+  }
   if (result != AsyncItem::kResultSuccess && !AlreadyDone(result, path) && !ExpectedFailure(result, path)) {
     Fail(result);
     return;
   }
-  mDone << step.description;
+  StepDone();
+}
+
+void StationChange::StepDone() {
+  mDone << mSteps.at(mNext).description;
   ++mNext;
   // Called as the step's item ends: the next step follows it in the change's run.
   mThen(Next());
+}
+
+std::shared_ptr<AsyncItem> StationChange::WhereMoved(const Step& step) {
+  const auto parentOf = [](const QString& path) {
+    return StringExtensions::PathDir(path.endsWith(u'/') ? path.chopped(1) : path);
+  };
+  const QString folder = parentOf(step.target);
+  const QString target = StringExtensions::PathLeaf(step.target);
+  // The source is seen only when it stands in the same folder (a renumbering does).
+  const QString source = parentOf(step.path) == folder ? StringExtensions::PathLeaf(step.path) : QString();
+  auto seen = std::make_shared<std::pair<bool, bool>>(false, false);
+  const std::shared_ptr<StationChange> self = shared_from_this();
+  return AsyncItem::GetDirectory(
+      folder,
+      [self, target, source, seen](const QString& name, const QDateTime&, qint64, bool, const QVariant&, qint64 result) {
+        if (result == AsyncItem::kResultSuccess) {
+          // The controller's card does not tell names apart by case.
+          const QString leaf = name.endsWith(u'/') ? name.chopped(1) : name;
+          if (leaf.compare(target, Qt::CaseInsensitive) == 0) seen->first = true;
+          if (!source.isEmpty() && leaf.compare(source, Qt::CaseInsensitive) == 0) seen->second = true;
+          return;
+        }
+        if (self->mEnded) return;
+        const bool listed = result == AsyncItem::kResultEndOfListing;
+        // At its target and not at its source: the move was made, and the change goes on.
+        if (listed && seen->first && !seen->second) {
+          self->StepDone();
+          return;
+        }
+        self->mMoveNotMade = listed && !seen->first && seen->second;
+        self->Fail(ListenerErrors::kNoAnswer);
+      },
+      QVariant());
 }
 
 bool StationChange::AlreadyDone(qint64 code, const QString& path) const {
@@ -239,12 +291,17 @@ void StationChange::Fail(qint64 code) {
   if (mEditor && ended) ended(false);
   if (!store) return;
   if (kept) store->setRecord(*kept);
-  // The number typed was dropped: only what else was changed, if anything, can be applied again.
-  if (!mNumberPutBack.isEmpty())
+  QString detail = FailureDetail(step, done);
+  // After a time-out the window says what is kept itself; what was read is added to the detail.
+  if (code == ListenerErrors::kNoAnswer) {
+    if (!mNumberPutBack.isEmpty()) detail += QStringLiteral("\n\nRead again, the folder has not moved. ") + mNumberPutBack;
+  } else if (!mNumberPutBack.isEmpty()) {
+    // The number typed was dropped: only what else was changed, if anything, can be applied again.
     store->setRefusalEnd(mNumberPutBack + (kept && kept->held && kept->held()
                                                ? QStringLiteral(" The other changes are kept on the page; apply them again.")
                                                : QString()));
-  store->Answer(code, kept.has_value(), FailureDetail(step, done));
+  }
+  store->Answer(code, kept.has_value(), detail);
 }
 
 void StationChange::End(bool succeeded) {

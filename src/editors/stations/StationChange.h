@@ -62,6 +62,9 @@ class StationChange : public std::enable_shared_from_this<StationChange> {
 
   // Shows the progress window over the editor while the change runs, titled so.
   void ShowProgress(const QString& title);
+  // The record whose edits the change stores, by its path and the object the editor keeps them in
+  // (PendingStore::Record): a change that goes through settles a refusal of it the window keeps.
+  void StoresEditsOf(const QString& path, const void* holder);
   // Begins the window's store and hands the first step to its queue. Once only.
   void Start(EditorWindow& window);
 
@@ -74,7 +77,8 @@ class StationChange : public std::enable_shared_from_this<StationChange> {
   // A station or page renumbered by moving its folder `fromFolder` to `toFolder`: when that move
   // fails (the number taken by another client since the listing, or any refusal), `putBack` gives
   // the record its old number and folder again, so that no later Apply or leave writes under the
-  // number it did not get; true when it did. The window's message then says why and that the
+  // number it did not get; true when it did. A move not answered in time leaves the number as
+  // applied unless the folder was read still in its old place. The window's message then says why and that the
   // number went back, and that only the other changes are kept. `kind` names the record in it
   // ("station", "page").
   void KeepNumberIfNotMoved(const QString& fromFolder, const QString& toFolder, const QString& kind, qint64 from,
@@ -120,6 +124,12 @@ class StationChange : public std::enable_shared_from_this<StationChange> {
   std::shared_ptr<AsyncItem> Next();
   // The step that was out has ended with `result` (0: it went through) for `path`.
   void StepEnded(qint64 result, const QString& path);
+  // The step out counts as done, and the next one follows.
+  void StepDone();
+  // The listing of the folder a move not answered in time was to put `step.target` in: found
+  // there and not at its source, the move was made and the change goes on; otherwise it fails
+  // as not answered.
+  std::shared_ptr<AsyncItem> WhereMoved(const Step& step);
   // Whether the failure of the step out says that what it was to do holds already.
   bool AlreadyDone(qint64 code, const QString& path) const;
   void Fail(qint64 code);
@@ -146,5 +156,8 @@ class StationChange : public std::enable_shared_from_this<StationChange> {
   QList<std::function<void(qint64, const QString&, const QStringList&)>> mFailed;
   // Set by a failed move whose record took its old number back: what the user reads about it.
   QString mNumberPutBack;
+  // A move not answered in time whose folder was read still at its source, not at its target.
+  bool mMoveNotMade = false;
   std::shared_ptr<PendingStore> mStore;
+  PendingStore::Record mRecord;
 };

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <algorithm>
 #include <optional>
@@ -178,7 +179,9 @@ void StationsEditorPanel::CreateControls() {
       DropNewStation();
       setTouched(false);
       TouchedChanged(false);
-    } else if (!LeaveStores()) {
+    } else if (const QPointer<StationsEditorPanel> alive(this); !LeaveStores()) {
+      // The station shown stays, and so does its row in the menu (unless the page went).
+      if (alive && mStationMenu->itemIndex() == number) mStationMenu->TakeBackUserChoice();
       return;
     }
     ShowStation(number);
@@ -206,7 +209,11 @@ void StationsEditorPanel::CreateControls() {
   connect(mPageMenu, &VSResourceMenu::UserChanged, this, [this] {
     const qint64 number = mPageMenu->itemIndex();
     if (number == -1) return;
-    if (!LeaveStores()) return;
+    const QPointer<StationsEditorPanel> alive(this);
+    if (!LeaveStores()) {
+      if (alive && mPageMenu->itemIndex() == number) mPageMenu->TakeBackUserChoice();
+      return;
+    }
     ChangeNavigationToPage(number);
   });
   connect(mPageMenu, &VSResourceMenu::DirectoryUpdated, this, [this] {
@@ -426,9 +433,8 @@ bool StationsEditorPanel::StorePendingEdits() {
     mLayoutEditor->DoApply();
     return true;
   }
-  const quint64 before = mChangesStarted;
-  if (!ModalAnswer::About(this, [this] { DoApply(mLastRowData, false); })) return false;
-  return !touched() || mChangesStarted != before;
+  const std::optional<bool> sent = ModalAnswer::About(this, [this] { return DoApply(mLastRowData, false, true); });
+  return sent && (*sent || !touched());
 }
 
 bool StationsEditorPanel::HasPendingEdits() const {
@@ -464,6 +470,9 @@ bool StationsEditorPanel::PanelWillBeSuspended() {
 }
 
 void StationsEditorPanel::TouchedChanged(bool touched) {
+  // Edits a refusal kept may have gone with the page's last (typed back, reverted): the window
+  // lets go of their ticket, so that the same edits typed again are stored as new ones.
+  if (!touched && editorWindow()) editorWindow()->LetGoOfKeptEditsGone();
   const bool pending = mNewResource >= 0;
   mApplyButton->setText(pending ? QStringLiteral("Save") : QStringLiteral("Apply"));
   mRevertButton->setText(pending ? QStringLiteral("Cancel") : QStringLiteral("Revert"));

@@ -167,8 +167,10 @@ class StationsEditorPanel : public VSEditorPanel,
 
   // ---- Storing
   // It may tell or ask the user: its callers go on only while the page is still there
-  // (ModalAnswer).
-  void DoApply(const VSResourceListRowDataPtr& rowData, bool newStationAfterApply);
+  // (ModalAnswer). True when the edits went (a change started, or one on its way stores them);
+  // false when it stopped without storing them (told, or a question declined). `leaving`: a leave
+  // of the record applies, and declining its question keeps the edits as typed.
+  bool DoApply(const VSResourceListRowDataPtr& rowData, bool newStationAfterApply, bool leaving = false);
   void DoRevert();
   void DoNewStation();
   void DeleteSelectedStation();
@@ -227,6 +229,9 @@ class StationsEditorPanel : public VSEditorPanel,
   bool KeepsRefusedNumber();
   // The definition shown holds a number typed that no definition can take.
   bool ShowsRefusedNumber() const;
+  // The navigation row of the record shown is chosen again, quietly: the user's choice of another
+  // did not happen.
+  void SelectShownRowAgain();
   void SendEditLayout(qint64 station, qint64 page);
 
   // Hosting.
@@ -274,7 +279,7 @@ class StationsEditorPanel : public VSEditorPanel,
   bool ReadFailed(const std::shared_ptr<Resource>& record);
 
   // Storing.
-  void ApplyStation(const VSResourceListRowDataPtr& rowData, bool newStationAfterApply);
+  void ApplyStation(const VSResourceListRowDataPtr& rowData, bool newStationAfterApply, bool leaving);
   void ApplyDefinition(const VSResourceListRowDataPtr& rowData, bool newStationAfterApply = false);
   // Makes a new station once the steps of the change before it went through.
   void AddNewStationStep(StationChange& change);
@@ -295,7 +300,7 @@ class StationsEditorPanel : public VSEditorPanel,
   void RefreshPagesCallback();
   void DeleteStationCallback(qint64 number);
   // The change stores the row's record as it stands now.
-  void HandOver(const VSResourceListRowDataPtr& row, const StationChange& change);
+  void HandOver(const VSResourceListRowDataPtr& row, StationChange& change);
   // The row's record is on its way as it stands: a change under way stores it.
   bool HandedOver(const VSResourceListRowDataPtr& row) const;
   // A change under way stores the row's record, as it stood or as it stands.
@@ -312,11 +317,13 @@ class StationsEditorPanel : public VSEditorPanel,
   // The row holds edits not on their way (typed: `edited`, or kept after a store failed) over a
   // record read or stored before: a reread of it becomes its stored copy, under those edits.
   bool UnderEdits(const VSResourceListRowData& row, bool edited) const;
-  // The row holds just the edits a refused store left kept, held by the window: told once, they
-  // are not sent again by a move to another row, station or page (Apply and the window's leave do).
+  // The row holds just the edits a refused store left kept, held by the window (asked: its kept
+  // tickets are the one home of that): told once, they are not sent again by a move to another
+  // row, station or page (Apply and the window's leave do).
   bool HeldAsRefused(const VSResourceListRowDataPtr& row) const;
-  // A move to another row, station or page stores the shown row's edits first (but those
-  // HeldAsRefused); false when the move is not to happen (refused, or still to be answered).
+  // The one road of a move to another row, station or page, and of New Page: the shown row's edits
+  // are stored first (but those HeldAsRefused); false when the move is not to happen (the apply
+  // stopped without storing them, or the page went).
   bool LeaveStores();
   bool RowListed(const VSResourceListRowDataPtr& row) const;
   // The row's record goes back to its stored copy (in its folder), and the lists show it so. A
@@ -383,10 +390,4 @@ class StationsEditorPanel : public VSEditorPanel,
     const StationChange* change = nullptr;
   };
   QList<HandedOverRow> mHandedOver;
-  // Rows whose store was refused with their edits kept (KeepFailedEdits), as they were sent.
-  struct RefusedRow {
-    std::weak_ptr<VSResourceListRowData> row;
-    std::shared_ptr<Resource> sent;
-  };
-  QList<RefusedRow> mRefused;
 };

@@ -55,12 +55,13 @@ bool ApplyAwaitsFirstRead(const VSResourceListRowData& row) { return row.res() &
 bool ApplyOptionHeld() { return QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier; }
 }  // namespace
 
-void StationsEditorPanel::DoApply(const VSResourceListRowDataPtr& rowData, bool newStationAfterApply) {
+bool StationsEditorPanel::DoApply(const VSResourceListRowDataPtr& rowData, bool newStationAfterApply, bool leaving) {
   if (!rowData) {
-    if (mLayoutEditor->Visible()) mLayoutEditor->DoApply();
-    return;
+    if (!mLayoutEditor->Visible()) return false;
+    mLayoutEditor->DoApply();
+    return true;
   }
-  if (!rowData->res() || !editorWindow()) return;
+  if (!rowData->res() || !editorWindow()) return false;
   // One store for each edit: one on its way as it stands (Apply or New Station pressed while it is
   // stored) is not stored again, and the new station asked for follows its store.
   if (HandedOver(rowData)) {
@@ -77,7 +78,7 @@ void StationsEditorPanel::DoApply(const VSResourceListRowDataPtr& rowData, bool 
           },
           QVariant()));
     }
-    return;
+    return true;
   }
   // Until its first read has come, a record holds only what was typed: stored, it would blank
   // every other setting in the file. The edits stay on the page, to be applied once it is read.
@@ -89,21 +90,25 @@ void StationsEditorPanel::DoApply(const VSResourceListRowDataPtr& rowData, bool 
     ApplyTell(this, QStringLiteral("%1 is still being read from the controller.").arg(what),
               QStringLiteral("The changes stay on the page; apply them once its settings have come."),
               MessageDialog::Icon::Caution);
-    return;
+    return false;
   }
   // A ticked PIN box without digits would store a page that looks guarded and is not: the panel
   // says so and unticks the box, and nothing is stored until the user applies again.
-  if (pagePanel && pagePanel->page() == rowData->res() && pagePanel->RefuseEmptyPIN()) return;
+  if (pagePanel && pagePanel->page() == rowData->res() && pagePanel->RefuseEmptyPIN()) return false;
   // A number typed that no definition can take is not stored, nor any other in its place.
-  if (triggerPanel && triggerPanel->trigger() == rowData->res() && triggerPanel->RefuseNumber()) return;
+  if (triggerPanel && triggerPanel->trigger() == rowData->res() && triggerPanel->RefuseNumber()) return false;
   if (stationPanel)
     stationPanel->DoApply();
   else if (triggerPanel)
     triggerPanel->DoApply();
+  // Whatever stopped the apply (a question declined, a number another record holds) has told the
+  // user: the edits went only with a change started.
+  const quint64 before = mChangesStarted;
   if (std::dynamic_pointer_cast<StationResource>(rowData->res()))
-    ApplyStation(rowData, newStationAfterApply);
+    ApplyStation(rowData, newStationAfterApply, leaving);
   else
     ApplyDefinition(rowData, newStationAfterApply);
+  return mChangesStarted != before;
 }
 
 void StationsEditorPanel::AddNewStationStep(StationChange& change) {
@@ -126,7 +131,8 @@ std::optional<bool> StationsEditorPanel::VerifyResourceChange(const StationResou
   return answer == DialogPresenter::Button::Action;
 }
 
-void StationsEditorPanel::ApplyStation(const VSResourceListRowDataPtr& rowData, bool newStationAfterApply) {
+void StationsEditorPanel::ApplyStation(const VSResourceListRowDataPtr& rowData, bool newStationAfterApply,
+                                       bool leaving) {
   const auto station = std::static_pointer_cast<StationResource>(rowData->res());
   const std::shared_ptr<StationChange> change = NewChange();
   StationChange& queue = *change;
@@ -191,6 +197,18 @@ void StationsEditorPanel::ApplyStation(const VSResourceListRowDataPtr& rowData, 
   const std::optional<bool> verified = VerifyResourceChange(*stored, *station);
   if (!verified) return;
   if (!*verified) {
+    // Declined as the user leaves the station: the leave does not happen, the edits stay as typed
+    // (the number typed with them).
+    if (leaving) {
+      if (renumberedFrom >= 0) {
+        const qint64 typed = station->resID;
+        mStationMenu->RenumberStation(typed, renumberedFrom);
+        mStationMenu->SortByRowTagAt();
+        station->newResID = typed;
+        station->directory = StationStore::StationFolder(renumberedFrom);
+      }
+      return;
+    }
     RefuseStationChange(rowData, renumberedFrom);
     return;
   }
@@ -387,8 +405,10 @@ VSResourceListRowDataPtr StationsEditorPanel::TakeButtonNumber(const VSResourceL
   return finishing;
 }
 
-void StationsEditorPanel::HandOver(const VSResourceListRowDataPtr& row, const StationChange& change) {
+void StationsEditorPanel::HandOver(const VSResourceListRowDataPtr& row, StationChange& change) {
   if (!row || !row->res()) return;
+  // Gone through, the change settles a refusal of this row the window keeps.
+  change.StoresEditsOf(row->res()->Path(), row.get());
   // As handed over, the number it goes to included (a copy does not carry it).
   const std::shared_ptr<Resource> sent = row->res()->Clone();
   sent->newResID = row->res()->newResID;
@@ -412,11 +432,6 @@ std::optional<PendingStore::Record> StationsEditorPanel::KeepFailedEdits(const S
     kept = KeepFailedEdit(handed.row) && kept;
     rows << handed.row;
   }
-  mRefused.removeIf([](const RefusedRow& refused) { return refused.row.expired(); });
-  for (const HandedOverRow& handed : failed) {
-    mRefused.removeIf([&handed](const RefusedRow& refused) { return refused.row.lock() == handed.row; });
-    mRefused.append({handed.row, handed.sent});
-  }
   // Not answered in time, the store may have been made: each record is read again, and what its
   // file holds is what Revert goes back to and what a leave compares the kept edits with.
   if (change && change->failure() == ListenerErrors::kNoAnswer)
@@ -426,6 +441,15 @@ std::optional<PendingStore::Record> StationsEditorPanel::KeepFailedEdits(const S
   const QPointer<StationsEditorPanel> guard(this);
   PendingStore::Record record;
   record.path = failed.constFirst().row->res()->Path();
+  record.holder = failed.constFirst().row.get();
+  // Told once: while the row holds just what was sent, a move to another row does not send it
+  // again (HeldAsRefused).
+  record.asRefused = [guard, row = std::weak_ptr<VSResourceListRowData>(failed.constFirst().row),
+                      sent = failed.constFirst().sent] {
+    const VSResourceListRowDataPtr held = row.lock();
+    return guard && held && held->res() && guard->RowListed(held) && guard->RowDiffers(*held) &&
+           held->res()->IsEqualTo(sent.get());
+  };
   record.held = [guard, rows] {
     return guard && std::any_of(rows.cbegin(), rows.cend(), [&guard](const std::weak_ptr<VSResourceListRowData>& weak) {
              const VSResourceListRowDataPtr row = weak.lock();
@@ -456,15 +480,14 @@ bool StationsEditorPanel::UnderEdits(const VSResourceListRowData& row, bool edit
 }
 
 bool StationsEditorPanel::HeldAsRefused(const VSResourceListRowDataPtr& row) const {
-  if (!row || !row->res() || !RowDiffers(*row) || HandedOver(row)) return false;
-  return std::any_of(mRefused.cbegin(), mRefused.cend(), [&row](const RefusedRow& refused) {
-    return refused.row.lock() == row && row->res()->IsEqualTo(refused.sent.get());
-  });
+  EditorWindow* window = editorWindow();
+  return window && row && row->res() && !HandedOver(row) && window->KeepsAsRefused(row.get());
 }
 
 bool StationsEditorPanel::LeaveStores() {
   if (!touched() || HeldAsRefused(mLastRowData)) return true;
-  return bool(ModalAnswer::About(this, [this] { DoApply(mLastRowData, false); }));
+  const std::optional<bool> sent = ModalAnswer::About(this, [this] { return DoApply(mLastRowData, false, true); });
+  return sent && *sent;
 }
 
 bool StationsEditorPanel::RowListed(const VSResourceListRowDataPtr& row) const {
@@ -703,9 +726,14 @@ void StationsEditorPanel::DoNewStation() {
                 MessageDialog::Icon::Caution);
       return;
     }
-    // What the user did while the listing came goes first: edits typed there are not applied
-    // unasked, and one new station at a time.
-    if (touched() || mNewResource >= 0) return;
+    // What the user typed while the listing came is stored first, as when New Station is pressed
+    // after typing: the new station follows that store, and is not made when it does not go.
+    if (touched()) {
+      DoApply(mCurrentRowData(), true);
+      return;
+    }
+    // One new station at a time.
+    if (mNewResource >= 0) return;
     MakeNewStation();
   });
 }

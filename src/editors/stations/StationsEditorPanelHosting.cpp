@@ -1,5 +1,6 @@
 // The property panel of the chosen row (or the layout editor), and the edits they report.
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <optional>
@@ -231,10 +232,14 @@ bool StationsEditorPanel::KeepsRefusedNumber() {
   // A page gone while the message was up is left alone.
   if (!refused) return true;
   if (!*refused) return false;
-  const qint64 back = mNavigationList->RowWithResource(mLastRowData->res());
+  SelectShownRowAgain();
+  return true;
+}
+
+void StationsEditorPanel::SelectShownRowAgain() {
+  const qint64 back = mLastRowData ? mNavigationList->RowWithResource(mLastRowData->res()) : -1;
   const QScopedValueRollback<bool> selecting(mSelectingRows, true);
   if (back >= 0) mNavigationList->setSelectedRow(back);
-  return true;
 }
 
 void StationsEditorPanel::NavigationList_UserChanged() {
@@ -245,7 +250,11 @@ void StationsEditorPanel::NavigationList_UserChanged() {
     mReselectRowAfterLayoutSave = true;
     return;
   }
-  if (!LeaveStores()) return;
+  if (const QPointer<StationsEditorPanel> alive(this); !LeaveStores()) {
+    // The row shown stays chosen (unless the page went).
+    if (alive) SelectShownRowAgain();
+    return;
+  }
   qint64 section = -1;
   qint64 item = -1;
   mNavigationList->GetSectionedSelection(section, item);

@@ -4,7 +4,6 @@
 #include <QPointer>
 
 #include "DialogPresenter.h"
-#include "ModalAnswer.h"
 #include "PageResource.h"
 #include "StationChange.h"
 #include "StationResource.h"
@@ -83,8 +82,9 @@ void StationsEditorPanel::MakeNewPage() {
   const std::shared_ptr<StationResource> station = mCurrentStation();
   if (!station || !editorWindow()) return;
   // The new page takes the page off the record shown: what was typed there is stored first, as
-  // when another page is chosen (typed while New waited for the listing, too).
-  if (touched() && !ModalAnswer::About(this, [this] { DoApply(mLastRowData, false); })) return;
+  // when another page is chosen (typed while New waited for the listing, too); no page is made
+  // when that store does not go.
+  if (!LeaveStores()) return;
   const qint64 number = std::max<qint64>(mPageMenu->HighestID() + 1, 1);
   const std::shared_ptr<StationChange> change = NewChange();
   StationChange& queue = *change;

@@ -471,13 +471,18 @@ class FunctionRecordHistoriesTest : public QObject {
   // a function of the new name meanwhile: the list read again shows that function as its own and
   // the user's under the name typed, still an edit; Revert goes back to what was stored, and
   // Apply again is refused as onto a name taken: the other client's file is never written over.
+  // Closed at once, Close's store of the kept rename is refused so too: the question about the
+  // kept edits says why (the first refusal's reason was another).
   void renameNotAnsweredInTimeOntoAnothersFile_data() {
-    QTest::addColumn<bool>("revert");
-    QTest::newRow("reverted") << true;
-    QTest::newRow("applied again") << false;
+    QTest::addColumn<QString>("then");
+    QTest::newRow("reverted") << QStringLiteral("revert");
+    QTest::newRow("applied again") << QStringLiteral("apply");
+    QTest::newRow("closed") << QStringLiteral("close");
   }
   void renameNotAnsweredInTimeOntoAnothersFile() {
-    QFETCH(bool, revert);
+    QFETCH(QString, then);
+    const bool revert = then == QLatin1String("revert");
+    const QString taken = QStringLiteral("The show already holds a function of that name: choose another name.");
     const QString oldFile = QStringLiteral("functions/fade.code");
     const QString newFile = QStringLiteral("functions/dim.code");
     const QByteArray others = FunctionFile(QString(), QStringLiteral("dim"), QStringLiteral("DIM"));
@@ -500,7 +505,11 @@ class FunctionRecordHistoriesTest : public QObject {
     show.presenter.shown.clear();
     QVERIFY(Refresh(panel));
     QVERIFY(Settled(show, false));
-    // The other client's function, and the user's renamed one still kept at its old file.
+    // The other client's function, and the user's renamed one still kept at its old file; so at
+    // every listing after.
+    QCOMPARE(Sorted(Names(panel->List())), (QStringList{"dim", "dim", "level"}));
+    QVERIFY(Refresh(panel));
+    QVERIFY(Settled(show, false));
     QCOMPARE(Sorted(Names(panel->List())), (QStringList{"dim", "dim", "level"}));
     QVERIFY(panel->shownFunction());
     QCOMPARE(panel->shownFunction()->Path(), newFile);
@@ -511,13 +520,20 @@ class FunctionRecordHistoriesTest : public QObject {
       QVERIFY(Settled(show, false));
       QCOMPARE(Sorted(Names(panel->List())), (QStringList{"dim", "fade", "level"}));
       QCOMPARE(panel->CodeField()->toPlainText(), QStringLiteral("GO"));
-    } else {
+    } else if (then == QLatin1String("apply")) {
       QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
       QVERIFY(Settled(show, false));
       QCOMPARE(show.presenter.messages(), QStringList{QStringLiteral("The function \"dim\" could not be stored.")});
-      QVERIFY2(show.presenter.explanations().join(u'\n').contains(
-                   QStringLiteral("The show already holds a function of that name: choose another name.")),
+      QVERIFY2(show.presenter.explanations().join(u'\n').contains(taken),
                qPrintable(show.presenter.explanations().join(u'\n')));
+    } else {
+      // One question, with Show and Discard, that says why this store was refused.
+      QCOMPARE(CloseAsked(show), QStringList{QStringLiteral("The function \"dim\" could not be stored.")});
+      QVERIFY(show.window);
+      QVERIFY(show.presenter.shown.constFirst().alternateVisible);
+      QVERIFY2(show.presenter.explanations().constFirst().startsWith(taken),
+               qPrintable(show.presenter.explanations().join(u'\n')));
+      QVERIFY(panel->HasPendingEdits());
     }
     QCOMPARE(Now(show, newFile), std::optional<QByteArray>(others));
     QCOMPARE(Member(Now(show, oldFile), "code"), QStringLiteral("GO"));

@@ -1,13 +1,16 @@
 // A macro renumbered away from its number while the controller holds its answers, and a record put
 // at once into the number it left: a copy of it pasted, or another macro duplicated there. The
 // renumbering's deletion of its old file takes nothing of what came after it: once everything is
-// answered each file holds what its row shows.
+// answered each file holds what its row shows. And a renumbering whose old file's deletion is not
+// answered in time: told as stored, its old file perhaps still there.
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTest>
 
 #include "AllListEditors.h"
+#include "ConnectionTimeOut.h"
 #include "EventLoopWait.h"
+#include "HeldReply.h"
 #include "MacrosEditorPanel.h"
 #include "TestRegistry.h"
 #include "base/SuperPushButton.h"
@@ -72,6 +75,38 @@ class MacroRenumberLeftNumberTest : public QObject {
     }
     QCOMPARE(listed, rows);
     QCOMPARE(show.presenter.messages(), QStringList{});
+  }
+
+  // The controller stored the macro under its new number and deleted the old file, but the
+  // deletion's answer did not come in time: what is known (stored) is said as known, and what is
+  // not (the old file gone) is not told as a failure.
+  void oldFileDeletionNotAnsweredInTime() {
+    const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
+    ListEditorTest::Show show{[] { MacrosEditorPanel::Register(); }, {EditorPanelRegistry::kMacros}};
+    show.replyDelay = 1;
+    QVERIFY(show.Start({{editor.Path(1), editor.file(1, QStringLiteral("One"))},
+                        {editor.Path(3), editor.file(3, QStringLiteral("Three"))}}));
+    ListEditorPanel* panel = show.Select(editor.item, QStringLiteral("RESOURCES"), 2);
+    QVERIFY(panel);
+    ListEditorTest::Show::SelectRow(panel, 1);
+    QVERIFY(EventLoopWait::Until([&] { return editor.nameField(panel)->mText() == QLatin1String("Three"); }, 5000));
+    QVERIFY(EditorTest::WaitIdle(show.window));
+
+    QVERIFY(show.proxy.Command(QStringLiteral("hold DELETE"), QStringLiteral("HOLDING")));
+    editor.renumber(panel, 5);
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(ReplyHeldAtProxy(show.proxy, QStringLiteral("DELETE")));
+    QVERIFY(EventLoopWait::Until([&] { return !show.Exists(editor.Path(3)); }, 10000));
+    QVERIFY(TimeOutRequestsOf(show.vestro.get()));
+    QVERIFY(show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QVERIFY(EditorTest::WaitIdle(show.window));
+
+    QCOMPARE(show.presenter.messages(),
+             QStringList{QStringLiteral("Macro 5 was stored, but its old file may still be there.")});
+    const QString why = show.presenter.explanations().join(u'\n');
+    QVERIFY2(why.contains(QLatin1String("The macro itself was stored")), qPrintable(why));
+    QVERIFY2(!why.contains(QLatin1String("exists under both")), qPrintable(why));
+    QCOMPARE(editor.storedName(show.File(editor.Path(5))), QStringLiteral("Three"));
   }
 };
 

@@ -239,7 +239,7 @@ class StationChangeTest : public QObject {
     first->keptEdits = [&]() -> std::optional<PendingStore::Record> {
       heard << QStringLiteral("asked");
       if (!kept) return std::nullopt;
-      return PendingStore::Record{QStringLiteral("stations/2/5.button"), [] { return true; }, [] {}};
+      return PendingStore::Record{QStringLiteral("stations/2/5.button"), [] { return true; }, [] {}, nullptr, {}};
     };
     first->ended = [&](bool succeeded) { heard << (succeeded ? QStringLiteral("stored") : QStringLiteral("ended")); };
     first->AddStoreResource(Button(5, QStringLiteral("stations/2/")));

@@ -23,6 +23,7 @@
 #include "StationsEditorPanel.h"
 #include "StationsEditorTestSupport.h"
 #include "TestRegistry.h"
+#include "base/SuperPopupMenu.h"
 #include "base/SuperPushButton.h"
 #include "base/SuperSpriteButton.h"
 #include "base/SuperTextField.h"
@@ -313,6 +314,95 @@ class StationHistoriesTest : public QObject {
     QCOMPARE(StoredName(Kept(show, record.file), record.page), QStringLiteral("Front"));
   }
 
+  // A name refused (told, kept), then stored by Apply again, and another name applied after it:
+  // the refused name typed once more and another station or page chosen is a new edit, stored on
+  // that move, nothing told, and Close asks nothing. (The page once took it for the edits the
+  // refusal had kept, told once: it stored nothing, asked nothing, and the name was lost.)
+  void refusedThenStoredTypedAgain_data() { AddRecordRows(); }
+  void refusedThenStoredTypedAgain() {
+    QFETCH(bool, offline);
+    QFETCH(HistoryRecord, record);
+    EditorWayOut::Show show(offline);
+    QVERIFY(show.Start(HistoryFiles()));
+    const QByteArray before = show.File(record.file);
+    StationsEditorPanel* panel = OpenPage(show);
+    QVERIFY(panel);
+    QVERIFY(ChooseRecord(show, panel, record));
+    QVERIFY(Type(NameField(panel, record.page), QStringLiteral("Back"), true));
+    QVERIFY(RefuseStore(show, record.file));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Settled(show, panel));
+    QCOMPARE(show.presenter.messages(), QStringList{kNotMade});
+    show.presenter.shown.clear();
+    QVERIFY(AllowStore(show, record.file, before));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Settled(show, panel));
+    QCOMPARE(StoredName(Now(show, record.file), record.page), QStringLiteral("Back"));
+    QVERIFY(Type(NameField(panel, record.page), QStringLiteral("Side"), true));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Settled(show, panel));
+    QCOMPARE(StoredName(Now(show, record.file), record.page), QStringLiteral("Side"));
+    QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'\n')));
+    QVERIFY(Type(NameField(panel, record.page), QStringLiteral("Back"), true));
+    QVERIFY(panel->HasPendingEdits());
+    QVERIFY(ChooseMenu(panel, record.page, record.other));
+    QVERIFY(Settled(show, panel));
+    QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'\n')));
+    QCOMPARE(StoredName(Now(show, record.file), record.page), QStringLiteral("Back"));
+    QCOMPARE(CloseAsked(show), QStringList{});
+    QTRY_VERIFY_WITH_TIMEOUT(!show.window, 10000);
+    QCOMPARE(StoredName(Kept(show, record.file), record.page), QStringLiteral("Back"));
+  }
+
+  // A name refused (told, kept), then nothing left kept (Revert, or a page's stored name typed
+  // back), and the refused name typed again as another station or page is chosen, the store
+  // allowed by then: a new edit, stored on that move; Close asks nothing. (A station's Apply also
+  // writes its viewport's defaults into the record: its name typed back leaves an edit.)
+  void refusedTypedBackThenAgain_data() {
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<HistoryRecord>("record");
+    QTest::addColumn<bool>("revert");
+    for (const bool offline : {false, true}) {
+      const char* where = offline ? "offline" : "online";
+      QTest::addRow("%s, a page, its name typed back", where) << offline << PageRecord() << false;
+      QTest::addRow("%s, a page, reverted", where) << offline << PageRecord() << true;
+      QTest::addRow("%s, a station, reverted", where) << offline << StationRecord() << true;
+    }
+  }
+  void refusedTypedBackThenAgain() {
+    QFETCH(bool, offline);
+    QFETCH(HistoryRecord, record);
+    QFETCH(bool, revert);
+    EditorWayOut::Show show(offline);
+    QVERIFY(show.Start(HistoryFiles()));
+    const QByteArray before = show.File(record.file);
+    StationsEditorPanel* panel = OpenPage(show);
+    QVERIFY(panel);
+    QVERIFY(ChooseRecord(show, panel, record));
+    QVERIFY(Type(NameField(panel, record.page), QStringLiteral("Back"), true));
+    QVERIFY(RefuseStore(show, record.file));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Settled(show, panel));
+    QCOMPARE(show.presenter.messages(), QStringList{kNotMade});
+    show.presenter.shown.clear();
+    if (revert)
+      QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
+    else
+      QVERIFY(Type(NameField(panel, record.page), record.name, true));
+    QVERIFY(Settled(show, panel));
+    QCOMPARE(NameField(panel, record.page)->text(), record.name);
+    QVERIFY(!panel->HasPendingEdits());
+    QVERIFY(AllowStore(show, record.file, before));
+    QVERIFY(Type(NameField(panel, record.page), QStringLiteral("Back"), true));
+    QVERIFY(ChooseMenu(panel, record.page, record.other));
+    QVERIFY(Settled(show, panel));
+    QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'\n')));
+    QCOMPARE(StoredName(Now(show, record.file), record.page), QStringLiteral("Back"));
+    QCOMPARE(CloseAsked(show), QStringList{});
+    QTRY_VERIFY_WITH_TIMEOUT(!show.window, 10000);
+    QCOMPARE(StoredName(Kept(show, record.file), record.page), QStringLiteral("Back"));
+  }
+
   // A store the controller made but did not answer in time, and more typed meanwhile: told; the
   // record is read again, what the controller holds taken as its stored copy and what was typed
   // kept over it: Revert shows the name applied, and Close asks nothing.
@@ -462,6 +552,74 @@ class StationHistoriesTest : public QObject {
     QCOMPARE(Kept(show, record.otherFile), std::optional<QByteArray>(beside));
   }
 
+  // A station or page renumbered to 7 and renamed, the controller's answer to the folder's move
+  // not coming in time, the move made or not: the folder is read where it stands. Moved, the change
+  // goes on and the record is shown, stored and kept under 7; not moved, the user is told so and
+  // the record keeps its number, folder and row with the name left to apply: no later Apply or
+  // Close writes under a number whose folder another holds.
+  void renumberNotAnsweredInTime_data() {
+    QTest::addColumn<HistoryRecord>("record");
+    QTest::addColumn<bool>("made");
+    for (const HistoryRecord& record : {StationRecord(), PageRecord()})
+      for (const bool made : {true, false})
+        QTest::addRow("%s, the move %s", record.page ? "a page" : "a station", made ? "made" : "not made")
+            << record << made;
+  }
+  void renumberNotAnsweredInTime() {
+    QFETCH(HistoryRecord, record);
+    QFETCH(bool, made);
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(HistoryFiles()));
+    const QByteArray before = show.File(record.file);
+    StationsEditorPanel* panel = OpenPage(show);
+    QVERIFY(panel);
+    QVERIFY(ChooseRecord(show, panel, record));
+    // Not made: the controller refuses it, and that answer too is not heard in time.
+    if (!made) QVERIFY(show.proxy.Command(QStringLiteral("refuse MOVE /sdcard/"), QStringLiteral("REFUSING")));
+    QVERIFY(show.proxy.Command(QStringLiteral("hold MOVE /sdcard/"), QStringLiteral("HOLDING")));
+    QVERIFY(Type(NameField(panel, record.page), QStringLiteral("Front"), true));
+    QVERIFY(Type(NumberField(panel, record.page), QStringLiteral("7"), true));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(ReplyHeldAtProxy(show.proxy, QStringLiteral("MOVE /sdcard/")));
+    QVERIFY(TimeOut(show));
+    QVERIFY(show.Release());
+    if (!made) QVERIFY(show.proxy.Command(QStringLiteral("allow MOVE /sdcard/"), QStringLiteral("ALLOWED")));
+    QVERIFY(Settled(show, panel));
+    const qint64 number = made ? 7 : record.number;
+    const QString file = made ? record.otherFile : record.file;
+    const QString gone = made ? record.file : record.otherFile;
+    VSResourceMenu* menu = record.page ? static_cast<VSResourceMenu*>(panel->PageMenu()) : panel->StationMenu();
+    if (made) {
+      QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'\n')));
+      QCOMPARE(StoredName(Now(show, file), record.page), QStringLiteral("Front"));
+    } else {
+      QCOMPARE(show.presenter.messages(), QStringList{QStringLiteral("The change to the stations may not have been made.")});
+      const QString told = show.presenter.explanations().join(u'\n');
+      QVERIFY2(told.contains(QStringLiteral("keeps its number %1.").arg(record.number)), qPrintable(told));
+      QCOMPARE(Now(show, file), std::optional<QByteArray>(before));
+    }
+    QVERIFY(!Now(show, gone));
+    show.presenter.shown.clear();
+    QVERIFY(NumberField(panel, record.page));
+    QCOMPARE(NumberField(panel, record.page)->text(), QString::number(number));
+    QCOMPARE(NameField(panel, record.page)->text(), QStringLiteral("Front"));
+    QVERIFY(menu->RowWithID(number) >= 0);
+    QCOMPARE(menu->RowWithID(made ? record.number : 7), -1);
+    QCOMPARE(menu->GetResourceByID(number)->Path(), file);
+    QCOMPARE(panel->HasPendingEdits(), !made);
+    if (!made) {
+      QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+      QVERIFY(Settled(show, panel));
+      QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'\n')));
+      QCOMPARE(StoredName(Now(show, file), record.page), QStringLiteral("Front"));
+    }
+    QVERIFY(!Now(show, gone));
+    QCOMPARE(CloseAsked(show), QStringList{});
+    QTRY_VERIFY_WITH_TIMEOUT(!show.window, 10000);
+    QCOMPARE(StoredName(Kept(show, file), record.page), QStringLiteral("Front"));
+    QVERIFY(!Kept(show, gone));
+  }
+
   // New Station, or New Page, pressed while the folder's listing is on its way (on a controller
   // its answer held, offline before the listing has run): New offers no number the folder holds,
   // or says why it makes none; saved, the files the folder held are as they were.
@@ -525,8 +683,8 @@ class StationHistoriesTest : public QObject {
 
   // The station's name typed, key by key, and New Page pressed (or New Page pressed while station
   // 5's pages are listed again, the listing's answer held, and the name typed before it comes):
-  // the page is made, and what was typed stays the user's: stored first, as when another page is
-  // chosen, or asked about at Close (the new page once took the page off it, and Close closed).
+  // the page is made, and what was typed is stored first, as when another page is chosen (the
+  // new page once took the page off it, and Close closed).
   void typedWhileNewPageWaitsForItsListing_data() {
     QTest::addColumn<bool>("held");
     QTest::newRow("listing held") << true;
@@ -557,14 +715,138 @@ class StationHistoriesTest : public QObject {
     QVERIFY(show.Release());
     QVERIFY(Settled(show, panel));
     QVERIFY(Now(show, QStringLiteral("stations/5/p3/0.page")).has_value());
-    const QStringList asked = CloseAsked(show);
-    if (asked.isEmpty()) {
-      QTRY_VERIFY_WITH_TIMEOUT(!show.window, 10000);
-      QCOMPARE(StoredName(Kept(show, QStringLiteral("stations/5/station.cfg")), false), QStringLiteral("Typed"));
-    } else {
+    // Stored before the new page took the page, nothing told; Close has nothing to ask.
+    QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'\n')));
+    QCOMPARE(StoredName(Now(show, QStringLiteral("stations/5/station.cfg")), false), QStringLiteral("Typed"));
+    QCOMPARE(CloseAsked(show), QStringList{});
+    QTRY_VERIFY_WITH_TIMEOUT(!show.window, 10000);
+    QCOMPARE(StoredName(Kept(show, QStringLiteral("stations/5/station.cfg")), false), QStringLiteral("Typed"));
+  }
+
+  // New Station pressed while the station menu's listing is on its way (its answer held; the
+  // menu's own listing, as the page starts it when shown), and the shown station's name typed,
+  // key by key, before the listing comes (a station made beside meanwhile): what was typed is
+  // stored first, then the new station is made past every listed one, as when New Station is
+  // pressed after typing (it was once dropped without a word). That store refused, the user is
+  // told, no station is made and the edits stay, asked about at Close.
+  void typedWhileNewStationWaitsForItsListing_data() {
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("stored") << false;
+    QTest::newRow("refused") << true;
+  }
+  void typedWhileNewStationWaitsForItsListing() {
+    QFETCH(bool, refused);
+    const QString file = QStringLiteral("stations/3/station.cfg");
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(HistoryFiles()));
+    StationsEditorPanel* panel = OpenPage(show);
+    QVERIFY(panel);
+    QVERIFY(ChooseMenu(panel, false, 3));
+    QVERIFY(Settled(show, panel));
+    // Made beside meanwhile: only the listing held shows it.
+    QVERIFY(WriteBeside(show, QStringLiteral("stations/7/station.cfg"), StationFile(7, "Beside", "Selvane", 1, 1)));
+    QVERIFY(show.proxy.Command(QStringLiteral("hold stations/ HTTP"), QStringLiteral("HOLDING")));
+    panel->StationMenu()->RefreshListing(-1);
+    QVERIFY(ReplyHeldAtProxy(show.proxy, QStringLiteral("stations/ HTTP")));
+    QCOMPARE(panel->mCurrentStationID(), 3);
+    QTest::mouseClick(panel->StationAddButton(), Qt::LeftButton);
+    StationsEditorTest::Show::Choose(panel, QStringLiteral("Station Settings"));
+    QVERIFY(Type(NameField(panel, false), QStringLiteral("Typed"), true));
+    QVERIFY(panel->HasPendingEdits());
+    if (refused) QVERIFY(RefuseStore(show, file));
+    QVERIFY(show.Release());
+    QVERIFY(Settled(show, panel));
+    if (refused) {
+      QCOMPARE(show.presenter.messages(), QStringList{kNotMade});
+      QCOMPARE(StoredName(Now(show, file), false), QStringLiteral("Lobby"));
+      QCOMPARE(panel->mNewResource, -1);
+      QCOMPARE(panel->mCurrentStationID(), 3);
+      QVERIFY(!Now(show, QStringLiteral("stations/8/station.cfg")).has_value());
+      QCOMPARE(CloseAsked(show).size(), 1);
       QVERIFY(show.window);
-      QVERIFY2(panel->HasPendingEdits(), qPrintable(asked.join(u'\n')));
+      return;
     }
+    QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'\n')));
+    QCOMPARE(StoredName(Now(show, file), false), QStringLiteral("Typed"));
+    QCOMPARE(panel->mNewResource, 8);
+    QCOMPARE(panel->mCurrentStationID(), 8);
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Settled(show, panel));
+    QVERIFY(Now(show, QStringLiteral("stations/8/station.cfg")).has_value());
+    QCOMPARE(StoredName(Now(show, QStringLiteral("stations/7/station.cfg")), false), QStringLiteral("Beside"));
+    QCOMPARE(CloseAsked(show), QStringList{});
+    QTRY_VERIFY_WITH_TIMEOUT(!show.window, 10000);
+  }
+
+  // Station 5 (paged, two buttons here) given one button from the keyboard, and New Page pressed,
+  // or another page or station chosen: the apply that goes first asks whether the definition may
+  // go, and Cancel stops there. No page is made, nothing else is chosen, the count stays as chosen
+  // and nothing is stored; Close asks the same again (Cancel keeps the window), and Change then stores it.
+  // (The new page or the other record was once made or shown all the same, the edit dropped.)
+  void declinedApplyKeepsTheRecord_data() {
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<QString>("way");
+    for (const bool offline : {false, true})
+      for (const char* way : {"New Page", "another page", "another station"})
+        QTest::addRow("%s, %s", offline ? "offline" : "online", way) << offline << QString::fromLatin1(way);
+  }
+  void declinedApplyKeepsTheRecord() {
+    QFETCH(bool, offline);
+    QFETCH(QString, way);
+    const QString file = QStringLiteral("stations/5/station.cfg");
+    Files files = HistoryFiles();
+    for (auto& [path, data] : files)
+      if (path == file) data = StationFile(5, "Wall", "Selvane", 1, 2, 0, 0, 0, true);
+    EditorWayOut::Show show(offline);
+    QVERIFY(show.Start(files));
+    StationsEditorPanel* panel = OpenPage(show);
+    QVERIFY(panel);
+    QVERIFY(ChooseMenu(panel, false, 5));
+    QVERIFY(Settled(show, panel));
+    StationsEditorTest::Show::Choose(panel, QStringLiteral("Station Settings"));
+    QVERIFY(panel->stationPanel);
+    SuperPopupMenu* buttons = panel->stationPanel->ButtonsMenu();
+    QVERIFY(buttons->isVisibleTo(panel));
+    QCOMPARE(buttons->currentText(), QStringLiteral("2"));
+    buttons->setFocus();
+    QTest::keyClick(buttons, Qt::Key_Up);
+    QCOMPARE(buttons->currentText(), QStringLiteral("1"));
+    QVERIFY(panel->HasPendingEdits());
+    const qint64 page = panel->mCurrentPageID();
+    show.presenter.answer = Button::Cancel;
+    if (way == QLatin1String("New Page"))
+      QTest::mouseClick(panel->PageAddButton(), Qt::LeftButton);
+    else if (way == QLatin1String("another page"))
+      (void)ChooseMenu(panel, true, page == 1 ? 2 : 1);
+    else
+      (void)ChooseMenu(panel, false, 1);
+    QVERIFY(Settled(show, panel));
+    const QString question = QStringLiteral("Are you sure you want to change station properties?");
+    QCOMPARE(show.presenter.messages(), QStringList{question});
+    QVERIFY(!show.Exists(QStringLiteral("stations/5/p3/0.page")));
+    QCOMPARE(panel->PageMenu()->PageCount(), 2);
+    QCOMPARE(panel->mCurrentStationID(), 5);
+    QCOMPARE(panel->mCurrentPageID(), page);
+    QVERIFY(panel->stationPanel);
+    QCOMPARE(panel->stationPanel->ButtonsMenu()->currentText(), QStringLiteral("1"));
+    QVERIFY(panel->HasPendingEdits());
+    QCOMPARE(Now(show, file), std::optional<QByteArray>(StationFile(5, "Wall", "Selvane", 1, 2, 0, 0, 0, true)));
+    QCOMPARE(CloseAsked(show), QStringList{question});
+    QVERIFY(show.window && show.window->isVisible());
+    QVERIFY(panel->HasPendingEdits());
+    show.presenter.shown.clear();
+    show.presenter.answer = Button::Action;
+    show.Leave(Way::Close, true);
+    QCOMPARE(show.presenter.messages(), QStringList{question});
+    QTRY_VERIFY_WITH_TIMEOUT(!show.window, 10000);
+    const std::optional<QByteArray> stored = Kept(show, file);
+    QVERIFY(stored);
+    auto station = std::make_shared<StationResource>();
+    station->SetStringValue(*stored);
+    QVERIFY(station->valid);
+    QCOMPARE(station->buttons(), 1);
+    QCOMPARE(station->name(), QStringLiteral("Wall"));
+    QVERIFY(!Kept(show, QStringLiteral("stations/5/p3/0.page")));
   }
 };
 

@@ -608,17 +608,23 @@ void VariablesEditorPanelTest::draggedWidthsAreKept() {
 void VariablesEditorPanelTest::liveValueMeasuresOnlyWhatChanged_data() {
   QTest::addColumn<int>("rows");
   QTest::addColumn<int>("changed");
-  QTest::newRow("10 rows, one changed") << 10 << 1;
-  QTest::newRow("100 rows, one changed") << 100 << 1;
-  QTest::newRow("1000 rows, one changed") << 1000 << 1;
-  QTest::newRow("1000 rows, ten changed") << 1000 << 10;
+  // The first change's value: wider than the column is at first where the controller's list has
+  // room for it (a variables list is 8 KB at most).
+  QTest::addColumn<QString>("longer");
+  const QString wide = QStringLiteral("standby_for_the_second_act");
+  QTest::newRow("10 rows, one changed") << 10 << 1 << wide;
+  QTest::newRow("100 rows, one changed") << 100 << 1 << wide;
+  QTest::newRow("1000 rows, one changed") << 1000 << 1 << wide;
+  QTest::newRow("1000 rows, ten changed") << 1000 << 10 << QStringLiteral("standby");
 }
 
 // A live list costs the list the rows whose values it changed: those alone are measured, as many
-// texts for each as it has columns and no more, however many rows the list holds.
+// texts for each as it has columns and no more, however many rows the list holds; and a longer
+// value is not cut where the list has room for it.
 void VariablesEditorPanelTest::liveValueMeasuresOnlyWhatChanged() {
   QFETCH(int, rows);
   QFETCH(int, changed);
+  QFETCH(QString, longer);
   QByteArray file = "variables = (";
   for (int row = 0; row < rows; ++row)
     file += QStringLiteral("%1 { name = \"V%2\"; value = \"1\"; }").arg(row ? "," : "").arg(row).toUtf8();
@@ -638,11 +644,20 @@ void VariablesEditorPanelTest::liveValueMeasuresOnlyWhatChanged() {
   QTRY_COMPARE(panel->table().rows.size(), qsizetype(rows));
   QTRY_VERIFY(panel->table().rows.constLast().hasCurrent);
   const QString last = QStringLiteral("V%1").arg(changed - 1);
-  // The first change measures the list once, as it is shown; the next costs what it changes.
-  QVERIFY(show.Push(live(changed, QStringLiteral("standby"))));
-  QTRY_COMPARE(panel->table().rows.value(RowOf(panel, last)).currentValue, QStringLiteral("standby_%1").arg(changed - 1));
+  // The first change measures the list once, as it is shown, and makes room for the longer value
+  // where the list has it; the next costs what it changes.
+  QVERIFY(show.Push(live(changed, longer)));
+  QTRY_COMPARE(panel->table().rows.value(RowOf(panel, last)).currentValue, QStringLiteral("%1_%2").arg(longer).arg(changed - 1));
   WindowFit::Settle(*show.window);
   SuperListBox* list = panel->list();
+  const QString value = QStringLiteral("%1_%2").arg(longer).arg(changed - 1);
+  const int valueWidth = list->fontMetrics().horizontalAdvance(value);
+  QVERIFY2(list->columnWidth(VariablesTable::kCurrentColumn) > valueWidth,
+           qPrintable(QStringLiteral("'%1' (%2 px) in a Current Value column of %3 px, the list %4 px wide")
+                          .arg(value)
+                          .arg(valueWidth)
+                          .arg(list->columnWidth(VariablesTable::kCurrentColumn))
+                          .arg(list->viewport()->width())));
   const qint64 before = list->widthWork().measuredTexts;
 
   QVERIFY(show.Push(live(changed, QStringLiteral("ready"))));

@@ -433,6 +433,10 @@ QString RecordWalk::Delete() {
 QString RecordWalk::CopyOrCut(bool cut) {
   WalkModel::Rec* rec = Shown();
   if (!rec) return QStringLiteral("copy: none chosen");
+  // A row the page shows nothing of (its file still to be read, the fields off) is not copied or
+  // cut: the page beeps.
+  if (!NameField() || !NameField()->isEnabled())
+    return QStringLiteral("%1 %2: nothing shown, not taken").arg(cut ? "Cut" : "Copy").arg(rec->number);
   const Button answer = show.presenter.answer;
   const qsizetype from = show.presenter.shown.size();
   const bool neverStored = model.NeverStored(*rec);

@@ -411,15 +411,7 @@ class RecordWalkFoundTest : public QObject {
   // applied again. The refusals leave the record under the number applied, never stored: the old
   // file is the other record's now. The road once took that record's row and file back as the
   // refused one's own, so the row of the copy went and the next Apply would overwrite it unasked.
-  void oldNumberTakenWhileTheRenumberingIsOut_data() {
-    QTest::addColumn<QString>("page");
-    QTest::addColumn<QString>("by");
-    for (const WalkPage& page : WalkPages::All()) {
-      if (!page.inCI) continue;
-      for (const char* by : {"copy", "paste", "renumbering"})
-        QTest::addRow("%s, %s", qPrintable(page.name), by) << page.name << QString::fromLatin1(by);
-    }
-  }
+  void oldNumberTakenWhileTheRenumberingIsOut_data() { WalkRows::RecordPagesBy("by", {"copy", "paste", "renumbering"}); }
   void oldNumberTakenWhileTheRenumberingIsOut() {
     QFETCH(QString, by);
     RecordWalk walk(*WalkRows::Page(), 0, false);
@@ -481,13 +473,7 @@ class RecordWalkFoundTest : public QObject {
   // behind, listing the record twice, and the next listing showed a record the user never made).
   // What another client put there since, or took away, is no file of the record's: it stays.
   void renumberedAfterItsFirstStoreWentUnanswered_data() {
-    QTest::addColumn<QString>("page");
-    QTest::addColumn<QString>("since");
-    for (const WalkPage& page : WalkPages::All()) {
-      if (!page.inCI) continue;
-      for (const char* since : {"nothing", "another's", "taken away"})
-        QTest::addRow("%s, %s", qPrintable(page.name), since) << page.name << QString::fromLatin1(since);
-    }
+    WalkRows::RecordPagesBy("since", {"nothing", "another's", "taken away"});
   }
   void renumberedAfterItsFirstStoreWentUnanswered() {
     QFETCH(QString, since);
@@ -675,6 +661,85 @@ class RecordWalkFoundTest : public QObject {
     WALK_STEP(walk, walk.Revert());
     WALK_STEP(walk, walk.Sync());
     WALK_CHECK(walk, walk.Check());
+  }
+
+  // A record kept never stored (renumbered onto a number whose stores are refused, its old number
+  // pasted over meanwhile), applied again and not answered in time, then cut: the store may have
+  // made its file, so its row waits for a listing, showing nothing. Cut again while that listing
+  // is out, the row is not taken (the page beeps); the walk once took it for the file's record,
+  // cut, and expected that file gone.
+  void cutAfterItsFirstStoreWentUnanswered_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("overFile");
+    for (const WalkPage& page : WalkPages::All()) {
+      if (!page.inCI || !page.listEditor) continue;
+      QTest::addRow("%s, over a file", qPrintable(page.name)) << page.name << true;
+      QTest::addRow("%s, onto no file", qPrintable(page.name)) << page.name << false;
+    }
+  }
+  void cutAfterItsFirstStoreWentUnanswered() {
+    QFETCH(bool, overFile);
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}, {5, QStringLiteral("Five")}}, {5, 9}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    const qint64 target = overFile ? 5 : 9;
+    WALK_STEP(walk, walk.CopyOrCut(false));
+    WALK_STEP(walk, walk.Renumber(target));
+    WALK_STEP(walk, walk.Paste());
+    WALK_STEP(walk, walk.Sync());
+    if (walk.SelectedNumber() != target)
+      WALK_STEP(walk, walk.Choose(walk.List()->RowWithID(target, QString(), walk.List()->recordType)));
+    WALK_STEP(walk, walk.TypeName(true));
+    WALK_STEP(walk, walk.TimeOut());
+    WALK_STEP(walk, walk.CopyOrCut(true));
+    WALK_STEP(walk, walk.CopyOrCut(true));
+    WALK_STEP(walk, walk.Sync());
+    WALK_STEP(walk, walk.Refresh());
+    WALK_CHECK(walk, walk.Check());
+  }
+
+  // A record typed on and deleted, the deletion not answered in time: the page keeps what was
+  // typed on a record never stored, told, with Apply at hand. Another row chosen then stores it,
+  // as any kept edit is stored when left; the page once held it untouched, so that Apply and
+  // Revert were off and the leave stored nothing (a trip to another row and back stored it).
+  void leftAfterItsDeletionWentUnanswered_data() { WalkRows::ListPages(); }
+  void leftAfterItsDeletionWentUnanswered() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open());
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    const qint64 row = walk.List()->selectedRow();
+    WALK_STEP(walk, walk.TypeName(false));
+    WALK_STEP(walk, walk.Delete());
+    WALK_STEP(walk, walk.TimeOut());
+    QVERIFY(walk.page.applyButton(walk.panel)->isEnabled());
+    WALK_STEP(walk, walk.Choose(row + 1));
+    WALK_STEP(walk, walk.Sync());
+    WALK_STEP(walk, walk.Refresh());
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // A record applied, its reply held, copied and pasted over itself (Replace), the copy typed on
+  // unapplied: the store's answer stores what was typed behind it, as any store answered does for
+  // the record shown, though the record it stored is the one the paste replaced. The walk once
+  // took a store of a record no longer listed for none, and called the file changed unasked.
+  void typedOnAPasteOverARecordWhoseStoreIsOut_data() { WalkRows::ListPages(); }
+  void typedOnAPasteOverARecordWhoseStoreIsOut() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open());
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    const qint64 shown = walk.SelectedNumber();
+    WALK_STEP(walk, walk.TypeName(true));
+    WALK_STEP(walk, walk.CopyOrCut(false));
+    WALK_STEP(walk, walk.Paste());
+    QCOMPARE(walk.SelectedNumber(), shown);
+    WALK_STEP(walk, walk.TypeName(false));
+    const QString typed = walk.NameField()->text();
+    WALK_STEP(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+    const bool stored = walk.page.storedName(walk.show.File(walk.Path(shown))) == typed;
+    QVERIFY2(stored, stored ? "" : qPrintable(WalkRows::Failed(walk, QStringLiteral("what was typed is not stored"))));
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
 };
 

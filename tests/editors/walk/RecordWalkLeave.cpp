@@ -158,7 +158,7 @@ QString RecordWalk::Leave(Way way) {
   // A record shown whose work a refusal kept the window may ask about with the rest rather than
   // store again: either way nothing of it is lost unasked. The question then names its refusal (as
   // its message, or among the others' in its explanation), and no refusal of a store at the leave
-  // was told; a question that names only the others' comes after the shown record was stored.
+  // was told before it; a question that names only the others' comes after the shown record was stored.
   bool askedAboutShown = false;
   bool refusalTold = false;
   if (storesShown && rec && rec->kept) {
@@ -173,6 +173,9 @@ QString RecordWalk::Leave(Way way) {
         else
           refusalTold = refusalTold || dialog.message.contains(words);
       }
+      // What the answer leads to is no longer the leave's: Show Changes chooses the first record
+      // kept, and the move off the shown one stores it again, which may be refused and told.
+      if (question) break;
     }
   }
   const bool shownKept = askedAboutShown && !refusalTold;

@@ -502,6 +502,9 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
     const auto laterStore = [&](int next) { return mOps.at(next).kind == Kind::Store && mOps.at(next).rec == op.rec; };
     const bool later = std::any_of(answering.cbegin() + position + 1, answering.cend(), laterStore) ||
                        std::any_of(mOutstanding.cbegin(), mOutstanding.cend(), laterStore);
+    // A store or copy answered as stored stores what was typed on the record shown meanwhile,
+    // whichever record it was of: one a paste has replaced since among them.
+    if (!op.refused && !op.cut && (op.kind == Kind::Store || op.kind == Kind::Copy)) answeredStore = true;
     switch (op.kind) {
       case Kind::Store: {
         if (!rec) break;
@@ -509,7 +512,6 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
           rec->numberAtSync = op.target;
           rec->baseAtSync = op.content;
           if (!later) rec->kept = false;
-          answeredStore = true;
           break;
         }
         if (later) {
@@ -582,7 +584,6 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
         if (!rec) break;
         if (!op.refused && !op.cut) {
           rec->placed = false;
-          if (op.kind == Kind::Copy) answeredStore = true;
           if (op.overShown && rec->number == op.target && rec->shown == *op.overShown)
             rec->shown = rec->base = op.content;
           break;

@@ -3,6 +3,7 @@
 // fail a row with the walk's account of it.
 #include <QString>
 #include <QTest>
+#include <initializer_list>
 
 #include "RecordWalk.h"
 #include "WalkPages.h"
@@ -19,6 +20,17 @@ inline void RecordPages() {
   QTest::addColumn<QString>("page");
   for (const WalkPage& page : WalkPages::All())
     if (page.inCI) QTest::newRow(qPrintable(page.name)) << page.name;
+}
+
+// A row for every page CI walks and each of the column's values.
+inline void RecordPagesBy(const char* column, std::initializer_list<const char*> values) {
+  QTest::addColumn<QString>("page");
+  QTest::addColumn<QString>(column);
+  for (const WalkPage& page : WalkPages::All()) {
+    if (!page.inCI) continue;
+    for (const char* value : values)
+      QTest::addRow("%s, %s", qPrintable(page.name), value) << page.name << QString::fromLatin1(value);
+  }
 }
 
 // The step of the page's own of that name ("rename stack"), taken.

@@ -187,6 +187,12 @@ void SuperPopupMenu::mousePressEvent(QMouseEvent* event) {
   QComboBox::mousePressEvent(event);
 }
 
+void SuperPopupMenu::TakeBackUserChoice() {
+  const Suppress suppress(mDisableChangeEvents);
+  setCurrentIndex(int(mChosenBefore));
+  mLastIndex = currentIndex();
+}
+
 void SuperPopupMenu::OnPlatformSelectionChanged(int row) {
   emit SelectionChanged(row);
   if (mDisableChangeEvents != 0 || row == mLastIndex) return;
@@ -199,6 +205,7 @@ void SuperPopupMenu::OnPlatformSelectionChanged(int row) {
     SelectRow(-1);
     return;
   }
+  mChosenBefore = mLastIndex;
   mLastIndex = row;
   emit UserChanged();
   if (specialSeparatorID != -1 && itemIndex() == specialSeparatorID) {

@@ -48,6 +48,9 @@ class SuperPopupMenu : public QComboBox, public DictionaryInterface {
 
   // The mouse went down before the menu opens; true when it was consumed.
   virtual bool HandleMouseDown(qint64 x, qint64 y);
+  // Called while UserChanged is heard: the choice is taken back (what it was to do did not
+  // happen), the row chosen before shown again, and no change reported.
+  void TakeBackUserChoice();
 
  signals:
   void Opening();
@@ -66,6 +69,8 @@ class SuperPopupMenu : public QComboBox, public DictionaryInterface {
   std::shared_ptr<QVariantMap> mDictionary;
   qint64 mDisableChangeEvents = 0;
   qint64 mLastIndex = 0;
+  // The row chosen before the user's last choice.
+  qint64 mChosenBefore = 0;
   bool mUnknownItem = false;
   qint64 mUnknownValue = 0;
   bool mOpened = false;
