@@ -533,6 +533,22 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
           for (const int effect : op.carried) mEffects[effect].cancelled = true;
           Replay();
         }
+        // Deleted or cut behind this store, under the number it stored: the deletion is the user's
+        // last word, and what this store was to put there goes. The row shows what it showed
+        // before the store, nothing kept; only what was typed since the deletion stays, the next
+        // edit, which a leave stores anew.
+        const auto deletesIt = [&](int next) {
+          return mOps.at(next).kind == Kind::Delete && mOps.at(next).rec == op.rec && mOps.at(next).target == op.target;
+        };
+        if (!op.wasNew && rec->going && op.target == rec->numberAtSync &&
+            (std::any_of(answering.cbegin() + position + 1, answering.cend(), deletesIt) ||
+             std::any_of(mOutstanding.cbegin(), mOutstanding.cend(), deletesIt))) {
+          rec->base = rec->baseAtSync;
+          if (!rec->typedSinceStore) rec->shown = rec->base;
+          rec->kept = false;
+          account << QStringLiteral("%1 as before its store, its deletion behind").arg(rec->number);
+          break;
+        }
         // Back where it was before its stores went out, unless another record was listed there
         // meanwhile: then it stays under the number applied, never stored, and the file there is
         // the other's.
