@@ -802,6 +802,35 @@ class RecordWalkFoundTest : public QObject {
     walk.leaveAnswer = RecordWalk::Button::Alternate;
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
+
+  // A record whose renumbering onto a number whose stores are refused is kept, typed on and
+  // applied again (refused again), then duplicated onto the number it was given: the Duplicate
+  // stores it there first, so the copy goes onto its own row, listed once (the walk once listed a
+  // second record there). That row cut, and pasted over (Replace) while the refusals are out: the
+  // paste takes the record's row, and refused, nothing of the record's is left but its file.
+  void duplicatedOntoTheNumberItsStoreTakes_data() { WalkRows::RecordPagesBy("then", {"left", "cut and pasted over"}); }
+  void duplicatedOntoTheNumberItsStoreTakes() {
+    QFETCH(QString, then);
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open());
+    const qint64 unit = walk.page.numbers.first();
+    QVERIFY(walk.page.refused.contains(9 * unit) && !walk.page.files.contains(9 * unit));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Renumber(9 * unit));
+    WALK_STEP(walk, walk.Sync());
+    WALK_STEP(walk, walk.TypeName(true));
+    WALK_STEP(walk, walk.Sync());
+    WALK_STEP(walk, walk.Duplicate(9 * unit));
+    QCOMPARE(walk.Rows().count(std::pair<qint64, QString>(9 * unit, walk.NameField()->text())), 1);
+    if (then == QLatin1String("cut and pasted over")) {
+      WALK_STEP(walk, walk.CopyOrCut(true));
+      WALK_STEP(walk, walk.Paste());
+    }
+    WALK_STEP(walk, walk.Sync());
+    WALK_STEP(walk, walk.Refresh());
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
 };
 
 VS_TEST(RecordWalkFoundTest)

@@ -286,18 +286,21 @@ QString WalkModel::Copy(const Rec& from, qint64 fromNumber, qint64 to) {
     else
       op.content = file.value();
   }
+  // The record listed there; the record copied itself where a store of it on its way (the
+  // Duplicate's own, of edits typed) lists it under that number: the copy goes onto its row.
   Rec* over = nullptr;
   for (Rec& rec : mRecs)
-    if (rec.number == to && rec.id != from.id && !rec.going) over = &rec;
+    if (rec.number == to && !rec.going) over = &rec;
   if (over) {
     op.rec = over->id;
     op.overListed = true;
     if (!op.refused) {
       // A record listed there stays, what was typed on it kept over the copy, its file now; one
-      // with nothing of the user's shows the copy once it is stored.
+      // with nothing of the user's shows the copy once it is stored. The record copied keeps the
+      // file its own stores leave it: a copy is none of them (refused, they leave it elsewhere).
       if (!HoldsNow(*over)) op.overShown = over->shown;
       op.effects << Write(to, op.content, over->id);
-      over->own = to;
+      if (over->id != from.id) over->own = to;
     }
   } else {
     Rec copy;
