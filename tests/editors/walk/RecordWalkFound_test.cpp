@@ -747,9 +747,10 @@ class RecordWalkFoundTest : public QObject {
   // was to put there goes with the deletion: the row shows what its file held before, which a
   // Duplicate then copies (the walk once kept the store's edits on it). What was typed on the row
   // after its deletion was asked for is the user's next word: the leave stores it anew (the page
-  // once put the row back over it too, so nothing was stored and the deletion took the record).
+  // once put the row back over it too, so nothing was stored and the deletion took the record);
+  // what was typed before it goes with the record.
   void storeNotAnsweredAheadOfItsDeletion_data() {
-    WalkRows::RecordPagesBy("then", {"deleted, typed on", "cut, typed on", "cut, duplicated"});
+    WalkRows::RecordPagesBy("then", {"deleted, typed on", "typed on, deleted", "cut, typed on", "cut, duplicated"});
   }
   void storeNotAnsweredAheadOfItsDeletion() {
     QFETCH(QString, then);
@@ -761,14 +762,15 @@ class RecordWalkFoundTest : public QObject {
     const qint64 row = walk.List()->selectedRow();
     const bool cut = then.startsWith(QLatin1String("cut"));
     WALK_STEP(walk, walk.TypeName(!cut));
+    if (then == QLatin1String("typed on, deleted")) WALK_STEP(walk, walk.TypeName(false));
     WALK_STEP(walk, cut ? walk.CopyOrCut(true) : walk.Delete());
     const bool typed = then.endsWith(QLatin1String("typed on"));
     if (typed) WALK_STEP(walk, walk.TypeName(false));
     WALK_STEP(walk, walk.TimeOut());
-    if (typed)
-      WALK_STEP(walk, walk.Choose(row + 1));
-    else
+    if (then == QLatin1String("cut, duplicated"))
       WALK_STEP(walk, walk.Duplicate(8 * unit));
+    else
+      WALK_STEP(walk, walk.Choose(row + 1));
     WALK_STEP(walk, walk.Sync());
     WALK_STEP(walk, walk.Refresh());
     WALK_CHECK(walk, walk.Check());
