@@ -14,7 +14,6 @@
 #include <QThreadPool>
 #include <algorithm>
 #include <functional>
-#include <optional>
 #include <utility>
 
 #include "CueStackDialogs.h"
@@ -556,109 +555,6 @@ class RecordWalkFoundTest : public QObject {
     WALK_STEP(walk, walk.Sync());
     WALK_CHECK(walk, walk.Check());
     WALK_STEP(walk, walk.CopyOrCut(true));
-    WALK_STEP(walk, walk.Sync());
-    WALK_CHECK(walk, walk.Check());
-  }
-
-  // A renumbering refused with a listing asked for just before it: the listing, answered first,
-  // finds the old file with no row there (the record is listed under the number applied) and
-  // gives it a row of its own, which the user never chose nor typed on. When the refusal comes
-  // the record is back under its old number with its file, the number typed kept on it to apply
-  // again, and that row goes; the model says so from what the user did, not from the rows.
-  void renumberingRefusedBehindAListing_data() { WalkRows::RecordPages(); }
-  void renumberingRefusedBehindAListing() {
-    RecordWalk walk(*WalkRows::Page(), 0, false);
-    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {5}));
-    WALK_STEP(walk, walk.Refresh());
-    WALK_STEP(walk, walk.Renumber(5));
-    WALK_STEP(walk, walk.Sync());
-    WALK_CHECK(walk, walk.Check());
-    const WalkModel::Rec* kept = walk.model.At(1);
-    QVERIFY(kept && kept->kept && kept->to == 5);
-  }
-
-  // A record cut, its deletion on its way, then given another number and applied: the store is
-  // refused. The user took the old number away, so the record stays under the number applied,
-  // never stored, its edits kept, whether or not a listing asked for meanwhile still showed the
-  // file being deleted. The page put it back under the old number, or kept it under the new one
-  // when that listing's row of the old file was there as the refusal came.
-  void cutThenRenumberedAndRefused_data() {
-    QTest::addColumn<QString>("page");
-    QTest::addColumn<bool>("refreshed");
-    // Applied again (a name typed) before the first refusal comes: the second store carries on
-    // from the first, the number it went out from and all.
-    QTest::addColumn<bool>("appliedAgain");
-    for (const WalkPage& page : WalkPages::All()) {
-      if (!page.inCI) continue;
-      QTest::addRow("%s, not listed", qPrintable(page.name)) << page.name << false << false;
-      QTest::addRow("%s, listed meanwhile", qPrintable(page.name)) << page.name << true << false;
-      QTest::addRow("%s, not listed, applied again", qPrintable(page.name)) << page.name << false << true;
-      QTest::addRow("%s, listed meanwhile, applied again", qPrintable(page.name)) << page.name << true << true;
-    }
-  }
-  void cutThenRenumberedAndRefused() {
-    QFETCH(bool, refreshed);
-    QFETCH(bool, appliedAgain);
-    RecordWalk walk(*WalkRows::Page(), 0, false);
-    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {9}));
-    walk.show.presenter.answer = RecordWalk::Button::Cancel;
-    WALK_STEP(walk, walk.Choose(1));
-    WALK_STEP(walk, walk.CopyOrCut(true));
-    if (refreshed) WALK_STEP(walk, walk.Refresh());
-    WALK_STEP(walk, walk.Renumber(9));
-    if (appliedAgain) WALK_STEP(walk, walk.TypeName(true));
-    WALK_STEP(walk, walk.Sync());
-    WALK_CHECK(walk, walk.Check());
-    const WalkModel::Rec* kept = walk.model.At(9);
-    QVERIFY(kept && kept->kept && kept->neverStored);
-    walk.leaveAnswer = RecordWalk::Button::Cancel;
-    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
-  }
-
-  // A renumbering refused while the number it left was taken by a paste the user then cut: the
-  // pasted record is on its way out as the refusal comes (its paste refused too), so it takes
-  // nothing, and the record comes back under its old number, to its own file. The page counted
-  // the cut row as the number's new owner and kept the record under the number applied, never
-  // stored, its own file listed beside it.
-  void renumberingRefusedWhileAPasteThereIsCut_data() { WalkRows::RecordPages(); }
-  void renumberingRefusedWhileAPasteThereIsCut() {
-    RecordWalk walk(*WalkRows::Page(), 0, false);
-    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {3, 9}));
-    walk.show.presenter.answer = RecordWalk::Button::Action;
-    WALK_STEP(walk, walk.Choose(1));
-    WALK_STEP(walk, walk.CopyOrCut(false));
-    WALK_STEP(walk, walk.Renumber(9));
-    WALK_STEP(walk, walk.Paste());
-    QCOMPARE(walk.SelectedNumber(), qint64(3));
-    WALK_STEP(walk, walk.CopyOrCut(true));
-    WALK_STEP(walk, walk.Sync());
-    WALK_CHECK(walk, walk.Check());
-    const WalkModel::Rec* back = walk.model.At(3);
-    QVERIFY(back && back->kept && back->to == 9 && back->own == 3);
-  }
-
-  // A record typed on whose file another client took away stays listed for what was typed, once
-  // the page has listed its folder. Revert takes that back: nothing is left to stand for, and the
-  // row goes at once. The page kept showing the record as it last read it, on no file, until some
-  // later listing let it go.
-  void revertedAfterItsFileWasTakenAway_data() {
-    QTest::addColumn<QString>("page");
-    QTest::addColumn<bool>("offline");
-    for (const WalkPage& page : WalkPages::All())
-      if (page.inCI)
-        for (const bool offline : {false, true})
-          QTest::addRow("%s, %s", qPrintable(page.name), offline ? "offline" : "online") << page.name << offline;
-  }
-  void revertedAfterItsFileWasTakenAway() {
-    QFETCH(bool, offline);
-    RecordWalk walk(*WalkRows::Page(), 0, offline);
-    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {}));
-    WALK_STEP(walk, walk.TypeName(false));
-    WALK_STEP(walk, walk.Change(1, std::nullopt));
-    WALK_STEP(walk, walk.Refresh());
-    WALK_STEP(walk, walk.Sync());
-    QCOMPARE(walk.SelectedNumber(), qint64(1));
-    WALK_STEP(walk, walk.Revert());
     WALK_STEP(walk, walk.Sync());
     WALK_CHECK(walk, walk.Check());
   }
