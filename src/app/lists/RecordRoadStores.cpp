@@ -240,15 +240,18 @@ void RecordRoad::NotStored(const std::shared_ptr<AppliedStore>& store, qint64 re
   // put back on the page as edits, where a leave would store them again after the deletion; the
   // row, which stays until the deletion is answered (and after, should it fail), holds what the
   // file held before this store, not what the store was to put there. The words hold whichever
-  // way the deletion ends.
+  // way the deletion ends. What was typed on the record shown since its deletion was asked for
+  // (which left the page untouched) is the user's next word, not this store's: it stays, and a
+  // leave stores it anew after the deletion.
   if (store->newKey == store->oldKey && mRows.DeletionOut(record, record->Path())) {
     ReadAgainIfUnanswered(result, store->newKey);
     const qint64 at = mRows.RowWithResource(record);
     if (const VSResourceListRowDataPtr rd = mRows.rowData(at); rd && store->previousCopy) {
+      const bool typedSinceDeleted = record == mShown && mPanel.touched();
       mRows.SetStoredCopy(*rd, store->previousCopy->Clone());
-      mRows.RevertRecord(at);
+      if (!typedSinceDeleted) mRows.RevertRecord(at);
       mRows.RefreshRow(at);
-      if (record == mShown) {
+      if (record == mShown && !typedSinceDeleted) {
         mEditedSinceApply = false;
         ShowRecord(record, false);
       }

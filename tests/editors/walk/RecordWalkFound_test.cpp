@@ -637,6 +637,98 @@ class RecordWalkFoundTest : public QObject {
     QVERIFY2(stored, stored ? "" : qPrintable(WalkRows::Failed(walk, QStringLiteral("what was typed is not stored"))));
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
+
+  // A record stored (a name applied, or a Cut's own store of what was typed), its reply held, and
+  // deleted behind it; the store is not answered in time, the deletion still out. What the store
+  // was to put there goes with the deletion: the row shows what its file held before, which a
+  // Duplicate then copies (the walk once kept the store's edits on it). What was typed on the row
+  // after its deletion was asked for is the user's next word: the leave stores it anew (the page
+  // once put the row back over it too, so nothing was stored and the deletion took the record);
+  // what was typed before it goes with the record.
+  void storeNotAnsweredAheadOfItsDeletion_data() {
+    WalkRows::RecordPagesBy("then", {"deleted, typed on", "typed on, deleted", "cut, typed on", "cut, duplicated"});
+  }
+  void storeNotAnsweredAheadOfItsDeletion() {
+    QFETCH(QString, then);
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open());
+    const qint64 unit = walk.page.numbers.first();
+    QVERIFY(!walk.page.refused.contains(8 * unit) && !walk.page.files.contains(8 * unit));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    const qint64 row = walk.List()->selectedRow();
+    const bool cut = then.startsWith(QLatin1String("cut"));
+    WALK_STEP(walk, walk.TypeName(!cut));
+    if (then == QLatin1String("typed on, deleted")) WALK_STEP(walk, walk.TypeName(false));
+    WALK_STEP(walk, cut ? walk.CopyOrCut(true) : walk.Delete());
+    const bool typed = then.endsWith(QLatin1String("typed on"));
+    if (typed) WALK_STEP(walk, walk.TypeName(false));
+    WALK_STEP(walk, walk.TimeOut());
+    if (then == QLatin1String("cut, duplicated"))
+      WALK_STEP(walk, walk.Duplicate(8 * unit));
+    else
+      WALK_STEP(walk, walk.Choose(row + 1));
+    WALK_STEP(walk, walk.Sync());
+    WALK_STEP(walk, walk.Refresh());
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // A store refused or not answered in time keeps its edits, which the user then reverts: that
+  // ends what the window kept. What is typed next is a new edit; refused at a leave it is told and
+  // the window stays, never asked about as the kept work the Revert discarded (the window once
+  // took it for those edits again, and asked).
+  void revertedKeptEditsTypedAnewAndRefusedAtALeave_data() {
+    WalkRows::RecordPagesBy("first", {"refused", "not answered in time"});
+  }
+  void revertedKeptEditsTypedAnewAndRefusedAtALeave() {
+    QFETCH(QString, first);
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open());
+    const qint64 unit = walk.page.numbers.first();
+    const qint64 shown = walk.SelectedNumber();
+    QVERIFY(walk.page.refused.contains(9 * unit) && !walk.page.files.contains(9 * unit));
+    QVERIFY(!walk.page.refused.contains(8 * unit) && !walk.page.files.contains(8 * unit));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    const bool refused = first == QLatin1String("refused");
+    WALK_STEP(walk, walk.Renumber(refused ? 9 * unit : 8 * unit));
+    if (!refused) WALK_STEP(walk, walk.TimeOut());
+    WALK_STEP(walk, walk.Sync());
+    QCOMPARE(walk.SelectedNumber(), shown);
+    WALK_STEP(walk, walk.Revert());
+    WALK_STEP(walk, walk.TypeName(false));
+    WALK_STEP(walk, walk.Refuse(shown, true));
+    walk.leaveAnswer = RecordWalk::Button::Alternate;
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // A record whose renumbering onto a number whose stores are refused is kept, typed on and
+  // applied again (refused again), then duplicated onto the number it was given: the Duplicate
+  // stores it there first, so the copy goes onto its own row, listed once (the walk once listed a
+  // second record there). That row cut, and pasted over (Replace) while the refusals are out: the
+  // paste takes the record's row, and refused, nothing of the record's is left but its file.
+  void duplicatedOntoTheNumberItsStoreTakes_data() { WalkRows::RecordPagesBy("then", {"left", "cut and pasted over"}); }
+  void duplicatedOntoTheNumberItsStoreTakes() {
+    QFETCH(QString, then);
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open());
+    const qint64 unit = walk.page.numbers.first();
+    QVERIFY(walk.page.refused.contains(9 * unit) && !walk.page.files.contains(9 * unit));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Renumber(9 * unit));
+    WALK_STEP(walk, walk.Sync());
+    WALK_STEP(walk, walk.TypeName(true));
+    WALK_STEP(walk, walk.Sync());
+    WALK_STEP(walk, walk.Duplicate(9 * unit));
+    QCOMPARE(walk.Rows().count(std::pair<qint64, QString>(9 * unit, walk.NameField()->text())), 1);
+    if (then == QLatin1String("cut and pasted over")) {
+      WALK_STEP(walk, walk.CopyOrCut(true));
+      WALK_STEP(walk, walk.Paste());
+    }
+    WALK_STEP(walk, walk.Sync());
+    WALK_STEP(walk, walk.Refresh());
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
 };
 
 VS_TEST(RecordWalkFoundTest)

@@ -272,18 +272,21 @@ QString WalkModel::Copy(const Rec& from, qint64 fromNumber, qint64 to) {
     else
       op.content = file.value();
   }
+  // The record listed there; the record copied itself where a store of it on its way (the
+  // Duplicate's own, of edits typed) lists it under that number: the copy goes onto its row.
   Rec* over = nullptr;
   for (Rec& rec : mRecs)
-    if (rec.number == to && rec.id != from.id && !rec.going) over = &rec;
+    if (rec.number == to && !rec.going) over = &rec;
   if (over) {
     op.rec = over->id;
     op.overListed = true;
     if (!op.refused) {
       // A record listed there stays, what was typed on it kept over the copy, its file now; one
-      // with nothing of the user's shows the copy once it is stored.
+      // with nothing of the user's shows the copy once it is stored. The record copied keeps the
+      // file its own stores leave it: a copy is none of them (refused, they leave it elsewhere).
       if (!HoldsNow(*over)) op.overShown = over->shown;
       op.effects << Write(to, op.content, over->id);
-      over->own = to;
+      if (over->id != from.id) over->own = to;
     }
   } else {
     Rec copy;
@@ -514,6 +517,22 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
         if (!op.carried.isEmpty()) {
           for (const int effect : op.carried) mEffects[effect].cancelled = true;
           Replay();
+        }
+        // Deleted or cut behind this store, under the number it stored: the deletion is the user's
+        // last word, and what this store was to put there goes. The row shows what it showed
+        // before the store, nothing kept; only what was typed since the deletion stays, the next
+        // edit, which a leave stores anew.
+        const auto deletesIt = [&](int next) {
+          return mOps.at(next).kind == Kind::Delete && mOps.at(next).rec == op.rec && mOps.at(next).target == op.target;
+        };
+        if (!op.wasNew && rec->going && op.target == rec->numberAtSync &&
+            (std::any_of(answering.cbegin() + position + 1, answering.cend(), deletesIt) ||
+             std::any_of(mOutstanding.cbegin(), mOutstanding.cend(), deletesIt))) {
+          rec->base = rec->baseAtSync;
+          if (!rec->typedSinceStore) rec->shown = rec->base;
+          rec->kept = false;
+          account << QStringLiteral("%1 as before its store, its deletion behind").arg(rec->number);
+          break;
         }
         // Back where it was before its stores went out, unless another record was listed there
         // meanwhile: then it stays under the number applied, never stored, and the file there is
