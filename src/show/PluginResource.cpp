@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <string>
@@ -50,6 +51,33 @@ std::shared_ptr<const Json> HeldCopy(const Json& value) {
   return std::make_shared<const Json>(value);
 }
 
+// The members of instances held, found by key in the order asked for: side by side while the keys
+// come in the held order, from the first that does not through an index of the keys (a search of
+// the members for each would cost the square of their number).
+class HeldMembers {
+ public:
+  // None found when `held` holds no object.
+  explicit HeldMembers(const Held* held) : mHeld(held && held->object ? held : nullptr) {}
+  const std::shared_ptr<const Json>* Find(std::string_view key) {
+    if (!mHeld) return nullptr;
+    const size_t place = mPlace++;
+    if (mSideBySide && place < mHeld->members.size() && mHeld->members[place].first == key)
+      return &mHeld->members[place].second;
+    if (mSideBySide) {
+      mSideBySide = false;
+      for (const auto& [heldKey, heldValue] : mHeld->members) mKeyed.emplace(heldKey, &heldValue);
+    }
+    const auto found = mKeyed.find(key);
+    return found != mKeyed.end() ? found->second : nullptr;
+  }
+
+ private:
+  const Held* mHeld;
+  size_t mPlace = 0;
+  bool mSideBySide = true;
+  std::unordered_map<std::string_view, const std::shared_ptr<const Json>*> mKeyed;
+};
+
 // Whether `current` equals the instances `before` holds (members by key in any order, as
 // DictionaryExtensions::DeepEqual compares them). With `into`, `current` is held there too, each
 // member equal to its own in `before` shared with it and only the others copied.
@@ -60,30 +88,15 @@ bool HoldInstances(const Json& current, const Held* before, Held* into) {
     return same;
   }
   const auto& members = current.get_ref<const Json::object_t&>();
-  const bool object = before && before->object;
-  bool same = object && before->members.size() == members.size();
+  bool same = before && before->object && before->members.size() == members.size();
   if (!same && !into) return false;
   if (into) {
     into->object = true;
     into->members.reserve(members.size());
   }
-  // Members in the same order are matched side by side; from the first that is not, through an
-  // index of the keys (a search of the members for each would cost the square of their number).
-  std::unordered_map<std::string_view, const std::shared_ptr<const Json>*> keyed;
-  bool sideBySide = object;
-  size_t place = 0;
+  HeldMembers held(before);
   for (const auto& [key, value] : members) {
-    const std::shared_ptr<const Json>* match = nullptr;
-    if (sideBySide && place < before->members.size() && before->members[place].first == key) {
-      match = &before->members[place].second;
-    } else if (object) {
-      if (sideBySide) {
-        sideBySide = false;
-        for (const auto& [heldKey, heldValue] : before->members) keyed.emplace(heldKey, &heldValue);
-      }
-      if (const auto found = keyed.find(key); found != keyed.end()) match = found->second;
-    }
-    ++place;
+    const std::shared_ptr<const Json>* match = held.Find(key);
     const bool equal = match && DictionaryExtensions::DeepEqual(value, **match);
     same = same && equal;
     if (!into) {
@@ -93,6 +106,21 @@ bool HoldInstances(const Json& current, const Held* before, Held* into) {
     into->members.emplace_back(key, equal ? *match : HeldCopy(value));
   }
   return same;
+}
+
+// Whether two snapshots hold equal instances. Values they share (a snapshot keeps those unchanged
+// since the one before) are not walked.
+bool HeldEqual(const Held& a, const Held& b) {
+  if (&a == &b) return true;
+  if (a.object != b.object) return false;
+  if (!a.object)
+    return a.whole == b.whole || (a.whole && b.whole && DictionaryExtensions::DeepEqual(*a.whole, *b.whole));
+  if (a.members.size() != b.members.size()) return false;
+  HeldMembers held(&b);
+  return std::all_of(a.members.cbegin(), a.members.cend(), [&held](const auto& member) {
+    const std::shared_ptr<const Json>* match = held.Find(member.first);
+    return match && (*match == member.second || DictionaryExtensions::DeepEqual(*member.second, **match));
+  });
 }
 
 // The instances held, as a document of their own.
@@ -354,6 +382,24 @@ void PluginResource::CopyFieldsFrom(const PluginResource& other) {
   icon = other.icon;
 }
 
+bool PluginResource::SameInstances(const PluginResource& other) const {
+  const Held* mine = mHeldInstances.get();
+  const Held* theirs = other.mHeldInstances.get();
+  if (mine && theirs) return HeldEqual(*mine, *theirs);
+  if (mine) return HoldInstances(other.instances, mine, nullptr);
+  if (theirs) return HoldInstances(instances, theirs, nullptr);
+  return DictionaryExtensions::DeepEqual(instances, other.instances);
+}
+
+bool PluginResource::IsEqualTo(const Resource* other) const {
+  const auto* plugin = dynamic_cast<const PluginResource*>(other);
+  if (!plugin || !Resource::IsEqualTo(other) || directory != plugin->directory) return false;
+  // The cheap parts first; meta.json as it is written, so that what a file cannot tell apart is
+  // no difference.
+  return code == plugin->code && info == plugin->info && metaError == plugin->metaError &&
+         instancesError == plugin->instancesError && MetaText() == plugin->MetaText() && SameInstances(*plugin);
+}
+
 void PluginResource::TakeReadCopy(Resource& read) {
   Resource::TakeReadCopy(read);
   auto& plugin = static_cast<PluginResource&>(read);
@@ -585,7 +631,7 @@ void PluginResource::Store(StoredDelegate done) {
   const std::shared_ptr<PluginResource> previous = mOriginalResource();
   // Never loaded: nothing to compare with, nothing known to write.
   if (!previous) {
-    if (done) done(AsyncItem::kResultSuccess, QString());
+    if (done) done(AsyncItem::kResultSuccess, QString(), nullptr);
     return;
   }
   // The instances compared and held in one walk: only those changed since the last snapshot are copied.
@@ -599,20 +645,24 @@ void PluginResource::Store(StoredDelegate done) {
   if (metaChanged) metaError.clear();
   const std::shared_ptr<PluginResource> snapshot = SnapshotWith(std::move(held));
   mOriginal = snapshot;
+  // What is sent, kept apart from the snapshot, into which a failed store puts its part back.
+  const std::shared_ptr<PluginResource> sent = snapshot->SnapshotWith(snapshot->mHeldInstances);
   // The stores end in the order they were queued: the last one tells how they all went.
   struct Outcome {
     int left = 0;
     qint64 result = AsyncItem::kResultSuccess;
     QString refusal;
     StoredDelegate done;
+    std::shared_ptr<PluginResource> sent;
   };
   const auto outcome = std::make_shared<Outcome>();
   outcome->left = int(instancesChanged) + int(metaChanged) + int(codeChanged) + int(infoChanged);
   if (outcome->left == 0) {
-    if (done) done(AsyncItem::kResultSuccess, QString());
+    if (done) done(AsyncItem::kResultSuccess, QString(), nullptr);
     return;
   }
   outcome->done = std::move(done);
+  outcome->sent = sent;
   // A file whose store fails gets its part of the snapshot back from before, so that the record
   // shows the edits as unsaved again.
   enum Part { kInstances, kMeta, kCode, kInfo };
@@ -637,7 +687,8 @@ void PluginResource::Store(StoredDelegate done) {
         outcome->refusal = refusal;
       }
     }
-    if (--outcome->left == 0 && outcome->done) std::exchange(outcome->done, nullptr)(outcome->result, outcome->refusal);
+    if (--outcome->left == 0 && outcome->done)
+      std::exchange(outcome->done, nullptr)(outcome->result, outcome->refusal, outcome->sent);
   };
   auto queueStore = [&](const QString& path, const QByteArray& data, Part part) {
     mEditorWindow->AsyncAdd(AsyncItem::StoreFile(
