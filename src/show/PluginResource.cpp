@@ -407,6 +407,28 @@ void PluginResource::TakeReadCopy(Resource& read) {
   instances = std::move(plugin.instances);
 }
 
+bool PluginResource::TakeReadUnderEdits(Resource& read) {
+  auto& plugin = static_cast<PluginResource&>(read);
+  // The files the record holds no edits of, weighed against the snapshot it had until now.
+  const bool metaRead = !IsMetaChanged();
+  const bool codeRead = !IsCodeChanged();
+  const bool infoRead = !IsInfoChanged();
+  const bool instancesRead = !IsInstancesChanged();
+  const bool changed = (metaRead && MetaText() != plugin.MetaText()) || (codeRead && code != plugin.code) ||
+                       (infoRead && info != plugin.info) || icon != plugin.icon ||
+                       (instancesRead && !SameInstances(plugin));
+  Resource::TakeReadUnderEdits(read);
+  if (metaRead) CopyMetaFrom(plugin);
+  if (codeRead) code = plugin.code;
+  if (infoRead) info = plugin.info;
+  icon = plugin.icon;
+  if (instancesRead) {
+    instances = std::move(plugin.instances);
+    instancesError = plugin.instancesError;
+  }
+  return changed;
+}
+
 QThreadPool& PluginResource::FileReaders() {
   static QThreadPool& readers = UnwaitedWork::NewPool();
   return readers;

@@ -57,6 +57,10 @@ class PluginResource : public Resource {
   void Revert() override;
   // Takes every field Clone() copies.
   void TakeReadCopy(Resource& read) override;
+  // Besides the snapshot, each file the record holds no edits of (meta.json, plugin.js, readme.md,
+  // the instance file; the icon, which is never edited), as read: an edit of one file does not make
+  // the others edits, which a store would write over what another client wrote there.
+  bool TakeReadUnderEdits(Resource& read) override;
   // Told once the stores queued by Store(done) have all ended: 0 (AsyncItem::kResultSuccess), or
   // the error number of the first that failed; `refusal` says in a sentence why a file was not
   // sent at all (ListenerErrors::kNotHandedOver), empty otherwise; `sent`, the plugin as the stores

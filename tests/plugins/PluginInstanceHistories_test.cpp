@@ -24,6 +24,7 @@
 #include "../app_editor/EditorWayOut.h"
 #include "EventLoopWait.h"
 #include "HeldReply.h"
+#include "PluginCodePanel.h"
 #include "PluginResource.h"
 #include "PluginSettingsPanel.h"
 #include "PluginsEditorPanel.h"
@@ -306,8 +307,9 @@ class PluginInstanceHistoriesTest : public QObject {
   // A city applied whose store was not answered in time, a city typed meanwhile or not: the
   // plugin is read again, and the controller is told to reload it exactly when its files then hold
   // what was sent, once; never when the store did not arrive, nor when another client changed a
-  // file of the plugin meanwhile. Close then stores what the file does not hold of what was applied
-  // and typed (and reloads the plugin for it), and asks nothing.
+  // file of the plugin meanwhile. Another client's file is no edit of the user's and stays; Close
+  // stores what the files do not hold of what was applied and typed (and reloads the plugin for
+  // it), and asks nothing.
   void notAnsweredInTimeReloadsOnceMade_data() {
     QTest::addColumn<bool>("arrives");    // the controller stores what was sent
     QTest::addColumn<QString>("typed");   // typed after the store went out
@@ -315,22 +317,25 @@ class PluginInstanceHistoriesTest : public QObject {
     QTest::addColumn<QByteArray>("theirs");
     QTest::addColumn<bool>("reloaded");
     QTest::addColumn<QString>("city");  // what Clock.conf holds for Roof once read again
-    QTest::addColumn<int>("closing");   // Close: 1 stores the city, 0 has nothing to store, -1 not looked at
+    QTest::addColumn<bool>("closing");  // Close stores the city
     const QByteArray tromso = R"({"instances": {"Roof": {"city": "Tromso"}, "Stage": {"city": "Bergen"}}})";
     const QByteArray meta = R"({"name": "Clock", "version": "2.1", "author": "Ada", "brief": "Tells the time",
         "service": true, "class": "clock", "settings": [{"type": "text", "key": "city", "name": "City"}]})";
-    QTest::newRow("made") << true << QString() << QString() << QByteArray() << true << "Oslo 2" << 0;
-    QTest::newRow("made, typed meanwhile") << true << " 3" << QString() << QByteArray() << true << "Oslo 2" << 1;
-    QTest::newRow("not made") << false << QString() << QString() << QByteArray() << false << "Oslo" << 1;
-    QTest::newRow("not made, typed meanwhile") << false << " 3" << QString() << QByteArray() << false << "Oslo" << 1;
+    QTest::newRow("made") << true << QString() << QString() << QByteArray() << true << "Oslo 2" << false;
+    QTest::newRow("made, typed meanwhile") << true << " 3" << QString() << QByteArray() << true << "Oslo 2" << true;
+    QTest::newRow("not made") << false << QString() << QString() << QByteArray() << false << "Oslo" << true;
+    QTest::newRow("not made, typed meanwhile") << false << " 3" << QString() << QByteArray() << false << "Oslo" << true;
     QTest::newRow("made, then another's instances")
-        << true << QString() << kConf << tromso << false << "Tromso" << 1;
+        << true << QString() << kConf << tromso << false << "Tromso" << true;
     QTest::newRow("made, then another's code") << true << QString() << QStringLiteral("plugins/Clock/plugin.js")
-                                               << QByteArray("// theirs\n") << false << "Oslo 2" << -1;
+                                               << QByteArray("// theirs\n") << false << "Oslo 2" << false;
+    QTest::newRow("made, typed meanwhile, then another's code")
+        << true << " 3" << QStringLiteral("plugins/Clock/plugin.js") << QByteArray("// theirs\n") << false << "Oslo 2"
+        << true;
     QTest::newRow("made, then another's readme") << true << QString() << QStringLiteral("plugins/Clock/readme.md")
-                                                 << QByteArray("# Theirs") << false << "Oslo 2" << -1;
+                                                 << QByteArray("# Theirs") << false << "Oslo 2" << false;
     QTest::newRow("made, then another's meta")
-        << true << QString() << QStringLiteral("plugins/Clock/meta.json") << meta << false << "Oslo 2" << -1;
+        << true << QString() << QStringLiteral("plugins/Clock/meta.json") << meta << false << "Oslo 2" << false;
   }
   void notAnsweredInTimeReloadsOnceMade() {
     QFETCH(bool, arrives);
@@ -339,7 +344,7 @@ class PluginInstanceHistoriesTest : public QObject {
     QFETCH(QByteArray, theirs);
     QFETCH(bool, reloaded);
     QFETCH(QString, city);
-    QFETCH(int, closing);
+    QFETCH(bool, closing);
     HistoryShow show(false);
     const QString refused = QStringLiteral("PUT /sdcard/") + show.kShow + kConf;
     QPointer<PluginsEditorPanel> page;
@@ -369,11 +374,20 @@ class PluginInstanceHistoriesTest : public QObject {
     field = ChooseInstance(page, QStringLiteral("Roof"));
     QVERIFY(field);
     QCOMPARE(field->text(), QStringLiteral("Oslo 2") + typed);
-    if (closing < 0) return;
+    // Another client's file is no edit of the user's: the page shows it as read.
+    QCOMPARE(page->HasPendingEdits(), closing);
+    if (beside.endsWith(QLatin1String("plugin.js"))) {
+      page->setDeveloperMode(true);
+      page->TabButtons()->setCurrentIndex(PluginsEditorPanel::kCode);
+      QVERIFY(page->CodePanel());
+      QCOMPARE(page->CodePanel()->CodeField()->toPlainText().toUtf8(), theirs);
+      page->TabButtons()->setCurrentIndex(PluginsEditorPanel::kOverview);
+    }
     QCOMPARE(CloseAsked(show), QStringList{});
     QVERIFY(!show.window);
     QCOMPARE(LeftCity(show), QStringLiteral("Oslo 2") + typed);
     QCOMPARE(LeftCity(show, "Stage"), QStringLiteral("Bergen"));
+    if (!beside.isEmpty() && beside != kConf) QCOMPARE(show.File(beside), theirs);
     // Close's store reloads the plugin; nothing else is told again.
     QCOMPARE(Told(show), closing ? QStringList{QStringLiteral("[_pluginReload('Clock');]")} : QStringList{});
   }
