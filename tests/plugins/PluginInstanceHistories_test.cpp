@@ -27,6 +27,7 @@
 #include "PluginCodePanel.h"
 #include "PluginResource.h"
 #include "PluginSettingsPanel.h"
+#include "PluginTabPanels.h"
 #include "PluginsEditorPanel.h"
 #include "TestRegistry.h"
 #include "transport/VSWebDAVSocket.h"
@@ -332,6 +333,8 @@ class PluginInstanceHistoriesTest : public QObject {
     QTest::newRow("made, typed meanwhile, then another's code")
         << true << " 3" << QStringLiteral("plugins/Clock/plugin.js") << QByteArray("// theirs\n") << false << "Oslo 2"
         << true;
+    QTest::newRow("made, typed meanwhile, then another's meta")
+        << true << " 3" << QStringLiteral("plugins/Clock/meta.json") << meta << false << "Oslo 2" << true;
     QTest::newRow("made, then another's readme") << true << QString() << QStringLiteral("plugins/Clock/readme.md")
                                                  << QByteArray("# Theirs") << false << "Oslo 2" << false;
     QTest::newRow("made, then another's meta")
@@ -382,6 +385,15 @@ class PluginInstanceHistoriesTest : public QObject {
       QVERIFY(page->CodePanel());
       QCOMPARE(page->CodePanel()->CodeField()->toPlainText().toUtf8(), theirs);
       page->TabButtons()->setCurrentIndex(PluginsEditorPanel::kOverview);
+    }
+    if (beside.endsWith(QLatin1String("meta.json"))) {
+      // The list's row too, which says the version.
+      const QList<QListWidgetItem*> rows = page->List()->findItems(QStringLiteral("Clock"), Qt::MatchStartsWith);
+      QCOMPARE(rows.size(), 1);
+      QVERIFY2(rows.constFirst()->text().contains(QLatin1String("2.1")), qPrintable(rows.constFirst()->text()));
+      page->TabButtons()->setCurrentIndex(PluginsEditorPanel::kOverview);
+      QVERIFY(page->OverviewPanel() && page->OverviewPanel()->FactValue(QStringLiteral("Version:")));
+      QCOMPARE(page->OverviewPanel()->FactValue(QStringLiteral("Version:"))->text(), QStringLiteral("2.1"));
     }
     QCOMPARE(CloseAsked(show), QStringList{});
     QVERIFY(!show.window);
