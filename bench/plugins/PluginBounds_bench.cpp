@@ -122,7 +122,8 @@ class PluginBoundsBench : public QObject {
 
   // What a read again after a store not answered in time costs the interface thread in comparing:
   // the plugin read (its instances as a record holds them) against what was sent (held as a
-  // snapshot holds them), and the snapshot read against the one the record had (nothing shared).
+  // snapshot holds them), and the snapshot read against the one the record had (nothing shared);
+  // and a record holding an edit of its code taking the rest of the read.
   void readAgainComparisons_data() { applyInstances_data(); }
   void readAgainComparisons() {
     QFETCH(int, instances);
@@ -154,8 +155,15 @@ class PluginBoundsBench : public QObject {
     const bool same = read->mOriginal->IsEqualTo(sent->mOriginal.get());
     const double snapshots = clock.nsecsElapsed() / 1e6;
     QVERIFY(made && same);
-    qInfo("%d instances of 999 values: the read against what was sent %.1f ms, snapshot against snapshot %.1f ms",
-          instances, asSent, snapshots);
+    // Read again under an edit of plugin.js alone: the record takes the instance file as read.
+    sent->code += QStringLiteral("// typed");
+    clock.start();
+    (void)sent->TakeReadUnderEdits(*read);
+    const double underEdits = clock.nsecsElapsed() / 1e6;
+    QVERIFY(sent->Touched() && !sent->IsInstancesChanged());
+    qInfo("%d instances of 999 values: the read against what was sent %.1f ms, snapshot against snapshot %.1f ms, "
+          "taken under an edit of the code %.1f ms",
+          instances, asSent, snapshots, underEdits);
   }
 };
 

@@ -414,9 +414,13 @@ bool PluginResource::TakeReadUnderEdits(Resource& read) {
   const bool codeRead = !IsCodeChanged();
   const bool infoRead = !IsInfoChanged();
   const bool instancesRead = !IsInstancesChanged();
+  // Instances unedited are the snapshot's: the two snapshots compare as held, without a search of
+  // the members of each value.
+  const std::shared_ptr<PluginResource> before = mOriginalResource();
+  const std::shared_ptr<PluginResource> now = plugin.mOriginalResource();
   const bool changed = (metaRead && MetaText() != plugin.MetaText()) || (codeRead && code != plugin.code) ||
                        (infoRead && info != plugin.info) || icon != plugin.icon ||
-                       (instancesRead && !SameInstances(plugin));
+                       (instancesRead && !(before && now && before->SameInstances(*now)));
   Resource::TakeReadUnderEdits(read);
   if (metaRead) CopyMetaFrom(plugin);
   if (codeRead) code = plugin.code;
