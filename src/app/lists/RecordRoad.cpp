@@ -792,22 +792,17 @@ void RecordRoad::Duplicate(const RecordKey& source, const RecordKey& target) {
   }
 }
 
-void RecordRoad::Revert() { RevertRow(SelectedRow()); }
+void RecordRoad::Revert() {
+  RevertRow(SelectedRow());
+  // The user's Revert discards edits a refusal kept: the window lets go of their ticket, so that
+  // what is typed next is a new edit, told as one when refused, not asked about as kept work.
+  if (EditorWindow* editor = mPanel.editorWindow()) editor->LetGoOfKeptEditsGone();
+}
 
 void RecordRoad::RevertRow(qint64 row) {
   const VSResourceListRowDataPtr rd = mRows.rowData(row);
   if (row < 0 || !rd || !rd->res()) return;
   const bool shown = row == SelectedRow();
-  const auto dropRow = [&] {
-    if (shown) mRows.SelectQuietly(-1);
-    mRows.RemoveRow(row);
-    if (shown) ClearFields();
-  };
-  // A stored record whose file a listing found gone was kept for its edits alone: with them
-  // dropped its row goes, as the listing would have let it go. A change of it on its way (a
-  // store, a copy, its deletion) decides what becomes of it when answered.
-  const std::shared_ptr<Resource> record = rd->res();
-  const bool fileGone = mRows.FileGone(*rd) && !OperationOut(record) && !mRows.DeletionOut(record, record->Path());
   if (NeverStored(rd->res())) {
     // A store of it not answered in time may have made its file: the row waits for a listing to
     // show what is there, its number not free meanwhile.
@@ -822,11 +817,11 @@ void RecordRoad::RevertRow(qint64 row) {
       AwaitListing(row);
       RefreshList();
     } else {
-      dropRow();
+      if (shown) mRows.SelectQuietly(-1);
+      mRows.RemoveRow(row);
+      if (shown) ClearFields();
       if (anotherFileMayBeThere) RefreshList();
     }
-  } else if (fileGone) {
-    dropRow();
   } else if (mRows.StoredCopy(*rd)) {
     mRows.RevertRecord(row);
     if (shown) {

@@ -226,7 +226,6 @@ void RecordRoad::NotStored(const std::shared_ptr<AppliedStore>& store, qint64 re
     (*next)->oldKey = store->oldKey;
     (*next)->oldPath = store->oldPath;
     (*next)->oldFileTaken = store->oldFileTaken;
-    if (store->emptiedBefore) (*next)->emptiedBefore = store->emptiedBefore;
     if (store->wasNew) (*next)->wasNew = true;
     // Not answered in time, this one may have reached the file all the same: the record's row
     // reads its file again at the next listing, under whichever number the next store leaves it,
@@ -241,15 +240,18 @@ void RecordRoad::NotStored(const std::shared_ptr<AppliedStore>& store, qint64 re
   // put back on the page as edits, where a leave would store them again after the deletion; the
   // row, which stays until the deletion is answered (and after, should it fail), holds what the
   // file held before this store, not what the store was to put there. The words hold whichever
-  // way the deletion ends.
+  // way the deletion ends. What was typed on the record shown since its deletion was asked for
+  // (which left the page untouched) is the user's next word, not this store's: it stays, and a
+  // leave stores it anew after the deletion.
   if (store->newKey == store->oldKey && mRows.DeletionOut(record, record->Path())) {
     ReadAgainIfUnanswered(result, store->newKey);
     const qint64 at = mRows.RowWithResource(record);
     if (const VSResourceListRowDataPtr rd = mRows.rowData(at); rd && store->previousCopy) {
+      const bool typedSinceDeleted = record == mShown && mPanel.touched();
       mRows.SetStoredCopy(*rd, store->previousCopy->Clone());
-      mRows.RevertRecord(at);
+      if (!typedSinceDeleted) mRows.RevertRecord(at);
       mRows.RefreshRow(at);
-      if (record == mShown) {
+      if (record == mShown && !typedSinceDeleted) {
         mEditedSinceApply = false;
         ShowRecord(record, false);
       }
@@ -267,10 +269,7 @@ void RecordRoad::NotStored(const std::shared_ptr<AppliedStore>& store, qint64 re
   // record's now, so the record keeps the number applied, as one never stored, and no later store
   // of it deletes that file. So is a row whose record's copy, paste or store there was answered
   // while this store was out, whatever it shows now: the file is that record's.
-  // A record whose deletion was asked for before it was stored anew under another key has no old
-  // key to go back to: the user took that one away (a listing's view of the file being deleted
-  // may still be there, or not, as the replies come). It stays under the key applied.
-  bool numberTaken = store->emptiedBefore && store->newKey != store->oldKey;
+  bool numberTaken = false;
   std::shared_ptr<Resource> takenBack;
   VSResourceListRowDataPtr heir;
   // A row there whose file was not read yet: what the file holds now is not known.
@@ -282,8 +281,6 @@ void RecordRoad::NotStored(const std::shared_ptr<AppliedStore>& store, qint64 re
   for (qint64 other = mRows.RowCount() - 1; other >= 0; --other) {
     const VSResourceListRowDataPtr od = mRows.rowData(other);
     if (!od || od->folder || !od->res() || od->res() == record || mRows.KeyOfRow(*od) != store->oldKey) continue;
-    // A record there the user has cut or deleted since takes nothing: it is on its way out.
-    if (mRows.DeletionOut(od->res(), od->res()->Path())) continue;
     const std::shared_ptr<Resource> otherStored = mRows.StoredCopy(*od);
     // ...unless it holds what a store of the record not answered in time sent: its own file.
     const bool sentThere = another && otherStored && !od->dirty && ::SentUnanswered::Holds(*otherStored, sent);

@@ -119,9 +119,6 @@ class RecordRows {
   // The row's record goes back to its stored copy, in place (the same object), the row staying
   // the record's.
   virtual void RevertRecord(qint64 row) = 0;
-  // The row stands for a file the last listing of its number did not find: it was kept for the
-  // edits it held.
-  virtual bool FileGone(const VSResourceListRowData& row) const = 0;
   // The row's record gives way to what the next listing reads of its file; until then nothing of it
   // is shown to type on, and a listing that finds no file lets the row go.
   virtual void AwaitListing(qint64 row) = 0;

@@ -86,8 +86,6 @@ void ResourceListRows::RevertRecord(qint64 row) {
   }
 }
 
-bool ResourceListRows::FileGone(const VSResourceListRowData& row) const { return mList.ListedWithoutFile(row.resID()); }
-
 void ResourceListRows::AwaitListing(qint64 row) {
   const VSResourceListRowDataPtr rd = mList.rowData(row);
   if (!rd || !rd->res() || !mKeeper) return;

@@ -32,7 +32,6 @@ class ResourceListRows : public QObject, public RecordRows {
   void AddRecord(const RecordKey& key, const std::shared_ptr<Resource>& record) override;
   void RemoveRow(qint64 row) override;
   void RevertRecord(qint64 row) override;
-  bool FileGone(const VSResourceListRowData& row) const override;
   void AwaitListing(qint64 row) override;
   void Clear() override;
 

@@ -444,7 +444,6 @@ void VSResourceListBox::AddCategory(const QString& category, std::shared_ptr<Res
 
 void VSResourceListBox::AddResourceWithID(qint64 id, std::shared_ptr<Resource> res, const QString& category,
                                           qint64 type, const QDateTime& modified) {
-  mWithoutFile.remove(id);
   if (VSResourceListRowData* data = DataWithID(id, category, type)) {
     data->Revisit(modified);
     if (data->dirty) MarkRow(SharedTagData(mIndex.ItemOf(*data)));
@@ -483,10 +482,7 @@ void VSResourceListBox::DeleteUnvisitedRows(const QString& category) {
   if (mIndex.Unvisited() == 0) return;
   if (!showHierarchical) {
     RemoveRowsWhere([this](VSResourceListRowData& data) {
-      if (data.visited()) return false;
-      const bool kept = IsResourceUnsaved && IsResourceUnsaved(data.res());
-      if (kept) mWithoutFile.insert(data.resID());
-      return !kept;
+      return !data.visited() && !(IsResourceUnsaved && IsResourceUnsaved(data.res()));
     });
   } else if (!category.isEmpty()) {
     RemoveRowsWhere([&category](VSResourceListRowData& data) {
@@ -955,7 +951,6 @@ qint64 VSResourceListBox::RowWithCategory(const QString& name) const {
 
 void VSResourceListBox::RecordRewritten(qint64 id, const Resource* writer) {
   VSResourceListRowData* data = DataWithID(id, QString(), recordType);
-  mWithoutFile.remove(id);
   if (!data || !data->res()) return;
   // A listing under way may have read the folder before the file was written: the row is not one
   // it drops for want of the file.

@@ -192,9 +192,6 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   // listing reads it again. The row of `writer`, holding what was written, keeps them. A listing
   // under way, which may have read the folder before the file was written, keeps the row.
   void RecordRewritten(qint64 id, const Resource* writer);
-  // A listing found no file under the number while a row there was kept for its edits, and no
-  // listing or store has put one there since.
-  bool ListedWithoutFile(qint64 id) const { return mWithoutFile.contains(id); }
   // How many records may be on their way at once (the file channel's pool serves them side by
   // side); 1 reads one after the other.
   qsizetype parallelLoads = 1;
@@ -455,7 +452,6 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   qint64 mSweepLeft = 0;
   QList<std::weak_ptr<VSResourceListRowData>> mInFlight;
   RecordRereads mRereads;
-  QSet<qint64> mWithoutFile;
   quint64 mLoadsRequested = 0;
   LoadRetry* mLoadRetry = nullptr;
   // The listings' own, so that a load asked for or retried meanwhile never stops it.

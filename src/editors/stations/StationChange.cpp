@@ -253,7 +253,9 @@ std::shared_ptr<AsyncItem> StationChange::WhereMoved(const Step& step) {
           self->StepDone();
           return;
         }
-        self->mMoveNotMade = listed && !seen->first && seen->second;
+        // Still at its source, the move was not made, whatever the target holds: a folder there
+        // is another's, made meanwhile, and must not be taken for the record's.
+        self->mMoveNotMade = listed && seen->second;
         self->Fail(ListenerErrors::kNoAnswer);
       },
       QVariant());

@@ -560,14 +560,20 @@ class StationHistoriesTest : public QObject {
   void renumberNotAnsweredInTime_data() {
     QTest::addColumn<HistoryRecord>("record");
     QTest::addColumn<bool>("made");
-    for (const HistoryRecord& record : {StationRecord(), PageRecord()})
-      for (const bool made : {true, false})
-        QTest::addRow("%s, the move %s", record.page ? "a page" : "a station", made ? "made" : "not made")
-            << record << made;
+    // Another client makes the target number's folder while the move is out (the move refused).
+    QTest::addColumn<bool>("others");
+    for (const HistoryRecord& record : {StationRecord(), PageRecord()}) {
+      const char* kind = record.page ? "a page" : "a station";
+      QTest::addRow("%s, the move made", kind) << record << true << false;
+      QTest::addRow("%s, the move not made", kind) << record << false << false;
+      QTest::addRow("%s, the move not made, another's at the number", kind) << record << false << true;
+    }
   }
   void renumberNotAnsweredInTime() {
     QFETCH(HistoryRecord, record);
     QFETCH(bool, made);
+    QFETCH(bool, others);
+    const QByteArray beside = record.page ? PageFile(7, "Beside") : StationFile(7, "Beside", "Selvane", 1, 1);
     EditorWayOut::Show show(false);
     QVERIFY(show.Start(HistoryFiles()));
     const QByteArray before = show.File(record.file);
@@ -581,6 +587,7 @@ class StationHistoriesTest : public QObject {
     QVERIFY(Type(NumberField(panel, record.page), QStringLiteral("7"), true));
     QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
     QVERIFY(ReplyHeldAtProxy(show.proxy, QStringLiteral("MOVE /sdcard/")));
+    if (others) QVERIFY(WriteBeside(show, record.otherFile, beside));
     QVERIFY(TimeOut(show));
     QVERIFY(show.Release());
     if (!made) QVERIFY(show.proxy.Command(QStringLiteral("allow MOVE /sdcard/"), QStringLiteral("ALLOWED")));
@@ -588,6 +595,8 @@ class StationHistoriesTest : public QObject {
     const qint64 number = made ? 7 : record.number;
     const QString file = made ? record.otherFile : record.file;
     const QString gone = made ? record.file : record.otherFile;
+    // The other client's file is never written over, nor taken for the record's.
+    const auto othersLeft = [&] { return !others || Now(show, record.otherFile) == std::optional<QByteArray>(beside); };
     VSResourceMenu* menu = record.page ? static_cast<VSResourceMenu*>(panel->PageMenu()) : panel->StationMenu();
     if (made) {
       QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'\n')));
@@ -598,13 +607,15 @@ class StationHistoriesTest : public QObject {
       QVERIFY2(told.contains(QStringLiteral("keeps its number %1.").arg(record.number)), qPrintable(told));
       QCOMPARE(Now(show, file), std::optional<QByteArray>(before));
     }
-    QVERIFY(!Now(show, gone));
+    QVERIFY(others || !Now(show, gone));
+    QVERIFY(othersLeft());
     show.presenter.shown.clear();
     QVERIFY(NumberField(panel, record.page));
     QCOMPARE(NumberField(panel, record.page)->text(), QString::number(number));
     QCOMPARE(NameField(panel, record.page)->text(), QStringLiteral("Front"));
     QVERIFY(menu->RowWithID(number) >= 0);
-    QCOMPARE(menu->RowWithID(made ? record.number : 7), -1);
+    // Another's folder at 7 is the other's row once listed; the record is not there.
+    if (!others) QCOMPARE(menu->RowWithID(made ? record.number : 7), -1);
     QCOMPARE(menu->GetResourceByID(number)->Path(), file);
     QCOMPARE(panel->HasPendingEdits(), !made);
     if (!made) {
@@ -613,11 +624,15 @@ class StationHistoriesTest : public QObject {
       QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'\n')));
       QCOMPARE(StoredName(Now(show, file), record.page), QStringLiteral("Front"));
     }
-    QVERIFY(!Now(show, gone));
+    QVERIFY(others || !Now(show, gone));
+    QVERIFY(othersLeft());
     QCOMPARE(CloseAsked(show), QStringList{});
     QTRY_VERIFY_WITH_TIMEOUT(!show.window, 10000);
     QCOMPARE(StoredName(Kept(show, file), record.page), QStringLiteral("Front"));
-    QVERIFY(!Kept(show, gone));
+    if (others)
+      QCOMPARE(Kept(show, record.otherFile), std::optional<QByteArray>(beside));
+    else
+      QVERIFY(!Kept(show, gone));
   }
 
   // New Station, or New Page, pressed while the folder's listing is on its way (on a controller
@@ -755,6 +770,9 @@ class StationHistoriesTest : public QObject {
     QVERIFY(panel->HasPendingEdits());
     if (refused) QVERIFY(RefuseStore(show, file));
     QVERIFY(show.Release());
+    // The page is quiet before the held listing's answer has come as well: wait for the answer
+    // (only it lists station 7), then for what it sets going.
+    QVERIFY(EventLoopWait::Until([panel] { return panel->StationMenu()->RowWithID(7) >= 0; }, 10000));
     QVERIFY(Settled(show, panel));
     if (refused) {
       QCOMPARE(show.presenter.messages(), QStringList{kNotMade});

@@ -546,6 +546,10 @@ QString RecordWalk::Revert() {
   QWidget* button = page.revertButton(panel);
   if (!rec || !button->isEnabled()) return QStringLiteral("Revert off");
   const qint64 number = rec->number;
+  // A record whose file was taken away under the page, kept through a listing for what the user
+  // had typed, goes back to what the page last read or stored of it: the user sees it listed so
+  // until the page lists its folder again, which the check has the user ask for.
+  if (rec->fileTaken) refreshDue = true;
   QTest::mouseClick(button, Qt::LeftButton);
   model.Revert(*rec);
   return QStringLiteral("Revert %1").arg(number);
@@ -626,6 +630,7 @@ QString RecordWalk::TimeOut() {
     return QStringLiteral("FAULT: a request out never gave up");
   if (!Settle()) return QStringLiteral("FAULT: the requests out never settled after the time-out");
   const QString settled = model.Answered(shownId, true);
+  Place();
   return QStringLiteral("controller: time-out, %1 gave up (%2)%3")
       .arg(out.size())
       .arg(cut.join(QStringLiteral(", ")))
@@ -887,6 +892,26 @@ bool RecordWalk::Quiet(QString* why) {
   return settled;
 }
 
+void RecordWalk::Place() {
+  const QList<std::pair<qint64, QString>> rows = Rows();
+  for (const WalkModel::Unplaced& each : QList(model.unplaced())) {
+    const WalkModel::Rec* rec = model.Find(each.rec);
+    if (!rec) continue;
+    const auto listedAt = [&](qint64 number) {
+      return std::any_of(rows.cbegin(), rows.cend(), [&](const auto& row) { return row.first == number && row.second == rec->shown; });
+    };
+    // Where the old file holds what the record shows (a store of it made but not answered in
+    // time), the page lists both; a row under the number applied, where no file holds what it
+    // shows (none, or another record's the user agreed to overwrite), can only be the record kept
+    // there.
+    const auto there = model.files().constFind(each.target);
+    if (listedAt(each.target) && (!listedAt(each.old) || there == model.files().cend() || *there != rec->shown))
+      model.Place(each.rec, each.target);
+    else if (listedAt(each.old) && !listedAt(each.target))
+      model.Place(each.rec, each.old);
+  }
+}
+
 QString RecordWalk::Sync() {
   // The record shown as the answers come, whose edits typed meanwhile a store answered stores,
   // and the numbers listed then.
@@ -906,6 +931,7 @@ QString RecordWalk::Sync() {
   if (!settled) return QStringLiteral("the window's stores never settled: ") + Waiting() + QStringLiteral(" (") + paceStop + u')';
   const QString account = model.Answered(shownId, false, [&listed](qint64 number) { return listed.contains(number); });
   if (!account.isEmpty()) Note(QStringLiteral("  (answered: %1)").arg(account));
+  Place();
   return QString();
 }
 

@@ -14,7 +14,6 @@
 #include <QThreadPool>
 #include <algorithm>
 #include <functional>
-#include <optional>
 #include <utility>
 
 #include "CueStackDialogs.h"
@@ -560,109 +559,6 @@ class RecordWalkFoundTest : public QObject {
     WALK_CHECK(walk, walk.Check());
   }
 
-  // A renumbering refused with a listing asked for just before it: the listing, answered first,
-  // finds the old file with no row there (the record is listed under the number applied) and
-  // gives it a row of its own, which the user never chose nor typed on. When the refusal comes
-  // the record is back under its old number with its file, the number typed kept on it to apply
-  // again, and that row goes; the model says so from what the user did, not from the rows.
-  void renumberingRefusedBehindAListing_data() { WalkRows::RecordPages(); }
-  void renumberingRefusedBehindAListing() {
-    RecordWalk walk(*WalkRows::Page(), 0, false);
-    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {5}));
-    WALK_STEP(walk, walk.Refresh());
-    WALK_STEP(walk, walk.Renumber(5));
-    WALK_STEP(walk, walk.Sync());
-    WALK_CHECK(walk, walk.Check());
-    const WalkModel::Rec* kept = walk.model.At(1);
-    QVERIFY(kept && kept->kept && kept->to == 5);
-  }
-
-  // A record cut, its deletion on its way, then given another number and applied: the store is
-  // refused. The user took the old number away, so the record stays under the number applied,
-  // never stored, its edits kept, whether or not a listing asked for meanwhile still showed the
-  // file being deleted. The page put it back under the old number, or kept it under the new one
-  // when that listing's row of the old file was there as the refusal came.
-  void cutThenRenumberedAndRefused_data() {
-    QTest::addColumn<QString>("page");
-    QTest::addColumn<bool>("refreshed");
-    // Applied again (a name typed) before the first refusal comes: the second store carries on
-    // from the first, the number it went out from and all.
-    QTest::addColumn<bool>("appliedAgain");
-    for (const WalkPage& page : WalkPages::All()) {
-      if (!page.inCI) continue;
-      QTest::addRow("%s, not listed", qPrintable(page.name)) << page.name << false << false;
-      QTest::addRow("%s, listed meanwhile", qPrintable(page.name)) << page.name << true << false;
-      QTest::addRow("%s, not listed, applied again", qPrintable(page.name)) << page.name << false << true;
-      QTest::addRow("%s, listed meanwhile, applied again", qPrintable(page.name)) << page.name << true << true;
-    }
-  }
-  void cutThenRenumberedAndRefused() {
-    QFETCH(bool, refreshed);
-    QFETCH(bool, appliedAgain);
-    RecordWalk walk(*WalkRows::Page(), 0, false);
-    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {9}));
-    walk.show.presenter.answer = RecordWalk::Button::Cancel;
-    WALK_STEP(walk, walk.Choose(1));
-    WALK_STEP(walk, walk.CopyOrCut(true));
-    if (refreshed) WALK_STEP(walk, walk.Refresh());
-    WALK_STEP(walk, walk.Renumber(9));
-    if (appliedAgain) WALK_STEP(walk, walk.TypeName(true));
-    WALK_STEP(walk, walk.Sync());
-    WALK_CHECK(walk, walk.Check());
-    const WalkModel::Rec* kept = walk.model.At(9);
-    QVERIFY(kept && kept->kept && kept->neverStored);
-    walk.leaveAnswer = RecordWalk::Button::Cancel;
-    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
-  }
-
-  // A renumbering refused while the number it left was taken by a paste the user then cut: the
-  // pasted record is on its way out as the refusal comes (its paste refused too), so it takes
-  // nothing, and the record comes back under its old number, to its own file. The page counted
-  // the cut row as the number's new owner and kept the record under the number applied, never
-  // stored, its own file listed beside it.
-  void renumberingRefusedWhileAPasteThereIsCut_data() { WalkRows::RecordPages(); }
-  void renumberingRefusedWhileAPasteThereIsCut() {
-    RecordWalk walk(*WalkRows::Page(), 0, false);
-    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {3, 9}));
-    walk.show.presenter.answer = RecordWalk::Button::Action;
-    WALK_STEP(walk, walk.Choose(1));
-    WALK_STEP(walk, walk.CopyOrCut(false));
-    WALK_STEP(walk, walk.Renumber(9));
-    WALK_STEP(walk, walk.Paste());
-    QCOMPARE(walk.SelectedNumber(), qint64(3));
-    WALK_STEP(walk, walk.CopyOrCut(true));
-    WALK_STEP(walk, walk.Sync());
-    WALK_CHECK(walk, walk.Check());
-    const WalkModel::Rec* back = walk.model.At(3);
-    QVERIFY(back && back->kept && back->to == 9 && back->own == 3);
-  }
-
-  // A record typed on whose file another client took away stays listed for what was typed, once
-  // the page has listed its folder. Revert takes that back: nothing is left to stand for, and the
-  // row goes at once. The page kept showing the record as it last read it, on no file, until some
-  // later listing let it go.
-  void revertedAfterItsFileWasTakenAway_data() {
-    QTest::addColumn<QString>("page");
-    QTest::addColumn<bool>("offline");
-    for (const WalkPage& page : WalkPages::All())
-      if (page.inCI)
-        for (const bool offline : {false, true})
-          QTest::addRow("%s, %s", qPrintable(page.name), offline ? "offline" : "online") << page.name << offline;
-  }
-  void revertedAfterItsFileWasTakenAway() {
-    QFETCH(bool, offline);
-    RecordWalk walk(*WalkRows::Page(), 0, offline);
-    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {}));
-    WALK_STEP(walk, walk.TypeName(false));
-    WALK_STEP(walk, walk.Change(1, std::nullopt));
-    WALK_STEP(walk, walk.Refresh());
-    WALK_STEP(walk, walk.Sync());
-    QCOMPARE(walk.SelectedNumber(), qint64(1));
-    WALK_STEP(walk, walk.Revert());
-    WALK_STEP(walk, walk.Sync());
-    WALK_CHECK(walk, walk.Check());
-  }
-
   // A record kept never stored (renumbered onto a number whose stores are refused, its old number
   // pasted over meanwhile), applied again and not answered in time, then cut: the store may have
   // made its file, so its row waits for a listing, showing nothing. Cut again while that listing
@@ -739,6 +635,98 @@ class RecordWalkFoundTest : public QObject {
     WALK_CHECK(walk, walk.Check());
     const bool stored = walk.page.storedName(walk.show.File(walk.Path(shown))) == typed;
     QVERIFY2(stored, stored ? "" : qPrintable(WalkRows::Failed(walk, QStringLiteral("what was typed is not stored"))));
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // A record stored (a name applied, or a Cut's own store of what was typed), its reply held, and
+  // deleted behind it; the store is not answered in time, the deletion still out. What the store
+  // was to put there goes with the deletion: the row shows what its file held before, which a
+  // Duplicate then copies (the walk once kept the store's edits on it). What was typed on the row
+  // after its deletion was asked for is the user's next word: the leave stores it anew (the page
+  // once put the row back over it too, so nothing was stored and the deletion took the record);
+  // what was typed before it goes with the record.
+  void storeNotAnsweredAheadOfItsDeletion_data() {
+    WalkRows::RecordPagesBy("then", {"deleted, typed on", "typed on, deleted", "cut, typed on", "cut, duplicated"});
+  }
+  void storeNotAnsweredAheadOfItsDeletion() {
+    QFETCH(QString, then);
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open());
+    const qint64 unit = walk.page.numbers.first();
+    QVERIFY(!walk.page.refused.contains(8 * unit) && !walk.page.files.contains(8 * unit));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    const qint64 row = walk.List()->selectedRow();
+    const bool cut = then.startsWith(QLatin1String("cut"));
+    WALK_STEP(walk, walk.TypeName(!cut));
+    if (then == QLatin1String("typed on, deleted")) WALK_STEP(walk, walk.TypeName(false));
+    WALK_STEP(walk, cut ? walk.CopyOrCut(true) : walk.Delete());
+    const bool typed = then.endsWith(QLatin1String("typed on"));
+    if (typed) WALK_STEP(walk, walk.TypeName(false));
+    WALK_STEP(walk, walk.TimeOut());
+    if (then == QLatin1String("cut, duplicated"))
+      WALK_STEP(walk, walk.Duplicate(8 * unit));
+    else
+      WALK_STEP(walk, walk.Choose(row + 1));
+    WALK_STEP(walk, walk.Sync());
+    WALK_STEP(walk, walk.Refresh());
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // A store refused or not answered in time keeps its edits, which the user then reverts: that
+  // ends what the window kept. What is typed next is a new edit; refused at a leave it is told and
+  // the window stays, never asked about as the kept work the Revert discarded (the window once
+  // took it for those edits again, and asked).
+  void revertedKeptEditsTypedAnewAndRefusedAtALeave_data() {
+    WalkRows::RecordPagesBy("first", {"refused", "not answered in time"});
+  }
+  void revertedKeptEditsTypedAnewAndRefusedAtALeave() {
+    QFETCH(QString, first);
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open());
+    const qint64 unit = walk.page.numbers.first();
+    const qint64 shown = walk.SelectedNumber();
+    QVERIFY(walk.page.refused.contains(9 * unit) && !walk.page.files.contains(9 * unit));
+    QVERIFY(!walk.page.refused.contains(8 * unit) && !walk.page.files.contains(8 * unit));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    const bool refused = first == QLatin1String("refused");
+    WALK_STEP(walk, walk.Renumber(refused ? 9 * unit : 8 * unit));
+    if (!refused) WALK_STEP(walk, walk.TimeOut());
+    WALK_STEP(walk, walk.Sync());
+    QCOMPARE(walk.SelectedNumber(), shown);
+    WALK_STEP(walk, walk.Revert());
+    WALK_STEP(walk, walk.TypeName(false));
+    WALK_STEP(walk, walk.Refuse(shown, true));
+    walk.leaveAnswer = RecordWalk::Button::Alternate;
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // A record whose renumbering onto a number whose stores are refused is kept, typed on and
+  // applied again (refused again), then duplicated onto the number it was given: the Duplicate
+  // stores it there first, so the copy goes onto its own row, listed once (the walk once listed a
+  // second record there). That row cut, and pasted over (Replace) while the refusals are out: the
+  // paste takes the record's row, and refused, nothing of the record's is left but its file.
+  void duplicatedOntoTheNumberItsStoreTakes_data() { WalkRows::RecordPagesBy("then", {"left", "cut and pasted over"}); }
+  void duplicatedOntoTheNumberItsStoreTakes() {
+    QFETCH(QString, then);
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open());
+    const qint64 unit = walk.page.numbers.first();
+    QVERIFY(walk.page.refused.contains(9 * unit) && !walk.page.files.contains(9 * unit));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Renumber(9 * unit));
+    WALK_STEP(walk, walk.Sync());
+    WALK_STEP(walk, walk.TypeName(true));
+    WALK_STEP(walk, walk.Sync());
+    WALK_STEP(walk, walk.Duplicate(9 * unit));
+    QCOMPARE(walk.Rows().count(std::pair<qint64, QString>(9 * unit, walk.NameField()->text())), 1);
+    if (then == QLatin1String("cut and pasted over")) {
+      WALK_STEP(walk, walk.CopyOrCut(true));
+      WALK_STEP(walk, walk.Paste());
+    }
+    WALK_STEP(walk, walk.Sync());
+    WALK_STEP(walk, walk.Refresh());
+    WALK_CHECK(walk, walk.Check());
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
 };

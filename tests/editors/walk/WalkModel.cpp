@@ -142,12 +142,6 @@ QString WalkModel::Store(Rec& rec, bool automatic) {
   op.refused = refusing.contains(rec.to);
   op.automatic = automatic;
   op.wasNew = rec.neverStored;
-  // The record's deletion on its way: its own, or that of the record the model let go of there
-  // while the page still lists it (a row the user chose again).
-  op.afterDeletion = rec.going || std::any_of(mOutstanding.cbegin(), mOutstanding.cend(), [&](int index) {
-    const Op& out = mOps.at(index);
-    return out.kind == Kind::Delete && out.target == rec.number && out.rec != rec.id && !Find(out.rec);
-  });
   op.optional = rec.unreadSinceCut && !rec.typedSinceStore && rec.to == rec.number;
   rec.neverStored = false;
   // A refused store leaves the record as the page held it: one whose file was taken away is still
@@ -198,16 +192,8 @@ void WalkModel::Revert(Rec& rec) {
   });
   if (rec.own < 0 && copyOut && !storeOut) rec.work = rec.typedSinceStore = false;
   // So is a record whose file was taken away under the page: back to what the page last read or
-  // stored of it, it holds nothing of the user's. With nothing of it on its way, it was listed
-  // for what was typed on it alone, and its row goes with its file (a page that has not listed
-  // its folder since shows it as it last read it until it does: a row the model let go of).
-  if (rec.fileTaken && !storeOut) {
-    if (!Out(rec) && !rec.going) {
-      Drop(rec.id);
-      return;
-    }
-    rec.work = rec.typedSinceStore = false;
-  }
+  // stored of it, it holds nothing of the user's, and goes with its file once the page lists.
+  if (rec.fileTaken && !storeOut) rec.work = rec.typedSinceStore = false;
   // A record being deleted or cut, typed on and reverted, shows what it showed as the user took it
   // away: nothing typed since is left on it, so a deletion not answered in time keeps nothing.
   if (rec.going) rec.typedSinceStore = false;
@@ -286,18 +272,21 @@ QString WalkModel::Copy(const Rec& from, qint64 fromNumber, qint64 to) {
     else
       op.content = file.value();
   }
+  // The record listed there; the record copied itself where a store of it on its way (the
+  // Duplicate's own, of edits typed) lists it under that number: the copy goes onto its row.
   Rec* over = nullptr;
   for (Rec& rec : mRecs)
-    if (rec.number == to && rec.id != from.id && !rec.going) over = &rec;
+    if (rec.number == to && !rec.going) over = &rec;
   if (over) {
     op.rec = over->id;
     op.overListed = true;
     if (!op.refused) {
       // A record listed there stays, what was typed on it kept over the copy, its file now; one
-      // with nothing of the user's shows the copy once it is stored.
+      // with nothing of the user's shows the copy once it is stored. The record copied keeps the
+      // file its own stores leave it: a copy is none of them (refused, they leave it elsewhere).
       if (!HoldsNow(*over)) op.overShown = over->shown;
       op.effects << Write(to, op.content, over->id);
-      over->own = to;
+      if (over->id != from.id) over->own = to;
     }
   } else {
     Rec copy;
@@ -518,28 +507,41 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
           rec->kept = true;
           // What it carried for earlier stores cut short goes on with the next.
           const auto next = std::find_if(answering.cbegin() + position + 1, answering.cend(), laterStore);
-          Op* carrier = next != answering.cend() ? &mOps[*next] : nullptr;
-          if (const auto out = std::find_if(mOutstanding.cbegin(), mOutstanding.cend(), laterStore);
-              !carrier && out != mOutstanding.cend())
-            carrier = &mOps[*out];
-          if (carrier) {
-            carrier->carried << op.carried;
-            // So does whether the user had taken away the number it went out from.
-            carrier->afterDeletion = carrier->afterDeletion || op.afterDeletion;
-          }
+          if (next != answering.cend())
+            mOps[*next].carried << op.carried;
+          else if (const auto out = std::find_if(mOutstanding.cbegin(), mOutstanding.cend(), laterStore);
+                   out != mOutstanding.cend())
+            mOps[*out].carried << op.carried;
           break;
         }
         if (!op.carried.isEmpty()) {
           for (const int effect : op.carried) mEffects[effect].cancelled = true;
           Replay();
         }
+        // Deleted or cut behind this store, under the number it stored: the deletion is the user's
+        // last word, and what this store was to put there goes. The row shows what it showed
+        // before the store, nothing kept; only what was typed since the deletion stays, the next
+        // edit, which a leave stores anew.
+        const auto deletesIt = [&](int next) {
+          return mOps.at(next).kind == Kind::Delete && mOps.at(next).rec == op.rec && mOps.at(next).target == op.target;
+        };
+        if (!op.wasNew && rec->going && op.target == rec->numberAtSync &&
+            (std::any_of(answering.cbegin() + position + 1, answering.cend(), deletesIt) ||
+             std::any_of(mOutstanding.cbegin(), mOutstanding.cend(), deletesIt))) {
+          rec->base = rec->baseAtSync;
+          if (!rec->typedSinceStore) rec->shown = rec->base;
+          rec->kept = false;
+          account << QStringLiteral("%1 as before its store, its deletion behind").arg(rec->number);
+          break;
+        }
         // Back where it was before its stores went out, unless another record was listed there
         // meanwhile: then it stays under the number applied, never stored, and the file there is
         // the other's.
         const qint64 old = rec->numberAtSync;
-        // Deleted or cut, then stored anew under another number: the user took the old number
-        // away, and the record stays under the one applied.
-        bool taken = op.afterDeletion && old != op.target;
+        bool taken = false;
+        // The old file is another record's own now (a copy, paste or store of it there, made while
+        // this store was out): the user sees that record listed there, not a view of the old file.
+        bool owned = false;
         QList<int> views;
         for (const Rec& other : std::as_const(mRecs)) {
           if (other.id == rec->id || other.number != old || other.going || old == op.target) continue;
@@ -548,6 +550,7 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
             views << other.id;
           else
             taken = true;
+          owned = owned || other.own == old;
         }
         for (const int view : std::as_const(views)) Drop(view);
         rec = Find(op.rec);
@@ -576,6 +579,11 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
         // Its stored copy is the one before, its edits kept over it.
         rec->base = rec->baseAtSync;
         if (taken || op.wasNew) rec->neverStored = true;
+        // Where a listing gave the old file a row of its own meanwhile (a view the user may not
+        // have looked at), the page may keep it there and the record under the number applied:
+        // the page's rows say which, and both keep the record's work. A record that owns the old
+        // file keeps its row, whatever it shows.
+        if (old != op.target && !owned) mUnplaced.append({rec->id, old, op.target});
         account << QStringLiteral("%1 kept under %2").arg(rec->shown).arg(rec->number);
         break;
       }
@@ -716,7 +724,28 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
   return account.join(QStringLiteral("; "));
 }
 
+void WalkModel::Place(int id, qint64 number) {
+  Rec* rec = Find(id);
+  const auto unplaced = std::find_if(mUnplaced.cbegin(), mUnplaced.cend(), [id](const Unplaced& each) { return each.rec == id; });
+  if (!rec || unplaced == mUnplaced.cend()) return;
+  const Unplaced where = *unplaced;
+  mUnplaced.removeIf([id](const Unplaced& each) { return each.rec == id; });
+  if (number == where.target && rec->number != where.target) {
+    // It stays under the number applied, never stored; its old file is listed on its own.
+    rec->number = where.target;
+    rec->neverStored = true;
+    if (rec->own == where.old) rec->own = -1;
+  } else if (number == where.old && rec->number != where.old) {
+    rec->number = where.old;
+    rec->neverStored = rec->own < 0 && rec->neverStored;
+    Bury([&](const Rec& other) { return other.id != id && other.number == where.old && !other.work && other.own < 0; });
+    const bool owned = std::any_of(mRecs.cbegin(), mRecs.cend(), [&](const Rec& other) { return other.own == where.old; });
+    if (rec->own < 0 && !owned && mFiles.contains(where.old)) rec->own = where.old;
+  }
+}
+
 void WalkModel::Settle() {
+  mUnplaced.clear();
   Bury([](const Rec& rec) { return rec.going || (rec.own < 0 && !rec.work); });
   for (auto file = mFiles.cbegin(); file != mFiles.cend(); ++file) {
     if (At(file.key())) continue;

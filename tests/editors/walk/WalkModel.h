@@ -100,10 +100,8 @@ class WalkModel {
     // when nothing of the record's was at the path: its store there refused).
     bool heldWork = false;
     bool sends = false;
-    // Store: the record was one never stored as it went out; its deletion was on its way (asked
-    // for since the last sync).
+    // Store: the record was one never stored as it went out.
     bool wasNew = false;
-    bool afterDeletion = false;
     // Copy over a listed record: what it showed, with nothing of the user's on it; it shows the
     // copy once the copy is answered as stored, if it is still listed there as it was.
     std::optional<QString> overShown;
@@ -182,6 +180,16 @@ class WalkModel {
   // behind them overwrites it).
   QString Answered(int shown, bool onlyCut, const std::function<bool(qint64 number)>& listed = nullptr);
   bool outstanding() const { return !mOutstanding.isEmpty(); }
+  // Records a refused store left where the page decides (back under their number, or under the
+  // one applied, a listing having given the old file a row); the walk places them where their
+  // rows are.
+  struct Unplaced {
+    int rec = 0;
+    qint64 old = -1;
+    qint64 target = -1;
+  };
+  const QList<Unplaced>& unplaced() const { return mUnplaced; }
+  void Place(int id, qint64 number);
 
   // ---- Verdicts
   // Whether the record holds work that is not in its file, all its changes answered.
@@ -249,4 +257,5 @@ class WalkModel {
   // Changes since the last sync, in order; and since the last quiet point.
   QList<int> mOutstanding;
   QList<Op> mOps;
+  QList<Unplaced> mUnplaced;
 };

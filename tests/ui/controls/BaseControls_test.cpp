@@ -1339,6 +1339,55 @@ class SuperPopupMenuTest : public QObject {
     QCOMPARE(menu.rowOffset(), qint64(0));
   }
 
+  // The program adds or removes a row above the one chosen (a listing, quietly), then the user
+  // chooses another from the keyboard: a choice taken back shows the record chosen before, not the
+  // row that now stands where it stood; and a choice of the row at the old place is a choice.
+  void choiceAfterRowsMovedQuietly_data() {
+    QTest::addColumn<bool>("added");
+    QTest::addColumn<bool>("takenBack");
+    QTest::newRow("a row added above, the choice taken back") << true << true;
+    QTest::newRow("a row removed above, the choice taken back") << false << true;
+    QTest::newRow("a row added above, the row at the old place chosen") << true << false;
+  }
+  void choiceAfterRowsMovedQuietly() {
+    QFETCH(bool, added);
+    QFETCH(bool, takenBack);
+    SuperPopupMenu menu;
+    menu.BuildMenu("1|1: One\r3|3: Three\r5|5: Five\r9|9: Nine");
+    menu.setItemIndex(5);
+    menu.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+    menu.setFocus();
+    // As a listing changes the rows: quietly, the selection kept on its row.
+    menu.setDisableChangeEvents(menu.disableChangeEvents() + 1);
+    const int selected = menu.currentIndex();
+    if (added) {
+      menu.insertItem(1, QStringLiteral("2: Two"), qint64(2));
+      menu.setCurrentIndex(selected + 1);
+    } else {
+      menu.removeItem(0);
+    }
+    menu.setDisableChangeEvents(menu.disableChangeEvents() - 1);
+    QCOMPARE(menu.itemIndex(), qint64(5));
+    QSignalSpy user(&menu, &SuperPopupMenu::UserChanged);
+    QList<qint64> chosen;
+    connect(&menu, &SuperPopupMenu::UserChanged, &menu, [&] {
+      chosen << menu.itemIndex();
+      if (takenBack) menu.TakeBackUserChoice();
+    });
+    if (takenBack) {
+      QTest::keyClick(&menu, Qt::Key_Down);
+      QCOMPARE(chosen, QList<qint64>{9});
+      QCOMPARE(menu.itemIndex(), qint64(5));
+    } else {
+      // The row where Five stood before the listing now holds Three.
+      QTest::keyClick(&menu, Qt::Key_Up);
+      QCOMPARE(menu.itemIndex(), qint64(3));
+      QCOMPARE(chosen, QList<qint64>{3});
+    }
+    QCOMPARE(user.count(), 1);
+  }
+
   void specialSeparator() {
     SuperPopupMenu menu;
     menu.BuildMenu("0|Off\r-\r1|On");

@@ -188,14 +188,25 @@ void SuperPopupMenu::mousePressEvent(QMouseEvent* event) {
 }
 
 void SuperPopupMenu::TakeBackUserChoice() {
-  const Suppress suppress(mDisableChangeEvents);
-  setCurrentIndex(int(mChosenBefore));
-  mLastIndex = currentIndex();
+  // By its tag: rows the program added or removed meanwhile have moved the row it stood on.
+  int row = int(mChosenBefore);
+  for (int each = 0; each < count(); ++each)
+    if (RowTag(each) == mChosenBeforeTag) {
+      row = each;
+      break;
+    }
+  SelectRow(row);
 }
 
 void SuperPopupMenu::OnPlatformSelectionChanged(int row) {
   emit SelectionChanged(row);
-  if (mDisableChangeEvents != 0 || row == mLastIndex) return;
+  // The program moved the selection (chose a row, or added or removed rows before it): the next
+  // user change starts from where it stands now.
+  if (mDisableChangeEvents != 0) {
+    mLastIndex = row;
+    return;
+  }
+  if (row == mLastIndex) return;
   const qint64 tag = itemIndex();
   if (tag == kSeparatorTag) {
     setCurrentIndex(int(mLastIndex));
@@ -206,6 +217,7 @@ void SuperPopupMenu::OnPlatformSelectionChanged(int row) {
     return;
   }
   mChosenBefore = mLastIndex;
+  mChosenBeforeTag = RowTag(int(mLastIndex));
   mLastIndex = row;
   emit UserChanged();
   if (specialSeparatorID != -1 && itemIndex() == specialSeparatorID) {

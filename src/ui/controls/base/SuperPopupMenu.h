@@ -69,8 +69,9 @@ class SuperPopupMenu : public QComboBox, public DictionaryInterface {
   std::shared_ptr<QVariantMap> mDictionary;
   qint64 mDisableChangeEvents = 0;
   qint64 mLastIndex = 0;
-  // The row chosen before the user's last choice.
+  // The row chosen before the user's last choice, and its tag.
   qint64 mChosenBefore = 0;
+  qint64 mChosenBeforeTag = 0;
   bool mUnknownItem = false;
   qint64 mUnknownValue = 0;
   bool mOpened = false;
