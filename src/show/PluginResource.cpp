@@ -134,8 +134,21 @@ Json WholeInstances(const Held& held) {
   return object;
 }
 
+// Instances held, which the interface thread does not free: at their bounds that takes tens of
+// milliseconds, and a read again under edits drops a whole snapshot's. The plugin's file readers
+// free them there instead.
+std::shared_ptr<Held> NewHeld() {
+  return std::shared_ptr<Held>(new Held, [](const Held* held) {
+    if (!OnInterfaceThread()) {
+      delete held;
+      return;
+    }
+    PluginResource::FileReaders().start([held] { delete held; });
+  });
+}
+
 std::shared_ptr<const Held> HeldAnew(const Json& instances) {
-  auto held = std::make_shared<Held>();
+  auto held = NewHeld();
   HoldInstances(instances, nullptr, held.get());
   return held;
 }
@@ -413,14 +426,16 @@ bool PluginResource::TakeReadUnderEdits(Resource& read) {
   const bool metaRead = !IsMetaChanged();
   const bool codeRead = !IsCodeChanged();
   const bool infoRead = !IsInfoChanged();
-  const bool instancesRead = !IsInstancesChanged();
-  // Instances unedited are the snapshot's: the two snapshots compare as held, without a search of
-  // the members of each value.
+  // Instances read as the snapshot held them (and as readable) are the record's already, edited or
+  // not: only when they differ is it asked whether the record's are edits (at their bounds a walk of them all).
+  // The two snapshots compare as held, without a search of the members of each value.
   const std::shared_ptr<PluginResource> before = mOriginalResource();
   const std::shared_ptr<PluginResource> now = plugin.mOriginalResource();
+  const bool instancesSame =
+      before && now && instancesError == plugin.instancesError && before->SameInstances(*now);
+  const bool instancesRead = !instancesSame && !IsInstancesChanged();
   const bool changed = (metaRead && MetaText() != plugin.MetaText()) || (codeRead && code != plugin.code) ||
-                       (infoRead && info != plugin.info) || icon != plugin.icon ||
-                       (instancesRead && !(before && now && before->SameInstances(*now)));
+                       (infoRead && info != plugin.info) || icon != plugin.icon || instancesRead;
   Resource::TakeReadUnderEdits(read);
   if (metaRead) CopyMetaFrom(plugin);
   if (codeRead) code = plugin.code;
@@ -650,7 +665,8 @@ bool PluginResource::IsInstancesChanged() const {
 
 bool PluginResource::Touched() const {
   if (Resource::Touched()) return true;
-  return IsInstancesChanged() || IsMetaChanged() || IsCodeChanged() || IsInfoChanged();
+  // The instances last: at their bounds a walk of a million values.
+  return IsCodeChanged() || IsInfoChanged() || IsMetaChanged() || IsInstancesChanged();
 }
 
 void PluginResource::Store(StoredDelegate done) {
@@ -661,7 +677,7 @@ void PluginResource::Store(StoredDelegate done) {
     return;
   }
   // The instances compared and held in one walk: only those changed since the last snapshot are copied.
-  auto held = std::make_shared<HeldInstances>();
+  auto held = NewHeld();
   const bool instancesChanged = !HoldInstances(instances, previous->mHeldInstances.get(), held.get());
   const bool metaChanged = IsMetaChanged();
   const bool codeChanged = IsCodeChanged();

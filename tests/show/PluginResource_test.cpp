@@ -684,6 +684,41 @@ class PluginResourceTest : public QObject {
     QVERIFY(!sent);
   }
 
+  // Read again under an edit of the code, as a listing reads a record (a copy of it, loaded): the
+  // instance file, unedited, is taken as read - changed by another client, or no longer readable,
+  // which keeps it from being written over - and left as it was when it holds what the record does.
+  void readUnderCodeEditTakesTheInstanceFile_data() {
+    QTest::addColumn<QByteArray>("file");  // Clock.conf as read again
+    QTest::addColumn<QString>("zone");     // main's zone in the record then
+    QTest::addColumn<bool>("unread");      // the record says why the file was not read
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("as it was") << QByteArray(R"({"instances":{"main":{"zone":"UTC"}},"other":1})") << "UTC" << false
+                               << false;
+    QTest::newRow("another's zone") << QByteArray(R"({"instances":{"main":{"zone":"CET"}}})") << "CET" << false
+                                    << true;
+    QTest::newRow("no JSON any more") << QByteArray("{\"instances\":") << "UTC" << true << true;
+  }
+  void readUnderCodeEditTakesTheInstanceFile() {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, zone);
+    QFETCH(bool, unread);
+    QFETCH(bool, changed);
+    PluginSetup s;
+    s.PutAll("Clock");
+    const auto p = s.Loaded("Clock");
+    p->code = "typed";
+    s.vestro.files.insert("plugins/Clock.conf", file);
+    const auto read = std::static_pointer_cast<PluginResource>(p->Clone());
+    read->Load(nullptr);
+    QVERIFY(EventLoopWait::Until([&] { return s.window.idle(); }));
+    QCOMPARE(p->TakeReadUnderEdits(*read), changed);
+    QCOMPARE(p->code, QString("typed"));
+    QCOMPARE(QString::fromStdString(p->instances["main"]["zone"].get<std::string>()), zone);
+    QCOMPARE(!p->instancesError.isEmpty(), unread);
+    QVERIFY(!p->IsInstancesChanged());
+    QVERIFY(p->IsCodeChanged());
+  }
+
   void serviceFalseWritesNoClass() {
     PluginSetup s;
     s.PutAll("Clock");
