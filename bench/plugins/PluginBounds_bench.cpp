@@ -6,8 +6,8 @@
 // 10, 100 and 1,000 instances of 999 values each (the last at the bounds a plugin's instances have):
 // the time the store holds the interface thread, the longest turn of its event loop meanwhile, and
 // the time until the file is stored; then of the Apply after one value of them changed, and the
-// values each copied on the interface thread. And what comparing a plugin read again with what
-// a store sent costs at those sizes.
+// values each copied on the interface thread. And what loading a plugin and comparing it read
+// again with what a store sent costs at those sizes.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -145,9 +145,11 @@ class PluginBoundsBench : public QObject {
       while (!window.idle()) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
       return record;
     };
-    const auto sent = load();
-    const auto read = load();
     QElapsedTimer clock;
+    clock.start();
+    const auto sent = load();
+    const double loaded = clock.nsecsElapsed() / 1e6;
+    const auto read = load();
     clock.start();
     const bool made = read->IsEqualTo(sent->mOriginal.get());
     const double asSent = clock.nsecsElapsed() / 1e6;
@@ -161,9 +163,9 @@ class PluginBoundsBench : public QObject {
     (void)sent->TakeReadUnderEdits(*read);
     const double underEdits = clock.nsecsElapsed() / 1e6;
     QVERIFY(sent->Touched() && !sent->IsInstancesChanged());
-    qInfo("%d instances of 999 values: the read against what was sent %.1f ms, snapshot against snapshot %.1f ms, "
-          "taken under an edit of the code %.1f ms",
-          instances, asSent, snapshots, underEdits);
+    qInfo("%d instances of 999 values: loaded in %.1f ms, the read against what was sent %.1f ms, snapshot against "
+          "snapshot %.1f ms, taken under an edit of the code %.1f ms",
+          instances, loaded, asSent, snapshots, underEdits);
   }
 };
 

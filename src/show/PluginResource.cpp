@@ -1,6 +1,7 @@
 #include "PluginResource.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QFutureWatcher>
 #include <QObject>
 #include <QThread>
@@ -26,10 +27,17 @@
 #include "transport/ListenerErrors.h"
 
 struct PluginResource::HeldInstances {
-  // An object's members in its order, each value shared and never changed again; `whole` instead
-  // holds instances that are no object (null when there are none).
+  // An instance, its settings shared and never changed again, and when they were read from a file
+  // the digest of their compact text: two digests alike are settings alike, told without a walk.
+  struct Member {
+    std::string key;
+    std::shared_ptr<const Json> value;
+    QByteArray digest;  // empty when not read
+  };
+  // An object's members in its order; `whole` instead holds instances that are no object (null
+  // when there are none).
   bool object = false;
-  std::vector<std::pair<std::string, std::shared_ptr<const Json>>> members;
+  std::vector<Member> members;
   std::shared_ptr<const Json> whole;
 };
 
@@ -58,14 +66,14 @@ class HeldMembers {
  public:
   // None found when `held` holds no object.
   explicit HeldMembers(const Held* held) : mHeld(held && held->object ? held : nullptr) {}
-  const std::shared_ptr<const Json>* Find(std::string_view key) {
+  const Held::Member* Find(std::string_view key) {
     if (!mHeld) return nullptr;
     const size_t place = mPlace++;
-    if (mSideBySide && place < mHeld->members.size() && mHeld->members[place].first == key)
-      return &mHeld->members[place].second;
+    if (mSideBySide && place < mHeld->members.size() && mHeld->members[place].key == key)
+      return &mHeld->members[place];
     if (mSideBySide) {
       mSideBySide = false;
-      for (const auto& [heldKey, heldValue] : mHeld->members) mKeyed.emplace(heldKey, &heldValue);
+      for (const Held::Member& member : mHeld->members) mKeyed.emplace(member.key, &member);
     }
     const auto found = mKeyed.find(key);
     return found != mKeyed.end() ? found->second : nullptr;
@@ -75,7 +83,7 @@ class HeldMembers {
   const Held* mHeld;
   size_t mPlace = 0;
   bool mSideBySide = true;
-  std::unordered_map<std::string_view, const std::shared_ptr<const Json>*> mKeyed;
+  std::unordered_map<std::string_view, const Held::Member*> mKeyed;
 };
 
 // Whether `current` equals the instances `before` holds (members by key in any order, as
@@ -96,20 +104,21 @@ bool HoldInstances(const Json& current, const Held* before, Held* into) {
   }
   HeldMembers held(before);
   for (const auto& [key, value] : members) {
-    const std::shared_ptr<const Json>* match = held.Find(key);
-    const bool equal = match && DictionaryExtensions::DeepEqual(value, **match);
+    const Held::Member* match = held.Find(key);
+    const bool equal = match && DictionaryExtensions::DeepEqual(value, *match->value);
     same = same && equal;
     if (!into) {
       if (!same) return false;
       continue;
     }
-    into->members.emplace_back(key, equal ? *match : HeldCopy(value));
+    into->members.push_back(equal ? Held::Member{key, match->value, match->digest}
+                                  : Held::Member{key, HeldCopy(value), {}});
   }
   return same;
 }
 
 // Whether two snapshots hold equal instances. Values they share (a snapshot keeps those unchanged
-// since the one before) are not walked.
+// since the one before), or read as the same text, are not walked.
 bool HeldEqual(const Held& a, const Held& b) {
   if (&a == &b) return true;
   if (a.object != b.object) return false;
@@ -117,9 +126,10 @@ bool HeldEqual(const Held& a, const Held& b) {
     return a.whole == b.whole || (a.whole && b.whole && DictionaryExtensions::DeepEqual(*a.whole, *b.whole));
   if (a.members.size() != b.members.size()) return false;
   HeldMembers held(&b);
-  return std::all_of(a.members.cbegin(), a.members.cend(), [&held](const auto& member) {
-    const std::shared_ptr<const Json>* match = held.Find(member.first);
-    return match && (*match == member.second || DictionaryExtensions::DeepEqual(*member.second, **match));
+  return std::all_of(a.members.cbegin(), a.members.cend(), [&held](const Held::Member& member) {
+    const Held::Member* match = held.Find(member.key);
+    return match && (match->value == member.value || (!member.digest.isEmpty() && match->digest == member.digest) ||
+                     DictionaryExtensions::DeepEqual(*member.value, *match->value));
   });
 }
 
@@ -130,7 +140,7 @@ Json WholeInstances(const Held& held) {
   auto& members = object.get_ref<Json::object_t&>();
   members.reserve(held.members.size());
   // Straight into the list: the keys are known to differ.
-  for (const auto& [key, value] : held.members) members.Container::emplace_back(key, *value);
+  for (const Held::Member& member : held.members) members.Container::emplace_back(member.key, *member.value);
   return object;
 }
 
@@ -150,6 +160,19 @@ std::shared_ptr<Held> NewHeld() {
 std::shared_ptr<const Held> HeldAnew(const Json& instances) {
   auto held = NewHeld();
   HoldInstances(instances, nullptr, held.get());
+  return held;
+}
+
+// Instances read from a file, held with their digests (made on the file readers: at their bounds
+// tens of milliseconds).
+std::shared_ptr<const Held> HeldAsRead(const Json& instances) {
+  auto held = NewHeld();
+  HoldInstances(instances, nullptr, held.get());
+  for (Held::Member& member : held->members) {
+    const std::string text = member.value->dump();
+    member.digest =
+        QCryptographicHash::hash(QByteArrayView(text.data(), qsizetype(text.size())), QCryptographicHash::Blake2b_256);
+  }
   return held;
 }
 
@@ -532,7 +555,7 @@ PluginResource::JsonFile PluginResource::ReadJsonFile(QByteArrayView data, bool 
       return file;
     }
   // A file without instances holds none: held as such, so its record is no change of it.
-  file.instancesHeld = HeldAnew(it != file.object.end() ? *it : Json());
+  file.instancesHeld = HeldAsRead(it != file.object.end() ? *it : Json());
   return file;
 }
 
