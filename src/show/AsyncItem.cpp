@@ -670,12 +670,16 @@ void AsyncStoreRecord::FILE_ReceiveError(qint64 code, const QString&, const QVar
   }
   if (mReading) {
     // Not read, the file is not known to be the record's: it stays, and the record may be under
-    // both files, which the store answers as a deletion that failed, so that the user is told.
+    // both files. No deletion was asked for, so the store answers that, not the read's error.
     mReading.reset();
     if (code == ListenerErrors::kNotFound)
       mGone << mReplaced.at(mNextRemoval - 1);
-    else if (mRemoved == kResultSuccess)
-      mRemoved = FailureCode(code);
+    else {
+      DebugExtensions::Log(QStringLiteral("The replaced file %1 could not be read (error %2): it stays.")
+                               .arg(mReplaced.at(mNextRemoval - 1))
+                               .arg(code));
+      if (mRemoved == kResultSuccess) mRemoved = ListenerErrors::kOldFileUnread;
+    }
     RemoveNextFile();
     return;
   }

@@ -61,8 +61,9 @@ class PendingStore {
   // not have been: "Cue 1 may not have been stored."
   QString message() const;
   // What the user reads in place of message() where the store itself went through and only a
-  // step after it is unknown (a renamed record stored, its old file's deletion not answered in
-  // time): the failure message's words would say the opposite of what is known.
+  // step after it is unknown or did not happen (a renamed record stored, its old file's deletion
+  // not answered in time, or its old file left unread): the failure message's words would say the
+  // opposite of what is known.
   void setHeadline(const QString& headline) { mHeadline = headline; }
   const QString& detail() const { return mDetail; }
 

@@ -28,6 +28,7 @@
 #include <optional>
 
 #include "../device/ControllerPeer.h"
+#include "AppliedStore.h"
 #include "AsyncItem.h"
 #include "EditorTestSupport.h"
 #include "EventLoopWait.h"
@@ -749,6 +750,82 @@ class EditorQueueTest : public QObject {
     QVERIFY2(explanation.startsWith(cause), qPrintable(explanation));
     QCOMPARE(explanation.contains("It stays in the list."), ended);
     QVERIFY(!explanation.contains("apply them again") && !explanation.contains("make them again"));
+    QVERIFY(CloseAndWait(window));
+  }
+
+  // A record stored under its new number whose old file stayed is told as what happened: a
+  // deletion refused leaves it under both numbers; one not answered in time, or an old file that
+  // could not be read and so was never asked to go, may leave it so.
+  void oldFileKeptIsToldAsWhatHappened_data() {
+    QTest::addColumn<qint64>("error");
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<QString>("unsaid");
+    QTest::newRow("deletion refused") << qint64(ListenerErrors::DiskError(EACCES)) << "Macro 3 could not be removed."
+                                      << "it now exists under both numbers" << "was stored, but";
+    QTest::newRow("deletion not answered") << qint64(ListenerErrors::kNoAnswer)
+                                           << "Macro 4 was stored, but its old file may still be there."
+                                           << "The macro itself was stored" << "exists under both";
+    QTest::newRow("old file not read")
+        << qint64(ListenerErrors::kOldFileUnread)
+        << "Macro 4 was stored, but its old file could not be read, so it was left where it is."
+        << "The macro may now exist under both numbers." << "did not store it";
+  }
+  void oldFileKeptIsToldAsWhatHappened() {
+    QFETCH(qint64, error);
+    QFETCH(QString, told);
+    QFETCH(QString, said);
+    QFETCH(QString, unsaid);
+    QTemporaryDir dir;
+    QVERIFY(WriteFile(dir.filePath("Source/show.cfg"), kShowConfig));
+    QVERIFY(VestroProjectArchiver::PackProject(dir.filePath("Source"), dir.filePath("Gala.vs2")));
+    std::unique_ptr<Vestro> gala = Project(dir.filePath("Gala.vs2"));
+    ShowEditorWindow* window = OpenThroughGate(*mApp, gala.get(), dir.filePath("Gala.vs2"));
+    QVERIFY(window);
+    QVERIFY(AppliedStore::TellOldFileKept(window, window, "Macro 3", "Macro 4", "Macro 4", "macro", "numbers", error));
+    QTRY_COMPARE(mPresenter->messages(), QStringList{told});
+    const QString explanation = mPresenter->explanations().constFirst();
+    QVERIFY2(explanation.contains(said), qPrintable(explanation));
+    QVERIFY2(!explanation.contains(unsaid), qPrintable(explanation));
+    QVERIFY(CloseAndWait(window));
+  }
+
+  // A kept edit stored again while a Close waits, and again not answered in time, is told by the
+  // Close's question alone: it says once that the device did not answer in time, and still says
+  // what the page added.
+  void repeatedTimeOutIsSaidOnce() {
+    QTemporaryDir dir;
+    QVERIFY(WriteFile(dir.filePath("Source/show.cfg"), kShowConfig));
+    QVERIFY(VestroProjectArchiver::PackProject(dir.filePath("Source"), dir.filePath("Gala.vs2")));
+    std::unique_ptr<Vestro> gala = Project(dir.filePath("Gala.vs2"));
+    QPointer<ShowEditorWindow> window = OpenThroughGate(*mApp, gala.get(), dir.filePath("Gala.vs2"));
+    QVERIFY(window);
+    bool held = true;
+    const auto closeAtEnd = qScopeGuard([&] {
+      held = false;
+      if (window) EditorTest::Dismiss(window);
+    });
+    const PendingStore::Record record{QStringLiteral("cues/1.cue"), [&held] { return held; }, [&held] { held = false; }};
+    const QString told = QStringLiteral("Cue 1 may not have been stored.");
+    const std::shared_ptr<PendingStore> first = window->BeginStore("Cue 1 could not be stored.");
+    first->setRecord(record);
+    first->Answer(ListenerErrors::kNoAnswer, true);
+    QTRY_COMPARE(mPresenter->messages(), QStringList{told});
+    mPresenter->shown.clear();
+    mPresenter->answer = DialogPresenter::Button::Cancel;
+    // The Close waits for this store before it asks.
+    const std::shared_ptr<PendingStore> waited = window->BeginStore("Cue 2 could not be stored.");
+    window->CloseWindow();
+    const std::shared_ptr<PendingStore> again = window->BeginStore("Cue 1 could not be stored.");
+    again->setRecord(record);
+    again->Answer(ListenerErrors::kNoAnswer, true, QStringLiteral("Its number was to change."));
+    QCOMPARE(mPresenter->messages(), QStringList{});
+    waited->Answer(ListenerErrors::kNone, false);
+    QTRY_COMPARE(mPresenter->messages(), QStringList{told});
+    const QString asked = mPresenter->explanations().constFirst();
+    QVERIFY2(asked.count(QLatin1String("did not answer in time")) == 1, qPrintable(asked));
+    QVERIFY2(asked.contains(QLatin1String("Its number was to change.")), qPrintable(asked));
+    held = false;
     QVERIFY(CloseAndWait(window));
   }
 

@@ -721,8 +721,9 @@ class AsyncItemTest : public QObject {
 
   // A replaced file that a store not answered in time may have made is read before its deletion:
   // holding what that store sent, it is the record's and goes; holding anything else, it is
-  // another's and stays; not there, it is counted gone; unreadable, it stays and the read's error is
-  // answered as the deletions' (the record may be under both files: the user is told). A file the
+  // another's and stays; not there, it is counted gone; unreadable, it stays and the store answers
+  // that it left it unread, not the read's error as if a deletion had been refused (the record may
+  // be under both files: the user is told). A file the
   // record replaces as its own goes unread.
   void replacedWhereSentOnlyWhenItHoldsWhatWasSent_data() {
     QTest::addColumn<QByteArray>("holds");  // empty: no file there
@@ -739,7 +740,9 @@ class AsyncItemTest : public QObject {
     QTest::newRow("not there") << QByteArray() << qint64(0) << kept << QStringList{"x/old.txt", "x/own.txt"}
                                << qint64(0);
     QTest::newRow("unreadable") << QByteArray("sent") << qint64(403) << kept << QStringList{"x/own.txt"}
-                                << qint64(403);
+                                << ListenerErrors::kOldFileUnread;
+    QTest::newRow("unread in time") << QByteArray("sent") << ListenerErrors::kNoAnswer << kept
+                                    << QStringList{"x/own.txt"} << ListenerErrors::kOldFileUnread;
   }
   void replacedWhereSentOnlyWhenItHoldsWhatWasSent() {
     QFETCH(QByteArray, holds);

@@ -161,11 +161,12 @@ void ShowEditorWindow::ForgetRefusals() {
 QString ShowEditorWindow::RefusalReason(const PendingStore& store) const {
   const QString device = bundlePath.isEmpty() ? QStringLiteral("The controller") : QStringLiteral("The project folder");
   QString reason;
-  // A store that never left the program, or that it refused before asking (a name taken), is the
-  // page's to explain; the others the device's answer.
+  // A store that never left the program, that it refused before asking (a name taken), or an old
+  // file it left unasked (not read) is the page's to explain; the others the device's answer.
   if (store.result() == ListenerErrors::kNoAnswer)
     reason = device + QStringLiteral(" did not answer in time, so it is not known whether the change arrived.");
-  else if (store.result() != ListenerErrors::kNotHandedOver && store.result() != ListenerErrors::kNameTaken)
+  else if (store.result() != ListenerErrors::kNotHandedOver && store.result() != ListenerErrors::kNameTaken &&
+           store.result() != ListenerErrors::kOldFileUnread)
     reason = device + QStringLiteral(" did not store it: ") + ListenerErrors::Reason(store.result()) + u'.';
   if (!store.detail().isEmpty()) reason += (reason.isEmpty() ? QString() : QStringLiteral(" ")) + store.detail();
   return reason;
@@ -207,8 +208,9 @@ void ShowEditorWindow::StoreAnswered(const TicketPtr& ticket, const PendingStore
   }
   QString explanation = RefusalReason(store);
   if (ticket->repeated) {
-    // The leave's question says it, with this refusal's reason: the first one's may differ.
-    ticket->reason = explanation;
+    // The leave's question says it, with this refusal's reason: the first one's may differ. That
+    // the device did not answer in time the question says itself, once: only the page's words.
+    ticket->reason = ticket->unanswered ? store.detail() : explanation;
     DebugExtensions::Log(store.failureMessage() + QStringLiteral(" (error %1, kept again)").arg(store.result()));
     CheckLeaves();
     return;

@@ -62,6 +62,7 @@ QString Reason(qint64 code) {
     case kUnmarked:
       return QStringLiteral(
           "the project's working folder could not be marked as holding unsaved work, so nothing was written");
+    case kOldFileUnread: return QStringLiteral("its old file could not be read, so it was left where it is");
     case kDiskFirst: return QStringLiteral("the disk failed");
     default: break;
   }

@@ -74,6 +74,10 @@ inline constexpr qint64 kNameTaken = kOwnFirst + 8;
 // A change to an offline project was not written: its working folder could not be marked as
 // holding unsaved work (the folder is no longer held, replaced, or its disk refused the mark).
 inline constexpr qint64 kUnmarked = kOwnFirst + 9;
+// A record was stored under its new file, but a file it replaces could not be read to tell whether
+// it holds what was sent there: not known to be the record's, it was left where it is, and no
+// deletion was asked for.
+inline constexpr qint64 kOldFileUnread = kOwnFirst + 10;
 
 // The disk of an offline project failed as the platform's error number `error` says (full,
 // read-only, no permission, a name too long, …); its own words tell it.
