@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QMainWindow>
+#include <QPointer>
 #include <QTest>
 #include <QWindow>
 #include <cstdint>
@@ -81,6 +82,9 @@ class OtherProgram {
 class SheetFocusTest : public QObject {
   Q_OBJECT
 
+  // How the sheet ends as it closes.
+  enum Gone { kKept, kDeletedLater, kDeletedAtOnce };
+
  private slots:
   void initTestCase() {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("needs the X server the area runs beside");
@@ -90,26 +94,40 @@ class SheetFocusTest : public QObject {
   // A sheet closed over its active window before the window system gave the sheet the focus
   // (in the turn it is shown, or once the program has waited for it: with no window manager the
   // server gives a new window no focus), and later the user goes to another program: the sheet,
-  // off the screen, can be given no activation any more, so nothing of the program takes the
-  // activation back from the other program.
+  // off the screen or gone with its surface (a progress sheet deleted as it closes), can be given
+  // no activation any more, so nothing of the program takes the activation back from the other
+  // program.
   void otherProgramKeepsTheActivation_data() {
     QTest::addColumn<bool>("waited");
-    QTest::newRow("closed as it is shown") << false;
-    QTest::newRow("closed once waited for") << true;
+    QTest::addColumn<int>("gone");
+    const struct {
+      int gone;
+      const char* name;
+    } ends[] = {{kKept, "kept"}, {kDeletedLater, "deleted later"}, {kDeletedAtOnce, "deleted at once"}};
+    for (const bool waited : {false, true})
+      for (const auto& [gone, name] : ends)
+        QTest::addRow("closed %s, %s", waited ? "once waited for" : "as it is shown", name) << waited << gone;
   }
   void otherProgramKeepsTheActivation() {
     QFETCH(bool, waited);
+    QFETCH(int, gone);
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Show"));
     window.show();
     window.activateWindow();
     QVERIFY(EventLoopWait::WindowActive(&window));
-    auto* sheet = new QDialog(&window);
+    QPointer<QDialog> sheet = new QDialog(&window);
     sheet->setWindowModality(Qt::WindowModal);
-    sheet->setAttribute(Qt::WA_DeleteOnClose, false);
+    sheet->setAttribute(Qt::WA_DeleteOnClose, gone == kDeletedLater);
     sheet->show();
     if (waited) QVERIFY(EventLoopWait::WindowActive(sheet));
-    sheet->hide();
+    if (gone == kDeletedLater) {
+      sheet->close();
+    } else {
+      sheet->hide();
+      if (gone == kDeletedAtOnce) delete sheet;
+    }
+    if (gone != kKept) QVERIFY(EventLoopWait::Until([&sheet] { return !sheet; }));
     // Every answer of the window system to the sheet's show and close is heard.
     QGuiApplication::sync();
     QVERIFY(EventLoopWait::Until([&] { return QApplication::activeWindow() == &window; }));

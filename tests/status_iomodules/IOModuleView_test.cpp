@@ -15,6 +15,7 @@
 #include "base/SuperListBox.h"
 #include "base/SuperPushButton.h"
 #include "dialogs/SetThresholdWindow.h"
+#include "dialogs/WindowShield.h"
 
 using namespace ModuleRecordBuilder;
 using namespace LiveRecords;
@@ -99,10 +100,11 @@ class IOModuleViewTest : public QObject {
     view->resize(620, 511);
     view->show();
     // A function that failed may have waited past the live channel's inactivity time-out, which
-    // closes it (this controller sends nothing unasked): the next one starts on an open channel
-    // rather than failing for it.
+    // closes it (this controller sends nothing unasked). The program opens a new channel at the
+    // controller's next discovery reply, and this fixture has no discovery: the init does what a
+    // reply does (sets the same address again), so the next function starts on an open channel.
     if (!vestro->hasWebSocket()) {
-      vestro->WebSocketEstablish();
+      vestro->setIPAddress(vestro->ipAddress());
       QVERIFY(controller.WaitFor(QStringLiteral("OPEN"), 10000));
     }
     view->ActivatePanel(true);
@@ -289,6 +291,24 @@ class IOModuleViewTest : public QObject {
     QVERIFY(Told(commands));
     QVERIFY2(commands.filter(QStringLiteral("module.threshold")).isEmpty(), qPrintable(commands.join(u'|')));
     dialog->CancelButton->click();
+  }
+
+  // The channel drops under an open view: the window is shielded, and the next discovery reply
+  // (which sets the same address again) brings the view's records back without the view acting.
+  void viewFollowsTheChannelBackAfterADrop() {
+    view->SelectSubpanel(QStringLiteral("1"));
+    QVERIFY(controller.WaitFor(QStringLiteral("SUBL 13:1")));
+    QVERIFY(controller.Command(QStringLiteral("drop")));
+    QVERIFY(EventLoopWait::Until([&] { return !vestro->hasWebSocket(); }, 5000));
+    QVERIFY(window->OfflineWindowShield()->isVisible());
+    vestro->setIPAddress(vestro->ipAddress());
+    QVERIFY(controller.WaitFor(QStringLiteral("OPEN"), 10000));
+    QVERIFY(controller.WaitFor(QStringLiteral("SUBL 13:1")));
+    QVERIFY(EventLoopWait::Until([&] { return !window->OfflineWindowShield()->isVisible(); }, 5000));
+    QVERIFY(Push(StatusRecord({3, 0xFF, 7})));
+    QVERIFY(EventLoopWait::Until([&] { return view->moduleMap().at(1) == 0xFF; }, 5000));
+    QVERIFY(Push(MIDIRecord(2)));
+    QVERIFY(EventLoopWait::Until([&] { return List() && List()->RowCount() == 2; }, 5000));
   }
 
   void recordsAfterCloseChangeNothing() {

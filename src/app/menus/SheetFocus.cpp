@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QList>
 #include <QObject>
+#include <QPlatformSurfaceEvent>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
@@ -45,6 +46,22 @@ class SheetWatch : public QObject {
       if (mReturning && mAnswerOut && surface && surface == mSheet && !surface->isExposed()) EndClaim();
       return false;
     }
+    if (event->type() == QEvent::PlatformSurface) {
+      // The gone sheet's surface is destroyed (a sheet deleted as it closes) before the window
+      // system has answered for it: that answer, the unmapping the claim would end on, is never
+      // told now, and the sheet's activation either never comes (one not yet asked of a surface
+      // not yet mapped) or comes as an activation of no window. So the window asks for the
+      // activation back now, behind whatever the window system still has for the gone surface,
+      // and the claim ends: a loss heard later is not the sheet's.
+      const auto* surface = qobject_cast<QWindow*>(watched);
+      if (mReturning && mAnswerOut && surface && surface == mSheet &&
+          static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() ==
+              QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed) {
+        const QPointer<QWidget> window = EndClaim();
+        if (window && window->isVisible() && QApplication::activeWindow() == window) window->activateWindow();
+      }
+      return false;
+    }
     if (event->type() == QEvent::Show) {
       // Shown, a sheet asks for the activation; the window system answers in its own time.
       if (!event->spontaneous() && watched->isWidgetType() && IsSheet(*static_cast<QWidget*>(watched)))
@@ -68,8 +85,6 @@ class SheetWatch : public QObject {
     EndClaim();
     mReturning = window;
     mSheet = sheet->windowHandle();
-    // A surface destroyed before the window system has told it unmapped ends no claim: an
-    // activation queued for it is heard as one of no window, the loss the claim waits for.
     mAnswerOut = active != sheet;
     if (active == sheet) window->activateWindow();
     return false;

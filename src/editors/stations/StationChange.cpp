@@ -294,16 +294,21 @@ void StationChange::Fail(qint64 code) {
   if (!store) return;
   if (kept) store->setRecord(*kept);
   QString detail = FailureDetail(step, done);
-  // After a time-out the window says what is kept itself; what was read is added to the detail.
-  if (code == ListenerErrors::kNoAnswer) {
-    if (!mNumberPutBack.isEmpty()) detail += QStringLiteral("\n\nRead again, the folder has not moved. ") + mNumberPutBack;
-  } else if (!mNumberPutBack.isEmpty()) {
+  qint64 answer = code;
+  if (!mNumberPutBack.isEmpty()) {
+    // A move not answered in time puts the number back only once its folder was read still in
+    // its old place: it is known not made, and told as the page's own finding, not as unknown.
+    if (code == ListenerErrors::kNoAnswer) {
+      detail += QStringLiteral("\n\nNo answer came in time; read again, the folder has not moved.");
+      answer = ListenerErrors::kNotHandedOver;
+    }
     // The number typed was dropped: only what else was changed, if anything, can be applied again.
     store->setRefusalEnd(mNumberPutBack + (kept && kept->held && kept->held()
                                                ? QStringLiteral(" The other changes are kept on the page; apply them again.")
                                                : QString()));
   }
-  store->Answer(code, kept.has_value(), detail);
+  // After any other time-out the window says what is kept itself.
+  store->Answer(answer, kept.has_value(), detail);
 }
 
 void StationChange::End(bool succeeded) {

@@ -280,7 +280,7 @@ class StationsEditorPanel : public VSEditorPanel,
 
   // Storing.
   void ApplyStation(const VSResourceListRowDataPtr& rowData, bool newStationAfterApply, bool leaving);
-  void ApplyDefinition(const VSResourceListRowDataPtr& rowData, bool newStationAfterApply = false);
+  void ApplyDefinition(const VSResourceListRowDataPtr& rowData, bool newStationAfterApply, bool leaving);
   // Makes a new station once the steps of the change before it went through.
   void AddNewStationStep(StationChange& change);
   void RefuseStationChange(const VSResourceListRowDataPtr& rowData, qint64 renumberedFrom);
@@ -321,10 +321,13 @@ class StationsEditorPanel : public VSEditorPanel,
   // tickets are the one home of that): told once, they are not sent again by a move to another
   // row, station or page (Apply and the window's leave do).
   bool HeldAsRefused(const VSResourceListRowDataPtr& row) const;
-  // The one road of a move to another row, station or page, and of New Page: the shown row's edits
-  // are stored first (but those HeldAsRefused); false when the move is not to happen (the apply
-  // stopped without storing them, or the page went).
-  bool LeaveStores();
+  // The one road of a move to another row, station or page, and of New Page and New Station: the
+  // shown row's edits are stored first (but those HeldAsRefused); false when the move is not to
+  // happen (the apply stopped without storing them, or the page went). `newStationBehind`: a new
+  // station is made once that store went through.
+  bool LeaveStores(bool newStationBehind = false);
+  // Whether a leave stores the shown row's edits first (LeaveStores).
+  bool LeaveStoresFirst() const;
   bool RowListed(const VSResourceListRowDataPtr& row) const;
   // The row's record goes back to its stored copy (in its folder), and the lists show it so. A
   // button row with no stored copy is listed again (it stays if the controller holds its file):

@@ -107,7 +107,7 @@ bool StationsEditorPanel::DoApply(const VSResourceListRowDataPtr& rowData, bool 
   if (std::dynamic_pointer_cast<StationResource>(rowData->res()))
     ApplyStation(rowData, newStationAfterApply, leaving);
   else
-    ApplyDefinition(rowData, newStationAfterApply);
+    ApplyDefinition(rowData, newStationAfterApply, leaving);
   return mChangesStarted != before;
 }
 
@@ -269,7 +269,8 @@ void StationsEditorPanel::RefuseStationChange(const VSResourceListRowDataPtr& ro
   setTouched(!record->IsEqualTo(rowData->resCopy.get()));
 }
 
-void StationsEditorPanel::ApplyDefinition(const VSResourceListRowDataPtr& rowData, bool newStationAfterApply) {
+void StationsEditorPanel::ApplyDefinition(const VSResourceListRowDataPtr& rowData, bool newStationAfterApply,
+                                          bool leaving) {
   const std::shared_ptr<Resource> record = rowData->res();
   const std::shared_ptr<StationChange> change = NewChange();
   StationChange& queue = *change;
@@ -329,6 +330,8 @@ void StationsEditorPanel::ApplyDefinition(const VSResourceListRowDataPtr& rowDat
                                                  QStringLiteral("Button %1").arg(record->newResID), category);
     });
     if (!replace) return;
+    // Declined as the user leaves the button: the leave does not happen, the number stays as typed.
+    if (!*replace && leaving) return;
     if (!*replace) {
       record->newResID = -1;
       CopyRecordToFields(record, false);
@@ -484,9 +487,12 @@ bool StationsEditorPanel::HeldAsRefused(const VSResourceListRowDataPtr& row) con
   return window && row && row->res() && !HandedOver(row) && window->KeepsAsRefused(row.get());
 }
 
-bool StationsEditorPanel::LeaveStores() {
-  if (!touched() || HeldAsRefused(mLastRowData)) return true;
-  const std::optional<bool> sent = ModalAnswer::About(this, [this] { return DoApply(mLastRowData, false, true); });
+bool StationsEditorPanel::LeaveStoresFirst() const { return touched() && !HeldAsRefused(mLastRowData); }
+
+bool StationsEditorPanel::LeaveStores(bool newStationBehind) {
+  if (!LeaveStoresFirst()) return true;
+  const std::optional<bool> sent =
+      ModalAnswer::About(this, [this, newStationBehind] { return DoApply(mLastRowData, newStationBehind, true); });
   return sent && *sent;
 }
 
@@ -708,8 +714,11 @@ void StationsEditorPanel::DeleteStationCallback(qint64 number) {
 // Creating a station
 
 void StationsEditorPanel::DoNewStation() {
-  if (touched()) {
-    DoApply(mCurrentRowData(), true);
+  // The new station takes the page off the record shown, as any leave does: its edits are stored
+  // first and the new station follows that store. Where they cannot go (told, or a question
+  // declined) they stay as typed and no station is made.
+  if (LeaveStoresFirst()) {
+    (void)LeaveStores(true);
     return;
   }
   // The number past the highest is free only in a whole listing of the stations: one on its way
@@ -728,8 +737,8 @@ void StationsEditorPanel::DoNewStation() {
     }
     // What the user typed while the listing came is stored first, as when New Station is pressed
     // after typing: the new station follows that store, and is not made when it does not go.
-    if (touched()) {
-      DoApply(mCurrentRowData(), true);
+    if (LeaveStoresFirst()) {
+      (void)LeaveStores(true);
       return;
     }
     // One new station at a time.

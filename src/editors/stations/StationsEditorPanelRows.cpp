@@ -432,7 +432,7 @@ bool StationsEditorPanel::NavigationList_PasteResource(std::shared_ptr<Resource>
   // becomes the pasted definition once the controller has taken it. A refused store leaves it on
   // the page, unapplied, to be applied again (or reverted to what the controller holds), as the
   // list editors leave every refused edit.
-  ApplyDefinition(rd);
+  ApplyDefinition(rd, false, false);
   return true;
 }
 

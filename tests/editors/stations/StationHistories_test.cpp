@@ -602,9 +602,13 @@ class StationHistoriesTest : public QObject {
       QVERIFY2(show.presenter.shown.isEmpty(), qPrintable(show.presenter.messages().join(u'\n')));
       QCOMPARE(StoredName(Now(show, file), record.page), QStringLiteral("Front"));
     } else {
-      QCOMPARE(show.presenter.messages(), QStringList{QStringLiteral("The change to the stations may not have been made.")});
+      // Read again, the move is known not made: only that is said, nothing of what is not known.
+      QCOMPARE(show.presenter.messages(), QStringList{kNotMade});
       const QString told = show.presenter.explanations().join(u'\n');
+      QVERIFY2(told.contains(QStringLiteral("read again, the folder has not moved.")), qPrintable(told));
       QVERIFY2(told.contains(QStringLiteral("keeps its number %1.").arg(record.number)), qPrintable(told));
+      QVERIFY2(told.contains(QStringLiteral("The other changes are kept on the page; apply them again.")), qPrintable(told));
+      QVERIFY2(!told.contains(QStringLiteral("not known")), qPrintable(told));
       QCOMPARE(Now(show, file), std::optional<QByteArray>(before));
     }
     QVERIFY(others || !Now(show, gone));
@@ -796,16 +800,17 @@ class StationHistoriesTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(!show.window, 10000);
   }
 
-  // Station 5 (paged, two buttons here) given one button from the keyboard, and New Page pressed,
-  // or another page or station chosen: the apply that goes first asks whether the definition may
-  // go, and Cancel stops there. No page is made, nothing else is chosen, the count stays as chosen
-  // and nothing is stored; Close asks the same again (Cancel keeps the window), and Change then stores it.
-  // (The new page or the other record was once made or shown all the same, the edit dropped.)
+  // Station 5 (paged, two buttons here) given one button from the keyboard, and New Page or New
+  // Station pressed, or another page or station chosen: the apply that goes first asks whether the
+  // definition may go, and Cancel stops there. No page or station is made, nothing else is chosen,
+  // the count stays as chosen and nothing is stored; Close asks the same again (Cancel keeps the
+  // window), and Change then stores it. (The new page or the other record was once made or shown
+  // all the same, and New Station dropped the edit.)
   void declinedApplyKeepsTheRecord_data() {
     QTest::addColumn<bool>("offline");
     QTest::addColumn<QString>("way");
     for (const bool offline : {false, true})
-      for (const char* way : {"New Page", "another page", "another station"})
+      for (const char* way : {"New Page", "New Station", "another page", "another station"})
         QTest::addRow("%s, %s", offline ? "offline" : "online", way) << offline << QString::fromLatin1(way);
   }
   void declinedApplyKeepsTheRecord() {
@@ -834,6 +839,8 @@ class StationHistoriesTest : public QObject {
     show.presenter.answer = Button::Cancel;
     if (way == QLatin1String("New Page"))
       QTest::mouseClick(panel->PageAddButton(), Qt::LeftButton);
+    else if (way == QLatin1String("New Station"))
+      QTest::mouseClick(panel->StationAddButton(), Qt::LeftButton);
     else if (way == QLatin1String("another page"))
       (void)ChooseMenu(panel, true, page == 1 ? 2 : 1);
     else
@@ -843,6 +850,8 @@ class StationHistoriesTest : public QObject {
     QCOMPARE(show.presenter.messages(), QStringList{question});
     QVERIFY(!show.Exists(QStringLiteral("stations/5/p3/0.page")));
     QCOMPARE(panel->PageMenu()->PageCount(), 2);
+    QCOMPARE(panel->mNewResource, -1);
+    QCOMPARE(panel->StationMenu()->RowWithID(6), -1);
     QCOMPARE(panel->mCurrentStationID(), 5);
     QCOMPARE(panel->mCurrentPageID(), page);
     QVERIFY(panel->stationPanel);
@@ -865,6 +874,54 @@ class StationHistoriesTest : public QObject {
     QCOMPARE(station->buttons(), 1);
     QCOMPARE(station->name(), QStringLiteral("Wall"));
     QVERIFY(!Kept(show, QStringLiteral("stations/5/p3/0.page")));
+    QVERIFY(!Kept(show, QStringLiteral("stations/6/station.cfg")));
+  }
+
+  // The same count typed and New Station pressed, the question answered Change: the station is
+  // stored first, with its count and the name typed, and the new station is made behind it.
+  void newStationAfterTheQuestionStoresFirst_data() {
+    QTest::addColumn<bool>("offline");
+    QTest::newRow("online") << false;
+    QTest::newRow("offline") << true;
+  }
+  void newStationAfterTheQuestionStoresFirst() {
+    QFETCH(bool, offline);
+    const QString file = QStringLiteral("stations/5/station.cfg");
+    Files files = HistoryFiles();
+    for (auto& [path, data] : files)
+      if (path == file) data = StationFile(5, "Wall", "Selvane", 1, 2, 0, 0, 0, true);
+    EditorWayOut::Show show(offline);
+    QVERIFY(show.Start(files));
+    StationsEditorPanel* panel = OpenPage(show);
+    QVERIFY(panel);
+    QVERIFY(ChooseMenu(panel, false, 5));
+    QVERIFY(Settled(show, panel));
+    StationsEditorTest::Show::Choose(panel, QStringLiteral("Station Settings"));
+    QVERIFY(Type(NameField(panel, false), QStringLiteral(" East")));
+    SuperPopupMenu* buttons = panel->stationPanel->ButtonsMenu();
+    buttons->setFocus();
+    QTest::keyClick(buttons, Qt::Key_Up);
+    QCOMPARE(buttons->currentText(), QStringLiteral("1"));
+    show.presenter.answer = Button::Action;
+    QTest::mouseClick(panel->StationAddButton(), Qt::LeftButton);
+    QVERIFY(Settled(show, panel));
+    QTRY_COMPARE_WITH_TIMEOUT(panel->mNewResource, 6, 10000);
+    QCOMPARE(show.presenter.messages(), QStringList{QStringLiteral("Are you sure you want to change station properties?")});
+    auto station = std::make_shared<StationResource>();
+    const std::optional<QByteArray> stored = Now(show, file);
+    QVERIFY(stored);
+    station->SetStringValue(*stored);
+    QVERIFY(station->valid);
+    QCOMPARE(station->buttons(), 1);
+    QCOMPARE(station->name(), QStringLiteral("Wall East"));
+    QCOMPARE(panel->mCurrentStationID(), 6);
+    QVERIFY(!show.Exists(QStringLiteral("stations/6/station.cfg")));
+    // The new station is the user's to store or cancel: cancelled, nothing more is asked.
+    QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
+    QCOMPARE(panel->mNewResource, -1);
+    QCOMPARE(CloseAsked(show), QStringList{});
+    QTRY_VERIFY_WITH_TIMEOUT(!show.window, 10000);
+    QVERIFY(!Kept(show, QStringLiteral("stations/6/station.cfg")));
   }
 };
 

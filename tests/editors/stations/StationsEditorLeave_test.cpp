@@ -290,6 +290,70 @@ class StationsEditorLeaveTest : public QObject {
     QCOMPARE(show.presenter.shown.size(), 1);
   }
 
+  // A button's number typed key by key onto another button's, and the button left (another row,
+  // New Station, Close): the question whether to replace that button, answered Cancel, keeps the
+  // number as typed and the leave does not happen; nothing is stored. Change stores it afterwards.
+  void replaceDeclinedOnLeaveKeepsTheNumber_data() {
+    QTest::addColumn<QString>("way");
+    for (const char* way : {"another row", "New Station", "Close"}) QTest::newRow(way) << QString::fromLatin1(way);
+  }
+  void replaceDeclinedOnLeaveKeepsTheNumber() {
+    QFETCH(QString, way);
+    Show show;
+    const QByteArray go = TriggerFile(1, TriggerResource::kButton, "Go");
+    const QByteArray stop = TriggerFile(2, TriggerResource::kButton, "Stop");
+    STATIONS_OPEN(show, panel,
+                  {{"stations/0/station.cfg", StationFile(0, "Wall", "Custom", 4, -1)},
+                   {"stations/0/1.button", go},
+                   {"stations/0/2.button", stop}});
+    QTRY_VERIFY(Show::Rows(panel).contains("Button 2: Stop"));
+    QVERIFY(Show::Settled(panel));
+    Show::Choose(panel, "Button 1: Go");
+    QVERIFY(Show::TypeButtonNumber(panel, QStringLiteral("2")));
+    QVERIFY(panel->HasPendingEdits());
+    VSResourceListBox* list = panel->NavigationList();
+    const qint64 shown = list->selectedRow();
+    show.presenter.answer = DialogPresenter::Button::Cancel;
+    const QPointer<ShowEditorWindow> window(show.window);
+    if (way == QLatin1String("another row")) {
+      const qint64 other = list->FindRowByName(QStringLiteral("Station Settings"), 0);
+      QVERIFY(other >= 0);
+      list->setFocus();
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                        list->visualRect(list->model()->index(int(other), 0)).center());
+    } else if (way == QLatin1String("New Station")) {
+      QTest::mouseClick(panel->StationAddButton(), Qt::LeftButton);
+    } else {
+      show.window->CloseWindow();
+    }
+    QVERIFY(EventLoopWait::PostedHandled());
+    if (!window) show.window = nullptr;
+    QVERIFY(window);
+    QVERIFY(EditorTest::WaitIdle(show.window));
+    QCOMPARE(show.presenter.messages(),
+             QStringList{QStringLiteral("Are you sure you want to change the number of Button 1 to Button 2 which "
+                                        "will overwrite the existing Button 2?")});
+    QCOMPARE(list->selectedRow(), shown);
+    QVERIFY(panel->triggerPanel);
+    QCOMPARE(panel->triggerPanel->NumberField()->text(), QStringLiteral("2"));
+    QCOMPARE(panel->triggerPanel->trigger()->newResID, 2);
+    QVERIFY(panel->HasPendingEdits());
+    QCOMPARE(panel->mNewResource, -1);
+    QCOMPARE(panel->mCurrentStationID(), 0);
+    QCOMPARE(show.File("stations/0/1.button"), go);
+    QCOMPARE(show.File("stations/0/2.button"), stop);
+
+    // Applied and answered Replace, the button takes the other's number.
+    show.presenter.shown.clear();
+    show.presenter.answer = DialogPresenter::Button::Action;
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QCOMPARE(show.presenter.shown.size(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!show.Exists("stations/0/1.button"), 10000);
+    QVERIFY(EditorTest::WaitIdle(show.window));
+    QCOMPARE(LeaveStoredName(show.File("stations/0/2.button")), QStringLiteral("Go"));
+    QVERIFY(!panel->HasPendingEdits());
+  }
+
   // A definition whose store is refused after the user went on to another row is shown again,
   // its edits kept and touched, behind the window's one message.
   void refusedAfterGoingOnShowsTheEditAgain() {
