@@ -1103,7 +1103,7 @@ void SuperListBox::EndLastColumnInView(QList<double>& widths, const QList<double
   if (double owed = useful[last] - (view - others()); owed > 0) {
     const QList<double> keep =
         texts.size() >= columnCount() ? KeptColumnWidths(texts) : QList<double>(columnCount(), 0.0);
-    for (const auto [dragged, beyondTexts] : {std::pair(false, true), std::pair(false, false), std::pair(true, true),
+    for (const auto& [dragged, beyondTexts] : {std::pair(false, true), std::pair(false, false), std::pair(true, true),
                                               std::pair(true, false)}) {
       for (int c = 0; c < last; ++c) {
         if (mDraggedColumns.contains(c) != dragged || widths[c] <= 0 || header()->isSectionHidden(c)) continue;
