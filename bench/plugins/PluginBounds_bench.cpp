@@ -6,8 +6,7 @@
 // 10, 100 and 1,000 instances of 999 values each (the last at the bounds a plugin's instances have):
 // the time the store holds the interface thread, the longest turn of its event loop meanwhile, and
 // the time until the file is stored; then of the Apply after one value of them changed, and the
-// values each copied on the interface thread. And what loading a plugin and comparing it read
-// again with what a store sent costs at those sizes.
+// values each copied on the interface thread.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -118,54 +117,6 @@ class PluginBoundsBench : public QObject {
         "ms, %lld values copied",
         instances, vestro.files.value("plugins/Wide.conf").size() / 1048576.0, first.held, first.longestTurn,
         first.stored, first.copied, edit.held, edit.longestTurn, edit.stored, edit.copied);
-  }
-
-  // What a read again after a store not answered in time costs the interface thread in comparing:
-  // the plugin read (its instances as a record holds them) against what was sent (held as a
-  // snapshot holds them), and the snapshot read against the one the record had (nothing shared);
-  // and a record holding an edit of its code taking the rest of the read.
-  void readAgainComparisons_data() { applyInstances_data(); }
-  void readAgainComparisons() {
-    QFETCH(int, instances);
-    FakeVestro vestro;
-    QueueEditorWindow window{&vestro};
-    PluginResourceManager plugins{window};
-    PluginResource::Json all = PluginResource::Json::object();
-    for (int i = 0; i < instances; ++i) {
-      PluginResource::Json values = PluginResource::Json::object();
-      for (int v = 0; v < 999; ++v) values["key" + std::to_string(v)] = "value";
-      all["Instance_" + std::to_string(i)] = std::move(values);
-    }
-    vestro.files.insert("plugins/Wide/meta.json", R"({"name":"Wide"})");
-    vestro.files.insert("plugins/Wide.conf", QByteArray::fromStdString("{\"instances\":" + all.dump() + "}"));
-    const auto load = [&] {
-      auto record = std::static_pointer_cast<PluginResource>(
-          plugins.CreateResource(QStringLiteral("Wide/"), QDateTime(), 0, true));
-      record->Load(nullptr);
-      while (!window.idle()) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-      return record;
-    };
-    QElapsedTimer clock;
-    clock.start();
-    const auto sent = load();
-    const double loaded = clock.nsecsElapsed() / 1e6;
-    const auto read = load();
-    clock.start();
-    const bool made = read->IsEqualTo(sent->mOriginal.get());
-    const double asSent = clock.nsecsElapsed() / 1e6;
-    clock.start();
-    const bool same = read->mOriginal->IsEqualTo(sent->mOriginal.get());
-    const double snapshots = clock.nsecsElapsed() / 1e6;
-    QVERIFY(made && same);
-    // Read again under an edit of plugin.js alone: the record takes the instance file as read.
-    sent->code += QStringLiteral("// typed");
-    clock.start();
-    (void)sent->TakeReadUnderEdits(*read);
-    const double underEdits = clock.nsecsElapsed() / 1e6;
-    QVERIFY(sent->Touched() && !sent->IsInstancesChanged());
-    qInfo("%d instances of 999 values: loaded in %.1f ms, the read against what was sent %.1f ms, snapshot against "
-          "snapshot %.1f ms, taken under an edit of the code %.1f ms",
-          instances, loaded, asSent, snapshots, underEdits);
   }
 };
 

@@ -120,11 +120,6 @@ void UploadPreparedPlugin(EditorWindow& window, const PluginPackage::Meta& meta,
   window.AsyncOpenProgressModal((offline ? QStringLiteral("Copying ") : QStringLiteral("Uploading ")) + file);
 }
 
-// The controller reads the plugin again, once every file of it is in place (only for a safe name).
-void Reload(const QPointer<EditorWindowHandle>& target, const QString& name) {
-  if (target && PluginPackage::IsSafeName(name)) target->window().SendTalvic(PluginPackage::ReloadCommand(name));
-}
-
 // Preparations run here, not on the shared pool: they neither wait behind other work nor hold it
 // up. Each one stops soon once cancelled, but one reading a package from a share that stops
 // answering never looks: the program's end does not wait for them (UnwaitedWork).
@@ -321,17 +316,14 @@ void Store(EditorWindow& window, const std::shared_ptr<PluginResource>& plugin, 
     if (const auto plugin = listed()) target->window().plugins()->RevertResource(plugin);
   };
   pending->setRecord(record);
-  plugin->Store([stored, target, done, pending](qint64 result, const QString& refusal,
-                                                const std::shared_ptr<PluginResource>& sent) {
+  plugin->Store([stored, target, done, pending](qint64 result, const QString& refusal) {
     const auto plugin = stored.lock();
     if (result != AsyncItem::kResultSuccess) {
       // Not answered in time, it may have been stored all the same: its files are read again, under
-      // what is typed on it, so that Revert goes back to what the controller holds; found holding
-      // what was sent, the plugin is reloaded as after a store answered in time.
+      // what is typed on it, so that Revert goes back to what the controller holds.
       if (plugin && target && target->window().plugins() && result == ListenerErrors::kNoAnswer) {
         // A plugin keeps its folder: no rename to weigh.
-        target->window().plugins()->ReadAgainAtNextListing(
-            plugin, sent, [target, name = plugin->name](const Resource*, const Resource&, bool) { Reload(target, name); });
+        target->window().plugins()->ReadAgainAtNextListing(plugin, nullptr);
         target->window().plugins()->Refresh();
       }
       // A write that failed marks its file changed again: the page shows it so before the
@@ -342,7 +334,9 @@ void Store(EditorWindow& window, const std::shared_ptr<PluginResource>& plugin, 
           (refusal.isEmpty() ? QString() : refusal + u' ') + QStringLiteral("The plugin was not reloaded."));
       return;
     }
-    if (plugin) Reload(target, plugin->name);
+    // The controller reads the plugin again only once every file of it is in place.
+    if (plugin && target && PluginPackage::IsSafeName(plugin->name))
+      target->window().SendTalvic(PluginPackage::ReloadCommand(plugin->name));
     if (done) done(true);
     pending->Answer(result);
   });

@@ -1,12 +1,10 @@
 #include "PluginResource.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QFutureWatcher>
 #include <QObject>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
-#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <string>
@@ -27,17 +25,10 @@
 #include "transport/ListenerErrors.h"
 
 struct PluginResource::HeldInstances {
-  // An instance, its settings shared and never changed again, and when they were read from a file
-  // the digest of their compact text: two digests alike are settings alike, told without a walk.
-  struct Member {
-    std::string key;
-    std::shared_ptr<const Json> value;
-    QByteArray digest;  // empty when not read
-  };
-  // An object's members in its order; `whole` instead holds instances that are no object (null
-  // when there are none).
+  // An object's members in its order, each value shared and never changed again; `whole` instead
+  // holds instances that are no object (null when there are none).
   bool object = false;
-  std::vector<Member> members;
+  std::vector<std::pair<std::string, std::shared_ptr<const Json>>> members;
   std::shared_ptr<const Json> whole;
 };
 
@@ -59,33 +50,6 @@ std::shared_ptr<const Json> HeldCopy(const Json& value) {
   return std::make_shared<const Json>(value);
 }
 
-// The members of instances held, found by key in the order asked for: side by side while the keys
-// come in the held order, from the first that does not through an index of the keys (a search of
-// the members for each would cost the square of their number).
-class HeldMembers {
- public:
-  // None found when `held` holds no object.
-  explicit HeldMembers(const Held* held) : mHeld(held && held->object ? held : nullptr) {}
-  const Held::Member* Find(std::string_view key) {
-    if (!mHeld) return nullptr;
-    const size_t place = mPlace++;
-    if (mSideBySide && place < mHeld->members.size() && mHeld->members[place].key == key)
-      return &mHeld->members[place];
-    if (mSideBySide) {
-      mSideBySide = false;
-      for (const Held::Member& member : mHeld->members) mKeyed.emplace(member.key, &member);
-    }
-    const auto found = mKeyed.find(key);
-    return found != mKeyed.end() ? found->second : nullptr;
-  }
-
- private:
-  const Held* mHeld;
-  size_t mPlace = 0;
-  bool mSideBySide = true;
-  std::unordered_map<std::string_view, const Held::Member*> mKeyed;
-};
-
 // Whether `current` equals the instances `before` holds (members by key in any order, as
 // DictionaryExtensions::DeepEqual compares them). With `into`, `current` is held there too, each
 // member equal to its own in `before` shared with it and only the others copied.
@@ -96,41 +60,39 @@ bool HoldInstances(const Json& current, const Held* before, Held* into) {
     return same;
   }
   const auto& members = current.get_ref<const Json::object_t&>();
-  bool same = before && before->object && before->members.size() == members.size();
+  const bool object = before && before->object;
+  bool same = object && before->members.size() == members.size();
   if (!same && !into) return false;
   if (into) {
     into->object = true;
     into->members.reserve(members.size());
   }
-  HeldMembers held(before);
+  // Members in the same order are matched side by side; from the first that is not, through an
+  // index of the keys (a search of the members for each would cost the square of their number).
+  std::unordered_map<std::string_view, const std::shared_ptr<const Json>*> keyed;
+  bool sideBySide = object;
+  size_t place = 0;
   for (const auto& [key, value] : members) {
-    const Held::Member* match = held.Find(key);
-    const bool equal = match && DictionaryExtensions::DeepEqual(value, *match->value);
+    const std::shared_ptr<const Json>* match = nullptr;
+    if (sideBySide && place < before->members.size() && before->members[place].first == key) {
+      match = &before->members[place].second;
+    } else if (object) {
+      if (sideBySide) {
+        sideBySide = false;
+        for (const auto& [heldKey, heldValue] : before->members) keyed.emplace(heldKey, &heldValue);
+      }
+      if (const auto found = keyed.find(key); found != keyed.end()) match = found->second;
+    }
+    ++place;
+    const bool equal = match && DictionaryExtensions::DeepEqual(value, **match);
     same = same && equal;
     if (!into) {
       if (!same) return false;
       continue;
     }
-    into->members.push_back(equal ? Held::Member{key, match->value, match->digest}
-                                  : Held::Member{key, HeldCopy(value), {}});
+    into->members.emplace_back(key, equal ? *match : HeldCopy(value));
   }
   return same;
-}
-
-// Whether two snapshots hold equal instances. Values they share (a snapshot keeps those unchanged
-// since the one before), or read as the same text, are not walked.
-bool HeldEqual(const Held& a, const Held& b) {
-  if (&a == &b) return true;
-  if (a.object != b.object) return false;
-  if (!a.object)
-    return a.whole == b.whole || (a.whole && b.whole && DictionaryExtensions::DeepEqual(*a.whole, *b.whole));
-  if (a.members.size() != b.members.size()) return false;
-  HeldMembers held(&b);
-  return std::all_of(a.members.cbegin(), a.members.cend(), [&held](const Held::Member& member) {
-    const Held::Member* match = held.Find(member.key);
-    return match && (match->value == member.value || (!member.digest.isEmpty() && match->digest == member.digest) ||
-                     DictionaryExtensions::DeepEqual(*member.value, *match->value));
-  });
 }
 
 // The instances held, as a document of their own.
@@ -140,39 +102,13 @@ Json WholeInstances(const Held& held) {
   auto& members = object.get_ref<Json::object_t&>();
   members.reserve(held.members.size());
   // Straight into the list: the keys are known to differ.
-  for (const Held::Member& member : held.members) members.Container::emplace_back(member.key, *member.value);
+  for (const auto& [key, value] : held.members) members.Container::emplace_back(key, *value);
   return object;
 }
 
-// Instances held, which the interface thread does not free: at their bounds that takes tens of
-// milliseconds, and a read again under edits drops a whole snapshot's. The plugin's file readers
-// free them there instead.
-std::shared_ptr<Held> NewHeld() {
-  return std::shared_ptr<Held>(new Held, [](const Held* held) {
-    if (!OnInterfaceThread()) {
-      delete held;
-      return;
-    }
-    PluginResource::FileReaders().start([held] { delete held; });
-  });
-}
-
 std::shared_ptr<const Held> HeldAnew(const Json& instances) {
-  auto held = NewHeld();
+  auto held = std::make_shared<Held>();
   HoldInstances(instances, nullptr, held.get());
-  return held;
-}
-
-// Instances read from a file, held with their digests (made on the file readers: at their bounds
-// tens of milliseconds).
-std::shared_ptr<const Held> HeldAsRead(const Json& instances) {
-  auto held = NewHeld();
-  HoldInstances(instances, nullptr, held.get());
-  for (Held::Member& member : held->members) {
-    const std::string text = member.value->dump();
-    member.digest =
-        QCryptographicHash::hash(QByteArrayView(text.data(), qsizetype(text.size())), QCryptographicHash::Blake2b_256);
-  }
   return held;
 }
 
@@ -418,57 +354,11 @@ void PluginResource::CopyFieldsFrom(const PluginResource& other) {
   icon = other.icon;
 }
 
-bool PluginResource::SameInstances(const PluginResource& other) const {
-  const Held* mine = mHeldInstances.get();
-  const Held* theirs = other.mHeldInstances.get();
-  if (mine && theirs) return HeldEqual(*mine, *theirs);
-  if (mine) return HoldInstances(other.instances, mine, nullptr);
-  if (theirs) return HoldInstances(instances, theirs, nullptr);
-  return DictionaryExtensions::DeepEqual(instances, other.instances);
-}
-
-bool PluginResource::IsEqualTo(const Resource* other) const {
-  const auto* plugin = dynamic_cast<const PluginResource*>(other);
-  if (!plugin || !Resource::IsEqualTo(other) || directory != plugin->directory) return false;
-  // The cheap parts first; meta.json as it is written, so that what a file cannot tell apart is
-  // no difference.
-  return code == plugin->code && info == plugin->info && metaError == plugin->metaError &&
-         instancesError == plugin->instancesError && MetaText() == plugin->MetaText() && SameInstances(*plugin);
-}
-
 void PluginResource::TakeReadCopy(Resource& read) {
   Resource::TakeReadCopy(read);
   auto& plugin = static_cast<PluginResource&>(read);
   CopyFieldsFrom(plugin);
   instances = std::move(plugin.instances);
-}
-
-bool PluginResource::TakeReadUnderEdits(Resource& read) {
-  auto& plugin = static_cast<PluginResource&>(read);
-  // The files the record holds no edits of, weighed against the snapshot it had until now.
-  const bool metaRead = !IsMetaChanged();
-  const bool codeRead = !IsCodeChanged();
-  const bool infoRead = !IsInfoChanged();
-  // Instances read as the snapshot held them (and as readable) are the record's already, edited or
-  // not: only when they differ is it asked whether the record's are edits (at their bounds a walk of them all).
-  // The two snapshots compare as held, without a search of the members of each value.
-  const std::shared_ptr<PluginResource> before = mOriginalResource();
-  const std::shared_ptr<PluginResource> now = plugin.mOriginalResource();
-  const bool instancesSame =
-      before && now && instancesError == plugin.instancesError && before->SameInstances(*now);
-  const bool instancesRead = !instancesSame && !IsInstancesChanged();
-  const bool changed = (metaRead && MetaText() != plugin.MetaText()) || (codeRead && code != plugin.code) ||
-                       (infoRead && info != plugin.info) || icon != plugin.icon || instancesRead;
-  Resource::TakeReadUnderEdits(read);
-  if (metaRead) CopyMetaFrom(plugin);
-  if (codeRead) code = plugin.code;
-  if (infoRead) info = plugin.info;
-  icon = plugin.icon;
-  if (instancesRead) {
-    instances = std::move(plugin.instances);
-    instancesError = plugin.instancesError;
-  }
-  return changed;
 }
 
 QThreadPool& PluginResource::FileReaders() {
@@ -555,7 +445,7 @@ PluginResource::JsonFile PluginResource::ReadJsonFile(QByteArrayView data, bool 
       return file;
     }
   // A file without instances holds none: held as such, so its record is no change of it.
-  file.instancesHeld = HeldAsRead(it != file.object.end() ? *it : Json());
+  file.instancesHeld = HeldAnew(it != file.object.end() ? *it : Json());
   return file;
 }
 
@@ -688,19 +578,18 @@ bool PluginResource::IsInstancesChanged() const {
 
 bool PluginResource::Touched() const {
   if (Resource::Touched()) return true;
-  // The instances last: at their bounds a walk of a million values.
-  return IsCodeChanged() || IsInfoChanged() || IsMetaChanged() || IsInstancesChanged();
+  return IsInstancesChanged() || IsMetaChanged() || IsCodeChanged() || IsInfoChanged();
 }
 
 void PluginResource::Store(StoredDelegate done) {
   const std::shared_ptr<PluginResource> previous = mOriginalResource();
   // Never loaded: nothing to compare with, nothing known to write.
   if (!previous) {
-    if (done) done(AsyncItem::kResultSuccess, QString(), nullptr);
+    if (done) done(AsyncItem::kResultSuccess, QString());
     return;
   }
   // The instances compared and held in one walk: only those changed since the last snapshot are copied.
-  auto held = NewHeld();
+  auto held = std::make_shared<HeldInstances>();
   const bool instancesChanged = !HoldInstances(instances, previous->mHeldInstances.get(), held.get());
   const bool metaChanged = IsMetaChanged();
   const bool codeChanged = IsCodeChanged();
@@ -710,24 +599,20 @@ void PluginResource::Store(StoredDelegate done) {
   if (metaChanged) metaError.clear();
   const std::shared_ptr<PluginResource> snapshot = SnapshotWith(std::move(held));
   mOriginal = snapshot;
-  // What is sent, kept apart from the snapshot, into which a failed store puts its part back.
-  const std::shared_ptr<PluginResource> sent = snapshot->SnapshotWith(snapshot->mHeldInstances);
   // The stores end in the order they were queued: the last one tells how they all went.
   struct Outcome {
     int left = 0;
     qint64 result = AsyncItem::kResultSuccess;
     QString refusal;
     StoredDelegate done;
-    std::shared_ptr<PluginResource> sent;
   };
   const auto outcome = std::make_shared<Outcome>();
   outcome->left = int(instancesChanged) + int(metaChanged) + int(codeChanged) + int(infoChanged);
   if (outcome->left == 0) {
-    if (done) done(AsyncItem::kResultSuccess, QString(), nullptr);
+    if (done) done(AsyncItem::kResultSuccess, QString());
     return;
   }
   outcome->done = std::move(done);
-  outcome->sent = sent;
   // A file whose store fails gets its part of the snapshot back from before, so that the record
   // shows the edits as unsaved again.
   enum Part { kInstances, kMeta, kCode, kInfo };
@@ -752,8 +637,7 @@ void PluginResource::Store(StoredDelegate done) {
         outcome->refusal = refusal;
       }
     }
-    if (--outcome->left == 0 && outcome->done)
-      std::exchange(outcome->done, nullptr)(outcome->result, outcome->refusal, outcome->sent);
+    if (--outcome->left == 0 && outcome->done) std::exchange(outcome->done, nullptr)(outcome->result, outcome->refusal);
   };
   auto queueStore = [&](const QString& path, const QByteArray& data, Part part) {
     mEditorWindow->AsyncAdd(AsyncItem::StoreFile(

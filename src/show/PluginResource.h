@@ -37,10 +37,6 @@ class PluginResource : public Resource {
   // Queues the deletion of the folder and of the instance file; `deleteDone`, when set, hears how
   // they ended.
   void Delete() override;
-  // Whether `other` is a plugin whose files a store would write just as this one's: the folder,
-  // meta.json as written, plugin.js, readme.md, the instances (a snapshot's as it holds them), and
-  // why a file was not read. The icon, which no store writes, is not compared.
-  bool IsEqualTo(const Resource* other) const override;
   QString FileExtension() const override { return QString(); }
   // Queues the loads of the instance file, meta.json, plugin.js, readme.md and icon.png, then the
   // reading of the two JSON files off the interface thread (FileReaders), in its place in the
@@ -57,17 +53,10 @@ class PluginResource : public Resource {
   void Revert() override;
   // Takes every field Clone() copies.
   void TakeReadCopy(Resource& read) override;
-  // Besides the snapshot, each file the record holds no edits of (meta.json, plugin.js, readme.md,
-  // the instance file; the icon, which is never edited), as read: an edit of one file does not make
-  // the others edits, which a store would write over what another client wrote there.
-  bool TakeReadUnderEdits(Resource& read) override;
   // Told once the stores queued by Store(done) have all ended: 0 (AsyncItem::kResultSuccess), or
   // the error number of the first that failed; `refusal` says in a sentence why a file was not
-  // sent at all (ListenerErrors::kNotHandedOver), empty otherwise; `sent`, the plugin as the stores
-  // were to leave it, whatever failed (none when nothing was stored): files read again after a
-  // store not answered in time hold it when the store was made.
-  using StoredDelegate =
-      std::function<void(qint64 result, const QString& refusal, const std::shared_ptr<PluginResource>& sent)>;
+  // sent at all (ListenerErrors::kNotHandedOver), empty otherwise.
+  using StoredDelegate = std::function<void(qint64 result, const QString& refusal)>;
   // Queues the stores of the changed files (instance file, meta.json, plugin.js, readme.md) and
   // takes the snapshot at once; a file whose store fails counts as changed again. `done` hears how
   // they ended (at once with 0 when there was nothing to store). The instance file's text is made
@@ -177,8 +166,6 @@ class PluginResource : public Resource {
   // What ReadConfig and ReadMeta do with a file read: whether the instances were taken.
   bool TakeConfig(JsonFile& file);
   void TakeMeta(JsonFile& file);
-  // Whether the instances equal `other`'s, each held as a record or a snapshot holds them.
-  bool SameInstances(const PluginResource& other) const;
   // A copy without instances, holding these as a snapshot does.
   std::shared_ptr<PluginResource> SnapshotWith(std::shared_ptr<const HeldInstances> held) const;
   // The fields beyond the file image (of which a plugin has none) but the instances.

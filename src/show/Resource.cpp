@@ -71,12 +71,6 @@ void Resource::TakeReadCopy(Resource& read) {
   mOriginal = read.mOriginal;
 }
 
-bool Resource::TakeReadUnderEdits(Resource& read) {
-  resModified = read.resModified;
-  mOriginal = read.mOriginal;
-  return false;
-}
-
 void Resource::TakeWholeCopy(Resource& copy) {
   TakeReadCopy(copy);
   directory = copy.directory;

@@ -109,11 +109,6 @@ class Resource {
   // lists and pages share. A kind with fields beyond its file image takes them too; `read` is
   // left to be dropped.
   virtual void TakeReadCopy(Resource& read);
-  // Takes of `read` (as TakeReadCopy's) what a record holding edits over its file takes from a read
-  // of it: its snapshot and listed time, the edits staying. A kind of several files takes the files
-  // it holds no edits of too, as they are now, and answers whether that changed the record (its page
-  // then shows it anew).
-  virtual bool TakeReadUnderEdits(Resource& read);
   // Takes all of `copy`, a Clone() of a copy of this record: what TakeReadCopy takes, and the key
   // and file the copy has (directory, resID, newResID, resType, resName, the listed name). The
   // record stays the object the lists, pages and stores on their way share.

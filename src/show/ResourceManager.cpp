@@ -284,12 +284,13 @@ void ResourceManager::TakeRereads() {
     if (HoldsEdits(*record)) {
       // What the file holds now is what a Revert goes back to; what was typed stays.
       if (reread.underEdits) {
-        const bool changed = record->TakeReadUnderEdits(*reread.copy);
+        record->mOriginal = reread.copy->mOriginal;
+        record->resModified = reread.copy->resModified;
         // The file holds just what is in the record (a store not answered in time did its work):
         // the record is settled, and its page hears so, which may count it as changed yet (it
-        // asks the record again); so too when the record took files it held no edits of - unless
-        // the page holds edits beside it (a cell being typed), which showing it anew would lose.
-        if (!HoldsEdits(*record) || (changed && !EditsBeside(*record))) mListUpdate.append(record);
+        // asks the record again) - unless the page holds edits beside it (a cell being typed),
+        // which showing it anew would lose.
+        if (!HoldsEdits(*record)) mListUpdate.append(record);
       }
       continue;
     }
@@ -314,10 +315,6 @@ ResourceManager::Settled ResourceManager::SettledFor(const Resource& record) con
 
 bool ResourceManager::HoldsEdits(const Resource& record) const {
   if (record.mOriginal ? record.Touched() : NeverStored(record)) return true;
-  return EditsBeside(record);
-}
-
-bool ResourceManager::EditsBeside(const Resource& record) const {
   return std::any_of(mDelegates.cbegin(), mDelegates.cend(),
                      [&record](const ResourceListDelegate* delegate) { return delegate->HoldsEditsOf(record); });
 }

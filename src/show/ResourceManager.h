@@ -153,8 +153,6 @@ class ResourceManager {
   // Edits in the record itself or held by a subscriber. A record never read has none, unless it
   // was added here and never stored: then all of it is edits.
   bool HoldsEdits(const Resource& record) const;
-  // Edits of the record a subscriber holds (a cell being typed), not yet in the record.
-  bool EditsBeside(const Resource& record) const;
   void Notify(qint64 code, const ResourceList& resources);
   void Sort(ResourceList& list) const;
   ResourceList::const_iterator FindListed(const QString& path) const;

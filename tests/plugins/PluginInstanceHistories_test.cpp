@@ -16,18 +16,14 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <utility>
 
 #include "ConnectionTimeOut.h"
-#include "ControllerPeer.h"
 #include "../app_editor/CloseAsked.h"
 #include "../app_editor/EditorWayOut.h"
 #include "EventLoopWait.h"
 #include "HeldReply.h"
-#include "PluginCodePanel.h"
 #include "PluginResource.h"
 #include "PluginSettingsPanel.h"
-#include "PluginTabPanels.h"
 #include "PluginsEditorPanel.h"
 #include "TestRegistry.h"
 #include "transport/VSWebDAVSocket.h"
@@ -124,23 +120,6 @@ bool Hold(HistoryShow& show, const QString& what) {
 
 // The controller stops answering (see TimeOutRequestsOf).
 bool TimeOut(HistoryShow& show) { return TimeOutRequestsOf(show.device.get()); }
-
-// The command lines the controller was told since the last call, everything the window sent until
-// it came to rest included.
-QStringList Told(HistoryShow& show) {
-  QStringList lines;
-  if ((show.window && !EditorTest::WaitIdle(show.window)) || !ToldSoFar(*show.device, show.controller, lines))
-    return {QStringLiteral("<the window never came to rest>")};
-  QStringList commands;
-  for (const QString& line : std::as_const(lines))
-    if (line.startsWith(QLatin1String("EXE "))) commands << line.section(QStringLiteral("cmd="), 1);
-  return commands;
-}
-
-// A file of the plugin written beside the program (another client, the controller's own scripts).
-bool WriteBeside(HistoryShow& show, const QString& path, const QByteArray& data) {
-  return show.apache.WriteFile(show.kShow + path, data);
-}
 
 bool Idle(HistoryShow& show) { return EditorTest::WaitIdle(show.window); }
 
@@ -303,105 +282,6 @@ class PluginInstanceHistoriesTest : public QObject {
     QCOMPARE(roof->text(), QStringLiteral("Oslo 2"));
     QCOMPARE(CloseAsked(show), QStringList{});
     QCOMPARE(LeftCity(show), QStringLiteral("Oslo 2"));
-  }
-
-  // A city applied whose store was not answered in time, a city typed meanwhile or not: the
-  // plugin is read again, and the controller is told to reload it exactly when its files then hold
-  // what was sent, once; never when the store did not arrive, nor when another client changed a
-  // file of the plugin meanwhile. Another client's file is no edit of the user's and stays; Close
-  // stores what the files do not hold of what was applied and typed (and reloads the plugin for
-  // it), and asks nothing.
-  void notAnsweredInTimeReloadsOnceMade_data() {
-    QTest::addColumn<bool>("arrives");    // the controller stores what was sent
-    QTest::addColumn<QString>("typed");   // typed after the store went out
-    QTest::addColumn<QString>("beside");  // a file another client writes meanwhile
-    QTest::addColumn<QByteArray>("theirs");
-    QTest::addColumn<bool>("reloaded");
-    QTest::addColumn<QString>("city");  // what Clock.conf holds for Roof once read again
-    QTest::addColumn<bool>("closing");  // Close stores the city
-    const QByteArray tromso = R"({"instances": {"Roof": {"city": "Tromso"}, "Stage": {"city": "Bergen"}}})";
-    const QByteArray meta = R"({"name": "Clock", "version": "2.1", "author": "Ada", "brief": "Tells the time",
-        "service": true, "class": "clock", "settings": [{"type": "text", "key": "city", "name": "City"}]})";
-    QTest::newRow("made") << true << QString() << QString() << QByteArray() << true << "Oslo 2" << false;
-    QTest::newRow("made, typed meanwhile") << true << " 3" << QString() << QByteArray() << true << "Oslo 2" << true;
-    QTest::newRow("not made") << false << QString() << QString() << QByteArray() << false << "Oslo" << true;
-    QTest::newRow("not made, typed meanwhile") << false << " 3" << QString() << QByteArray() << false << "Oslo" << true;
-    QTest::newRow("made, then another's instances")
-        << true << QString() << kConf << tromso << false << "Tromso" << true;
-    QTest::newRow("made, then another's code") << true << QString() << QStringLiteral("plugins/Clock/plugin.js")
-                                               << QByteArray("// theirs\n") << false << "Oslo 2" << false;
-    QTest::newRow("made, typed meanwhile, then another's code")
-        << true << " 3" << QStringLiteral("plugins/Clock/plugin.js") << QByteArray("// theirs\n") << false << "Oslo 2"
-        << true;
-    QTest::newRow("made, typed meanwhile, then another's meta")
-        << true << " 3" << QStringLiteral("plugins/Clock/meta.json") << meta << false << "Oslo 2" << true;
-    QTest::newRow("made, then another's readme") << true << QString() << QStringLiteral("plugins/Clock/readme.md")
-                                                 << QByteArray("# Theirs") << false << "Oslo 2" << false;
-    QTest::newRow("made, then another's meta")
-        << true << QString() << QStringLiteral("plugins/Clock/meta.json") << meta << false << "Oslo 2" << false;
-  }
-  void notAnsweredInTimeReloadsOnceMade() {
-    QFETCH(bool, arrives);
-    QFETCH(QString, typed);
-    QFETCH(QString, beside);
-    QFETCH(QByteArray, theirs);
-    QFETCH(bool, reloaded);
-    QFETCH(QString, city);
-    QFETCH(bool, closing);
-    HistoryShow show(false);
-    const QString refused = QStringLiteral("PUT /sdcard/") + show.kShow + kConf;
-    QPointer<PluginsEditorPanel> page;
-    QPointer<QLineEdit> field = RoofCity(show, false, page);
-    QVERIFY(field);
-    (void)Told(show);
-    if (!arrives) QVERIFY(show.proxy.Command(QStringLiteral("refuse ") + refused, QStringLiteral("REFUSING")));
-    QVERIFY(ApplyHeld(show, page, field, QStringLiteral("PUT")));
-    QVERIFY(ReplyHeldAtProxy(show.proxy, QStringLiteral("PUT")));
-    if (arrives) QVERIFY(EventLoopWait::Until([&] { return StoredCity(show) == QLatin1String("Oslo 2"); }, 10000));
-    if (!typed.isEmpty()) TypeAtEnd(field, typed);
-    if (!beside.isEmpty()) QVERIFY(WriteBeside(show, beside, theirs));
-    QVERIFY(TimeOut(show));
-    QVERIFY(show.Release());
-    if (!arrives) QVERIFY(show.proxy.Command(QStringLiteral("allow ") + refused, QStringLiteral("ALLOWED")));
-    QVERIFY(Idle(show));
-    QVERIFY(EventLoopWait::Until([&] { return show.window->plugins()->IsValid(); }, 10000));
-    QCOMPARE(show.presenter.messages().size(), 1);
-    // The store's time-out has the plugin read again at once.
-    QCOMPARE(Told(show), reloaded ? QStringList{QStringLiteral("[_pluginReload('Clock');]")} : QStringList{});
-    // Once: the next listing tells nothing more.
-    show.window->plugins()->Refresh();
-    QVERIFY(EventLoopWait::Until([&] { return show.window->plugins()->IsValid(); }, 10000));
-    QCOMPARE(Told(show), QStringList{});
-    QCOMPARE(StoredCity(show), city);
-    QVERIFY(page);
-    field = ChooseInstance(page, QStringLiteral("Roof"));
-    QVERIFY(field);
-    QCOMPARE(field->text(), QStringLiteral("Oslo 2") + typed);
-    // Another client's file is no edit of the user's: the page shows it as read.
-    QCOMPARE(page->HasPendingEdits(), closing);
-    if (beside.endsWith(QLatin1String("plugin.js"))) {
-      page->setDeveloperMode(true);
-      page->TabButtons()->setCurrentIndex(PluginsEditorPanel::kCode);
-      QVERIFY(page->CodePanel());
-      QCOMPARE(page->CodePanel()->CodeField()->toPlainText().toUtf8(), theirs);
-      page->TabButtons()->setCurrentIndex(PluginsEditorPanel::kOverview);
-    }
-    if (beside.endsWith(QLatin1String("meta.json"))) {
-      // The list's row too, which says the version.
-      const QList<QListWidgetItem*> rows = page->List()->findItems(QStringLiteral("Clock"), Qt::MatchStartsWith);
-      QCOMPARE(rows.size(), 1);
-      QVERIFY2(rows.constFirst()->text().contains(QLatin1String("2.1")), qPrintable(rows.constFirst()->text()));
-      page->TabButtons()->setCurrentIndex(PluginsEditorPanel::kOverview);
-      QVERIFY(page->OverviewPanel() && page->OverviewPanel()->FactValue(QStringLiteral("Version:")));
-      QCOMPARE(page->OverviewPanel()->FactValue(QStringLiteral("Version:"))->text(), QStringLiteral("2.1"));
-    }
-    QCOMPARE(CloseAsked(show), QStringList{});
-    QVERIFY(!show.window);
-    QCOMPARE(LeftCity(show), QStringLiteral("Oslo 2") + typed);
-    QCOMPARE(LeftCity(show, "Stage"), QStringLiteral("Bergen"));
-    if (!beside.isEmpty() && beside != kConf) QCOMPARE(show.File(beside), theirs);
-    // Close's store reloads the plugin; nothing else is told again.
-    QCOMPARE(Told(show), closing ? QStringList{QStringLiteral("[_pluginReload('Clock');]")} : QStringList{});
   }
 
   // A city applied and stored without an answer in time, the listing read again waiting: an

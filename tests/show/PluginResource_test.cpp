@@ -329,7 +329,7 @@ class PluginResourceTest : public QObject {
     const qint64 formatted = PluginResource::InstancesFormattedOnInterfaceThread();
     QList<qint64> results;
     QString refusal;
-    p->Store([&](qint64 result, const QString& why, const std::shared_ptr<PluginResource>&) {
+    p->Store([&](qint64 result, const QString& why) {
       results << result;
       refusal = why;
     });
@@ -402,7 +402,7 @@ class PluginResourceTest : public QObject {
     p->instances["i0"]["key0"] = "VVVVVVVVV";
     QList<qint64> results;
     QString refusal;
-    p->Store([&](qint64 result, const QString& why, const std::shared_ptr<PluginResource>&) {
+    p->Store([&](qint64 result, const QString& why) {
       results << result;
       refusal = why;
     });
@@ -560,7 +560,7 @@ class PluginResourceTest : public QObject {
       step.change(p->instances);
       const qint64 before = PluginResource::InstanceValuesCopiedOnInterfaceThread();
       qint64 result = -1;
-      p->Store([&result](qint64 stored, const QString&, const std::shared_ptr<PluginResource>&) { result = stored; });
+      p->Store([&result](qint64 stored, const QString&) { result = stored; });
       QCOMPARE(PluginResource::InstanceValuesCopiedOnInterfaceThread() - before, step.copied);
       QVERIFY2(EventLoopWait::Until([&] { return s.window.idle(); }, 120000), step.edit);
       QVERIFY2((result == AsyncItem::kResultSuccess) != step.fails, step.edit);
@@ -574,149 +574,6 @@ class PluginResourceTest : public QObject {
     QCOMPARE(p->instances["i1"]["key1"], Json("value"));
     QCOMPARE(p->instances["i0"]["key0"], Json("lost"));
     QVERIFY(!p->Touched());
-  }
-
-  // Two plugins are equal exactly when a store would write the same files for them: whatever
-  // meta.json, plugin.js, readme.md or the instance file would hold differently, or a file not read,
-  // is a difference; what no file shows (the order of instances, a class without the service flag,
-  // the icon, which no store writes) is none. A record compares with a snapshot as with a record.
-  void equalExactlyWhenTheFilesWouldBe_data() {
-    QTest::addColumn<QString>("edit");
-    QTest::addColumn<bool>("equal");
-    QTest::newRow("nothing") << "" << true;
-    QTest::newRow("code") << "code" << false;
-    QTest::newRow("readme") << "info" << false;
-    QTest::newRow("author's letter case") << "author" << false;
-    QTest::newRow("an entry inside exports") << "exports" << false;
-    QTest::newRow("service flag") << "service" << false;
-    QTest::newRow("a whole text past its shown form") << "whole" << false;
-    QTest::newRow("meta.json not read") << "metaError" << false;
-    QTest::newRow("an instance's value") << "value" << false;
-    QTest::newRow("an instance added") << "instance" << false;
-    QTest::newRow("instance file not read") << "instancesError" << false;
-    QTest::newRow("instances in another order") << "order" << true;
-    QTest::newRow("a class without the service flag") << "classOnly" << true;
-    QTest::newRow("icon") << "icon" << true;
-  }
-  void equalExactlyWhenTheFilesWouldBe() {
-    QFETCH(QString, edit);
-    QFETCH(bool, equal);
-    PluginSetup s;
-    s.PutAll("Clock");
-    s.vestro.files.insert("plugins/Clock.conf", R"({"instances":{"main":{"zone":"UTC"},"side":{"zone":"CET"}}})");
-    const auto a = s.Loaded("Clock");
-    const auto b = s.Loaded("Clock");
-    if (edit == "classOnly") {
-      a->service = b->service = false;
-      b->className = "Other";
-    }
-    if (edit == "code") b->code += " ";
-    if (edit == "info") b->info = "# clock";
-    if (edit == "author") b->author = "ann";
-    if (edit == "exports") b->exports[0]["returns"] = "date";
-    if (edit == "service") b->service = false;
-    if (edit == "whole") {
-      // Shown alike, cut at the same place.
-      const QString whole(PluginResource::kLongestMetaDescription + 10, u'x');
-      a->wholeTexts.insert("description", whole + "a");
-      b->wholeTexts.insert("description", whole + "b");
-      a->description = b->description = StringExtensions::CutText(whole, PluginResource::kLongestMetaDescription);
-    }
-    if (edit == "metaError") b->metaError = "It holds no JSON object.";
-    if (edit == "value") b->instances["side"]["zone"] = "UTC";
-    if (edit == "instance") b->instances["third"] = Json::object();
-    if (edit == "instancesError") b->instancesError = "It holds no JSON object.";
-    if (edit == "order") b->instances = Json::parse(R"({"side":{"zone":"CET"},"main":{"zone":"UTC"}})");
-    if (edit == "icon") b->icon = "other";
-    // Each side as a record, as a snapshot of its own, and as the snapshot a store takes of it.
-    QCOMPARE(a->IsEqualTo(b.get()), equal);
-    QCOMPARE(b->IsEqualTo(a.get()), equal);
-    if (edit != "classOnly" && edit != "whole") QVERIFY(a->IsEqualTo(a->mOriginal.get()));
-    const auto stored = std::static_pointer_cast<PluginResource>(b->Clone());
-    stored->setOriginalResource(std::static_pointer_cast<PluginResource>(b->Clone()));
-    QCOMPARE(a->IsEqualTo(stored->mOriginal.get()), equal);
-    QCOMPARE(stored->mOriginal->IsEqualTo(a.get()), equal);
-    const auto aStored = std::static_pointer_cast<PluginResource>(a->Clone());
-    aStored->setOriginalResource(std::static_pointer_cast<PluginResource>(a->Clone()));
-    QCOMPARE(aStored->mOriginal->IsEqualTo(stored->mOriginal.get()), equal);
-    QVERIFY(!a->IsEqualTo(nullptr));
-  }
-
-  // A store hands over what it sent, as it was sent: a part whose store failed is back in the
-  // snapshot as it was, not in what was sent; the files read again hold what was sent exactly when
-  // every part arrived.
-  void storeHandsOverWhatItSent_data() {
-    QTest::addColumn<bool>("fails");  // the store of meta.json
-    QTest::newRow("every part stored") << false;
-    QTest::newRow("meta.json refused") << true;
-  }
-  void storeHandsOverWhatItSent() {
-    QFETCH(bool, fails);
-    PluginSetup s;
-    s.PutAll("Clock");
-    const auto p = s.Loaded("Clock");
-    if (fails) s.window.storeErrors.insert("plugins/Clock/meta.json", 507);
-    p->author = "Bob";
-    p->code = "new";
-    p->instances["main"]["zone"] = "CET";
-    std::shared_ptr<PluginResource> sent;
-    int told = 0;
-    p->Store([&](qint64, const QString&, const std::shared_ptr<PluginResource>& what) {
-      ++told;
-      sent = what;
-    });
-    QVERIFY(EventLoopWait::Until([&] { return s.window.idle(); }));
-    QCOMPARE(told, 1);
-    QVERIFY(sent);
-    QCOMPARE(sent->author, QString("Bob"));
-    QCOMPARE(sent->code, QString("new"));
-    QCOMPARE(p->mOriginalResource()->author, fails ? QString("Ann") : QString("Bob"));
-    QVERIFY(sent->IsEqualTo(p.get()));
-    const auto read = s.Loaded("Clock");
-    QCOMPARE(read->IsEqualTo(sent.get()), !fails);
-    QCOMPARE(read->instances["main"]["zone"], Json("CET"));
-    // Nothing to store: nothing was sent.
-    s.window.storeErrors.clear();
-    p->Store();
-    QVERIFY(EventLoopWait::Until([&] { return s.window.idle(); }));
-    p->Store([&](qint64, const QString&, const std::shared_ptr<PluginResource>& what) { sent = what; });
-    QVERIFY(EventLoopWait::Until([&] { return s.window.idle(); }));
-    QVERIFY(!sent);
-  }
-
-  // Read again under an edit of the code, as a listing reads a record (a copy of it, loaded): the
-  // instance file, unedited, is taken as read - changed by another client, or no longer readable,
-  // which keeps it from being written over - and left as it was when it holds what the record does.
-  void readUnderCodeEditTakesTheInstanceFile_data() {
-    QTest::addColumn<QByteArray>("file");  // Clock.conf as read again
-    QTest::addColumn<QString>("zone");     // main's zone in the record then
-    QTest::addColumn<bool>("unread");      // the record says why the file was not read
-    QTest::addColumn<bool>("changed");
-    QTest::newRow("as it was") << QByteArray(R"({"instances":{"main":{"zone":"UTC"}},"other":1})") << "UTC" << false
-                               << false;
-    QTest::newRow("another's zone") << QByteArray(R"({"instances":{"main":{"zone":"CET"}}})") << "CET" << false
-                                    << true;
-    QTest::newRow("no JSON any more") << QByteArray("{\"instances\":") << "UTC" << true << true;
-  }
-  void readUnderCodeEditTakesTheInstanceFile() {
-    QFETCH(QByteArray, file);
-    QFETCH(QString, zone);
-    QFETCH(bool, unread);
-    QFETCH(bool, changed);
-    PluginSetup s;
-    s.PutAll("Clock");
-    const auto p = s.Loaded("Clock");
-    p->code = "typed";
-    s.vestro.files.insert("plugins/Clock.conf", file);
-    const auto read = std::static_pointer_cast<PluginResource>(p->Clone());
-    read->Load(nullptr);
-    QVERIFY(EventLoopWait::Until([&] { return s.window.idle(); }));
-    QCOMPARE(p->TakeReadUnderEdits(*read), changed);
-    QCOMPARE(p->code, QString("typed"));
-    QCOMPARE(QString::fromStdString(p->instances["main"]["zone"].get<std::string>()), zone);
-    QCOMPARE(!p->instancesError.isEmpty(), unread);
-    QVERIFY(!p->IsInstancesChanged());
-    QVERIFY(p->IsCodeChanged());
   }
 
   void serviceFalseWritesNoClass() {
