@@ -403,7 +403,8 @@ void StationPropertiesPanel::ColourPasswordLabel() {
 void StationPropertiesPanel::CopyToFields(const std::shared_ptr<StationResource>& station, bool refreshOnly) {
   if (!refreshOnly) {
     if (!station) return;
-    const bool same = mStation && mStation->resID == station->resID &&
+    // The number typed is not in the file's text: a station reverted from one is shown afresh.
+    const bool same = mStation && mStation->resID == station->resID && mStation->newResID == station->newResID &&
                       QString::fromUtf8(mStation->StringValue())
                               .compare(QString::fromUtf8(station->StringValue()), Qt::CaseInsensitive) == 0;
     // The same station again leaves the controls as they are (a field being typed in keeps its

@@ -112,6 +112,8 @@ class StationsEditorPanel : public VSEditorPanel,
   bool mFirstPagesRefresh = false;
   bool mFirstRefresh = true;
   bool mReselectRowAfterLayoutSave = false;
+  // New Station was pressed over a touched layout: the station is made once the layout is stored.
+  bool mNewStationAfterLayoutSave = false;
   qint64 mButtonsSection = 0;
   qint64 mContactsSection = 0;
   qint64 mOutputsSection = 0;

@@ -59,6 +59,8 @@ bool StationsEditorPanel::DoApply(const VSResourceListRowDataPtr& rowData, bool 
   if (!rowData) {
     if (!mLayoutEditor->Visible()) return false;
     mLayoutEditor->DoApply();
+    // The new station asked for follows the layout's store, once the page has stored it.
+    if (newStationAfterApply) mNewStationAfterLayoutSave = true;
     return true;
   }
   if (!rowData->res() || !editorWindow()) return false;
@@ -144,7 +146,9 @@ void StationsEditorPanel::ApplyStation(const VSResourceListRowDataPtr& rowData, 
     const qint64 from = station->resID;
     const qint64 to = station->newResID;
     if (!mStationMenu->RenumberStation(from, to)) {
-      if (!ApplyTell(this, QStringLiteral("Station %1 already exists.").arg(to))) return;
+      // Refused as the user leaves the station: the leave does not happen and the number stays as
+      // typed, to be changed or applied again.
+      if (!ApplyTell(this, QStringLiteral("Station %1 already exists.").arg(to)) || leaving) return;
       station->newResID = -1;
       CopyRecordToFields(station, true);
       setTouched(!station->IsEqualTo(rowData->resCopy.get()));
@@ -278,7 +282,9 @@ void StationsEditorPanel::ApplyDefinition(const VSResourceListRowDataPtr& rowDat
   // when the user leaves it).
   const QString station = record->directory.section(u'/', 0, 1) + u'/';
   const QString category = record->directory.section(u'/', 1, 1);
+  // A number refused as the user leaves the page stays as typed (the leave does not happen).
   const auto redisplay = [&] {
+    if (leaving) return;
     record->newResID = -1;
     CopyRecordToFields(record, true);
     setTouched(!record->IsEqualTo(rowData->resCopy.get()));
@@ -714,9 +720,10 @@ void StationsEditorPanel::DeleteStationCallback(qint64 number) {
 // Creating a station
 
 void StationsEditorPanel::DoNewStation() {
-  // The new station takes the page off the record shown, as any leave does: its edits are stored
-  // first and the new station follows that store. Where they cannot go (told, or a question
-  // declined) they stay as typed and no station is made.
+  // The new station takes the page off the record shown: its edits are stored first and the new
+  // station follows that store. A station made by New and not stored yet is stored too (choosing
+  // another station drops it instead). Where the edits cannot go (told, or a question declined)
+  // they stay as typed and no station is made.
   if (LeaveStoresFirst()) {
     (void)LeaveStores(true);
     return;

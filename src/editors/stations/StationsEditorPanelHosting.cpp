@@ -330,6 +330,7 @@ void StationsEditorPanel::DataChangedHandler(Panel* sender, const std::shared_pt
 }
 
 void StationsEditorPanel::LayoutSavedHandler() {
+  if (std::exchange(mNewStationAfterLayoutSave, false)) DoNewStation();
   if (!mReselectRowAfterLayoutSave) return;
   mReselectRowAfterLayoutSave = false;
   const qint64 row = mNavigationList->selectedRow();
@@ -340,6 +341,8 @@ void StationsEditorPanel::LayoutSavedHandler() {
 }
 
 void StationsEditorPanel::LayoutNotSavedHandler() {
+  // Not stored, the layout keeps the page: no new station is made.
+  mNewStationAfterLayoutSave = false;
   // The layout stays with its changes: the row the user chose meanwhile is not shown.
   if (!std::exchange(mReselectRowAfterLayoutSave, false)) return;
   const QScopedValueRollback<bool> selecting(mSelectingRows, true);

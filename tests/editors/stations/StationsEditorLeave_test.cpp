@@ -18,6 +18,7 @@
 #include "HeldReply.h"
 #include "PagePropertiesPanel.h"
 #include "PageResource.h"
+#include "StationPropertiesPanel.h"
 #include "StationsEditorTestSupport.h"
 #include "TestRegistry.h"
 #include "TriggerPropertiesPanel.h"
@@ -32,6 +33,7 @@
 #include "base/SuperTextField.h"
 #include "lists/VSPageMenu.h"
 #include "lists/VSResourceListBox.h"
+#include "lists/VSResourceMenu.h"
 
 using namespace StationsEditorTest;
 
@@ -93,6 +95,58 @@ QString LeaveConsequence(Reason reason) {
       break;
   }
   return QString();
+}
+
+// Stations 0 and 3 of two pages each, their buttons on page 1: every way off a record reaches
+// another record here.
+QList<std::pair<QString, QByteArray>> NumberStations() {
+  return {{"stations/0/station.cfg", StationFile(0, "Wall", "Tarbel", 4, -1, 0, 0, 0, true)},
+          {"stations/0/p1/0.page", PageFile(1, "Main")},
+          {"stations/0/p2/0.page", PageFile(2, "Lights")},
+          {"stations/0/p1/1.button", TriggerFile(1, TriggerResource::kButton, "Go")},
+          {"stations/0/p1/2.button", TriggerFile(2, TriggerResource::kButton, "Stop")},
+          {"stations/0/html/", {}},
+          {"stations/3/station.cfg", StationFile(3, "Lobby", "Tarbel", 4, -1, 0, 0, 0, true)},
+          {"stations/3/p1/0.page", PageFile(1, "Entry")},
+          {"stations/3/p2/0.page", PageFile(2, "Exit")},
+          {"stations/3/p1/1.button", TriggerFile(1, TriggerResource::kButton, "Walk-in")},
+          {"stations/3/html/", {}}};
+}
+
+// The ways off the record shown, as the user takes them.
+const QStringList kLeaveWays = {"another row", "another station", "another page", "New Page",
+                                "New Station", "Close",          "Quit",         "another section"};
+
+// Takes the way off the record shown; `row` names the row of the list that "another row" chooses.
+void LeaveBy(ShowEditorWindow* window, StationsEditorPanel* panel, const QString& way, const QString& row) {
+  if (way == QLatin1String("another row")) {
+    VSResourceListBox* list = panel->NavigationList();
+    const qint64 other = list->FindRowByName(row, 0);
+    QVERIFY2(other >= 0, qPrintable(row));
+    list->setFocus();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(int(other), 0)).center());
+  } else if (way == QLatin1String("another station") || way == QLatin1String("another page")) {
+    VSResourceMenu* menu = way == QLatin1String("another station") ? static_cast<VSResourceMenu*>(panel->StationMenu())
+                                                                   : static_cast<VSResourceMenu*>(panel->PageMenu());
+    const qint64 shown = menu->itemIndex();
+    qint64 other = -1;
+    for (qint64 at = 0; at < menu->MenuRowCount() && other < 0; ++at)
+      if (const VSResourceListRowDataPtr rd = menu->rowData(at); rd && rd->resID() != shown) other = at;
+    QVERIFY(other >= 0);
+    menu->setFocus();
+    menu->setCurrentIndex(int(other + menu->rowOffset()));
+  } else if (way == QLatin1String("New Page")) {
+    QTest::mouseClick(panel->PageAddButton(), Qt::LeftButton);
+  } else if (way == QLatin1String("New Station")) {
+    QTest::mouseClick(panel->StationAddButton(), Qt::LeftButton);
+  } else if (way == QLatin1String("Close")) {
+    window->CloseWindow(Reason::Close);
+  } else if (way == QLatin1String("Quit")) {
+    window->CloseWindow(Reason::Quit);
+  } else {
+    LeaveBegin(window, Reason::Section);
+  }
 }
 
 // Presses the layout page's "Add Label" tool.
@@ -290,22 +344,19 @@ class StationsEditorLeaveTest : public QObject {
     QCOMPARE(show.presenter.shown.size(), 1);
   }
 
-  // A button's number typed key by key onto another button's, and the button left (another row,
-  // New Station, Close): the question whether to replace that button, answered Cancel, keeps the
-  // number as typed and the leave does not happen; nothing is stored. Change stores it afterwards.
+  // A button's number typed key by key onto another button's, and the button left by any way:
+  // the question whether to replace that button, answered Cancel, keeps the number as typed and
+  // the leave does not happen; nothing is stored. Change stores it afterwards.
   void replaceDeclinedOnLeaveKeepsTheNumber_data() {
     QTest::addColumn<QString>("way");
-    for (const char* way : {"another row", "New Station", "Close"}) QTest::newRow(way) << QString::fromLatin1(way);
+    for (const QString& way : kLeaveWays) QTest::newRow(qPrintable(way)) << way;
   }
   void replaceDeclinedOnLeaveKeepsTheNumber() {
     QFETCH(QString, way);
     Show show;
     const QByteArray go = TriggerFile(1, TriggerResource::kButton, "Go");
     const QByteArray stop = TriggerFile(2, TriggerResource::kButton, "Stop");
-    STATIONS_OPEN(show, panel,
-                  {{"stations/0/station.cfg", StationFile(0, "Wall", "Custom", 4, -1)},
-                   {"stations/0/1.button", go},
-                   {"stations/0/2.button", stop}});
+    STATIONS_OPEN(show, panel, NumberStations());
     QTRY_VERIFY(Show::Rows(panel).contains("Button 2: Stop"));
     QVERIFY(Show::Settled(panel));
     Show::Choose(panel, "Button 1: Go");
@@ -315,17 +366,7 @@ class StationsEditorLeaveTest : public QObject {
     const qint64 shown = list->selectedRow();
     show.presenter.answer = DialogPresenter::Button::Cancel;
     const QPointer<ShowEditorWindow> window(show.window);
-    if (way == QLatin1String("another row")) {
-      const qint64 other = list->FindRowByName(QStringLiteral("Station Settings"), 0);
-      QVERIFY(other >= 0);
-      list->setFocus();
-      QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                        list->visualRect(list->model()->index(int(other), 0)).center());
-    } else if (way == QLatin1String("New Station")) {
-      QTest::mouseClick(panel->StationAddButton(), Qt::LeftButton);
-    } else {
-      show.window->CloseWindow();
-    }
+    LeaveBy(show.window, panel, way, QStringLiteral("Station Settings"));
     QVERIFY(EventLoopWait::PostedHandled());
     if (!window) show.window = nullptr;
     QVERIFY(window);
@@ -333,6 +374,7 @@ class StationsEditorLeaveTest : public QObject {
     QCOMPARE(show.presenter.messages(),
              QStringList{QStringLiteral("Are you sure you want to change the number of Button 1 to Button 2 which "
                                         "will overwrite the existing Button 2?")});
+    QCOMPARE(show.window->currentPanel(), panel);
     QCOMPARE(list->selectedRow(), shown);
     QVERIFY(panel->triggerPanel);
     QCOMPARE(panel->triggerPanel->NumberField()->text(), QStringLiteral("2"));
@@ -340,18 +382,112 @@ class StationsEditorLeaveTest : public QObject {
     QVERIFY(panel->HasPendingEdits());
     QCOMPARE(panel->mNewResource, -1);
     QCOMPARE(panel->mCurrentStationID(), 0);
-    QCOMPARE(show.File("stations/0/1.button"), go);
-    QCOMPARE(show.File("stations/0/2.button"), stop);
+    QCOMPARE(panel->mCurrentPageID(), 1);
+    QCOMPARE(panel->StationMenu()->MenuRowCount(), 2);
+    QCOMPARE(panel->PageMenu()->PageCount(), 2);
+    QCOMPARE(show.File("stations/0/p1/1.button"), go);
+    QCOMPARE(show.File("stations/0/p1/2.button"), stop);
 
     // Applied and answered Replace, the button takes the other's number.
     show.presenter.shown.clear();
     show.presenter.answer = DialogPresenter::Button::Action;
     QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
     QCOMPARE(show.presenter.shown.size(), 1);
-    QTRY_VERIFY_WITH_TIMEOUT(!show.Exists("stations/0/1.button"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!show.Exists("stations/0/p1/1.button"), 10000);
     QVERIFY(EditorTest::WaitIdle(show.window));
-    QCOMPARE(LeaveStoredName(show.File("stations/0/2.button")), QStringLiteral("Go"));
+    QCOMPARE(LeaveStoredName(show.File("stations/0/p1/2.button")), QStringLiteral("Go"));
     QVERIFY(!panel->HasPendingEdits());
+  }
+
+  // A station's or page's number typed key by key that the editor refuses (another's, or none),
+  // and the record left by any way: the refusal is told once, the leave does not happen and the
+  // number stays as typed; nothing moves. Reverted, the record is as stored.
+  void refusedNumberOnLeaveKeepsIt_data() {
+    QTest::addColumn<QString>("record");  // "station" or "page": whose number is typed
+    QTest::addColumn<QString>("typed");   // the keys typed ("" clears the field)
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<QString>("way");
+    const QString stationTaken = QStringLiteral("Station 0 already exists.");
+    const QString pageTaken =
+        QStringLiteral("Page 1 already exists. Please choose a different page number from 1 to 999.");
+    const QString pageInvalid = QStringLiteral("That page number is invalid. Please use a page number from 1 to 999.");
+    for (const QString& way : kLeaveWays) {
+      QTest::addRow("station taken, %s", qPrintable(way)) << "station" << "0" << stationTaken << way;
+      QTest::addRow("page taken, %s", qPrintable(way)) << "page" << "1" << pageTaken << way;
+    }
+    for (const char* way : {"another row", "Close"})
+      QTest::addRow("page cleared, %s", way) << "page" << "" << pageInvalid << QString::fromLatin1(way);
+  }
+  void refusedNumberOnLeaveKeepsIt() {
+    QFETCH(QString, record);
+    QFETCH(QString, typed);
+    QFETCH(QString, told);
+    QFETCH(QString, way);
+    const bool page = record == QLatin1String("page");
+    Show show;
+    STATIONS_OPEN(show, panel, NumberStations());
+    QTRY_COMPARE(panel->PageMenu()->PageCount(), 2);
+    QVERIFY(Show::Settled(panel));
+    if (!page) {
+      panel->StationMenu()->setFocus();
+      panel->StationMenu()->setCurrentIndex(int(panel->StationMenu()->RowWithID(3) + panel->StationMenu()->rowOffset()));
+      QCOMPARE(panel->mCurrentStationID(), 3);
+      QVERIFY(Show::Settled(panel));
+    } else {
+      panel->PageMenu()->setFocus();
+      panel->PageMenu()->setCurrentIndex(int(panel->PageMenu()->RowWithID(2) + panel->PageMenu()->rowOffset()));
+      QCOMPARE(panel->mCurrentPageID(), 2);
+      QVERIFY(Show::Settled(panel));
+    }
+    Show::Choose(panel, page ? "Page Settings" : "Station Settings");
+    SuperTextField* field = page ? (panel->pagePanel ? panel->pagePanel->NumberField() : nullptr)
+                                 : (panel->stationPanel ? panel->stationPanel->NumberField() : nullptr);
+    QVERIFY(field);
+    field->setFocus();
+    field->selectAll();
+    if (typed.isEmpty())
+      QTest::keyClick(field, Qt::Key_Backspace);
+    else
+      QTest::keyClicks(field, typed);
+    QTest::keyClick(field, Qt::Key_Tab);
+    const qint64 wanted = typed.toLongLong();
+    const VSResourceListRowDataPtr rd =
+        page ? panel->PageMenu()->SelectedRowData() : panel->StationMenu()->SelectedRowData();
+    QVERIFY(rd && rd->res());
+    QCOMPARE(rd->res()->newResID, wanted);
+    QVERIFY(panel->HasPendingEdits());
+    const QByteArray pageFile = show.File("stations/0/p2/0.page");
+    const QByteArray stationFile = show.File("stations/3/station.cfg");
+    const QPointer<ShowEditorWindow> window(show.window);
+    LeaveBy(show.window, panel, way, page ? QStringLiteral("Station Settings") : QStringLiteral("Page Settings"));
+    QVERIFY(EventLoopWait::PostedHandled());
+    if (!window) show.window = nullptr;
+    QVERIFY(window);
+    QVERIFY(EditorTest::WaitIdle(show.window));
+    QCOMPARE(show.presenter.messages(), QStringList{told});
+    QCOMPARE(show.window->currentPanel(), panel);
+    QCOMPARE(panel->mCurrentStationID(), page ? 0 : 3);
+    QCOMPARE(panel->mCurrentPageID(), page ? 2 : 1);
+    QVERIFY(page ? bool(panel->pagePanel) : bool(panel->stationPanel));
+    QCOMPARE(field->text(), QString::number(wanted));
+    QCOMPARE(rd->res()->resID, page ? 2 : 3);
+    QCOMPARE(rd->res()->newResID, wanted);
+    QVERIFY(panel->touched());
+    QVERIFY(panel->HasPendingEdits());
+    QCOMPARE(panel->mNewResource, -1);
+    QCOMPARE(panel->StationMenu()->MenuRowCount(), 2);
+    QCOMPARE(panel->PageMenu()->PageCount(), 2);
+    QCOMPARE(panel->changesUnderWay(), 0);
+    QCOMPARE(show.File("stations/0/p2/0.page"), pageFile);
+    QCOMPARE(show.File("stations/3/station.cfg"), stationFile);
+    QCOMPARE(show.File("stations/3/p1/0.page"), PageFile(1, "Entry"));
+
+    QVERIFY(panel->RevertButton()->isEnabled());
+    QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
+    QCOMPARE(rd->res()->newResID, -1);
+    QCOMPARE(field->text(), page ? QStringLiteral("2") : QStringLiteral("3"));
+    QVERIFY(!panel->HasPendingEdits());
+    QCOMPARE(show.presenter.shown.size(), 1);
   }
 
   // A definition whose store is refused after the user went on to another row is shown again,
@@ -941,6 +1077,59 @@ class StationsEditorLeaveTest : public QObject {
     QCOMPARE(panel->mNewResource, 4);
     QVERIFY(panel->HasPendingEdits());
     QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
+  }
+
+  // New Station pressed on a touched layout: the layout is stored first and the new station is
+  // made once the page has stored it, as after any record, with nothing said; a store refused is
+  // told once and no station is made, the layout keeping its change.
+  void newStationAfterTheLayoutsStore_data() {
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("stored") << false;
+    QTest::newRow("refused") << true;
+  }
+  void newStationAfterTheLayoutsStore() {
+    QFETCH(bool, refused);
+    const QString layoutFile = QStringLiteral("stations/3/html/0.layout");
+    Show show;
+    QList<std::pair<QByteArray, QString>> refusals;
+    if (refused) refusals.append({QByteArrayLiteral("PUT"), layoutFile});
+    STATIONS_OPEN(show, panel, LeaveStations(), refusals);
+    panel->StationMenu()->setFocus();
+    panel->StationMenu()->setCurrentIndex(int(panel->StationMenu()->RowWithID(3) + panel->StationMenu()->rowOffset()));
+    QVERIFY(Show::Settled(panel));
+    Show::Choose(panel, "Layout");
+    WebLibViewer* viewer = panel->LayoutEditor()->StationView();
+    QVERIFY(EventLoopWait::Until([&] { return !viewer->isHidden(); }, 20000));
+    QVERIFY(WebPageScript::WaitFor(*viewer->page(), "(document.querySelector('.selection-info') || {}).textContent"
+                                                    "?.startsWith('Station 3')"));
+    WebPageScript::Evaluate(*viewer->page(), kLeaveAddLabel);
+    QVERIFY(EventLoopWait::Until([&] { return panel->touched(); }, 20000));
+    QTest::mouseClick(panel->StationAddButton(), Qt::LeftButton);
+    if (refused) {
+      QVERIFY(EventLoopWait::Until([&] { return !show.presenter.shown.isEmpty(); }, 20000));
+      QVERIFY(EditorTest::WaitIdle(show.window));
+      QCOMPARE(show.presenter.messages(), QStringList{QStringLiteral("The layout of station 3 could not be stored.")});
+      QCOMPARE(panel->mNewResource, -1);
+      QCOMPARE(panel->mCurrentStationID(), 3);
+      QCOMPARE(panel->StationMenu()->MenuRowCount(), 2);
+      QVERIFY(panel->touched());
+      QVERIFY(show.File(layoutFile).isEmpty());
+      panel->DoRevert();
+      QVERIFY(!panel->HasPendingEdits());
+      return;
+    }
+    QVERIFY(EventLoopWait::Until([&] { return panel->mNewResource >= 0; }, 20000));
+    QVERIFY(show.File(layoutFile).contains("vsLabel"));
+    QCOMPARE(panel->mNewResource, 4);
+    QCOMPARE(panel->mCurrentStationID(), 4);
+    QVERIFY(panel->stationPanel);
+    QVERIFY(panel->HasPendingEdits());
+    QVERIFY(EditorTest::WaitIdle(show.window));
+    QCOMPARE(panel->StationMenu()->MenuRowCount(), 3);
+    QVERIFY(show.presenter.shown.isEmpty());
+    QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
+    QCOMPARE(panel->mNewResource, -1);
+    QVERIFY(!panel->HasPendingEdits());
   }
 
   // The layout page's save is a store of the window: a leave waits for the page to store the
