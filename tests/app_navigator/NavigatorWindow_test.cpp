@@ -4,10 +4,12 @@
 #include <QAction>
 #include <QClipboard>
 #include <QDrag>
+#include <QHeaderView>
 #include <QJsonObject>
 #include <QMimeData>
 #include <QPointer>
 #include <QSignalSpy>
+#include <cmath>
 
 #include "AppIdentity.h"
 #include "DiskCalls.h"
@@ -132,6 +134,35 @@ class NavigatorWindowTest : public QObject {
     QCOMPARE(preferences.prefs().IntegerValue("NavigatorPreferredWidth", -1), qint64(950));
     QCOMPARE(preferences.prefs().IntegerValue("NavigatorPreferredHeight", -1), qint64(700));
     QVERIFY(preferences.prefs().StringValue("NavigatorColumnWidths", "").endsWith('%'));
+  }
+
+  // A divider the user drags holds, though the navigator sets the widths again after every drag
+  // (as shares of the list, so that they follow the window's size): a long name beside it, there
+  // before the drag or coming after it, takes none of the user's width.
+  void draggedColumnWidthHolds() {
+    Fixture f;
+    f.Add("Stage door rack with a long name for the house crew and the front of house desk", "S1");
+    VSDeviceListBox* list = f.navigator->DeviceList();
+    QVERIFY(EventLoopWait::Turn());
+    constexpr int kSerial = 3;
+    const int before = list->columnWidth(kSerial);
+    QWidget* header = list->header()->viewport();
+    const int divider = list->header()->sectionViewportPosition(kSerial + 1) - 1;
+    const int middle = list->header()->height() / 2;
+    constexpr int by = 40;
+    QTest::mousePress(header, Qt::LeftButton, {}, QPoint(divider, middle));
+    QTest::mouseMove(header, QPoint(divider + by / 2, middle));
+    QTest::mouseMove(header, QPoint(divider + by, middle));
+    QTest::mouseRelease(header, Qt::LeftButton, {}, QPoint(divider + by, middle));
+    QCOMPARE(list->columnWidth(kSerial), before + by);
+    f.Add("Lighting desk in the control room at the back of the stalls, house left", "S2");
+    QVERIFY(EventLoopWait::Turn());
+    QCOMPARE(list->columnWidth(kSerial), before + by);
+    // The window made wider and back: the user's width follows it as a share, as the others do.
+    f.navigator->resize(f.navigator->width() + 120, f.navigator->height());
+    QVERIFY(EventLoopWait::Until([&] { return list->columnWidth(kSerial) > before + by; }));
+    f.navigator->resize(f.navigator->width() - 120, f.navigator->height());
+    QVERIFY(EventLoopWait::Until([&] { return std::abs(list->columnWidth(kSerial) - (before + by)) <= 1; }));
   }
 
   // The project list reaches the preferences file with each change, with no quit in between (a

@@ -1034,6 +1034,13 @@ QStringList WindowFit::Problems(const QWidget& window) {
   return problems;
 }
 
+QList<WindowFit::DrawnText> WindowFit::DrawnTexts(QWidget& widget) {
+  QList<DrawnText> texts;
+  for (const WindowFitInk& ink : WindowFitInks(widget))
+    if (!ink.text.isEmpty()) texts.append({ink.text, ink.clip});
+  return texts;
+}
+
 QStringList WindowFit::OnScreenProblems(const QWidget& window) {
   const QScreen* screen = window.screen();
   const QWindow* handle = window.windowHandle();

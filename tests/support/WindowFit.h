@@ -17,6 +17,7 @@
 #include <QFont>
 #include <QImage>
 #include <QList>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -78,6 +79,14 @@ QStringList RunAt(QWidget& window, const QSize& size, qreal pointSize, const QSt
 
 // One widget named for a problem line: class, object name and its text if it shows one.
 QString Describe(const QWidget& widget);
+
+// The texts a widget draws (its children's too), as they are handed to be drawn: each with the
+// clip it was drawn in, in the widget's coordinates (the room a cell's text had).
+struct DrawnText {
+  QString text;
+  QRectF clip;
+};
+QList<DrawnText> DrawnTexts(QWidget& widget);
 
 // Saves a picture of the window as "<name>.png" in the test-output folder and answers its path
 // (empty when it could not be written).

@@ -165,7 +165,8 @@ void CuesEditorPanel::ShowLayout(bool tall) {
   QString widths = StoredColumnWidths(tall);
   if (mLayoutShown) widths = CueColumnWidths::Validated(widths, liveColumnVisible());
   mLayoutShown = true;
-  mObjectList->SetColumnWidths(widths);
+  // Each layout keeps widths of its own: those dragged in the other one do not come along.
+  mObjectList->ResetColumnWidths(widths);
   ValidateColumnWidths();
   mLastColumnWidths = mObjectList->ColumnWidths();
   const QString sprite = tall ? QStringLiteral("List_Tall_Sprite") : QStringLiteral("List_Wide_Sprite");

@@ -163,9 +163,10 @@ class CuesEditorPanelTest : public QObject {
     QVERIFY(!panel->touched());
     QCOMPARE(panel->ApplyButton()->text(), QStringLiteral("Apply"));
 
-    // A second cue is numbered above the first and stored as typed.
+    // A second cue is numbered above the first and stored as typed. The store's answer lists the
+    // stack again: a New pressed while that listing is on its way is made once it has ended.
     panel->DoNewCue();
-    QCOMPARE(panel->newResource(), qint64(200));
+    QVERIFY(EventLoopWait::Until([&] { return panel->newResource() == 200; }, 10000));
     SuperTextField* number = panel->PropertiesPanel()->NumberField();
     number->setFocus();
     number->selectAll();

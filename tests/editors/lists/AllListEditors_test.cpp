@@ -5,11 +5,13 @@
 // made while the record is read again stay; a copy
 // numbered beyond the kind's numbers is refused; a page asked to store its pending edits before a
 // leave stores them or says why not and keeps them as typed; edits made during a store wait for a
-// number being typed and never store a new record nobody applied.
+// number being typed and never store a new record nobody applied. A number cut in a narrow list
+// ends in "…".
 #include <QApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QHeaderView>
+#include <QFontMetricsF>
 #include <QTest>
 
 #include "AllListEditors.h"
@@ -19,6 +21,7 @@
 #include "MacrosEditorPanel.h"
 #include "RulesEditorPanel.h"
 #include "TestRegistry.h"
+#include "WindowFit.h"
 #include "TextResources.h"
 #include "TimerResource.h"
 #include "base/RecordNumberField.h"
@@ -96,6 +99,8 @@ class AllListEditorsTest : public QObject {
   void aNewRecordWaitsForTheUsersApply_data();
   void aNewRecordWaitsForTheUsersApply();
   void pasteWhileAStoreWaitsStays();
+  void aCutNumberEndsInAnEllipsis_data();
+  void aCutNumberEndsInAnEllipsis();
 };
 
 void AllListEditorsTest::deletingTheShownRecordClearsIt_data() {
@@ -559,6 +564,34 @@ void AllListEditorsTest::pasteWhileAStoreWaitsStays() {
   QCOMPARE(editor.storedName(show.File(editor.Path(1))), QStringLiteral("Pasted"));
   QCOMPARE(editor.storedName(show.File(editor.Path(3))), QStringLiteral("Door"));
   QVERIFY(show.presenter.shown.isEmpty());
+}
+
+void AllListEditorsTest::aCutNumberEndsInAnEllipsis_data() { AllListEditorsRows(); }
+
+// The widest number a page lists, in a list narrower than its headings: its column is cut to its
+// heading's first letters, and the number drawn there ends in "…" within it. Cut mid-digit without
+// the mark it would read as another number.
+void AllListEditorsTest::aCutNumberEndsInAnEllipsis() {
+  QFETCH(ListEditor, list);
+  const Editor& editor = list.editor;
+  constexpr qint64 number = RecordNumberField::kLargest;
+  AllEditors show;
+  QVERIFY(show.Start({{editor.Path(number), editor.file(number, QStringLiteral("Door"))}}));
+  ListEditorPanel* panel = show.Select(editor.item, list.section, 1);
+  QVERIFY(panel);
+  VSResourceListBox* rows = panel->ObjectList();
+  rows->resize(90, rows->height());
+  const int left = rows->header()->sectionViewportPosition(1);
+  const int width = rows->columnWidth(1);
+  const QFontMetricsF metrics(rows->font());
+  QStringList drawn;
+  for (const WindowFit::DrawnText& text : WindowFit::DrawnTexts(*rows->viewport())) {
+    if (std::abs(text.clip.left() - left) > 1 || text.text.trimmed().isEmpty()) continue;
+    drawn << text.text;
+    QVERIFY2(text.text.endsWith(QChar(0x2026)) && metrics.horizontalAdvance(text.text) <= text.clip.width(),
+             qPrintable(QStringLiteral("the number column (%1 px) shows '%2'").arg(width).arg(text.text)));
+  }
+  QCOMPARE(drawn.size(), 1);
 }
 
 VS_TEST(AllListEditorsTest)

@@ -4,9 +4,10 @@
 // resized, down to narrower than its headings. Seeded random histories against what the list was
 // given: the last column always shows its heading's first letters and "…"; it never reaches past
 // the list's viewport while the view has room for every heading (a list that does not scroll
-// sideways has nothing past it), and where it has not the keys scroll the list sideways to its
-// end. No cell the owner draws is given room past the viewport's edge, so its "…" stands where
-// the user sees the text end.
+// sideways has nothing past it), and where it has not the list shows its scroll bar, which it
+// shows at no other time, and the keys scroll the list sideways to its end. No cell the owner
+// draws is given room past the viewport's edge while no bar reaches there, so its "…" stands
+// where the user sees the text end.
 #include <QCoreApplication>
 #include <QFont>
 #include <QFontMetricsF>
@@ -87,7 +88,7 @@ class ListLateRecordsTest : public QObject {
       if (column < 2 || row < 0 || row >= records.size()) return false;
       if (!records[row].loaded) return true;
       const double right = ClipRight(g);
-      if (right > list.viewport()->width() + 0.5)
+      if (right > list.viewport()->width() + 0.5 && !list.horizontalScrollBar()->isVisible())
         faults << QStringLiteral("column %1 may be drawn to %2 px in a viewport of %3 px")
                       .arg(column)
                       .arg(right)
@@ -124,6 +125,13 @@ class ListLateRecordsTest : public QObject {
                       .arg(view)
                       .arg(sideways->value())
                       .arg(sideways->maximum());
+      // The mouse reaches what lies past the edge too: by the bar, shown only then.
+      if ((list.header()->length() > view) != sideways->isVisible())
+        faults << QStringLiteral("after %1 the columns take %2 px of a viewport of %3 px and the scroll bar %4")
+                      .arg(step)
+                      .arg(list.header()->length())
+                      .arg(view)
+                      .arg(sideways->isVisible() ? QStringLiteral("shows") : QStringLiteral("is hidden"));
       // The frame a user sees next: drawn before anything else the event loop holds.
       list.viewport()->repaint();
     };

@@ -181,7 +181,7 @@ SuperListBox::SuperListBox(QWidget* parent)
   header()->setStretchLastSection(true);
   UpdateRowHeight();
   connect(header(), &QHeaderView::sectionResized, this,
-          [this](int column, int, int width) { KeepDraggedWidth(column, width); });
+          [this](int column, int was, int width) { KeepDraggedWidth(column, was, width); });
   // A divider is dragged while the left button is held on the header itself (a button held
   // anywhere else, or one whose release went to another window, drags nothing here).
   header()->viewport()->installEventFilter(this);
@@ -224,8 +224,13 @@ SuperListBox::SuperListBox(QWidget* parent)
   connect(model(), &QAbstractItemModel::layoutAboutToBeChanged, this, selectionMoving);
   connect(model(), &QAbstractItemModel::rowsMoved, this, selectionMoved);
   connect(model(), &QAbstractItemModel::layoutChanged, this, selectionMoved);
-  connect(model(), &QAbstractItemModel::columnsInserted, this, [this] { MeasureAgain(); });
-  connect(model(), &QAbstractItemModel::columnsRemoved, this, [this] { MeasureAgain(); });
+  // Columns that come or go leave the widths the user dragged to other columns.
+  const auto columnsChanged = [this] {
+    MeasureAgain();
+    mDraggedColumns.clear();
+  };
+  connect(model(), &QAbstractItemModel::columnsInserted, this, columnsChanged);
+  connect(model(), &QAbstractItemModel::columnsRemoved, this, columnsChanged);
   connect(model(), &QAbstractItemModel::modelReset, this, [this, shareAgain] {
     if (!mSpannedRows.isEmpty()) clearSpans();
     mSpannedRows.clear();
@@ -490,10 +495,53 @@ void SuperListBox::paintEvent(QPaintEvent* event) {
   ListBanner::PaintText(*viewport(), mEmptyText);
 }
 
+std::optional<double> SuperListBox::FieldPixels(const QString& field) const {
+  const QString text = field.trimmed();
+  if (text.endsWith(QLatin1Char('*'))) return std::nullopt;
+  return text.endsWith(QLatin1Char('%')) ? viewport()->width() * LeadingNumber(text) / 100 : LeadingNumber(text);
+}
+
+void SuperListBox::ShareFreedRoom(QStringList& fields, double freed) const {
+  // A column that takes the rest of the width takes or gives it by itself.
+  if (fields.size() < columnCount() || fields.join(QString()).contains(QLatin1Char('*'))) return;
+  double shared = 0;
+  for (int c = 0; c < fields.size(); ++c)
+    if (!mDraggedColumns.contains(c) && fields[c].trimmed().endsWith(QLatin1Char('%'))) shared += *FieldPixels(fields[c]);
+  // Less than a pixel is the rounding of a width written back as a share of the list.
+  if (std::abs(freed) < 1 || shared <= 0) return;
+  const double scale = std::max(0.0, shared + freed) / shared;
+  for (int c = 0; c < fields.size(); ++c) {
+    if (mDraggedColumns.contains(c) || !fields[c].trimmed().endsWith(QLatin1Char('%'))) continue;
+    fields[c] = QString::number(LeadingNumber(fields[c]) * scale, 'f', 1) + QLatin1Char('%');
+  }
+}
+
 void SuperListBox::SetColumnWidths(const QString& widths) {
-  mColumnWidths = widths;
-  mDraggedColumns.clear();
+  QStringList fields = widths.split(QLatin1Char(','));
+  const QStringList held = mColumnWidths.split(QLatin1Char(','));
+  // A width the user dragged stays the user's: the owner's width for that column gives way to it,
+  // unless the owner hides the column. What the dragged columns take beyond (or short of) the
+  // owner's widths for them is what the owner's other percentages give (or take), alike.
+  double freed = 0;
+  for (const int c : QSet<int>(mDraggedColumns)) {
+    if (c >= fields.size() || c >= held.size()) continue;
+    const std::optional<double> owner = FieldPixels(fields[c]);
+    if (owner && *owner <= 0 && !fields[c].trimmed().endsWith(QLatin1Char('%'))) {
+      mDraggedColumns.remove(c);
+      continue;
+    }
+    const std::optional<double> user = FieldPixels(held[c]);
+    if (owner && user) freed += *owner - *user;
+    fields[c] = held[c];
+  }
+  ShareFreedRoom(fields, freed);
+  mColumnWidths = fields.join(QLatin1Char(','));
   ApplyColumnWidths();
+}
+
+void SuperListBox::ResetColumnWidths(const QString& widths) {
+  mDraggedColumns.clear();
+  SetColumnWidths(widths);
 }
 
 void SuperListBox::SetColumnLeastText(int column, const QString& text) {
@@ -573,14 +621,18 @@ void SuperListBox::ApplyColumnWidths() {
       widths[c] = least[c];
     }
   }
+  // A width the user dragged is not among them (FitColumnsToView takes from it last).
+  const auto gives = [&](int c) {
+    return widths[c] > 0 && fields[c].trimmed().endsWith(QLatin1Char('%')) && !mDraggedColumns.contains(c);
+  };
   double slack = 0;
   for (int c = 0; c < columnCount() && c < fields.size(); ++c)
-    if (widths[c] > 0 && fields[c].trimmed().endsWith(QLatin1Char('%'))) slack += widths[c] - least[c];
+    if (gives(c)) slack += widths[c] - least[c];
   const double deficit = used + starsNeed - total;
   if (deficit > 0 && slack > 0) {
     const double given = std::min(deficit, slack);
     for (int c = 0; c < columnCount() && c < fields.size(); ++c) {
-      if (widths[c] <= 0 || !fields[c].trimmed().endsWith(QLatin1Char('%'))) continue;
+      if (!gives(c)) continue;
       const double cut = (widths[c] - least[c]) * given / slack;
       widths[c] -= cut;
       used -= cut;
@@ -604,6 +656,25 @@ void SuperListBox::ApplyColumnWidths() {
       setColumnWidth(c, int(widths[c]));
     }
   }
+  ShowSidewaysBar();
+}
+
+bool SuperListBox::ScrollsSideways() const {
+  return horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && !mSidewaysBar;
+}
+
+void SuperListBox::ShowSidewaysBar() {
+  if (ScrollsSideways() || viewport()->width() <= 0) return;
+  // A list that keeps its columns within its width shows a scroll bar while their least widths
+  // reach past it, so that the mouse reaches the columns there too, not only the keys.
+  int used = 0;
+  for (int c = 0; c < columnCount(); ++c)
+    if (!header()->isSectionHidden(c)) used += columnWidth(c);
+  const bool past = used > viewport()->width();
+  if (past == mSidewaysBar) return;
+  // Set first: the bar coming or going lays the columns out again from here.
+  mSidewaysBar = past;
+  setHorizontalScrollBarPolicy(past ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 }
 
 int SuperListBox::ShownCellWidth(const QRect& cell) const {
@@ -822,6 +893,9 @@ void SuperListBox::GiveStretchedRoom(const QStringList& fields, const QList<doub
   // What the stretching last column holds beyond what it keeps, and beyond its bare heading.
   double lastRoom = 0;
   double lastArrow = 0;
+  // Of what it has, the room the stretching last column finds past a width of its own: what it
+  // gives beyond that comes off its width, so that the columns still end within the view.
+  double lastFree = 0;
   if (lastStretches) {
     double others = 0;
     for (int c = 0; c < last; ++c)
@@ -829,7 +903,13 @@ void SuperListBox::GiveStretchedRoom(const QStringList& fields, const QList<doub
     const double has = std::max(widths[last], viewport()->width() - others);
     lastRoom = std::max(0.0, has - keep[last]);
     lastArrow = std::max(0.0, std::min(has, keep[last]) - bare[last]);
+    lastFree = std::max(0.0, has - widths[last]);
   }
+  const auto lastGives = [&](double given) {
+    const double free = std::min(given, lastFree);
+    lastFree -= free;
+    if (widths[last] > 0) widths[last] = std::max(0.0, widths[last] - (given - free));
+  };
   // The columns that give, stretching ones first; a width the user dragged a divider to is the
   // user's, not one to give to another's text.
   QList<int> givers;
@@ -851,6 +931,7 @@ void SuperListBox::GiveStretchedRoom(const QStringList& fields, const QList<doub
     if (fromLast) {
       const double given = std::clamp(owed - taken, 0.0, lastRoom);
       lastRoom -= given;
+      lastGives(given);
       taken += given;
     }
     if (owed - taken <= 0) return taken;
@@ -873,6 +954,7 @@ void SuperListBox::GiveStretchedRoom(const QStringList& fields, const QList<doub
     }
     if (fromLast) {
       taken += lastArrow * share;
+      lastGives(lastArrow * share);
       lastArrow -= lastArrow * share;
     }
     return taken;
@@ -882,8 +964,9 @@ void SuperListBox::GiveStretchedRoom(const QStringList& fields, const QList<doub
   QList<double> owed(count, 0);
   for (int c = 0; c < count; ++c) owed[c] = need[c] - widths[c];
   for (int c = 0; c < count; ++c) {
-    // A hidden column ("0") stays hidden; the stretching last one takes what the others leave.
-    if (!shown(c) || (lastStretches && c == last)) continue;
+    // A hidden column ("0") stays hidden; the stretching last one takes what the others leave; a
+    // column the user dragged narrower than its texts cuts them, as the user chose.
+    if (!shown(c) || (lastStretches && c == last) || mDraggedColumns.contains(c)) continue;
     if (owed[c] > 0) widths[c] += take(c, owed[c], lastStretches);
   }
   // The stretching last column (of a width of its own or none, which it takes from the others)
@@ -924,18 +1007,33 @@ void SuperListBox::FitColumnsToView(QList<double>& widths, const QList<double>& 
   const double view = viewport()->width();
   double used = 0;
   QList<int> shown;
-  for (int c = 0; c < columnCount(); ++c) {
-    if (widths[c] <= 0 || header()->isSectionHidden(c)) continue;
-    shown << c;
-    used += widths[c];
+  // The columns whose dividers the user dragged give last.
+  for (const bool dragged : {false, true}) {
+    for (int c = 0; c < columnCount(); ++c) {
+      if (widths[c] <= 0 || header()->isSectionHidden(c) || mDraggedColumns.contains(c) != dragged) continue;
+      shown << c;
+      used += widths[c];
+    }
   }
   double excess = used - view;
   if (excess <= 0 || view <= 0) return;
   // Without the texts measured (a list of one column) nothing tells what a column may give.
   if (texts.size() >= columnCount()) {
     const QList<double> keep = KeptColumnWidths(texts);
+    // Before a dragged width, the stretching last column gives down to its least useful width,
+    // as it does where the others leave it short (EndLastColumnInView).
+    const int last = shown.isEmpty() ? -1 : *std::max_element(shown.begin(), shown.end());
+    const bool lastGives = last >= 0 && !ScrollsSideways() && header()->stretchLastSection() &&
+                           !mDraggedColumns.contains(last) && !mDraggedColumns.isEmpty();
+    const double lastFloor = lastGives ? std::min(keep[last], UsefulColumnWidths(texts)[last]) : 0;
     for (const int c : std::as_const(shown)) {
       if (excess <= 0) break;
+      if (lastGives && mDraggedColumns.contains(c)) {
+        const double given = std::clamp(widths[last] - lastFloor, 0.0, excess);
+        widths[last] -= given;
+        excess -= given;
+        if (excess <= 0) break;
+      }
       const double given = std::clamp(widths[c] - keep[c], 0.0, excess);
       widths[c] -= given;
       excess -= given;
@@ -986,7 +1084,7 @@ void SuperListBox::EndLastColumnInView(QList<double>& widths, const QList<double
   // set wider as it is: a list that does not scroll sideways sets it to the room the other columns
   // leave, whatever its texts measure and whenever they came, so it never reaches past the edge
   // while the others can leave it room.
-  if (horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff || !header()->stretchLastSection()) return;
+  if (ScrollsSideways() || !header()->stretchLastSection()) return;
   int last = columnCount() - 1;
   while (last > 0 && header()->isSectionHidden(last)) --last;
   if (last < 0 || header()->isSectionHidden(last) || widths[last] == 0) return;
@@ -1000,17 +1098,15 @@ void SuperListBox::EndLastColumnInView(QList<double>& widths, const QList<double
   // Where the others fill the view the last column still shows the start of its heading (or its
   // cells) and "…": the others give what they hold beyond their texts, then down to their own
   // first letters, the columns whose dividers the user dragged last; what even that leaves short
-  // lies past the edge, where the list scrolls sideways (the keys Left and Right).
+  // lies past the edge, where the list shows a scroll bar (ShowSidewaysBar).
   const QList<double> useful = UsefulColumnWidths(texts);
   if (double owed = useful[last] - (view - others()); owed > 0) {
-    QList<int> givers;
-    for (const bool dragged : {false, true})
-      for (int c = 0; c < last; ++c)
-        if (mDraggedColumns.contains(c) == dragged && widths[c] > 0 && !header()->isSectionHidden(c)) givers << c;
     const QList<double> keep =
         texts.size() >= columnCount() ? KeptColumnWidths(texts) : QList<double>(columnCount(), 0.0);
-    for (const bool beyondTexts : {true, false}) {
-      for (const int c : std::as_const(givers)) {
+    for (const auto& [dragged, beyondTexts] : {std::pair(false, true), std::pair(false, false), std::pair(true, true),
+                                              std::pair(true, false)}) {
+      for (int c = 0; c < last; ++c) {
+        if (mDraggedColumns.contains(c) != dragged || widths[c] <= 0 || header()->isSectionHidden(c)) continue;
         if (owed <= 0) break;
         // A column of neither texts nor heading keeps what its owner draws (KeptColumnWidths).
         const double floor = std::isinf(keep[c]) ? widths[c] : beyondTexts ? std::max(keep[c], useful[c]) : useful[c];
@@ -1023,7 +1119,7 @@ void SuperListBox::EndLastColumnInView(QList<double>& widths, const QList<double
   widths[last] = std::max({0.0, useful[last], view - others()});
 }
 
-void SuperListBox::KeepDraggedWidth(int column, int width) {
+void SuperListBox::KeepDraggedWidth(int column, int was, int width) {
   // Only a divider the user drags counts; the widths this list sets itself are what it holds.
   if (mApplyingWidths || mColumnWidths.isEmpty() || !mHeaderHeld) return;
   QStringList fields = mColumnWidths.split(QLatin1Char(','));
@@ -1031,12 +1127,15 @@ void SuperListBox::KeepDraggedWidth(int column, int width) {
   const QString field = fields[column].trimmed();
   // The column that takes the rest of the width keeps doing so.
   if (field.endsWith(QLatin1Char('*')) && mColumnWidths.count(QLatin1Char('*')) == 1) return;
+  // A share just over the width, so that the whole pixels laid out from it are the width dragged.
   if (field.endsWith(QLatin1Char('%')) && viewport()->width() > 0)
-    fields[column] = QString::number(100.0 * width / viewport()->width(), 'f', 1) + QLatin1Char('%');
+    fields[column] = QString::number(std::ceil(1e5 * width / viewport()->width()) / 1e3, 'f', 3) + QLatin1Char('%');
   else
     fields[column] = QString::number(width);
-  mColumnWidths = fields.join(QLatin1Char(','));
   mDraggedColumns.insert(column);
+  // What the column takes or leaves, the percentages of the columns not dragged give or share.
+  ShareFreedRoom(fields, was - width);
+  mColumnWidths = fields.join(QLatin1Char(','));
   // The others share the width again at once, as they do when the list is resized.
   ApplyColumnWidths();
   emit ColumnResized(column);

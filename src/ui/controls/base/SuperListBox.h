@@ -185,9 +185,13 @@ class SuperListBox : public QTableView {
   // Comma-separated column widths: pixels, "N%" of the list's width, or "N*" shares of the rest.
   // They are the widths the columns are designed to: a column that cuts its texts takes the room
   // a stretching column holds beyond its own texts, as the rows come and go. A width the user
-  // drags a divider to is kept (ColumnWidths holds it) and gives no room to another's text; the
-  // others share the rest at once.
+  // drags a divider to is kept (ColumnWidths holds it), gives no room to another's text and takes
+  // none for its own; the others share the rest at once. It holds through later widths the owner
+  // sets, which give way to it: the owner's percentages of the other columns share what it leaves
+  // of theirs. Only an owner's "0" (the column hidden) or ResetColumnWidths ends it.
   void SetColumnWidths(const QString& widths);
+  // The widths as given, whatever the user dragged (another layout of the columns).
+  void ResetColumnWidths(const QString& widths);
   QString ColumnWidths() const { return mColumnWidths; }
   // A column is never narrower than its heading (while the header shows) nor than the room `text`
   // takes in the list's font, whatever its width says: a text the column must show whole. Where
@@ -406,6 +410,13 @@ class SuperListBox : public QTableView {
   // How much of `cell` (in the viewport) shows: all of it, or up to the edge of a list that does
   // not scroll sideways.
   int ShownCellWidth(const QRect& cell) const;
+  // Whether the owner lets the list scroll sideways (its horizontal scroll bar policy), whatever
+  // bar ShowSidewaysBar shows.
+  bool ScrollsSideways() const;
+  // A list the owner keeps within its width (ScrollBarAlwaysOff) shows its horizontal scroll bar
+  // while its columns reach past the view, and hides it again once they fit.
+  void ShowSidewaysBar();
+  bool mSidewaysBar = false;
   // What each column keeps when it gives room to another or to the view (columns' texts measured
   // `texts`): its texts and its least width (LeastColumnWidths); a column of neither texts nor
   // heading keeps its width.
@@ -417,7 +428,14 @@ class SuperListBox : public QTableView {
   // `indicator` false leaves out the sort indicator's room beside the headings it does not stand
   // on: room a cut text may take, as the columns are laid out again when the indicator moves.
   QList<double> LeastColumnWidths(bool indicator = true) const;
-  void KeepDraggedWidth(int column, int width);
+  // The user dragged the column from `was` pixels wide to `width`.
+  void KeepDraggedWidth(int column, int was, int width);
+  // A field of the column widths in pixels of the view; none for a share of the rest ("*").
+  std::optional<double> FieldPixels(const QString& field) const;
+  // The columns given a percentage, but those the user dragged, take or give `freed` pixels
+  // alike: what dragged columns leave of the room the owner gave them (or take beyond it). Where
+  // a column takes the rest of the width (a share "*", or the last one given no width), it does.
+  void ShareFreedRoom(QStringList& fields, double freed) const;
   void HeadingPress(int column);
   void ShowSort(qint64 column, bool ascending);
   void OnPlatformSelectionChanged();
@@ -452,7 +470,7 @@ class SuperListBox : public QTableView {
   // The left button is held on the header: a section resized now is the user's drag.
   bool mHeaderHeld = false;
   bool mSharingAgain = false;
-  // The columns whose widths the user dragged since the widths were last set: they keep them,
+  // The columns whose widths the user dragged since the widths were last reset: they keep them,
   // giving way only where the others need the room for their least widths.
   QSet<int> mDraggedColumns;
   QPointer<QLineEdit> mEditor;
