@@ -712,6 +712,28 @@ class RecordWalkFoundTest : public QObject {
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
 
+  // Edits a refusal kept (told), the page left by Close as they are: the leave stores them again,
+  // refused again, and the Close asks about them; the refusal is never told a second time (the
+  // store on its way makes the record look stored, which must not end what the window kept).
+  void keptEditsRefusedAgainAtALeaveAreToldOnce_data() { WalkRows::RecordPages(); }
+  void keptEditsRefusedAgainAtALeaveAreToldOnce() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open());
+    const qint64 shown = walk.SelectedNumber();
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Refuse(shown, true));
+    WALK_STEP(walk, walk.TypeName(true));
+    WALK_STEP(walk, walk.Sync());
+    const qsizetype from = walk.show.presenter.shown.size();
+    walk.leaveAnswer = RecordWalk::Button::Cancel;
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+    QStringList told;
+    for (qsizetype index = from; index < walk.show.presenter.shown.size(); ++index)
+      if (walk.show.presenter.shown.at(index).alternateCaption != QLatin1String("Discard Changes"))
+        told << walk.show.presenter.shown.at(index).message;
+    QCOMPARE(told, QStringList{});
+  }
+
   // A record whose renumbering onto a number whose stores are refused is kept, typed on and
   // applied again (refused again), then duplicated onto the number it was given: the Duplicate
   // stores it there first, so the copy goes onto its own row, listed once (the walk once listed a
