@@ -63,7 +63,8 @@ class EditorWindow : protected ShowFolder {
   // later store of the record that went through, or edits that went, end it.
   virtual bool KeepsAsRefused(const void* holder) const = 0;
   // A page's edits may have gone (typed back to what is stored, reverted): the kept tickets whose
-  // edits are no longer held are let go of, so that the same edits typed again are new ones.
+  // edits are no longer held, with no store of them on its way, are let go of, so that the same
+  // edits typed again are new ones. Every page asks it as it judges its edits (setTouched).
   virtual void LetGoOfKeptEditsGone() = 0;
 
   // Has the window's show configuration re-read from `text` (VSShowConfig::UpdateConfigData)

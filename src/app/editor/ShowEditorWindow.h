@@ -432,6 +432,8 @@ class ShowEditorWindow : public QMainWindow,
   // The kept tickets whose edits are still there, oldest first; those whose edits went are no
   // longer kept.
   QList<TicketPtr> HeldKeptStores();
+  // Whether a store of the record whose edits the ticket kept (its path, and its holder) is pending.
+  bool StoreOnItsWay(const Ticket& kept) const;
   // Whether a kept ticket holds edits of a record in the show's folder ("cues/Main").
   bool HoldsKeptIn(const QString& folder);
   // Drops the kept tickets of the records below `folder` ("cues/Main/"), their edits with them.

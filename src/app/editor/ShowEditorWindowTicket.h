@@ -24,6 +24,8 @@ struct ShowEditorWindow::Ticket {
   // On the window's clock: when it was asked, and when it was refused.
   quint64 asked = 0;
   quint64 refused = 0;
+  // Pending: the store, whose record (PendingStore::Record) names the edits it carries.
+  std::weak_ptr<PendingStore> store;
   // Relayed: the relay the device answers.
   std::shared_ptr<StoreRelay> relay;
   // Refused or kept: what the user was told, where its page is, the record whose edits it keeps,

@@ -31,6 +31,7 @@ std::shared_ptr<PendingStore> ShowEditorWindow::BeginStore(const QString& failur
       });
   // A store is made on the page shown (its Apply, a record left, a leave of it).
   store->setWhere(ShownItemPath());
+  ticket->store = store;
   return store;
 }
 
@@ -112,13 +113,24 @@ bool ShowEditorWindow::KeepsAsRefused(const void* holder) const {
          });
 }
 
+bool ShowEditorWindow::StoreOnItsWay(const Ticket& kept) const {
+  const PendingStore::Record& record = kept.record;
+  return std::any_of(mTickets.cbegin(), mTickets.cend(), [&record](const TicketPtr& ticket) {
+    const std::shared_ptr<PendingStore> store = ticket->state == Ticket::State::Pending ? ticket->store.lock() : nullptr;
+    return store && store->record().holder == record.holder &&
+           store->record().path.compare(record.path, Qt::CaseInsensitive) == 0;
+  });
+}
+
 QList<ShowEditorWindow::TicketPtr> ShowEditorWindow::HeldKeptStores() {
   QList<TicketPtr> held;
   for (const TicketPtr& ticket : std::as_const(mTickets)) {
     if (ticket->state != Ticket::State::Kept) continue;
     if (ticket->record.held())
       held << ticket;
-    else
+    // While a store of the record is on its way its page holds the edits as sent: its answer
+    // settles the refusal, or repeats it.
+    else if (!StoreOnItsWay(*ticket))
       ticket->state = Ticket::State::Refused;
   }
   ForgetRefusals();

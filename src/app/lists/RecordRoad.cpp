@@ -792,12 +792,7 @@ void RecordRoad::Duplicate(const RecordKey& source, const RecordKey& target) {
   }
 }
 
-void RecordRoad::Revert() {
-  RevertRow(SelectedRow());
-  // The user's Revert discards edits a refusal kept: the window lets go of their ticket, so that
-  // what is typed next is a new edit, told as one when refused, not asked about as kept work.
-  if (EditorWindow* editor = mPanel.editorWindow()) editor->LetGoOfKeptEditsGone();
-}
+void RecordRoad::Revert() { RevertRow(SelectedRow()); }
 
 void RecordRoad::RevertRow(qint64 row) {
   const VSResourceListRowDataPtr rd = mRows.rowData(row);

@@ -470,9 +470,6 @@ bool StationsEditorPanel::PanelWillBeSuspended() {
 }
 
 void StationsEditorPanel::TouchedChanged(bool touched) {
-  // Edits a refusal kept may have gone with the page's last (typed back, reverted): the window
-  // lets go of their ticket, so that the same edits typed again are stored as new ones.
-  if (!touched && editorWindow()) editorWindow()->LetGoOfKeptEditsGone();
   const bool pending = mNewResource >= 0;
   mApplyButton->setText(pending ? QStringLiteral("Save") : QStringLiteral("Apply"));
   mRevertButton->setText(pending ? QStringLiteral("Cancel") : QStringLiteral("Revert"));

@@ -335,6 +335,64 @@ class FunctionRecordHistoriesTest : public QObject {
     QCOMPARE(Member(Kept(show, page.file), "code"), page.code + QStringLiteral(" 2"));
   }
 
+  // The function's store refused (told, kept), then nothing left kept: Revert, or the code typed
+  // back to what is stored key by key. What is typed next is a new edit: Close stores it, and
+  // refused it is told and the window stays with it on the page, never asked about as the kept
+  // work that went (whose Discard would drop what was typed since, unasked).
+  void keptEditsGoneThenTypedAnew_data() {
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<HistoryPage>("page");
+    QTest::addColumn<bool>("revert");
+    for (const bool offline : {false, true}) {
+      const char* where = offline ? "offline" : "online";
+      for (const bool revert : {true, false}) {
+        const char* gone = revert ? "reverted" : "typed back";
+        QTest::addRow("%s, a function, %s", where, gone) << offline << FunctionsPage() << revert;
+        QTest::addRow("%s, a handler, %s", where, gone) << offline << HandlersPage() << revert;
+      }
+    }
+  }
+  void keptEditsGoneThenTypedAnew() {
+    QFETCH(bool, offline);
+    QFETCH(HistoryPage, page);
+    QFETCH(bool, revert);
+    const QString told = page.named + QStringLiteral(" could not be stored.");
+    EditorWayOut::Show show(offline);
+    QVERIFY(show.Start(HistoryFiles()));
+    FunctionsEditorPanel* panel = OpenPage(show, page.eventMode);
+    QVERIFY(panel);
+    QVERIFY(Choose(panel, page.row));
+    QVERIFY(RefuseStore(show, page.file));
+    TypeCode(panel, QStringLiteral(" 2"));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(Settled(show, page.eventMode));
+    QCOMPARE(show.presenter.messages(), QStringList{told});
+    show.presenter.shown.clear();
+    if (revert) {
+      QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
+    } else {
+      panel->CodeField()->setFocus();
+      QTest::keyClick(panel->CodeField(), Qt::Key_Backspace);
+      QTest::keyClick(panel->CodeField(), Qt::Key_Backspace);
+    }
+    QVERIFY(Settled(show, page.eventMode));
+    QCOMPARE(panel->CodeField()->toPlainText(), page.code);
+    QVERIFY(!panel->HasPendingEdits());
+    TypeCode(panel, QStringLiteral(" 3"));
+    // Close's store of it is refused: told, not asked about; Discard Changes, were it offered,
+    // would be taken.
+    show.presenter.answer = Button::Alternate;
+    show.Leave(Way::Close, true);
+    QCOMPARE(show.presenter.messages(), QStringList{told});
+    QVERIFY(!show.presenter.shown.constFirst().alternateVisible);
+    QVERIFY(show.window && show.window->isVisible());
+    QCOMPARE(panel->CodeField()->toPlainText(), page.code + QStringLiteral(" 3"));
+    QVERIFY(AllowStore(show, page.file));
+    QCOMPARE(CloseAsked(show), QStringList{});
+    QTRY_VERIFY_WITH_TIMEOUT(!show.window, 10000);
+    QCOMPARE(Member(Kept(show, page.file), "code"), page.code + QStringLiteral(" 3"));
+  }
+
   // A store the controller made but did not answer in time, and code typed meanwhile: told that it
   // may not have been stored; the list read again takes what the controller holds as the stored
   // copy and keeps what was typed over it: Revert shows the code applied, and Close asks nothing.

@@ -312,6 +312,19 @@ QString RecordWalk::TypeName(bool apply) {
   return done + QStringLiteral(" (answers %1)").arg(ButtonName(answer));
 }
 
+QString RecordWalk::TypeStoredName() {
+  WalkModel::Rec* rec = Shown();
+  SuperTextField* field = NameField();
+  if (!rec || !field || !field->isEnabled()) return QStringLiteral("name: no record shown");
+  const QString name = rec->base;
+  ListEditorTest::Retype(field, name);
+  QTest::keyClick(field, Qt::Key_Tab);
+  model.Typed(*rec, name);
+  // What a refusal kept is gone with the edits.
+  rec->kept = rec->kept && model.Holds(*rec);
+  return QStringLiteral("typed the stored name %1 back on %2").arg(name).arg(rec->number);
+}
+
 QString RecordWalk::Choose(qint64 row) {
   VSResourceListBox* list = List();
   if (!list || list->RowCount() == 0) return QStringLiteral("choose: no rows");

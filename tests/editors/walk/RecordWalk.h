@@ -130,6 +130,9 @@ struct RecordWalk {
   QString DrawnStep();
   QString stray;
   QString TypeName(bool apply);
+  // Types the name the page holds as stored for the record shown back over its field, key by key,
+  // with no Apply: nothing is left to apply, unless the number holds an edit of its own.
+  QString TypeStoredName();
   QString Choose(qint64 row);
   QString Renumber(qint64 number);
   QString New();

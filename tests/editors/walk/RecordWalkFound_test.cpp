@@ -673,12 +673,12 @@ class RecordWalkFoundTest : public QObject {
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
 
-  // A store refused or not answered in time keeps its edits, which the user then reverts: that
-  // ends what the window kept. What is typed next is a new edit; refused at a leave it is told and
-  // the window stays, never asked about as the kept work the Revert discarded (the window once
-  // took it for those edits again, and asked).
+  // A store refused or not answered in time keeps its edits, which the user then reverts, or types
+  // back to what is stored key by key: that ends what the window kept. What is typed next is a new
+  // edit; refused at a leave it is told and the window stays, never asked about as the kept work
+  // that went (the window once took it for those edits again, and asked).
   void revertedKeptEditsTypedAnewAndRefusedAtALeave_data() {
-    WalkRows::RecordPagesBy("first", {"refused", "not answered in time"});
+    WalkRows::RecordPagesBy("first", {"refused", "not answered in time", "refused, its name typed back"});
   }
   void revertedKeptEditsTypedAnewAndRefusedAtALeave() {
     QFETCH(QString, first);
@@ -689,16 +689,49 @@ class RecordWalkFoundTest : public QObject {
     QVERIFY(walk.page.refused.contains(9 * unit) && !walk.page.files.contains(9 * unit));
     QVERIFY(!walk.page.refused.contains(8 * unit) && !walk.page.files.contains(8 * unit));
     walk.show.presenter.answer = RecordWalk::Button::Action;
-    const bool refused = first == QLatin1String("refused");
-    WALK_STEP(walk, walk.Renumber(refused ? 9 * unit : 8 * unit));
-    if (!refused) WALK_STEP(walk, walk.TimeOut());
+    const bool typedBack = first.endsWith(QLatin1String("typed back"));
+    const bool refused = first.startsWith(QLatin1String("refused"));
+    if (typedBack) {
+      WALK_STEP(walk, walk.Refuse(shown, true));
+      WALK_STEP(walk, walk.TypeName(true));
+    } else {
+      WALK_STEP(walk, walk.Renumber(refused ? 9 * unit : 8 * unit));
+      if (!refused) WALK_STEP(walk, walk.TimeOut());
+    }
     WALK_STEP(walk, walk.Sync());
     QCOMPARE(walk.SelectedNumber(), shown);
-    WALK_STEP(walk, walk.Revert());
+    if (typedBack) {
+      WALK_STEP(walk, walk.TypeStoredName());
+      QVERIFY(!walk.page.applyButton(walk.panel)->isEnabled());
+    } else {
+      WALK_STEP(walk, walk.Revert());
+    }
     WALK_STEP(walk, walk.TypeName(false));
-    WALK_STEP(walk, walk.Refuse(shown, true));
+    if (!typedBack) WALK_STEP(walk, walk.Refuse(shown, true));
     walk.leaveAnswer = RecordWalk::Button::Alternate;
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // Edits a refusal kept (told), the page left by Close as they are: the leave stores them again,
+  // refused again, and the Close asks about them; the refusal is never told a second time (the
+  // store on its way makes the record look stored, which must not end what the window kept).
+  void keptEditsRefusedAgainAtALeaveAreToldOnce_data() { WalkRows::RecordPages(); }
+  void keptEditsRefusedAgainAtALeaveAreToldOnce() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open());
+    const qint64 shown = walk.SelectedNumber();
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Refuse(shown, true));
+    WALK_STEP(walk, walk.TypeName(true));
+    WALK_STEP(walk, walk.Sync());
+    const qsizetype from = walk.show.presenter.shown.size();
+    walk.leaveAnswer = RecordWalk::Button::Cancel;
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+    QStringList told;
+    for (qsizetype index = from; index < walk.show.presenter.shown.size(); ++index)
+      if (walk.show.presenter.shown.at(index).alternateCaption != QLatin1String("Discard Changes"))
+        told << walk.show.presenter.shown.at(index).message;
+    QCOMPARE(told, QStringList{});
   }
 
   // A record whose renumbering onto a number whose stores are refused is kept, typed on and

@@ -5,6 +5,7 @@
 
 #include "DebugExtensions.h"
 #include "DialogPresenter.h"
+#include "EditorWindow.h"
 #include "StringHelpers.h"
 #include "panels/VSController.h"
 
@@ -43,6 +44,10 @@ void VSEditorPanel::setEditorWindow(EditorWindow* window) {
 }
 
 void VSEditorPanel::setTouched(bool touched) {
+  // The page's edits were judged anew: edits a refusal kept that the page no longer holds (typed
+  // back, reverted, discarded) end their ticket, so that the same edits typed again are new ones,
+  // told when refused, not taken for the kept work repeated.
+  if (mEditorWindow) mEditorWindow->LetGoOfKeptEditsGone();
   if (touched == mTouched) return;
   mTouched = touched;
   TouchedChanged(touched);

@@ -22,7 +22,8 @@ class VSEditorPanel : public QWidget {
   void setEditorWindow(EditorWindow* window);
 
   bool touched() const { return mTouched; }
-  // Raises TouchedChanged only when the value changes.
+  // Raises TouchedChanged only when the value changes. Every call has the window let go of kept
+  // edits that have gone (EditorWindow::LetGoOfKeptEditsGone).
   void setTouched(bool touched);
 
   // The panel's own visibility flag: true unless it was hidden explicitly, whether or not
