@@ -59,8 +59,9 @@ bool StationsEditorPanel::DoApply(const VSResourceListRowDataPtr& rowData, bool 
   if (!rowData) {
     if (!mLayoutEditor->Visible()) return false;
     mLayoutEditor->DoApply();
-    // The new station asked for follows the layout's store, once the page has stored it.
-    if (newStationAfterApply) mNewStationAfterLayoutSave = true;
+    // The new station asked for follows the layout's store, once the page has stored it; a store of
+    // the layout asked for otherwise (Apply, a leave) ends a New Station still waiting.
+    mNewStationAfterLayoutSave = newStationAfterApply;
     return true;
   }
   if (!rowData->res() || !editorWindow()) return false;
@@ -496,6 +497,8 @@ bool StationsEditorPanel::HeldAsRefused(const VSResourceListRowDataPtr& row) con
 bool StationsEditorPanel::LeaveStoresFirst() const { return touched() && !HeldAsRefused(mLastRowData); }
 
 bool StationsEditorPanel::LeaveStores(bool newStationBehind) {
+  // The user goes elsewhere: a New Station still waiting for the layout's store is not made.
+  if (!newStationBehind) mNewStationAfterLayoutSave = false;
   if (!LeaveStoresFirst()) return true;
   const std::optional<bool> sent =
       ModalAnswer::About(this, [this, newStationBehind] { return DoApply(mLastRowData, newStationBehind, true); });

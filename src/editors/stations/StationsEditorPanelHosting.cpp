@@ -1,5 +1,6 @@
 // The property panel of the chosen row (or the layout editor), and the edits they report.
 #include <QGuiApplication>
+#include <QMetaObject>
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QScrollBar>
@@ -330,7 +331,11 @@ void StationsEditorPanel::DataChangedHandler(Panel* sender, const std::shared_pt
 }
 
 void StationsEditorPanel::LayoutSavedHandler() {
-  if (std::exchange(mNewStationAfterLayoutSave, false)) DoNewStation();
+  // Made once this store's answer, which follows the signal, is in, unless the user went elsewhere
+  // meanwhile (a leave ends the wait).
+  if (mNewStationAfterLayoutSave)
+    QMetaObject::invokeMethod(
+        this, [this] { if (std::exchange(mNewStationAfterLayoutSave, false)) DoNewStation(); }, Qt::QueuedConnection);
   if (!mReselectRowAfterLayoutSave) return;
   mReselectRowAfterLayoutSave = false;
   const qint64 row = mNavigationList->selectedRow();

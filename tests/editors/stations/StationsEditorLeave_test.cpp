@@ -1084,11 +1084,14 @@ class StationsEditorLeaveTest : public QObject {
   // told once and no station is made, the layout keeping its change.
   void newStationAfterTheLayoutsStore_data() {
     QTest::addColumn<bool>("refused");
-    QTest::newRow("stored") << false;
-    QTest::newRow("refused") << true;
+    QTest::addColumn<bool>("leftMeanwhile");  // another station chosen while the store is out
+    QTest::newRow("stored") << false << false;
+    QTest::newRow("refused") << true << false;
+    QTest::newRow("stored, another station chosen meanwhile") << false << true;
   }
   void newStationAfterTheLayoutsStore() {
     QFETCH(bool, refused);
+    QFETCH(bool, leftMeanwhile);
     const QString layoutFile = QStringLiteral("stations/3/html/0.layout");
     Show show;
     QList<std::pair<QByteArray, QString>> refusals;
@@ -1105,6 +1108,20 @@ class StationsEditorLeaveTest : public QObject {
     WebPageScript::Evaluate(*viewer->page(), kLeaveAddLabel);
     QVERIFY(EventLoopWait::Until([&] { return panel->touched(); }, 20000));
     QTest::mouseClick(panel->StationAddButton(), Qt::LeftButton);
+    if (leftMeanwhile) {
+      // The user's later choice, made before the layout's store is answered, wins: the New Station
+      // that waited for the store is not made.
+      panel->StationMenu()->setFocus();
+      panel->StationMenu()->setCurrentIndex(int(panel->StationMenu()->RowWithID(0) + panel->StationMenu()->rowOffset()));
+      QVERIFY(EventLoopWait::Until([&] { return show.File(layoutFile).contains("vsLabel"); }, 20000));
+      QVERIFY(EditorTest::WaitIdle(show.window));
+      QVERIFY(Show::Settled(panel));
+      QCOMPARE(panel->mNewResource, -1);
+      QCOMPARE(panel->StationMenu()->MenuRowCount(), 2);
+      QCOMPARE(panel->mCurrentStationID(), 0);
+      QVERIFY(show.presenter.shown.isEmpty());
+      return;
+    }
     if (refused) {
       QVERIFY(EventLoopWait::Until([&] { return !show.presenter.shown.isEmpty(); }, 20000));
       QVERIFY(EditorTest::WaitIdle(show.window));
