@@ -695,6 +695,11 @@ void StationsEditorPanel::DropNewStation() {
   mNewResource = -1;
 }
 
+bool StationsEditorPanel::NewStationTyped() const {
+  const std::shared_ptr<Resource> station = mStationMenu->GetResourceByID(mNewResource);
+  return station && (!mNewStationAsMade || !station->IsEqualTo(mNewStationAsMade.get()));
+}
+
 void StationsEditorPanel::DeleteStationCallback(qint64 number) {
   const bool shown = mCurrentStationID() == number;
   // Deleted behind its own creation, which it ends whatever that store's answer was.
@@ -724,8 +729,7 @@ void StationsEditorPanel::DeleteStationCallback(qint64 number) {
 
 void StationsEditorPanel::DoNewStation() {
   // The new station takes the page off the record shown: its edits are stored first and the new
-  // station follows that store. A station made by New and not stored yet is stored too (choosing
-  // another station drops it instead). Where the edits cannot go (told, or a question declined)
+  // station follows that store. A station made by New and not stored yet is stored too. Where the edits cannot go (told, or a question declined)
   // they stay as typed and no station is made.
   if (LeaveStoresFirst()) {
     (void)LeaveStores(true);
@@ -780,6 +784,7 @@ void StationsEditorPanel::MakeNewStation() {
     rd->loading = false;
   }
   mNewResource = number;
+  mNewStationAsMade = station->Clone();
   setTouched(true);
   TouchedChanged(true);
   mStationMenu->setItemIndex(number);

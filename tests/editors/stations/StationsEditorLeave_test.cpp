@@ -668,6 +668,92 @@ class StationsEditorLeaveTest : public QObject {
 
   // A new station deleted while its store is still on its way is deleted after that store: nothing
   // of it is left on the controller, and nothing stores it again.
+  // A new station the user typed on is stored by every way off it, or the way is stopped and told;
+  // one left as New Station made it holds nothing to store and goes with the station chosen next.
+  void newStationLeft_data() {
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<bool>("refused");
+    for (const char* way : {"another station", "another section", "Close", "Quit"}) {
+      QTest::addRow("typed, %s", way) << QString::fromLatin1(way) << true << false;
+      QTest::addRow("typed and refused, %s", way) << QString::fromLatin1(way) << true << true;
+    }
+    QTest::newRow("as made, another station") << "another station" << false << false;
+  }
+  void newStationLeft() {
+    QFETCH(QString, way);
+    QFETCH(bool, typed);
+    QFETCH(bool, refused);
+    const QString stored = QStringLiteral("stations/4/station.cfg");
+    Show show;
+    QList<std::pair<QByteArray, QString>> refusals;
+    if (refused) refusals.append({QByteArrayLiteral("PUT"), stored});
+    STATIONS_OPEN(show, panel, LeaveStations(), refusals);
+    QTest::mouseClick(panel->StationAddButton(), Qt::LeftButton);
+    QCOMPARE(panel->mNewResource, 4);
+    QVERIFY(panel->stationPanel);
+    if (typed) {
+      // New Station leaves its name selected, to be typed over.
+      SuperTextField* name = panel->stationPanel->NameField();
+      QVERIFY(name->hasFocus());
+      QTest::keyClicks(name, QStringLiteral("Foyer"));
+      QTest::keyClick(name, Qt::Key_Tab);
+    }
+    const QPointer<ShowEditorWindow> window(show.window);
+    const QPointer<StationsEditorPanel> alive(panel);
+    LeaveBy(show.window, panel, way, QString());
+    // Until the window has gone, or has nothing left under way.
+    QVERIFY(EventLoopWait::Until([&window] {
+      return !window || (window->Queue().idle() && !window->storesPending() && !window->leavingSection());
+    }));
+    if (!window) show.window = nullptr;
+    if (!typed) {
+      QVERIFY(show.presenter.shown.isEmpty());
+      QCOMPARE(panel->mCurrentStationID(), 0);
+      QCOMPARE(panel->StationMenu()->RowWithID(4), -1);
+      QCOMPARE(panel->mNewResource, -1);
+      QVERIFY(!show.Exists("stations/4/"));
+      QVERIFY(!panel->HasPendingEdits());
+      return;
+    }
+    if (!refused) {
+      QVERIFY(show.presenter.shown.isEmpty());
+      const auto station = Decoded(show.File(stored), std::make_shared<StationResource>());
+      QVERIFY(station);
+      QCOMPARE(station->name(), QStringLiteral("Foyer"));
+      if (alive) {
+        QVERIFY(!panel->HasPendingEdits());
+        QCOMPARE(panel->mNewResource, -1);
+      }
+      if (way == QLatin1String("another station")) {
+        QCOMPARE(panel->mCurrentStationID(), 0);
+        QVERIFY(panel->StationMenu()->RowWithID(4) >= 0);
+      }
+      return;
+    }
+    // Told once, and the typed station is there to be saved again. Another station was shown as
+    // the store went out: the window holds the refused station, in its row, until it is stored or
+    // discarded.
+    QCOMPARE(show.presenter.shown.size(), 1);
+    QVERIFY(window && show.window->isVisible());
+    QCOMPARE(show.window->currentPanel(), panel);
+    QCOMPARE(panel->mNewResource, 4);
+    QVERIFY(!show.Exists(stored));
+    if (way == QLatin1String("another station")) {
+      QCOMPARE(panel->mCurrentStationID(), 0);
+      const auto held = std::dynamic_pointer_cast<StationResource>(panel->StationMenu()->GetResourceByID(4));
+      QVERIFY(held);
+      QCOMPARE(held->name(), QStringLiteral("Foyer"));
+      QVERIFY(!show.window->keptStores().isEmpty());
+      return;
+    }
+    QCOMPARE(panel->mCurrentStationID(), 4);
+    QVERIFY(panel->stationPanel);
+    QCOMPARE(panel->stationPanel->NameField()->mText(), QStringLiteral("Foyer"));
+    QVERIFY(panel->HasPendingEdits());
+    QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
+    QVERIFY(!panel->HasPendingEdits());
+  }
   void newStationDeletedWhileItIsStored() {
     Show show;
     show.replyDelay = 1;
