@@ -37,6 +37,12 @@ class PendingStore {
     // Whether the holder still holds just the edits the refused store carried, nothing typed
     // since; none where a page sends kept edits again whenever it is left.
     std::function<bool()> asRefused;
+
+    // Whether a store of `other` is a store of this record: the same path (in any letter case)
+    // and the same holder. Such a store settles a refusal of this one.
+    bool SameAs(const Record& other) const {
+      return holder == other.holder && path.compare(other.path, Qt::CaseInsensitive) == 0;
+    }
   };
 
   // `failureMessage` is what the user reads when the store is refused: "Cue 1 could not be

@@ -117,8 +117,7 @@ bool ShowEditorWindow::StoreOnItsWay(const Ticket& kept) const {
   const PendingStore::Record& record = kept.record;
   return std::any_of(mTickets.cbegin(), mTickets.cend(), [&record](const TicketPtr& ticket) {
     const std::shared_ptr<PendingStore> store = ticket->state == Ticket::State::Pending ? ticket->store.lock() : nullptr;
-    return store && store->record().holder == record.holder &&
-           store->record().path.compare(record.path, Qt::CaseInsensitive) == 0;
+    return store && store->record().SameAs(record);
   });
 }
 
@@ -191,8 +190,7 @@ void ShowEditorWindow::StoreAnswered(const TicketPtr& ticket, const PendingStore
   bool keptBefore = false;
   if (!record.path.isEmpty())
     for (const TicketPtr& earlier : std::as_const(mTickets))
-      if (earlier != ticket && earlier->state == Ticket::State::Kept && earlier->record.holder == record.holder &&
-          earlier->record.path.compare(record.path, Qt::CaseInsensitive) == 0) {
+      if (earlier != ticket && earlier->state == Ticket::State::Kept && earlier->record.SameAs(record)) {
         earlier->state = Ticket::State::Refused;
         keptBefore = keptBefore || earlier->record.held();
       }

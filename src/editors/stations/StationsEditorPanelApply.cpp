@@ -729,8 +729,8 @@ void StationsEditorPanel::DeleteStationCallback(qint64 number) {
 
 void StationsEditorPanel::DoNewStation() {
   // The new station takes the page off the record shown: its edits are stored first and the new
-  // station follows that store. A station made by New and not stored yet is stored too. Where the edits cannot go (told, or a question declined)
-  // they stay as typed and no station is made.
+  // station follows that store. A station made by New and not stored yet is stored too. Where the
+  // edits cannot go (told, or a question declined) they stay as typed and no station is made.
   if (LeaveStoresFirst()) {
     (void)LeaveStores(true);
     return;
