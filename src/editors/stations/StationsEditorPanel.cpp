@@ -173,10 +173,9 @@ void StationsEditorPanel::CreateControls() {
   connect(mStationMenu, &VSResourceMenu::UserChanged, this, [this] {
     const qint64 number = mStationMenu->itemIndex();
     if (number == -1) return;
-    // Leaving a station stores its edits, a new one's typed edits too; a new station left as New
-    // Station made it holds nothing of the user's and is dropped.
-    if (mNewResource == number) return;
-    if (mNewResource >= 0 && !NewStationTyped()) {
+    // Leaving a station stores its edits; a station being created and left is dropped.
+    if (mNewResource >= 0) {
+      if (mNewResource == number) return;
       DropNewStation();
       setTouched(false);
       TouchedChanged(false);

@@ -112,8 +112,6 @@ class StationsEditorPanel : public VSEditorPanel,
   bool mFirstPagesRefresh = false;
   bool mFirstRefresh = true;
   bool mReselectRowAfterLayoutSave = false;
-  // New Station was pressed over a touched layout: the station is made once the layout is stored.
-  bool mNewStationAfterLayoutSave = false;
   qint64 mButtonsSection = 0;
   qint64 mContactsSection = 0;
   qint64 mOutputsSection = 0;
@@ -121,8 +119,6 @@ class StationsEditorPanel : public VSEditorPanel,
   qint64 mHighestButtonID = 0;
   qint64 mNewResource = -1;
   qint64 mRevertStationID = 0;
-  // The new station as New Station made it: what the user typed on it since is an edit to keep.
-  std::shared_ptr<Resource> mNewStationAsMade;
   VSResourceListRowDataPtr mLastRowData;
 
   // The embedded property panels; at most one is set.
@@ -339,8 +335,6 @@ class StationsEditorPanel : public VSEditorPanel,
   bool RevertRow(const VSResourceListRowDataPtr& row);
   // Removes the row of the station being created.
   void DropNewStation();
-  // Whether the station made by New Station and not stored yet holds what the user typed.
-  bool NewStationTyped() const;
   // New Station and New Page once the menu's rows are a whole listing: the number past the
   // highest is then free.
   void MakeNewStation();

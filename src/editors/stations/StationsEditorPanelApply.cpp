@@ -59,9 +59,6 @@ bool StationsEditorPanel::DoApply(const VSResourceListRowDataPtr& rowData, bool 
   if (!rowData) {
     if (!mLayoutEditor->Visible()) return false;
     mLayoutEditor->DoApply();
-    // The new station asked for follows the layout's store, once the page has stored it; a store of
-    // the layout asked for otherwise (Apply, a leave) ends a New Station still waiting.
-    mNewStationAfterLayoutSave = newStationAfterApply;
     return true;
   }
   if (!rowData->res() || !editorWindow()) return false;
@@ -497,8 +494,6 @@ bool StationsEditorPanel::HeldAsRefused(const VSResourceListRowDataPtr& row) con
 bool StationsEditorPanel::LeaveStoresFirst() const { return touched() && !HeldAsRefused(mLastRowData); }
 
 bool StationsEditorPanel::LeaveStores(bool newStationBehind) {
-  // The user goes elsewhere: a New Station still waiting for the layout's store is not made.
-  if (!newStationBehind) mNewStationAfterLayoutSave = false;
   if (!LeaveStoresFirst()) return true;
   const std::optional<bool> sent =
       ModalAnswer::About(this, [this, newStationBehind] { return DoApply(mLastRowData, newStationBehind, true); });
@@ -695,11 +690,6 @@ void StationsEditorPanel::DropNewStation() {
   mNewResource = -1;
 }
 
-bool StationsEditorPanel::NewStationTyped() const {
-  const std::shared_ptr<Resource> station = mStationMenu->GetResourceByID(mNewResource);
-  return station && (!mNewStationAsMade || !station->IsEqualTo(mNewStationAsMade.get()));
-}
-
 void StationsEditorPanel::DeleteStationCallback(qint64 number) {
   const bool shown = mCurrentStationID() == number;
   // Deleted behind its own creation, which it ends whatever that store's answer was.
@@ -729,8 +719,9 @@ void StationsEditorPanel::DeleteStationCallback(qint64 number) {
 
 void StationsEditorPanel::DoNewStation() {
   // The new station takes the page off the record shown: its edits are stored first and the new
-  // station follows that store. A station made by New and not stored yet is stored too. Where the
-  // edits cannot go (told, or a question declined) they stay as typed and no station is made.
+  // station follows that store. A station made by New and not stored yet is stored too (choosing
+  // another station drops it instead). Where the edits cannot go (told, or a question declined)
+  // they stay as typed and no station is made.
   if (LeaveStoresFirst()) {
     (void)LeaveStores(true);
     return;
@@ -784,7 +775,6 @@ void StationsEditorPanel::MakeNewStation() {
     rd->loading = false;
   }
   mNewResource = number;
-  mNewStationAsMade = station->Clone();
   setTouched(true);
   TouchedChanged(true);
   mStationMenu->setItemIndex(number);

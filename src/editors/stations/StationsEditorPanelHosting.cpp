@@ -1,6 +1,5 @@
 // The property panel of the chosen row (or the layout editor), and the edits they report.
 #include <QGuiApplication>
-#include <QMetaObject>
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QScrollBar>
@@ -331,11 +330,6 @@ void StationsEditorPanel::DataChangedHandler(Panel* sender, const std::shared_pt
 }
 
 void StationsEditorPanel::LayoutSavedHandler() {
-  // Made once this store's answer, which follows the signal, is in, unless the user went elsewhere
-  // meanwhile (a leave ends the wait).
-  if (mNewStationAfterLayoutSave)
-    QMetaObject::invokeMethod(
-        this, [this] { if (std::exchange(mNewStationAfterLayoutSave, false)) DoNewStation(); }, Qt::QueuedConnection);
   if (!mReselectRowAfterLayoutSave) return;
   mReselectRowAfterLayoutSave = false;
   const qint64 row = mNavigationList->selectedRow();
@@ -346,8 +340,6 @@ void StationsEditorPanel::LayoutSavedHandler() {
 }
 
 void StationsEditorPanel::LayoutNotSavedHandler() {
-  // Not stored, the layout keeps the page: no new station is made.
-  mNewStationAfterLayoutSave = false;
   // The layout stays with its changes: the row the user chose meanwhile is not shown.
   if (!std::exchange(mReselectRowAfterLayoutSave, false)) return;
   const QScopedValueRollback<bool> selecting(mSelectingRows, true);

@@ -668,92 +668,6 @@ class StationsEditorLeaveTest : public QObject {
 
   // A new station deleted while its store is still on its way is deleted after that store: nothing
   // of it is left on the controller, and nothing stores it again.
-  // A new station the user typed on is stored by every way off it, or the way is stopped and told;
-  // one left as New Station made it holds nothing to store and goes with the station chosen next.
-  void newStationLeft_data() {
-    QTest::addColumn<QString>("way");
-    QTest::addColumn<bool>("typed");
-    QTest::addColumn<bool>("refused");
-    for (const char* way : {"another station", "another section", "Close", "Quit"}) {
-      QTest::addRow("typed, %s", way) << QString::fromLatin1(way) << true << false;
-      QTest::addRow("typed and refused, %s", way) << QString::fromLatin1(way) << true << true;
-    }
-    QTest::newRow("as made, another station") << "another station" << false << false;
-  }
-  void newStationLeft() {
-    QFETCH(QString, way);
-    QFETCH(bool, typed);
-    QFETCH(bool, refused);
-    const QString stored = QStringLiteral("stations/4/station.cfg");
-    Show show;
-    QList<std::pair<QByteArray, QString>> refusals;
-    if (refused) refusals.append({QByteArrayLiteral("PUT"), stored});
-    STATIONS_OPEN(show, panel, LeaveStations(), refusals);
-    QTest::mouseClick(panel->StationAddButton(), Qt::LeftButton);
-    QCOMPARE(panel->mNewResource, 4);
-    QVERIFY(panel->stationPanel);
-    if (typed) {
-      // New Station leaves its name selected, to be typed over.
-      SuperTextField* name = panel->stationPanel->NameField();
-      QVERIFY(name->hasFocus());
-      QTest::keyClicks(name, QStringLiteral("Foyer"));
-      QTest::keyClick(name, Qt::Key_Tab);
-    }
-    const QPointer<ShowEditorWindow> window(show.window);
-    const QPointer<StationsEditorPanel> alive(panel);
-    LeaveBy(show.window, panel, way, QString());
-    // Until the window has gone, or has nothing left under way.
-    QVERIFY(EventLoopWait::Until([&window] {
-      return !window || (window->Queue().idle() && !window->storesPending() && !window->leavingSection());
-    }));
-    if (!window) show.window = nullptr;
-    if (!typed) {
-      QVERIFY(show.presenter.shown.isEmpty());
-      QCOMPARE(panel->mCurrentStationID(), 0);
-      QCOMPARE(panel->StationMenu()->RowWithID(4), -1);
-      QCOMPARE(panel->mNewResource, -1);
-      QVERIFY(!show.Exists("stations/4/"));
-      QVERIFY(!panel->HasPendingEdits());
-      return;
-    }
-    if (!refused) {
-      QVERIFY(show.presenter.shown.isEmpty());
-      const auto station = Decoded(show.File(stored), std::make_shared<StationResource>());
-      QVERIFY(station);
-      QCOMPARE(station->name(), QStringLiteral("Foyer"));
-      if (alive) {
-        QVERIFY(!panel->HasPendingEdits());
-        QCOMPARE(panel->mNewResource, -1);
-      }
-      if (way == QLatin1String("another station")) {
-        QCOMPARE(panel->mCurrentStationID(), 0);
-        QVERIFY(panel->StationMenu()->RowWithID(4) >= 0);
-      }
-      return;
-    }
-    // Told once, and the typed station is there to be saved again. Another station was shown as
-    // the store went out: the window holds the refused station, in its row, until it is stored or
-    // discarded.
-    QCOMPARE(show.presenter.shown.size(), 1);
-    QVERIFY(window && show.window->isVisible());
-    QCOMPARE(show.window->currentPanel(), panel);
-    QCOMPARE(panel->mNewResource, 4);
-    QVERIFY(!show.Exists(stored));
-    if (way == QLatin1String("another station")) {
-      QCOMPARE(panel->mCurrentStationID(), 0);
-      const auto held = std::dynamic_pointer_cast<StationResource>(panel->StationMenu()->GetResourceByID(4));
-      QVERIFY(held);
-      QCOMPARE(held->name(), QStringLiteral("Foyer"));
-      QVERIFY(!show.window->keptStores().isEmpty());
-      return;
-    }
-    QCOMPARE(panel->mCurrentStationID(), 4);
-    QVERIFY(panel->stationPanel);
-    QCOMPARE(panel->stationPanel->NameField()->mText(), QStringLiteral("Foyer"));
-    QVERIFY(panel->HasPendingEdits());
-    QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
-    QVERIFY(!panel->HasPendingEdits());
-  }
   void newStationDeletedWhileItIsStored() {
     Show show;
     show.replyDelay = 1;
@@ -1165,23 +1079,12 @@ class StationsEditorLeaveTest : public QObject {
     QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
   }
 
-  // New Station pressed on a touched layout: the layout is stored first and the new station is
-  // made once the page has stored it, as after any record, with nothing said; a store refused is
-  // told once and no station is made, the layout keeping its change.
-  void newStationAfterTheLayoutsStore_data() {
-    QTest::addColumn<bool>("refused");
-    QTest::addColumn<bool>("leftMeanwhile");  // another station chosen while the store is out
-    QTest::newRow("stored") << false << false;
-    QTest::newRow("refused") << true << false;
-    QTest::newRow("stored, another station chosen meanwhile") << false << true;
-  }
-  void newStationAfterTheLayoutsStore() {
-    QFETCH(bool, refused);
-    QFETCH(bool, leftMeanwhile);
+  // New Station pressed on a touched layout stores the layout first; a store refused is told once
+  // and no station is made, the layout keeping its change.
+  void newStationOverARefusedLayoutStore() {
     const QString layoutFile = QStringLiteral("stations/3/html/0.layout");
     Show show;
-    QList<std::pair<QByteArray, QString>> refusals;
-    if (refused) refusals.append({QByteArrayLiteral("PUT"), layoutFile});
+    const QList<std::pair<QByteArray, QString>> refusals{{QByteArrayLiteral("PUT"), layoutFile}};
     STATIONS_OPEN(show, panel, LeaveStations(), refusals);
     panel->StationMenu()->setFocus();
     panel->StationMenu()->setCurrentIndex(int(panel->StationMenu()->RowWithID(3) + panel->StationMenu()->rowOffset()));
@@ -1194,44 +1097,15 @@ class StationsEditorLeaveTest : public QObject {
     WebPageScript::Evaluate(*viewer->page(), kLeaveAddLabel);
     QVERIFY(EventLoopWait::Until([&] { return panel->touched(); }, 20000));
     QTest::mouseClick(panel->StationAddButton(), Qt::LeftButton);
-    if (leftMeanwhile) {
-      // The user's later choice, made before the layout's store is answered, wins: the New Station
-      // that waited for the store is not made.
-      panel->StationMenu()->setFocus();
-      panel->StationMenu()->setCurrentIndex(int(panel->StationMenu()->RowWithID(0) + panel->StationMenu()->rowOffset()));
-      QVERIFY(EventLoopWait::Until([&] { return show.File(layoutFile).contains("vsLabel"); }, 20000));
-      QVERIFY(EditorTest::WaitIdle(show.window));
-      QVERIFY(Show::Settled(panel));
-      QCOMPARE(panel->mNewResource, -1);
-      QCOMPARE(panel->StationMenu()->MenuRowCount(), 2);
-      QCOMPARE(panel->mCurrentStationID(), 0);
-      QVERIFY(show.presenter.shown.isEmpty());
-      return;
-    }
-    if (refused) {
-      QVERIFY(EventLoopWait::Until([&] { return !show.presenter.shown.isEmpty(); }, 20000));
-      QVERIFY(EditorTest::WaitIdle(show.window));
-      QCOMPARE(show.presenter.messages(), QStringList{QStringLiteral("The layout of station 3 could not be stored.")});
-      QCOMPARE(panel->mNewResource, -1);
-      QCOMPARE(panel->mCurrentStationID(), 3);
-      QCOMPARE(panel->StationMenu()->MenuRowCount(), 2);
-      QVERIFY(panel->touched());
-      QVERIFY(show.File(layoutFile).isEmpty());
-      panel->DoRevert();
-      QVERIFY(!panel->HasPendingEdits());
-      return;
-    }
-    QVERIFY(EventLoopWait::Until([&] { return panel->mNewResource >= 0; }, 20000));
-    QVERIFY(show.File(layoutFile).contains("vsLabel"));
-    QCOMPARE(panel->mNewResource, 4);
-    QCOMPARE(panel->mCurrentStationID(), 4);
-    QVERIFY(panel->stationPanel);
-    QVERIFY(panel->HasPendingEdits());
+    QVERIFY(EventLoopWait::Until([&] { return !show.presenter.shown.isEmpty(); }, 20000));
     QVERIFY(EditorTest::WaitIdle(show.window));
-    QCOMPARE(panel->StationMenu()->MenuRowCount(), 3);
-    QVERIFY(show.presenter.shown.isEmpty());
-    QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
+    QCOMPARE(show.presenter.messages(), QStringList{QStringLiteral("The layout of station 3 could not be stored.")});
     QCOMPARE(panel->mNewResource, -1);
+    QCOMPARE(panel->mCurrentStationID(), 3);
+    QCOMPARE(panel->StationMenu()->MenuRowCount(), 2);
+    QVERIFY(panel->touched());
+    QVERIFY(show.File(layoutFile).isEmpty());
+    panel->DoRevert();
     QVERIFY(!panel->HasPendingEdits());
   }
 
