@@ -152,6 +152,22 @@ void LeaveBy(ShowEditorWindow* window, StationsEditorPanel* panel, const QString
 // Presses the layout page's "Add Label" tool.
 const QString kLeaveAddLabel =
     QStringLiteral("[...document.querySelectorAll('button.tool')].find(b => b.textContent === 'Add Label').click()");
+
+// Shows station 3's layout and adds a label to it, as the user does: the page is touched. The
+// layout's viewer, or none when a step did not come.
+WebLibViewer* LayoutOfStationThreeTouched(StationsEditorPanel* panel) {
+  panel->StationMenu()->setFocus();
+  panel->StationMenu()->setCurrentIndex(int(panel->StationMenu()->RowWithID(3) + panel->StationMenu()->rowOffset()));
+  if (!StationsEditorTest::Show::Settled(panel)) return nullptr;
+  StationsEditorTest::Show::Choose(panel, "Layout");
+  WebLibViewer* viewer = panel->LayoutEditor()->StationView();
+  if (!EventLoopWait::Until([&] { return !viewer->isHidden(); }, 20000)) return nullptr;
+  if (!WebPageScript::WaitFor(*viewer->page(), "(document.querySelector('.selection-info') || {}).textContent"
+                                               "?.startsWith('Station 3')"))
+    return nullptr;
+  WebPageScript::Evaluate(*viewer->page(), kLeaveAddLabel);
+  return EventLoopWait::Until([&] { return panel->touched(); }, 20000) ? viewer : nullptr;
+}
 }  // namespace
 
 class StationsEditorLeaveTest : public QObject {
@@ -1086,16 +1102,8 @@ class StationsEditorLeaveTest : public QObject {
     Show show;
     const QList<std::pair<QByteArray, QString>> refusals{{QByteArrayLiteral("PUT"), layoutFile}};
     STATIONS_OPEN(show, panel, LeaveStations(), refusals);
-    panel->StationMenu()->setFocus();
-    panel->StationMenu()->setCurrentIndex(int(panel->StationMenu()->RowWithID(3) + panel->StationMenu()->rowOffset()));
-    QVERIFY(Show::Settled(panel));
-    Show::Choose(panel, "Layout");
-    WebLibViewer* viewer = panel->LayoutEditor()->StationView();
-    QVERIFY(EventLoopWait::Until([&] { return !viewer->isHidden(); }, 20000));
-    QVERIFY(WebPageScript::WaitFor(*viewer->page(), "(document.querySelector('.selection-info') || {}).textContent"
-                                                    "?.startsWith('Station 3')"));
-    WebPageScript::Evaluate(*viewer->page(), kLeaveAddLabel);
-    QVERIFY(EventLoopWait::Until([&] { return panel->touched(); }, 20000));
+    WebLibViewer* viewer = LayoutOfStationThreeTouched(panel);
+    QVERIFY(viewer);
     QTest::mouseClick(panel->StationAddButton(), Qt::LeftButton);
     QVERIFY(EventLoopWait::Until([&] { return !show.presenter.shown.isEmpty(); }, 20000));
     QVERIFY(EditorTest::WaitIdle(show.window));
@@ -1140,16 +1148,8 @@ class StationsEditorLeaveTest : public QObject {
     QList<std::pair<QByteArray, QString>> refusals;
     if (store == QLatin1String("refused")) refusals.append({QByteArrayLiteral("PUT"), layoutFile});
     STATIONS_OPEN(show, panel, LeaveStations(), refusals);
-    panel->StationMenu()->setFocus();
-    panel->StationMenu()->setCurrentIndex(int(panel->StationMenu()->RowWithID(3) + panel->StationMenu()->rowOffset()));
-    QVERIFY(Show::Settled(panel));
-    Show::Choose(panel, "Layout");
-    WebLibViewer* viewer = panel->LayoutEditor()->StationView();
-    QVERIFY(EventLoopWait::Until([&] { return !viewer->isHidden(); }, 20000));
-    QVERIFY(WebPageScript::WaitFor(*viewer->page(), "(document.querySelector('.selection-info') || {}).textContent"
-                                                    "?.startsWith('Station 3')"));
-    WebPageScript::Evaluate(*viewer->page(), kLeaveAddLabel);
-    QVERIFY(EventLoopWait::Until([&] { return panel->touched(); }, 20000));
+    WebLibViewer* viewer = LayoutOfStationThreeTouched(panel);
+    QVERIFY(viewer);
     const qint64 renderer = viewer->page()->renderProcessPid();
     // The renderer stops before it can store: the leave waits for it.
     bool stopped = false;
