@@ -433,6 +433,9 @@ class StationsEditorLeaveTest : public QObject {
     }
     for (const char* way : {"another row", "Close"})
       QTest::addRow("page cleared, %s", way) << "page" << "" << pageInvalid << QString::fromLatin1(way);
+    // An emptied station number stands for 0, the built-in station's.
+    for (const char* way : {"another station", "another section", "Close"})
+      QTest::addRow("station cleared, %s", way) << "station" << "" << stationTaken << QString::fromLatin1(way);
   }
   void refusedNumberOnLeaveKeepsIt() {
     QFETCH(QString, record);
