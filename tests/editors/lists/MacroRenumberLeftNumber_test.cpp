@@ -21,6 +21,17 @@
 
 class MacroRenumberLeftNumberTest : public QObject {
   Q_OBJECT
+
+  // The controller, behind the relay, holds macros 1 "One" and 3 "Three", listed on the macros
+  // page; none when the page did not open.
+  static ListEditorPanel* OpenOnOneAndThree(ListEditorTest::Show& show, const TriggersEditorTest::Editor& editor) {
+    show.replyDelay = 1;
+    if (!show.Start({{editor.Path(1), editor.file(1, QStringLiteral("One"))},
+                     {editor.Path(3), editor.file(3, QStringLiteral("Three"))}}))
+      return nullptr;
+    return show.Select(editor.item, QStringLiteral("RESOURCES"), 2);
+  }
+
  private slots:
   void recordPutIntoTheLeftNumberStays_data() {
     QTest::addColumn<QString>("after");
@@ -39,10 +50,7 @@ class MacroRenumberLeftNumberTest : public QObject {
     // What an earlier test copied is not this one's.
     QGuiApplication::clipboard()->clear();
     ListEditorTest::Show show{[] { MacrosEditorPanel::Register(); }, {EditorPanelRegistry::kMacros}};
-    show.replyDelay = 1;
-    QVERIFY(show.Start({{editor.Path(1), editor.file(1, QStringLiteral("One"))},
-                        {editor.Path(3), editor.file(3, QStringLiteral("Three"))}}));
-    ListEditorPanel* panel = show.Select(editor.item, QStringLiteral("RESOURCES"), 2);
+    ListEditorPanel* panel = OpenOnOneAndThree(show, editor);
     QVERIFY(panel);
     VSResourceListBox* list = panel->ObjectList();
     ListEditorTest::Show::SelectRow(panel, 1);
@@ -84,10 +92,7 @@ class MacroRenumberLeftNumberTest : public QObject {
   void oldFileDeletionNotAnsweredInTime() {
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
     ListEditorTest::Show show{[] { MacrosEditorPanel::Register(); }, {EditorPanelRegistry::kMacros}};
-    show.replyDelay = 1;
-    QVERIFY(show.Start({{editor.Path(1), editor.file(1, QStringLiteral("One"))},
-                        {editor.Path(3), editor.file(3, QStringLiteral("Three"))}}));
-    ListEditorPanel* panel = show.Select(editor.item, QStringLiteral("RESOURCES"), 2);
+    ListEditorPanel* panel = OpenOnOneAndThree(show, editor);
     QVERIFY(panel);
     ListEditorTest::Show::SelectRow(panel, 1);
     QVERIFY(EventLoopWait::Until([&] { return editor.nameField(panel)->mText() == QLatin1String("Three"); }, 5000));
@@ -133,10 +138,7 @@ class MacroRenumberLeftNumberTest : public QObject {
     QFETCH(QString, why);
     const TriggersEditorTest::Editor editor = ListEditorTest::ListEditors().constFirst().editor;
     ListEditorTest::Show show{[] { MacrosEditorPanel::Register(); }, {EditorPanelRegistry::kMacros}};
-    show.replyDelay = 1;
-    QVERIFY(show.Start({{editor.Path(1), editor.file(1, QStringLiteral("One"))},
-                        {editor.Path(3), editor.file(3, QStringLiteral("Three"))}}));
-    ListEditorPanel* panel = show.Select(editor.item, QStringLiteral("RESOURCES"), 2);
+    ListEditorPanel* panel = OpenOnOneAndThree(show, editor);
     QVERIFY(panel);
     QVERIFY(EditorTest::WaitIdle(show.window));
     QTest::mouseClick(panel->NewButton(), Qt::LeftButton);
