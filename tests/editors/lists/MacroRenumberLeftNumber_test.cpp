@@ -15,6 +15,7 @@
 #include "MacrosEditorPanel.h"
 #include "TestRegistry.h"
 #include "base/SuperPushButton.h"
+#include "base/SuperSpriteButton.h"
 #include "editor/ShowEditorWindow.h"
 #include "lists/VSResourceListBox.h"
 #include "lists/VSResourceListRowData.h"
