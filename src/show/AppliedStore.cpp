@@ -73,10 +73,13 @@ bool AppliedStore::TellOldFileKept(EditorWindow* window, QObject* page, const QS
     // removed" would read as if the record itself were in doubt.
     ticket->setHeadline(newName + QStringLiteral(" was stored, but its old file may still be there."));
     detail = QStringLiteral("The %1 itself was stored; only the deletion of its old file went unanswered.").arg(kind);
-  } else if (error == ListenerErrors::kOldFileUnread) {
+  } else if (error == ListenerErrors::kOldFileUnread || error == ListenerErrors::kOldFileUnanswered) {
     // No deletion was asked for: the old file was left because what it holds could not be read.
-    ticket->setHeadline(newName +
-                        QStringLiteral(" was stored, but its old file could not be read, so it was left where it is."));
+    ticket->setHeadline(newName + QStringLiteral(" was stored, but ") + ListenerErrors::Reason(error) + u'.');
+    // Not answered in time, the read told nothing of the file.
+    if (error == ListenerErrors::kOldFileUnanswered)
+      detail = QStringLiteral("What the old file holds is not known: it may hold the %1 as sent before, or another's.")
+                   .arg(kind);
     ticket->setRefusalEnd(QStringLiteral("The %1 may now exist under both %2.").arg(kind, keys));
   }
   ticket->Answer(error, false, detail);

@@ -39,7 +39,8 @@ struct AppliedStore {
 
   // The record was stored under its new key, but the file of its old key could not be deleted
   // (`error`): it stands under both now, or, where the deletion was not answered in time or the
-  // old file could not be read and was left (ListenerErrors::kOldFileUnread), it may.
+  // old file could not be read and was left (ListenerErrors::kOldFileUnread, kOldFileUnanswered),
+  // it may.
   // One refusal of the window's (none without a window), which the window tells and which stops a
   // leave waiting for it. `kind` names the record in lower case ("macro"), `oldName` the record
   // under its old key ("Macro 3"), `newName` under its new ("Macro 4"), `newKey` its new key

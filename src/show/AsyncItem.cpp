@@ -670,7 +670,8 @@ void AsyncStoreRecord::FILE_ReceiveError(qint64 code, const QString&, const QVar
   }
   if (mReading) {
     // Not read, the file is not known to be the record's: it stays, and the record may be under
-    // both files. No deletion was asked for, so the store answers that, not the read's error.
+    // both files. No deletion was asked for, so the store answers that, not the read's error; but
+    // whether the read was refused or went unanswered, which the user is told.
     mReading.reset();
     if (code == ListenerErrors::kNotFound)
       mGone << mReplaced.at(mNextRemoval - 1);
@@ -678,7 +679,9 @@ void AsyncStoreRecord::FILE_ReceiveError(qint64 code, const QString&, const QVar
       DebugExtensions::Log(QStringLiteral("The replaced file %1 could not be read (error %2): it stays.")
                                .arg(mReplaced.at(mNextRemoval - 1))
                                .arg(code));
-      if (mRemoved == kResultSuccess) mRemoved = ListenerErrors::kOldFileUnread;
+      if (mRemoved == kResultSuccess)
+        mRemoved = code == ListenerErrors::kNoAnswer ? ListenerErrors::kOldFileUnanswered
+                                                     : ListenerErrors::kOldFileUnread;
     }
     RemoveNextFile();
     return;

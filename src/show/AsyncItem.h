@@ -122,8 +122,8 @@ class AsyncItem : public VSWebDAVListener {
   // (EarlierFilesClaimed). A replaced file that one of `sentThere` names (copies of the record that
   // requests not answered in time sent there) may be another's: it is read first, and deleted only
   // when it holds what one of them sent (SentUnanswered); found gone it is counted gone, unreadable
-  // it is kept and ListenerErrors::kOldFileUnread answered as `removed` (the first, like a
-  // deletion's error: no deletion was asked for).
+  // it is kept and ListenerErrors::kOldFileUnread (kOldFileUnanswered for a read not answered in
+  // time) answered as `removed` (the first, like a deletion's error: no deletion was asked for).
   static std::shared_ptr<AsyncItem> StoreRecord(const std::shared_ptr<Resource>& res, const QStringList& replacedFiles,
                                                 StoreRecordDelegate delegate,
                                                 std::function<bool(const QString& path)> claimed = nullptr,

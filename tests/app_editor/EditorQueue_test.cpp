@@ -755,7 +755,8 @@ class EditorQueueTest : public QObject {
 
   // A record stored under its new number whose old file stayed is told as what happened: a
   // deletion refused leaves it under both numbers; one not answered in time, or an old file that
-  // could not be read and so was never asked to go, may leave it so.
+  // could not be read (refused, or not answered in time) and so was never asked to go, may leave it
+  // so.
   void oldFileKeptIsToldAsWhatHappened_data() {
     QTest::addColumn<qint64>("error");
     QTest::addColumn<QString>("told");
@@ -770,6 +771,10 @@ class EditorQueueTest : public QObject {
         << qint64(ListenerErrors::kOldFileUnread)
         << "Macro 4 was stored, but its old file could not be read, so it was left where it is."
         << "The macro may now exist under both numbers." << "did not store it";
+    QTest::newRow("old file's read not answered")
+        << qint64(ListenerErrors::kOldFileUnanswered)
+        << "Macro 4 was stored, but the read of its old file was not answered in time, so it was left where it is."
+        << "What the old file holds is not known" << "did not store it";
   }
   void oldFileKeptIsToldAsWhatHappened() {
     QFETCH(qint64, error);

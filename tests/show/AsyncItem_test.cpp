@@ -722,8 +722,8 @@ class AsyncItemTest : public QObject {
   // A replaced file that a store not answered in time may have made is read before its deletion:
   // holding what that store sent, it is the record's and goes; holding anything else, it is
   // another's and stays; not there, it is counted gone; unreadable, it stays and the store answers
-  // that it left it unread, not the read's error as if a deletion had been refused (the record may
-  // be under both files: the user is told). A file the
+  // that it left it unread (refused, or not answered in time), not the read's error as if a
+  // deletion had been refused (the record may be under both files: the user is told). A file the
   // record replaces as its own goes unread.
   void replacedWhereSentOnlyWhenItHoldsWhatWasSent_data() {
     QTest::addColumn<QByteArray>("holds");  // empty: no file there
@@ -742,7 +742,7 @@ class AsyncItemTest : public QObject {
     QTest::newRow("unreadable") << QByteArray("sent") << qint64(403) << kept << QStringList{"x/own.txt"}
                                 << ListenerErrors::kOldFileUnread;
     QTest::newRow("unread in time") << QByteArray("sent") << ListenerErrors::kNoAnswer << kept
-                                    << QStringList{"x/own.txt"} << ListenerErrors::kOldFileUnread;
+                                    << QStringList{"x/own.txt"} << ListenerErrors::kOldFileUnanswered;
   }
   void replacedWhereSentOnlyWhenItHoldsWhatWasSent() {
     QFETCH(QByteArray, holds);

@@ -177,7 +177,7 @@ QString ShowEditorWindow::RefusalReason(const PendingStore& store) const {
   if (store.result() == ListenerErrors::kNoAnswer)
     reason = device + QStringLiteral(" did not answer in time, so it is not known whether the change arrived.");
   else if (store.result() != ListenerErrors::kNotHandedOver && store.result() != ListenerErrors::kNameTaken &&
-           store.result() != ListenerErrors::kOldFileUnread)
+           store.result() != ListenerErrors::kOldFileUnread && store.result() != ListenerErrors::kOldFileUnanswered)
     reason = device + QStringLiteral(" did not store it: ") + ListenerErrors::Reason(store.result()) + u'.';
   if (!store.detail().isEmpty()) reason += (reason.isEmpty() ? QString() : QStringLiteral(" ")) + store.detail();
   return reason;
@@ -217,6 +217,10 @@ void ShowEditorWindow::StoreAnswered(const TicketPtr& ticket, const PendingStore
     return;
   }
   QString explanation = RefusalReason(store);
+  // A reason may be empty (the page's own refusals say it all in their headline).
+  const auto add = [&explanation](const QString& words) {
+    explanation += (explanation.isEmpty() ? QString() : QStringLiteral(" ")) + words;
+  };
   if (ticket->repeated) {
     // The leave's question says it, with this refusal's reason: the first one's may differ. That
     // the device did not answer in time the question says itself, once: only the page's words.
@@ -232,12 +236,11 @@ void ShowEditorWindow::StoreAnswered(const TicketPtr& ticket, const PendingStore
   ForgetRefusals();
   // After a time-out the change may have been made: what a refusal leaves as it was is not said.
   if (!store.refusalEnd().isEmpty()) {
-    if (store.result() != ListenerErrors::kNoAnswer) explanation += u' ' + store.refusalEnd();
+    if (store.result() != ListenerErrors::kNoAnswer) add(store.refusalEnd());
   } else
-    explanation += (explanation.isEmpty() ? QString() : QStringLiteral(" ")) +
-                   (store.kept() ? QStringLiteral("The changes are kept on the page; apply them again.")
-                                 : QStringLiteral("The changes could not be kept: make them again."));
-  if (!consequence.isEmpty()) explanation += u' ' + consequence;
+    add(store.kept() ? QStringLiteral("The changes are kept on the page; apply them again.")
+                     : QStringLiteral("The changes could not be kept: make them again."));
+  if (!consequence.isEmpty()) add(consequence);
   DebugExtensions::Log(store.failureMessage() + QStringLiteral(" (error %1)").arg(store.result()));
   MessageDialog dialog;
   dialog.icon = MessageDialog::Icon::Caution;

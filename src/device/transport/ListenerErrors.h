@@ -78,6 +78,9 @@ inline constexpr qint64 kUnmarked = kOwnFirst + 9;
 // it holds what was sent there: not known to be the record's, it was left where it is, and no
 // deletion was asked for.
 inline constexpr qint64 kOldFileUnread = kOwnFirst + 10;
+// So, where the read was not answered in time: what the file holds is not known, not even whether
+// it could be read.
+inline constexpr qint64 kOldFileUnanswered = kOwnFirst + 11;
 
 // The disk of an offline project failed as the platform's error number `error` says (full,
 // read-only, no permission, a name too long, …); its own words tell it.
