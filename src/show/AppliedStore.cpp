@@ -78,7 +78,9 @@ bool AppliedStore::TellOldFileKept(EditorWindow* window, QObject* page, const QS
     ticket->setHeadline(newName + QStringLiteral(" was stored, but ") + ListenerErrors::Reason(error) + u'.');
     // Not answered in time, the read told nothing of the file.
     if (error == ListenerErrors::kOldFileUnanswered)
-      detail = QStringLiteral("What the old file holds is not known: it may hold the %1 as sent before, or another's.")
+      detail = QStringLiteral(
+                   "What the old file holds is not known: it may hold the %1 as sent before, or another's, or there "
+                   "may be none.")
                    .arg(kind);
     ticket->setRefusalEnd(QStringLiteral("The %1 may now exist under both %2.").arg(kind, keys));
   }

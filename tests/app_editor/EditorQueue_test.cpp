@@ -771,10 +771,11 @@ class EditorQueueTest : public QObject {
         << qint64(ListenerErrors::kOldFileUnread)
         << "Macro 4 was stored, but its old file could not be read, so it was left where it is."
         << "The macro may now exist under both numbers." << "did not store it";
-    QTest::newRow("old file's read not answered")
-        << qint64(ListenerErrors::kOldFileUnanswered)
-        << "Macro 4 was stored, but the read of its old file was not answered in time, so it was left where it is."
-        << "What the old file holds is not known" << "did not store it";
+    QTest::newRow("old file's read not answered") << qint64(ListenerErrors::kOldFileUnanswered)
+                                                  << "Macro 4 was stored, but the read of its old file was not "
+                                                     "answered in time, so the old file was left where it is."
+                                                  << "What the old file holds is not known"
+                                                  << "did not store it";
   }
   void oldFileKeptIsToldAsWhatHappened() {
     QFETCH(qint64, error);

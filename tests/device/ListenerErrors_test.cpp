@@ -37,7 +37,7 @@ class ListenerErrorsTest : public QObject {
         << ListenerErrors::kOldFileUnread << "its old file could not be read, so it was left where it is";
     QTest::newRow("an old file's read not answered")
         << ListenerErrors::kOldFileUnanswered
-        << "the read of its old file was not answered in time, so it was left where it is";
+        << "the read of its old file was not answered in time, so the old file was left where it is";
     QTest::newRow("a folder where a file goes")
         << ListenerErrors::DiskError(EISDIR) << "a folder of that name is in the way";
     QTest::newRow("the disk's own number") << ListenerErrors::DiskError(ENOSPC) << "No space left on device";

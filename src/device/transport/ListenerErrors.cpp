@@ -64,7 +64,7 @@ QString Reason(qint64 code) {
           "the project's working folder could not be marked as holding unsaved work, so nothing was written");
     case kOldFileUnread: return QStringLiteral("its old file could not be read, so it was left where it is");
     case kOldFileUnanswered:
-      return QStringLiteral("the read of its old file was not answered in time, so it was left where it is");
+      return QStringLiteral("the read of its old file was not answered in time, so the old file was left where it is");
     case kDiskFirst: return QStringLiteral("the disk failed");
     default: break;
   }

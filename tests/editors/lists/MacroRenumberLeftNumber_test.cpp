@@ -127,11 +127,12 @@ class MacroRenumberLeftNumberTest : public QObject {
     QTest::newRow("refused") << "refuse"
                              << "Macro 7 was stored, but its old file could not be read, so it was left where it is."
                              << "The macro may now exist under both numbers.";
-    QTest::newRow("not answered")
-        << "hold"
-        << "Macro 7 was stored, but the read of its old file was not answered in time, so it was left where it is."
-        << "What the old file holds is not known: it may hold the macro as sent before, or another's. The macro may "
-           "now exist under both numbers.";
+    QTest::newRow("not answered") << "hold"
+                                  << "Macro 7 was stored, but the read of its old file was not answered in time, so "
+                                     "the old file was left where it is."
+                                  << "What the old file holds is not known: it may hold the macro as sent before, or "
+                                     "another's, or there may be none. The macro may "
+                                     "now exist under both numbers.";
   }
   void oldFileLeftUnreadIsToldAsWhatHappened() {
     QFETCH(QString, read);
