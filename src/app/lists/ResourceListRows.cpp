@@ -31,7 +31,10 @@ void ResourceListRows::Attach(Keeper& keeper) {
                                    const std::shared_ptr<const Resource>& asCut, PendingStore& ticket) {
     return road->KeepTypedOnUndeleted(path, record, asCut, ticket);
   };
-  list.SelectionWillChange = [road](qint64 current, qint64) { return road->SelectionWillChange(current); };
+  // A cut or a paste asks with no row to go to.
+  list.SelectionWillChange = [road](qint64 current, qint64 next) {
+    return road->SelectionWillChange(current, next >= 0);
+  };
   connect(&list, &SuperListBox::UserChanged, this, [road] { road->SelectionChanged(); });
   connect(&list, &VSResourceListBox::DirectoryUpdated, this, [this, road] {
     if (mListingsBeforeWhole > 0) --mListingsBeforeWhole;

@@ -319,9 +319,7 @@ QString RecordWalk::TypeStoredName() {
   const QString name = rec->base;
   ListEditorTest::Retype(field, name);
   QTest::keyClick(field, Qt::Key_Tab);
-  model.Typed(*rec, name);
-  // What a refusal kept is gone with the edits.
-  rec->kept = rec->kept && model.Holds(*rec);
+  model.TypedStored(*rec);
   return QStringLiteral("typed the stored name %1 back on %2").arg(name).arg(rec->number);
 }
 
@@ -337,8 +335,9 @@ QString RecordWalk::Choose(qint64 row) {
   list->scrollTo(name);
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(name).center());
   QString done = QStringLiteral("chose row %1").arg(row);
-  // The row already chosen is no leave: what it shows stays as typed.
-  if (row != before) LeaveShown(rec, from, answer, &done);
+  // The row already chosen is no leave: what it shows stays as typed. Edits just as a refusal
+  // told kept them are left so, unsent.
+  if (row != before && !(rec && model.AsRefused(*rec))) LeaveShown(rec, from, answer, &done);
   if (const WalkModel::Rec* now = Shown()) done += QStringLiteral(" (%1 \"%2\")").arg(now->number).arg(now->shown);
   return done + QStringLiteral(" (answers %1)").arg(ButtonName(answer));
 }
