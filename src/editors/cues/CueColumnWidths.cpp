@@ -6,8 +6,10 @@ namespace CueColumnWidths {
 bool LiveColumnVisible(const QString& widths) { return !widths.startsWith(u'0'); }
 
 QString Validated(const QString& widths, bool liveVisible) {
-  const QString expected = liveVisible ? kLiveWidth : QStringLiteral("0");
   QStringList entries = widths.split(u',');
+  // A width the user gave the shown column is the user's.
+  if (liveVisible && entries.first().trimmed().toDouble() > 0) return widths;
+  const QString expected = liveVisible ? kLiveWidth : QStringLiteral("0");
   if (entries.first() == expected) return widths;
   entries.first() = expected;
   return entries.join(u',');

@@ -42,9 +42,13 @@ class CueNumberingTest : public QObject {
     using namespace CueColumnWidths;
     QVERIFY(LiveColumnVisible(kDefault));
     QVERIFY(!LiveColumnVisible(QStringLiteral("0, 72, 40%, 16%, 8%, 1*")));
-    QCOMPARE(Validated(QStringLiteral("45, 64, 1*, 64, 48, 64"), true), kDefault);
+    // A width the user dragged the shown column to stays; one naming no width becomes the usual.
+    QCOMPARE(Validated(QStringLiteral("45, 64, 1*, 64, 48, 64"), true), QStringLiteral("45, 64, 1*, 64, 48, 64"));
+    QCOMPARE(Validated(QStringLiteral("0, 64, 1*, 64, 48, 64"), true), kDefault);
+    QCOMPARE(Validated(QStringLiteral(", 64, 1*, 64, 48, 64"), true), kDefault);
     QCOMPARE(Validated(kDefault, true), kDefault);
     QCOMPARE(Validated(kDefault, false), QStringLiteral("0, 64, 1*, 64, 48, 64"));
+    QCOMPARE(Validated(QStringLiteral("45, 64, 1*, 64, 48, 64"), false), QStringLiteral("0, 64, 1*, 64, 48, 64"));
 
     QString remembered;
     const QString hidden = WithLiveColumn(kDefault, false, remembered);
