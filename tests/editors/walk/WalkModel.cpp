@@ -625,6 +625,7 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
         }
         rec->placed = false;
         if (op.overListed && op.kind == Kind::Copy) break;
+        if (op.kind == Kind::Copy && keepsRefusedCopies) rec->work = true;
         if (!rec->work) {
           account << QStringLiteral("%1 \"%2\" gone, not stored").arg(rec->number).arg(rec->shown);
           Drop(rec->id);
@@ -793,7 +794,8 @@ void WalkModel::Settle() {
 QString WalkModel::CheckTold(const QList<std::pair<QString, QString>>& told,
                              const std::function<QString(qint64)>& recordName,
                              const std::function<QString(qint64)>& listedName,
-                             const std::function<QString(qint64)>& pastedName) const {
+                             const std::function<QString(qint64)>& pastedName,
+                             const std::function<QString(qint64, qint64, const QString&)>& copyTold) const {
   // What each change since the last quiet point may and must tell.
   struct Expected {
     QString message;
@@ -814,7 +816,8 @@ QString WalkModel::CheckTold(const QList<std::pair<QString, QString>>& told,
         message = recordName(op.target) + failed + QStringLiteral("stored.");
         break;
       case Kind::Copy:
-        message = recordName(op.from) + failed + QStringLiteral("copied to ") + recordName(op.target) + u'.';
+        message = copyTold ? copyTold(op.from, op.target, failed)
+                           : recordName(op.from) + failed + QStringLiteral("copied to ") + recordName(op.target) + u'.';
         break;
       case Kind::Paste:
         message = pastedName(op.target) + failed + QStringLiteral("pasted.");

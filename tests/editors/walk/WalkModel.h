@@ -128,6 +128,9 @@ class WalkModel {
   // A refusal of a number's stores refuses a copy onto it too: offline the disk refuses the file;
   // online the controller refuses the number's stores (PUT), and a copy of a file is none.
   bool copiesRefused = true;
+  // A refused copy stays listed, as a new record of the user's never stored that a leave asks
+  // about (functions); elsewhere it goes.
+  bool keepsRefusedCopies = false;
 
   // ---- What the user sees: the record listed under a number. A row no record of the model's
   // lists is one the model let go of and the page has not yet, or a listing's view of a file no
@@ -221,10 +224,11 @@ class WalkModel {
   // Of the messages told since the last quiet point (message, explanation), what does not fit
   // the changes since, and the changes that should have been told and were not.
   // `recordName` names a number as the page's messages of stores, copies and deletions do
-  // ("Control 5"), `listedName` as the list's own of pastes and cuts do ("Shared Control 5").
+  // ("Control 5"), `listedName` as the list's own of pastes and cuts do ("Shared Control 5");
+  // `copyTold`, where set, tells a copy's failure as the page does (WalkPage::copyTold).
   QString CheckTold(const QList<std::pair<QString, QString>>& told, const std::function<QString(qint64)>& recordName,
-                    const std::function<QString(qint64)>& listedName,
-                    const std::function<QString(qint64)>& pastedName) const;
+                    const std::function<QString(qint64)>& listedName, const std::function<QString(qint64)>& pastedName,
+                    const std::function<QString(qint64 from, qint64 to, const QString& failed)>& copyTold) const;
   // The files of the page's folder as the peer has them (number -> name): of the changes the
   // page may or may not have made, those it did not make are let go.
   void Resolve(const QMap<qint64, QString>& peer);
