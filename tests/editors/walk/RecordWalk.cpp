@@ -303,7 +303,9 @@ QString RecordWalk::TypeStoredName() {
   if (!rec || !ShownField()) return QStringLiteral("name: no record shown");
   const QString name = rec->base;
   page.typeShown(panel, name);
-  model.TypedStored(*rec);
+  model.Typed(*rec, name);
+  // What a refusal kept is gone with the edits.
+  rec->kept = rec->kept && model.Holds(*rec);
   return QStringLiteral("typed the stored name %1 back on %2").arg(name).arg(rec->number);
 }
 
@@ -315,9 +317,8 @@ QString RecordWalk::Choose(qint64 row) {
   const qsizetype from = show.presenter.shown.size();
   page.view.choose(panel, row);
   QString done = QStringLiteral("chose row %1").arg(row);
-  // The row already chosen is no leave: what it shows stays as typed. Edits just as a refusal
-  // told kept them are left so, unsent.
-  if (row != before && !(rec && model.AsRefused(*rec))) LeaveShown(rec, from, answer, &done);
+  // The row already chosen is no leave: what it shows stays as typed.
+  if (row != before) LeaveShown(rec, from, answer, &done);
   if (const WalkModel::Rec* now = Shown()) done += QStringLiteral(" (%1 \"%2\")").arg(now->number).arg(now->shown);
   return done + QStringLiteral(" (answers %1)").arg(ButtonName(answer));
 }

@@ -734,34 +734,6 @@ class RecordWalkFoundTest : public QObject {
     QCOMPARE(told, QStringList{});
   }
 
-  // Edits a refusal kept (told), left for another row as the refused store carried them, chosen
-  // again by the Close's Show Changes and left again: nothing is sent, nothing told a second time
-  // (the move sent them again, and the page told the refusal again). The user's own Apply of them
-  // is sent, and its refusal told; Discard Changes at the next Close lets them go.
-  void keptEditsShownAgainAreNotSentByAMove_data() { WalkRows::RecordPages(); }
-  void keptEditsShownAgainAreNotSentByAMove() {
-    RecordWalk walk(*WalkRows::Page(), 0, false);
-    QVERIFY(walk.Open());
-    const qint64 shown = walk.SelectedNumber();
-    const qint64 other = walk.List()->selectedRow() == 0 ? 1 : 0;
-    walk.show.presenter.answer = RecordWalk::Button::Action;
-    WALK_STEP(walk, walk.Refuse(shown, true));
-    WALK_STEP(walk, walk.TypeName(true));
-    WALK_STEP(walk, walk.Sync());
-    WALK_STEP(walk, walk.Choose(other));
-    WALK_CHECK(walk, walk.Check());
-    walk.leaveAnswer = RecordWalk::Button::Action;
-    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
-    QCOMPARE(walk.SelectedNumber(), shown);
-    WALK_STEP(walk, walk.Choose(walk.List()->selectedRow() == 0 ? 1 : 0));
-    WALK_CHECK(walk, walk.Check());
-    WALK_STEP(walk, walk.Choose(walk.List()->RowWithID(shown, QString(), walk.List()->recordType)));
-    WALK_STEP(walk, walk.TypeName(true));
-    WALK_CHECK(walk, walk.Check());
-    walk.leaveAnswer = RecordWalk::Button::Alternate;
-    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
-  }
-
   // A record whose renumbering onto a number whose stores are refused is kept, typed on and
   // applied again (refused again), then duplicated onto the number it was given: the Duplicate
   // stores it there first, so the copy goes onto its own row, listed once (the walk once listed a

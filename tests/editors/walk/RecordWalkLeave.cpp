@@ -172,8 +172,7 @@ QString RecordWalk::Leave(Way way) {
           refusalTold = refusalTold || dialog.message.contains(words);
       }
       // What the answer leads to is no longer the leave's: Show Changes chooses the first record
-      // kept, and the move off the shown one stores what was typed on it since its refusal, which
-      // may be refused and told.
+      // kept, and the move off the shown one stores it again, which may be refused and told.
       if (question) break;
     }
   }
