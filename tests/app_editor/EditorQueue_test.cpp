@@ -88,14 +88,9 @@ std::optional<QByteArray> ProjectFile(const QString& project, const QString& nam
   return ReadFile(folder + u'/' + name);
 }
 
-// A project file packed from a folder holding "show.cfg", unpacked into "Unpacked" beside it.
-QString UnpackedProject(const QTemporaryDir& dir, const QString& bundle) {
-  const QString source = dir.filePath("Source");
-  const QString folder = dir.filePath("Unpacked");
-  if (!WriteFile(source + "/show.cfg", kShowConfig) || !VestroProjectArchiver::PackProject(source, bundle) ||
-      !QDir().mkpath(folder) || !VestroProjectArchiver::UnpackProject(bundle, QFileInfo(folder)))
-    return QString();
-  return folder;
+// A project file packed from a folder given "show.cfg" beside whatever a test put there.
+bool PackedProject(const QString& source, const QString& bundle) {
+  return WriteFile(source + "/show.cfg", kShowConfig) && VestroProjectArchiver::PackProject(source, bundle);
 }
 
 // Opens the project file through the open gate, as the navigator does; its window once it is there.
@@ -105,6 +100,39 @@ ShowEditorWindow* OpenThroughGate(App& app, Vestro* project, const QString& file
   return dynamic_cast<ShowEditorWindow*>(project->editorWindows.constFirst());
 }
 
+// The project file "Gala.vs2" packed from the folder "Source" beside it, its device object and its
+// window: opened through the open gate, or, with no application given, straight over a folder it
+// was unpacked into, as a window that stays without its project's gate.
+struct GalaProject {
+  // Its window; none when the project could not be made or its window did not open.
+  ShowEditorWindow* OpenWindow(App* gate) {
+    if (!PackedProject(source, bundle)) return nullptr;
+    before = ReadFile(bundle);
+    project = Project(bundle);
+    ShowEditorWindow* window = nullptr;
+    if (gate) {
+      window = OpenThroughGate(*gate, project.get(), bundle);
+    } else {
+      const QString unpacked = dir.filePath("Unpacked");
+      if (!QDir().mkpath(unpacked) || !VestroProjectArchiver::UnpackProject(bundle, QFileInfo(unpacked)))
+        return nullptr;
+      window = Open(project.get(), unpacked + u'/', bundle);
+    }
+    if (window) folder = QDir::cleanPath(window->showPath);
+    return window;
+  }
+  // Another project file in the same folder, packed from the same source.
+  bool PackCopy(const QString& name) const { return VestroProjectArchiver::PackProject(source, dir.filePath(name)); }
+
+  QTemporaryDir dir;
+  const QString source = dir.filePath("Source");
+  const QString bundle = dir.filePath("Gala.vs2");
+  // The file as packed, and the folder the window edits.
+  QByteArray before;
+  QString folder;
+  std::unique_ptr<Vestro> project;
+};
+
 // The quitting process of quitAnywayEndsAStuckPack: a changed project whose pack hangs on
 // `fifo`, the quit's notice answered Quit Anyway. It says so on its output, then ends as any
 // test run does.
@@ -112,7 +140,7 @@ void QuitAnywayDuringAStuckPack(const QString& fifo, const QString& folder) {
   qputenv("XDG_DATA_HOME", QFile::encodeName(folder + "/data"));
   QTemporaryDir source;
   const QString bundle = folder + "/Gala.vs2";
-  QVERIFY(!UnpackedProject(source, bundle).isEmpty());
+  QVERIFY(PackedProject(source.path(), bundle));
   QVERIFY(QFile::copy(bundle, folder + "/Gala.before"));
   ShowEditorWindow::PackJob() = [fifo](const QString& show, const QString& file,
                                        VestroProjectArchiver::PackProgress& progress, QString* refusal) {
@@ -346,21 +374,13 @@ class EditorQueueTest : public QObject {
   // Closing a changed project: the shown panel leaves and the queue runs out first, then the
   // folder is packed into the project file (which GNU tar and bsdtar read) and removed.
   void closingPacksTheProject() {
-    QTemporaryDir dir;
-    const QString source = dir.filePath("Source");
-    QVERIFY(WriteFile(source + "/show.cfg", kShowConfig));
-    const QString bundle = dir.filePath("Gala.vs2");
-    QVERIFY(VestroProjectArchiver::PackProject(source, bundle));
-    const QString folder = dir.filePath("Unpacked");
-    QVERIFY(QDir().mkpath(folder));
-    QVERIFY(VestroProjectArchiver::UnpackProject(bundle, QFileInfo(folder)));
-    std::unique_ptr<Vestro> project = Project(bundle);
-    ShowEditorWindow* window = Open(project.get(), folder + u'/', bundle);
+    GalaProject gala;
+    ShowEditorWindow* window = gala.OpenWindow(nullptr);
     QVERIFY(window);
     window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "packed last", QVariant(), nullptr));
     QVERIFY(CloseAndWait(window));
-    QVERIFY(!QFileInfo::exists(folder));
-    const QByteArray tar = TarOf(bundle);
+    QVERIFY(!QFileInfo::exists(gala.folder));
+    const QByteArray tar = TarOf(gala.bundle);
     for (const QString& program : {QStringLiteral("/usr/bin/tar"), QStringLiteral("/usr/bin/bsdtar")}) {
       if (!QFileInfo::exists(program)) QSKIP(qPrintable(program + " is not installed"));
       const std::optional<QByteArray> listing = Run(program, {"-tf", "-"}, tar);
@@ -412,13 +432,8 @@ class EditorQueueTest : public QObject {
   void savingWritesTheProject() {
     QFETCH(QString, chosen);
     QFETCH(QString, written);
-    QTemporaryDir dir;
-    const QString bundle = dir.filePath("Gala.vs2");
-    const QString folder = UnpackedProject(dir, bundle);
-    QVERIFY(!folder.isEmpty());
-    const QByteArray before = ReadFile(bundle);
-    std::unique_ptr<Vestro> project = Project(bundle);
-    ShowEditorWindow* window = Open(project.get(), folder + u'/', bundle);
+    GalaProject gala;
+    ShowEditorWindow* window = gala.OpenWindow(nullptr);
     QVERIFY(window);
     window->show();
     QApplication::setActiveWindow(window);
@@ -434,14 +449,14 @@ class EditorQueueTest : public QObject {
     QVERIFY(MainMenuBar::Item("FileSave")->isEnabled());
     QVERIFY(MainMenuBar::Item("FileSaveAs")->isEnabled());
     ScriptedChooser chooser;
-    chooser.answers.push_back(dir.filePath(chosen));
+    chooser.answers.push_back(gala.dir.filePath(chosen));
     QSignalSpy saved(window, &ShowEditorWindow::Saved);
     MainMenuBar::Item(chosen.isEmpty() ? "FileSave" : "FileSaveAs")->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(saved.size(), 1, 10000);
     QCOMPARE(saved.constFirst().constFirst().toBool(), true);
     QVERIFY(!window->changed());
     QVERIFY(window->isVisible());
-    const QString target = dir.filePath(written);
+    const QString target = gala.dir.filePath(written);
     QCOMPARE(window->bundlePath, target);
     QTEST(window->windowTitle(), "title");
     QVERIFY2(!window->windowHandle()->title().endsWith(u'*'), qPrintable(window->windowHandle()->title()));
@@ -449,7 +464,7 @@ class EditorQueueTest : public QObject {
     QVERIFY2(window->StatusLabel()->toolTip().startsWith("Saved at "), qPrintable(window->StatusLabel()->toolTip()));
     QCOMPARE(ProjectFile(target, "notes.txt"), std::optional<QByteArray>("saved while open"));
     // Save As leaves the file it came from as it was.
-    if (!chosen.isEmpty()) QCOMPARE(ReadFile(bundle), before);
+    if (!chosen.isEmpty()) QCOMPARE(ReadFile(gala.bundle), gala.before);
     QVERIFY(mPresenter->shown.isEmpty());
 
     // Later edits go to the file the window now edits, when it closes.
@@ -458,53 +473,43 @@ class EditorQueueTest : public QObject {
     QVERIFY(window->windowHandle()->title().endsWith(u'*'));
     QVERIFY(CloseAndWait(window));
     QCOMPARE(ProjectFile(target, "notes.txt"), std::optional<QByteArray>("saved at close"));
-    if (!chosen.isEmpty()) QCOMPARE(ReadFile(bundle), before);
+    if (!chosen.isEmpty()) QCOMPARE(ReadFile(gala.bundle), gala.before);
   }
 
   // A save that cannot be written (a socket in the folder has no place in an archive) leaves the
   // file as it was and the project changed, and says so; the window goes on.
   void failedSaveLeavesTheFile() {
-    QTemporaryDir dir;
-    const QString bundle = dir.filePath("Gala.vs2");
-    const QString folder = UnpackedProject(dir, bundle);
-    QVERIFY(!folder.isEmpty());
-    const QByteArray before = ReadFile(bundle);
-    std::unique_ptr<Vestro> project = Project(bundle);
-    ShowEditorWindow* window = Open(project.get(), folder + u'/', bundle);
+    GalaProject gala;
+    ShowEditorWindow* window = gala.OpenWindow(nullptr);
     QVERIFY(window);
     window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "unsaved", QVariant(), nullptr));
     auto socket = std::make_unique<QLocalServer>();
     socket->setSocketOptions(QLocalServer::UserAccessOption);
-    QVERIFY(socket->listen(folder + "/control"));
+    QVERIFY(socket->listen(gala.folder + "/control"));
     QSignalSpy saved(window, &ShowEditorWindow::Saved);
     window->SaveProject();
     QTRY_COMPARE_WITH_TIMEOUT(saved.size(), 1, 10000);
     QCOMPARE(saved.constFirst().constFirst().toBool(), false);
-    QCOMPARE(ReadFile(bundle), before);
+    QCOMPARE(ReadFile(gala.bundle), gala.before);
     QVERIFY(window->changed());
-    QCOMPARE(mPresenter->messages(), QStringList({"Unable to save changes to \"" + bundle + "\"."}));
+    QCOMPARE(mPresenter->messages(), QStringList({"Unable to save changes to \"" + gala.bundle + "\"."}));
     // The pack's reason comes first.
     QVERIFY2(mPresenter->shown.constFirst().explanation.startsWith(
                  "\"control\" is a device, FIFO or socket, which a project cannot hold. The file was left as it was."),
              qPrintable(mPresenter->shown.constFirst().explanation));
     // Once the folder can be packed again, closing writes the edits.
     socket.reset();
-    QVERIFY(!QFileInfo::exists(folder + "/control"));
+    QVERIFY(!QFileInfo::exists(gala.folder + "/control"));
     QVERIFY(CloseAndWait(window));
-    QCOMPARE(ProjectFile(bundle, "notes.txt"), std::optional<QByteArray>("unsaved"));
+    QCOMPARE(ProjectFile(gala.bundle, "notes.txt"), std::optional<QByteArray>("unsaved"));
   }
 
   // A save's pack that takes more than a moment shows its progress with Cancel. Cancel ends the
   // window at once; the file stays as it was, nothing more is said, the project stays changed,
   // and the next save writes it. The pack is held here as a slow disk would hold it.
   void saveShowsProgressAndCancels() {
-    QTemporaryDir dir;
-    const QString bundle = dir.filePath("Gala.vs2");
-    const QString folder = UnpackedProject(dir, bundle);
-    QVERIFY(!folder.isEmpty());
-    const QByteArray before = ReadFile(bundle);
-    std::unique_ptr<Vestro> project = Project(bundle);
-    ShowEditorWindow* window = Open(project.get(), folder + u'/', bundle);
+    GalaProject gala;
+    ShowEditorWindow* window = gala.OpenWindow(nullptr);
     QVERIFY(window);
     window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "unsaved", QVariant(), nullptr));
     QTRY_VERIFY(window->Queue().idle());
@@ -538,16 +543,16 @@ class EditorQueueTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 10000);
     QCOMPARE(ended.constFirst().constFirst().toBool(), false);
     QVERIFY(!window->saving());
-    QCOMPARE(ReadFile(bundle), before);
+    QCOMPARE(ReadFile(gala.bundle), gala.before);
     QVERIFY(window->changed());
     QVERIFY(mPresenter->shown.isEmpty());
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"Gala.vs2"}));
+    QCOMPARE(QDir(gala.dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"Gala.vs2"}));
 
     heldUntilCancelled = false;
     window->SaveProject();
     QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 2, 10000);
     QCOMPARE(ended.constLast().constFirst().toBool(), true);
-    QCOMPARE(ProjectFile(bundle, "notes.txt"), std::optional<QByteArray>("unsaved"));
+    QCOMPARE(ProjectFile(gala.bundle, "notes.txt"), std::optional<QByteArray>("unsaved"));
     QVERIFY(!window->changed());
     QVERIFY(mPresenter->shown.isEmpty());
     QVERIFY(CloseAndWait(window));
@@ -557,12 +562,8 @@ class EditorQueueTest : public QObject {
   // holds the project as it was when the save began, the change lands after it, in order, and
   // leaves the project changed for the next save.
   void changesWaitForThePack() {
-    QTemporaryDir dir;
-    const QString bundle = dir.filePath("Gala.vs2");
-    const QString folder = UnpackedProject(dir, bundle);
-    QVERIFY(!folder.isEmpty());
-    std::unique_ptr<Vestro> project = Project(bundle);
-    ShowEditorWindow* window = Open(project.get(), folder + u'/', bundle);
+    GalaProject gala;
+    ShowEditorWindow* window = gala.OpenWindow(nullptr);
     QVERIFY(window);
     window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "before", QVariant(), nullptr));
     QTRY_VERIFY(window->Queue().idle());
@@ -575,21 +576,21 @@ class EditorQueueTest : public QObject {
                                             stored << path + (result == 0 ? " stored" : " failed");
                                           }));
     window->AsyncAdd(AsyncItem::StoreFile("cues/new.txt", "new", QVariant(), nullptr));
-    QCOMPARE(ReadFile(folder + "/notes.txt"), QByteArray("before"));
+    QCOMPARE(ReadFile(gala.folder + "/notes.txt"), QByteArray("before"));
     QVERIFY(window->changed());
     QTRY_COMPARE_WITH_TIMEOUT(saved.size(), 1, 10000);
     QCOMPARE(saved.constFirst().constFirst().toBool(), true);
-    QCOMPARE(ProjectFile(bundle, "notes.txt"), std::optional<QByteArray>("before"));
-    QCOMPARE(ProjectFile(bundle, "cues/new.txt"), std::optional<QByteArray>(QByteArray()));
+    QCOMPARE(ProjectFile(gala.bundle, "notes.txt"), std::optional<QByteArray>("before"));
+    QCOMPARE(ProjectFile(gala.bundle, "cues/new.txt"), std::optional<QByteArray>(QByteArray()));
     QTRY_VERIFY(window->Queue().idle());
     QCOMPARE(stored, QStringList({"notes.txt stored"}));
-    QCOMPARE(ReadFile(folder + "/notes.txt"), QByteArray("during"));
-    QCOMPARE(ReadFile(folder + "/cues/new.txt"), QByteArray("new"));
+    QCOMPARE(ReadFile(gala.folder + "/notes.txt"), QByteArray("during"));
+    QCOMPARE(ReadFile(gala.folder + "/cues/new.txt"), QByteArray("new"));
     QVERIFY(window->changed());
     QCOMPARE(window->StatusLabel()->toolTip(), "Editing Offline");
     window->SaveProject();
     QTRY_COMPARE_WITH_TIMEOUT(saved.size(), 2, 10000);
-    QCOMPARE(ProjectFile(bundle, "notes.txt"), std::optional<QByteArray>("during"));
+    QCOMPARE(ProjectFile(gala.bundle, "notes.txt"), std::optional<QByteArray>("during"));
     QVERIFY(!window->changed());
     QVERIFY(mPresenter->shown.isEmpty());
     QVERIFY(CloseAndWait(window));
@@ -599,26 +600,24 @@ class EditorQueueTest : public QObject {
   // to be; a file being saved into belongs to the saving window, which comes forward when the
   // file is opened meanwhile. Never two windows on one file.
   void saveAsNeverTakesAnotherWindowsFile() {
-    QTemporaryDir dir;
-    QVERIFY(WriteFile(dir.filePath("Source/show.cfg"), kShowConfig));
-    for (const char* name : {"Gala.vs2", "Other.vs2", "Third.vs2"})
-      QVERIFY(VestroProjectArchiver::PackProject(dir.filePath("Source"), dir.filePath(name)));
-    QVERIFY(QFile::link(dir.path(), dir.filePath("also")));
-    std::unique_ptr<Vestro> gala = Project(dir.filePath("Gala.vs2"));
-    std::unique_ptr<Vestro> other = Project(dir.filePath("Other.vs2"));
-    std::unique_ptr<Vestro> third = Project(dir.filePath("Third.vs2"));
-    ShowEditorWindow* galaWindow = OpenThroughGate(*mApp, gala.get(), dir.filePath("Gala.vs2"));
-    ShowEditorWindow* otherWindow = OpenThroughGate(*mApp, other.get(), dir.filePath("Other.vs2"));
-    QVERIFY(galaWindow && otherWindow);
+    GalaProject gala;
+    ShowEditorWindow* galaWindow = gala.OpenWindow(mApp.get());
+    QVERIFY(galaWindow);
+    for (const char* name : {"Other.vs2", "Third.vs2"}) QVERIFY(gala.PackCopy(name));
+    QVERIFY(QFile::link(gala.dir.path(), gala.dir.filePath("also")));
+    std::unique_ptr<Vestro> other = Project(gala.dir.filePath("Other.vs2"));
+    std::unique_ptr<Vestro> third = Project(gala.dir.filePath("Third.vs2"));
+    ShowEditorWindow* otherWindow = OpenThroughGate(*mApp, other.get(), gala.dir.filePath("Other.vs2"));
+    QVERIFY(otherWindow);
     galaWindow->AsyncAdd(AsyncItem::StoreFile("notes.txt", "gala", QVariant(), nullptr));
     QTRY_VERIFY(galaWindow->Queue().idle());
-    const QByteArray otherBefore = ReadFile(dir.filePath("Other.vs2"));
-    const QByteArray thirdBefore = ReadFile(dir.filePath("Third.vs2"));
+    const QByteArray otherBefore = ReadFile(gala.dir.filePath("Other.vs2"));
+    const QByteArray thirdBefore = ReadFile(gala.dir.filePath("Third.vs2"));
 
     // The third project is still being unpacked for its window when the first names it.
-    mApp->InvokeEditorWindow(third.get(), dir.filePath("Third.vs2"));
-    const QStringList taken = {dir.filePath("Other.vs2"), dir.filePath("also/Other.vs2"),
-                               dir.filePath("Source/../Other.vs2"), dir.filePath("Third.vs2")};
+    mApp->InvokeEditorWindow(third.get(), gala.dir.filePath("Third.vs2"));
+    const QStringList taken = {gala.dir.filePath("Other.vs2"), gala.dir.filePath("also/Other.vs2"),
+                               gala.dir.filePath("Source/../Other.vs2"), gala.dir.filePath("Third.vs2")};
     for (const QString& destination : taken) {
       galaWindow->SaveProjectAs(destination);
       QVERIFY2(!galaWindow->saving(), qPrintable(destination));
@@ -626,27 +625,27 @@ class EditorQueueTest : public QObject {
                QString("\"" + QFileInfo(destination).fileName() + "\" is open in another window."));
     }
     QCOMPARE(mPresenter->shown.size(), taken.size());
-    QCOMPARE(galaWindow->bundlePath, dir.filePath("Gala.vs2"));
+    QCOMPARE(galaWindow->bundlePath, gala.dir.filePath("Gala.vs2"));
     QTRY_COMPARE_WITH_TIMEOUT(third->editorWindows.size(), qsizetype(1), 10000);
-    QCOMPARE(ReadFile(dir.filePath("Other.vs2")), otherBefore);
-    QCOMPARE(ReadFile(dir.filePath("Third.vs2")), thirdBefore);
+    QCOMPARE(ReadFile(gala.dir.filePath("Other.vs2")), otherBefore);
+    QCOMPARE(ReadFile(gala.dir.filePath("Third.vs2")), thirdBefore);
     QCOMPARE(mApp->EditorWindowCount(), 3);
 
     // Once its window has closed, the file may be saved into; asked for meanwhile, it brings the
     // saving window forward.
     QVERIFY(CloseAndWait(otherWindow));
     QSignalSpy saved(galaWindow, &ShowEditorWindow::Saved);
-    galaWindow->SaveProjectAs(dir.filePath("Other.vs2"));
+    galaWindow->SaveProjectAs(gala.dir.filePath("Other.vs2"));
     QVERIFY(galaWindow->saving());
-    mApp->InvokeEditorWindow(other.get(), dir.filePath("also/Other.vs2"));
+    mApp->InvokeEditorWindow(other.get(), gala.dir.filePath("also/Other.vs2"));
     QTRY_COMPARE_WITH_TIMEOUT(saved.size(), 1, 10000);
     QCOMPARE(saved.constFirst().constFirst().toBool(), true);
-    QCOMPARE(galaWindow->bundlePath, dir.filePath("Other.vs2"));
-    mApp->InvokeEditorWindow(other.get(), dir.filePath("Other.vs2"));
+    QCOMPARE(galaWindow->bundlePath, gala.dir.filePath("Other.vs2"));
+    mApp->InvokeEditorWindow(other.get(), gala.dir.filePath("Other.vs2"));
     QTRY_VERIFY(!mApp->OpeningShows());
     QVERIFY(other->editorWindows.isEmpty());
     QCOMPARE(mApp->EditorWindowCount(), 2);
-    QCOMPARE(ProjectFile(dir.filePath("Other.vs2"), "notes.txt"), std::optional<QByteArray>("gala"));
+    QCOMPARE(ProjectFile(gala.dir.filePath("Other.vs2"), "notes.txt"), std::optional<QByteArray>("gala"));
     QCOMPARE(mPresenter->shown.size(), taken.size());
     QVERIFY(CloseAndWait(galaWindow));
     QVERIFY(CloseAndWait(dynamic_cast<ShowEditorWindow*>(third->editorWindows.constFirst())));
@@ -674,24 +673,22 @@ class EditorQueueTest : public QObject {
     QFETCH(int, answer);
     QFETCH(QString, told);
     QFETCH(bool, written);
-    QTemporaryDir dir;
-    QVERIFY(WriteFile(dir.filePath("Source/show.cfg"), kShowConfig));
-    for (const char* name : {"Gala.vs2", "Other.vs2", "Third.vs2"})
-      QVERIFY(VestroProjectArchiver::PackProject(dir.filePath("Source"), dir.filePath(name)));
-    std::unique_ptr<Vestro> gala = Project(dir.filePath("Gala.vs2"));
-    std::unique_ptr<Vestro> other = Project(dir.filePath("Other.vs2"));
-    ShowEditorWindow* galaWindow = OpenThroughGate(*mApp, gala.get(), dir.filePath("Gala.vs2"));
-    ShowEditorWindow* otherWindow = OpenThroughGate(*mApp, other.get(), dir.filePath("Other.vs2"));
-    QVERIFY(galaWindow && otherWindow);
+    GalaProject gala;
+    ShowEditorWindow* galaWindow = gala.OpenWindow(mApp.get());
+    QVERIFY(galaWindow);
+    for (const char* name : {"Other.vs2", "Third.vs2"}) QVERIFY(gala.PackCopy(name));
+    std::unique_ptr<Vestro> other = Project(gala.dir.filePath("Other.vs2"));
+    ShowEditorWindow* otherWindow = OpenThroughGate(*mApp, other.get(), gala.dir.filePath("Other.vs2"));
+    QVERIFY(otherWindow);
     galaWindow->AsyncAdd(AsyncItem::StoreFile("notes.txt", "gala", QVariant(), nullptr));
     QTRY_VERIFY(galaWindow->Queue().idle());
-    const QString target = dir.filePath(chosen.endsWith(".vs2") ? chosen : chosen + ".vs2");
+    const QString target = gala.dir.filePath(chosen.endsWith(".vs2") ? chosen : chosen + ".vs2");
     const QByteArray before = ReadFile(target);
     galaWindow->show();
     QApplication::setActiveWindow(galaWindow);
     QVERIFY(EventLoopWait::WindowActive(galaWindow));
     ScriptedChooser chooser;
-    chooser.answers.push_back(dir.filePath(chosen));
+    chooser.answers.push_back(gala.dir.filePath(chosen));
     mPresenter->answer = DialogPresenter::Button(answer);
     QSignalSpy saved(galaWindow, &ShowEditorWindow::Saved);
     galaWindow->MenuBarSelected();
@@ -699,7 +696,7 @@ class EditorQueueTest : public QObject {
     QCOMPARE(chooser.requests.size(), qsizetype(1));
     QVERIFY(!chooser.requests.constFirst().confirmOverwrite);
     // The chooser opens beside the project, not in the last folder chosen elsewhere.
-    QCOMPARE(chooser.requests.constFirst().startFolder, QFileInfo(dir.filePath("Gala.vs2")).absolutePath());
+    QCOMPARE(chooser.requests.constFirst().startFolder, QFileInfo(gala.dir.filePath("Gala.vs2")).absolutePath());
     // Asked once the look for another program's hold on the file has ended.
     QTRY_COMPARE(mPresenter->messages(), told.isEmpty() ? QStringList() : QStringList({told}));
     if (written) {
@@ -709,7 +706,7 @@ class EditorQueueTest : public QObject {
     } else {
       QVERIFY(!galaWindow->saving());
       QCOMPARE(saved.size(), 0);
-      QCOMPARE(galaWindow->bundlePath, dir.filePath("Gala.vs2"));
+      QCOMPARE(galaWindow->bundlePath, gala.dir.filePath("Gala.vs2"));
       QCOMPARE(ReadFile(target), before);
     }
     QVERIFY(CloseAndWait(otherWindow));
@@ -736,11 +733,8 @@ class EditorQueueTest : public QObject {
     QFETCH(QString, cause);
     QFETCH(bool, ended);
     QFETCH(QString, told);
-    QTemporaryDir dir;
-    QVERIFY(WriteFile(dir.filePath("Source/show.cfg"), kShowConfig));
-    QVERIFY(VestroProjectArchiver::PackProject(dir.filePath("Source"), dir.filePath("Gala.vs2")));
-    std::unique_ptr<Vestro> gala = Project(dir.filePath("Gala.vs2"));
-    ShowEditorWindow* window = OpenThroughGate(*mApp, gala.get(), dir.filePath("Gala.vs2"));
+    GalaProject gala;
+    ShowEditorWindow* window = gala.OpenWindow(mApp.get());
     QVERIFY(window);
     const std::shared_ptr<PendingStore> store = window->BeginStore("Cue 1 could not be deleted.");
     store->setRefusalEnd("It stays in the list.");
@@ -776,11 +770,8 @@ class EditorQueueTest : public QObject {
     QFETCH(QString, told);
     QFETCH(QString, said);
     QFETCH(QString, unsaid);
-    QTemporaryDir dir;
-    QVERIFY(WriteFile(dir.filePath("Source/show.cfg"), kShowConfig));
-    QVERIFY(VestroProjectArchiver::PackProject(dir.filePath("Source"), dir.filePath("Gala.vs2")));
-    std::unique_ptr<Vestro> gala = Project(dir.filePath("Gala.vs2"));
-    ShowEditorWindow* window = OpenThroughGate(*mApp, gala.get(), dir.filePath("Gala.vs2"));
+    GalaProject gala;
+    ShowEditorWindow* window = gala.OpenWindow(mApp.get());
     QVERIFY(window);
     QVERIFY(AppliedStore::TellOldFileKept(window, window, "Macro 3", "Macro 4", "Macro 4", "macro", "numbers", error));
     QTRY_COMPARE(mPresenter->messages(), QStringList{told});
@@ -794,11 +785,8 @@ class EditorQueueTest : public QObject {
   // Close's question alone: it says once that the device did not answer in time, and still says
   // what the page added.
   void repeatedTimeOutIsSaidOnce() {
-    QTemporaryDir dir;
-    QVERIFY(WriteFile(dir.filePath("Source/show.cfg"), kShowConfig));
-    QVERIFY(VestroProjectArchiver::PackProject(dir.filePath("Source"), dir.filePath("Gala.vs2")));
-    std::unique_ptr<Vestro> gala = Project(dir.filePath("Gala.vs2"));
-    QPointer<ShowEditorWindow> window = OpenThroughGate(*mApp, gala.get(), dir.filePath("Gala.vs2"));
+    GalaProject gala;
+    QPointer<ShowEditorWindow> window = gala.OpenWindow(mApp.get());
     QVERIFY(window);
     bool held = true;
     const auto closeAtEnd = qScopeGuard([&] {
@@ -852,11 +840,8 @@ class EditorQueueTest : public QObject {
     QFETCH(QString, failure);
     QFETCH(qint64, result);
     QFETCH(QString, told);
-    QTemporaryDir dir;
-    QVERIFY(WriteFile(dir.filePath("Source/show.cfg"), kShowConfig));
-    QVERIFY(VestroProjectArchiver::PackProject(dir.filePath("Source"), dir.filePath("Gala.vs2")));
-    std::unique_ptr<Vestro> gala = Project(dir.filePath("Gala.vs2"));
-    QPointer<ShowEditorWindow> window = OpenThroughGate(*mApp, gala.get(), dir.filePath("Gala.vs2"));
+    GalaProject gala;
+    QPointer<ShowEditorWindow> window = gala.OpenWindow(mApp.get());
     QVERIFY(window);
     bool held = true;
     // Gone before its project's device, also when a check fails.
@@ -884,17 +869,14 @@ class EditorQueueTest : public QObject {
   // save waits, the window holds the file and nothing is said. Once the look has ended the save
   // is refused, saying why, and nothing is written; closed there, the file is saved into.
   void saveAsLooksForAnotherProgramOnThePool() {
-    QTemporaryDir dir;
-    QVERIFY(WriteFile(dir.filePath("Source/show.cfg"), kShowConfig));
-    for (const char* name : {"Gala.vs2", "Other.vs2"})
-      QVERIFY(VestroProjectArchiver::PackProject(dir.filePath("Source"), dir.filePath(name)));
-    std::unique_ptr<Vestro> gala = Project(dir.filePath("Gala.vs2"));
-    ShowEditorWindow* window = OpenThroughGate(*mApp, gala.get(), dir.filePath("Gala.vs2"));
+    GalaProject gala;
+    ShowEditorWindow* window = gala.OpenWindow(mApp.get());
     QVERIFY(window);
+    QVERIFY(gala.PackCopy("Other.vs2"));
     window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "gala", QVariant(), nullptr));
     QTRY_VERIFY(window->Queue().idle());
     // Open in another Vestro Studio: a working folder of it that another program's lock holds.
-    const QString target = dir.filePath("Other.vs2");
+    const QString target = gala.dir.filePath("Other.vs2");
     const QString theirs = WorkingFolders::Make(target);
     WorkingFolders::Release(theirs);
     const auto removeTheirs = qScopeGuard([&] { WorkingFolders::Remove(theirs); });
@@ -914,7 +896,7 @@ class EditorQueueTest : public QObject {
     QTRY_COMPARE(mPresenter->messages(), QStringList{"\"Other.vs2\" is open in another Vestro Studio."});
     QVERIFY(!window->saving());
     QCOMPARE(saved.size(), 0);
-    QCOMPARE(window->bundlePath, dir.filePath("Gala.vs2"));
+    QCOMPARE(window->bundlePath, gala.dir.filePath("Gala.vs2"));
     QCOMPARE(ReadFile(target), before);
     other.unlock();
     window->SaveProjectAs(target);
@@ -930,24 +912,21 @@ class EditorQueueTest : public QObject {
   // second window over the files being written: the user is told, and once the window has gone
   // the project opens with its changes.
   void closingProjectIsNotOpenedTwice() {
-    QTemporaryDir dir;
-    QVERIFY(WriteFile(dir.filePath("Source/show.cfg"), kShowConfig));
+    GalaProject gala;
     // Large enough that writing it back takes a while after the window has hidden.
-    QVERIFY(WriteFile(dir.filePath("Source/sounds/long.wav"), QByteArray(8 << 20, 'w')));
-    const QString bundle = dir.filePath("Gala.vs2");
-    QVERIFY(VestroProjectArchiver::PackProject(dir.filePath("Source"), bundle));
-    std::unique_ptr<Vestro> project = Project(bundle);
-    QPointer<ShowEditorWindow> window = OpenThroughGate(*mApp, project.get(), bundle);
+    QVERIFY(WriteFile(gala.source + "/sounds/long.wav", QByteArray(8 << 20, 'w')));
+    QPointer<ShowEditorWindow> window = gala.OpenWindow(mApp.get());
     QVERIFY(window);
+    Vestro* project = gala.project.get();
     window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "written back", QVariant(), nullptr));
     window->CloseWindow();
     // The close waits for the store's answer with the window shown, then hides it and writes back.
     QVERIFY(EventLoopWait::Until([&] { return window && window->isHidden(); }, 10000));
-    mApp->InvokeEditorWindow(project.get(), bundle);
+    mApp->InvokeEditorWindow(project, gala.bundle);
     QCOMPARE(mPresenter->messages(), QStringList({"The show's editor window is still closing."}));
     QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 10000);
     QCOMPARE(mApp->EditorWindowCount(), 0);
-    ShowEditorWindow* again = OpenThroughGate(*mApp, project.get(), bundle);
+    ShowEditorWindow* again = OpenThroughGate(*mApp, project, gala.bundle);
     QVERIFY(again);
     QCOMPARE(ReadFile(again->showPath + "/notes.txt"), QByteArray("written back"));
     QVERIFY(CloseAndWait(again));
@@ -956,15 +935,11 @@ class EditorQueueTest : public QObject {
   // The application quits while a save packs the project: the quit waits for the pack, however
   // long it takes, and the window closes with the project in its file.
   void quitWaitsForThePack() {
-    QTemporaryDir dir;
-    const QString bundle = dir.filePath("Gala.vs2");
-    const QString folder = UnpackedProject(dir, bundle);
-    QVERIFY(!folder.isEmpty());
-    // Large enough that packing it outlasts the quit's wait for the queue.
-    QVERIFY(WriteFile(folder + "/sounds/long.wav", QByteArray(24 << 20, 'w')));
-    std::unique_ptr<Vestro> project = Project(bundle);
-    ShowEditorWindow* window = Open(project.get(), folder + u'/', bundle);
+    GalaProject gala;
+    ShowEditorWindow* window = gala.OpenWindow(nullptr);
     QVERIFY(window);
+    // Large enough that packing it outlasts the quit's wait for the queue.
+    QVERIFY(WriteFile(gala.folder + "/sounds/long.wav", QByteArray(24 << 20, 'w')));
     window->show();
     window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "saved on quit", QVariant(), nullptr));
     QTRY_VERIFY(window->Queue().idle());
@@ -982,8 +957,8 @@ class EditorQueueTest : public QObject {
     refused.stop();
     ShowEditorWindow::QuitWaitMs() = wait;
     QCOMPARE(closed.size(), 1);
-    QCOMPARE(ProjectFile(bundle, "notes.txt"), std::optional<QByteArray>("saved on quit"));
-    QVERIFY(!QFileInfo::exists(folder));
+    QCOMPARE(ProjectFile(gala.bundle, "notes.txt"), std::optional<QByteArray>("saved on quit"));
+    QVERIFY(!QFileInfo::exists(gala.folder));
     QVERIFY(mPresenter->shown.isEmpty());
   }
 
@@ -1021,15 +996,9 @@ class EditorQueueTest : public QObject {
       return page;
     });
     const auto unregister = qScopeGuard([&] { EditorPanelRegistry::Register(macros, nullptr); });
-    QTemporaryDir dir;
-    const QString bundle = dir.filePath("Gala.vs2");
-    QVERIFY(!UnpackedProject(dir, bundle).isEmpty());
-    const QByteArray before = ReadFile(bundle);
-    std::unique_ptr<Vestro> project = Project(bundle);
-    QPointer<ShowEditorWindow> window = OpenThroughGate(*mApp, project.get(), bundle);
+    GalaProject gala;
+    QPointer<ShowEditorWindow> window = gala.OpenWindow(mApp.get());
     QVERIFY(window);
-    // The folder the gate unpacked the project into.
-    const QString folder = window->showPath;
     window->show();
     QApplication::setActiveWindow(window);
     QVERIFY(EventLoopWait::WindowActive(window));
@@ -1077,7 +1046,7 @@ class EditorQueueTest : public QObject {
       QVERIFY(mPresenter->shown.isEmpty());
       if (way == "section") {
         QVERIFY(!page || window->currentPanel() != page.data());
-        QCOMPARE(ReadFile(folder + "/macro.txt"), QByteArray("Strobe"));
+        QCOMPARE(ReadFile(gala.folder + "/macro.txt"), QByteArray("Strobe"));
         QVERIFY(window->changed());
         QVERIFY(CloseAndWait(window));
       } else if (way == "save") {
@@ -1092,8 +1061,8 @@ class EditorQueueTest : public QObject {
         QCOMPARE(quitResult, 0);
         QVERIFY(window.isNull() || window->closed());
       }
-      QCOMPARE(ProjectFile(bundle, "macro.txt"), std::optional<QByteArray>("Strobe"));
-      QVERIFY(!QFileInfo::exists(folder));
+      QCOMPARE(ProjectFile(gala.bundle, "macro.txt"), std::optional<QByteArray>("Strobe"));
+      QVERIFY(!QFileInfo::exists(gala.folder));
       return;
     }
     // Told once, the page still shown with the edit as typed, nothing packed.
@@ -1102,7 +1071,7 @@ class EditorQueueTest : public QObject {
     QCOMPARE(window->currentPanel(), page.data());
     QCOMPARE(page->field->text(), typed);
     QVERIFY(page->HasPendingEdits());
-    QCOMPARE(ReadFile(bundle), before);
+    QCOMPARE(ReadFile(gala.bundle), gala.before);
     if (way == "section") QTRY_COMPARE(window->SourceListControl()->SelectedItem()->Name, "Macros");
     if (way == "quit") QCOMPARE(quitResult, 2);
     if (way == "save") QVERIFY(!window->StatusLabel()->toolTip().startsWith("Saved at "));
@@ -1113,7 +1082,7 @@ class EditorQueueTest : public QObject {
     page->field->selectAll();
     QTest::keyClicks(page->field, "Fog");
     QVERIFY(CloseAndWait(window));
-    QCOMPARE(ProjectFile(bundle, "macro.txt"), std::optional<QByteArray>("Fog"));
+    QCOMPARE(ProjectFile(gala.bundle, "macro.txt"), std::optional<QByteArray>("Fog"));
   }
 
   // A quit that waits longer than a moment says which project still waits and that its applied
@@ -1126,16 +1095,11 @@ class EditorQueueTest : public QObject {
   }
   void quitSaysWhatWaits() {
     QFETCH(bool, anyway);
-    QTemporaryDir dir;
-    const QString bundle = dir.filePath("Gala.vs2");
-    QVERIFY(!UnpackedProject(dir, bundle).isEmpty());
-    const QByteArray before = ReadFile(bundle);
-    std::unique_ptr<Vestro> project = Project(bundle);
-    QPointer<ShowEditorWindow> window = OpenThroughGate(*mApp, project.get(), bundle);
+    GalaProject gala;
+    QPointer<ShowEditorWindow> window = gala.OpenWindow(mApp.get());
     QVERIFY(window);
-    const QString folder = window->showPath;
     // Large enough that packing it outlasts the notice.
-    QVERIFY(WriteFile(folder + "/sounds/long.wav", QByteArray(24 << 20, 'w')));
+    QVERIFY(WriteFile(gala.folder + "/sounds/long.wav", QByteArray(24 << 20, 'w')));
     window->show();
     window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "saved on quit", QVariant(), nullptr));
     QTRY_VERIFY(window->Queue().idle());
@@ -1161,13 +1125,13 @@ class EditorQueueTest : public QObject {
                      "\"Gala.vs2\" are kept in its working folder and offered again when Vestro Studio next "
                      "starts; \"Gala.vs2\" keeps what it held before."));
     if (anyway) {
-      QVERIFY(QFileInfo::exists(folder + "/notes.txt"));
+      QVERIFY(QFileInfo::exists(gala.folder + "/notes.txt"));
       QVERIFY(window);
       delete window.data();
     } else {
       QVERIFY(window.isNull() || window->closed());
-      QCOMPARE(ProjectFile(bundle, "notes.txt"), std::optional<QByteArray>("saved on quit"));
-      QVERIFY(!QFileInfo::exists(folder));
+      QCOMPARE(ProjectFile(gala.bundle, "notes.txt"), std::optional<QByteArray>("saved on quit"));
+      QVERIFY(!QFileInfo::exists(gala.folder));
     }
   }
 
@@ -1257,9 +1221,8 @@ class EditorQueueTest : public QObject {
     QCOMPARE(mApp->EditorWindowCount(), qsizetype(0));
 
     QTemporaryDir dir;
-    QVERIFY(WriteFile(dir.filePath("Source/show.cfg"), kShowConfig));
     const QString bundle = dir.filePath("Tour.vs2");
-    QVERIFY(VestroProjectArchiver::PackProject(dir.filePath("Source"), bundle));
+    QVERIFY(PackedProject(dir.filePath("Source"), bundle));
     std::unique_ptr<Vestro> project = Project(bundle);
     mApp->InvokeEditorWindow(project.get(), bundle);
     QTRY_COMPARE_WITH_TIMEOUT(project->editorWindows.size(), qsizetype(1), 10000);
