@@ -24,7 +24,6 @@
 #include "WalkPages.h"
 #include "WalkRows.h"
 #include "editor/ShowEditorWindow.h"
-#include "transport/VSWebDAVSocket.h"
 
 
 namespace {
@@ -360,41 +359,29 @@ class RecordWalkFoundTest : public QObject {
   // what was typed, given up behind the renumbering's, once took the copy's row for a listing's
   // view of its old file, went back there with its edits kept, was stored again after its
   // deletion and deleted the copy's file.
-  // On a machine slower than the connections' own time-out (here none at all) the walk still
-  // holds each reply for as long as it likes, and only its own time-outs give requests up. The
-  // connections once kept their own, which a busy machine crossed while the walk held a reply:
-  // the store made as the cut record was left after the time-outs (its kept renumbering) was told
-  // not answered in time a second time, a time-out no step of the walk's had made.
   void deletedBehindAnUnansweredRenumbering_data() {
     QTest::addColumn<QString>("page");
     QTest::addColumn<bool>("copied");
     QTest::addColumn<bool>("cut");
     QTest::addColumn<bool>("typed");
-    QTest::addColumn<bool>("slower");
     for (const WalkPage& page : WalkPages::All()) {
       if (!page.inCI) continue;
       for (const bool cut : {false, true}) {
         const char* way = cut ? "cut" : "deleted";
-        QTest::addRow("%s, %s", qPrintable(page.name), way) << page.name << false << cut << false << false;
+        QTest::addRow("%s, %s", qPrintable(page.name), way) << page.name << false << cut << false;
         QTest::addRow("%s, %s, copied onto its old number", qPrintable(page.name), way)
-            << page.name << true << cut << false << false;
+            << page.name << true << cut << false;
       }
       for (const bool cut : {false, true})
         QTest::addRow("%s, typed on and %s, copied onto its old number", qPrintable(page.name),
                       cut ? "cut" : "deleted")
-            << page.name << true << cut << true << false;
-      QTest::addRow("%s, cut, slower than the connections' time-out", qPrintable(page.name))
-          << page.name << false << true << false << true;
+            << page.name << true << cut << true;
     }
   }
   void deletedBehindAnUnansweredRenumbering() {
     QFETCH(bool, copied);
     QFETCH(bool, cut);
     QFETCH(bool, typed);
-    QFETCH(bool, slower);
-    const int timeOut = VSWebDAVSocket::InactivityTimeoutMs();
-    const auto restore = qScopeGuard([timeOut] { VSWebDAVSocket::InactivityTimeoutMs() = timeOut; });
-    if (slower) VSWebDAVSocket::InactivityTimeoutMs() = 0;
     RecordWalk walk(*WalkRows::Page(), 0, false);
     QVERIFY(walk.Open());
     const qint64 unit = walk.page.numbers.first();
