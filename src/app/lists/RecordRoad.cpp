@@ -771,11 +771,14 @@ void RecordRoad::Duplicate(const RecordKey& source, const RecordKey& target) {
     editor->AsyncAdd(AsyncItem::Run([ahead, before, from](const AsyncItem::Then& then) {
       return AsyncItem::Callback(
           [ahead, before, from, then](const QVariant&) {
+            // A store not answered in time of a record with no file yet may have made none: what
+            // the user has is the copy then, whole on the page, the same whether the file came or
+            // not (a copy of its file finds none where it did not).
             QString source = before;
             for (const std::shared_ptr<AppliedStore>& store : ahead) {
               const qint64 result = store->pending->result();
               if (store->pending->answered() && store->applied &&
-                  (result == AsyncItem::kResultSuccess || result == ListenerErrors::kNoAnswer))
+                  (result == AsyncItem::kResultSuccess || (result == ListenerErrors::kNoAnswer && !source.isEmpty())))
                 source = store->applied->Path();
             }
             then(from.value(source));
