@@ -350,12 +350,16 @@ class RecordWalkFoundTest : public QObject {
   }
 
   // A record never stored, typed on and applied under a number whose stores are refused, then
-  // duplicated while that store is out; the store is not answered in time. The page cannot know
-  // whether the file was made: the copy is of the record as the user has it, made either way (the
-  // cue page, which copies files, once copied the file the refused store never made, and told the
-  // copy not made).
-  void duplicatedBehindAnUnansweredFirstStore_data() { WalkRows::RecordPages(); }
+  // duplicated while that store is out, or after: the store is not answered in time. The page
+  // cannot know whether the file was made: the copy is of the record as the user has it, made
+  // either way (the cue page, which copies files, once copied the file the refused store never
+  // made, and told the copy not made).
+  void duplicatedBehindAnUnansweredFirstStore_data() {
+    WalkRows::RecordPagesBy("duplicated", {"while the store is out", "after its time-out"});
+  }
   void duplicatedBehindAnUnansweredFirstStore() {
+    QFETCH(QString, duplicated);
+    const bool afterTimeOut = duplicated == QLatin1String("after its time-out");
     RecordWalk walk(*WalkRows::Page(), 0, false);
     QVERIFY(walk.Open());
     const qint64 unit = walk.page.numbers.first();
@@ -367,8 +371,12 @@ class RecordWalkFoundTest : public QObject {
     WALK_STEP(walk, walk.TypeName(false));
     const QString typed = walk.NameField()->text();
     WALK_STEP(walk, walk.Renumber(9 * unit));
+    if (afterTimeOut) {
+      WALK_STEP(walk, walk.TimeOut());
+      WALK_STEP(walk, walk.Sync());
+    }
     WALK_STEP(walk, walk.Duplicate(copy));
-    WALK_STEP(walk, walk.TimeOut());
+    if (!afterTimeOut) WALK_STEP(walk, walk.TimeOut());
     WALK_STEP(walk, walk.Sync());
     WALK_CHECK(walk, walk.Check());
     const bool listed = walk.Rows().contains(std::pair<qint64, QString>(copy, typed));
