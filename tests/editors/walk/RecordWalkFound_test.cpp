@@ -349,6 +349,41 @@ class RecordWalkFoundTest : public QObject {
              listed ? "" : qPrintable(WalkRows::Failed(walk, QStringLiteral("the copy is not listed as typed"))));
   }
 
+  // A record never stored, typed on and applied under a number whose stores are refused, then
+  // duplicated while that store is out, or after: the store is not answered in time. The page
+  // cannot know whether the file was made: the copy is of the record as the user has it, made
+  // either way (the cue page, which copies files, once copied the file the refused store never
+  // made, and told the copy not made).
+  void duplicatedBehindAnUnansweredFirstStore_data() {
+    WalkRows::RecordPagesBy("duplicated", {"while the store is out", "after its time-out"});
+  }
+  void duplicatedBehindAnUnansweredFirstStore() {
+    QFETCH(QString, duplicated);
+    const bool afterTimeOut = duplicated == QLatin1String("after its time-out");
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open());
+    const qint64 unit = walk.page.numbers.first();
+    const qint64 copy = 8 * unit;
+    QVERIFY(walk.page.refused.contains(9 * unit) && !walk.page.files.contains(9 * unit));
+    QVERIFY(!walk.page.files.contains(copy) && !walk.page.refused.contains(copy));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.New());
+    WALK_STEP(walk, walk.TypeName(false));
+    const QString typed = walk.NameField()->text();
+    WALK_STEP(walk, walk.Renumber(9 * unit));
+    if (afterTimeOut) {
+      WALK_STEP(walk, walk.TimeOut());
+      WALK_STEP(walk, walk.Sync());
+    }
+    WALK_STEP(walk, walk.Duplicate(copy));
+    if (!afterTimeOut) WALK_STEP(walk, walk.TimeOut());
+    WALK_STEP(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+    const bool listed = walk.Rows().contains(std::pair<qint64, QString>(copy, typed));
+    QVERIFY2(listed,
+             listed ? "" : qPrintable(WalkRows::Failed(walk, QStringLiteral("the copy is not listed as typed"))));
+  }
+
   // A record renumbered, its store held, then deleted or cut (the user agrees): the store and then
   // the deletion are not answered in time. The deletion is the user's last word on the record:
   // leaving it stores nothing there again, unless it held edits as it was deleted (a name typed
