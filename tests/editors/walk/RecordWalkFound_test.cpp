@@ -818,6 +818,22 @@ class RecordWalkFoundTest : public QObject {
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
 
+  // A function renamed in its cell onto another's name (refused at the cell, Escape), then another
+  // function chosen and renamed in its cell onto a free name: the rename is taken, to be applied.
+  void functionRenamedAfterARefusedCellRename() {
+    RecordWalk walk(*WalkPages::Named(QStringLiteral("Functions")), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, WalkRows::PageStep(walk, "rename onto a listed name"));
+    WALK_STEP(walk, walk.Choose(walk.RowOf(3)));
+    WALK_STEP(walk, walk.Renumber(8));
+    WALK_CHECK(walk, walk.Check());
+    // Not mended yet: the second cell's Return leaves it open with the old name (the walk's typing
+    // lets it go with Escape), so the rename is never taken and Apply stays off.
+    QEXPECT_FAIL("", "a cell rename after a refused one is not taken", Abort);
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
   // A function's copy whose store is refused stays listed, the user's to store again: the window
   // holds it as work not stored, so a Close asks before it goes, whichever function is shown.
   void functionCopyRefusedIsAskedAboutAtTheLeave_data() {
