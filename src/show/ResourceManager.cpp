@@ -340,8 +340,9 @@ void ResourceManager::EnumerationFinishedCallback() {
   // A record stays here once stored: a refusal of its first store takes its snapshot away again.
   mMadeHere.removeIf([](const std::weak_ptr<Resource>& made) { return made.expired(); });
   // A record not listed that holds edits (one never stored, a kept one whose file went) stays
-  // with them, as a reread leaves them; one stored since the ask may have made its file after the
-  // folder was read, and the next listing tells.
+  // with them, as a reread leaves them. So does one whose snapshot was replaced since the ask: a
+  // store may have made its file after the folder was read. Not every new snapshot is such a store;
+  // the next listing ends the row of any whose file is not there.
   for (const std::shared_ptr<Resource>& resource : mList)
     if (!resource->visited && !HoldsEdits(*resource) && !StoredSinceAsked(*resource)) mListRemove.append(resource);
   mSnapshotsAsked.clear();

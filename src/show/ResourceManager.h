@@ -10,7 +10,10 @@
 // meanwhile. Its edits stay, and the next listing reads it again. A record is matched to the file
 // it was read from or stored to, whatever name it has been given since, and one with edits that
 // the listing does not find (never stored, or its file gone) stays listed with them. So does one
-// stored since the listing was asked for: the folder may have been read before its file was made.
+// whose snapshot was replaced since the listing was asked for: a store may have made its file after
+// the folder was read. Other new snapshots (a store that changed nothing on disk, one refused that
+// keeps its snapshot, a plugin reading its configuration) keep a row too; the next listing ends it
+// if its file is not there.
 //
 // Everything runs on the UI thread; the queue's order replaces locks: the loads of a listing are
 // queued before the callback item that settles it.
@@ -154,7 +157,8 @@ class ResourceManager {
   // Edits in the record itself or held by a subscriber. A record never read has none, unless it
   // was added here and never stored: then all of it is edits.
   bool HoldsEdits(const Resource& record) const;
-  // Whether the record has been stored since the running listing was asked for.
+  // Whether the record's snapshot was replaced since the running listing was asked for: by a store
+  // or anything else that takes a new one.
   bool StoredSinceAsked(const Resource& record) const;
   void Notify(qint64 code, const ResourceList& resources);
   void Sort(ResourceList& list) const;
@@ -207,7 +211,7 @@ class ResourceManager {
   QList<OldEntry> mOldEntries;
   QList<std::weak_ptr<Resource>> mFoundMoved;
   // Each listed record's snapshot when the running listing was asked for: one that has another
-  // by its end was stored meanwhile, and the folder may have been read before that store.
+  // by its end may have been stored meanwhile, and the folder read before that store.
   struct AskedSnapshot {
     std::weak_ptr<Resource> record;
     std::shared_ptr<Resource> snapshot;

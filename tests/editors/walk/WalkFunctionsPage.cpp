@@ -47,8 +47,9 @@ std::shared_ptr<FunctionResource> RowFunction(VSEditorPanel* panel, qint64 row) 
   return std::dynamic_pointer_cast<FunctionResource>(list->RowTag(row).value<std::shared_ptr<Resource>>());
 }
 
-// What a row shows of its function: its code. The manager lists a function once its file is
-// read, or as made here; one made here and stored since holds what it stored, read or not.
+// What a row shows of its function: its code. The manager lists a function once the read of its
+// file is over, whether it read or failed (then it shows what it holds, nothing read), or as made
+// here; one made here and stored since holds what it stored, read or not.
 std::optional<QString> RowCode(VSEditorPanel* panel, qint64 row) {
   const std::shared_ptr<FunctionResource> function = RowFunction(panel, row);
   if (!function) return std::nullopt;
