@@ -829,7 +829,9 @@ class RecordWalkFoundTest : public QObject {
     WALK_STEP(walk, walk.Renumber(8));
     WALK_CHECK(walk, walk.Check());
     // Not mended yet: the second cell's Return leaves it open with the old name (the walk's typing
-    // lets it go with Escape), so the rename is never taken and Apply stays off.
+    // lets it go with Escape), so the rename is never taken and Apply stays off. The keys go to the
+    // editor the view opened for that cell (the one closed with Escape is hidden by then), yet Qt
+    // then warns that commitData and closeEditor were called with an editor not the view's.
     QEXPECT_FAIL("", "a cell rename after a refused one is not taken", Abort);
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
