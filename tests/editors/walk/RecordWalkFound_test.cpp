@@ -813,11 +813,61 @@ class RecordWalkFoundTest : public QObject {
     WALK_STEP(walk, walk.New());
     WALK_STEP(walk, walk.Refresh());
     WALK_STEP(walk, walk.TypeName(true));
-    // Not mended yet: the listing the Refresh asked for read the folder before the first store
-    // made the file and ends after that store's answer; the function, stored and untouched then,
-    // is not in it and goes from the list (ResourceManager::EnumerationFinishedCallback).
-    QEXPECT_FAIL("", "a listing begun before a new function's first store drops it once stored", Abort);
+    // The listing the Refresh asked for may read the folder before the first store makes the file
+    // and end after that store's answer: the function, stored since the ask, stays.
     WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // A function renamed onto a name whose store is refused keeps its file under the old name, and
+  // New then stores it again first, the old file staying until that store is answered: New offers
+  // another name, not that one. Deleted instead, the name refused holds no file: the deletion asks
+  // the controller for nothing, and the old file is listed again.
+  void functionRenameRefusedThen_data() {
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<bool>("deleted");
+    for (const bool deleted : {false, true})
+      for (const bool offline : {false, true})
+        QTest::addRow("%s, %s", offline ? "offline" : "online", deleted ? "deleted" : "new") << offline << deleted;
+  }
+  void functionRenameRefusedThen() {
+    QFETCH(bool, offline);
+    QFETCH(bool, deleted);
+    RecordWalk walk(*WalkPages::Named(QStringLiteral("Functions")), 0, offline);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {9}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Renumber(9));
+    WALK_STEP(walk, walk.Sync());
+    if (!deleted) {
+      WALK_STEP(walk, walk.New());
+      return;
+    }
+    WALK_STEP(walk, walk.Delete());
+    WALK_STEP(walk, walk.Sync());
+    WALK_STEP(walk, walk.Refresh());
+    // Not mended yet: the refused rename leaves the function stored under its old name while its
+    // row shows the new one, and the deletion sends DELETE for the new name, refused as not found
+    // and told. Offline the folder finds nothing to delete there and says nothing.
+    QEXPECT_FAIL("online, deleted", "the deletion of a function whose rename was refused asks for the new name", Abort);
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // A function renamed in its cell onto another's name (refused at the cell, Escape), then another
+  // function chosen and renamed in its cell onto a free name: the rename is taken, to be applied.
+  void functionRenamedAfterARefusedCellRename() {
+    RecordWalk walk(*WalkPages::Named(QStringLiteral("Functions")), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, WalkRows::PageStep(walk, "rename onto a listed name"));
+    WALK_STEP(walk, walk.Choose(walk.RowOf(3)));
+    WALK_STEP(walk, walk.Renumber(8));
+    WALK_CHECK(walk, walk.Check());
+    // Not mended yet: the second cell's Return leaves it open with the old name (the walk's typing
+    // lets it go with Escape), so the rename is never taken and Apply stays off. The keys go to the
+    // editor the view opened for that cell (the one closed with Escape is hidden by then), yet Qt
+    // then warns that commitData and closeEditor were called with an editor not the view's.
+    QEXPECT_FAIL("", "a cell rename after a refused one is not taken", Abort);
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
 
