@@ -979,6 +979,28 @@ class SuperListBoxTest : public QObject {
     QVERIFY(!list.ButtonObject(0)->hover);
   }
 
+  // Space on the chosen row presses its button, as a mouse press on it does; on a row without a
+  // button it presses nothing. The row is chosen by the arrow keys, as a keyboard user does.
+  void rowButtonPressedBySpace() {
+    SuperListBox list;
+    list.resize(300, 100);
+    Fill(list, {"a", "b", "c"});
+    list.ButtonAdd(1, SolidPixmap(16, 16, Qt::green), SolidPixmap(16, 16, Qt::red), QPixmap(), QPixmap());
+    list.show();
+    QSignalSpy action(&list, &SuperListBox::ButtonAction);
+    QTest::keyClick(&list, Qt::Key_Down);
+    QTest::keyClick(&list, Qt::Key_Down);
+    QCOMPARE(list.selectedRow(), qint64(1));
+    QTest::keyClick(&list, Qt::Key_Space);
+    QCOMPARE(action.count(), 1);
+    QCOMPARE(action.first().first().value<qint64>(), qint64(1));
+    QCOMPARE(list.selectedRow(), qint64(1));
+    QTest::keyClick(&list, Qt::Key_Up);
+    QCOMPARE(list.selectedRow(), qint64(0));
+    QTest::keyClick(&list, Qt::Key_Space);
+    QCOMPARE(action.count(), 1);
+  }
+
   // A row's button is pressed where it is drawn and nowhere else in its cell: beside it, above or
   // below it in a row taller than it, as at its edges, in a first column that ends in the view or
   // one that runs past the view's edge, where the button is drawn at the edge.

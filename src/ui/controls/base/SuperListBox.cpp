@@ -1816,6 +1816,15 @@ bool SuperListBox::viewportEvent(QEvent* event) {
 
 bool SuperListBox::HandleKeyDown(const QString& key) {
   if (KeyDown && KeyDown(key)) return true;
+  // Space presses the chosen row's button, as it presses a button that has the focus: what a
+  // row's button opens is reached without a mouse too.
+  if (key == QLatin1String(" ")) {
+    const qint64 row = selectedRow();
+    if (row >= 0 && ButtonObject(row)) {
+      emit ButtonAction(row);
+      return true;
+    }
+  }
   const bool up = key == QString(kUpArrow);
   const bool down = key == QString(kDownArrow);
   if (!up && !down) return false;
