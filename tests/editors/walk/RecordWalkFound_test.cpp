@@ -863,11 +863,9 @@ class RecordWalkFoundTest : public QObject {
     WALK_STEP(walk, walk.Choose(walk.RowOf(3)));
     WALK_STEP(walk, walk.Renumber(8));
     WALK_CHECK(walk, walk.Check());
-    // Not mended yet: the second cell's Return leaves it open with the old name (the walk's typing
-    // lets it go with Escape), so the rename is never taken and Apply stays off. The keys go to the
-    // editor the view opened for that cell (the one closed with Escape is hidden by then), yet Qt
-    // then warns that commitData and closeEditor were called with an editor not the view's.
-    QEXPECT_FAIL("", "a cell rename after a refused one is not taken", Abort);
+    // The first cell's editor, let go at its Escape, lost the keyboard as the second opened: the
+    // delegate's queued close of it once ended the second cell's edit (its Return then left it open
+    // with the old name, Apply off), and where the first was deleted by then, crashed.
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
 

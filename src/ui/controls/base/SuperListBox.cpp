@@ -136,6 +136,7 @@ class SuperListBoxDelegate : public QStyledItemDelegate {
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
     mList->mEditor = qobject_cast<QLineEdit*>(editor);
+    mList->mOpenEditor = editor;
     return editor;
   }
 
@@ -1436,12 +1437,18 @@ void SuperListBox::EditCellDrop() {
   if (!CellOpen()) return;
   QWidget* editor = mEditor;
   mEditor = nullptr;
+  mOpenEditor = nullptr;
   mEditingRow = -1;
   mEditingColumn = -1;
   QTableView::closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
 }
 
 void SuperListBox::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+  // Only the editor open now is closed here. The delegate closes an editor that lost the keyboard
+  // by a queued call, which can come after the view let that editor go (Escape, then another cell
+  // opened): by then it may be deleted, and its close would end the edit of the cell open now.
+  if (editor != mOpenEditor) return;
+  mOpenEditor = nullptr;
   QTableView::closeEditor(editor, hint);
   if (mEditor == editor) mEditor = nullptr;
   const qint64 row = mEditingRow;

@@ -497,6 +497,8 @@ class SuperListBox : public QTableView {
   // giving way only where the others need the room for their least widths.
   QSet<int> mDraggedColumns;
   QPointer<QLineEdit> mEditor;
+  // The cell editor open now, whatever its kind: closes of any other are not this view's.
+  QPointer<QWidget> mOpenEditor;
   // The sort column and direction when a heading press began.
   std::pair<qint64, bool> mSortAtPress{-1, true};
 };
