@@ -240,21 +240,36 @@ bool RecordWalk::Asked(qsizetype from, const QString& text) const {
   return false;
 }
 
+bool RecordWalk::AskedToReplace(qsizetype from, qint64 number) const {
+  if (page.replaceQuestion.isEmpty()) return false;
+  const QString message = page.recordName(number) + QStringLiteral(" already exists.");
+  for (qsizetype index = from; index < show.presenter.shown.size(); ++index) {
+    const MessageDialog& dialog = show.presenter.shown.at(index);
+    if (dialog.message == message && dialog.explanation.startsWith(page.replaceQuestion)) return true;
+  }
+  return false;
+}
+
 QString RecordWalk::StoreOf(WalkModel::Rec& rec, qsizetype from, Button answer, bool applied) {
   // A number typed over another listed record's is asked about before anything goes out; agreed
   // to, the record listed there goes. Declined at an Apply (the user's, or one a step of the page
   // makes: another record chosen, New, Cut, Paste, Duplicate), on a page that puts the number back
   // then, the record is under its own number again; the window's leave keeps it typed.
   // A record never stored is asked about as one that replaces what is there (cues), where a
-  // record is listed or a file is: with neither, the same words are the question of the step's own
-  // paste, after the store went out.
+  // record is listed or a file is: the step's own paste asks in the same words, after the store
+  // went out, which its explanation tells apart.
   const WalkModel::Rec* there = model.At(rec.to);
   const bool replaces = (there && there->id != rec.id) || model.files().contains(rec.to);
   if (rec.to != rec.number &&
       (Asked(from, QStringLiteral("change the number of")) ||
-       (rec.neverStored && replaces && Asked(from, page.recordName(rec.to) + QStringLiteral(" already exists."))))) {
+       (rec.neverStored && replaces && AskedToReplace(from, rec.to)))) {
     if (answer != Button::Action) {
-      if (applied && page.numberBackOnCancel) rec.to = rec.number;
+      if (applied && page.numberBackOnCancel) {
+        rec.to = rec.number;
+        // The number back, nothing typed is left where the name is as applied: a record being
+        // deleted is not stored anew when left.
+        if (rec.shown == rec.base) rec.typedSinceStore = false;
+      }
       model.Declined(rec);
       return QString();
     }

@@ -184,6 +184,89 @@ class RecordWalkRowsTest : public QObject {
     WALK_STEP(walk, walk.Refresh());
     WALK_CHECK(walk, walk.Check());
   }
+
+  // A new record whose store is refused stays never stored under its number; from another record
+  // the user duplicates over that number, agreed to: the copy is the kept record's file from then
+  // on, the page's stored copy of it, and deleting the record deletes the copy too.
+  void recordDeletedOverTheCopyOnItsNumber_data() { WalkRows::RecordPagesBy("way", {"online", "offline"}); }
+  void recordDeletedOverTheCopyOnItsNumber() {
+    const WalkPage* page = WalkRows::Page();
+    QFETCH(QString, way);
+    const QList<qint64>& numbers = page->numbers;
+    RecordWalk walk(*page, 0, way == QLatin1String("offline"));
+    QVERIFY(walk.Open({{numbers.at(0), QStringLiteral("One")}, {numbers.at(2), QStringLiteral("Three")}}, {numbers.at(8)}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.New());
+    const qint64 made = walk.SelectedNumber();
+    WALK_STEP(walk, walk.Renumber(numbers.at(8)));
+    WALK_CHECK(walk, walk.Check());
+    WALK_STEP(walk, walk.New());
+    WALK_CHECK(walk, walk.Check());
+    WALK_STEP(walk, walk.Choose(walk.RowOf(numbers.at(0))));
+    WALK_CHECK(walk, walk.Check());
+    WALK_STEP(walk, walk.Duplicate(made));
+    WALK_CHECK(walk, walk.Check());
+    WALK_STEP(walk, walk.Choose(walk.RowOf(made)));
+    WALK_STEP(walk, walk.Delete());
+    WALK_CHECK(walk, walk.Check());
+  }
+
+  // A copy pasted as a new record onto a refused number, then renumbered over a listed record,
+  // agreed to, before any answer: the paste is refused and the store made, so the record has a
+  // file, which its deletion takes away.
+  void recordDeletedAfterItsRefusedPasteWasStored_data() { WalkRows::ListPages(); }
+  void recordDeletedAfterItsRefusedPasteWasStored() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {4}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.CopyOrCut(false));
+    walk.show.presenter.answer = RecordWalk::Button::Alternate;
+    WALK_STEP(walk, walk.Paste());
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Renumber(3));
+    WALK_STEP(walk, walk.LetGo());
+    WALK_CHECK(walk, walk.Check());
+    WALK_STEP(walk, walk.Delete());
+    WALK_STEP(walk, walk.LetGo());
+    WALK_CHECK(walk, walk.Check());
+  }
+
+  // A cue cut, its deletion held, then numbered over a listed cue and the overwrite declined:
+  // the number goes back, nothing typed is left, and leaving the page stores nothing, so the
+  // cut cue goes when its deletion is answered.
+  void cutCueWithItsNumberPutBackIsLeft() {
+    const WalkPage* page = WalkPages::Named(QStringLiteral("Cues"));
+    RecordWalk walk(*page, 0, false);
+    QVERIFY(walk.Open());
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Choose(walk.RowOf(page->numbers.at(2))));
+    WALK_STEP(walk, walk.CopyOrCut(true));
+    walk.show.presenter.answer = RecordWalk::Button::Cancel;
+    WALK_STEP(walk, walk.Renumber(page->numbers.at(0)));
+    WALK_STEP(walk, walk.AwayAndBack());
+    WALK_STEP(walk, walk.LetGo());
+    WALK_CHECK(walk, walk.Check());
+  }
+
+  // A new record numbered over a listed one, agreed to, its store given up: the record is kept
+  // under its own number, the number typed over the other's no longer listed. A paste of that
+  // other record stores the kept one there first, asking nothing, then asks whether to replace
+  // it; declined, the stored record stays where it went.
+  void pasteOntoWhereAKeptRecordIsStored_data() { WalkRows::ListPages(); }
+  void pasteOntoWhereAKeptRecordIsStored() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Choose(walk.RowOf(3)));
+    WALK_STEP(walk, walk.CopyOrCut(false));
+    WALK_STEP(walk, walk.New());
+    WALK_STEP(walk, walk.Renumber(3));
+    WALK_STEP(walk, walk.TimeOut());
+    walk.show.presenter.answer = RecordWalk::Button::Cancel;
+    WALK_STEP(walk, walk.Paste());
+    WALK_STEP(walk, walk.LetGo());
+    WALK_CHECK(walk, walk.Check());
+  }
 };
 
 VS_TEST(RecordWalkRowsTest)

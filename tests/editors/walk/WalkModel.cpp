@@ -286,7 +286,11 @@ QString WalkModel::Copy(const Rec& from, qint64 fromNumber, qint64 to) {
       // file its own stores leave it: a copy is none of them (refused, they leave it elsewhere).
       if (!HoldsNow(*over)) op.overShown = over->shown;
       op.effects << Write(to, op.content, over->id);
-      if (over->id != from.id) over->own = to;
+      // Its file now, a record never stored has one: a deletion of it takes the copy away.
+      if (over->id != from.id) {
+        over->own = to;
+        over->neverStored = false;
+      }
     }
   } else {
     Rec copy;
@@ -501,6 +505,9 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
           rec->numberAtSync = op.target;
           rec->baseAtSync = op.content;
           if (!later) rec->kept = false;
+          // Its file is there now, whatever an earlier change of it answered before this one
+          // (its paste refused) left it as.
+          rec->neverStored = false;
           break;
         }
         if (later) {
