@@ -71,7 +71,7 @@ struct AppliedStore {
   std::function<bool()> emptiedBefore;
   // Set by the page when a change of another record (a copy, a paste, a store), answered as made,
   // wrote the old key's file while this store was out: refused, the store leaves that file to the
-  // other record, whose it is now.
+  // other record, whose it is now; unset again when a change of the record's own wrote it after.
   bool oldFileTaken = false;
   // The window's count of the store.
   std::shared_ptr<PendingStore> pending;

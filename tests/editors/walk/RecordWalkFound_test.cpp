@@ -892,6 +892,57 @@ class RecordWalkFoundTest : public QObject {
     walk.leaveAnswer = RecordWalk::Button::Cancel;
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
+  // A record copied and pasted over itself twice (Replace), typed on and applied, then renumbered
+  // onto a number whose stores are refused, every reply held; a listing meanwhile gives its old
+  // file a row, and it is cut. The first paste, answered as made, wrote the old file, but the
+  // record's own paste and store wrote it after: the refusal leaves the record its old file,
+  // back under its number with the renumbering kept, which the cut (of nothing of it) leaves and
+  // Quit asks about. The road once took that file for the first paste's, kept the record as one
+  // never stored under the number refused, and the cut took it away with its edits, unasked.
+  void renumberingRefusedAfterItsOwnStoresOverAPaste_data() { WalkRows::RecordPages(); }
+  void renumberingRefusedAfterItsOwnStoresOverAPaste() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open());
+    const qint64 unit = walk.page.numbers.first();
+    QVERIFY(walk.page.refused.contains(9 * unit) && !walk.page.files.contains(9 * unit));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.CopyOrCut(false));
+    WALK_STEP(walk, walk.Paste());
+    WALK_STEP(walk, walk.Paste());
+    WALK_STEP(walk, walk.TypeName(true));
+    WALK_STEP(walk, walk.Renumber(9 * unit));
+    WALK_STEP(walk, walk.Refresh());
+    WALK_STEP(walk, walk.CopyOrCut(true));
+    WALK_STEP(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Quit));
+  }
+  // A record whose renumbering onto a number whose stores are refused is kept, then cut: the cut
+  // stores it first, refused again, and deletes the number applied. That store is not answered in
+  // time while the deletion is still out: the record is back under its number with the
+  // renumbering kept, and the deletion is the user's last word on it until it is answered. A
+  // leave meanwhile stores nothing of it; once the deletion has come (of nothing of the
+  // record's), the renumbering is the user's kept work again. The page stores it at the leave,
+  // behind the deletion, bringing the record cut back under the number applied. Not mended yet:
+  // the page would have to hold those edits aside until the deletion's answer, and a leave that
+  // waited for that answer would then find them on the page and stop, told they were not stored.
+  void keptRenumberingLeftWhileItsCutIsOut_data() { WalkRows::RecordPages(); }
+  void keptRenumberingLeftWhileItsCutIsOut() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open());
+    const qint64 unit = walk.page.numbers.first();
+    QVERIFY(walk.page.refused.contains(9 * unit) && !walk.page.files.contains(9 * unit));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Renumber(9 * unit));
+    WALK_STEP(walk, walk.Sync());
+    WALK_STEP(walk, walk.CopyOrCut(true));
+    WALK_STEP(walk, walk.TimeOut());
+    WALK_STEP(walk, walk.AwayAndBack());
+    WALK_STEP(walk, walk.Sync());
+    QEXPECT_FAIL("", "a leave stores the kept renumbering of a record whose cut is out", Abort);
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
 };
 
 VS_TEST(RecordWalkFoundTest)
