@@ -1646,6 +1646,12 @@ qint64 SuperListBox::CellTextRoom(const QPainter& g, qint64 x, qint64 reserved) 
   return std::max<qint64>(0, edge - reserved - x - kTextInset);
 }
 
+qint64 SuperListBox::LineTextRoom(qint64 row, qint64 first, qint64 last) const {
+  const QRect line =
+      visualRect(model()->index(int(row), int(first))).united(visualRect(model()->index(int(row), int(last))));
+  return std::max<qint64>(0, ShownCellWidth(line) - 2 * kTextInset);
+}
+
 void SuperListBox::DrawCellText(QPainter& g, qint64 x, qint64 y, const QString& text, qint64 reserved) {
   const QPointF at{double(x), double(y)};
   const qint64 room = CellTextRoom(g, x, reserved);
