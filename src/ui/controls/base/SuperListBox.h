@@ -240,6 +240,9 @@ class SuperListBox : public QTableView {
   virtual void SetBadgeList(qint64 row, const QList<QPixmap>& pictures);
   virtual void BadgeAdd(qint64 row, const QPixmap& picture, bool first);
   virtual void BadgeRemove(qint64 row, const QPixmap& picture);
+  // The room the row's button and badges take at the right of its first cell, each with the gap
+  // before it: the cell's text stops short of it, and a first column as wide as its texts holds it.
+  int RowMarksWidth(qint64 row) const;
 
   // Row buttons.
   virtual void ButtonAdd(qint64 row, const QPixmap& normal, const QPixmap& hover, const QPixmap& darkNormal,
@@ -464,6 +467,8 @@ class SuperListBox : public QTableView {
   void HandleMouseMove(const QPoint& point);
   void HandleMouseExit();
   void ClearHotButton(bool redrawWhenHot);
+  // What stands between a row's button, its badges and the cell's edge.
+  static constexpr int kMarkGap = 2;
   // The picture a row's button shows now: hovered or not, in the appearance's variant.
   static const QPixmap& ButtonPicture(const SuperListBoxButton& button);
   // Where a row's button lies in its first cell (the cell's coordinates) of which `shown` pixels
