@@ -50,8 +50,15 @@ WalkModel::Rec* WalkModel::Listed(qint64 number, const QString& seen) {
   const bool owned = std::any_of(mRecs.cbegin(), mRecs.cend(), [number](const Rec& other) { return other.own == number; });
   const bool file = mFiles.contains(number) && !owned;
   std::optional<QString> shown;
+  // One let go of that the page still holds as a stored record (its file taken away, a copy or
+  // paste there given up) is so again: a refused store leaves it one, and Revert brings its copy
+  // back.
+  bool heldAsStored = false;
   for (auto gone = mGone.crbegin(); gone != mGone.crend() && !shown; ++gone)
-    if (gone->number == number && (gone->shown == seen || seen.isEmpty())) shown = seen;
+    if (gone->number == number && (gone->shown == seen || seen.isEmpty())) {
+      shown = seen;
+      heldAsStored = gone->fileTaken;
+    }
   if (!shown && file && (seen.isEmpty() || seen == mFiles.value(number)))
     shown = mFiles.value(number);
   else if (!shown && HeldSince(number, seen))
@@ -63,6 +70,7 @@ WalkModel::Rec* WalkModel::Listed(qint64 number, const QString& seen) {
   rec.own = file ? number : -1;
   rec.shown = rec.base = rec.baseAtSync = *shown;
   rec.stale = file && *shown != mFiles.value(number);
+  rec.fileTaken = heldAsStored && !file;
   mRecs.push_back(rec);
   return &mRecs.back();
 }
@@ -536,7 +544,8 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
         }
         // Back where it was before its stores went out, unless another record was listed there
         // meanwhile: then it stays under the number applied, never stored, and the file there is
-        // the other's.
+        // the other's. One being deleted is listed there still: its deletion, behind this store
+        // in the queue, has not been answered yet.
         const qint64 old = rec->numberAtSync;
         bool taken = false;
         // The old file is another record's own now (a copy, paste or store of it there, made while
@@ -544,7 +553,7 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
         bool owned = false;
         QList<int> views;
         for (const Rec& other : std::as_const(mRecs)) {
-          if (other.id == rec->id || other.number != old || other.going || old == op.target) continue;
+          if (other.id == rec->id || other.number != old || old == op.target) continue;
           // A listing's view of its old file goes, the record taking the file back.
           if (op.from >= 0 && other.id != shownId && !other.work && other.own < 0 && !other.placed)
             views << other.id;
@@ -609,6 +618,9 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
         if (op.kind == Kind::Copy && keepsRefusedCopies) rec->work = true;
         if (!rec->work) {
           account << QStringLiteral("%1 \"%2\" gone, not stored").arg(rec->number).arg(rec->shown);
+          // Given up, it may have been stored for all the page knows: it lists it as a stored
+          // record until it lists its folder again.
+          rec->fileTaken = op.cut;
           Drop(rec->id);
           break;
         }

@@ -56,7 +56,8 @@ class WalkModel {
     // What its stores not answered in time sent: a listing that finds its file holding one of
     // them takes the file for its stored copy.
     QStringList sentUnanswered;
-    // Its file was taken away under the page: the page holds it as a stored record still.
+    // Its file was taken away under the page, or its copy or paste given up was refused in truth:
+    // the page holds it as a stored record still.
     bool fileTaken = false;
     // Deleted or cut, its deletion not answered yet: its row goes when it is, unless a store of
     // it since stores it anew.
