@@ -200,8 +200,11 @@ class RecordWalkRowsTest : public QObject {
     WALK_STEP(walk, walk.LetGo());
     WALK_STEP(walk, walk.Refresh());
     WALK_STEP(walk, walk.LetGo());
+    // Before Revert, which reads the file again: the page still holds the edits it kept.
+    WALK_CHECK(walk, walk.Check());
     WALK_STEP(walk, walk.Revert());
     WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
 
   // A record cut, and pasted back where its stores are refused, the paste not answered in time:
@@ -218,8 +221,14 @@ class RecordWalkRowsTest : public QObject {
     WALK_STEP(walk, walk.TimeOut());
     WALK_STEP(walk, walk.TypeName(true));
     WALK_STEP(walk, walk.LetGo());
+    const qint64 deleted = walk.SelectedNumber();
     WALK_STEP(walk, walk.Delete());
     WALK_STEP(walk, walk.TimeOut());
+    // The deletion went out: the time-out gave it up (a page that dropped the record unsent would
+    // pass every other check).
+    const QStringList gaveUp =
+        walk.steps.last().section(QStringLiteral("gave up ("), 1).section(u')', 0, 0).split(QStringLiteral(", "));
+    QVERIFY2(gaveUp.contains(QStringLiteral("DELETE %1").arg(deleted)), qPrintable(walk.Describe()));
     WALK_CHECK(walk, walk.Check());
   }
 

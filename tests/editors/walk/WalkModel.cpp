@@ -57,7 +57,7 @@ WalkModel::Rec* WalkModel::Listed(qint64 number, const QString& seen) {
   for (auto gone = mGone.crbegin(); gone != mGone.crend() && !shown; ++gone)
     if (gone->number == number && (gone->shown == seen || seen.isEmpty())) {
       shown = seen;
-      heldAsStored = gone->fileTaken;
+      heldAsStored = gone->heldAsStored;
     }
   if (!shown && file && (seen.isEmpty() || seen == mFiles.value(number)))
     shown = mFiles.value(number);
@@ -70,7 +70,7 @@ WalkModel::Rec* WalkModel::Listed(qint64 number, const QString& seen) {
   rec.own = file ? number : -1;
   rec.shown = rec.base = rec.baseAtSync = *shown;
   rec.stale = file && *shown != mFiles.value(number);
-  rec.fileTaken = heldAsStored && !file;
+  rec.heldAsStored = heldAsStored && !file;
   mRecs.push_back(rec);
   return &mRecs.back();
 }
@@ -140,12 +140,20 @@ void WalkModel::Replay() {
   }
 }
 
+qint64 WalkModel::HighestGivenBack() const {
+  qint64 highest = -1;
+  for (const int index : mOutstanding)
+    if (const Op& op = mOps.at(index); op.kind == Kind::Store && !op.cut) highest = std::max(highest, op.listedAt);
+  return highest;
+}
+
 QString WalkModel::Store(Rec& rec, bool automatic) {
   Op op;
   op.kind = Kind::Store;
   op.rec = rec.id;
   op.target = rec.to;
   op.from = rec.own;
+  op.listedAt = rec.number;
   op.content = rec.shown;
   op.refused = refusing.contains(rec.to);
   op.automatic = automatic;
@@ -155,7 +163,7 @@ QString WalkModel::Store(Rec& rec, bool automatic) {
   // A refused store leaves the record as the page held it: one whose file was taken away is still
   // the stored record it read (Revert shows that again), not one never stored, until a store of
   // it is made.
-  if (!op.refused) rec.fileTaken = false;
+  if (!op.refused) rec.heldAsStored = false;
   rec.unreadSinceCut = false;
   if (!op.refused) {
     op.effects << Write(rec.to, rec.shown, rec.id);
@@ -201,7 +209,7 @@ void WalkModel::Revert(Rec& rec) {
   if (rec.own < 0 && copyOut && !storeOut) rec.work = rec.typedSinceStore = false;
   // So is a record whose file was taken away under the page: back to what the page last read or
   // stored of it, it holds nothing of the user's, and goes with its file once the page lists.
-  if (rec.fileTaken && !storeOut) rec.work = rec.typedSinceStore = false;
+  if (rec.heldAsStored && !storeOut) rec.work = rec.typedSinceStore = false;
   // A record being deleted or cut, typed on and reverted, shows what it showed as the user took it
   // away: nothing typed since is left on it, so a deletion not answered in time keeps nothing.
   if (rec.going) rec.typedSinceStore = false;
@@ -370,7 +378,7 @@ void WalkModel::Changed(qint64 number, const std::optional<QString>& name) {
   // work keeps it over the file, or over none.
   if (!name) {
     rec->own = -1;
-    rec->fileTaken = true;
+    rec->heldAsStored = true;
     // Nothing of the user's on it goes with the file; what was typed stays, on no file.
     rec->work = held;
   } else {
@@ -618,9 +626,10 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
         if (op.kind == Kind::Copy && keepsRefusedCopies) rec->work = true;
         if (!rec->work) {
           account << QStringLiteral("%1 \"%2\" gone, not stored").arg(rec->number).arg(rec->shown);
-          // Given up, it may have been stored for all the page knows: it lists it as a stored
-          // record until it lists its folder again.
-          rec->fileTaken = op.cut;
+          // Given up, it may have been stored for all the page knows: it holds it as a stored
+          // record, until a listing finds no file of it, or, once typed on, until a store of it
+          // is made.
+          rec->heldAsStored = op.cut;
           Drop(rec->id);
           break;
         }
@@ -633,7 +642,7 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
           } else if (rec->own < 0 && rec->number == op.target) {
             // No file was there after all: the page holds it as a stored record whose file is
             // gone, as one taken away under it (a Cut stores its edits before it deletes).
-            rec->fileTaken = true;
+            rec->heldAsStored = true;
           }
           break;
         }
@@ -721,7 +730,7 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
   // A listing's view of a file gone under a renumbering, typed on, is kept as a record never
   // stored; one with nothing of the user's on it the page lets go of as the answers come.
   for (Rec& rec : mRecs)
-    if (rec.own < 0 && rec.work && !rec.neverStored && !rec.fileTaken && !rec.placed && !rec.going && !Out(rec) &&
+    if (rec.own < 0 && rec.work && !rec.neverStored && !rec.heldAsStored && !rec.placed && !rec.going && !Out(rec) &&
         !onlyCut) {
       rec.neverStored = true;
       rec.kept = true;
