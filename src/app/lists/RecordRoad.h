@@ -308,6 +308,8 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   // for (typed, kept after a refusal, never stored) stay kept; while a store of it is on its way
   // (a cut stores what was typed before it deletes), only what was typed since it went out is.
   std::shared_ptr<const Resource> AsDeleted(const std::shared_ptr<Resource>& record) const override;
+  // The number the next new record is made under where records go by number (FreeKey).
+  qint64 FreeNumber() const override;
   bool SelectionWillChange(qint64 current) override;
   void SelectionChanged() override;
   void ListingEnded() override;

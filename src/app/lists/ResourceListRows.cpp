@@ -26,6 +26,7 @@ void ResourceListRows::Attach(Keeper& keeper) {
   list.KeepRefusedPaste = [road](const std::shared_ptr<Resource>& record, PendingStore& ticket, qint64 result) {
     return road->KeepRefusedCopy(record, ticket, result);
   };
+  list.FreeNumber = [road] { return road->FreeNumber(); };
   list.AsCut = [road](const std::shared_ptr<Resource>& record) { return road->AsDeleted(record); };
   list.KeepUnansweredCut = [road](const QString& path, const std::shared_ptr<Resource>& record,
                                    const std::shared_ptr<const Resource>& asCut, PendingStore& ticket) {

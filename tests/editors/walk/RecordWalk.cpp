@@ -482,9 +482,15 @@ QString RecordWalk::Paste() {
       if (row == number) return model.Listed(number, name);
     return nullptr;
   };
+  const int shownId = rec ? rec->id : 0;
   (void)List()->EditPaste();
   QString done = QStringLiteral("Paste");
   if (!LeaveShown(rec, from, answer, &done)) return done;
+  // The rows listed as the records are pasted: those before, the record left (renumbered by its
+  // store perhaps) and each record pasted.
+  qint64 highestListed = -1;
+  for (const auto& [row, name] : before) highestListed = std::max(highestListed, row);
+  if (const WalkModel::Rec* left = model.Find(shownId)) highestListed = std::max(highestListed, left->number);
   for (const std::shared_ptr<Resource>& record : bundle->res) {
     if (!record) continue;
     const qint64 number = record->resID;
@@ -500,6 +506,7 @@ QString RecordWalk::Paste() {
         continue;
       }
       done += QStringLiteral(", %1 may exist: pasted, ").arg(number) + model.Paste(number, name, listedBefore(number));
+      highestListed = std::max(highestListed, number);
       continue;
     }
     if (Asked(from, exists)) {
@@ -508,8 +515,16 @@ QString RecordWalk::Paste() {
         continue;
       }
       if (answer == Button::Alternate) {
-        const qint64 made = SelectedNumber();
+        // The next whole number past every one listed and every one a store on its way may give back.
+        const qint64 unit = page.numbers.first();
+        const qint64 made = unit * std::max<qint64>(1, std::max(highestListed, model.HighestGivenBack()) / unit + 1);
+        if (SelectedNumber() != made)
+          return QStringLiteral("FAULT: %1 pasted as new onto %2, %3 being the free number")
+              .arg(number)
+              .arg(SelectedNumber())
+              .arg(made);
         done += QStringLiteral(", %1 exists: as new, ").arg(number) + model.Paste(made, name, nullptr);
+        highestListed = std::max(highestListed, made);
         continue;
       }
       done += QStringLiteral(", %1 exists: replaced, ").arg(number) + model.Paste(number, name, listedBefore(number));
@@ -518,6 +533,7 @@ QString RecordWalk::Paste() {
     if (WalkModel::Rec* over = model.At(number); over && !over->going)
       return QStringLiteral("FAULT: pasted over %1 \"%2\" unasked").arg(number).arg(over->shown);
     done += QStringLiteral(", ") + model.Paste(number, name, model.At(number));
+    highestListed = std::max(highestListed, number);
   }
   return done + QStringLiteral(" (answers %1)").arg(ButtonName(answer));
 }
@@ -562,7 +578,7 @@ QString RecordWalk::Revert() {
   // A record whose file was taken away under the page, kept through a listing for what the user
   // had typed, goes back to what the page last read or stored of it: the user sees it listed so
   // until the page lists its folder again, which the check has the user ask for.
-  if (rec->fileTaken) refreshDue = true;
+  if (rec->heldAsStored) refreshDue = true;
   QTest::mouseClick(button, Qt::LeftButton);
   model.Revert(*rec);
   return QStringLiteral("Revert %1").arg(number);

@@ -185,6 +185,39 @@ class RecordWalkFoundTest : public QObject {
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
 
+  // A copy pasted as new while a renumbering onto a refused number is on its way: the record's old
+  // number is no free one (the refusal gives it back), so the paste goes past it. Pasted there, its
+  // store overwrote the record's file, which the refusal then held as never stored, and a Close
+  // that discarded took it from the controller unasked.
+  void pastedAsNewPastARefusedRenumberingsOldNumber_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("offline");
+    for (const WalkPage& page : WalkPages::All()) {
+      if (!page.inCI || !page.listEditor) continue;
+      QTest::addRow("%s, online", qPrintable(page.name)) << page.name << false;
+      QTest::addRow("%s, offline", qPrintable(page.name)) << page.name << true;
+    }
+  }
+  void pastedAsNewPastARefusedRenumberingsOldNumber() {
+    QFETCH(bool, offline);
+    RecordWalk walk(*WalkRows::Page(), 0, offline);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {2}));
+    const QByteArray three = walk.show.File(walk.Path(3));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Choose(walk.List()->RowWithID(3, QString(), walk.List()->recordType)));
+    WALK_STEP(walk, walk.Renumber(2));
+    WALK_STEP(walk, walk.Choose(walk.List()->RowWithID(1, QString(), walk.List()->recordType)));
+    WALK_STEP(walk, walk.CopyOrCut(false));
+    walk.show.presenter.answer = RecordWalk::Button::Alternate;
+    WALK_STEP(walk, walk.Paste());
+    QCOMPARE(walk.SelectedNumber(), qint64(4));
+    WALK_CHECK(walk, walk.Check());
+    WALK_STEP(walk, walk.Sync());
+    QCOMPARE(walk.show.File(walk.Path(3)), three);
+    walk.leaveAnswer = RecordWalk::Button::Alternate;
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
   // A name typed on a pasted record while its paste is on its way is an edit of it: Apply takes
   // it, and the listing after the paste does not read the file over it (the shared controls once
   // pasted on a road of their own, which knew of neither).

@@ -3,6 +3,7 @@
 // without the mend, or with the model judging otherwise, the walk's own model (RecordWalk::Check,
 // Leave) finds the work lost or misstated. Online, every reply held until the walk lets it go.
 #include <QTest>
+#include <optional>
 
 #include "RecordWalk.h"
 #include "TestRegistry.h"
@@ -264,6 +265,73 @@ class RecordWalkRowsTest : public QObject {
     WALK_STEP(walk, walk.TimeOut());
     walk.show.presenter.answer = RecordWalk::Button::Cancel;
     WALK_STEP(walk, walk.Paste());
+    WALK_STEP(walk, walk.LetGo());
+    WALK_CHECK(walk, walk.Check());
+  }
+
+  // A record's file taken away under the page, which has not listed since: the record typed on,
+  // its store refused, is the stored record the page read still, its edits kept through a
+  // listing; reverted, it shows what the page read, and goes once the page lists again.
+  void fileTakenThenAStoreRefusedReverted_data() { WalkRows::ListPages(); }
+  void fileTakenThenAStoreRefusedReverted() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Change(1, std::nullopt));
+    WALK_STEP(walk, walk.Refuse(1, true));
+    WALK_STEP(walk, walk.TypeName(true));
+    WALK_STEP(walk, walk.LetGo());
+    WALK_STEP(walk, walk.Refresh());
+    WALK_STEP(walk, walk.LetGo());
+    // Before Revert, which reads the file again: the page still holds the edits it kept.
+    WALK_CHECK(walk, walk.Check());
+    WALK_STEP(walk, walk.Revert());
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // A record cut, and pasted back where its stores are refused, the paste not answered in time:
+  // for all the page knows it was stored, and it holds it so, typed on and its store refused.
+  // Deleted, a deletion goes out, and its answer not coming is told; what was typed stays kept.
+  void pasteGivenUpThenTypedOnDeleted_data() { WalkRows::ListPages(); }
+  void pasteGivenUpThenTypedOnDeleted() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.CopyOrCut(true));
+    WALK_STEP(walk, walk.Refuse(1, true));
+    WALK_STEP(walk, walk.Paste());
+    WALK_STEP(walk, walk.TimeOut());
+    WALK_STEP(walk, walk.TypeName(true));
+    WALK_STEP(walk, walk.LetGo());
+    const qint64 deleted = walk.SelectedNumber();
+    WALK_STEP(walk, walk.Delete());
+    WALK_STEP(walk, walk.TimeOut());
+    // The deletion went out: the time-out gave it up (a page that dropped the record unsent would
+    // pass every other check).
+    const QStringList gaveUp =
+        walk.steps.last().section(QStringLiteral("gave up ("), 1).section(u')', 0, 0).split(QStringLiteral(", "));
+    QVERIFY2(gaveUp.contains(QStringLiteral("DELETE %1").arg(deleted)), qPrintable(walk.Describe()));
+    WALK_CHECK(walk, walk.Check());
+  }
+
+  // A record renumbered where its stores are refused, cut there before the answer comes, and the
+  // cut pasted as new under the record's old number and deleted: as the refusal comes, that row
+  // (its deletion behind the store) still lists the old number, so the record stays under the
+  // number applied, where the cut takes it; nothing of it is left.
+  void cutOfARefusedRenumberingPastedAtItsOldNumber_data() { WalkRows::ListPages(); }
+  void cutOfARefusedRenumberingPastedAtItsOldNumber() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {2}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Choose(walk.List()->RowWithID(3, QString(), walk.List()->recordType)));
+    WALK_STEP(walk, walk.Renumber(2));
+    WALK_STEP(walk, walk.CopyOrCut(true));
+    walk.show.presenter.answer = RecordWalk::Button::Alternate;
+    WALK_STEP(walk, walk.Paste());
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Choose(walk.List()->RowWithID(3, QString(), walk.List()->recordType)));
+    WALK_STEP(walk, walk.Delete());
     WALK_STEP(walk, walk.LetGo());
     WALK_CHECK(walk, walk.Check());
   }
