@@ -577,7 +577,8 @@ void FunctionsEditorPanel::ApplyChanges() {
             detail = QStringLiteral("Whether the show already holds %1 of that name could not be read, so nothing "
                                     "was sent.")
                          .arg(kind);
-          pending->Answer(result, pending->record().held(), detail);
+          // A later store of it, still out, carries the edits: they are kept on their way.
+          pending->Answer(result, pending->record().held() || function->Storing(), detail);
           return;
         }
         // The old name is the one stored before, which a refused store in between never replaced.

@@ -204,7 +204,7 @@ void FunctionsEditorPanel::DuplicateFunction(const QString& newName) {
   copy->Store(
       [device, copy, className, newName, eventMode, pending](qint64 result, bool, const FunctionResource*) {
         if (result != 0) {
-          pending->Answer(result, pending->record().held());
+          pending->Answer(result, pending->record().held() || copy->Storing());
           return;
         }
         SendNotice(device, FunctionTexts::ReloadNotice(eventMode, className, newName));

@@ -821,8 +821,8 @@ class RecordWalkFoundTest : public QObject {
 
   // A function renamed onto a name whose store is refused keeps its file under the old name, and
   // New then stores it again first, the old file staying until that store is answered: New offers
-  // another name, not that one. Deleted instead, the name refused holds no file: the deletion asks
-  // the controller for nothing, and the old file is listed again.
+  // another name, not that one. Deleted instead, the function goes with the file it has, the old
+  // one: the name refused holds none.
   void functionRenameRefusedThen_data() {
     QTest::addColumn<bool>("offline");
     QTest::addColumn<bool>("deleted");
@@ -845,10 +845,49 @@ class RecordWalkFoundTest : public QObject {
     WALK_STEP(walk, walk.Delete());
     WALK_STEP(walk, walk.Sync());
     WALK_STEP(walk, walk.Refresh());
-    // Not mended yet: the refused rename leaves the function stored under its old name while its
-    // row shows the new one, and the deletion sends DELETE for the new name, refused as not found
-    // and told. Offline the folder finds nothing to delete there and says nothing.
-    QEXPECT_FAIL("online, deleted", "the deletion of a function whose rename was refused asks for the new name", Abort);
+    // The refused rename leaves the function stored under its old name while its row shows the
+    // new one: the deletion is of the old file (once of the new name's, refused as not found
+    // online, and offline nothing deleted, said or not).
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // A record deleted, or renumbered (its store made), while a listing asked for is on its way: the
+  // listing read the folder first, and its file listed there is gone by the time it is read. No
+  // row stays for it (once an empty one under the old name or number). On every page CI walks,
+  // and the Functions page (renamed).
+  void changedWhileAListingIsOnItsWay_data() {
+    WalkRows::RecordPagesBy("change", {"deleted", "renumbered"});
+    for (const char* change : {"deleted", "renumbered"})
+      QTest::addRow("Functions, %s", change) << QStringLiteral("Functions") << QString::fromLatin1(change);
+  }
+  void changedWhileAListingIsOnItsWay() {
+    QFETCH(QString, change);
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Refresh());
+    WALK_STEP(walk, change == QLatin1String("deleted") ? walk.Delete() : walk.Renumber(8));
+    WALK_CHECK(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // A record renumbered onto a number whose stores are refused, and typed on and applied again
+  // while that store is out: the first refusal comes while the second store carries the edits on,
+  // so the edits are told as kept, not lost; the second's refusal keeps them on the page. On every
+  // page CI walks, and the Functions page (renamed onto a name refused).
+  void refusedStoreWithAnotherBehindIt_data() {
+    WalkRows::RecordPages();
+    QTest::newRow("Functions") << QStringLiteral("Functions");
+  }
+  void refusedStoreWithAnotherBehindIt() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {9}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Renumber(9));
+    WALK_STEP(walk, walk.TypeName(true));
+    WALK_CHECK(walk, walk.Sync());
     WALK_CHECK(walk, walk.Check());
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
