@@ -148,7 +148,9 @@ class Resource {
   qint64 listedID = -1;   // the number the record had when listedName was taken
   bool externalChanges = false;
   bool valid = false;                     // the last image assigned had a kind letter and version this kind reads
-  bool fileGone = false;                  // its last read found no file there (taken away since it was listed)
+  // Its last read found no file there (taken away since it was listed); set by the reads that
+  // report it (FunctionResource::Load), else left false.
+  bool fileGone = false;
   bool visited = false;                   // mark of the resource managers while they walk a device folder
   EditorWindow* mEditorWindow = nullptr;  // not owned
   std::shared_ptr<Resource> mOriginal;    // snapshot as last loaded; folder resources only

@@ -204,7 +204,8 @@ std::shared_ptr<Resource> ResourceManager::LoadEntry(quint64 listing, const QStr
         if (!loaded || listing != manager.mListing) return;
         manager.mListLoading.removeAll(loaded);
         // Its read comes behind the window's changes queued since the folder was read: a file one
-        // of them took away (a deletion, a rename's store) is listed no more.
+        // of them took away (a deletion, a rename's store) is listed no more, where the record's
+        // read reports it gone (a function's does; the other kinds' reads leave fileGone unset).
         if (!loaded->fileGone) manager.mListAdd.append(loaded);
       }));
   return resource;

@@ -8,6 +8,7 @@
 // RecordWalkRows_test.cpp do.
 #include <QApplication>
 #include <QEvent>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSemaphore>
 #include <QTest>
@@ -888,6 +889,40 @@ class RecordWalkFoundTest : public QObject {
     WALK_STEP(walk, walk.Renumber(9));
     WALK_STEP(walk, walk.TypeName(true));
     WALK_CHECK(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // A function's store refused while a later store of it is out: the later store carries the edits
+  // (nothing to apply, Apply off), or the function deleted since took them with it. Neither asks
+  // the user to apply them again.
+  void functionRefusedWithAnotherStoreBehindIt_data() {
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("listed") << false;
+    QTest::newRow("deleted") << true;
+  }
+  void functionRefusedWithAnotherStoreBehindIt() {
+    QFETCH(bool, deleted);
+    RecordWalk walk(*WalkPages::Named(QStringLiteral("Functions")), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {9}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Renumber(9));
+    WALK_STEP(walk, walk.TypeName(true));
+    if (deleted) WALK_STEP(walk, walk.Delete());
+    WALK_CHECK(walk, walk.Sync());
+    // The first store's refusal, told after the deletion's question where there was one.
+    const QStringList told = walk.show.presenter.messages();
+    const qsizetype first = told.indexOf(QRegularExpression(QStringLiteral(".* could not be stored\\.")));
+    QVERIFY2(first >= 0, qPrintable(told.join(u'\n')));
+    const QString why = walk.show.presenter.explanations().value(first);
+    QVERIFY2(!why.contains(QLatin1String("apply them again")), qPrintable(why));
+    QVERIFY2(why.contains(deleted ? QLatin1String("its deletion was asked for after them")
+                                  : QLatin1String("the store asked for after this one")),
+             qPrintable(why));
+    QEXPECT_FAIL("deleted",
+                 "a deletion asked for while the rename's stores are out deletes the new name's file (404), not "
+                 "the one the function is stored in",
+                 Abort);
     WALK_CHECK(walk, walk.Check());
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
