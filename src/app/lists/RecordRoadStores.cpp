@@ -257,7 +257,7 @@ void RecordRoad::NotStored(const std::shared_ptr<AppliedStore>& store, qint64 re
       }
       CheckTouched();
     }
-    store->pending->setRefusalEnd(QStringLiteral("The changes are not kept: its deletion was asked for after them."));
+    store->pending->setRefusalEnd(AppliedStore::DeletedAfterEnd());
     store->pending->Answer(answer, false, detail);
     return;
   }
