@@ -1024,6 +1024,7 @@ class RecordWalkFoundTest : public QObject {
     WALK_CHECK(walk, walk.Check());
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Quit));
   }
+
   // A record whose renumbering onto a number whose stores are refused is kept, then cut: the cut
   // stores it first, refused again, and deletes the number applied. That store is not answered in
   // time while the deletion is still out: the record is back under its number with the
