@@ -335,6 +335,32 @@ class RecordWalkRowsTest : public QObject {
     WALK_STEP(walk, walk.LetGo());
     WALK_CHECK(walk, walk.Check());
   }
+
+  // A record pasted as new onto a number whose stores are refused, its paste given up unanswered
+  // (told that it may not have been pasted), typed on and reverted: what it shows then is only
+  // what the paste sent, nothing of the user's. A listing that finds no file there lets it go, as
+  // a refused paste not typed on goes, and a leave neither stores it nor asks about it; whether it
+  // was typed on before the paste gave up or only after, while the page still listed it.
+  void pasteGivenUpTypedOnAndReverted_data() {
+    WalkRows::RecordPagesBy("typed", {"before the time-out", "after it"}, true);
+  }
+  void pasteGivenUpTypedOnAndReverted() {
+    QFETCH(QString, typed);
+    const bool typedFirst = typed == QLatin1String("before the time-out");
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {4}));
+    walk.show.presenter.answer = RecordWalk::Button::Alternate;
+    WALK_STEP(walk, walk.CopyOrCut(false));
+    WALK_STEP(walk, walk.Paste());
+    if (typedFirst) WALK_STEP(walk, walk.TypeName(false));
+    WALK_STEP(walk, walk.TimeOut());
+    if (!typedFirst) WALK_STEP(walk, walk.TypeName(false));
+    WALK_STEP(walk, walk.Revert());
+    WALK_STEP(walk, walk.Refresh());
+    WALK_CHECK(walk, walk.Check());
+    walk.leaveAnswer = RecordWalk::Button::Cancel;
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
 };
 
 VS_TEST(RecordWalkRowsTest)

@@ -654,7 +654,13 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
           break;
         }
         rec->kept = true;
-        if (!Out(*rec)) rec->neverStored = true;
+        // Given up unanswered, it may have been made for all the page knows: the page holds the
+        // record as a stored one, what the paste or copy sent its stored copy, whose file a listing
+        // finds gone, as one taken away under it; what was typed on it stays kept.
+        if (op.cut)
+          rec->heldAsStored = true;
+        else if (!Out(*rec))
+          rec->neverStored = true;
         break;
       }
       case Kind::Delete: {
