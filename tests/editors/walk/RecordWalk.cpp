@@ -475,14 +475,19 @@ QString RecordWalk::Paste() {
   const qsizetype from = show.presenter.shown.size();
   // The rows the user pastes over, as the page listed them: a row the model has no record of yet
   // (a file the page listed since the last quiet point) is a record the paste replaces all the same.
+  // The row of the record left is none of them once its store, as the paste leaves it, lists it
+  // under another number.
   const QList<std::pair<qint64, QString>> before = Rows();
+  const int shownId = rec ? rec->id : 0;
   const auto listedBefore = [&](qint64 number) -> WalkModel::Rec* {
     if (WalkModel::Rec* listed = model.At(number)) return listed;
     for (const auto& [row, name] : before)
-      if (row == number) return model.Listed(number, name);
+      if (row == number) {
+        WalkModel::Rec* listed = model.Listed(number, name);
+        return listed && listed->id == shownId ? nullptr : listed;
+      }
     return nullptr;
   };
-  const int shownId = rec ? rec->id : 0;
   (void)List()->EditPaste();
   QString done = QStringLiteral("Paste");
   if (!LeaveShown(rec, from, answer, &done)) return done;

@@ -361,6 +361,55 @@ class RecordWalkRowsTest : public QObject {
     walk.leaveAnswer = RecordWalk::Button::Cancel;
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
+
+  // A record cut and pasted back, that paste and the listing after it given up, so the page no
+  // longer knows which numbers are free; then numbered over a listed record's number where stores
+  // are refused, the overwrite agreed to as the record is pasted again over its old number: the
+  // record is listed under the number applied as its store goes out, and the paste replaces none
+  // of it. Its store given up too, it stays there (its old number taken by the paste); deleted,
+  // the record it was to overwrite is listed again, its file untouched.
+  void pasteOverTheOldNumberOfARefusedRenumbering_data() { WalkRows::ListPages(); }
+  void pasteOverTheOldNumberOfARefusedRenumbering() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {3}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.CopyOrCut(true));
+    WALK_STEP(walk, walk.LetGo());
+    WALK_STEP(walk, walk.Paste());
+    WALK_STEP(walk, walk.TimeOut());
+    WALK_STEP(walk, walk.TimeOut());
+    walk.show.presenter.answer = RecordWalk::Button::Cancel;
+    WALK_STEP(walk, walk.Renumber(3));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Paste());
+    WALK_STEP(walk, walk.TimeOut());
+    WALK_STEP(walk, walk.LetGo());
+    WALK_CHECK(walk, walk.Check());
+    WALK_STEP(walk, walk.Choose(walk.RowOf(3)));
+    WALK_STEP(walk, walk.Delete());
+    WALK_STEP(walk, walk.LetGo());
+    WALK_STEP(walk, walk.Refresh());
+    WALK_CHECK(walk, walk.Check());
+  }
+
+  // A new record listed under a number another client has since made a file of, renumbered, its
+  // store given up: the page keeps it under its number, never stored, the file there no file of
+  // its own. Stored again by the leave of the page, nothing is deleted there, and a listing shows
+  // the other client's file on a row of its own.
+  void givenUpRenumberingOfANewRecordOverAnothersFile_data() { WalkRows::ListPages(); }
+  void givenUpRenumberingOfANewRecordOverAnothersFile() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Change(4, QStringLiteral("Other")));
+    WALK_STEP(walk, walk.New());
+    WALK_STEP(walk, walk.Renumber(2));
+    WALK_STEP(walk, walk.TimeOut());
+    WALK_STEP(walk, walk.AwayAndBack());
+    WALK_STEP(walk, walk.LetGo());
+    WALK_STEP(walk, walk.Refresh());
+    WALK_CHECK(walk, walk.Check());
+  }
 };
 
 VS_TEST(RecordWalkRowsTest)

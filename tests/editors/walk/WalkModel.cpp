@@ -581,11 +581,13 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
         if (!taken) {
           rec->number = old;
           // Its old file, where a store cut short left it, is its own again; what that store made
-          // elsewhere is no record's until a listing finds it.
+          // elsewhere is no record's until a listing finds it. One never stored had no file there:
+          // a file there now is another client's, listed on a row of its own.
           const bool ownedThere = std::any_of(mRecs.cbegin(), mRecs.cend(), [&](const Rec& other) {
             return other.id != rec->id && other.own == old;
           });
-          if (rec->own >= 0 && rec->own != old) rec->own = mFiles.contains(old) && !ownedThere ? old : -1;
+          if (rec->own >= 0 && rec->own != old)
+            rec->own = mFiles.contains(old) && !ownedThere && !op.wasNew ? old : -1;
         } else {
           rec->number = op.target;
           // The old file is the record's that took the number, one with no file, only while nothing
