@@ -2,7 +2,7 @@
 // runs past the view's edge, at that edge, whether the list scrolls sideways by itself or shows its
 // scroll bar because its columns reach past it; the texts an owner draws (SuperListBox::DrawCellText)
 // as the list's own, after as much of the text as that room holds. Scrolled sideways, the view is
-// drawn anew, so no "…" stays where the edge was.
+// drawn anew, so no "…" stays where the edge was, and a section's heading reads from the view's edge.
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QHeaderView>
@@ -160,6 +160,37 @@ class ListCellCutTest : public QObject {
       }
       QCOMPARE(names.size(), 1);
     }
+  }
+
+  // A section's heading across a list scrolled sideways reads from the view's left edge, not from
+  // its row's start out of sight.
+  void sectionHeadingReadsFromTheViewsEdge() {
+    const QString heading = QStringLiteral("Universe 1: Stage");
+    SuperListBox list;
+    NarrowList(list, true, false);
+    list.AddRow({QStringLiteral("-") + heading, QString(), QString()});
+    list.SetRowSpanned(1, true);
+    QVERIFY(EventLoopWait::WindowExposed(&list));
+    QScrollBar* bar = list.horizontalScrollBar();
+    QVERIFY(EventLoopWait::Until([&] { return bar->isVisible(); }));
+    bar->setValue(bar->maximum());
+    QVERIFY(bar->value() > 2 * SuperListBox::kTextInset);
+    QVERIFY(EventLoopWait::PostedHandled());
+    const int view = list.viewport()->width();
+    const int top = list.visualRect(list.model()->index(1, 0)).top();
+    QStringList headings;
+    for (const WindowFit::DrawnText& text : WindowFit::DrawnTexts(*list.viewport())) {
+      if (text.clip.top() < top - 1) continue;
+      headings << text.text;
+      QVERIFY2(std::abs(text.box.left() - SuperListBox::kTextInset) <= 1,
+               qPrintable(QStringLiteral("'%1' starts at %2 px, scrolled by %3 px")
+                              .arg(text.text)
+                              .arg(text.box.left())
+                              .arg(bar->value())));
+      const QString problem = WindowFit::CutProblem(heading, text, view - 2 * SuperListBox::kTextInset);
+      QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+    QCOMPARE(headings, QStringList{heading});
   }
 };
 
