@@ -24,8 +24,9 @@ QString StringExtensions::Truncate(const QString& text, const QFontMetrics& grap
   const QString shown = ShowablePrefix(text, width);
   if (shown.size() == text.size() && graphics.horizontalAdvance(text) <= width) return text;
   // The longest start that fits with the mark, found by halving: no guess from the width of one
-  // letter holds for all of them ("iiii" fits more than "....", "WWWW" fewer). A longer start is
-  // never narrower, as the blanks a cut drops add nothing.
+  // letter holds for all of them ("iiii" fits more than "....", "WWWW" fewer). Only a measured
+  // length is ever taken, so the cut always fits; where shaping makes a longer start narrower
+  // (kerning, joined letters) it may fall a letter short of the longest.
   const auto start = [&shown](qsizetype length) {
     QString candidate = shown.left(length);
     TrimEnd(candidate);

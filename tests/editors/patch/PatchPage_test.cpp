@@ -1081,7 +1081,7 @@ class PatchPageTest : public QObject {
     QVERIFY(row < qint64(page->rows().size()));
     DragDivider(list, 2, list->viewport()->width() + 200);
     QVERIFY(EventLoopWait::PostedHandled());
-    // The keys take the view to the fixture's Profile cell, past the view's edge.
+    // The view is taken to the fixture's Profile cell, past its edge.
     list->scrollTo(list->model()->index(int(RowOfFixture(page, 1)), 3));
     QScrollBar* bar = list->horizontalScrollBar();
     QVERIFY2(bar->value() > 2 * SuperListBox::kTextInset, qPrintable(QString::number(bar->value())));
