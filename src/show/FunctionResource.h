@@ -11,7 +11,7 @@
 #include "Resource.h"
 #include "ResourceManager.h"
 
-class FunctionResource : public Resource {
+class FunctionResource : public Resource, public std::enable_shared_from_this<FunctionResource> {
  public:
   enum Language : qint64 { kTalvic = 0, kJavaScript = 1 };
 
@@ -26,8 +26,9 @@ class FunctionResource : public Resource {
   explicit FunctionResource(EditorWindow& editorWindow);
 
   std::shared_ptr<Resource> Clone() const override;
-  // Queues the deletion of the file the function is stored in (StoredPath(): a rename not stored
-  // left it under the old name); `deleteDone`, when set, hears how it ended.
+  // Queues the deletion of the file the function is stored in once its stores ahead are answered
+  // (StoredPath() then: a rename not stored, or refused, left it under the old name); `deleteDone`,
+  // when set, hears how it ended. Only for a function held by a std::shared_ptr.
   void Delete() override;
   QString FileExtension() const override { return QStringLiteral(".code"); }
   // Queues the load; the delegate is called when it has ended, also when it failed (then
@@ -35,10 +36,11 @@ class FunctionResource : public Resource {
   void Load(ResourceLoadedDelegate delegate) override;
   std::shared_ptr<Resource> NewInstance() const override;
   void Revert() override;
-  // When touched, queues the store of a copy as applied (AsyncItem::StoreRecord; renamed,
-  // StoreRecordOntoFreeName: never over a file of the new name the folder holds) and takes a new
-  // snapshot. A renamed function's old file, and those its stores still out were to replace, are
-  // deleted only after the store under the new name succeeded, so a failed store loses nothing;
+  // When touched, queues the store of a copy as applied (AsyncItem::StoreRecord; renamed from the
+  // file it has once the stores ahead are answered, StoreRecordOntoFreeName: never over a file of
+  // the new name the folder holds that none of them may have made) and takes a new snapshot. A
+  // renamed function's old file, and those its stores still out were to replace, are deleted
+  // only after the store under the new name succeeded, so a failed store loses nothing;
   // none that `claimed` says another listed function has as its file, at the Apply or when the
   // deletion comes (it must answer as long as the window's queue runs). When the store (or a
   // deletion) fails the snapshot goes back to what was stored before it (that of the last store
@@ -64,7 +66,8 @@ class FunctionResource : public Resource {
   // Whether the function may hold the file of that name (any letter case), as far as its answered
   // and unanswered stores tell: the one it is stored under, or one it was stored under before a
   // store still out, which a refusal leaves. A rename whose store was not answered in time is over
-  // here and counts only under the old name, though its new file may exist.
+  // here and counts only under the old name, though its new file may exist: the list that knows
+  // such stores says so (FunctionResourceManager::MayHoldName).
   bool MayHoldName(const QString& name) const;
   // A store of it is still out, which carries its edits to the file.
   bool Storing() const { return !mStoresOut.isEmpty(); }
@@ -87,14 +90,16 @@ class FunctionResource : public Resource {
   void TakeSnapshot();
 
   // A store still out: the files it replaces, the snapshot it took and the one before it, which a
-  // refusal puts back.
+  // refusal puts back, and the files stores ahead of it that failed wrote or may have written.
   struct StoreOut {
     QStringList replaced;
     std::shared_ptr<Resource> previous;
     std::shared_ptr<Resource> snapshot;
+    QStringList made;
   };
-  // The store's end (`result` 0 or the first error): a refused one puts back what was stored.
-  void StoreEnded(const StoreOut& out, qint64 result);
+  // The store's end (`stored` the write's outcome, `result` 0 or the first error): a refused one
+  // puts back what was stored.
+  void StoreEnded(const StoreOut& out, qint64 stored, qint64 result);
 
   // In the order applied.
   QList<std::shared_ptr<StoreOut>> mStoresOut;
@@ -115,6 +120,10 @@ class FunctionResourceManager : public ResourceManager {
                                            bool isDirectory) override;
 
   bool eventMode() const { return mEventMode; }
+  // Whether the function may hold the file of that name (any letter case): its own stores say so
+  // (FunctionResource::MayHoldName), or one of them not answered in time sent it there and no
+  // listing has read it again since.
+  bool MayHoldName(const FunctionResource& function, const QString& name) const;
 
  private:
   const bool mEventMode;

@@ -588,6 +588,34 @@ class FunctionRecordHistoriesTest : public QObject {
     QCOMPARE(Member(Now(show, oldFile), "code"), QStringLiteral("GO"));
   }
 
+  // A function renamed "Untitled" whose store the controller made without answering in time, the
+  // rename then reverted: until the list is read again the file of that name may be the
+  // function's, so New offers the name after it.
+  void newAfterARenameNotAnsweredInTime() {
+    const QString newFile = QStringLiteral("functions/Untitled.code");
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(HistoryFiles()));
+    FunctionsEditorPanel* panel = OpenPage(show, false);
+    QVERIFY(panel);
+    QVERIFY(Choose(panel, QStringLiteral("fade")));
+    QVERIFY(show.proxy.Command(QStringLiteral("hold PUT"), QStringLiteral("HOLDING")));
+    QVERIFY(TypeName(panel, QStringLiteral("Untitled")));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(ReplyHeldAtProxy(show.proxy, QStringLiteral("PUT")));
+    QVERIFY(EventLoopWait::Until([&] { return Now(show, newFile).has_value(); }, 10000));
+    QVERIFY(TimeOut(show));
+    QVERIFY(show.Release());
+    QVERIFY(Settled(show, false));
+    QCOMPARE(show.presenter.messages(), QStringList{QStringLiteral("The function \"Untitled\" may not have been stored.")});
+    show.presenter.shown.clear();
+    QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
+    QVERIFY(Settled(show, false));
+    QCOMPARE(panel->shownFunction()->name, QStringLiteral("fade"));
+    QTest::mouseClick(panel->NewButton(), Qt::LeftButton);
+    QVERIFY(panel->shownFunction());
+    QCOMPARE(panel->shownFunction()->name, QStringLiteral("Untitled2"));
+  }
+
   // A function with code typed on it deleted while the deletion's answer is held, the user typing
   // on meanwhile: once answered the function is listed no more, and Close makes no file of it.
   void deletedWhileTypedOn_data() {

@@ -952,10 +952,6 @@ class RecordWalkFoundTest : public QObject {
     QVERIFY2(why.contains(deleted ? QLatin1String("its deletion was asked for after them")
                                   : QLatin1String("the store asked for after this one")),
              qPrintable(why));
-    QEXPECT_FAIL("deleted",
-                 "a deletion asked for while the rename's stores are out deletes the new name's file (404), not "
-                 "the one the function is stored in",
-                 Abort);
     WALK_CHECK(walk, walk.Check());
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }

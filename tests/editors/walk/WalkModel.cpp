@@ -667,7 +667,13 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
         // Its store refused, it came back under a number the deletion did not touch: what the
         // user cut or deleted was the record as applied, of which nothing was there.
         if (rec->number != op.target) {
-          rec->going = false;
+          if (!deletesWhereStored) {
+            rec->going = false;
+            break;
+          }
+          // The page's deletion went to where the refusals left the record, at its turn.
+          if (rec->own >= 0 && rec->own == rec->number) Remove(rec->own);
+          Drop(rec->id);
           break;
         }
         if (op.cut && (op.heldWork || rec->typedSinceStore)) {
