@@ -38,16 +38,18 @@ std::shared_ptr<Resource> FunctionResource::Clone() const {
 }
 
 void FunctionResource::Delete() {
-  AsyncItem::DeleteFileDelegate report;
-  if (DoneDelegate done = std::exchange(deleteDone, nullptr))
-    report = [done](const QString&, qint64 result, const QVariant&) { done(result); };
   // Its stores still out are ahead of the deletion in the queue, and a refused one leaves the file
-  // where it was stored before: the file it has is known at the deletion's turn, which the
-  // function lives to see.
+  // where it was stored before: the file it has, and the name it goes by, are known at the
+  // deletion's turn, which the function lives to see.
   mEditorWindow->AsyncAdd(
-      AsyncItem::Run([function = shared_from_this(), report](const AsyncItem::Then& then) {
+      AsyncItem::Run([function = shared_from_this(), done = std::exchange(deleteDone, nullptr)](
+                         const AsyncItem::Then& then) {
         return AsyncItem::Callback(
-            [function, report, then](const QVariant&) {
+            [function, done, then](const QVariant&) {
+              AsyncItem::DeleteFileDelegate report;
+              if (done)
+                report = [done, stored = function->mOriginalResource()](const QString&, qint64 result,
+                                                                        const QVariant&) { done(result, stored.get()); };
               then(AsyncItem::DeleteFile(function->StoredPath(), QVariant(), report));
             },
             QVariant());

@@ -16,8 +16,10 @@ class FunctionResource : public Resource, public std::enable_shared_from_this<Fu
   enum Language : qint64 { kTalvic = 0, kJavaScript = 1 };
 
   // Told once a queued deletion has ended: 0 (AsyncItem::kResultSuccess) or the error number of
-  // the operation that failed.
-  using DoneDelegate = std::function<void(qint64 result)>;
+  // the operation that failed; `stored`: the function as stored when the deletion came, whose file
+  // it deleted (a rename refused before then left it under the name before); none for a function
+  // never stored.
+  using DeletedDelegate = std::function<void(qint64 result, const FunctionResource* stored)>;
   // Told once a queued store has ended, the same way; `oldFileLeft`: the file under the new name
   // was written, and the deletion of the old one is what failed. `before`: the function as it was
   // stored before this store (an earlier store refused meanwhile is not); none for a new one.
@@ -63,12 +65,6 @@ class FunctionResource : public Resource, public std::enable_shared_from_this<Fu
   void setOriginalResource(const std::shared_ptr<FunctionResource>& original) { mOriginal = original; }
   // The name the function is stored under: the snapshot's name; empty without a snapshot.
   QString oldName() const;
-  // Whether the function may hold the file of that name (any letter case), as far as its answered
-  // and unanswered stores tell: the one it is stored under, or one it was stored under before a
-  // store still out, which a refusal leaves. A rename whose store was not answered in time is over
-  // here and counts only under the old name, though its new file may exist: the list that knows
-  // such stores says so (FunctionResourceManager::MayHoldName).
-  bool MayHoldName(const QString& name) const;
   // A store of it is still out, which carries its edits to the file.
   bool Storing() const { return !mStoresOut.isEmpty(); }
 
@@ -79,7 +75,7 @@ class FunctionResource : public Resource, public std::enable_shared_from_this<Fu
   QString parameters;
   QString returns;
   // Told how the deletion queued by the next Delete() ended.
-  DoneDelegate deleteDone;
+  DeletedDelegate deleteDone;
 
  protected:
   // The file image is the JSON text.
@@ -100,6 +96,13 @@ class FunctionResource : public Resource, public std::enable_shared_from_this<Fu
   // The store's end (`stored` the write's outcome, `result` 0 or the first error): a refused one
   // puts back what was stored.
   void StoreEnded(const StoreOut& out, qint64 stored, qint64 result);
+  // Whether the function may hold the file of that name (any letter case), as far as its answered
+  // and unanswered stores tell: the one it is stored under, or one it was stored under before a
+  // store still out, which a refusal leaves. A rename whose store was not answered in time is over
+  // here and counts only under the old name, though its new file may exist: only the list knows
+  // such stores, so only its question is asked (FunctionResourceManager::MayHoldName).
+  bool MayHoldName(const QString& name) const;
+  friend class FunctionResourceManager;
 
   // In the order applied.
   QList<std::shared_ptr<StoreOut>> mStoresOut;
@@ -121,8 +124,8 @@ class FunctionResourceManager : public ResourceManager {
 
   bool eventMode() const { return mEventMode; }
   // Whether the function may hold the file of that name (any letter case): its own stores say so
-  // (FunctionResource::MayHoldName), or one of them not answered in time sent it there and no
-  // listing has read it again since.
+  // (the one it is stored under, or one a refusal of a store still out leaves), or one of them
+  // not answered in time sent it there and no listing has read it again since.
   bool MayHoldName(const FunctionResource& function, const QString& name) const;
 
  private:

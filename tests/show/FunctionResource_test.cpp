@@ -291,7 +291,7 @@ class FunctionResourceTest : public QObject {
     auto record = s.Loaded("f.code", R"({"name":"f"})");
     s.window.requestErrors.insert("functions/f.code", 403);
     qint64 result = -100;
-    record->deleteDone = [&](qint64 r) { result = r; };
+    record->deleteDone = [&](qint64 r, const FunctionResource*) { result = r; };
     record->Delete();
     QTRY_VERIFY(s.window.idle());
     QCOMPARE(result, qint64(403));
@@ -300,15 +300,20 @@ class FunctionResourceTest : public QObject {
 
   // Renamed and stored, and deleted while that store is out, the function dropped at once (as the
   // page drops it): the deletion takes the file it has once the store is answered, the new one
-  // when stored, else the old one; never a file another client made under the new name.
+  // when stored, else the old one; never a file another client made under the new name. Its
+  // outcome names the function as the file it deleted holds it.
   void deletedWhileItsRenameIsOut_data() {
     QTest::addColumn<qint64>("refusal");   // the store's error; 0: stored
     QTest::addColumn<bool>("othersFile");  // another client holds a file of the new name
     QTest::addColumn<QStringList>("deletions");  // the store's of the old file, then the deletion's
+    QTest::addColumn<QString>("deleted");        // the name the outcome is told with
     QTest::newRow("stored") << qint64(0) << false
-                            << QStringList{"delete functions/alpha.code", "delete functions/beta.code"};
-    QTest::newRow("refused") << qint64(507) << false << QStringList{"delete functions/alpha.code"};
-    QTest::newRow("refused, the name another's") << qint64(0) << true << QStringList{"delete functions/alpha.code"};
+                            << QStringList{"delete functions/alpha.code", "delete functions/beta.code"}
+                            << QStringLiteral("beta");
+    QTest::newRow("refused") << qint64(507) << false << QStringList{"delete functions/alpha.code"}
+                             << QStringLiteral("alpha");
+    QTest::newRow("refused, the name another's")
+        << qint64(0) << true << QStringList{"delete functions/alpha.code"} << QStringLiteral("alpha");
   }
   void deletedWhileItsRenameIsOut() {
     QFETCH(qint64, refusal);
@@ -322,12 +327,17 @@ class FunctionResourceTest : public QObject {
     record->name = record->resName = "beta";
     record->Store();
     qint64 result = -100;
-    record->deleteDone = [&](qint64 r) { result = r; };
+    QString deleted = QStringLiteral("<none>");
+    record->deleteDone = [&](qint64 r, const FunctionResource* stored) {
+      result = r;
+      if (stored) deleted = stored->name;
+    };
     record->Delete();
     record.reset();
     QTRY_VERIFY(s.window.idle());
     QTEST(s.window.log.filter(QRegularExpression("^delete ")), "deletions");
     QCOMPARE(result, qint64(0));
+    QTEST(deleted, "deleted");
     QVERIFY(!s.vestro.files.contains("functions/alpha.code"));
     QCOMPARE(s.vestro.files.value("functions/beta.code"), othersFile ? others : QByteArray());
   }
@@ -372,14 +382,18 @@ class FunctionResourceTest : public QObject {
 
   // A rename whose store was made but not answered in time, read again at the next listing: the
   // listing finds the new file holding what was sent, and the old one, which the store's deletion
-  // left or which was taken away before its read. Settled, the rename counts its old file left
-  // only where it was read there; until then the function may hold the new name.
+  // left or which was taken away before its read; or it was never made. Settled, the rename
+  // counts its old file left only where it was read there; until then the function may hold the
+  // new name, and after, only where it was made.
   void renameNotAnsweredInTimeSettled_data() {
+    QTest::addColumn<bool>("made");
     QTest::addColumn<bool>("oldFileGone");
-    QTest::newRow("old file left") << false;
-    QTest::newRow("old file gone before its read") << true;
+    QTest::newRow("old file left") << true << false;
+    QTest::newRow("old file gone before its read") << true << true;
+    QTest::newRow("never made") << false << false;
   }
   void renameNotAnsweredInTimeSettled() {
+    QFETCH(bool, made);
     QFETCH(bool, oldFileGone);
     FunctionSetup s;
     s.window.directories = {"functions/"};
@@ -397,8 +411,8 @@ class FunctionResourceTest : public QObject {
     record->Store([&](qint64 result, bool, const FunctionResource*) { results << result; });
     QTRY_VERIFY(s.window.idle());
     QCOMPARE(results, QList<qint64>{ListenerErrors::kNoAnswer});
-    // It was made all the same.
-    s.vestro.files.insert("functions/beta.code", static_cast<FunctionResource&>(*sent).JSONText());
+    // Made, or not, all the same.
+    if (made) s.vestro.files.insert("functions/beta.code", static_cast<FunctionResource&>(*sent).JSONText());
     QList<bool> left;
     s.functions.ReadAgainAtNextListing(record, sent,
                                        [&](const Resource*, const Resource&, bool oldFileLeft) { left << oldFileLeft; });
@@ -407,7 +421,9 @@ class FunctionResourceTest : public QObject {
     if (oldFileGone) s.vestro.errors.insert("functions/alpha.code", 404);
     s.functions.Refresh();
     QTRY_VERIFY(s.window.idle());
-    QCOMPARE(left, QList<bool>{!oldFileGone});
+    QCOMPARE(left, made ? QList<bool>{!oldFileGone} : QList<bool>{});
+    QCOMPARE(record->oldName(), made ? QString("beta") : QString("alpha"));
+    QCOMPARE(s.functions.MayHoldName(*record, "Beta"), made);
   }
 
   // A change of letter case is a change: scripts and names tell case apart.
