@@ -153,6 +153,7 @@ bool RecordWalk::Open(const QMap<qint64, QString>& files, const QSet<qint64>& re
   if (!offline) show.replyDelay = 1;
   model.copiesFiles = page.copiesFiles;
   model.keepsRefusedCopies = page.keepsRefusedCopies;
+  model.deletesWhereStored = page.deletesWhereStored;
   model.copiesRefused = offline || !page.copiesFiles;
   QList<std::pair<QString, QByteArray>> written = page.aside;
   for (auto file = files.cbegin(); file != files.cend(); ++file)

@@ -952,10 +952,25 @@ class RecordWalkFoundTest : public QObject {
     QVERIFY2(why.contains(deleted ? QLatin1String("its deletion was asked for after them")
                                   : QLatin1String("the store asked for after this one")),
              qPrintable(why));
-    QEXPECT_FAIL("deleted",
-                 "a deletion asked for while the rename's stores are out deletes the new name's file (404), not "
-                 "the one the function is stored in",
-                 Abort);
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // A function renamed onto a name refused and deleted while that store is out: at its turn the
+  // deletion goes to the file the function still has, and there its answer not coming in time is
+  // matched, told under the name that file holds.
+  void functionDeletedBehindARefusedRenameNotAnsweredInTime() {
+    RecordWalk walk(*WalkPages::Named(QStringLiteral("Functions")), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {9}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Renumber(9));
+    WALK_STEP(walk, walk.Delete());
+    QVERIFY2(walk.RunUntil([&] { return walk.show.presenter.messages().join(u'\n').contains(" could not be stored."); }),
+             qPrintable(walk.paceStop));
+    const QString cut = walk.TimeOut();
+    walk.steps << cut;
+    QVERIFY2(cut.contains(QLatin1String("(DELETE 1)")), qPrintable(WalkRows::Failed(walk, cut)));
+    WALK_CHECK(walk, walk.Sync());
     WALK_CHECK(walk, walk.Check());
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }

@@ -230,7 +230,9 @@ QString WalkModel::Delete(Rec& rec) {
   Op op;
   op.kind = Kind::Delete;
   op.rec = rec.id;
-  op.target = rec.number;
+  // Where the page resolves the path at the deletion's turn, behind the record's stores, it goes
+  // to the file those leave it under: its own, which a refused renumbering does not move.
+  op.target = deletesWhereStored && rec.own >= 0 ? rec.own : rec.number;
   op.heldWork = HoldsNow(rec);
   const bool storeOut = std::any_of(mOutstanding.cbegin(), mOutstanding.cend(), [&](int index) {
     const Op& out = mOps.at(index);
@@ -244,8 +246,8 @@ QString WalkModel::Delete(Rec& rec) {
   }
   // What is under its number is its own only where it stored it, or was listed from it; a file
   // of it elsewhere (where a renumbering on its way left it) stays its own.
-  if (rec.own >= 0 && rec.own == rec.number) {
-    op.effects << Remove(rec.number);
+  if (rec.own >= 0 && rec.own == op.target) {
+    op.effects << Remove(op.target);
     rec.own = -1;
   }
   // A deletion goes out unless its store or paste there, refused, put nothing of it there (a
@@ -674,8 +676,13 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
         if (!rec || !rec->going) break;
         // Its store refused, it came back under a number the deletion did not touch: what the
         // user cut or deleted was the record as applied, of which nothing was there.
+        // Where the deletion went to the file the record had (deletesWhereStored), the record goes
+        // with it.
         if (rec->number != op.target) {
-          rec->going = false;
+          if (deletesWhereStored)
+            Drop(rec->id);
+          else
+            rec->going = false;
           break;
         }
         if (op.cut && (op.heldWork || rec->typedSinceStore)) {

@@ -128,6 +128,9 @@ class WalkModel {
   // A refused copy stays listed, as a new record of the user's never stored that a leave asks
   // about (functions); elsewhere it goes.
   bool keepsRefusedCopies = false;
+  // A deletion behind refused stores of the record's takes the file they left it under, and is
+  // matched there (its refusal, its time-out, its message) (WalkPage::deletesWhereStored).
+  bool deletesWhereStored = false;
 
   // ---- What the user sees: the record listed under a number. A row no record of the model's
   // lists is one the model let go of and the page has not yet, or a listing's view of a file no
