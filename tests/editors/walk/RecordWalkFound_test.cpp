@@ -1025,6 +1025,45 @@ class RecordWalkFoundTest : public QObject {
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Quit));
   }
 
+  // A new record whose first store was refused, its edits kept, is copied onto by a Duplicate the
+  // user agrees to: the copy on its way gives it a file. Deleted or cut before the copy is
+  // answered, the deletion goes out behind the copy and takes it away; the record was once dropped
+  // as one never stored, with no request, and the copy then came under the number the user had
+  // deleted.
+  void deletedWhileACopyOntoItIsOut_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<bool>("cut");
+    for (const WalkPage& page : WalkPages::All()) {
+      if (!page.inCI) continue;
+      for (const bool offline : {false, true})
+        for (const bool cut : {false, true})
+          QTest::addRow("%s, %s, %s", qPrintable(page.name), offline ? "offline" : "online", cut ? "cut" : "deleted")
+              << page.name << offline << cut;
+    }
+  }
+  void deletedWhileACopyOntoItIsOut() {
+    QFETCH(bool, offline);
+    QFETCH(bool, cut);
+    RecordWalk walk(*WalkRows::Page(), 0, offline);
+    QVERIFY(walk.Open());
+    const qint64 unit = walk.page.numbers.first();
+    const qint64 made = 6 * unit;
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Refuse(made, true));
+    WALK_STEP(walk, walk.New());
+    QCOMPARE(walk.SelectedNumber(), made);
+    WALK_STEP(walk, walk.Choose(walk.RowOf(unit)));
+    // Typed on, the record chosen stays chosen as the refusal comes.
+    WALK_STEP(walk, walk.TypeName(false));
+    WALK_STEP(walk, walk.Refuse(made, false));
+    QCOMPARE(walk.SelectedNumber(), unit);
+    WALK_STEP(walk, walk.Duplicate(made));
+    WALK_STEP(walk, walk.Choose(walk.RowOf(made)));
+    WALK_STEP(walk, cut ? walk.CopyOrCut(true) : walk.Delete());
+    WALK_CHECK(walk, walk.Check());
+  }
+
   // A record whose renumbering onto a number whose stores are refused is kept, then cut: the cut
   // stores it first, refused again, and deletes the number applied. That store is not answered in
   // time while the deletion is still out: the record is back under its number with the
