@@ -518,7 +518,8 @@ void RecordRoad::DeleteSelected() {
   EditorWindow* editor = mPanel.editorWindow();
   if (row < 0 || !rd || !rd->res() || !editor) return;
   const std::shared_ptr<Resource> record = rd->res();
-  // A record never stored has no file to delete: it is only dropped.
+  // A record never stored, with no copy onto it on its way, has no file to delete: it is only
+  // dropped.
   if (!NothingToDelete(record) &&
       FolderMoveRefuses(editor, &mPanel, mRows.folder(),
                         mPage.RecordName(mPage.KeyOf(*record)) + QStringLiteral(" cannot be deleted now."),
