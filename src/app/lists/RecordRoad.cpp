@@ -518,8 +518,9 @@ void RecordRoad::DeleteSelected() {
   EditorWindow* editor = mPanel.editorWindow();
   if (row < 0 || !rd || !rd->res() || !editor) return;
   const std::shared_ptr<Resource> record = rd->res();
-  // A record never stored has no file to delete: it is only dropped.
-  if (!NeverStored(record) &&
+  // A record never stored, with no copy onto it on its way, has no file to delete: it is only
+  // dropped.
+  if (!NothingToDelete(record) &&
       FolderMoveRefuses(editor, &mPanel, mRows.folder(),
                         mPage.RecordName(mPage.KeyOf(*record)) + QStringLiteral(" cannot be deleted now."),
                         mWords.folderName, QStringLiteral("Delete it again once it has its new name.")))
@@ -540,7 +541,7 @@ void RecordRoad::DeleteSelected() {
   // deletion, which would bring the record back. Only what is typed on it since is an edit.
   if (record == mShown) mEditedSinceApply = mApplyWhenNumberEnds = false;
   mPage.Deleting(record);
-  if (NeverStored(record)) {
+  if (NothingToDelete(record)) {
     Revert();
     return;
   }
@@ -702,11 +703,15 @@ void RecordRoad::Duplicate(const RecordKey& source, const RecordKey& target) {
   const QPointer<RecordRoad> guard(this);
   const std::shared_ptr<PendingStore> ticket = editor->BeginStore(
       mPage.RecordName(source) + QStringLiteral(" could not be copied to ") + mPage.KeyText(target) + u'.');
-  if (listed) mCopiesOut.append({listed, ticket});
+  // The rows whose file the copy is once it lands: its own, or a record never stored listed there
+  // (its first store refused), which has a file to delete from then on.
+  const std::shared_ptr<Resource> filed =
+      listed ? listed : overRow && NeverStored(overRow->res()) ? overRow->res() : nullptr;
+  if (filed) mCopiesOut.append({filed, ticket});
   ticket->setRefusalEnd(QStringLiteral("No copy was made."));
-  const std::function<void(qint64 result)> copied = [this, guard, source, target, ticket, listed, copy,
+  const std::function<void(qint64 result)> copied = [this, guard, source, target, ticket, listed, filed, copy,
                                                       owner](qint64 result) {
-    if (guard) mCopiesOut.removeOne({listed, ticket});
+    if (guard) mCopiesOut.removeOne({filed, ticket});
     bool kept = false;
     if (guard && result == AsyncItem::kResultSuccess) {
       ApplyEditsMadeMeanwhile();

@@ -288,7 +288,11 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   // holds (ReadWaits), unless a listing found the file of a record that may have one.
   bool LoadWaits(const std::shared_ptr<Resource>& record, bool listed) const override;
   // The page's new record, or one refused before it: no file of it was ever stored.
-  bool NeverStored(const std::shared_ptr<Resource>& record) const override;
+  bool NeverStored(const std::shared_ptr<Resource>& record) const;
+  // Never stored, and no copy on its way makes its file: Delete and Cut only drop it. A copy the
+  // user agreed to put over it gives it a file once it lands, which its deletion, behind the copy,
+  // takes away.
+  bool NothingToDelete(const std::shared_ptr<Resource>& record) const override;
   std::function<bool()> NothingStoredAt(const std::shared_ptr<Resource>& record) const override;
   // A refused paste or copy is a record never stored. Typed on, it stays, held by the window
   // through `ticket` (true): what was typed is applied anew or discarded, as a refused new
@@ -419,7 +423,8 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   // at `path`: a store out of another record from that path finds the file there another's if it
   // is refused, and one of `by`'s own finds it its own again.
   void FileWritten(const QString& path, const Resource* by);
-  // The ticket of the copy (Duplicate) on its way that lists the record; none when it is no copy.
+  // The ticket of the copy (Duplicate) on its way whose file the record's row is to hold (the
+  // copy's own row, or a record never stored that it lands over); none when there is none.
   std::shared_ptr<const PendingStore> CopyOut(const std::shared_ptr<Resource>& record) const;
   // Of the record's paste and stores on their way, those that put it at `path`, when its file was
   // not there before them: whether none of them was stored, asked when a deletion of that path
@@ -481,8 +486,8 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
     QList<std::shared_ptr<Resource>> copies;
   };
   QHash<const Resource*, SentUnanswered> mMaybeStored;
-  // The rows of copies on their way (Duplicate), listed before their files are written, each with
-  // the window's ticket of its store.
+  // The rows of copies on their way (Duplicate), listed before their files are written, or records
+  // never stored the copies land over, each with the window's ticket of its store.
   QList<std::pair<std::shared_ptr<Resource>, std::shared_ptr<const PendingStore>>> mCopiesOut;
   // Records whose file could not be read, by object.
   QList<const Resource*> mUnreadable;

@@ -504,6 +504,10 @@ bool RecordRoad::NeverStored(const std::shared_ptr<Resource>& record) const {
   return record && (record == mNewRecord || mRefusedNew.contains(record));
 }
 
+bool RecordRoad::NothingToDelete(const std::shared_ptr<Resource>& record) const {
+  return NeverStored(record) && !CopyOut(record);
+}
+
 void RecordRoad::SetNeverStored(const std::shared_ptr<Resource>& record, bool never) {
   if (!record) return;
   if (never) {

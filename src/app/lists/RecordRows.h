@@ -44,8 +44,9 @@ class RecordRows {
     // A read of the record's file would bring less than the page holds: it waits. `listed`: a
     // listing has found a file of it.
     virtual bool LoadWaits(const std::shared_ptr<Resource>& record, bool listed) const = 0;
-    // The record was never stored (no file of it is there to delete).
-    virtual bool NeverStored(const std::shared_ptr<Resource>& record) const = 0;
+    // No file of the record is there to delete, nor on its way there: it was never stored, and no
+    // copy onto its row is out.
+    virtual bool NothingToDelete(const std::shared_ptr<Resource>& record) const = 0;
     // Of the record's changes on their way to its path, whether none of them was stored, asked once
     // a deletion of the path comes to run (RecordRoad::NothingStoredAt).
     virtual std::function<bool()> NothingStoredAt(const std::shared_ptr<Resource>& record) const = 0;

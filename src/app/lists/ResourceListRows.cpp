@@ -21,7 +21,7 @@ void ResourceListRows::Attach(Keeper& keeper) {
     const VSResourceListRowDataPtr rd = mList.rowData(mList.RowWithResource(record));
     return road->LoadWaits(record, rd && rd->lastModified.isValid());
   };
-  list.IsResourceNeverStored = [road](const std::shared_ptr<Resource>& record) { return road->NeverStored(record); };
+  list.HasNothingToDelete = [road](const std::shared_ptr<Resource>& record) { return road->NothingToDelete(record); };
   list.NothingStoredAt = [road](const std::shared_ptr<Resource>& record) { return road->NothingStoredAt(record); };
   list.KeepRefusedPaste = [road](const std::shared_ptr<Resource>& record, PendingStore& ticket, qint64 result) {
     return road->KeepRefusedCopy(record, ticket, result);

@@ -108,9 +108,9 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   // empty cells. An exception it raises also leaves that cell as it is. (The operation of that
   // name is GetCellText below.)
   std::function<std::optional<QString>(const std::shared_ptr<Resource>& res, qint64 column)> GetCellTextEvent;
-  // True when the record was never stored (the owner's new record): a cut of it deletes no file.
-  // Unset: false.
-  std::function<bool(const std::shared_ptr<Resource>& res)> IsResourceNeverStored;
+  // True when the record has no file, nor one on its way (the owner's new record, no copy onto it
+  // out): a cut of it deletes no file. Unset: false.
+  std::function<bool(const std::shared_ptr<Resource>& res)> HasNothingToDelete;
   // For a record whose paste or stores under its path are still on their way and that had no file
   // there before them (pasted, new, or renumbered to it), or whose deletion there is on its way
   // with nothing of it since: whether none of them was stored (the deletion emptied the path),

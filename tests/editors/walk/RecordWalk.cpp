@@ -940,6 +940,8 @@ void RecordWalk::Place() {
       model.Place(each.rec, each.target);
     else if (listedAt(each.old) && !listedAt(each.target))
       model.Place(each.rec, each.old);
+    else if (each.deleted)
+      model.Place(each.rec, -1);
   }
 }
 

@@ -1040,6 +1040,84 @@ class RecordWalkFoundTest : public QObject {
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Quit));
   }
 
+  // A record renumbered onto a number whose stores are refused, its reply held, typed on and
+  // reverted: it shows what that store sent, and another row chosen stores nothing more. The store
+  // not answered in time is told once, as such; the walk's model once took the Revert to leave
+  // what was typed to be stored, and asked to be told of a second refusal.
+  void revertedBackToItsStoreOnItsWay_data() { WalkRows::RecordPages(); }
+  void revertedBackToItsStoreOnItsWay() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open());
+    const qint64 unit = walk.page.numbers.first();
+    QVERIFY(walk.page.refused.contains(9 * unit) && !walk.page.files.contains(9 * unit));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Renumber(9 * unit));
+    WALK_STEP(walk, walk.TypeName(false));
+    WALK_STEP(walk, walk.Revert());
+    WALK_STEP(walk, walk.Choose(walk.RowOf(3 * unit)));
+    WALK_STEP(walk, walk.TimeOut());
+    WALK_CHECK(walk, walk.Check());
+  }
+
+  // A copy pasted over a listed record (Replace) where stores are refused, typed on and applied
+  // while the paste is on its way: both are refused. The record is one never stored now, its edits
+  // kept on a row the page does not read; the walk's model once took the file it was pasted over
+  // for its stored copy, and waited for that row to be read.
+  void appliedOnARefusedPasteOverAListedRecord_data() { WalkRows::ListPages(); }
+  void appliedOnARefusedPasteOverAListedRecord() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open());
+    QVERIFY(walk.page.refused.contains(5) && walk.page.files.contains(5));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Choose(walk.RowOf(5)));
+    WALK_STEP(walk, walk.CopyOrCut(false));
+    WALK_STEP(walk, walk.Choose(walk.RowOf(1)));
+    WALK_STEP(walk, walk.Renumber(5));
+    WALK_STEP(walk, walk.Paste());
+    WALK_STEP(walk, walk.TypeName(true));
+    WALK_STEP(walk, walk.TimeOut());
+    WALK_CHECK(walk, walk.Check());
+  }
+
+  // A new record whose first store was refused, its edits kept, is copied onto by a Duplicate the
+  // user agrees to: the copy on its way gives it a file. Deleted or cut before the copy is
+  // answered, the deletion goes out behind the copy and takes it away; the record was once dropped
+  // as one never stored, with no request, and the copy then came under the number the user had
+  // deleted.
+  void deletedWhileACopyOntoItIsOut_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<bool>("cut");
+    for (const WalkPage& page : WalkPages::All()) {
+      if (!page.inCI) continue;
+      for (const bool offline : {false, true})
+        for (const bool cut : {false, true})
+          QTest::addRow("%s, %s, %s", qPrintable(page.name), offline ? "offline" : "online", cut ? "cut" : "deleted")
+              << page.name << offline << cut;
+    }
+  }
+  void deletedWhileACopyOntoItIsOut() {
+    QFETCH(bool, offline);
+    QFETCH(bool, cut);
+    RecordWalk walk(*WalkRows::Page(), 0, offline);
+    QVERIFY(walk.Open());
+    const qint64 unit = walk.page.numbers.first();
+    const qint64 made = 6 * unit;
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Refuse(made, true));
+    WALK_STEP(walk, walk.New());
+    QCOMPARE(walk.SelectedNumber(), made);
+    WALK_STEP(walk, walk.Choose(walk.RowOf(unit)));
+    // Typed on, the record chosen stays chosen as the refusal comes.
+    WALK_STEP(walk, walk.TypeName(false));
+    WALK_STEP(walk, walk.Refuse(made, false));
+    QCOMPARE(walk.SelectedNumber(), unit);
+    WALK_STEP(walk, walk.Duplicate(made));
+    WALK_STEP(walk, walk.Choose(walk.RowOf(made)));
+    WALK_STEP(walk, cut ? walk.CopyOrCut(true) : walk.Delete());
+    WALK_CHECK(walk, walk.Check());
+  }
+
   // A record whose renumbering onto a number whose stores are refused is kept, then cut: the cut
   // stores it first, refused again, and deletes the number applied. That store is not answered in
   // time while the deletion is still out: the record is back under its number with the

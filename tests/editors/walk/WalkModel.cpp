@@ -200,6 +200,9 @@ void WalkModel::Revert(Rec& rec) {
   rec.shown = rec.base;
   rec.to = rec.number;
   rec.kept = false;
+  // Back to what its store on its way sent, nothing typed since it went out is left: a leave has
+  // nothing of it to store, and no answer stores anything behind it.
+  if (storeOut) rec.typedSinceStore = false;
   // A pasted or copied record with no file is then as that paste or copy sent it: nothing of the
   // user's is left on it, and a refusal takes it away as one never typed on.
   const bool copyOut = std::any_of(mOutstanding.cbegin(), mOutstanding.cend(), [&](int index) {
@@ -644,7 +647,9 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
           Drop(rec->id);
           break;
         }
-        if (op.kind == Kind::Paste && op.overListed) {
+        // Applied since, its own store carries it on: a file there is no stored copy of its, and
+        // that store refused too leaves it one never stored.
+        if (op.kind == Kind::Paste && op.overListed && !(later && mFiles.contains(op.target))) {
           // Over a listed record's file, which stays: what was typed stays over it, unless a
           // store of it since took it elsewhere.
           if (rec->own < 0 && rec->number == op.target && mFiles.contains(op.target)) {
@@ -675,12 +680,18 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
           break;
         if (!rec || !rec->going) break;
         // Its store refused, it came back under a number the deletion did not touch: what the
-        // user cut or deleted was the record as applied, of which nothing was there.
-        // Where the deletion went to the file the record had (deletesWhereStored), the record goes
-        // with it.
+        // user cut or deleted was the record as applied, of which nothing was there. Where the
+        // deletion went to the file the record had (deletesWhereStored), the record goes with it.
+        // Where the page decides (Unplaced), it may keep the record under the number applied
+        // instead, where the deletion takes it: its rows tell.
         if (rec->number != op.target) {
+          const auto undecided = std::find_if(mUnplaced.begin(), mUnplaced.end(), [&](const Unplaced& each) {
+            return each.rec == rec->id && each.target == op.target;
+          });
           if (deletesWhereStored)
             Drop(rec->id);
+          else if (undecided != mUnplaced.end() && !op.cut)
+            undecided->deleted = true;
           else
             rec->going = false;
           break;
@@ -774,6 +785,13 @@ void WalkModel::Place(int id, qint64 number) {
   if (!rec || unplaced == mUnplaced.cend()) return;
   const Unplaced where = *unplaced;
   mUnplaced.removeIf([id](const Unplaced& each) { return each.rec == id; });
+  // Kept under the number applied, it went with the deletion there; back under its old one, the
+  // deletion took nothing of it.
+  if (where.deleted && number != where.old) {
+    Drop(id);
+    return;
+  }
+  if (where.deleted) rec->going = false;
   if (number == where.target && rec->number != where.target) {
     // It stays under the number applied, never stored; its old file is listed on its own.
     rec->number = where.target;

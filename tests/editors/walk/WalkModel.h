@@ -198,8 +198,11 @@ class WalkModel {
     int rec = 0;
     qint64 old = -1;
     qint64 target = -1;
+    // A deletion of the number applied, behind the store, has been answered as made.
+    bool deleted = false;
   };
   const QList<Unplaced>& unplaced() const { return mUnplaced; }
+  // -1: listed under neither number.
   void Place(int id, qint64 number);
 
   // ---- Verdicts
