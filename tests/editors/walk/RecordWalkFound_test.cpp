@@ -233,6 +233,47 @@ class RecordWalkFoundTest : public QObject {
     WALK_CHECK(walk, walk.Check());
   }
 
+  // A new record renumbered onto a number whose stores are refused while a file lies under its
+  // old number that the page lists before the refusal comes: that file's row holds the old
+  // number, so the record stays under the number applied, never stored, the file listed apart.
+  // The file is what the record's own store, not answered in time, may have made (the listing its
+  // give-up asked for lists it, read only after the refusal), or another client's, made while the
+  // record's store was refused (the page lists the folder as another record's store, ahead of the
+  // renumbering in the queue, is answered). The model once put the record back under its old
+  // number, as over a file the page had read, or over none.
+  void newRenumberedOverAFileListedAtItsNumber_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("another");
+    for (const WalkPage& page : WalkPages::All())
+      if (page.inCI && page.listEditor)
+        for (const bool another : {false, true})
+          QTest::addRow("%s, %s", qPrintable(page.name), another ? "another's file" : "its store given up")
+              << page.name << another;
+  }
+  void newRenumberedOverAFileListedAtItsNumber() {
+    QFETCH(bool, another);
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {9}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.New());
+    const qint64 made = walk.SelectedNumber();
+    if (another) {
+      WALK_STEP(walk, walk.Refuse(made, true));
+      WALK_STEP(walk, walk.Change(made, QStringLiteral("Other")));
+      WALK_STEP(walk, walk.Choose(walk.RowOf(1)));
+      WALK_STEP(walk, walk.TypeName(true));
+    } else {
+      WALK_STEP(walk, walk.Choose(walk.RowOf(1)));
+      WALK_STEP(walk, walk.TimeOut());
+    }
+    if (walk.SelectedNumber() != made) WALK_STEP(walk, walk.Choose(walk.RowOf(made)));
+    QCOMPARE(walk.SelectedNumber(), made);
+    WALK_STEP(walk, walk.Renumber(9));
+    WALK_STEP(walk, walk.LetGo());
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
   // The record shown taken away under the page: the listing after it chooses another row, and a
   // name typed there is an edit of that row's record, applied as any other.
   void typedOnTheRowChosenAsTheShownWent_data() { WalkRows::ListPages(); }

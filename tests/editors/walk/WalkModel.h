@@ -110,6 +110,9 @@ class WalkModel {
     // Effects of earlier stores of the record, cut short by a time-out, that this store makes in
     // their place once it is answered as stored (it replaces what they may have left).
     QList<int> carried;
+    // Store: the record, never stored, was renumbered before the page read again the file a store
+    // of it not answered in time may have left under its old number.
+    bool oldUnread = false;
   };
 
   // ---- Setting up
@@ -184,20 +187,8 @@ class WalkModel {
   // the records is settled as the page settles it; `shown` is the record the page shows (0: none),
   // whose edits typed meanwhile a store answered stores behind it. The account of what the program
   // did by itself, for the walk's history.
-  // `listed`: whether the page lists a number as the answers come (the page asks before a store
-  // behind them overwrites it).
-  QString Answered(int shown, bool onlyCut, const std::function<bool(qint64 number)>& listed = nullptr);
+  QString Answered(int shown, bool onlyCut);
   bool outstanding() const { return !mOutstanding.isEmpty(); }
-  // Records a refused store left where the page decides (back under their number, or under the
-  // one applied, a listing having given the old file a row); the walk places them where their
-  // rows are.
-  struct Unplaced {
-    int rec = 0;
-    qint64 old = -1;
-    qint64 target = -1;
-  };
-  const QList<Unplaced>& unplaced() const { return mUnplaced; }
-  void Place(int id, qint64 number);
 
   // ---- Verdicts
   // Whether the record holds work that is not in its file, all its changes answered.
@@ -246,6 +237,8 @@ class WalkModel {
   void Taken(qint64 number, int by);
   Op& Add(Op op);
   bool Out(const Rec& rec) const;
+  // Out still as an answer comes: since the last sync, or among the answers after it.
+  bool OutAfter(const Rec& rec, const QList<int>& answeredLater) const;
 
   // Moves the records `picks` chooses aside.
   void Bury(const std::function<bool(const Rec& rec)>& picks);
@@ -266,5 +259,4 @@ class WalkModel {
   // Changes since the last sync, in order; and since the last quiet point.
   QList<int> mOutstanding;
   QList<Op> mOps;
-  QList<Unplaced> mUnplaced;
 };
