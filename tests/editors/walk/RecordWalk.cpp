@@ -440,7 +440,7 @@ QString RecordWalk::Delete() {
   QTest::mouseClick(button, Qt::LeftButton);
   if (!Asked(from, page.deleteQuestion)) return QStringLiteral("FAULT: Delete asked nothing");
   if (answer != Button::Action) return QStringLiteral("Delete %1, declined").arg(number);
-  return QStringLiteral("Delete: ") + model.Delete(*rec);
+  return QStringLiteral("Delete: ") + model.Delete(*rec, false);
 }
 
 QString RecordWalk::CopyOrCut(bool cut) {
@@ -461,7 +461,7 @@ QString RecordWalk::CopyOrCut(bool cut) {
       model.Drop(rec->id);
       done += QStringLiteral(", never stored: gone");
     } else {
-      done += QStringLiteral(": ") + model.Delete(*rec);
+      done += QStringLiteral(": ") + model.Delete(*rec, true);
     }
   }
   return done + QStringLiteral(" (answers %1)").arg(ButtonName(answer));
@@ -589,6 +589,7 @@ QString RecordWalk::Refresh() {
   // waits for them first, so the listing is the same on every run of the seed.
   if (!Settle()) return QStringLiteral("FAULT: the requests out never settled before the refresh");
   page.refresh(panel);
+  model.Listing();
   refreshDue = false;
   return QStringLiteral("Refresh");
 }

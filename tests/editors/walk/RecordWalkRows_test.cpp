@@ -3,6 +3,7 @@
 // without the mend, or with the model judging otherwise, the walk's own model (RecordWalk::Check,
 // Leave) finds the work lost or misstated. Online, every reply held until the walk lets it go.
 #include <QTest>
+#include <algorithm>
 #include <optional>
 
 #include "RecordWalk.h"
@@ -352,8 +353,12 @@ class RecordWalkRowsTest : public QObject {
     WALK_STEP(walk, walk.Refresh());
     WALK_STEP(walk, walk.Renumber(9));
     WALK_STEP(walk, walk.TypeName(false));
+    const QString typed = walk.NameField()->text();
     WALK_STEP(walk, walk.LetGo());
     WALK_CHECK(walk, walk.Check());
+    const QList<std::pair<qint64, QString>> rows = walk.Rows();
+    QVERIFY2(rows.contains(std::pair<qint64, QString>(3, typed)), qPrintable(walk.Describe()));
+    QVERIFY2(std::none_of(rows.cbegin(), rows.cend(), [](const auto& row) { return row.first == 9; }), qPrintable(walk.Describe()));
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
 };

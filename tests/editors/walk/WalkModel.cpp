@@ -227,9 +227,10 @@ WalkModel::Rec& WalkModel::Made(qint64 number, const QString& name) {
   return mRecs.back();
 }
 
-QString WalkModel::Delete(Rec& rec) {
+QString WalkModel::Delete(Rec& rec, bool cut) {
   Op op;
   op.kind = Kind::Delete;
+  op.ofCut = cut;
   op.rec = rec.id;
   op.target = rec.number;
   op.heldWork = HoldsNow(rec);
@@ -378,6 +379,10 @@ void WalkModel::Changed(qint64 number, const std::optional<QString>& name) {
     mFiles.insert(number, *name);
   else
     mFiles.remove(number);
+  if (name)
+    mUnlisted.insert(number);
+  else
+    mUnlisted.remove(number);
   if (!rec || rec->own != number) return;
   // A record listed from the file shows what it holds now once the page reads it; one holding
   // work keeps it over the file, or over none.
@@ -470,6 +475,8 @@ bool WalkModel::Holds(const Rec& rec) const {
   return rec.to != rec.number || rec.number != rec.own || rec.shown != rec.base;
 }
 
+bool WalkModel::DiffersFromStored(const Rec& rec) const { return rec.neverStored || rec.shown != rec.base; }
+
 bool WalkModel::Out(const Rec& rec) const {
   return std::any_of(mOutstanding.cbegin(), mOutstanding.cend(), [&](int index) {
     const Op& op = mOps.at(index);
@@ -526,6 +533,8 @@ QString WalkModel::Answered(int shownId, bool onlyCut) {
     // whichever record it was of: one a paste has replaced since among them.
     if (!op.refused && !op.cut && (op.kind == Kind::Store || op.kind == Kind::Copy)) answeredStore = true;
     const QList<int> answeredLater = answering.mid(position + 1);
+    // A store refused with its own deletion behind it lists nothing: the deletion decides.
+    bool deletedBehind = false;
     switch (op.kind) {
       case Kind::Store: {
         if (!rec) break;
@@ -540,13 +549,13 @@ QString WalkModel::Answered(int shownId, bool onlyCut) {
         }
         if (later) {
           rec->kept = true;
-          // What it carried for earlier stores cut short goes on with the next.
+          // What it carried for earlier stores cut short goes on with the next, and so does its
+          // being of a record never stored: the next went out over a copy that never reached a file.
           const auto next = std::find_if(answering.cbegin() + position + 1, answering.cend(), laterStore);
-          if (next != answering.cend())
-            mOps[*next].carried << op.carried;
-          else if (const auto out = std::find_if(mOutstanding.cbegin(), mOutstanding.cend(), laterStore);
-                   out != mOutstanding.cend())
-            mOps[*out].carried << op.carried;
+          const auto out = std::find_if(mOutstanding.cbegin(), mOutstanding.cend(), laterStore);
+          Op& carrier = mOps[next != answering.cend() ? *next : *out];
+          carrier.carried << op.carried;
+          carrier.wasNew = carrier.wasNew || op.wasNew;
           break;
         }
         if (!op.carried.isEmpty()) {
@@ -566,6 +575,7 @@ QString WalkModel::Answered(int shownId, bool onlyCut) {
           rec->base = rec->baseAtSync;
           if (!rec->typedSinceStore) rec->shown = rec->base;
           rec->kept = false;
+          deletedBehind = true;
           account << QStringLiteral("%1 as before its store, its deletion behind").arg(rec->number);
           break;
         }
@@ -582,7 +592,8 @@ QString WalkModel::Answered(int shownId, bool onlyCut) {
           // shown or typed on (a store of it out among that), no copy or paste of it on its way,
           // and no file of its own there (its copy, paste or store made there while this store
           // was out).
-          if (op.from >= 0 && other.id != shownId && !other.work && other.own < 0 && !other.placed)
+          if (!(op.wasNew && op.target != old) && other.id != shownId && !DiffersFromStored(other) && other.own < 0 &&
+              !other.placed)
             views << other.id;
           else
             taken = true;
@@ -594,7 +605,7 @@ QString WalkModel::Answered(int shownId, bool onlyCut) {
         // renumbered, read only behind this answer.
         if (old != op.target && mFiles.contains(old)) {
           const bool sent = rec->sentUnanswered.contains(mFiles.value(old));
-          taken = taken || (op.from < 0 && listedBefore && !sent) || (op.wasNew && op.oldUnread && sent);
+          taken = taken || (op.wasNew && listedBefore && !sent) || (op.wasNew && op.oldUnread && sent);
         }
         for (const int view : std::as_const(views)) Drop(view);
         rec = Find(op.rec);
@@ -704,9 +715,12 @@ QString WalkModel::Answered(int shownId, bool onlyCut) {
       const bool stillOut = shown && OutAfter(*shown, answeredLater);
       const bool stored = shown && (shown->own >= 0 || shown->going || stillOut);
       // Another record listed under the number it goes to, as the answers before this one left
-      // the rows, is asked about.
+      // the rows, is asked about; so is a file there another client made that a listing since
+      // gave a row of its own.
       const Rec* other = shown && shown->to != shown->number ? At(shown->to) : nullptr;
-      const bool asks = other && other->id != shown->id;
+      const bool fileListed = shown && shown->to != shown->number && mFiles.contains(shown->to) &&
+                              !mUnlisted.contains(shown->to) && shown->own != shown->to;
+      const bool asks = (other && other->id != shown->id) || fileListed;
       if (stored && shown->typedSinceStore && !shown->declined && (Holds(*shown) || stillOut) && !asks) {
         account << QStringLiteral("stored behind: ") + Store(*shown, true);
         answering << mOutstanding.takeLast();
@@ -715,7 +729,12 @@ QString WalkModel::Answered(int shownId, bool onlyCut) {
         shown->typedSinceStore = false;
       }
     }
-    listedBefore = listedBefore || op.kind == Kind::Copy || (op.kind == Kind::Store && !((op.refused || op.cut) && later));
+    // A cut's listing is queued behind the changes after it; a page's deletion lists at once,
+    // done or not answered in time.
+    listedBefore = listedBefore || op.kind == Kind::Copy ||
+                   (op.kind == Kind::Store && !((op.refused || op.cut) && (later || deletedBehind))) ||
+                   (op.kind == Kind::Delete && !op.ofCut);
+    if (listedBefore) Listing();
   }
   // A record whose store was not answered in time, made all the same: the listing its answer
   // asked for reads the file again and finds it holding what was sent, which is the record's
@@ -765,6 +784,7 @@ QString WalkModel::Answered(int shownId, bool onlyCut) {
 }
 
 void WalkModel::Settle() {
+  Listing();
   Bury([](const Rec& rec) { return rec.going || (rec.own < 0 && !rec.work); });
   for (auto file = mFiles.cbegin(); file != mFiles.cend(); ++file) {
     if (At(file.key())) continue;

@@ -102,6 +102,8 @@ class WalkModel {
     // when nothing of the record's was at the path: its store there refused).
     bool heldWork = false;
     bool sends = false;
+    // Delete: a cut's, whose listing is queued behind the changes after it.
+    bool ofCut = false;
     // Store: the record was one never stored as it went out.
     bool wasNew = false;
     // Copy over a listed record: what it showed, with nothing of the user's on it; it shows the
@@ -164,7 +166,7 @@ class WalkModel {
   // New: a record never stored under the number the page gave it, named as the page named it.
   Rec& Made(qint64 number, const QString& name);
   // Delete or Cut: the record's own file at its number goes (nothing, where none of it is).
-  QString Delete(Rec& rec);
+  QString Delete(Rec& rec, bool cut);
   // Duplicate: what `from` shows is written under `to` (`fromNumber`: the number it was copied
   // from, as the user chose it); a record listed there stays.
   QString Copy(const Rec& from, qint64 fromNumber, qint64 to);
@@ -188,6 +190,8 @@ class WalkModel {
   // whose edits typed meanwhile a store answered stores behind it. The account of what the program
   // did by itself, for the walk's history.
   QString Answered(int shown, bool onlyCut);
+  // The page listed the folder: every file has a row.
+  void Listing() { mUnlisted.clear(); }
   bool outstanding() const { return !mOutstanding.isEmpty(); }
 
   // ---- Verdicts
@@ -236,6 +240,9 @@ class WalkModel {
   void Replay();
   void Taken(qint64 number, int by);
   Op& Add(Op op);
+  // What the page would take for the user's edits of it now: never stored, or showing other than
+  // its stored copy.
+  bool DiffersFromStored(const Rec& rec) const;
   bool Out(const Rec& rec) const;
   // Out still as an answer comes: since the last sync, or among the answers after it.
   bool OutAfter(const Rec& rec, const QList<int>& answeredLater) const;
@@ -246,6 +253,8 @@ class WalkModel {
   std::list<Rec> mGone;
   int mNextId = 1;
   QMap<qint64, QString> mFiles;
+  // Files another client made that no listing has found since: the page has no row of them.
+  QSet<qint64> mUnlisted;
   QMap<qint64, QString> mQuietFiles;
   struct Effect {
     qint64 number = -1;
