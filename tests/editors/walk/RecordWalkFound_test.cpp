@@ -233,6 +233,82 @@ class RecordWalkFoundTest : public QObject {
     WALK_CHECK(walk, walk.Check());
   }
 
+  // A new record renumbered onto a number whose stores are refused while a file lies under its
+  // old number that the page lists before the refusal comes: that file's row holds the old
+  // number, so the record stays under the number applied, never stored, the file listed apart.
+  // The file is what the record's own store, not answered in time, may have made (the listing its
+  // give-up asked for lists it, read only after the refusal), or another client's, made while the
+  // record's store was refused (the page lists the folder as another record's store or deletion,
+  // ahead of the renumbering in the queue, is answered). The model once put the record back under
+  // its old number, as over a file the page had read, or over none.
+  void newRenumberedOverAFileListedAtItsNumber_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("another");
+    QTest::addColumn<bool>("deleted");
+    for (const WalkPage& page : WalkPages::All())
+      if (page.inCI && page.listEditor) {
+        QTest::addRow("%s, its store given up", qPrintable(page.name)) << page.name << false << false;
+        QTest::addRow("%s, another's file", qPrintable(page.name)) << page.name << true << false;
+        QTest::addRow("%s, another's file, listed as a deletion is answered", qPrintable(page.name))
+            << page.name << true << true;
+      }
+  }
+  void newRenumberedOverAFileListedAtItsNumber() {
+    QFETCH(bool, another);
+    QFETCH(bool, deleted);
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {9}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.New());
+    const qint64 made = walk.SelectedNumber();
+    if (another) {
+      WALK_STEP(walk, walk.Refuse(made, true));
+      WALK_STEP(walk, walk.Change(made, QStringLiteral("Other")));
+      WALK_STEP(walk, walk.Choose(walk.RowOf(1)));
+      WALK_STEP(walk, deleted ? walk.Delete() : walk.TypeName(true));
+    } else {
+      WALK_STEP(walk, walk.Choose(walk.RowOf(1)));
+      WALK_STEP(walk, walk.TimeOut());
+    }
+    if (walk.SelectedNumber() != made) WALK_STEP(walk, walk.Choose(walk.RowOf(made)));
+    QCOMPARE(walk.SelectedNumber(), made);
+    const QString name = walk.NameField()->text();
+    WALK_STEP(walk, walk.Renumber(9));
+    WALK_STEP(walk, walk.LetGo());
+    WALK_CHECK(walk, walk.Check());
+    const QList<std::pair<qint64, QString>> rows = walk.Rows();
+    QVERIFY2(rows.contains(std::pair<qint64, QString>(9, name)), qPrintable(walk.Describe()));
+    QVERIFY2(rows.contains(std::pair<qint64, QString>(made, another ? QStringLiteral("Other") : name)), qPrintable(walk.Describe()));
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // Edits typed on a record whose number field holds that of a file another client made, which
+  // a listing has given a row since: the store behind another's answer asks before it overwrites
+  // that file, and Cancel leaves both. The model once counted only the numbers of records it knew,
+  // and had the file overwritten.
+  void storedBehindOntoAListedFileOfAnother_data() {
+    QTest::addColumn<QString>("page");
+    for (const WalkPage& page : WalkPages::All())
+      if (page.inCI && page.listEditor && !page.numberBackOnCancel) QTest::newRow(qPrintable(page.name)) << page.name;
+  }
+  void storedBehindOntoAListedFileOfAnother() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Change(4, QStringLiteral("Four")));
+    WALK_STEP(walk, walk.Choose(walk.RowOf(3)));
+    WALK_STEP(walk, walk.TypeName(true));
+    WALK_STEP(walk, walk.LetGo());
+    WALK_STEP(walk, walk.TypeName(true));
+    WALK_STEP(walk, walk.Choose(walk.RowOf(1)));
+    walk.show.presenter.answer = RecordWalk::Button::Cancel;
+    WALK_STEP(walk, walk.Renumber(4));
+    WALK_STEP(walk, walk.TypeName(false));
+    WALK_STEP(walk, walk.LetGo());
+    WALK_CHECK(walk, walk.Check());
+    QVERIFY2(walk.Rows().contains(std::pair<qint64, QString>(4, QStringLiteral("Four"))), qPrintable(walk.Describe()));
+  }
+
   // The record shown taken away under the page: the listing after it chooses another row, and a
   // name typed there is an edit of that row's record, applied as any other.
   void typedOnTheRowChosenAsTheShownWent_data() { WalkRows::ListPages(); }

@@ -3,6 +3,7 @@
 // without the mend, or with the model judging otherwise, the walk's own model (RecordWalk::Check,
 // Leave) finds the work lost or misstated. Online, every reply held until the walk lets it go.
 #include <QTest>
+#include <algorithm>
 #include <optional>
 
 #include "RecordWalk.h"
@@ -409,6 +410,31 @@ class RecordWalkRowsTest : public QObject {
     WALK_STEP(walk, walk.LetGo());
     WALK_STEP(walk, walk.Refresh());
     WALK_CHECK(walk, walk.Check());
+  }
+
+  // A record cut, the list refreshed while the cut's deletion is on its way, then renumbered
+  // where its stores are refused: the listing, asked once the deletion has reached the
+  // controller, lists no file under the old number, so the refusal puts the record back there,
+  // never stored, its name kept. Asked before the deletion had reached the controller, the
+  // listing found the file still there on some runs, whose row took the old number from the
+  // record: one seed walked two histories.
+  void cutRefreshedThenRenumberedOntoARefusedNumber_data() { WalkRows::ListPages(); }
+  void cutRefreshedThenRenumberedOntoARefusedNumber() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {9}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Choose(walk.List()->RowWithID(3, QString(), walk.List()->recordType)));
+    WALK_STEP(walk, walk.CopyOrCut(true));
+    WALK_STEP(walk, walk.Refresh());
+    WALK_STEP(walk, walk.Renumber(9));
+    WALK_STEP(walk, walk.TypeName(false));
+    const QString typed = walk.NameField()->text();
+    WALK_STEP(walk, walk.LetGo());
+    WALK_CHECK(walk, walk.Check());
+    const QList<std::pair<qint64, QString>> rows = walk.Rows();
+    QVERIFY2(rows.contains(std::pair<qint64, QString>(3, typed)), qPrintable(walk.Describe()));
+    QVERIFY2(std::none_of(rows.cbegin(), rows.cend(), [](const auto& row) { return row.first == 9; }), qPrintable(walk.Describe()));
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
 };
 

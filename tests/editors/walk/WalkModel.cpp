@@ -159,6 +159,7 @@ QString WalkModel::Store(Rec& rec, bool automatic) {
   op.automatic = automatic;
   op.wasNew = rec.neverStored;
   op.optional = rec.unreadSinceCut && !rec.typedSinceStore && rec.to == rec.number;
+  op.oldUnread = rec.unreadSinceCut && rec.to != rec.number;
   rec.neverStored = false;
   // A refused store leaves the record as the page held it: one whose file was taken away is still
   // the stored record it read (Revert shows that again), not one never stored, until a store of
@@ -229,9 +230,10 @@ WalkModel::Rec& WalkModel::Made(qint64 number, const QString& name) {
   return mRecs.back();
 }
 
-QString WalkModel::Delete(Rec& rec) {
+QString WalkModel::Delete(Rec& rec, bool cut) {
   Op op;
   op.kind = Kind::Delete;
+  op.ofCut = cut;
   op.rec = rec.id;
   // Where the page resolves the path at the deletion's turn, behind the record's stores, it goes
   // to the file those leave it under: its own, which a refused renumbering does not move.
@@ -382,6 +384,10 @@ void WalkModel::Changed(qint64 number, const std::optional<QString>& name) {
     mFiles.insert(number, *name);
   else
     mFiles.remove(number);
+  if (name)
+    mUnlisted.insert(number);
+  else
+    mUnlisted.remove(number);
   if (!rec || rec->own != number) return;
   // A record listed from the file shows what it holds now once the page reads it; one holding
   // work keeps it over the file, or over none.
@@ -474,11 +480,19 @@ bool WalkModel::Holds(const Rec& rec) const {
   return rec.to != rec.number || rec.number != rec.own || rec.shown != rec.base;
 }
 
+bool WalkModel::DiffersFromStored(const Rec& rec) const { return rec.neverStored || rec.shown != rec.base; }
+
 bool WalkModel::Out(const Rec& rec) const {
   return std::any_of(mOutstanding.cbegin(), mOutstanding.cend(), [&](int index) {
     const Op& op = mOps.at(index);
     return op.kind != Kind::Delete && op.rec == rec.id;
   });
+}
+
+bool WalkModel::OutAfter(const Rec& rec, const QList<int>& answeredLater) const {
+  return Out(rec) || std::any_of(answeredLater.cbegin(), answeredLater.cend(), [&](int index) {
+           return mOps.at(index).kind != Kind::Delete && mOps.at(index).rec == rec.id;
+         });
 }
 
 bool WalkModel::Storing(const Rec& rec) const {
@@ -500,7 +514,7 @@ bool WalkModel::HoldsNow(const Rec& rec) const {
 
 bool WalkModel::NeverStored(const Rec& rec) const { return rec.neverStored && !Out(rec) && !rec.going; }
 
-QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(qint64)>& listed) {
+QString WalkModel::Answered(int shownId, bool onlyCut) {
   QStringList account;
   bool answeredStore = false;
   bool storedBehind = false;
@@ -508,6 +522,10 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
   for (const int index : std::as_const(mOutstanding))
     if (!onlyCut || mOps.at(index).cut) answering << index;
   mOutstanding.removeIf([&](int index) { return answering.contains(index); });
+  // The road lists the folder as a store or copy is answered (a store refused among them, but
+  // for one the record's next store carries on), before the queue sends the next change: a later
+  // answer finds the rows that listing gave the files.
+  bool listedBefore = false;
   for (qsizetype position = 0; position < answering.size(); ++position) {
     const int index = answering.at(position);
     const Op op = mOps.at(index);
@@ -519,6 +537,9 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
     // A store or copy answered as stored stores what was typed on the record shown meanwhile,
     // whichever record it was of: one a paste has replaced since among them.
     if (!op.refused && !op.cut && (op.kind == Kind::Store || op.kind == Kind::Copy)) answeredStore = true;
+    const QList<int> answeredLater = answering.mid(position + 1);
+    // A store refused with its own deletion behind it lists nothing: the deletion decides.
+    bool deletedBehind = false;
     switch (op.kind) {
       case Kind::Store: {
         if (!rec) break;
@@ -533,13 +554,13 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
         }
         if (later) {
           rec->kept = true;
-          // What it carried for earlier stores cut short goes on with the next.
+          // What it carried for earlier stores cut short goes on with the next, and so does its
+          // being of a record never stored: the next went out over a copy that never reached a file.
           const auto next = std::find_if(answering.cbegin() + position + 1, answering.cend(), laterStore);
-          if (next != answering.cend())
-            mOps[*next].carried << op.carried;
-          else if (const auto out = std::find_if(mOutstanding.cbegin(), mOutstanding.cend(), laterStore);
-                   out != mOutstanding.cend())
-            mOps[*out].carried << op.carried;
+          const auto out = std::find_if(mOutstanding.cbegin(), mOutstanding.cend(), laterStore);
+          Op& carrier = mOps[next != answering.cend() ? *next : *out];
+          carrier.carried << op.carried;
+          carrier.wasNew = carrier.wasNew || op.wasNew;
           break;
         }
         if (!op.carried.isEmpty()) {
@@ -559,6 +580,7 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
           rec->base = rec->baseAtSync;
           if (!rec->typedSinceStore) rec->shown = rec->base;
           rec->kept = false;
+          deletedBehind = true;
           account << QStringLiteral("%1 as before its store, its deletion behind").arg(rec->number);
           break;
         }
@@ -568,18 +590,27 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
         // in the queue, has not been answered yet.
         const qint64 old = rec->numberAtSync;
         bool taken = false;
-        // The old file is another record's own now (a copy, paste or store of it there, made while
-        // this store was out): the user sees that record listed there, not a view of the old file.
-        bool owned = false;
         QList<int> views;
         for (const Rec& other : std::as_const(mRecs)) {
           if (other.id == rec->id || other.number != old || old == op.target) continue;
-          // A listing's view of its old file goes, the record taking the file back.
-          if (op.from >= 0 && other.id != shownId && !other.work && other.own < 0 && !other.placed)
+          // A listing's view of its old file goes, the record taking the file back: nothing of it
+          // shown or typed on (a store of it out among that), no copy or paste of it on its way,
+          // and no file of its own there (its copy, paste or store made there while this store
+          // was out).
+          if (!(op.wasNew && op.target != old) && other.id != shownId && !DiffersFromStored(other) && other.own < 0 &&
+              !other.placed)
             views << other.id;
           else
             taken = true;
-          owned = owned || other.own == old;
+        }
+        // A file under the old number that no record of the model's lists there holds it too: for
+        // a record with no file of its own, another's, which a listing before this answer gives a
+        // row of its own; for one never stored, what a store of it not answered in time may have
+        // made, which the listing that store's give-up asked for lists once the record is
+        // renumbered, read only behind this answer.
+        if (old != op.target && mFiles.contains(old)) {
+          const bool sent = rec->sentUnanswered.contains(mFiles.value(old));
+          taken = taken || (op.wasNew && listedBefore && !sent) || (op.wasNew && op.oldUnread && sent);
         }
         for (const int view : std::as_const(views)) Drop(view);
         rec = Find(op.rec);
@@ -599,22 +630,13 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
           // of that record is on its way as this answer comes: else its own store or paste there
           // decides what the file is, and the old file stays no record's until a listing finds it.
           Rec* heir = At(old);
-          const bool heirOut =
-              heir && (Out(*heir) || std::any_of(answering.cbegin() + position + 1, answering.cend(), [&](int next) {
-                         return mOps.at(next).kind != Kind::Delete && mOps.at(next).rec == heir->id;
-                       }));
-          if (heir && !heirOut && heir->own < 0 && mFiles.contains(old)) heir->own = old;
+          if (heir && !OutAfter(*heir, answeredLater) && heir->own < 0 && mFiles.contains(old)) heir->own = old;
           if (rec->own == old) rec->own = -1;
         }
         rec->kept = true;
         // Its stored copy is the one before, its edits kept over it.
         rec->base = rec->baseAtSync;
         if (taken || op.wasNew) rec->neverStored = true;
-        // Where a listing gave the old file a row of its own meanwhile (a view the user may not
-        // have looked at), the page may keep it there and the record under the number applied:
-        // the page's rows say which, and both keep the record's work. A record that owns the old
-        // file keeps its row, whatever it shows.
-        if (old != op.target && !owned) mUnplaced.append({rec->id, old, op.target});
         account << QStringLiteral("%1 kept under %2").arg(rec->shown).arg(rec->number);
         break;
       }
@@ -682,16 +704,9 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
         // Its store refused, it came back under a number the deletion did not touch: what the
         // user cut or deleted was the record as applied, of which nothing was there. Where the
         // deletion went to the file the record had (deletesWhereStored), the record goes with it.
-        // Where the page decides (Unplaced), it may keep the record under the number applied
-        // instead, where the deletion takes it: its rows tell.
         if (rec->number != op.target) {
-          const auto undecided = std::find_if(mUnplaced.begin(), mUnplaced.end(), [&](const Unplaced& each) {
-            return each.rec == rec->id && each.target == op.target;
-          });
           if (deletesWhereStored)
             Drop(rec->id);
-          else if (undecided != mUnplaced.end() && !op.cut)
-            undecided->deleted = true;
           else
             rec->going = false;
           break;
@@ -716,13 +731,15 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
       storedBehind = true;
       Rec* shown = Find(shownId);
       // As it stands at this answer: a change of it answered after this one is out still.
-      const bool stillOut = shown && (Out(*shown) || std::any_of(answering.cbegin() + position + 1, answering.cend(), [&](int next) {
-                                        return mOps.at(next).kind != Kind::Delete && mOps.at(next).rec == shown->id;
-                                      }));
+      const bool stillOut = shown && OutAfter(*shown, answeredLater);
       const bool stored = shown && (shown->own >= 0 || shown->going || stillOut);
-      Rec* other = shown && shown->to != shown->number ? At(shown->to) : nullptr;
-      const bool asks = shown && shown->to != shown->number &&
-                        ((other && other->id != shown->id) || (listed && listed(shown->to)));
+      // Another record listed under the number it goes to, as the answers before this one left
+      // the rows, is asked about; so is a file there another client made that a listing since
+      // gave a row of its own.
+      const Rec* other = shown && shown->to != shown->number ? At(shown->to) : nullptr;
+      const bool fileListed = shown && shown->to != shown->number && mFiles.contains(shown->to) &&
+                              !mUnlisted.contains(shown->to) && shown->own != shown->to;
+      const bool asks = (other && other->id != shown->id) || fileListed;
       if (stored && shown->typedSinceStore && !shown->declined && (Holds(*shown) || stillOut) && !asks) {
         account << QStringLiteral("stored behind: ") + Store(*shown, true);
         answering << mOutstanding.takeLast();
@@ -731,6 +748,12 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
         shown->typedSinceStore = false;
       }
     }
+    // A cut's listing is queued behind the changes after it; a page's deletion lists at once,
+    // done or not answered in time.
+    listedBefore = listedBefore || op.kind == Kind::Copy ||
+                   (op.kind == Kind::Store && !((op.refused || op.cut) && (later || deletedBehind))) ||
+                   (op.kind == Kind::Delete && !op.ofCut);
+    if (listedBefore) Listing();
   }
   // A record whose store was not answered in time, made all the same: the listing its answer
   // asked for reads the file again and finds it holding what was sent, which is the record's
@@ -779,35 +802,8 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
   return account.join(QStringLiteral("; "));
 }
 
-void WalkModel::Place(int id, qint64 number) {
-  Rec* rec = Find(id);
-  const auto unplaced = std::find_if(mUnplaced.cbegin(), mUnplaced.cend(), [id](const Unplaced& each) { return each.rec == id; });
-  if (!rec || unplaced == mUnplaced.cend()) return;
-  const Unplaced where = *unplaced;
-  mUnplaced.removeIf([id](const Unplaced& each) { return each.rec == id; });
-  // Kept under the number applied, it went with the deletion there; back under its old one, the
-  // deletion took nothing of it.
-  if (where.deleted && number != where.old) {
-    Drop(id);
-    return;
-  }
-  if (where.deleted) rec->going = false;
-  if (number == where.target && rec->number != where.target) {
-    // It stays under the number applied, never stored; its old file is listed on its own.
-    rec->number = where.target;
-    rec->neverStored = true;
-    if (rec->own == where.old) rec->own = -1;
-  } else if (number == where.old && rec->number != where.old) {
-    rec->number = where.old;
-    rec->neverStored = rec->own < 0 && rec->neverStored;
-    Bury([&](const Rec& other) { return other.id != id && other.number == where.old && !other.work && other.own < 0; });
-    const bool owned = std::any_of(mRecs.cbegin(), mRecs.cend(), [&](const Rec& other) { return other.own == where.old; });
-    if (rec->own < 0 && !owned && mFiles.contains(where.old)) rec->own = where.old;
-  }
-}
-
 void WalkModel::Settle() {
-  mUnplaced.clear();
+  Listing();
   Bury([](const Rec& rec) { return rec.going || (rec.own < 0 && !rec.work); });
   for (auto file = mFiles.cbegin(); file != mFiles.cend(); ++file) {
     if (At(file.key())) continue;
