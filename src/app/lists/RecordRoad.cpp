@@ -110,6 +110,7 @@ void RecordRoad::Activate() {
   mNewRecord = nullptr;
   mRefusedNew.clear();
   mMaybeStored.clear();
+  mAsDeleted.clear();
   mCopiesOut.clear();
   mNewAfterListing = nullptr;
   mNewWaited = false;
@@ -532,7 +533,7 @@ void RecordRoad::DeleteSelected() {
     dialog.cancelDefault = true;
     if (DialogPresenter::AskAbout(&mPanel, dialog) != DialogPresenter::Button::Action) return;
   }
-  const std::shared_ptr<const Resource> asDeleted = AsDeleted(record);
+  const bool heldEdits = DeletionAsked(record);
   // What was typed on it before is the user's no longer: no store's answer stores it behind the
   // deletion, which would bring the record back. Only what is typed on it since is an edit.
   if (record == mShown) mEditedSinceApply = mApplyWhenNumberEnds = false;
@@ -550,8 +551,7 @@ void RecordRoad::DeleteSelected() {
       editor->BeginStore(mPage.RecordName(mPage.KeyOf(*record)) + QStringLiteral(" could not be deleted."));
   ticket->setRefusalEnd(QStringLiteral("It stays in the list."));
   mRows.DeleteRecordFile(record, [this, guard, path, ticket, stored, deleted = std::weak_ptr<Resource>(record),
-                                  asDeleted](
-                                     const QString&, qint64 answer, bool sent) {
+                                  heldEdits](const QString&, qint64 answer, bool sent) {
     // A cut before may have removed the file already.
     const qint64 result = ListenerErrors::DeletionResult(answer);
     // Not answered in time, the file may be gone or not: the listing tells.
@@ -559,7 +559,7 @@ void RecordRoad::DeleteSelected() {
     bool kept = false;
     if (guard && (result == AsyncItem::kResultSuccess || unanswered)) {
       if (unanswered)
-        kept = KeepTypedOnUndeleted(path, deleted.lock(), asDeleted, *ticket);
+        kept = KeepTypedOnUndeleted(path, deleted.lock(), heldEdits, *ticket);
       else
         GoneWithItsFile(path, deleted.lock(), sent);
       mPage.Changed({Page::Change::kDeleted, stored, nullptr});
@@ -619,7 +619,10 @@ void RecordRoad::RecordDeleted(const QString& path, const std::shared_ptr<Resour
     // The record deleted goes even when a store of it, refused since, left it one never stored.
     const bool theDeleted = deleted && rd->res() == deleted;
     if (Storing(rd->res().get()) || (!theDeleted && ReadWaits(rd->res()))) return;
-    if (theDeleted) SetNeverStored(deleted, false);
+    if (theDeleted) {
+      SetNeverStored(deleted, false);
+      mAsDeleted.remove(deleted.get());
+    }
   }
   const bool shown = !mViewPath.isEmpty() && mViewPath.compare(path, Qt::CaseInsensitive) == 0;
   if (shown) mRows.SelectQuietly(-1);
@@ -820,6 +823,8 @@ void RecordRoad::RevertRow(qint64 row) {
     }
   } else if (mRows.StoredCopy(*rd)) {
     mRows.RevertRecord(row);
+    // What was typed since its deletion was asked for has gone too: the deletion takes it as it is.
+    if (mAsDeleted.contains(rd->res().get())) NoteAsDeleted(rd->res());
     if (shown) {
       // The same record may be shown again: what was typed on it has gone.
       mEditedSinceApply = false;

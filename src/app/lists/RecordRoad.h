@@ -298,16 +298,16 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   bool KeepRefusedCopy(const std::shared_ptr<Resource>& record, PendingStore& ticket, qint64 result) override;
   // So for the record listed at `path` after its deletion (of `deleted`: a delete's, a cut's) was
   // not answered in time; a record stored or pasted there since is its own store's to keep. The
-  // deleted record itself, holding no edits as its deletion was asked for (`asDeleted`: what it
-  // held then; none when it held edits, which stay kept), keeps only what was typed on it since:
-  // the rest the user agreed to delete, even where a store of it ahead of the deletion, not
-  // answered either, left it as edits of a record never stored.
-  bool KeepTypedOnUndeleted(const QString& path, const std::shared_ptr<Resource>& deleted,
-                            const std::shared_ptr<const Resource>& asDeleted, PendingStore& ticket) override;
+  // deleted record itself, holding no edits as its deletion was asked for (`heldEdits`), keeps
+  // only what was typed on it since (TypedSinceDeleted): the rest the user agreed to delete, even
+  // where a store of it ahead of the deletion, not answered either, left it as edits of a record
+  // never stored.
+  bool KeepTypedOnUndeleted(const QString& path, const std::shared_ptr<Resource>& deleted, bool heldEdits,
+                            PendingStore& ticket) override;
   // The one rule for a delete and a cut alike: the edits the record holds as its deletion is asked
   // for (typed, kept after a refusal, never stored) stay kept; while a store of it is on its way
   // (a cut stores what was typed before it deletes), only what was typed since it went out is.
-  std::shared_ptr<const Resource> AsDeleted(const std::shared_ptr<Resource>& record) const override;
+  bool DeletionAsked(const std::shared_ptr<Resource>& record) override;
   // Edits a refusal left kept as their store carried them (AsRefused) are not stored again by a
   // move to another row: the user was told once, and the window holds them. A cut or paste needs
   // them stored first; the user's Apply sends them again and is answered, refused or not, and a
@@ -447,6 +447,13 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   void RevertRow(qint64 row);
   // A delete or cut of `deleted` was answered as done; `sent`: whether a deletion went out.
   void GoneWithItsFile(const QString& path, const std::shared_ptr<Resource>& deleted, bool sent);
+  // The one home of what was typed on the record since its deletion was asked for: whether it
+  // differs from the record as noted then (NoteAsDeleted), a number refused or edits beside the
+  // record aside. False for a record whose deletion was never asked for.
+  bool TypedSinceDeleted(const std::shared_ptr<Resource>& record) const;
+  // Notes the record as its deletion takes it: asked for, or put back to what its file held by a
+  // store ahead of the deletion that did not go through.
+  void NoteAsDeleted(const std::shared_ptr<Resource>& record);
   // `deleted`: the record whose deletion this is (none: the file went under a renumbering).
   void RecordDeleted(const QString& path, const std::shared_ptr<Resource>& deleted = nullptr);
   // What the deletion of the record's file at `path` leaves of it, its row aside: a store of it
@@ -492,6 +499,13 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   // The rows of copies on their way (Duplicate), listed before their files are written, each with
   // the window's ticket of its store.
   QList<std::pair<std::shared_ptr<Resource>, std::shared_ptr<const PendingStore>>> mCopiesOut;
+  // Of records whose deletion was asked for, by object, the record as the deletion takes it
+  // (TypedSinceDeleted). The record is held weakly, as in mMaybeStored.
+  struct AsDeleted {
+    std::weak_ptr<Resource> record;
+    std::shared_ptr<const Resource> as;
+  };
+  QHash<const Resource*, AsDeleted> mAsDeleted;
   // Records whose file could not be read, by object.
   QList<const Resource*> mUnreadable;
 };

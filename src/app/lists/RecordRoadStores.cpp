@@ -240,16 +240,20 @@ void RecordRoad::NotStored(const std::shared_ptr<AppliedStore>& store, qint64 re
   // put back on the page as edits, where a leave would store them again after the deletion; the
   // row, which stays until the deletion is answered (and after, should it fail), holds what the
   // file held before this store, not what the store was to put there. The words hold whichever
-  // way the deletion ends. What was typed on the record shown since its deletion was asked for
-  // (which left the page untouched) is the user's next word, not this store's: it stays, and a
-  // leave stores it anew after the deletion.
+  // way the deletion ends. What was typed on the record since its deletion was asked for is the
+  // user's next word, not this store's: it stays, and a leave stores it anew after the deletion.
   if (store->newKey == store->oldKey && mRows.DeletionOut(record, record->Path())) {
     ReadAgainIfUnanswered(result, store->newKey);
     const qint64 at = mRows.RowWithResource(record);
     if (const VSResourceListRowDataPtr rd = mRows.rowData(at); rd && store->previousCopy) {
-      const bool typedSinceDeleted = record == mShown && mPanel.touched();
+      // Only the record shown is typed on: one left had what was typed stored behind the deletion.
+      const bool typedSinceDeleted = record == mShown && TypedSinceDeleted(record);
       mRows.SetStoredCopy(*rd, store->previousCopy->Clone());
-      if (!typedSinceDeleted) mRows.RevertRecord(at);
+      if (!typedSinceDeleted) {
+        mRows.RevertRecord(at);
+        // What the deletion takes is the record as its file held it: nothing was typed since.
+        NoteAsDeleted(record);
+      }
       mRows.RefreshRow(at);
       if (record == mShown && !typedSinceDeleted) {
         mEditedSinceApply = false;
@@ -455,22 +459,30 @@ bool RecordRoad::KeepTypedOnUnanswered(const std::shared_ptr<Resource>& record, 
   return true;
 }
 
-std::shared_ptr<const Resource> RecordRoad::AsDeleted(const std::shared_ptr<Resource>& record) const {
+bool RecordRoad::DeletionAsked(const std::shared_ptr<Resource>& record) {
   std::shared_ptr<const Resource> lastSent;
   for (const std::shared_ptr<AppliedStore>& store : mPendingStores)
     if (store->record == record && store->applied) lastSent = store->applied;
-  const bool held = lastSent ? !record->IsEqualTo(lastSent.get())
-                             : HoldsEdits(record) || (record == mShown && mPanel.touched());
-  return held ? nullptr : std::shared_ptr<const Resource>(record->Clone());
+  NoteAsDeleted(record);
+  return lastSent ? !record->IsEqualTo(lastSent.get()) : HoldsEdits(record) || (record == mShown && mPanel.touched());
 }
 
-bool RecordRoad::KeepTypedOnUndeleted(const QString& path, const std::shared_ptr<Resource>& deleted,
-                                      const std::shared_ptr<const Resource>& asDeleted, PendingStore& ticket) {
+void RecordRoad::NoteAsDeleted(const std::shared_ptr<Resource>& record) {
+  mAsDeleted.insert(record.get(), {record, std::shared_ptr<const Resource>(record->Clone())});
+}
+
+bool RecordRoad::TypedSinceDeleted(const std::shared_ptr<Resource>& record) const {
+  const auto asked = mAsDeleted.constFind(record.get());
+  return asked != mAsDeleted.cend() && asked->record.lock() == record && !record->IsEqualTo(asked->as.get());
+}
+
+bool RecordRoad::KeepTypedOnUndeleted(const QString& path, const std::shared_ptr<Resource>& deleted, bool heldEdits,
+                                      PendingStore& ticket) {
   const qint64 row = RowOfPath(path);
   const VSResourceListRowDataPtr rd = mRows.rowData(row);
   if (!rd || !rd->res() || (rd->res() != deleted && ReadWaits(rd->res()))) return false;
   const std::shared_ptr<Resource> record = rd->res();
-  const bool typedSinceDeleted = record != deleted || !asDeleted || !record->IsEqualTo(asDeleted.get());
+  const bool typedSinceDeleted = record != deleted || heldEdits || TypedSinceDeleted(record);
   if (typedSinceDeleted && KeepTypedOnUnanswered(record, ticket)) {
     // Whether its file is gone only a listing tells: the record is one never stored until a
     // listing finds the file still holding what was stored.

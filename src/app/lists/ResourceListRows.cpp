@@ -26,10 +26,10 @@ void ResourceListRows::Attach(Keeper& keeper) {
   list.KeepRefusedPaste = [road](const std::shared_ptr<Resource>& record, PendingStore& ticket, qint64 result) {
     return road->KeepRefusedCopy(record, ticket, result);
   };
-  list.AsCut = [road](const std::shared_ptr<Resource>& record) { return road->AsDeleted(record); };
-  list.KeepUnansweredCut = [road](const QString& path, const std::shared_ptr<Resource>& record,
-                                   const std::shared_ptr<const Resource>& asCut, PendingStore& ticket) {
-    return road->KeepTypedOnUndeleted(path, record, asCut, ticket);
+  list.CutAsked = [road](const std::shared_ptr<Resource>& record) { return road->DeletionAsked(record); };
+  list.KeepUnansweredCut = [road](const QString& path, const std::shared_ptr<Resource>& record, bool heldEdits,
+                                   PendingStore& ticket) {
+    return road->KeepTypedOnUndeleted(path, record, heldEdits, ticket);
   };
   // A cut or a paste asks with no row to go to.
   list.SelectionWillChange = [road](qint64 current, qint64 next) {

@@ -23,6 +23,7 @@
 #include "TestRegistry.h"
 #include "WalkPages.h"
 #include "WalkRows.h"
+#include "base/RecordNumberField.h"
 #include "editor/ShowEditorWindow.h"
 
 
@@ -669,6 +670,66 @@ class RecordWalkFoundTest : public QObject {
       WALK_STEP(walk, walk.Choose(row + 1));
     WALK_STEP(walk, walk.Sync());
     WALK_STEP(walk, walk.Refresh());
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // A record stored (a name applied, or a Cut's own store of what was typed), deleted behind it and
+  // typed on while both are out, nothing applied; the store, then the deletion, not answered in
+  // time. The record's file may be there still: what was typed since the deletion was asked for
+  // stays on the page, Apply at hand, and the leave stores it.
+  void typedSinceItsDeletionStaysWhenItsStoreAndTheDeletionAreGivenUp_data() {
+    WalkRows::RecordPagesBy("deletion", {"deleted", "cut"});
+  }
+  void typedSinceItsDeletionStaysWhenItsStoreAndTheDeletionAreGivenUp() {
+    QFETCH(QString, deletion);
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open());
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    const bool cut = deletion == QLatin1String("cut");
+    // The cut stores what was typed before it deletes; a delete's store is the user's Apply.
+    WALK_STEP(walk, walk.TypeName(!cut));
+    WALK_STEP(walk, cut ? walk.CopyOrCut(true) : walk.Delete());
+    WALK_STEP(walk, walk.TypeName(false));
+    const QString typed = walk.NameField()->text();
+    // The queue sends one request at a time: the deletion goes out once the store ahead gave up.
+    WALK_STEP(walk, walk.TimeOut());
+    WALK_STEP(walk, walk.TimeOut());
+    WALK_STEP(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+    const bool onPage = walk.NameField() && walk.NameField()->isEnabled() && walk.NameField()->text() == typed;
+    QVERIFY2(onPage,
+             onPage ? "" : qPrintable(WalkRows::Failed(walk, QStringLiteral("what was typed is not on the page"))));
+    QVERIFY(walk.page.applyButton(walk.panel)->isEnabled());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // A record stored, its reply held, and deleted behind it; then a number the field refuses typed
+  // key by key, and the record's own number typed back. Nothing of the record was typed since its
+  // deletion was asked for: the store given up puts the row back to what its file held, and
+  // leaving the row stores nothing, the deletion taking the record. The page once took the refused
+  // number for something typed since, kept the record as the store carried it, and the leave
+  // stored that behind the deletion: the deleted record came back.
+  void aRefusedNumberAfterADeletionIsNothingTyped_data() { WalkRows::RecordPages(); }
+  void aRefusedNumberAfterADeletionIsNothingTyped() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open());
+    auto* number = walk.panel->findChild<RecordNumberField*>();
+    if (!number || !number->isVisible()) QSKIP("The page's numbers are typed in no number field of their own.");
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    const qint64 row = walk.List()->selectedRow();
+    const qint64 shown = walk.SelectedNumber();
+    WALK_STEP(walk, walk.TypeName(true));
+    WALK_STEP(walk, walk.Delete());
+    number->setFocus();
+    number->selectAll();
+    QTest::keyClicks(number, QStringLiteral("123456789"));
+    QVERIFY(number->refused());
+    WALK_STEP(walk, walk.TimeOut());
+    walk.page.typeNumber(walk.panel, shown);
+    QVERIFY(!number->refused());
+    WALK_STEP(walk, walk.Choose(row + 1));
+    WALK_STEP(walk, walk.Sync());
     WALK_CHECK(walk, walk.Check());
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
