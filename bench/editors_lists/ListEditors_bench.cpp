@@ -11,9 +11,9 @@
 #include "../../tests/editors/lists/ListEditorTestSupport.h"
 #include "EventLoopWait.h"
 #include "GroupsEditorPanel.h"
+#include "ListFiles.h"
 #include "MacrosEditorPanel.h"
 #include "TestRegistry.h"
-#include "TextResources.h"
 
 namespace {
 constexpr int kRecords = 500;
@@ -26,23 +26,7 @@ double CPUSeconds() {
          double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-QList<std::pair<QString, QByteArray>> Files(bool groups) {
-  QList<std::pair<QString, QByteArray>> files;
-  for (int id = 1; id <= kRecords; ++id) {
-    if (groups) {
-      GroupResource group(id);
-      group.name = QStringLiteral("Group %1").arg(id);
-      group.setMask(QByteArray::fromHex("92000FC0"));
-      files.append({QStringLiteral("groups/%1.group").arg(id), group.StringValue()});
-    } else {
-      MacroResource macro(id);
-      macro.name = QStringLiteral("Macro %1").arg(id);
-      macro.action = QStringLiteral("Playback 1 Cue %1 Go").arg(id);
-      files.append({QStringLiteral("macros/%1.macro").arg(id), macro.StringValue()});
-    }
-  }
-  return files;
-}
+QList<std::pair<QString, QByteArray>> Files(bool groups) { return ListBench::Files(groups, kRecords); }
 
 struct Show : ListEditorTest::Show {
   Show()

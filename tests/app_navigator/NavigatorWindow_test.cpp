@@ -155,8 +155,10 @@ class NavigatorWindowTest : public QObject {
     QTest::mouseMove(header, QPoint(divider + by, middle));
     QTest::mouseRelease(header, Qt::LeftButton, {}, QPoint(divider + by, middle));
     QCOMPARE(list->columnWidth(kSerial), before + by);
-    f.Add("Lighting desk in the control room at the back of the stalls, house left", "S2");
-    QVERIFY(EventLoopWait::Turn());
+    // A longer name, for which the list shares its width again, however late that comes.
+    const qint64 passes = list->widthWork().passes;
+    f.Add("Lighting desk in the control room at the back of the stalls, house left, by the door to the dock", "S2");
+    QVERIFY(EventLoopWait::Until([&] { return list->widthWork().passes > passes; }));
     QCOMPARE(list->columnWidth(kSerial), before + by);
     // The window made wider and back: the user's width follows it as a share, as the others do.
     f.navigator->resize(f.navigator->width() + 120, f.navigator->height());

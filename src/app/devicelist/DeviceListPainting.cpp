@@ -198,9 +198,7 @@ bool VSDeviceListBox::HandlePaintCellText(QPainter& g, qint64 row, qint64 column
     }
   }
   g.setPen(text);
-  // Text that does not fit ends in "…".
-  const QString shown = QFontMetricsF(g.font()).elidedText(cell, Qt::ElideRight, double(width - x - 2));
-  g.drawText(QPointF(double(x), double(y)), shown);
+  DrawCellText(g, x, y, cell);
   return true;
 }
 

@@ -2,7 +2,6 @@
 
 #include <QColor>
 #include <QDir>
-#include <QFontMetricsF>
 #include <QMimeData>
 #include <QPainter>
 
@@ -164,8 +163,7 @@ bool VSProjectListBox::HandlePaintCellText(QPainter& g, qint64 row, qint64 colum
     g.drawImage(QPointF(double(x), double(height - picture.height()) / 2), picture);
     x += 22;
   }
-  const QString text = QFontMetricsF(g.font()).elidedText(CellText(row, column), Qt::ElideRight, double(width - x - 2));
-  g.drawText(QPointF(double(x), double(y)), text);
+  DrawCellText(g, x, y, CellText(row, column));
   return true;
 }
 

@@ -217,11 +217,10 @@ void RecordRoad::EditedBesideRecord() {
 // ---------------------------------------------------------------------------------------------
 // Selection and reading
 
-bool RecordRoad::SelectionWillChange(qint64 current, bool toRow) {
+bool RecordRoad::SelectionWillChange(qint64 current) {
   // Edits left behind are stored; when they cannot be, the user stays on them.
   // A page gone while the apply asked keeps the list from going on as well.
-  if (mPanel.touched() && current >= 0 && !(toRow && AsRefused(current)) &&
-      ModalAnswer::About(&mPanel, [&] { return DoApply(current); }) != true)
+  if (mPanel.touched() && current >= 0 && ModalAnswer::About(&mPanel, [&] { return DoApply(current); }) != true)
     return true;
   // The record stays shown while the page holds its store back.
   return mPage.HoldsStore();

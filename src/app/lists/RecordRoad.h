@@ -308,11 +308,7 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   // for (typed, kept after a refusal, never stored) stay kept; while a store of it is on its way
   // (a cut stores what was typed before it deletes), only what was typed since it went out is.
   bool DeletionAsked(const std::shared_ptr<Resource>& record) override;
-  // Edits a refusal left kept as their store carried them (AsRefused) are not stored again by a
-  // move to another row: the user was told once, and the window holds them. A cut or paste needs
-  // them stored first; the user's Apply sends them again and is answered, refused or not, and a
-  // Close, Quit or Save refused again asks about them.
-  bool SelectionWillChange(qint64 current, bool toRow) override;
+  bool SelectionWillChange(qint64 current) override;
   void SelectionChanged() override;
   void ListingEnded() override;
   void ListingStopped() override { MakeWaitingNew(); }
@@ -391,12 +387,6 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   // A store of the record keeps its edits in its row, whichever record is shown afterwards: held
   // while the row still has them, dropped as Revert does.
   PendingStore::Record KeptRecord(const std::shared_ptr<Resource>& record);
-  // Whether the record still holds just what it held as a refusal left it (`asLeft`), its edits
-  // kept (PendingStore::Record::asRefused).
-  std::function<bool()> HoldsAsLeft(const std::shared_ptr<Resource>& record,
-                                    std::shared_ptr<const Resource> asLeft) const;
-  // The row's record holds just the edits a refused store carried, told and held by the window.
-  bool AsRefused(qint64 row) const;
   bool HoldsEdits(const std::shared_ptr<Resource>& record) const;
   // Marks a record one never stored (`never`: a refused one, unless it is the page's new record)
   // or ends that, whichever of the two it is (stored, or gone). A record is never both the page's

@@ -265,10 +265,6 @@ void RecordRoad::NotStored(const std::shared_ptr<AppliedStore>& store, qint64 re
     store->pending->Answer(answer, false, detail);
     return;
   }
-  // Nothing typed on it since the store went out: refused, it holds just what the user was told
-  // could not be stored. Not answered in time, it may have been stored: a move tries it again.
-  const bool asSent = told && result != ListenerErrors::kNoAnswer && store->applied &&
-                      record->IsEqualTo(store->applied.get());
   const VSResourceListRowDataPtr rd = mRows.rowData(mRows.RowWithResource(record));
   // A listing while the store waited may have given the old file a row of its own; the record
   // takes that file back, and the listing's view of it goes, unless it is shown, edited or being
@@ -336,14 +332,6 @@ void RecordRoad::NotStored(const std::shared_ptr<AppliedStore>& store, qint64 re
     NoteSentWithoutAnswer(record, store->applied);
   mRows.RefreshRecord(record);
   mRows.Sort();
-  if (asSent) {
-    // A copy carries no number typed (a renumbering's, typed again): the one left is part of it.
-    const std::shared_ptr<Resource> asLeft = record->Clone();
-    asLeft->newResID = record->newResID;
-    PendingStore::Record kept = store->pending->record();
-    kept.asRefused = HoldsAsLeft(record, asLeft);
-    store->pending->setRecord(std::move(kept));
-  }
   // The window tells the refusal, and a leave waiting for this store (Close, Quit, Save) stays.
   const QPointer<RecordRoad> guard(this);
   store->pending->Answer(answer, told, detail);
@@ -514,27 +502,6 @@ PendingStore::Record RecordRoad::KeptRecord(const std::shared_ptr<Resource>& rec
       guard->RevertRow(guard->mRows.RowWithResource(edited));
   };
   return kept;
-}
-
-std::function<bool()> RecordRoad::HoldsAsLeft(const std::shared_ptr<Resource>& record,
-                                              std::shared_ptr<const Resource> asLeft) const {
-  const QPointer<const RecordRoad> guard(this);
-  return [guard, weak = std::weak_ptr<Resource>(record), asLeft = std::move(asLeft)] {
-    const std::shared_ptr<Resource> edited = weak.lock();
-    return guard && edited && guard->HoldsEdits(edited) && edited->IsEqualTo(asLeft.get());
-  };
-}
-
-bool RecordRoad::AsRefused(qint64 row) const {
-  const VSResourceListRowDataPtr rd = mRows.rowData(row);
-  const std::shared_ptr<Resource> record = rd ? rd->res() : nullptr;
-  EditorWindow* editor = mPanel.editorWindow();
-  // A number typed and refused, or edits beside the record, are the user's since.
-  const RecordNumberField* number = mPage.NumberField();
-  if (!record || !editor || Storing(record.get()) || mPage.EditsBesideRecord() ||
-      (record == mShown && number && number->refused()))
-    return false;
-  return editor->KeepsAsRefused(record.get());
 }
 
 bool RecordRoad::HoldsEdits(const std::shared_ptr<Resource>& record) const {

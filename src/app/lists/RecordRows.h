@@ -61,9 +61,8 @@ class RecordRows {
     // DeletionAsked's answer as the deletion was asked for).
     virtual bool KeepTypedOnUndeleted(const QString& path, const std::shared_ptr<Resource>& record, bool heldEdits,
                                       PendingStore& ticket) = 0;
-    // The user's choice is to go from the row `current`, to another row (`toRow`), or to cut or
-    // paste there: true keeps it there.
-    virtual bool SelectionWillChange(qint64 current, bool toRow) = 0;
+    // The user's choice is to go from the row `current`: true keeps it there.
+    virtual bool SelectionWillChange(qint64 current) = 0;
     // The user chose another row (or none).
     virtual void SelectionChanged() = 0;
     // A listing of the folder has ended: the rows are as it found them.

@@ -31,10 +31,7 @@ void ResourceListRows::Attach(Keeper& keeper) {
                                    PendingStore& ticket) {
     return road->KeepTypedOnUndeleted(path, record, heldEdits, ticket);
   };
-  // A cut or a paste asks with no row to go to.
-  list.SelectionWillChange = [road](qint64 current, qint64 next) {
-    return road->SelectionWillChange(current, next >= 0);
-  };
+  list.SelectionWillChange = [road](qint64 current, qint64) { return road->SelectionWillChange(current); };
   connect(&list, &SuperListBox::UserChanged, this, [road] { road->SelectionChanged(); });
   connect(&list, &VSResourceListBox::DirectoryUpdated, this, [this, road] {
     if (mListingsBeforeWhole > 0) --mListingsBeforeWhole;

@@ -19,7 +19,6 @@
 #include "FileDescriptions.h"
 #include "PendingStore.h"
 #include "ResourcePictures.h"
-#include "StringExtensionsTruncate.h"
 #include "StringHelpers.h"
 #include "base/ListBoxExtensions.h"
 #include "base/SuperListRows.h"
@@ -80,7 +79,7 @@ VSFileBrowserListBox::VSFileBrowserListBox(QWidget* parent)
   CellDrawnText = [this](qint64 row, qint64 column) -> std::optional<DrawnText> {
     const VSFileBrowserRowData* data = column == 0 ? BrowserTagData(ItemAt(row)) : nullptr;
     if (!data) return std::nullopt;
-    return DrawnText{double(data->indentLevel * kIndentStep + kNameLeft + kNameRight) - double(kTextInset),
+    return DrawnText{double(data->indentLevel * kIndentStep + kNameLeft),
                      {{CellText(row, 0), font()}}};
   };
   connect(this, &SuperListBox::Opening, this, [this] {
@@ -440,9 +439,7 @@ bool VSFileBrowserListBox::HandlePaintCellText(QPainter& g, qint64 row, qint64 c
   QColor selectedText, background;
   GetRowColors(true, selectedText, background);
   g.setPen(RowSelected(row) ? selectedText : ColorExtensions::UIColor(kLabelColor));
-  g.drawText(QPointF(double(textLeft), double(y)),
-             StringExtensions::Truncate(CellText(row, 0), g.fontMetrics(),
-                                        std::max<qint64>(width - textLeft - kNameRight, 0)));
+  DrawCellText(g, textLeft, y, CellText(row, 0));
   return true;
 }
 

@@ -118,9 +118,8 @@ class VSFileBrowserListBox : public SuperListBox, public VSController, public VS
 
   // Width of one indentation level, in pixels.
   static constexpr int kIndentStep = 16;
-  // Where a row's name starts after its indent (its picture before it), and the room after it.
+  // Where a row's name starts after its indent (its picture before it).
   static constexpr int kNameLeft = 24;
-  static constexpr int kNameRight = 2;
 
  signals:
   void DirectoryUpdated();

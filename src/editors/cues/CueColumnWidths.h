@@ -11,8 +11,9 @@ inline const QString kLiveWidth = QStringLiteral("30");
 
 // True unless the text begins with "0".
 bool LiveColumnVisible(const QString& widths);
-// The widths with the first entry "30" (visible) or "0" (hidden); the text itself when it
-// already agrees. The other entries keep their text, leading blanks included.
+// The widths with the first entry agreeing with the live column: "0" hidden; shown, the width in
+// whole pixels it names (one the user dragged it to, up to 200), or "30" where it names none. The text itself when it already
+// agrees. The other entries keep their text, leading blanks included.
 QString Validated(const QString& widths, bool liveVisible);
 // Shows or hides the live column. Hiding remembers the first entry in `remembered`; showing puts
 // `remembered` back as the first entry ("30" when nothing was remembered). Unchanged when the

@@ -16,7 +16,7 @@
 #include "CuesEditorPanel.h"
 #include "DebugExtensions.h"
 #include "ModalAnswer.h"
-#include "StringExtensionsTruncate.h"
+#include "base/SuperListBox.h"
 #include "VSShowConfig.h"
 #include "base/GraphicsExtensions.h"
 #include "base/SystemBeep.h"
@@ -242,7 +242,6 @@ bool CuesEditorPanel::PaintCellText(QPainter& g, qint64 row, qint64 column, qint
     case CueListTexts::kLink: {
       QString text = mObjectList->CellText(row, column);
       if (column == CueListTexts::kNumber) text = CueListTexts::NumberText(text, mCueIdiom);
-      text = StringExtensions::Truncate(text, g.fontMetrics(), cell.width() - (column == CueListTexts::kNumber ? 2 : 4));
       // The grey of a row still loading and the orange of one that failed stay readable on the
       // row's background, selected or not.
       const QPalette& colours = mObjectList->palette();
@@ -252,7 +251,7 @@ bool CuesEditorPanel::PaintCellText(QPainter& g, qint64 row, qint64 column, qint
         g.setPen(ColorExtensions::Legible(kLoading, background));
       else if (rd && rd->res() && !rd->res()->valid)
         g.setPen(ColorExtensions::Legible(kNotLoaded, background));
-      g.drawText(int(x), int(y), text);
+      SuperListBox::DrawCellText(g, x, y, text);
       return true;
     }
     case CueListTexts::kExtras: {

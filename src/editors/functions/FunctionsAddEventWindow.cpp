@@ -22,7 +22,7 @@
 #include "PreferencesModule.h"
 #include "ResourcePictures.h"
 #include "SealedTextViewer.h"
-#include "StringExtensionsTruncate.h"
+#include "base/SuperListBox.h"
 #include "base/ElidingLabel.h"
 #include "base/ListBanner.h"
 #include "base/SuperPushButton.h"
@@ -462,7 +462,6 @@ bool FunctionsAddEventWindow::PluginList_PaintCellText(QPainter& g, qint64 row, 
   const ModuleRow* data = Row(row);
   if (!data || column != 0) return false;
   const QString text = mPluginList->CellText(row, 0);
-  const qint64 room = mPluginList->viewport()->width() - x - kPickerTextOffset - 4;
   switch (data->kind) {
     case ModuleRow::kModule: {
       if (!data->plugin->valid) return true;
@@ -470,8 +469,7 @@ bool FunctionsAddEventWindow::PluginList_PaintCellText(QPainter& g, qint64 row, 
       QFont bold = g.font();
       bold.setBold(true);
       g.setFont(bold);
-      g.drawText(QPointF(double(x + kPickerTextOffset), double(y)),
-                 StringExtensions::Truncate(text, g.fontMetrics(), room));
+      SuperListBox::DrawCellText(g, x + kPickerTextOffset, y, text);
       return true;
     }
     case ModuleRow::kInstance: {
@@ -479,12 +477,11 @@ bool FunctionsAddEventWindow::PluginList_PaintCellText(QPainter& g, qint64 row, 
                                                           ? QStringLiteral("Bullet_Instance_Selected")
                                                           : QStringLiteral("Bullet_Instance"));
       g.drawImage(QPoint(int(x), 2), bullet);
-      g.drawText(QPointF(double(x + kPickerTextOffset), double(y)),
-                 StringExtensions::Truncate(text, g.fontMetrics(), room));
+      SuperListBox::DrawCellText(g, x + kPickerTextOffset, y, text);
       return true;
     }
     case ModuleRow::kGroup:
-      g.drawText(QPointF(double(x), double(y)), StringExtensions::Truncate(text, g.fontMetrics(), room + 22));
+      SuperListBox::DrawCellText(g, x, y, text);
       return true;
     case ModuleRow::kBuiltIn: {
       QFont bold = g.font();
@@ -655,9 +652,7 @@ bool FunctionsAddEventWindow::HandlerList_PaintCellText(QPainter& g, qint64 row,
     g.setPen(
         ColorExtensions::Legible(ColorExtensions::WebColor(colour), mHandlerList->palette().color(QPalette::Base)));
   }
-  const qint64 room = mHandlerList->viewport()->width() - x - kPickerTextOffset - 4;
-  g.drawText(QPointF(double(x + kPickerTextOffset), double(y)),
-             StringExtensions::Truncate(mHandlerList->CellText(row, 0), g.fontMetrics(), room));
+  SuperListBox::DrawCellText(g, x + kPickerTextOffset, y, mHandlerList->CellText(row, 0));
   return true;
 }
 

@@ -488,6 +488,10 @@ QString FunctionsEditorPanel::StoreRefusal(bool eventMode, const QString& classN
   return Named(eventMode, className, name) + QStringLiteral(" could not be stored.");
 }
 
+void FunctionsEditorPanel::HoldWhileKept(PendingStore& pending, const std::shared_ptr<FunctionResource>& function) const {
+  pending.setRecord(FunctionsKeptRecord(editorWindow(), mEventMode, function));
+}
+
 QPointer<Vestro> FunctionsEditorPanel::NoticeTarget() const {
   return editorWindow() ? editorWindow()->vestro() : nullptr;
 }
@@ -522,7 +526,7 @@ void FunctionsEditorPanel::ApplyChanges() {
   // and tells a refusal itself: the page may have gone by then. A refused function keeps its edits
   // in the window's list, which the window holds as pending, whichever function is shown then.
   const std::shared_ptr<PendingStore> pending = editor->BeginStore(StoreRefusal(eventMode, className, name));
-  pending->setRecord(FunctionsKeptRecord(editorWindow(), eventMode, function));
+  HoldWhileKept(*pending, function);
   // Before the store: a project folder may answer before Store returns.
   setTouched(false);
   // A file another function listed now has (it took the name since) is no longer this one's to

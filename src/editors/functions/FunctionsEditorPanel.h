@@ -22,6 +22,7 @@ class ElidingLabel;
 class FunctionResource;
 class FunctionResourceManager;
 class HelpRegionControl;
+class PendingStore;
 class ListControlFillerBar;
 class PluginResource;
 class PluginResourceManager;
@@ -154,6 +155,9 @@ class FunctionsEditorPanel : public VSEditorPanel, public ResourceManager::Resou
   static QString Named(bool eventMode, const QString& className, const QString& name);
   // What the user reads when the store of a function is refused.
   static QString StoreRefusal(bool eventMode, const QString& className, const QString& name);
+  // The store keeps the function's edits in the window's list when it is refused (an Apply's, a
+  // copy's): the window holds them as pending while the list has them.
+  void HoldWhileKept(PendingStore& pending, const std::shared_ptr<FunctionResource>& function) const;
 
   const bool mEventMode;
   std::shared_ptr<FunctionResource> mFunction;

@@ -197,13 +197,14 @@ void FunctionsEditorPanel::DuplicateFunction(const QString& newName) {
   const QString className = copy->className;
   const bool eventMode = mEventMode;
   const QPointer<Vestro> device = NoticeTarget();
-  QPointer<FunctionsEditorPanel> self(this);
   const std::shared_ptr<PendingStore> pending = editorWindow()->BeginStore(StoreRefusal(eventMode, className, newName));
+  // A refused copy stays listed, changed, for another Apply: work the window holds as not stored,
+  // which a leave asks about.
+  HoldWhileKept(*pending, copy);
   copy->Store(
-      [self, device, copy, className, newName, eventMode, pending](qint64 result, bool, const FunctionResource*) {
+      [device, copy, className, newName, eventMode, pending](qint64 result, bool, const FunctionResource*) {
         if (result != 0) {
-          // The copy stays listed, changed, for another Apply.
-          pending->Answer(result, self && self->RowWithResource(copy.get()) >= 0);
+          pending->Answer(result, pending->record().held());
           return;
         }
         SendNotice(device, FunctionTexts::ReloadNotice(eventMode, className, newName));

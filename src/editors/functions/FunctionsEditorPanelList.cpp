@@ -12,7 +12,7 @@
 #include "ListWords.h"
 #include "PluginResource.h"
 #include "ResourcePictures.h"
-#include "StringExtensionsTruncate.h"
+#include "base/SuperListBox.h"
 #include "base/SystemBeep.h"
 
 namespace {
@@ -215,9 +215,7 @@ bool FunctionsEditorPanel::List_PaintCellText(QPainter& g, qint64 row, qint64 co
                                                                  : QStringLiteral("Bullet_Handler")));
     x += kFunctionListTextOffset;
   }
-  const int width = mList->columnWidth(int(column));
-  g.drawText(QPointF(double(x), double(y)),
-             StringExtensions::Truncate(mList->CellText(row, column), g.fontMetrics(), width - x - 4));
+  SuperListBox::DrawCellText(g, x, y, mList->CellText(row, column));
   return true;
 }
 

@@ -18,7 +18,7 @@
 #include "Resource.h"
 #include "ResourcePictures.h"
 #include "ScrollContainer.h"
-#include "StringExtensionsTruncate.h"
+#include "base/SuperListBox.h"
 #include "StringHelpers.h"
 #include "base/BackdropCanvas.h"
 #include "base/GraphicsExtensions.h"
@@ -382,10 +382,8 @@ bool ListEditorPanel::PaintCellText(QPainter& g, qint64 row, qint64 column, qint
     const QString number =
         ListEditorTexts::NumberShown(mObjectList->CellText(row, 1), [this](qint64 n) { return NumberText(n); });
     // A number wider than what shows of its column ends in "…" there, as the other texts do: a
-    // digit cut off would read as another number. The row's picture while dragged is not clipped.
-    const qint64 room = qint64(g.clipBoundingRect().width()) - x - SuperListBox::kTextInset;
-    g.drawText(QPointF(double(x), double(y)),
-               g.hasClipping() ? StringExtensions::Truncate(number, g.fontMetrics(), room) : number);
+    // digit cut off would read as another number.
+    SuperListBox::DrawCellText(g, x, y, number);
     return true;
   }
   if (column != 3) return false;

@@ -800,8 +800,7 @@ void DMXFixtureEditorPanel::PaintCell(QPainter& g, qint64 row, qint64 column, qi
     x = std::max<qint64>(x, (cell.width() - textWidth) / 2);
   }
   // A name from the patch file may be of any length: only what the cell can show is measured.
-  const QString drawn = StringExtensions::Truncate(value, g.fontMetrics(), std::max(0, width - int(x) + 4));
-  g.drawText(QPointF(double(x), double(y)), drawn);
+  SuperListBox::DrawCellText(g, x, y, value);
 }
 
 bool DMXFixtureEditorPanel::ProfileRunsThroughName(qint64 row) const {

@@ -33,7 +33,6 @@
 #include "PendingStore.h"
 #include "PreferencesModule.h"
 #include "ShowConfig.h"
-#include "StringExtensionsTruncate.h"
 #include "VariableStatements.h"
 #include "base/SuperListBox.h"
 #include "base/SuperPushButton.h"
@@ -671,14 +670,13 @@ bool VariablesEditorPanel::PaintCellText(QPainter& g, qint64 row, qint64 column,
     g.setFont(font);
     const QColor base = selected ? background : mList->palette().color(QPalette::Base);
     g.setPen(selected ? text : ColorExtensions::Legible(ColorExtensions::UIColor(18), base));
-    g.drawText(QPointF(double(x), double(y)), shown.text);
+    SuperListBox::DrawCellText(g, x, y, shown.text);
     return true;
   }
   font.setBold(shown.bold);
   g.setFont(font);
   g.setPen(text);
-  g.drawText(QPointF(double(x), double(y)),
-             StringExtensions::Truncate(shown.text, g.fontMetrics(), std::max(0, width - int(x) - 4)));
+  SuperListBox::DrawCellText(g, x, y, shown.text);
   return true;
 }
 

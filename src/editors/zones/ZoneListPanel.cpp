@@ -20,7 +20,6 @@
 #include "OptionKey.h"
 #include "PendingStore.h"
 #include "PresetsListPanel.h"
-#include "StringExtensionsTruncate.h"
 #include "StringHelpers.h"
 #include "ZoneFolders.h"
 #include "ZoneResource.h"
@@ -520,8 +519,6 @@ bool ZoneListPanel::PaintCellText(QPainter& g, qint64 row, qint64 column, qint64
   if (zone.loading && !mList->RowSelected(row))
     colour = ColorExtensions::Legible(QColor(0xBB, 0xBB, 0xBB), mList->palette().color(QPalette::Base));
   g.setPen(colour);
-  const int width = mList->columnWidth(int(column));
-  g.drawText(QPointF(double(x), double(y)),
-             StringExtensions::Truncate(text, g.fontMetrics(), std::max(0, width - int(x) - 4)));
+  SuperListBox::DrawCellText(g, x, y, text);
   return true;
 }

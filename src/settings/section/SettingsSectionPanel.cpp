@@ -38,8 +38,8 @@ SettingsSectionPanel::SettingsSectionPanel(const QString& title, const QString& 
   resize(620, 500);
   connect(sectionList(), &SuperListBox::UserChanged, this, &SettingsSectionPanel::SettingListBox_UserChanged);
   sectionList()->PaintCellBackground = [this](QPainter& g, qint64 row, qint64) { return PaintRowBackground(g, row); };
-  sectionList()->PaintCellText = [this](QPainter& g, qint64 row, qint64, qint64, qint64, bool) {
-    return PaintRowText(g, row);
+  sectionList()->PaintCellText = [this](QPainter& g, qint64 row, qint64, qint64, qint64 y, bool) {
+    return PaintRowText(g, row, y);
   };
   // The list takes the width its words need before the page beside it grows, and yields to the
   // page's own least width: the layout gives each its minimum first.
@@ -111,7 +111,7 @@ bool SettingsSectionPanel::PaintRowBackground(QPainter& g, qint64 row) {
   return true;
 }
 
-bool SettingsSectionPanel::PaintRowText(QPainter& g, qint64 row) {
+bool SettingsSectionPanel::PaintRowText(QPainter& g, qint64 row, qint64 y) {
   SuperListBox* list = sectionList();
   const QString picture = row >= 0 && row < mRowNames.size() ? RowPicture(mRowNames.at(row)) : QString();
   if (picture.isEmpty()) return false;
@@ -123,15 +123,11 @@ bool SettingsSectionPanel::PaintRowText(QPainter& g, qint64 row) {
     g.drawImage(QPointF(4, (cell.height() - image.height()) / 2.0), image);
   }
   const qreal left = pictures ? kRowTextLeft : kCellInset;
-  // The text stops short of the badges the list drew at the right, and of the list's edge where
-  // the list is narrower than its column.
-  qreal right = std::min<qreal>(cell.width(), list->viewport()->width()) - 4;
-  for (const QPixmap& badge : list->BadgeList(row)) right -= badge.width() + 2;
+  // The text stops short of the badges the list drew at the right.
+  qint64 badges = 0;
+  for (const QPixmap& badge : list->BadgeList(row)) badges += badge.width() + 2;
   if (list->RowSelected(row)) g.setPen(ColorExtensions::Legible(g.pen().color(), SelectionFill()));
-  const QFontMetricsF metrics(g.font());
-  const qreal baseline = (cell.height() + metrics.ascent() - metrics.descent()) / 2;
-  g.drawText(QPointF(left, baseline),
-             metrics.elidedText(list->CellText(row, 0), Qt::ElideRight, std::max<qreal>(0, right - left)));
+  SuperListBox::DrawCellText(g, qint64(left), y, list->CellText(row, 0), badges);
   return true;
 }
 

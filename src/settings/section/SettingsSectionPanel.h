@@ -60,7 +60,7 @@ class SettingsSectionPanel : public ConfigSectionPanel {
   void SettingListBox_UserChanged();
   // A row with a picture: the picture, then its text after it, readable on the selection; the
   // text alone where the list is narrower than a row's words with its picture.
-  bool PaintRowText(QPainter& g, qint64 row);
+  bool PaintRowText(QPainter& g, qint64 row, qint64 y);
   bool Pictured(qint64 row) const;
   bool PicturesFit() const;
 

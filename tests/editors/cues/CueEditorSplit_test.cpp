@@ -1,13 +1,16 @@
 // The cue stack editor's two layouts around its splitter, on their own: where the list and the
 // details lie, where the splitter stands and what it keeps in the preferences.
 #include <QApplication>
+#include <QHeaderView>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 #include <algorithm>
+#include <memory>
 
 #include "CueCapturePanel.h"
+#include "CueColumnWidths.h"
 #include "CueEditorLayout.h"
 #include "CuesEditorPanel.h"
 #include "EventLoopWait.h"
@@ -20,6 +23,17 @@
 #include "splitter/SmartSplitter.h"
 
 namespace {
+// Drags the divider right of `column` by `by` px, as a user's mouse does.
+void DragDivider(SuperListBox& list, int column, int by) {
+  QWidget* header = list.header()->viewport();
+  const int divider = list.header()->sectionViewportPosition(column + 1) - 1;
+  const int middle = list.header()->height() / 2;
+  QTest::mousePress(header, Qt::LeftButton, {}, QPoint(divider, middle));
+  QTest::mouseMove(header, QPoint(divider + by / 2, middle));
+  QTest::mouseMove(header, QPoint(divider + by, middle));
+  QTest::mouseRelease(header, Qt::LeftButton, {}, QPoint(divider + by, middle));
+}
+
 QRect InPanel(const QWidget& panel, const QWidget& control) {
   return QRect(control.mapTo(&panel, QPoint(0, 0)), control.size());
 }
@@ -196,6 +210,51 @@ class CueEditorSplitTest : public QObject {
       panel.resize(1200, 600);
     QTRY_VERIFY(panel.tallLayout());
     QCOMPARE(panel.liveColumnVisible(), live);
+  }
+
+  // The live column's divider, dragged with the mouse, holds its width through all that sets the
+  // widths again on this page: another divider dragged, the column hidden and shown again as the
+  // show stops being live and goes live again, the other layout and back, the page opened again.
+  void draggedLiveColumnKeepsItsWidth_data() {
+    QTest::addColumn<QString>("then");
+    for (const char* then :
+         {"nothing more", "another divider dragged", "hidden and shown again", "the other layout and back",
+          "the page opened again"})
+      QTest::newRow(then) << QString::fromLatin1(then);
+  }
+  void draggedLiveColumnKeepsItsWidth() {
+    QFETCH(QString, then);
+    PreferencesModule::Preferences()->SetStringValue(QStringLiteral("CueListColumnsTall"), CueColumnWidths::kDefault);
+    auto panel = std::make_unique<CuesEditorPanel>(true);
+    const auto open = [&] {
+      panel->resize(1200, 600);
+      panel->show();
+      return EventLoopWait::WindowExposed(panel.get()) && EventLoopWait::Until([&] { return panel->tallLayout(); });
+    };
+    QVERIFY(open());
+    constexpr int by = 26;
+    const int live = panel->ObjectList()->columnWidth(0);
+    DragDivider(*panel->ObjectList(), 0, by);
+    QCOMPARE(panel->ObjectList()->columnWidth(0), live + by);
+    if (then == QLatin1String("another divider dragged")) {
+      DragDivider(*panel->ObjectList(), 1, 20);
+    } else if (then == QLatin1String("hidden and shown again")) {
+      panel->ShowLiveColumn(false);
+      QVERIFY(!panel->liveColumnVisible());
+      panel->ShowLiveColumn(true);
+    } else if (then == QLatin1String("the other layout and back")) {
+      QTest::mouseClick(panel->OrientationButton(), Qt::LeftButton);
+      QVERIFY(!panel->tallLayout());
+      QTest::mouseClick(panel->OrientationButton(), Qt::LeftButton);
+      QVERIFY(panel->tallLayout());
+    } else if (then == QLatin1String("the page opened again")) {
+      panel = std::make_unique<CuesEditorPanel>(true);
+      QVERIFY(open());
+    }
+    // What the change set under way has come too (the layout fitted again, the widths shared).
+    QVERIFY(EventLoopWait::PostedHandled());
+    QCOMPARE(panel->ObjectList()->columnWidth(0), live + by);
+    QVERIFY(panel->liveColumnVisible());
   }
 
   // A dragged bar takes the list's side along and is stored under the layout's key.

@@ -1,10 +1,16 @@
 // The cue list's column widths while a stack loads, one record a reply, against Apache as the
 // controller's file channel: each cell's text is measured as it comes, not every text again for
-// every reply, and the widths are set again only as the texts need more.
+// every reply, and the widths are set again only as the texts need more. A name cut by the list's
+// edge ends in "…" there.
+#include <QFontMetricsF>
+#include <QHeaderView>
 #include <QTest>
 
 #include "CueEditorTestSupport.h"
+#include "CueListTexts.h"
 #include "TestRegistry.h"
+#include "WindowFit.h"
+#include "base/SuperListBox.h"
 
 using namespace CueEditorTest;
 
@@ -32,6 +38,37 @@ class CueListWidthsTest : public QObject {
     // They are what the texts need: the names, measured, fit their column.
     const int name = QFontMetrics(list->font()).horizontalAdvance(list->CellText(kCues - 1, 2));
     QVERIFY2(list->columnWidth(2) >= name, qPrintable(QString::number(list->columnWidth(2))));
+  }
+
+  // A cue's name in a column that runs past the list's edge (the list scrolls sideways) ends in
+  // "…" where the user sees the column end, not at the column's own end out of sight.
+  void nameCutWhereTheViewEnds() {
+    const QString name = QStringLiteral(
+        "House to half for the walk in, then the preset wash on the curtain, the follow spots on the "
+        "stairs and the blue side light from the booms, held until the stage manager calls the act");
+    Show show;
+    QVERIFY(show.Start({{QStringLiteral("cues/Main/1.00.cue"), CueFile(100, name)}}));
+    CuesEditorPanel* panel = show.Select("Main", "Cues", 1);
+    QVERIFY(panel);
+    VSResourceListBox* list = panel->ObjectList();
+    const QFontMetricsF metrics(list->font());
+    const int view = list->viewport()->width();
+    // The name's column wider than the name, reaching past the view's edge before the name ends.
+    const int left = list->header()->sectionViewportPosition(CueListTexts::kName);
+    const int nameWidth = int(metrics.horizontalAdvance(name));
+    QVERIFY2(left + SuperListBox::kTextInset + nameWidth > view,
+             qPrintable(QStringLiteral("the name fits the view of %1 px").arg(view)));
+    list->SetColumnWidths(QStringLiteral("30, 64, %1, 64, 48, 64").arg(nameWidth + 40));
+    QCOMPARE(list->header()->sectionViewportPosition(CueListTexts::kName), left);
+    QStringList drawn;
+    for (const WindowFit::DrawnText& text : WindowFit::DrawnTexts(*list->viewport())) {
+      if (text.text.size() < 2 || !name.startsWith(text.text.chopped(1).trimmed())) continue;
+      drawn << text.text;
+      const double end = left + SuperListBox::kTextInset + metrics.horizontalAdvance(text.text);
+      QVERIFY2(text.text.endsWith(QChar(0x2026)) && end <= view,
+               qPrintable(QStringLiteral("'%1' ends at %2 px in a view of %3 px").arg(text.text).arg(end).arg(view)));
+    }
+    QCOMPARE(drawn.size(), 1);
   }
 };
 

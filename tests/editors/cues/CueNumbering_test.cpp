@@ -42,9 +42,17 @@ class CueNumberingTest : public QObject {
     using namespace CueColumnWidths;
     QVERIFY(LiveColumnVisible(kDefault));
     QVERIFY(!LiveColumnVisible(QStringLiteral("0, 72, 40%, 16%, 8%, 1*")));
-    QCOMPARE(Validated(QStringLiteral("45, 64, 1*, 64, 48, 64"), true), kDefault);
+    // A width the user dragged the shown column to stays; one naming no width becomes the usual.
+    QCOMPARE(Validated(QStringLiteral("45, 64, 1*, 64, 48, 64"), true), QStringLiteral("45, 64, 1*, 64, 48, 64"));
+    QCOMPARE(Validated(QStringLiteral("0, 64, 1*, 64, 48, 64"), true), kDefault);
+    QCOMPARE(Validated(QStringLiteral(", 64, 1*, 64, 48, 64"), true), kDefault);
+    // Nor does one the list would read otherwise, or one too wide to leave the tall layout room.
+    for (const char* entry : {"+45", ".5", "inf", "45.5", "1e2", "100000", "201", "-5", "40%", "1*"})
+      QCOMPARE(Validated(QString::fromLatin1(entry) + QStringLiteral(", 64, 1*, 64, 48, 64"), true), kDefault);
+    QCOMPARE(Validated(QStringLiteral("200, 64, 1*, 64, 48, 64"), true), QStringLiteral("200, 64, 1*, 64, 48, 64"));
     QCOMPARE(Validated(kDefault, true), kDefault);
     QCOMPARE(Validated(kDefault, false), QStringLiteral("0, 64, 1*, 64, 48, 64"));
+    QCOMPARE(Validated(QStringLiteral("45, 64, 1*, 64, 48, 64"), false), QStringLiteral("0, 64, 1*, 64, 48, 64"));
 
     QString remembered;
     const QString hidden = WithLiveColumn(kDefault, false, remembered);

@@ -137,25 +137,11 @@ void TypeCode(FunctionsEditorPanel* panel, const QString& text) {
   QTest::keyClicks(panel->CodeField(), text);
 }
 
-QLineEdit* CellEditor(FunctionsEditorPanel* panel) {
-  for (QLineEdit* candidate : panel->List()->viewport()->findChildren<QLineEdit*>())
-    if (!candidate->isHidden()) return candidate;
-  return nullptr;
-}
+using FunctionsEditorTest::CellEditor;
 
-// Renames the chosen function in its name cell, as the user does: a double click, the name typed
-// key by key, Return.
+// Renames the chosen function in its name cell, as the user does; true once the cell took it.
 bool TypeName(FunctionsEditorPanel* panel, const QString& name) {
-  DisclosureListBox* list = panel->List();
-  const QPoint at = list->visualRect(list->model()->index(int(list->selectedRow()), 0)).center();
-  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-  QLineEdit* cell = CellEditor(panel);
-  if (!cell || !EventLoopWait::Until([&] { return QApplication::focusWidget() == cell; }, 5000)) return false;
-  cell->selectAll();
-  QTest::keyClick(cell, Qt::Key_Backspace);
-  QTest::keyClicks(cell, name);
-  QTest::keyClick(cell, Qt::Key_Return);
-  return EventLoopWait::Until([&] { return !CellEditor(panel); }, 5000);
+  return FunctionsEditorTest::TypeNameCell(panel, name) && EventLoopWait::Until([&] { return !CellEditor(panel); }, 5000);
 }
 
 // Extras › Refresh, as the user chooses it.

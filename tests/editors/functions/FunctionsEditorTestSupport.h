@@ -5,6 +5,7 @@
 // the editor opens it.
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -55,6 +56,28 @@ inline QByteArray FunctionFile(const QString& className, const QString& name, co
   return QStringLiteral(R"({"class":"%1","code":"%2","language":"%3","name":"%4","params":"","returns":""})")
       .arg(className, code, language, name)
       .toUtf8();
+}
+
+// The editor of the list's cell being typed; none when no cell is.
+inline QLineEdit* CellEditor(const FunctionsEditorPanel* panel) {
+  for (QLineEdit* candidate : panel->List()->viewport()->findChildren<QLineEdit*>())
+    if (!candidate->isHidden()) return candidate;
+  return nullptr;
+}
+
+// Types the name over the chosen function's name cell as the user does: a double click, the name
+// typed key by key, Return. False when the cell never opened.
+inline bool TypeNameCell(FunctionsEditorPanel* panel, const QString& name) {
+  DisclosureListBox* list = panel->List();
+  const QPoint at = list->visualRect(list->model()->index(int(list->selectedRow()), 0)).center();
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+  QLineEdit* cell = CellEditor(panel);
+  if (!cell || !EventLoopWait::Until([&] { return QApplication::focusWidget() == cell; }, 5000)) return false;
+  cell->selectAll();
+  QTest::keyClick(cell, Qt::Key_Backspace);
+  QTest::keyClicks(cell, name);
+  QTest::keyClick(cell, Qt::Key_Return);
+  return true;
 }
 
 // The files of the usual show: the plugin, one function and one handler in use.

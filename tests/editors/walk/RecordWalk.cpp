@@ -31,7 +31,6 @@
 #include "sourcelist/SourceList.h"
 #include "lists/ResourceBundle.h"
 #include "lists/VSResourceListBox.h"
-#include "lists/VSResourceListRowData.h"
 #include "panels/VSEditorPanel.h"
 #include "transport/VSHTTPSocket.h"
 #include "transport/VSWebDAVSocket.h"
@@ -109,19 +108,8 @@ VSEditorPanel* WalkShow::SelectPage(const QString& item, const QString& section)
   window->SelectItemByName(item, section);
   if (!EventLoopWait::Until([&] { return !window->leavingSection(); }, 10000)) return nullptr;
   VSEditorPanel* shown = window->currentPanel();
-  VSResourceListBox* list = shown ? page.list(shown) : nullptr;
-  if (!list) return nullptr;
-  const bool loaded = EventLoopWait::Until(
-      [&] {
-        if (list->listingInProgress()) return false;
-        for (qint64 row = 0; row < list->RowCount(); ++row) {
-          const VSResourceListRowDataPtr data = list->rowData(row);
-          if (!data || !data->res() || data->loading || data->dirty) return false;
-        }
-        return true;
-      },
-      15000);
-  return loaded ? shown : nullptr;
+  if (!page.view.ours(shown)) return nullptr;
+  return EventLoopWait::Until([&] { return page.view.read(shown); }, 15000) ? shown : nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -158,6 +146,7 @@ bool RecordWalk::Open(const QMap<qint64, QString>& files, const QSet<qint64>& re
   QGuiApplication::clipboard()->clear();
   if (!offline) show.replyDelay = 1;
   model.copiesFiles = page.copiesFiles;
+  model.keepsRefusedCopies = page.keepsRefusedCopies;
   model.copiesRefused = offline || !page.copiesFiles;
   QList<std::pair<QString, QByteArray>> written = page.aside;
   for (auto file = files.cbegin(); file != files.cend(); ++file)
@@ -169,13 +158,7 @@ bool RecordWalk::Open(const QMap<qint64, QString>& files, const QSet<qint64>& re
     if (!show.Refuse(Path(number), true)) return false;
     model.refusing << number;
   }
-  if (List()->RowCount() > 0) {
-    VSResourceListBox* list = List();
-    list->setFocus();
-    const QModelIndex name = list->model()->index(0, 2);
-    list->scrollTo(name);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(name).center());
-  }
+  if (page.view.count(panel) > 0) page.view.choose(panel, 0);
   if (!EditorTest::WaitIdle(show.window)) return false;
   // The window takes the user's keys (Ctrl+W, Ctrl+S) as the front window does.
   QApplication::setActiveWindow(show.window);
@@ -189,38 +172,43 @@ bool RecordWalk::Open(const QMap<qint64, QString>& files, const QSet<qint64>& re
   return true;
 }
 
-VSResourceListBox* RecordWalk::List() const { return panel ? page.list(panel) : nullptr; }
+VSResourceListBox* RecordWalk::List() const { return panel && page.list ? page.list(panel) : nullptr; }
 
-SuperTextField* RecordWalk::NameField() const { return panel ? page.nameField(panel) : nullptr; }
+SuperTextField* RecordWalk::NameField() const { return panel && page.nameField ? page.nameField(panel) : nullptr; }
+
+QWidget* RecordWalk::ShownField() const {
+  QWidget* field = panel ? page.shownField(panel) : nullptr;
+  return field && field->isEnabled() ? field : nullptr;
+}
 
 QString RecordWalk::RowName(qint64 row) const {
-  VSResourceListBox* list = List();
-  const VSResourceListRowDataPtr data = list ? list->rowData(row) : nullptr;
-  const std::shared_ptr<Resource> record = data && !data->folder ? data->res() : nullptr;
-  return record ? page.storedName(record->StringValue()) : QString();
+  return panel ? page.view.shown(panel, row).value_or(QString()) : QString();
 }
 
 QList<std::pair<qint64, QString>> RecordWalk::Rows() const {
   QList<std::pair<qint64, QString>> rows;
-  VSResourceListBox* list = List();
-  for (qint64 row = 0; list && row < list->RowCount(); ++row) {
-    const VSResourceListRowDataPtr data = list->rowData(row);
-    if (!data || data->folder) continue;
-    rows.append({data->resID(), RowName(row)});
-  }
+  for (qint64 row = 0; panel && row < page.view.count(panel); ++row)
+    if (const qint64 number = page.view.number(panel, row); number >= 0) rows.append({number, RowName(row)});
   return rows;
 }
 
 qint64 RecordWalk::SelectedNumber() const {
-  VSResourceListBox* list = List();
-  const VSResourceListRowDataPtr data = list ? list->rowData(list->selectedRow()) : nullptr;
-  return data && data->res() && !data->folder ? data->resID() : -1;
+  if (!panel) return -1;
+  const qint64 row = page.view.chosen(panel);
+  if (row < 0 || row >= page.view.count(panel) || !page.view.shown(panel, row)) return -1;
+  return page.view.number(panel, row);
+}
+
+qint64 RecordWalk::RowOf(qint64 number) const {
+  for (qint64 row = 0; panel && row < page.view.count(panel); ++row)
+    if (page.view.number(panel, row) == number) return row;
+  return -1;
 }
 
 WalkModel::Rec* RecordWalk::Shown() {
   const qint64 number = SelectedNumber();
   if (number < 0) return nullptr;
-  const QString name = RowName(List()->selectedRow());
+  const QString name = RowName(page.view.chosen(panel));
   WalkModel::Rec* rec = model.Listed(number, name);
   if (!rec) {
     if (stray.isEmpty()) stray = QStringLiteral("the page shows %1 \"%2\", which the model never had").arg(number).arg(name);
@@ -291,13 +279,11 @@ bool RecordWalk::LeaveShown(WalkModel::Rec* rec, qsizetype from, Button answer, 
 
 QString RecordWalk::TypeName(bool apply) {
   WalkModel::Rec* rec = Shown();
-  SuperTextField* field = NameField();
-  if (!rec || !field || !field->isEnabled()) return QStringLiteral("name: no record shown");
+  if (!rec || !ShownField()) return QStringLiteral("name: no record shown");
   const Button answer = show.presenter.answer;
   const QString name = QStringLiteral("N%1").arg(++names);
   const qint64 number = rec->number;
-  ListEditorTest::Retype(field, name);
-  QTest::keyClick(field, Qt::Key_Tab);
+  page.typeShown(panel, name);
   model.Typed(*rec, name);
   QString done = QStringLiteral("typed name %1 on %2").arg(name).arg(number);
   if (!apply) return done;
@@ -314,38 +300,32 @@ QString RecordWalk::TypeName(bool apply) {
 
 QString RecordWalk::TypeStoredName() {
   WalkModel::Rec* rec = Shown();
-  SuperTextField* field = NameField();
-  if (!rec || !field || !field->isEnabled()) return QStringLiteral("name: no record shown");
+  if (!rec || !ShownField()) return QStringLiteral("name: no record shown");
   const QString name = rec->base;
-  ListEditorTest::Retype(field, name);
-  QTest::keyClick(field, Qt::Key_Tab);
-  model.TypedStored(*rec);
+  page.typeShown(panel, name);
+  model.Typed(*rec, name);
+  // What a refusal kept is gone with the edits.
+  rec->kept = rec->kept && model.Holds(*rec);
   return QStringLiteral("typed the stored name %1 back on %2").arg(name).arg(rec->number);
 }
 
 QString RecordWalk::Choose(qint64 row) {
-  VSResourceListBox* list = List();
-  if (!list || list->RowCount() == 0) return QStringLiteral("choose: no rows");
+  if (!panel || page.view.count(panel) == 0) return QStringLiteral("choose: no rows");
   const Button answer = show.presenter.answer;
   WalkModel::Rec* rec = Shown();
-  const qint64 before = list->selectedRow();
+  const qint64 before = page.view.chosen(panel);
   const qsizetype from = show.presenter.shown.size();
-  list->setFocus();
-  const QModelIndex name = list->model()->index(int(row), 2);
-  list->scrollTo(name);
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(name).center());
+  page.view.choose(panel, row);
   QString done = QStringLiteral("chose row %1").arg(row);
-  // The row already chosen is no leave: what it shows stays as typed. Edits just as a refusal
-  // told kept them are left so, unsent.
-  if (row != before && !(rec && model.AsRefused(*rec))) LeaveShown(rec, from, answer, &done);
+  // The row already chosen is no leave: what it shows stays as typed.
+  if (row != before) LeaveShown(rec, from, answer, &done);
   if (const WalkModel::Rec* now = Shown()) done += QStringLiteral(" (%1 \"%2\")").arg(now->number).arg(now->shown);
   return done + QStringLiteral(" (answers %1)").arg(ButtonName(answer));
 }
 
 QString RecordWalk::Renumber(qint64 number) {
   WalkModel::Rec* rec = Shown();
-  SuperTextField* field = NameField();
-  if (!rec || !field || !field->isEnabled()) return QStringLiteral("number: no record shown");
+  if (!rec || !ShownField()) return QStringLiteral("number: no record shown");
   const Button answer = show.presenter.answer;
   const qint64 was = rec->number;
   page.typeNumber(panel, number);
@@ -384,7 +364,7 @@ QString RecordWalk::New() {
   // Rows that are no whole listing (a listing gave up) know no free number: the user is told so
   // before anything is left, and the page stays as it was.
   const auto toldNoneFree = [&] {
-    if (!Asked(from, QStringLiteral("No number is known to be free"))) return false;
+    if (!Asked(from, page.noneFree)) return false;
     for (qsizetype index = from; index < show.presenter.shown.size(); ++index) stepAnswers << index;
     return true;
   };
@@ -412,8 +392,7 @@ QString RecordWalk::New() {
       return done + QStringLiteral(": %1 refused, its edits chosen").arg(kept->number);
   }
   const qint64 number = SelectedNumber();
-  SuperTextField* field = NameField();
-  if (number < 0 || !field) return QStringLiteral("FAULT: New showed no record");
+  if (number < 0 || !page.shownField(panel)) return QStringLiteral("FAULT: New showed no record");
   if (WalkModel::Rec* listed = model.At(number); listed && !listed->going) {
     // One new record at a time: the one never stored is chosen again.
     if (listed->own >= 0) return QStringLiteral("FAULT: New chose %1, a stored record").arg(number);
@@ -425,8 +404,9 @@ QString RecordWalk::New() {
   // A file another client made since the page last listed its folder is one the page cannot know.
   if (model.files().contains(number) && !refreshDue)
     return QStringLiteral("FAULT: New offered %1, which holds a file (\"%2\")").arg(number).arg(model.files().value(number));
-  model.Made(number, field->mText());
-  return done + QStringLiteral(": %1 \"%2\"").arg(number).arg(field->mText());
+  const QString shown = page.shownText(panel);
+  model.Made(number, shown);
+  return done + QStringLiteral(": %1 \"%2\"").arg(number).arg(shown);
 }
 
 QString RecordWalk::Delete() {
@@ -437,7 +417,7 @@ QString RecordWalk::Delete() {
   const qsizetype from = show.presenter.shown.size();
   const qint64 number = rec->number;
   QTest::mouseClick(button, Qt::LeftButton);
-  if (!Asked(from, QStringLiteral("Do you want to delete"))) return QStringLiteral("FAULT: Delete asked nothing");
+  if (!Asked(from, page.deleteQuestion)) return QStringLiteral("FAULT: Delete asked nothing");
   if (answer != Button::Action) return QStringLiteral("Delete %1, declined").arg(number);
   return QStringLiteral("Delete: ") + model.Delete(*rec);
 }
@@ -447,7 +427,7 @@ QString RecordWalk::CopyOrCut(bool cut) {
   if (!rec) return QStringLiteral("copy: none chosen");
   // A row the page shows nothing of (its file still to be read, the fields off) is not copied or
   // cut: the page beeps.
-  if (!NameField() || !NameField()->isEnabled())
+  if (!ShownField())
     return QStringLiteral("%1 %2: nothing shown, not taken").arg(cut ? "Cut" : "Copy").arg(rec->number);
   const Button answer = show.presenter.answer;
   const qsizetype from = show.presenter.shown.size();
@@ -531,7 +511,7 @@ QString RecordWalk::Duplicate(qint64 to) {
   page.openDuplicate(panel);
   // Rows that are no whole listing know no number free for the copy: the user is told so, and
   // the sheet does not open.
-  if (Asked(told, QStringLiteral("No number is known to be free"))) {
+  if (Asked(told, page.noneFree)) {
     for (qsizetype index = told; index < show.presenter.shown.size(); ++index) stepAnswers << index;
     return QStringLiteral("Duplicate %1: no number known to be free, told").arg(from);
   }
@@ -585,11 +565,12 @@ QString RecordWalk::AwayAndBack(const QString& awayItem, const QString& awaySect
   (void)LeaveShown(rec, from, answer, &done, true);
   if (const QString fault = Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: ") + fault;
   if (!RunUntil([&] { return !window->leavingSection(); })) return QStringLiteral("FAULT: the leave never ended");
-  if (window->currentPanel() == panel.data()) return done + QStringLiteral(": the page stayed");
+  // A page its section's leave released has gone: it did not stay.
+  if (panel && window->currentPanel() == panel.data()) return done + QStringLiteral(": the page stayed");
   window->SelectItemByName(item, page.section);
   if (!RunUntil([&] { return !window->leavingSection(); })) return QStringLiteral("FAULT: the page never came back");
   panel = window->currentPanel();
-  if (!panel || !page.list(panel)) return QStringLiteral("FAULT: the page did not come back");
+  if (!page.view.ours(panel)) return QStringLiteral("FAULT: the page did not come back");
   return done + QStringLiteral(", and back") + QStringLiteral(" (answers %1)").arg(ButtonName(answer));
 }
 
@@ -698,16 +679,15 @@ QString RecordWalk::DrawnStep() {
   if (paced && Out() > 0 && random.bounded(kTimeOutOdds) == 0) return TimeOut();
   int total = 0;
   for (const WalkPage::Step& own : page.steps) total += own.weight;
-  constexpr int kShared = 22;
-  int drawn = int(random.bounded(kShared + total));
-  if (drawn >= kShared) {
-    drawn -= kShared;
+  const int shared = page.sharedSteps ? 22 : 0;
+  int drawn = int(random.bounded(shared + total));
+  if (drawn >= shared) {
+    drawn -= shared;
     for (const WalkPage::Step& own : page.steps) {
       if (drawn < own.weight) return own.take(*this);
       drawn -= own.weight;
     }
   }
-  VSResourceListBox* list = List();
   switch (drawn) {
     case 0:
     case 1:
@@ -716,13 +696,8 @@ QString RecordWalk::DrawnStep() {
     case 3:
       return TypeName(false);
     case 4:
-    case 5: {
-      if (list->RowCount() == 0) return QStringLiteral("choose: no rows");
-      // A third of the time the record where the last renumbering left, as a user goes back to it.
-      const qint64 left = leftNumber >= 0 ? list->RowWithID(leftNumber, QString(), list->recordType) : -1;
-      if (left >= 0 && random.bounded(3) == 0) return Choose(left);
-      return Choose(random.bounded(int(list->RowCount())));
-    }
+    case 5:
+      return ChooseDrawn();
     case 6:
       return Renumber(DrawNumber(true));
     case 7:
@@ -752,11 +727,23 @@ QString RecordWalk::DrawnStep() {
       return CopyOrCut(false);
     case 20:
       return Paste();
-    default: {
-      const QString fault = Check();
-      return fault.isEmpty() ? QStringLiteral("quiet: checked") : QStringLiteral("FAULT: ") + fault;
-    }
+    default:
+      return CheckStep();
   }
+}
+
+QString RecordWalk::ChooseDrawn() {
+  const qint64 count = page.view.count(panel);
+  if (count == 0) return QStringLiteral("choose: no rows");
+  // A third of the time the record where the last renumbering left, as a user goes back to it.
+  const qint64 left = leftNumber >= 0 ? RowOf(leftNumber) : -1;
+  if (left >= 0 && random.bounded(3) == 0) return Choose(left);
+  return Choose(random.bounded(int(count)));
+}
+
+QString RecordWalk::CheckStep() {
+  const QString fault = Check();
+  return fault.isEmpty() ? QStringLiteral("quiet: checked") : QStringLiteral("FAULT: ") + fault;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -869,22 +856,11 @@ QString RecordWalk::Waiting() {
   if (!window->Queue().idle()) return QStringLiteral("the queue runs");
   if (window->storesPending()) return QStringLiteral("a store is out");
   if (!panel) return QString();
-  VSResourceListBox* list = List();
-  if (list->listingInProgress()) return QStringLiteral("a listing runs");
-  for (qint64 row = 0; row < list->RowCount(); ++row) {
-    const VSResourceListRowDataPtr data = list->rowData(row);
-    if (!data || data->folder) continue;
-    const bool rereading = data->res() && list->rereads().OnItsWay(data->res().get());
-    // A row the page holds a record never stored in is not read: it has no file to read.
-    const WalkModel::Rec* rec = model.At(data->resID());
-    const bool unread = data->dirty && !(rec && rec->own < 0);
-    if (data->loading || rereading || unread)
-      return QStringLiteral("row %1 (%2) %3")
-          .arg(row)
-          .arg(data->resID())
-          .arg(data->loading || rereading ? QStringLiteral("is being read") : QStringLiteral("is still to be read"));
-  }
-  return QString();
+  // A row the page holds a record never stored in is not read: it has no file to read.
+  return page.view.waiting(panel, [this](qint64 number) {
+    const WalkModel::Rec* rec = model.At(number);
+    return rec && rec->own < 0;
+  });
 }
 
 bool RecordWalk::Quiet(QString* why) {
@@ -1022,13 +998,13 @@ QString RecordWalk::Check() {
     if (!dialog.cancelVisible) told.append({dialog.message, dialog.explanation});
   }
   // The list's word for a record, as its page last gave it (a page gone leaves the walk's).
-  if (List()) listWord = List()->resourceName;
+  if (panel) listWord = page.view.word(panel);
   const QString word = listWord;
   const auto listedName = [&](qint64 number) { return word + u' ' + page.idString(number); };
   const auto pastedName = [&](qint64 number) {
     return (page.pasteWord.isEmpty() ? word : page.pasteWord) + u' ' + page.idString(number);
   };
-  if (const QString fault = model.CheckTold(told, page.recordName, listedName, pastedName); !fault.isEmpty())
+  if (const QString fault = model.CheckTold(told, page.recordName, listedName, pastedName, page.copyTold); !fault.isEmpty())
     faults << fault;
   if (!faults.isEmpty()) return faults.join(QStringLiteral("; "));
   model.Passed();

@@ -115,11 +115,16 @@ struct RecordWalk {
   QString Path(qint64 number) const { return folder + page.fileName(number); }
 
   // ---- What the user sees
+  // The record list and name field of a page of the record list (none elsewhere).
   VSResourceListBox* List() const;
   SuperTextField* NameField() const;
+  // The field of what the record chosen shows, while it is on (WalkPage::shownField).
+  QWidget* ShownField() const;
   QList<std::pair<qint64, QString>> Rows() const;
   qint64 SelectedNumber() const;
   QString RowName(qint64 row) const;
+  // The row of the number's record; -1 when none lists it.
+  qint64 RowOf(qint64 number) const;
   // The model's record of the row chosen; none when no row is chosen, or when the row lists what
   // the model never had (`stray` says which, for the step's verdict).
   WalkModel::Rec* Shown();
@@ -134,7 +139,12 @@ struct RecordWalk {
   // with no Apply: nothing is left to apply, unless the number holds an edit of its own.
   QString TypeStoredName();
   QString Choose(qint64 row);
+  // Another row chosen, drawn: a third of the time where the last renumbering left.
+  QString ChooseDrawn();
   QString Renumber(qint64 number);
+  // A number for a renumbering (`refused`: a third of the time one refused now) or a copy (a third
+  // of the time the number the last renumbering left).
+  qint64 DrawNumber(bool refused);
   QString New();
   QString Delete();
   QString CopyOrCut(bool cut);
@@ -160,6 +170,8 @@ struct RecordWalk {
   QString Sync();
   // What the model finds wrong at a quiet point; empty when nothing.
   QString Check();
+  // The user stops to look: the check as a step.
+  QString CheckStep();
   enum class Way { Close, Quit, Save, SaveAs };
   QString Leave(Way way);
   // The walk's way out, drawn; offline Save, Save As or Close, online Close or Quit.
@@ -186,9 +198,6 @@ struct RecordWalk {
 
  private:
   Button Draw();
-  // A number for a renumbering (`refused`: a third of the time one refused now) or a copy (a third
-  // of the time the number the last renumbering left).
-  qint64 DrawNumber(bool refused);
   void Note(const QString& step) { steps << step; }
   // The dialogs shown from `from` on whose message starts with or contains `text`.
   bool Asked(qsizetype from, const QString& text) const;

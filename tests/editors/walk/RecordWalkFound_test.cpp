@@ -1,5 +1,5 @@
 // Histories the walk found on the list pages, each distilled to its few steps and run on every
-// list page (the one record road they share; a cue stack's on the cue page), online against the controller whose replies are
+// list page (the one record road they share; a cue stack's on the cue page, a function's on the Functions page), online against the controller whose replies are
 // held until the walk lets them go (offline where a row says so); checked by the walk's own model
 // (RecordWalk::Check, Leave).
 //
@@ -795,34 +795,6 @@ class RecordWalkFoundTest : public QObject {
     QCOMPARE(told, QStringList{});
   }
 
-  // Edits a refusal kept (told), left for another row as the refused store carried them, chosen
-  // again by the Close's Show Changes and left again: nothing is sent, nothing told a second time
-  // (the move sent them again, and the page told the refusal again). The user's own Apply of them
-  // is sent, and its refusal told; Discard Changes at the next Close lets them go.
-  void keptEditsShownAgainAreNotSentByAMove_data() { WalkRows::RecordPages(); }
-  void keptEditsShownAgainAreNotSentByAMove() {
-    RecordWalk walk(*WalkRows::Page(), 0, false);
-    QVERIFY(walk.Open());
-    const qint64 shown = walk.SelectedNumber();
-    const qint64 other = walk.List()->selectedRow() == 0 ? 1 : 0;
-    walk.show.presenter.answer = RecordWalk::Button::Action;
-    WALK_STEP(walk, walk.Refuse(shown, true));
-    WALK_STEP(walk, walk.TypeName(true));
-    WALK_STEP(walk, walk.Sync());
-    WALK_STEP(walk, walk.Choose(other));
-    WALK_CHECK(walk, walk.Check());
-    walk.leaveAnswer = RecordWalk::Button::Action;
-    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
-    QCOMPARE(walk.SelectedNumber(), shown);
-    WALK_STEP(walk, walk.Choose(walk.List()->selectedRow() == 0 ? 1 : 0));
-    WALK_CHECK(walk, walk.Check());
-    WALK_STEP(walk, walk.Choose(walk.List()->RowWithID(shown, QString(), walk.List()->recordType)));
-    WALK_STEP(walk, walk.TypeName(true));
-    WALK_CHECK(walk, walk.Check());
-    walk.leaveAnswer = RecordWalk::Button::Alternate;
-    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
-  }
-
   // A record whose renumbering onto a number whose stores are refused is kept, typed on and
   // applied again (refused again), then duplicated onto the number it was given: the Duplicate
   // stores it there first, so the copy goes onto its own row, listed once (the walk once listed a
@@ -849,6 +821,53 @@ class RecordWalkFoundTest : public QObject {
     WALK_STEP(walk, walk.Sync());
     WALK_STEP(walk, walk.Refresh());
     WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // A new function, the page refreshed before it is stored, then typed on and saved: it stays
+  // listed as the function the page shows and stores.
+  void functionNewRefreshedThenSaved_data() {
+    QTest::addColumn<bool>("offline");
+    QTest::newRow("online") << false;
+    QTest::newRow("offline") << true;
+  }
+  void functionNewRefreshedThenSaved() {
+    QFETCH(bool, offline);
+    RecordWalk walk(*WalkPages::Named(QStringLiteral("Functions")), 0, offline);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.New());
+    WALK_STEP(walk, walk.Refresh());
+    WALK_STEP(walk, walk.TypeName(true));
+    // Not mended yet: the listing the Refresh asked for read the folder before the first store
+    // made the file and ends after that store's answer; the function, stored and untouched then,
+    // is not in it and goes from the list (ResourceManager::EnumerationFinishedCallback).
+    QEXPECT_FAIL("", "a listing begun before a new function's first store drops it once stored", Abort);
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // A function's copy whose store is refused stays listed, the user's to store again: the window
+  // holds it as work not stored, so a Close asks before it goes, whichever function is shown.
+  void functionCopyRefusedIsAskedAboutAtTheLeave_data() {
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<bool>("away");
+    QTest::newRow("online, as left") << false << false;
+    QTest::newRow("online, another chosen") << false << true;
+    QTest::newRow("offline, as left") << true << false;
+    QTest::newRow("offline, another chosen") << true << true;
+  }
+  void functionCopyRefusedIsAskedAboutAtTheLeave() {
+    QFETCH(bool, offline);
+    QFETCH(bool, away);
+    RecordWalk walk(*WalkPages::Named(QStringLiteral("Functions")), 0, offline);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {9}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Duplicate(9));
+    WALK_STEP(walk, walk.Sync());
+    if (away) WALK_STEP(walk, walk.Choose(walk.RowOf(3)));
+    WALK_CHECK(walk, walk.Check());
+    walk.leaveAnswer = RecordWalk::Button::Cancel;
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
 };

@@ -16,8 +16,6 @@
 #include "TestFiles.h"
 #include "VestroProjectArchiver.h"
 #include "editor/ShowEditorWindow.h"
-#include "lists/VSResourceListBox.h"
-#include "lists/VSResourceListRowData.h"
 #include "menus/MainMenuBar.h"
 #include "panels/VSEditorPanel.h"
 
@@ -174,8 +172,7 @@ QString RecordWalk::Leave(Way way) {
           refusalTold = refusalTold || dialog.message.contains(words);
       }
       // What the answer leads to is no longer the leave's: Show Changes chooses the first record
-      // kept, and the move off the shown one stores what was typed on it since its refusal, which
-      // may be refused and told.
+      // kept, and the move off the shown one stores it again, which may be refused and told.
       if (question) break;
     }
   }
@@ -264,16 +261,8 @@ QString RecordWalk::Describe() const {
   parts << QStringLiteral("model: ") + model.Describe();
   if (panel) {
     QStringList rows;
-    VSResourceListBox* list = List();
-    for (qint64 row = 0; row < list->RowCount(); ++row) {
-      const VSResourceListRowDataPtr data = list->rowData(row);
-      if (!data || !data->res()) continue;
-      rows << QStringLiteral("%1 \"%2\" (stored as \"%3\")%4")
-                  .arg(data->resID())
-                  .arg(RowName(row),
-                       data->resCopy ? page.storedName(data->resCopy->StringValue()) : QStringLiteral("-"),
-                       row == list->selectedRow() ? QStringLiteral(" chosen") : QString());
-    }
+    for (qint64 row = 0; row < page.view.count(panel); ++row)
+      if (const QString described = page.view.describe(panel, row); !described.isEmpty()) rows << described;
     parts << QStringLiteral("rows: ") + rows.join(QStringLiteral(", "));
   }
   // A failing walk may print what the window keeps; no verdict reads it.

@@ -272,6 +272,7 @@ WalkPage CuePage() {
                 {QStringLiteral("delete stack"), 1, DeleteStack}};
   page.stacks = {QStringLiteral("Main"), QStringLiteral("Other")};
   page.check = CheckStacks;
+  OnRecordList(page);
   return page;
 }
 }  // namespace WalkPages

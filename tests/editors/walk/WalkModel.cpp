@@ -87,11 +87,6 @@ void WalkModel::Typed(Rec& rec, const QString& name) {
   rec.declined = false;
 }
 
-void WalkModel::TypedStored(Rec& rec) {
-  Typed(rec, rec.base);
-  rec.kept = rec.kept && Holds(rec);
-}
-
 void WalkModel::TypedNumber(Rec& rec, qint64 number) {
   // Its own number typed again is no edit.
   if (number == rec.to) return;
@@ -164,7 +159,6 @@ QString WalkModel::Store(Rec& rec, bool automatic) {
   rec.number = rec.to;
   rec.typedSinceStore = false;
   rec.declined = false;
-  rec.refusedAs.reset();
   // The page's stored copy is what was applied, until a refusal brings the one before back.
   rec.base = rec.shown;
   rec.stale = false;
@@ -481,16 +475,6 @@ bool WalkModel::HoldsNow(const Rec& rec) const {
 
 bool WalkModel::NeverStored(const Rec& rec) const { return rec.neverStored && !Out(rec) && !rec.going; }
 
-void WalkModel::Kept(Rec& rec) {
-  rec.kept = true;
-  rec.refusedAs.reset();
-}
-
-bool WalkModel::AsRefused(const Rec& rec) const {
-  return rec.kept && rec.refusedAs && !Out(rec) && !rec.going && Holds(rec) && rec.shown == rec.refusedAs->first &&
-         rec.to == rec.refusedAs->second;
-}
-
 QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(qint64)>& listed) {
   QStringList account;
   bool answeredStore = false;
@@ -592,9 +576,6 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
           if (rec->own == old) rec->own = -1;
         }
         rec->kept = true;
-        // Refused (not cut short) with nothing typed since it went out: it holds what was told.
-        if (op.refused && !op.cut && rec->shown == op.content && rec->to == op.target)
-          rec->refusedAs = std::pair(op.content, op.target);
         // Its stored copy is the one before, its edits kept over it.
         rec->base = rec->baseAtSync;
         if (taken || op.wasNew) rec->neverStored = true;
@@ -620,11 +601,12 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
           rec->placed = false;
           if (op.overShown && rec->number == op.target && rec->shown == *op.overShown)
             rec->shown = rec->base = op.content;
-          if (rec->work) Kept(*rec);
+          if (rec->work) rec->kept = true;
           break;
         }
         rec->placed = false;
         if (op.overListed && op.kind == Kind::Copy) break;
+        if (op.kind == Kind::Copy && keepsRefusedCopies) rec->work = true;
         if (!rec->work) {
           account << QStringLiteral("%1 \"%2\" gone, not stored").arg(rec->number).arg(rec->shown);
           Drop(rec->id);
@@ -643,7 +625,7 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
           }
           break;
         }
-        Kept(*rec);
+        rec->kept = true;
         if (!Out(*rec)) rec->neverStored = true;
         break;
       }
@@ -664,7 +646,7 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
           // Its deletion unanswered, what the user had typed on it (before or since) is kept, on a
           // record never stored: whether its file is gone only a listing tells.
           rec->going = false;
-          Kept(*rec);
+          rec->kept = true;
           rec->work = true;
           rec->neverStored = true;
           break;
@@ -793,7 +775,8 @@ void WalkModel::Settle() {
 QString WalkModel::CheckTold(const QList<std::pair<QString, QString>>& told,
                              const std::function<QString(qint64)>& recordName,
                              const std::function<QString(qint64)>& listedName,
-                             const std::function<QString(qint64)>& pastedName) const {
+                             const std::function<QString(qint64)>& pastedName,
+                             const std::function<QString(qint64, qint64, const QString&)>& copyTold) const {
   // What each change since the last quiet point may and must tell.
   struct Expected {
     QString message;
@@ -814,7 +797,8 @@ QString WalkModel::CheckTold(const QList<std::pair<QString, QString>>& told,
         message = recordName(op.target) + failed + QStringLiteral("stored.");
         break;
       case Kind::Copy:
-        message = recordName(op.from) + failed + QStringLiteral("copied to ") + recordName(op.target) + u'.';
+        message = copyTold ? copyTold(op.from, op.target, failed)
+                           : recordName(op.from) + failed + QStringLiteral("copied to ") + recordName(op.target) + u'.';
         break;
       case Kind::Paste:
         message = pastedName(op.target) + failed + QStringLiteral("pasted.");

@@ -25,7 +25,6 @@
 #include <functional>
 #include <list>
 #include <optional>
-#include <utility>
 
 class WalkModel {
  public:
@@ -45,10 +44,6 @@ class WalkModel {
     bool neverStored = false;
     // A refusal or time-out of its store was told, and the record kept what it held.
     bool kept = false;
-    // A refusal (not a time-out) of a store that carried all it showed, and the number it was to be
-    // stored under: while it shows just that, the refused edits kept, a move to another row leaves
-    // it so, storing nothing (the user was told once).
-    std::optional<std::pair<QString, qint64>> refusedAs;
     // Typed on since its last store went out: stored behind a store of the page answered.
     bool typedSinceStore = false;
     // An Apply of what was typed was declined since (Cancel at the question about the number it
@@ -128,6 +123,9 @@ class WalkModel {
   // A refusal of a number's stores refuses a copy onto it too: offline the disk refuses the file;
   // online the controller refuses the number's stores (PUT), and a copy of a file is none.
   bool copiesRefused = true;
+  // A refused copy stays listed, as a new record of the user's never stored that a leave asks
+  // about (functions); elsewhere it goes.
+  bool keepsRefusedCopies = false;
 
   // ---- What the user sees: the record listed under a number. A row no record of the model's
   // lists is one the model let go of and the page has not yet, or a listing's view of a file no
@@ -147,9 +145,6 @@ class WalkModel {
 
   // ---- What the user does, in order. Each answers what it sent, for the walk's account.
   void Typed(Rec& rec, const QString& name);
-  // The name of its stored copy typed back over what it shows: with nothing else edited it holds
-  // nothing of the user's, and a refusal kept of it is let go.
-  void TypedStored(Rec& rec);
   void TypedNumber(Rec& rec, qint64 number);
   // An Apply of the record (the user's, or a step's store) declined at the question it asked.
   void Declined(Rec& rec) { rec.declined = true; }
@@ -210,9 +205,6 @@ class WalkModel {
   bool Storing(const Rec& rec) const;
   // Whether the page holds it as one never stored: no file of its own, and no change of it out.
   bool NeverStored(const Rec& rec) const;
-  // Whether it holds just what a refused store of it carried (Rec::refusedAs), kept: a move to
-  // another row stores nothing of it.
-  bool AsRefused(const Rec& rec) const;
   // The files of the page's folder as the model has them, number -> name.
   const QMap<qint64, QString>& files() const { return mFiles; }
   // The rows a quiet page lists: every record, and a record for every file no record lists. The
@@ -221,10 +213,11 @@ class WalkModel {
   // Of the messages told since the last quiet point (message, explanation), what does not fit
   // the changes since, and the changes that should have been told and were not.
   // `recordName` names a number as the page's messages of stores, copies and deletions do
-  // ("Control 5"), `listedName` as the list's own of pastes and cuts do ("Shared Control 5").
+  // ("Control 5"), `listedName` as the list's own of pastes and cuts do ("Shared Control 5");
+  // `copyTold`, where set, tells a copy's failure as the page does (WalkPage::copyTold).
   QString CheckTold(const QList<std::pair<QString, QString>>& told, const std::function<QString(qint64)>& recordName,
-                    const std::function<QString(qint64)>& listedName,
-                    const std::function<QString(qint64)>& pastedName) const;
+                    const std::function<QString(qint64)>& listedName, const std::function<QString(qint64)>& pastedName,
+                    const std::function<QString(qint64 from, qint64 to, const QString& failed)>& copyTold) const;
   // The files of the page's folder as the peer has them (number -> name): of the changes the
   // page may or may not have made, those it did not make are let go.
   void Resolve(const QMap<qint64, QString>& peer);
@@ -248,8 +241,6 @@ class WalkModel {
   void Taken(qint64 number, int by);
   Op& Add(Op op);
   bool Out(const Rec& rec) const;
-  // Kept by a change of it other than a refused store that carried all it shows: a move stores it.
-  void Kept(Rec& rec);
 
   // Moves the records `picks` chooses aside.
   void Bury(const std::function<bool(const Rec& rec)>& picks);

@@ -20,6 +20,7 @@
 #include "base/TimecodeTextField.h"
 #include "editor/EditorPanelRegistry.h"
 #include "lists/VSResourceListBox.h"
+#include "lists/VSResourceListRowData.h"
 #include "panels/VSEditorPanel.h"
 
 qint64 WalkPage::NumberOf(const QString& name) const {
@@ -92,18 +93,89 @@ WalkPage ListPage(const ListEditorTest::ListEditor& list) {
   page.deleteButton = [](VSEditorPanel* panel) -> QWidget* { return ListPanel(panel)->DeleteButton(); };
   page.openDuplicate = [](VSEditorPanel* panel) { ListPanel(panel)->DuplicateShowDialog(); };
   page.refresh = [](VSEditorPanel* panel) { ListPanel(panel)->RefreshList(); };
+  WalkPages::OnRecordList(page);
   return page;
 }
 
 QList<WalkPage> MakePages() {
   QList<WalkPage> pages;
   for (const ListEditorTest::ListEditor& list : ListEditorTest::ListEditors()) pages << ListPage(list);
-  pages << WalkPages::CuePage();
+  pages << WalkPages::CuePage() << WalkPages::FunctionsPage();
   return pages;
 }
 }  // namespace
 
 namespace WalkPages {
+void OnRecordList(WalkPage& page) {
+  const auto list = page.list;
+  const auto storedName = page.storedName;
+  WalkPage::View& view = page.view;
+  view.ours = [list](VSEditorPanel* panel) { return panel && list(panel); };
+  view.count = [list](VSEditorPanel* panel) { return list(panel)->RowCount(); };
+  view.chosen = [list](VSEditorPanel* panel) { return list(panel)->selectedRow(); };
+  view.number = [list](VSEditorPanel* panel, qint64 row) -> qint64 {
+    const VSResourceListRowDataPtr data = list(panel)->rowData(row);
+    return data && !data->folder ? data->resID() : -1;
+  };
+  view.shown = [list, storedName](VSEditorPanel* panel, qint64 row) -> std::optional<QString> {
+    const VSResourceListRowDataPtr data = list(panel)->rowData(row);
+    const std::shared_ptr<Resource> record = data && !data->folder ? data->res() : nullptr;
+    if (!record) return std::nullopt;
+    return storedName(record->StringValue());
+  };
+  view.choose = [list](VSEditorPanel* panel, qint64 row) {
+    VSResourceListBox* box = list(panel);
+    box->setFocus();
+    const QModelIndex name = box->model()->index(int(row), 2);
+    box->scrollTo(name);
+    QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, box->visualRect(name).center());
+  };
+  view.read = [list](VSEditorPanel* panel) {
+    VSResourceListBox* box = list(panel);
+    if (box->listingInProgress()) return false;
+    for (qint64 row = 0; row < box->RowCount(); ++row) {
+      const VSResourceListRowDataPtr data = box->rowData(row);
+      if (!data || !data->res() || data->loading || data->dirty) return false;
+    }
+    return true;
+  };
+  view.waiting = [list](VSEditorPanel* panel, const std::function<bool(qint64 number)>& unfiled) {
+    VSResourceListBox* box = list(panel);
+    if (box->listingInProgress()) return QStringLiteral("a listing runs");
+    for (qint64 row = 0; row < box->RowCount(); ++row) {
+      const VSResourceListRowDataPtr data = box->rowData(row);
+      if (!data || data->folder) continue;
+      const bool rereading = data->res() && box->rereads().OnItsWay(data->res().get());
+      const bool unread = data->dirty && !unfiled(data->resID());
+      if (data->loading || rereading || unread)
+        return QStringLiteral("row %1 (%2) %3")
+            .arg(row)
+            .arg(data->resID())
+            .arg(data->loading || rereading ? QStringLiteral("is being read") : QStringLiteral("is still to be read"));
+    }
+    return QString();
+  };
+  view.word = [list](VSEditorPanel* panel) { return list(panel)->resourceName; };
+  view.describe = [list, storedName](VSEditorPanel* panel, qint64 row) {
+    VSResourceListBox* box = list(panel);
+    const VSResourceListRowDataPtr data = box->rowData(row);
+    if (!data || !data->res()) return QString();
+    return QStringLiteral("%1 \"%2\" (stored as \"%3\")%4")
+        .arg(data->resID())
+        .arg(data->folder ? QString() : storedName(data->res()->StringValue()),
+             data->resCopy ? storedName(data->resCopy->StringValue()) : QStringLiteral("-"),
+             row == box->selectedRow() ? QStringLiteral(" chosen") : QString());
+  };
+  const auto field = page.nameField;
+  page.shownField = [field](VSEditorPanel* panel) -> QWidget* { return field(panel); };
+  page.shownText = [field](VSEditorPanel* panel) { return field(panel)->mText(); };
+  page.typeShown = [field](VSEditorPanel* panel, const QString& text) {
+    SuperTextField* typed = field(panel);
+    ListEditorTest::Retype(typed, text);
+    QTest::keyClick(typed, Qt::Key_Tab);
+  };
+}
+
 const QList<WalkPage>& All() {
   static const QList<WalkPage> pages = MakePages();
   return pages;

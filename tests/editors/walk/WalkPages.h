@@ -1,8 +1,8 @@
 #pragma once
 // The record pages a walk takes, one row each, from the show editor window's registry: where each
 // sits in the section list, what its records' files are called and hold, and its controls as a
-// user reaches them. The list pages share the list editor's controls; a page of its own (cues)
-// brings its own, and the steps only it has.
+// user reaches them. The list pages share the list editor's controls; a page of its own (cues,
+// functions) brings its own, and the steps only it has.
 #include <QWidget>
 #include <QList>
 #include <QMap>
@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class SuperTextField;
 class VSEditorPanel;
@@ -52,6 +53,8 @@ struct WalkPage {
   bool numberBackOnCancel = false;
   // Its Duplicate copies the record's file, not what the page shows of it (cues).
   bool copiesFiles = false;
+  // A refused copy stays listed, the user's to store again or cancel (functions).
+  bool keepsRefusedCopies = false;
   // The text typed into the Duplicate sheet for a number.
   std::function<QString(qint64 number)> duplicateText;
 
@@ -63,9 +66,46 @@ struct WalkPage {
   // The sections of its kind the show holds as the walk opens it (cue stacks); none elsewhere.
   QStringList stacks;
 
-  // Its controls, on its panel shown.
+  // Its controls, on its panel shown. A page of the record list (the list pages, cues) has
+  // `list` and `nameField`, which its `view` and shown field are made of (WalkPages::OnRecordList);
+  // a page listing otherwise (functions) has neither.
   std::function<VSResourceListBox*(VSEditorPanel* panel)> list;
   std::function<SuperTextField*(VSEditorPanel* panel)> nameField;
+  // Its list as the user reads it and chooses in it.
+  struct View {
+    // Whether the panel is this page's.
+    std::function<bool(VSEditorPanel* panel)> ours;
+    // Its rows (a group's or a folder's among them), and the row chosen (-1: none).
+    std::function<qint64(VSEditorPanel* panel)> count;
+    std::function<qint64(VSEditorPanel* panel)> chosen;
+    // The number of a row's record (-1: the row is no record's), and what the row shows of it
+    // (none: nothing read).
+    std::function<qint64(VSEditorPanel* panel, qint64 row)> number;
+    std::function<std::optional<QString>(VSEditorPanel* panel, qint64 row)> shown;
+    // The row chosen as the user clicks it.
+    std::function<void(VSEditorPanel* panel, qint64 row)> choose;
+    // Listed and every row read, as the page first shows.
+    std::function<bool(VSEditorPanel* panel)> read;
+    // What it still waits for before it is quiet (empty: nothing); a row of a number `unfiled`
+    // holds (the model's record never stored there) has no file to read.
+    std::function<QString(VSEditorPanel* panel, const std::function<bool(qint64 number)>& unfiled)> waiting;
+    // Its word for a record in its own messages ("Macro").
+    std::function<QString(VSEditorPanel* panel)> word;
+    // A row as the walk's account tells it.
+    std::function<QString(VSEditorPanel* panel, qint64 row)> describe;
+  } view;
+  // The field of what a record shows (a name; a function's code), off while none is shown; what
+  // it holds; typed over key by key and left.
+  std::function<QWidget*(VSEditorPanel* panel)> shownField;
+  std::function<QString(VSEditorPanel* panel)> shownText;
+  std::function<void(VSEditorPanel* panel, const QString& text)> typeShown;
+  // The words the page tells that New (or a copy) has no number or name known to be free with,
+  // and starts its question before a deletion with.
+  QString noneFree = QStringLiteral("No number is known to be free");
+  QString deleteQuestion = QStringLiteral("Do you want to delete");
+  // How a refused copy is told (`failed`: " could not be ", " may not have been "); empty: as
+  // the record copied, "copied to" the copy.
+  std::function<QString(qint64 from, qint64 to, const QString& failed)> copyTold;
   // Types the number into the number field key by key, over what it holds, and leaves the field.
   std::function<void(VSEditorPanel* panel, qint64 number)> typeNumber;
   std::function<QWidget*(VSEditorPanel* panel)> applyButton;
@@ -77,7 +117,9 @@ struct WalkPage {
   std::function<void(VSEditorPanel* panel)> refresh;
 
   // The steps only this page has: each answers what it did ("FAULT: ..." when the model found
-  // something wrong), or empty when it does not apply now.
+  // something wrong), or empty when it does not apply now. A page that takes no shared step
+  // (`sharedSteps` false) lists every step it takes, the shared ones that apply among them.
+  bool sharedSteps = true;
   struct Step {
     QString name;
     int weight = 1;
@@ -96,6 +138,10 @@ namespace WalkPages {
 // Every page of the registry the walk knows, the list pages first.
 const QList<WalkPage>& All();
 const WalkPage* Named(const QString& name);
+// The view and shown field of a page of the record list, made of its `list` and `nameField`.
+void OnRecordList(WalkPage& page);
 // The cue page (WalkCuePage.cpp).
 WalkPage CuePage();
+// The Functions page (WalkFunctionsPage.cpp).
+WalkPage FunctionsPage();
 }  // namespace WalkPages

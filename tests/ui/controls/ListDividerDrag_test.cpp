@@ -16,6 +16,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "EventLoopWait.h"
 #include "TestRegistry.h"
@@ -59,6 +60,14 @@ void DragDivider(SuperListBox& list, int by, int column = 0) {
   QTest::mouseMove(header, QPoint(divider - 1 + by, 8));
   QTest::mouseRelease(header, Qt::LeftButton, {}, QPoint(divider - 1 + by, 8));
 }
+
+// Makes the change and waits until the list has shared its width again for it, however late that
+// comes: a width that holds is checked after what would undo it.
+bool SharedAgain(SuperListBox& list, const std::function<void()>& change) {
+  const qint64 passes = list.widthWork().passes;
+  change();
+  return EventLoopWait::Until([&] { return list.widthWork().passes > passes; });
+}
 }  // namespace
 
 class ListDividerDragTest : public QObject {
@@ -101,8 +110,8 @@ class ListDividerDragTest : public QObject {
                qPrintable(QStringLiteral("the dragged column is %1 px wide").arg(widths[0])));
     }
     // The widths are shared as a resize shares them: one there and back changes none.
-    list.resize(kDragListWidth + 1, 200);
-    list.resize(kDragListWidth, 200);
+    QVERIFY(SharedAgain(list, [&] { list.resize(kDragListWidth + 1, 200); }));
+    QVERIFY(SharedAgain(list, [&] { list.resize(kDragListWidth, 200); }));
     QCOMPARE(DragWidths(list), widths);
   }
 
@@ -162,10 +171,12 @@ class ListDividerDragTest : public QObject {
       QVERIFY2(std::abs(list.columnWidth(1) - name) <= 1,
                qPrintable(QStringLiteral("the name column is %1 px wide, not %2").arg(list.columnWidth(1)).arg(name)));
     }
-    // A name cut in its column takes room from the columns beside it, but not from the user's.
+    // A name cut in its column takes room from the columns beside it, but not from the user's: the
+    // widths shared again for it, however late that comes.
     const QList<int> before = DragWidths(list);
-    list.SetCellText(1, 1, QStringLiteral("Desk by the stage door, with a long name for the house crew"));
-    QVERIFY(EventLoopWait::Turn());
+    QVERIFY(SharedAgain(list, [&] {
+      list.SetCellText(1, 1, QStringLiteral("Desk by the stage door, with a long name for the house crew"));
+    }));
     QVERIFY2(list.columnWidth(1) > before[1], "the cut name took no room");
     if (kept) QCOMPARE(list.columnWidth(0), dragged);
     QCOMPARE(list.header()->sectionViewportPosition(2) + list.columnWidth(2), view);
@@ -177,7 +188,8 @@ class ListDividerDragTest : public QObject {
   }
 
   // A column dragged narrower than its text cuts it, as the user chose, rather than taking the
-  // room back from the columns beside it.
+  // room back from the columns beside it when the list shares its width again: for a longer name,
+  // for a resize.
   void cutColumnDraggedNarrowerStays() {
     SuperListBox list;
     DragSetUp(list, true);
@@ -186,7 +198,12 @@ class ListDividerDragTest : public QObject {
     constexpr int by = -60;
     DragDivider(list, by, 1);
     QCOMPARE(list.columnWidth(1), before + by);
-    QVERIFY(EventLoopWait::Turn());
+    QVERIFY(SharedAgain(list, [&] {
+      list.SetCellText(0, 1, QStringLiteral("Stage door with a longer name for the house crew and the desk"));
+    }));
+    QCOMPARE(list.columnWidth(1), before + by);
+    QVERIFY(SharedAgain(list, [&] { list.resize(kDragListWidth + 1, 200); }));
+    QVERIFY(SharedAgain(list, [&] { list.resize(kDragListWidth, 200); }));
     QCOMPARE(list.columnWidth(1), before + by);
     QCOMPARE(list.header()->sectionViewportPosition(2) + list.columnWidth(2), list.viewport()->width());
   }

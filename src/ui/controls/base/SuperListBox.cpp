@@ -678,9 +678,15 @@ void SuperListBox::ShowSidewaysBar() {
 }
 
 int SuperListBox::ShownCellWidth(const QRect& cell) const {
-  // Past the edge of a list that does not scroll sideways nothing can be seen.
-  if (horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) return cell.width();
+  // Past the view's edge nothing can be seen: a text cut there ends in "…" where the user sees it.
   return std::clamp(viewport()->width() - cell.left(), 0, std::max(0, cell.width()));
+}
+
+void SuperListBox::scrollContentsBy(int dx, int dy) {
+  QTableView::scrollContentsBy(dx, dy);
+  // The view moves its pixels along and draws only what comes into it: a text cut at the old edge
+  // would keep its "…" in the middle of the view.
+  if (dx != 0) viewport()->update();
 }
 
 void SuperListBox::ShareAgain() {
@@ -1605,9 +1611,19 @@ bool SuperListBox::HandlePaintCellText(QPainter& g, qint64 row, qint64 column, q
     text = column == 0 ? first.mid(1) : CellText(row, column);
   }
   // Text that does not fit ends in an ellipsis, clear of the badges and of the cell's shown edge.
-  g.drawText(QPointF(double(x), double(y)),
-             StringExtensions::Truncate(text, g.fontMetrics(), right - x - SuperListBox::kTextInset));
+  DrawCellText(g, x, y, text, width - right);
   return true;
+}
+
+void SuperListBox::DrawCellText(QPainter& g, qint64 x, qint64 y, const QString& text, qint64 reserved) {
+  const QPointF at{double(x), double(y)};
+  if (!g.hasClipping()) {
+    const qint64 picture = g.device() ? qint64(g.device()->width()) : 0;
+    g.drawText(at, StringExtensions::ShowablePrefix(text, picture - x));
+    return;
+  }
+  const qint64 edge = qint64(std::floor(g.clipBoundingRect().right()));
+  g.drawText(at, StringExtensions::Truncate(text, g.fontMetrics(), std::max<qint64>(0, edge - reserved - x - kTextInset)));
 }
 
 // ---- mouse ----------------------------------------------------------------------------------

@@ -277,6 +277,15 @@ class SuperListBox : public QTableView {
   // Chooses the sort column and direction (-1: none) and sorts.
   void SetSort(qint64 column, bool ascending);
 
+  // Draws a cell's text from x on the baseline y, in the cell's own coordinates as the painting
+  // handlers and PaintCellText have them, cut with "…" kTextInset short of where the user sees the
+  // cell end, and `reserved` pixels shorter still where the cell draws something at its right (the
+  // row's badges). The cell's painter is clipped to what shows of it (ShownCellWidth): a column
+  // partly scrolled out of the view ends at the view's edge. The one way the list and every owner
+  // cut a cell's text. Unclipped (the picture of a dragged row), the text is laid out only as far
+  // as the picture shows it.
+  static void DrawCellText(QPainter& g, qint64 x, qint64 y, const QString& text, qint64 reserved = 0);
+
   // Handlers of the list's own events; subclasses may extend them. A cell's text is drawn in the
   // `width` that shows of it (ShownCellWidth), its painter clipped there.
   virtual bool HandlePaintCellBackground(QPainter& g, qint64 row, qint64 column, int width, int height);
@@ -323,6 +332,8 @@ class SuperListBox : public QTableView {
   void startDrag(Qt::DropActions supportedActions) override;
   void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
   void changeEvent(QEvent* event) override;
+  // A sideways scroll moves the view's edge along the cells, and with it where their texts end.
+  void scrollContentsBy(int dx, int dy) override;
   // Home and End go to the first and the last row, Left and Right scroll sideways: the keys move
   // through rows, as in every list, not through cells.
   QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
@@ -407,8 +418,8 @@ class SuperListBox : public QTableView {
   // one), else its cells' first letters and "…" (its texts, measured `texts`, where shorter); a
   // least text (SetColumnLeastText) whole.
   QList<double> UsefulColumnWidths(const QList<double>& texts) const;
-  // How much of `cell` (in the viewport) shows: all of it, or up to the edge of a list that does
-  // not scroll sideways.
+  // How much of `cell` (in the viewport) shows: up to the view's edge, whether the list scrolls
+  // sideways or not.
   int ShownCellWidth(const QRect& cell) const;
   // Whether the owner lets the list scroll sideways (its horizontal scroll bar policy), whatever
   // bar ShowSidewaysBar shows.

@@ -1,0 +1,119 @@
+// A cell's text that does not fit ends in "…" where the user sees the cell end: in a column that
+// runs past the view's edge, at that edge, whether the list scrolls sideways by itself or shows its
+// scroll bar because its columns reach past it; the texts an owner draws (SuperListBox::DrawCellText)
+// as the list's own. Scrolled sideways, the view is drawn anew, so no "…" stays where the edge was.
+#include <QFontMetricsF>
+#include <QHeaderView>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+#include <QScrollBar>
+#include <QString>
+#include <QTest>
+
+#include "EventLoopWait.h"
+#include "TestRegistry.h"
+#include "WindowFit.h"
+#include "base/SuperListBox.h"
+
+namespace {
+const QString kLongName = QStringLiteral("Stage door with a long name for the house crew and the front of house desk");
+// The name column shows this much of the name whole, so that it runs past a narrow view's edge.
+const QString kNameShownWhole = QStringLiteral("Stage door with a long name");
+constexpr int kChannelWidth = 80;
+
+// A list whose name column runs past its narrow view: kept within its width (its scroll bar shown
+// as its columns reach past it) or scrolling sideways by itself; the name drawn by the list or by
+// its owner.
+void NarrowList(SuperListBox& list, bool keptWithin, bool ownerDraws) {
+  list.setColumnCount(3);
+  list.setHeaderLabels({QStringLiteral("Channel"), QStringLiteral("Name"), QStringLiteral("Details")});
+  list.setHeaderHidden(false);
+  list.header()->setMinimumSectionSize(0);
+  list.setHorizontalScrollBarPolicy(keptWithin ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+  list.SetColumnLeastText(1, kNameShownWhole);
+  list.AddRows({{QStringLiteral("1"), ownerDraws ? QString() : kLongName, QStringLiteral("On")}});
+  if (ownerDraws) {
+    list.PaintCellText = [](QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y, bool) {
+      if (row != 0 || column != 1) return false;
+      SuperListBox::DrawCellText(g, x, y, kLongName);
+      return true;
+    };
+  }
+  const int nameLeast = int(QFontMetricsF(list.font()).horizontalAdvance(kNameShownWhole));
+  list.resize(kChannelWidth + nameLeast / 2, 160);
+  list.SetColumnWidths(QStringLiteral("%1,1*,60").arg(kChannelWidth));
+  list.show();
+}
+}  // namespace
+
+class ListCellCutTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void cutWhereTheViewEnds_data() {
+    QTest::addColumn<bool>("keptWithin");
+    QTest::addColumn<bool>("ownerDraws");
+    for (const bool keptWithin : {true, false})
+      for (const bool ownerDraws : {false, true})
+        QTest::addRow("%s, %s", keptWithin ? "scroll bar shown as the columns reach past" : "scrolls sideways",
+                      ownerDraws ? "the owner's text" : "the list's text")
+            << keptWithin << ownerDraws;
+  }
+  void cutWhereTheViewEnds() {
+    QFETCH(bool, keptWithin);
+    QFETCH(bool, ownerDraws);
+    SuperListBox list;
+    NarrowList(list, keptWithin, ownerDraws);
+    QVERIFY(EventLoopWait::WindowExposed(&list));
+    QScrollBar* bar = list.horizontalScrollBar();
+    QVERIFY(EventLoopWait::Until([&] { return bar->isVisible(); }));
+    const int view = list.viewport()->width();
+    const int left = list.header()->sectionViewportPosition(1);
+    // The name column starts in the view and runs past its edge.
+    QVERIFY2(left < view && left + list.columnWidth(1) > view,
+             qPrintable(QStringLiteral("the name column spans %1 to %2 px in %3 px")
+                            .arg(left)
+                            .arg(left + list.columnWidth(1))
+                            .arg(view)));
+    const QFontMetricsF metrics(list.font());
+    QStringList names;
+    for (const WindowFit::DrawnText& text : WindowFit::DrawnTexts(*list.viewport())) {
+      if (!kLongName.startsWith(text.text.chopped(1).trimmed()) || text.text.size() < 2) continue;
+      names << text.text;
+      // The "…" stands before the edge, in the room the cell's text keeps from it.
+      const double end = left + SuperListBox::kTextInset + metrics.horizontalAdvance(text.text);
+      QVERIFY2(text.text.endsWith(QChar(0x2026)) && end <= view - SuperListBox::kTextInset + 1 &&
+                   text.clip.right() <= view + 0.5,
+               qPrintable(QStringLiteral("'%1' ends at %2 px, drawn in %3 to %4 px, in a view of %5 px")
+                              .arg(text.text)
+                              .arg(end)
+                              .arg(text.clip.left())
+                              .arg(text.clip.right())
+                              .arg(view)));
+    }
+    QCOMPARE(names.size(), 1);
+  }
+
+  // Scrolled sideways, the view shows what drawing it afresh shows: no "…" left behind where the
+  // edge stood before the scroll.
+  void scrolledViewDrawnAnew() {
+    SuperListBox list;
+    NarrowList(list, true, false);
+    QVERIFY(EventLoopWait::WindowExposed(&list));
+    QScrollBar* bar = list.horizontalScrollBar();
+    QVERIFY(EventLoopWait::Until([&] { return bar->isVisible(); }));
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 3, bar->height() / 2));
+    QVERIFY(bar->value() > 0);
+    // What the window shows once the scroll's drawing is done, beside the view drawn afresh.
+    QVERIFY(EventLoopWait::PostedHandled());
+    const QRect view(list.viewport()->mapTo(&list, QPoint(0, 0)), list.viewport()->size());
+    const QImage shown = list.screen()->grabWindow(list.winId()).toImage().copy(view).convertToFormat(QImage::Format_RGB32);
+    const QImage fresh = list.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.size(), fresh.size());
+    QVERIFY(shown == fresh);
+  }
+};
+
+VS_TEST(ListCellCutTest)
+#include "ListCellCut_test.moc"
