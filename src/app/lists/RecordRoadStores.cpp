@@ -247,7 +247,8 @@ void RecordRoad::NotStored(const std::shared_ptr<AppliedStore>& store, qint64 re
     const qint64 at = mRows.RowWithResource(record);
     if (const VSResourceListRowDataPtr rd = mRows.rowData(at); rd && store->previousCopy) {
       // Only the record shown is typed on: one left had what was typed stored behind the deletion.
-      const bool typedSinceDeleted = record == mShown && TypedSinceDeleted(record);
+      // Edits the page holds beside the record (levels moved since) are typed since as well.
+      const bool typedSinceDeleted = record == mShown && (TypedSinceDeleted(record) || mPage.EditsBesideRecord());
       mRows.SetStoredCopy(*rd, store->previousCopy->Clone());
       if (!typedSinceDeleted) {
         mRows.RevertRecord(at);
@@ -257,7 +258,16 @@ void RecordRoad::NotStored(const std::shared_ptr<AppliedStore>& store, qint64 re
       mRows.RefreshRow(at);
       if (record == mShown && !typedSinceDeleted) {
         mEditedSinceApply = false;
+        // A number the field refuses never reached the record: the user may be typing it still,
+        // and the field keeps it as typed.
+        RecordNumberField* number = mPage.NumberField();
+        const QString refused = number && number->refused() ? number->text() : QString();
+        const int cursor = number ? number->cursorPosition() : 0;
         ShowRecord(record, false);
+        if (!refused.isNull()) {
+          number->setMText(refused);
+          number->setCursorPosition(cursor);
+        }
       }
       CheckTouched();
     }
@@ -456,7 +466,7 @@ bool RecordRoad::DeletionAsked(const std::shared_ptr<Resource>& record) {
 }
 
 void RecordRoad::NoteAsDeleted(const std::shared_ptr<Resource>& record) {
-  mAsDeleted.insert(record.get(), {record, std::shared_ptr<const Resource>(record->Clone())});
+  mAsDeleted.insert(record.get(), {record, std::shared_ptr<const Resource>(record->CloneAsCompared())});
 }
 
 bool RecordRoad::TypedSinceDeleted(const std::shared_ptr<Resource>& record) const {

@@ -68,6 +68,16 @@ class CueRecordHistoriesTest : public QObject {
     return EventLoopWait::Until([&] { return panel->cue() && panel->cue()->resID == id; }, 10000);
   }
 
+  // Cues 1 "One" and 5 "Five" listed, cue 1 chosen, and the controller's replies held; none when
+  // the show does not get there.
+  static CuesEditorPanel* CueOneChosenRepliesHeld(Show& show) {
+    show.replyDelay = 1;
+    if (!show.Start({{"cues/Main/1.00.cue", CueFile(100, "One")}, {"cues/Main/5.00.cue", CueFile(500, "Five")}}))
+      return nullptr;
+    CuesEditorPanel* panel = show.Select("Main", "Cues", 2);
+    return panel && Choose(panel, 100) && Hold(show) ? panel : nullptr;
+  }
+
   // Waits until the window is idle and the list read whole, every record of it read and none
   // still to be read again.
   static bool Settled(Show& show, CuesEditorPanel* panel) {
@@ -350,12 +360,8 @@ class CueRecordHistoriesTest : public QObject {
   // deletion is answered the cue is gone from the list and the page, and Close makes no file of it.
   void cueDeletedWhileANameIsTyped() {
     Show show;
-    show.replyDelay = 1;
-    QVERIFY(show.Start({{"cues/Main/1.00.cue", CueFile(100, "One")}, {"cues/Main/5.00.cue", CueFile(500, "Five")}}));
-    CuesEditorPanel* panel = show.Select("Main", "Cues", 2);
+    CuesEditorPanel* panel = CueOneChosenRepliesHeld(show);
     QVERIFY(panel);
-    QVERIFY(Choose(panel, 100));
-    QVERIFY(Hold(show));
     show.presenter.answer = Button::Action;
     QTest::mouseClick(panel->DeleteButton(), Qt::LeftButton);
     TypeAndLeave(panel->PropertiesPanel()->NameField(), "Typed");
@@ -365,6 +371,35 @@ class CueRecordHistoriesTest : public QObject {
     QVERIFY(!panel->cue());
     QCOMPARE(CloseAsked(show), QStringList{});
     QVERIFY(!show.window);
+    QCOMPARE(StackFiles(show, "Main"), QStringList{"5: Five"});
+  }
+
+  // Cue 1's name applied, its store held at the controller, the cue deleted behind it, and levels
+  // moved on the content page since: the store not answered in time leaves them there. The page
+  // is sent nothing that would put the cue's levels back over them, as it would for a cue shown
+  // anew, and the cue's edits stay pending until the deletion takes them.
+  void levelsMovedSinceADeletionStayWhenTheStoreAheadGivesUp() {
+    Show show;
+    CuesEditorPanel* panel = CueOneChosenRepliesHeld(show);
+    QVERIFY(panel);
+    TypeAndLeave(panel->PropertiesPanel()->NameField(), "N1");
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(EventLoopWait::Until([&] { return Holds(show, "cues/Main/1.00.cue", "N1"); }, 10000));
+    show.presenter.answer = Button::Action;
+    QTest::mouseClick(panel->DeleteButton(), Qt::LeftButton);
+    show.lastPage->Answer("touchedChanged", R"({"value": true})");
+    QVERIFY(panel->HasPendingEdits());
+    const qsizetype sent = show.lastPage->sent.size();
+    const qsizetype told = show.presenter.shown.size();
+    QVERIFY(TimeOut(show));
+    QVERIFY(EventLoopWait::Until([&] { return show.presenter.shown.size() > told; }, 10000));
+    QCOMPARE(show.presenter.messages().mid(told), QStringList{"Cue 1 may not have been stored."});
+    const QStringList sentSince = show.lastPage->sent.mid(sent);
+    QCOMPARE(sentSince.filter(QStringLiteral("editCueData")), QStringList{});
+    QVERIFY(panel->HasPendingEdits());
+    QVERIFY(Release(show));
+    QVERIFY(Settled(show, panel));
+    QCOMPARE(Rows(panel), QStringList{"5: Five"});
     QCOMPARE(StackFiles(show, "Main"), QStringList{"5: Five"});
   }
 

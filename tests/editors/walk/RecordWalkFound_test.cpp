@@ -24,6 +24,7 @@
 #include "WalkPages.h"
 #include "WalkRows.h"
 #include "base/RecordNumberField.h"
+#include "base/SuperTextField.h"
 #include "editor/ShowEditorWindow.h"
 
 
@@ -704,30 +705,63 @@ class RecordWalkFoundTest : public QObject {
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
 
-  // A record stored, its reply held, and deleted behind it; then a number the field refuses typed
-  // key by key, and the record's own number typed back. Nothing of the record was typed since its
-  // deletion was asked for: the store given up puts the row back to what its file held, and
-  // leaving the row stores nothing, the deletion taking the record. The page once took the refused
-  // number for something typed since, kept the record as the store carried it, and the leave
-  // stored that behind the deletion: the deleted record came back.
-  void aRefusedNumberAfterADeletionIsNothingTyped_data() { WalkRows::RecordPages(); }
-  void aRefusedNumberAfterADeletionIsNothingTyped() {
+  // A record stored, its reply held, and deleted behind it, with something typed key by key: a
+  // number the field refuses, typed after the deletion (the record's own number typed back once
+  // the store gave up), or, typed before it and never applied, a number no record has or a group's
+  // members. Nothing of the record was typed since its deletion was asked for: the store given up
+  // puts the row back to what its file held, and leaving the row stores nothing, the deletion
+  // taking the record with what was typed before it. A refused number stays in the field as the
+  // user goes on typing it: it never reached the record. The page once took the refused number
+  // for something typed since, kept the record as the store carried it, and the leave stored that
+  // behind the deletion, which brought the deleted record back; so did the number or members typed
+  // before, which the note the deletion took of the record dropped. Then the refused number was
+  // reset under the user's typing.
+  void typedAroundADeletionIsNothingTypedSince_data() {
+    WalkRows::RecordPagesBy("typed", {"refused number, after", "unapplied number, before", "members, before"});
+  }
+  void typedAroundADeletionIsNothingTypedSince() {
+    QFETCH(QString, typed);
+    const bool refused = typed.startsWith(QLatin1String("refused"));
+    const bool members = typed.startsWith(QLatin1String("members"));
     RecordWalk walk(*WalkRows::Page(), 0, false);
     QVERIFY(walk.Open());
-    auto* number = walk.panel->findChild<RecordNumberField*>();
-    if (!number || !number->isVisible()) QSKIP("The page's numbers are typed in no number field of their own.");
+    auto* field = walk.panel->findChild<RecordNumberField*>();
+    if (!field || !field->isVisible()) QSKIP("The page's numbers are typed in no number field of their own.");
+    SuperTextField* membersField = nullptr;
+    for (SuperTextField* text : walk.panel->findChildren<SuperTextField*>())
+      if (text->accessibleName() == QLatin1String("Group members")) membersField = text;
+    if (members && !membersField) QSKIP("The page's records have no members.");
+    const auto unlisted = std::find_if(walk.page.numbers.cbegin(), walk.page.numbers.cend(),
+                                       [&walk](qint64 n) { return walk.RowOf(n) < 0; });
+    QVERIFY(unlisted != walk.page.numbers.cend());
     walk.show.presenter.answer = RecordWalk::Button::Action;
     const qint64 row = walk.List()->selectedRow();
     const qint64 shown = walk.SelectedNumber();
+    const QString stored = walk.NameField()->text();
     WALK_STEP(walk, walk.TypeName(true));
+    if (members) {
+      membersField->setFocus();
+      QTest::keyClicks(membersField, QStringLiteral("1-4"));
+    } else if (!refused) {
+      walk.page.typeNumber(walk.panel, *unlisted);
+      walk.model.TypedNumber(*walk.Shown(), *unlisted);
+    }
     WALK_STEP(walk, walk.Delete());
-    number->setFocus();
-    number->selectAll();
-    QTest::keyClicks(number, QStringLiteral("123456789"));
-    QVERIFY(number->refused());
+    if (refused) {
+      field->setFocus();
+      field->selectAll();
+      QTest::keyClicks(field, QStringLiteral("123456789"));
+      QVERIFY(field->refused());
+    }
     WALK_STEP(walk, walk.TimeOut());
-    walk.page.typeNumber(walk.panel, shown);
-    QVERIFY(!number->refused());
+    QCOMPARE(walk.NameField()->text(), stored);
+    if (refused) {
+      QVERIFY(field->hasFocus());
+      QTest::keyClicks(field, QStringLiteral("0"));
+      QCOMPARE(field->text(), QStringLiteral("1234567890"));
+      walk.page.typeNumber(walk.panel, shown);
+      QVERIFY(!field->refused());
+    }
     WALK_STEP(walk, walk.Choose(row + 1));
     WALK_STEP(walk, walk.Sync());
     WALK_CHECK(walk, walk.Check());
