@@ -159,6 +159,15 @@ QString FunctionResource::oldName() const {
   return original ? original->name : QString();
 }
 
+bool FunctionResource::MayHoldName(const QString& name) const {
+  const auto named = [&name](const std::shared_ptr<Resource>& snapshot) {
+    const auto function = std::dynamic_pointer_cast<FunctionResource>(snapshot);
+    return function && function->name.compare(name, Qt::CaseInsensitive) == 0;
+  };
+  return named(mOriginal) ||
+         std::any_of(mStoresOut.cbegin(), mStoresOut.cend(), [&named](const auto& out) { return named(out->previous); });
+}
+
 void FunctionResource::TakeSnapshot() { mOriginal = Clone(); }
 
 FunctionResourceManager::FunctionResourceManager(EditorWindow& editorWindow, bool eventMode)

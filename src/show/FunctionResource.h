@@ -60,6 +60,11 @@ class FunctionResource : public Resource {
   void setOriginalResource(const std::shared_ptr<FunctionResource>& original) { mOriginal = original; }
   // The name the function is stored under: the snapshot's name; empty without a snapshot.
   QString oldName() const;
+  // Whether the function may hold the file of that name (any letter case), as far as its answered
+  // and unanswered stores tell: the one it is stored under, or one it was stored under before a
+  // store still out, which a refusal leaves. A rename whose store was not answered in time is over
+  // here and counts only under the old name, though its new file may exist.
+  bool MayHoldName(const QString& name) const;
 
   QString className;
   QString code;

@@ -47,7 +47,11 @@ void ResourceManager::Refresh() {
   mListUpdate.clear();
   mListLoading.clear();
   mRereads.clear();
-  for (const std::shared_ptr<Resource>& resource : mList) resource->visited = false;
+  mSnapshotsAsked.clear();
+  for (const std::shared_ptr<Resource>& resource : mList) {
+    resource->visited = false;
+    mSnapshotsAsked.append({resource, resource->mOriginal});
+  }
   QueueListing();
 }
 
@@ -60,6 +64,7 @@ void ResourceManager::Flush() {
   mListUpdate.clear();
   mListLoading.clear();
   mRereads.clear();
+  mSnapshotsAsked.clear();
   mReadAgain.clear();
   mMadeHere.clear();
   mListState = kNotListed;
@@ -319,6 +324,12 @@ bool ResourceManager::HoldsEdits(const Resource& record) const {
                      [&record](const ResourceListDelegate* delegate) { return delegate->HoldsEditsOf(record); });
 }
 
+bool ResourceManager::StoredSinceAsked(const Resource& record) const {
+  const auto asked = std::find_if(mSnapshotsAsked.cbegin(), mSnapshotsAsked.cend(),
+                                  [&record](const AskedSnapshot& a) { return a.record.lock().get() == &record; });
+  return asked != mSnapshotsAsked.cend() && record.mOriginal && asked->snapshot != record.mOriginal;
+}
+
 bool ResourceManager::NeverStored(const Resource& record) const {
   return !record.mOriginal && std::any_of(mMadeHere.cbegin(), mMadeHere.cend(),
                                           [&record](const auto& made) { return made.lock().get() == &record; });
@@ -329,9 +340,12 @@ void ResourceManager::EnumerationFinishedCallback() {
   // A record stays here once stored: a refusal of its first store takes its snapshot away again.
   mMadeHere.removeIf([](const std::weak_ptr<Resource>& made) { return made.expired(); });
   // A record not listed that holds edits (one never stored, a kept one whose file went) stays
-  // with them, as a reread leaves them.
+  // with them, as a reread leaves them. So does one whose snapshot was replaced since the ask: a
+  // store may have made its file after the folder was read. Not every new snapshot is such a store;
+  // the next listing ends the row of any whose file is not there.
   for (const std::shared_ptr<Resource>& resource : mList)
-    if (!resource->visited && !HoldsEdits(*resource)) mListRemove.append(resource);
+    if (!resource->visited && !HoldsEdits(*resource) && !StoredSinceAsked(*resource)) mListRemove.append(resource);
+  mSnapshotsAsked.clear();
   // A path listed before AddResource put a resource of its own there is not added twice.
   mListAdd.erase(std::remove_if(mListAdd.begin(), mListAdd.end(),
                                 [this](const std::shared_ptr<Resource>& added) {
@@ -366,6 +380,7 @@ void ResourceManager::ListingFailed() {
   mListRemove.clear();
   mListLoading.clear();
   mRereads.clear();
+  mSnapshotsAsked.clear();
 }
 
 void ResourceManager::Notify(qint64 code, const ResourceList& resources) {

@@ -9,7 +9,11 @@
 // kept by the window after a refused store, being typed in a subscriber's field) or was stored
 // meanwhile. Its edits stay, and the next listing reads it again. A record is matched to the file
 // it was read from or stored to, whatever name it has been given since, and one with edits that
-// the listing does not find (never stored, or its file gone) stays listed with them.
+// the listing does not find (never stored, or its file gone) stays listed with them. So does one
+// whose snapshot was replaced since the listing was asked for: a store may have made its file after
+// the folder was read. Other new snapshots (a store that changed nothing on disk, one refused that
+// keeps its snapshot, a plugin reading its configuration) keep a row too; the next listing ends it
+// if its file is not there.
 //
 // Everything runs on the UI thread; the queue's order replaces locks: the loads of a listing are
 // queued before the callback item that settles it.
@@ -153,6 +157,9 @@ class ResourceManager {
   // Edits in the record itself or held by a subscriber. A record never read has none, unless it
   // was added here and never stored: then all of it is edits.
   bool HoldsEdits(const Resource& record) const;
+  // Whether the record's snapshot was replaced since the running listing was asked for: by a store
+  // or anything else that takes a new one.
+  bool StoredSinceAsked(const Resource& record) const;
   void Notify(qint64 code, const ResourceList& resources);
   void Sort(ResourceList& list) const;
   ResourceList::const_iterator FindListed(const QString& path) const;
@@ -203,6 +210,13 @@ class ResourceManager {
   };
   QList<OldEntry> mOldEntries;
   QList<std::weak_ptr<Resource>> mFoundMoved;
+  // Each listed record's snapshot when the running listing was asked for: one that has another
+  // by its end may have been stored meanwhile, and the folder read before that store.
+  struct AskedSnapshot {
+    std::weak_ptr<Resource> record;
+    std::shared_ptr<Resource> snapshot;
+  };
+  QList<AskedSnapshot> mSnapshotsAsked;
   ListState mListState = kNotListed;
   // The state the running listing started from, restored when it fails.
   ListState mStateBeforeListing = kNotListed;

@@ -206,6 +206,27 @@ class StatusPageTest : public QObject {
     mController.vestro->model = 100;
   }
 
+  // A keyboard user opens a row's window as a mouse does: the row chosen by the arrow keys, then
+  // Space.
+  void rowButtonPressedFromTheKeyboard() {
+    StatusPageWindows factory;
+    ScopedInstall<LiveWindowFactory> installed(&factory);
+    auto page = OpenPage(mController.vestro.get());
+    SuperListBox* list = page->SourceListBox();
+    const qint64 log = list->FindRowByName(QStringLiteral("System Log"), 0);
+    QVERIFY(log >= 0);
+    list->setFocus();
+    for (qint64 n = 0; n < list->RowCount() && list->selectedRow() != log; ++n) QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(list->selectedRow(), log);
+    QTest::keyClick(list, Qt::Key_Space);
+    QCOMPARE(factory.made.size(), 1);
+    QVERIFY2(factory.made[0]->window()->windowTitle().startsWith(QLatin1String("System Log")),
+             qPrintable(factory.made[0]->window()->windowTitle()));
+    QPointer<LiveViewWindow> window = factory.made[0];
+    window->window()->close();
+    QTRY_VERIFY(!window);
+  }
+
   void rowButtonsOpenOneWindowEach() {
     StatusPageWindows factory;
     ScopedInstall<LiveWindowFactory> installed(&factory);

@@ -2,6 +2,7 @@
 #include <QTest>
 
 #include "AsyncItem.h"
+#include "EventLoopWait.h"
 #include "ResourceManager.h"
 #include "ShowTestDoubles.h"
 #include "StringHelpers.h"
@@ -87,6 +88,15 @@ struct ManagerSetup {
   void Put(const QString& name, const QByteArray& text, int minute) {
     vestro.files.insert("notes/" + name, text);
     window.modified.insert("notes/" + name, At(minute));
+  }
+  // Lists a.txt and b.txt ("A", "B") for the subscriber; b's note.
+  std::shared_ptr<Note> ListAAndB() {
+    window.directories = {"notes/"};
+    Put("a.txt", "A", 1);
+    Put("b.txt", "B", 1);
+    manager.Subscribe(&subscriber);
+    if (!EventLoopWait::Until([this] { return window.idle(); }, 5000) || manager.List().size() != 2) return nullptr;
+    return std::static_pointer_cast<Note>(manager.List()[1]);
   }
   QStringList Names() const {
     QStringList names;
@@ -185,12 +195,8 @@ class ResourceManagerTest : public QObject {
     QFETCH(QString, edit);
     QFETCH(QByteArray, kept);
     ManagerSetup s;
-    s.window.directories = {"notes/"};
-    s.Put("a.txt", "A", 1);
-    s.Put("b.txt", "B", 1);
-    s.manager.Subscribe(&s.subscriber);
-    QTRY_VERIFY(s.window.idle());
-    const auto b = std::static_pointer_cast<Note>(s.manager.List()[1]);
+    const std::shared_ptr<Note> b = s.ListAAndB();
+    QVERIFY(b);
     s.subscriber.told.clear();
     s.Put("b.txt", "B2", 2);
     if (edit == "typed before") b->text = "mine";
@@ -272,6 +278,42 @@ class ResourceManagerTest : public QObject {
     QCOMPARE(s.manager.List().contains(n), change == "added");
     QCOMPARE(s.vestro.files, files);
     QVERIFY2(s.window.log.filter(QRegularExpression("^(store|delete)")).isEmpty(), qPrintable(s.window.log.join('\n')));
+  }
+
+  // A record stored after a listing was asked for, whose folder was read before the store made
+  // the file, the listing ending after the store: it stays listed, as the next listing finds it.
+  void recordStoredSinceTheListingWasAskedForStays_data() {
+    QTest::addColumn<bool>("added");
+    QTest::newRow("added, stored once asked") << true;
+    QTest::newRow("its file gone, typed and stored once asked") << false;
+  }
+  void recordStoredSinceTheListingWasAskedForStays() {
+    QFETCH(bool, added);
+    ManagerSetup s;
+    std::shared_ptr<Note> record = s.ListAAndB();
+    QVERIFY(record);
+    if (added) {
+      record = std::make_shared<Note>(s.window);
+      record->directory = "notes/";
+      record->resName = "n";
+      s.manager.AddResource(record, false);
+    } else {
+      s.vestro.files.remove("notes/b.txt");
+    }
+    record->text = "mine";
+    s.subscriber.told.clear();
+    // The listing is queued ahead of the store: it reads the folder first, and its end comes after.
+    s.manager.Refresh();
+    record->Store();
+    QTRY_VERIFY(s.window.idle());
+    QVERIFY(s.vestro.files.contains(record->Path()));
+    QVERIFY2(s.manager.List().contains(record), qPrintable(s.subscriber.told.join(' ')));
+    QVERIFY(s.subscriber.told.filter(QRegularExpression("^4:")).isEmpty());
+    // The next listing finds its file.
+    s.manager.Refresh();
+    QTRY_VERIFY(s.window.idle());
+    QVERIFY(s.manager.List().contains(record));
+    QCOMPARE(s.Names(), added ? QStringList({"a", "b", "n"}) : QStringList({"a", "b"}));
   }
 
   void missingDirectoryIsCreatedThenListed() {

@@ -26,6 +26,6 @@ inline bool TimeOutRequestsOf(const QObject* device) {
                             },
                             20000);
   for (const QPointer<VSWebDAVSocket>& socket : out)
-    if (socket) socket->SetInactivityTimeout(VSWebDAVSocket::kInactivityTimeoutMs);
+    if (socket) socket->SetInactivityTimeout(VSWebDAVSocket::InactivityTimeoutMs());
   return gaveUp;
 }

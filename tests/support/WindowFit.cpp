@@ -1037,7 +1037,7 @@ QStringList WindowFit::Problems(const QWidget& window) {
 QList<WindowFit::DrawnText> WindowFit::DrawnTexts(QWidget& widget) {
   QList<DrawnText> texts;
   for (const WindowFitInk& ink : WindowFitInks(widget))
-    if (!ink.text.isEmpty()) texts.append({ink.text, ink.clip});
+    if (!ink.text.isEmpty()) texts.append({ink.text, ink.clip, ink.box});
   return texts;
 }
 

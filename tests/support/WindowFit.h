@@ -85,6 +85,7 @@ QString Describe(const QWidget& widget);
 struct DrawnText {
   QString text;
   QRectF clip;
+  QRectF box;  // where the text's advance runs, from its start to its end
 };
 QList<DrawnText> DrawnTexts(QWidget& widget);
 

@@ -750,11 +750,12 @@ void RecordRoad::Duplicate(const RecordKey& source, const RecordKey& target) {
   for (const std::shared_ptr<AppliedStore>& store : std::as_const(mPendingStores))
     if (store->record == rd->res()) ahead << store;
   const QString at = ahead.isEmpty() || ahead.first()->oldPath.isEmpty() ? rd->res()->Path() : ahead.first()->oldPath;
-  // A record never stored has no file before its stores (unless one not answered in time made it
-  // there): until one of them is stored, its copy is of what the user has, the record as applied,
-  // never of a file at its number (none, or another record's that a refused store was to replace).
+  // A record never stored is whole on the page: until one of its stores is answered as stored,
+  // its copy is of what the user has, the record as applied, never of a file at its number (none,
+  // another record's that a refused store was to replace, or one a store not answered in time may
+  // or may not have made: what the user has is the same whether it came or not).
   const bool newBefore = ahead.isEmpty() ? NeverStored(rd->res()) : ahead.first()->wasNew;
-  const QString before = newBefore && !MaybeStoredAt(rd->res(), at) ? QString() : at;
+  const QString before = newBefore ? QString() : at;
   // Where the file would be copied onto itself (a renumbering away from the copy's key refused),
   // it holds what was stored before the refused store, not the record as the user has it, or is
   // gone: the copy is stored as the user has it, as where no file is.
@@ -774,11 +775,12 @@ void RecordRoad::Duplicate(const RecordKey& source, const RecordKey& target) {
     editor->AsyncAdd(AsyncItem::Run([ahead, before, from](const AsyncItem::Then& then) {
       return AsyncItem::Callback(
           [ahead, before, from, then](const QVariant&) {
+            // A store not answered in time moves the file only of a record that had one (above).
             QString source = before;
             for (const std::shared_ptr<AppliedStore>& store : ahead) {
               const qint64 result = store->pending->result();
               if (store->pending->answered() && store->applied &&
-                  (result == AsyncItem::kResultSuccess || result == ListenerErrors::kNoAnswer))
+                  (result == AsyncItem::kResultSuccess || (result == ListenerErrors::kNoAnswer && !source.isEmpty())))
                 source = store->applied->Path();
             }
             then(from.value(source));

@@ -78,7 +78,7 @@ VSWebDAVSocket::VSWebDAVSocket(VSWebDAVOwner* owner, const QString& prefix, QObj
       mInactivityTimer(new QTimer(this)),
       mRateTimer(new QTimer(this)) {
   mInactivityTimer->setSingleShot(true);
-  mInactivityTimer->setInterval(kInactivityTimeoutMs);
+  mInactivityTimer->setInterval(InactivityTimeoutMs());
   connect(mInactivityTimer, &QTimer::timeout, this, &VSWebDAVSocket::OnInactivity);
   mRateTimer->setSingleShot(true);
   connect(mRateTimer, &QTimer::timeout, this, &VSWebDAVSocket::OnRateCheck);
@@ -111,6 +111,11 @@ void VSWebDAVSocket::SetDefaultLogin(const QString& userName, const QString& pas
 }
 
 void VSWebDAVSocket::SetInactivityTimeout(int milliseconds) { mInactivityTimer->setInterval(milliseconds); }
+
+int& VSWebDAVSocket::InactivityTimeoutMs() {
+  static int timeout = kInactivityTimeoutMs;
+  return timeout;
+}
 
 void VSWebDAVSocket::SetMinimumRate(qint64 bytesPerSecond) { mMinimumRate = qMax<qint64>(1, bytesPerSecond); }
 

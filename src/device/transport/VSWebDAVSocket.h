@@ -127,6 +127,10 @@ class VSWebDAVSocket : public QObject {
   // For tests that cannot wait the full inactivity time-out (which is also the grace of the
   // minimum rate) or must drip faster than the usual minimum rate.
   void SetInactivityTimeout(int milliseconds);
+  // The inactivity time-out a connection made from now on starts with: kInactivityTimeoutMs,
+  // unless a test that holds replies itself (and gives up on them itself) makes it longer, so that
+  // no request it holds gives up on the clock of a busy machine.
+  static int& InactivityTimeoutMs();
   void SetMinimumRate(qint64 bytesPerSecond);
   bool released() const { return mReleased; }
 

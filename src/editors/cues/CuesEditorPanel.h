@@ -343,7 +343,10 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
   void ForgetLevelsAskedFor(const Resource* record);
   WebLibAnswerTimer mHandOverTimer;
   QString mLastColumnWidths;
-  QString mLiveColumnWidth;
+  // The live column's width while it is hidden, for each layout (tall, wide): shown again, the
+  // column takes back the width it had in the layout shown, not one dragged in the other.
+  QString mHiddenLiveWidths[2];
+  QString& HiddenLiveWidth(bool tall) { return mHiddenLiveWidths[tall ? 0 : 1]; }
   int mShownTab = 0;
   bool mTall = true;
   bool mTallChosen = true;

@@ -161,9 +161,13 @@ void CuesEditorPanel::ShowLayout(bool tall) {
   const int stored = prefs ? int(prefs->IntegerValue(Key(tall, "Splitter"), -1)) : -1;
   (tall ? mSplitterTall : mSplitterWide) = stored > 0 ? stored : -1;
   // The live column follows the show, not the layout: the widths stored for the layout shown
-  // now may date from another state of the show.
+  // now may date from another state of the show. Hidden, its width there is kept for the layout;
+  // shown, it takes the width the layout kept.
   QString widths = StoredColumnWidths(tall);
-  if (mLayoutShown) widths = CueColumnWidths::Validated(widths, liveColumnVisible());
+  if (mLayoutShown) {
+    const bool live = liveColumnVisible();
+    widths = CueColumnWidths::Validated(CueColumnWidths::WithLiveColumn(widths, live, HiddenLiveWidth(tall)), live);
+  }
   mLayoutShown = true;
   // Each layout keeps widths of its own: those dragged in the other one do not come along.
   mObjectList->ResetColumnWidths(widths);
@@ -260,7 +264,8 @@ void CuesEditorPanel::SaveColumnWidths() {
 
 void CuesEditorPanel::ShowLiveColumn(bool show) {
   if (show == liveColumnVisible()) return;
-  mObjectList->SetColumnWidths(CueColumnWidths::WithLiveColumn(mObjectList->ColumnWidths(), show, mLiveColumnWidth));
+  mObjectList->SetColumnWidths(
+      CueColumnWidths::WithLiveColumn(mObjectList->ColumnWidths(), show, HiddenLiveWidth(mTall)));
   if (show) StartPolling();
   SaveColumnWidths();
 }

@@ -388,9 +388,8 @@ bool ListEditorPanel::PaintCellText(QPainter& g, qint64 row, qint64 column, qint
   }
   if (column != 3) return false;
   g.setFont(ListEditorSummaryFont(g.font()));
-  // The summary ends in "…" at the cell's right edge rather than being cut off mid-letter.
-  const qint64 room = g.hasClipping() ? std::max<qint64>(1, qint64(g.clipBoundingRect().width()) - x - 2) : 99999;
-  GraphicsExtensions::PrintOrigin(g, x, y - 1, room);
+  // The summary ends in "…" where the list cuts a cell's text, rather than being cut off mid-letter.
+  GraphicsExtensions::PrintOrigin(g, x, y - 1, std::max<qint64>(1, SuperListBox::CellTextRoom(g, x)));
   if (rd->loading) return true;
   if (mRoad->Unreadable(record)) {
     GraphicsExtensions::PrintItalic(g, kListEditorUnreadable);

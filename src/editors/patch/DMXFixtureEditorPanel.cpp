@@ -761,7 +761,6 @@ void DMXFixtureEditorPanel::PaintCell(QPainter& g, qint64 row, qint64 column, qi
   if (row < 0 || row >= qint64(mRows.size())) return;
   const Row& r = mRows[row];
   const QRect cell = mList->visualRect(mList->model()->index(int(row), int(column)));
-  const int width = cell.width() - 4;
   QColor text, back;
   mList->GetRowColors(mList->RowSelected(row), text, back);
   QString value = mList->CellText(row, column);
@@ -787,11 +786,13 @@ void DMXFixtureEditorPanel::PaintCell(QPainter& g, qint64 row, qint64 column, qi
     // line does: both cells draw it, each its part.
     const bool through = ProfileRunsThroughName(row);
     const int before = through && column == 3 ? mList->columnWidth(2) : 0;
-    const int after = through && column == 2 ? mList->columnWidth(3) : 0;
-    // The Profile cell draws from where the Name cell starts, its clip where it was.
+    const QRect profile = mList->visualRect(mList->model()->index(int(row), 3));
+    const QRect line = through ? profile.united(mList->visualRect(mList->model()->index(int(row), 2))) : profile;
+    // The Profile cell draws from where the Name cell starts, its clip where it was; the line ends
+    // in "…" where the user sees its cells end, as a cell's text does.
     g.save();
     g.translate(-before, 0);
-    PaintProfile(g, row, x, y, width + before + after);
+    PaintProfile(g, row, x, y, mList->ShownCellWidth(line) - SuperListBox::kTextInset);
     g.restore();
     return;
   }

@@ -257,6 +257,47 @@ class CueEditorSplitTest : public QObject {
     QVERIFY(panel->liveColumnVisible());
   }
 
+  // Each layout keeps its own live column width: dragged in one while the show is live, the column
+  // hidden and shown again in the other shows there as the other had it, and back in the first
+  // as it was dragged.
+  void liveColumnWidthKeptForEachLayout_data() {
+    QTest::addColumn<bool>("draggedTall");
+    QTest::newRow("dragged in the tall layout") << true;
+    QTest::newRow("dragged in the wide layout") << false;
+  }
+  void liveColumnWidthKeptForEachLayout() {
+    QFETCH(bool, draggedTall);
+    PreferencesModule::Prefs* prefs = PreferencesModule::Preferences();
+    for (const char* key : {"CueListColumnsTall", "CueListColumnsWide"})
+      prefs->SetStringValue(QLatin1String(key), CueColumnWidths::kDefault);
+    CuesEditorPanel panel(true);
+    panel.resize(1200, 600);
+    panel.show();
+    QVERIFY(EventLoopWait::WindowExposed(&panel));
+    QTRY_VERIFY(panel.tallLayout());
+    const auto switchLayout = [&] {
+      const bool tall = panel.tallLayout();
+      QTest::mouseClick(panel.OrientationButton(), Qt::LeftButton);
+      return panel.tallLayout() != tall && EventLoopWait::PostedHandled();
+    };
+    if (!draggedTall) QVERIFY(switchLayout());
+    QCOMPARE(panel.tallLayout(), draggedTall);
+    const int usual = panel.ObjectList()->columnWidth(0);
+    constexpr int by = 26;
+    DragDivider(*panel.ObjectList(), 0, by);
+    QCOMPARE(panel.ObjectList()->columnWidth(0), usual + by);
+    // The show stops being live, the other layout comes, the show goes live again.
+    panel.ShowLiveColumn(false);
+    QVERIFY(switchLayout());
+    panel.ShowLiveColumn(true);
+    QVERIFY(EventLoopWait::PostedHandled());
+    QVERIFY(panel.liveColumnVisible());
+    QCOMPARE(panel.ObjectList()->columnWidth(0), usual);
+    QVERIFY(switchLayout());
+    QCOMPARE(panel.tallLayout(), draggedTall);
+    QCOMPARE(panel.ObjectList()->columnWidth(0), usual + by);
+  }
+
   // A dragged bar takes the list's side along and is stored under the layout's key.
   void draggedSplitterIsStored() {
     CuesEditorPanel panel(true);

@@ -58,11 +58,14 @@ inline QByteArray FunctionFile(const QString& className, const QString& name, co
       .toUtf8();
 }
 
-// The editor of the list's cell being typed; none when no cell is.
+// The editor of the list's cell being typed: the one the view holds for that cell, as the list
+// tells an open cell; none when no cell is. Not the first line edit in the viewport: an editor
+// let go of may still be there beside the one just opened.
 inline QLineEdit* CellEditor(const FunctionsEditorPanel* panel) {
-  for (QLineEdit* candidate : panel->List()->viewport()->findChildren<QLineEdit*>())
-    if (!candidate->isHidden()) return candidate;
-  return nullptr;
+  const DisclosureListBox* list = panel->List();
+  if (list->editingRow() < 0 || list->editingColumn() < 0) return nullptr;
+  return qobject_cast<QLineEdit*>(
+      list->indexWidget(list->model()->index(int(list->editingRow()), int(list->editingColumn()))));
 }
 
 // Types the name over the chosen function's name cell as the user does: a double click, the name

@@ -134,13 +134,6 @@ bool FunctionsLeaveRefresh(FunctionsEditorPanel* panel, FunctionResourceManager*
   return EventLoopWait::Until([functions] { return functions->IsValid(); }, 10000);
 }
 
-// The list's open cell editor.
-QLineEdit* FunctionsCellEditor(FunctionsEditorPanel* panel) {
-  for (QLineEdit* candidate : panel->List()->viewport()->findChildren<QLineEdit*>())
-    if (!candidate->isHidden()) return candidate;
-  return nullptr;
-}
-
 }  // namespace
 
 Q_DECLARE_METATYPE(FunctionsLeavePage)
@@ -460,14 +453,14 @@ class FunctionsLeaveTest : public QObject {
     if (renamed) {
       const QPoint at = list->visualRect(list->model()->index(int(list->selectedRow()), 0)).center();
       QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-      QLineEdit* cell = FunctionsCellEditor(panel);
+      QLineEdit* cell = FunctionsEditorTest::CellEditor(panel);
       QVERIFY(cell);
       QTRY_COMPARE(QApplication::focusWidget(), cell);
       cell->selectAll();
       QTest::keyClick(cell, Qt::Key_Backspace);
       QTest::keyClicks(cell, name);
       QTest::keyClick(cell, Qt::Key_Return);
-      QTRY_VERIFY(!FunctionsCellEditor(panel));
+      QTRY_VERIFY(!FunctionsEditorTest::CellEditor(panel));
     } else {
       emit panel->NewButton()->Action();
       QCOMPARE(panel->shownFunction()->name, name);
@@ -542,7 +535,7 @@ class FunctionsLeaveTest : public QObject {
     DisclosureListBox* list = panel->List();
     const QPoint name = list->visualRect(list->model()->index(int(list->selectedRow()), 0)).center();
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, name);
-    QLineEdit* cell = FunctionsCellEditor(panel);
+    QLineEdit* cell = FunctionsEditorTest::CellEditor(panel);
     QVERIFY(cell);
     QTRY_COMPARE(QApplication::focusWidget(), cell);
     cell->selectAll();
@@ -555,7 +548,7 @@ class FunctionsLeaveTest : public QObject {
       QCOMPARE(show.presenter.messages(), QStringList{refusal});
       QVERIFY(show.window && show.window->isVisible());
       QCOMPARE(show.window->currentPanel(), panel.data());
-      QCOMPARE(FunctionsCellEditor(panel), cell);
+      QCOMPARE(FunctionsEditorTest::CellEditor(panel), cell);
       QCOMPARE(cell->text(), typed);
       QCOMPARE(panel->shownFunction()->name, QStringLiteral("fade"));
       if (way == Way::Save) QVERIFY(!show.window->StatusLabel()->toolTip().startsWith(QStringLiteral("Saved at ")));

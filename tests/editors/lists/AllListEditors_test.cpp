@@ -6,13 +6,14 @@
 // numbered beyond the kind's numbers is refused; a page asked to store its pending edits before a
 // leave stores them or says why not and keeps them as typed; edits made during a store wait for a
 // number being typed and never store a new record nobody applied. A number cut in a narrow list
-// ends in "…".
+// ends in "…", and a summary cut ends in "…" as short of the cell's shown edge as a cell's text.
 #include <QApplication>
 #include <QDateTime>
 #include <QFile>
-#include <QHeaderView>
 #include <QFontMetricsF>
+#include <QHeaderView>
 #include <QTest>
+#include <cmath>
 
 #include "AllListEditors.h"
 #include "EventLoopWait.h"
@@ -101,6 +102,7 @@ class AllListEditorsTest : public QObject {
   void pasteWhileAStoreWaitsStays();
   void aCutNumberEndsInAnEllipsis_data();
   void aCutNumberEndsInAnEllipsis();
+  void aCutSummaryEndsWhereTheCellShowsEnd();
 };
 
 void AllListEditorsTest::deletingTheShownRecordClearsIt_data() {
@@ -592,6 +594,42 @@ void AllListEditorsTest::aCutNumberEndsInAnEllipsis() {
              qPrintable(QStringLiteral("the number column (%1 px) shows '%2'").arg(width).arg(text.text)));
   }
   QCOMPARE(drawn.size(), 1);
+}
+
+// A macro's script in the summary column, in a list narrowed pixel by pixel over more than a
+// letter's width: at each width it ends in "…" as far short of where the cell shows end as a
+// cell's text does, whatever letter the cut falls on.
+void AllListEditorsTest::aCutSummaryEndsWhereTheCellShowsEnd() {
+  const QString script = QStringLiteral("PLAYBACK 1 GO; PLAYBACK 2 GO; PLAYBACK 3 RELEASE; PLAYBACK 4 GO");
+  AllEditors show;
+  const QByteArray file =
+      TriggersEditorTest::TriggerFile<MacroResource>(1, QStringLiteral("Door"), [&](MacroResource& m) {
+        m.action = script;
+        m.enabled = true;
+      });
+  QVERIFY(
+      show.Start({{QStringLiteral("macros/") + TriggersEditorTest::EmptyRecord<MacroResource>(1)->FileName(), file}}));
+  ListEditorPanel* panel = show.Select(QStringLiteral("Macros"), QStringLiteral("RESOURCES"), 1);
+  QVERIFY(panel);
+  VSResourceListBox* rows = panel->ObjectList();
+  const int wide = rows->width();
+  for (int narrower = 0; narrower < 16; ++narrower) {
+    rows->resize(wide - 40 - narrower, rows->height());
+    QVERIFY(EventLoopWait::PostedHandled());
+    const int left = rows->header()->sectionViewportPosition(3);
+    QStringList cut;
+    for (const WindowFit::DrawnText& text : WindowFit::DrawnTexts(*rows->viewport())) {
+      if (text.clip.left() < left - 1 || !text.text.endsWith(QChar(0x2026))) continue;
+      cut << text.text;
+      const double edge = std::floor(text.clip.right());
+      QVERIFY2(script.startsWith(text.text.chopped(1)) && text.box.right() <= edge - SuperListBox::kTextInset + 0.5,
+               qPrintable(QStringLiteral("'%1' ends at %2 px, the cell shows to %3 px")
+                              .arg(text.text)
+                              .arg(text.box.right())
+                              .arg(edge)));
+    }
+    QCOMPARE(cut.size(), 1);
+  }
 }
 
 VS_TEST(AllListEditorsTest)

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -37,6 +38,7 @@
 #include "TestRegistry.h"
 #include "TextMeasures.h"
 #include "VSPatchConfig.h"
+#include "WindowFit.h"
 #include "base/SuperListBox.h"
 #include "base/SuperPushButton.h"
 #include "fixtures/FixtureLibrary.h"
@@ -999,6 +1001,56 @@ class PatchPageTest : public QObject {
       QCOMPARE(list->CellText(row, 1), f.ChannelText());
       QCOMPARE(list->CellText(row, 2), f.name);
     }
+  }
+
+  // A profile's line ends in "…" where the user sees its cell end: with the Name column dragged
+  // wider, the Profile column runs past the view's edge, and the profile's name is cut there, not
+  // at the column's end out of sight.
+  void profileCutWhereTheViewEnds() {
+    PatchTest::Home home;
+    PatchSection s;
+    const QString name = QStringLiteral("Moving Head Spot with a long profile name from the library");
+    QVERIFY(s.apache.MakeFolder(s.kShow + "fixtures/0000ABCD"));
+    QVERIFY(s.apache.WriteFile(s.kShow + "fixtures/0000ABCD/profile.json",
+                               R"({"uuid":"0000ABCD","srcType":"GDTF 4","channelCount":16,"name":")" + name.toUtf8() +
+                                   R"(","mode":"Standard"})"));
+    QVERIFY(s.StartWith("patch = ( { fixture = 1; channel = 1; name = \"Front\"; uuid = \"0000ABCD\"; } );\n"));
+    DMXFixtureEditorPanel* page = s.OpenPage();
+    QVERIFY(page);
+    SuperListBox* list = page->FixtureList();
+    const qint64 row = RowOfFixture(page, 1);
+    QVERIFY(row >= 0);
+    // The Name column's divider dragged until the Profile column starts a little before the edge.
+    QWidget* header = list->header()->viewport();
+    const int divider = list->header()->sectionViewportPosition(3) - 1;
+    const int to = list->viewport()->width() - 40;
+    QVERIFY(to > divider);
+    const int middle = list->header()->height() / 2;
+    QTest::mousePress(header, Qt::LeftButton, {}, QPoint(divider, middle));
+    QTest::mouseMove(header, QPoint((divider + to) / 2, middle));
+    QTest::mouseMove(header, QPoint(to, middle));
+    QTest::mouseRelease(header, Qt::LeftButton, {}, QPoint(to, middle));
+    QVERIFY(EventLoopWait::PostedHandled());
+    const int view = list->viewport()->width();
+    const int left = list->header()->sectionViewportPosition(3);
+    QVERIFY2(left < view - 2 * SuperListBox::kTextInset && left + list->columnWidth(3) > view,
+             qPrintable(QStringLiteral("the Profile column spans %1 to %2 px in %3 px")
+                            .arg(left)
+                            .arg(left + list->columnWidth(3))
+                            .arg(view)));
+    QFont bold = list->font();
+    bold.setBold(true);
+    const QFontMetricsF metrics(bold);
+    QStringList cut;
+    for (const WindowFit::DrawnText& text : WindowFit::DrawnTexts(*list->viewport())) {
+      if (text.text.size() < 1 || !name.startsWith(text.text.chopped(1)) || !text.text.endsWith(QChar(0x2026)))
+        continue;
+      cut << text.text;
+      const double end = left + SuperListBox::kTextInset + metrics.horizontalAdvance(text.text);
+      QVERIFY2(end <= view - SuperListBox::kTextInset + 1,
+               qPrintable(QStringLiteral("'%1' ends at %2 px in a view of %3 px").arg(text.text).arg(end).arg(view)));
+    }
+    QCOMPARE(cut.size(), 1);
   }
 
   void revertAndUnusedProfiles() {

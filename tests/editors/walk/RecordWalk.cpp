@@ -40,8 +40,11 @@ using Button = DialogPresenter::Button;
 
 // While replies are held, one step in this many is the controller's time-out...
 constexpr int kTimeOutOdds = 20;
-// ...after which the requests out give up this soon.
+// ...after which the requests out give up this soon. Until then a request waits for its reply
+// however long the walk holds it: far past any load, so that only the walk's time-outs give up,
+// never a busy machine's clock crossing the connections' own.
 constexpr int kGiveUpMs = 30;
+constexpr int kHeldMs = 60 * 60 * 1000;
 
 const char* ButtonName(Button button) {
   switch (button) {
@@ -131,12 +134,15 @@ RecordWalk::RecordWalk(const WalkPage& page, quint32 seed, bool offline)
       offline(offline),
       folder(page.folder),
       item(page.item),
-      stacks(page.stacks) {
+      stacks(page.stacks),
+      timeOutBefore(VSWebDAVSocket::InactivityTimeoutMs()) {
   show.offline = offline;
+  if (!offline) VSWebDAVSocket::InactivityTimeoutMs() = kHeldMs;
 }
 
 RecordWalk::~RecordWalk() {
   if (!offline && show.proxy.processId() != 0) (void)show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED"));
+  VSWebDAVSocket::InactivityTimeoutMs() = timeOutBefore;
 }
 
 bool RecordWalk::Open() { return Open(page.files, page.refused); }

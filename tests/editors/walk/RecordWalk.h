@@ -81,6 +81,9 @@ struct RecordWalk {
   bool ended = false;
   // The page's sections of its kind (cue stacks) as the model has them.
   QStringList stacks;
+  // The connections' own time-out as the walk found it: online the walk holds every reply as long
+  // as it likes (kHeldMs), and gives it up itself (TimeOut).
+  const int timeOutBefore;
   // Online every reply is held, the walk letting them go one at a time.
   bool paced = false;
   QStringList steps;

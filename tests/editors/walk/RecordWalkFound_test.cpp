@@ -351,6 +351,41 @@ class RecordWalkFoundTest : public QObject {
              listed ? "" : qPrintable(WalkRows::Failed(walk, QStringLiteral("the copy is not listed as typed"))));
   }
 
+  // A record never stored, typed on and applied under a number whose stores are refused, then
+  // duplicated while that store is out, or after: the store is not answered in time. The page
+  // cannot know whether the file was made: the copy is of the record as the user has it, made
+  // either way (the cue page, which copies files, once copied the file the refused store never
+  // made, and told the copy not made).
+  void duplicatedBehindAnUnansweredFirstStore_data() {
+    WalkRows::RecordPagesBy("duplicated", {"while the store is out", "after its time-out"});
+  }
+  void duplicatedBehindAnUnansweredFirstStore() {
+    QFETCH(QString, duplicated);
+    const bool afterTimeOut = duplicated == QLatin1String("after its time-out");
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open());
+    const qint64 unit = walk.page.numbers.first();
+    const qint64 copy = 8 * unit;
+    QVERIFY(walk.page.refused.contains(9 * unit) && !walk.page.files.contains(9 * unit));
+    QVERIFY(!walk.page.files.contains(copy) && !walk.page.refused.contains(copy));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.New());
+    WALK_STEP(walk, walk.TypeName(false));
+    const QString typed = walk.NameField()->text();
+    WALK_STEP(walk, walk.Renumber(9 * unit));
+    if (afterTimeOut) {
+      WALK_STEP(walk, walk.TimeOut());
+      WALK_STEP(walk, walk.Sync());
+    }
+    WALK_STEP(walk, walk.Duplicate(copy));
+    if (!afterTimeOut) WALK_STEP(walk, walk.TimeOut());
+    WALK_STEP(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+    const bool listed = walk.Rows().contains(std::pair<qint64, QString>(copy, typed));
+    QVERIFY2(listed,
+             listed ? "" : qPrintable(WalkRows::Failed(walk, QStringLiteral("the copy is not listed as typed"))));
+  }
+
   // A record renumbered, its store held, then deleted or cut (the user agrees): the store and then
   // the deletion are not answered in time. The deletion is the user's last word on the record:
   // leaving it stores nothing there again, unless it held edits as it was deleted (a name typed
@@ -873,11 +908,59 @@ class RecordWalkFoundTest : public QObject {
     WALK_STEP(walk, walk.New());
     WALK_STEP(walk, walk.Refresh());
     WALK_STEP(walk, walk.TypeName(true));
-    // Not mended yet: the listing the Refresh asked for read the folder before the first store
-    // made the file and ends after that store's answer; the function, stored and untouched then,
-    // is not in it and goes from the list (ResourceManager::EnumerationFinishedCallback).
-    QEXPECT_FAIL("", "a listing begun before a new function's first store drops it once stored", Abort);
+    // The listing the Refresh asked for may read the folder before the first store makes the file
+    // and end after that store's answer: the function, stored since the ask, stays.
     WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // A function renamed onto a name whose store is refused keeps its file under the old name, and
+  // New then stores it again first, the old file staying until that store is answered: New offers
+  // another name, not that one. Deleted instead, the name refused holds no file: the deletion asks
+  // the controller for nothing, and the old file is listed again.
+  void functionRenameRefusedThen_data() {
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<bool>("deleted");
+    for (const bool deleted : {false, true})
+      for (const bool offline : {false, true})
+        QTest::addRow("%s, %s", offline ? "offline" : "online", deleted ? "deleted" : "new") << offline << deleted;
+  }
+  void functionRenameRefusedThen() {
+    QFETCH(bool, offline);
+    QFETCH(bool, deleted);
+    RecordWalk walk(*WalkPages::Named(QStringLiteral("Functions")), 0, offline);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {9}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Renumber(9));
+    WALK_STEP(walk, walk.Sync());
+    if (!deleted) {
+      WALK_STEP(walk, walk.New());
+      return;
+    }
+    WALK_STEP(walk, walk.Delete());
+    WALK_STEP(walk, walk.Sync());
+    WALK_STEP(walk, walk.Refresh());
+    // Not mended yet: the refused rename leaves the function stored under its old name while its
+    // row shows the new one, and the deletion sends DELETE for the new name, refused as not found
+    // and told. Offline the folder finds nothing to delete there and says nothing.
+    QEXPECT_FAIL("online, deleted", "the deletion of a function whose rename was refused asks for the new name", Abort);
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // A function renamed in its cell onto another's name (refused at the cell, Escape), then another
+  // function chosen and renamed in its cell onto a free name: the rename is taken, to be applied.
+  void functionRenamedAfterARefusedCellRename() {
+    RecordWalk walk(*WalkPages::Named(QStringLiteral("Functions")), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, WalkRows::PageStep(walk, "rename onto a listed name"));
+    WALK_STEP(walk, walk.Choose(walk.RowOf(3)));
+    WALK_STEP(walk, walk.Renumber(8));
+    WALK_CHECK(walk, walk.Check());
+    // The first cell's editor, let go at its Escape, lost the keyboard as the second opened: the
+    // delegate's queued close of it once ended the second cell's edit (its Return then left it open
+    // with the old name, Apply off), and where the first was deleted by then, crashed.
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
 

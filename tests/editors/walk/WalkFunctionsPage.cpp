@@ -47,11 +47,12 @@ std::shared_ptr<FunctionResource> RowFunction(VSEditorPanel* panel, qint64 row) 
   return std::dynamic_pointer_cast<FunctionResource>(list->RowTag(row).value<std::shared_ptr<Resource>>());
 }
 
-// What a row shows of its function: its code, once read (a function never stored has nothing to
-// read).
+// What a row shows of its function: its code. The manager lists a function once the read of its
+// file is over, whether it read or failed (then it shows what it holds, nothing read), or as made
+// here; one made here and stored since holds what it stored, read or not.
 std::optional<QString> RowCode(VSEditorPanel* panel, qint64 row) {
   const std::shared_ptr<FunctionResource> function = RowFunction(panel, row);
-  if (!function || !(function->valid || !function->mOriginalResource())) return std::nullopt;
+  if (!function) return std::nullopt;
   return function->code;
 }
 
@@ -182,12 +183,7 @@ WalkPage FunctionsPage() {
     list->scrollTo(name);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(name).center());
   };
-  view.read = [](VSEditorPanel* panel) {
-    if (!Manager(panel)->IsValid()) return false;
-    for (qint64 row = 0; row < FunctionsPanel(panel)->List()->RowCount(); ++row)
-      if (RowFunction(panel, row) && !RowCode(panel, row)) return false;
-    return true;
-  };
+  view.read = [](VSEditorPanel* panel) { return Manager(panel)->IsValid(); };
   // The page's reads go through the window's queue, which the walk waits for first.
   view.waiting = [](VSEditorPanel* panel, const std::function<bool(qint64)>&) {
     return Manager(panel)->Listing() ? QStringLiteral("a listing runs") : QString();

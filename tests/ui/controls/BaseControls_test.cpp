@@ -950,9 +950,9 @@ class SuperListBoxTest : public QObject {
         QVERIFY2(image.pixelColor(x, y) == background, qPrintable(QStringLiteral("ink at %1, %2").arg(x).arg(y)));
     }
     QVERIFY(QFontMetrics(list.font()).horizontalAdvance(list.CellText(0, 0)) > 100);
-    Send(list.viewport(), QEvent::MouseMove, {80, row.center().y() - list.viewport()->y()}, Qt::NoButton);
-    QCOMPARE(list.hoverButtonRow(), qint64(-1));
     Send(list.viewport(), QEvent::MouseMove, {81, row.center().y() - list.viewport()->y()}, Qt::NoButton);
+    QCOMPARE(list.hoverButtonRow(), qint64(-1));
+    Send(list.viewport(), QEvent::MouseMove, {82, row.center().y() - list.viewport()->y()}, Qt::NoButton);
     QCOMPARE(list.hoverButtonRow(), qint64(0));
   }
 
@@ -964,18 +964,110 @@ class SuperListBoxTest : public QObject {
     list.show();
     QSignalSpy action(&list, &SuperListBox::ButtonAction);
     const int y = list.RowRect(0).center().y();
-    Send(list.viewport(), QEvent::MouseMove, {280, y}, Qt::NoButton);
-    QCOMPARE(list.hoverButtonRow(), qint64(-1));
+    // The button is drawn from 282 px, 2 px short of the 300 px first column's end.
     Send(list.viewport(), QEvent::MouseMove, {281, y}, Qt::NoButton);
+    QCOMPARE(list.hoverButtonRow(), qint64(-1));
+    Send(list.viewport(), QEvent::MouseMove, {282, y}, Qt::NoButton);
     QCOMPARE(list.hoverButtonRow(), qint64(0));
     QVERIFY(list.ButtonObject(0)->hover);
-    Send(list.viewport(), QEvent::MouseButtonPress, {281, y});
-    Send(list.viewport(), QEvent::MouseButtonRelease, {281, y});
+    Send(list.viewport(), QEvent::MouseButtonPress, {282, y});
+    Send(list.viewport(), QEvent::MouseButtonRelease, {282, y});
     QCOMPARE(action.count(), 1);
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(list.viewport(), &leave);
     QCOMPARE(list.hoverButtonRow(), qint64(-1));
     QVERIFY(!list.ButtonObject(0)->hover);
+  }
+
+  // Space on the chosen row presses its button, as a mouse press on it does; on a row without a
+  // button it presses nothing. The row is chosen by the arrow keys, as a keyboard user does.
+  void rowButtonPressedBySpace() {
+    SuperListBox list;
+    list.resize(300, 100);
+    Fill(list, {"a", "b", "c"});
+    list.ButtonAdd(1, SolidPixmap(16, 16, Qt::green), SolidPixmap(16, 16, Qt::red), QPixmap(), QPixmap());
+    list.show();
+    QSignalSpy action(&list, &SuperListBox::ButtonAction);
+    QTest::keyClick(&list, Qt::Key_Down);
+    QTest::keyClick(&list, Qt::Key_Down);
+    QCOMPARE(list.selectedRow(), qint64(1));
+    QTest::keyClick(&list, Qt::Key_Space);
+    QCOMPARE(action.count(), 1);
+    QCOMPARE(action.first().first().value<qint64>(), qint64(1));
+    QCOMPARE(list.selectedRow(), qint64(1));
+    QTest::keyClick(&list, Qt::Key_Up);
+    QCOMPARE(list.selectedRow(), qint64(0));
+    QTest::keyClick(&list, Qt::Key_Space);
+    QCOMPARE(action.count(), 1);
+  }
+
+  // A row's button is pressed where it is drawn and nowhere else in its cell: beside it, above or
+  // below it in a row taller than it, as at its edges, in a first column that ends in the view or
+  // one that runs past the view's edge, where the button is drawn at the edge.
+  void rowButtonPressedWhereDrawn_data() {
+    QTest::addColumn<int>("columnWidth");
+    QTest::addColumn<QPoint>("fromButton");  // from the drawn button's left or right, top or bottom
+    QTest::addColumn<QString>("edge");
+    QTest::addColumn<bool>("pressed");
+    const struct {
+      const char* name;
+      QPoint from;
+      const char* edge;
+      bool pressed;
+    } points[] = {
+        {"its left edge", {0, 0}, "left", true},     {"its right edge", {0, 0}, "right", true},
+        {"its top edge", {0, 0}, "top", true},       {"its bottom edge", {0, 0}, "bottom", true},
+        {"just left of it", {-1, 0}, "left", false}, {"just right of it", {1, 0}, "right", false},
+        {"just above it", {0, -1}, "top", false},    {"just below it", {0, 1}, "bottom", false},
+    };
+    for (const int width : {150, 420})
+      for (const auto& point : points)
+        QTest::addRow("%s, %s", width < 300 ? "column in the view" : "column past the view", point.name)
+            << width << point.from << QString::fromLatin1(point.edge) << point.pressed;
+  }
+  void rowButtonPressedWhereDrawn() {
+    QFETCH(int, columnWidth);
+    QFETCH(QPoint, fromButton);
+    QFETCH(QString, edge);
+    QFETCH(bool, pressed);
+    SuperListBox list;
+    list.setColumnCount(2);
+    list.SetDefaultRowHeight(24);
+    list.header()->setMinimumSectionSize(0);
+    list.resize(300, 120);
+    // A first column wider than the view holds a name too long for it whole.
+    if (columnWidth > 300) list.SetColumnLeastText(0, QString(60, u'M'));
+    list.SetColumnWidths(QStringLiteral("%1,60").arg(columnWidth));
+    list.AddRows(
+        {{QStringLiteral("Input 1"), QStringLiteral("On")}, {QStringLiteral("Input 2"), QStringLiteral("On")}});
+    const QColor normal(0, 200, 0);
+    list.ButtonAdd(0, SolidPixmap(16, 12, normal), SolidPixmap(16, 12, QColor(200, 0, 0)), QPixmap(), QPixmap());
+    list.show();
+    QVERIFY(EventLoopWait::WindowExposed(&list));
+    QCOMPARE(list.horizontalScrollBar()->value(), 0);
+    QCOMPARE(list.columnWidth(0) > list.viewport()->width(), columnWidth > 300);
+    // Where the button shows, as the user sees it.
+    const QImage shown = list.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QRect drawn;
+    for (int y = 0; y < list.RowRect(0).bottom(); ++y)
+      for (int x = 0; x < shown.width(); ++x)
+        if (shown.pixelColor(x, y) == normal) drawn |= QRect(x, y, 1, 1);
+    QCOMPARE(drawn.size(), QSize(16, 12));
+    QVERIFY(drawn.right() < list.viewport()->width());
+    const QPoint corner = edge == QLatin1String("left")    ? QPoint(drawn.left(), drawn.center().y())
+                          : edge == QLatin1String("right") ? QPoint(drawn.right(), drawn.center().y())
+                          : edge == QLatin1String("top")   ? QPoint(drawn.center().x(), drawn.top())
+                                                           : QPoint(drawn.center().x(), drawn.bottom());
+    const QPoint at = corner + fromButton;
+    // Still in the first column of the button's row.
+    QCOMPARE(list.indexAt(at).row(), 0);
+    QCOMPARE(list.indexAt(at).column(), 0);
+    QSignalSpy action(&list, &SuperListBox::ButtonAction);
+    QTest::mouseMove(list.viewport(), at);
+    QCOMPARE(list.hoverButtonRow(), pressed ? qint64(0) : qint64(-1));
+    QCOMPARE(list.ButtonObject(0)->hover, pressed);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(action.count(), pressed ? 1 : 0);
   }
 
   void hoverColumnAndDeadZone() {

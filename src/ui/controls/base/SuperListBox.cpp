@@ -136,6 +136,7 @@ class SuperListBoxDelegate : public QStyledItemDelegate {
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
     mList->mEditor = qobject_cast<QLineEdit*>(editor);
+    mList->mOpenEditor = editor;
     return editor;
   }
 
@@ -1436,12 +1437,18 @@ void SuperListBox::EditCellDrop() {
   if (!CellOpen()) return;
   QWidget* editor = mEditor;
   mEditor = nullptr;
+  mOpenEditor = nullptr;
   mEditingRow = -1;
   mEditingColumn = -1;
   QTableView::closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
 }
 
 void SuperListBox::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+  // Only the editor open now is closed here. The delegate closes an editor that lost the keyboard
+  // by a queued call, which can come after the view let that editor go (Escape, then another cell
+  // opened): by then it may be deleted, and its close would end the edit of the cell open now.
+  if (editor != mOpenEditor) return;
+  mOpenEditor = nullptr;
   QTableView::closeEditor(editor, hint);
   if (mEditor == editor) mEditor = nullptr;
   const qint64 row = mEditingRow;
@@ -1579,13 +1586,10 @@ bool SuperListBox::HandlePaintCellText(QPainter& g, qint64 row, qint64 column, q
   // right of the first column, and the first column's text stops short of them.
   qint64 right = width;
   if (column == 0) {
-    const bool dark = ColorExtensions::IsDarkAppearance();
     if (const SuperListBoxButtonPtr button = ButtonObject(row)) {
-      const QPixmap& dim = dark && !button->darkButtonNormal.isNull() ? button->darkButtonNormal : button->buttonNormal;
-      const QPixmap& lit = dark && !button->darkButtonHover.isNull() ? button->darkButtonHover : button->buttonHover;
-      const QPixmap& picture = button->hover ? lit : dim;
-      g.drawPixmap(QPointF(double(width) - picture.width() - 2, double(height - picture.height()) / 2), picture);
-      right -= picture.width() + 2;
+      const QRect place = ButtonRect(*button, width, height);
+      g.drawPixmap(place, ButtonPicture(*button));
+      right = place.left();
     }
     for (const QPixmap& badge : BadgeList(row)) {
       right -= badge.width() + 2;
@@ -1615,15 +1619,39 @@ bool SuperListBox::HandlePaintCellText(QPainter& g, qint64 row, qint64 column, q
   return true;
 }
 
+const QPixmap& SuperListBox::ButtonPicture(const SuperListBoxButton& button) {
+  const bool dark = ColorExtensions::IsDarkAppearance();
+  if (button.hover) return dark && !button.darkButtonHover.isNull() ? button.darkButtonHover : button.buttonHover;
+  return dark && !button.darkButtonNormal.isNull() ? button.darkButtonNormal : button.buttonNormal;
+}
+
+QRect SuperListBox::ButtonRect(const SuperListBoxButton& button, int shown, int height) {
+  const QSizeF size = ButtonPicture(button).deviceIndependentSize();
+  const int w = int(std::ceil(size.width()));
+  const int h = int(std::ceil(size.height()));
+  return QRect(shown - w - 2, (height - h) / 2, w, h);
+}
+
+qint64 SuperListBox::RowButtonAt(const QPoint& point) const {
+  const qint64 row = ColumnAt(point) == 0 ? RowAt(point) : -1;
+  const SuperListBoxButtonPtr button = row >= 0 ? ButtonObject(row) : nullptr;
+  if (!button) return -1;
+  const QRect cell = visualRect(model()->index(int(row), 0));
+  return ButtonRect(*button, ShownCellWidth(cell), cell.height()).translated(cell.topLeft()).contains(point) ? row : -1;
+}
+
+qint64 SuperListBox::CellTextRoom(const QPainter& g, qint64 x, qint64 reserved) {
+  if (!g.hasClipping()) return (g.device() ? qint64(g.device()->width()) : 0) - x;
+  const qint64 edge = qint64(std::floor(g.clipBoundingRect().right()));
+  return std::max<qint64>(0, edge - reserved - x - kTextInset);
+}
+
 void SuperListBox::DrawCellText(QPainter& g, qint64 x, qint64 y, const QString& text, qint64 reserved) {
   const QPointF at{double(x), double(y)};
-  if (!g.hasClipping()) {
-    const qint64 picture = g.device() ? qint64(g.device()->width()) : 0;
-    g.drawText(at, StringExtensions::ShowablePrefix(text, picture - x));
-    return;
-  }
-  const qint64 edge = qint64(std::floor(g.clipBoundingRect().right()));
-  g.drawText(at, StringExtensions::Truncate(text, g.fontMetrics(), std::max<qint64>(0, edge - reserved - x - kTextInset)));
+  const qint64 room = CellTextRoom(g, x, reserved);
+  // Unclipped (a dragged row's picture), the text runs on to the picture's edge.
+  g.drawText(at, g.hasClipping() ? StringExtensions::Truncate(text, g.fontMetrics(), room)
+                                 : StringExtensions::ShowablePrefix(text, room));
 }
 
 // ---- mouse ----------------------------------------------------------------------------------
@@ -1650,12 +1678,12 @@ void SuperListBox::mousePressEvent(QMouseEvent* event) {
   mPressConsumed = true;
   mMouseDown = false;
   if (MouseDown && MouseDown(point.x(), point.y())) return;
-  const qint64 column = ColumnAt(point);
-  const qint64 row = RowAt(point);
-  if (column == 0 && row >= 0 && row == mHoverButton && ButtonObject(row)) {
-    emit ButtonAction(row);
+  if (const qint64 pressed = RowButtonAt(point); pressed >= 0) {
+    emit ButtonAction(pressed);
     return;
   }
+  const qint64 column = ColumnAt(point);
+  const qint64 row = RowAt(point);
   if (hoverColumn >= 0 && column == hoverColumn) {
     hoverInButton = true;
     mHoverMouseDown = true;
@@ -1738,10 +1766,7 @@ void SuperListBox::HandleMouseMove(const QPoint& point) {
   const qint64 column = ColumnAt(point);
   const qint64 row = RowAt(point);
   bool madeHot = false;
-  const SuperListBoxButtonPtr button = column == 0 && row >= 0 ? ButtonObject(row) : nullptr;
-  // The button sits at the right of the first column, which spans the list when it is the only one.
-  const int firstColumnRight = columnViewportPosition(0) + columnWidth(0);
-  if (button && point.x() > firstColumnRight - button->buttonNormal.width() - 4) {
+  if (const SuperListBoxButtonPtr button = ButtonObject(RowButtonAt(point))) {
     if (mHoverButton != -1) {
       if (const SuperListBoxButtonPtr hot = ButtonObject(mHoverButton); hot && hot->hover) {
         hot->hover = false;
@@ -1798,6 +1823,15 @@ bool SuperListBox::viewportEvent(QEvent* event) {
 
 bool SuperListBox::HandleKeyDown(const QString& key) {
   if (KeyDown && KeyDown(key)) return true;
+  // Space presses the chosen row's button, as it presses a button that has the focus: what a
+  // row's button opens is reached without a mouse too.
+  if (key == QLatin1String(" ")) {
+    const qint64 row = selectedRow();
+    if (row >= 0 && ButtonObject(row)) {
+      emit ButtonAction(row);
+      return true;
+    }
+  }
   const bool up = key == QString(kUpArrow);
   const bool down = key == QString(kDownArrow);
   if (!up && !down) return false;

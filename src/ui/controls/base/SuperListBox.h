@@ -32,7 +32,7 @@
 
 struct SuperListBoxButton {
   QPixmap buttonHover;
-  QPixmap buttonNormal;  // its width also sets the hot area
+  QPixmap buttonNormal;
   QPixmap darkButtonHover;   // null: buttonHover serves the dark appearance too
   QPixmap darkButtonNormal;  // null: buttonNormal serves the dark appearance too
   bool hover = false;
@@ -285,6 +285,13 @@ class SuperListBox : public QTableView {
   // cut a cell's text. Unclipped (the picture of a dragged row), the text is laid out only as far
   // as the picture shows it.
   static void DrawCellText(QPainter& g, qint64 x, qint64 y, const QString& text, qint64 reserved = 0);
+  // The room DrawCellText gives a text drawn from x: to kTextInset short of where the user sees
+  // the cell end, `reserved` pixels shorter still; unclipped, as far as the picture reaches. An
+  // owner that draws a cell's text in runs of its own ends them there.
+  static qint64 CellTextRoom(const QPainter& g, qint64 x, qint64 reserved = 0);
+  // How much of `cell` (in the viewport) shows: up to the view's edge, whether the list scrolls
+  // sideways or not. A text drawn across cells ends where what shows of them ends.
+  int ShownCellWidth(const QRect& cell) const;
 
   // Handlers of the list's own events; subclasses may extend them. A cell's text is drawn in the
   // `width` that shows of it (ShownCellWidth), its painter clipped there.
@@ -418,9 +425,6 @@ class SuperListBox : public QTableView {
   // one), else its cells' first letters and "…" (its texts, measured `texts`, where shorter); a
   // least text (SetColumnLeastText) whole.
   QList<double> UsefulColumnWidths(const QList<double>& texts) const;
-  // How much of `cell` (in the viewport) shows: up to the view's edge, whether the list scrolls
-  // sideways or not.
-  int ShownCellWidth(const QRect& cell) const;
   // Whether the owner lets the list scroll sideways (its horizontal scroll bar policy), whatever
   // bar ShowSidewaysBar shows.
   bool ScrollsSideways() const;
@@ -457,6 +461,14 @@ class SuperListBox : public QTableView {
   void HandleMouseMove(const QPoint& point);
   void HandleMouseExit();
   void ClearHotButton(bool redrawWhenHot);
+  // The picture a row's button shows now: hovered or not, in the appearance's variant.
+  static const QPixmap& ButtonPicture(const SuperListBoxButton& button);
+  // Where a row's button lies in its first cell (the cell's coordinates) of which `shown` pixels
+  // show (ShownCellWidth): at the right of what shows, in the middle of the row's height. Drawn
+  // there, and pressed there only.
+  static QRect ButtonRect(const SuperListBoxButton& button, int shown, int height);
+  // The row whose button is drawn under `point` (in the viewport), -1 where none is.
+  qint64 RowButtonAt(const QPoint& point) const;
   void SelectOnly(const QList<qint64>& rows);
 
   SuperListRows* mRows;
@@ -485,6 +497,8 @@ class SuperListBox : public QTableView {
   // giving way only where the others need the room for their least widths.
   QSet<int> mDraggedColumns;
   QPointer<QLineEdit> mEditor;
+  // The cell editor open now, whatever its kind: closes of any other are not this view's.
+  QPointer<QWidget> mOpenEditor;
   // The sort column and direction when a heading press began.
   std::pair<qint64, bool> mSortAtPress{-1, true};
 };
