@@ -453,7 +453,7 @@ bool RecordRoad::ReadyForNew(std::function<void()> again) {
   // The press stored the edits shown; a New that waited for a listing stores only what was typed
   // since. Edits its store gave back (refused, kept by the window) stay kept: storing them again
   // at each listing's end, each refusal asking for the next listing, would never make the record.
-  if (mPanel.touched() && (!waited || mEditedSinceApply) && !DoApply(SelectedRow())) return false;
+  if (mPanel.touched() && (!waited || EditedSinceDealtWith()) && !DoApply(SelectedRow())) return false;
   // The record shown is not left while the page holds its store back.
   if (mPage.HoldsStore()) return false;
   if (const std::shared_ptr<Resource> made = ListedNewRecord()) {
@@ -534,9 +534,9 @@ void RecordRoad::DeleteSelected() {
   }
   const bool heldEdits = DeletionAsked(record);
   // What was typed on it before is the user's no longer: no store's answer stores it behind the
-  // deletion, which would bring the record back. Only what is typed on it since is an edit.
-  if (record == mShown) mEditedSinceApply = mApplyWhenNumberEnds = false;
-  mPage.Deleting(record);
+  // deletion, which would bring the record back. Only what is typed on it since is an edit
+  // (EditedSinceDealtWith): the end of a number's entry stores nothing typed before.
+  if (record == mShown) mApplyWhenNumberEnds = false;
   if (NeverStored(record)) {
     Revert();
     return;

@@ -132,8 +132,8 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
     // The question before the chosen record is deleted, and the title over it (none by default).
     virtual QString DeleteQuestion(const Resource& record) const = 0;
     virtual QString DeleteTitle() const { return QString(); }
-    // The user agreed to delete the record (or to drop it, never stored): what the page holds of
-    // it beside the record goes.
+    // The user agreed to delete the record (or to drop it, never stored), or cut it: what the page
+    // holds of it beside the record goes (levels on another page, text not taken into it yet).
     virtual void Deleting(const std::shared_ptr<Resource>& record) { Q_UNUSED(record); }
     // The item that writes the copy Duplicate makes (`copy`, under its number) of the record whose
     // file is `source`, reporting its result to `done`. Unless the page copies otherwise, the copy
@@ -438,9 +438,12 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   // A delete or cut of `deleted` was answered as done; `sent`: whether a deletion went out.
   void GoneWithItsFile(const QString& path, const std::shared_ptr<Resource>& deleted, bool sent);
   // The one home of what was typed on the record since its deletion was asked for: whether it
-  // differs from the record as noted then (NoteAsDeleted), a number refused or edits beside the
-  // record aside. False for a record whose deletion was never asked for.
+  // differs from the record as noted then (NoteAsDeleted), a number refused aside, or the page
+  // shows it with edits beside it. False for a record whose deletion was never asked for.
   bool TypedSinceDeleted(const std::shared_ptr<Resource>& record) const;
+  // Whether the record shown was edited since the user last dealt with it: since its deletion
+  // while that is out (TypedSinceDeleted), else since its last Apply.
+  bool EditedSinceDealtWith() const;
   // Notes the record as its deletion takes it: asked for, or put back to what its file held by a
   // store ahead of the deletion that did not go through.
   void NoteAsDeleted(const std::shared_ptr<Resource>& record);
@@ -464,7 +467,7 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   bool mApplyWhenNumberEnds = false;
   // The shown record was edited since its last Apply. Only such edits are stored behind a store's
   // answer: those an Apply has dealt with (stored, refused, told, or its question declined) wait
-  // for the user.
+  // for the user. A deletion out asks TypedSinceDeleted instead (EditedSinceDealtWith).
   bool mEditedSinceApply = false;
   qint64 mListingsStarted = 0;
   // The New asked for while a listing was on its way (ReadyForNew).

@@ -247,8 +247,7 @@ void RecordRoad::NotStored(const std::shared_ptr<AppliedStore>& store, qint64 re
     const qint64 at = mRows.RowWithResource(record);
     if (const VSResourceListRowDataPtr rd = mRows.rowData(at); rd && store->previousCopy) {
       // Only the record shown is typed on: one left had what was typed stored behind the deletion.
-      // Edits the page holds beside the record (levels moved since) are typed since as well.
-      const bool typedSinceDeleted = record == mShown && (TypedSinceDeleted(record) || mPage.EditsBesideRecord());
+      const bool typedSinceDeleted = record == mShown && TypedSinceDeleted(record);
       mRows.SetStoredCopy(*rd, store->previousCopy->Clone());
       if (!typedSinceDeleted) {
         mRows.RevertRecord(at);
@@ -382,7 +381,7 @@ void RecordRoad::OldFileGone(const AppliedStore& store) {
 }
 
 void RecordRoad::ApplyEditsMadeMeanwhile() {
-  if (!mPanel.touched() || !mEditedSinceApply) return;
+  if (!mPanel.touched() || !EditedSinceDealtWith()) return;
   const VSResourceListRowDataPtr rd = mRows.rowData(SelectedRow());
   if (!rd || !rd->res() || NeverStored(rd->res())) return;
   // A number the user is typing ("1" of "12") or that stands refused is not taken half-way.
@@ -461,17 +460,37 @@ bool RecordRoad::DeletionAsked(const std::shared_ptr<Resource>& record) {
   std::shared_ptr<const Resource> lastSent;
   for (const std::shared_ptr<AppliedStore>& store : mPendingStores)
     if (store->record == record && store->applied) lastSent = store->applied;
+  const bool held =
+      lastSent ? !record->IsEqualTo(lastSent.get()) : HoldsEdits(record) || (record == mShown && mPanel.touched());
+  // The deletion takes what the page holds beside the record too: the note is of what is left.
+  mPage.Deleting(record);
   NoteAsDeleted(record);
-  return lastSent ? !record->IsEqualTo(lastSent.get()) : HoldsEdits(record) || (record == mShown && mPanel.touched());
+  return held;
 }
 
 void RecordRoad::NoteAsDeleted(const std::shared_ptr<Resource>& record) {
-  mAsDeleted.insert(record.get(), {record, std::shared_ptr<const Resource>(record->CloneAsCompared())});
+  std::shared_ptr<const Resource> as;
+  try {
+    as = record->CloneAsCompared();
+  } catch (const RecordLimitException&) {
+    // A record its file cannot hold has no copy. Noted as none, which it equals none of, it counts
+    // as typed on since, as it counts as changed everywhere on the road; no store takes it, the
+    // check an Apply makes of what its file can hold telling the user why.
+  }
+  mAsDeleted.insert(record.get(), {record, as});
 }
 
 bool RecordRoad::TypedSinceDeleted(const std::shared_ptr<Resource>& record) const {
   const auto asked = mAsDeleted.constFind(record.get());
-  return asked != mAsDeleted.cend() && asked->record.lock() == record && !record->IsEqualTo(asked->as.get());
+  if (asked == mAsDeleted.cend() || asked->record.lock() != record) return false;
+  // The page dropped its edits beside the record at the deletion (Page::Deleting): those it holds
+  // now were made since.
+  return !record->IsEqualTo(asked->as.get()) || (record == mShown && mPage.EditsBesideRecord());
+}
+
+bool RecordRoad::EditedSinceDealtWith() const {
+  if (mShown && mRows.DeletionOut(mShown, mShown->Path())) return TypedSinceDeleted(mShown);
+  return mEditedSinceApply;
 }
 
 bool RecordRoad::KeepTypedOnUndeleted(const QString& path, const std::shared_ptr<Resource>& deleted, bool heldEdits,

@@ -52,9 +52,9 @@ class RecordRows {
     // A change of the rows' own (a paste) refused or not answered in time (`result`): true when the
     // road keeps what was typed on the record, named in the ticket.
     virtual bool KeepRefusedCopy(const std::shared_ptr<Resource>& record, PendingStore& ticket, qint64 result) = 0;
-    // The record's deletion (a delete, a cut) is asked for: the road notes the record as it is
-    // then. True when it holds edits of its own then, which stay the user's should the deletion go
-    // unanswered.
+    // The record's deletion (a delete, a cut) is asked for: the page drops what it holds of it
+    // beside the record, and the road notes the record as it is then. True when it held edits of
+    // its own as it was asked, which stay the user's should the deletion go unanswered.
     virtual bool DeletionAsked(const std::shared_ptr<Resource>& record) = 0;
     // A deletion of the rows' own (a cut) of the record at `path` not answered in time: true when
     // the road keeps what was typed on the record listed there, named in the ticket (`heldEdits`:

@@ -97,9 +97,14 @@ QString CuesEditorPanel::RoadAnswers::DeleteQuestion(const Resource& record) con
 }
 
 void CuesEditorPanel::RoadAnswers::Deleting(const std::shared_ptr<Resource>& record) {
-  // Levels still to come from the content page are of the edits dropped.
+  // Levels still to come from the content page, and those it holds, are of the edits dropped. It
+  // shows the cue's own again, as at a Revert: what it reports touched from now on was moved since.
   if (mPanel.mHandOver && mPanel.mHandOver->record == record) mPanel.WithdrawHandOver();
   mPanel.ForgetLevelsAskedFor(record.get());
+  if (record != mPanel.cue()) return;
+  mPanel.mContentsTouched = false;
+  mPanel.mLastCueData.clear();
+  mPanel.SendCueDataToWebLib();
 }
 
 std::shared_ptr<AsyncItem> CuesEditorPanel::RoadAnswers::CopyItem(const std::shared_ptr<Resource>& copy,

@@ -132,10 +132,19 @@ bool GroupPropertiesPanel::CopyFromFields() {
     return false;
   }
   group->setMask(StringConversions::GroupFromString(mEditedGroup));
-  mEditedGroup = kNothingPending;
-  group->externalChanges = false;
-  mMembers->setMText(StringConversions::GroupString(group->mask(), 1));
+  EndTypedMembers(*group);
   return true;
+}
+
+void GroupPropertiesPanel::DropTypedMembers(const Resource& record) {
+  GroupResource* group = AsGroup(this->record().get());
+  if (group == &record && mEditedGroup != kNothingPending) EndTypedMembers(*group);
+}
+
+void GroupPropertiesPanel::EndTypedMembers(GroupResource& group) {
+  mEditedGroup = kNothingPending;
+  group.externalChanges = false;
+  mMembers->setMText(StringConversions::GroupString(group.mask(), 1));
 }
 
 GroupWizardWindow* GroupPropertiesPanel::EditButton_Pressed() {

@@ -11,6 +11,7 @@ class QLabel;
 class QPushButton;
 class SuperRadioButton;
 class SuperTextField;
+class GroupResource;
 class GroupWizardWindow;
 
 class GroupPropertiesPanel : public RecordHeaderPanel {
@@ -29,6 +30,9 @@ class GroupPropertiesPanel : public RecordHeaderPanel {
   // Reads pending member text into the group's mask. False, with the user told where the text
   // stops being a member list, when it cannot be read whole; the mask is then left as it was.
   bool CopyFromFields();
+  // The group shown is deleted or cut: member text pending for it goes, the field showing its
+  // members again, so that what is typed there next is typed since.
+  void DropTypedMembers(const Resource& record);
   // Opens the wizard under the member field; the wizard most recently opened, none once closed.
   GroupWizardWindow* EditButton_Pressed();
   void ModifyGroupCallback(GroupPattern::Mode mode, qint64 first, qint64 last, const QList<qint64>& pattern);
@@ -42,6 +46,8 @@ class GroupPropertiesPanel : public RecordHeaderPanel {
 
  private:
   void ChooseGroupType(quint8 type);
+  // No member text is pending any more: the field shows the group's mask.
+  void EndTypedMembers(GroupResource& group);
 
   QWidget* mMore = nullptr;
   SuperRadioButton* mFixtures = nullptr;

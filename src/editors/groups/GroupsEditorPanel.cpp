@@ -115,6 +115,10 @@ SuperTextField* GroupsEditorPanel::NameField() const { return mProperties ? mPro
 
 bool GroupsEditorPanel::TakeEditorsText() { return !mProperties || mProperties->CopyFromFields(); }
 
+void GroupsEditorPanel::Deleting(const std::shared_ptr<Resource>& record) {
+  if (mProperties) mProperties->DropTypedMembers(*record);
+}
+
 RecordNumberField* GroupsEditorPanel::NumberField() const { return mProperties ? mProperties->NumberField() : nullptr; }
 
 SummaryText GroupsEditorPanel::Summary(const Resource& record) const { return Members(record); }

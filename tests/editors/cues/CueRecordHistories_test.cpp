@@ -78,6 +78,24 @@ class CueRecordHistoriesTest : public QObject {
     return panel && Choose(panel, 100) && Hold(show) ? panel : nullptr;
   }
 
+  // CueOneChosenRepliesHeld, and the name "N1" applied on cue 1: its file holds it, the store's
+  // reply held.
+  static CuesEditorPanel* CueOneNameAppliedReplyHeld(Show& show) {
+    CuesEditorPanel* panel = CueOneChosenRepliesHeld(show);
+    if (!panel) return nullptr;
+    TypeAndLeave(panel->PropertiesPanel()->NameField(), "N1");
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    return EventLoopWait::Until([&] { return Holds(show, "cues/Main/1.00.cue", "N1"); }, 10000) ? panel : nullptr;
+  }
+
+  // The controller stops answering: the store of cue 1 out gives up, and the user is told so, and
+  // of nothing else.
+  static bool StoreOfCueOneGivesUp(Show& show) {
+    const qsizetype told = show.presenter.shown.size();
+    return TimeOut(show) && EventLoopWait::Until([&] { return show.presenter.shown.size() > told; }, 10000) &&
+           show.presenter.messages().mid(told) == QStringList{"Cue 1 may not have been stored."};
+  }
+
   // Waits until the window is idle and the list read whole, every record of it read and none
   // still to be read again.
   static bool Settled(Show& show, CuesEditorPanel* panel) {
@@ -380,20 +398,14 @@ class CueRecordHistoriesTest : public QObject {
   // anew, and the cue's edits stay pending until the deletion takes them.
   void levelsMovedSinceADeletionStayWhenTheStoreAheadGivesUp() {
     Show show;
-    CuesEditorPanel* panel = CueOneChosenRepliesHeld(show);
+    CuesEditorPanel* panel = CueOneNameAppliedReplyHeld(show);
     QVERIFY(panel);
-    TypeAndLeave(panel->PropertiesPanel()->NameField(), "N1");
-    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
-    QVERIFY(EventLoopWait::Until([&] { return Holds(show, "cues/Main/1.00.cue", "N1"); }, 10000));
     show.presenter.answer = Button::Action;
     QTest::mouseClick(panel->DeleteButton(), Qt::LeftButton);
     show.lastPage->Answer("touchedChanged", R"({"value": true})");
     QVERIFY(panel->HasPendingEdits());
     const qsizetype sent = show.lastPage->sent.size();
-    const qsizetype told = show.presenter.shown.size();
-    QVERIFY(TimeOut(show));
-    QVERIFY(EventLoopWait::Until([&] { return show.presenter.shown.size() > told; }, 10000));
-    QCOMPARE(show.presenter.messages().mid(told), QStringList{"Cue 1 may not have been stored."});
+    QVERIFY(StoreOfCueOneGivesUp(show));
     const QStringList sentSince = show.lastPage->sent.mid(sent);
     QCOMPARE(sentSince.filter(QStringLiteral("editCueData")), QStringList{});
     QVERIFY(panel->HasPendingEdits());
@@ -401,6 +413,36 @@ class CueRecordHistoriesTest : public QObject {
     QVERIFY(Settled(show, panel));
     QCOMPARE(Rows(panel), QStringList{"5: Five"});
     QCOMPARE(StackFiles(show, "Main"), QStringList{"5: Five"});
+  }
+
+  // Cue 1's name applied, its store held at the controller, levels moved on the content page, and
+  // the cue deleted behind the store: the deletion takes the levels with the cue. The page shows
+  // the cue's own levels again, and once the store ahead is not answered in time nothing of the
+  // cue is left to store: Close asks the page for no levels and stores nothing behind the
+  // deletion. The page once kept the levels moved before the deletion as moved since, and Close
+  // stored the cue behind it, bringing it back.
+  void levelsMovedBeforeADeletionGoWithTheCue() {
+    Show show;
+    CuesEditorPanel* panel = CueOneNameAppliedReplyHeld(show);
+    QVERIFY(panel);
+    show.lastPage->Answer("touchedChanged", R"({"value": true})");
+    const qsizetype sent = show.lastPage->sent.size();
+    show.presenter.answer = Button::Action;
+    QTest::mouseClick(panel->DeleteButton(), Qt::LeftButton);
+    const QStringList shownAnew = show.lastPage->sent.mid(sent).filter(QStringLiteral("editCueData"));
+    const qsizetype told = show.presenter.shown.size();
+    QVERIFY(StoreOfCueOneGivesUp(show));
+    QVERIFY(!panel->HasPendingEdits());
+    const QPointer<ShowEditorWindow> window(show.window);
+    QTest::keyClick(show.window, Qt::Key_W, Qt::ControlModifier);
+    QVERIFY(EventLoopWait::PostedHandled());
+    QCOMPARE(show.lastPage->sent.mid(sent).filter(QStringLiteral("requestCueData")), QStringList{});
+    QVERIFY(Release(show));
+    QVERIFY(EventLoopWait::Until([&] { return window.isNull(); }, 10000));
+    show.window = nullptr;
+    QCOMPARE(show.presenter.messages().mid(told), QStringList{"Cue 1 may not have been stored."});
+    QCOMPARE(StackFiles(show, "Main"), QStringList{"5: Five"});
+    QCOMPARE(shownAnew.size(), 1);
   }
 
   // Cue 1 copied and pasted as new (6), the paste renumbered onto another cue (Overwrite), a name

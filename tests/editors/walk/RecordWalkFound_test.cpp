@@ -7,6 +7,8 @@
 // so that its mend shows as an unexpected pass; the row then holds the mend as the rows of
 // RecordWalkRows_test.cpp do.
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QEvent>
 #include <QScopeGuard>
 #include <QSemaphore>
@@ -16,11 +18,13 @@
 #include <functional>
 #include <utility>
 
+#include "ChannelGroups.h"
 #include "CueStackDialogs.h"
 #include "HeldPool.h"
 #include "controller/OfflineFileService.h"
 #include "RecordWalk.h"
 #include "TestRegistry.h"
+#include "TextResources.h"
 #include "WalkPages.h"
 #include "WalkRows.h"
 #include "base/RecordNumberField.h"
@@ -43,6 +47,13 @@ class SheetHidden : public QObject {
  private:
   std::function<void()> mThen;
 };
+
+// The page's field of a group's members; none on a page whose records have none.
+SuperTextField* MembersField(const QWidget* panel) {
+  for (SuperTextField* text : panel->findChildren<SuperTextField*>())
+    if (text->accessibleName() == QLatin1String("Group members")) return text;
+  return nullptr;
+}
 }  // namespace
 
 class RecordWalkFoundTest : public QObject {
@@ -762,9 +773,7 @@ class RecordWalkFoundTest : public QObject {
     QVERIFY(walk.Open());
     auto* field = walk.panel->findChild<RecordNumberField*>();
     if (!field || !field->isVisible()) QSKIP("The page's numbers are typed in no number field of their own.");
-    SuperTextField* membersField = nullptr;
-    for (SuperTextField* text : walk.panel->findChildren<SuperTextField*>())
-      if (text->accessibleName() == QLatin1String("Group members")) membersField = text;
+    SuperTextField* membersField = MembersField(walk.panel);
     if (members && !membersField) QSKIP("The page's records have no members.");
     const auto unlisted = std::find_if(walk.page.numbers.cbegin(), walk.page.numbers.cend(),
                                        [&walk](qint64 n) { return walk.RowOf(n) < 0; });
@@ -799,6 +808,92 @@ class RecordWalkFoundTest : public QObject {
     }
     WALK_STEP(walk, walk.Choose(row + 1));
     WALK_STEP(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // A group stored, its reply held, members typed on it and never applied, the group deleted
+  // behind the store, and other members typed since, key by key; the store, then the deletion,
+  // not answered in time. The members typed before went with the deletion; those typed since
+  // stay on the page, Apply at hand, and the leave stores them. The page once took the members
+  // typed since for those typed before, which the deletion took: the group went with its file,
+  // what was typed since dropped unasked.
+  void membersTypedSinceADeletionStayWhenItsStoreAndTheDeletionAreGivenUp_data() { WalkRows::RecordPages(); }
+  void membersTypedSinceADeletionStayWhenItsStoreAndTheDeletionAreGivenUp() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open());
+    SuperTextField* members = MembersField(walk.panel);
+    if (!members) QSKIP("The page's records have no members.");
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    const qint64 number = walk.SelectedNumber();
+    WALK_STEP(walk, walk.TypeName(true));
+    members->setFocus();
+    members->selectAll();
+    QTest::keyClicks(members, QStringLiteral("1-4"));
+    WALK_STEP(walk, walk.Delete());
+    members->setFocus();
+    members->selectAll();
+    QTest::keyClicks(members, QStringLiteral("9"));
+    // For the model, whose records hold names only, what was typed since is the name shown.
+    walk.model.Typed(*walk.Shown(), walk.NameField()->text());
+    WALK_STEP(walk, walk.TimeOut());
+    WALK_STEP(walk, walk.TimeOut());
+    WALK_STEP(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+    QCOMPARE(members->text(), QStringLiteral("9"));
+    QVERIFY(walk.page.applyButton(walk.panel)->isEnabled());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+    GroupResource stored(-1);
+    stored.SetStringValue(walk.show.File(walk.Path(number)));
+    QCOMPARE(StringConversions::GroupString(stored.mask(), 1), QStringLiteral("9"));
+  }
+
+  // A record stored, its reply held, a name typed on it and never applied, and the record deleted
+  // behind the store; since, a key typed on the name and taken back. Nothing was typed since the
+  // deletion was asked for: the store's answer stores nothing behind the deletion, which takes
+  // the record. The page once stored the name typed before the deletion there, as an edit made
+  // while the store was out, and the deleted record came back.
+  void aKeyTakenBackSinceADeletionIsNothingTyped_data() { WalkRows::RecordPages(); }
+  void aKeyTakenBackSinceADeletionIsNothingTyped() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open());
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.TypeName(true));
+    WALK_STEP(walk, walk.TypeName(false));
+    WALK_STEP(walk, walk.Delete());
+    SuperTextField* name = walk.NameField();
+    QVERIFY(name && name->isEnabled());
+    name->setFocus();
+    name->end(false);
+    QTest::keyClicks(name, QStringLiteral("x"));
+    QTest::keyClick(name, Qt::Key_Backspace);
+    WALK_STEP(walk, walk.LetGo());
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // A record stored, its reply held, and a name its file cannot hold (a zero character) pasted
+  // over its name; the record deleted behind the store, which is not answered in time. The
+  // deletion takes the record, and nothing is stored of it: the note the deletion takes of the
+  // record, a copy through its file image, once raised out of the Delete and ended the program.
+  void aRecordItsFileCannotHoldIsDeleted_data() { WalkRows::RecordPages(); }
+  void aRecordItsFileCannotHoldIsDeleted() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open());
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.TypeName(true));
+    SuperTextField* name = walk.NameField();
+    QVERIFY(name && name->isEnabled());
+    QGuiApplication::clipboard()->setText(QStringLiteral("Zero") + QChar(0) + QStringLiteral("Held"));
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+    QVERIFY(name->text().contains(QChar(0)));
+    const qsizetype from = walk.show.presenter.shown.size();
+    WALK_STEP(walk, walk.Delete());
+    WALK_STEP(walk, walk.TimeOut());
+    WALK_STEP(walk, walk.Sync());
+    QCOMPARE(walk.show.presenter.messages().mid(from).filter(QStringLiteral("cannot be stored")), QStringList{});
     WALK_CHECK(walk, walk.Check());
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
