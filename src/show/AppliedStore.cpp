@@ -58,6 +58,10 @@ std::shared_ptr<AppliedStore> AppliedStore::Begin(EditorWindow& window, const QO
   return store;
 }
 
+QString AppliedStore::DeletedAfterEnd() {
+  return QStringLiteral("The changes are not kept: its deletion was asked for after them.");
+}
+
 bool AppliedStore::TellOldFileKept(EditorWindow* window, QObject* page, const QString& oldName, const QString& newName,
                                    const QString& newKey, const QString& kind, const QString& keys, qint64 error) {
   const QPointer<QObject> alive(page);

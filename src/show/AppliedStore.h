@@ -37,6 +37,10 @@ struct AppliedStore {
       const std::function<std::function<bool()>(const QString& path)>& nothingOfItsAt = nullptr,
       const QList<std::shared_ptr<Resource>>& sentUnanswered = {});
 
+  // The refusal end of a store whose record's deletion was asked for after it: the edits go with
+  // the record.
+  static QString DeletedAfterEnd();
+
   // The record was stored under its new key, but the file of its old key could not be deleted
   // (`error`): it stands under both now, or, where the deletion was not answered in time or the
   // old file could not be read and was left (ListenerErrors::kOldFileUnread, kOldFileUnanswered),
@@ -71,7 +75,7 @@ struct AppliedStore {
   std::function<bool()> emptiedBefore;
   // Set by the page when a change of another record (a copy, a paste, a store), answered as made,
   // wrote the old key's file while this store was out: refused, the store leaves that file to the
-  // other record, whose it is now.
+  // other record, whose it is now; unset again when a change of the record's own wrote it after.
   bool oldFileTaken = false;
   // The window's count of the store.
   std::shared_ptr<PendingStore> pending;

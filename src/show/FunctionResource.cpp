@@ -6,6 +6,7 @@
 #include "EditorWindow.h"
 #include "JsonReading.h"
 #include "StringHelpers.h"
+#include "transport/ListenerErrors.h"
 
 namespace {
 // A member's text: a text as it is, a number or flag in its written form, anything else empty.
@@ -40,7 +41,7 @@ void FunctionResource::Delete() {
   AsyncItem::DeleteFileDelegate report;
   if (DoneDelegate done = std::exchange(deleteDone, nullptr))
     report = [done](const QString&, qint64 result, const QVariant&) { done(result); };
-  mEditorWindow->AsyncAdd(AsyncItem::DeleteFile(Path(), QVariant(), report));
+  mEditorWindow->AsyncAdd(AsyncItem::DeleteFile(StoredPath(), QVariant(), report));
 }
 
 void FunctionResource::Load(ResourceLoadedDelegate delegate) {
@@ -48,10 +49,11 @@ void FunctionResource::Load(ResourceLoadedDelegate delegate) {
   mEditorWindow->AsyncAdd(AsyncItem::LoadFile(
       Path(),
       [weak = std::weak_ptr<FunctionResource*>(mSelf)](const QString&, const QByteArray& data, const QVariant&,
-                                                       qint64) {
+                                                       qint64 result) {
         const auto self = weak.lock();
         if (!self) return;
         FunctionResource& record = **self;
+        record.fileGone = result == ListenerErrors::kNotFound;
         // A failed load arrives as empty data, which is no JSON object.
         if (record.ReadJSON(data)) {
           record.valid = true;

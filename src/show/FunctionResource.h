@@ -26,7 +26,8 @@ class FunctionResource : public Resource {
   explicit FunctionResource(EditorWindow& editorWindow);
 
   std::shared_ptr<Resource> Clone() const override;
-  // Queues the deletion of the file at Path(); `deleteDone`, when set, hears how it ended.
+  // Queues the deletion of the file the function is stored in (StoredPath(): a rename not stored
+  // left it under the old name); `deleteDone`, when set, hears how it ended.
   void Delete() override;
   QString FileExtension() const override { return QStringLiteral(".code"); }
   // Queues the load; the delegate is called when it has ended, also when it failed (then
@@ -65,6 +66,8 @@ class FunctionResource : public Resource {
   // store still out, which a refusal leaves. A rename whose store was not answered in time is over
   // here and counts only under the old name, though its new file may exist.
   bool MayHoldName(const QString& name) const;
+  // A store of it is still out, which carries its edits to the file.
+  bool Storing() const { return !mStoresOut.isEmpty(); }
 
   QString className;
   QString code;

@@ -58,6 +58,8 @@ QString Resource::Path() const {
   return directory + (!listedName.isEmpty() && listedID == resID ? listedName : FileName());
 }
 
+QString Resource::StoredPath() const { return (mOriginal ? *mOriginal : *this).Path(); }
+
 void Resource::KeepListedName(const QString& fileName) {
   const bool own = fileName == FileName();
   listedName = own ? QString() : fileName;

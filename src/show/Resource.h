@@ -100,6 +100,9 @@ class Resource {
   // directory followed by FileName(), or by the name the record's file was listed under while the
   // record keeps the number it was listed with (see KeepListedName).
   virtual QString Path() const;
+  // The file the record is stored in: its snapshot's path, as a rename not stored yet (typed, or
+  // its store refused) leaves the file where it was stored; Path() without a snapshot.
+  QString StoredPath() const;
   // The device listed the record's file as `fileName` ("3.DMXTRIG"): reads, stores and deletes use
   // that file until the record is renumbered, rather than one named in the record's own letter case.
   void KeepListedName(const QString& fileName);
@@ -148,6 +151,9 @@ class Resource {
   qint64 listedID = -1;   // the number the record had when listedName was taken
   bool externalChanges = false;
   bool valid = false;                     // the last image assigned had a kind letter and version this kind reads
+  // Its last read found no file there (taken away since it was listed); set by the reads that
+  // report it (FunctionResource::Load), else left false.
+  bool fileGone = false;
   bool visited = false;                   // mark of the resource managers while they walk a device folder
   EditorWindow* mEditorWindow = nullptr;  // not owned
   std::shared_ptr<Resource> mOriginal;    // snapshot as last loaded; folder resources only

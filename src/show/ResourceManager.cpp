@@ -102,10 +102,7 @@ std::shared_ptr<AsyncItem> ResourceManager::GetEnumeratorItem(ResourceEnumerated
   return AsyncItem::GetDirectory(mDirectory, std::move(delegate), QVariant());
 }
 
-QString ResourceManager::ListedPath(const Resource& resource) const {
-  // A rename not stored yet (typed, or its store refused) leaves the file where it was stored.
-  return (resource.mOriginal ? *resource.mOriginal : resource).Path();
-}
+QString ResourceManager::ListedPath(const Resource& resource) const { return resource.StoredPath(); }
 
 void ResourceManager::QueueListing() {
   const quint64 listing = mListing;
@@ -206,7 +203,10 @@ std::shared_ptr<Resource> ResourceManager::LoadEntry(quint64 listing, const QStr
         const std::shared_ptr<Resource> loaded = weak.lock();
         if (!loaded || listing != manager.mListing) return;
         manager.mListLoading.removeAll(loaded);
-        manager.mListAdd.append(loaded);
+        // Its read comes behind the window's changes queued since the folder was read: a file one
+        // of them took away (a deletion, a rename's store) is listed no more, where the record's
+        // read reports it gone (a function's does; the other kinds' reads leave fileGone unset).
+        if (!loaded->fileGone) manager.mListAdd.append(loaded);
       }));
   return resource;
 }

@@ -1124,7 +1124,11 @@ class MainRoadTest : public QObject {
         receiver.HeardBefore([](const QByteArray& marker) { VestroDeviceExtensions::SendTalvicUDPMulticast(marker); });
     QVERIFY(datagrams);
     const QList<QByteArray> heard = MulticastReceiver::Bytes(*datagrams);
-    QCOMPARE(heard.size(), 1);
+    // Each datagram heard, with the interface it came in on, for an account of a wrong count.
+    QStringList account;
+    for (const MulticastReceiver::Datagram& datagram : *datagrams)
+      account << QString::fromLatin1(datagram.interface + ": " + datagram.bytes.left(120));
+    QVERIFY2(heard.size() == 1, qPrintable(account.join(QStringLiteral(" | "))));
     QVERIFY2(heard.at(0).startsWith("#SET|") && heard.at(0).contains("|Gala Stage|"), heard.at(0).constData());
 
     OLASource console;

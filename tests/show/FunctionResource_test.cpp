@@ -350,13 +350,14 @@ class FunctionResourceTest : public QObject {
     QCOMPARE(never->code, QString("z"));
   }
 
-  void deleteQueuesCurrentPath() {
+  // Renamed and not stored, the function still has its file under the old name: that one goes.
+  void deleteQueuesTheStoredFile() {
     FunctionSetup s;
     auto record = s.Loaded("f.code", R"({"name":"f"})");
     record->resName = "renamed";
     record->Delete();
     QTRY_VERIFY(s.window.idle());
-    QCOMPARE(s.window.log.filter("delete "), QStringList{"delete functions/renamed.code"});
+    QCOMPARE(s.window.log.filter("delete "), QStringList{"delete functions/f.code"});
   }
 
   void sortByCharacterCode() {

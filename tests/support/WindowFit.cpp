@@ -9,6 +9,7 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QDir>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QIcon>
@@ -1037,8 +1038,28 @@ QStringList WindowFit::Problems(const QWidget& window) {
 QList<WindowFit::DrawnText> WindowFit::DrawnTexts(QWidget& widget) {
   QList<DrawnText> texts;
   for (const WindowFitInk& ink : WindowFitInks(widget))
-    if (!ink.text.isEmpty()) texts.append({ink.text, ink.clip, ink.box});
+    if (!ink.text.isEmpty()) texts.append({ink.text, ink.clip, ink.box, ink.font});
   return texts;
+}
+
+QString WindowFit::CutProblem(const QString& whole, const DrawnText& drawn, qint64 room) {
+  const QString& shown = drawn.text;
+  const QFontMetrics metrics(drawn.font);
+  const auto wide = [&metrics](const QString& text) { return qint64(metrics.horizontalAdvance(text)); };
+  if (wide(whole) <= room)
+    return shown == whole ? QString()
+                          : QStringLiteral("'%1' is not '%2', which %3 px hold").arg(shown, whole).arg(room);
+  const QString kept = shown.chopped(std::min<qsizetype>(1, shown.size()));
+  if (!shown.endsWith(kWindowFitEllipsis) || !whole.startsWith(kept))
+    return QStringLiteral("'%1' is not a start of '%2' cut with \"…\"").arg(shown, whole);
+  if (wide(shown) > room) return QStringLiteral("'%1' takes %2 px of %3").arg(shown).arg(wide(shown)).arg(room);
+  // The next character kept, after any blanks the cut dropped, would not fit with the mark.
+  qsizetype next = kept.size() + 1;
+  while (next < whole.size() && (whole[next - 1].isSpace() || whole[next - 1].isHighSurrogate())) ++next;
+  const QString longer = whole.left(next) + kWindowFitEllipsis;
+  if (wide(longer) <= room)
+    return QStringLiteral("'%1' is cut short: %2 px hold '%3'").arg(shown).arg(room).arg(longer);
+  return {};
 }
 
 QStringList WindowFit::OnScreenProblems(const QWidget& window) {

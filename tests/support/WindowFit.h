@@ -86,8 +86,15 @@ struct DrawnText {
   QString text;
   QRectF clip;
   QRectF box;  // where the text's advance runs, from its start to its end
+  QFont font;
 };
 QList<DrawnText> DrawnTexts(QWidget& widget);
+
+// What is wrong with the text drawn as `room` pixels in its font show `whole`: the text itself
+// where it fits; else as many of its first characters as fit followed by "…" (blanks before the
+// mark dropped), one more not fitting. Empty when nothing is: a text cut shorter than the room
+// allows, down to a lone "…", is a problem.
+QString CutProblem(const QString& whole, const DrawnText& drawn, qint64 room);
 
 // Saves a picture of the window as "<name>.png" in the test-output folder and answers its path
 // (empty when it could not be written).

@@ -437,11 +437,15 @@ QString RecordRoad::StillListing() const {
 
 RecordKey RecordRoad::FreeKey(qint64 kind) const {
   if (mWords.byName) return mPage.FreeName(kind, [this](const RecordKey& key) { return KeyTaken(key); });
+  return RecordKey::Number(FreeNumber());
+}
+
+qint64 RecordRoad::FreeNumber() const {
   // A number a store out may give back is not free yet.
   qint64 highest = mRows.HighestNumber();
   for (const std::shared_ptr<AppliedStore>& store : std::as_const(mPendingStores))
     highest = std::max(highest, store->oldKey.number());
-  return RecordKey::Number(mPage.NextNumber(highest));
+  return mPage.NextNumber(highest);
 }
 
 bool RecordRoad::ReadyForNew(std::function<void()> again) {
@@ -659,7 +663,7 @@ void RecordRoad::DuplicateShowDialog() {
             });
   } else {
     dialog->srcID = rd->res()->resID;
-    dialog->dstID = mPage.NextNumber(mRows.HighestNumber());
+    dialog->dstID = FreeNumber();
     connect(dialog, &DuplicateWindow::Duplicate, this, [this](DuplicateWindow*, qint64 srcID, qint64 dstID) {
       Duplicate(RecordKey::Number(srcID), RecordKey::Number(dstID));
     });

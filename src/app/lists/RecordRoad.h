@@ -308,6 +308,8 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   // for (typed, kept after a refusal, never stored) stay kept; while a store of it is on its way
   // (a cut stores what was typed before it deletes), only what was typed since it went out is.
   bool DeletionAsked(const std::shared_ptr<Resource>& record) override;
+  // The number the next new record is made under where records go by number (FreeKey).
+  qint64 FreeNumber() const override;
   bool SelectionWillChange(qint64 current) override;
   void SelectionChanged() override;
   void ListingEnded() override;
@@ -413,9 +415,9 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   // `owner` on its way: nothing of it is shown, typed on or on its way.
   bool ListingsViewOfOldFile(const std::shared_ptr<Resource>& record, const QString& path,
                              const Resource* owner) const;
-  // A change of a record other than `by` (none: of a record new to the folder, a copy or a paste)
-  // was answered as made at `path`: a store out of another record from that path finds the file
-  // there another's if it is refused.
+  // A change of `by` (none: of a record new to the folder, a copy or a paste) was answered as made
+  // at `path`: a store out of another record from that path finds the file there another's if it
+  // is refused, and one of `by`'s own finds it its own again.
   void FileWritten(const QString& path, const Resource* by);
   // The ticket of the copy (Duplicate) on its way that lists the record; none when it is no copy.
   std::shared_ptr<const PendingStore> CopyOut(const std::shared_ptr<Resource>& record) const;

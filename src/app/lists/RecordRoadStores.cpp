@@ -270,7 +270,7 @@ void RecordRoad::NotStored(const std::shared_ptr<AppliedStore>& store, qint64 re
       }
       CheckTouched();
     }
-    store->pending->setRefusalEnd(QStringLiteral("The changes are not kept: its deletion was asked for after them."));
+    store->pending->setRefusalEnd(AppliedStore::DeletedAfterEnd());
     store->pending->Answer(answer, false, detail);
     return;
   }
@@ -591,10 +591,11 @@ void RecordRoad::PasteStored(const std::shared_ptr<Resource>& record, const std:
 }
 
 void RecordRoad::FileWritten(const QString& path, const Resource* by) {
+  // The writer's own stores from that path find the file theirs again: a store of the record
+  // answered after another's write there holds what the record holds, not the other's.
   for (const std::shared_ptr<AppliedStore>& store : std::as_const(mPendingStores))
-    if (store->record.get() != by && store->oldKey != store->newKey &&
-        store->oldPath.compare(path, Qt::CaseInsensitive) == 0)
-      store->oldFileTaken = true;
+    if (store->oldKey != store->newKey && store->oldPath.compare(path, Qt::CaseInsensitive) == 0)
+      store->oldFileTaken = store->record.get() != by;
 }
 
 QList<std::shared_ptr<Resource>> RecordRoad::SentWithoutAnswer(const std::shared_ptr<Resource>& record) const {

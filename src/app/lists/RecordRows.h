@@ -61,6 +61,8 @@ class RecordRows {
     // DeletionAsked's answer as the deletion was asked for).
     virtual bool KeepTypedOnUndeleted(const QString& path, const std::shared_ptr<Resource>& record, bool heldEdits,
                                       PendingStore& ticket) = 0;
+    // A number no row holds and no store on its way may give back: where a paste as new goes.
+    virtual qint64 FreeNumber() const = 0;
     // The user's choice is to go from the row `current`: true keeps it there.
     virtual bool SelectionWillChange(qint64 current) = 0;
     // The user chose another row (or none).

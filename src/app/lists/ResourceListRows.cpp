@@ -26,6 +26,7 @@ void ResourceListRows::Attach(Keeper& keeper) {
   list.KeepRefusedPaste = [road](const std::shared_ptr<Resource>& record, PendingStore& ticket, qint64 result) {
     return road->KeepRefusedCopy(record, ticket, result);
   };
+  list.FreeNumber = [road] { return road->FreeNumber(); };
   list.CutAsked = [road](const std::shared_ptr<Resource>& record) { return road->DeletionAsked(record); };
   list.KeepUnansweredCut = [road](const QString& path, const std::shared_ptr<Resource>& record, bool heldEdits,
                                    PendingStore& ticket) {

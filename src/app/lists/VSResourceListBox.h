@@ -122,6 +122,9 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   // edits over what it reads), whether the record is unsaved or not. Unset: IsResourceUnsaved
   // decides.
   std::function<bool(const std::shared_ptr<Resource>& res)> LoadWaits;
+  // The number a record pasted as new takes (a record road's free number). Unset, for a list with
+  // no road: the one after the highest listed.
+  std::function<qint64()> FreeNumber;
   // The record of a new category row. Unset: none.
   std::function<std::shared_ptr<Resource>(const QString& category)> MakeNewCategoryResource;
   // The placeholder record of a new row. Unset: none (the row is never loaded).

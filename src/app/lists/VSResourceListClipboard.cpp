@@ -317,7 +317,8 @@ std::optional<qint64> VSResourceListBox::PasteTarget(Resource& res, const QStrin
   const std::optional<DialogPresenter::Button> answer = DialogPresenter::AskAbout(this, dialog);
   if (!answer || *answer == DialogPresenter::Button::Cancel) return std::nullopt;
   if (*answer == DialogPresenter::Button::Alternate) {
-    res.resID = NumberAfter(HighestID(QString()), res);
+    // A number a store on its way may give back is no free one: the paste would overwrite it.
+    res.resID = FreeNumber ? FreeNumber() : NumberAfter(HighestID(QString()), res);
     return -1;
   }
   // The dialog may have let the list change: the row is looked up again.

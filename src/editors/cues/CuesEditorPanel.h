@@ -343,10 +343,11 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
   void ForgetLevelsAskedFor(const Resource* record);
   WebLibAnswerTimer mHandOverTimer;
   QString mLastColumnWidths;
-  // The live column's width while it is hidden, for each layout (tall, wide): shown again, the
-  // column takes back the width it had in the layout shown, not one dragged in the other.
-  QString mHiddenLiveWidths[2];
-  QString& HiddenLiveWidth(bool tall) { return mHiddenLiveWidths[tall ? 0 : 1]; }
+  // The widths with the live column shown or hidden in the layout `tall`. Hidden, the column's
+  // width is kept in the preferences for the layout, apart from its widths (which hold "0" for
+  // it): shown again, even after a restart, it takes back the width it had in that layout, not
+  // one dragged in the other.
+  static QString WithLiveColumn(const QString& widths, bool show, bool tall);
   int mShownTab = 0;
   bool mTall = true;
   bool mTallChosen = true;

@@ -113,6 +113,16 @@ void CuesEditorPanel::BuildLayout() {
   mTitleHelpRegion->raise();
 }
 
+QString CuesEditorPanel::WithLiveColumn(const QString& widths, bool show, bool tall) {
+  PreferencesModule::Prefs* prefs = PreferencesModule::Preferences();
+  const QString key = Key(tall, "HiddenLiveWidth");
+  QString kept = prefs ? prefs->StringValue(key, QString()) : QString();
+  const QString before = kept;
+  const QString result = CueColumnWidths::Validated(CueColumnWidths::WithLiveColumn(widths, show, kept), show);
+  if (prefs && kept != before) prefs->SetStringValue(key, kept);
+  return result;
+}
+
 QString CuesEditorPanel::StoredColumnWidths(bool tall) {
   const PreferencesModule::Prefs* prefs = PreferencesModule::Preferences();
   const QString widths = prefs ? prefs->StringValue(Key(tall, "Columns"), QString()) : QString();
@@ -164,10 +174,7 @@ void CuesEditorPanel::ShowLayout(bool tall) {
   // now may date from another state of the show. Hidden, its width there is kept for the layout;
   // shown, it takes the width the layout kept.
   QString widths = StoredColumnWidths(tall);
-  if (mLayoutShown) {
-    const bool live = liveColumnVisible();
-    widths = CueColumnWidths::Validated(CueColumnWidths::WithLiveColumn(widths, live, HiddenLiveWidth(tall)), live);
-  }
+  if (mLayoutShown) widths = WithLiveColumn(widths, liveColumnVisible(), tall);
   mLayoutShown = true;
   // Each layout keeps widths of its own: those dragged in the other one do not come along.
   mObjectList->ResetColumnWidths(widths);
@@ -264,8 +271,7 @@ void CuesEditorPanel::SaveColumnWidths() {
 
 void CuesEditorPanel::ShowLiveColumn(bool show) {
   if (show == liveColumnVisible()) return;
-  mObjectList->SetColumnWidths(
-      CueColumnWidths::WithLiveColumn(mObjectList->ColumnWidths(), show, HiddenLiveWidth(mTall)));
+  mObjectList->SetColumnWidths(WithLiveColumn(mObjectList->ColumnWidths(), show, mTall));
   if (show) StartPolling();
   SaveColumnWidths();
 }

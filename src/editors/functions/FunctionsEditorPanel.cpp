@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "AppliedStore.h"
 #include "CommandSequence.h"
 #include "DialogPresenter.h"
 #include "DisclosureListBox.h"
@@ -492,6 +493,17 @@ void FunctionsEditorPanel::HoldWhileKept(PendingStore& pending, const std::share
   pending.setRecord(FunctionsKeptRecord(editorWindow(), mEventMode, function));
 }
 
+std::function<void(qint64, const QString&)> FunctionsEditorPanel::RefusalAnswer(
+    const std::shared_ptr<PendingStore>& pending, const std::shared_ptr<FunctionResource>& function) const {
+  const QPointer<EditorWindowHandle> target(editorWindow() ? editorWindow()->handle() : nullptr);
+  return [pending, function, target, eventMode = mEventMode](qint64 result, const QString& detail) {
+    const FunctionResourceManager* manager = FunctionsManagerOf(target ? &target->window() : nullptr, eventMode);
+    const bool listed = manager && manager->List().contains(function);
+    if (!listed) pending->setRefusalEnd(AppliedStore::DeletedAfterEnd());
+    pending->Answer(result, listed && (function->Touched() || function->Storing()), detail);
+  };
+}
+
 QPointer<Vestro> FunctionsEditorPanel::NoticeTarget() const {
   return editorWindow() ? editorWindow()->vestro() : nullptr;
 }
@@ -543,8 +555,8 @@ void FunctionsEditorPanel::ApplyChanges() {
   // What the store sends: a file found holding it later is this function's.
   const std::shared_ptr<Resource> sent = function->Clone();
   function->Store(
-      [self, device, function, className, name, eventMode, pending, target, sent](qint64 result, bool oldFileLeft,
-                                                                                  const FunctionResource* before) {
+      [self, device, function, className, name, eventMode, pending, target, sent,
+       refused = RefusalAnswer(pending, function)](qint64 result, bool oldFileLeft, const FunctionResource* before) {
         if (result != 0) {
           // Not answered in time, it may have been stored all the same: the next listing reads
           // the file again, under what is typed on it, and where it finds the change made the
@@ -577,7 +589,7 @@ void FunctionsEditorPanel::ApplyChanges() {
             detail = QStringLiteral("Whether the show already holds %1 of that name could not be read, so nothing "
                                     "was sent.")
                          .arg(kind);
-          pending->Answer(result, pending->record().held(), detail);
+          refused(result, detail);
           return;
         }
         // The old name is the one stored before, which a refused store in between never replaced.

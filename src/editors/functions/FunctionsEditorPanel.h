@@ -11,6 +11,7 @@
 // of; a refused store leaves the function changed, so nothing looks applied that is not: the page
 // is touched while it shows it, and the window holds its edits as pending while it does not.
 #include <QPointer>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -160,6 +161,11 @@ class FunctionsEditorPanel : public VSEditorPanel, public ResourceManager::Resou
   // The store keeps the function's edits in the window's list when it is refused (an Apply's, a
   // copy's): the window holds them as pending while the list has them.
   void HoldWhileKept(PendingStore& pending, const std::shared_ptr<FunctionResource>& function) const;
+  // Answers a refused store of `function` (an Apply's, a copy's): its edits are kept while it is
+  // listed and holds them or a later store of it carries them; gone from the list, it was deleted
+  // since, and they with it.
+  std::function<void(qint64 result, const QString& detail)> RefusalAnswer(
+      const std::shared_ptr<PendingStore>& pending, const std::shared_ptr<FunctionResource>& function) const;
 
   const bool mEventMode;
   std::shared_ptr<FunctionResource> mFunction;

@@ -202,9 +202,10 @@ void FunctionsEditorPanel::DuplicateFunction(const QString& newName) {
   // which a leave asks about.
   HoldWhileKept(*pending, copy);
   copy->Store(
-      [device, copy, className, newName, eventMode, pending](qint64 result, bool, const FunctionResource*) {
+      [device, copy, className, newName, eventMode, pending, refused = RefusalAnswer(pending, copy)](
+          qint64 result, bool, const FunctionResource*) {
         if (result != 0) {
-          pending->Answer(result, pending->record().held());
+          refused(result, QString());
           return;
         }
         SendNotice(device, FunctionTexts::ReloadNotice(eventMode, className, newName));

@@ -83,7 +83,7 @@ qint64 PatchPrintWhole(QPainter& g, qint64 x, qint64 y, qint64 limit, const QStr
 QString PatchFittedForm(const QStringList& forms, const QFontMetrics& metrics, int room) {
   for (const QString& form : forms)
     if (metrics.horizontalAdvance(form) <= room) return form;
-  return metrics.elidedText(forms.constLast(), Qt::ElideRight, room);
+  return StringExtensions::Truncate(forms.constLast(), metrics, room);
 }
 
 // A profile's texts after its name, as the profile cell shows them.
@@ -771,7 +771,7 @@ void DMXFixtureEditorPanel::PaintCell(QPainter& g, qint64 row, qint64 column, qi
     g.setPen(ColorExtensions::Legible(ColorExtensions::Mix(text, band, 0.35), band));
     if (column >= 2) {
       // The list clips each cell: both cells draw the one line from the Name cell's start, and
-      // each shows its part of it.
+      // each shows its part of it; the line is fitted to where the user sees them end.
       font.setItalic(true);
       g.setFont(font);
       const qint64 start = column == 3 ? x - mList->columnWidth(2) : x;
@@ -786,13 +786,11 @@ void DMXFixtureEditorPanel::PaintCell(QPainter& g, qint64 row, qint64 column, qi
     // line does: both cells draw it, each its part.
     const bool through = ProfileRunsThroughName(row);
     const int before = through && column == 3 ? mList->columnWidth(2) : 0;
-    const QRect profile = mList->visualRect(mList->model()->index(int(row), 3));
-    const QRect line = through ? profile.united(mList->visualRect(mList->model()->index(int(row), 2))) : profile;
     // The Profile cell draws from where the Name cell starts, its clip where it was; the line ends
     // in "…" where the user sees its cells end, as a cell's text does.
     g.save();
     g.translate(-before, 0);
-    PaintProfile(g, row, x, y, mList->ShownCellWidth(line) - SuperListBox::kTextInset);
+    PaintProfile(g, row, x, y, x + mList->LineTextRoom(row, through ? 2 : 3, 3));
     g.restore();
     return;
   }
@@ -809,7 +807,7 @@ bool DMXFixtureEditorPanel::ProfileRunsThroughName(qint64 row) const {
   const PatchedFixture& f = mFixtures[size_t(mRows[row].fixtureIndex)];
   if (!f.name.isEmpty()) return false;
   const auto profile = mProfiles.constFind(f.uuid);
-  const int room = mList->columnWidth(3) - 2 * int(SuperListBox::kTextInset);
+  const int room = int(mList->LineTextRoom(row, 3, 3));
   return PatchProfileMetrics(mList->font()).Width(profile == mProfiles.constEnd() ? nullptr : &*profile, room + 1) >
          room;
 }
@@ -819,7 +817,7 @@ QString DMXFixtureEditorPanel::EmptyRowText(qint64 row) const {
     return QString();
   QFont italic = mList->font();
   italic.setItalic(true);
-  const int room = std::max(0, mList->columnWidth(2) + mList->columnWidth(3) - 2 * int(SuperListBox::kTextInset));
+  const int room = int(mList->LineTextRoom(row, 2, 3));
   return PatchFittedForm(PatchList::BandForms(mRows[row], mUniverses, mProfiles), QFontMetrics(italic), room);
 }
 

@@ -61,10 +61,9 @@ qreal SettingsSectionPanel::RowWidth(qint64 row) const {
     return QFontMetricsF(bold).horizontalAdvance(text.mid(1)) + 2 * kCellInset;
   }
   const bool pictured = row < mRowNames.size() && !RowPicture(mRowNames.at(row)).isEmpty();
-  qreal width =
+  const qreal width =
       (pictured ? kRowTextLeft : kCellInset) + QFontMetricsF(list->font()).horizontalAdvance(text) + kCellInset;
-  for (const QPixmap& badge : list->BadgeList(row)) width += badge.width() + 2;
-  return width;
+  return width + list->RowMarksWidth(row);
 }
 
 bool SettingsSectionPanel::Pictured(qint64 row) const {
@@ -124,10 +123,8 @@ bool SettingsSectionPanel::PaintRowText(QPainter& g, qint64 row, qint64 y) {
   }
   const qreal left = pictures ? kRowTextLeft : kCellInset;
   // The text stops short of the badges the list drew at the right.
-  qint64 badges = 0;
-  for (const QPixmap& badge : list->BadgeList(row)) badges += badge.width() + 2;
   if (list->RowSelected(row)) g.setPen(ColorExtensions::Legible(g.pen().color(), SelectionFill()));
-  SuperListBox::DrawCellText(g, qint64(left), y, list->CellText(row, 0), badges);
+  SuperListBox::DrawCellText(g, qint64(left), y, list->CellText(row, 0), list->RowMarksWidth(row));
   return true;
 }
 

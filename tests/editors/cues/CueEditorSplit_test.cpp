@@ -1,10 +1,13 @@
 // The cue stack editor's two layouts around its splitter, on their own: where the list and the
 // details lie, where the splitter stands and what it keeps in the preferences.
 #include <QApplication>
+#include <QFile>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <memory>
@@ -214,12 +217,12 @@ class CueEditorSplitTest : public QObject {
 
   // The live column's divider, dragged with the mouse, holds its width through all that sets the
   // widths again on this page: another divider dragged, the column hidden and shown again as the
-  // show stops being live and goes live again, the other layout and back, the page opened again.
+  // show stops being live and goes live again (also across a restart, the preferences written and
+  // read back in between), the other layout and back, the page opened again.
   void draggedLiveColumnKeepsItsWidth_data() {
     QTest::addColumn<QString>("then");
-    for (const char* then :
-         {"nothing more", "another divider dragged", "hidden and shown again", "the other layout and back",
-          "the page opened again"})
+    for (const char* then : {"nothing more", "another divider dragged", "hidden and shown again",
+                             "hidden, shown after a restart", "the other layout and back", "the page opened again"})
       QTest::newRow(then) << QString::fromLatin1(then);
   }
   void draggedLiveColumnKeepsItsWidth() {
@@ -240,6 +243,30 @@ class CueEditorSplitTest : public QObject {
       DragDivider(*panel->ObjectList(), 1, 20);
     } else if (then == QLatin1String("hidden and shown again")) {
       panel->ShowLiveColumn(false);
+      QVERIFY(!panel->liveColumnVisible());
+      panel->ShowLiveColumn(true);
+    } else if (then == QLatin1String("hidden, shown after a restart")) {
+      panel->ShowLiveColumn(false);
+      panel.reset();
+      // The preferences written to a folder of the test's own and read back into a new store.
+      QTemporaryDir config;
+      const bool wasSet = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+      const QByteArray previous = qgetenv("XDG_CONFIG_HOME");
+      const auto restore = qScopeGuard([&] {
+        if (wasSet)
+          qputenv("XDG_CONFIG_HOME", previous);
+        else
+          qunsetenv("XDG_CONFIG_HOME");
+      });
+      qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+      // The store keeps what it holds and takes the folder's file, none there yet, to write.
+      QVERIFY(!PreferencesModule::Preferences()->Load());
+      QVERIFY(PreferencesModule::Preferences()->Save());
+      QVERIFY(QFile::exists(config.filePath(QStringLiteral("VestroStudioCueSplitTest/VestroStudioCueSplitTest.pref"))));
+      PreferencesModule::Initialize(QStringLiteral("VestroStudioCueSplitTest"));
+      QVERIFY(PreferencesModule::Preferences()->Load());
+      panel = std::make_unique<CuesEditorPanel>(true);
+      QVERIFY(open());
       QVERIFY(!panel->liveColumnVisible());
       panel->ShowLiveColumn(true);
     } else if (then == QLatin1String("the other layout and back")) {

@@ -2,9 +2,12 @@
 // controller's file channel: each cell's text is measured as it comes, not every text again for
 // every reply, and the widths are set again only as the texts need more. A name cut by the list's
 // edge ends in "…" there.
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QTest>
+
+#include <cmath>
 
 #include "CueEditorTestSupport.h"
 #include "CueListTexts.h"
@@ -62,11 +65,11 @@ class CueListWidthsTest : public QObject {
     QCOMPARE(list->header()->sectionViewportPosition(CueListTexts::kName), left);
     QStringList drawn;
     for (const WindowFit::DrawnText& text : WindowFit::DrawnTexts(*list->viewport())) {
-      if (text.text.size() < 2 || !name.startsWith(text.text.chopped(1).trimmed())) continue;
+      if (std::abs(text.clip.left() - left) > 1) continue;
       drawn << text.text;
-      const double end = left + SuperListBox::kTextInset + metrics.horizontalAdvance(text.text);
-      QVERIFY2(text.text.endsWith(QChar(0x2026)) && end <= view,
-               qPrintable(QStringLiteral("'%1' ends at %2 px in a view of %3 px").arg(text.text).arg(end).arg(view)));
+      const qint64 room = view - left - 2 * SuperListBox::kTextInset;
+      const QString problem = WindowFit::CutProblem(name, text, room);
+      QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
     QCOMPARE(drawn.size(), 1);
   }

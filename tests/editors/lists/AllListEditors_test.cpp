@@ -619,14 +619,12 @@ void AllListEditorsTest::aCutSummaryEndsWhereTheCellShowsEnd() {
     const int left = rows->header()->sectionViewportPosition(3);
     QStringList cut;
     for (const WindowFit::DrawnText& text : WindowFit::DrawnTexts(*rows->viewport())) {
-      if (text.clip.left() < left - 1 || !text.text.endsWith(QChar(0x2026))) continue;
+      if (std::abs(text.clip.left() - left) > 1) continue;
       cut << text.text;
-      const double edge = std::floor(text.clip.right());
-      QVERIFY2(script.startsWith(text.text.chopped(1)) && text.box.right() <= edge - SuperListBox::kTextInset + 0.5,
-               qPrintable(QStringLiteral("'%1' ends at %2 px, the cell shows to %3 px")
-                              .arg(text.text)
-                              .arg(text.box.right())
-                              .arg(edge)));
+      // As much of the script as fits kTextInset short of where the cell shows end, then "…".
+      const qint64 room = qint64(std::floor(text.clip.right())) - SuperListBox::kTextInset - qint64(text.box.left());
+      const QString problem = WindowFit::CutProblem(script, text, room);
+      QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
     QCOMPARE(cut.size(), 1);
   }

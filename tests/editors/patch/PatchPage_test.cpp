@@ -62,6 +62,8 @@ struct PatchSection : Section {
     if (!patch.isNull() && !apache.WriteFile(kShow + "fixtures/patch.cfg", patch)) return false;
     return Start(kPatchShowConfig);
   }
+  // Starts the show with the patch and opens the page on it.
+  DMXFixtureEditorPanel* OpenPatch(const QByteArray& patch) { return StartWith(patch) ? OpenPage() : nullptr; }
   // Opens the page and waits until the library, the profiles and the patch have arrived.
   DMXFixtureEditorPanel* OpenPage(bool readable = true) {
     DMXEditorPanel* panel = Open();
@@ -130,6 +132,29 @@ QLineEdit* OpenCell(DMXFixtureEditorPanel* page) {
   for (QLineEdit* field : page->FixtureList()->findChildren<QLineEdit*>())
     if (field->isVisible()) return field;
   return nullptr;
+}
+
+// Drags the divider at the right of the list's column `column` to `to` in the view, as the user
+// drags it in the heading.
+void DragDivider(SuperListBox* list, int column, int to) {
+  QWidget* header = list->header()->viewport();
+  const int divider = list->header()->sectionViewportPosition(column + 1) - 1;
+  const int middle = list->header()->height() / 2;
+  QTest::mousePress(header, Qt::LeftButton, {}, QPoint(divider, middle));
+  QTest::mouseMove(header, QPoint((divider + to) / 2, middle));
+  QTest::mouseMove(header, QPoint(to, middle));
+  QTest::mouseRelease(header, Qt::LeftButton, {}, QPoint(to, middle));
+}
+
+// The texts the list draws in a row, in the cells from `column` on, as the user sees them.
+QList<WindowFit::DrawnText> RowDrawnTexts(SuperListBox* list, qint64 row, int column) {
+  const QRect cell = list->visualRect(list->model()->index(int(row), column));
+  QList<WindowFit::DrawnText> texts;
+  for (const WindowFit::DrawnText& text : WindowFit::DrawnTexts(*list->viewport()))
+    if (text.clip.left() >= cell.left() - 1 && cell.top() <= text.box.center().y() &&
+        text.box.center().y() <= cell.bottom() && !text.text.isEmpty())
+      texts << text;
+  return texts;
 }
 
 // A patch of fixtures 1, 2, … on channels 1, 2, … named in turn.
@@ -1021,15 +1046,9 @@ class PatchPageTest : public QObject {
     const qint64 row = RowOfFixture(page, 1);
     QVERIFY(row >= 0);
     // The Name column's divider dragged until the Profile column starts a little before the edge.
-    QWidget* header = list->header()->viewport();
-    const int divider = list->header()->sectionViewportPosition(3) - 1;
     const int to = list->viewport()->width() - 40;
-    QVERIFY(to > divider);
-    const int middle = list->header()->height() / 2;
-    QTest::mousePress(header, Qt::LeftButton, {}, QPoint(divider, middle));
-    QTest::mouseMove(header, QPoint((divider + to) / 2, middle));
-    QTest::mouseMove(header, QPoint(to, middle));
-    QTest::mouseRelease(header, Qt::LeftButton, {}, QPoint(to, middle));
+    QVERIFY(to > list->header()->sectionViewportPosition(3));
+    DragDivider(list, 2, to);
     QVERIFY(EventLoopWait::PostedHandled());
     const int view = list->viewport()->width();
     const int left = list->header()->sectionViewportPosition(3);
@@ -1038,19 +1057,102 @@ class PatchPageTest : public QObject {
                             .arg(left)
                             .arg(left + list->columnWidth(3))
                             .arg(view)));
-    QFont bold = list->font();
-    bold.setBold(true);
-    const QFontMetricsF metrics(bold);
-    QStringList cut;
-    for (const WindowFit::DrawnText& text : WindowFit::DrawnTexts(*list->viewport())) {
-      if (text.text.size() < 1 || !name.startsWith(text.text.chopped(1)) || !text.text.endsWith(QChar(0x2026)))
-        continue;
-      cut << text.text;
-      const double end = left + SuperListBox::kTextInset + metrics.horizontalAdvance(text.text);
-      QVERIFY2(end <= view - SuperListBox::kTextInset + 1,
-               qPrintable(QStringLiteral("'%1' ends at %2 px in a view of %3 px").arg(text.text).arg(end).arg(view)));
+    // The profile's name, the line's first run, is all the cell shows: as much of it as fits, "…".
+    const QList<WindowFit::DrawnText> drawn = RowDrawnTexts(list, row, 3);
+    QCOMPARE(drawn.size(), 1);
+    const qint64 room = view - left - 2 * SuperListBox::kTextInset;
+    const QString problem = WindowFit::CutProblem(name + QStringLiteral(", "), drawn[0], room);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+  }
+
+  // A profile its cell cuts where the view ends, though the cell itself is wide enough for it,
+  // runs on from the fixture's empty Name cell and reads whole there: here "Missing", the
+  // show having no profile of the fixture's.
+  void profileRunsThroughANameCutByTheView() {
+    PatchTest::Home home;
+    PatchSection s;
+    DMXFixtureEditorPanel* page = s.OpenPatch("patch = ( { fixture = 1; channel = 1; uuid = \"0000ABCD\"; } );\n");
+    QVERIFY(page);
+    SuperListBox* list = page->FixtureList();
+    const qint64 row = RowOfFixture(page, 1);
+    QVERIFY(row >= 0);
+    QFont italic = list->font();
+    italic.setItalic(true);
+    const QString lead = QStringLiteral("Missing");
+    const int leadWidth = QFontMetrics(italic).horizontalAdvance(lead);
+    // The Name column dragged wider until half the profile's text shows in the Profile cell.
+    const int view = list->viewport()->width();
+    DragDivider(list, 2, view - SuperListBox::kTextInset - leadWidth / 2);
+    QVERIFY(EventLoopWait::PostedHandled());
+    const int nameLeft = list->header()->sectionViewportPosition(2);
+    const int profileLeft = list->header()->sectionViewportPosition(3);
+    QVERIFY2(profileLeft + SuperListBox::kTextInset + leadWidth > view &&
+                 list->columnWidth(3) > leadWidth + 2 * SuperListBox::kTextInset &&
+                 nameLeft + 2 * SuperListBox::kTextInset + leadWidth < view,
+             qPrintable(QStringLiteral("Name from %1 px, Profile from %2 px (%3 px wide) in %4 px")
+                            .arg(nameLeft)
+                            .arg(profileLeft)
+                            .arg(list->columnWidth(3))
+                            .arg(view)));
+    // The profile's text from the Name cell's start (each cell draws its part of it), none cut.
+    QStringList runs;
+    for (const WindowFit::DrawnText& text : RowDrawnTexts(list, row, 2)) {
+      QVERIFY2(!text.text.endsWith(QChar(0x2026)), qPrintable(text.text));
+      if (std::abs(text.box.left() - (nameLeft + SuperListBox::kTextInset)) <= 1) runs << text.text;
     }
-    QCOMPARE(cut.size(), 1);
+    QVERIFY2(!runs.isEmpty() && runs.count(lead) == runs.size(), qPrintable(runs.join(u'|')));
+  }
+
+  // An empty row's line runs from its Name cell through the Profile cell and ends where the user
+  // sees them end: the longest of its forms that fits there, else the shortest cut with "…".
+  void emptyRowFittedWhereTheViewEnds_data() {
+    QTest::addColumn<bool>("briefFits");  // the room the line has: more than the short form, or half of it
+    QTest::newRow("the short form whole") << true;
+    QTest::newRow("the short form cut") << false;
+  }
+  void emptyRowFittedWhereTheViewEnds() {
+    QFETCH(bool, briefFits);
+    PatchTest::Home home;
+    PatchSection s;
+    QVERIFY(s.apache.MakeFolder(s.kShow + "fixtures/0000ABCD"));
+    QVERIFY(s.apache.WriteFile(s.kShow + "fixtures/0000ABCD/profile.json",
+                               R"({"uuid":"0000ABCD","srcType":"GDTF 4","channelCount":16,"name":"Spot"})"));
+    // A long name: the Name column is wider than a line of the empty row needs beside the Profile column.
+    DMXFixtureEditorPanel* page = s.OpenPatch(
+        "patch = ( { fixture = 1; channel = 1; name = \"Front of house truss, left, upstage position\"; "
+        "uuid = \"0000ABCD\"; } );\n");
+    QVERIFY(page);
+    SuperListBox* list = page->FixtureList();
+    qint64 row = 0;
+    while (row < qint64(page->rows().size()) && page->rows()[row].kind != PatchList::kEmptySlot) ++row;
+    QVERIFY(row < qint64(page->rows().size()));
+    const QString whole = list->CellText(row, 2);
+    const QString brief = QStringLiteral("%1 Unpatched \u2192").arg(page->rows()[row].value);
+    QFont italic = list->font();
+    italic.setItalic(true);
+    const QFontMetrics metrics(italic);
+    // The Channel column dragged wider until the Name cell starts that short of the view's edge.
+    const int view = list->viewport()->width();
+    const int briefWidth = metrics.horizontalAdvance(brief);
+    DragDivider(list, 1,
+                view - 2 * SuperListBox::kTextInset -
+                    (briefFits ? (briefWidth + metrics.horizontalAdvance(whole)) / 2 : briefWidth / 2));
+    QVERIFY(EventLoopWait::PostedHandled());
+    const int left = list->header()->sectionViewportPosition(2);
+    const qint64 room = view - left - 2 * SuperListBox::kTextInset;
+    QVERIFY2(metrics.horizontalAdvance(whole) > room &&
+                 metrics.horizontalAdvance(whole) <=
+                     list->columnWidth(2) + list->columnWidth(3) - 2 * SuperListBox::kTextInset,
+             qPrintable(QStringLiteral("'%1' in %2 px, its cells %3 px wide")
+                            .arg(whole)
+                            .arg(room)
+                            .arg(list->columnWidth(2) + list->columnWidth(3))));
+    const QList<WindowFit::DrawnText> drawn = RowDrawnTexts(list, row, 2);
+    QVERIFY(!drawn.isEmpty());
+    for (const WindowFit::DrawnText& text : drawn) {
+      const QString problem = WindowFit::CutProblem(brief, text, room);
+      QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
   }
 
   void revertAndUnusedProfiles() {

@@ -240,21 +240,36 @@ bool RecordWalk::Asked(qsizetype from, const QString& text) const {
   return false;
 }
 
+bool RecordWalk::AskedToReplace(qsizetype from, qint64 number) const {
+  if (page.replaceQuestion.isEmpty()) return false;
+  const QString message = page.recordName(number) + QStringLiteral(" already exists.");
+  for (qsizetype index = from; index < show.presenter.shown.size(); ++index) {
+    const MessageDialog& dialog = show.presenter.shown.at(index);
+    if (dialog.message == message && dialog.explanation.startsWith(page.replaceQuestion)) return true;
+  }
+  return false;
+}
+
 QString RecordWalk::StoreOf(WalkModel::Rec& rec, qsizetype from, Button answer, bool applied) {
   // A number typed over another listed record's is asked about before anything goes out; agreed
   // to, the record listed there goes. Declined at an Apply (the user's, or one a step of the page
   // makes: another record chosen, New, Cut, Paste, Duplicate), on a page that puts the number back
   // then, the record is under its own number again; the window's leave keeps it typed.
   // A record never stored is asked about as one that replaces what is there (cues), where a
-  // record is listed or a file is: with neither, the same words are the question of the step's own
-  // paste, after the store went out.
+  // record is listed or a file is: the step's own paste asks in the same words, after the store
+  // went out, which its explanation tells apart.
   const WalkModel::Rec* there = model.At(rec.to);
   const bool replaces = (there && there->id != rec.id) || model.files().contains(rec.to);
   if (rec.to != rec.number &&
       (Asked(from, QStringLiteral("change the number of")) ||
-       (rec.neverStored && replaces && Asked(from, page.recordName(rec.to) + QStringLiteral(" already exists."))))) {
+       (rec.neverStored && replaces && AskedToReplace(from, rec.to)))) {
     if (answer != Button::Action) {
-      if (applied && page.numberBackOnCancel) rec.to = rec.number;
+      if (applied && page.numberBackOnCancel) {
+        rec.to = rec.number;
+        // The number back, nothing typed is left where the name is as applied: a record being
+        // deleted is not stored anew when left.
+        if (rec.shown == rec.base) rec.typedSinceStore = false;
+      }
       model.Declined(rec);
       return QString();
     }
@@ -467,9 +482,15 @@ QString RecordWalk::Paste() {
       if (row == number) return model.Listed(number, name);
     return nullptr;
   };
+  const int shownId = rec ? rec->id : 0;
   (void)List()->EditPaste();
   QString done = QStringLiteral("Paste");
   if (!LeaveShown(rec, from, answer, &done)) return done;
+  // The rows listed as the records are pasted: those before, the record left (renumbered by its
+  // store perhaps) and each record pasted.
+  qint64 highestListed = -1;
+  for (const auto& [row, name] : before) highestListed = std::max(highestListed, row);
+  if (const WalkModel::Rec* left = model.Find(shownId)) highestListed = std::max(highestListed, left->number);
   for (const std::shared_ptr<Resource>& record : bundle->res) {
     if (!record) continue;
     const qint64 number = record->resID;
@@ -485,6 +506,7 @@ QString RecordWalk::Paste() {
         continue;
       }
       done += QStringLiteral(", %1 may exist: pasted, ").arg(number) + model.Paste(number, name, listedBefore(number));
+      highestListed = std::max(highestListed, number);
       continue;
     }
     if (Asked(from, exists)) {
@@ -493,8 +515,16 @@ QString RecordWalk::Paste() {
         continue;
       }
       if (answer == Button::Alternate) {
-        const qint64 made = SelectedNumber();
+        // The next whole number past every one listed and every one a store on its way may give back.
+        const qint64 unit = page.numbers.first();
+        const qint64 made = unit * std::max<qint64>(1, std::max(highestListed, model.HighestGivenBack()) / unit + 1);
+        if (SelectedNumber() != made)
+          return QStringLiteral("FAULT: %1 pasted as new onto %2, %3 being the free number")
+              .arg(number)
+              .arg(SelectedNumber())
+              .arg(made);
         done += QStringLiteral(", %1 exists: as new, ").arg(number) + model.Paste(made, name, nullptr);
+        highestListed = std::max(highestListed, made);
         continue;
       }
       done += QStringLiteral(", %1 exists: replaced, ").arg(number) + model.Paste(number, name, listedBefore(number));
@@ -503,6 +533,7 @@ QString RecordWalk::Paste() {
     if (WalkModel::Rec* over = model.At(number); over && !over->going)
       return QStringLiteral("FAULT: pasted over %1 \"%2\" unasked").arg(number).arg(over->shown);
     done += QStringLiteral(", ") + model.Paste(number, name, model.At(number));
+    highestListed = std::max(highestListed, number);
   }
   return done + QStringLiteral(" (answers %1)").arg(ButtonName(answer));
 }
@@ -547,7 +578,7 @@ QString RecordWalk::Revert() {
   // A record whose file was taken away under the page, kept through a listing for what the user
   // had typed, goes back to what the page last read or stored of it: the user sees it listed so
   // until the page lists its folder again, which the check has the user ask for.
-  if (rec->fileTaken) refreshDue = true;
+  if (rec->heldAsStored) refreshDue = true;
   QTest::mouseClick(button, Qt::LeftButton);
   model.Revert(*rec);
   return QStringLiteral("Revert %1").arg(number);

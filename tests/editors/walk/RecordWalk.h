@@ -204,6 +204,9 @@ struct RecordWalk {
   void Note(const QString& step) { steps << step; }
   // The dialogs shown from `from` on whose message starts with or contains `text`.
   bool Asked(qsizetype from, const QString& text) const;
+  // Whether the page asked, from `from` on, before a record never stored replaced the number's
+  // (WalkPage::replaceQuestion).
+  bool AskedToReplace(qsizetype from, qint64 number) const;
   // The page leaves the record shown (another chosen, New, Paste, Cut, Duplicate, a leave): what
   // it holds is stored, a question about the number it overwrites answered; false when that
   // answer kept the page on it. `from`: the first dialog of the step. The page stores it as by

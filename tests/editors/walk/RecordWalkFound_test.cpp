@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QEvent>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSemaphore>
 #include <QTest>
@@ -195,6 +196,39 @@ class RecordWalkFoundTest : public QObject {
     WALK_STEP(walk, walk.Revert());
     WALK_STEP(walk, walk.Choose(walk.List()->RowWithID(3, QString(), walk.List()->recordType)));
     WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // A copy pasted as new while a renumbering onto a refused number is on its way: the record's old
+  // number is no free one (the refusal gives it back), so the paste goes past it. Pasted there, its
+  // store overwrote the record's file, which the refusal then held as never stored, and a Close
+  // that discarded took it from the controller unasked.
+  void pastedAsNewPastARefusedRenumberingsOldNumber_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("offline");
+    for (const WalkPage& page : WalkPages::All()) {
+      if (!page.inCI || !page.listEditor) continue;
+      QTest::addRow("%s, online", qPrintable(page.name)) << page.name << false;
+      QTest::addRow("%s, offline", qPrintable(page.name)) << page.name << true;
+    }
+  }
+  void pastedAsNewPastARefusedRenumberingsOldNumber() {
+    QFETCH(bool, offline);
+    RecordWalk walk(*WalkRows::Page(), 0, offline);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {2}));
+    const QByteArray three = walk.show.File(walk.Path(3));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Choose(walk.List()->RowWithID(3, QString(), walk.List()->recordType)));
+    WALK_STEP(walk, walk.Renumber(2));
+    WALK_STEP(walk, walk.Choose(walk.List()->RowWithID(1, QString(), walk.List()->recordType)));
+    WALK_STEP(walk, walk.CopyOrCut(false));
+    walk.show.presenter.answer = RecordWalk::Button::Alternate;
+    WALK_STEP(walk, walk.Paste());
+    QCOMPARE(walk.SelectedNumber(), qint64(4));
+    WALK_CHECK(walk, walk.Check());
+    WALK_STEP(walk, walk.Sync());
+    QCOMPARE(walk.show.File(walk.Path(3)), three);
+    walk.leaveAnswer = RecordWalk::Button::Alternate;
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
 
@@ -1011,8 +1045,8 @@ class RecordWalkFoundTest : public QObject {
 
   // A function renamed onto a name whose store is refused keeps its file under the old name, and
   // New then stores it again first, the old file staying until that store is answered: New offers
-  // another name, not that one. Deleted instead, the name refused holds no file: the deletion asks
-  // the controller for nothing, and the old file is listed again.
+  // another name, not that one. Deleted instead, the function goes with the file it has, the old
+  // one: the name refused holds none.
   void functionRenameRefusedThen_data() {
     QTest::addColumn<bool>("offline");
     QTest::addColumn<bool>("deleted");
@@ -1035,10 +1069,83 @@ class RecordWalkFoundTest : public QObject {
     WALK_STEP(walk, walk.Delete());
     WALK_STEP(walk, walk.Sync());
     WALK_STEP(walk, walk.Refresh());
-    // Not mended yet: the refused rename leaves the function stored under its old name while its
-    // row shows the new one, and the deletion sends DELETE for the new name, refused as not found
-    // and told. Offline the folder finds nothing to delete there and says nothing.
-    QEXPECT_FAIL("online, deleted", "the deletion of a function whose rename was refused asks for the new name", Abort);
+    // The refused rename leaves the function stored under its old name while its row shows the
+    // new one: the deletion is of the old file (once of the new name's, refused as not found
+    // online, and offline nothing deleted, said or not).
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // A record deleted, or renumbered (its store made), while a listing asked for is on its way: the
+  // listing read the folder first, and its file listed there is gone by the time it is read. No
+  // row stays for it (once an empty one under the old name or number). On every page CI walks,
+  // and the Functions page (renamed).
+  void changedWhileAListingIsOnItsWay_data() {
+    WalkRows::RecordPagesBy("change", {"deleted", "renumbered"});
+    for (const char* change : {"deleted", "renumbered"})
+      QTest::addRow("Functions, %s", change) << QStringLiteral("Functions") << QString::fromLatin1(change);
+  }
+  void changedWhileAListingIsOnItsWay() {
+    QFETCH(QString, change);
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Refresh());
+    WALK_STEP(walk, change == QLatin1String("deleted") ? walk.Delete() : walk.Renumber(8));
+    WALK_CHECK(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // A record renumbered onto a number whose stores are refused, and typed on and applied again
+  // while that store is out: the first refusal comes while the second store carries the edits on,
+  // so the edits are told as kept, not lost; the second's refusal keeps them on the page. On every
+  // page CI walks, and the Functions page (renamed onto a name refused).
+  void refusedStoreWithAnotherBehindIt_data() {
+    WalkRows::RecordPages();
+    QTest::newRow("Functions") << QStringLiteral("Functions");
+  }
+  void refusedStoreWithAnotherBehindIt() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {9}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Renumber(9));
+    WALK_STEP(walk, walk.TypeName(true));
+    WALK_CHECK(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // A function's store refused while a later store of it is out: the later store carries the edits
+  // (nothing to apply, Apply off), or the function deleted since took them with it. Neither asks
+  // the user to apply them again.
+  void functionRefusedWithAnotherStoreBehindIt_data() {
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("listed") << false;
+    QTest::newRow("deleted") << true;
+  }
+  void functionRefusedWithAnotherStoreBehindIt() {
+    QFETCH(bool, deleted);
+    RecordWalk walk(*WalkPages::Named(QStringLiteral("Functions")), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {9}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Renumber(9));
+    WALK_STEP(walk, walk.TypeName(true));
+    if (deleted) WALK_STEP(walk, walk.Delete());
+    WALK_CHECK(walk, walk.Sync());
+    // The first store's refusal, told after the deletion's question where there was one.
+    const QStringList told = walk.show.presenter.messages();
+    const qsizetype first = told.indexOf(QRegularExpression(QStringLiteral(".* could not be stored\\.")));
+    QVERIFY2(first >= 0, qPrintable(told.join(u'\n')));
+    const QString why = walk.show.presenter.explanations().value(first);
+    QVERIFY2(!why.contains(QLatin1String("apply them again")), qPrintable(why));
+    QVERIFY2(why.contains(deleted ? QLatin1String("its deletion was asked for after them")
+                                  : QLatin1String("the store asked for after this one")),
+             qPrintable(why));
+    QEXPECT_FAIL("deleted",
+                 "a deletion asked for while the rename's stores are out deletes the new name's file (404), not "
+                 "the one the function is stored in",
+                 Abort);
     WALK_CHECK(walk, walk.Check());
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
@@ -1080,6 +1187,58 @@ class RecordWalkFoundTest : public QObject {
     if (away) WALK_STEP(walk, walk.Choose(walk.RowOf(3)));
     WALK_CHECK(walk, walk.Check());
     walk.leaveAnswer = RecordWalk::Button::Cancel;
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+  // A record copied and pasted over itself twice (Replace), typed on and applied, then renumbered
+  // onto a number whose stores are refused, every reply held; a listing meanwhile gives its old
+  // file a row, and it is cut. The first paste, answered as made, wrote the old file, but the
+  // record's own paste and store wrote it after: the refusal leaves the record its old file,
+  // back under its number with the renumbering kept, which the cut (of nothing of it) leaves and
+  // Quit asks about. The road once took that file for the first paste's, kept the record as one
+  // never stored under the number refused, and the cut took it away with its edits, unasked.
+  void renumberingRefusedAfterItsOwnStoresOverAPaste_data() { WalkRows::RecordPages(); }
+  void renumberingRefusedAfterItsOwnStoresOverAPaste() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open());
+    const qint64 unit = walk.page.numbers.first();
+    QVERIFY(walk.page.refused.contains(9 * unit) && !walk.page.files.contains(9 * unit));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.CopyOrCut(false));
+    WALK_STEP(walk, walk.Paste());
+    WALK_STEP(walk, walk.Paste());
+    WALK_STEP(walk, walk.TypeName(true));
+    WALK_STEP(walk, walk.Renumber(9 * unit));
+    WALK_STEP(walk, walk.Refresh());
+    WALK_STEP(walk, walk.CopyOrCut(true));
+    WALK_STEP(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Quit));
+  }
+
+  // A record whose renumbering onto a number whose stores are refused is kept, then cut: the cut
+  // stores it first, refused again, and deletes the number applied. That store is not answered in
+  // time while the deletion is still out: the record is back under its number with the
+  // renumbering kept, and the deletion is the user's last word on it until it is answered. A
+  // leave meanwhile stores nothing of it; once the deletion has come (of nothing of the
+  // record's), the renumbering is the user's kept work again. The page stores it at the leave,
+  // behind the deletion, bringing the record cut back under the number applied. Not mended yet:
+  // the page would have to hold those edits aside until the deletion's answer, and a leave that
+  // waited for that answer would then find them on the page and stop, told they were not stored.
+  void keptRenumberingLeftWhileItsCutIsOut_data() { WalkRows::RecordPages(); }
+  void keptRenumberingLeftWhileItsCutIsOut() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open());
+    const qint64 unit = walk.page.numbers.first();
+    QVERIFY(walk.page.refused.contains(9 * unit) && !walk.page.files.contains(9 * unit));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Renumber(9 * unit));
+    WALK_STEP(walk, walk.Sync());
+    WALK_STEP(walk, walk.CopyOrCut(true));
+    WALK_STEP(walk, walk.TimeOut());
+    WALK_STEP(walk, walk.AwayAndBack());
+    WALK_STEP(walk, walk.Sync());
+    QEXPECT_FAIL("", "a leave stores the kept renumbering of a record whose cut is out", Abort);
+    WALK_CHECK(walk, walk.Check());
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
 };

@@ -3,6 +3,7 @@
 // without the mend, or with the model judging otherwise, the walk's own model (RecordWalk::Check,
 // Leave) finds the work lost or misstated. Online, every reply held until the walk lets it go.
 #include <QTest>
+#include <optional>
 
 #include "RecordWalk.h"
 #include "TestRegistry.h"
@@ -182,6 +183,156 @@ class RecordWalkRowsTest : public QObject {
     WALK_STEP(walk, walk.CopyOrCut(true));
     WALK_STEP(walk, walk.TimeOut());
     WALK_STEP(walk, walk.Refresh());
+    WALK_CHECK(walk, walk.Check());
+  }
+
+  // A new record whose store is refused stays never stored under its number; from another record
+  // the user duplicates over that number, agreed to: the copy is the kept record's file from then
+  // on, the page's stored copy of it, and deleting the record deletes the copy too.
+  void recordDeletedOverTheCopyOnItsNumber_data() { WalkRows::RecordPagesBy("way", {"online", "offline"}); }
+  void recordDeletedOverTheCopyOnItsNumber() {
+    const WalkPage* page = WalkRows::Page();
+    QFETCH(QString, way);
+    const QList<qint64>& numbers = page->numbers;
+    RecordWalk walk(*page, 0, way == QLatin1String("offline"));
+    QVERIFY(walk.Open({{numbers.at(0), QStringLiteral("One")}, {numbers.at(2), QStringLiteral("Three")}}, {numbers.at(8)}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.New());
+    const qint64 made = walk.SelectedNumber();
+    WALK_STEP(walk, walk.Renumber(numbers.at(8)));
+    WALK_CHECK(walk, walk.Check());
+    WALK_STEP(walk, walk.New());
+    WALK_CHECK(walk, walk.Check());
+    WALK_STEP(walk, walk.Choose(walk.RowOf(numbers.at(0))));
+    WALK_CHECK(walk, walk.Check());
+    WALK_STEP(walk, walk.Duplicate(made));
+    WALK_CHECK(walk, walk.Check());
+    WALK_STEP(walk, walk.Choose(walk.RowOf(made)));
+    WALK_STEP(walk, walk.Delete());
+    WALK_CHECK(walk, walk.Check());
+  }
+
+  // A copy pasted as a new record onto a refused number, then renumbered over a listed record,
+  // agreed to, before any answer: the paste is refused and the store made, so the record has a
+  // file, which its deletion takes away.
+  void recordDeletedAfterItsRefusedPasteWasStored_data() { WalkRows::ListPages(); }
+  void recordDeletedAfterItsRefusedPasteWasStored() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {4}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.CopyOrCut(false));
+    walk.show.presenter.answer = RecordWalk::Button::Alternate;
+    WALK_STEP(walk, walk.Paste());
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Renumber(3));
+    WALK_STEP(walk, walk.LetGo());
+    WALK_CHECK(walk, walk.Check());
+    WALK_STEP(walk, walk.Delete());
+    WALK_STEP(walk, walk.LetGo());
+    WALK_CHECK(walk, walk.Check());
+  }
+
+  // A cue cut, its deletion held, then numbered over a listed cue and the overwrite declined:
+  // the number goes back, nothing typed is left, and leaving the page stores nothing, so the
+  // cut cue goes when its deletion is answered.
+  void cutCueWithItsNumberPutBackIsLeft() {
+    const WalkPage* page = WalkPages::Named(QStringLiteral("Cues"));
+    RecordWalk walk(*page, 0, false);
+    QVERIFY(walk.Open());
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Choose(walk.RowOf(page->numbers.at(2))));
+    WALK_STEP(walk, walk.CopyOrCut(true));
+    walk.show.presenter.answer = RecordWalk::Button::Cancel;
+    WALK_STEP(walk, walk.Renumber(page->numbers.at(0)));
+    WALK_STEP(walk, walk.AwayAndBack());
+    WALK_STEP(walk, walk.LetGo());
+    WALK_CHECK(walk, walk.Check());
+  }
+
+  // A new record numbered over a listed one, agreed to, its store given up: the record is kept
+  // under its own number, the number typed over the other's no longer listed. A paste of that
+  // other record stores the kept one there first, asking nothing, then asks whether to replace
+  // it; declined, the stored record stays where it went.
+  void pasteOntoWhereAKeptRecordIsStored_data() { WalkRows::ListPages(); }
+  void pasteOntoWhereAKeptRecordIsStored() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Choose(walk.RowOf(3)));
+    WALK_STEP(walk, walk.CopyOrCut(false));
+    WALK_STEP(walk, walk.New());
+    WALK_STEP(walk, walk.Renumber(3));
+    WALK_STEP(walk, walk.TimeOut());
+    walk.show.presenter.answer = RecordWalk::Button::Cancel;
+    WALK_STEP(walk, walk.Paste());
+    WALK_STEP(walk, walk.LetGo());
+    WALK_CHECK(walk, walk.Check());
+  }
+
+  // A record's file taken away under the page, which has not listed since: the record typed on,
+  // its store refused, is the stored record the page read still, its edits kept through a
+  // listing; reverted, it shows what the page read, and goes once the page lists again.
+  void fileTakenThenAStoreRefusedReverted_data() { WalkRows::ListPages(); }
+  void fileTakenThenAStoreRefusedReverted() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Change(1, std::nullopt));
+    WALK_STEP(walk, walk.Refuse(1, true));
+    WALK_STEP(walk, walk.TypeName(true));
+    WALK_STEP(walk, walk.LetGo());
+    WALK_STEP(walk, walk.Refresh());
+    WALK_STEP(walk, walk.LetGo());
+    // Before Revert, which reads the file again: the page still holds the edits it kept.
+    WALK_CHECK(walk, walk.Check());
+    WALK_STEP(walk, walk.Revert());
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // A record cut, and pasted back where its stores are refused, the paste not answered in time:
+  // for all the page knows it was stored, and it holds it so, typed on and its store refused.
+  // Deleted, a deletion goes out, and its answer not coming is told; what was typed stays kept.
+  void pasteGivenUpThenTypedOnDeleted_data() { WalkRows::ListPages(); }
+  void pasteGivenUpThenTypedOnDeleted() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.CopyOrCut(true));
+    WALK_STEP(walk, walk.Refuse(1, true));
+    WALK_STEP(walk, walk.Paste());
+    WALK_STEP(walk, walk.TimeOut());
+    WALK_STEP(walk, walk.TypeName(true));
+    WALK_STEP(walk, walk.LetGo());
+    const qint64 deleted = walk.SelectedNumber();
+    WALK_STEP(walk, walk.Delete());
+    WALK_STEP(walk, walk.TimeOut());
+    // The deletion went out: the time-out gave it up (a page that dropped the record unsent would
+    // pass every other check).
+    const QStringList gaveUp =
+        walk.steps.last().section(QStringLiteral("gave up ("), 1).section(u')', 0, 0).split(QStringLiteral(", "));
+    QVERIFY2(gaveUp.contains(QStringLiteral("DELETE %1").arg(deleted)), qPrintable(walk.Describe()));
+    WALK_CHECK(walk, walk.Check());
+  }
+
+  // A record renumbered where its stores are refused, cut there before the answer comes, and the
+  // cut pasted as new under the record's old number and deleted: as the refusal comes, that row
+  // (its deletion behind the store) still lists the old number, so the record stays under the
+  // number applied, where the cut takes it; nothing of it is left.
+  void cutOfARefusedRenumberingPastedAtItsOldNumber_data() { WalkRows::ListPages(); }
+  void cutOfARefusedRenumberingPastedAtItsOldNumber() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {2}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Choose(walk.List()->RowWithID(3, QString(), walk.List()->recordType)));
+    WALK_STEP(walk, walk.Renumber(2));
+    WALK_STEP(walk, walk.CopyOrCut(true));
+    walk.show.presenter.answer = RecordWalk::Button::Alternate;
+    WALK_STEP(walk, walk.Paste());
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Choose(walk.List()->RowWithID(3, QString(), walk.List()->recordType)));
+    WALK_STEP(walk, walk.Delete());
+    WALK_STEP(walk, walk.LetGo());
     WALK_CHECK(walk, walk.Check());
   }
 };

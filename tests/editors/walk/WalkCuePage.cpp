@@ -240,6 +240,7 @@ WalkPage CuePage() {
   page.idString = [](qint64 number) { return CueResource(number).IDString(); };
   for (qint64 number = 1; number <= 9; ++number) page.numbers << number * kCue;
   page.numberBackOnCancel = true;
+  page.replaceQuestion = QStringLiteral("Do you want to replace it with the new ");
   page.copiesFiles = true;
   page.duplicateText = [](qint64 number) { return CueResource(number).IDString(); };
   page.files = {{1 * kCue, QStringLiteral("One")}, {3 * kCue, QStringLiteral("Three")}, {5 * kCue, QStringLiteral("Five")}};

@@ -171,9 +171,13 @@ WalkPage FunctionsPage() {
   view.ours = [](VSEditorPanel* panel) { return FunctionsPanel(panel) && !FunctionsPanel(panel)->eventMode(); };
   view.count = [](VSEditorPanel* panel) { return FunctionsPanel(panel)->List()->RowCount(); };
   view.chosen = [](VSEditorPanel* panel) { return FunctionsPanel(panel)->List()->selectedRow(); };
+  // A row's number is its function's key, as a list page's row has the number its record is
+  // stored under: the name of the file it is stored in. A rename not stored (typed, or its store
+  // refused) is shown in the name cell as a number typed is in a list page's number field.
   view.number = [](VSEditorPanel* panel, qint64 row) -> qint64 {
     const std::shared_ptr<FunctionResource> function = RowFunction(panel, row);
-    return function ? NumberOfName(function->name) : -1;
+    if (!function) return -1;
+    return NumberOfName(function->oldName().isEmpty() ? function->name : function->oldName());
   };
   view.shown = RowCode;
   view.choose = [](VSEditorPanel* panel, qint64 row) {

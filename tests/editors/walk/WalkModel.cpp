@@ -50,8 +50,15 @@ WalkModel::Rec* WalkModel::Listed(qint64 number, const QString& seen) {
   const bool owned = std::any_of(mRecs.cbegin(), mRecs.cend(), [number](const Rec& other) { return other.own == number; });
   const bool file = mFiles.contains(number) && !owned;
   std::optional<QString> shown;
+  // One let go of that the page still holds as a stored record (its file taken away, a copy or
+  // paste there given up) is so again: a refused store leaves it one, and Revert brings its copy
+  // back.
+  bool heldAsStored = false;
   for (auto gone = mGone.crbegin(); gone != mGone.crend() && !shown; ++gone)
-    if (gone->number == number && (gone->shown == seen || seen.isEmpty())) shown = seen;
+    if (gone->number == number && (gone->shown == seen || seen.isEmpty())) {
+      shown = seen;
+      heldAsStored = gone->heldAsStored;
+    }
   if (!shown && file && (seen.isEmpty() || seen == mFiles.value(number)))
     shown = mFiles.value(number);
   else if (!shown && HeldSince(number, seen))
@@ -63,6 +70,7 @@ WalkModel::Rec* WalkModel::Listed(qint64 number, const QString& seen) {
   rec.own = file ? number : -1;
   rec.shown = rec.base = rec.baseAtSync = *shown;
   rec.stale = file && *shown != mFiles.value(number);
+  rec.heldAsStored = heldAsStored && !file;
   mRecs.push_back(rec);
   return &mRecs.back();
 }
@@ -132,12 +140,20 @@ void WalkModel::Replay() {
   }
 }
 
+qint64 WalkModel::HighestGivenBack() const {
+  qint64 highest = -1;
+  for (const int index : mOutstanding)
+    if (const Op& op = mOps.at(index); op.kind == Kind::Store && !op.cut) highest = std::max(highest, op.listedAt);
+  return highest;
+}
+
 QString WalkModel::Store(Rec& rec, bool automatic) {
   Op op;
   op.kind = Kind::Store;
   op.rec = rec.id;
   op.target = rec.to;
   op.from = rec.own;
+  op.listedAt = rec.number;
   op.content = rec.shown;
   op.refused = refusing.contains(rec.to);
   op.automatic = automatic;
@@ -147,7 +163,7 @@ QString WalkModel::Store(Rec& rec, bool automatic) {
   // A refused store leaves the record as the page held it: one whose file was taken away is still
   // the stored record it read (Revert shows that again), not one never stored, until a store of
   // it is made.
-  if (!op.refused) rec.fileTaken = false;
+  if (!op.refused) rec.heldAsStored = false;
   rec.unreadSinceCut = false;
   if (!op.refused) {
     op.effects << Write(rec.to, rec.shown, rec.id);
@@ -193,7 +209,7 @@ void WalkModel::Revert(Rec& rec) {
   if (rec.own < 0 && copyOut && !storeOut) rec.work = rec.typedSinceStore = false;
   // So is a record whose file was taken away under the page: back to what the page last read or
   // stored of it, it holds nothing of the user's, and goes with its file once the page lists.
-  if (rec.fileTaken && !storeOut) rec.work = rec.typedSinceStore = false;
+  if (rec.heldAsStored && !storeOut) rec.work = rec.typedSinceStore = false;
   // A record being deleted or cut, typed on and reverted, shows what it showed as the user took it
   // away: nothing typed since is left on it, so a deletion not answered in time keeps nothing.
   if (rec.going) rec.typedSinceStore = false;
@@ -286,7 +302,11 @@ QString WalkModel::Copy(const Rec& from, qint64 fromNumber, qint64 to) {
       // file its own stores leave it: a copy is none of them (refused, they leave it elsewhere).
       if (!HoldsNow(*over)) op.overShown = over->shown;
       op.effects << Write(to, op.content, over->id);
-      if (over->id != from.id) over->own = to;
+      // Its file now, a record never stored has one: a deletion of it takes the copy away.
+      if (over->id != from.id) {
+        over->own = to;
+        over->neverStored = false;
+      }
     }
   } else {
     Rec copy;
@@ -362,7 +382,7 @@ void WalkModel::Changed(qint64 number, const std::optional<QString>& name) {
   // work keeps it over the file, or over none.
   if (!name) {
     rec->own = -1;
-    rec->fileTaken = true;
+    rec->heldAsStored = true;
     // Nothing of the user's on it goes with the file; what was typed stays, on no file.
     rec->work = held;
   } else {
@@ -501,6 +521,9 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
           rec->numberAtSync = op.target;
           rec->baseAtSync = op.content;
           if (!later) rec->kept = false;
+          // Its file is there now, whatever an earlier change of it answered before this one
+          // (its paste refused) left it as.
+          rec->neverStored = false;
           break;
         }
         if (later) {
@@ -536,7 +559,8 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
         }
         // Back where it was before its stores went out, unless another record was listed there
         // meanwhile: then it stays under the number applied, never stored, and the file there is
-        // the other's.
+        // the other's. One being deleted is listed there still: its deletion, behind this store
+        // in the queue, has not been answered yet.
         const qint64 old = rec->numberAtSync;
         bool taken = false;
         // The old file is another record's own now (a copy, paste or store of it there, made while
@@ -544,7 +568,7 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
         bool owned = false;
         QList<int> views;
         for (const Rec& other : std::as_const(mRecs)) {
-          if (other.id == rec->id || other.number != old || other.going || old == op.target) continue;
+          if (other.id == rec->id || other.number != old || old == op.target) continue;
           // A listing's view of its old file goes, the record taking the file back.
           if (op.from >= 0 && other.id != shownId && !other.work && other.own < 0 && !other.placed)
             views << other.id;
@@ -609,6 +633,10 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
         if (op.kind == Kind::Copy && keepsRefusedCopies) rec->work = true;
         if (!rec->work) {
           account << QStringLiteral("%1 \"%2\" gone, not stored").arg(rec->number).arg(rec->shown);
+          // Given up, it may have been stored for all the page knows: it holds it as a stored
+          // record, until a listing finds no file of it, or, once typed on, until a store of it
+          // is made.
+          rec->heldAsStored = op.cut;
           Drop(rec->id);
           break;
         }
@@ -621,7 +649,7 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
           } else if (rec->own < 0 && rec->number == op.target) {
             // No file was there after all: the page holds it as a stored record whose file is
             // gone, as one taken away under it (a Cut stores its edits before it deletes).
-            rec->fileTaken = true;
+            rec->heldAsStored = true;
           }
           break;
         }
@@ -709,7 +737,7 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
   // A listing's view of a file gone under a renumbering, typed on, is kept as a record never
   // stored; one with nothing of the user's on it the page lets go of as the answers come.
   for (Rec& rec : mRecs)
-    if (rec.own < 0 && rec.work && !rec.neverStored && !rec.fileTaken && !rec.placed && !rec.going && !Out(rec) &&
+    if (rec.own < 0 && rec.work && !rec.neverStored && !rec.heldAsStored && !rec.placed && !rec.going && !Out(rec) &&
         !onlyCut) {
       rec.neverStored = true;
       rec.kept = true;

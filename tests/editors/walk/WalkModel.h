@@ -56,8 +56,9 @@ class WalkModel {
     // What its stores not answered in time sent: a listing that finds its file holding one of
     // them takes the file for its stored copy.
     QStringList sentUnanswered;
-    // Its file was taken away under the page: the page holds it as a stored record still.
-    bool fileTaken = false;
+    // Its file was taken away under the page, or its copy or paste given up was refused in truth:
+    // the page holds it as a stored record still.
+    bool heldAsStored = false;
     // Deleted or cut, its deletion not answered yet: its row goes when it is, unless a store of
     // it since stores it anew.
     bool going = false;
@@ -81,6 +82,7 @@ class WalkModel {
     int rec = 0;          // the record stored, copied to, pasted or deleted
     qint64 target = -1;   // the number written or deleted
     qint64 from = -1;     // Store: the record's own file it replaces (-1: none); Copy: the record's number
+    qint64 listedAt = -1;  // Store: the number the record was listed under as it went out
     qint64 copied = -1;   // Copy: the number whose file it copies (Page::copiesFiles)
     QString content;
     bool refused = false;
@@ -134,6 +136,9 @@ class WalkModel {
   // what the model never had).
   Rec* At(qint64 number);
   Rec* Find(int id);
+  // The highest number a store on its way may give back to its record (a refused renumbering
+  // takes the old one again): none past it is free yet. -1: none.
+  qint64 HighestGivenBack() const;
   // `seen`: what the row shows, which picks among the records the model let go of there.
   Rec* Listed(qint64 number, const QString& seen);
   // The page shows the record listed under the number with that name: one whose file another

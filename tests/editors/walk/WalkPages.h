@@ -51,6 +51,10 @@ struct WalkPage {
   // The user's Cancel at the overwrite question of an Apply puts the number typed back (cues);
   // elsewhere it stays typed.
   bool numberBackOnCancel = false;
+  // How its question before a record never stored replaces a number taken explains itself (cues);
+  // empty where the page asks only as of any renumbering. A paste asks in the same words, and
+  // explains itself otherwise.
+  QString replaceQuestion;
   // Its Duplicate copies the record's file, not what the page shows of it (cues).
   bool copiesFiles = false;
   // A refused copy stays listed, the user's to store again or cancel (functions).

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QTest>
 
+#include <cmath>
+
 #include "EventLoopWait.h"
 #include "TestRegistry.h"
 #include "WindowFit.h"
@@ -76,18 +78,17 @@ class ListCellCutTest : public QObject {
                             .arg(left)
                             .arg(left + list.columnWidth(1))
                             .arg(view)));
-    const QFontMetricsF metrics(list.font());
     QStringList names;
     for (const WindowFit::DrawnText& text : WindowFit::DrawnTexts(*list.viewport())) {
-      if (!kLongName.startsWith(text.text.chopped(1).trimmed()) || text.text.size() < 2) continue;
+      if (std::abs(text.clip.left() - left) > 1) continue;
       names << text.text;
-      // The "…" stands before the edge, in the room the cell's text keeps from it.
-      const double end = left + SuperListBox::kTextInset + metrics.horizontalAdvance(text.text);
-      QVERIFY2(text.text.endsWith(QChar(0x2026)) && end <= view - SuperListBox::kTextInset + 1 &&
-                   text.clip.right() <= view + 0.5,
-               qPrintable(QStringLiteral("'%1' ends at %2 px, drawn in %3 to %4 px, in a view of %5 px")
-                              .arg(text.text)
-                              .arg(end)
+      // The "…" stands before the edge, in the room the cell's text keeps from it, after as much of
+      // the name as that room holds.
+      const qint64 room = view - left - 2 * SuperListBox::kTextInset;
+      const QString problem = WindowFit::CutProblem(kLongName, text, room);
+      QVERIFY2(problem.isEmpty() && text.clip.right() <= view + 0.5,
+               qPrintable(QStringLiteral("%1, drawn in %2 to %3 px, in a view of %4 px")
+                              .arg(problem)
                               .arg(text.clip.left())
                               .arg(text.clip.right())
                               .arg(view)));

@@ -1592,7 +1592,7 @@ bool SuperListBox::HandlePaintCellText(QPainter& g, qint64 row, qint64 column, q
       right = place.left();
     }
     for (const QPixmap& badge : BadgeList(row)) {
-      right -= badge.width() + 2;
+      right -= badge.width() + kMarkGap;
       g.drawPixmap(QPointF(double(right), double(height - badge.height()) / 2), badge);
     }
   }
@@ -1629,7 +1629,14 @@ QRect SuperListBox::ButtonRect(const SuperListBoxButton& button, int shown, int 
   const QSizeF size = ButtonPicture(button).deviceIndependentSize();
   const int w = int(std::ceil(size.width()));
   const int h = int(std::ceil(size.height()));
-  return QRect(shown - w - 2, (height - h) / 2, w, h);
+  return QRect(shown - w - kMarkGap, (height - h) / 2, w, h);
+}
+
+int SuperListBox::RowMarksWidth(qint64 row) const {
+  int width = 0;
+  if (const SuperListBoxButtonPtr button = ButtonObject(row)) width += ButtonRect(*button, 0, 0).width() + kMarkGap;
+  for (const QPixmap& badge : BadgeList(row)) width += badge.width() + kMarkGap;
+  return width;
 }
 
 qint64 SuperListBox::RowButtonAt(const QPoint& point) const {
@@ -1644,6 +1651,12 @@ qint64 SuperListBox::CellTextRoom(const QPainter& g, qint64 x, qint64 reserved) 
   if (!g.hasClipping()) return (g.device() ? qint64(g.device()->width()) : 0) - x;
   const qint64 edge = qint64(std::floor(g.clipBoundingRect().right()));
   return std::max<qint64>(0, edge - reserved - x - kTextInset);
+}
+
+qint64 SuperListBox::LineTextRoom(qint64 row, qint64 first, qint64 last) const {
+  const QRect line =
+      visualRect(model()->index(int(row), int(first))).united(visualRect(model()->index(int(row), int(last))));
+  return std::max<qint64>(0, ShownCellWidth(line) - 2 * kTextInset);
 }
 
 void SuperListBox::DrawCellText(QPainter& g, qint64 x, qint64 y, const QString& text, qint64 reserved) {

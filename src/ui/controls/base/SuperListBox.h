@@ -240,6 +240,9 @@ class SuperListBox : public QTableView {
   virtual void SetBadgeList(qint64 row, const QList<QPixmap>& pictures);
   virtual void BadgeAdd(qint64 row, const QPixmap& picture, bool first);
   virtual void BadgeRemove(qint64 row, const QPixmap& picture);
+  // The room the row's button and badges take at the right of its first cell, each with the gap
+  // before it: the cell's text stops short of it, and a first column as wide as its texts holds it.
+  int RowMarksWidth(qint64 row) const;
 
   // Row buttons.
   virtual void ButtonAdd(qint64 row, const QPixmap& normal, const QPixmap& hover, const QPixmap& darkNormal,
@@ -289,6 +292,9 @@ class SuperListBox : public QTableView {
   // the cell end, `reserved` pixels shorter still; unclipped, as far as the picture reaches. An
   // owner that draws a cell's text in runs of its own ends them there.
   static qint64 CellTextRoom(const QPainter& g, qint64 x, qint64 reserved = 0);
+  // The room CellTextRoom gives a line an owner draws across the cells `first` to `last` of `row`
+  // from kTextInset into `first`: to kTextInset short of where the user sees the last of them end.
+  qint64 LineTextRoom(qint64 row, qint64 first, qint64 last) const;
   // How much of `cell` (in the viewport) shows: up to the view's edge, whether the list scrolls
   // sideways or not. A text drawn across cells ends where what shows of them ends.
   int ShownCellWidth(const QRect& cell) const;
@@ -461,6 +467,8 @@ class SuperListBox : public QTableView {
   void HandleMouseMove(const QPoint& point);
   void HandleMouseExit();
   void ClearHotButton(bool redrawWhenHot);
+  // What stands between a row's button, its badges and the cell's edge.
+  static constexpr int kMarkGap = 2;
   // The picture a row's button shows now: hovered or not, in the appearance's variant.
   static const QPixmap& ButtonPicture(const SuperListBoxButton& button);
   // Where a row's button lies in its first cell (the cell's coordinates) of which `shown` pixels

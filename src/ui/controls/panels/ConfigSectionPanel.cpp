@@ -166,8 +166,7 @@ void ConfigSectionPanel::FitListToRows() {
     const QString text = mList->CellText(row, 0);
     int width = (mList->IsSectionRow(row) ? strong.horizontalAdvance(text.mid(1)) : plain.horizontalAdvance(text)) +
                 2 * int(SuperListBox::kTextInset);
-    if (const SuperListBoxButtonPtr button = mList->ButtonObject(row)) width += button->buttonNormal.width() + 2;
-    for (const QPixmap& badge : mList->BadgeList(row)) width += badge.width() + 2;
+    width += mList->RowMarksWidth(row);
     widest = std::max(widest, width);
   }
   // The scroll bar counts whether it shows or not, so the width holds as the rows come and go.
