@@ -560,6 +560,9 @@ void RecordRoad::DeleteSelected() {
     // Not answered in time, the file may be gone or not: the listing tells.
     const bool unanswered = result == ListenerErrors::kNoAnswer;
     bool kept = false;
+    // The Delete left the page untouched; a deletion refused, or maybe not made, gives the record
+    // shown back what it holds and what the page holds beside it, as edits.
+    if (guard && result != AsyncItem::kResultSuccess && deleted.lock() == mShown) CheckTouched();
     if (guard && (result == AsyncItem::kResultSuccess || unanswered)) {
       if (unanswered)
         kept = KeepTypedOnUndeleted(path, deleted.lock(), heldEdits, *ticket);

@@ -132,9 +132,14 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
     // The question before the chosen record is deleted, and the title over it (none by default).
     virtual QString DeleteQuestion(const Resource& record) const = 0;
     virtual QString DeleteTitle() const { return QString(); }
-    // The user agreed to delete the record (or to drop it, never stored), or cut it: what the page
-    // holds of it beside the record goes (levels on another page, text not taken into it yet).
+    // The user agreed to delete the record (or to drop it, never stored), or cut it: text typed in
+    // the editors goes into the record where it reads whole, so that the road's note of the record
+    // holds it; edits beside the record stay until the deletion is answered, should it fail, and
+    // the page notes them as made before it (EditedBesideSinceDeleting).
     virtual void Deleting(const std::shared_ptr<Resource>& record) { Q_UNUSED(record); }
+    // Of the edits beside the record shown (EditsBesideRecord), whether any was made since its
+    // deletion was asked for (Deleting).
+    virtual bool EditedBesideSinceDeleting() const { return false; }
     // The item that writes the copy Duplicate makes (`copy`, under its number) of the record whose
     // file is `source`, reporting its result to `done`. Unless the page copies otherwise, the copy
     // is stored as it is.
@@ -441,7 +446,8 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   void GoneWithItsFile(const QString& path, const std::shared_ptr<Resource>& deleted, bool sent);
   // The one home of what was typed on the record since its deletion was asked for: whether it
   // differs from the record as noted then (NoteAsDeleted), a number refused aside, or the page
-  // shows it with edits beside it. False for a record whose deletion was never asked for.
+  // shows it with edits beside it made since. False for a record whose deletion was never asked
+  // for.
   bool TypedSinceDeleted(const std::shared_ptr<Resource>& record) const;
   // Whether the record shown was edited since the user last dealt with it: since its deletion
   // while that is out (TypedSinceDeleted), else since its last Apply.

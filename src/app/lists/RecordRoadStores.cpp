@@ -462,7 +462,7 @@ bool RecordRoad::DeletionAsked(const std::shared_ptr<Resource>& record) {
     if (store->record == record && store->applied) lastSent = store->applied;
   const bool held =
       lastSent ? !record->IsEqualTo(lastSent.get()) : HoldsEdits(record) || (record == mShown && mPanel.touched());
-  // The deletion takes what the page holds beside the record too: the note is of what is left.
+  // The note holds the text the page takes into the record at the deletion.
   mPage.Deleting(record);
   NoteAsDeleted(record);
   return held;
@@ -483,9 +483,7 @@ void RecordRoad::NoteAsDeleted(const std::shared_ptr<Resource>& record) {
 bool RecordRoad::TypedSinceDeleted(const std::shared_ptr<Resource>& record) const {
   const auto asked = mAsDeleted.constFind(record.get());
   if (asked == mAsDeleted.cend() || asked->record.lock() != record) return false;
-  // The page dropped its edits beside the record at the deletion (Page::Deleting): those it holds
-  // now were made since.
-  return !record->IsEqualTo(asked->as.get()) || (record == mShown && mPage.EditsBesideRecord());
+  return !record->IsEqualTo(asked->as.get()) || (record == mShown && mPage.EditedBesideSinceDeleting());
 }
 
 bool RecordRoad::EditedSinceDealtWith() const {

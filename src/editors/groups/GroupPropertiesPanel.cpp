@@ -131,17 +131,19 @@ bool GroupPropertiesPanel::CopyFromFields() {
     mMembers->setSelection(int(fault), 1);
     return false;
   }
-  group->setMask(StringConversions::GroupFromString(mEditedGroup));
-  EndTypedMembers(*group);
+  TakeMembersRead(*group);
   return true;
 }
 
-void GroupPropertiesPanel::DropTypedMembers(const Resource& record) {
+void GroupPropertiesPanel::TakeTypedMembers(const Resource& record) {
   GroupResource* group = AsGroup(this->record().get());
-  if (group == &record && mEditedGroup != kNothingPending) EndTypedMembers(*group);
+  if (group != &record || mEditedGroup == kNothingPending || StringConversions::GroupTextFault(mEditedGroup) >= 0)
+    return;
+  TakeMembersRead(*group);
 }
 
-void GroupPropertiesPanel::EndTypedMembers(GroupResource& group) {
+void GroupPropertiesPanel::TakeMembersRead(GroupResource& group) {
+  group.setMask(StringConversions::GroupFromString(mEditedGroup));
   mEditedGroup = kNothingPending;
   group.externalChanges = false;
   mMembers->setMText(StringConversions::GroupString(group.mask(), 1));

@@ -30,9 +30,9 @@ class GroupPropertiesPanel : public RecordHeaderPanel {
   // Reads pending member text into the group's mask. False, with the user told where the text
   // stops being a member list, when it cannot be read whole; the mask is then left as it was.
   bool CopyFromFields();
-  // The group shown is deleted or cut: member text pending for it goes, the field showing its
-  // members again, so that what is typed there next is typed since.
-  void DropTypedMembers(const Resource& record);
+  // The group shown is deleted or cut: member text pending for it goes into its mask, unasked,
+  // where it reads whole (what is typed there next is typed since); else it stays as typed.
+  void TakeTypedMembers(const Resource& record);
   // Opens the wizard under the member field; the wizard most recently opened, none once closed.
   GroupWizardWindow* EditButton_Pressed();
   void ModifyGroupCallback(GroupPattern::Mode mode, qint64 first, qint64 last, const QList<qint64>& pattern);
@@ -46,8 +46,8 @@ class GroupPropertiesPanel : public RecordHeaderPanel {
 
  private:
   void ChooseGroupType(quint8 type);
-  // No member text is pending any more: the field shows the group's mask.
-  void EndTypedMembers(GroupResource& group);
+  // The member text pending, which reads whole, becomes the group's mask; the field shows it.
+  void TakeMembersRead(GroupResource& group);
 
   QWidget* mMore = nullptr;
   SuperRadioButton* mFixtures = nullptr;

@@ -116,7 +116,7 @@ SuperTextField* GroupsEditorPanel::NameField() const { return mProperties ? mPro
 bool GroupsEditorPanel::TakeEditorsText() { return !mProperties || mProperties->CopyFromFields(); }
 
 void GroupsEditorPanel::Deleting(const std::shared_ptr<Resource>& record) {
-  if (mProperties) mProperties->DropTypedMembers(*record);
+  if (mProperties) mProperties->TakeTypedMembers(*record);
 }
 
 RecordNumberField* GroupsEditorPanel::NumberField() const { return mProperties ? mProperties->NumberField() : nullptr; }

@@ -393,15 +393,25 @@ class CueRecordHistoriesTest : public QObject {
   }
 
   // Cue 1's name applied, its store held at the controller, the cue deleted behind it, and levels
-  // moved on the content page since: the store not answered in time leaves them there. The page
-  // is sent nothing that would put the cue's levels back over them, as it would for a cue shown
-  // anew, and the cue's edits stay pending until the deletion takes them.
+  // moved on the content page since (after levels moved before it, too, which the user moved back
+  // since: the page tells of a move as its touched state turns): the store not answered in time
+  // leaves them there. The page is sent nothing that would put the cue's levels back over them,
+  // as it would for a cue shown anew, and the cue's edits stay pending until the deletion takes
+  // them.
+  void levelsMovedSinceADeletionStayWhenTheStoreAheadGivesUp_data() {
+    QTest::addColumn<bool>("movedBefore");
+    QTest::newRow("moved since only") << false;
+    QTest::newRow("moved before, back and again since") << true;
+  }
   void levelsMovedSinceADeletionStayWhenTheStoreAheadGivesUp() {
+    QFETCH(bool, movedBefore);
     Show show;
     CuesEditorPanel* panel = CueOneNameAppliedReplyHeld(show);
     QVERIFY(panel);
+    if (movedBefore) show.lastPage->Answer("touchedChanged", R"({"value": true})");
     show.presenter.answer = Button::Action;
     QTest::mouseClick(panel->DeleteButton(), Qt::LeftButton);
+    if (movedBefore) show.lastPage->Answer("touchedChanged", R"({"value": false})");
     show.lastPage->Answer("touchedChanged", R"({"value": true})");
     QVERIFY(panel->HasPendingEdits());
     const qsizetype sent = show.lastPage->sent.size();
@@ -416,11 +426,12 @@ class CueRecordHistoriesTest : public QObject {
   }
 
   // Cue 1's name applied, its store held at the controller, levels moved on the content page, and
-  // the cue deleted behind the store: the deletion takes the levels with the cue. The page shows
-  // the cue's own levels again, and once the store ahead is not answered in time nothing of the
-  // cue is left to store: Close asks the page for no levels and stores nothing behind the
-  // deletion. The page once kept the levels moved before the deletion as moved since, and Close
-  // stored the cue behind it, bringing it back.
+  // the cue deleted behind the store: the levels stay on the page while the deletion is out. Once
+  // the store ahead is not answered in time the row is put back to what its file held, and the
+  // levels, moved before the deletion, go with the name typed: the page is shown the cue's own
+  // levels, and nothing of the cue is left to store: Close asks the page for no levels and stores
+  // nothing behind the deletion. The page once kept the levels moved before the deletion as moved
+  // since, and Close stored the cue behind it, bringing it back.
   void levelsMovedBeforeADeletionGoWithTheCue() {
     Show show;
     CuesEditorPanel* panel = CueOneNameAppliedReplyHeld(show);
@@ -429,9 +440,11 @@ class CueRecordHistoriesTest : public QObject {
     const qsizetype sent = show.lastPage->sent.size();
     show.presenter.answer = Button::Action;
     QTest::mouseClick(panel->DeleteButton(), Qt::LeftButton);
-    const QStringList shownAnew = show.lastPage->sent.mid(sent).filter(QStringLiteral("editCueData"));
+    QCOMPARE(show.lastPage->sent.mid(sent).filter(QStringLiteral("editCueData")), QStringList{});
+    QVERIFY(panel->HasPendingEdits());
     const qsizetype told = show.presenter.shown.size();
     QVERIFY(StoreOfCueOneGivesUp(show));
+    const QStringList shownAnew = show.lastPage->sent.mid(sent).filter(QStringLiteral("editCueData"));
     QVERIFY(!panel->HasPendingEdits());
     const QPointer<ShowEditorWindow> window(show.window);
     QTest::keyClick(show.window, Qt::Key_W, Qt::ControlModifier);
@@ -443,6 +456,53 @@ class CueRecordHistoriesTest : public QObject {
     QCOMPARE(show.presenter.messages().mid(told), QStringList{"Cue 1 may not have been stored."});
     QCOMPARE(StackFiles(show, "Main"), QStringList{"5: Five"});
     QCOMPARE(shownAnew.size(), 1);
+  }
+
+  // Levels moved on cue 1 (the content page reports them) and the cue deleted, the deletion
+  // refused or not answered in time: the levels stay on the page, which is sent nothing that would
+  // put the cue's own back, and the cue holds them as an edit: Apply asks the page for them and
+  // stores them with the cue. The page once dropped them at the Delete, though the refusal's words
+  // say the cue stays, and the time-out's that the changes are kept on the page.
+  void levelsMovedBeforeADeletionThatFailsStay_data() {
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("refused") << true;
+    QTest::newRow("not answered in time") << false;
+  }
+  void levelsMovedBeforeADeletionThatFailsStay() {
+    QFETCH(bool, refused);
+    Show show;
+    show.replyDelay = 1;
+    if (refused) show.apache.Refuse("DELETE", show.kShow + QStringLiteral("cues/Main/1.00.cue"));
+    QVERIFY(show.Start({{"cues/Main/1.00.cue", CueFile(100, "One")}, {"cues/Main/5.00.cue", CueFile(500, "Five")}}));
+    CuesEditorPanel* panel = show.Select("Main", "Cues", 2);
+    QVERIFY(panel && Choose(panel, 100) && Hold(show));
+    show.lastPage->Answer("touchedChanged", R"({"value": true})");
+    const qsizetype sent = show.lastPage->sent.size();
+    show.presenter.answer = Button::Action;
+    QTest::mouseClick(panel->DeleteButton(), Qt::LeftButton);
+    const qsizetype told = show.presenter.shown.size();
+    if (!refused) QVERIFY(TimeOut(show));
+    QVERIFY(Release(show));
+    QVERIFY(Settled(show, panel));
+    QCOMPARE(show.presenter.messages().mid(told),
+             QStringList{refused ? "Cue 1 could not be deleted." : "Cue 1 may not have been deleted."});
+    const QString why = show.presenter.explanations().value(told);
+    if (!refused) QVERIFY2(why.contains(QLatin1String("kept on the page")), qPrintable(why));
+    QCOMPARE(show.lastPage->sent.mid(sent).filter(QStringLiteral("editCueData")), QStringList{});
+    QCOMPARE(Rows(panel), (QStringList{"1: One", "5: Five"}));
+    QVERIFY(panel->cue() && panel->cue()->resID == 100);
+    QVERIFY(panel->HasPendingEdits());
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QCOMPARE(show.lastPage->sent.constLast(), QStringLiteral("requestCueData"));
+    show.lastPage->Answer("currentCueData", QStringLiteral(R"({"mask":"%1","levels":"%2"})")
+                                                .arg(QString::fromLatin1(QByteArray(1, char(0x80)).toBase64()),
+                                                     QString::fromLatin1(QByteArray(8, char(200)).toBase64()))
+                                                .toUtf8());
+    QVERIFY(Settled(show, panel));
+    const std::shared_ptr<CueResource> stored = Decoded(show.File("cues/Main/1.00.cue"));
+    QVERIFY(stored);
+    QCOMPARE(stored->ChannelValue(1), qint64(200));
+    QCOMPARE(CloseAsked(show), QStringList{});
   }
 
   // Cue 1 copied and pasted as new (6), the paste renumbered onto another cue (Overwrite), a name

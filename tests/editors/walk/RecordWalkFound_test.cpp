@@ -788,7 +788,8 @@ class RecordWalkFoundTest : public QObject {
   // A record stored, its reply held, and deleted behind it, with something typed key by key: a
   // number the field refuses, typed after the deletion (the record's own number typed back once
   // the store gave up), or, typed before it and never applied, a number no record has or a group's
-  // members. Nothing of the record was typed since its deletion was asked for: the store given up
+  // members, read whole or not (text that is no member list stays as typed, the group marked as
+  // changed by it). Nothing of the record was typed since its deletion was asked for: the store given up
   // puts the row back to what its file held, and leaving the row stores nothing, the deletion
   // taking the record with what was typed before it. A refused number stays in the field as the
   // user goes on typing it: it never reached the record. The page once took the refused number
@@ -797,12 +798,14 @@ class RecordWalkFoundTest : public QObject {
   // before, which the note the deletion took of the record dropped. Then the refused number was
   // reset under the user's typing.
   void typedAroundADeletionIsNothingTypedSince_data() {
-    WalkRows::RecordPagesBy("typed", {"refused number, after", "unapplied number, before", "members, before"});
+    WalkRows::RecordPagesBy("typed", {"refused number, after", "unapplied number, before", "members, before",
+                                      "unreadable members, before"});
   }
   void typedAroundADeletionIsNothingTypedSince() {
     QFETCH(QString, typed);
     const bool refused = typed.startsWith(QLatin1String("refused"));
-    const bool members = typed.startsWith(QLatin1String("members"));
+    const bool unreadable = typed.startsWith(QLatin1String("unreadable"));
+    const bool members = unreadable || typed.startsWith(QLatin1String("members"));
     RecordWalk walk(*WalkRows::Page(), 0, false);
     QVERIFY(walk.Open());
     auto* field = walk.panel->findChild<RecordNumberField*>();
@@ -819,7 +822,8 @@ class RecordWalkFoundTest : public QObject {
     WALK_STEP(walk, walk.TypeName(true));
     if (members) {
       membersField->setFocus();
-      QTest::keyClicks(membersField, QStringLiteral("1-4"));
+      membersField->end(false);
+      QTest::keyClicks(membersField, unreadable ? QStringLiteral(", x") : QStringLiteral("1-4"));
     } else if (!refused) {
       walk.page.typeNumber(walk.panel, *unlisted);
       walk.model.TypedNumber(*walk.Shown(), *unlisted);
@@ -880,6 +884,48 @@ class RecordWalkFoundTest : public QObject {
     GroupResource stored(-1);
     stored.SetStringValue(walk.show.File(walk.Path(number)));
     QCOMPARE(StringConversions::GroupString(stored.mask(), 1), QStringLiteral("9"));
+  }
+
+  // A group's members typed key by key and never applied, and the group deleted, the deletion
+  // refused or not answered in time: the members stay the group's, in the field with Apply at
+  // hand, and Apply stores them. The page once dropped them at the Delete as text not taken into
+  // the group yet, though the refusal's words say the group stays, and the time-out's that the
+  // changes are kept on the page.
+  void membersTypedBeforeADeletionThatFailsStay_data() {
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("refused") << true;
+    QTest::newRow("not answered in time") << false;
+  }
+  void membersTypedBeforeADeletionThatFailsStay() {
+    QFETCH(bool, refused);
+    RecordWalk walk(*WalkPages::Named(QStringLiteral("Groups")), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {}));
+    QCOMPARE(walk.SelectedNumber(), qint64(1));
+    if (refused)
+      QVERIFY(walk.show.proxy.CommandAtOnce(
+          QStringLiteral("refuse DELETE /sdcard/") + walk.show.kShow + walk.Path(1) + u' ', QStringLiteral("REFUSING")));
+    SuperTextField* members = MembersField(walk.panel);
+    QVERIFY(members);
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    members->setFocus();
+    members->selectAll();
+    QTest::keyClicks(members, QStringLiteral("1-4"));
+    WALK_STEP(walk, walk.Delete());
+    const qsizetype told = walk.show.presenter.shown.size();
+    if (!refused) WALK_STEP(walk, walk.TimeOut());
+    WALK_STEP(walk, walk.Sync());
+    QCOMPARE(walk.show.presenter.messages().mid(told),
+             QStringList{refused ? "Group 1 could not be deleted." : "Group 1 may not have been deleted."});
+    const QString why = walk.show.presenter.explanations().value(told);
+    if (!refused) QVERIFY2(why.contains(QLatin1String("kept on the page")), qPrintable(why));
+    QCOMPARE(walk.SelectedNumber(), qint64(1));
+    QCOMPARE(members->text(), QStringLiteral("1-4"));
+    QVERIFY(walk.page.applyButton(walk.panel)->isEnabled());
+    QTest::mouseClick(walk.page.applyButton(walk.panel), Qt::LeftButton);
+    WALK_STEP(walk, walk.Sync());
+    GroupResource stored(-1);
+    stored.SetStringValue(walk.show.File(walk.Path(1)));
+    QCOMPARE(StringConversions::GroupString(stored.mask(), 1), QStringLiteral("1-4"));
   }
 
   // A record stored, its reply held, a name typed on it and never applied, and the record deleted
