@@ -137,8 +137,8 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
     // holds it; edits beside the record stay until the deletion is answered, should it fail, and
     // the page notes them as made before it (EditedBesideSinceDeleting).
     virtual void Deleting(const std::shared_ptr<Resource>& record) { Q_UNUSED(record); }
-    // Of the edits beside the record shown (EditsBesideRecord), whether any was made since its
-    // deletion was asked for (Deleting).
+    // Of the edits beside the record shown (EditsBesideRecord), and of the text its editors hold
+    // not taken into it (Deleting), whether any was made since its deletion was asked for.
     virtual bool EditedBesideSinceDeleting() const { return false; }
     // The item that writes the copy Duplicate makes (`copy`, under its number) of the record whose
     // file is `source`, reporting its result to `done`. Unless the page copies otherwise, the copy

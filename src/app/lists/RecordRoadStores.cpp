@@ -460,8 +460,10 @@ bool RecordRoad::DeletionAsked(const std::shared_ptr<Resource>& record) {
   std::shared_ptr<const Resource> lastSent;
   for (const std::shared_ptr<AppliedStore>& store : mPendingStores)
     if (store->record == record && store->applied) lastSent = store->applied;
-  const bool held =
-      lastSent ? !record->IsEqualTo(lastSent.get()) : HoldsEdits(record) || (record == mShown && mPanel.touched());
+  // With a store out, the edits held are those typed since it went, and those the page holds
+  // beside the record (levels moved and not stored), which no store carries.
+  const bool held = lastSent ? !record->IsEqualTo(lastSent.get()) || (record == mShown && mPage.EditsBesideRecord())
+                             : HoldsEdits(record) || (record == mShown && mPanel.touched());
   // The note holds the text the page takes into the record at the deletion.
   mPage.Deleting(record);
   NoteAsDeleted(record);

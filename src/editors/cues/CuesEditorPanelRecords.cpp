@@ -97,11 +97,15 @@ QString CuesEditorPanel::RoadAnswers::DeleteQuestion(const Resource& record) con
 }
 
 void CuesEditorPanel::RoadAnswers::Deleting(const std::shared_ptr<Resource>& record) {
-  // Levels still to come from the content page are of the edits dropped. Those it holds stay on
-  // it until the deletion is answered: a deletion that fails leaves them the user's.
-  if (mPanel.mHandOver && mPanel.mHandOver->record == record) mPanel.WithdrawHandOver();
+  // Levels still to come from the content page are not waited for. Those it holds stay on it until
+  // the deletion is answered, a deletion that fails leaving them the user's: so do those an Apply
+  // asked for and the page has not handed over, the Apply withdrawn.
+  const bool handingOver = mPanel.mHandOver && mPanel.mHandOver->record == record;
+  if (handingOver) mPanel.WithdrawHandOver();
   mPanel.ForgetLevelsAskedFor(record.get());
-  if (record == mPanel.cue() && mPanel.mContentsTouched) mPanel.mLevelsAsDeleted = record;
+  if (record != mPanel.cue()) return;
+  if (handingOver) mPanel.mContentsTouched = true;
+  if (mPanel.mContentsTouched) mPanel.mLevelsAsDeleted = record;
 }
 
 bool CuesEditorPanel::RoadAnswers::EditedBesideSinceDeleting() const {

@@ -91,6 +91,7 @@ void GroupPropertiesPanel::ShowMore(Resource* record) {
   if (record != mShown) {
     mShown = record;
     mEditedGroup = kNothingPending;
+    mDeletedShown = nullptr;
   }
   const bool fixtures = group && group->groupType == 1;
   mFixtures->setSelected(group && fixtures);
@@ -137,9 +138,14 @@ bool GroupPropertiesPanel::CopyFromFields() {
 
 void GroupPropertiesPanel::TakeTypedMembers(const Resource& record) {
   GroupResource* group = AsGroup(this->record().get());
-  if (group != &record || mEditedGroup == kNothingPending || StringConversions::GroupTextFault(mEditedGroup) >= 0)
-    return;
-  TakeMembersRead(*group);
+  if (group != &record) return;
+  if (mEditedGroup != kNothingPending && StringConversions::GroupTextFault(mEditedGroup) < 0) TakeMembersRead(*group);
+  mDeletedShown = group;
+  mMembersAsDeleted = mEditedGroup;
+}
+
+bool GroupPropertiesPanel::MembersTypedSinceDeleting() const {
+  return mDeletedShown && mDeletedShown == mShown && mEditedGroup != mMembersAsDeleted;
 }
 
 void GroupPropertiesPanel::TakeMembersRead(GroupResource& group) {

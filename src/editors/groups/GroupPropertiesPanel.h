@@ -33,6 +33,9 @@ class GroupPropertiesPanel : public RecordHeaderPanel {
   // The group shown is deleted or cut: member text pending for it goes into its mask, unasked,
   // where it reads whole (what is typed there next is typed since); else it stays as typed.
   void TakeTypedMembers(const Resource& record);
+  // Whether the member text of the group shown differs from what TakeTypedMembers left of it:
+  // text that is no member list, left as typed, changes the group no further as it is typed on.
+  bool MembersTypedSinceDeleting() const;
   // Opens the wizard under the member field; the wizard most recently opened, none once closed.
   GroupWizardWindow* EditButton_Pressed();
   void ModifyGroupCallback(GroupPattern::Mode mode, qint64 first, qint64 last, const QList<qint64>& pattern);
@@ -57,4 +60,7 @@ class GroupPropertiesPanel : public RecordHeaderPanel {
   QPushButton* mEdit = nullptr;
   QString mEditedGroup = QStringLiteral("*");
   const Resource* mShown = nullptr;
+  // The group shown whose deletion was asked for, and its member text pending then.
+  const Resource* mDeletedShown = nullptr;
+  QString mMembersAsDeleted;
 };

@@ -143,6 +143,8 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   // The user agreed to delete the record, or cut it: text the editors hold of it that is not in
   // the record yet goes into it where it reads whole, unasked (RecordRoad::Page::Deleting).
   virtual void Deleting(const std::shared_ptr<Resource>& record) { Q_UNUSED(record); }
+  // Whether the text the editors hold of the record shown, not in it, changed since Deleting.
+  virtual bool TypedSinceDeleting() const { return false; }
   // The editors' number field, none where the number is typed in another form (a timecode).
   // While its text is refused the record counts as changed and is not stored.
   virtual RecordNumberField* NumberField() const { return nullptr; }

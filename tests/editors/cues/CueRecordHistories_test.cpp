@@ -31,6 +31,7 @@
 #include "base/SuperPushButton.h"
 #include "base/SuperSpriteButton.h"
 #include "base/SuperTextField.h"
+#include "transport/VSWebDAVSocket.h"
 
 using namespace CueEditorTest;
 using Button = DialogPresenter::Button;
@@ -461,26 +462,71 @@ class CueRecordHistoriesTest : public QObject {
   // Levels moved on cue 1 (the content page reports them) and the cue deleted, the deletion
   // refused or not answered in time: the levels stay on the page, which is sent nothing that would
   // put the cue's own back, and the cue holds them as an edit: Apply asks the page for them and
-  // stores them with the cue. The page once dropped them at the Delete, though the refusal's words
-  // say the cue stays, and the time-out's that the changes are kept on the page.
+  // stores them with the cue. So it goes when the levels were moved after a name applied, whose
+  // store is answered before the deletion is given up, and when an Apply asked the page for them
+  // and the Delete came before it handed them over. The page once dropped them at the Delete,
+  // though the refusal's words say the cue stays, and the time-out's that the changes are kept on
+  // the page; then it counted the levels moved behind a store out as none when the deletion was
+  // not answered, and the levels an Apply waited for as handed over.
   void levelsMovedBeforeADeletionThatFailsStay_data() {
     QTest::addColumn<bool>("refused");
-    QTest::newRow("refused") << true;
-    QTest::newRow("not answered in time") << false;
+    QTest::addColumn<QString>("ahead");  // "", "store answered", "levels asked for"
+    QTest::newRow("refused") << true << QString();
+    QTest::newRow("not answered in time") << false << QString();
+    QTest::newRow("not answered in time, a store answered ahead") << false << QStringLiteral("store answered");
+    QTest::newRow("refused, levels asked for") << true << QStringLiteral("levels asked for");
+    QTest::newRow("not answered in time, levels asked for") << false << QStringLiteral("levels asked for");
   }
   void levelsMovedBeforeADeletionThatFailsStay() {
     QFETCH(bool, refused);
+    QFETCH(QString, ahead);
+    const bool stored = ahead == QLatin1String("store answered");
+    const bool asked = ahead == QLatin1String("levels asked for");
+    // The levels the content page hands over: channel 1 at 200.
+    const QByteArray levels = QStringLiteral(R"({"mask":"%1","levels":"%2"})")
+                                  .arg(QString::fromLatin1(QByteArray(1, char(0x80)).toBase64()),
+                                       QString::fromLatin1(QByteArray(8, char(200)).toBase64()))
+                                  .toUtf8();
     Show show;
     show.replyDelay = 1;
     if (refused) show.apache.Refuse("DELETE", show.kShow + QStringLiteral("cues/Main/1.00.cue"));
     QVERIFY(show.Start({{"cues/Main/1.00.cue", CueFile(100, "One")}, {"cues/Main/5.00.cue", CueFile(500, "Five")}}));
     CuesEditorPanel* panel = show.Select("Main", "Cues", 2);
-    QVERIFY(panel && Choose(panel, 100) && Hold(show));
+    // With a store answered ahead, only the replies of cue 1's own requests are held, so that the
+    // listing after the store comes and goes.
+    QVERIFY(panel && Choose(panel, 100) && Hold(show, stored ? QStringLiteral("1.00.cue") : QString()));
+    if (stored) {
+      TypeAndLeave(panel->PropertiesPanel()->NameField(), "N1");
+      QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+      QVERIFY(EventLoopWait::Until([&] { return Holds(show, "cues/Main/1.00.cue", "N1"); }, 10000));
+    }
     show.lastPage->Answer("touchedChanged", R"({"value": true})");
+    if (asked) {
+      QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+      QCOMPARE(show.lastPage->sent.constLast(), QStringLiteral("requestCueData"));
+    }
     const qsizetype sent = show.lastPage->sent.size();
     show.presenter.answer = Button::Action;
     QTest::mouseClick(panel->DeleteButton(), Qt::LeftButton);
     const qsizetype told = show.presenter.shown.size();
+    // The page answers the Apply withdrawn: those levels are of no store.
+    if (asked) show.lastPage->Answer("currentCueData", levels);
+    if (stored) {
+      // The store's answer goes on and is taken in, and so do the reads of the listing after it;
+      // the deletion alone waits for its answer.
+      QVERIFY(show.proxy.Command(QStringLiteral("release PUT"), QStringLiteral("RELEASED")));
+      QVERIFY(show.proxy.Command(QStringLiteral("release GET"), QStringLiteral("RELEASED")));
+      QVERIFY(EventLoopWait::Until(
+          [&] {
+            // "HELD W H": of the replies held, one (the deletion's, the others let go or never held).
+            const QStringList held =
+                show.proxy.AskAtOnce(QStringLiteral("held"), QStringLiteral("HELD")).value_or(QString()).split(u' ');
+            const QList<VSWebDAVSocket*> sockets = show.vestro->findChildren<VSWebDAVSocket*>();
+            return held.size() == 3 && held[2] == QLatin1String("1") &&
+                   std::count_if(sockets.cbegin(), sockets.cend(), [](VSWebDAVSocket* s) { return !s->released(); }) == 1;
+          },
+          10000));
+    }
     if (!refused) QVERIFY(TimeOut(show));
     QVERIFY(Release(show));
     QVERIFY(Settled(show, panel));
@@ -489,19 +535,17 @@ class CueRecordHistoriesTest : public QObject {
     const QString why = show.presenter.explanations().value(told);
     if (!refused) QVERIFY2(why.contains(QLatin1String("kept on the page")), qPrintable(why));
     QCOMPARE(show.lastPage->sent.mid(sent).filter(QStringLiteral("editCueData")), QStringList{});
-    QCOMPARE(Rows(panel), (QStringList{"1: One", "5: Five"}));
+    QCOMPARE(Rows(panel), (QStringList{stored ? "1: N1" : "1: One", "5: Five"}));
     QVERIFY(panel->cue() && panel->cue()->resID == 100);
     QVERIFY(panel->HasPendingEdits());
     QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
     QCOMPARE(show.lastPage->sent.constLast(), QStringLiteral("requestCueData"));
-    show.lastPage->Answer("currentCueData", QStringLiteral(R"({"mask":"%1","levels":"%2"})")
-                                                .arg(QString::fromLatin1(QByteArray(1, char(0x80)).toBase64()),
-                                                     QString::fromLatin1(QByteArray(8, char(200)).toBase64()))
-                                                .toUtf8());
+    show.lastPage->Answer("currentCueData", levels);
     QVERIFY(Settled(show, panel));
-    const std::shared_ptr<CueResource> stored = Decoded(show.File("cues/Main/1.00.cue"));
-    QVERIFY(stored);
-    QCOMPARE(stored->ChannelValue(1), qint64(200));
+    const std::shared_ptr<CueResource> file = Decoded(show.File("cues/Main/1.00.cue"));
+    QVERIFY(file);
+    QCOMPARE(file->ChannelValue(1), qint64(200));
+    QCOMPARE(file->name, QString::fromLatin1(stored ? "N1" : "One"));
     QCOMPARE(CloseAsked(show), QStringList{});
   }
 

@@ -850,14 +850,20 @@ class RecordWalkFoundTest : public QObject {
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
 
-  // A group stored, its reply held, members typed on it and never applied, the group deleted
-  // behind the store, and other members typed since, key by key; the store, then the deletion,
-  // not answered in time. The members typed before went with the deletion; those typed since
-  // stay on the page, Apply at hand, and the leave stores them. The page once took the members
-  // typed since for those typed before, which the deletion took: the group went with its file,
-  // what was typed since dropped unasked.
-  void membersTypedSinceADeletionStayWhenItsStoreAndTheDeletionAreGivenUp_data() { WalkRows::RecordPages(); }
+  // A group stored, its reply held, members typed on it and never applied (a member list, or text
+  // that is none), the group deleted behind the store, and other members typed since, key by key;
+  // the store, then the deletion, not answered in time. The members typed before went with the
+  // deletion; those typed since stay on the page, Apply at hand, and the leave stores them. The
+  // page once took the members typed since for those typed before, which the deletion took: the
+  // group went with its file, what was typed since dropped unasked. Then, where the text typed
+  // before was no member list, it counted the group as typed on neither before nor since, the
+  // group being marked changed by the text either way.
+  void membersTypedSinceADeletionStayWhenItsStoreAndTheDeletionAreGivenUp_data() {
+    WalkRows::RecordPagesBy("before", {"members", "unreadable members"});
+  }
   void membersTypedSinceADeletionStayWhenItsStoreAndTheDeletionAreGivenUp() {
+    QFETCH(QString, before);
+    const bool unreadable = before.startsWith(QLatin1String("unreadable"));
     RecordWalk walk(*WalkRows::Page(), 0, false);
     QVERIFY(walk.Open());
     SuperTextField* members = MembersField(walk.panel);
@@ -866,8 +872,13 @@ class RecordWalkFoundTest : public QObject {
     const qint64 number = walk.SelectedNumber();
     WALK_STEP(walk, walk.TypeName(true));
     members->setFocus();
-    members->selectAll();
-    QTest::keyClicks(members, QStringLiteral("1-4"));
+    if (unreadable) {
+      members->end(false);
+      QTest::keyClicks(members, QStringLiteral(", x"));
+    } else {
+      members->selectAll();
+      QTest::keyClicks(members, QStringLiteral("1-4"));
+    }
     WALK_STEP(walk, walk.Delete());
     members->setFocus();
     members->selectAll();
