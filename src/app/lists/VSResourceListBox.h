@@ -93,14 +93,13 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   // refusal's ticket, so the window holds it; false when the row has gone (the owner takes it
   // away) or goes with the listing that follows. Unset: false.
   std::function<bool(const std::shared_ptr<Resource>& res, PendingStore& ticket, qint64 result)> KeepRefusedPaste;
-  // What the record holds as it is cut, with no edits of its own then (none: it holds edits,
-  // which stay the user's should the deletion go unanswered). Unset: none.
-  std::function<std::shared_ptr<const Resource>(const std::shared_ptr<Resource>& res)> AsCut;
+  // The record is cut: the owner notes it as it is then; true when it holds edits of its own then,
+  // which stay the user's should the deletion go unanswered. Unset: false.
+  std::function<bool(const std::shared_ptr<Resource>& res)> CutAsked;
   // A cut of `res` whose deletion of the file at `path` the device did not answer in time: true
   // when the owner keeps what the user typed on the record listed there and has named it in the
-  // ticket, so the window holds it (`asCut`: AsCut as it was cut). Unset: false.
-  std::function<bool(const QString& path, const std::shared_ptr<Resource>& res,
-                     const std::shared_ptr<const Resource>& asCut, PendingStore& ticket)>
+  // ticket, so the window holds it (`heldEdits`: CutAsked's answer as it was cut). Unset: false.
+  std::function<bool(const QString& path, const std::shared_ptr<Resource>& res, bool heldEdits, PendingStore& ticket)>
       KeepUnansweredCut;
   // Before the Edit menu shows: true when the owner has set Cut, Copy and Paste itself.
   std::function<bool()> EnableMenuItems;

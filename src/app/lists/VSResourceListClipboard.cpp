@@ -131,15 +131,14 @@ bool VSResourceListBox::CopyResource(bool cut) {
     DeleteRecordFile(res,
                      [window = mEditorWindow, list = QPointer<VSResourceListBox>(this), ticket, cutPath = res->Path(),
                       cut = std::weak_ptr<Resource>(res),
-                      asCut = AsCut ? AsCut(res) : nullptr](const QString& path, qint64 result,
-                                                                              bool sent) {
+                      heldEdits = CutAsked && CutAsked(res)](const QString& path, qint64 result, bool sent) {
                        // A file gone already is what the cut was for.
                        const qint64 outcome = ListenerErrors::DeletionResult(result);
                        ChangeAnswered(*window, list, path, outcome);
                        const std::shared_ptr<Resource> record = cut.lock();
                        if (list && outcome == AsyncItem::kResultSuccess) emit list->RecordCut(cutPath, record, sent);
                        const bool kept = list && outcome == ListenerErrors::kNoAnswer && list->KeepUnansweredCut &&
-                                         list->KeepUnansweredCut(cutPath, record, asCut, *ticket);
+                                         list->KeepUnansweredCut(cutPath, record, heldEdits, *ticket);
                        ticket->Answer(outcome, kept);
                      });
   }

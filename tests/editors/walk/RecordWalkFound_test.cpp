@@ -7,6 +7,8 @@
 // so that its mend shows as an unexpected pass; the row then holds the mend as the rows of
 // RecordWalkRows_test.cpp do.
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QEvent>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -17,13 +19,17 @@
 #include <functional>
 #include <utility>
 
+#include "ChannelGroups.h"
 #include "CueStackDialogs.h"
 #include "HeldPool.h"
 #include "controller/OfflineFileService.h"
 #include "RecordWalk.h"
 #include "TestRegistry.h"
+#include "TextResources.h"
 #include "WalkPages.h"
 #include "WalkRows.h"
+#include "base/RecordNumberField.h"
+#include "base/SuperTextField.h"
 #include "editor/ShowEditorWindow.h"
 
 
@@ -42,6 +48,13 @@ class SheetHidden : public QObject {
  private:
   std::function<void()> mThen;
 };
+
+// The page's field of a group's members; none on a page whose records have none.
+SuperTextField* MembersField(const QWidget* panel) {
+  for (SuperTextField* text : panel->findChildren<SuperTextField*>())
+    if (text->accessibleName() == QLatin1String("Group members")) return text;
+  return nullptr;
+}
 }  // namespace
 
 class RecordWalkFoundTest : public QObject {
@@ -814,6 +827,240 @@ class RecordWalkFoundTest : public QObject {
       WALK_STEP(walk, walk.Choose(row + 1));
     WALK_STEP(walk, walk.Sync());
     WALK_STEP(walk, walk.Refresh());
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // A record stored (a name applied, or a Cut's own store of what was typed), deleted behind it and
+  // typed on while both are out, nothing applied; the store, then the deletion, not answered in
+  // time. The record's file may be there still: what was typed since the deletion was asked for
+  // stays on the page, Apply at hand, and the leave stores it.
+  void typedSinceItsDeletionStaysWhenItsStoreAndTheDeletionAreGivenUp_data() {
+    WalkRows::RecordPagesBy("deletion", {"deleted", "cut"});
+  }
+  void typedSinceItsDeletionStaysWhenItsStoreAndTheDeletionAreGivenUp() {
+    QFETCH(QString, deletion);
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open());
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    const bool cut = deletion == QLatin1String("cut");
+    // The cut stores what was typed before it deletes; a delete's store is the user's Apply.
+    WALK_STEP(walk, walk.TypeName(!cut));
+    WALK_STEP(walk, cut ? walk.CopyOrCut(true) : walk.Delete());
+    WALK_STEP(walk, walk.TypeName(false));
+    const QString typed = walk.NameField()->text();
+    // The queue sends one request at a time: the deletion goes out once the store ahead gave up.
+    WALK_STEP(walk, walk.TimeOut());
+    WALK_STEP(walk, walk.TimeOut());
+    WALK_STEP(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+    const bool onPage = walk.NameField() && walk.NameField()->isEnabled() && walk.NameField()->text() == typed;
+    QVERIFY2(onPage,
+             onPage ? "" : qPrintable(WalkRows::Failed(walk, QStringLiteral("what was typed is not on the page"))));
+    QVERIFY(walk.page.applyButton(walk.panel)->isEnabled());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // A record stored, its reply held, and deleted behind it, with something typed key by key: a
+  // number the field refuses, typed after the deletion (the record's own number typed back once
+  // the store gave up), or, typed before it and never applied, a number no record has or a group's
+  // members, read whole or not (text that is no member list stays as typed, the group marked as
+  // changed by it). Nothing of the record was typed since its deletion was asked for: the store given up
+  // puts the row back to what its file held, and leaving the row stores nothing, the deletion
+  // taking the record with what was typed before it. A refused number stays in the field as the
+  // user goes on typing it: it never reached the record. The page once took the refused number
+  // for something typed since, kept the record as the store carried it, and the leave stored that
+  // behind the deletion, which brought the deleted record back; so did the number or members typed
+  // before, which the note the deletion took of the record dropped. Then the refused number was
+  // reset under the user's typing.
+  void typedAroundADeletionIsNothingTypedSince_data() {
+    WalkRows::RecordPagesBy("typed", {"refused number, after", "unapplied number, before", "members, before",
+                                      "unreadable members, before"});
+  }
+  void typedAroundADeletionIsNothingTypedSince() {
+    QFETCH(QString, typed);
+    const bool refused = typed.startsWith(QLatin1String("refused"));
+    const bool unreadable = typed.startsWith(QLatin1String("unreadable"));
+    const bool members = unreadable || typed.startsWith(QLatin1String("members"));
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open());
+    auto* field = walk.panel->findChild<RecordNumberField*>();
+    if (!field || !field->isVisible()) QSKIP("The page's numbers are typed in no number field of their own.");
+    SuperTextField* membersField = MembersField(walk.panel);
+    if (members && !membersField) QSKIP("The page's records have no members.");
+    const auto unlisted = std::find_if(walk.page.numbers.cbegin(), walk.page.numbers.cend(),
+                                       [&walk](qint64 n) { return walk.RowOf(n) < 0; });
+    QVERIFY(unlisted != walk.page.numbers.cend());
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    const qint64 row = walk.List()->selectedRow();
+    const qint64 shown = walk.SelectedNumber();
+    const QString stored = walk.NameField()->text();
+    WALK_STEP(walk, walk.TypeName(true));
+    if (members) {
+      membersField->setFocus();
+      membersField->end(false);
+      QTest::keyClicks(membersField, unreadable ? QStringLiteral(", x") : QStringLiteral("1-4"));
+    } else if (!refused) {
+      walk.page.typeNumber(walk.panel, *unlisted);
+      walk.model.TypedNumber(*walk.Shown(), *unlisted);
+    }
+    WALK_STEP(walk, walk.Delete());
+    if (refused) {
+      field->setFocus();
+      field->selectAll();
+      QTest::keyClicks(field, QStringLiteral("123456789"));
+      QVERIFY(field->refused());
+    }
+    WALK_STEP(walk, walk.TimeOut());
+    QCOMPARE(walk.NameField()->text(), stored);
+    if (refused) {
+      QVERIFY(field->hasFocus());
+      QTest::keyClicks(field, QStringLiteral("0"));
+      QCOMPARE(field->text(), QStringLiteral("1234567890"));
+      walk.page.typeNumber(walk.panel, shown);
+      QVERIFY(!field->refused());
+    }
+    WALK_STEP(walk, walk.Choose(row + 1));
+    WALK_STEP(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // A group stored, its reply held, members typed on it and never applied (a member list, or text
+  // that is none), the group deleted behind the store, and other members typed since, key by key;
+  // the store, then the deletion, not answered in time. The members typed before went with the
+  // deletion; those typed since stay on the page, Apply at hand, and the leave stores them. The
+  // page once took the members typed since for those typed before, which the deletion took: the
+  // group went with its file, what was typed since dropped unasked. Then, where the text typed
+  // before was no member list, it counted the group as typed on neither before nor since, the
+  // group being marked changed by the text either way.
+  void membersTypedSinceADeletionStayWhenItsStoreAndTheDeletionAreGivenUp_data() {
+    WalkRows::RecordPagesBy("before", {"members", "unreadable members"});
+  }
+  void membersTypedSinceADeletionStayWhenItsStoreAndTheDeletionAreGivenUp() {
+    QFETCH(QString, before);
+    const bool unreadable = before.startsWith(QLatin1String("unreadable"));
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open());
+    SuperTextField* members = MembersField(walk.panel);
+    if (!members) QSKIP("The page's records have no members.");
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    const qint64 number = walk.SelectedNumber();
+    WALK_STEP(walk, walk.TypeName(true));
+    members->setFocus();
+    if (unreadable) {
+      members->end(false);
+      QTest::keyClicks(members, QStringLiteral(", x"));
+    } else {
+      members->selectAll();
+      QTest::keyClicks(members, QStringLiteral("1-4"));
+    }
+    WALK_STEP(walk, walk.Delete());
+    members->setFocus();
+    members->selectAll();
+    QTest::keyClicks(members, QStringLiteral("9"));
+    // For the model, whose records hold names only, what was typed since is the name shown.
+    walk.model.Typed(*walk.Shown(), walk.NameField()->text());
+    WALK_STEP(walk, walk.TimeOut());
+    WALK_STEP(walk, walk.TimeOut());
+    WALK_STEP(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+    QCOMPARE(members->text(), QStringLiteral("9"));
+    QVERIFY(walk.page.applyButton(walk.panel)->isEnabled());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+    GroupResource stored(-1);
+    stored.SetStringValue(walk.show.File(walk.Path(number)));
+    QCOMPARE(StringConversions::GroupString(stored.mask(), 1), QStringLiteral("9"));
+  }
+
+  // A group's members typed key by key and never applied, and the group deleted, the deletion
+  // refused or not answered in time: the members stay the group's, in the field with Apply at
+  // hand, and Apply stores them. The page once dropped them at the Delete as text not taken into
+  // the group yet, though the refusal's words say the group stays, and the time-out's that the
+  // changes are kept on the page.
+  void membersTypedBeforeADeletionThatFailsStay_data() {
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("refused") << true;
+    QTest::newRow("not answered in time") << false;
+  }
+  void membersTypedBeforeADeletionThatFailsStay() {
+    QFETCH(bool, refused);
+    RecordWalk walk(*WalkPages::Named(QStringLiteral("Groups")), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {}));
+    QCOMPARE(walk.SelectedNumber(), qint64(1));
+    if (refused)
+      QVERIFY(walk.show.proxy.CommandAtOnce(
+          QStringLiteral("refuse DELETE /sdcard/") + walk.show.kShow + walk.Path(1) + u' ', QStringLiteral("REFUSING")));
+    SuperTextField* members = MembersField(walk.panel);
+    QVERIFY(members);
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    members->setFocus();
+    members->selectAll();
+    QTest::keyClicks(members, QStringLiteral("1-4"));
+    WALK_STEP(walk, walk.Delete());
+    const qsizetype told = walk.show.presenter.shown.size();
+    if (!refused) WALK_STEP(walk, walk.TimeOut());
+    WALK_STEP(walk, walk.Sync());
+    QCOMPARE(walk.show.presenter.messages().mid(told),
+             QStringList{refused ? "Group 1 could not be deleted." : "Group 1 may not have been deleted."});
+    const QString why = walk.show.presenter.explanations().value(told);
+    if (!refused) QVERIFY2(why.contains(QLatin1String("kept on the page")), qPrintable(why));
+    QCOMPARE(walk.SelectedNumber(), qint64(1));
+    QCOMPARE(members->text(), QStringLiteral("1-4"));
+    QVERIFY(walk.page.applyButton(walk.panel)->isEnabled());
+    QTest::mouseClick(walk.page.applyButton(walk.panel), Qt::LeftButton);
+    WALK_STEP(walk, walk.Sync());
+    GroupResource stored(-1);
+    stored.SetStringValue(walk.show.File(walk.Path(1)));
+    QCOMPARE(StringConversions::GroupString(stored.mask(), 1), QStringLiteral("1-4"));
+  }
+
+  // A record stored, its reply held, a name typed on it and never applied, and the record deleted
+  // behind the store; since, a key typed on the name and taken back. Nothing was typed since the
+  // deletion was asked for: the store's answer stores nothing behind the deletion, which takes
+  // the record. The page once stored the name typed before the deletion there, as an edit made
+  // while the store was out, and the deleted record came back.
+  void aKeyTakenBackSinceADeletionIsNothingTyped_data() { WalkRows::RecordPages(); }
+  void aKeyTakenBackSinceADeletionIsNothingTyped() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open());
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.TypeName(true));
+    WALK_STEP(walk, walk.TypeName(false));
+    WALK_STEP(walk, walk.Delete());
+    SuperTextField* name = walk.NameField();
+    QVERIFY(name && name->isEnabled());
+    name->setFocus();
+    name->end(false);
+    QTest::keyClicks(name, QStringLiteral("x"));
+    QTest::keyClick(name, Qt::Key_Backspace);
+    WALK_STEP(walk, walk.LetGo());
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // A record stored, its reply held, and a name its file cannot hold (a zero character) pasted
+  // over its name; the record deleted behind the store, which is not answered in time. The
+  // deletion takes the record, and nothing is stored of it: the note the deletion takes of the
+  // record, a copy through its file image, once raised out of the Delete and ended the program.
+  void aRecordItsFileCannotHoldIsDeleted_data() { WalkRows::RecordPages(); }
+  void aRecordItsFileCannotHoldIsDeleted() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open());
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.TypeName(true));
+    SuperTextField* name = walk.NameField();
+    QVERIFY(name && name->isEnabled());
+    QGuiApplication::clipboard()->setText(QStringLiteral("Zero") + QChar(0) + QStringLiteral("Held"));
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+    QVERIFY(name->text().contains(QChar(0)));
+    const qsizetype from = walk.show.presenter.shown.size();
+    WALK_STEP(walk, walk.Delete());
+    WALK_STEP(walk, walk.TimeOut());
+    WALK_STEP(walk, walk.Sync());
+    QCOMPARE(walk.show.presenter.messages().mid(from).filter(QStringLiteral("cannot be stored")), QStringList{});
     WALK_CHECK(walk, walk.Check());
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
