@@ -295,6 +295,27 @@ class RecordWalkFoundTest : public QObject {
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
 
+  // A row whose file another client took away, the page not having listed the folder since, with
+  // a copy onto it refused: the row shows what the page read of it still, and a Duplicate of it
+  // copies that. The model once took the copy on its way for the record listed there, and had the
+  // second copy hold what the first was to put there.
+  void duplicateOfARowWhoseFileWentUnderThePage_data() { WalkRows::ListPages(); }
+  void duplicateOfARowWhoseFileWentUnderThePage() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {9}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Change(9, QStringLiteral("Other")));
+    WALK_STEP(walk, walk.Refresh());
+    WALK_STEP(walk, walk.Change(9, std::nullopt));
+    WALK_STEP(walk, walk.Choose(walk.RowOf(1)));
+    WALK_STEP(walk, walk.Duplicate(9));
+    WALK_STEP(walk, walk.Choose(walk.RowOf(9)));
+    WALK_STEP(walk, walk.Duplicate(4));
+    WALK_STEP(walk, walk.LetGo());
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
   // Edits typed on a record whose number field holds that of a file another client made, which
   // a listing has given a row since: the store behind another's answer asks before it overwrites
   // that file, and Cancel leaves both. The model once counted only the numbers of records it knew,
