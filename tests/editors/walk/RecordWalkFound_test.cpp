@@ -602,6 +602,53 @@ class RecordWalkFoundTest : public QObject {
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
 
+  // A record renumbered, its reply held, then cut or deleted under the number applied; the
+  // renumbering is not answered in time, and the record is left (New, another row chosen, or
+  // chosen again and left) while its deletion is out. The deletion is the user's last word on what
+  // was applied: the page once took the renumbering back as edits touching the page, stored it
+  // again at the leave behind the deletion, and so deleted the file under the old number the user
+  // was shown the record back at.
+  void leftWhileItsDeletionIsOutBehindAGivenUpRenumbering_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("cut");
+    QTest::addColumn<QString>("leave");
+    for (const WalkPage& page : WalkPages::All()) {
+      if (!page.inCI) continue;
+      for (const bool cut : {false, true})
+        for (const char* leave : {"New", "another chosen", "chosen again and left"})
+          QTest::addRow("%s, %s, %s", qPrintable(page.name), cut ? "cut" : "deleted", leave)
+              << page.name << cut << QString::fromLatin1(leave);
+    }
+  }
+  void leftWhileItsDeletionIsOutBehindAGivenUpRenumbering() {
+    QFETCH(bool, cut);
+    QFETCH(QString, leave);
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open());
+    const qint64 unit = walk.page.numbers.first();
+    QVERIFY(!walk.page.refused.contains(8 * unit) && !walk.page.files.contains(8 * unit));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Renumber(8 * unit));
+    WALK_STEP(walk, cut ? walk.CopyOrCut(true) : walk.Delete());
+    WALK_STEP(walk, walk.TimeOut());
+    const auto choose = [&walk](qint64 number) {
+      return walk.Choose(walk.List()->RowWithID(number, QString(), walk.List()->recordType));
+    };
+    if (leave == QLatin1String("New")) {
+      WALK_STEP(walk, walk.New());
+    } else {
+      WALK_STEP(walk, choose(3 * unit));
+      if (leave == QLatin1String("chosen again and left")) {
+        WALK_STEP(walk, choose(unit));
+        WALK_STEP(walk, choose(3 * unit));
+      }
+    }
+    WALK_STEP(walk, walk.Sync());
+    WALK_STEP(walk, walk.Refresh());
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
   // A record renumbered onto a number whose stores are refused, its reply held; while it is out,
   // another record of the user's takes the old number (a copy made there, the record copied and
   // pasted back there, another record renumbered there), answered as made, and the record is
