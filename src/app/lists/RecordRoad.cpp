@@ -178,11 +178,7 @@ void RecordRoad::CheckTouched() {
     const RecordNumberField* number = mPage.NumberField();
     const bool refused = rd->res() == mShown && number && number->isEnabled() && number->refused();
     const std::shared_ptr<Resource> stored = mRows.StoredCopy(*rd);
-    // While a deletion of the record is on its way, what it held as the deletion was asked for is
-    // the user's no longer: only what was typed since touches the page, for a leave to store.
-    const bool dealtWith = mRows.DeletionOut(rd->res()) && !TypedSinceDeleted(rd->res());
-    mPanel.setTouched(refused || (!dealtWith && (isNew || (stored && !rd->res()->IsEqualTo(stored.get())) ||
-                                                 mPage.EditsBesideRecord())));
+    mPanel.setTouched(isNew || refused || (stored && !rd->res()->IsEqualTo(stored.get())) || mPage.EditsBesideRecord());
   }
   mPage.UpdateButtons();
 }

@@ -311,9 +311,6 @@ void RecordRoad::NotStored(const std::shared_ptr<AppliedStore>& store, qint64 re
       if (NeverStored(od->res()) && !OperationOut(od->res())) heir = od;
     }
   }
-  // A deletion of the record behind this renumbering (a cut, a delete, under the number applied)
-  // takes what was applied: the record as it goes back is what it takes, nothing typed since.
-  const bool deletedBehind = mRows.DeletionOut(record) && !TypedSinceDeleted(record);
   if (!numberTaken) mPage.PutKeyBack(*record, store->oldKey, store->newKey);
   // A record never stored that took the old key meanwhile has the old file now: what was stored
   // there is its stored copy, under what was typed on it, as a copy made over it would be.
@@ -328,7 +325,6 @@ void RecordRoad::NotStored(const std::shared_ptr<AppliedStore>& store, qint64 re
     // The file is read again, the record's edits kept over what it holds.
     if (unread && !takenBack && !numberTaken) mRows.ReadAgainAtNextListing(mPage.KeyOf(*record), nullptr);
   }
-  if (deletedBehind) NoteAsDeleted(record);
   ReadAgainIfUnanswered(result, store->newKey);
   // The page's new record stays the one the user made last; an earlier one refused keeps its row.
   // One whose row has gone (a paste put another record in it) is no new record of the page's now,
@@ -493,7 +489,7 @@ bool RecordRoad::TypedSinceDeleted(const std::shared_ptr<Resource>& record) cons
 }
 
 bool RecordRoad::EditedSinceDealtWith() const {
-  if (mShown && mRows.DeletionOut(mShown)) return TypedSinceDeleted(mShown);
+  if (mShown && mRows.DeletionOut(mShown, mShown->Path())) return TypedSinceDeleted(mShown);
   return mEditedSinceApply;
 }
 

@@ -188,9 +188,6 @@ class RecordRows {
   // For a deletion of the record's file at `path` on its way: whether it emptied the path, asked
   // once it has been answered. None when none is out.
   virtual std::function<bool()> DeletionOut(const std::shared_ptr<Resource>& record, const QString& path) const = 0;
-  // Whether a deletion of the record's file is on its way, at whichever path it was asked at (the
-  // record may have gone back to another since: a renumbering ahead of it given up).
-  virtual bool DeletionOut(const std::shared_ptr<Resource>& record) const = 0;
 
   // ---- Questions the rows ask in their own words
   // Before the record is stored under `newName`'s key, which another row has; nothing when the

@@ -180,8 +180,6 @@ std::function<bool()> ResourceListRows::DeletionOut(const std::shared_ptr<Resour
   return mList.DeletionOut(record, path);
 }
 
-bool ResourceListRows::DeletionOut(const std::shared_ptr<Resource>& record) const { return mList.DeletionOut(record); }
-
 std::optional<bool> ResourceListRows::AskToMove(const Resource& record, const QString& currentName,
                                                 const QString& newName) {
   return ModalAnswer::About(&mList, [&] { return mList.VerifyResourceMove(record, currentName, newName, QString()); });
