@@ -111,6 +111,7 @@ void RecordRoad::Activate() {
   mRefusedNew.clear();
   mMaybeStored.clear();
   mCopiesOut.clear();
+  mHeirsOut.clear();
   mNewAfterListing = nullptr;
   mNewWaited = false;
 }

@@ -481,6 +481,10 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
     QList<std::shared_ptr<Resource>> copies;
   };
   QHash<const Resource*, SentUnanswered> mMaybeStored;
+  // Pastes and copies on their way onto a number whose renumbering away was refused meanwhile, by
+  // the record listed (held weakly): the file left there is that record's stored copy, should the
+  // paste or copy be refused too.
+  QList<std::pair<std::weak_ptr<Resource>, std::shared_ptr<Resource>>> mHeirsOut;
   // The rows of copies on their way (Duplicate), listed before their files are written, each with
   // the window's ticket of its store.
   QList<std::pair<std::shared_ptr<Resource>, std::shared_ptr<const PendingStore>>> mCopiesOut;

@@ -233,6 +233,61 @@ class RecordWalkFoundTest : public QObject {
     WALK_CHECK(walk, walk.Check());
   }
 
+  // A renumbering refused, and a paste or copy there refused, where a file no record stores to is
+  // left under the number: away, a record renumbered from it onto a refused number while a copy
+  // of it is pasted there, or a Duplicate made there (refused), and typed on, the typed name
+  // applied (refused) or not; onto, a record renumbered onto it over the record listed there
+  // (Replace), refused, and pasted over. Away, the file is that row's stored copy, the typed name
+  // an edit over it: Revert brings it back and no store overwrites it unasked. The page once held
+  // that row as never stored, the file listed by no row, and a store of the row at its own number
+  // wrote over it. Onto, the user agreed to overwrite the file: the paste lands as on a free
+  // number.
+  void madeWhereARefusedRenumberingLeftAFile_data() {
+    WalkRows::RecordPagesBy(
+        "made", {"pasted away", "pasted away, applied", "copied away", "copied away, applied", "pasted onto"});
+  }
+  void madeWhereARefusedRenumberingLeftAFile() {
+    QFETCH(QString, made);
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}, {5, QStringLiteral("Five")}}, {5, 9}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    if (made.contains(QLatin1String("away"))) {
+      const bool pasted = made.startsWith(QLatin1String("pasted"));
+      WALK_STEP(walk, walk.Choose(walk.RowOf(5)));
+      if (pasted) WALK_STEP(walk, walk.CopyOrCut(false));
+      WALK_STEP(walk, walk.Renumber(9));
+      if (pasted) {
+        WALK_STEP(walk, walk.Paste());
+      } else {
+        WALK_STEP(walk, walk.Duplicate(5));
+        WALK_STEP(walk, walk.Choose(walk.RowOf(5)));
+      }
+      WALK_STEP(walk, walk.TypeName(made.endsWith(QLatin1String("applied"))));
+      WALK_CHECK(walk, walk.Check());
+      const WalkModel::Rec* five = walk.model.At(5);
+      QVERIFY(five);
+      QCOMPARE(five->own, qint64(5));
+      QCOMPARE(five->base, QStringLiteral("Five"));
+      WALK_STEP(walk, walk.Refuse(5, false));
+      WALK_STEP(walk, walk.Choose(walk.RowOf(5)));
+      WALK_STEP(walk, walk.Revert());
+      WALK_CHECK(walk, walk.Check());
+      QCOMPARE(walk.model.At(5)->shown, QStringLiteral("Five"));
+      WALK_STEP(walk, walk.TypeName(false));
+      WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+      return;
+    }
+    WALK_STEP(walk, walk.Renumber(5));
+    WALK_STEP(walk, walk.CopyOrCut(false));
+    QCOMPARE(walk.SelectedNumber(), qint64(5));
+    WALK_STEP(walk, walk.Paste());
+    WALK_STEP(walk, walk.TypeName(false));
+    WALK_CHECK(walk, walk.Sync());
+    WALK_STEP(walk, walk.Refresh());
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
   // The record shown taken away under the page: the listing after it chooses another row, and a
   // name typed there is an edit of that row's record, applied as any other.
   void typedOnTheRowChosenAsTheShownWent_data() { WalkRows::ListPages(); }
