@@ -389,6 +389,8 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   // A store of the record keeps its edits in its row, whichever record is shown afterwards: held
   // while the row still has them, dropped as Revert does.
   PendingStore::Record KeptRecord(const std::shared_ptr<Resource>& record);
+  // The ticket tells the refusal as one whose edits stay on the page, and holds them; true.
+  bool TellKept(const std::shared_ptr<Resource>& record, PendingStore& ticket);
   bool HoldsEdits(const std::shared_ptr<Resource>& record) const;
   // Marks a record one never stored (`never`: a refused one, unless it is the page's new record)
   // or ends that, whichever of the two it is (stored, or gone). A record is never both the page's

@@ -297,8 +297,10 @@ void RecordRoad::NotStored(const std::shared_ptr<AppliedStore>& store, qint64 re
       numberTaken = numberTaken || store->newKey != store->oldKey;
       if (NeverStored(od->res()) && !OperationOut(od->res())) heir = od;
       // A paste or copy there still out (the number looked free): refused too, it leaves the old
-      // file to its row, whatever store of that record followed it.
-      if ((mRows.PasteOut(od->res()) || CopyOut(od->res())) && !another && store->previousCopy)
+      // file to its row, whatever store of that record followed it. Not answered in time, the
+      // renumbering may have moved that file away: none is left.
+      if ((mRows.PasteOut(od->res()) || CopyOut(od->res())) && !another && store->previousCopy &&
+          result != ListenerErrors::kNoAnswer)
         mHeirsOut.append({od->res(), store->previousCopy->Clone()});
     }
   }
@@ -438,7 +440,7 @@ bool RecordRoad::KeepRefusedCopy(const std::shared_ptr<Resource>& record, Pendin
     if (!typedOn) RevertRow(row);
     mRows.RefreshRow(row);
     CheckTouched();
-    return false;
+    return typedOn && TellKept(record, ticket);
   }
   // Whatever became of its row (another record pasted over it), it is one never stored: a paste
   // over it, refused too, leaves no file as it was.
@@ -455,6 +457,11 @@ bool RecordRoad::KeepRefusedCopy(const std::shared_ptr<Resource>& record, Pendin
     return false;
   }
   mRows.SetStoredCopy(*rd, nullptr);
+  return TellKept(record, ticket);
+}
+
+bool RecordRoad::TellKept(const std::shared_ptr<Resource>& record, PendingStore& ticket) {
+  // No ending of the refusal's own: the window tells that the edits stay on the page.
   ticket.setRecord(KeptRecord(record));
   ticket.setRefusalEnd(QString());
   return true;
@@ -464,10 +471,7 @@ bool RecordRoad::KeepTypedOnUnanswered(const std::shared_ptr<Resource>& record, 
   mRows.ReadAgainAtNextListing(mPage.KeyOf(*record), nullptr);
   const VSResourceListRowDataPtr rd = mRows.rowData(mRows.RowWithResource(record));
   const bool typedOn = rd && rd->res() == record && (HoldsEdits(record) || (record == mShown && mPanel.touched()));
-  if (!typedOn || Storing(record.get())) return false;
-  ticket.setRecord(KeptRecord(record));
-  ticket.setRefusalEnd(QString());
-  return true;
+  return typedOn && !Storing(record.get()) && TellKept(record, ticket);
 }
 
 std::shared_ptr<const Resource> RecordRoad::AsDeleted(const std::shared_ptr<Resource>& record) const {
