@@ -38,10 +38,22 @@ std::shared_ptr<Resource> FunctionResource::Clone() const {
 }
 
 void FunctionResource::Delete() {
-  AsyncItem::DeleteFileDelegate report;
-  if (DoneDelegate done = std::exchange(deleteDone, nullptr))
-    report = [done](const QString&, qint64 result, const QVariant&) { done(result); };
-  mEditorWindow->AsyncAdd(AsyncItem::DeleteFile(StoredPath(), QVariant(), report));
+  // Its stores still out are ahead of the deletion in the queue, and a refused one leaves the file
+  // where it was stored before: the file it has, and the name it goes by, are known at the
+  // deletion's turn, which the function lives to see.
+  mEditorWindow->AsyncAdd(
+      AsyncItem::Run([function = shared_from_this(), done = std::exchange(deleteDone, nullptr)](
+                         const AsyncItem::Then& then) {
+        return AsyncItem::Callback(
+            [function, done, then](const QVariant&) {
+              AsyncItem::DeleteFileDelegate report;
+              if (done)
+                report = [done, stored = function->mOriginalResource()](const QString&, qint64 result,
+                                                                        const QVariant&) { done(result, stored.get()); };
+              then(AsyncItem::DeleteFile(function->StoredPath(), QVariant(), report));
+            },
+            QVariant());
+      }));
 }
 
 void FunctionResource::Load(ResourceLoadedDelegate delegate) {
@@ -114,30 +126,53 @@ void FunctionResource::Store(StoredDelegate done, const std::function<bool(const
   TakeSnapshot();
   out->snapshot = mOriginal;
   mStoresOut << out;
-  // Renamed, it never goes onto another function's file unasked, one the list does not show
-  // included (made beside the program since it listed).
-  const bool renamed = !oldPath.isEmpty() && oldPath != Path();
-  mEditorWindow->AsyncAdd((renamed ? AsyncItem::StoreRecordOntoFreeName : AsyncItem::StoreRecord)(
-      Clone(), out->replaced,
-      [weak = std::weak_ptr<FunctionResource*>(mSelf), out, done](const std::shared_ptr<Resource>&, qint64 stored,
-                                                                  qint64 removed, const QStringList&) {
-        const qint64 result = stored != AsyncItem::kResultSuccess ? stored : removed;
-        if (const auto self = weak.lock()) (*self)->StoreEnded(*out, result);
-        if (done)
-          done(result, stored == AsyncItem::kResultSuccess && result != stored,
-               dynamic_cast<const FunctionResource*>(out->previous.get()));
-      },
-      AsyncItem::EarlierFilesClaimed(oldPath, claimed), {}));
+  const std::shared_ptr<Resource> copy = Clone();
+  const AsyncItem::StoreRecordDelegate ended = [weak = std::weak_ptr<FunctionResource*>(mSelf), out, done](
+                                                   const std::shared_ptr<Resource>&, qint64 stored, qint64 removed,
+                                                   const QStringList&) {
+    const qint64 result = stored != AsyncItem::kResultSuccess ? stored : removed;
+    if (const auto self = weak.lock()) (*self)->StoreEnded(*out, stored, result);
+    if (done)
+      done(result, stored == AsyncItem::kResultSuccess && result != stored,
+           dynamic_cast<const FunctionResource*>(out->previous.get()));
+  };
+  // Whether it goes under a name its file did not have is known at its turn, the stores ahead of
+  // it answered: a rename of theirs refused (the name found taken) leaves the file under the name
+  // before. Renamed, it never goes onto another function's file unasked, one the list does not
+  // show included (made beside the program since it listed): a file of its new name is its own
+  // only where a store ahead may have made it.
+  mEditorWindow->AsyncAdd(AsyncItem::Run([copy, out, ended, claimed = AsyncItem::EarlierFilesClaimed(oldPath, claimed)](
+                                             const AsyncItem::Then& then) {
+    return AsyncItem::Callback(
+        [copy, out, ended, claimed, then](const QVariant&) {
+          const QString path = copy->Path();
+          const QString held = out->previous ? out->previous->Path() : QString();
+          if (held.isEmpty() || held == path || out->made.contains(path, Qt::CaseInsensitive)) {
+            then(AsyncItem::StoreRecord(copy, out->replaced, ended, claimed));
+            return;
+          }
+          QStringList replaced = out->replaced;
+          replaced.removeIf([&](const QString& file) {
+            return file.compare(path, Qt::CaseInsensitive) == 0 && file.compare(held, Qt::CaseInsensitive) != 0;
+          });
+          then(AsyncItem::StoreRecordOntoFreeName(copy, replaced, ended, claimed));
+        },
+        QVariant());
+  }));
 }
 
-void FunctionResource::StoreEnded(const StoreOut& out, qint64 result) {
+void FunctionResource::StoreEnded(const StoreOut& out, qint64 stored, qint64 result) {
   mStoresOut.removeIf([&out](const std::shared_ptr<StoreOut>& other) { return other.get() == &out; });
   if (result == AsyncItem::kResultSuccess) return;
   // A failure puts the snapshot from before back; a later store has replaced it since, so that
-  // store's own failure is what puts it back.
+  // store's own failure is what puts it back. A file it wrote (its old one left) or may have
+  // written (not answered in time) is no other's to the later stores.
   if (mOriginal == out.snapshot) mOriginal = out.previous;
-  for (const std::shared_ptr<StoreOut>& later : mStoresOut)
+  const bool written = stored == AsyncItem::kResultSuccess || stored == ListenerErrors::kNoAnswer;
+  for (const std::shared_ptr<StoreOut>& later : mStoresOut) {
     if (later->previous == out.snapshot) later->previous = out.previous;
+    if (written) later->made << out.snapshot->Path();
+  }
 }
 
 void FunctionResource::Revert() {
@@ -179,6 +214,14 @@ FunctionResourceManager::FunctionResourceManager(EditorWindow& editorWindow, boo
 int FunctionResourceManager::CompareResources(const Resource& a, const Resource& b) const {
   return static_cast<const FunctionResource&>(a).name.compare(static_cast<const FunctionResource&>(b).name,
                                                               Qt::CaseSensitive);
+}
+
+bool FunctionResourceManager::MayHoldName(const FunctionResource& function, const QString& name) const {
+  const QList<std::shared_ptr<Resource>> sent = UnansweredSent(function);
+  return function.MayHoldName(name) || std::any_of(sent.cbegin(), sent.cend(), [&name](const auto& copy) {
+           const auto sentCopy = std::dynamic_pointer_cast<FunctionResource>(copy);
+           return sentCopy && sentCopy->name.compare(name, Qt::CaseInsensitive) == 0;
+         });
 }
 
 std::shared_ptr<Resource> FunctionResourceManager::CreateResource(const QString& name, const QDateTime& modified,

@@ -11,13 +11,15 @@
 #include "Resource.h"
 #include "ResourceManager.h"
 
-class FunctionResource : public Resource {
+class FunctionResource : public Resource, public std::enable_shared_from_this<FunctionResource> {
  public:
   enum Language : qint64 { kTalvic = 0, kJavaScript = 1 };
 
   // Told once a queued deletion has ended: 0 (AsyncItem::kResultSuccess) or the error number of
-  // the operation that failed.
-  using DoneDelegate = std::function<void(qint64 result)>;
+  // the operation that failed; `stored`: the function as stored when the deletion came, whose file
+  // it deleted (a rename refused before then left it under the name before); none for a function
+  // never stored.
+  using DeletedDelegate = std::function<void(qint64 result, const FunctionResource* stored)>;
   // Told once a queued store has ended, the same way; `oldFileLeft`: the file under the new name
   // was written, and the deletion of the old one is what failed. `before`: the function as it was
   // stored before this store (an earlier store refused meanwhile is not); none for a new one.
@@ -26,8 +28,9 @@ class FunctionResource : public Resource {
   explicit FunctionResource(EditorWindow& editorWindow);
 
   std::shared_ptr<Resource> Clone() const override;
-  // Queues the deletion of the file the function is stored in (StoredPath(): a rename not stored
-  // left it under the old name); `deleteDone`, when set, hears how it ended.
+  // Queues the deletion of the file the function is stored in once its stores ahead are answered
+  // (StoredPath() then: a rename not stored, or refused, left it under the old name); `deleteDone`,
+  // when set, hears how it ended. Only for a function held by a std::shared_ptr.
   void Delete() override;
   QString FileExtension() const override { return QStringLiteral(".code"); }
   // Queues the load; the delegate is called when it has ended, also when it failed (then
@@ -35,10 +38,11 @@ class FunctionResource : public Resource {
   void Load(ResourceLoadedDelegate delegate) override;
   std::shared_ptr<Resource> NewInstance() const override;
   void Revert() override;
-  // When touched, queues the store of a copy as applied (AsyncItem::StoreRecord; renamed,
-  // StoreRecordOntoFreeName: never over a file of the new name the folder holds) and takes a new
-  // snapshot. A renamed function's old file, and those its stores still out were to replace, are
-  // deleted only after the store under the new name succeeded, so a failed store loses nothing;
+  // When touched, queues the store of a copy as applied (AsyncItem::StoreRecord; renamed from the
+  // file it has once the stores ahead are answered, StoreRecordOntoFreeName: never over a file of
+  // the new name the folder holds that none of them may have made) and takes a new snapshot. A
+  // renamed function's old file, and those its stores still out were to replace, are deleted
+  // only after the store under the new name succeeded, so a failed store loses nothing;
   // none that `claimed` says another listed function has as its file, at the Apply or when the
   // deletion comes (it must answer as long as the window's queue runs). When the store (or a
   // deletion) fails the snapshot goes back to what was stored before it (that of the last store
@@ -61,11 +65,6 @@ class FunctionResource : public Resource {
   void setOriginalResource(const std::shared_ptr<FunctionResource>& original) { mOriginal = original; }
   // The name the function is stored under: the snapshot's name; empty without a snapshot.
   QString oldName() const;
-  // Whether the function may hold the file of that name (any letter case), as far as its answered
-  // and unanswered stores tell: the one it is stored under, or one it was stored under before a
-  // store still out, which a refusal leaves. A rename whose store was not answered in time is over
-  // here and counts only under the old name, though its new file may exist.
-  bool MayHoldName(const QString& name) const;
   // A store of it is still out, which carries its edits to the file.
   bool Storing() const { return !mStoresOut.isEmpty(); }
 
@@ -76,7 +75,7 @@ class FunctionResource : public Resource {
   QString parameters;
   QString returns;
   // Told how the deletion queued by the next Delete() ended.
-  DoneDelegate deleteDone;
+  DeletedDelegate deleteDone;
 
  protected:
   // The file image is the JSON text.
@@ -87,14 +86,23 @@ class FunctionResource : public Resource {
   void TakeSnapshot();
 
   // A store still out: the files it replaces, the snapshot it took and the one before it, which a
-  // refusal puts back.
+  // refusal puts back, and the files stores ahead of it that failed wrote or may have written.
   struct StoreOut {
     QStringList replaced;
     std::shared_ptr<Resource> previous;
     std::shared_ptr<Resource> snapshot;
+    QStringList made;
   };
-  // The store's end (`result` 0 or the first error): a refused one puts back what was stored.
-  void StoreEnded(const StoreOut& out, qint64 result);
+  // The store's end (`stored` the write's outcome, `result` 0 or the first error): a refused one
+  // puts back what was stored.
+  void StoreEnded(const StoreOut& out, qint64 stored, qint64 result);
+  // Whether the function may hold the file of that name (any letter case), as far as its answered
+  // and unanswered stores tell: the one it is stored under, or one it was stored under before a
+  // store still out, which a refusal leaves. A rename whose store was not answered in time is over
+  // here and counts only under the old name, though its new file may exist: only the list knows
+  // such stores, so only its question is asked (FunctionResourceManager::MayHoldName).
+  bool MayHoldName(const QString& name) const;
+  friend class FunctionResourceManager;
 
   // In the order applied.
   QList<std::shared_ptr<StoreOut>> mStoresOut;
@@ -115,6 +123,10 @@ class FunctionResourceManager : public ResourceManager {
                                            bool isDirectory) override;
 
   bool eventMode() const { return mEventMode; }
+  // Whether the function may hold the file of that name (any letter case): its own stores say so
+  // (the one it is stored under, or one a refusal of a store still out leaves), or one of them
+  // not answered in time sent it there and no listing has read it again since.
+  bool MayHoldName(const FunctionResource& function, const QString& name) const;
 
  private:
   const bool mEventMode;

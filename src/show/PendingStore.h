@@ -62,6 +62,9 @@ class PendingStore {
   qint64 result() const { return mResult; }
   bool kept() const { return mKept; }
   const QString& failureMessage() const { return mFailureMessage; }
+  // For a change whose record is known only at its turn in the queue (a deletion behind a rename
+  // that may be refused): the failure message naming it then, before the answer.
+  void setFailureMessage(QString message) { mFailureMessage = std::move(message); }
   // The message as the user reads it once the store ended unstored: the failure message, or for a
   // store that got no answer in time (it may have been made) the same words saying that it may
   // not have been: "Cue 1 may not have been stored."
@@ -84,7 +87,7 @@ class PendingStore {
   const QString& refusalEnd() const { return mRefusalEnd; }
 
  private:
-  const QString mFailureMessage;
+  QString mFailureMessage;
   Answered mAnsweredHook;
   bool mAnswered = false;
   qint64 mResult = 0;

@@ -16,6 +16,14 @@ std::shared_ptr<Resource> Resource::Clone() const {
   return copy;
 }
 
+std::shared_ptr<Resource> Resource::CloneAsCompared() const {
+  std::shared_ptr<Resource> copy = Clone();
+  if (!copy) return nullptr;
+  copy->newResID = newResID;
+  copy->externalChanges = externalChanges;
+  return copy;
+}
+
 QString Resource::FileExtension() const {
   DebugExtensions::Assert(QStringLiteral("Resource subclasses must implement FileExtension()"));
   return QString();

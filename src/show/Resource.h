@@ -76,6 +76,9 @@ class Resource {
   // NewInstance() gives them (newResID -1, externalChanges false, no editor window, no snapshot).
   // None when the class has no NewInstance().
   virtual std::shared_ptr<Resource> Clone() const;
+  // A Clone() that carries also what IsEqualTo compares beyond the file image and the key (newResID,
+  // externalChanges): the record as it is, typed number and all, to tell later what was typed on it.
+  std::shared_ptr<Resource> CloneAsCompared() const;
   virtual void Delete() {}
   // ".cue", ".timer", ...; the base asserts that the record kind forgot to give one and answers "".
   virtual QString FileExtension() const;

@@ -269,7 +269,7 @@ void ResourceManager::TakeRereads() {
     // A copy whose file could not be read has no snapshot: the record stays as it was read before.
     if (!record || !listed.contains(record.get()) || !reread.copy->mOriginal) continue;
     if (record->mOriginal != reread.snapshot) continue;
-    const bool made = SentUnanswered::Holds(*reread.copy, SentFor(*record));
+    const bool made = SentUnanswered::Holds(*reread.copy, UnansweredSent(*record));
     if (reread.moved && !made) {
       // Another's file under the record's new name: listed as a record of its own; the file under
       // the old name stays the record's, read as such below, and its rename stays an edit.
@@ -282,8 +282,11 @@ void ResourceManager::TakeRereads() {
       // the record was already stored so (a later store told it then).
       if (const Settled settled = SettledFor(*record);
           settled && made && !reread.copy->mOriginal->IsEqualTo(reread.snapshot.get()))
+        // An old file whose read found it gone (taken away since the folder was read) is not left.
         settledTold << [settled, before = reread.snapshot, now = reread.copy->mOriginal,
-                        oldFileLeft = reread.left != nullptr] { settled(before.get(), *now, oldFileLeft); };
+                        oldFileLeft = reread.left && !reread.left->fileGone] {
+          settled(before.get(), *now, oldFileLeft);
+        };
       mReadAgain.removeIf([&record](const ToRead& r) { return r.record.expired() || r.record.lock() == record; });
     }
     if (HoldsEdits(*record)) {
@@ -306,7 +309,7 @@ void ResourceManager::TakeRereads() {
   for (const std::function<void()>& tell : std::as_const(settledTold)) tell();
 }
 
-QList<std::shared_ptr<Resource>> ResourceManager::SentFor(const Resource& record) const {
+QList<std::shared_ptr<Resource>> ResourceManager::UnansweredSent(const Resource& record) const {
   for (const ToRead& r : mReadAgain)
     if (r.record.lock().get() == &record) return r.sent;
   return {};

@@ -99,6 +99,9 @@ class ResourceManager {
   // Whether the record was added here (AddResource) and has no snapshot yet: it has never been
   // stored, so all of it is edits. A listed record whose file could not be read is none.
   bool NeverStored(const Resource& record) const;
+  // What the record's requests not answered in time sent (ReadAgainAtNextListing), until a listing
+  // has read it again.
+  QList<std::shared_ptr<Resource>> UnansweredSent(const Resource& record) const;
 
   // The resource for one listed entry (name relative to the directory), unloaded; none when the
   // entry is not one of this manager's. Also makes new resources for editors.
@@ -133,8 +136,6 @@ class ResourceManager {
   // record is to be read again whatever its date.
   void Listed(const std::shared_ptr<Resource>& resource, const QDateTime& modified);
   bool ToReadAgain(const Resource& resource) const;
-  // What the record's requests not answered in time sent, while it is to be read again.
-  QList<std::shared_ptr<Resource>> SentFor(const Resource& record) const;
   // The hook to tell when the record's read again finds its change made (nothing when none was set).
   Settled SettledFor(const Resource& record) const;
   // A record to be read again renamed since its file was last read or stored: its store not

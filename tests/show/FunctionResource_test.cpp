@@ -4,6 +4,7 @@
 #include "EventLoopWait.h"
 #include "FunctionResource.h"
 #include "ShowTestDoubles.h"
+#include "transport/ListenerErrors.h"
 #include "TestRegistry.h"
 
 namespace {
@@ -290,11 +291,139 @@ class FunctionResourceTest : public QObject {
     auto record = s.Loaded("f.code", R"({"name":"f"})");
     s.window.requestErrors.insert("functions/f.code", 403);
     qint64 result = -100;
-    record->deleteDone = [&](qint64 r) { result = r; };
+    record->deleteDone = [&](qint64 r, const FunctionResource*) { result = r; };
     record->Delete();
     QTRY_VERIFY(s.window.idle());
     QCOMPARE(result, qint64(403));
     QVERIFY(!record->deleteDone);
+  }
+
+  // Renamed and stored, and deleted while that store is out, the function dropped at once (as the
+  // page drops it): the deletion takes the file it has once the store is answered, the new one
+  // when stored, else the old one; never a file another client made under the new name. Its
+  // outcome names the function as the file it deleted holds it.
+  void deletedWhileItsRenameIsOut_data() {
+    QTest::addColumn<qint64>("refusal");   // the store's error; 0: stored
+    QTest::addColumn<bool>("othersFile");  // another client holds a file of the new name
+    QTest::addColumn<QStringList>("deletions");  // the store's of the old file, then the deletion's
+    QTest::addColumn<QString>("deleted");        // the name the outcome is told with
+    QTest::newRow("stored") << qint64(0) << false
+                            << QStringList{"delete functions/alpha.code", "delete functions/beta.code"}
+                            << QStringLiteral("beta");
+    QTest::newRow("refused") << qint64(507) << false << QStringList{"delete functions/alpha.code"}
+                             << QStringLiteral("alpha");
+    QTest::newRow("refused, the name another's")
+        << qint64(0) << true << QStringList{"delete functions/alpha.code"} << QStringLiteral("alpha");
+  }
+  void deletedWhileItsRenameIsOut() {
+    QFETCH(qint64, refusal);
+    QFETCH(bool, othersFile);
+    const QByteArray others = R"({"name":"beta","code":"theirs"})";
+    FunctionSetup s;
+    s.window.directories = {"functions/"};
+    auto record = s.Loaded("alpha.code", R"({"name":"alpha","code":"x"})");
+    if (refusal) s.window.storeErrors.insert("functions/beta.code", refusal);
+    if (othersFile) s.vestro.files.insert("functions/beta.code", others);
+    record->name = record->resName = "beta";
+    record->Store();
+    qint64 result = -100;
+    QString deleted = QStringLiteral("<none>");
+    record->deleteDone = [&](qint64 r, const FunctionResource* stored) {
+      result = r;
+      if (stored) deleted = stored->name;
+    };
+    record->Delete();
+    record.reset();
+    QTRY_VERIFY(s.window.idle());
+    QTEST(s.window.log.filter(QRegularExpression("^delete ")), "deletions");
+    QCOMPARE(result, qint64(0));
+    QTEST(deleted, "deleted");
+    QVERIFY(!s.vestro.files.contains("functions/alpha.code"));
+    QCOMPARE(s.vestro.files.value("functions/beta.code"), othersFile ? others : QByteArray());
+  }
+
+  // Renamed onto a name and stored, its code changed and stored again while that store is out:
+  // where the rename finds the name another client's, the later store does not write over that
+  // file either (both refused as onto a name taken, the function left under its old name); where
+  // the rename stored its new file and only its old one could not be deleted, the later store
+  // goes onto its own new file (the old one, which it is to delete too, left again).
+  void storedAgainBehindARename_data() {
+    QTest::addColumn<bool>("othersFile");
+    QTest::addColumn<QList<qint64>>("results");
+    QTest::addColumn<QString>("betaCode");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("the name another's")
+        << true << QList<qint64>{ListenerErrors::kNameTaken, ListenerErrors::kNameTaken} << "theirs" << "alpha";
+    QTest::newRow("its old file left") << false << QList<qint64>{403, 403} << "y" << "alpha";
+  }
+  void storedAgainBehindARename() {
+    QFETCH(bool, othersFile);
+    QFETCH(QString, stored);
+    FunctionSetup s;
+    s.window.directories = {"functions/"};
+    auto record = s.Loaded("alpha.code", R"({"name":"alpha","code":"x"})");
+    if (othersFile)
+      s.vestro.files.insert("functions/beta.code", R"({"name":"beta","code":"theirs"})");
+    else
+      s.window.requestErrors.insert("functions/alpha.code", 403);
+    QList<qint64> results;
+    const auto done = [&](qint64 result, bool, const FunctionResource*) { results << result; };
+    record->name = record->resName = "beta";
+    record->Store(done);
+    record->code = "y";
+    record->Store(done);
+    QTRY_VERIFY(s.window.idle());
+    QTEST(results, "results");
+    const auto json = nlohmann::json::parse(s.vestro.files.value("functions/beta.code").toStdString());
+    QTEST(QString::fromStdString(json["code"].get<std::string>()), "betaCode");
+    QVERIFY(s.vestro.files.contains("functions/alpha.code"));
+    QTEST(record->oldName(), "stored");
+  }
+
+  // A rename whose store was made but not answered in time, read again at the next listing: the
+  // listing finds the new file holding what was sent, and the old one, which the store's deletion
+  // left or which was taken away before its read; or it was never made. Settled, the rename
+  // counts its old file left only where it was read there; until then the function may hold the
+  // new name, and after, only where it was made.
+  void renameNotAnsweredInTimeSettled_data() {
+    QTest::addColumn<bool>("made");
+    QTest::addColumn<bool>("oldFileGone");
+    QTest::newRow("old file left") << true << false;
+    QTest::newRow("old file gone before its read") << true << true;
+    QTest::newRow("never made") << false << false;
+  }
+  void renameNotAnsweredInTimeSettled() {
+    QFETCH(bool, made);
+    QFETCH(bool, oldFileGone);
+    FunctionSetup s;
+    s.window.directories = {"functions/"};
+    s.vestro.files.insert("functions/alpha.code", R"({"name":"alpha","code":"x"})");
+    Subscriber subscriber;
+    s.functions.Subscribe(&subscriber);
+    QTRY_VERIFY(s.window.idle());
+    QCOMPARE(s.functions.List().size(), 1);
+    const auto record = std::static_pointer_cast<FunctionResource>(s.functions.List().constFirst());
+    QVERIFY(!s.functions.MayHoldName(*record, "Beta"));
+    record->name = record->resName = "beta";
+    const std::shared_ptr<Resource> sent = record->Clone();
+    s.window.storeErrors.insert("functions/beta.code", ListenerErrors::kNoAnswer);
+    QList<qint64> results;
+    record->Store([&](qint64 result, bool, const FunctionResource*) { results << result; });
+    QTRY_VERIFY(s.window.idle());
+    QCOMPARE(results, QList<qint64>{ListenerErrors::kNoAnswer});
+    // Made, or not, all the same.
+    if (made) s.vestro.files.insert("functions/beta.code", static_cast<FunctionResource&>(*sent).JSONText());
+    QList<bool> left;
+    s.functions.ReadAgainAtNextListing(record, sent,
+                                       [&](const Resource*, const Resource&, bool oldFileLeft) { left << oldFileLeft; });
+    QCOMPARE(record->oldName(), QString("alpha"));
+    QVERIFY(s.functions.MayHoldName(*record, "Beta"));
+    if (oldFileGone) s.vestro.errors.insert("functions/alpha.code", 404);
+    s.functions.Refresh();
+    QTRY_VERIFY(s.window.idle());
+    QCOMPARE(left, made ? QList<bool>{!oldFileGone} : QList<bool>{});
+    QCOMPARE(record->oldName(), made ? QString("beta") : QString("alpha"));
+    QCOMPARE(s.functions.MayHoldName(*record, "Beta"), made);
   }
 
   // A change of letter case is a change: scripts and names tell case apart.

@@ -110,6 +110,7 @@ void RecordRoad::Activate() {
   mNewRecord = nullptr;
   mRefusedNew.clear();
   mMaybeStored.clear();
+  mAsDeleted.clear();
   mCopiesOut.clear();
   mHeirsOut.clear();
   mNewAfterListing = nullptr;
@@ -457,7 +458,7 @@ bool RecordRoad::ReadyForNew(std::function<void()> again) {
   // The press stored the edits shown; a New that waited for a listing stores only what was typed
   // since. Edits its store gave back (refused, kept by the window) stay kept: storing them again
   // at each listing's end, each refusal asking for the next listing, would never make the record.
-  if (mPanel.touched() && (!waited || mEditedSinceApply) && !DoApply(SelectedRow())) return false;
+  if (mPanel.touched() && (!waited || EditedSinceDealtWith()) && !DoApply(SelectedRow())) return false;
   // The record shown is not left while the page holds its store back.
   if (mPage.HoldsStore()) return false;
   if (const std::shared_ptr<Resource> made = ListedNewRecord()) {
@@ -519,8 +520,9 @@ void RecordRoad::DeleteSelected() {
   EditorWindow* editor = mPanel.editorWindow();
   if (row < 0 || !rd || !rd->res() || !editor) return;
   const std::shared_ptr<Resource> record = rd->res();
-  // A record never stored has no file to delete: it is only dropped.
-  if (!NeverStored(record) &&
+  // A record never stored, with no copy onto it on its way, has no file to delete: it is only
+  // dropped.
+  if (!NothingToDelete(record) &&
       FolderMoveRefuses(editor, &mPanel, mRows.folder(),
                         mPage.RecordName(mPage.KeyOf(*record)) + QStringLiteral(" cannot be deleted now."),
                         mWords.folderName, QStringLiteral("Delete it again once it has its new name.")))
@@ -536,12 +538,12 @@ void RecordRoad::DeleteSelected() {
     dialog.cancelDefault = true;
     if (DialogPresenter::AskAbout(&mPanel, dialog) != DialogPresenter::Button::Action) return;
   }
-  const std::shared_ptr<const Resource> asDeleted = AsDeleted(record);
+  const bool heldEdits = DeletionAsked(record);
   // What was typed on it before is the user's no longer: no store's answer stores it behind the
-  // deletion, which would bring the record back. Only what is typed on it since is an edit.
-  if (record == mShown) mEditedSinceApply = mApplyWhenNumberEnds = false;
-  mPage.Deleting(record);
-  if (NeverStored(record)) {
+  // deletion, which would bring the record back. Only what is typed on it since is an edit
+  // (EditedSinceDealtWith): the end of a number's entry stores nothing typed before.
+  if (record == mShown) mApplyWhenNumberEnds = false;
+  if (NothingToDelete(record)) {
     Revert();
     return;
   }
@@ -554,16 +556,18 @@ void RecordRoad::DeleteSelected() {
       editor->BeginStore(mPage.RecordName(mPage.KeyOf(*record)) + QStringLiteral(" could not be deleted."));
   ticket->setRefusalEnd(QStringLiteral("It stays in the list."));
   mRows.DeleteRecordFile(record, [this, guard, path, ticket, stored, deleted = std::weak_ptr<Resource>(record),
-                                  asDeleted](
-                                     const QString&, qint64 answer, bool sent) {
+                                  heldEdits](const QString&, qint64 answer, bool sent) {
     // A cut before may have removed the file already.
     const qint64 result = ListenerErrors::DeletionResult(answer);
     // Not answered in time, the file may be gone or not: the listing tells.
     const bool unanswered = result == ListenerErrors::kNoAnswer;
     bool kept = false;
+    // The Delete left the page untouched; a deletion refused, or maybe not made, gives the record
+    // shown back what it holds and what the page holds beside it, as edits.
+    if (guard && result != AsyncItem::kResultSuccess && deleted.lock() == mShown) CheckTouched();
     if (guard && (result == AsyncItem::kResultSuccess || unanswered)) {
       if (unanswered)
-        kept = KeepTypedOnUndeleted(path, deleted.lock(), asDeleted, *ticket);
+        kept = KeepTypedOnUndeleted(path, deleted.lock(), heldEdits, *ticket);
       else
         GoneWithItsFile(path, deleted.lock(), sent);
       mPage.Changed({Page::Change::kDeleted, stored, nullptr});
@@ -623,7 +627,10 @@ void RecordRoad::RecordDeleted(const QString& path, const std::shared_ptr<Resour
     // The record deleted goes even when a store of it, refused since, left it one never stored.
     const bool theDeleted = deleted && rd->res() == deleted;
     if (Storing(rd->res().get()) || (!theDeleted && ReadWaits(rd->res()))) return;
-    if (theDeleted) SetNeverStored(deleted, false);
+    if (theDeleted) {
+      SetNeverStored(deleted, false);
+      mAsDeleted.remove(deleted.get());
+    }
   }
   const bool shown = !mViewPath.isEmpty() && mViewPath.compare(path, Qt::CaseInsensitive) == 0;
   if (shown) mRows.SelectQuietly(-1);
@@ -703,11 +710,15 @@ void RecordRoad::Duplicate(const RecordKey& source, const RecordKey& target) {
   const QPointer<RecordRoad> guard(this);
   const std::shared_ptr<PendingStore> ticket = editor->BeginStore(
       mPage.RecordName(source) + QStringLiteral(" could not be copied to ") + mPage.KeyText(target) + u'.');
-  if (listed) mCopiesOut.append({listed, ticket});
+  // The rows whose file the copy is once it lands: its own, or a record never stored listed there
+  // (its first store refused), which has a file to delete from then on.
+  const std::shared_ptr<Resource> filed =
+      listed ? listed : overRow && NeverStored(overRow->res()) ? overRow->res() : nullptr;
+  if (filed) mCopiesOut.append({filed, ticket});
   ticket->setRefusalEnd(QStringLiteral("No copy was made."));
-  const std::function<void(qint64 result)> copied = [this, guard, source, target, ticket, listed, copy,
+  const std::function<void(qint64 result)> copied = [this, guard, source, target, ticket, listed, filed, copy,
                                                       owner](qint64 result) {
-    if (guard) mCopiesOut.removeOne({listed, ticket});
+    if (guard) mCopiesOut.removeOne({filed, ticket});
     bool kept = false;
     if (guard && result == AsyncItem::kResultSuccess) {
       ApplyEditsMadeMeanwhile();
@@ -826,6 +837,8 @@ void RecordRoad::RevertRow(qint64 row) {
     }
   } else if (mRows.StoredCopy(*rd)) {
     mRows.RevertRecord(row);
+    // What was typed since its deletion was asked for has gone too: the deletion takes it as it is.
+    if (mAsDeleted.contains(rd->res().get())) NoteAsDeleted(rd->res());
     if (shown) {
       // The same record may be shown again: what was typed on it has gone.
       mEditedSinceApply = false;

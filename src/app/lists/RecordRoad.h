@@ -132,9 +132,14 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
     // The question before the chosen record is deleted, and the title over it (none by default).
     virtual QString DeleteQuestion(const Resource& record) const = 0;
     virtual QString DeleteTitle() const { return QString(); }
-    // The user agreed to delete the record (or to drop it, never stored): what the page holds of
-    // it beside the record goes.
+    // The user agreed to delete the record (or to drop it, never stored), or cut it: text typed in
+    // the editors goes into the record where it reads whole, so that the road's note of the record
+    // holds it; edits beside the record stay until the deletion is answered, should it fail, and
+    // the page notes them as made before it (EditedBesideSinceDeleting).
     virtual void Deleting(const std::shared_ptr<Resource>& record) { Q_UNUSED(record); }
+    // Of the edits beside the record shown (EditsBesideRecord), and of the text its editors hold
+    // not taken into it (Deleting), whether any was made since its deletion was asked for.
+    virtual bool EditedBesideSinceDeleting() const { return false; }
     // The item that writes the copy Duplicate makes (`copy`, under its number) of the record whose
     // file is `source`, reporting its result to `done`. Unless the page copies otherwise, the copy
     // is stored as it is.
@@ -288,7 +293,11 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   // holds (ReadWaits), unless a listing found the file of a record that may have one.
   bool LoadWaits(const std::shared_ptr<Resource>& record, bool listed) const override;
   // The page's new record, or one refused before it: no file of it was ever stored.
-  bool NeverStored(const std::shared_ptr<Resource>& record) const override;
+  bool NeverStored(const std::shared_ptr<Resource>& record) const;
+  // Never stored, and no copy on its way makes its file: Delete and Cut only drop it. A copy the
+  // user agreed to put over it gives it a file once it lands, which its deletion, behind the copy,
+  // takes away.
+  bool NothingToDelete(const std::shared_ptr<Resource>& record) const override;
   std::function<bool()> NothingStoredAt(const std::shared_ptr<Resource>& record) const override;
   // A refused paste or copy is a record never stored. Typed on, it stays, held by the window
   // through `ticket` (true): what was typed is applied anew or discarded, as a refused new
@@ -298,16 +307,16 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   bool KeepRefusedCopy(const std::shared_ptr<Resource>& record, PendingStore& ticket, qint64 result) override;
   // So for the record listed at `path` after its deletion (of `deleted`: a delete's, a cut's) was
   // not answered in time; a record stored or pasted there since is its own store's to keep. The
-  // deleted record itself, holding no edits as its deletion was asked for (`asDeleted`: what it
-  // held then; none when it held edits, which stay kept), keeps only what was typed on it since:
-  // the rest the user agreed to delete, even where a store of it ahead of the deletion, not
-  // answered either, left it as edits of a record never stored.
-  bool KeepTypedOnUndeleted(const QString& path, const std::shared_ptr<Resource>& deleted,
-                            const std::shared_ptr<const Resource>& asDeleted, PendingStore& ticket) override;
+  // deleted record itself, holding no edits as its deletion was asked for (`heldEdits`), keeps
+  // only what was typed on it since (TypedSinceDeleted): the rest the user agreed to delete, even
+  // where a store of it ahead of the deletion, not answered either, left it as edits of a record
+  // never stored.
+  bool KeepTypedOnUndeleted(const QString& path, const std::shared_ptr<Resource>& deleted, bool heldEdits,
+                            PendingStore& ticket) override;
   // The one rule for a delete and a cut alike: the edits the record holds as its deletion is asked
   // for (typed, kept after a refusal, never stored) stay kept; while a store of it is on its way
   // (a cut stores what was typed before it deletes), only what was typed since it went out is.
-  std::shared_ptr<const Resource> AsDeleted(const std::shared_ptr<Resource>& record) const override;
+  bool DeletionAsked(const std::shared_ptr<Resource>& record) override;
   // The number the next new record is made under where records go by number (FreeKey).
   qint64 FreeNumber() const override;
   bool SelectionWillChange(qint64 current) override;
@@ -421,7 +430,8 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   // at `path`: a store out of another record from that path finds the file there another's if it
   // is refused, and one of `by`'s own finds it its own again.
   void FileWritten(const QString& path, const Resource* by);
-  // The ticket of the copy (Duplicate) on its way that lists the record; none when it is no copy.
+  // The ticket of the copy (Duplicate) on its way whose file the record's row is to hold (the
+  // copy's own row, or a record never stored that it lands over); none when there is none.
   std::shared_ptr<const PendingStore> CopyOut(const std::shared_ptr<Resource>& record) const;
   // Of the record's paste and stores on their way, those that put it at `path`, when its file was
   // not there before them: whether none of them was stored, asked when a deletion of that path
@@ -441,6 +451,17 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   void RevertRow(qint64 row);
   // A delete or cut of `deleted` was answered as done; `sent`: whether a deletion went out.
   void GoneWithItsFile(const QString& path, const std::shared_ptr<Resource>& deleted, bool sent);
+  // The one home of what was typed on the record since its deletion was asked for: whether it
+  // differs from the record as noted then (NoteAsDeleted), a number refused aside, or the page
+  // shows it with edits beside it made since. False for a record whose deletion was never asked
+  // for.
+  bool TypedSinceDeleted(const std::shared_ptr<Resource>& record) const;
+  // Whether the record shown was edited since the user last dealt with it: since its deletion
+  // while that is out (TypedSinceDeleted), else since its last Apply.
+  bool EditedSinceDealtWith() const;
+  // Notes the record as its deletion takes it: asked for, or put back to what its file held by a
+  // store ahead of the deletion that did not go through.
+  void NoteAsDeleted(const std::shared_ptr<Resource>& record);
   // `deleted`: the record whose deletion this is (none: the file went under a renumbering).
   void RecordDeleted(const QString& path, const std::shared_ptr<Resource>& deleted = nullptr);
   // What the deletion of the record's file at `path` leaves of it, its row aside: a store of it
@@ -461,7 +482,7 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   bool mApplyWhenNumberEnds = false;
   // The shown record was edited since its last Apply. Only such edits are stored behind a store's
   // answer: those an Apply has dealt with (stored, refused, told, or its question declined) wait
-  // for the user.
+  // for the user. A deletion out asks TypedSinceDeleted instead (EditedSinceDealtWith).
   bool mEditedSinceApply = false;
   qint64 mListingsStarted = 0;
   // The New asked for while a listing was on its way (ReadyForNew).
@@ -487,9 +508,16 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   // the record listed (held weakly): the file left there is that record's stored copy, should the
   // paste or copy be refused too.
   QList<std::pair<std::weak_ptr<Resource>, std::shared_ptr<Resource>>> mHeirsOut;
-  // The rows of copies on their way (Duplicate), listed before their files are written, each with
-  // the window's ticket of its store.
+  // The rows of copies on their way (Duplicate), listed before their files are written, or records
+  // never stored the copies land over, each with the window's ticket of its store.
   QList<std::pair<std::shared_ptr<Resource>, std::shared_ptr<const PendingStore>>> mCopiesOut;
+  // Of records whose deletion was asked for, by object, the record as the deletion takes it
+  // (TypedSinceDeleted). The record is held weakly, as in mMaybeStored.
+  struct AsDeleted {
+    std::weak_ptr<Resource> record;
+    std::shared_ptr<const Resource> as;
+  };
+  QHash<const Resource*, AsDeleted> mAsDeleted;
   // Records whose file could not be read, by object.
   QList<const Resource*> mUnreadable;
 };

@@ -240,20 +240,33 @@ void RecordRoad::NotStored(const std::shared_ptr<AppliedStore>& store, qint64 re
   // put back on the page as edits, where a leave would store them again after the deletion; the
   // row, which stays until the deletion is answered (and after, should it fail), holds what the
   // file held before this store, not what the store was to put there. The words hold whichever
-  // way the deletion ends. What was typed on the record shown since its deletion was asked for
-  // (which left the page untouched) is the user's next word, not this store's: it stays, and a
-  // leave stores it anew after the deletion.
+  // way the deletion ends. What was typed on the record since its deletion was asked for is the
+  // user's next word, not this store's: it stays, and a leave stores it anew after the deletion.
   if (store->newKey == store->oldKey && mRows.DeletionOut(record, record->Path())) {
     ReadAgainIfUnanswered(result, store->newKey);
     const qint64 at = mRows.RowWithResource(record);
     if (const VSResourceListRowDataPtr rd = mRows.rowData(at); rd && store->previousCopy) {
-      const bool typedSinceDeleted = record == mShown && mPanel.touched();
+      // Only the record shown is typed on: one left had what was typed stored behind the deletion.
+      const bool typedSinceDeleted = record == mShown && TypedSinceDeleted(record);
       mRows.SetStoredCopy(*rd, store->previousCopy->Clone());
-      if (!typedSinceDeleted) mRows.RevertRecord(at);
+      if (!typedSinceDeleted) {
+        mRows.RevertRecord(at);
+        // What the deletion takes is the record as its file held it: nothing was typed since.
+        NoteAsDeleted(record);
+      }
       mRows.RefreshRow(at);
       if (record == mShown && !typedSinceDeleted) {
         mEditedSinceApply = false;
+        // A number the field refuses never reached the record: the user may be typing it still,
+        // and the field keeps it as typed.
+        RecordNumberField* number = mPage.NumberField();
+        const QString refused = number && number->refused() ? number->text() : QString();
+        const int cursor = number ? number->cursorPosition() : 0;
         ShowRecord(record, false);
+        if (!refused.isNull()) {
+          number->setMText(refused);
+          number->setCursorPosition(cursor);
+        }
       }
       CheckTouched();
     }
@@ -374,7 +387,7 @@ void RecordRoad::OldFileGone(const AppliedStore& store) {
 }
 
 void RecordRoad::ApplyEditsMadeMeanwhile() {
-  if (!mPanel.touched() || !mEditedSinceApply) return;
+  if (!mPanel.touched() || !EditedSinceDealtWith()) return;
   const VSResourceListRowDataPtr rd = mRows.rowData(SelectedRow());
   if (!rd || !rd->res() || NeverStored(rd->res())) return;
   // A number the user is typing ("1" of "12") or that stands refused is not taken half-way.
@@ -474,22 +487,50 @@ bool RecordRoad::KeepTypedOnUnanswered(const std::shared_ptr<Resource>& record, 
   return typedOn && !Storing(record.get()) && TellKept(record, ticket);
 }
 
-std::shared_ptr<const Resource> RecordRoad::AsDeleted(const std::shared_ptr<Resource>& record) const {
+bool RecordRoad::DeletionAsked(const std::shared_ptr<Resource>& record) {
   std::shared_ptr<const Resource> lastSent;
   for (const std::shared_ptr<AppliedStore>& store : mPendingStores)
     if (store->record == record && store->applied) lastSent = store->applied;
-  const bool held = lastSent ? !record->IsEqualTo(lastSent.get())
+  // With a store out, the edits held are those typed since it went, and those the page holds
+  // beside the record (levels moved and not stored), which no store carries.
+  const bool held = lastSent ? !record->IsEqualTo(lastSent.get()) || (record == mShown && mPage.EditsBesideRecord())
                              : HoldsEdits(record) || (record == mShown && mPanel.touched());
-  return held ? nullptr : std::shared_ptr<const Resource>(record->Clone());
+  // The note holds the text the page takes into the record at the deletion.
+  mPage.Deleting(record);
+  NoteAsDeleted(record);
+  return held;
 }
 
-bool RecordRoad::KeepTypedOnUndeleted(const QString& path, const std::shared_ptr<Resource>& deleted,
-                                      const std::shared_ptr<const Resource>& asDeleted, PendingStore& ticket) {
+void RecordRoad::NoteAsDeleted(const std::shared_ptr<Resource>& record) {
+  std::shared_ptr<const Resource> as;
+  try {
+    as = record->CloneAsCompared();
+  } catch (const RecordLimitException&) {
+    // A record its file cannot hold has no copy. Noted as none, which it equals none of, it counts
+    // as typed on since, as it counts as changed everywhere on the road; no store takes it, the
+    // check an Apply makes of what its file can hold telling the user why.
+  }
+  mAsDeleted.insert(record.get(), {record, as});
+}
+
+bool RecordRoad::TypedSinceDeleted(const std::shared_ptr<Resource>& record) const {
+  const auto asked = mAsDeleted.constFind(record.get());
+  if (asked == mAsDeleted.cend() || asked->record.lock() != record) return false;
+  return !record->IsEqualTo(asked->as.get()) || (record == mShown && mPage.EditedBesideSinceDeleting());
+}
+
+bool RecordRoad::EditedSinceDealtWith() const {
+  if (mShown && mRows.DeletionOut(mShown, mShown->Path())) return TypedSinceDeleted(mShown);
+  return mEditedSinceApply;
+}
+
+bool RecordRoad::KeepTypedOnUndeleted(const QString& path, const std::shared_ptr<Resource>& deleted, bool heldEdits,
+                                      PendingStore& ticket) {
   const qint64 row = RowOfPath(path);
   const VSResourceListRowDataPtr rd = mRows.rowData(row);
   if (!rd || !rd->res() || (rd->res() != deleted && ReadWaits(rd->res()))) return false;
   const std::shared_ptr<Resource> record = rd->res();
-  const bool typedSinceDeleted = record != deleted || !asDeleted || !record->IsEqualTo(asDeleted.get());
+  const bool typedSinceDeleted = record != deleted || heldEdits || TypedSinceDeleted(record);
   if (typedSinceDeleted && KeepTypedOnUnanswered(record, ticket)) {
     // Whether its file is gone only a listing tells: the record is one never stored until a
     // listing finds the file still holding what was stored.
@@ -533,6 +574,10 @@ bool RecordRoad::HoldsEdits(const std::shared_ptr<Resource>& record) const {
 
 bool RecordRoad::NeverStored(const std::shared_ptr<Resource>& record) const {
   return record && (record == mNewRecord || mRefusedNew.contains(record));
+}
+
+bool RecordRoad::NothingToDelete(const std::shared_ptr<Resource>& record) const {
+  return NeverStored(record) && !CopyOut(record);
 }
 
 void RecordRoad::SetNeverStored(const std::shared_ptr<Resource>& record, bool never) {

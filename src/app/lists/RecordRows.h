@@ -44,22 +44,24 @@ class RecordRows {
     // A read of the record's file would bring less than the page holds: it waits. `listed`: a
     // listing has found a file of it.
     virtual bool LoadWaits(const std::shared_ptr<Resource>& record, bool listed) const = 0;
-    // The record was never stored (no file of it is there to delete).
-    virtual bool NeverStored(const std::shared_ptr<Resource>& record) const = 0;
+    // No file of the record is there to delete, nor on its way there: it was never stored, and no
+    // copy onto its row is out.
+    virtual bool NothingToDelete(const std::shared_ptr<Resource>& record) const = 0;
     // Of the record's changes on their way to its path, whether none of them was stored, asked once
     // a deletion of the path comes to run (RecordRoad::NothingStoredAt).
     virtual std::function<bool()> NothingStoredAt(const std::shared_ptr<Resource>& record) const = 0;
     // A change of the rows' own (a paste) refused or not answered in time (`result`): true when the
     // road keeps what was typed on the record, named in the ticket.
     virtual bool KeepRefusedCopy(const std::shared_ptr<Resource>& record, PendingStore& ticket, qint64 result) = 0;
-    // What the record holds as its deletion (a delete, a cut) is asked for, with no edits of its
-    // own then; none when it holds edits, which stay the user's should the deletion go unanswered.
-    virtual std::shared_ptr<const Resource> AsDeleted(const std::shared_ptr<Resource>& record) const = 0;
+    // The record's deletion (a delete, a cut) is asked for: the page drops what it holds of it
+    // beside the record, and the road notes the record as it is then. True when it held edits of
+    // its own as it was asked, which stay the user's should the deletion go unanswered.
+    virtual bool DeletionAsked(const std::shared_ptr<Resource>& record) = 0;
     // A deletion of the rows' own (a cut) of the record at `path` not answered in time: true when
-    // the road keeps what was typed on the record listed there, named in the ticket (`asDeleted`:
-    // AsDeleted as the deletion was asked for).
-    virtual bool KeepTypedOnUndeleted(const QString& path, const std::shared_ptr<Resource>& record,
-                                      const std::shared_ptr<const Resource>& asDeleted, PendingStore& ticket) = 0;
+    // the road keeps what was typed on the record listed there, named in the ticket (`heldEdits`:
+    // DeletionAsked's answer as the deletion was asked for).
+    virtual bool KeepTypedOnUndeleted(const QString& path, const std::shared_ptr<Resource>& record, bool heldEdits,
+                                      PendingStore& ticket) = 0;
     // A number no row holds and no store on its way may give back: where a paste as new goes.
     virtual qint64 FreeNumber() const = 0;
     // The user's choice is to go from the row `current`: true keeps it there.

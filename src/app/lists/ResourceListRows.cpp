@@ -21,16 +21,16 @@ void ResourceListRows::Attach(Keeper& keeper) {
     const VSResourceListRowDataPtr rd = mList.rowData(mList.RowWithResource(record));
     return road->LoadWaits(record, rd && rd->lastModified.isValid());
   };
-  list.IsResourceNeverStored = [road](const std::shared_ptr<Resource>& record) { return road->NeverStored(record); };
+  list.HasNothingToDelete = [road](const std::shared_ptr<Resource>& record) { return road->NothingToDelete(record); };
   list.NothingStoredAt = [road](const std::shared_ptr<Resource>& record) { return road->NothingStoredAt(record); };
   list.KeepRefusedPaste = [road](const std::shared_ptr<Resource>& record, PendingStore& ticket, qint64 result) {
     return road->KeepRefusedCopy(record, ticket, result);
   };
   list.FreeNumber = [road] { return road->FreeNumber(); };
-  list.AsCut = [road](const std::shared_ptr<Resource>& record) { return road->AsDeleted(record); };
-  list.KeepUnansweredCut = [road](const QString& path, const std::shared_ptr<Resource>& record,
-                                   const std::shared_ptr<const Resource>& asCut, PendingStore& ticket) {
-    return road->KeepTypedOnUndeleted(path, record, asCut, ticket);
+  list.CutAsked = [road](const std::shared_ptr<Resource>& record) { return road->DeletionAsked(record); };
+  list.KeepUnansweredCut = [road](const QString& path, const std::shared_ptr<Resource>& record, bool heldEdits,
+                                   PendingStore& ticket) {
+    return road->KeepTypedOnUndeleted(path, record, heldEdits, ticket);
   };
   list.SelectionWillChange = [road](qint64 current, qint64) { return road->SelectionWillChange(current); };
   connect(&list, &SuperListBox::UserChanged, this, [road] { road->SelectionChanged(); });

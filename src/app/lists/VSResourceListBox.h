@@ -93,14 +93,13 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   // refusal's ticket, so the window holds it; false when the row has gone (the owner takes it
   // away) or goes with the listing that follows. Unset: false.
   std::function<bool(const std::shared_ptr<Resource>& res, PendingStore& ticket, qint64 result)> KeepRefusedPaste;
-  // What the record holds as it is cut, with no edits of its own then (none: it holds edits,
-  // which stay the user's should the deletion go unanswered). Unset: none.
-  std::function<std::shared_ptr<const Resource>(const std::shared_ptr<Resource>& res)> AsCut;
+  // The record is cut: the owner notes it as it is then; true when it holds edits of its own then,
+  // which stay the user's should the deletion go unanswered. Unset: false.
+  std::function<bool(const std::shared_ptr<Resource>& res)> CutAsked;
   // A cut of `res` whose deletion of the file at `path` the device did not answer in time: true
   // when the owner keeps what the user typed on the record listed there and has named it in the
-  // ticket, so the window holds it (`asCut`: AsCut as it was cut). Unset: false.
-  std::function<bool(const QString& path, const std::shared_ptr<Resource>& res,
-                     const std::shared_ptr<const Resource>& asCut, PendingStore& ticket)>
+  // ticket, so the window holds it (`heldEdits`: CutAsked's answer as it was cut). Unset: false.
+  std::function<bool(const QString& path, const std::shared_ptr<Resource>& res, bool heldEdits, PendingStore& ticket)>
       KeepUnansweredCut;
   // Before the Edit menu shows: true when the owner has set Cut, Copy and Paste itself.
   std::function<bool()> EnableMenuItems;
@@ -108,9 +107,9 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   // empty cells. An exception it raises also leaves that cell as it is. (The operation of that
   // name is GetCellText below.)
   std::function<std::optional<QString>(const std::shared_ptr<Resource>& res, qint64 column)> GetCellTextEvent;
-  // True when the record was never stored (the owner's new record): a cut of it deletes no file.
-  // Unset: false.
-  std::function<bool(const std::shared_ptr<Resource>& res)> IsResourceNeverStored;
+  // True when the record has no file, nor one on its way (the owner's new record, no copy onto it
+  // out): a cut of it deletes no file. Unset: false.
+  std::function<bool(const std::shared_ptr<Resource>& res)> HasNothingToDelete;
   // For a record whose paste or stores under its path are still on their way and that had no file
   // there before them (pasted, new, or renumbered to it), or whose deletion there is on its way
   // with nothing of it since: whether none of them was stored (the deletion emptied the path),

@@ -93,11 +93,11 @@ bool VSResourceListBox::CopyResource(bool cut) {
     DialogPresenter::AskAbout(this, dialog);
     return true;
   }
-  // A cut takes the record away from the page. One never stored has no file to delete: on the
-  // clipboard, it goes as Cancel takes it away. Any other the page first leaves, as a choice of
+  // A cut takes the record away from the page. One never stored, with no copy onto it on its way,
+  // has no file to delete: on the clipboard, it goes as Cancel takes it away. Any other the page first leaves, as a choice of
   // another row makes it: its edits are stored, or they stay on the page, told, and nothing is
   // cut. Cut from under them, they would stay listed with no file of theirs.
-  const bool unstored = cut && IsResourceNeverStored && IsResourceNeverStored(res);
+  const bool unstored = cut && HasNothingToDelete && HasNothingToDelete(res);
   if (cut && !unstored && SelectionWillChange && SelectionWillChange(row, -1)) return true;
   ResourceBundle bundle;
   bundle.AddResource(res, data->resID(), res->resType);
@@ -131,15 +131,14 @@ bool VSResourceListBox::CopyResource(bool cut) {
     DeleteRecordFile(res,
                      [window = mEditorWindow, list = QPointer<VSResourceListBox>(this), ticket, cutPath = res->Path(),
                       cut = std::weak_ptr<Resource>(res),
-                      asCut = AsCut ? AsCut(res) : nullptr](const QString& path, qint64 result,
-                                                                              bool sent) {
+                      heldEdits = CutAsked && CutAsked(res)](const QString& path, qint64 result, bool sent) {
                        // A file gone already is what the cut was for.
                        const qint64 outcome = ListenerErrors::DeletionResult(result);
                        ChangeAnswered(*window, list, path, outcome);
                        const std::shared_ptr<Resource> record = cut.lock();
                        if (list && outcome == AsyncItem::kResultSuccess) emit list->RecordCut(cutPath, record, sent);
                        const bool kept = list && outcome == ListenerErrors::kNoAnswer && list->KeepUnansweredCut &&
-                                         list->KeepUnansweredCut(cutPath, record, asCut, *ticket);
+                                         list->KeepUnansweredCut(cutPath, record, heldEdits, *ticket);
                        ticket->Answer(outcome, kept);
                      });
   }
@@ -220,17 +219,17 @@ void VSResourceListBox::PasteResource(std::shared_ptr<Resource> res) {
   if (!target) return;
   qint64 row = *target;
   // Pasted over a listed record, a refusal leaves that record's file as it was. A record never
-  // stored there has no file, and the paste lands as on a free number: the page's new one, or one
-  // whose first store or renumbering onto this number, on its way now, is refused before the
-  // paste's answer comes.
+  // stored there, with no copy onto it on its way, has no file, and the paste lands as on a free
+  // number: the page's new one, or one whose first store or renumbering onto this number, on its
+  // way now, is refused before the paste's answer comes.
   std::shared_ptr<Resource> replaced;
-  bool replacedNeverStored = false;
+  bool replacedHasNoFile = false;
   if (row != -1) {
     // The dialog may have let the list change: the row is looked up again.
     row = RowWithID(res->resID, QString(), recordType);
     if (const VSResourceListRowDataPtr data = rowData(row)) {
       replaced = data->res();
-      replacedNeverStored = IsResourceNeverStored && IsResourceNeverStored(replaced);
+      replacedHasNoFile = HasNothingToDelete && HasNothingToDelete(replaced);
       data->setRes(res);
       // Its copy is taken once the record is in the list's folder (below): a copy from the
       // clipboard's would put a Revert of it, and its next store, outside the folder.
@@ -253,16 +252,16 @@ void VSResourceListBox::PasteResource(std::shared_ptr<Resource> res) {
     mEditorWindow->AsyncAdd(AsyncItem::StoreResource(
         res->Clone(), QVariant(),
         [window = mEditorWindow, list = QPointer<VSResourceListBox>(this), ticket,
-         listed = std::weak_ptr<Resource>(res), replaced, replacedNeverStored,
+         listed = std::weak_ptr<Resource>(res), replaced, replacedHasNoFile,
          refusal](const std::shared_ptr<Resource>& stored, qint64 result, const QVariant&) {
           const std::shared_ptr<Resource> row = listed.lock();
           const bool refused = result != AsyncItem::kResultSuccess;
           // The record replaced has a file under this number when it was
           // stored there, not when a store of it onto the number (a
           // renumbering) was refused meanwhile and took it back.
-          const bool overListed = replaced && !replacedNeverStored &&
+          const bool overListed = replaced && !replacedHasNoFile &&
                                   replaced->Path().compare(stored->Path(), Qt::CaseInsensitive) == 0 &&
-                                  !(list && list->IsResourceNeverStored && list->IsResourceNeverStored(replaced));
+                                  !(list && list->HasNothingToDelete && list->HasNothingToDelete(replaced));
           // Not answered in time, it may have put the record there all
           // the same: a deletion of the path still deletes.
           *refusal = refused && result != ListenerErrors::kNoAnswer;

@@ -333,6 +333,10 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
   // rows a reply looks at, so that a poll costs the same in a stack of any length.
   QList<std::weak_ptr<VSResourceListRowData>> mLiveRows;
   bool mContentsTouched = false;
+  // The cue whose deletion was asked for while the content page held levels moved on it: those
+  // are of what the user agreed to delete. The page tells of a move as its touched state turns;
+  // once it tells again, the levels are the user's since (none: no levels moved before).
+  std::weak_ptr<const Resource> mLevelsAsDeleted;
   QString mLastCueData;
   // The store of a record whose levels the content page is to hand over.
   std::shared_ptr<AppliedStore> mHandOver;

@@ -176,6 +176,7 @@ void CuesEditorPanel::HandleMessageFromWebLib(const QString& name, const QJsonVa
     ReceiveDataFromContentEditor(data);
   } else if (name.compare(CueContentData::kTouchedChanged, Qt::CaseInsensitive) == 0) {
     mContentsTouched = CueContentData::TouchedValue(data);
+    mLevelsAsDeleted.reset();
     mRoad->EditedBesideRecord();
   }
 }

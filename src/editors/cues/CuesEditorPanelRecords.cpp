@@ -97,9 +97,20 @@ QString CuesEditorPanel::RoadAnswers::DeleteQuestion(const Resource& record) con
 }
 
 void CuesEditorPanel::RoadAnswers::Deleting(const std::shared_ptr<Resource>& record) {
-  // Levels still to come from the content page are of the edits dropped.
-  if (mPanel.mHandOver && mPanel.mHandOver->record == record) mPanel.WithdrawHandOver();
+  // Levels still to come from the content page are not waited for. Those it holds stay on it until
+  // the deletion is answered, a deletion that fails leaving them the user's: so do those an Apply
+  // asked for and the page has not handed over, the Apply withdrawn.
+  const bool handingOver = mPanel.mHandOver && mPanel.mHandOver->record == record;
+  if (handingOver) mPanel.WithdrawHandOver();
   mPanel.ForgetLevelsAskedFor(record.get());
+  if (record != mPanel.cue()) return;
+  if (handingOver) mPanel.mContentsTouched = true;
+  if (mPanel.mContentsTouched) mPanel.mLevelsAsDeleted = record;
+}
+
+bool CuesEditorPanel::RoadAnswers::EditedBesideSinceDeleting() const {
+  const bool movedBefore = mPanel.cue() && mPanel.mLevelsAsDeleted.lock() == mPanel.cue();
+  return (mPanel.mContentsTouched && !movedBefore) || mPanel.mHandOver;
 }
 
 std::shared_ptr<AsyncItem> CuesEditorPanel::RoadAnswers::CopyItem(const std::shared_ptr<Resource>& copy,
@@ -219,8 +230,13 @@ void CuesEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVarian
 
 void CuesEditorPanel::ShowInEditors(const std::shared_ptr<CueResource>& record, bool redisplay) {
   EnableRecordTabs(true);
-  // Another record shown, or the same one read anew or reverted: its data go to the content page.
-  if (!redisplay) mLastCueData.clear();
+  // Another record shown, or the same one read anew or reverted: its data go to the content page,
+  // over any levels moved there.
+  if (!redisplay) {
+    mLastCueData.clear();
+    mContentsTouched = false;
+    mLevelsAsDeleted.reset();
+  }
   if (record) record->newResource = mRoad->ShownNeverStored();
   if (mPropertiesPanel) mPropertiesPanel->CopyToFields(record, redisplay);
   if (mCapturePanel) {

@@ -41,6 +41,7 @@ class CuesEditorPanel::RoadAnswers : public RecordRoad::Page {
                                      bool isNew) override;
   QString DeleteQuestion(const Resource& record) const override;
   void Deleting(const std::shared_ptr<Resource>& record) override;
+  bool EditedBesideSinceDeleting() const override;
   std::shared_ptr<AsyncItem> CopyItem(const std::shared_ptr<Resource>& copy, const QString& source,
                                       std::function<void(qint64 result)> done) override;
   bool HoldsBack(const std::shared_ptr<AppliedStore>& store) override { return mPanel.AskForLevels(store); }

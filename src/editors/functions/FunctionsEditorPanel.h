@@ -80,8 +80,8 @@ class FunctionsEditorPanel : public VSEditorPanel, public ResourceManager::Resou
   // The copy named in the duplicate dialog.
   void DuplicateFunction(const QString& newName);
   // True when a row other than `row` shows the name in its first column, or its function may hold
-  // the file of that name (a rename still out: see FunctionResource::MayHoldName for what is not
-  // covered), in any letter case.
+  // the file of that name (a rename still out, or not answered in time: see
+  // FunctionResourceManager::MayHoldName), in any letter case.
   bool DoesFunctionNameExist(const QString& name, qint64 row) const;
   // A help link: "//example1/" and "//example2/" make the example functions.
   bool TitleHelpRegion_InternalLink(const QString& link);

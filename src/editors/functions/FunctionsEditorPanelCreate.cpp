@@ -138,19 +138,23 @@ void FunctionsEditorPanel::DeleteFunction(const std::shared_ptr<FunctionResource
     if (DialogPresenter::AskAbout(this, dialog) != DialogPresenter::Button::Action) return;
   }
   // The removal notice goes out once the file is gone; a function never stored has no file and
-  // nothing to tell. The deletion is a store of the window's, which tells its refusal.
+  // nothing to tell. The deletion is a store of the window's, which tells its refusal. Both name
+  // the function as stored when the deletion came: a rename refused before then (the name found
+  // taken) left it under the name before, and the name typed may be another client's function.
   EditorWindow* editor = editorWindow();
   if (const std::shared_ptr<FunctionResource> stored = function->mOriginalResource(); stored && editor) {
-    const QString className = stored->className;
-    const QString name = stored->name;
     const bool eventMode = mEventMode;
-    const std::shared_ptr<PendingStore> pending =
-        editor->BeginStore(Named(eventMode, className, name) + QStringLiteral(" could not be deleted."));
+    const auto refusal = [eventMode](const FunctionResource& deleted) {
+      return Named(eventMode, deleted.className, deleted.name) + QStringLiteral(" could not be deleted.");
+    };
+    const std::shared_ptr<PendingStore> pending = editor->BeginStore(refusal(*stored));
     pending->setRefusalEnd(QStringLiteral("It is listed again; delete it again to retry."));
     QPointer<FunctionsEditorPanel> self(this);
     const QPointer<Vestro> device = NoticeTarget();
-    function->deleteDone = [self, device, className, name, eventMode, pending](qint64 result) {
-      if (result == 0) SendNotice(device, FunctionTexts::RemovalNotice(eventMode, className, name));
+    function->deleteDone = [self, device, eventMode, refusal, pending](qint64 result, const FunctionResource* deleted) {
+      if (deleted && result == 0)
+        SendNotice(device, FunctionTexts::RemovalNotice(eventMode, deleted->className, deleted->name));
+      if (deleted) pending->setFailureMessage(refusal(*deleted));
       // The next listing brings back what is still on the controller.
       if (FunctionResourceManager* manager = result != 0 && self ? self->mResourceManager() : nullptr)
         manager->Refresh();

@@ -271,11 +271,12 @@ bool FunctionsEditorPanel::List_ValidateCell(qint64 row, qint64 column, const QS
 }
 
 bool FunctionsEditorPanel::DoesFunctionNameExist(const QString& name, qint64 row) const {
+  const FunctionResourceManager* manager = mResourceManager();
   for (qint64 r = 0; r < mList->RowCount(); ++r) {
     if (r == row) continue;
     if (mList->CellText(r, 0).compare(name, Qt::CaseInsensitive) == 0) return true;
     const auto function = std::dynamic_pointer_cast<FunctionResource>(RowResource(r));
-    if (function && function->MayHoldName(name)) return true;
+    if (function && manager && manager->MayHoldName(*function, name)) return true;
   }
   return false;
 }

@@ -91,6 +91,7 @@ void GroupPropertiesPanel::ShowMore(Resource* record) {
   if (record != mShown) {
     mShown = record;
     mEditedGroup = kNothingPending;
+    mDeletedShown = nullptr;
   }
   const bool fixtures = group && group->groupType == 1;
   mFixtures->setSelected(group && fixtures);
@@ -131,11 +132,27 @@ bool GroupPropertiesPanel::CopyFromFields() {
     mMembers->setSelection(int(fault), 1);
     return false;
   }
-  group->setMask(StringConversions::GroupFromString(mEditedGroup));
-  mEditedGroup = kNothingPending;
-  group->externalChanges = false;
-  mMembers->setMText(StringConversions::GroupString(group->mask(), 1));
+  TakeMembersRead(*group);
   return true;
+}
+
+void GroupPropertiesPanel::TakeTypedMembers(const Resource& record) {
+  GroupResource* group = AsGroup(this->record().get());
+  if (group != &record) return;
+  if (mEditedGroup != kNothingPending && StringConversions::GroupTextFault(mEditedGroup) < 0) TakeMembersRead(*group);
+  mDeletedShown = group;
+  mMembersAsDeleted = mEditedGroup;
+}
+
+bool GroupPropertiesPanel::MembersTypedSinceDeleting() const {
+  return mDeletedShown && mDeletedShown == mShown && mEditedGroup != mMembersAsDeleted;
+}
+
+void GroupPropertiesPanel::TakeMembersRead(GroupResource& group) {
+  group.setMask(StringConversions::GroupFromString(mEditedGroup));
+  mEditedGroup = kNothingPending;
+  group.externalChanges = false;
+  mMembers->setMText(StringConversions::GroupString(group.mask(), 1));
 }
 
 GroupWizardWindow* GroupPropertiesPanel::EditButton_Pressed() {

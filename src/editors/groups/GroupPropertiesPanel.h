@@ -11,6 +11,7 @@ class QLabel;
 class QPushButton;
 class SuperRadioButton;
 class SuperTextField;
+class GroupResource;
 class GroupWizardWindow;
 
 class GroupPropertiesPanel : public RecordHeaderPanel {
@@ -29,6 +30,12 @@ class GroupPropertiesPanel : public RecordHeaderPanel {
   // Reads pending member text into the group's mask. False, with the user told where the text
   // stops being a member list, when it cannot be read whole; the mask is then left as it was.
   bool CopyFromFields();
+  // The group shown is deleted or cut: member text pending for it goes into its mask, unasked,
+  // where it reads whole (what is typed there next is typed since); else it stays as typed.
+  void TakeTypedMembers(const Resource& record);
+  // Whether the member text of the group shown differs from what TakeTypedMembers left of it:
+  // text that is no member list, left as typed, changes the group no further as it is typed on.
+  bool MembersTypedSinceDeleting() const;
   // Opens the wizard under the member field; the wizard most recently opened, none once closed.
   GroupWizardWindow* EditButton_Pressed();
   void ModifyGroupCallback(GroupPattern::Mode mode, qint64 first, qint64 last, const QList<qint64>& pattern);
@@ -42,6 +49,8 @@ class GroupPropertiesPanel : public RecordHeaderPanel {
 
  private:
   void ChooseGroupType(quint8 type);
+  // The member text pending, which reads whole, becomes the group's mask; the field shows it.
+  void TakeMembersRead(GroupResource& group);
 
   QWidget* mMore = nullptr;
   SuperRadioButton* mFixtures = nullptr;
@@ -51,4 +60,7 @@ class GroupPropertiesPanel : public RecordHeaderPanel {
   QPushButton* mEdit = nullptr;
   QString mEditedGroup = QStringLiteral("*");
   const Resource* mShown = nullptr;
+  // The group shown whose deletion was asked for, and its member text pending then.
+  const Resource* mDeletedShown = nullptr;
+  QString mMembersAsDeleted;
 };

@@ -115,6 +115,12 @@ SuperTextField* GroupsEditorPanel::NameField() const { return mProperties ? mPro
 
 bool GroupsEditorPanel::TakeEditorsText() { return !mProperties || mProperties->CopyFromFields(); }
 
+void GroupsEditorPanel::Deleting(const std::shared_ptr<Resource>& record) {
+  if (mProperties) mProperties->TakeTypedMembers(*record);
+}
+
+bool GroupsEditorPanel::TypedSinceDeleting() const { return mProperties && mProperties->MembersTypedSinceDeleting(); }
+
 RecordNumberField* GroupsEditorPanel::NumberField() const { return mProperties ? mProperties->NumberField() : nullptr; }
 
 SummaryText GroupsEditorPanel::Summary(const Resource& record) const { return Members(record); }

@@ -35,6 +35,8 @@ class GroupsEditorPanel : public ListEditorPanel {
   void ClearEditors() override;
   SuperTextField* NameField() const override;
   bool TakeEditorsText() override;
+  void Deleting(const std::shared_ptr<Resource>& record) override;
+  bool TypedSinceDeleting() const override;
   RecordNumberField* NumberField() const override;
   SummaryText Summary(const Resource& record) const override;
   void LiveMessage(quint32 id) override;

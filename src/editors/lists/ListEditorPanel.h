@@ -140,6 +140,11 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   // Takes text typed in the editors over into the shown record before it is stored; false (the
   // user told why) stops the store.
   virtual bool TakeEditorsText() { return true; }
+  // The user agreed to delete the record, or cut it: text the editors hold of it that is not in
+  // the record yet goes into it where it reads whole, unasked (RecordRoad::Page::Deleting).
+  virtual void Deleting(const std::shared_ptr<Resource>& record) { Q_UNUSED(record); }
+  // Whether the text the editors hold of the record shown, not in it, changed since Deleting.
+  virtual bool TypedSinceDeleting() const { return false; }
   // The editors' number field, none where the number is typed in another form (a timecode).
   // While its text is refused the record counts as changed and is not stored.
   virtual RecordNumberField* NumberField() const { return nullptr; }

@@ -32,6 +32,8 @@ class ListEditorPanel::RoadAnswers : public RecordRoad::Page {
     mPanel.LayoutPanels();
   }
   bool TakeEditorsText() override { return mPanel.TakeEditorsText(); }
+  void Deleting(const std::shared_ptr<Resource>& record) override { mPanel.Deleting(record); }
+  bool EditedBesideSinceDeleting() const override { return mPanel.TypedSinceDeleting(); }
   RecordNumberField* NumberField() const override { return mPanel.NumberField(); }
   QWidget* NumberEntry() const override { return mPanel.NumberEntry(); }
   // A new record's name is chosen, so that typing names the record.

@@ -11,13 +11,6 @@ const QString kEllipsis(QChar(0x2026));
 void TrimEnd(QString& candidate) {
   while (!candidate.isEmpty() && (candidate.back() == u' ' || candidate.back().isHighSurrogate())) candidate.chop(1);
 }
-
-// Removes the last character, both halves when it is a surrogate pair.
-void DropLast(QString& candidate) {
-  const qsizetype n = candidate.size();
-  const bool pair = n >= 2 && candidate.at(n - 1).isLowSurrogate() && candidate.at(n - 2).isHighSurrogate();
-  candidate.chop(pair ? 2 : 1);
-}
 }  // namespace
 
 QString StringExtensions::ShowablePrefix(const QString& text, qint64 width) {
@@ -30,17 +23,25 @@ QString StringExtensions::ShowablePrefix(const QString& text, qint64 width) {
 QString StringExtensions::Truncate(const QString& text, const QFontMetrics& graphics, qint64 width) {
   const QString shown = ShowablePrefix(text, width);
   if (shown.size() == text.size() && graphics.horizontalAdvance(text) <= width) return text;
-  // A first guess from the width of ".", so that few lengths need measuring. Should "." measure
-  // nothing in this font, start from all that was measured.
-  const int dot = graphics.horizontalAdvance(QStringLiteral("."));
-  const qint64 guess = dot > 0 ? width / dot : text.size();
-  QString candidate = guess > 0 ? shown.left(static_cast<qsizetype>(qMin<qint64>(guess, shown.size()))) : QString();
-  TrimEnd(candidate);
-  while (!candidate.isEmpty() && graphics.horizontalAdvance(candidate + kEllipsis) > width) {
-    DropLast(candidate);
+  // The longest start that fits with the mark, found by halving: no guess from the width of one
+  // letter holds for all of them ("iiii" fits more than "....", "WWWW" fewer). Only a measured
+  // length is ever taken, so the cut always fits; where shaping makes a longer start narrower
+  // (kerning, joined letters) it may fall a letter short of the longest.
+  const auto start = [&shown](qsizetype length) {
+    QString candidate = shown.left(length);
     TrimEnd(candidate);
+    return candidate;
+  };
+  qsizetype fits = 0;                 // the longest length known to fit; none gives "…" alone
+  qsizetype over = shown.size() + 1;  // the shortest known not to
+  while (over - fits > 1) {
+    const qsizetype middle = fits + (over - fits) / 2;
+    if (graphics.horizontalAdvance(start(middle) + kEllipsis) <= width)
+      fits = middle;
+    else
+      over = middle;
   }
-  return candidate + kEllipsis;
+  return start(fits) + kEllipsis;
 }
 
 QStringList StringExtensions::Wrap(const QString& text, const QFont& font, qint64 width, int most) {

@@ -31,6 +31,7 @@
 #include "base/SuperPushButton.h"
 #include "base/SuperSpriteButton.h"
 #include "base/SuperTextField.h"
+#include "transport/VSWebDAVSocket.h"
 
 using namespace CueEditorTest;
 using Button = DialogPresenter::Button;
@@ -66,6 +67,34 @@ class CueRecordHistoriesTest : public QObject {
     if (row < 0) return false;
     Show::SelectRow(panel, row);
     return EventLoopWait::Until([&] { return panel->cue() && panel->cue()->resID == id; }, 10000);
+  }
+
+  // Cues 1 "One" and 5 "Five" listed, cue 1 chosen, and the controller's replies held; none when
+  // the show does not get there.
+  static CuesEditorPanel* CueOneChosenRepliesHeld(Show& show) {
+    show.replyDelay = 1;
+    if (!show.Start({{"cues/Main/1.00.cue", CueFile(100, "One")}, {"cues/Main/5.00.cue", CueFile(500, "Five")}}))
+      return nullptr;
+    CuesEditorPanel* panel = show.Select("Main", "Cues", 2);
+    return panel && Choose(panel, 100) && Hold(show) ? panel : nullptr;
+  }
+
+  // CueOneChosenRepliesHeld, and the name "N1" applied on cue 1: its file holds it, the store's
+  // reply held.
+  static CuesEditorPanel* CueOneNameAppliedReplyHeld(Show& show) {
+    CuesEditorPanel* panel = CueOneChosenRepliesHeld(show);
+    if (!panel) return nullptr;
+    TypeAndLeave(panel->PropertiesPanel()->NameField(), "N1");
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    return EventLoopWait::Until([&] { return Holds(show, "cues/Main/1.00.cue", "N1"); }, 10000) ? panel : nullptr;
+  }
+
+  // The controller stops answering: the store of cue 1 out gives up, and the user is told so, and
+  // of nothing else.
+  static bool StoreOfCueOneGivesUp(Show& show) {
+    const qsizetype told = show.presenter.shown.size();
+    return TimeOut(show) && EventLoopWait::Until([&] { return show.presenter.shown.size() > told; }, 10000) &&
+           show.presenter.messages().mid(told) == QStringList{"Cue 1 may not have been stored."};
   }
 
   // Waits until the window is idle and the list read whole, every record of it read and none
@@ -350,12 +379,8 @@ class CueRecordHistoriesTest : public QObject {
   // deletion is answered the cue is gone from the list and the page, and Close makes no file of it.
   void cueDeletedWhileANameIsTyped() {
     Show show;
-    show.replyDelay = 1;
-    QVERIFY(show.Start({{"cues/Main/1.00.cue", CueFile(100, "One")}, {"cues/Main/5.00.cue", CueFile(500, "Five")}}));
-    CuesEditorPanel* panel = show.Select("Main", "Cues", 2);
+    CuesEditorPanel* panel = CueOneChosenRepliesHeld(show);
     QVERIFY(panel);
-    QVERIFY(Choose(panel, 100));
-    QVERIFY(Hold(show));
     show.presenter.answer = Button::Action;
     QTest::mouseClick(panel->DeleteButton(), Qt::LeftButton);
     TypeAndLeave(panel->PropertiesPanel()->NameField(), "Typed");
@@ -366,6 +391,162 @@ class CueRecordHistoriesTest : public QObject {
     QCOMPARE(CloseAsked(show), QStringList{});
     QVERIFY(!show.window);
     QCOMPARE(StackFiles(show, "Main"), QStringList{"5: Five"});
+  }
+
+  // Cue 1's name applied, its store held at the controller, the cue deleted behind it, and levels
+  // moved on the content page since (after levels moved before it, too, which the user moved back
+  // since: the page tells of a move as its touched state turns): the store not answered in time
+  // leaves them there. The page is sent nothing that would put the cue's levels back over them,
+  // as it would for a cue shown anew, and the cue's edits stay pending until the deletion takes
+  // them.
+  void levelsMovedSinceADeletionStayWhenTheStoreAheadGivesUp_data() {
+    QTest::addColumn<bool>("movedBefore");
+    QTest::newRow("moved since only") << false;
+    QTest::newRow("moved before, back and again since") << true;
+  }
+  void levelsMovedSinceADeletionStayWhenTheStoreAheadGivesUp() {
+    QFETCH(bool, movedBefore);
+    Show show;
+    CuesEditorPanel* panel = CueOneNameAppliedReplyHeld(show);
+    QVERIFY(panel);
+    if (movedBefore) show.lastPage->Answer("touchedChanged", R"({"value": true})");
+    show.presenter.answer = Button::Action;
+    QTest::mouseClick(panel->DeleteButton(), Qt::LeftButton);
+    if (movedBefore) show.lastPage->Answer("touchedChanged", R"({"value": false})");
+    show.lastPage->Answer("touchedChanged", R"({"value": true})");
+    QVERIFY(panel->HasPendingEdits());
+    const qsizetype sent = show.lastPage->sent.size();
+    QVERIFY(StoreOfCueOneGivesUp(show));
+    const QStringList sentSince = show.lastPage->sent.mid(sent);
+    QCOMPARE(sentSince.filter(QStringLiteral("editCueData")), QStringList{});
+    QVERIFY(panel->HasPendingEdits());
+    QVERIFY(Release(show));
+    QVERIFY(Settled(show, panel));
+    QCOMPARE(Rows(panel), QStringList{"5: Five"});
+    QCOMPARE(StackFiles(show, "Main"), QStringList{"5: Five"});
+  }
+
+  // Cue 1's name applied, its store held at the controller, levels moved on the content page, and
+  // the cue deleted behind the store: the levels stay on the page while the deletion is out. Once
+  // the store ahead is not answered in time the row is put back to what its file held, and the
+  // levels, moved before the deletion, go with the name typed: the page is shown the cue's own
+  // levels, and nothing of the cue is left to store: Close asks the page for no levels and stores
+  // nothing behind the deletion. The page once kept the levels moved before the deletion as moved
+  // since, and Close stored the cue behind it, bringing it back.
+  void levelsMovedBeforeADeletionGoWithTheCue() {
+    Show show;
+    CuesEditorPanel* panel = CueOneNameAppliedReplyHeld(show);
+    QVERIFY(panel);
+    show.lastPage->Answer("touchedChanged", R"({"value": true})");
+    const qsizetype sent = show.lastPage->sent.size();
+    show.presenter.answer = Button::Action;
+    QTest::mouseClick(panel->DeleteButton(), Qt::LeftButton);
+    QCOMPARE(show.lastPage->sent.mid(sent).filter(QStringLiteral("editCueData")), QStringList{});
+    QVERIFY(panel->HasPendingEdits());
+    const qsizetype told = show.presenter.shown.size();
+    QVERIFY(StoreOfCueOneGivesUp(show));
+    const QStringList shownAnew = show.lastPage->sent.mid(sent).filter(QStringLiteral("editCueData"));
+    QVERIFY(!panel->HasPendingEdits());
+    const QPointer<ShowEditorWindow> window(show.window);
+    QTest::keyClick(show.window, Qt::Key_W, Qt::ControlModifier);
+    QVERIFY(EventLoopWait::PostedHandled());
+    QCOMPARE(show.lastPage->sent.mid(sent).filter(QStringLiteral("requestCueData")), QStringList{});
+    QVERIFY(Release(show));
+    QVERIFY(EventLoopWait::Until([&] { return window.isNull(); }, 10000));
+    show.window = nullptr;
+    QCOMPARE(show.presenter.messages().mid(told), QStringList{"Cue 1 may not have been stored."});
+    QCOMPARE(StackFiles(show, "Main"), QStringList{"5: Five"});
+    QCOMPARE(shownAnew.size(), 1);
+  }
+
+  // Levels moved on cue 1 (the content page reports them) and the cue deleted, the deletion
+  // refused or not answered in time: the levels stay on the page, which is sent nothing that would
+  // put the cue's own back, and the cue holds them as an edit: Apply asks the page for them and
+  // stores them with the cue. So it goes when the levels were moved after a name applied, whose
+  // store is answered before the deletion is given up, and when an Apply asked the page for them
+  // and the Delete came before it handed them over. The page once dropped them at the Delete,
+  // though the refusal's words say the cue stays, and the time-out's that the changes are kept on
+  // the page; then it counted the levels moved behind a store out as none when the deletion was
+  // not answered, and the levels an Apply waited for as handed over.
+  void levelsMovedBeforeADeletionThatFailsStay_data() {
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QString>("ahead");  // "", "store answered", "levels asked for"
+    QTest::newRow("refused") << true << QString();
+    QTest::newRow("not answered in time") << false << QString();
+    QTest::newRow("not answered in time, a store answered ahead") << false << QStringLiteral("store answered");
+    QTest::newRow("refused, levels asked for") << true << QStringLiteral("levels asked for");
+    QTest::newRow("not answered in time, levels asked for") << false << QStringLiteral("levels asked for");
+  }
+  void levelsMovedBeforeADeletionThatFailsStay() {
+    QFETCH(bool, refused);
+    QFETCH(QString, ahead);
+    const bool stored = ahead == QLatin1String("store answered");
+    const bool asked = ahead == QLatin1String("levels asked for");
+    // The levels the content page hands over: channel 1 at 200.
+    const QByteArray levels = QStringLiteral(R"({"mask":"%1","levels":"%2"})")
+                                  .arg(QString::fromLatin1(QByteArray(1, char(0x80)).toBase64()),
+                                       QString::fromLatin1(QByteArray(8, char(200)).toBase64()))
+                                  .toUtf8();
+    Show show;
+    show.replyDelay = 1;
+    if (refused) show.apache.Refuse("DELETE", show.kShow + QStringLiteral("cues/Main/1.00.cue"));
+    QVERIFY(show.Start({{"cues/Main/1.00.cue", CueFile(100, "One")}, {"cues/Main/5.00.cue", CueFile(500, "Five")}}));
+    CuesEditorPanel* panel = show.Select("Main", "Cues", 2);
+    // With a store answered ahead, only the replies of cue 1's own requests are held, so that the
+    // listing after the store comes and goes.
+    QVERIFY(panel && Choose(panel, 100) && Hold(show, stored ? QStringLiteral("1.00.cue") : QString()));
+    if (stored) {
+      TypeAndLeave(panel->PropertiesPanel()->NameField(), "N1");
+      QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+      QVERIFY(EventLoopWait::Until([&] { return Holds(show, "cues/Main/1.00.cue", "N1"); }, 10000));
+    }
+    show.lastPage->Answer("touchedChanged", R"({"value": true})");
+    if (asked) {
+      QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+      QCOMPARE(show.lastPage->sent.constLast(), QStringLiteral("requestCueData"));
+    }
+    const qsizetype sent = show.lastPage->sent.size();
+    show.presenter.answer = Button::Action;
+    QTest::mouseClick(panel->DeleteButton(), Qt::LeftButton);
+    const qsizetype told = show.presenter.shown.size();
+    // The page answers the Apply withdrawn: those levels are of no store.
+    if (asked) show.lastPage->Answer("currentCueData", levels);
+    if (stored) {
+      // The store's answer goes on and is taken in, and so do the reads of the listing after it;
+      // the deletion alone waits for its answer.
+      QVERIFY(show.proxy.Command(QStringLiteral("release PUT"), QStringLiteral("RELEASED")));
+      QVERIFY(show.proxy.Command(QStringLiteral("release GET"), QStringLiteral("RELEASED")));
+      QVERIFY(EventLoopWait::Until(
+          [&] {
+            // "HELD W H": of the replies held, one (the deletion's, the others let go or never held).
+            const QStringList held =
+                show.proxy.AskAtOnce(QStringLiteral("held"), QStringLiteral("HELD")).value_or(QString()).split(u' ');
+            const QList<VSWebDAVSocket*> sockets = show.vestro->findChildren<VSWebDAVSocket*>();
+            return held.size() == 3 && held[2] == QLatin1String("1") &&
+                   std::count_if(sockets.cbegin(), sockets.cend(), [](VSWebDAVSocket* s) { return !s->released(); }) == 1;
+          },
+          10000));
+    }
+    if (!refused) QVERIFY(TimeOut(show));
+    QVERIFY(Release(show));
+    QVERIFY(Settled(show, panel));
+    QCOMPARE(show.presenter.messages().mid(told),
+             QStringList{refused ? "Cue 1 could not be deleted." : "Cue 1 may not have been deleted."});
+    const QString why = show.presenter.explanations().value(told);
+    if (!refused) QVERIFY2(why.contains(QLatin1String("kept on the page")), qPrintable(why));
+    QCOMPARE(show.lastPage->sent.mid(sent).filter(QStringLiteral("editCueData")), QStringList{});
+    QCOMPARE(Rows(panel), (QStringList{stored ? "1: N1" : "1: One", "5: Five"}));
+    QVERIFY(panel->cue() && panel->cue()->resID == 100);
+    QVERIFY(panel->HasPendingEdits());
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QCOMPARE(show.lastPage->sent.constLast(), QStringLiteral("requestCueData"));
+    show.lastPage->Answer("currentCueData", levels);
+    QVERIFY(Settled(show, panel));
+    const std::shared_ptr<CueResource> file = Decoded(show.File("cues/Main/1.00.cue"));
+    QVERIFY(file);
+    QCOMPARE(file->ChannelValue(1), qint64(200));
+    QCOMPARE(file->name, QString::fromLatin1(stored ? "N1" : "One"));
+    QCOMPARE(CloseAsked(show), QStringList{});
   }
 
   // Cue 1 copied and pasted as new (6), the paste renumbered onto another cue (Overwrite), a name

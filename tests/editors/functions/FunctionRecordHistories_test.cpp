@@ -588,6 +588,34 @@ class FunctionRecordHistoriesTest : public QObject {
     QCOMPARE(Member(Now(show, oldFile), "code"), QStringLiteral("GO"));
   }
 
+  // A function renamed "Untitled" whose store the controller made without answering in time, the
+  // rename then reverted: until the list is read again the file of that name may be the
+  // function's, so New offers the name after it.
+  void newAfterARenameNotAnsweredInTime() {
+    const QString newFile = QStringLiteral("functions/Untitled.code");
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(HistoryFiles()));
+    FunctionsEditorPanel* panel = OpenPage(show, false);
+    QVERIFY(panel);
+    QVERIFY(Choose(panel, QStringLiteral("fade")));
+    QVERIFY(show.proxy.Command(QStringLiteral("hold PUT"), QStringLiteral("HOLDING")));
+    QVERIFY(TypeName(panel, QStringLiteral("Untitled")));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(ReplyHeldAtProxy(show.proxy, QStringLiteral("PUT")));
+    QVERIFY(EventLoopWait::Until([&] { return Now(show, newFile).has_value(); }, 10000));
+    QVERIFY(TimeOut(show));
+    QVERIFY(show.Release());
+    QVERIFY(Settled(show, false));
+    QCOMPARE(show.presenter.messages(), QStringList{QStringLiteral("The function \"Untitled\" may not have been stored.")});
+    show.presenter.shown.clear();
+    QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
+    QVERIFY(Settled(show, false));
+    QCOMPARE(panel->shownFunction()->name, QStringLiteral("fade"));
+    QTest::mouseClick(panel->NewButton(), Qt::LeftButton);
+    QVERIFY(panel->shownFunction());
+    QCOMPARE(panel->shownFunction()->name, QStringLiteral("Untitled2"));
+  }
+
   // A function with code typed on it deleted while the deletion's answer is held, the user typing
   // on meanwhile: once answered the function is listed no more, and Close makes no file of it.
   void deletedWhileTypedOn_data() {
@@ -621,6 +649,55 @@ class FunctionRecordHistoriesTest : public QObject {
     QCOMPARE(CloseAsked(show), QStringList{});
     QTRY_VERIFY_WITH_TIMEOUT(!show.window, 10000);
     QVERIFY(!Kept(show, page.file));
+  }
+
+  // A function renamed onto a name another client takes while a store of it ahead is out, then
+  // deleted, confirmed under the name typed: the rename is refused as onto a name taken, and the
+  // deletion goes to the file the function still has. The controller hears the removal of that
+  // function, never of the other client's, and a refused deletion is told under the name it has.
+  void deletedBehindARenameOntoAnothersName_data() {
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("deleted") << false;
+    QTest::newRow("refused") << true;
+  }
+  void deletedBehindARenameOntoAnothersName() {
+    QFETCH(bool, refused);
+    const QString oldFile = QStringLiteral("functions/fade.code");
+    const QString newFile = QStringLiteral("functions/dim.code");
+    const QByteArray others = FunctionFile(QString(), QStringLiteral("dim"), QStringLiteral("DIM"));
+    EditorWayOut::Show show(false);
+    QVERIFY(show.Start(HistoryFiles()));
+    FunctionsEditorPanel* panel = OpenPage(show, false);
+    QVERIFY(panel);
+    QVERIFY(Choose(panel, QStringLiteral("fade")));
+    (void)Told(show);
+    if (refused)
+      QVERIFY(show.proxy.Command(QStringLiteral("refuse DELETE /sdcard/") + show.kShow + oldFile + u' ',
+                                 QStringLiteral("REFUSING")));
+    TypeCode(panel, QStringLiteral(" 2"));
+    QVERIFY(show.proxy.Command(QStringLiteral("hold PUT"), QStringLiteral("HOLDING")));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(ReplyHeldAtProxy(show.proxy, QStringLiteral("PUT")));
+    QVERIFY(TypeName(panel, QStringLiteral("dim")));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(WriteBeside(show, newFile, others));
+    show.presenter.answer = Button::Action;
+    QTest::mouseClick(panel->DeleteButton(), Qt::LeftButton);
+    QCOMPARE(show.presenter.messages(),
+             QStringList{QStringLiteral("Are you sure you want to remove the function \"dim\"?")});
+    show.presenter.shown.clear();
+    QVERIFY(show.Release());
+    QVERIFY(Settled(show, false));
+    QStringList told{QStringLiteral("[_functionReload('fade');]")};
+    QStringList messages{QStringLiteral("The function \"dim\" could not be stored.")};
+    if (refused)
+      messages << QStringLiteral("The function \"fade\" could not be deleted.");
+    else
+      told << QStringLiteral("[_functionRemoved('fade');]");
+    QCOMPARE(show.presenter.messages(), messages);
+    QCOMPARE(Told(show), told);
+    QCOMPARE(Now(show, newFile), std::optional<QByteArray>(others));
+    QCOMPARE(Member(Now(show, oldFile), "code"), refused ? QStringLiteral("GO 2") : QStringLiteral("<no file>"));
   }
 
   // A function renamed onto the name of one the folder holds but the list does not show yet (made

@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSet>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -1062,6 +1063,39 @@ class PatchPageTest : public QObject {
     QCOMPARE(drawn.size(), 1);
     const qint64 room = view - left - 2 * SuperListBox::kTextInset;
     const QString problem = WindowFit::CutProblem(name + QStringLiteral(", "), drawn[0], room);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+  }
+
+  // Scrolled sideways (the Name column dragged wider, to the Profile cell past the view's edge), a
+  // universe's heading across the list reads from the view's left edge, in the form that fits the
+  // view, not from its row's start out of sight.
+  void headingReadsFromTheViewsEdge() {
+    PatchTest::Home home;
+    PatchSection s;
+    DMXFixtureEditorPanel* page = s.OpenPatch(
+        "patch = ( { fixture = 1; channel = 1; name = \"Front\"; uuid = \"0000ABCD\"; } );\n");
+    QVERIFY(page);
+    SuperListBox* list = page->FixtureList();
+    qint64 row = 0;
+    while (row < qint64(page->rows().size()) && !page->rows()[row].isHeader()) ++row;
+    QVERIFY(row < qint64(page->rows().size()));
+    DragDivider(list, 2, list->viewport()->width() + 200);
+    QVERIFY(EventLoopWait::PostedHandled());
+    // The view is taken to the fixture's Profile cell, past its edge.
+    list->scrollTo(list->model()->index(int(RowOfFixture(page, 1)), 3));
+    QScrollBar* bar = list->horizontalScrollBar();
+    QVERIFY2(bar->value() > 2 * SuperListBox::kTextInset, qPrintable(QString::number(bar->value())));
+    QVERIFY(EventLoopWait::PostedHandled());
+    const QString heading = list->CellText(row, 0).mid(1);
+    const QList<WindowFit::DrawnText> drawn = RowDrawnTexts(list, row, 0);
+    QCOMPARE(drawn.size(), 1);
+    QVERIFY2(std::abs(drawn[0].box.left() - SuperListBox::kTextInset) <= 1,
+             qPrintable(QStringLiteral("'%1' starts at %2 px, scrolled by %3 px")
+                            .arg(drawn[0].text)
+                            .arg(drawn[0].box.left())
+                            .arg(bar->value())));
+    const qint64 room = list->viewport()->width() - 2 * SuperListBox::kTextInset;
+    const QString problem = WindowFit::CutProblem(heading, drawn[0], room);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
   }
 

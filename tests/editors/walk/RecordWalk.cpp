@@ -153,6 +153,7 @@ bool RecordWalk::Open(const QMap<qint64, QString>& files, const QSet<qint64>& re
   if (!offline) show.replyDelay = 1;
   model.copiesFiles = page.copiesFiles;
   model.keepsRefusedCopies = page.keepsRefusedCopies;
+  model.deletesWhereStored = page.deletesWhereStored;
   model.copiesRefused = offline || !page.copiesFiles;
   QList<std::pair<QString, QByteArray>> written = page.aside;
   for (auto file = files.cbegin(); file != files.cend(); ++file)
@@ -440,7 +441,7 @@ QString RecordWalk::Delete() {
   QTest::mouseClick(button, Qt::LeftButton);
   if (!Asked(from, page.deleteQuestion)) return QStringLiteral("FAULT: Delete asked nothing");
   if (answer != Button::Action) return QStringLiteral("Delete %1, declined").arg(number);
-  return QStringLiteral("Delete: ") + model.Delete(*rec);
+  return QStringLiteral("Delete: ") + model.Delete(*rec, false);
 }
 
 QString RecordWalk::CopyOrCut(bool cut) {
@@ -461,7 +462,7 @@ QString RecordWalk::CopyOrCut(bool cut) {
       model.Drop(rec->id);
       done += QStringLiteral(", never stored: gone");
     } else {
-      done += QStringLiteral(": ") + model.Delete(*rec);
+      done += QStringLiteral(": ") + model.Delete(*rec, true);
     }
   }
   return done + QStringLiteral(" (answers %1)").arg(ButtonName(answer));
@@ -475,14 +476,19 @@ QString RecordWalk::Paste() {
   const qsizetype from = show.presenter.shown.size();
   // The rows the user pastes over, as the page listed them: a row the model has no record of yet
   // (a file the page listed since the last quiet point) is a record the paste replaces all the same.
+  // The row of the record left is none of them once its store, as the paste leaves it, lists it
+  // under another number.
   const QList<std::pair<qint64, QString>> before = Rows();
+  const int shownId = rec ? rec->id : 0;
   const auto listedBefore = [&](qint64 number) -> WalkModel::Rec* {
     if (WalkModel::Rec* listed = model.At(number)) return listed;
     for (const auto& [row, name] : before)
-      if (row == number) return model.Listed(number, name);
+      if (row == number) {
+        WalkModel::Rec* listed = model.Listed(number, name);
+        return listed && listed->id == shownId ? nullptr : listed;
+      }
     return nullptr;
   };
-  const int shownId = rec ? rec->id : 0;
   (void)List()->EditPaste();
   QString done = QStringLiteral("Paste");
   if (!LeaveShown(rec, from, answer, &done)) return done;
@@ -585,7 +591,11 @@ QString RecordWalk::Revert() {
 }
 
 QString RecordWalk::Refresh() {
+  // What the controller lists is what it holds once every change out has reached it: the walk
+  // waits for them first, so the listing is the same on every run of the seed.
+  if (!Settle()) return QStringLiteral("FAULT: the requests out never settled before the refresh");
   page.refresh(panel);
+  model.Listing();
   refreshDue = false;
   return QStringLiteral("Refresh");
 }
@@ -660,7 +670,6 @@ QString RecordWalk::TimeOut() {
     return QStringLiteral("FAULT: a request out never gave up");
   if (!Settle()) return QStringLiteral("FAULT: the requests out never settled after the time-out");
   const QString settled = model.Answered(shownId, true);
-  Place();
   return QStringLiteral("controller: time-out, %1 gave up (%2)%3")
       .arg(out.size())
       .arg(cut.join(QStringLiteral(", ")))
@@ -917,32 +926,9 @@ bool RecordWalk::Quiet(QString* why) {
   return settled;
 }
 
-void RecordWalk::Place() {
-  const QList<std::pair<qint64, QString>> rows = Rows();
-  for (const WalkModel::Unplaced& each : QList(model.unplaced())) {
-    const WalkModel::Rec* rec = model.Find(each.rec);
-    if (!rec) continue;
-    const auto listedAt = [&](qint64 number) {
-      return std::any_of(rows.cbegin(), rows.cend(), [&](const auto& row) { return row.first == number && row.second == rec->shown; });
-    };
-    // Where the old file holds what the record shows (a store of it made but not answered in
-    // time), the page lists both; a row under the number applied, where no file holds what it
-    // shows (none, or another record's the user agreed to overwrite), can only be the record kept
-    // there.
-    const auto there = model.files().constFind(each.target);
-    if (listedAt(each.target) && (!listedAt(each.old) || there == model.files().cend() || *there != rec->shown))
-      model.Place(each.rec, each.target);
-    else if (listedAt(each.old) && !listedAt(each.target))
-      model.Place(each.rec, each.old);
-  }
-}
-
 QString RecordWalk::Sync() {
-  // The record shown as the answers come, whose edits typed meanwhile a store answered stores,
-  // and the numbers listed then.
+  // The record shown as the answers come, whose edits typed meanwhile a store answered stores.
   const int shownId = ShownId();
-  QSet<qint64> listed;
-  for (const auto& [number, name] : Rows()) listed << number;
   // What the program asks while the replies come (an edit stored behind a store, over another
   // number) the user, not at the page, leaves unanswered.
   const Button answer = show.presenter.answer;
@@ -954,9 +940,8 @@ QString RecordWalk::Sync() {
                        (!offline || Settle());
   show.presenter.answer = answer;
   if (!settled) return QStringLiteral("the window's stores never settled: ") + Waiting() + QStringLiteral(" (") + paceStop + u')';
-  const QString account = model.Answered(shownId, false, [&listed](qint64 number) { return listed.contains(number); });
+  const QString account = model.Answered(shownId, false);
   if (!account.isEmpty()) Note(QStringLiteral("  (answered: %1)").arg(account));
-  Place();
   return QString();
 }
 

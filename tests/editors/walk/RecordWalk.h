@@ -217,8 +217,6 @@ struct RecordWalk {
   // `applied`: by the user's own Apply, or as one by a step of the page's (another record chosen,
   // New, Cut, Paste, Duplicate); not by the window leaving the page.
   QString StoreOf(WalkModel::Rec& rec, qsizetype from, Button answer, bool applied = false);
-  // Places the records a refused store left where the page put them, by their rows.
-  void Place();
   int mShownId = 0;
 };
 

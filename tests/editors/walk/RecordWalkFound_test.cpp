@@ -7,6 +7,8 @@
 // so that its mend shows as an unexpected pass; the row then holds the mend as the rows of
 // RecordWalkRows_test.cpp do.
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QEvent>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -18,6 +20,7 @@
 #include <optional>
 #include <utility>
 
+#include "ChannelGroups.h"
 #include "CueStackDialogs.h"
 #include "HeldPool.h"
 #include "controller/OfflineFileService.h"
@@ -25,8 +28,11 @@
 #include "Resource.h"
 #include "lists/ResourceBundle.h"
 #include "TestRegistry.h"
+#include "TextResources.h"
 #include "WalkPages.h"
 #include "WalkRows.h"
+#include "base/RecordNumberField.h"
+#include "base/SuperTextField.h"
 #include "editor/ShowEditorWindow.h"
 
 
@@ -45,6 +51,13 @@ class SheetHidden : public QObject {
  private:
   std::function<void()> mThen;
 };
+
+// The page's field of a group's members; none on a page whose records have none.
+SuperTextField* MembersField(const QWidget* panel) {
+  for (SuperTextField* text : panel->findChildren<SuperTextField*>())
+    if (text->accessibleName() == QLatin1String("Group members")) return text;
+  return nullptr;
+}
 }  // namespace
 
 class RecordWalkFoundTest : public QObject {
@@ -331,6 +344,82 @@ class RecordWalkFoundTest : public QObject {
     WALK_STEP(walk, walk.Refresh());
     WALK_CHECK(walk, walk.Check());
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // A new record renumbered onto a number whose stores are refused while a file lies under its
+  // old number that the page lists before the refusal comes: that file's row holds the old
+  // number, so the record stays under the number applied, never stored, the file listed apart.
+  // The file is what the record's own store, not answered in time, may have made (the listing its
+  // give-up asked for lists it, read only after the refusal), or another client's, made while the
+  // record's store was refused (the page lists the folder as another record's store or deletion,
+  // ahead of the renumbering in the queue, is answered). The model once put the record back under
+  // its old number, as over a file the page had read, or over none.
+  void newRenumberedOverAFileListedAtItsNumber_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("another");
+    QTest::addColumn<bool>("deleted");
+    for (const WalkPage& page : WalkPages::All())
+      if (page.inCI && page.listEditor) {
+        QTest::addRow("%s, its store given up", qPrintable(page.name)) << page.name << false << false;
+        QTest::addRow("%s, another's file", qPrintable(page.name)) << page.name << true << false;
+        QTest::addRow("%s, another's file, listed as a deletion is answered", qPrintable(page.name))
+            << page.name << true << true;
+      }
+  }
+  void newRenumberedOverAFileListedAtItsNumber() {
+    QFETCH(bool, another);
+    QFETCH(bool, deleted);
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {9}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.New());
+    const qint64 made = walk.SelectedNumber();
+    if (another) {
+      WALK_STEP(walk, walk.Refuse(made, true));
+      WALK_STEP(walk, walk.Change(made, QStringLiteral("Other")));
+      WALK_STEP(walk, walk.Choose(walk.RowOf(1)));
+      WALK_STEP(walk, deleted ? walk.Delete() : walk.TypeName(true));
+    } else {
+      WALK_STEP(walk, walk.Choose(walk.RowOf(1)));
+      WALK_STEP(walk, walk.TimeOut());
+    }
+    if (walk.SelectedNumber() != made) WALK_STEP(walk, walk.Choose(walk.RowOf(made)));
+    QCOMPARE(walk.SelectedNumber(), made);
+    const QString name = walk.NameField()->text();
+    WALK_STEP(walk, walk.Renumber(9));
+    WALK_STEP(walk, walk.LetGo());
+    WALK_CHECK(walk, walk.Check());
+    const QList<std::pair<qint64, QString>> rows = walk.Rows();
+    QVERIFY2(rows.contains(std::pair<qint64, QString>(9, name)), qPrintable(walk.Describe()));
+    QVERIFY2(rows.contains(std::pair<qint64, QString>(made, another ? QStringLiteral("Other") : name)), qPrintable(walk.Describe()));
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // Edits typed on a record whose number field holds that of a file another client made, which
+  // a listing has given a row since: the store behind another's answer asks before it overwrites
+  // that file, and Cancel leaves both. The model once counted only the numbers of records it knew,
+  // and had the file overwritten.
+  void storedBehindOntoAListedFileOfAnother_data() {
+    QTest::addColumn<QString>("page");
+    for (const WalkPage& page : WalkPages::All())
+      if (page.inCI && page.listEditor && !page.numberBackOnCancel) QTest::newRow(qPrintable(page.name)) << page.name;
+  }
+  void storedBehindOntoAListedFileOfAnother() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Change(4, QStringLiteral("Four")));
+    WALK_STEP(walk, walk.Choose(walk.RowOf(3)));
+    WALK_STEP(walk, walk.TypeName(true));
+    WALK_STEP(walk, walk.LetGo());
+    WALK_STEP(walk, walk.TypeName(true));
+    WALK_STEP(walk, walk.Choose(walk.RowOf(1)));
+    walk.show.presenter.answer = RecordWalk::Button::Cancel;
+    WALK_STEP(walk, walk.Renumber(4));
+    WALK_STEP(walk, walk.TypeName(false));
+    WALK_STEP(walk, walk.LetGo());
+    WALK_CHECK(walk, walk.Check());
+    QVERIFY2(walk.Rows().contains(std::pair<qint64, QString>(4, QStringLiteral("Four"))), qPrintable(walk.Describe()));
   }
 
   // The record shown taken away under the page: the listing after it chooses another row, and a
@@ -842,6 +931,240 @@ class RecordWalkFoundTest : public QObject {
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
 
+  // A record stored (a name applied, or a Cut's own store of what was typed), deleted behind it and
+  // typed on while both are out, nothing applied; the store, then the deletion, not answered in
+  // time. The record's file may be there still: what was typed since the deletion was asked for
+  // stays on the page, Apply at hand, and the leave stores it.
+  void typedSinceItsDeletionStaysWhenItsStoreAndTheDeletionAreGivenUp_data() {
+    WalkRows::RecordPagesBy("deletion", {"deleted", "cut"});
+  }
+  void typedSinceItsDeletionStaysWhenItsStoreAndTheDeletionAreGivenUp() {
+    QFETCH(QString, deletion);
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open());
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    const bool cut = deletion == QLatin1String("cut");
+    // The cut stores what was typed before it deletes; a delete's store is the user's Apply.
+    WALK_STEP(walk, walk.TypeName(!cut));
+    WALK_STEP(walk, cut ? walk.CopyOrCut(true) : walk.Delete());
+    WALK_STEP(walk, walk.TypeName(false));
+    const QString typed = walk.NameField()->text();
+    // The queue sends one request at a time: the deletion goes out once the store ahead gave up.
+    WALK_STEP(walk, walk.TimeOut());
+    WALK_STEP(walk, walk.TimeOut());
+    WALK_STEP(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+    const bool onPage = walk.NameField() && walk.NameField()->isEnabled() && walk.NameField()->text() == typed;
+    QVERIFY2(onPage,
+             onPage ? "" : qPrintable(WalkRows::Failed(walk, QStringLiteral("what was typed is not on the page"))));
+    QVERIFY(walk.page.applyButton(walk.panel)->isEnabled());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // A record stored, its reply held, and deleted behind it, with something typed key by key: a
+  // number the field refuses, typed after the deletion (the record's own number typed back once
+  // the store gave up), or, typed before it and never applied, a number no record has or a group's
+  // members, read whole or not (text that is no member list stays as typed, the group marked as
+  // changed by it). Nothing of the record was typed since its deletion was asked for: the store given up
+  // puts the row back to what its file held, and leaving the row stores nothing, the deletion
+  // taking the record with what was typed before it. A refused number stays in the field as the
+  // user goes on typing it: it never reached the record. The page once took the refused number
+  // for something typed since, kept the record as the store carried it, and the leave stored that
+  // behind the deletion, which brought the deleted record back; so did the number or members typed
+  // before, which the note the deletion took of the record dropped. Then the refused number was
+  // reset under the user's typing.
+  void typedAroundADeletionIsNothingTypedSince_data() {
+    WalkRows::RecordPagesBy("typed", {"refused number, after", "unapplied number, before", "members, before",
+                                      "unreadable members, before"});
+  }
+  void typedAroundADeletionIsNothingTypedSince() {
+    QFETCH(QString, typed);
+    const bool refused = typed.startsWith(QLatin1String("refused"));
+    const bool unreadable = typed.startsWith(QLatin1String("unreadable"));
+    const bool members = unreadable || typed.startsWith(QLatin1String("members"));
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open());
+    auto* field = walk.panel->findChild<RecordNumberField*>();
+    if (!field || !field->isVisible()) QSKIP("The page's numbers are typed in no number field of their own.");
+    SuperTextField* membersField = MembersField(walk.panel);
+    if (members && !membersField) QSKIP("The page's records have no members.");
+    const auto unlisted = std::find_if(walk.page.numbers.cbegin(), walk.page.numbers.cend(),
+                                       [&walk](qint64 n) { return walk.RowOf(n) < 0; });
+    QVERIFY(unlisted != walk.page.numbers.cend());
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    const qint64 row = walk.List()->selectedRow();
+    const qint64 shown = walk.SelectedNumber();
+    const QString stored = walk.NameField()->text();
+    WALK_STEP(walk, walk.TypeName(true));
+    if (members) {
+      membersField->setFocus();
+      membersField->end(false);
+      QTest::keyClicks(membersField, unreadable ? QStringLiteral(", x") : QStringLiteral("1-4"));
+    } else if (!refused) {
+      walk.page.typeNumber(walk.panel, *unlisted);
+      walk.model.TypedNumber(*walk.Shown(), *unlisted);
+    }
+    WALK_STEP(walk, walk.Delete());
+    if (refused) {
+      field->setFocus();
+      field->selectAll();
+      QTest::keyClicks(field, QStringLiteral("123456789"));
+      QVERIFY(field->refused());
+    }
+    WALK_STEP(walk, walk.TimeOut());
+    QCOMPARE(walk.NameField()->text(), stored);
+    if (refused) {
+      QVERIFY(field->hasFocus());
+      QTest::keyClicks(field, QStringLiteral("0"));
+      QCOMPARE(field->text(), QStringLiteral("1234567890"));
+      walk.page.typeNumber(walk.panel, shown);
+      QVERIFY(!field->refused());
+    }
+    WALK_STEP(walk, walk.Choose(row + 1));
+    WALK_STEP(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // A group stored, its reply held, members typed on it and never applied (a member list, or text
+  // that is none), the group deleted behind the store, and other members typed since, key by key;
+  // the store, then the deletion, not answered in time. The members typed before went with the
+  // deletion; those typed since stay on the page, Apply at hand, and the leave stores them. The
+  // page once took the members typed since for those typed before, which the deletion took: the
+  // group went with its file, what was typed since dropped unasked. Then, where the text typed
+  // before was no member list, it counted the group as typed on neither before nor since, the
+  // group being marked changed by the text either way.
+  void membersTypedSinceADeletionStayWhenItsStoreAndTheDeletionAreGivenUp_data() {
+    WalkRows::RecordPagesBy("before", {"members", "unreadable members"});
+  }
+  void membersTypedSinceADeletionStayWhenItsStoreAndTheDeletionAreGivenUp() {
+    QFETCH(QString, before);
+    const bool unreadable = before.startsWith(QLatin1String("unreadable"));
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open());
+    SuperTextField* members = MembersField(walk.panel);
+    if (!members) QSKIP("The page's records have no members.");
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    const qint64 number = walk.SelectedNumber();
+    WALK_STEP(walk, walk.TypeName(true));
+    members->setFocus();
+    if (unreadable) {
+      members->end(false);
+      QTest::keyClicks(members, QStringLiteral(", x"));
+    } else {
+      members->selectAll();
+      QTest::keyClicks(members, QStringLiteral("1-4"));
+    }
+    WALK_STEP(walk, walk.Delete());
+    members->setFocus();
+    members->selectAll();
+    QTest::keyClicks(members, QStringLiteral("9"));
+    // For the model, whose records hold names only, what was typed since is the name shown.
+    walk.model.Typed(*walk.Shown(), walk.NameField()->text());
+    WALK_STEP(walk, walk.TimeOut());
+    WALK_STEP(walk, walk.TimeOut());
+    WALK_STEP(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+    QCOMPARE(members->text(), QStringLiteral("9"));
+    QVERIFY(walk.page.applyButton(walk.panel)->isEnabled());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+    GroupResource stored(-1);
+    stored.SetStringValue(walk.show.File(walk.Path(number)));
+    QCOMPARE(StringConversions::GroupString(stored.mask(), 1), QStringLiteral("9"));
+  }
+
+  // A group's members typed key by key and never applied, and the group deleted, the deletion
+  // refused or not answered in time: the members stay the group's, in the field with Apply at
+  // hand, and Apply stores them. The page once dropped them at the Delete as text not taken into
+  // the group yet, though the refusal's words say the group stays, and the time-out's that the
+  // changes are kept on the page.
+  void membersTypedBeforeADeletionThatFailsStay_data() {
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("refused") << true;
+    QTest::newRow("not answered in time") << false;
+  }
+  void membersTypedBeforeADeletionThatFailsStay() {
+    QFETCH(bool, refused);
+    RecordWalk walk(*WalkPages::Named(QStringLiteral("Groups")), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {}));
+    QCOMPARE(walk.SelectedNumber(), qint64(1));
+    if (refused)
+      QVERIFY(walk.show.proxy.CommandAtOnce(
+          QStringLiteral("refuse DELETE /sdcard/") + walk.show.kShow + walk.Path(1) + u' ', QStringLiteral("REFUSING")));
+    SuperTextField* members = MembersField(walk.panel);
+    QVERIFY(members);
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    members->setFocus();
+    members->selectAll();
+    QTest::keyClicks(members, QStringLiteral("1-4"));
+    WALK_STEP(walk, walk.Delete());
+    const qsizetype told = walk.show.presenter.shown.size();
+    if (!refused) WALK_STEP(walk, walk.TimeOut());
+    WALK_STEP(walk, walk.Sync());
+    QCOMPARE(walk.show.presenter.messages().mid(told),
+             QStringList{refused ? "Group 1 could not be deleted." : "Group 1 may not have been deleted."});
+    const QString why = walk.show.presenter.explanations().value(told);
+    if (!refused) QVERIFY2(why.contains(QLatin1String("kept on the page")), qPrintable(why));
+    QCOMPARE(walk.SelectedNumber(), qint64(1));
+    QCOMPARE(members->text(), QStringLiteral("1-4"));
+    QVERIFY(walk.page.applyButton(walk.panel)->isEnabled());
+    QTest::mouseClick(walk.page.applyButton(walk.panel), Qt::LeftButton);
+    WALK_STEP(walk, walk.Sync());
+    GroupResource stored(-1);
+    stored.SetStringValue(walk.show.File(walk.Path(1)));
+    QCOMPARE(StringConversions::GroupString(stored.mask(), 1), QStringLiteral("1-4"));
+  }
+
+  // A record stored, its reply held, a name typed on it and never applied, and the record deleted
+  // behind the store; since, a key typed on the name and taken back. Nothing was typed since the
+  // deletion was asked for: the store's answer stores nothing behind the deletion, which takes
+  // the record. The page once stored the name typed before the deletion there, as an edit made
+  // while the store was out, and the deleted record came back.
+  void aKeyTakenBackSinceADeletionIsNothingTyped_data() { WalkRows::RecordPages(); }
+  void aKeyTakenBackSinceADeletionIsNothingTyped() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open());
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.TypeName(true));
+    WALK_STEP(walk, walk.TypeName(false));
+    WALK_STEP(walk, walk.Delete());
+    SuperTextField* name = walk.NameField();
+    QVERIFY(name && name->isEnabled());
+    name->setFocus();
+    name->end(false);
+    QTest::keyClicks(name, QStringLiteral("x"));
+    QTest::keyClick(name, Qt::Key_Backspace);
+    WALK_STEP(walk, walk.LetGo());
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // A record stored, its reply held, and a name its file cannot hold (a zero character) pasted
+  // over its name; the record deleted behind the store, which is not answered in time. The
+  // deletion takes the record, and nothing is stored of it: the note the deletion takes of the
+  // record, a copy through its file image, once raised out of the Delete and ended the program.
+  void aRecordItsFileCannotHoldIsDeleted_data() { WalkRows::RecordPages(); }
+  void aRecordItsFileCannotHoldIsDeleted() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open());
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.TypeName(true));
+    SuperTextField* name = walk.NameField();
+    QVERIFY(name && name->isEnabled());
+    QGuiApplication::clipboard()->setText(QStringLiteral("Zero") + QChar(0) + QStringLiteral("Held"));
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+    QVERIFY(name->text().contains(QChar(0)));
+    const qsizetype from = walk.show.presenter.shown.size();
+    WALK_STEP(walk, walk.Delete());
+    WALK_STEP(walk, walk.TimeOut());
+    WALK_STEP(walk, walk.Sync());
+    QCOMPARE(walk.show.presenter.messages().mid(from).filter(QStringLiteral("cannot be stored")), QStringList{});
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
   // A store refused or not answered in time keeps its edits, which the user then reverts, or types
   // back to what is stored key by key: that ends what the window kept. What is typed next is a new
   // edit; refused at a leave it is told and the window stays, never asked about as the kept work
@@ -1052,10 +1375,25 @@ class RecordWalkFoundTest : public QObject {
     QVERIFY2(why.contains(deleted ? QLatin1String("its deletion was asked for after them")
                                   : QLatin1String("the store asked for after this one")),
              qPrintable(why));
-    QEXPECT_FAIL("deleted",
-                 "a deletion asked for while the rename's stores are out deletes the new name's file (404), not "
-                 "the one the function is stored in",
-                 Abort);
+    WALK_CHECK(walk, walk.Check());
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // A function renamed onto a name refused and deleted while that store is out: at its turn the
+  // deletion goes to the file the function still has, and there its answer not coming in time is
+  // matched, told under the name that file holds.
+  void functionDeletedBehindARefusedRenameNotAnsweredInTime() {
+    RecordWalk walk(*WalkPages::Named(QStringLiteral("Functions")), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {9}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Renumber(9));
+    WALK_STEP(walk, walk.Delete());
+    QVERIFY2(walk.RunUntil([&] { return walk.show.presenter.messages().join(u'\n').contains(" could not be stored."); }),
+             qPrintable(walk.paceStop));
+    const QString cut = walk.TimeOut();
+    walk.steps << cut;
+    QVERIFY2(cut.contains(QLatin1String("(DELETE 1)")), qPrintable(WalkRows::Failed(walk, cut)));
+    WALK_CHECK(walk, walk.Sync());
     WALK_CHECK(walk, walk.Check());
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
@@ -1123,6 +1461,84 @@ class RecordWalkFoundTest : public QObject {
     WALK_STEP(walk, walk.Sync());
     WALK_CHECK(walk, walk.Check());
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Quit));
+  }
+
+  // A record renumbered onto a number whose stores are refused, its reply held, typed on and
+  // reverted: it shows what that store sent, and another row chosen stores nothing more. The store
+  // not answered in time is told once, as such; the walk's model once took the Revert to leave
+  // what was typed to be stored, and asked to be told of a second refusal.
+  void revertedBackToItsStoreOnItsWay_data() { WalkRows::RecordPages(); }
+  void revertedBackToItsStoreOnItsWay() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open());
+    const qint64 unit = walk.page.numbers.first();
+    QVERIFY(walk.page.refused.contains(9 * unit) && !walk.page.files.contains(9 * unit));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Renumber(9 * unit));
+    WALK_STEP(walk, walk.TypeName(false));
+    WALK_STEP(walk, walk.Revert());
+    WALK_STEP(walk, walk.Choose(walk.RowOf(3 * unit)));
+    WALK_STEP(walk, walk.TimeOut());
+    WALK_CHECK(walk, walk.Check());
+  }
+
+  // A copy pasted over a listed record (Replace) where stores are refused, typed on and applied
+  // while the paste is on its way: both are refused. The record is one never stored now, its edits
+  // kept on a row the page does not read; the walk's model once took the file it was pasted over
+  // for its stored copy, and waited for that row to be read.
+  void appliedOnARefusedPasteOverAListedRecord_data() { WalkRows::ListPages(); }
+  void appliedOnARefusedPasteOverAListedRecord() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open());
+    QVERIFY(walk.page.refused.contains(5) && walk.page.files.contains(5));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Choose(walk.RowOf(5)));
+    WALK_STEP(walk, walk.CopyOrCut(false));
+    WALK_STEP(walk, walk.Choose(walk.RowOf(1)));
+    WALK_STEP(walk, walk.Renumber(5));
+    WALK_STEP(walk, walk.Paste());
+    WALK_STEP(walk, walk.TypeName(true));
+    WALK_STEP(walk, walk.TimeOut());
+    WALK_CHECK(walk, walk.Check());
+  }
+
+  // A new record whose first store was refused, its edits kept, is copied onto by a Duplicate the
+  // user agrees to: the copy on its way gives it a file. Deleted or cut before the copy is
+  // answered, the deletion goes out behind the copy and takes it away; the record was once dropped
+  // as one never stored, with no request, and the copy then came under the number the user had
+  // deleted.
+  void deletedWhileACopyOntoItIsOut_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<bool>("cut");
+    for (const WalkPage& page : WalkPages::All()) {
+      if (!page.inCI) continue;
+      for (const bool offline : {false, true})
+        for (const bool cut : {false, true})
+          QTest::addRow("%s, %s, %s", qPrintable(page.name), offline ? "offline" : "online", cut ? "cut" : "deleted")
+              << page.name << offline << cut;
+    }
+  }
+  void deletedWhileACopyOntoItIsOut() {
+    QFETCH(bool, offline);
+    QFETCH(bool, cut);
+    RecordWalk walk(*WalkRows::Page(), 0, offline);
+    QVERIFY(walk.Open());
+    const qint64 unit = walk.page.numbers.first();
+    const qint64 made = 6 * unit;
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Refuse(made, true));
+    WALK_STEP(walk, walk.New());
+    QCOMPARE(walk.SelectedNumber(), made);
+    WALK_STEP(walk, walk.Choose(walk.RowOf(unit)));
+    // Typed on, the record chosen stays chosen as the refusal comes.
+    WALK_STEP(walk, walk.TypeName(false));
+    WALK_STEP(walk, walk.Refuse(made, false));
+    QCOMPARE(walk.SelectedNumber(), unit);
+    WALK_STEP(walk, walk.Duplicate(made));
+    WALK_STEP(walk, walk.Choose(walk.RowOf(made)));
+    WALK_STEP(walk, cut ? walk.CopyOrCut(true) : walk.Delete());
+    WALK_CHECK(walk, walk.Check());
   }
 
   // A record whose renumbering onto a number whose stores are refused is kept, then cut: the cut

@@ -3,6 +3,7 @@
 // without the mend, or with the model judging otherwise, the walk's own model (RecordWalk::Check,
 // Leave) finds the work lost or misstated. Online, every reply held until the walk lets it go.
 #include <QTest>
+#include <algorithm>
 #include <optional>
 
 #include "RecordWalk.h"
@@ -334,6 +335,106 @@ class RecordWalkRowsTest : public QObject {
     WALK_STEP(walk, walk.Delete());
     WALK_STEP(walk, walk.LetGo());
     WALK_CHECK(walk, walk.Check());
+  }
+
+  // A record pasted as new onto a number whose stores are refused, its paste given up unanswered
+  // (told that it may not have been pasted), typed on and reverted: what it shows then is only
+  // what the paste sent, nothing of the user's. A listing that finds no file there lets it go, as
+  // a refused paste not typed on goes, and a leave neither stores it nor asks about it; whether it
+  // was typed on before the paste gave up or only after, while the page still listed it.
+  void pasteGivenUpTypedOnAndReverted_data() {
+    WalkRows::RecordPagesBy("typed", {"before the time-out", "after it"}, true);
+  }
+  void pasteGivenUpTypedOnAndReverted() {
+    QFETCH(QString, typed);
+    const bool typedFirst = typed == QLatin1String("before the time-out");
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {4}));
+    walk.show.presenter.answer = RecordWalk::Button::Alternate;
+    WALK_STEP(walk, walk.CopyOrCut(false));
+    WALK_STEP(walk, walk.Paste());
+    if (typedFirst) WALK_STEP(walk, walk.TypeName(false));
+    WALK_STEP(walk, walk.TimeOut());
+    if (!typedFirst) WALK_STEP(walk, walk.TypeName(false));
+    WALK_STEP(walk, walk.Revert());
+    WALK_STEP(walk, walk.Refresh());
+    WALK_CHECK(walk, walk.Check());
+    walk.leaveAnswer = RecordWalk::Button::Cancel;
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // A record cut and pasted back, that paste and the listing after it given up, so the page no
+  // longer knows which numbers are free; then numbered over a listed record's number where stores
+  // are refused, the overwrite agreed to as the record is pasted again over its old number: the
+  // record is listed under the number applied as its store goes out, and the paste replaces none
+  // of it. Its store given up too, it stays there (its old number taken by the paste); deleted,
+  // the record it was to overwrite is listed again, its file untouched.
+  void pasteOverTheOldNumberOfARefusedRenumbering_data() { WalkRows::ListPages(); }
+  void pasteOverTheOldNumberOfARefusedRenumbering() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {3}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.CopyOrCut(true));
+    WALK_STEP(walk, walk.LetGo());
+    WALK_STEP(walk, walk.Paste());
+    WALK_STEP(walk, walk.TimeOut());
+    WALK_STEP(walk, walk.TimeOut());
+    walk.show.presenter.answer = RecordWalk::Button::Cancel;
+    WALK_STEP(walk, walk.Renumber(3));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Paste());
+    WALK_STEP(walk, walk.TimeOut());
+    WALK_STEP(walk, walk.LetGo());
+    WALK_CHECK(walk, walk.Check());
+    WALK_STEP(walk, walk.Choose(walk.RowOf(3)));
+    WALK_STEP(walk, walk.Delete());
+    WALK_STEP(walk, walk.LetGo());
+    WALK_STEP(walk, walk.Refresh());
+    WALK_CHECK(walk, walk.Check());
+  }
+
+  // A new record listed under a number another client has since made a file of, renumbered, its
+  // store given up: the page keeps it under its number, never stored, the file there no file of
+  // its own. Stored again by the leave of the page, nothing is deleted there, and a listing shows
+  // the other client's file on a row of its own.
+  void givenUpRenumberingOfANewRecordOverAnothersFile_data() { WalkRows::ListPages(); }
+  void givenUpRenumberingOfANewRecordOverAnothersFile() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Change(4, QStringLiteral("Other")));
+    WALK_STEP(walk, walk.New());
+    WALK_STEP(walk, walk.Renumber(2));
+    WALK_STEP(walk, walk.TimeOut());
+    WALK_STEP(walk, walk.AwayAndBack());
+    WALK_STEP(walk, walk.LetGo());
+    WALK_STEP(walk, walk.Refresh());
+    WALK_CHECK(walk, walk.Check());
+  }
+
+  // A record cut, the list refreshed while the cut's deletion is on its way, then renumbered
+  // where its stores are refused: the listing, asked once the deletion has reached the
+  // controller, lists no file under the old number, so the refusal puts the record back there,
+  // never stored, its name kept. Asked before the deletion had reached the controller, the
+  // listing found the file still there on some runs, whose row took the old number from the
+  // record: one seed walked two histories.
+  void cutRefreshedThenRenumberedOntoARefusedNumber_data() { WalkRows::ListPages(); }
+  void cutRefreshedThenRenumberedOntoARefusedNumber() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {9}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Choose(walk.List()->RowWithID(3, QString(), walk.List()->recordType)));
+    WALK_STEP(walk, walk.CopyOrCut(true));
+    WALK_STEP(walk, walk.Refresh());
+    WALK_STEP(walk, walk.Renumber(9));
+    WALK_STEP(walk, walk.TypeName(false));
+    const QString typed = walk.NameField()->text();
+    WALK_STEP(walk, walk.LetGo());
+    WALK_CHECK(walk, walk.Check());
+    const QList<std::pair<qint64, QString>> rows = walk.Rows();
+    QVERIFY2(rows.contains(std::pair<qint64, QString>(3, typed)), qPrintable(walk.Describe()));
+    QVERIFY2(std::none_of(rows.cbegin(), rows.cend(), [](const auto& row) { return row.first == 9; }), qPrintable(walk.Describe()));
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
 };
 

@@ -158,6 +158,7 @@ WalkPage FunctionsPage() {
   for (qint64 number = 1; number <= 9; ++number) page.numbers << number;
   page.duplicateText = FunctionName;
   page.keepsRefusedCopies = true;
+  page.deletesWhereStored = true;
   page.files = {{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}, {5, QStringLiteral("Five")}};
   page.refused = {5, 9};
   page.noneFree = QStringLiteral("No name is known to be free");

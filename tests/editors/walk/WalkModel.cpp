@@ -160,6 +160,7 @@ QString WalkModel::Store(Rec& rec, bool automatic) {
   op.automatic = automatic;
   op.wasNew = rec.neverStored;
   op.optional = rec.unreadSinceCut && !rec.typedSinceStore && rec.to == rec.number;
+  op.oldUnread = rec.unreadSinceCut && rec.to != rec.number;
   rec.neverStored = false;
   // A refused store leaves the record as the page held it: one whose file was taken away is still
   // the stored record it read (Revert shows that again), not one never stored, until a store of
@@ -201,6 +202,9 @@ void WalkModel::Revert(Rec& rec) {
   rec.shown = rec.base;
   rec.to = rec.number;
   rec.kept = false;
+  // Back to what its store on its way sent, nothing typed since it went out is left: a leave has
+  // nothing of it to store, and no answer stores anything behind it.
+  if (storeOut) rec.typedSinceStore = false;
   // A pasted or copied record with no file is then as that paste or copy sent it: nothing of the
   // user's is left on it, and a refusal takes it away as one never typed on.
   const bool copyOut = std::any_of(mOutstanding.cbegin(), mOutstanding.cend(), [&](int index) {
@@ -227,11 +231,14 @@ WalkModel::Rec& WalkModel::Made(qint64 number, const QString& name) {
   return mRecs.back();
 }
 
-QString WalkModel::Delete(Rec& rec) {
+QString WalkModel::Delete(Rec& rec, bool cut) {
   Op op;
   op.kind = Kind::Delete;
+  op.ofCut = cut;
   op.rec = rec.id;
-  op.target = rec.number;
+  // Where the page resolves the path at the deletion's turn, behind the record's stores, it goes
+  // to the file those leave it under: its own, which a refused renumbering does not move.
+  op.target = deletesWhereStored && rec.own >= 0 ? rec.own : rec.number;
   op.heldWork = HoldsNow(rec);
   const bool storeOut = std::any_of(mOutstanding.cbegin(), mOutstanding.cend(), [&](int index) {
     const Op& out = mOps.at(index);
@@ -245,8 +252,8 @@ QString WalkModel::Delete(Rec& rec) {
   }
   // What is under its number is its own only where it stored it, or was listed from it; a file
   // of it elsewhere (where a renumbering on its way left it) stays its own.
-  if (rec.own >= 0 && rec.own == rec.number) {
-    op.effects << Remove(rec.number);
+  if (rec.own >= 0 && rec.own == op.target) {
+    op.effects << Remove(op.target);
     rec.own = -1;
   }
   // A deletion goes out unless its store or paste there, refused, put nothing of it there (a
@@ -385,6 +392,10 @@ void WalkModel::Changed(qint64 number, const std::optional<QString>& name) {
     mFiles.insert(number, *name);
   else
     mFiles.remove(number);
+  if (name)
+    mUnlisted.insert(number);
+  else
+    mUnlisted.remove(number);
   if (!rec || rec->own != number) return;
   // A record listed from the file shows what it holds now once the page reads it; one holding
   // work keeps it over the file, or over none.
@@ -477,11 +488,19 @@ bool WalkModel::Holds(const Rec& rec) const {
   return rec.to != rec.number || rec.number != rec.own || rec.shown != rec.base;
 }
 
+bool WalkModel::DiffersFromStored(const Rec& rec) const { return rec.neverStored || rec.shown != rec.base; }
+
 bool WalkModel::Out(const Rec& rec) const {
   return std::any_of(mOutstanding.cbegin(), mOutstanding.cend(), [&](int index) {
     const Op& op = mOps.at(index);
     return op.kind != Kind::Delete && op.rec == rec.id;
   });
+}
+
+bool WalkModel::OutAfter(const Rec& rec, const QList<int>& answeredLater) const {
+  return Out(rec) || std::any_of(answeredLater.cbegin(), answeredLater.cend(), [&](int index) {
+           return mOps.at(index).kind != Kind::Delete && mOps.at(index).rec == rec.id;
+         });
 }
 
 bool WalkModel::Storing(const Rec& rec) const {
@@ -503,7 +522,7 @@ bool WalkModel::HoldsNow(const Rec& rec) const {
 
 bool WalkModel::NeverStored(const Rec& rec) const { return rec.neverStored && !Out(rec) && !rec.going; }
 
-QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(qint64)>& listed) {
+QString WalkModel::Answered(int shownId, bool onlyCut) {
   QStringList account;
   bool answeredStore = false;
   bool storedBehind = false;
@@ -511,6 +530,10 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
   for (const int index : std::as_const(mOutstanding))
     if (!onlyCut || mOps.at(index).cut) answering << index;
   mOutstanding.removeIf([&](int index) { return answering.contains(index); });
+  // The road lists the folder as a store or copy is answered (a store refused among them, but
+  // for one the record's next store carries on), before the queue sends the next change: a later
+  // answer finds the rows that listing gave the files.
+  bool listedBefore = false;
   for (qsizetype position = 0; position < answering.size(); ++position) {
     const int index = answering.at(position);
     const Op op = mOps.at(index);
@@ -522,6 +545,9 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
     // A store or copy answered as stored stores what was typed on the record shown meanwhile,
     // whichever record it was of: one a paste has replaced since among them.
     if (!op.refused && !op.cut && (op.kind == Kind::Store || op.kind == Kind::Copy)) answeredStore = true;
+    const QList<int> answeredLater = answering.mid(position + 1);
+    // A store refused with its own deletion behind it lists nothing: the deletion decides.
+    bool deletedBehind = false;
     switch (op.kind) {
       case Kind::Store: {
         if (!rec) break;
@@ -536,13 +562,13 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
         }
         if (later) {
           rec->kept = true;
-          // What it carried for earlier stores cut short goes on with the next.
+          // What it carried for earlier stores cut short goes on with the next, and so does its
+          // being of a record never stored: the next went out over a copy that never reached a file.
           const auto next = std::find_if(answering.cbegin() + position + 1, answering.cend(), laterStore);
-          if (next != answering.cend())
-            mOps[*next].carried << op.carried;
-          else if (const auto out = std::find_if(mOutstanding.cbegin(), mOutstanding.cend(), laterStore);
-                   out != mOutstanding.cend())
-            mOps[*out].carried << op.carried;
+          const auto out = std::find_if(mOutstanding.cbegin(), mOutstanding.cend(), laterStore);
+          Op& carrier = mOps[next != answering.cend() ? *next : *out];
+          carrier.carried << op.carried;
+          carrier.wasNew = carrier.wasNew || op.wasNew;
           break;
         }
         if (!op.carried.isEmpty()) {
@@ -562,6 +588,7 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
           rec->base = rec->baseAtSync;
           if (!rec->typedSinceStore) rec->shown = rec->base;
           rec->kept = false;
+          deletedBehind = true;
           account << QStringLiteral("%1 as before its store, its deletion behind").arg(rec->number);
           break;
         }
@@ -571,47 +598,54 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
         // in the queue, has not been answered yet.
         const qint64 old = rec->numberAtSync;
         bool taken = false;
-        // The old file is another record's own now (a copy, paste or store of it there, made while
-        // this store was out): the user sees that record listed there, not a view of the old file.
-        bool owned = false;
         QList<int> views;
         for (const Rec& other : std::as_const(mRecs)) {
           if (other.id == rec->id || other.number != old || old == op.target) continue;
-          // A listing's view of its old file goes, the record taking the file back.
-          if (op.from >= 0 && other.id != shownId && !other.work && other.own < 0 && !other.placed)
+          // A listing's view of its old file goes, the record taking the file back: nothing of it
+          // shown or typed on (a store of it out among that), no copy or paste of it on its way,
+          // and no file of its own there (its copy, paste or store made there while this store
+          // was out).
+          if (!(op.wasNew && op.target != old) && other.id != shownId && !DiffersFromStored(other) && other.own < 0 &&
+              !other.placed)
             views << other.id;
           else
             taken = true;
-          owned = owned || other.own == old;
+        }
+        // A file under the old number that no record of the model's lists there holds it too: for
+        // a record with no file of its own, another's, which a listing before this answer gives a
+        // row of its own; for one never stored, what a store of it not answered in time may have
+        // made, which the listing that store's give-up asked for lists once the record is
+        // renumbered, read only behind this answer.
+        if (old != op.target && mFiles.contains(old)) {
+          const bool sent = rec->sentUnanswered.contains(mFiles.value(old));
+          taken = taken || (op.wasNew && listedBefore && !sent) || (op.wasNew && op.oldUnread && sent);
         }
         for (const int view : std::as_const(views)) Drop(view);
         rec = Find(op.rec);
         if (!taken) {
           rec->number = old;
           // Its old file, where a store cut short left it, is its own again; what that store made
-          // elsewhere is no record's until a listing finds it.
+          // elsewhere is no record's until a listing finds it. One never stored had no file there:
+          // a file there now is another client's, listed on a row of its own.
           const bool ownedThere = std::any_of(mRecs.cbegin(), mRecs.cend(), [&](const Rec& other) {
             return other.id != rec->id && other.own == old;
           });
-          if (rec->own >= 0 && rec->own != old) rec->own = mFiles.contains(old) && !ownedThere ? old : -1;
+          if (rec->own >= 0 && rec->own != old)
+            rec->own = mFiles.contains(old) && !ownedThere && !op.wasNew ? old : -1;
         } else {
           rec->number = op.target;
           // The old file is the record's that took the number, one with no file, only while nothing
           // of that record is on its way as this answer comes: else its own store or paste there
           // decides what the file is, and the old file stays no record's until a listing finds it.
           Rec* heir = At(old);
-          const bool heirOut =
-              heir && (Out(*heir) || std::any_of(answering.cbegin() + position + 1, answering.cend(), [&](int next) {
-                         return mOps.at(next).kind != Kind::Delete && mOps.at(next).rec == heir->id;
-                       }));
-          if (heir && !heirOut && heir->own < 0 && mFiles.contains(old)) heir->own = old;
+          if (heir && !OutAfter(*heir, answeredLater) && heir->own < 0 && mFiles.contains(old)) heir->own = old;
           // A paste or copy of it there still out: refused too, it leaves it the file.
           const auto madeThere = [&](int index) {
             const Op& out = mOps.at(index);
             return (out.kind == Kind::Paste || out.kind == Kind::Copy) && out.rec == heir->id && out.target == old;
           };
           const bool madeOut = heir && (std::any_of(mOutstanding.cbegin(), mOutstanding.cend(), madeThere) ||
-                                        std::any_of(answering.cbegin() + position + 1, answering.cend(), madeThere));
+                                        std::any_of(answeredLater.cbegin(), answeredLater.cend(), madeThere));
           if (madeOut && heir->own < 0 && mFiles.contains(old)) heir->leftTo = old;
           if (rec->own == old) rec->own = -1;
         }
@@ -619,11 +653,6 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
         // Its stored copy is the one before, its edits kept over it.
         rec->base = rec->baseAtSync;
         if (taken || op.wasNew) rec->neverStored = true;
-        // Where a listing gave the old file a row of its own meanwhile (a view the user may not
-        // have looked at), the page may keep it there and the record under the number applied:
-        // the page's rows say which, and both keep the record's work. A record that owns the old
-        // file keeps its row, whatever it shows.
-        if (old != op.target && !owned) mUnplaced.append({rec->id, old, op.target});
         account << QStringLiteral("%1 kept under %2").arg(rec->shown).arg(rec->number);
         break;
       }
@@ -673,7 +702,9 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
           Drop(rec->id);
           break;
         }
-        if (op.kind == Kind::Paste && op.overListed) {
+        // Applied since, its own store carries it on: a file there is no stored copy of its, and
+        // that store refused too leaves it one never stored.
+        if (op.kind == Kind::Paste && op.overListed && !(later && mFiles.contains(op.target))) {
           // Over a listed record's file, which stays: what was typed stays over it, unless a
           // store of it since took it elsewhere.
           if (rec->own < 0 && rec->number == op.target && mFiles.contains(op.target)) {
@@ -687,7 +718,13 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
           break;
         }
         rec->kept = true;
-        if (!Out(*rec)) rec->neverStored = true;
+        // Given up unanswered, it may have been made for all the page knows: the page holds the
+        // record as a stored one, what the paste or copy sent its stored copy, whose file a listing
+        // finds gone, as one taken away under it; what was typed on it stays kept.
+        if (op.cut)
+          rec->heldAsStored = true;
+        else if (!Out(*rec))
+          rec->neverStored = true;
         break;
       }
       case Kind::Delete: {
@@ -698,9 +735,13 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
           break;
         if (!rec || !rec->going) break;
         // Its store refused, it came back under a number the deletion did not touch: what the
-        // user cut or deleted was the record as applied, of which nothing was there.
+        // user cut or deleted was the record as applied, of which nothing was there. Where the
+        // deletion went to the file the record had (deletesWhereStored), the record goes with it.
         if (rec->number != op.target) {
-          rec->going = false;
+          if (deletesWhereStored)
+            Drop(rec->id);
+          else
+            rec->going = false;
           break;
         }
         if (op.cut && (op.heldWork || rec->typedSinceStore)) {
@@ -723,13 +764,15 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
       storedBehind = true;
       Rec* shown = Find(shownId);
       // As it stands at this answer: a change of it answered after this one is out still.
-      const bool stillOut = shown && (Out(*shown) || std::any_of(answering.cbegin() + position + 1, answering.cend(), [&](int next) {
-                                        return mOps.at(next).kind != Kind::Delete && mOps.at(next).rec == shown->id;
-                                      }));
+      const bool stillOut = shown && OutAfter(*shown, answeredLater);
       const bool stored = shown && (shown->own >= 0 || shown->going || stillOut);
-      Rec* other = shown && shown->to != shown->number ? At(shown->to) : nullptr;
-      const bool asks = shown && shown->to != shown->number &&
-                        ((other && other->id != shown->id) || (listed && listed(shown->to)));
+      // Another record listed under the number it goes to, as the answers before this one left
+      // the rows, is asked about; so is a file there another client made that a listing since
+      // gave a row of its own.
+      const Rec* other = shown && shown->to != shown->number ? At(shown->to) : nullptr;
+      const bool fileListed = shown && shown->to != shown->number && mFiles.contains(shown->to) &&
+                              !mUnlisted.contains(shown->to) && shown->own != shown->to;
+      const bool asks = (other && other->id != shown->id) || fileListed;
       if (stored && shown->typedSinceStore && !shown->declined && (Holds(*shown) || stillOut) && !asks) {
         account << QStringLiteral("stored behind: ") + Store(*shown, true);
         answering << mOutstanding.takeLast();
@@ -738,6 +781,12 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
         shown->typedSinceStore = false;
       }
     }
+    // A cut's listing is queued behind the changes after it; a page's deletion lists at once,
+    // done or not answered in time.
+    listedBefore = listedBefore || op.kind == Kind::Copy ||
+                   (op.kind == Kind::Store && !((op.refused || op.cut) && (later || deletedBehind))) ||
+                   (op.kind == Kind::Delete && !op.ofCut);
+    if (listedBefore) Listing();
   }
   // A record whose store was not answered in time, made all the same: the listing its answer
   // asked for reads the file again and finds it holding what was sent, which is the record's
@@ -786,28 +835,8 @@ QString WalkModel::Answered(int shownId, bool onlyCut, const std::function<bool(
   return account.join(QStringLiteral("; "));
 }
 
-void WalkModel::Place(int id, qint64 number) {
-  Rec* rec = Find(id);
-  const auto unplaced = std::find_if(mUnplaced.cbegin(), mUnplaced.cend(), [id](const Unplaced& each) { return each.rec == id; });
-  if (!rec || unplaced == mUnplaced.cend()) return;
-  const Unplaced where = *unplaced;
-  mUnplaced.removeIf([id](const Unplaced& each) { return each.rec == id; });
-  if (number == where.target && rec->number != where.target) {
-    // It stays under the number applied, never stored; its old file is listed on its own.
-    rec->number = where.target;
-    rec->neverStored = true;
-    if (rec->own == where.old) rec->own = -1;
-  } else if (number == where.old && rec->number != where.old) {
-    rec->number = where.old;
-    rec->neverStored = rec->own < 0 && rec->neverStored;
-    Bury([&](const Rec& other) { return other.id != id && other.number == where.old && !other.work && other.own < 0; });
-    const bool owned = std::any_of(mRecs.cbegin(), mRecs.cend(), [&](const Rec& other) { return other.own == where.old; });
-    if (rec->own < 0 && !owned && mFiles.contains(where.old)) rec->own = where.old;
-  }
-}
-
 void WalkModel::Settle() {
-  mUnplaced.clear();
+  Listing();
   Bury([](const Rec& rec) { return rec.going || (rec.own < 0 && !rec.work); });
   for (auto file = mFiles.cbegin(); file != mFiles.cend(); ++file) {
     if (At(file.key())) continue;

@@ -105,6 +105,8 @@ class WalkModel {
     // when nothing of the record's was at the path: its store there refused).
     bool heldWork = false;
     bool sends = false;
+    // Delete: a cut's, whose listing is queued behind the changes after it.
+    bool ofCut = false;
     // Store: the record was one never stored as it went out.
     bool wasNew = false;
     // Copy over a listed record: what it showed, with nothing of the user's on it; it shows the
@@ -113,6 +115,9 @@ class WalkModel {
     // Effects of earlier stores of the record, cut short by a time-out, that this store makes in
     // their place once it is answered as stored (it replaces what they may have left).
     QList<int> carried;
+    // Store: the record, never stored, was renumbered before the page read again the file a store
+    // of it not answered in time may have left under its old number.
+    bool oldUnread = false;
   };
 
   // ---- Setting up
@@ -131,6 +136,9 @@ class WalkModel {
   // A refused copy stays listed, as a new record of the user's never stored that a leave asks
   // about (functions); elsewhere it goes.
   bool keepsRefusedCopies = false;
+  // A deletion behind refused stores of the record's takes the file they left it under, and is
+  // matched there (its refusal, its time-out, its message) (WalkPage::deletesWhereStored).
+  bool deletesWhereStored = false;
 
   // ---- What the user sees: the record listed under a number. A row no record of the model's
   // lists is one the model let go of and the page has not yet, or a listing's view of a file no
@@ -164,7 +172,7 @@ class WalkModel {
   // New: a record never stored under the number the page gave it, named as the page named it.
   Rec& Made(qint64 number, const QString& name);
   // Delete or Cut: the record's own file at its number goes (nothing, where none of it is).
-  QString Delete(Rec& rec);
+  QString Delete(Rec& rec, bool cut);
   // Duplicate: what `from` shows is written under `to` (`fromNumber`: the number it was copied
   // from, as the user chose it); a record listed there stays.
   QString Copy(const Rec& from, qint64 fromNumber, qint64 to);
@@ -187,20 +195,10 @@ class WalkModel {
   // the records is settled as the page settles it; `shown` is the record the page shows (0: none),
   // whose edits typed meanwhile a store answered stores behind it. The account of what the program
   // did by itself, for the walk's history.
-  // `listed`: whether the page lists a number as the answers come (the page asks before a store
-  // behind them overwrites it).
-  QString Answered(int shown, bool onlyCut, const std::function<bool(qint64 number)>& listed = nullptr);
+  QString Answered(int shown, bool onlyCut);
+  // The page listed the folder: every file has a row.
+  void Listing() { mUnlisted.clear(); }
   bool outstanding() const { return !mOutstanding.isEmpty(); }
-  // Records a refused store left where the page decides (back under their number, or under the
-  // one applied, a listing having given the old file a row); the walk places them where their
-  // rows are.
-  struct Unplaced {
-    int rec = 0;
-    qint64 old = -1;
-    qint64 target = -1;
-  };
-  const QList<Unplaced>& unplaced() const { return mUnplaced; }
-  void Place(int id, qint64 number);
 
   // ---- Verdicts
   // Whether the record holds work that is not in its file, all its changes answered.
@@ -248,7 +246,12 @@ class WalkModel {
   void Replay();
   void Taken(qint64 number, int by);
   Op& Add(Op op);
+  // What the page would take for the user's edits of it now: never stored, or showing other than
+  // its stored copy.
+  bool DiffersFromStored(const Rec& rec) const;
   bool Out(const Rec& rec) const;
+  // Out still as an answer comes: since the last sync, or among the answers after it.
+  bool OutAfter(const Rec& rec, const QList<int>& answeredLater) const;
 
   // Moves the records `picks` chooses aside.
   void Bury(const std::function<bool(const Rec& rec)>& picks);
@@ -256,6 +259,8 @@ class WalkModel {
   std::list<Rec> mGone;
   int mNextId = 1;
   QMap<qint64, QString> mFiles;
+  // Files another client made that no listing has found since: the page has no row of them.
+  QSet<qint64> mUnlisted;
   QMap<qint64, QString> mQuietFiles;
   struct Effect {
     qint64 number = -1;
@@ -269,5 +274,4 @@ class WalkModel {
   // Changes since the last sync, in order; and since the last quiet point.
   QList<int> mOutstanding;
   QList<Op> mOps;
-  QList<Unplaced> mUnplaced;
 };

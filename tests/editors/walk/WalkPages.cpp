@@ -10,6 +10,7 @@
 #include "ListEditorPanel.h"
 #include "MacrosEditorPanel.h"
 #include "RecordHeaderPanel.h"
+#include "Resource.h"
 #include "RulesEditorPanel.h"
 #include "TimecodePropertiesPanel.h"
 #include "TriggerPropertiesPanel.h"
@@ -117,11 +118,20 @@ void OnRecordList(WalkPage& page) {
     const VSResourceListRowDataPtr data = list(panel)->rowData(row);
     return data && !data->folder ? data->resID() : -1;
   };
-  view.shown = [list, storedName](VSEditorPanel* panel, qint64 row) -> std::optional<QString> {
+  // The name the record's file image holds; none for a record typed past what its file can hold
+  // (a zero character pasted into its name).
+  const auto imageName = [storedName](const Resource& record) {
+    try {
+      return storedName(record.StringValue());
+    } catch (const RecordLimitException&) {
+      return QString();
+    }
+  };
+  view.shown = [list, imageName](VSEditorPanel* panel, qint64 row) -> std::optional<QString> {
     const VSResourceListRowDataPtr data = list(panel)->rowData(row);
     const std::shared_ptr<Resource> record = data && !data->folder ? data->res() : nullptr;
     if (!record) return std::nullopt;
-    return storedName(record->StringValue());
+    return imageName(*record);
   };
   view.choose = [list](VSEditorPanel* panel, qint64 row) {
     VSResourceListBox* box = list(panel);
@@ -156,13 +166,13 @@ void OnRecordList(WalkPage& page) {
     return QString();
   };
   view.word = [list](VSEditorPanel* panel) { return list(panel)->resourceName; };
-  view.describe = [list, storedName](VSEditorPanel* panel, qint64 row) {
+  view.describe = [list, storedName, imageName](VSEditorPanel* panel, qint64 row) {
     VSResourceListBox* box = list(panel);
     const VSResourceListRowDataPtr data = box->rowData(row);
     if (!data || !data->res()) return QString();
     return QStringLiteral("%1 \"%2\" (stored as \"%3\")%4")
         .arg(data->resID())
-        .arg(data->folder ? QString() : storedName(data->res()->StringValue()),
+        .arg(data->folder ? QString() : imageName(*data->res()),
              data->resCopy ? storedName(data->resCopy->StringValue()) : QStringLiteral("-"),
              row == box->selectedRow() ? QStringLiteral(" chosen") : QString());
   };

@@ -59,6 +59,11 @@ struct WalkPage {
   bool copiesFiles = false;
   // A refused copy stays listed, the user's to store again or cancel (functions).
   bool keepsRefusedCopies = false;
+  // A deletion takes the file the record has once its stores ahead are answered, the one a refused
+  // renaming left it under (functions); elsewhere the record as applied, nothing where they put
+  // nothing. The two differ in where each page resolves the path (at the deletion's turn, or as
+  // it is asked), not as behaviours meant to differ.
+  bool deletesWhereStored = false;
   // The text typed into the Duplicate sheet for a number.
   std::function<QString(qint64 number)> duplicateText;
 

@@ -22,12 +22,13 @@ inline void RecordPages() {
     if (page.inCI) QTest::newRow(qPrintable(page.name)) << page.name;
 }
 
-// A row for every page CI walks and each of the column's values.
-inline void RecordPagesBy(const char* column, std::initializer_list<const char*> values) {
+// A row for every page CI walks (`listsOnly`: of those, the list pages) and each of the column's
+// values.
+inline void RecordPagesBy(const char* column, std::initializer_list<const char*> values, bool listsOnly = false) {
   QTest::addColumn<QString>("page");
   QTest::addColumn<QString>(column);
   for (const WalkPage& page : WalkPages::All()) {
-    if (!page.inCI) continue;
+    if (!page.inCI || (listsOnly && !page.listEditor)) continue;
     for (const char* value : values)
       QTest::addRow("%s, %s", qPrintable(page.name), value) << page.name << QString::fromLatin1(value);
   }

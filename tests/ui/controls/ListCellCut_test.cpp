@@ -1,10 +1,13 @@
 // A cell's text that does not fit ends in "…" where the user sees the cell end: in a column that
 // runs past the view's edge, at that edge, whether the list scrolls sideways by itself or shows its
 // scroll bar because its columns reach past it; the texts an owner draws (SuperListBox::DrawCellText)
-// as the list's own. Scrolled sideways, the view is drawn anew, so no "…" stays where the edge was.
+// as the list's own, after as much of the text as that room holds. Scrolled sideways, the view is
+// drawn anew, so no "…" stays where the edge was, and a section's heading reads from the view's edge.
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
@@ -12,6 +15,7 @@
 #include <QString>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 
 #include "EventLoopWait.h"
@@ -113,6 +117,80 @@ class ListCellCutTest : public QObject {
     const QImage fresh = list.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(shown.size(), fresh.size());
     QVERIFY(shown == fresh);
+  }
+
+  // A name typed into its cell key by key shows, at every length, as much of its start as the cell
+  // has room for with "…": narrow letters fit more of themselves than a guess from the width of one
+  // letter allows, wide ones fewer.
+  void typedNameCutToItsRoom_data() {
+    QTest::addColumn<QString>("letter");
+    QTest::newRow("narrow letters") << QStringLiteral("i");
+    QTest::newRow("wide letters") << QStringLiteral("W");
+  }
+  void typedNameCutToItsRoom() {
+    QFETCH(QString, letter);
+    SuperListBox list;
+    list.setColumnCount(3);
+    list.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list.AddRows({{QStringLiteral("1"), QString(), QStringLiteral("On")}});
+    list.resize(kChannelWidth + 220, 120);
+    list.SetColumnWidths(QStringLiteral("%1,1*,60").arg(kChannelWidth));
+    list.show();
+    QVERIFY(EventLoopWait::WindowExposed(&list));
+    QString typed;
+    // Typed on until the name is cut at many lengths.
+    while (QFontMetrics(list.font()).horizontalAdvance(typed) < 3 * list.columnWidth(1)) {
+      list.EditCellBegin(0, 1);
+      auto* editor = qobject_cast<QLineEdit*>(list.indexWidget(list.model()->index(0, 1)));
+      QVERIFY(editor);
+      QTest::keyClick(editor, Qt::Key_End);
+      QTest::keyClicks(editor, letter);
+      QVERIFY(list.EditCellEnd());
+      typed += letter;
+      QCOMPARE(list.CellText(0, 1), typed);
+      const int left = list.header()->sectionViewportPosition(1);
+      const qint64 room =
+          std::min(list.viewport()->width(), left + list.columnWidth(1)) - left - 2 * SuperListBox::kTextInset;
+      QStringList names;
+      for (const WindowFit::DrawnText& text : WindowFit::DrawnTexts(*list.viewport())) {
+        if (std::abs(text.clip.left() - left) > 1) continue;
+        names << text.text;
+        const QString problem = WindowFit::CutProblem(typed, text, room);
+        QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("%1 letters typed: %2").arg(typed.size()).arg(problem)));
+      }
+      QCOMPARE(names.size(), 1);
+    }
+  }
+
+  // A section's heading across a list scrolled sideways reads from the view's left edge, not from
+  // its row's start out of sight.
+  void sectionHeadingReadsFromTheViewsEdge() {
+    const QString heading = QStringLiteral("Universe 1: Stage");
+    SuperListBox list;
+    NarrowList(list, true, false);
+    list.AddRow({QStringLiteral("-") + heading, QString(), QString()});
+    list.SetRowSpanned(1, true);
+    QVERIFY(EventLoopWait::WindowExposed(&list));
+    QScrollBar* bar = list.horizontalScrollBar();
+    QVERIFY(EventLoopWait::Until([&] { return bar->isVisible(); }));
+    bar->setValue(bar->maximum());
+    QVERIFY(bar->value() > 2 * SuperListBox::kTextInset);
+    QVERIFY(EventLoopWait::PostedHandled());
+    const int view = list.viewport()->width();
+    const int top = list.visualRect(list.model()->index(1, 0)).top();
+    QStringList headings;
+    for (const WindowFit::DrawnText& text : WindowFit::DrawnTexts(*list.viewport())) {
+      if (text.clip.top() < top - 1) continue;
+      headings << text.text;
+      QVERIFY2(std::abs(text.box.left() - SuperListBox::kTextInset) <= 1,
+               qPrintable(QStringLiteral("'%1' starts at %2 px, scrolled by %3 px")
+                              .arg(text.text)
+                              .arg(text.box.left())
+                              .arg(bar->value())));
+      const QString problem = WindowFit::CutProblem(heading, text, view - 2 * SuperListBox::kTextInset);
+      QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+    QCOMPARE(headings, QStringList{heading});
   }
 };
 

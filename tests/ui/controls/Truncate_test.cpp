@@ -8,8 +8,7 @@
 namespace {
 const QString kEllipsis(QChar(0x2026));
 
-// A fixed-pitch and a proportional font: the first guess from the width of "." is exact in one
-// and far too long in the other.
+// A fixed-pitch and a proportional font: all letters as wide in one, from "i" to "W" in the other.
 QFont FontNamed(const QString& family) {
   QFont font(family);
   font.setPixelSize(14);
@@ -42,6 +41,11 @@ class TruncateTest : public QObject {
       row("one pixel short of the next") << family << "abcdefghij" << QString("abcd" + kEllipsis) << -1
                                          << QString("abc" + kEllipsis);
       row("wide letters") << family << "WWWWWWWWWW" << QString("WWW" + kEllipsis) << 0 << QString("WWW" + kEllipsis);
+      // A long run of narrow letters: as many of them as fit, however narrow.
+      const QString narrow = QString(150, u'i') + kEllipsis;
+      row("narrow letters") << family << QString(200, u'i') << narrow << 0 << narrow;
+      row("narrow letters, one pixel short") << family << QString(200, u'i') << narrow << -1
+                                             << QString(QString(149, u'i') + kEllipsis);
       row("blank before the cut") << family << "abc   defgh" << QString("abc d" + kEllipsis) << -1
                                   << QString("abc" + kEllipsis);
       row("nothing fits") << family << "abcdef" << kEllipsis << -1 << kEllipsis;

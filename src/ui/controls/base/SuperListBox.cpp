@@ -1613,6 +1613,9 @@ bool SuperListBox::HandlePaintCellText(QPainter& g, qint64 row, qint64 column, q
     g.setFont(bold);
     g.setPen(ColorExtensions::UIColor(kListLabel));
     text = column == 0 ? first.mid(1) : CellText(row, column);
+    // A section's heading reads from the view's left edge, however far the list is scrolled
+    // sideways: the cell's start may lie out of sight to the left.
+    if (column == 0) x = std::max<qint64>(x, x - visualRect(model()->index(int(row), 0)).left());
   }
   // Text that does not fit ends in an ellipsis, clear of the badges and of the cell's shown edge.
   DrawCellText(g, x, y, text, width - right);
