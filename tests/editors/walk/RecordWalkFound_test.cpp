@@ -346,6 +346,35 @@ class RecordWalkFoundTest : public QObject {
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
 
+  // A renumbering away not answered in time, its old file left as it was, while a copy of the
+  // record is pasted onto the number it left (refused) and typed on, the typed name applied
+  // (refused) or not: the file is the pasted row's, as after a renumbering refused, what was typed
+  // kept over it, and a cut of that row deletes it. The page once held the row as one never
+  // stored, over a file it never read: a cut sent nothing, and the file came back as a row.
+  void cutWhereAGivenUpRenumberingLeftAFile_data() { WalkRows::RecordPagesBy("typed", {"not applied", "applied"}); }
+  void cutWhereAGivenUpRenumberingLeftAFile() {
+    QFETCH(QString, typed);
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}, {5, QStringLiteral("Five")}}, {5}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Choose(walk.RowOf(5)));
+    WALK_STEP(walk, walk.CopyOrCut(false));
+    WALK_STEP(walk, walk.Renumber(4));
+    WALK_STEP(walk, walk.Paste());
+    QCOMPARE(walk.SelectedNumber(), qint64(5));
+    WALK_STEP(walk, walk.TypeName(typed == QLatin1String("applied")));
+    WALK_STEP(walk, walk.TimeOut());
+    WALK_CHECK(walk, walk.Sync());
+    WALK_CHECK(walk, walk.Check());
+    WALK_STEP(walk, walk.Choose(walk.RowOf(5)));
+    WALK_STEP(walk, walk.CopyOrCut(true));
+    WALK_CHECK(walk, walk.Sync());
+    WALK_STEP(walk, walk.Refresh());
+    WALK_CHECK(walk, walk.Check());
+    QVERIFY2(walk.RowOf(5) < 0, qPrintable(walk.Describe()));
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
   // A new record renumbered onto a number whose stores are refused while a file lies under its
   // old number that the page lists before the refusal comes: that file's row holds the old
   // number, so the record stays under the number applied, never stored, the file listed apart.
