@@ -381,28 +381,35 @@ class RecordWalkFoundTest : public QObject {
   // The file is what the record's own store, not answered in time, may have made (the listing its
   // give-up asked for lists it, read only after the refusal), or another client's, made while the
   // record's store was refused (the page lists the folder as another record's store or deletion,
-  // ahead of the renumbering in the queue, is answered). The model once put the record back under
-  // its old number, as over a file the page had read, or over none.
+  // ahead of the renumbering in the queue, is answered). So too where the renumbering went out
+  // before the give-up and the user lists the folder after it: the refusal comes to a store of the
+  // name alone applied since, which carries the renumbering on. The model once put the record back
+  // under its old number, as over a file the page had read, or over none.
   void newRenumberedOverAFileListedAtItsNumber_data() {
     QTest::addColumn<QString>("page");
     QTest::addColumn<bool>("another");
     QTest::addColumn<bool>("deleted");
+    QTest::addColumn<bool>("renamedAfter");
     for (const WalkPage& page : WalkPages::All())
       if (page.inCI && page.listEditor) {
-        QTest::addRow("%s, its store given up", qPrintable(page.name)) << page.name << false << false;
-        QTest::addRow("%s, another's file", qPrintable(page.name)) << page.name << true << false;
+        QTest::addRow("%s, its store given up", qPrintable(page.name)) << page.name << false << false << false;
+        QTest::addRow("%s, its store given up behind the renumbering, renamed after", qPrintable(page.name))
+            << page.name << false << false << true;
+        QTest::addRow("%s, another's file", qPrintable(page.name)) << page.name << true << false << false;
         QTest::addRow("%s, another's file, listed as a deletion is answered", qPrintable(page.name))
-            << page.name << true << true;
+            << page.name << true << true << false;
       }
   }
   void newRenumberedOverAFileListedAtItsNumber() {
     QFETCH(bool, another);
     QFETCH(bool, deleted);
+    QFETCH(bool, renamedAfter);
     RecordWalk walk(*WalkRows::Page(), 0, false);
     QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {9}));
     walk.show.presenter.answer = RecordWalk::Button::Action;
     WALK_STEP(walk, walk.New());
     const qint64 made = walk.SelectedNumber();
+    QString name;
     if (another) {
       WALK_STEP(walk, walk.Refuse(made, true));
       WALK_STEP(walk, walk.Change(made, QStringLiteral("Other")));
@@ -410,17 +417,50 @@ class RecordWalkFoundTest : public QObject {
       WALK_STEP(walk, deleted ? walk.Delete() : walk.TypeName(true));
     } else {
       WALK_STEP(walk, walk.Choose(walk.RowOf(1)));
+      if (renamedAfter) {
+        WALK_STEP(walk, walk.Choose(walk.RowOf(made)));
+        name = walk.NameField()->text();
+        WALK_STEP(walk, walk.Renumber(9));
+      }
       WALK_STEP(walk, walk.TimeOut());
     }
-    if (walk.SelectedNumber() != made) WALK_STEP(walk, walk.Choose(walk.RowOf(made)));
-    QCOMPARE(walk.SelectedNumber(), made);
-    const QString name = walk.NameField()->text();
-    WALK_STEP(walk, walk.Renumber(9));
+    if (renamedAfter) {
+      WALK_STEP(walk, walk.Refresh());
+      QCOMPARE(walk.SelectedNumber(), 9);
+      WALK_STEP(walk, walk.TypeName(true));
+    } else {
+      if (walk.SelectedNumber() != made) WALK_STEP(walk, walk.Choose(walk.RowOf(made)));
+      QCOMPARE(walk.SelectedNumber(), made);
+      name = walk.NameField()->text();
+      WALK_STEP(walk, walk.Renumber(9));
+    }
+    const QString kept = walk.NameField()->text();
     WALK_STEP(walk, walk.LetGo());
     WALK_CHECK(walk, walk.Check());
     const QList<std::pair<qint64, QString>> rows = walk.Rows();
-    QVERIFY2(rows.contains(std::pair<qint64, QString>(9, name)), qPrintable(walk.Describe()));
+    QVERIFY2(rows.contains(std::pair<qint64, QString>(9, kept)), qPrintable(walk.Describe()));
     QVERIFY2(rows.contains(std::pair<qint64, QString>(made, another ? QStringLiteral("Other") : name)), qPrintable(walk.Describe()));
+    WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
+  }
+
+  // A row whose file another client took away, the page not having listed the folder since, with
+  // a copy onto it refused: the row shows what the page read of it still, and a Duplicate of it
+  // copies that. The model once took the copy on its way for the record listed there, and had the
+  // second copy hold what the first was to put there.
+  void duplicateOfARowWhoseFileWentUnderThePage_data() { WalkRows::ListPages(); }
+  void duplicateOfARowWhoseFileWentUnderThePage() {
+    RecordWalk walk(*WalkRows::Page(), 0, false);
+    QVERIFY(walk.Open({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, {9}));
+    walk.show.presenter.answer = RecordWalk::Button::Action;
+    WALK_STEP(walk, walk.Change(9, QStringLiteral("Other")));
+    WALK_STEP(walk, walk.Refresh());
+    WALK_STEP(walk, walk.Change(9, std::nullopt));
+    WALK_STEP(walk, walk.Choose(walk.RowOf(1)));
+    WALK_STEP(walk, walk.Duplicate(9));
+    WALK_STEP(walk, walk.Choose(walk.RowOf(9)));
+    WALK_STEP(walk, walk.Duplicate(4));
+    WALK_STEP(walk, walk.LetGo());
+    WALK_CHECK(walk, walk.Check());
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
 

@@ -76,6 +76,14 @@ WalkModel::Rec* WalkModel::Listed(qint64 number, const QString& seen) {
   return &mRecs.back();
 }
 
+void WalkModel::Listing() {
+  mUnlisted.clear();
+  // A record listed away from where a refusal brings it back leaves the file a store of it not
+  // answered in time may have made there to a row of its own.
+  for (Rec& rec : mRecs)
+    if (!rec.sentUnanswered.isEmpty() && rec.number != rec.numberAtSync) rec.oldListedApart = true;
+}
+
 bool WalkModel::HeldSince(qint64 number, const QString& content) const {
   if (mQuietFiles.contains(number) && mQuietFiles.value(number) == content) return true;
   return std::any_of(mEffects.cbegin(), mEffects.cend(), [&](const Effect& effect) {
@@ -160,7 +168,7 @@ QString WalkModel::Store(Rec& rec, bool automatic) {
   op.automatic = automatic;
   op.wasNew = rec.neverStored;
   op.optional = rec.unreadSinceCut && !rec.typedSinceStore && rec.to == rec.number;
-  op.oldUnread = rec.unreadSinceCut && rec.to != rec.number;
+  op.oldUnread = (rec.unreadSinceCut && rec.to != rec.number) || rec.oldListedApart;
   rec.neverStored = false;
   // A refused store leaves the record as the page held it: one whose file was taken away is still
   // the stored record it read (Revert shows that again), not one never stored, until a store of
@@ -830,6 +838,8 @@ QString WalkModel::Answered(int shownId, bool onlyCut) {
     if (Out(rec)) continue;
     rec.numberAtSync = rec.number;
     rec.baseAtSync = rec.base;
+    // The rows a listing gave meanwhile have been read.
+    if (!onlyCut) rec.oldListedApart = false;
   }
   account.removeAll(QString());
   return account.join(QStringLiteral("; "));
