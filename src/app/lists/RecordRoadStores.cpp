@@ -311,7 +311,8 @@ void RecordRoad::NotStored(const std::shared_ptr<AppliedStore>& store, qint64 re
       if (NeverStored(od->res()) && !OperationOut(od->res())) heir = od;
       // A paste or copy there still out (the number looked free): refused too, it leaves the old
       // file to its row, whatever store of that record followed it. Not answered in time, the
-      // renumbering leaves it there as it does for a heir with nothing out (below).
+      // renumbering leaves it there too: the old file's deletion goes out only once the store
+      // is answered, as for a heir with nothing out (below).
       if ((mRows.PasteOut(od->res()) || CopyOut(od->res())) && !another && store->previousCopy)
         mHeirsOut.append({od->res(), store->previousCopy->Clone()});
     }

@@ -458,6 +458,9 @@ class RecordWalkFoundTest : public QObject {
     WALK_STEP(walk, walk.Choose(walk.RowOf(1)));
     WALK_STEP(walk, walk.Duplicate(9));
     WALK_STEP(walk, walk.Choose(walk.RowOf(9)));
+    // The row the user duplicates is the one listed before the file went.
+    QCOMPARE(walk.SelectedNumber(), 9);
+    QVERIFY2(walk.Rows().contains(std::pair<qint64, QString>(9, QStringLiteral("Other"))), qPrintable(walk.Describe()));
     WALK_STEP(walk, walk.Duplicate(4));
     WALK_STEP(walk, walk.LetGo());
     WALK_CHECK(walk, walk.Check());
