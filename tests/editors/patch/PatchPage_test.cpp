@@ -949,6 +949,14 @@ class PatchPageTest : public QObject {
     QVERIFY(page);
     SuperListBox* list = page->FixtureList();
     const int needed = QFontMetrics(list->font()).horizontalAdvance(wide) + 2 * int(SuperListBox::kTextInset);
+    // The name's column takes no more than the profiles beside it leave: the size the window opens
+    // at on its screen, and the font, would decide whether the name can show whole. The view is
+    // given room for the numbers and twice the name, which its column's share (30 % of what the
+    // numbers leave) does not reach and the profiles' names leave it.
+    QWidget* window = page->window();
+    const int view = list->columnWidth(0) + list->columnWidth(1) + 2 * needed;
+    window->resize(std::max(window->width(), window->width() - list->viewport()->width() + view), window->height());
+    QTRY_VERIFY2(list->viewport()->width() >= view, qPrintable(QString::number(list->viewport()->width())));
     // Out of view it was not measured.
     QVERIFY2(list->columnWidth(2) < needed, qPrintable(QString::number(list->columnWidth(2))));
     const qint64 row = RowOfFixture(page, number);
