@@ -655,7 +655,10 @@ class WindowFitTest : public QObject {
     QTest::newRow("a no-break space kept") << "Front\u00A0wash" << QString("Front\u00A0" + e)
                                            << QString("Front\u00A0" + e) << 0 << false;
     QTest::newRow("a letter parted from its mark") << marked << QString("ba" + e) << QString("ba" + e) << 0 << true;
-    QTest::newRow("a letter cut with its mark") << marked << QString("b" + e) << QString("ba" + e) << 0 << false;
+    // Where a font draws the mark with no room, the letter and its mark fit where the letter does.
+    const QFontMetrics metrics{QFont(QStringLiteral("DejaVu Sans"))};
+    if (metrics.horizontalAdvance(marked.left(3)) > metrics.horizontalAdvance(marked.left(2)))
+      QTest::newRow("a letter cut with its mark") << marked << QString("b" + e) << QString("ba" + e) << 0 << false;
     QTest::newRow("a letter with its mark, held") << marked << QString("b" + e) << QString(marked.left(3) + e) << 0
                                                   << true;
     QTest::newRow("a lone mark where a letter fits") << "Front wash" << e << QString("F" + e) << 0 << true;

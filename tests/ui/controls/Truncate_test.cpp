@@ -62,13 +62,18 @@ class TruncateTest : public QObject {
       const QString marked = QStringLiteral("ba\u1AB0");
       row("a mark that takes room, kept") << family << QString(marked + "cd") << QString(marked + kEllipsis) << 0
                                           << QString(marked + kEllipsis);
-      row("a mark that takes room, cut with its letter")
-          << family << QString(marked + "cd") << QString("ba" + kEllipsis) << 0 << QString("b" + kEllipsis);
+      // Only where the machine's fonts draw the mark (or half a flag) with room does a cut fall
+      // inside its grapheme.
+      const QFontMetrics metrics(FontNamed(family));
+      if (metrics.horizontalAdvance(marked) > metrics.horizontalAdvance(marked.left(2)))
+        row("a mark that takes room, cut with its letter")
+            << family << QString(marked + "cd") << QString("ba" + kEllipsis) << 0 << QString("b" + kEllipsis);
       row("a spacing mark, cut with its letter") << family << QStringLiteral("ab\u0915\u093Fcd")
                                                  << QStringLiteral("ab\u0915\u2026") << 0 << QString("ab" + kEllipsis);
       const QString flag = QString::fromUtf8("\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7");  // two regional letters
-      row("a flag, cut whole") << family << QString("ab" + flag + "cd") << QString("ab" + flag.left(2) + kEllipsis) << 0
-                               << QString("ab" + kEllipsis);
+      if (metrics.horizontalAdvance("ab" + flag) > metrics.horizontalAdvance("ab" + flag.left(2)))
+        row("a flag, cut whole") << family << QString("ab" + flag + "cd") << QString("ab" + flag.left(2) + kEllipsis)
+                                 << 0 << QString("ab" + kEllipsis);
       // Right-to-left text is cut at its logical end, its points kept with their letters.
       const QString hebrew = QStringLiteral("\u05E9\u05B8\u05DC\u05D5\u05B9\u05DD \u05E2\u05D5\u05B9\u05DC\u05B8\u05DD");
       row("right-to-left letters with their points") << family << hebrew << QString(hebrew.left(5) + kEllipsis) << 0
