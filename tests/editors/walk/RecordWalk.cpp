@@ -578,6 +578,8 @@ QString RecordWalk::Duplicate(qint64 to) {
   if (Asked(told, QStringLiteral("Are you sure you want to copy")) && answer != Button::Action)
     return done + QStringLiteral(", declined");
   if (!LeaveShown(rec, told, answer, &done)) return done;
+  // Only for the model to take that row up (Listed), so the copy finds it; which record it is
+  // matters not here.
   (void)ListedIn(before, to, rec->id);
   if (WalkModel::Rec* source = model.Find(rec->id)) done += QStringLiteral(": ") + model.Copy(*source, from, to);
   return done + QStringLiteral(" (answers %1)").arg(ButtonName(answer));

@@ -78,6 +78,9 @@ class WalkModel {
     bool stale = false;
     // Where it was listed at the last sync.
     qint64 numberAtSync = -1;
+    // The number whose file a renumbering away, refused while a paste or copy of it there was
+    // out, left to it: that paste or copy refused too, the file is its.
+    qint64 leftTo = -1;
   };
 
   // One change the user's step made, as the program sends it.
