@@ -1,5 +1,7 @@
 #include "lists/RecordDeletions.h"
 
+#include <algorithm>
+
 #include "AsyncItem.h"
 #include "EditorWindow.h"
 #include "Resource.h"
@@ -38,6 +40,10 @@ void RecordDeletions::Delete(EditorWindow& window, const std::shared_ptr<Resourc
             },
             QVariant());
       }));
+}
+
+bool RecordDeletions::Out(const std::shared_ptr<Resource>& record) const {
+  return std::any_of(mOut.cbegin(), mOut.cend(), [&record](const OnItsWay& out) { return out.record == record; });
 }
 
 std::function<bool()> RecordDeletions::Out(const std::shared_ptr<Resource>& record, const QString& path) const {

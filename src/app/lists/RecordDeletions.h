@@ -25,6 +25,8 @@ class RecordDeletions {
   // For a deletion of the record's file at `path` on its way: whether it emptied the path, asked
   // once it has been answered. None when none is out.
   std::function<bool()> Out(const std::shared_ptr<Resource>& record, const QString& path) const;
+  // Whether a deletion of the record's file is on its way, at whichever path it was asked at.
+  bool Out(const std::shared_ptr<Resource>& record) const;
 
  private:
   struct OnItsWay {

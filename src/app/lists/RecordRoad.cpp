@@ -179,7 +179,11 @@ void RecordRoad::CheckTouched() {
     const RecordNumberField* number = mPage.NumberField();
     const bool refused = rd->res() == mShown && number && number->isEnabled() && number->refused();
     const std::shared_ptr<Resource> stored = mRows.StoredCopy(*rd);
-    mPanel.setTouched(isNew || refused || (stored && !rd->res()->IsEqualTo(stored.get())) || mPage.EditsBesideRecord());
+    // While a deletion of the record is on its way, what it held as the deletion was asked for is
+    // the user's no longer: only what was typed since touches the page, for a leave to store.
+    const bool dealtWith = mRows.DeletionOut(rd->res()) && !TypedSinceShownDeleted(rd->res());
+    mPanel.setTouched(refused || (!dealtWith && (isNew || (stored && !rd->res()->IsEqualTo(stored.get())) ||
+                                                 mPage.EditsBesideRecord())));
   }
   mPage.UpdateButtons();
 }
@@ -561,15 +565,11 @@ void RecordRoad::DeleteSelected() {
     const qint64 result = ListenerErrors::DeletionResult(answer);
     // Not answered in time, the file may be gone or not: the listing tells.
     const bool unanswered = result == ListenerErrors::kNoAnswer;
-    bool kept = false;
-    // The Delete left the page untouched; a deletion refused, or maybe not made, gives the record
-    // shown back what it holds and what the page holds beside it, as edits.
-    if (guard && result != AsyncItem::kResultSuccess && deleted.lock() == mShown) CheckTouched();
+    // The Delete left the page untouched.
+    const bool kept =
+        guard && result != AsyncItem::kResultSuccess && DeletionNotDone(path, deleted.lock(), heldEdits, result, *ticket);
     if (guard && (result == AsyncItem::kResultSuccess || unanswered)) {
-      if (unanswered)
-        kept = KeepTypedOnUndeleted(path, deleted.lock(), heldEdits, *ticket);
-      else
-        GoneWithItsFile(path, deleted.lock(), sent);
+      if (!unanswered) GoneWithItsFile(path, deleted.lock(), sent);
       mPage.Changed({Page::Change::kDeleted, stored, nullptr});
       RefreshList();
     }

@@ -312,7 +312,12 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   // where a store of it ahead of the deletion, not answered either, left it as edits of a record
   // never stored.
   bool KeepTypedOnUndeleted(const QString& path, const std::shared_ptr<Resource>& deleted, bool heldEdits,
-                            PendingStore& ticket) override;
+                            PendingStore& ticket);
+  // A deletion (a delete's, a cut's) of `deleted` at `path` ended not done (`result`): the record
+  // shown, untouched while it was out, holds its edits again for the page; one not answered in
+  // time keeps what was typed (KeepTypedOnUndeleted). True when kept.
+  bool DeletionNotDone(const QString& path, const std::shared_ptr<Resource>& deleted, bool heldEdits, qint64 result,
+                       PendingStore& ticket) override;
   // The one rule for a delete and a cut alike: the edits the record holds as its deletion is asked
   // for (typed, kept after a refusal, never stored) stay kept; while a store of it is on its way
   // (a cut stores what was typed before it deletes), only what was typed since it went out is.
@@ -456,12 +461,19 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   // shows it with edits beside it made since. False for a record whose deletion was never asked
   // for.
   bool TypedSinceDeleted(const std::shared_ptr<Resource>& record) const;
+  // As TypedSinceDeleted, against the record as the page shows it untouched while its deletion is
+  // out (NoteShownBehindDeletion): what touches the page, for a leave to store.
+  bool TypedSinceShownDeleted(const std::shared_ptr<Resource>& record) const;
   // Whether the record shown was edited since the user last dealt with it: since its deletion
-  // while that is out (TypedSinceDeleted), else since its last Apply.
+  // while that is out (TypedSinceShownDeleted), else since its last Apply.
   bool EditedSinceDealtWith() const;
   // Notes the record as its deletion takes it: asked for, or put back to what its file held by a
   // store ahead of the deletion that did not go through.
   void NoteAsDeleted(const std::shared_ptr<Resource>& record);
+  // Notes the record as a renumbering given up ahead of its deletion put it back: untouched on the
+  // page while the deletion is out. What the deletion takes stays as noted: should it fail, the
+  // renumbering is what was typed since, and is kept.
+  void NoteShownBehindDeletion(const std::shared_ptr<Resource>& record);
   // `deleted`: the record whose deletion this is (none: the file went under a renumbering).
   void RecordDeleted(const QString& path, const std::shared_ptr<Resource>& deleted = nullptr);
   // What the deletion of the record's file at `path` leaves of it, its row aside: a store of it
@@ -512,11 +524,16 @@ class RecordRoad : public QObject, private RecordRows::Keeper {
   // never stored the copies land over, each with the window's ticket of its store.
   QList<std::pair<std::shared_ptr<Resource>, std::shared_ptr<const PendingStore>>> mCopiesOut;
   // Of records whose deletion was asked for, by object, the record as the deletion takes it
-  // (TypedSinceDeleted). The record is held weakly, as in mMaybeStored.
+  // (TypedSinceDeleted) and as the page shows it untouched meanwhile (TypedSinceShownDeleted). The
+  // record is held weakly, as in mMaybeStored.
   struct AsDeleted {
     std::weak_ptr<Resource> record;
     std::shared_ptr<const Resource> as;
+    std::shared_ptr<const Resource> shown;
   };
+  // The record as compared, none for one its file cannot hold.
+  static std::shared_ptr<const Resource> Noted(const std::shared_ptr<Resource>& record);
+  bool TypedSince(const std::shared_ptr<Resource>& record, std::shared_ptr<const Resource> AsDeleted::*noted) const;
   QHash<const Resource*, AsDeleted> mAsDeleted;
   // Records whose file could not be read, by object.
   QList<const Resource*> mUnreadable;

@@ -317,6 +317,12 @@ void RecordRoad::NotStored(const std::shared_ptr<AppliedStore>& store, qint64 re
         mHeirsOut.append({od->res(), store->previousCopy->Clone()});
     }
   }
+  // A deletion of the record behind this renumbering not answered in time (a cut, a delete, under
+  // the number applied) is the user's last word on what was applied, which may have reached the
+  // file: the record as it goes back is untouched on the page while the deletion is out, nothing
+  // typed since. A renumbering refused left nothing there for the deletion to take.
+  const bool deletedBehind =
+      result == ListenerErrors::kNoAnswer && mRows.DeletionOut(record) && !TypedSinceShownDeleted(record);
   if (!numberTaken) mPage.PutKeyBack(*record, store->oldKey, store->newKey);
   // A record never stored that took the old key meanwhile has the old file now: what was stored
   // there is its stored copy, under what was typed on it, as a copy made over it would be.
@@ -331,6 +337,7 @@ void RecordRoad::NotStored(const std::shared_ptr<AppliedStore>& store, qint64 re
     // The file is read again, the record's edits kept over what it holds.
     if (unread && !takenBack && !numberTaken) mRows.ReadAgainAtNextListing(mPage.KeyOf(*record), nullptr);
   }
+  if (deletedBehind) NoteShownBehindDeletion(record);
   ReadAgainIfUnanswered(result, store->newKey);
   // The page's new record stays the one the user made last; an earlier one refused keeps its row.
   // One whose row has gone (a paste put another record in it) is no new record of the page's now,
@@ -501,27 +508,53 @@ bool RecordRoad::DeletionAsked(const std::shared_ptr<Resource>& record) {
   return held;
 }
 
-void RecordRoad::NoteAsDeleted(const std::shared_ptr<Resource>& record) {
-  std::shared_ptr<const Resource> as;
+std::shared_ptr<const Resource> RecordRoad::Noted(const std::shared_ptr<Resource>& record) {
   try {
-    as = record->CloneAsCompared();
+    return record->CloneAsCompared();
   } catch (const RecordLimitException&) {
     // A record its file cannot hold has no copy. Noted as none, which it equals none of, it counts
     // as typed on since, as it counts as changed everywhere on the road; no store takes it, the
     // check an Apply makes of what its file can hold telling the user why.
+    return nullptr;
   }
-  mAsDeleted.insert(record.get(), {record, as});
+}
+
+void RecordRoad::NoteAsDeleted(const std::shared_ptr<Resource>& record) {
+  const std::shared_ptr<const Resource> as = Noted(record);
+  mAsDeleted.insert(record.get(), {record, as, as});
+}
+
+void RecordRoad::NoteShownBehindDeletion(const std::shared_ptr<Resource>& record) {
+  if (const auto asked = mAsDeleted.find(record.get()); asked != mAsDeleted.end() && asked->record.lock() == record)
+    asked->shown = Noted(record);
+}
+
+bool RecordRoad::TypedSince(const std::shared_ptr<Resource>& record,
+                            std::shared_ptr<const Resource> AsDeleted::*noted) const {
+  const auto asked = mAsDeleted.constFind(record.get());
+  if (asked == mAsDeleted.cend() || asked->record.lock() != record) return false;
+  return !record->IsEqualTo(((*asked).*noted).get()) || (record == mShown && mPage.EditedBesideSinceDeleting());
 }
 
 bool RecordRoad::TypedSinceDeleted(const std::shared_ptr<Resource>& record) const {
-  const auto asked = mAsDeleted.constFind(record.get());
-  if (asked == mAsDeleted.cend() || asked->record.lock() != record) return false;
-  return !record->IsEqualTo(asked->as.get()) || (record == mShown && mPage.EditedBesideSinceDeleting());
+  return TypedSince(record, &AsDeleted::as);
+}
+
+bool RecordRoad::TypedSinceShownDeleted(const std::shared_ptr<Resource>& record) const {
+  return TypedSince(record, &AsDeleted::shown);
 }
 
 bool RecordRoad::EditedSinceDealtWith() const {
-  if (mShown && mRows.DeletionOut(mShown, mShown->Path())) return TypedSinceDeleted(mShown);
+  if (mShown && mRows.DeletionOut(mShown)) return TypedSinceShownDeleted(mShown);
   return mEditedSinceApply;
+}
+
+bool RecordRoad::DeletionNotDone(const QString& path, const std::shared_ptr<Resource>& deleted, bool heldEdits,
+                                 qint64 result, PendingStore& ticket) {
+  // A deletion refused, or maybe not made, gives the record shown back what it holds and what the
+  // page holds beside it, as edits.
+  if (deleted && deleted == mShown) CheckTouched();
+  return result == ListenerErrors::kNoAnswer && KeepTypedOnUndeleted(path, deleted, heldEdits, ticket);
 }
 
 bool RecordRoad::KeepTypedOnUndeleted(const QString& path, const std::shared_ptr<Resource>& deleted, bool heldEdits,

@@ -57,11 +57,11 @@ class RecordRows {
     // beside the record, and the road notes the record as it is then. True when it held edits of
     // its own as it was asked, which stay the user's should the deletion go unanswered.
     virtual bool DeletionAsked(const std::shared_ptr<Resource>& record) = 0;
-    // A deletion of the rows' own (a cut) of the record at `path` not answered in time: true when
-    // the road keeps what was typed on the record listed there, named in the ticket (`heldEdits`:
-    // DeletionAsked's answer as the deletion was asked for).
-    virtual bool KeepTypedOnUndeleted(const QString& path, const std::shared_ptr<Resource>& record, bool heldEdits,
-                                      PendingStore& ticket) = 0;
+    // A deletion of the rows' own (a cut) of the record at `path` ended not done (`result`): true
+    // when the road keeps what was typed on the record listed there, named in the ticket
+    // (`heldEdits`: DeletionAsked's answer as the deletion was asked for).
+    virtual bool DeletionNotDone(const QString& path, const std::shared_ptr<Resource>& record, bool heldEdits,
+                                 qint64 result, PendingStore& ticket) = 0;
     // A number no row holds and no store on its way may give back: where a paste as new goes.
     virtual qint64 FreeNumber() const = 0;
     // The user's choice is to go from the row `current`: true keeps it there.
@@ -188,6 +188,9 @@ class RecordRows {
   // For a deletion of the record's file at `path` on its way: whether it emptied the path, asked
   // once it has been answered. None when none is out.
   virtual std::function<bool()> DeletionOut(const std::shared_ptr<Resource>& record, const QString& path) const = 0;
+  // Whether a deletion of the record's file is on its way, at whichever path it was asked at (the
+  // record may have gone back to another since: a renumbering ahead of it given up).
+  virtual bool DeletionOut(const std::shared_ptr<Resource>& record) const = 0;
 
   // ---- Questions the rows ask in their own words
   // Before the record is stored under `newName`'s key, which another row has; nothing when the

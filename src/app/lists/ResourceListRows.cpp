@@ -28,9 +28,9 @@ void ResourceListRows::Attach(Keeper& keeper) {
   };
   list.FreeNumber = [road] { return road->FreeNumber(); };
   list.CutAsked = [road](const std::shared_ptr<Resource>& record) { return road->DeletionAsked(record); };
-  list.KeepUnansweredCut = [road](const QString& path, const std::shared_ptr<Resource>& record, bool heldEdits,
-                                   PendingStore& ticket) {
-    return road->KeepTypedOnUndeleted(path, record, heldEdits, ticket);
+  list.CutNotDone = [road](const QString& path, const std::shared_ptr<Resource>& record, bool heldEdits,
+                            qint64 result, PendingStore& ticket) {
+    return road->DeletionNotDone(path, record, heldEdits, result, ticket);
   };
   list.SelectionWillChange = [road](qint64 current, qint64) { return road->SelectionWillChange(current); };
   connect(&list, &SuperListBox::UserChanged, this, [road] { road->SelectionChanged(); });
@@ -179,6 +179,8 @@ std::function<bool()> ResourceListRows::DeletionOut(const std::shared_ptr<Resour
                                                     const QString& path) const {
   return mList.DeletionOut(record, path);
 }
+
+bool ResourceListRows::DeletionOut(const std::shared_ptr<Resource>& record) const { return mList.DeletionOut(record); }
 
 std::optional<bool> ResourceListRows::AskToMove(const Resource& record, const QString& currentName,
                                                 const QString& newName) {

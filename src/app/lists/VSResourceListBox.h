@@ -96,11 +96,13 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   // The record is cut: the owner notes it as it is then; true when it holds edits of its own then,
   // which stay the user's should the deletion go unanswered. Unset: false.
   std::function<bool(const std::shared_ptr<Resource>& res)> CutAsked;
-  // A cut of `res` whose deletion of the file at `path` the device did not answer in time: true
-  // when the owner keeps what the user typed on the record listed there and has named it in the
-  // ticket, so the window holds it (`heldEdits`: CutAsked's answer as it was cut). Unset: false.
-  std::function<bool(const QString& path, const std::shared_ptr<Resource>& res, bool heldEdits, PendingStore& ticket)>
-      KeepUnansweredCut;
+  // A cut of `res` whose deletion of the file at `path` ended not done (`result`: refused, not
+  // answered in time): true when the owner keeps what the user typed on the record listed there
+  // and has named it in the ticket, so the window holds it (`heldEdits`: CutAsked's answer as it
+  // was cut). Unset: false.
+  std::function<bool(const QString& path, const std::shared_ptr<Resource>& res, bool heldEdits, qint64 result,
+                     PendingStore& ticket)>
+      CutNotDone;
   // Before the Edit menu shows: true when the owner has set Cut, Copy and Paste itself.
   std::function<bool()> EnableMenuItems;
   // The text of one cell of the row holding the record; nullopt leaves the cell as it is. Unset:
@@ -258,6 +260,8 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   // For a deletion of the record's file at `path` still out (a cut's, a delete's): whether it left
   // nothing there, asked once it has been answered. None when no deletion of it there is out.
   std::function<bool()> DeletionOut(const std::shared_ptr<Resource>& res, const QString& path) const;
+  // Whether a deletion of the record's file is on its way, wherever it was.
+  bool DeletionOut(const std::shared_ptr<Resource>& res) const { return mDeletions.Out(res); }
   // Sets the Edit menu's Cut, Copy and Paste items for the list.
   void MenuBarSelected();
   // Backspace and Delete raise DeleteSelectedItems; other keys go to the owner's KeyDown.

@@ -137,8 +137,8 @@ bool VSResourceListBox::CopyResource(bool cut) {
                        ChangeAnswered(*window, list, path, outcome);
                        const std::shared_ptr<Resource> record = cut.lock();
                        if (list && outcome == AsyncItem::kResultSuccess) emit list->RecordCut(cutPath, record, sent);
-                       const bool kept = list && outcome == ListenerErrors::kNoAnswer && list->KeepUnansweredCut &&
-                                         list->KeepUnansweredCut(cutPath, record, heldEdits, *ticket);
+                       const bool kept = list && outcome != AsyncItem::kResultSuccess && list->CutNotDone &&
+                                         list->CutNotDone(cutPath, record, heldEdits, outcome, *ticket);
                        ticket->Answer(outcome, kept);
                      });
   }

@@ -739,9 +739,7 @@ class RecordWalkFoundTest : public QObject {
   // chosen again and left) while its deletion is out. The deletion is the user's last word on what
   // was applied: the page once took the renumbering back as edits touching the page, stored it
   // again at the leave behind the deletion, and so deleted the file under the old number the user
-  // was shown the record back at. Not mended yet, as keptRenumberingLeftWhileItsCutIsOut: keeping
-  // only what was typed since the deletion touching the page while it is out must still leave the
-  // renumbering kept when the deletion is not answered in time (deletedBehindAnUnansweredRenumbering).
+  // was shown the record back at.
   void leftWhileItsDeletionIsOutBehindAGivenUpRenumbering_data() {
     QTest::addColumn<QString>("page");
     QTest::addColumn<bool>("cut");
@@ -779,7 +777,6 @@ class RecordWalkFoundTest : public QObject {
     }
     WALK_STEP(walk, walk.Sync());
     WALK_STEP(walk, walk.Refresh());
-    QEXPECT_FAIL("", "a leave stores the kept renumbering of a record whose deletion is out", Abort);
     WALK_CHECK(walk, walk.Check());
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
@@ -1668,10 +1665,8 @@ class RecordWalkFoundTest : public QObject {
   // time while the deletion is still out: the record is back under its number with the
   // renumbering kept, and the deletion is the user's last word on it until it is answered. A
   // leave meanwhile stores nothing of it; once the deletion has come (of nothing of the
-  // record's), the renumbering is the user's kept work again. The page stores it at the leave,
-  // behind the deletion, bringing the record cut back under the number applied. Not mended yet:
-  // the page would have to hold those edits aside until the deletion's answer, and a leave that
-  // waited for that answer would then find them on the page and stop, told they were not stored.
+  // record's), the renumbering is the user's kept work again. The page once stored it at the
+  // leave, behind the deletion, bringing the record cut back under the number applied.
   void keptRenumberingLeftWhileItsCutIsOut_data() { WalkRows::RecordPages(); }
   void keptRenumberingLeftWhileItsCutIsOut() {
     RecordWalk walk(*WalkRows::Page(), 0, false);
@@ -1685,7 +1680,6 @@ class RecordWalkFoundTest : public QObject {
     WALK_STEP(walk, walk.TimeOut());
     WALK_STEP(walk, walk.AwayAndBack());
     WALK_STEP(walk, walk.Sync());
-    QEXPECT_FAIL("", "a leave stores the kept renumbering of a record whose cut is out", Abort);
     WALK_CHECK(walk, walk.Check());
     WALK_CHECK(walk, walk.Leave(RecordWalk::Way::Close));
   }
