@@ -173,8 +173,10 @@ void StationsEditorPanel::CreateControls() {
   connect(mStationMenu, &VSResourceMenu::UserChanged, this, [this] {
     const qint64 number = mStationMenu->itemIndex();
     if (number == -1) return;
-    // Leaving a station stores its edits; a station being created and left is dropped.
-    if (mNewResource >= 0) {
+    // Leaving a station stores its edits; a station being created and left is dropped, unless
+    // its store is on its way: the controller is to hold it, and it is left and chosen again as
+    // a stored one is.
+    if (mNewResource >= 0 && !StoreOnItsWay(mStationMenu->rowData(mStationMenu->RowWithID(mNewResource)))) {
       if (mNewResource == number) return;
       DropNewStation();
       setTouched(false);
@@ -566,6 +568,11 @@ void StationsEditorPanel::ShowStation(qint64 number) {
   if (station) CopyRecordToFields(station, false);
   mStationDeleteButton->setEnabled(station && station->resID != 0);
   mLastRowData = mCurrentRowData();
+  // Touched as the station shown is, not as the one left was: a leave of it stores only its own
+  // edits (those a refusal kept among them), never a station the user did not change.
+  const bool edited = mLastRowData && RowDiffers(*mLastRowData) && !HandedOver(mLastRowData);
+  setTouched(edited);
+  TouchedChanged(edited);
   // A station without pages has its layout as page 0: no page number the controller could not read.
   if (layoutEditorInitialized) SendEditLayout(number, paged ? 1 : 0);
 }

@@ -329,9 +329,9 @@ class StationsEditorPanel : public VSEditorPanel,
   // Whether a leave stores the shown row's edits first (LeaveStores).
   bool LeaveStoresFirst() const;
   bool RowListed(const VSResourceListRowDataPtr& row) const;
-  // The row's record goes back to its stored copy (in its folder), and the lists show it so. A
-  // button row with no stored copy is listed again (it stays if the controller holds its file):
-  // true then.
+  // The row's record goes back to its stored copy (as the stores on their way leave it), in its
+  // folder, and the lists show it so. A button row with no stored copy is listed again (it stays
+  // if the controller holds its file): true then.
   bool RevertRow(const VSResourceListRowDataPtr& row);
   // Removes the row of the station being created.
   void DropNewStation();

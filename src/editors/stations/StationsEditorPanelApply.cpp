@@ -138,8 +138,9 @@ void StationsEditorPanel::ApplyStation(const VSResourceListRowDataPtr& rowData, 
   StationChange& queue = *change;
   qint64 renumberedFrom = -1;
   // Made by New and never stored: only the new station's own row is made afresh, whichever other
-  // station is applied meanwhile.
-  const bool isNew = mNewResource >= 0 && station->resID == mNewResource;
+  // station is applied meanwhile. One whose store is on its way is the controller's by the time
+  // this change runs: it is changed (renumbered) as a stored one is.
+  const bool isNew = mNewResource >= 0 && station->resID == mNewResource && !StoreOnItsWay(rowData);
   if (!isNew && station->newResID >= 0 && station->newResID != station->resID) {
     const qint64 from = station->resID;
     const qint64 to = station->newResID;
@@ -572,7 +573,12 @@ void StationsEditorPanel::ShowKept(const QString& record) {
 
 bool StationsEditorPanel::RevertRow(const VSResourceListRowDataPtr& row) {
   if (!row || !row->res()) return false;
-  if (!row->resCopy) {
+  // What the controller holds once the stores on their way are answered: the last one handed
+  // over, else the copy last read or stored.
+  std::shared_ptr<Resource> stored = row->resCopy;
+  for (const HandedOverRow& handed : std::as_const(mHandedOver))
+    if (handed.row == row) stored = handed.sent;
+  if (!stored) {
     // Nothing of it was read or stored (a button pasted under a new number): the page's button
     // files, listed again, show whether the controller holds one.
     const auto button = std::dynamic_pointer_cast<TriggerResource>(row->res());
@@ -581,7 +587,7 @@ bool StationsEditorPanel::RevertRow(const VSResourceListRowDataPtr& row) {
     return true;
   }
   const QString folder = row->res()->directory;
-  row->setRes(row->resCopy->Clone());
+  row->setRes(stored->Clone());
   row->res()->directory = folder;
   mStationMenu->RefreshRowWithResource(row->res(), false);
   mPageMenu->RefreshRowWithResource(row->res(), false);
@@ -626,7 +632,9 @@ void StationsEditorPanel::DoRevert() {
     mLayoutEditor->DoRevert();
     return;
   }
-  if (mNewResource >= 0) {
+  // A new station whose store is on its way is the controller's once answered: it reverts as a
+  // stored one does.
+  if (mNewResource >= 0 && !StoreOnItsWay(mStationMenu->rowData(mStationMenu->RowWithID(mNewResource)))) {
     DropNewStation();
     const qint64 back = mStationMenu->RowWithID(mRevertStationID) >= 0 ? mRevertStationID : 0;
     mStationMenu->setItemIndex(back);
@@ -645,7 +653,7 @@ void StationsEditorPanel::DoRevert() {
     const qint64 row = mNavigationList->selectedRow();
     rd = row < 0 ? nullptr : mNavigationList->rowData(row);
   }
-  if (rd && rd->resCopy && rd->res()) {
+  if (rd && rd->res() && (rd->resCopy || StoreOnItsWay(rd))) {
     RevertRow(rd);
     CopyRecordToFields(rd->res(), false);
   } else if (rd && RevertRow(rd)) {

@@ -1,0 +1,717 @@
+// The Stations page as the walk takes it: stations 1 "One", 3 "Three" and 5 "Five" (bus stations
+// with no definitions), stores of 5 and of 9 refused from the start, each station's shown text its
+// name in Station Settings. The page keeps record state of its own (a station made by New is only
+// the page's until stored, and choosing another station drops it; a refused change is told as the
+// stations' change, with no number; a station's folder holds its layouts and definitions beside
+// its "station.cfg"), which the shared model does not hold: the page walks with a model of its
+// own (StationsModel), on the walk's show, relay, refusals and pacing.
+//
+// Its steps: a name typed key by key, applied or not; another station chosen; a number typed and
+// applied onto one no station holds; New Station; Delete Station, its question answered as drawn;
+// Revert; another section and back; the controller's replies let go, its stores of a number
+// refused or no longer; a quiet point checked. The way out is Close. The controller's time-outs
+// and another client's changes are not walked here yet.
+#include <QApplication>
+#include <QFileInfo>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+
+#include "../stations/StationsEditorTestSupport.h"
+#include "EventLoopWait.h"
+#include "RecordWalk.h"
+#include "ShowFilesSnapshot.h"
+#include "StationPropertiesPanel.h"
+#include "StationResource.h"
+#include "StationsEditorPanel.h"
+#include "VestroProjectArchiver.h"
+#include "WalkPages.h"
+#include "base/SuperPushButton.h"
+#include "base/SuperSpriteButton.h"
+#include "base/SuperTextField.h"
+#include "editor/EditorPanelRegistry.h"
+#include "editor/ShowEditorWindow.h"
+#include "lists/VSResourceListBox.h"
+#include "lists/VSStationMenu.h"
+
+namespace {
+using Button = DialogPresenter::Button;
+
+StationsEditorPanel* StationsPanel(VSEditorPanel* panel) { return qobject_cast<StationsEditorPanel*>(panel); }
+
+const QString kFailed = QStringLiteral("The change to the stations could not be made.");
+const QString kCfg = QStringLiteral("/station.cfg");
+
+std::shared_ptr<StationResource> RowStation(VSEditorPanel* panel, qint64 row) {
+  const VSResourceListRowDataPtr data = StationsPanel(panel)->StationMenu()->rowData(row);
+  return data ? std::dynamic_pointer_cast<StationResource>(data->res()) : nullptr;
+}
+
+QString StoredName(const QByteArray& file) {
+  StationResource station;
+  station.SetStringValue(file);
+  return station.valid ? station.name() : QString();
+}
+
+// What still runs on the page before it is quiet: its own changes, reads and listings.
+QString PageWaiting(VSEditorPanel* shown) {
+  StationsEditorPanel* panel = StationsPanel(shown);
+  if (panel->busy()) return QStringLiteral("the page is busy");
+  VSResourceListBox* list = panel->NavigationList();
+  for (qint64 row = 0; row < list->RowCount(); ++row) {
+    const VSResourceListRowDataPtr rd = list->rowData(row);
+    if (rd && rd->res() && (rd->dirty || rd->loading || list->rereads().OnItsWay(rd->res().get())))
+      return QStringLiteral("navigation row %1 is being read").arg(row);
+  }
+  VSStationMenu* menu = panel->StationMenu();
+  for (qint64 row = 0; row < menu->MenuRowCount(); ++row) {
+    const VSResourceListRowDataPtr rd = menu->rowData(row);
+    if (rd && rd->res() && (rd->loading || menu->rereads().OnItsWay(rd->res().get())))
+      return QStringLiteral("station row %1 is being read").arg(row);
+  }
+  return QString();
+}
+
+// A station's files beside its "station.cfg" (its layouts and definitions), by station number.
+using Beside = QMap<qint64, QMap<QString, QByteArray>>;
+
+// What a walk of the Stations page knows without asking the program: what the user typed, applied
+// and answered, and what the controller refused.
+struct StationsModel {
+  struct Rec {
+    qint64 number = -1;
+    QString shown;
+    // What the page holds as the station's stored copy, which Revert brings back.
+    QString base;
+    // Made by New and not stored: the page's alone.
+    bool neverStored = false;
+    // A refusal of its store was told, and the window holds what it had.
+    bool kept = false;
+    // Typed on since its last store went out.
+    bool typed = false;
+    // A number typed and not stored yet (-1: none).
+    qint64 typedNumber = -1;
+    qint64 to() const { return typedNumber >= 0 ? typedNumber : number; }
+  };
+  QList<Rec> recs;
+  QMap<qint64, QString> files;
+  // Refusals made since the last quiet point, each to be told once.
+  int refusals = 0;
+  // The stations whose folders a store since the last quiet point rewrote.
+  QSet<qint64> stored;
+  // The files beside each station's as the last quiet point found them, moved with the station.
+  Beside beside;
+
+  Rec* At(qint64 number) {
+    for (Rec& rec : recs)
+      if (rec.number == number) return &rec;
+    return nullptr;
+  }
+  static bool Holds(const Rec& rec) { return rec.neverStored || rec.shown != rec.base; }
+  // A move off it stores it: work of its own, but not what only a refusal left (told once).
+  static bool LeaveSends(const Rec& rec) { return Holds(rec) && !(rec.kept && !rec.typed); }
+  void Drop(qint64 number) {
+    recs.removeIf([number](const Rec& rec) { return rec.number == number; });
+  }
+
+  // Stored under `to` (a renumbering when other than its number); false when refused.
+  bool Store(Rec& rec, qint64 to, const QSet<qint64>& refusing) {
+    rec.typed = false;
+    if (refusing.contains(to)) {
+      ++refusals;
+      rec.kept = true;
+      return false;
+    }
+    if (to != rec.number) {
+      files.remove(rec.number);
+      if (beside.contains(rec.number)) beside.insert(to, beside.take(rec.number));
+    }
+    files.insert(to, rec.shown);
+    stored << to;
+    rec.number = to;
+    rec.typedNumber = -1;
+    rec.base = rec.shown;
+    rec.neverStored = false;
+    rec.kept = false;
+    return true;
+  }
+  void Delete(qint64 number) {
+    files.remove(number);
+    beside.remove(number);
+    stored.remove(number);
+    Drop(number);
+  }
+  QString Describe() const {
+    QStringList parts;
+    for (const Rec& rec : recs)
+      parts << QStringLiteral("%1 \"%2\" (base \"%3\"%4%5%6)")
+                   .arg(rec.number)
+                   .arg(rec.shown, rec.base, rec.neverStored ? QStringLiteral(", new") : QString(),
+                        rec.kept ? QStringLiteral(", kept") : QString(), rec.typed ? QStringLiteral(", typed") : QString());
+    QStringList held;
+    for (auto [number, name] : files.asKeyValueRange()) held << QStringLiteral("%1 \"%2\"").arg(number).arg(name);
+    return QStringLiteral("records %1; files %2").arg(parts.join(QStringLiteral(", ")), held.join(QStringLiteral(", ")));
+  }
+};
+
+// A walk of the Stations page on the walk's show (RecordWalk): its steps, its quiet points and
+// its way out, each checked against StationsModel.
+struct StationsWalk {
+  RecordWalk& walk;
+  StationsModel model;
+  int names = 0;
+  qsizetype toldBefore = 0;
+  // Numbers whose stores went out since the last sync.
+  QSet<qint64> outSinceSync;
+
+  StationsEditorPanel* Panel() const { return StationsPanel(walk.panel); }
+  const QSet<qint64>& Refusing() const { return walk.model.refusing; }
+  Button Draw() {
+    static const Button buttons[] = {Button::Action, Button::Cancel, Button::Alternate};
+    return buttons[walk.random.bounded(3)];
+  }
+
+  // The files of the show: each station's name, the files beside each station's own, the rest.
+  struct Peer {
+    QMap<qint64, QString> stations;
+    Beside beside;
+    QMap<QString, QByteArray> outside;
+  };
+  static Peer Read(const QMap<QString, QByteArray>& files) {
+    Peer peer;
+    const QString folder = QStringLiteral("stations/");
+    for (auto [path, data] : files.asKeyValueRange()) {
+      bool isNumber = false;
+      const QString rest = path.mid(folder.size());
+      const qint64 number = path.startsWith(folder) ? rest.section(u'/', 0, 0).toLongLong(&isNumber) : -1;
+      if (!isNumber || !rest.contains(u'/')) {
+        peer.outside.insert(path, data);
+      } else if (rest == QString::number(number) + kCfg) {
+        peer.stations.insert(number, StoredName(data));
+      } else {
+        peer.beside[number].insert(rest.section(u'/', 1), data);
+      }
+    }
+    return peer;
+  }
+
+  void Start() {
+    for (auto [number, name] : walk.page.files.asKeyValueRange()) {
+      model.recs << StationsModel::Rec{number, name, name, false, false, false};
+      model.files.insert(number, name);
+    }
+    model.beside = Read(ShowFilesSnapshot::Files(walk.show.Folder())).beside;
+    toldBefore = walk.show.presenter.shown.size();
+  }
+
+  // The station the page shows, as the model has it; `stray` tells one the model never had.
+  StationsModel::Rec* Shown(QString* stray = nullptr) {
+    StationsEditorPanel* panel = Panel();
+    const qint64 number = panel ? panel->mCurrentStationID() : -1;
+    if (number < 0) return nullptr;
+    StationsModel::Rec* rec = model.At(number);
+    if (!rec && stray) *stray = QStringLiteral("the page shows station %1, which the model never had").arg(number);
+    return rec;
+  }
+
+  // "Station Settings" chosen in the navigation list as the user clicks it, unless shown.
+  bool ShowSettings() {
+    StationsEditorPanel* panel = Panel();
+    if (!panel) return false;
+    if (!panel->stationPanel) {
+      VSResourceListBox* list = panel->NavigationList();
+      const qint64 row = list->FindRowByName(QStringLiteral("Station Settings"), 0);
+      if (row < 0) return false;
+      list->setFocus();
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(int(row), 0)).center());
+    }
+    return panel->stationPanel && panel->stationPanel->NameField()->isEnabled();
+  }
+
+  static void Type(SuperTextField* field, const QString& text) {
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Tab);
+  }
+
+  // The record's store as the page makes it (Apply, or a move off it).
+  QString Store(StationsModel::Rec& rec) {
+    const qint64 from = rec.number;
+    const qint64 to = rec.to();
+    outSinceSync << to;
+    const bool went = model.Store(rec, to, Refusing());
+    return QStringLiteral("%1 %2 \"%3\"%4")
+        .arg(went ? "stored" : "refused")
+        .arg(to)
+        .arg(rec.shown)
+        .arg(from != to ? QStringLiteral(" (from %1)").arg(from) : QString());
+  }
+
+  // A move off the record shown stores its work first: another station (`Move`: a station New
+  // made and never stored is dropped instead), New, or the window's leave (`Window`: another
+  // section, Close), which sends what a refusal left too.
+  enum class Off { Move, New, Window };
+  QString LeaveShown(StationsModel::Rec* rec, Off off) {
+    if (!rec || !(off == Off::Window ? StationsModel::Holds(*rec) : StationsModel::LeaveSends(*rec))) return QString();
+    if (off == Off::Move && rec->neverStored && !rec->kept) {
+      const qint64 number = rec->number;
+      model.Drop(number);
+      return QStringLiteral(", new %1 dropped").arg(number);
+    }
+    return QStringLiteral(", left: ") + Store(*rec);
+  }
+
+  QString Step() {
+    const Button answer = Draw();
+    walk.show.presenter.answer = answer;
+    QString stray;
+    (void)Shown(&stray);
+    if (!stray.isEmpty()) return QStringLiteral("FAULT: ") + stray;
+    const QString done = Drawn(answer);
+    return done + QStringLiteral(" (answers %1)").arg(answer == Button::Action ? "Action" : answer == Button::Cancel ? "Cancel" : "Alternate");
+  }
+
+  // A step drawn, weighted as the list pages weigh theirs.
+  QString Drawn(Button answer) {
+    const QList<std::pair<int, std::function<QString()>>> steps = {
+        {3, [this] { return TypeName(true); }},
+        {1, [this] { return TypeName(false); }},
+        {2, [this] { return Choose(); }},
+        {1, [this] { return Renumber(); }},
+        {1, [this] { return New(); }},
+        {1, [this, answer] { return Delete(answer); }},
+        {1, [this] { return Revert(); }},
+        {1, [this] { return AwayAndBack(); }},
+        {1, [this] { return walk.offline ? TypeName(true) : LetGo(); }},
+        {1, [this] { return RefuseOrAllow(); }},
+        {1, [this] { return CheckStep(); }},
+    };
+    int total = 0;
+    for (const auto& [weight, take] : steps) total += weight;
+    int drawn = int(walk.random.bounded(total));
+    for (const auto& [weight, take] : steps) {
+      if (drawn < weight) return take();
+      drawn -= weight;
+    }
+    return QString();
+  }
+
+  QString TypeName(bool apply) {
+    StationsModel::Rec* rec = Shown();
+    if (!rec || !ShowSettings()) return QStringLiteral("name: no station shown");
+    const QString name = QStringLiteral("N%1").arg(++names);
+    Type(Panel()->stationPanel->NameField(), name);
+    rec->shown = name;
+    rec->typed = true;
+    QString done = QStringLiteral("typed name %1 on %2").arg(name).arg(rec->number);
+    if (!apply) return done;
+    if (!Panel()->ApplyButton()->isEnabled()) return done + QStringLiteral(", Apply off");
+    QTest::mouseClick(Panel()->ApplyButton(), Qt::LeftButton);
+    return done + QStringLiteral(", Apply: ") + Store(*rec);
+  }
+
+  // Another station chosen in the menu: the one at `row`, else one drawn.
+  QString Choose(qint64 row = -1) {
+    StationsEditorPanel* panel = Panel();
+    VSStationMenu* menu = panel->StationMenu();
+    if (menu->MenuRowCount() < 2) return QStringLiteral("choose: no other station");
+    if (row < 0) row = walk.random.bounded(int(menu->MenuRowCount()));
+    const std::shared_ptr<StationResource> station = RowStation(panel, row);
+    StationsModel::Rec* rec = Shown();
+    if (!station || station->resID == panel->mCurrentStationID()) return QStringLiteral("choose: the station shown");
+    const qint64 number = station->resID;
+    QString done = QStringLiteral("chose station %1").arg(number) + LeaveShown(rec, Off::Move);
+    menu->setFocus();
+    menu->setCurrentIndex(int(row + menu->rowOffset()));
+    return done;
+  }
+
+  // Onto a number no station is listed under, holds a file, or has its stores refused.
+  QString Renumber() {
+    StationsModel::Rec* rec = Shown();
+    if (!rec || !ShowSettings()) return QStringLiteral("number: no station shown");
+    QList<qint64> free;
+    for (const qint64 number : walk.page.numbers)
+      if (!model.At(number) && !model.files.contains(number) && !Refusing().contains(number)) free << number;
+    if (free.isEmpty()) return QStringLiteral("number: none free");
+    const qint64 to = free.at(walk.random.bounded(int(free.size())));
+    Type(Panel()->stationPanel->NumberField(), QString::number(to));
+    rec->typedNumber = to;
+    rec->typed = true;
+    QString done = QStringLiteral("typed number %1 on %2").arg(to).arg(rec->number);
+    if (!Panel()->ApplyButton()->isEnabled()) return done + QStringLiteral(", Apply off");
+    QTest::mouseClick(Panel()->ApplyButton(), Qt::LeftButton);
+    return done + QStringLiteral(", Apply: ") + Store(*rec);
+  }
+
+  QString New() {
+    StationsModel::Rec* rec = Shown();
+    const bool leaveSends = rec && StationsModel::LeaveSends(*rec);
+    QString done = QStringLiteral("New Station") + LeaveShown(rec, Off::New);
+    qint64 highest = 0;
+    for (const StationsModel::Rec& each : model.recs) highest = std::max(highest, each.number);
+    // One station of the page's own at a time, and none behind a store of the record left that
+    // did not go.
+    const bool makes = std::none_of(model.recs.cbegin(), model.recs.cend(),
+                                    [](const StationsModel::Rec& each) { return each.neverStored; }) &&
+                       !(leaveSends && rec->kept);
+    QTest::mouseClick(Panel()->StationAddButton(), Qt::LeftButton);
+    // The user waits for the page.
+    if (const QString fault = walk.Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: New, waited: ") + fault;
+    outSinceSync.clear();
+    if (QString why; !walk.Quiet(&why)) return QStringLiteral("FAULT: New, waited: the page never became quiet: ") + why;
+    const qint64 shown = Panel()->mCurrentStationID();
+    if (!makes) {
+      if (shown > highest) return QStringLiteral("FAULT: New made station %1, past a store that did not go").arg(shown);
+      return done + QStringLiteral(": none made");
+    }
+    if (shown != highest + 1) return QStringLiteral("FAULT: New showed station %1, not %2").arg(shown).arg(highest + 1);
+    const QString name = Panel()->stationPanel ? Panel()->stationPanel->NameField()->text() : QString();
+    model.recs << StationsModel::Rec{shown, name, QString(), true, false, false};
+    return done + QStringLiteral(": %1 \"%2\"").arg(shown).arg(name);
+  }
+
+  QString Delete(Button answer) {
+    StationsModel::Rec* rec = Shown();
+    if (!rec || !Panel()->StationDeleteButton()->isEnabled()) return QStringLiteral("Delete off");
+    const qint64 number = rec->number;
+    // A station of the page's own whose store is out is deleted behind it: the user waits for
+    // its answer, which tells whether the controller holds it.
+    if (rec->neverStored && outSinceSync.contains(number)) {
+      if (const QString fault = walk.Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: ") + fault;
+      outSinceSync.clear();
+      walk.show.presenter.answer = answer;
+      if (!(rec = model.At(number))) return QStringLiteral("Delete: %1 gone meanwhile").arg(number);
+    }
+    const qsizetype from = walk.show.presenter.shown.size();
+    QTest::mouseClick(Panel()->StationDeleteButton(), Qt::LeftButton);
+    bool asked = false;
+    for (qsizetype index = from; index < walk.show.presenter.shown.size(); ++index)
+      asked = asked || walk.show.presenter.shown.at(index).message.startsWith(QStringLiteral("Do you want to delete the Station"));
+    if (!asked) return QStringLiteral("FAULT: Delete asked nothing");
+    if (answer != Button::Action) return QStringLiteral("Delete %1, declined").arg(number);
+    if (rec->neverStored) {
+      model.Drop(number);
+      return QStringLiteral("Delete %1, never stored: dropped").arg(number);
+    }
+    model.Delete(number);
+    // The station stays listed until the controller has answered: the user waits for it.
+    if (const QString fault = walk.Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: Delete, waited: ") + fault;
+    outSinceSync.clear();
+    return QStringLiteral("Delete %1, waited").arg(number);
+  }
+
+  QString Revert() {
+    StationsModel::Rec* rec = Shown();
+    if (!rec || !ShowSettings() || !Panel()->RevertButton()->isEnabled()) return QStringLiteral("Revert off");
+    const qint64 number = rec->number;
+    QTest::mouseClick(Panel()->RevertButton(), Qt::LeftButton);
+    if (rec->neverStored) {
+      model.Drop(number);
+      return QStringLiteral("Revert %1, never stored: dropped").arg(number);
+    }
+    rec->shown = rec->base;
+    rec->typedNumber = -1;
+    rec->typed = false;
+    rec->kept = false;
+    return QStringLiteral("Revert %1").arg(number);
+  }
+
+  QString AwayAndBack() {
+    StationsModel::Rec* rec = Shown();
+    ShowEditorWindow* window = walk.show.window;
+    window->SelectItemByName(QStringLiteral("Notes"), QStringLiteral("SETTINGS"));
+    const bool holds = rec && StationsModel::Holds(*rec);
+    QString done = QStringLiteral("to Notes") + LeaveShown(rec, Off::Window);
+    if (const QString fault = walk.Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: ") + fault;
+    outSinceSync.clear();
+    if (!walk.RunUntil([&] { return !window->leavingSection(); })) return QStringLiteral("FAULT: the leave never ended");
+    // The leave stops where the store it made was refused, and only there.
+    const bool refused = holds && rec->kept;
+    const bool stayed = walk.panel && window->currentPanel() == walk.panel.data();
+    if (stayed != refused) return QStringLiteral("FAULT: ") + done + QStringLiteral(": the page %1").arg(stayed ? "stayed" : "went");
+    if (stayed) return done + QStringLiteral(": the page stayed");
+    window->SelectItemByName(walk.page.item, walk.page.section);
+    if (!walk.RunUntil([&] { return !window->leavingSection(); })) return QStringLiteral("FAULT: the page never came back");
+    walk.panel = window->currentPanel();
+    if (!Panel()) return QStringLiteral("FAULT: the page did not come back");
+    return done + QStringLiteral(", and back");
+  }
+
+  QString LetGo() {
+    if (const QString fault = walk.Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: ") + fault;
+    outSinceSync.clear();
+    return QStringLiteral("controller: replies let go");
+  }
+
+  QString RefuseOrAllow() {
+    const qint64 number = walk.page.numbers.at(walk.random.bounded(int(walk.page.numbers.size())));
+    const QString done = walk.Refuse(number, !Refusing().contains(number));
+    outSinceSync.clear();
+    return done;
+  }
+
+  QString CheckStep() {
+    const QString fault = Check();
+    return fault.isEmpty() ? QStringLiteral("quiet: checked") : QStringLiteral("FAULT: ") + fault;
+  }
+
+  // The station menu's rows as the user reads them: number and name.
+  QList<std::pair<qint64, QString>> Rows() const {
+    QList<std::pair<qint64, QString>> rows;
+    StationsEditorPanel* panel = Panel();
+    for (qint64 row = 0; panel && row < panel->StationMenu()->MenuRowCount(); ++row)
+      if (const std::shared_ptr<StationResource> station = RowStation(panel, row))
+        rows.append({station->resID, station->name()});
+    std::sort(rows.begin(), rows.end());
+    return rows;
+  }
+
+  static QString Text(const QMap<qint64, QString>& files) {
+    QStringList parts;
+    for (auto [number, name] : files.asKeyValueRange()) parts << QStringLiteral("%1 \"%2\"").arg(number).arg(name);
+    return parts.join(QStringLiteral(", "));
+  }
+
+  // What the peer's files hold against the model: the stations' own, the files beside them (none
+  // where no station is; unchanged where no store rewrote them) and every other as it was.
+  QStringList FilesFault(const Peer& peer, const QString& where) const {
+    QStringList faults;
+    if (peer.stations != model.files)
+      faults << QStringLiteral("%1 holds stations %2, the model has %3").arg(where, Text(peer.stations), Text(model.files));
+    for (auto [number, files] : peer.beside.asKeyValueRange()) {
+      if (!model.files.contains(number))
+        faults << QStringLiteral("%1 holds %2 of station %3, which the model has no file of")
+                      .arg(where, QStringList(files.keys()).join(u' '))
+                      .arg(number);
+      else if (!model.stored.contains(number) && files != model.beside.value(number))
+        faults << QStringLiteral("%1 changed the files beside station %2's, unasked").arg(where).arg(number);
+    }
+    for (auto [number, files] : model.beside.asKeyValueRange())
+      if (!files.isEmpty() && !model.stored.contains(number) && !peer.beside.contains(number) && model.files.contains(number))
+        faults << QStringLiteral("%1 lost the files beside station %2's").arg(where).arg(number);
+    if (peer.outside != walk.others) faults << where + QStringLiteral(" changed files outside the stations");
+    return faults;
+  }
+
+  QString Check() {
+    if (const QString fault = walk.Sync(); !fault.isEmpty()) return fault;
+    outSinceSync.clear();
+    if (QString why; !walk.Quiet(&why)) return QStringLiteral("the window never became quiet: ") + why;
+    const Peer peer = Read(ShowFilesSnapshot::Files(walk.show.Folder()));
+    QStringList faults = FilesFault(peer, QStringLiteral("the show"));
+    QList<std::pair<qint64, QString>> expected;
+    for (const StationsModel::Rec& rec : model.recs) expected.append({rec.number, rec.shown});
+    std::sort(expected.begin(), expected.end());
+    if (const QList<std::pair<qint64, QString>> rows = Rows(); rows != expected) {
+      QMap<qint64, QString> listed, had;
+      for (const auto& [number, name] : rows) listed.insert(number, name);
+      for (const auto& [number, name] : expected) had.insert(number, name);
+      faults << QStringLiteral("rows: the page lists %1, the model has %2").arg(Text(listed), Text(had));
+    }
+    // Told exactly the refusals, each once; the questions of the steps are the steps'.
+    int failures = 0;
+    for (qsizetype index = toldBefore; index < walk.show.presenter.shown.size(); ++index) {
+      const MessageDialog& dialog = walk.show.presenter.shown.at(index);
+      if (dialog.cancelVisible) continue;
+      if (dialog.message == kFailed)
+        ++failures;
+      else
+        faults << QStringLiteral("told \"%1\" (%2)").arg(dialog.message, dialog.explanation);
+    }
+    if (failures != model.refusals)
+      faults << QStringLiteral("told %1 refused change(s), the model has %2").arg(failures).arg(model.refusals);
+    if (!faults.isEmpty()) return faults.join(QStringLiteral("; "));
+    model.beside = peer.beside;
+    model.stored.clear();
+    model.refusals = 0;
+    toldBefore = walk.show.presenter.shown.size();
+    return QString();
+  }
+
+  // Close, its question answered as drawn: asked exactly when the window holds refused work the
+  // leave does not store; what it leaves is what was stored.
+  QString Leave() {
+    if (const QString fault = Check(); !fault.isEmpty()) return fault;
+    const Button answer = Draw();
+    walk.show.presenter.answer = answer;
+    StationsModel::Rec* rec = Shown();
+    QString account = QStringLiteral("Close (answers %1)")
+                          .arg(answer == Button::Action ? "Action" : answer == Button::Cancel ? "Cancel" : "Alternate");
+    QPointer<ShowEditorWindow> window(walk.show.window);
+    bool cancelled = false;
+    QObject scope;
+    QObject::connect(window, &ShowEditorWindow::CloseCancelled, &scope, [&cancelled] { cancelled = true; });
+    const qsizetype from = walk.show.presenter.shown.size();
+    window->activateWindow();
+    if (!EventLoopWait::WindowActive(window)) return QStringLiteral("the window never came to the front");
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus && focus->window() == window ? focus : window.data(), Qt::Key_W, Qt::ControlModifier);
+    const bool ended = walk.RunUntil([&] { return !window || window->closed() || cancelled; });
+    if (!ended) return QStringLiteral("Close never ended");
+    const bool stayed = window && !window->closed();
+    if (!stayed) walk.show.window = nullptr;
+    bool asked = false;
+    int failures = 0;
+    QStringList told;
+    for (qsizetype index = from; index < walk.show.presenter.shown.size(); ++index) {
+      const MessageDialog& dialog = walk.show.presenter.shown.at(index);
+      const bool asks = dialog.alternateCaption == QLatin1String("Discard Changes");
+      asked = asked || asks;
+      failures += !asks && dialog.message == kFailed ? 1 : 0;
+      told << (asks ? QStringLiteral("[asked] ") : QString()) + dialog.message;
+    }
+    // The leave stores the station shown first, as a record left; one holding only what a refusal
+    // kept the window may instead ask about with the rest (storing it again or not).
+    bool refusedAtLeave = false;
+    const bool heldShown = rec && rec->kept && !rec->typed;
+    if (rec && StationsModel::Holds(*rec) && !(heldShown && asked)) {
+      account += QStringLiteral(", the leave stores: ") + Store(*rec);
+      refusedAtLeave = rec->kept;
+    }
+    QList<qint64> kept;
+    for (const StationsModel::Rec& each : model.recs)
+      if (each.kept && StationsModel::Holds(each)) kept << each.number;
+    if (refusedAtLeave) kept.clear();
+    if (!kept.isEmpty()) account += QStringLiteral(", kept: %1").arg(kept.size());
+    walk.steps << account;
+    const QString toldAccount = QStringLiteral(" (told: %1)").arg(told.join(QStringLiteral(" | ")));
+    if (!kept.isEmpty() && !asked)
+      return QStringLiteral("work of %1 station(s) not stored, Close did not ask").arg(kept.size()) + toldAccount;
+    if (kept.isEmpty() && asked) return QStringLiteral("Close asked about kept work the model does not hold") + toldAccount;
+    if (refusedAtLeave && failures != 1) return QStringLiteral("the leave's refused store was not told once") + toldAccount;
+    const bool discarded = asked && answer == Button::Alternate;
+    const bool goesOn = !refusedAtLeave && (kept.isEmpty() || discarded);
+    if (goesOn == stayed) return QStringLiteral("the window %1").arg(stayed ? "stayed" : "went") + toldAccount;
+    if (walk.offline && !stayed) {
+      QTemporaryDir into;
+      if (!VestroProjectArchiver::UnpackProject(walk.show.bundle, QFileInfo(into.path())))
+        return QStringLiteral("the project file does not unpack");
+      const QStringList faults = FilesFault(Read(ShowFilesSnapshot::Files(into.path())), QStringLiteral("the project file"));
+      return faults.join(QStringLiteral("; "));
+    }
+    if (!walk.offline) return FilesFault(Read(ShowFilesSnapshot::Files(walk.show.Folder())), QStringLiteral("the show")).join(QStringLiteral("; "));
+    return QString();
+  }
+};
+
+// The step a history names: "name" (typed and applied), "type", "number" (typed and applied),
+// "choose <row>", "new", "revert", "let go", "check".
+QString NamedStep(StationsWalk& stations, const QString& step) {
+  if (step == QLatin1String("name")) return stations.TypeName(true);
+  if (step == QLatin1String("type")) return stations.TypeName(false);
+  if (step.startsWith(QLatin1String("choose "))) return stations.Choose(step.section(u' ', 1).toLongLong());
+  if (step == QLatin1String("new")) return stations.New();
+  if (step == QLatin1String("number")) return stations.Renumber();
+  if (step == QLatin1String("revert")) return stations.Revert();
+  if (step == QLatin1String("let go")) return stations.LetGo();
+  if (step == QLatin1String("check")) return stations.CheckStep();
+  return QStringLiteral("FAULT: no step named \"%1\"").arg(step);
+}
+
+// The walk of one seed, or of the steps a history names: its fault (empty when none) and, in
+// `account`, every step taken.
+QString WalkStations(const WalkPage& page, quint32 seed, bool offline, const QStringList& history, QString* account) {
+  RecordWalk walk(page, seed, offline);
+  StationsWalk stations{walk};
+  QString fault;
+  if (!walk.Open()) {
+    fault = QStringLiteral("the page never opened");
+  } else {
+    stations.Start();
+    fault = stations.Check();
+  }
+  const int stepCount = history.isEmpty() ? WalkSeeds::Steps(40) : int(history.size());
+  for (int step = 0; fault.isEmpty() && step < stepCount; ++step) {
+    if (!walk.panel) {
+      fault = QStringLiteral("the page went");
+      break;
+    }
+    walk.show.presenter.answer = Button::Action;
+    const QString done = history.isEmpty() ? stations.Step() : NamedStep(stations, history.at(step));
+    walk.steps << done;
+    walk.StepEnded();
+    if (qEnvironmentVariableIntValue("VS_WALK_TRACE") == 1)
+      walk.steps << QStringLiteral("    model: ") + stations.model.Describe() + QStringLiteral(" | rows: ") +
+                        walk.Describe().section(QStringLiteral(" | "), 1);
+    if (done.startsWith(QLatin1String("FAULT: "))) {
+      fault = done.mid(7);
+      break;
+    }
+    if (offline)
+      if (const QString synced = walk.Sync(); !synced.isEmpty()) fault = synced;
+  }
+  if (fault.isEmpty()) fault = stations.Leave();
+  walk.steps << QStringLiteral("model at the end: ") + stations.model.Describe();
+  *account = QStringLiteral("seed %1, ").arg(seed) + walk.Account(fault);
+  return fault;
+}
+}  // namespace
+
+namespace WalkPages {
+QString StationsHistory(const QStringList& steps, bool offline, QString* account) {
+  return WalkStations(*Named(QStringLiteral("Stations")), 1, offline, steps, account);
+}
+
+WalkPage StationsPage() {
+  WalkPage page;
+  page.name = QStringLiteral("Stations");
+  page.item = QStringLiteral("Stations");
+  page.section = QStringLiteral("TRIGGERS");
+  page.folder = QStringLiteral("stations/");
+  page.inCI = false;
+  page.listEditor = false;
+  page.registerPanels = [] { StationsEditorPanel::Register(); };
+  page.keys = {EditorPanelRegistry::kStations};
+  page.fileName = [](qint64 number) { return QString::number(number) + kCfg; };
+  page.file = [](qint64 number, const QString& name) {
+    return StationsEditorTest::StationFile(number, name, QStringLiteral("Selvane"), 1, 0);
+  };
+  page.storedName = StoredName;
+  page.recordName = [](qint64 number) { return QStringLiteral("Station %1").arg(number); };
+  page.idString = [](qint64 number) { return QString::number(number); };
+  for (qint64 number = 1; number <= 9; ++number) page.numbers << number;
+  page.files = {{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}, {5, QStringLiteral("Five")}};
+  page.refused = {5, 9};
+  page.walk = [](const WalkPage& walked, quint32 seed, bool offline, QString* account) {
+    return WalkStations(walked, seed, offline, {}, account);
+  };
+
+  WalkPage::View& view = page.view;
+  view.ours = [](VSEditorPanel* panel) { return StationsPanel(panel) != nullptr; };
+  view.count = [](VSEditorPanel* panel) { return StationsPanel(panel)->StationMenu()->MenuRowCount(); };
+  view.chosen = [](VSEditorPanel* panel) {
+    VSStationMenu* menu = StationsPanel(panel)->StationMenu();
+    return qint64(menu->currentIndex()) - menu->rowOffset();
+  };
+  view.number = [](VSEditorPanel* panel, qint64 row) -> qint64 {
+    const std::shared_ptr<StationResource> station = RowStation(panel, row);
+    return station ? station->resID : -1;
+  };
+  view.shown = [](VSEditorPanel* panel, qint64 row) -> std::optional<QString> {
+    const std::shared_ptr<StationResource> station = RowStation(panel, row);
+    if (!station) return std::nullopt;
+    return station->name();
+  };
+  view.choose = [](VSEditorPanel* panel, qint64 row) {
+    VSStationMenu* menu = StationsPanel(panel)->StationMenu();
+    menu->setFocus();
+    menu->setCurrentIndex(int(row + menu->rowOffset()));
+  };
+  view.read = [](VSEditorPanel* panel) {
+    return StationsPanel(panel)->mCurrentStationID() >= 0 && PageWaiting(panel).isEmpty();
+  };
+  view.waiting = [](VSEditorPanel* panel, const std::function<bool(qint64)>&) { return PageWaiting(panel); };
+  view.word = [](VSEditorPanel*) { return QStringLiteral("Station"); };
+  view.describe = [](VSEditorPanel* panel, qint64 row) {
+    const std::shared_ptr<StationResource> station = RowStation(panel, row);
+    if (!station) return QString();
+    return QStringLiteral("%1 \"%2\"%3")
+        .arg(station->resID)
+        .arg(station->name(), station->resID == StationsPanel(panel)->mCurrentStationID() ? QStringLiteral(" shown") : QString());
+  };
+  return page;
+}
+}  // namespace WalkPages
