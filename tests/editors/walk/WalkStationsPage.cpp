@@ -136,6 +136,16 @@ struct StationsModel {
     rec.kept = false;
     return true;
   }
+  // Discard Changes: each station a refusal kept goes back to its file, or goes.
+  void Discard() {
+    recs.removeIf([](const Rec& rec) { return rec.kept && rec.neverStored; });
+    for (Rec& rec : recs)
+      if (rec.kept) {
+        rec.shown = rec.base;
+        rec.typedNumber = -1;
+        rec.kept = rec.typed = false;
+      }
+  }
   void Delete(qint64 number) {
     files.remove(number);
     beside.remove(number);
@@ -357,6 +367,9 @@ struct StationsWalk {
     const bool makes = std::none_of(model.recs.cbegin(), model.recs.cend(),
                                     [](const StationsModel::Rec& each) { return each.neverStored; }) &&
                        !(leaveSends && rec->kept);
+    // A refusal of the station's store on its way comes while New waits for the stations'
+    // listing: the page may show the refused station again instead, making none.
+    const qint64 refusedOut = rec && rec->kept && outSinceSync.contains(rec->number) ? rec->number : -1;
     QTest::mouseClick(Panel()->StationAddButton(), Qt::LeftButton);
     // The user waits for the page.
     if (const QString fault = walk.Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: New, waited: ") + fault;
@@ -367,6 +380,7 @@ struct StationsWalk {
       if (shown > highest) return QStringLiteral("FAULT: New made station %1, past a store that did not go").arg(shown);
       return done + QStringLiteral(": none made");
     }
+    if (shown == refusedOut) return done + QStringLiteral(": none made, refused %1 shown again").arg(shown);
     if (shown != highest + 1) return QStringLiteral("FAULT: New showed station %1, not %2").arg(shown).arg(highest + 1);
     const QString name = Panel()->stationPanel ? Panel()->stationPanel->NameField()->text() : QString();
     model.recs << StationsModel::Rec{shown, name, QString(), true, false, false};
@@ -422,22 +436,32 @@ struct StationsWalk {
   QString AwayAndBack() {
     StationsModel::Rec* rec = Shown();
     ShowEditorWindow* window = walk.show.window;
+    const qsizetype from = walk.show.presenter.shown.size();
     window->SelectItemByName(QStringLiteral("Notes"), QStringLiteral("SETTINGS"));
-    const bool holds = rec && StationsModel::Holds(*rec);
     QString done = QStringLiteral("to Notes") + LeaveShown(rec, Off::Window);
     if (const QString fault = walk.Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: ") + fault;
     outSinceSync.clear();
     if (!walk.RunUntil([&] { return !window->leavingSection(); })) return QStringLiteral("FAULT: the leave never ended");
-    // The leave stops where the store it made was refused, and only there.
-    const bool refused = holds && rec->kept;
-    const bool stayed = walk.panel && window->currentPanel() == walk.panel.data();
-    if (stayed != refused) return QStringLiteral("FAULT: ") + done + QStringLiteral(": the page %1").arg(stayed ? "stayed" : "went");
-    if (stayed) return done + QStringLiteral(": the page stayed");
+    // Asked about kept work and answered Discard Changes: each kept station goes back to its
+    // file, or goes.
+    if (Asked(from) && walk.show.presenter.answer == Button::Alternate) {
+      done += QStringLiteral(", kept work discarded");
+      model.Discard();
+    }
+    // A leave its store's refusal or the window's question about kept work stopped keeps the page.
+    if (walk.panel && window->currentPanel() == walk.panel.data()) return done + QStringLiteral(": the page stayed");
     window->SelectItemByName(walk.page.item, walk.page.section);
     if (!walk.RunUntil([&] { return !window->leavingSection(); })) return QStringLiteral("FAULT: the page never came back");
     walk.panel = window->currentPanel();
     if (!Panel()) return QStringLiteral("FAULT: the page did not come back");
     return done + QStringLiteral(", and back");
+  }
+
+  // The window asked about kept work since `from`.
+  bool Asked(qsizetype from) const {
+    for (qsizetype index = from; index < walk.show.presenter.shown.size(); ++index)
+      if (walk.show.presenter.shown.at(index).alternateCaption == QLatin1String("Discard Changes")) return true;
+    return false;
   }
 
   QString LetGo() {
