@@ -173,10 +173,10 @@ void StationsEditorPanel::CreateControls() {
   connect(mStationMenu, &VSResourceMenu::UserChanged, this, [this] {
     const qint64 number = mStationMenu->itemIndex();
     if (number == -1) return;
-    // Leaving a station stores its edits; a station being created and left is dropped, unless
-    // its store is on its way: the controller is to hold it, and it is left and chosen again as
-    // a stored one is.
-    if (mNewResource >= 0 && !StoreOnItsWay(mStationMenu->rowData(mStationMenu->RowWithID(mNewResource)))) {
+    // Leaving a station stores its edits; a station being created and never sent, the station
+    // left, is dropped. One sent (on its way, or refused and kept) is left and chosen again as a
+    // stored one is, and so is the station shown while it waits.
+    if (mNewResource >= 0 && !mNewResourceSent) {
       if (mNewResource == number) return;
       DropNewStation();
       setTouched(false);
@@ -465,8 +465,9 @@ bool StationsEditorPanel::ShowsRefusedNumber() const {
 }
 
 bool StationsEditorPanel::PanelWillBeSuspended() {
-  // A station that was never stored does not outlive the panel being put away.
-  if (mNewResource >= 0) DoRevert();
+  // A station that was never sent does not outlive the panel being put away; one refused is the
+  // window's to ask about.
+  if (mNewResource >= 0 && !mNewResourceSent) DoRevert();
   Subscribe(false);
   return true;
 }

@@ -65,9 +65,10 @@ bool StationsEditorPanel::DoApply(const VSResourceListRowDataPtr& rowData, bool 
   // One store for each edit: one on its way as it stands (Apply or New Station pressed while it is
   // stored) is not stored again, and the new station asked for follows its store.
   if (HandedOver(rowData)) {
-    const auto handed = std::find_if(mHandedOver.cbegin(), mHandedOver.cend(),
+    // The last store of it carries the edits as they stand (an earlier one may be refused).
+    const auto handed = std::find_if(mHandedOver.crbegin(), mHandedOver.crend(),
                                      [&rowData](const HandedOverRow& row) { return row.row == rowData; });
-    if (newStationAfterApply && handed != mHandedOver.cend() && handed->change) {
+    if (newStationAfterApply && handed != mHandedOver.crend() && handed->change) {
       // Behind the change under way on the window's queue, and only once it went through: a
       // refused change keeps its edits on the page, which New Station would send again unasked.
       const QPointer<StationsEditorPanel> guard(this);
@@ -157,6 +158,8 @@ void StationsEditorPanel::ApplyStation(const VSResourceListRowDataPtr& rowData, 
     station->directory = StationStore::StationFolder(to);
     mStationMenu->SortByRowTagAt();
     renumberedFrom = from;
+    // A new station whose store is on its way is still the one being created, under its number.
+    if (mNewResource == from) mNewResource = to;
   }
 
   if (isNew) {
@@ -174,6 +177,7 @@ void StationsEditorPanel::ApplyStation(const VSResourceListRowDataPtr& rowData, 
     }
     station->newResID = -1;
     mNewResource = station->resID;
+    mNewResourceSent = true;
     rowData->setResID(station->resID);
     rowData->setCategory(QString::number(station->resID));
     StationStore::QueueNewStation(queue, station);
@@ -424,7 +428,7 @@ void StationsEditorPanel::HandOver(const VSResourceListRowDataPtr& row, StationC
   for (VSResourceMenu* menu : {static_cast<VSResourceMenu*>(mStationMenu), static_cast<VSResourceMenu*>(mPageMenu)})
     menu->rereads().Drop(row->res().get());
   mNavigationList->rereads().Drop(row->res().get());
-  mHandedOver.append({row, sent, &change});
+  mHandedOver.append({row, sent, &change, nullptr});
 }
 
 std::optional<PendingStore::Record> StationsEditorPanel::KeepFailedEdits(const StationChange* change) {
@@ -434,26 +438,33 @@ std::optional<PendingStore::Record> StationsEditorPanel::KeepFailedEdits(const S
     failed << handed;
     return true;
   });
-  bool kept = !failed.isEmpty();
+  bool kept = true;
+  QList<HandedOverRow> keeping;
   QList<std::weak_ptr<VSResourceListRowData>> rows;
   for (const HandedOverRow& handed : failed) {
+    // Reverted while on its way, nothing typed since: the user's last word was Revert.
+    if (handed.reverted && handed.row->res() && handed.row->res()->IsEqualTo(handed.reverted.get())) {
+      BackToStored(handed.row);
+      continue;
+    }
     kept = KeepFailedEdit(handed.row) && kept;
+    keeping << handed;
     rows << handed.row;
   }
   // Not answered in time, the store may have been made: each record is read again, and what its
   // file holds is what Revert goes back to and what a leave compares the kept edits with.
   if (change && change->failure() == ListenerErrors::kNoAnswer)
     for (const HandedOverRow& handed : failed) ReadStoredAgain(handed.row);
-  if (!kept) return std::nullopt;
+  if (!kept || keeping.isEmpty()) return std::nullopt;
   // Held by the window, whichever row or page is shown next, while a row still differs.
   const QPointer<StationsEditorPanel> guard(this);
   PendingStore::Record record;
-  record.path = failed.constFirst().row->res()->Path();
-  record.holder = failed.constFirst().row.get();
+  record.path = keeping.constFirst().row->res()->Path();
+  record.holder = keeping.constFirst().row.get();
   // Told once: while the row holds just what was sent, a move to another row does not send it
   // again (HeldAsRefused).
-  record.asRefused = [guard, row = std::weak_ptr<VSResourceListRowData>(failed.constFirst().row),
-                      sent = failed.constFirst().sent] {
+  record.asRefused = [guard, row = std::weak_ptr<VSResourceListRowData>(keeping.constFirst().row),
+                      sent = keeping.constFirst().sent] {
     const VSResourceListRowDataPtr held = row.lock();
     return guard && held && held->res() && guard->RowListed(held) && guard->RowDiffers(*held) &&
            held->res()->IsEqualTo(sent.get());
@@ -603,9 +614,14 @@ void StationsEditorPanel::DoApplyCallback(const VSResourceListRowDataPtr& rowDat
     if (handed.row == rowData) sent = handed.sent;
   mHandedOver.removeIf([&rowData](const HandedOverRow& handed) { return handed.row == rowData; });
   if (rowData && rowData->res()) rowData->resCopy = (sent ? sent : rowData->res())->Clone();
-  mNewResource = -1;
-  const bool typedOn = mLastRowData && mLastRowData->res() && mLastRowData->resCopy &&
-                       !mLastRowData->res()->IsEqualTo(mLastRowData->resCopy.get());
+  // Only the new station's own store ends its creation: another station's answer may come while
+  // that store is still out, or refused and kept.
+  if (rowData && NewStationRow() == rowData)
+    mNewResource = -1;
+  // The row shown may be another's: a new station made meanwhile is all edit.
+  const std::shared_ptr<Resource> shown = mLastRowData ? mLastRowData->res() : nullptr;
+  const bool typedOn = shown && (mLastRowData->resCopy ? !shown->IsEqualTo(mLastRowData->resCopy.get())
+                                                       : mNewResource >= 0 && shown->resID == mNewResource);
   setTouched(typedOn);
   TouchedChanged(typedOn);
   if (rowData && rowData->res()) {
@@ -633,17 +649,10 @@ void StationsEditorPanel::DoRevert() {
     return;
   }
   // A new station whose store is on its way is the controller's once answered: it reverts as a
-  // stored one does.
-  if (mNewResource >= 0 && !StoreOnItsWay(mStationMenu->rowData(mStationMenu->RowWithID(mNewResource)))) {
-    DropNewStation();
-    const qint64 back = mStationMenu->RowWithID(mRevertStationID) >= 0 ? mRevertStationID : 0;
-    mStationMenu->setItemIndex(back);
-    setTouched(false);
-    TouchedChanged(false);
-    if (mStationMenu->itemIndex() >= 0)
-      ShowStation(back);
-    else
-      ClearFields();
+  // stored one does (and goes if that store is refused). Another station shown reverts alone.
+  if (mNewResource >= 0 && mNewResource == mCurrentStationID() &&
+      !StoreOnItsWay(NewStationRow())) {
+    CancelNewStation();
     return;
   }
   VSResourceListRowDataPtr rd;
@@ -655,6 +664,8 @@ void StationsEditorPanel::DoRevert() {
   }
   if (rd && rd->res() && (rd->resCopy || StoreOnItsWay(rd))) {
     RevertRow(rd);
+    for (HandedOverRow& handed : mHandedOver)
+      if (handed.row == rd) handed.reverted = rd->res()->Clone();
     CopyRecordToFields(rd->res(), false);
   } else if (rd && RevertRow(rd)) {
     // Nothing to show until the listing has told whether the row stays.
@@ -692,10 +703,43 @@ void StationsEditorPanel::DeleteSelectedStation() {
   StartChange(change);
 }
 
+VSResourceListRowDataPtr StationsEditorPanel::NewStationRow() const {
+  return mNewResource >= 0 ? mStationMenu->rowData(mStationMenu->RowWithID(mNewResource)) : nullptr;
+}
+
 void StationsEditorPanel::DropNewStation() {
   // By its number: the menu may show another station by now.
   mStationMenu->DeleteRow(mStationMenu->RowWithID(mNewResource));
   mNewResource = -1;
+}
+
+void StationsEditorPanel::CancelNewStation() {
+  DropNewStation();
+  const qint64 back = mStationMenu->RowWithID(mRevertStationID) >= 0 ? mRevertStationID : 0;
+  mStationMenu->setItemIndex(back);
+  setTouched(false);
+  TouchedChanged(false);
+  if (mStationMenu->itemIndex() >= 0)
+    ShowStation(back);
+  else
+    ClearFields();
+}
+
+void StationsEditorPanel::BackToStored(const VSResourceListRowDataPtr& row) {
+  const bool shown = row == mLastRowData;
+  if (row && NewStationRow() == row) {
+    if (shown) {
+      CancelNewStation();
+    } else {
+      DropNewStation();
+      TouchedChanged(touched());
+    }
+    return;
+  }
+  RevertRow(row);
+  if (!shown || !row->res()) return;
+  CopyRecordToFields(row->res(), false);
+  setTouched(RowDiffers(*row));
 }
 
 void StationsEditorPanel::DeleteStationCallback(qint64 number) {
@@ -783,6 +827,7 @@ void StationsEditorPanel::MakeNewStation() {
     rd->loading = false;
   }
   mNewResource = number;
+  mNewResourceSent = false;
   setTouched(true);
   TouchedChanged(true);
   mStationMenu->setItemIndex(number);

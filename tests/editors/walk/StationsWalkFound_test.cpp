@@ -11,7 +11,15 @@ class StationsWalkFoundTest : public QObject {
   void history_data() {
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<bool>("offline");
-    const QList<std::pair<const char*, QStringList>> histories = {
+    // Where a store is out only online (offline it is answered before the next step), a history
+    // of it walks online alone: offline, its step would not be there to take.
+    enum Modes { Both, Online, Offline };
+    struct History {
+      const char* name;
+      QStringList steps;
+      Modes modes = Both;
+    };
+    const QList<History> histories = {
         // Another station chosen while the store of a new one is out: the controller holds the
         // new station once answered, and the menu still lists it.
         {"a new station left while its store is out", {"new", "name", "choose 0"}},
@@ -25,12 +33,30 @@ class StationsWalkFoundTest : public QObject {
         {"a station left after another's store was refused", {"choose 2", "name", "choose 0", "choose 1"}},
         // Revert while the store of the name applied is out brings back what was applied, which
         // the controller then holds.
-        {"reverted while the store applied is out", {"name", "revert"}},
-        {"a new station reverted while its store is out", {"new", "name", "revert"}},
+        {"reverted while the store applied is out", {"name", "revert"}, Online},
+        {"a new station reverted while its store is out", {"new", "name", "revert"}, Online},
+        // A new station whose store was refused is refused work: another station chosen (after
+        // another section, or at once) keeps it listed with its edits, and Close asks about it.
+        {"a refused new station left", {"refuse 6", "new", "name", "choose 0"}},
+        {"a refused new station left after another section", {"refuse 6", "new", "name", "notes", "choose 0"}},
+        // ...and left while its store is out, then another station typed on and left: the new
+        // station stays, and the edit typed is stored.
+        {"a station left while a refused new one is kept", {"refuse 6", "new", "name", "choose 0", "type", "let go", "choose 1"}},
+        // Revert while a store that is then refused is out: what the controller holds comes back
+        // (a new station goes), not the refused edits.
+        {"reverted while a refused store is out", {"choose 2", "name", "revert"}, Online},
+        {"a new station reverted while its refused store is out", {"refuse 6", "new", "name", "revert"}, Online},
+        // A new station made while the store of the station left is out, then left for another
+        // section: that store's answer leaves it all edit, and the leave stores it.
+        {"a new station made while a store is out, left", {"name", "revert", "new", "notes", "new"}, Online},
+        // New pressed while two renumberings of the station shown are out follows the last of
+        // them: the new station takes the number past the one it went to.
+        {"New behind two renumberings out", {"choose 2", "name", "number", "number", "new"}, Online},
     };
-    for (const auto& [name, steps] : histories)
+    for (const History& history : histories)
       for (const bool offline : {false, true})
-        QTest::addRow("%s, %s", name, offline ? "offline" : "online") << steps << offline;
+        if (history.modes == Both || (history.modes == Offline) == offline)
+          QTest::addRow("%s, %s", history.name, offline ? "offline" : "online") << history.steps << offline;
   }
   void history() {
     QFETCH(QStringList, steps);

@@ -92,6 +92,11 @@ struct StationsModel {
     bool typed = false;
     // A number typed and not stored yet (-1: none).
     qint64 typedNumber = -1;
+    // What its last store carried.
+    QString sent;
+    // Reverted while that store was out, to be refused: once answered, it goes back to its file
+    // (made by New: it goes), unless typed on since.
+    bool revertedOut = false;
     qint64 to() const { return typedNumber >= 0 ? typedNumber : number; }
   };
   QList<Rec> recs;
@@ -118,6 +123,7 @@ struct StationsModel {
   // Stored under `to` (a renumbering when other than its number); false when refused.
   bool Store(Rec& rec, qint64 to, const QSet<qint64>& refusing) {
     rec.typed = false;
+    rec.sent = rec.shown;
     if (refusing.contains(to)) {
       ++refusals;
       rec.kept = true;
@@ -136,15 +142,17 @@ struct StationsModel {
     rec.kept = false;
     return true;
   }
-  // Discard Changes: each station a refusal kept goes back to its file, or goes.
-  void Discard() {
-    recs.removeIf([](const Rec& rec) { return rec.kept && rec.neverStored; });
-    for (Rec& rec : recs)
-      if (rec.kept) {
+  // The stores out are answered: a station reverted while its refused store was out goes back.
+  void Answered() {
+    recs.removeIf([](const Rec& rec) { return rec.revertedOut && !rec.typed && rec.neverStored; });
+    for (Rec& rec : recs) {
+      if (rec.revertedOut && !rec.typed) {
         rec.shown = rec.base;
         rec.typedNumber = -1;
-        rec.kept = rec.typed = false;
+        rec.kept = false;
       }
+      rec.revertedOut = false;
+    }
   }
   void Delete(qint64 number) {
     files.remove(number);
@@ -168,12 +176,22 @@ struct StationsModel {
 // A walk of the Stations page on the walk's show (RecordWalk): its steps, its quiet points and
 // its way out, each checked against StationsModel.
 struct StationsWalk {
+  explicit StationsWalk(RecordWalk& walked) : walk(walked) {}
   RecordWalk& walk;
   StationsModel model;
   int names = 0;
   qsizetype toldBefore = 0;
-  // Numbers whose stores went out since the last sync.
+  // Numbers whose stores went out since the last sync, and whether one of them is to be refused.
   QSet<qint64> outSinceSync;
+  bool refusalOut = false;
+  // The last step could not be taken as drawn (nothing to choose, no station shown ...): a walk
+  // draws on, a history naming it fails.
+  bool untaken = false;
+
+  QString Untaken(const QString& why) {
+    untaken = true;
+    return why;
+  }
 
   StationsEditorPanel* Panel() const { return StationsPanel(walk.panel); }
   const QSet<qint64>& Refusing() const { return walk.model.refusing; }
@@ -208,7 +226,7 @@ struct StationsWalk {
 
   void Start() {
     for (auto [number, name] : walk.page.files.asKeyValueRange()) {
-      model.recs << StationsModel::Rec{number, name, name, false, false, false};
+      model.recs << StationsModel::Rec{.number = number, .shown = name, .base = name};
       model.files.insert(number, name);
     }
     model.beside = Read(ShowFilesSnapshot::Files(walk.show.Folder())).beside;
@@ -252,6 +270,7 @@ struct StationsWalk {
     const qint64 to = rec.to();
     outSinceSync << to;
     const bool went = model.Store(rec, to, Refusing());
+    refusalOut = refusalOut || !went;
     return QStringLiteral("%1 %2 \"%3\"%4")
         .arg(went ? "stored" : "refused")
         .arg(to)
@@ -265,6 +284,9 @@ struct StationsWalk {
   enum class Off { Move, New, Window };
   QString LeaveShown(StationsModel::Rec* rec, Off off) {
     if (!rec || !(off == Off::Window ? StationsModel::Holds(*rec) : StationsModel::LeaveSends(*rec))) return QString();
+    // The window's leave waits for a store of the station on its way, nothing typed since,
+    // rather than sending it again.
+    if (off == Off::Window && RefusedOut(*rec) && !rec->typed) return QStringLiteral(", its store out");
     if (off == Off::Move && rec->neverStored && !rec->kept) {
       const qint64 number = rec->number;
       model.Drop(number);
@@ -272,6 +294,18 @@ struct StationsWalk {
     }
     return QStringLiteral(", left: ") + Store(*rec);
   }
+
+  // Every reply let go: the stores out are answered.
+  QString Sync() {
+    const QString fault = walk.Sync();
+    outSinceSync.clear();
+    refusalOut = false;
+    model.Answered();
+    return fault;
+  }
+
+  // The model's last store of the station is out, to be refused.
+  bool RefusedOut(const StationsModel::Rec& rec) const { return rec.kept && outSinceSync.contains(rec.to()); }
 
   QString Step() {
     const Button answer = Draw();
@@ -310,14 +344,14 @@ struct StationsWalk {
 
   QString TypeName(bool apply) {
     StationsModel::Rec* rec = Shown();
-    if (!rec || !ShowSettings()) return QStringLiteral("name: no station shown");
+    if (!rec || !ShowSettings()) return Untaken(QStringLiteral("name: no station shown"));
     const QString name = QStringLiteral("N%1").arg(++names);
     Type(Panel()->stationPanel->NameField(), name);
     rec->shown = name;
     rec->typed = true;
     QString done = QStringLiteral("typed name %1 on %2").arg(name).arg(rec->number);
     if (!apply) return done;
-    if (!Panel()->ApplyButton()->isEnabled()) return done + QStringLiteral(", Apply off");
+    if (!Panel()->ApplyButton()->isEnabled()) return Untaken(done + QStringLiteral(", Apply off"));
     QTest::mouseClick(Panel()->ApplyButton(), Qt::LeftButton);
     return done + QStringLiteral(", Apply: ") + Store(*rec);
   }
@@ -326,11 +360,11 @@ struct StationsWalk {
   QString Choose(qint64 row = -1) {
     StationsEditorPanel* panel = Panel();
     VSStationMenu* menu = panel->StationMenu();
-    if (menu->MenuRowCount() < 2) return QStringLiteral("choose: no other station");
+    if (menu->MenuRowCount() < 2) return Untaken(QStringLiteral("choose: no other station"));
     if (row < 0) row = walk.random.bounded(int(menu->MenuRowCount()));
     const std::shared_ptr<StationResource> station = RowStation(panel, row);
     StationsModel::Rec* rec = Shown();
-    if (!station || station->resID == panel->mCurrentStationID()) return QStringLiteral("choose: the station shown");
+    if (!station || station->resID == panel->mCurrentStationID()) return Untaken(QStringLiteral("choose: the station shown"));
     const qint64 number = station->resID;
     QString done = QStringLiteral("chose station %1").arg(number) + LeaveShown(rec, Off::Move);
     menu->setFocus();
@@ -341,17 +375,17 @@ struct StationsWalk {
   // Onto a number no station is listed under, holds a file, or has its stores refused.
   QString Renumber() {
     StationsModel::Rec* rec = Shown();
-    if (!rec || !ShowSettings()) return QStringLiteral("number: no station shown");
+    if (!rec || !ShowSettings()) return Untaken(QStringLiteral("number: no station shown"));
     QList<qint64> free;
     for (const qint64 number : walk.page.numbers)
       if (!model.At(number) && !model.files.contains(number) && !Refusing().contains(number)) free << number;
-    if (free.isEmpty()) return QStringLiteral("number: none free");
+    if (free.isEmpty()) return Untaken(QStringLiteral("number: none free"));
     const qint64 to = free.at(walk.random.bounded(int(free.size())));
     Type(Panel()->stationPanel->NumberField(), QString::number(to));
     rec->typedNumber = to;
     rec->typed = true;
     QString done = QStringLiteral("typed number %1 on %2").arg(to).arg(rec->number);
-    if (!Panel()->ApplyButton()->isEnabled()) return done + QStringLiteral(", Apply off");
+    if (!Panel()->ApplyButton()->isEnabled()) return Untaken(done + QStringLiteral(", Apply off"));
     QTest::mouseClick(Panel()->ApplyButton(), Qt::LeftButton);
     return done + QStringLiteral(", Apply: ") + Store(*rec);
   }
@@ -367,35 +401,37 @@ struct StationsWalk {
     const bool makes = std::none_of(model.recs.cbegin(), model.recs.cend(),
                                     [](const StationsModel::Rec& each) { return each.neverStored; }) &&
                        !(leaveSends && rec->kept);
-    // A refusal of the station's store on its way comes while New waits for the stations'
-    // listing: the page may show the refused station again instead, making none.
-    const qint64 refusedOut = rec && rec->kept && outSinceSync.contains(rec->number) ? rec->number : -1;
+    // New follows the store of the station shown on its way: refused, it makes none, and the
+    // refused station is shown again.
+    const qint64 refusedOut = rec && RefusedOut(*rec) ? rec->number : -1;
     QTest::mouseClick(Panel()->StationAddButton(), Qt::LeftButton);
     // The user waits for the page.
-    if (const QString fault = walk.Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: New, waited: ") + fault;
-    outSinceSync.clear();
+    if (const QString fault = Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: New, waited: ") + fault;
     if (QString why; !walk.Quiet(&why)) return QStringLiteral("FAULT: New, waited: the page never became quiet: ") + why;
     const qint64 shown = Panel()->mCurrentStationID();
     if (!makes) {
       if (shown > highest) return QStringLiteral("FAULT: New made station %1, past a store that did not go").arg(shown);
       return done + QStringLiteral(": none made");
     }
-    if (shown == refusedOut) return done + QStringLiteral(": none made, refused %1 shown again").arg(shown);
+    if (refusedOut >= 0) {
+      if (shown != refusedOut) return QStringLiteral("FAULT: New showed station %1, not refused %2 again").arg(shown).arg(refusedOut);
+      return done + QStringLiteral(": none made, refused %1 shown again").arg(shown);
+    }
     if (shown != highest + 1) return QStringLiteral("FAULT: New showed station %1, not %2").arg(shown).arg(highest + 1);
-    const QString name = Panel()->stationPanel ? Panel()->stationPanel->NameField()->text() : QString();
-    model.recs << StationsModel::Rec{shown, name, QString(), true, false, false};
+    // A new station is named so until the user names it.
+    const QString name = QStringLiteral("Untitled Station");
+    model.recs << StationsModel::Rec{.number = shown, .shown = name, .neverStored = true};
     return done + QStringLiteral(": %1 \"%2\"").arg(shown).arg(name);
   }
 
   QString Delete(Button answer) {
     StationsModel::Rec* rec = Shown();
-    if (!rec || !Panel()->StationDeleteButton()->isEnabled()) return QStringLiteral("Delete off");
+    if (!rec || !Panel()->StationDeleteButton()->isEnabled()) return Untaken(QStringLiteral("Delete off"));
     const qint64 number = rec->number;
     // A station of the page's own whose store is out is deleted behind it: the user waits for
     // its answer, which tells whether the controller holds it.
     if (rec->neverStored && outSinceSync.contains(number)) {
-      if (const QString fault = walk.Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: ") + fault;
-      outSinceSync.clear();
+      if (const QString fault = Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: ") + fault;
       walk.show.presenter.answer = answer;
       if (!(rec = model.At(number))) return QStringLiteral("Delete: %1 gone meanwhile").arg(number);
     }
@@ -412,16 +448,22 @@ struct StationsWalk {
     }
     model.Delete(number);
     // The station stays listed until the controller has answered: the user waits for it.
-    if (const QString fault = walk.Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: Delete, waited: ") + fault;
-    outSinceSync.clear();
+    if (const QString fault = Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: Delete, waited: ") + fault;
     return QStringLiteral("Delete %1, waited").arg(number);
   }
 
   QString Revert() {
     StationsModel::Rec* rec = Shown();
-    if (!rec || !ShowSettings() || !Panel()->RevertButton()->isEnabled()) return QStringLiteral("Revert off");
+    if (!rec || !ShowSettings() || !Panel()->RevertButton()->isEnabled()) return Untaken(QStringLiteral("Revert off"));
     const qint64 number = rec->number;
     QTest::mouseClick(Panel()->RevertButton(), Qt::LeftButton);
+    // The store out shows what it carries until answered; refused, what the controller holds.
+    if (RefusedOut(*rec)) {
+      rec->shown = rec->sent;
+      rec->typed = false;
+      rec->revertedOut = true;
+      return QStringLiteral("Revert %1, its refused store out").arg(number);
+    }
     if (rec->neverStored) {
       model.Drop(number);
       return QStringLiteral("Revert %1, never stored: dropped").arg(number);
@@ -439,17 +481,15 @@ struct StationsWalk {
     const qsizetype from = walk.show.presenter.shown.size();
     window->SelectItemByName(QStringLiteral("Notes"), QStringLiteral("SETTINGS"));
     QString done = QStringLiteral("to Notes") + LeaveShown(rec, Off::Window);
-    if (const QString fault = walk.Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: ") + fault;
-    outSinceSync.clear();
+    // A refusal while the leave runs (of its own store or of one out) keeps the page; kept work
+    // is left for the user to come back to, unasked.
+    const bool stays = refusalOut;
+    if (const QString fault = Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: ") + fault;
     if (!walk.RunUntil([&] { return !window->leavingSection(); })) return QStringLiteral("FAULT: the leave never ended");
-    // Asked about kept work and answered Discard Changes: each kept station goes back to its
-    // file, or goes.
-    if (Asked(from) && walk.show.presenter.answer == Button::Alternate) {
-      done += QStringLiteral(", kept work discarded");
-      model.Discard();
-    }
-    // A leave its store's refusal or the window's question about kept work stopped keeps the page.
-    if (walk.panel && window->currentPanel() == walk.panel.data()) return done + QStringLiteral(": the page stayed");
+    if (Asked(from)) return QStringLiteral("FAULT: ") + done + QStringLiteral(": another section asked about kept work");
+    const bool stayed = walk.panel && window->currentPanel() == walk.panel.data();
+    if (stayed != stays) return QStringLiteral("FAULT: ") + done + (stays ? QStringLiteral(": the page went") : QStringLiteral(": the page stayed"));
+    if (stays) return done + QStringLiteral(": the page stayed");
     window->SelectItemByName(walk.page.item, walk.page.section);
     if (!walk.RunUntil([&] { return !window->leavingSection(); })) return QStringLiteral("FAULT: the page never came back");
     walk.panel = window->currentPanel();
@@ -465,16 +505,14 @@ struct StationsWalk {
   }
 
   QString LetGo() {
-    if (const QString fault = walk.Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: ") + fault;
-    outSinceSync.clear();
+    if (const QString fault = Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: ") + fault;
     return QStringLiteral("controller: replies let go");
   }
 
   QString RefuseOrAllow() {
     const qint64 number = walk.page.numbers.at(walk.random.bounded(int(walk.page.numbers.size())));
-    const QString done = walk.Refuse(number, !Refusing().contains(number));
-    outSinceSync.clear();
-    return done;
+    if (const QString fault = Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: ") + fault;
+    return walk.Refuse(number, !Refusing().contains(number));
   }
 
   QString CheckStep() {
@@ -521,8 +559,7 @@ struct StationsWalk {
   }
 
   QString Check() {
-    if (const QString fault = walk.Sync(); !fault.isEmpty()) return fault;
-    outSinceSync.clear();
+    if (const QString fault = Sync(); !fault.isEmpty()) return fault;
     if (QString why; !walk.Quiet(&why)) return QStringLiteral("the window never became quiet: ") + why;
     const Peer peer = Read(ShowFilesSnapshot::Files(walk.show.Folder()));
     QStringList faults = FilesFault(peer, QStringLiteral("the show"));
@@ -587,27 +624,32 @@ struct StationsWalk {
       failures += !asks && dialog.message == kFailed ? 1 : 0;
       told << (asks ? QStringLiteral("[asked] ") : QString()) + dialog.message;
     }
-    // The leave stores the station shown first, as a record left; one holding only what a refusal
-    // kept the window may instead ask about with the rest (storing it again or not).
+    // The leave stores the station shown first, as a record left, what a refusal kept on it too.
+    // Refused, it is told and the window stays; refused again (it held a refusal's work), the
+    // window asks about it with the rest of what is kept, the question telling it.
     bool refusedAtLeave = false;
-    const bool heldShown = rec && rec->kept && !rec->typed;
-    if (rec && StationsModel::Holds(*rec) && !(heldShown && asked)) {
+    bool refusedAgain = false;
+    if (rec && StationsModel::Holds(*rec)) {
+      const bool heldBefore = rec->kept;
       account += QStringLiteral(", the leave stores: ") + Store(*rec);
       refusedAtLeave = rec->kept;
+      refusedAgain = refusedAtLeave && heldBefore;
     }
+    const bool toldAtLeave = refusedAtLeave && !refusedAgain;
     QList<qint64> kept;
     for (const StationsModel::Rec& each : model.recs)
       if (each.kept && StationsModel::Holds(each)) kept << each.number;
-    if (refusedAtLeave) kept.clear();
+    if (toldAtLeave) kept.clear();
     if (!kept.isEmpty()) account += QStringLiteral(", kept: %1").arg(kept.size());
     walk.steps << account;
     const QString toldAccount = QStringLiteral(" (told: %1)").arg(told.join(QStringLiteral(" | ")));
     if (!kept.isEmpty() && !asked)
       return QStringLiteral("work of %1 station(s) not stored, Close did not ask").arg(kept.size()) + toldAccount;
     if (kept.isEmpty() && asked) return QStringLiteral("Close asked about kept work the model does not hold") + toldAccount;
-    if (refusedAtLeave && failures != 1) return QStringLiteral("the leave's refused store was not told once") + toldAccount;
+    if (refusedAtLeave && failures != (toldAtLeave ? 1 : 0))
+      return QStringLiteral("the leave's refused store was not told once") + toldAccount;
     const bool discarded = asked && answer == Button::Alternate;
-    const bool goesOn = !refusedAtLeave && (kept.isEmpty() || discarded);
+    const bool goesOn = !toldAtLeave && (kept.isEmpty() || discarded);
     if (goesOn == stayed) return QStringLiteral("the window %1").arg(stayed ? "stayed" : "went") + toldAccount;
     if (walk.offline && !stayed) {
       QTemporaryDir into;
@@ -622,52 +664,55 @@ struct StationsWalk {
 };
 
 // The step a history names: "name" (typed and applied), "type", "number" (typed and applied),
-// "choose <row>", "new", "revert", "let go", "check".
-QString NamedStep(StationsWalk& stations, const QString& step) {
+// "choose <row>", "new", "revert", "notes" (another section and back), "refuse <number>" (its
+// stores refused from now on), "let go", "check". A step that cannot be taken fails the history.
+QString TakeNamedStep(StationsWalk& stations, const QString& step) {
   if (step == QLatin1String("name")) return stations.TypeName(true);
   if (step == QLatin1String("type")) return stations.TypeName(false);
   if (step.startsWith(QLatin1String("choose "))) return stations.Choose(step.section(u' ', 1).toLongLong());
   if (step == QLatin1String("new")) return stations.New();
   if (step == QLatin1String("number")) return stations.Renumber();
   if (step == QLatin1String("revert")) return stations.Revert();
+  if (step == QLatin1String("notes")) return stations.AwayAndBack();
+  if (step.startsWith(QLatin1String("refuse "))) {
+    if (const QString fault = stations.Sync(); !fault.isEmpty()) return QStringLiteral("FAULT: ") + fault;
+    return stations.walk.Refuse(step.section(u' ', 1).toLongLong(), true);
+  }
   if (step == QLatin1String("let go")) return stations.LetGo();
   if (step == QLatin1String("check")) return stations.CheckStep();
   return QStringLiteral("FAULT: no step named \"%1\"").arg(step);
+}
+
+QString NamedStep(StationsWalk& stations, const QString& step) {
+  stations.untaken = false;
+  const QString done = TakeNamedStep(stations, step);
+  if (stations.untaken) return QStringLiteral("FAULT: the step \"%1\" could not be taken: %2").arg(step, done);
+  return done;
 }
 
 // The walk of one seed, or of the steps a history names: its fault (empty when none) and, in
 // `account`, every step taken.
 QString WalkStations(const WalkPage& page, quint32 seed, bool offline, const QStringList& history, QString* account) {
   RecordWalk walk(page, seed, offline);
-  StationsWalk stations{walk};
-  QString fault;
-  if (!walk.Open()) {
-    fault = QStringLiteral("the page never opened");
-  } else {
+  StationsWalk stations(walk);
+  qsizetype taken = 0;
+  const WalkRoad road{[&stations] { return stations.Check(); },
+                      [&] {
+                        walk.show.presenter.answer = Button::Action;
+                        return history.isEmpty() ? stations.Step() : NamedStep(stations, history.at(taken++));
+                      },
+                      [&stations] { return stations.Sync(); },
+                      [&stations] { return stations.Leave(); },
+                      [&] {
+                        return QStringLiteral("    model: ") + stations.model.Describe() + QStringLiteral(" | rows: ") +
+                               walk.Describe().section(QStringLiteral(" | "), 1);
+                      },
+                      history.isEmpty() ? WalkSeeds::Steps(40) : int(history.size())};
+  QString fault = QStringLiteral("the page never opened");
+  if (walk.Open()) {
     stations.Start();
-    fault = stations.Check();
+    fault = walk.Walk(road);
   }
-  const int stepCount = history.isEmpty() ? WalkSeeds::Steps(40) : int(history.size());
-  for (int step = 0; fault.isEmpty() && step < stepCount; ++step) {
-    if (!walk.panel) {
-      fault = QStringLiteral("the page went");
-      break;
-    }
-    walk.show.presenter.answer = Button::Action;
-    const QString done = history.isEmpty() ? stations.Step() : NamedStep(stations, history.at(step));
-    walk.steps << done;
-    walk.StepEnded();
-    if (qEnvironmentVariableIntValue("VS_WALK_TRACE") == 1)
-      walk.steps << QStringLiteral("    model: ") + stations.model.Describe() + QStringLiteral(" | rows: ") +
-                        walk.Describe().section(QStringLiteral(" | "), 1);
-    if (done.startsWith(QLatin1String("FAULT: "))) {
-      fault = done.mid(7);
-      break;
-    }
-    if (offline)
-      if (const QString synced = walk.Sync(); !synced.isEmpty()) fault = synced;
-  }
-  if (fault.isEmpty()) fault = stations.Leave();
   walk.steps << QStringLiteral("model at the end: ") + stations.model.Describe();
   *account = QStringLiteral("seed %1, ").arg(seed) + walk.Account(fault);
   return fault;
@@ -687,7 +732,12 @@ WalkPage StationsPage() {
   page.folder = QStringLiteral("stations/");
   page.inCI = false;
   page.listEditor = false;
-  page.registerPanels = [] { StationsEditorPanel::Register(); };
+  page.registerPanels = [] {
+    // The page embeds the layout page's web engine, which cannot start as root in its sandbox:
+    // off for the walks of this page alone, before its first view is made.
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    StationsEditorPanel::Register();
+  };
   page.keys = {EditorPanelRegistry::kStations};
   page.fileName = [](qint64 number) { return QString::number(number) + kCfg; };
   page.file = [](qint64 number, const QString& name) {
